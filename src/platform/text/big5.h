@@ -1,0 +1,32 @@
+#pragma once
+// Big5 (code page 950) for width counting, cutting on character boundaries and the
+// MACHINE collation. Text inside the program is UTF-8.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace memberpos::text {
+
+// Bytes the UTF-8 text takes in code page 950: ASCII 1, every other character 2
+// (a character with no Big5 code also counts 2, as it would be stored as a '?' pair).
+std::size_t big5Width(std::string_view utf8);
+
+// The longest prefix whose Big5 width is at most maxBytes; never splits a character.
+std::string big5Cut(std::string_view utf8, std::size_t maxBytes);
+
+// Pads with blanks (or cuts on a character boundary) to exactly `bytes` Big5 bytes.
+std::string big5Pad(std::string_view utf8, std::size_t bytes);
+
+// The text's bytes in code page 950 (characters with no code become '?').
+std::string toBig5(std::string_view utf8);
+// UTF-8 from code page 950 bytes (for files whose peer writes Big5).
+std::string fromBig5(std::string_view big5);
+
+// MACHINE order: compares the Big5 bytes; trailing blanks are ignored, so "AB" equals
+// "AB  ". Returns <0, 0, >0. Fast enough to be an engine collation.
+int machineCompare(std::string_view a, std::string_view b);
+
+// A sort key whose plain byte order is the MACHINE order (trailing blanks removed).
+std::string machineKey(std::string_view utf8);
+
+}  // namespace memberpos::text

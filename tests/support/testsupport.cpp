@@ -1,0 +1,34 @@
+#include "support/testsupport.h"
+
+#include <QtGlobal>
+#include <atomic>
+#include <chrono>
+#include <unistd.h>
+
+namespace memberpos::test {
+
+TempWorkdir::TempWorkdir() : dir_(QDir::tempPath() + "/memberpos-test-XXXXXX") {}
+
+static std::optional<std::string> envValue(const char* name)
+{
+    const QByteArray v = qgetenv(name);
+    if (v.isEmpty())
+        return std::nullopt;
+    return v.toStdString();
+}
+
+std::optional<std::string> testPgConninfo() { return envValue("MEMBERPOS_TEST_PG"); }
+
+std::optional<std::string> testOdbcConnectionString() { return envValue("MEMBERPOS_TEST_ODBC"); }
+
+bool serverRequired() { return qgetenv("MEMBERPOS_TEST_SERVER_REQUIRED") == "1"; }
+
+std::string uniqueName(const std::string& prefix)
+{
+    static std::atomic<int> counter{0};
+    const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+    return prefix + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++) + "_" +
+           std::to_string(now % 100000);
+}
+
+}  // namespace memberpos::test

@@ -89,6 +89,7 @@ public:
 // Where the four databases live: a setting of the working folder.
 struct StoreConfig {
     Engine engine = Engine::Sqlite;
+    std::string workDir;        // the working folder (local work tables such as the log)
     std::string dataDir;        // embedded: the data/ folder holding st.db, ga.db, mp.db, oi.db
     std::string pgConninfo;     // shared store: libpq connection string
     std::string schemaPrefix;   // shared store: schemas are <prefix>st, <prefix>ga, ... (tests)

@@ -68,6 +68,7 @@ struct ViewDef {
     std::string parentView;          // EqualsParent: the header view, e.g. "outp_v"
     std::string parentField;         // EqualsParent: the header view's key field, e.g. "tradeno"
     FixedCondition fixed;            // optional second condition
+    std::vector<FixedCondition> moreFixed;  // further conditions, each joined with AND
     std::vector<std::string> order;  // ORDER BY fields, empty for no order
     bool sendUpdates = false;
     std::vector<std::string> keyFields;        // identify the base row on write-back

@@ -1,0 +1,64 @@
+#pragma once
+// Runs the user-adjustable programs of the prg folder and report expressions in Qt's
+// JavaScript engine. A program sees only what it is given: the form's controls as
+// proxies it may move, resize, relabel, show or hide, the current row (read-only) and
+// read access to the settings. No files, no processes, no SQL.
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <functional>
+
+class QWidget;
+
+namespace memberpos::script {
+
+struct ScriptResult {
+    bool ok = true;
+    QString error; // "SyntaxError: ..." / "ReferenceError: ..." with the line
+    int line = 0;
+};
+
+struct ScriptContext {
+    QWidget* form = nullptr; // bound as `ooKey`; its named controls are its properties
+    QVariantMap row;         // the current cursor row, field name -> value (read-only)
+    QVariantMap values;      // further named values (report runs: nTotpage, filters, ...)
+    // Settings reader behind getmark(pos, len) / getnmark(set, pos, len).
+    std::function<QString(QChar set, int pos, int len)> settings;
+    int timeoutMs = 5000; // a program that runs longer is stopped
+};
+
+// Syntax check only: nothing of the program runs.
+ScriptResult checkSyntax(const QString& source);
+
+// Runs a program's source. Whatever it changed before an error stays changed.
+ScriptResult runSource(const QString& source, const ScriptContext& context,
+                       const QString& fileName = QString());
+
+// Runs a program file; a missing file is not an error (ok, nothing runs) and `ran`
+// tells whether the file existed.
+ScriptResult runFile(const QString& path, const ScriptContext& context, bool* ran = nullptr);
+
+// Evaluates one expression (report fields) and returns its value; `error` is set on failure.
+QVariant evaluate(const QString& expression, const ScriptContext& context,
+                  ScriptResult* error = nullptr);
+
+// A reusable engine for many evaluations (a report evaluates its fields once per row):
+// set the row, evaluate, set the next row, ...
+class Engine {
+public:
+    explicit Engine(const ScriptContext& context);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void setRow(const QVariantMap& row);
+    void setValue(const QString& name, const QVariant& value);
+    QVariant evaluate(const QString& expression, ScriptResult* error = nullptr);
+    ScriptResult run(const QString& source, const QString& fileName = QString());
+
+private:
+    struct Impl;
+    Impl* d;
+};
+
+} // namespace memberpos::script

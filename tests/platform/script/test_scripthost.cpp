@@ -1,0 +1,131 @@
+#include "platform/script/scripthost.h"
+#include "support/testsupport.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using namespace memberpos::script;
+
+namespace {
+
+struct SampleForm {
+    QDialog form;
+    QLabel* label;
+    QPushButton* button;
+    QWidget* panel;
+    QLineEdit* inner;
+    SampleForm()
+    {
+        form.setObjectName("Form1");
+        form.resize(800, 600);
+        label = new QLabel("編號", &form);
+        label->setObjectName("label1");
+        button = new QPushButton("存檔", &form);
+        button->setObjectName("savebtn");
+        button->setGeometry(10, 10, 80, 30);
+        panel = new QWidget(&form); // unnamed container: looked through
+        inner = new QLineEdit(panel);
+        inner->setObjectName("text1");
+    }
+};
+
+} // namespace
+
+TEST(ScriptHost, ProgramMovesRelabelsAndHidesControls)
+{
+    SampleForm f;
+    ScriptContext ctx;
+    ctx.form = &f.form;
+    const auto r = runSource("ooKey.savebtn.Left = 120; ooKey.savebtn.Top = 40;"
+                             "ooKey.savebtn.Width = 99; ooKey.label1.Caption = '會員編號';"
+                             "ooKey.text1.Visible = false;",
+                             ctx);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(f.button->geometry(), QRect(120, 40, 99, 30));
+    EXPECT_EQ(f.label->text(), QString("會員編號"));
+    EXPECT_TRUE(f.inner->isHidden());
+}
+
+TEST(ScriptHost, ErrorKeepsEarlierChangesAndNamesTheLine)
+{
+    SampleForm f;
+    ScriptContext ctx;
+    ctx.form = &f.form;
+    const auto r = runSource("ooKey.savebtn.Left = 7;\nnoSuchThing.Left = 1;\n", ctx);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.line, 2);
+    EXPECT_TRUE(r.error.contains("noSuchThing"));
+    EXPECT_EQ(f.button->x(), 7);
+}
+
+TEST(ScriptHost, ProgramsReachNothingButWhatTheyAreGiven)
+{
+    SampleForm f;
+    ScriptContext ctx;
+    ctx.form = &f.form;
+    ctx.row = {{"ctmno", "A001"}};
+    ctx.settings = [](QChar set, int pos, int len) {
+        return QString("%1%2:%3").arg(set).arg(pos).arg(len);
+    };
+    // The current row and the settings are readable; widgets' own slots are not there.
+    EXPECT_EQ(evaluate("row.ctmno + '/' + getmark(104, 1)", ctx).toString(),
+              QString("A001/M104:1"));
+    for (const char* probe : {"ooKey.savebtn.close", "ooKey.deleteLater", "typeof require",
+                              "typeof XMLHttpRequest", "typeof Qt"}) {
+        ScriptResult err;
+        const QVariant v = evaluate(probe, ctx, &err);
+        EXPECT_TRUE(!v.isValid() || v.toString() == "undefined") << probe;
+    }
+}
+
+TEST(ScriptHost, SyntaxCheckRunsNothing)
+{
+    SampleForm f;
+    EXPECT_TRUE(checkSyntax("ooKey.savebtn.Left = 1;").ok);
+    const auto bad = checkSyntax("var a = ;\n");
+    EXPECT_FALSE(bad.ok);
+    EXPECT_EQ(bad.line, 1);
+    // A valid program that would fail at run time passes the syntax check.
+    EXPECT_TRUE(checkSyntax("undefinedThing.go();").ok);
+}
+
+TEST(ScriptHost, EndlessProgramIsStopped)
+{
+    ScriptContext ctx;
+    ctx.timeoutMs = 200;
+    const auto r = runSource("while (true) {}", ctx);
+    EXPECT_FALSE(r.ok);
+}
+
+TEST(ScriptHost, MissingFileRunsNothing)
+{
+    memberpos::test::TempWorkdir wd;
+    ScriptContext ctx;
+    bool ran = true;
+    EXPECT_TRUE(runFile(wd.file("prg/Scr_none"), ctx, &ran).ok);
+    EXPECT_FALSE(ran);
+    QFile file(wd.file("prog.js"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("var x = 1 +;");
+    file.close();
+    EXPECT_FALSE(runFile(wd.file("prog.js"), ctx, &ran).ok);
+    EXPECT_TRUE(ran);
+}
+
+TEST(ScriptHost, EngineReusedAcrossRows)
+{
+    ScriptContext ctx;
+    Engine engine(ctx);
+    engine.setValue("nTotpage", 3);
+    int sum = 0;
+    for (int i = 1; i <= 3; ++i) {
+        engine.setRow({{"qty", i}});
+        sum += engine.evaluate("qty * 2").toInt();
+    }
+    EXPECT_EQ(sum, 12);
+    EXPECT_EQ(engine.evaluate("nTotpage").toInt(), 3);
+}

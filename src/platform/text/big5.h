@@ -17,16 +17,19 @@ std::string big5Cut(std::string_view utf8, std::size_t maxBytes);
 // Pads with blanks (or cuts on a character boundary) to exactly `bytes` Big5 bytes.
 std::string big5Pad(std::string_view utf8, std::size_t bytes);
 
-// The text's bytes in code page 950 (characters with no code become '?').
+// The text's bytes in code page 950 (a character with no code becomes "??", so the
+// result is as long as big5Width says).
 std::string toBig5(std::string_view utf8);
 // UTF-8 from code page 950 bytes (for files whose peer writes Big5).
 std::string fromBig5(std::string_view big5);
 
 // MACHINE order: compares the Big5 bytes; trailing blanks are ignored, so "AB" equals
 // "AB  ". Returns <0, 0, >0. Fast enough to be an engine collation.
+// A character with no Big5 code sorts after every Big5 character, among its kind by
+// code point, so two different texts never compare equal for want of a code.
 int machineCompare(std::string_view a, std::string_view b);
 
 // A sort key whose plain byte order is the MACHINE order (trailing blanks removed).
 std::string machineKey(std::string_view utf8);
 
-}  // namespace memberpos::text
+} // namespace memberpos::text

@@ -3,6 +3,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -10,15 +11,24 @@ namespace memberpos::text {
 
 // A decimal with 6 places held as a scaled 64-bit integer; products and quotients use
 // 128-bit intermediates. Never use double for amounts.
+//
+// The range is about +-9.22e12. A result outside it throws std::overflow_error instead
+// of wrapping round (construction, +, -, *, /, negation, rounding and fromDouble alike);
+// parse() gives nullopt for a number outside it, like any other text it cannot hold.
 class Decimal {
 public:
     static constexpr int kScale = 6;
     static constexpr std::int64_t kOne = 1'000'000;
 
     constexpr Decimal() = default;
-    constexpr Decimal(int v) : raw_(std::int64_t{v} * kOne) {}          // NOLINT implicit
-    constexpr Decimal(std::int64_t v) : raw_(v * kOne) {}               // NOLINT implicit
-    static constexpr Decimal fromRaw(std::int64_t raw) { Decimal d; d.raw_ = raw; return d; }
+    constexpr Decimal(int v) : raw_(std::int64_t{v} * kOne) {}       // NOLINT implicit
+    constexpr Decimal(std::int64_t v) : raw_(checkedMul(v, kOne)) {} // NOLINT implicit
+    static constexpr Decimal fromRaw(std::int64_t raw)
+    {
+        Decimal d;
+        d.raw_ = raw;
+        return d;
+    }
 
     // "12.345", "-0.5", " 7 ", "1e3" is refused; more than 6 decimals are rounded
     // half away from zero. nullopt for text that is not a number.
@@ -42,18 +52,18 @@ public:
     // Cuts the digits past `decimals` (towards zero).
     Decimal truncate(int decimals) const;
 
-    Decimal abs() const { return raw_ < 0 ? fromRaw(-raw_) : *this; }
+    Decimal abs() const { return raw_ < 0 ? -*this : *this; }
     bool isZero() const { return raw_ == 0; }
     int sign() const { return raw_ > 0 ? 1 : (raw_ < 0 ? -1 : 0); }
 
-    Decimal operator-() const { return fromRaw(-raw_); }
-    friend Decimal operator+(Decimal a, Decimal b) { return fromRaw(a.raw_ + b.raw_); }
-    friend Decimal operator-(Decimal a, Decimal b) { return fromRaw(a.raw_ - b.raw_); }
+    Decimal operator-() const { return fromRaw(checkedSub(0, raw_)); }
+    friend Decimal operator+(Decimal a, Decimal b) { return fromRaw(checkedAdd(a.raw_, b.raw_)); }
+    friend Decimal operator-(Decimal a, Decimal b) { return fromRaw(checkedSub(a.raw_, b.raw_)); }
     // Product and quotient rounded half away from zero to 6 places.
     friend Decimal operator*(Decimal a, Decimal b);
-    friend Decimal operator/(Decimal a, Decimal b);  // division by zero gives 0
-    Decimal& operator+=(Decimal o) { raw_ += o.raw_; return *this; }
-    Decimal& operator-=(Decimal o) { raw_ -= o.raw_; return *this; }
+    friend Decimal operator/(Decimal a, Decimal b); // division by zero gives 0
+    Decimal& operator+=(Decimal o) { return *this = *this + o; }
+    Decimal& operator-=(Decimal o) { return *this = *this - o; }
     Decimal& operator*=(Decimal o) { return *this = *this * o; }
     Decimal& operator/=(Decimal o) { return *this = *this / o; }
 
@@ -61,10 +71,35 @@ public:
     friend constexpr bool operator==(Decimal a, Decimal b) = default;
 
 private:
+    static constexpr std::int64_t checkedAdd(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(a, b, &r))
+            throw std::overflow_error("Decimal out of range");
+        return r;
+    }
+    static constexpr std::int64_t checkedSub(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(a, b, &r))
+            throw std::overflow_error("Decimal out of range");
+        return r;
+    }
+    static constexpr std::int64_t checkedMul(std::int64_t a, std::int64_t b)
+    {
+        std::int64_t r = 0;
+        if (__builtin_mul_overflow(a, b, &r))
+            throw std::overflow_error("Decimal out of range");
+        return r;
+    }
+
     std::int64_t raw_ = 0;
 };
 
 // The one rounding rule of the system: half away from zero.
-inline Decimal roundHalfAway(Decimal v, int decimals) { return v.round(decimals); }
+inline Decimal roundHalfAway(Decimal v, int decimals)
+{
+    return v.round(decimals);
+}
 
-}  // namespace memberpos::text
+} // namespace memberpos::text

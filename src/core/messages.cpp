@@ -1,0 +1,17 @@
+#include "core/messages.h"
+
+#include "core/settings_catalogue.h"
+
+namespace memberpos::core {
+
+bool englishUi()
+{
+    return markChar(marks::english_ui) == QLatin1Char('!');
+}
+
+QString text(const Message& m)
+{
+    return QString::fromUtf8(englishUi() ? m.en : m.zh);
+}
+
+} // namespace memberpos::core

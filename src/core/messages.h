@@ -1,0 +1,60 @@
+#pragma once
+// The run time's own messages, Chinese and English side by side; text() picks the
+// language by english_ui. Each subsystem keeps one such table of its own.
+#include <QString>
+
+namespace memberpos::core {
+
+struct Message {
+    const char* zh;
+    const char* en;
+};
+
+// True when english_ui is '!'.
+bool englishUi();
+// The text in the current language.
+QString text(const Message& m);
+
+namespace msg {
+inline constexpr Message titleInfo{"訊息視窗", "Message window"};
+inline constexpr Message titleStop{"警示視窗", "Message window"};
+inline constexpr Message titleChoice{"選擇視窗", "Message window"};
+
+inline constexpr Message buttonOk{"確定", "OK"};
+inline constexpr Message buttonCancel{"取消", "Cancel"};
+inline constexpr Message buttonYes{"是", "Yes"};
+inline constexpr Message buttonNo{"否", "No"};
+inline constexpr Message buttonRetry{"重試", "Retry"};
+inline constexpr Message buttonAbort{"中止", "Abort"};
+inline constexpr Message buttonIgnore{"略過", "Ignore"};
+
+// Start-up.
+inline constexpr Message notReadyToLogin{"S系統尚未完成,暫時無法登入。",
+                                         "SThe system is not finished yet; logging in is not "
+                                         "available."};
+inline constexpr Message consoleNotAvailable{
+    "W參數設定管理系統在此版本無法使用,系統結束。(sysinit.exe 保留未刪除)",
+    "WThe settings console is not available in this version; the system ends. (sysinit.exe "
+    "is kept)"};
+
+// Settings file. %1 is the file, %2 the reason, %3 where the bad file was kept.
+inline constexpr Message settingsFileBad{
+    "W參數檔 %1 無法讀取(%2),已改用預設值。原檔已另存為 %3",
+    "WThe settings file %1 cannot be read (%2); the defaults are used. The file was kept as %3"};
+inline constexpr Message settingsFileBadNotKept{
+    "W參數檔 %1 無法讀取(%2),已改用預設值。原檔無法另存,參數將不會寫回此檔",
+    "WThe settings file %1 cannot be read (%2); the defaults are used. The file could not be "
+    "set aside, so settings will not be saved over it"};
+inline constexpr Message settingsFileNotSaved{"W參數檔 %1 無法儲存(%2)",
+                                              "WThe settings file %1 cannot be saved (%2)"};
+inline constexpr Message settingsKeyUnreadable{
+    "W參數檔 %1 中的加密金鑰無法解開,已視為空白",
+    "WThe encrypted key in the settings file %1 cannot be opened; it is taken as empty"};
+
+// Settings snapshot report.
+inline constexpr Message originalLength{"原長:", "Original length:"};
+inline constexpr Message newLength{"新長:", "New length:"};
+inline constexpr Message noSettingChange{"參數無異動", "Parameter no change"};
+} // namespace msg
+
+} // namespace memberpos::core

@@ -1,0 +1,358 @@
+#include "core/msgbox.h"
+
+#include "core/messages.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QWidget>
+
+namespace memberpos::core {
+
+MessageKind messageKind(const QString& text)
+{
+    if (text.isEmpty())
+        return MessageKind::None;
+    switch (text.at(0).toUpper().unicode()) {
+    case 'S':
+        return MessageKind::Info;
+    case 'W':
+        return MessageKind::Stop;
+    case 'X':
+        return MessageKind::StopOkCancel;
+    case 'Y':
+        return MessageKind::YesNo;
+    case 'Z':
+        return MessageKind::YesNoCancel;
+    case 'R':
+        return MessageKind::RetryCancel;
+    case 'I':
+        return MessageKind::AbortRetryIgnore;
+    case 'D':
+        return MessageKind::WaitStay;
+    case 'C':
+        return MessageKind::WaitNoWait;
+    default:
+        return MessageKind::None;
+    }
+}
+
+std::vector<int> possibleAnswers(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Info:
+    case MessageKind::Stop:
+        return {kAnswerOk};
+    case MessageKind::StopOkCancel:
+        return {kAnswerOk, kAnswerCancel};
+    case MessageKind::YesNo:
+        return {kAnswerYes, kAnswerNo};
+    case MessageKind::YesNoCancel:
+        return {kAnswerYes, kAnswerNo, kAnswerCancel};
+    case MessageKind::RetryCancel:
+        return {kAnswerRetry, kAnswerCancel};
+    case MessageKind::AbortRetryIgnore:
+        return {kAnswerAbort, kAnswerRetry, kAnswerIgnore};
+    default:
+        return {kAnswerNone};
+    }
+}
+
+QString messageTitle(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Info:
+    case MessageKind::RetryCancel:
+    case MessageKind::AbortRetryIgnore:
+        return text(msg::titleInfo);
+    case MessageKind::Stop:
+    case MessageKind::StopOkCancel:
+        return text(msg::titleStop);
+    case MessageKind::YesNo:
+    case MessageKind::YesNoCancel:
+        return text(msg::titleChoice);
+    default:
+        return {};
+    }
+}
+
+namespace {
+
+// A small frameless window at row 12, column 30 of the main window.
+class WaitWindow : public QObject {
+public:
+    void show(const QString& message, bool waits)
+    {
+        if (!label_) {
+            label_ = new QLabel;
+            label_->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint);
+            label_->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label_->setMargin(8);
+            label_->setAttribute(Qt::WA_ShowWithoutActivating);
+        }
+        label_->setText(message);
+        label_->adjustSize();
+        place();
+        label_->show();
+        label_->raise();
+        vanishOnInput_ = !waits;
+        qApp->installEventFilter(this);
+        if (waits) {
+            QEventLoop loop;
+            loop_ = &loop;
+            loop.exec();
+            loop_ = nullptr;
+        }
+    }
+
+    void clear()
+    {
+        if (label_)
+            label_->hide();
+        vanishOnInput_ = false;
+        qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+            if (loop_) {
+                loop_->quit();
+                return true; // the key only ends the wait
+            }
+            if (vanishOnInput_)
+                clear();
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void place()
+    {
+        QWidget* main = QApplication::activeWindow();
+        if (!main || main == label_) {
+            const auto tops = QApplication::topLevelWidgets();
+            for (QWidget* w : tops)
+                if (w != label_ && w->isVisible()) {
+                    main = w;
+                    break;
+                }
+        }
+        const QFontMetrics fm(label_->font());
+        const QPoint cell(30 * fm.averageCharWidth(), 12 * fm.height());
+        label_->move(main ? main->mapToGlobal(cell) : cell);
+    }
+
+    QPointer<QLabel> label_;
+    QEventLoop* loop_ = nullptr;
+    bool vanishOnInput_ = false;
+};
+
+class QtMessageHandler : public MessageHandler {
+public:
+    int showBox(MessageKind kind, const QString& title, const QString& message) override
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return consoleBox(kind, title, message);
+        QMessageBox box(iconOf(kind), title, message, QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        std::vector<std::pair<QAbstractButton*, int>> buttons;
+        const auto answers = possibleAnswers(kind);
+        for (int code : answers) {
+            QPushButton* b = box.addButton(buttonText(code), roleOf(code));
+            buttons.emplace_back(b, code);
+        }
+        box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
+        // Escape answers Cancel where the box has one, else the only button.
+        for (const auto& [b, code] : buttons)
+            if (code == kAnswerCancel || answers.size() == 1)
+                box.setEscapeButton(b);
+        box.exec();
+        for (const auto& [b, code] : buttons)
+            if (box.clickedButton() == b)
+                return code;
+        return answers.size() == 1 ? answers.front() : kAnswerCancel;
+    }
+
+    void showWait(const QString& message, bool waits) override
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QTextStream(stderr) << message << Qt::endl;
+            return;
+        }
+        wait_.show(message, waits);
+    }
+
+    void clearWait() override { wait_.clear(); }
+
+private:
+    static int consoleBox(MessageKind kind, const QString& title, const QString& message)
+    {
+        QTextStream(stderr) << title << ": " << message << Qt::endl;
+        return possibleAnswers(kind).front();
+    }
+    static QMessageBox::Icon iconOf(MessageKind kind)
+    {
+        switch (kind) {
+        case MessageKind::Info:
+            return QMessageBox::Information;
+        case MessageKind::Stop:
+        case MessageKind::StopOkCancel:
+            return QMessageBox::Critical;
+        default:
+            return QMessageBox::Question;
+        }
+    }
+    static QString buttonText(int code)
+    {
+        switch (code) {
+        case kAnswerOk:
+            return text(msg::buttonOk);
+        case kAnswerCancel:
+            return text(msg::buttonCancel);
+        case kAnswerAbort:
+            return text(msg::buttonAbort);
+        case kAnswerRetry:
+            return text(msg::buttonRetry);
+        case kAnswerIgnore:
+            return text(msg::buttonIgnore);
+        case kAnswerYes:
+            return text(msg::buttonYes);
+        default:
+            return text(msg::buttonNo);
+        }
+    }
+    static QMessageBox::ButtonRole roleOf(int code)
+    {
+        switch (code) {
+        case kAnswerOk:
+            return QMessageBox::AcceptRole;
+        case kAnswerCancel:
+        case kAnswerAbort:
+            return QMessageBox::RejectRole;
+        case kAnswerYes:
+            return QMessageBox::YesRole;
+        case kAnswerNo:
+            return QMessageBox::NoRole;
+        default:
+            return QMessageBox::ActionRole;
+        }
+    }
+
+    WaitWindow wait_;
+};
+
+std::unique_ptr<MessageHandler>& installed()
+{
+    static std::unique_ptr<MessageHandler> handler;
+    return handler;
+}
+
+} // namespace
+
+std::unique_ptr<MessageHandler> makeQtMessageHandler()
+{
+    return std::make_unique<QtMessageHandler>();
+}
+
+std::unique_ptr<MessageHandler> setMessageHandler(std::unique_ptr<MessageHandler> handler)
+{
+    std::unique_ptr<MessageHandler> previous = std::move(installed());
+    installed() = std::move(handler);
+    return previous;
+}
+
+MessageHandler& messageHandler()
+{
+    if (!installed())
+        installed() = makeQtMessageHandler();
+    return *installed();
+}
+
+int msgbox(const QString& message, const QString& title)
+{
+    const MessageKind kind = messageKind(message);
+    const QString shown = message.mid(1).trimmed();
+    switch (kind) {
+    case MessageKind::None:
+        return kAnswerNone;
+    case MessageKind::WaitStay:
+    case MessageKind::WaitNoWait:
+        messageHandler().showWait(shown, kind == MessageKind::WaitStay);
+        return kAnswerNone;
+    default:
+        break;
+    }
+    const int answer =
+        messageHandler().showBox(kind, title.isEmpty() ? messageTitle(kind) : title, shown);
+    const auto allowed = possibleAnswers(kind);
+    // A handler can only answer with a button the box has.
+    for (int code : allowed)
+        if (code == answer)
+            return answer;
+    return allowed.front();
+}
+
+void clearWaitWindows()
+{
+    messageHandler().clearWait();
+}
+
+void bellbox(const QString& waveFile)
+{
+    if (QFileInfo(waveFile).isFile()) {
+        for (const char* player : {"paplay", "aplay"}) {
+            const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(player));
+            if (!exe.isEmpty() && QProcess::startDetached(exe, {waveFile}))
+                return;
+        }
+    }
+    QApplication::beep();
+}
+
+int ScriptedMessages::showBox(MessageKind kind, const QString& title, const QString& message)
+{
+    int code = possibleAnswers(kind).front();
+    if (!answers_.empty()) {
+        code = answers_.front();
+        answers_.pop_front();
+    }
+    shown_.push_back({kind, title, message, code});
+    return code;
+}
+
+void ScriptedMessages::showWait(const QString& message, bool waits)
+{
+    shown_.push_back(
+        {waits ? MessageKind::WaitStay : MessageKind::WaitNoWait, {}, message, kAnswerNone});
+}
+
+ScopedScriptedMessages::ScopedScriptedMessages()
+{
+    auto m = std::make_unique<ScriptedMessages>();
+    messages_ = m.get();
+    previous_ = setMessageHandler(std::move(m));
+}
+
+ScopedScriptedMessages::~ScopedScriptedMessages()
+{
+    setMessageHandler(std::move(previous_));
+}
+
+} // namespace memberpos::core

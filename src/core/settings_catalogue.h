@@ -1,0 +1,173 @@
+#pragma once
+// Catalogue of the settings positions: which set, position and length each named
+// setting occupies in the settings strings (settings_strings.h), with its meaning.
+// Code reads a setting through its named constant, never a bare position:
+//
+//     if (mark(marks::oplog_on) != u"0") ...
+//
+// New settings are added to the list below; the constants and the name look-up both
+// come from it.
+#include <QString>
+#include <optional>
+#include <span>
+#include <string_view>
+
+namespace memberpos::core {
+
+struct MarkPos {
+    char set; // 'M', '0', '2'..'9', 'a'..'j'
+    int pos;  // from 1
+    int len;
+};
+
+// X(name, set, position, length, meaning)
+#define MEMBERPOS_SETTINGS_CATALOGUE(X)                                                            \
+    X(rebuild_on_upgrade, 'M', 24, 1, "'!' = ask for a rebuild at start when the version changed") \
+    X(date_type, 'M', 31, 1,                                                                       \
+      "date order: '1' m/d/y, '2' y/m/d, '3' d/m/y with '/'; other values y.m.d (ROC years)")      \
+    X(status_bar_on, 'M', 38, 1, "'1' = the status bar is shown")                                  \
+    X(close_all_at_exit, 'M', 39, 1, "'1' = the teardown closes every open file")                  \
+    X(rights_check, 'M', 40, 1, "'1' = the rights test reports refused rights")                    \
+    X(printer_choice, 'M', 60, 1, "'0' = print set-up dialog; else a printer from the list")       \
+    X(range_preset_query, 'M', 61, 1, "'1' = range fields preset by a query (set at every start)") \
+    X(null_as_blank, 'M', 62, 1, "'0' = null values shown as empty text")                          \
+    X(sql_retry_count, 'M', 81, 3, "tries of a central-server transaction mode or commit; 0 = 20") \
+    X(sql_lookup_tries, 'M', 101, 3, "largest number of tries of a look-up; 0 = no limit")         \
+    X(oplog_on, 'M', 104, 1, "'0' = no operation log; '1' = log table kept and archived")          \
+    X(show_setting_changes, 'M', 107, 1, "'!' = the snapshot comparison shows its report")         \
+    X(no_save_continue_prompt, 'M', 113, 1, "'1' = no question after a save (set at every start)") \
+    X(qty_decimals, 'M', 250, 1, "decimal places of quantities")                                   \
+    X(price_decimals, 'M', 251, 1, "decimal places of unit prices")                                \
+    X(amount_decimals, 'M', 252, 1, "decimal places of totals")                                    \
+    X(ctm_no_mode, 'M', 299, 1, "member numbers: '0' serial, '1' typed")                           \
+    X(ctm_no_prefix, 'M', 300, 1, "head of member numbers")                                        \
+    X(point_short_check, 'M', 304, 1, "check of points too few for a deduction")                   \
+    X(chgpoint_no_mode, 'M', 307, 1, "point-change note numbers: '0' serial, '1' typed")           \
+    X(chgpoint_no_prefix, 'M', 308, 1, "head of point-change note numbers")                        \
+    X(new_ctm_opens_card, 'M', 331, 1, "a new member opens a card")                                \
+    X(remark_change, 'M', 333, 1, "remark of change")                                              \
+    X(remark_voucher, 'M', 334, 1, "remark of vouchers")                                           \
+    X(ask_card_id, 'M', 335, 1, "ask for the card's identity")                                     \
+    X(remark_other1, 'M', 336, 1, "remark of other tender 1")                                      \
+    X(remark_other2, 'M', 337, 1, "remark of other tender 2")                                      \
+    X(remark_other3, 'M', 338, 1, "remark of other tender 3")                                      \
+    X(expired_member_check, 'M', 339, 1, "'0' nothing, '1' warn, '2' warn and refuse the card")    \
+    X(backup_on_exit, 'M', 340, 1, "'1' = leaving the system asks for a backup")                   \
+    X(card_issue_fill_ctm, 'M', 342, 1, "issuing a card fills the member")                         \
+    X(windowed, 'M', 343, 1, "'0' = main window without title bar")                                \
+    X(point_balance_by, 'M', 344, 1, "what the point balance is kept by")                          \
+    X(manual_invoice_no, 'M', 348, 1, "invoice numbers typed by hand")                             \
+    X(ctm_edit_updates_card, 'M', 349, 1, "a member edit updates the card")                        \
+    X(english_ui, '0', 97, 1, "'!' = English texts instead of Chinese")                            \
+    X(ime_switch, '0', 129, 1, "'!' = keyboard layouts of English and Chinese loaded at start")    \
+    X(time_suffix_names, '0', 195, 1, "'!' = temporary names get hhmmss appended")                 \
+    X(sale_no_mode, '2', 201, 1, "bill numbers: '0' serial, '1' typed")                            \
+    X(sale_no_prefix, '2', 202, 1, "head of bill numbers")                                         \
+    X(invoice_serial_prefix, '2', 204, 1, "head of invoice serial numbers")                        \
+    X(tax_type, '2', 205, 1, "tax kind")                                                           \
+    X(tax_rate, '2', 206, 4, "tax rate in percent")                                                \
+    X(invoice_serial, '2', 210, 10, "current invoice roll number")                                 \
+    X(tender_other1_name, '2', 220, 8, "name of other tender 1")                                   \
+    X(tender_other2_name, '2', 228, 8, "name of other tender 2")                                   \
+    X(tender_other3_name, '2', 236, 8, "name of other tender 3")                                   \
+    X(discount_goodno, '2', 245, 20, "goods code of the counter's discount lines")                 \
+    X(cost_method, '2', 267, 1, "cost method")                                                     \
+    X(zero_sale_invoice, '2', 298, 1, "invoice for a sale of zero amount")                         \
+    X(price_adjust_mode, '2', 299, 1, "price adjustment mode")                                     \
+    X(login_panel_mode, '2', 393, 1, "'0' = login panel 690 pixels wide")                          \
+    X(barcode_content, '3', 27, 1, "content of member barcodes")                                   \
+    X(custom_tax_flag, '3', 90, 1, "tax flag of the shop's own")                                   \
+    X(login_business_date, '3', 93, 1, "'1' = the user picks the business date at login")          \
+    X(ctm_barcode_export_by, '3', 99, 1, "what member barcode export goes by")                     \
+    X(repeat_buy_warn, '3', 151, 1, "warn of a repeated purchase")                                 \
+    X(screen_mode, '3', 152, 1, "'0' automatic, '1' 1366x768, '2' 1280x800, '3' 1024x768")         \
+    X(course_class_check, '3', 203, 1, "check of the course class")                                \
+    X(login_side_picture, '4', 1, 50, "file name of the login form's side picture")                \
+    X(inv_store_info, '4', 61, 1, "store information on invoices")                                 \
+    X(invoice_wizard, '5', 1, 1, "invoices: '0' off, '1' on, '2' on with a caller-ID box")         \
+    X(photo_wizard, '5', 44, 1, "'1' = member photos")                                             \
+    X(photo_folder, '5', 45, 60, "folder of member photos")                                        \
+    X(photo_naming, '5', 105, 1, "naming of member photos")                                        \
+    X(commission_cost_basis, '5', 107, 1, "cost basis of commissions")                             \
+    X(booking_wizard, '5', 108, 1, "'1' = a sale checks in its booking")                           \
+    X(booking_no_mode, '5', 109, 1, "booking numbers: '0' serial, '1' typed")                      \
+    X(booking_no_prefix, '5', 110, 1, "head of booking numbers")                                   \
+    X(point_counter_wizard, '5', 111, 1, "points desk switched on")                                \
+    X(overnight_wizard, '5', 328, 1, "overnight business switched on")                             \
+    X(overnight_on, '5', 329, 1, "overnight business in force")                                    \
+    X(overnight_mode, '5', 330, 1, "overnight mode")                                               \
+    X(overnight_time, '5', 331, 5, "time of day the business date changes")                        \
+    X(carry_forward_wizard, '5', 397, 1, "carry-forward switched on")                              \
+    X(upload_wizard, '6', 1, 1, "'1' = upload to the central server")                              \
+    X(dept_code, '6', 117, 10, "department code sent to the central server")                       \
+    X(upload_mode, '6', 137, 1, "'0' = upload updates rows the server has; '1' leaves them")       \
+    X(download_wizard, '6', 138, 1, "'1' = download from the central server")                      \
+    X(download_mode, '6', 274, 1, "'0' = download replaces; '1' ignores rows held locally")        \
+    X(download_at_login, '6', 275, 1, "'1' download form after login, '2' it starts by itself")    \
+    X(download_members, '6', 276, 1, "'1' = members are downloaded")                               \
+    X(cloud_member_wizard, '6', 280, 1, "cloud members switched on")                               \
+    X(cloud_member_lookup, '6', 396, 1, "members looked up in the cloud")                          \
+    X(rights_by_function, '6', 399, 1, "'0' = rights one row per account; '1' one per function")   \
+    X(cloud_point_wizard, '7', 1, 1, "cloud points switched on")                                   \
+    X(unit_conversion, '7', 66, 1, "unit conversion")                                              \
+    X(einvoice_wizard, '7', 118, 1, "e-invoices switched on")                                      \
+    X(einvoice_format, '7', 119, 1, "e-invoice format")                                            \
+    X(tax_decimals, '7', 213, 1, "decimal places of prices back-calculated from tax")              \
+    X(point_counter_show_used, '7', 348, 1, "points desk shows used points")                       \
+    X(card_topup_wizard, '7', 349, 1, "card top-up switched on")                                   \
+    X(installment_wizard, '7', 356, 1, "instalments switched on")                                  \
+    X(installment_no_mode, '7', 357, 1, "instalment numbers: '0' serial, '1' typed")               \
+    X(installment_no_prefix, '7', 358, 1, "head of instalment numbers")                            \
+    X(cash_no_mode, '7', 377, 1, "cash voucher numbers: '0' serial, '1' typed")                    \
+    X(cash_no_prefix, '7', 378, 1, "head of cash voucher numbers")                                 \
+    X(schedule_wizard, '7', 379, 1, "class schedules switched on")                                 \
+    X(schedule_no_mode, '7', 380, 1, "class schedule numbers: '0' serial, '1' typed")              \
+    X(schedule_no_prefix, '7', 381, 1, "head of class schedule numbers")                           \
+    X(commission_wizard, '7', 382, 1, "staff commissions switched on")                             \
+    X(operator_not_preset, '7', 383, 1, "operator not preset at the counter")                      \
+    X(operator_required, '7', 384, 1, "operator required at the counter")                          \
+    X(temp_card_no_mode, '8', 137, 1, "temporary card numbers: '0' serial, '1' typed")             \
+    X(temp_card_no_prefix, '8', 138, 1, "head of temporary card numbers")                          \
+    X(prepaid_fill_balance, '8', 314, 1, "prepaid receipts fill the balance")                      \
+    X(prepaid_no_mode, '8', 341, 1, "prepaid receipt numbers: '0' serial, '1' typed")              \
+    X(prepaid_no_prefix, '8', 342, 1, "head of prepaid receipt numbers")                           \
+    X(prepaid_short_code, '8', 343, 2, "short code of prepaid receipts")                           \
+    X(upload_at_exit, '8', 385, 1, "'1' = leaving the system opens the upload form")               \
+    X(void_upload_mode, '8', 393, 1, "upload of voids")                                            \
+    X(sale_creates_card, '8', 395, 1, "a counter sale creates a card")                             \
+    X(card_point_source, '8', 396, 1, "source of a card's points")                                 \
+    X(counter_course_class, '8', 398, 1, "course class at the counter")                            \
+    X(counter_installment_input, '8', 400, 1, "instalment input at the counter")                   \
+    X(cloud_prepaid_wizard, '9', 1, 1, "cloud prepaid switched on")                                \
+    X(warehouse_code, '9', 178, 10, "warehouse code of this workstation")                          \
+    X(carry_forward_mode, '9', 188, 1, "carry-forward mode")                                       \
+    X(carry_delete_members, '9', 189, 1, "carry-forward deletes members")                          \
+    X(carry_delete_sales, '9', 191, 1, "carry-forward deletes sales")
+
+namespace marks {
+#define MEMBERPOS_MARK_CONSTANT(name, set, pos, len, meaning)                                      \
+    inline constexpr MarkPos name{set, pos, len};
+MEMBERPOS_SETTINGS_CATALOGUE(MEMBERPOS_MARK_CONSTANT)
+#undef MEMBERPOS_MARK_CONSTANT
+} // namespace marks
+
+struct CatalogueEntry {
+    MarkPos at;
+    std::string_view name;
+    std::string_view meaning;
+};
+
+// Every catalogued setting, in catalogue order.
+std::span<const CatalogueEntry> settingsCatalogue();
+
+// Look-up by name; nullopt for an unknown name.
+std::optional<MarkPos> findSetting(std::string_view name);
+
+// The current value of a setting (from the strings in memory).
+QString mark(MarkPos at);
+// The first character of a setting, or a blank when the string ends before it.
+QChar markChar(MarkPos at);
+// Writes a setting in memory, padded with blanks or cut to its length.
+void setMark(MarkPos at, const QString& value);
+
+} // namespace memberpos::core

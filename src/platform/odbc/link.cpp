@@ -1,0 +1,346 @@
+#include "platform/odbc/link.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <map>
+
+namespace memberpos::odbc {
+
+namespace {
+
+struct LinkEntry {
+    QString connectionName;
+    bool manual = false;
+};
+
+struct Registry {
+    QMutex mutex;
+    std::map<int, LinkEntry> links;
+    int nextHandle = 1;
+};
+
+Registry& registry()
+{
+    static Registry r;
+    return r;
+}
+
+QString errorText(const QSqlError& e)
+{
+    QString text = e.text().trimmed();
+    if (text.isEmpty())
+        text = QStringLiteral("unknown error");
+    return text;
+}
+
+// Drivers may echo parts of the connection string in their messages.
+QString withoutSecret(QString text, const QString& secret)
+{
+    if (!secret.isEmpty())
+        text.replace(secret, QStringLiteral("***"));
+    return text;
+}
+
+void setError(QString* out, const QString& text)
+{
+    if (out)
+        *out = text;
+}
+
+QString connectOptions(const LinkParams& p)
+{
+    QStringList opts;
+    if (p.loginTimeoutSecs > 0)
+        opts << QStringLiteral("SQL_ATTR_LOGIN_TIMEOUT=%1").arg(p.loginTimeoutSecs);
+    if (p.connectionTimeoutSecs > 0)
+        opts << QStringLiteral("SQL_ATTR_CONNECTION_TIMEOUT=%1").arg(p.connectionTimeoutSecs);
+    return opts.join(u';');
+}
+
+std::optional<LinkEntry> entryOf(int handle)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    const auto it = r.links.find(handle);
+    if (it == r.links.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void setManualFlag(int handle, bool manual)
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    const auto it = r.links.find(handle);
+    if (it != r.links.end())
+        it->second.manual = manual;
+}
+
+} // namespace
+
+std::vector<Attribute> linkAttributes(const LinkParams& p)
+{
+    std::vector<Attribute> a{{QStringLiteral("DRIVER"), p.driver},
+                             {QStringLiteral("SERVER"), p.server},
+                             {QStringLiteral("UID"), p.login},
+                             {QStringLiteral("PWD"), p.password},
+                             {QStringLiteral("DATABASE"), p.database}};
+    a.insert(a.end(), p.extra.begin(), p.extra.end());
+    return a;
+}
+
+int openLink(const LinkParams& params, QString* error)
+{
+    QString connectionString;
+    try {
+        connectionString = buildConnectionString(linkAttributes(params));
+    } catch (const std::exception& e) {
+        setError(error, withoutSecret(QString::fromUtf8(e.what()), params.password));
+        return kNoLink;
+    }
+
+    Registry& r = registry();
+    int handle;
+    {
+        QMutexLocker lock(&r.mutex);
+        handle = r.nextHandle++;
+    }
+    const QString name = QStringLiteral("memberpos-link-%1").arg(handle);
+    bool ok = false;
+    QString failure;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), name);
+        if (!db.isValid()) {
+            failure = QStringLiteral("the ODBC driver of Qt SQL is not installed");
+        } else {
+            db.setConnectOptions(connectOptions(params));
+            db.setDatabaseName(connectionString);
+            ok = db.open();
+            if (!ok)
+                failure = withoutSecret(errorText(db.lastError()), params.password);
+            // The text with the password is not kept beyond the open.
+            db.setDatabaseName(QString());
+            if (!ok)
+                db.close();
+        }
+    }
+    connectionString.fill(u' ');
+    if (!ok) {
+        QSqlDatabase::removeDatabase(name);
+        setError(error, failure);
+        return kNoLink;
+    }
+    QMutexLocker lock(&r.mutex);
+    r.links[handle] = LinkEntry{name, false};
+    return handle;
+}
+
+int reopenLink(int& handle, const LinkParams& params, QString* error)
+{
+    if (handle > 0)
+        closeLink(handle);
+    handle = openLink(params, error);
+    return handle;
+}
+
+void closeLink(int handle)
+{
+    QString name;
+    bool manual = false;
+    {
+        Registry& r = registry();
+        QMutexLocker lock(&r.mutex);
+        const auto it = r.links.find(handle);
+        if (it == r.links.end())
+            return;
+        name = it->second.connectionName;
+        manual = it->second.manual;
+        r.links.erase(it);
+    }
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        if (db.isValid()) {
+            if (manual && db.isOpen())
+                db.rollback(); // uncommitted work is given up, never left to the driver
+            db.close();
+        }
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void closeAllLinks()
+{
+    std::vector<int> handles;
+    {
+        Registry& r = registry();
+        QMutexLocker lock(&r.mutex);
+        for (const auto& [h, e] : r.links)
+            handles.push_back(h);
+    }
+    for (int h : handles)
+        closeLink(h);
+}
+
+bool isLinkOpen(int handle)
+{
+    const auto e = entryOf(handle);
+    return e && QSqlDatabase::database(e->connectionName, false).isOpen();
+}
+
+int openLinkCount()
+{
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    return static_cast<int>(r.links.size());
+}
+
+QSqlDatabase linkDatabase(int handle)
+{
+    const auto e = entryOf(handle);
+    if (!e)
+        return QSqlDatabase();
+    return QSqlDatabase::database(e->connectionName, false);
+}
+
+StatementResult runStatement(int handle, const QString& sql, const QVariantList& params,
+                             int maxRows)
+{
+    StatementResult r;
+    QSqlDatabase db = linkDatabase(handle);
+    if (!db.isValid() || !db.isOpen()) {
+        r.error = QStringLiteral("no open link for handle %1").arg(handle);
+        return r;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    // Numbers come back as their exact text; the caller turns them into decimals.
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sql)) {
+        r.error = errorText(q.lastError());
+        return r;
+    }
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec()) {
+        r.error = errorText(q.lastError());
+        return r;
+    }
+    r.isSelect = q.isSelect();
+    if (r.isSelect) {
+        r.record = q.record();
+        const int columns = r.record.count();
+        while ((maxRows < 0 || static_cast<int>(r.rows.size()) < maxRows) && q.next()) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int c = 0; c < columns; ++c)
+                row.push_back(q.value(c));
+            r.rows.push_back(std::move(row));
+        }
+        if (q.lastError().isValid()) {
+            r.error = errorText(q.lastError());
+            return r;
+        }
+    }
+    r.rowsAffected = q.numRowsAffected();
+    r.ok = true;
+    return r;
+}
+
+bool setManualTransactions(int handle, bool manual, QString* error)
+{
+    const auto e = entryOf(handle);
+    QSqlDatabase db = linkDatabase(handle);
+    if (!e || !db.isOpen()) {
+        setError(error, QStringLiteral("no open link for handle %1").arg(handle));
+        return false;
+    }
+    if (e->manual == manual)
+        return true;
+    const bool ok = manual ? db.transaction() : db.rollback();
+    if (!ok) {
+        setError(error, errorText(db.lastError()));
+        return false;
+    }
+    setManualFlag(handle, manual);
+    return true;
+}
+
+bool commitLink(int handle, QString* error)
+{
+    const auto e = entryOf(handle);
+    QSqlDatabase db = linkDatabase(handle);
+    if (!e || !db.isOpen()) {
+        setError(error, QStringLiteral("no open link for handle %1").arg(handle));
+        return false;
+    }
+    if (!e->manual)
+        return true; // automatic mode: every statement is committed already
+    if (!db.commit()) {
+        setError(error, errorText(db.lastError()));
+        return false;
+    }
+    // The driver returns to automatic mode after a commit; the link stays manual.
+    if (!db.transaction())
+        setManualFlag(handle, false);
+    return true;
+}
+
+bool rollbackLink(int handle, QString* error)
+{
+    const auto e = entryOf(handle);
+    QSqlDatabase db = linkDatabase(handle);
+    if (!e || !db.isOpen()) {
+        setError(error, QStringLiteral("no open link for handle %1").arg(handle));
+        return false;
+    }
+    if (!e->manual)
+        return true;
+    if (!db.rollback()) {
+        setError(error, errorText(db.lastError()));
+        return false;
+    }
+    if (!db.transaction())
+        setManualFlag(handle, false);
+    return true;
+}
+
+bool inManualTransactions(int handle)
+{
+    const auto e = entryOf(handle);
+    return e && e->manual;
+}
+
+ServerKind serverKind(int handle)
+{
+    QSqlDatabase db = linkDatabase(handle);
+    if (!db.isOpen())
+        return ServerKind::Unknown;
+    switch (db.driver()->dbmsType()) {
+    case QSqlDriver::MSSqlServer:
+        return ServerKind::SqlServer;
+    case QSqlDriver::PostgreSQL:
+        return ServerKind::PostgreSql;
+    default:
+        return ServerKind::Unknown;
+    }
+}
+
+bool isSqlIdentifier(const QString& name)
+{
+    if (name.isEmpty() || name.size() > 128)
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name[i];
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!(letter || (i > 0 && digit)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace memberpos::odbc

@@ -1,0 +1,439 @@
+#include "database/st_rules.h"
+
+#include "platform/text/big5.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <limits>
+
+namespace memberpos::database {
+
+namespace {
+
+std::string_view rtrim(std::string_view s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+bool sameCode(std::string_view a, std::string_view b)
+{
+    return rtrim(a) == rtrim(b);
+}
+
+// ROUND(a x b / c, decimals), half away from zero, without rounding the intermediate
+// product: the raw values are multiplied in 128 bits.
+Decimal mulDivRound(Decimal a, Decimal b, Decimal c, int decimals)
+{
+    if (c.isZero())
+        return Decimal();
+    decimals = std::clamp(decimals, 0, Decimal::kScale);
+    __int128 unit = 1;
+    for (int i = decimals; i < Decimal::kScale; ++i)
+        unit *= 10;
+    // a.raw * b.raw / c.raw is the value scaled by 10^6; dividing by 10^(6-d) as well
+    // gives the value scaled by 10^d.
+    const __int128 num = static_cast<__int128>(a.raw()) * b.raw();
+    const __int128 den = static_cast<__int128>(c.raw()) * unit;
+    __int128 q = num / den;
+    const __int128 r = num % den;
+    const __int128 absR = r < 0 ? -r : r;
+    const __int128 absDen = den < 0 ? -den : den;
+    if (2 * absR >= absDen)
+        q += ((num < 0) != (den < 0)) ? -1 : 1;
+    const __int128 raw = q * unit;
+    if (raw > std::numeric_limits<std::int64_t>::max() ||
+        raw < std::numeric_limits<std::int64_t>::min())
+        throw std::overflow_error("Decimal out of range");
+    return Decimal::fromRaw(static_cast<std::int64_t>(raw));
+}
+
+const Decimal kOne(1);
+const Decimal kHundred(100);
+
+// The value of the leading digits (blanks before them skipped), as VAL reads a counter.
+std::int64_t leadingValue(std::string_view s)
+{
+    std::size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    std::int64_t v = 0;
+    for (int n = 0; i < s.size() && s[i] >= '0' && s[i] <= '9' && n < 18; ++i, ++n)
+        v = v * 10 + (s[i] - '0');
+    return v;
+}
+
+std::string zeroPadded(std::int64_t value, int digits)
+{
+    std::string s = std::to_string(value);
+    if (static_cast<int>(s.size()) < digits)
+        s.insert(0, static_cast<std::size_t>(digits) - s.size(), '0');
+    return s;
+}
+
+std::int64_t powerOfTen(int digits)
+{
+    std::int64_t p = 1;
+    for (int i = 0; i < digits; ++i)
+        p *= 10;
+    return p;
+}
+
+std::string dayText(int year, int month, int day)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+    return buf;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- bills
+
+Decimal lineAmount(Decimal quantity, Decimal price, int amountDecimals)
+{
+    return mulDivRound(quantity, price, kOne, amountDecimals);
+}
+
+Decimal linePoints(Decimal quantity, Decimal pointsPerUnit, int qtyDecimals)
+{
+    return mulDivRound(quantity, pointsPerUnit, kOne, qtyDecimals);
+}
+
+BillTotals billTotals(Decimal amount, int taxmark, Decimal taxRate, int amountDecimals)
+{
+    BillTotals t;
+    t.amount = amount;
+    if (taxmark == kTaxAdded)
+        t.tax = mulDivRound(amount, taxRate, kHundred, amountDecimals);
+    t.tamount = t.amount + t.tax;
+    return t;
+}
+
+BillTotals billTotals(const std::vector<BillLine>& lines, int taxmark, Decimal taxRate,
+                      int amountDecimals)
+{
+    Decimal amount;
+    for (const auto& l : lines)
+        amount += lineAmount(l.quantity, l.price, amountDecimals);
+    return billTotals(amount, taxmark, taxRate, amountDecimals);
+}
+
+Decimal billPoints(const std::vector<BillLine>& lines, int qtyDecimals)
+{
+    Decimal points;
+    for (const auto& l : lines)
+        points += linePoints(l.quantity, l.pointsPerUnit, qtyDecimals);
+    return points;
+}
+
+Decimal changeGiven(const Tenders& t, Decimal tamount)
+{
+    return t.cashpay + t.crdpay + t.othpay3 + t.billpay + t.pcardpay + t.debtamt + t.othpay1 +
+           t.othpay2 + t.discount - tamount;
+}
+
+Decimal cashDue(const Tenders& t, Decimal tamount)
+{
+    return tamount - (t.discount + t.billpay + t.pcardpay + t.crdpay + t.othpay1 + t.othpay2 +
+                      t.othpay3 + t.debtamt);
+}
+
+Decimal settledAmount(const Tenders& t, Decimal tamount)
+{
+    return tamount - t.debtamt - t.discount;
+}
+
+std::string saleRemark(Decimal change, int amountDecimals)
+{
+    std::string remark = "前檯";
+    if (!change.isZero())
+        remark += "收銀找零:" + change.toString(std::clamp(amountDecimals, 0, Decimal::kScale));
+    return remark;
+}
+
+std::string billShiftName(std::string_view shiftName)
+{
+    return std::string(rtrim(text::big5Cut(shiftName, 10)));
+}
+
+// ---------------------------------------------------------------- line keys and numbers
+
+std::int64_t takeLineKey(std::int64_t& imaxno, std::int64_t maxKey)
+{
+    const std::int64_t next = std::max<std::int64_t>(imaxno, 0) + 1;
+    if (next > maxKey)
+        throw LineKeysUsedUp("every line key of this document has been handed out (last " +
+                             std::to_string(imaxno) + ")");
+    imaxno = next;
+    return next;
+}
+
+Decimal nextLineNo(const std::vector<LinePosition>& lines)
+{
+    Decimal largest;
+    for (const auto& l : lines)
+        largest = std::max(largest, l.lineNo);
+    return largest + kOne;
+}
+
+LinePosition appendLine(std::vector<LinePosition>& lines, std::int64_t& imaxno)
+{
+    LinePosition line;
+    line.lineNo = nextLineNo(lines);
+    line.pkno = takeLineKey(imaxno);
+    lines.push_back(line);
+    return line;
+}
+
+void removeLine(std::vector<LinePosition>& lines, std::size_t index)
+{
+    if (index >= lines.size())
+        throw std::out_of_range("no such line");
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(index));
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        lines[i].lineNo = Decimal(static_cast<std::int64_t>(i + 1));
+}
+
+// ---------------------------------------------------------------- discount spread
+
+void spreadDiscounts(std::vector<SpreadLine>& lines, std::string_view discountGoodno,
+                     int amountDecimals)
+{
+    for (auto& l : lines)
+        l.disprice = Decimal();
+    // Without a discount code no line is a discount line (a blank code would otherwise
+    // make every line without a code one).
+    if (rtrim(discountGoodno).empty())
+        return;
+    auto isDiscount = [&](const SpreadLine& l) { return sameCode(l.goodno, discountGoodno); };
+
+    for (std::size_t d = 0; d < lines.size(); ++d) {
+        if (!isDiscount(lines[d]))
+            continue;
+        const Decimal a = lineAmount(lines[d].quantity, lines[d].price, amountDecimals);
+        std::vector<std::size_t> base;
+        std::vector<Decimal> net;
+        Decimal total;
+        for (std::size_t i = 0; i < d; ++i) {
+            if (isDiscount(lines[i]))
+                continue;
+            base.push_back(i);
+            net.push_back(lineAmount(lines[i].quantity, lines[i].price, amountDecimals) -
+                          lines[i].disprice);
+            total += net.back();
+        }
+        if (total.isZero())
+            continue;
+        Decimal sum;
+        for (std::size_t k = 0; k < base.size(); ++k) {
+            const Decimal share = mulDivRound(a, net[k], total, 0);
+            lines[base[k]].disprice -= share;
+            sum += share;
+        }
+        if (sum != a)
+            lines[base.back()].disprice += sum - a;
+    }
+}
+
+// ---------------------------------------------------------------- staff shares
+
+void finishStaffShares(std::vector<StaffShare>& shares, std::string_view tradeno,
+                       std::string_view operatorNo, Decimal tamount)
+{
+    std::erase_if(shares, [](const StaffShare& s) { return rtrim(s.salesno).empty(); });
+    if (shares.empty())
+        shares.push_back({std::string(tradeno), std::string(operatorNo), tamount, 0});
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        shares[i].tradeno = std::string(tradeno);
+        shares[i].pkno = static_cast<std::int64_t>(i + 1);
+    }
+}
+
+Decimal evenShare(Decimal amount, int count, int amountDecimals)
+{
+    if (count <= 0)
+        return Decimal();
+    return mulDivRound(amount, kOne, Decimal(count), amountDecimals);
+}
+
+bool sharesMatchAmount(const std::vector<StaffShare>& shares, Decimal amount)
+{
+    Decimal sum;
+    for (const auto& s : shares)
+        sum += s.comm;
+    return sum == amount;
+}
+
+// ---------------------------------------------------------------- invoice rolls
+
+std::string rocYearMonth(int year, int month)
+{
+    return std::to_string(year - 1911) + zeroPadded(month, 2);
+}
+
+InvoicePeriod invoicePeriodOf(int year, int month)
+{
+    if (month < 1 || month > 12)
+        throw std::invalid_argument("month out of range: " + std::to_string(month));
+    const int first = month % 2 == 1 ? month : month - 1;
+    const int last = first + 1;
+    using namespace std::chrono;
+    const year_month_day_last end{std::chrono::year{year} /
+                                  std::chrono::month{static_cast<unsigned>(last)} /
+                                  std::chrono::last};
+    return {rocYearMonth(year, first), rocYearMonth(year, last), dayText(year, first, 1),
+            dayText(year, last, static_cast<int>(static_cast<unsigned>(end.day())))};
+}
+
+bool isInvoiceDigits(std::string_view text)
+{
+    return text.size() == 8 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<InvoiceRoll> newInvoiceRoll(std::string_view track, std::string_view first,
+                                          std::string_view last)
+{
+    track = rtrim(track);
+    if (track.empty() || text::big5Width(track) > 2 || !isInvoiceDigits(first) ||
+        !isInvoiceDigits(last))
+        return std::nullopt;
+    InvoiceRoll roll;
+    roll.rphead3 = roll.rphead2 = std::string(track);
+    roll.init3 = roll.init2 = std::string(first);
+    roll.final3 = roll.final2 = std::string(last);
+    const std::int64_t start = leadingValue(first);
+    roll.nowcount3 = roll.nowcount2 = zeroPadded(start > 0 ? start - 1 : 0, 8);
+    return roll;
+}
+
+namespace {
+
+struct Track {
+    const std::string& letters;
+    std::string& now;
+    const std::string& last;
+};
+
+Track trackOf(InvoiceRoll& roll, bool threePart)
+{
+    if (threePart || roll.rfixmark == 1)
+        return {roll.rphead3, roll.nowcount3, roll.final3};
+    return {roll.rphead2, roll.nowcount2, roll.final2};
+}
+
+} // namespace
+
+std::string peekInvoiceNumber(const InvoiceRoll* roll, bool threePart)
+{
+    if (!roll)
+        return {};
+    InvoiceRoll copy = *roll;
+    Track t = trackOf(copy, threePart);
+    if (!isInvoiceDigits(t.now))
+        return {};
+    const std::int64_t next = leadingValue(t.now) + 1;
+    if (next > 99999999)
+        return {};
+    return std::string(rtrim(t.letters)) + zeroPadded(next, 8);
+}
+
+std::string takeInvoiceNumber(InvoiceRoll& roll, bool threePart)
+{
+    Track t = trackOf(roll, threePart);
+    if (!isInvoiceDigits(t.now) || !isInvoiceDigits(t.last))
+        return std::string(kNoInvoiceNumber);
+    const std::int64_t now = leadingValue(t.now);
+    const std::int64_t last = leadingValue(t.last);
+    if (now >= last)
+        return std::string(kNoInvoiceNumber);
+    t.now = zeroPadded(now + 1, 8);
+    if (now + 1 == last)
+        roll.clsmark = 1;
+    return std::string(rtrim(t.letters)) + t.now;
+}
+
+bool rollServesMonth(std::string_view brecpmoth, std::string_view erecpmoth, int year, int month)
+{
+    const std::string ym = rocYearMonth(year, month);
+    return rtrim(brecpmoth) == ym || rtrim(erecpmoth) == ym;
+}
+
+std::vector<PeriodTrackLine> periodLinesForPurchase(const std::vector<PeriodTrackLine>& existing,
+                                                    std::string_view track)
+{
+    track = rtrim(track);
+    Decimal highest;
+    for (const auto& l : existing) {
+        if (rtrim(l.taxtype) == "2" && rtrim(l.recphead) == track)
+            return {};
+        highest = std::max(highest, l.lineNo);
+    }
+    return {{highest + kOne, "2", std::string(track)},
+            {highest + Decimal(2), "3", std::string(track)}};
+}
+
+// ---------------------------------------------------------------- counters
+
+std::optional<std::string> nextSerialNumber(std::string_view last, std::string_view head,
+                                            int digits)
+{
+    if (digits < 1 || digits > 18)
+        throw std::invalid_argument("serial digits out of range");
+    last = rtrim(last);
+    const std::string_view serial = last.size() > head.size()
+                                        ? last.substr(head.size(), static_cast<std::size_t>(digits))
+                                        : std::string_view();
+    const std::int64_t next = leadingValue(serial) + 1;
+    if (next >= powerOfTen(digits))
+        return std::nullopt;
+    return std::string(head) + zeroPadded(next, digits);
+}
+
+std::optional<std::string> nextPeriodNumber(std::string_view last, std::string_view period,
+                                            int digits)
+{
+    if (digits < 1 || digits > 18)
+        throw std::invalid_argument("serial digits out of range");
+    last = rtrim(last);
+    std::int64_t serial = 0;
+    if (!last.empty()) {
+        if (last.substr(0, period.size()) != period)
+            throw std::invalid_argument("counter value " + std::string(last) +
+                                        " is not of period " + std::string(period));
+        serial = leadingValue(last.substr(period.size()));
+    }
+    const std::int64_t next = serial + 1;
+    if (next >= powerOfTen(digits))
+        return std::nullopt;
+    return std::string(period) + zeroPadded(next, digits);
+}
+
+int periodCounterRow(const std::vector<std::string>& values, std::string_view period, int digits)
+{
+    int best = -1;
+    std::string_view bestValue;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string_view v = rtrim(values[i]);
+        if (v.size() != period.size() + static_cast<std::size_t>(digits) ||
+            v.substr(0, period.size()) != period)
+            continue;
+        if (best < 0 || v > bestValue) {
+            best = static_cast<int>(i);
+            bestValue = v;
+        }
+    }
+    return best;
+}
+
+// ---------------------------------------------------------------- shifts
+
+std::string nextShiftNo(std::string_view highest)
+{
+    return zeroPadded(leadingValue(rtrim(highest)) + 1, 6);
+}
+
+} // namespace memberpos::database

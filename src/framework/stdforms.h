@@ -1,0 +1,148 @@
+#pragma once
+// The form set every screen but the report previewer derives from: the form state,
+// the user's rights on the screen, the result slot, the function-key targets, the
+// screen's adjust program, the entry in the operation log and the placement.
+#include <QDialog>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <array>
+#include <functional>
+#include <optional>
+
+class QMenu;
+
+namespace memberpos::framework {
+
+// Form states (`pcondflag`).
+enum FormState : int {
+    kAdding = 1,
+    kBrowsing = 2,
+    kEditing = 3,
+    kDeleting = 4,
+    kUndoing = 7,
+};
+
+// Positions of the rights string `pUserright` (1-based).
+enum RightPos : int {
+    kRightOpen = 1,
+    kRightNew = 2,    // 新增 / 印表列印
+    kRightQuery = 3,  // 查詢 / 螢幕預視
+    kRightEdit = 4,   // 修改 / 報表轉檔
+    kRightDelete = 5, // 刪除 / 印表機設定
+    kRightPrint = 6,  // 列印 / 資料匯出
+    kRightAdjust = 7, // 調整 / 程式調整
+};
+
+// A button of a rights-bearing toolbar carries its position in this dynamic property;
+// the form hides and disables it when the position is refused.
+inline constexpr const char* kRightsPositionProperty = "memberposRightsPosition";
+
+class Stdforms : public QDialog {
+    Q_OBJECT
+
+public:
+    // `name` is the form set's name (e.g. "ctm"): the adjust program is Scr_<name>.
+    explicit Stdforms(const QString& name, QWidget* parent = nullptr);
+    ~Stdforms() override;
+
+    QString formName() const { return objectName(); }
+
+    // --- the form set's properties -------------------------------------------------
+    int pcondflag() const { return pcondflag_; }
+    void setPcondflag(int state);
+    bool isEditable() const { return pcondflag_ == kAdding || pcondflag_ == kEditing; }
+
+    QString pkeyvalue;
+    QString pUserright = QString(10, QChar(' '));
+    bool pnewflag = false;
+    bool pupdmode = false;
+    int pnowpos = 0;
+    bool pshowmark = false;
+    QString pgetkey = QStringLiteral("Form1.fgetkey1.text1");
+    QString ppointer = QStringLiteral("Form1.fpointer1");
+    QString pcmdmenu = QStringLiteral("Form1.cmdmenu1");
+    // F5 .. F12 targets (index 0 is F5).
+    std::array<QString, 8> pfocus{QStringLiteral("Form1.fgetkey1"),
+                                  QStringLiteral("Form1.xbrowse1.grid1"),
+                                  QStringLiteral("Form1.getkey1"),
+                                  {},
+                                  {},
+                                  {},
+                                  {},
+                                  {}};
+    QString pscrprg;
+    int psetbackcolor = 1;
+    int pxytype = 0;
+    QString peoffile = QStringLiteral("@");
+    QVariant pfuture1;
+    QVariant pfuture2;
+    std::array<QString, 5> pshortcut;
+
+    // --- opening --------------------------------------------------------------------
+    // Form1.Init (back colour, adjust program, entry log, placement), the form set's
+    // rights for the arguments given (none, (col,row) or (function,0)), then refresh.
+    // Screens call it once their controls exist, before exec().
+    void start(const QVariantList& args = {});
+    // The rights of the arguments (the form set's Init); exposed for screens that
+    // replace Init with arguments of their own.
+    void initRights(const QVariantList& args);
+    // Form1.Activate: applies the rights to the toolbar buttons (also on every later
+    // activation).
+    void applyRights();
+    // True when position `pos` of pUserright grants (only '0' refuses).
+    bool granted(int pos) const;
+
+    // The path of the adjust program (prg/<pscrprg> or prg/Scr_<name>).
+    QString adjustProgramPath() const;
+    // Runs the adjust program when it exists; a failure shows the message and the
+    // opening goes on. Returns false when the program failed.
+    bool runAdjustProgram();
+
+    // Resolves "Form1.a.b" (or "a.b") to a control of this form, nullptr when absent.
+    QWidget* control(const QString& path) const;
+
+    // Handles F3..F12 for the input controls of the library: F3/F4 press the record
+    // toolbar's Alt+S / Alt+U buttons, F5..F12 move the focus. True when handled.
+    bool handleFunctionKey(int key);
+
+    // The shortcut menu of the form (cut, copy, paste, select all, pshortcut entries).
+    QMenu* buildShortcutMenu(QWidget* parent);
+
+    // The form's result once it is released (its pkeyvalue).
+    QString result() const { return pkeyvalue; }
+
+    // Entry log of every form: set once by the start-up; called with the form's
+    // caption and its name when a screen opens.
+    using EntryLogger = std::function<void(const QString& caption, const QString& formName)>;
+    static void setEntryLogger(EntryLogger logger);
+
+    // Runs a command of a pshortcut entry (no screen of the system uses them).
+    using ShortcutRunner = std::function<void(Stdforms& form, const QString& command)>;
+    static void setShortcutRunner(ShortcutRunner runner);
+
+signals:
+    void condflagChanged(int state);
+    void activated();
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void place();
+    int pcondflag_ = kBrowsing;
+    bool rightsAppliedOnce_ = false;
+};
+
+// The form set a control belongs to (its nearest Stdforms ancestor), or nullptr.
+Stdforms* formOf(const QWidget* control);
+
+// True in English mode (english_ui '!').
+bool englishMode();
+// The Chinese or the English text by the language setting.
+QString tr2(const QString& chinese, const QString& english);
+
+} // namespace memberpos::framework

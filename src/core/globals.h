@@ -97,7 +97,6 @@ struct Globals {
     QString _xtfile;    // a temporary file path made at start
     QString _xalias;    // the last temporary name made by tempfile()
     QString _xsethelp;  // help source in force before the start
-    QString helpSource; // help source in force now (empty: none)
     RightsArray _xur{60, 200};
     RightsArray _xurt{1, 1};
     ConnectionHandle _xconnectionid;

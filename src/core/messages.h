@@ -37,6 +37,11 @@ inline constexpr Message consoleNotAvailable{
     "WThe settings console is not available in this version; the system ends. (sysinit.exe "
     "is kept)"};
 
+// Working folders. %1 is the folder.
+inline constexpr Message folderNotCreated{"W資料夾 %1 無法建立,請確認權限或磁碟空間",
+                                          "WThe folder %1 cannot be created; check the "
+                                          "permissions and the free disk space"};
+
 // Settings file. %1 is the file, %2 the reason, %3 where the bad file was kept.
 inline constexpr Message settingsFileBad{
     "W參數檔 %1 無法讀取(%2),已改用預設值。原檔已另存為 %3",
@@ -47,6 +52,9 @@ inline constexpr Message settingsFileBadNotKept{
     "set aside, so settings will not be saved over it"};
 inline constexpr Message settingsFileNotSaved{"W參數檔 %1 無法儲存(%2)",
                                               "WThe settings file %1 cannot be saved (%2)"};
+inline constexpr Message settingsFileBlocked{
+    "參數檔 %1 已損壞且無法另存,為免覆蓋原檔,參數未儲存",
+    "the settings file %1 is damaged and could not be set aside; it is not saved over"};
 inline constexpr Message settingsKeyUnreadable{
     "W參數檔 %1 中的加密金鑰無法解開,已視為空白",
     "WThe encrypted key in the settings file %1 cannot be opened; it is taken as empty"};

@@ -1,0 +1,240 @@
+#include "core/settings_file.h"
+
+#include "core/globals.h"
+#include "core/messages.h"
+#include "core/msgbox.h"
+#include "core/settings_strings.h"
+#include "platform/settings/ovl_file.h"
+#include "platform/settings/secrets.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <exception>
+
+namespace memberpos::core {
+
+namespace {
+
+using memberpos::settings::OvlValue;
+using memberpos::settings::OvlVariables;
+
+constexpr int kMarkLength = 500;
+constexpr int kZeroedLength = 400;
+
+struct TextGlobal {
+    const char* name;
+    QString Globals::*member;
+    bool reducedSkips; // left alone by the reduced start
+};
+
+// The texts the file carries, in file order (the key and _xcpymk are handled apart).
+const TextGlobal kTexts[] = {
+    {"_xsysmark", &Globals::_xsysmark, false},
+    {"_xsysmark2", &Globals::_xsysmark2, false},
+    {"_xsysmark3", &Globals::_xsysmark3, false},
+    {"_xsysmark4", &Globals::_xsysmark4, false},
+    {"_xsysmark5", &Globals::_xsysmark5, false},
+    {"_xsysmark6", &Globals::_xsysmark6, false},
+    {"_xsysmark7", &Globals::_xsysmark7, false},
+    {"_xsysmark8", &Globals::_xsysmark8, false},
+    {"_xsysmark9", &Globals::_xsysmark9, false},
+    {"_xsysmark0", &Globals::_xsysmark0, false},
+    {"_xsysmarka", &Globals::_xsysmarka, false},
+    {"_xsysmarkb", &Globals::_xsysmarkb, false},
+    {"_xsysmarkc", &Globals::_xsysmarkc, false},
+    {"_xsysmarkd", &Globals::_xsysmarkd, false},
+    {"_xsysmarke", &Globals::_xsysmarke, false},
+    {"_xsysmarkf", &Globals::_xsysmarkf, false},
+    {"_xsysmarkg", &Globals::_xsysmarkg, false},
+    {"_xsysmarkh", &Globals::_xsysmarkh, false},
+    {"_xsysmarki", &Globals::_xsysmarki, false},
+    {"_xsysmarkj", &Globals::_xsysmarkj, false},
+    {"_xtitle", &Globals::_xtitle, false},
+    {"_xaddress", &Globals::_xaddress, false},
+    {"_xtel", &Globals::_xtel, false},
+    {"_xfax", &Globals::_xfax, false},
+    {"_xmail", &Globals::_xmail, false},
+    {"_xip", &Globals::_xip, false},
+    {"_xetitle", &Globals::_xetitle, false},
+    {"_xeaddress1", &Globals::_xeaddress1, false},
+    {"_xeaddress2", &Globals::_xeaddress2, false},
+    {"_xtemppath", &Globals::_xtemppath, false},
+    {"_xbkdisk", &Globals::_xbkdisk, true},
+    {"_xbkdir", &Globals::_xbkdir, true},
+    {"_xoldverno", &Globals::_xoldverno, false},
+    {"_xprgver", &Globals::_xprgver, true},
+    {"_xsyspath", &Globals::_xsyspath, false},
+    {"_xlog_head", &Globals::_xlog_head, true},
+};
+constexpr char kAesKey[] = "_xcpyaeskey";
+constexpr char kCpymk[] = "_xcpymk";
+
+// An encrypted key that this installation's key does not open: written back as it
+// was, so a save never destroys it.
+QString& unopenedKey()
+{
+    static QString stored;
+    return stored;
+}
+
+// Set when a bad file could not be renamed away: it must not be saved over.
+bool& fileBlocked()
+{
+    static bool blocked = false;
+    return blocked;
+}
+
+// The numeric value of a text as the settings read numbers: leading blanks skipped,
+// up to the first character that cannot continue a number, 0 without one.
+double leadingNumber(const QString& s)
+{
+    int i = 0;
+    while (i < s.size() && s.at(i) == u' ')
+        ++i;
+    int end = i;
+    if (end < s.size() && (s.at(end) == u'-' || s.at(end) == u'+'))
+        ++end;
+    bool point = false;
+    while (end < s.size() && (s.at(end).isDigit() || (!point && s.at(end) == u'.'))) {
+        point = point || s.at(end) == u'.';
+        ++end;
+    }
+    bool ok = false;
+    const double v = s.mid(i, end - i).toDouble(&ok);
+    return ok ? v : 0.0;
+}
+
+bool isBlank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+} // namespace
+
+QString settingsFilePath()
+{
+    return QDir(workDir()).filePath(QString::fromLatin1(kSettingsFileName));
+}
+
+QString normaliseMarkString(QChar set, const QString& stored)
+{
+    const char16_t c = set.toLower().unicode();
+    if (c == u'm')
+        return stored.leftJustified(kMarkLength, u' ', true);
+    if (c == u'0' || (c >= u'2' && c <= u'9')) {
+        const QString base = isBlank(stored) ? QString(kZeroedLength, u'0') : stored;
+        return base.leftJustified(kMarkLength, u' ', true);
+    }
+    if (c >= u'a' && c <= u'j')
+        return isBlank(stored) ? QString(kMarkLength, u'0') : stored;
+    return stored;
+}
+
+void normaliseSettingsStrings()
+{
+    for (char set : kMarkSets)
+        if (QString* s = markString(QLatin1Char(set)))
+            *s = normaliseMarkString(QLatin1Char(set), *s);
+}
+
+SettingsLoadResult loadSettingsFile(bool reduced)
+{
+    SettingsLoadResult result;
+    const QString path = settingsFilePath();
+    fileBlocked() = false;
+    unopenedKey().clear();
+
+    auto read = memberpos::settings::readOvlFile(path);
+    if (read.status == memberpos::settings::OvlStatus::Missing) {
+        result.status = SettingsLoadStatus::Missing;
+        return result;
+    }
+    if (read.status != memberpos::settings::OvlStatus::Ok) {
+        result.error = read.error;
+        QString why;
+        result.keptAs = memberpos::settings::keepAside(path, &why);
+        if (result.keptAs.isEmpty()) {
+            result.status = SettingsLoadStatus::Blocked;
+            fileBlocked() = true;
+            msgbox(text(msg::settingsFileBadNotKept).arg(path, read.error));
+        } else {
+            result.status = SettingsLoadStatus::Bad;
+            msgbox(text(msg::settingsFileBad).arg(path, read.error, result.keptAs));
+        }
+        return result;
+    }
+
+    Globals& g = globals();
+    const OvlVariables& vars = read.variables;
+    for (const auto& t : kTexts) {
+        if (reduced && t.reducedSkips)
+            continue;
+        if (const OvlValue* v = memberpos::settings::findOvl(vars, QString::fromLatin1(t.name)))
+            if (const auto* s = std::get_if<QString>(v))
+                g.*t.member = *s;
+    }
+    if (!reduced) {
+        if (const OvlValue* v = memberpos::settings::findOvl(vars, QString::fromLatin1(kCpymk))) {
+            if (const auto* d = std::get_if<double>(v))
+                g._xcpymk = int(*d);
+            else if (const auto* s = std::get_if<QString>(v))
+                g._xcpymk = int(leadingNumber(*s));
+        }
+        if (const OvlValue* v = memberpos::settings::findOvl(vars, QString::fromLatin1(kAesKey))) {
+            if (const auto* s = std::get_if<QString>(v)) {
+                const auto key = memberpos::settings::Secrets::read(*s);
+                if (!key.ok) {
+                    unopenedKey() = *s;
+                    g._xcpyaeskey.clear();
+                    msgbox(text(msg::settingsKeyUnreadable).arg(path));
+                } else {
+                    g._xcpyaeskey = key.plain;
+                    // A key found in clear is written back encrypted straight away.
+                    if (key.needsRewrite)
+                        saveSettingsFile();
+                }
+            }
+        }
+    }
+    result.status = SettingsLoadStatus::Loaded;
+    return result;
+}
+
+bool saveSettingsFile(QString* error)
+{
+    const QString path = settingsFilePath();
+    QString why;
+    auto fail = [&](const QString& reason) {
+        if (error)
+            *error = reason;
+        msgbox(text(msg::settingsFileNotSaved).arg(path, reason));
+        return false;
+    };
+    if (fileBlocked() && QFileInfo::exists(path))
+        return fail(text(msg::settingsFileBlocked).arg(path));
+
+    const Globals& g = globals();
+    OvlVariables vars;
+    for (const auto& t : kTexts)
+        vars.push_back({QString::fromLatin1(t.name), OvlValue(g.*t.member)});
+    QString storedKey;
+    if (!g._xcpyaeskey.isEmpty()) {
+        try {
+            storedKey = memberpos::settings::Secrets::encrypt(g._xcpyaeskey);
+        } catch (const std::exception& e) {
+            return fail(QString::fromUtf8(e.what()));
+        }
+    } else {
+        storedKey = unopenedKey();
+    }
+    vars.push_back({QString::fromLatin1(kAesKey), OvlValue(storedKey)});
+    vars.push_back({QString::fromLatin1(kCpymk), OvlValue(double(g._xcpymk))});
+
+    if (!memberpos::settings::writeOvlFile(path, vars, &why))
+        return fail(why);
+    fileBlocked() = false;
+    return true;
+}
+
+} // namespace memberpos::core

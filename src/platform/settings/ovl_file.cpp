@@ -1,0 +1,368 @@
+// Settings file format ("saved variables"), version 1
+// ---------------------------------------------------
+// UTF-8 text, one item per line (LF or CRLF):
+//
+//   memberpos-ovl 1                      first line: magic word and format version
+//   # any comment                        ignored, as are blank lines
+//   <name> <type> <value>                one variable
+//   end                                  last line: the file is complete
+//
+// <name> is a letter or '_' followed by letters, digits or '_'. Names compare without
+// regard to case. <type> and <value>, separated by single blanks:
+//
+//   C "text"      text in double quotes; \\ \" \n \r \t are the only escapes, every
+//                 other character (blanks at the end included) is taken as it stands
+//   N 12.5        number, C locale, optional sign and exponent
+//   D 2024-01-05  date; "D -" is the blank date
+//   L T / L F     logical
+//
+// A file without the first line, with a line of any other shape, with bytes that are
+// not UTF-8, or without the closing "end" (a cut-off file) is corrupt as a whole:
+// nothing of it is taken.
+#include "platform/settings/ovl_file.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cmath>
+
+namespace memberpos::settings {
+
+namespace {
+
+constexpr char kMagic[] = "memberpos-ovl";
+constexpr int kVersion = 1;
+
+bool validName(QStringView name)
+{
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+        const bool digit = c >= u'0' && c <= u'9';
+        if (!(letter || (i > 0 && digit)))
+            return false;
+    }
+    return true;
+}
+
+QString quote(const QString& s)
+{
+    QString out;
+    out.reserve(s.size() + 2);
+    out += u'"';
+    for (QChar c : s) {
+        switch (c.unicode()) {
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            out += c;
+        }
+    }
+    out += u'"';
+    return out;
+}
+
+bool unquote(QStringView in, QString* out, QString* why)
+{
+    if (in.size() < 2 || in.front() != u'"' || in.back() != u'"') {
+        *why = QStringLiteral("text value not in double quotes");
+        return false;
+    }
+    out->clear();
+    for (qsizetype i = 1; i + 1 < in.size(); ++i) {
+        const QChar c = in.at(i);
+        if (c == u'"') {
+            *why = QStringLiteral("unescaped double quote in text");
+            return false;
+        }
+        if (c != u'\\') {
+            *out += c;
+            continue;
+        }
+        if (i + 2 >= in.size()) {
+            *why = QStringLiteral("text ends with a backslash");
+            return false;
+        }
+        switch (in.at(++i).unicode()) {
+        case '\\':
+            *out += u'\\';
+            break;
+        case '"':
+            *out += u'"';
+            break;
+        case 'n':
+            *out += u'\n';
+            break;
+        case 'r':
+            *out += u'\r';
+            break;
+        case 't':
+            *out += u'\t';
+            break;
+        default:
+            *why = QStringLiteral("unknown escape in text");
+            return false;
+        }
+    }
+    return true;
+}
+
+QString lineError(int line, const QString& why)
+{
+    return QStringLiteral("line %1: %2").arg(line).arg(why);
+}
+
+} // namespace
+
+OvlParse parseOvl(const QByteArray& bytes)
+{
+    OvlParse result;
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(bytes);
+    if (decode.hasError()) {
+        result.error = QStringLiteral("not UTF-8 text");
+        return result;
+    }
+    QStringList lines = text.split(u'\n');
+    bool header = false;
+    bool ended = false;
+    for (int n = 0; n < lines.size(); ++n) {
+        QStringView line = lines[n];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const int lineNo = n + 1;
+        if (ended) {
+            if (!line.trimmed().isEmpty()) {
+                result.error = lineError(lineNo, QStringLiteral("text after the end line"));
+                return result;
+            }
+            continue;
+        }
+        if (!header) {
+            const auto parts = line.split(u' ');
+            if (parts.size() != 2 || parts[0] != QLatin1String(kMagic)) {
+                result.error = lineError(lineNo, QStringLiteral("not a settings file"));
+                return result;
+            }
+            bool ok = false;
+            const int version = parts[1].toInt(&ok);
+            if (!ok || version != kVersion) {
+                result.error =
+                    lineError(lineNo, QStringLiteral("unknown format version %1").arg(parts[1]));
+                return result;
+            }
+            header = true;
+            continue;
+        }
+        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line == u"end") {
+            ended = true;
+            continue;
+        }
+        const qsizetype sp1 = line.indexOf(u' ');
+        const qsizetype sp2 = sp1 < 0 ? -1 : line.indexOf(u' ', sp1 + 1);
+        if (sp2 < 0 || sp2 != sp1 + 2) {
+            result.error = lineError(lineNo, QStringLiteral("expected <name> <type> <value>"));
+            return result;
+        }
+        const QStringView name = line.left(sp1);
+        const QChar type = line.at(sp1 + 1);
+        const QStringView value = line.mid(sp2 + 1);
+        if (!validName(name)) {
+            result.error = lineError(lineNo, QStringLiteral("bad variable name"));
+            return result;
+        }
+        OvlVariable var{name.toString(), QString()};
+        QString why;
+        switch (type.unicode()) {
+        case 'C': {
+            QString s;
+            if (!unquote(value, &s, &why)) {
+                result.error = lineError(lineNo, why);
+                return result;
+            }
+            var.value = s;
+            break;
+        }
+        case 'N': {
+            bool ok = false;
+            const double d = value.toString().toDouble(&ok); // C locale
+            if (!ok || value.contains(u' ') || !std::isfinite(d)) {
+                result.error = lineError(lineNo, QStringLiteral("bad number"));
+                return result;
+            }
+            var.value = d;
+            break;
+        }
+        case 'D': {
+            if (value == u"-") {
+                var.value = QDate();
+                break;
+            }
+            const QDate d = QDate::fromString(value.toString(), Qt::ISODate);
+            if (!d.isValid() || value.size() != 10) {
+                result.error = lineError(lineNo, QStringLiteral("bad date"));
+                return result;
+            }
+            var.value = d;
+            break;
+        }
+        case 'L':
+            if (value == u"T")
+                var.value = true;
+            else if (value == u"F")
+                var.value = false;
+            else {
+                result.error = lineError(lineNo, QStringLiteral("bad logical value"));
+                return result;
+            }
+            break;
+        default:
+            result.error = lineError(lineNo, QStringLiteral("unknown type"));
+            return result;
+        }
+        result.variables.push_back(std::move(var));
+    }
+    if (!header) {
+        result.error = QStringLiteral("empty file");
+        return result;
+    }
+    if (!ended) {
+        result.error = QStringLiteral("the file is cut off (no end line)");
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+QByteArray serializeOvl(const OvlVariables& variables)
+{
+    QString out = QStringLiteral("%1 %2\n").arg(QLatin1String(kMagic)).arg(kVersion);
+    out += QStringLiteral("# memberpos settings; written whole by the program\n");
+    for (const auto& v : variables) {
+        Q_ASSERT(validName(v.name));
+        out += v.name;
+        if (const auto* s = std::get_if<QString>(&v.value))
+            out += QLatin1String(" C ") + quote(*s);
+        else if (const auto* d = std::get_if<double>(&v.value))
+            out += QLatin1String(" N ") + QString::number(*d, 'g', 17);
+        else if (const auto* date = std::get_if<QDate>(&v.value))
+            out += QLatin1String(" D ") +
+                   (date->isValid() ? date->toString(Qt::ISODate) : QStringLiteral("-"));
+        else
+            out += std::get<bool>(v.value) ? QLatin1String(" L T") : QLatin1String(" L F");
+        out += u'\n';
+    }
+    out += QLatin1String("end\n");
+    return out.toUtf8();
+}
+
+OvlRead readOvlFile(const QString& path)
+{
+    OvlRead r;
+    QFileInfo info(path);
+    if (!info.exists()) {
+        r.status = OvlStatus::Missing;
+        return r;
+    }
+    QFile f(path);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly)) {
+        r.status = OvlStatus::Unreadable;
+        r.error = info.isFile() ? f.errorString() : QStringLiteral("not a file");
+        return r;
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        r.status = OvlStatus::Unreadable;
+        r.error = f.errorString();
+        return r;
+    }
+    OvlParse p = parseOvl(bytes);
+    if (!p.ok) {
+        r.status = OvlStatus::Corrupt;
+        r.error = p.error;
+        return r;
+    }
+    r.status = OvlStatus::Ok;
+    r.variables = std::move(p.variables);
+    return r;
+}
+
+bool writeOvlFile(const QString& path, const OvlVariables& variables, QString* error,
+                  const std::function<void(QSaveFile&)>& beforeCommit)
+{
+    for (const auto& v : variables)
+        if (!validName(v.name)) {
+            if (error)
+                *error = QStringLiteral("bad variable name \"%1\"").arg(v.name);
+            return false;
+        }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = f.errorString();
+        return false;
+    }
+    const QByteArray bytes = serializeOvl(variables);
+    if (f.write(bytes) != bytes.size()) {
+        if (error)
+            *error = f.errorString();
+        f.cancelWriting();
+        return false;
+    }
+    if (beforeCommit)
+        beforeCommit(f);
+    if (!f.commit()) {
+        if (error)
+            *error = f.errorString().isEmpty() ? QStringLiteral("the file could not be written")
+                                               : f.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString keepAside(const QString& path, QString* error)
+{
+    const QString base = path + QStringLiteral(".bad-") +
+                         QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString target = base;
+    for (int n = 2; QFileInfo::exists(target); ++n)
+        target = base + QStringLiteral("-%1").arg(n);
+    QFile f(path);
+    if (!f.rename(target)) {
+        if (error)
+            *error = f.errorString();
+        return {};
+    }
+    return target;
+}
+
+const OvlValue* findOvl(const OvlVariables& variables, const QString& name)
+{
+    const OvlValue* found = nullptr;
+    for (const auto& v : variables)
+        if (v.name.compare(name, Qt::CaseInsensitive) == 0)
+            found = &v.value;
+    return found;
+}
+
+} // namespace memberpos::settings

@@ -1,0 +1,61 @@
+#pragma once
+// The saved-variables file (sysinit.ovl): a sequence of named, typed values.
+// The format is described at the top of ovl_file.cpp. This layer knows nothing of
+// which variables a file carries; core/settings_file.h decides that.
+#include <QByteArray>
+#include <QDate>
+#include <QString>
+#include <functional>
+#include <variant>
+#include <vector>
+
+class QSaveFile;
+
+namespace memberpos::settings {
+
+// Text (C), number (N), date (D; an invalid QDate is the blank date), logical (L).
+using OvlValue = std::variant<QString, double, QDate, bool>;
+
+struct OvlVariable {
+    QString name; // as written; names compare without regard to case
+    OvlValue value;
+};
+using OvlVariables = std::vector<OvlVariable>;
+
+struct OvlParse {
+    bool ok = false;
+    QString error; // "line 7: ..." when not ok
+    OvlVariables variables;
+};
+
+// Reads the whole text of a file; never throws.
+OvlParse parseOvl(const QByteArray& bytes);
+// The file text of the variables (names must be valid: a letter or '_' then letters,
+// digits or '_').
+QByteArray serializeOvl(const OvlVariables& variables);
+
+enum class OvlStatus { Ok, Missing, Unreadable, Corrupt };
+
+struct OvlRead {
+    OvlStatus status = OvlStatus::Missing;
+    QString error;
+    OvlVariables variables;
+};
+
+OvlRead readOvlFile(const QString& path);
+
+// Writes the file atomically: a temporary file next to it, then a rename, so a
+// failure at any point leaves the old file as it was. `beforeCommit` lets tests
+// interfere with the temporary file just before the rename.
+bool writeOvlFile(const QString& path, const OvlVariables& variables, QString* error = nullptr,
+                  const std::function<void(QSaveFile&)>& beforeCommit = {});
+
+// Renames a bad file out of the way as "<path>.bad-<yyyyMMdd-hhmmss>" (a counter is
+// added when that name exists). Returns the new path, or empty text with `error` set.
+QString keepAside(const QString& path, QString* error = nullptr);
+
+// Looks a variable up by name (case-insensitive); nullptr when absent. The last one
+// wins when a name appears twice.
+const OvlValue* findOvl(const OvlVariables& variables, const QString& name);
+
+} // namespace memberpos::settings

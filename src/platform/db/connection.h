@@ -23,7 +23,10 @@ using text::Decimal;
 // C, D, T, M -> std::string (UTF-8); N -> Decimal; I, L -> std::int64_t.
 using Value = std::variant<std::monostate, std::int64_t, Decimal, std::string>;
 
-inline bool isNull(const Value& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool isNull(const Value& v)
+{
+    return std::holds_alternative<std::monostate>(v);
+}
 // The empty value of a type: '' for C/D/T/M, 0 for N/I/L.
 Value emptyValue(FieldType type);
 // Lenient readers: a missing or differently typed value gives the empty value.
@@ -37,13 +40,13 @@ class DbError : public std::runtime_error {
 public:
     enum class Kind {
         Other,
-        Connection,  // the store cannot be reached or opened
-        Busy,        // a lock or the database is held by another process
-        Unique,      // a candidate tag refused a duplicate key
-        Width,       // a text too wide for its C(n) field
-        Range,       // a number outside its N(w,d) field
-        Conflict,    // optimistic write-back found the row changed by another workstation
-        NotFound,    // unknown table, field or view
+        Connection, // the store cannot be reached or opened
+        Busy,       // a lock or the database is held by another process
+        Unique,     // a candidate tag refused a duplicate key
+        Width,      // a text too wide for its C(n) field
+        Range,      // a number outside its N(w,d) field
+        Conflict,   // optimistic write-back found the row changed by another workstation
+        NotFound,   // unknown table, field or view
     };
     DbError(Kind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
     Kind kind() const { return kind_; }
@@ -56,9 +59,9 @@ private:
 class Cursor {
 public:
     virtual ~Cursor() = default;
-    virtual bool next() = 0;  // moves to the next row; false at the end
+    virtual bool next() = 0; // moves to the next row; false at the end
     virtual int columnCount() const = 0;
-    virtual std::string columnName(int column) const = 0;  // lower case
+    virtual std::string columnName(int column) const = 0; // lower case
     virtual Value value(int column) const = 0;
     // Column index by name (case-insensitive), -1 when absent.
     int column(std::string_view name) const;
@@ -69,7 +72,7 @@ public:
 class Statement {
 public:
     virtual ~Statement() = default;
-    virtual std::int64_t exec(const std::vector<Value>& params = {}) = 0;  // rows changed
+    virtual std::int64_t exec(const std::vector<Value>& params = {}) = 0; // rows changed
     virtual std::unique_ptr<Cursor> query(const std::vector<Value>& params = {}) = 0;
 };
 
@@ -84,15 +87,20 @@ public:
     virtual std::string columnType(const FieldDef& field) const = 0;
     // Quoted identifier.
     virtual std::string quoteIdent(const std::string& name) const = 0;
+    // A table or index name qualified with the container of its database ("st", ...).
+    virtual std::string qualifiedName(const std::string& database,
+                                      const std::string& name) const = 0;
 };
 
 // Where the four databases live: a setting of the working folder.
 struct StoreConfig {
     Engine engine = Engine::Sqlite;
-    std::string workDir;        // the working folder (local work tables such as the log)
-    std::string dataDir;        // embedded: the data/ folder holding st.db, ga.db, mp.db, oi.db
-    std::string pgConninfo;     // shared store: libpq connection string
-    std::string schemaPrefix;   // shared store: schemas are <prefix>st, <prefix>ga, ... (tests)
+    std::string workDir;      // the working folder (local work tables such as the log)
+    std::string dataDir;      // embedded: the data/ folder holding st.db, ga.db, mp.db, oi.db
+    std::string pgConninfo;   // shared store: libpq connection string
+    std::string schemaPrefix; // shared store: schemas are <prefix>st, <prefix>ga, ... (tests)
+    std::string pgPassword;   // shared store: password, kept out of the connection string
+    int busyTimeoutMs = 3000; // embedded: how long a statement waits for another process
 };
 
 class Connection {
@@ -121,10 +129,10 @@ public:
     // Schema: the definitions this connection knows (registered by the creation
     // programs or when a database is opened), and lookups into them.
     virtual void registerDatabase(const DatabaseDef& def) = 0;
-    virtual const TableDef* table(std::string_view name) const = 0;   // nullptr when unknown
+    virtual const TableDef* table(std::string_view name) const = 0; // nullptr when unknown
     virtual const ViewDef* view(std::string_view name) const = 0;
-    virtual std::string databaseOf(std::string_view table) const = 0;  // "st", ... or ""
-    virtual bool tableExists(std::string_view table) = 0;              // in the store itself
+    virtual std::string databaseOf(std::string_view table) const = 0; // "st", ... or ""
+    virtual bool tableExists(std::string_view table) = 0;             // in the store itself
 };
 
 // Opens the store that the configuration names and attaches/creates the four
@@ -162,4 +170,4 @@ private:
     bool done_ = false;
 };
 
-}  // namespace memberpos::db
+} // namespace memberpos::db

@@ -1,0 +1,681 @@
+#include "platform/db/sqlite_engine.h"
+
+#include "platform/db/dialect.h"
+#include "platform/db/keys.h"
+#include "platform/db/schema_registry.h"
+#include "platform/text/big5.h"
+
+#include <QDir>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <list>
+#include <unordered_map>
+
+namespace memberpos::db {
+
+namespace {
+
+constexpr std::size_t kStatementCacheSize = 64;
+const char* const kAnchorFile = "store.db";
+const char* const kStandardDatabases[] = {"st", "ga", "mp", "oi"};
+
+int machineCollation(void*, int la, const void* a, int lb, const void* b)
+{
+    return text::machineCompare(std::string_view(static_cast<const char*>(a), std::size_t(la)),
+                                std::string_view(static_cast<const char*>(b), std::size_t(lb)));
+}
+
+Decimal decimalArg(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        return Decimal{static_cast<std::int64_t>(sqlite3_value_int64(v))};
+    case SQLITE_FLOAT:
+        return Decimal::fromDouble(sqlite3_value_double(v));
+    case SQLITE_TEXT: {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        return Decimal::parse(t ? t : "").value_or(Decimal{});
+    }
+    default:
+        return {};
+    }
+}
+
+std::string_view textArg(sqlite3_value* v)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    if (!t)
+        return {};
+    return {t, static_cast<std::size_t>(sqlite3_value_bytes(v))};
+}
+
+void resultText(sqlite3_context* ctx, const std::string& s)
+{
+    sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// mp_str(value, width, decimals): STR() of a compound key, exactly as strKey().
+void sqlStr(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    resultText(ctx,
+               strKey(decimalArg(argv[0]), sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2])));
+}
+
+// mp_pad(text, width): a text part of a compound key, exactly as padKey().
+void sqlPad(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    resultText(ctx, padKey(textArg(argv[0]), sqlite3_value_int(argv[1])));
+}
+
+// mp_big5width(text): the text's width in Big5 bytes.
+void sqlBig5Width(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(text::big5Width(textArg(argv[0]))));
+}
+
+// Decimals declared by a column type REAL(w,d), or -1.
+int declaredDecimals(const char* decl)
+{
+    if (!decl)
+        return -1;
+    std::string_view d(decl);
+    const auto comma = d.find(',');
+    if (d.substr(0, 5) != "REAL(" || comma == std::string_view::npos)
+        return -1;
+    return std::atoi(std::string(d.substr(comma + 1)).c_str());
+}
+
+bool onlyBlanks(const char* tail)
+{
+    if (!tail)
+        return true;
+    for (; *tail; ++tail) {
+        if (*tail != ' ' && *tail != '\n' && *tail != '\t' && *tail != '\r' && *tail != ';')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+struct SqliteStmt {
+    sqlite3_stmt* stmt = nullptr;
+    std::string sql;
+    bool hasTail = false; // the text holds further statements after the first
+    bool inUse = false;
+    std::vector<int> decimals; // per column, from the declared type; filled on first use
+    bool decimalsKnown = false;
+    ~SqliteStmt() { sqlite3_finalize(stmt); }
+};
+
+class SqliteConnection;
+
+// A statement handed out for one run: reset and unbound when the run ends, so a read
+// that was left early releases its lock on the files at once.
+class StmtLease {
+public:
+    StmtLease() = default;
+    explicit StmtLease(std::shared_ptr<SqliteStmt> s) : s_(std::move(s)) { s_->inUse = true; }
+    StmtLease(StmtLease&& o) noexcept : s_(std::move(o.s_)) {}
+    StmtLease& operator=(StmtLease&&) = delete;
+    ~StmtLease() { release(); }
+    void release()
+    {
+        if (s_) {
+            sqlite3_reset(s_->stmt);
+            sqlite3_clear_bindings(s_->stmt);
+            s_->inUse = false;
+            s_.reset();
+        }
+    }
+    SqliteStmt* get() const { return s_.get(); }
+    sqlite3_stmt* stmt() const { return s_->stmt; }
+
+private:
+    std::shared_ptr<SqliteStmt> s_;
+};
+
+class SqliteConnection final : public Connection {
+public:
+    explicit SqliteConnection(const StoreConfig& config);
+    ~SqliteConnection() override;
+
+    const Dialect& dialect() const override { return dialect_; }
+    const StoreConfig& config() const override { return config_; }
+
+    std::int64_t exec(std::string_view sql, const std::vector<Value>& params) override;
+    std::unique_ptr<Cursor> query(std::string_view sql, const std::vector<Value>& params) override;
+    std::unique_ptr<Statement> prepare(std::string_view sql) override;
+
+    void begin() override;
+    void commit() override;
+    void rollback() override;
+    int transactionDepth() const override { return depth_; }
+
+    void registerDatabase(const DatabaseDef& def) override;
+    const TableDef* table(std::string_view name) const override { return schema_.table(name); }
+    const ViewDef* view(std::string_view name) const override { return schema_.view(name); }
+    std::string databaseOf(std::string_view table) const override
+    {
+        return schema_.databaseOf(table);
+    }
+    bool tableExists(std::string_view table) override;
+
+    sqlite3* handle() const { return db_; }
+
+    // Shared by connection, statements and cursors.
+    std::shared_ptr<SqliteStmt> prepareRaw(std::string_view sql);
+    StmtLease lease(std::string_view sql);             // from the cache
+    StmtLease lease(std::shared_ptr<SqliteStmt>& own); // a statement of one's own
+    void bind(sqlite3_stmt* stmt, const std::vector<Value>& params);
+    [[noreturn]] void fail(int rc, std::string_view sql) const;
+    std::int64_t runToEnd(SqliteStmt& s, std::string_view sql);
+
+private:
+    void attach(const std::string& name, const std::string& file);
+    void execPlain(const std::string& sql);
+    bool attached(const std::string& name) const;
+
+    StoreConfig config_;
+    SqliteDialect dialect_;
+    SchemaRegistry schema_;
+    sqlite3* db_ = nullptr;
+    int depth_ = 0;
+    std::vector<std::string> schemas_; // attached databases
+
+    std::list<std::shared_ptr<SqliteStmt>> lru_; // most recently used first
+    std::unordered_map<std::string, std::list<std::shared_ptr<SqliteStmt>>::iterator> cache_;
+};
+
+class SqliteCursor final : public Cursor {
+public:
+    SqliteCursor(SqliteConnection& c, StmtLease lease) : c_(c), lease_(std::move(lease))
+    {
+        SqliteStmt* s = lease_.get();
+        columns_ = sqlite3_column_count(s->stmt);
+        if (!s->decimalsKnown) {
+            s->decimals.resize(static_cast<std::size_t>(columns_));
+            for (int i = 0; i < columns_; ++i)
+                s->decimals[std::size_t(i)] = declaredDecimals(sqlite3_column_decltype(s->stmt, i));
+            s->decimalsKnown = true;
+        }
+    }
+
+    bool next() override
+    {
+        if (done_)
+            return false;
+        const int rc = sqlite3_step(lease_.stmt());
+        if (rc == SQLITE_ROW)
+            return true;
+        done_ = true;
+        if (rc == SQLITE_DONE) {
+            // Keep the column names readable but give the read lock back.
+            names_ = names();
+            lease_.release();
+            return false;
+        }
+        const std::string sql = lease_.get()->sql;
+        lease_.release();
+        c_.fail(rc, sql);
+    }
+
+    int columnCount() const override { return columns_; }
+
+    std::string columnName(int column) const override
+    {
+        if (!lease_.get())
+            return column >= 0 && std::size_t(column) < names_.size() ? names_[std::size_t(column)]
+                                                                      : std::string{};
+        const char* n = sqlite3_column_name(lease_.stmt(), column);
+        return lowerName(n ? n : "");
+    }
+
+    Value value(int column) const override
+    {
+        if (!lease_.get() || done_ || column < 0 || column >= columns_)
+            return {};
+        sqlite3_stmt* st = lease_.stmt();
+        switch (sqlite3_column_type(st, column)) {
+        case SQLITE_INTEGER:
+            return static_cast<std::int64_t>(sqlite3_column_int64(st, column));
+        case SQLITE_FLOAT: {
+            Decimal d = Decimal::fromDouble(sqlite3_column_double(st, column));
+            const int dec = lease_.get()->decimals[std::size_t(column)];
+            return dec >= 0 ? d.round(dec) : d;
+        }
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(st, column));
+            const int n = sqlite3_column_bytes(st, column);
+            return std::string(p ? p : "", static_cast<std::size_t>(n));
+        }
+        default:
+            return {};
+        }
+    }
+    using Cursor::value;
+
+private:
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> out;
+        for (int i = 0; i < columns_; ++i)
+            out.push_back(columnName(i));
+        return out;
+    }
+
+    SqliteConnection& c_;
+    StmtLease lease_;
+    int columns_ = 0;
+    bool done_ = false;
+    std::vector<std::string> names_;
+};
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(SqliteConnection& c, std::string sql) : c_(c), sql_(std::move(sql))
+    {
+        own_ = c_.prepareRaw(sql_);
+        if (own_->hasTail)
+            throw DbError(DbError::Kind::Other, "a prepared statement holds one SQL statement");
+    }
+
+    std::int64_t exec(const std::vector<Value>& params) override
+    {
+        StmtLease l = c_.lease(own_);
+        c_.bind(l.stmt(), params);
+        return c_.runToEnd(*l.get(), sql_);
+    }
+
+    std::unique_ptr<Cursor> query(const std::vector<Value>& params) override
+    {
+        StmtLease l = c_.lease(own_);
+        c_.bind(l.stmt(), params);
+        return std::make_unique<SqliteCursor>(c_, std::move(l));
+    }
+
+private:
+    SqliteConnection& c_;
+    std::string sql_;
+    std::shared_ptr<SqliteStmt> own_;
+};
+
+SqliteConnection::SqliteConnection(const StoreConfig& config) : config_(config)
+{
+    config_.engine = Engine::Sqlite;
+    config_.dataDir = effectiveDataDir(config);
+    if (!QDir().mkpath(QString::fromStdString(config_.dataDir)))
+        throw DbError(DbError::Kind::Connection,
+                      "cannot create the data folder " + config_.dataDir);
+
+    const std::string anchor = config_.dataDir + "/" + kAnchorFile;
+    const int rc =
+        sqlite3_open_v2(anchor.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK) {
+        const std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw DbError(DbError::Kind::Connection,
+                      "cannot open the store in " + config_.dataDir + ": " + msg);
+    }
+    try {
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, config_.busyTimeoutMs);
+        sqlite3_create_collation_v2(db_, "MACHINE", SQLITE_UTF8, nullptr, machineCollation,
+                                    nullptr);
+        const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+        sqlite3_create_function_v2(db_, "mp_str", 3, flags, nullptr, sqlStr, nullptr, nullptr,
+                                   nullptr);
+        sqlite3_create_function_v2(db_, "mp_pad", 2, flags, nullptr, sqlPad, nullptr, nullptr,
+                                   nullptr);
+        sqlite3_create_function_v2(db_, "mp_big5width", 1, flags, nullptr, sqlBig5Width, nullptr,
+                                   nullptr, nullptr);
+        execPlain("PRAGMA foreign_keys = OFF");
+        execPlain("PRAGMA main.journal_mode = DELETE");
+        execPlain("PRAGMA main.synchronous = FULL");
+        for (const char* name : kStandardDatabases)
+            attach(name, sqliteDatabaseFile(config_, name));
+    } catch (...) {
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    if (depth_ > 0 && db_ && !sqlite3_get_autocommit(db_))
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    cache_.clear();
+    lru_.clear();
+    // Statements still held by live cursors keep the handle until they are finalized.
+    sqlite3_close_v2(db_);
+}
+
+void SqliteConnection::execPlain(const std::string& sql)
+{
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(err);
+        fail(rc, sql);
+    }
+}
+
+bool SqliteConnection::attached(const std::string& name) const
+{
+    for (const std::string& s : schemas_) {
+        if (s == name)
+            return true;
+    }
+    return false;
+}
+
+void SqliteConnection::attach(const std::string& name, const std::string& file)
+{
+    if (!isPlainIdentifier(name))
+        throw DbError(DbError::Kind::Other, "database name is not a plain name: " + name);
+    if (attached(name))
+        return;
+    if (depth_ > 0)
+        throw DbError(DbError::Kind::Other,
+                      "database " + name + " cannot be opened inside a transaction");
+    std::shared_ptr<SqliteStmt> s = prepareRaw("ATTACH DATABASE ? AS \"" + name + "\"");
+    StmtLease l = lease(s);
+    bind(l.stmt(), {Value{file}});
+    try {
+        runToEnd(*l.get(), s->sql);
+    } catch (const DbError& e) {
+        throw DbError(DbError::Kind::Connection,
+                      "cannot open database " + name + " (" + file + "): " + e.what());
+    }
+    l.release();
+    schemas_.push_back(name);
+    execPlain("PRAGMA \"" + name + "\".journal_mode = DELETE");
+    execPlain("PRAGMA \"" + name + "\".synchronous = FULL");
+}
+
+std::shared_ptr<SqliteStmt> SqliteConnection::prepareRaw(std::string_view sql)
+{
+    auto s = std::make_shared<SqliteStmt>();
+    s->sql = std::string(sql);
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(db_, s->sql.c_str(), static_cast<int>(s->sql.size()),
+                                      SQLITE_PREPARE_PERSISTENT, &s->stmt, &tail);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+    if (!s->stmt)
+        throw DbError(DbError::Kind::Other, "empty SQL statement");
+    s->hasTail = !onlyBlanks(tail);
+    return s;
+}
+
+StmtLease SqliteConnection::lease(std::string_view sql)
+{
+    const std::string key(sql);
+    if (auto it = cache_.find(key); it != cache_.end()) {
+        std::shared_ptr<SqliteStmt> s = *it->second;
+        if (!s->inUse) {
+            lru_.splice(lru_.begin(), lru_, it->second);
+            return StmtLease(std::move(s));
+        }
+        // The cached one is still being read (a nested run of the same text): a fresh one.
+        return StmtLease(prepareRaw(sql));
+    }
+    std::shared_ptr<SqliteStmt> s = prepareRaw(sql);
+    lru_.push_front(s);
+    cache_[key] = lru_.begin();
+    while (lru_.size() > kStatementCacheSize) {
+        cache_.erase(lru_.back()->sql);
+        lru_.pop_back(); // a cursor still reading it keeps it alive
+    }
+    return StmtLease(std::move(s));
+}
+
+StmtLease SqliteConnection::lease(std::shared_ptr<SqliteStmt>& own)
+{
+    if (own->inUse)
+        return StmtLease(prepareRaw(own->sql));
+    return StmtLease(own);
+}
+
+void SqliteConnection::bind(sqlite3_stmt* stmt, const std::vector<Value>& params)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != static_cast<int>(params.size()))
+        throw DbError(DbError::Kind::Other, "the statement takes " + std::to_string(expected) +
+                                                " parameters, " + std::to_string(params.size()) +
+                                                " given: " + sqlite3_sql(stmt));
+    for (int i = 0; i < expected; ++i) {
+        const Value& v = params[std::size_t(i)];
+        int rc = SQLITE_OK;
+        if (const auto* n = std::get_if<std::int64_t>(&v))
+            rc = sqlite3_bind_int64(stmt, i + 1, *n);
+        else if (const auto* d = std::get_if<Decimal>(&v))
+            rc = sqlite3_bind_double(stmt, i + 1, d->toDouble());
+        else if (const auto* s = std::get_if<std::string>(&v))
+            rc = sqlite3_bind_text64(stmt, i + 1, s->data(), s->size(), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+        else
+            rc = sqlite3_bind_null(stmt, i + 1);
+        if (rc != SQLITE_OK)
+            fail(rc, sqlite3_sql(stmt));
+    }
+}
+
+void SqliteConnection::fail(int rc, std::string_view sql) const
+{
+    const int ext = sqlite3_extended_errcode(db_);
+    const std::string msg = sqlite3_errmsg(db_);
+    const std::string where = sql.empty() ? std::string{} : " [" + std::string(sql) + "]";
+    const int primary = (ext & 0xFF) == (rc & 0xFF) ? ext & 0xFF : rc & 0xFF;
+
+    if (ext == SQLITE_CONSTRAINT_UNIQUE || ext == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        // "UNIQUE constraint failed: index 'opitempk'" or "...: outp.tradeno".
+        std::optional<SchemaRegistry::TagRef> tag;
+        const std::string detail = msg.substr(std::min(msg.size(), msg.find(':') + 2));
+        if (detail.rfind("index '", 0) == 0) {
+            tag = schema_.tagByIndex(detail.substr(7, detail.size() - 8));
+        } else if (const auto dot = detail.find('.'); dot != std::string::npos) {
+            const auto comma = detail.find(',');
+            tag = schema_.tagByField(detail.substr(0, dot),
+                                     detail.substr(dot + 1, comma == std::string::npos
+                                                                ? std::string::npos
+                                                                : comma - dot - 1));
+        }
+        if (tag)
+            throw DbError(DbError::Kind::Unique,
+                          "duplicate key in table " + tag->table->name + ", tag " + tag->tag->name);
+        throw DbError(DbError::Kind::Unique, "duplicate key: " + msg);
+    }
+    switch (primary) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        throw DbError(DbError::Kind::Busy, "the store is in use by another process: " + msg);
+    case SQLITE_CANTOPEN:
+    case SQLITE_NOTADB:
+    case SQLITE_PERM:
+        throw DbError(DbError::Kind::Connection, msg + where);
+    default:
+        break;
+    }
+    if (msg.rfind("no such table", 0) == 0 || msg.rfind("no such column", 0) == 0)
+        throw DbError(DbError::Kind::NotFound, msg + where);
+    throw DbError(DbError::Kind::Other, msg + where);
+}
+
+std::int64_t SqliteConnection::runToEnd(SqliteStmt& s, std::string_view sql)
+{
+    int rc;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(s.stmt);
+        fail(rc, sql);
+    }
+    return static_cast<std::int64_t>(sqlite3_changes64(db_));
+}
+
+std::int64_t SqliteConnection::exec(std::string_view sql, const std::vector<Value>& params)
+{
+    StmtLease l = lease(sql);
+    if (l.get()->hasTail) {
+        // A script of several statements: run them one after another, without parameters.
+        if (!params.empty())
+            throw DbError(DbError::Kind::Other, "parameters are bound to a single statement");
+        l.release();
+        const std::string text(sql);
+        const char* p = text.c_str();
+        std::int64_t changed = 0;
+        while (!onlyBlanks(p)) {
+            sqlite3_stmt* st = nullptr;
+            const char* tail = nullptr;
+            int rc = sqlite3_prepare_v2(db_, p, -1, &st, &tail);
+            if (rc != SQLITE_OK)
+                fail(rc, p);
+            if (!st)
+                break;
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE)
+                fail(rc, p);
+            changed += sqlite3_changes64(db_);
+            p = tail;
+        }
+        return changed;
+    }
+    bind(l.stmt(), params);
+    return runToEnd(*l.get(), sql);
+}
+
+std::unique_ptr<Cursor> SqliteConnection::query(std::string_view sql,
+                                                const std::vector<Value>& params)
+{
+    StmtLease l = lease(sql);
+    bind(l.stmt(), params);
+    return std::make_unique<SqliteCursor>(*this, std::move(l));
+}
+
+std::unique_ptr<Statement> SqliteConnection::prepare(std::string_view sql)
+{
+    return std::make_unique<SqliteStatement>(*this, std::string(sql));
+}
+
+void SqliteConnection::begin()
+{
+    if (depth_ == 0) {
+        if (!sqlite3_get_autocommit(db_))
+            throw DbError(DbError::Kind::Other, "a transaction is already open outside begin()");
+        execPlain("BEGIN IMMEDIATE");
+    } else {
+        execPlain("SAVEPOINT sp" + std::to_string(depth_));
+    }
+    ++depth_;
+}
+
+void SqliteConnection::commit()
+{
+    if (depth_ == 0)
+        throw DbError(DbError::Kind::Other, "commit without a transaction");
+    if (sqlite3_get_autocommit(db_)) {
+        // SQLite already rolled the whole transaction back (disk full, I/O error, ...):
+        // what was written is gone, so this must not look like a successful commit.
+        depth_ = 0;
+        throw DbError(DbError::Kind::Other,
+                      "the transaction was rolled back by the database after an error");
+    }
+    if (depth_ > 1) {
+        execPlain("RELEASE sp" + std::to_string(depth_ - 1));
+        --depth_;
+        return;
+    }
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, &err);
+    sqlite3_free(err);
+    if (rc != SQLITE_OK) {
+        // Leave nothing half done: the transaction goes as a whole.
+        const int ext = sqlite3_extended_errcode(db_);
+        const std::string msg = sqlite3_errmsg(db_);
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        depth_ = 0;
+        const bool busy = (ext & 0xFF) == SQLITE_BUSY || (ext & 0xFF) == SQLITE_LOCKED;
+        throw DbError(busy ? DbError::Kind::Busy : DbError::Kind::Other,
+                      "the transaction could not be committed and was rolled back: " + msg);
+    }
+    depth_ = 0;
+}
+
+void SqliteConnection::rollback()
+{
+    if (depth_ == 0)
+        throw DbError(DbError::Kind::Other, "rollback without a transaction");
+    if (depth_ > 1 && !sqlite3_get_autocommit(db_)) {
+        const std::string sp = "sp" + std::to_string(depth_ - 1);
+        --depth_;
+        execPlain("ROLLBACK TO " + sp + "; RELEASE " + sp);
+        return;
+    }
+    depth_ = 0;
+    if (!sqlite3_get_autocommit(db_))
+        execPlain("ROLLBACK");
+}
+
+void SqliteConnection::registerDatabase(const DatabaseDef& def)
+{
+    const std::string name = lowerName(def.name);
+    if (!isPlainIdentifier(name))
+        throw DbError(DbError::Kind::Other, "database name is not a plain name: " + def.name);
+    if (!attached(name))
+        attach(name, sqliteDatabaseFile(config_, name));
+    schema_.add(def);
+}
+
+bool SqliteConnection::tableExists(std::string_view table)
+{
+    std::vector<std::string> where{"temp"};
+    const std::string db = schema_.databaseOf(table);
+    if (!db.empty() && attached(db))
+        where.push_back(db);
+    else
+        where.insert(where.end(), schemas_.begin(), schemas_.end());
+    for (const std::string& s : where) {
+        const std::string sql = "SELECT 1 FROM \"" + s +
+                                "\".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE";
+        if (scalar(sql, {Value{std::string(table)}}))
+            return true;
+    }
+    return false;
+}
+
+std::string effectiveDataDir(const StoreConfig& config)
+{
+    if (!config.dataDir.empty())
+        return config.dataDir;
+    return (config.workDir.empty() ? std::string(".") : config.workDir) + "/data";
+}
+
+std::string sqliteDatabaseFile(const StoreConfig& config, const std::string& database)
+{
+    const std::string name = lowerName(database);
+    if (name == "sys")
+        return (config.workDir.empty() ? std::string(".") : config.workDir) + "/sys.db";
+    return effectiveDataDir(config) + "/" + name + ".db";
+}
+
+std::unique_ptr<Connection> openSqliteStore(const StoreConfig& config)
+{
+    return std::make_unique<SqliteConnection>(config);
+}
+
+sqlite3* sqliteHandle(Connection& connection)
+{
+    auto* c = dynamic_cast<SqliteConnection*>(&connection);
+    return c ? c->handle() : nullptr;
+}
+
+} // namespace memberpos::db

@@ -1,0 +1,351 @@
+// The storage layer on both engines: types and empty values, candidate tags, MACHINE
+// order, key functions, transactions, statements and temporary cursors.
+#include "platform/db/creation.h"
+#include "platform/db/ddl.h"
+#include "platform/db/keys.h"
+#include "platform/db/session.h"
+#include "platform/text/big5.h"
+#include "store_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace memberpos;
+using db::Decimal;
+using db::Value;
+using Kind = db::DbError::Kind;
+
+namespace {
+
+class Engines : public test::StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (!conn)
+            return;
+        def = test::sampleDatabase();
+        db::createDatabase(*conn, def);
+    }
+
+    void addGood(const std::string& no, const std::string& name = "")
+    {
+        conn->exec("INSERT INTO goods (goodno, goodname) VALUES (?, ?)", {no, name});
+    }
+
+    std::vector<std::string> column(const std::string& sql, const std::vector<Value>& params = {})
+    {
+        std::vector<std::string> out;
+        auto c = conn->query(sql, params);
+        while (c->next())
+            out.push_back(db::asText(c->value(0)));
+        return out;
+    }
+
+    std::int64_t count(const std::string& table)
+    {
+        return db::asInt(*conn->scalar("SELECT count(*) FROM " + table));
+    }
+
+    // Expects the statement to throw a DbError of the kind; returns its message.
+    template <class F> std::string expectError(Kind kind, F&& f)
+    {
+        try {
+            f();
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(static_cast<int>(e.kind()), static_cast<int>(kind)) << e.what();
+            return e.what();
+        }
+        ADD_FAILURE() << "no DbError thrown";
+        return {};
+    }
+
+    db::DatabaseDef def;
+};
+
+TEST_P(Engines, NewRowHoldsTheEmptyValueOfEveryType)
+{
+    addGood("G1");
+    auto c = conn->query("SELECT * FROM goods");
+    ASSERT_TRUE(c->next());
+    EXPECT_EQ(c->value("goodname"), Value{std::string{}});
+    EXPECT_EQ(c->value("price"), Value{Decimal{}});
+    EXPECT_EQ(c->value("qty"), Value{std::int64_t{0}});
+    EXPECT_EQ(c->value("sold"), Value{std::string{}});
+    EXPECT_EQ(c->value("stamp"), Value{std::string{}});
+    EXPECT_EQ(c->value("note"), Value{std::string{}});
+    EXPECT_EQ(c->value("active"), Value{std::int64_t{0}});
+    EXPECT_EQ(c->columnName(0), "goodno");
+    EXPECT_FALSE(c->next());
+
+    // No field may hold a null.
+    expectError(Kind::Other, [&] {
+        conn->exec("INSERT INTO goods (goodno, goodname) VALUES (?, ?)", {"G2", Value{}});
+    });
+    EXPECT_EQ(count("goods"), 1);
+}
+
+TEST_P(Engines, ValuesComeBackAsStored)
+{
+    const Decimal widest = *Decimal::parse("999999999.9999");
+    const Decimal price = *Decimal::parse("12.35");
+    conn->exec("INSERT INTO goods (goodno, goodname, price, qty, sold, note, active, stamp) "
+               "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+               {"G1", "王小明", price, std::int64_t{-2147483647 - 1}, "2024-02-29",
+                std::string(5000, 'm'), std::int64_t{1}, "2024-02-29 23:59:59"});
+    conn->exec("INSERT INTO opitem (tradeno, pkno, amount) VALUES (?, ?, ?)",
+               {"T1", std::int64_t{1}, widest});
+    auto c = conn->query("SELECT * FROM goods WHERE goodno = ?", {"G1"});
+    ASSERT_TRUE(c->next());
+    EXPECT_EQ(db::asText(c->value("goodname")), "王小明");
+    EXPECT_EQ(db::asDecimal(c->value("price")), price);
+    EXPECT_EQ(db::asInt(c->value("qty")), -2147483648LL);
+    EXPECT_EQ(db::asText(c->value("sold")), "2024-02-29");
+    EXPECT_EQ(db::asText(c->value("note")).size(), 5000u);
+    EXPECT_EQ(db::asInt(c->value("active")), 1);
+    EXPECT_EQ(db::asDecimal(*conn->scalar("SELECT amount FROM opitem")), widest);
+    // A sum over no row is a null, and over rows a decimal.
+    EXPECT_TRUE(db::isNull(*conn->scalar("SELECT sum(amount) FROM opitem WHERE pkno = 99")));
+    EXPECT_EQ(db::asDecimal(*conn->scalar("SELECT sum(price) + 0.1 FROM goods")),
+              *Decimal::parse("12.45"));
+}
+
+TEST_P(Engines, CandidateTagsRefuseDuplicatesAndFreeTheKeyAfterDelete)
+{
+    struct Case {
+        const char* table;
+        const char* tag;
+        std::string insert;
+        std::vector<Value> first;
+        std::vector<Value> duplicate; // the same key written differently, or another row
+        std::string remove;
+    };
+    const std::vector<Case> cases{
+        {"goods",
+         "goodn",
+         "INSERT INTO goods (goodno, goodname) VALUES (?, ?)",
+         {"A1", "x"},
+         {"A1", "y"},
+         "DELETE FROM goods WHERE goodno = 'A1'"},
+        // Trailing blanks do not make another key.
+        {"goods",
+         "goodn",
+         "INSERT INTO goods (goodno, goodname) VALUES (?, ?)",
+         {"B1", "x"},
+         {"B1  ", "y"},
+         "DELETE FROM goods WHERE goodno = 'B1'"},
+        {"opitem",
+         "opitempk",
+         "INSERT INTO opitem (tradeno, pkno, goodno) VALUES (?, ?, ?)",
+         {"T1", std::int64_t{3}, "G1"},
+         {"T1", std::int64_t{3}, "G2"},
+         "DELETE FROM opitem WHERE tradeno = 'T1'"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.insert + " " + db::asText(k.duplicate[0]));
+        conn->exec(k.insert, k.first);
+        const std::string msg =
+            expectError(Kind::Unique, [&] { conn->exec(k.insert, k.duplicate); });
+        EXPECT_NE(msg.find(k.table), std::string::npos) << msg;
+        EXPECT_NE(msg.find(k.tag), std::string::npos) << msg;
+        conn->exec(k.remove);
+        EXPECT_NO_THROW(conn->exec(k.insert, k.duplicate));
+        conn->exec(k.remove);
+    }
+    // Another line number of the same bill is another key.
+    conn->exec("INSERT INTO opitem (tradeno, pkno) VALUES ('T2', 1)");
+    EXPECT_NO_THROW(conn->exec("INSERT INTO opitem (tradeno, pkno) VALUES ('T2', 2)"));
+}
+
+TEST_P(Engines, MachineOrderIsBig5OrderAndIgnoresTrailingBlanks)
+{
+    // Unicode order would be 一 丁 七 乙 張 李 林 王 陳.
+    const std::vector<std::string> names{"陳", "丁", "王", "乙",  "李",  "一",
+                                         "張", "七", "林", "abc", "ABC", "AB"};
+    int n = 0;
+    for (const std::string& name : names)
+        addGood("G" + std::to_string(n++), name);
+    const auto& d = conn->dialect();
+    EXPECT_EQ(column("SELECT goodname FROM goods ORDER BY " + d.machineOrder("goodname")),
+              (std::vector<std::string>{"AB", "ABC", "abc", "一", "乙", "丁", "七", "王", "李",
+                                        "林", "張", "陳"}));
+
+    // "AB" equals "AB  " in a comparison of the order keys, and a start key lists from the
+    // first key at or after it.
+    EXPECT_EQ(column("SELECT goodname FROM goods WHERE " + d.machineOrder("goodname") + " = " +
+                         d.machineOrder("?"),
+                     {"AB  "}),
+              std::vector<std::string>{"AB"});
+    EXPECT_EQ(column("SELECT goodname FROM goods WHERE " + d.machineOrder("goodname") +
+                         " >= " + d.machineOrder("?") + " ORDER BY " + d.machineOrder("goodname"),
+                     {"李"}),
+              (std::vector<std::string>{"李", "林", "張", "陳"}));
+}
+
+TEST_P(Engines, TextWithoutBig5CodeSortsAfterBig5TextOnBothEngines)
+{
+    // A character with no Big5 code must not break the order key, and sorts last.
+    const std::vector<std::string> names{"😀", "陳", "Z", "𠀀"};
+    int n = 0;
+    for (const std::string& name : names)
+        addGood("G" + std::to_string(n++), name);
+    const auto& d = conn->dialect();
+    const auto sorted = column("SELECT goodname FROM goods ORDER BY " + d.machineOrder("goodname"));
+    std::vector<std::string> expected = names;
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return text::machineCompare(a, b) < 0;
+    });
+    EXPECT_EQ(sorted, expected);
+    EXPECT_EQ(sorted.front(), "Z");
+    EXPECT_EQ(sorted[1], "陳");
+}
+
+TEST_P(Engines, KeyFunctionsInSqlAgreeWithTheCppKeys)
+{
+    struct StrCase {
+        const char* value;
+        int width;
+        int decimals;
+    };
+    const std::vector<StrCase> strs{{"5", 5, 0},    {"-3", 5, 0},     {"2.675", 7, 2},
+                                    {"-2.5", 4, 0}, {"123456", 5, 0}, {"-0.4", 3, 0},
+                                    {"7", 7, 1},    {"0", 1, 0},      {"99999.99995", 10, 4}};
+    for (const StrCase& k : strs) {
+        SCOPED_TRACE(k.value);
+        const Decimal v = *Decimal::parse(k.value);
+        const std::string cpp = db::strKey(v, k.width, k.decimals);
+        EXPECT_EQ(cpp.size(), static_cast<std::size_t>(k.width));
+        EXPECT_EQ(db::asText(*conn->scalar("SELECT mp_str(?, " + std::to_string(k.width) + ", " +
+                                               std::to_string(k.decimals) + ")",
+                                           {v})),
+                  cpp);
+    }
+    EXPECT_EQ(db::strKey(Decimal{5}, 5, 0), "    5");
+    EXPECT_EQ(db::strKey(*Decimal::parse("2.675"), 7, 2), "   2.68");
+    EXPECT_EQ(db::strKey(Decimal{123456}, 5, 0), "*****");
+
+    for (const std::string& t :
+         {std::string("T1"), std::string("王小明"), std::string(""), std::string("ABCDEFGHIJKL")}) {
+        EXPECT_EQ(db::asText(*conn->scalar("SELECT mp_pad(?, 10)", {t})), db::padKey(t, 10)) << t;
+    }
+    EXPECT_EQ(db::padKey("王小", 6), "王小  ");
+
+    // The compound index and the C++ key agree, so a seek by key text finds the row.
+    conn->exec("INSERT INTO opitem (tradeno, pkno, goodno) VALUES ('T1', 12, 'G1')");
+    const db::TableDef& opitem = *conn->table("opitem");
+    const db::TagDef& pk = opitem.tags[1];
+    const std::string key = db::tagKeyText(opitem, pk, {Value{"T1"}, Value{std::int64_t{12}}});
+    EXPECT_EQ(key, "T1           12");
+    const std::string expr = db::tagKeySql(conn->dialect(), opitem, pk);
+    EXPECT_EQ(db::asText(*conn->scalar("SELECT goodno FROM opitem WHERE " +
+                                           conn->dialect().machineOrder(expr) + " = " +
+                                           conn->dialect().machineOrder("?"),
+                                       {key})),
+              "G1");
+}
+
+TEST_P(Engines, TransactionsAndSavepointsRollBack)
+{
+    {
+        db::Transaction outer(*conn);
+        addGood("A");
+        {
+            db::Transaction inner(*conn);
+            EXPECT_EQ(conn->transactionDepth(), 2);
+            addGood("B");
+        } // not committed: only B goes
+        {
+            db::Transaction inner(*conn);
+            addGood("C");
+            inner.commit();
+        }
+        EXPECT_EQ(conn->transactionDepth(), 1);
+        // A refused statement leaves the transaction usable.
+        EXPECT_THROW(addGood("A"), db::DbError);
+        addGood("D");
+        outer.commit();
+    }
+    EXPECT_EQ(conn->transactionDepth(), 0);
+    EXPECT_EQ(column("SELECT goodno FROM goods ORDER BY goodno"),
+              (std::vector<std::string>{"A", "C", "D"}));
+
+    {
+        db::Transaction t(*conn);
+        addGood("E");
+        db::Transaction inner(*conn);
+        addGood("F");
+        inner.commit();
+    } // the outer one rolls back what the inner one committed
+    EXPECT_EQ(count("goods"), 3);
+    EXPECT_THROW(conn->commit(), db::DbError);
+    EXPECT_THROW(conn->rollback(), db::DbError);
+
+    // Another connection sees nothing before the commit.
+    auto other = openAgain();
+    conn->begin();
+    addGood("G");
+    EXPECT_EQ(db::asInt(*other->scalar("SELECT count(*) FROM goods")), 3);
+    conn->commit();
+    EXPECT_EQ(db::asInt(*other->scalar("SELECT count(*) FROM goods")), 4);
+}
+
+TEST_P(Engines, StatementsRunAgainAndCursorsNest)
+{
+    auto insert = conn->prepare("INSERT INTO goods (goodno, qty) VALUES (?, ?)");
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(insert->exec({"G" + std::to_string(i), std::int64_t{i}}), 1);
+    EXPECT_EQ(conn->exec("UPDATE goods SET qty = qty + 1 WHERE qty >= ?", {std::int64_t{3}}), 2);
+
+    // The same text read while it is still being read; and a write in between.
+    const std::string sql = "SELECT goodno FROM goods WHERE qty >= ? ORDER BY goodno";
+    auto outer = conn->query(sql, {std::int64_t{0}});
+    int pairs = 0;
+    while (outer->next()) {
+        auto inner = conn->query(sql, {std::int64_t{4}});
+        while (inner->next())
+            ++pairs;
+        conn->exec("UPDATE goods SET note = 'seen' WHERE goodno = ?", {outer->value(0)});
+    }
+    EXPECT_EQ(pairs, 10);
+    EXPECT_EQ(db::asInt(*conn->scalar("SELECT count(*) FROM goods WHERE note = 'seen'")), 5);
+
+    auto select = conn->prepare("SELECT qty FROM goods WHERE goodno = ?");
+    auto c = select->query({"G4"});
+    ASSERT_TRUE(c->next());
+    EXPECT_EQ(db::asInt(c->value(0)), 5);
+    auto again = select->query({"G1"}); // while the first cursor is alive
+    ASSERT_TRUE(again->next());
+    EXPECT_EQ(db::asInt(again->value(0)), 1);
+
+    EXPECT_THROW(conn->exec("SELECT * FROM nosuchtable"), db::DbError);
+    EXPECT_THROW(conn->exec("INSERT INTO goods (goodno) VALUES (?)", {}), db::DbError);
+}
+
+TEST_P(Engines, SessionsOwnTheirTemporaryCursors)
+{
+    db::Session first(*conn);
+    db::Session second(*conn);
+    {
+        db::Session s(*conn);
+        const std::string t =
+            s.createTempCursor("Tmp_a1", {{"code", db::FieldType::Char, 10, 0},
+                                          {"amount", db::FieldType::Numeric, 12, 2}});
+        conn->exec("INSERT INTO " + t + " (code) VALUES ('X')");
+        EXPECT_EQ(db::asDecimal(*conn->scalar("SELECT amount FROM tmp_a1")), Decimal{});
+        EXPECT_TRUE(conn->tableExists("tmp_a1"));
+        EXPECT_EQ(s.names(), std::vector<std::string>{"tmp_a1"});
+        // Made again under the same name: a new, empty cursor.
+        s.createTempCursor("tmp_a1", {{"code", db::FieldType::Char, 10, 0}});
+        EXPECT_EQ(count("tmp_a1"), 0);
+    }
+    EXPECT_FALSE(conn->tableExists("tmp_a1"));
+    EXPECT_TRUE(conn->tableExists("goods"));
+    EXPECT_TRUE(conn->tableExists("GOODS"));
+    EXPECT_FALSE(conn->tableExists("nosuch"));
+    EXPECT_EQ(conn->databaseOf("OPITEM"), "st");
+    EXPECT_THROW(first.createTempCursor("bad name; drop", {{"a", db::FieldType::Char, 1, 0}}),
+                 db::DbError);
+}
+
+MEMBERPOS_BOTH_ENGINES(Engines);
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "database/definitions.h"
 #include "platform/db/creation.h"
 #include "platform/db/keys.h"
+#include "platform/db/view.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +220,112 @@ TEST_P(StoreTest, OnlyTheDatabasesThatAreMissingAreCreated)
     EXPECT_EQ(created, (std::vector<std::string>{"ga", "mp", "oi"}));
     EXPECT_EQ(count(*conn_, "sales"), 1);
     EXPECT_TRUE(conn_->tableExists("company"));
+}
+
+TEST_P(StoreTest, ViewsOfTheSalesDatabaseListTheirRowsAndOnlyEditViewsWrite)
+{
+    database::ensureDatabases(*conn_);
+    const auto s = [](const char* v) { return Value{std::string(v)}; };
+    const auto n = [](std::int64_t v) { return Value{v}; };
+    for (const char* no : {"C002", "C001", "C003"})
+        conn_->exec("INSERT INTO ctm (ctmno) VALUES (?)", {s(no)});
+    conn_->exec("INSERT INTO goods (goodno, stopmark, gmark) VALUES (?, ?, ?)",
+                {s("G1"), n(0), n(0)});
+    conn_->exec("INSERT INTO goods (goodno, stopmark, gmark) VALUES (?, ?, ?)",
+                {s("G2"), n(1), n(0)});
+    conn_->exec("INSERT INTO goods (goodno, stopmark, gmark) VALUES (?, ?, ?)",
+                {s("G3"), n(2), n(0)});
+    for (const char* no : {"R002", "R001"})
+        conn_->exec("INSERT INTO recpseq (tradeno, nowcount2) VALUES (?, ?)",
+                    {s(no), s("00000050")});
+    for (const char* no : {"A1", "A2"})
+        conn_->exec("INSERT INTO outp (tradeno) VALUES (?)", {s(no)});
+    conn_->exec("INSERT INTO opitem (tradeno, pkno, line_no) VALUES (?, ?, ?)",
+                {s("A1"), n(1), n(2)});
+    conn_->exec("INSERT INTO opitem (tradeno, pkno, line_no) VALUES (?, ?, ?)",
+                {s("A1"), n(3), n(1)});
+    conn_->exec("INSERT INTO opitems (tradeno, salesno) VALUES (?, ?)", {s("A1"), s("S2")});
+    conn_->exec("INSERT INTO opitems (tradeno, salesno) VALUES (?, ?)", {s("A1"), s("S1")});
+    conn_->exec("INSERT INTO opitems (tradeno, salesno) VALUES (?, ?)", {s("A2"), s("S3")});
+
+    const auto column = [](View& v, const char* field) {
+        std::vector<std::string> out;
+        for (int i = 0; i < v.rowCount(); ++i) {
+            const Value& x = v.valueAt(i, v.fieldIndex(field));
+            out.push_back(std::holds_alternative<std::int64_t>(x) ? std::to_string(asInt(x))
+                                                                  : asText(x));
+        }
+        return out;
+    };
+    using Texts = std::vector<std::string>;
+
+    // Pickers list from the start key on; stopped goods are left out.
+    struct Pick {
+        const char* view;
+        const char* start;
+        const char* field;
+        Texts rows;
+    };
+    const Pick picks[] = {
+        {"ctm_sv", "", "ctmno", {"C001", "C002", "C003"}},
+        {"ctm_sv", "C002", "ctmno", {"C002", "C003"}},
+        {"ctm_sv", "C0015", "ctmno", {"C002", "C003"}},
+        {"ctm_sv", "C004", "ctmno", {}},
+        {"goods_sv", "", "goodno", {"G1", "G3"}},
+        {"goods2_sv", "", "goodno", {}},
+        {"respcseq_sv", "", "tradeno", {"R001", "R002"}},
+        {"respcseq_sv", "R003", "tradeno", {}},
+        {"delivery_tv", "", "ctmno", {}},
+    };
+    for (const auto& p : picks) {
+        SCOPED_TRACE(std::string(p.view) + " from '" + p.start + "'");
+        View v(*conn_, p.view);
+        v.setParameter(s(p.start));
+        v.requery();
+        EXPECT_EQ(column(v, p.field), p.rows);
+    }
+
+    // Lists that send no updates are scratch lists: nothing reaches their tables.
+    {
+        View delivery(*conn_, "delivery_tv");
+        delivery.requery();
+        delivery.append();
+        delivery.setValue("ctmno", s("C009"));
+        delivery.commit();
+        View rolls(*conn_, "respcseq_sv");
+        rolls.setParameter(s(""));
+        rolls.requery();
+        rolls.setValue("nowcount2", s("00000099"));
+        rolls.commit();
+    }
+    EXPECT_EQ(count(*conn_, "ctm"), 3);
+    EXPECT_EQ(asText(conn_->scalar("SELECT nowcount2 FROM recpseq WHERE tradeno = ?", {s("R001")})
+                         .value_or(Value{})),
+              "00000050");
+
+    // Line views follow the current bill, in display and staff order, and write back.
+    View bills(*conn_, "outp_v");
+    View lines(*conn_, "opitem_v", &bills);
+    View shares(*conn_, "opitems_v", &bills);
+    bills.requery();
+    ASSERT_EQ(bills.text("tradeno"), "A1");
+    EXPECT_EQ(column(lines, "pkno"), (Texts{"3", "1"}));
+    EXPECT_EQ(column(shares, "salesno"), (Texts{"S1", "S2"}));
+    ASSERT_TRUE(bills.next());
+    EXPECT_TRUE(column(lines, "pkno").empty());
+    EXPECT_EQ(column(shares, "salesno"), (Texts{"S3"}));
+    shares.append();
+    shares.setValue("salesno", s("S4"));
+    shares.commit();
+    EXPECT_EQ(asInt(conn_->scalar("SELECT count(*) FROM opitems WHERE tradeno = ?", {s("A2")})
+                        .value_or(Value{})),
+              2);
+
+    // The widest values fit and the next larger do not.
+    bills.setValue("schno", s("早午晚夜班"));
+    EXPECT_THROW(bills.setValue("schno", s("早午晚夜班次")), DbError);
+    bills.setValue("amount", Value{*Decimal::parse("999999999.9999")});
+    EXPECT_THROW(bills.setValue("amount", Value{Decimal(1000000000)}), DbError);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, StoreTest, ::testing::Values(Engine::Sqlite, Engine::Postgres),

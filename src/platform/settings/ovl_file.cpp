@@ -132,7 +132,7 @@ QString lineError(int line, const QString& why)
 
 } // namespace
 
-OvlParse parseOvl(const QByteArray& bytes)
+static OvlParse parseLines(const QByteArray& bytes)
 {
     OvlParse result;
     QStringDecoder decode(QStringDecoder::Utf8);
@@ -252,6 +252,14 @@ OvlParse parseOvl(const QByteArray& bytes)
     }
     result.ok = true;
     return result;
+}
+
+OvlParse parseOvl(const QByteArray& bytes)
+{
+    OvlParse p = parseLines(bytes);
+    if (!p.ok)
+        p.variables.clear(); // a damaged file gives nothing, not a part of itself
+    return p;
 }
 
 QByteArray serializeOvl(const OvlVariables& variables)

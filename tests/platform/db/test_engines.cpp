@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace memberpos;
 using db::Decimal;
 using db::Value;
@@ -318,6 +320,36 @@ TEST_P(Engines, StatementsRunAgainAndCursorsNest)
 
     EXPECT_THROW(conn->exec("SELECT * FROM nosuchtable"), db::DbError);
     EXPECT_THROW(conn->exec("INSERT INTO goods (goodno) VALUES (?)", {}), db::DbError);
+}
+
+TEST_P(Engines, ACursorReadsOnAcrossWritesAndTheEndOfItsTransaction)
+{
+    // More rows than one fetch batch, read while the same connection writes, and read on
+    // after the transaction that opened the cursor committed.
+    auto insert = conn->prepare("INSERT INTO opitem (tradeno, pkno) VALUES (?, ?)");
+    db::Transaction fill(*conn);
+    for (int i = 0; i < 1200; ++i)
+        insert->exec({"T" + std::to_string(i / 100), std::int64_t{i}});
+    fill.commit();
+
+    for (bool inTransaction : {true, false}) {
+        SCOPED_TRACE(inTransaction);
+        std::optional<db::Transaction> tx;
+        if (inTransaction)
+            tx.emplace(*conn);
+        auto c = conn->query("SELECT pkno FROM opitem WHERE pkno < ? ORDER BY pkno",
+                             {std::int64_t{100000}});
+        std::int64_t expected = 0;
+        while (c->next()) {
+            ASSERT_EQ(db::asInt(c->value(0)), expected);
+            if (expected == 10)
+                conn->exec("UPDATE goods SET qty = qty + 1");
+            if (expected == 20 && tx)
+                tx->commit();
+            ++expected;
+        }
+        EXPECT_EQ(expected, 1200);
+    }
 }
 
 TEST_P(Engines, SessionsOwnTheirTemporaryCursors)

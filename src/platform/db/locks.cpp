@@ -343,8 +343,9 @@ public:
     }
     ~AdvisoryLockManager() override
     {
-        // Ending the session releases every advisory lock it holds.
-        if (conn_)
+        // Ending the session releases every advisory lock it holds. A forked child that
+        // inherited the connection must not end the parent's session.
+        if (conn_ && ::getpid() == owner_)
             PQfinish(conn_);
     }
 
@@ -461,6 +462,7 @@ private:
 
     PGconn* conn_ = nullptr;
     std::string prefix_;
+    pid_t owner_ = ::getpid();
 };
 
 } // namespace
@@ -477,34 +479,57 @@ std::unique_ptr<LockManager> makeLockManager(const StoreConfig& config)
 // ---- the process's holders ----------------------------------------------------------------
 
 namespace {
-std::mutex holdersMutex;
-std::map<const Connection*, std::unique_ptr<LockManager>>& holders()
+
+struct Holder {
+    Engine engine;
+    std::string place; // data folder or conninfo and schema prefix
+    std::shared_ptr<LockManager> manager;
+};
+
+std::string placeOf(const StoreConfig& c)
 {
-    static std::map<const Connection*, std::unique_ptr<LockManager>> map;
-    return map;
+    return c.engine == Engine::Postgres ? c.pgConninfo + '\0' + c.schemaPrefix : c.dataDir;
 }
+
+std::mutex holdersMutex;
+std::map<const Connection*, Holder>& holders()
+{
+    static auto* map = new std::map<const Connection*, Holder>; // outlives every static user
+    return *map;
+}
+
 } // namespace
 
-LockManager& locksFor(Connection& connection)
+std::shared_ptr<LockManager> sharedLocksFor(Connection& connection)
 {
+    const StoreConfig& config = connection.config();
     std::lock_guard guard(holdersMutex);
     auto& map = holders();
     auto it = map.find(&connection);
-    if (it != map.end())
-        return *it->second;
-    auto manager = makeLockManager(connection.config());
+    if (it != map.end()) {
+        if (it->second.engine == config.engine && it->second.place == placeOf(config))
+            return it->second.manager;
+        map.erase(it); // a connection closed without releaseLocksFor, its address reused
+    }
+    std::shared_ptr<LockManager> manager = makeLockManager(config);
     for (const char* db : {"st", "ga", "mp", "oi"})
         manager->tryUse(db, UseMode::Shared);
-    return *map.emplace(&connection, std::move(manager)).first->second;
+    map[&connection] = Holder{config.engine, placeOf(config), manager};
+    return manager;
+}
+
+LockManager& locksFor(Connection& connection)
+{
+    return *sharedLocksFor(connection);
 }
 
 void releaseLocksFor(Connection& connection)
 {
-    std::unique_ptr<LockManager> gone;
+    std::shared_ptr<LockManager> gone;
     std::lock_guard guard(holdersMutex);
     auto it = holders().find(&connection);
     if (it != holders().end()) {
-        gone = std::move(it->second);
+        gone = std::move(it->second.manager);
         holders().erase(it);
     }
 }

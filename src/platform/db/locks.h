@@ -108,9 +108,14 @@ std::unique_ptr<LockManager> makeLockManager(const StoreConfig& config);
 // The process's lock holder for a connection: made on first use, holding shared use of
 // the four databases for as long as the connection lives (a database held exclusively by
 // another workstation is left out and refused again when a table of it is opened).
-// Call it right after the store is opened so other workstations see the databases in use.
+// Call it right after the store is opened so other workstations see the databases in use,
+// and releaseLocksFor before the connection is destroyed. A holder is only handed out for
+// the store it was made for, so a new connection never inherits the locks of an old one.
 LockManager& locksFor(Connection& connection);
-// Forgets the holder of a connection that is being closed (its locks go with it).
+// The same holder, shared: tables keep it alive while they are open.
+std::shared_ptr<LockManager> sharedLocksFor(Connection& connection);
+// Forgets the holder of a connection that is being closed; its locks go with it once the
+// last table that uses it has closed.
 void releaseLocksFor(Connection& connection);
 
 // How a refused lock is retried. One attempt keeps trying for `attempt`; when it still

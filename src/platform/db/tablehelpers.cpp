@@ -169,11 +169,12 @@ ResolvedTable resolveTable(Connection& connection, std::string_view ctablename)
 
 // ---- OpenTable ----------------------------------------------------------------------------
 
-OpenTable::OpenTable(Connection& connection, LockManager& locks, std::string alias,
+OpenTable::OpenTable(Connection& connection, std::shared_ptr<LockManager> locks, std::string alias,
                      std::string table, std::string database, std::vector<FieldDef> fields,
                      bool exclusive)
-    : connection_(connection), locks_(locks), alias_(std::move(alias)), table_(std::move(table)),
-      database_(std::move(database)), fields_(std::move(fields)), exclusive_(exclusive)
+    : connection_(connection), locks_(std::move(locks)), alias_(std::move(alias)),
+      table_(std::move(table)), database_(std::move(database)), fields_(std::move(fields)),
+      exclusive_(exclusive)
 {
 }
 
@@ -184,10 +185,10 @@ OpenTable::~OpenTable()
         if (exclusive_ && !scratch()) {
             std::lock_guard guard(exclusiveMutex);
             auto& map = exclusiveOpens();
-            auto it = map.find({&locks_, database_});
+            auto it = map.find({locks_.get(), database_});
             if (it != map.end() && --it->second <= 0) {
                 map.erase(it);
-                locks_.tryUse(database_, UseMode::Shared);
+                locks_->tryUse(database_, UseMode::Shared);
             }
         }
     } catch (...) {
@@ -376,27 +377,29 @@ bool OpenTable::tryLockRecord()
         throw DbError(DbError::Kind::Other, "no current record in " + alias_ + " to lock");
     const std::int64_t n = recordNumber();
     if (n == 0)
-        return locks_.tryLockFile(table_); // a row with no key: the whole table stands for it
-    return locks_.tryLockRecord(table_, n);
+        return locks_->tryLockFile(table_); // a row with no key: the whole table stands for it
+    return locks_->tryLockRecord(table_, n);
 }
 
 bool OpenTable::tryLockFile()
 {
     if (scratch())
         return true;
-    return locks_.tryLockFile(table_);
+    return locks_->tryLockFile(table_);
 }
 
 void OpenTable::unlock()
 {
     if (!scratch())
-        locks_.unlockTable(table_);
+        locks_->unlockTable(table_);
 }
 
 // ---- TableSet -----------------------------------------------------------------------------
 
 TableSet::TableSet(Session& session, LockManager* locks)
-    : session_(session), locks_(locks ? locks : &locksFor(session.connection()))
+    : session_(session),
+      locks_(locks ? std::shared_ptr<LockManager>(std::shared_ptr<LockManager>(), locks)
+                   : sharedLocksFor(session.connection()))
 {
 }
 
@@ -448,7 +451,7 @@ OpenTable& TableSet::open(const std::string& ctablename, bool exclusive)
     if (session_.find(alias))
         throw DbError(DbError::Kind::Busy, say(fileInUse).substr(1) + "(" + alias + ")");
 
-    LockManager& lm = locks();
+    LockManager& lm = *locks_;
     bool countedExclusive = false;
     if (!t.database.empty()) {
         if (exclusive) {
@@ -466,7 +469,7 @@ OpenTable& TableSet::open(const std::string& ctablename, bool exclusive)
     }
     std::unique_ptr<OpenTable> table;
     try {
-        table = std::make_unique<OpenTable>(connection(), lm, alias, t.table, t.database,
+        table = std::make_unique<OpenTable>(connection(), locks_, alias, t.table, t.database,
                                             std::move(t.fields), exclusive);
         table->goTop();
     } catch (...) {

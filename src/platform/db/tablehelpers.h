@@ -42,8 +42,9 @@ void setHelperOptions(HelperOptions options);
 // is always read fresh after the lock is had.
 class OpenTable final : public SessionResource {
 public:
-    OpenTable(Connection& connection, LockManager& locks, std::string alias, std::string table,
-              std::string database, std::vector<FieldDef> fields, bool exclusive);
+    OpenTable(Connection& connection, std::shared_ptr<LockManager> locks, std::string alias,
+              std::string table, std::string database, std::vector<FieldDef> fields,
+              bool exclusive);
     ~OpenTable() override; // releases its locks and its exclusive use
 
     const std::string& alias() const { return alias_; }       // lower case
@@ -80,7 +81,7 @@ public:
     void unlock();
 
     Connection& connection() const { return connection_; }
-    LockManager& locks() const { return locks_; }
+    LockManager& locks() const { return *locks_; }
 
 private:
     std::string quotedTable() const;
@@ -89,7 +90,7 @@ private:
     std::int64_t keyNumber() const;
 
     Connection& connection_;
-    LockManager& locks_;
+    std::shared_ptr<LockManager> locks_;
     std::string alias_;
     std::string table_;
     std::string database_;
@@ -103,7 +104,8 @@ private:
 // empty work area). The session closes its tables when the form closes.
 class TableSet {
 public:
-    // locks: the workstation's lock holder; by default locksFor(the session's connection).
+    // locks: the workstation's lock holder (kept by the caller); by default
+    // locksFor(the session's connection).
     explicit TableSet(Session& session, LockManager* locks = nullptr);
 
     Session& session() const { return session_; }
@@ -125,7 +127,7 @@ public:
 
 private:
     Session& session_;
-    LockManager* locks_;
+    std::shared_ptr<LockManager> locks_;
     std::string selected_;
 };
 

@@ -31,6 +31,7 @@ struct MarkPos {
     X(printer_choice, 'M', 60, 1, "'0' = print set-up dialog; else a printer from the list")       \
     X(range_preset_query, 'M', 61, 1, "'1' = range fields preset by a query (set at every start)") \
     X(null_as_blank, 'M', 62, 1, "'0' = null values shown as empty text")                          \
+    X(key_upper_case, 'M', 80, 1, "'1' = look-up key fields turn their text into upper case")      \
     X(sql_retry_count, 'M', 81, 3, "tries of a central-server transaction mode or commit; 0 = 20") \
     X(sql_lookup_tries, 'M', 101, 3, "largest number of tries of a look-up; 0 = no limit")         \
     X(oplog_on, 'M', 104, 1, "'0' = no operation log; '1' = log table kept and archived")          \

@@ -1,0 +1,218 @@
+#pragma once
+// Buffered views: a cursor over one base table built from a ViewDef, holding its rows in
+// memory with optimistic buffers. Forms edit, append, delete and revert rows in the
+// buffer; commit() writes the changed rows back by key together with the original values
+// of the changed fields, so a row that another workstation changed since it was read is
+// an update conflict instead of a silent overwrite. A view that sends no updates never
+// writes: its rows serve as a scratch list until the next requery.
+//
+// Kinds of views by their filter:
+//   AtOrAfterKey  pickers (_sv): rows whose key sorts at or after the start key in
+//                 MACHINE order; an empty start key lists every row
+//   EqualsParent  line views: the lines of the header view's current row; requeried
+//                 whenever the header moves to another row
+//   EqualsParam   rows whose field equals the parameter
+//   None          every row (_v header views, _uv, _tv, _bv)
+//   NoRows        no row at all; serves for its fields
+//
+// Rows are read as they are needed: a requery reads the first rows only, further rows
+// come when a form moves or looks past them. Every read runs to its end at once, so no
+// statement stays open between calls (an open read would hold the embedded store's
+// shared lock and stop other processes from saving).
+#include "platform/db/connection.h"
+#include "platform/db/fieldrules.h"
+#include "platform/db/rowwriter.h"
+#include "platform/db/session.h"
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace memberpos::db {
+
+class SaveTransaction;
+
+enum class Buffering {
+    Table, // any number of rows carry changes until commit
+    Row,   // only the current row: moving to another row commits it first
+};
+
+enum class CommitMode {
+    Checked,    // every row found by key plus the original values of its changed fields
+    ForceAdded, // as Checked, but a row the form appended overwrites a stored row with
+                // the same key instead of failing
+};
+
+enum class RowState { Clean, Changed, Added };
+
+class View : public SessionResource {
+public:
+    static constexpr int kFirstRows = 100; // rows read by a requery before any is asked for
+
+    // `header`: the header view of a line view (EqualsParent); it must be the view the
+    // definition names. A new view holds no row until its first requery.
+    View(Connection& connection, const ViewDef& def, View* header = nullptr,
+         Buffering buffering = Buffering::Table);
+    // The view of that name among the connection's definitions (DbError(NotFound)).
+    View(Connection& connection, std::string_view viewName, View* header = nullptr,
+         Buffering buffering = Buffering::Table);
+    ~View() override;
+    View(const View&) = delete;
+    View& operator=(const View&) = delete;
+
+    const ViewDef& def() const { return def_; }
+    const TableDef& table() const { return table_; }
+    Connection& connection() const { return c_; }
+    Buffering buffering() const { return buffering_; }
+    View* header() const { return header_; }
+
+    int fieldCount() const { return static_cast<int>(table_.fields.size()); }
+    int fieldIndex(std::string_view name) const; // -1 when the view has no such field
+    const FieldDef& field(int index) const { return table_.fields.at(index); }
+
+    // The start key of a picker or the value of an EqualsParam view; takes effect at the
+    // next requery. A line view takes its header's current key instead.
+    void setParameter(Value value) { parameter_ = std::move(value); }
+    const Value& parameter() const { return parameter_; }
+
+    // Reads the rows anew from the parameter; every buffered change is dropped. The
+    // first row becomes current. Line views of this view are requeried with it.
+    void requery();
+
+    // Rows.
+    int rowCount(); // reads every remaining row
+    int fetchedRows() const { return static_cast<int>(order_.size()); }
+    bool allFetched() const { return complete_; }
+    bool empty();                         // no row at all
+    int position() const { return pos_; } // -1 when there is no current row
+    bool hasRow() const { return pos_ >= 0; }
+    bool moveTo(int position); // false (and no move) past the last row
+    bool first() { return moveTo(0); }
+    bool next() { return moveTo(pos_ + 1); }
+    bool previous() { return pos_ > 0 && moveTo(pos_ - 1); }
+    bool last();
+
+    // Values of the current row (the field's empty value when there is no current row)
+    // and of any row (reading rows as needed; the empty value past the last row).
+    const Value& value(int field) const;
+    const Value& value(std::string_view field) const;
+    const Value& valueAt(int position, int field);
+    std::string text(std::string_view field) const { return asText(value(field)); }
+    RowState state() const;
+
+    // Edits of the current row. The value is stored as the field stores it (DbError
+    // Width/Range/Other when it does not fit). DbError(Other) without a current row.
+    void setValue(int field, const Value& value, Fit fit = Fit::Refuse);
+    void setValue(std::string_view field, const Value& value, Fit fit = Fit::Refuse);
+    // A blank row of empty values at the end becomes current; a line view's row takes its
+    // header's key. Returns its position.
+    int append();
+    // Deletes the current row from the buffer; the next row (or the previous one at the
+    // end) becomes current.
+    void remove();
+    // Undoes the buffered changes of the current row, of every row.
+    void revertRow();
+    void revertAll();
+    // Whether any row carries a change that a commit would write.
+    bool modified() const;
+
+    // Writes the buffered changes in a transaction of its own and makes the buffers the
+    // new originals. On failure (a conflict, a refused key, a lost connection) nothing is
+    // written and every buffer is kept, so the user may save again or undo. Returns the
+    // rows written. Inside another open transaction use commit(SaveTransaction&).
+    std::int64_t commit(CommitMode mode = CommitMode::Checked);
+    // Writes the changes within a document's save; the buffers become the new originals
+    // when the save commits, and stay as they are when it rolls back.
+    std::int64_t commit(SaveTransaction& save, CommitMode mode = CommitMode::Checked);
+
+private:
+    friend class SaveTransaction;
+    struct Row {
+        std::vector<Value> values;
+        std::vector<Value> original; // filled on the first change of a stored row
+        bool added = false;
+        bool deleted = false;
+        bool gone = false;   // an appended row deleted again, or a deleted row written
+        bool listed = false; // in dirty_
+        bool tail = false;   // appended: shown after the rows read
+    };
+
+    void init(View* header);
+    Row* currentRow() const { return pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : nullptr; }
+    bool buildQuery();          // false: the result has no row and needs no query
+    bool fetchMore(int wanted); // reads at least `wanted` more rows when there are any
+    void fetchAll();
+    bool rowChanged(const Row& row) const;
+    void touch(Row& row);
+    void afterMove(const Row* before);
+    void requeryLines();
+    void commitPending(); // row buffering: writes the pending row before a move
+    std::int64_t writeChanges(CommitMode mode);
+    void acceptChanges();
+    [[noreturn]] void conflict(const Row& row) const;
+
+    Connection& c_;
+    ViewDef def_;
+    const TableDef& table_;
+    Buffering buffering_;
+    View* header_ = nullptr;
+    std::vector<View*> lines_;
+    SaveTransaction* save_ = nullptr; // the save this view's written changes wait for
+
+    Value parameter_ = std::string();
+    int parentFieldInHeader_ = -1;
+    int filterField_ = -1;
+    int fixedField_ = -1;
+    Value fixedValue_;
+    std::vector<int> keys_;
+    std::vector<bool> updatable_;
+    std::unique_ptr<RowWriter> writer_;
+    std::string selectHead_;               // SELECT <fields>, <row identity> FROM <table>
+    std::vector<int> orderFields_;         // the view's order
+    std::vector<std::string> orderExprs_;  // ... as SQL, the row identity last
+    std::vector<std::string> orderParams_; // ... the matching bound values
+    std::string orderBy_;
+    std::string where_; // of the current result
+    std::vector<Value> queryParams_;
+
+    std::deque<Row> store_;                   // every row read or appended since the requery
+    std::vector<Row*> order_;                 // the rows shown: rows read, then rows appended
+    int appendedShown_ = 0;                   // rows appended at the end of order_
+    std::vector<Row*> dirty_;                 // rows that were touched since the last commit
+    std::vector<Value> boundary_;             // order values of the last row read, to resume after
+    std::unordered_set<std::string> written_; // keys this view stored past the boundary
+    long long read_ = 0;                      // rows the reads have delivered
+    bool complete_ = true;
+    int pos_ = -1;
+    std::vector<Value> empty_; // the empty value of each field
+};
+
+// A document's save: one transaction around the commits of a header view and its line
+// views (and whatever else the save writes through the connection). The views' buffers
+// become the new originals only when it commits; if it is rolled back or destroyed
+// uncommitted, every table is unchanged and every buffer is kept.
+class SaveTransaction {
+public:
+    explicit SaveTransaction(Connection& connection);
+    ~SaveTransaction();
+    SaveTransaction(const SaveTransaction&) = delete;
+    SaveTransaction& operator=(const SaveTransaction&) = delete;
+
+    Connection& connection() const { return c_; }
+    void commit();
+    void rollback();
+
+private:
+    friend class View;
+    void forget(View* view);
+
+    Connection& c_;
+    Transaction tx_;
+    std::vector<View*> views_;
+    bool done_ = false;
+};
+
+} // namespace memberpos::db

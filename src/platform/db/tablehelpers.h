@@ -9,7 +9,9 @@
 // connection alone, so they need no locks between workstations.
 //
 // Locks belong to the workstation (the connection's LockManager, see locksFor): a lock
-// taken through one form's set is the workstation's, as it always was.
+// taken through one form's set is the workstation's, as it always was. They live apart
+// from transactions (a commit or rollback keeps them), so a change made under a lock is
+// committed first and unlocked after.
 //
 // A refused lock is retried with a message that offers Retry and Cancel; Cancel (or the
 // end of the unattended attempts when no user interface answers) returns false, so a

@@ -327,3 +327,35 @@ TEST_P(TableHelpersTest, CreatedbfMakesAScratchTableAndKeepsTheSelection)
 }
 
 MEMBERPOS_BOTH_ENGINES(TableHelpersTest);
+
+// A table without a tag (the one-row counters) still excludes: its row lock stands on the
+// record number where the store has one, and on the whole table where it has none.
+TEST_P(TableHelpersTest, RowLockOfATableWithoutKeyExcludesTheOtherWorkstation)
+{
+    DatabaseDef ga;
+    ga.name = "ga";
+    TableDef counter;
+    counter.name = "counter";
+    counter.fields = {{"lastno", FieldType::Char, 10, 0}};
+    ga.tables = {counter};
+    createDatabase(*conn, ga);
+    other->registerDatabase(ga);
+    OptionsScope scope(answering([](const std::string&) { return false; }));
+
+    Session session(*conn);
+    TableSet set(session);
+    openfile(set, "counter");
+    ASSERT_TRUE(appenddb(set));
+    set.selected()->replace({{"lastno", std::string("A00001")}});
+
+    Session otherSession(*other);
+    TableSet otherSet(otherSession);
+    openfile(otherSet, "counter");
+    ASSERT_EQ(asText(otherSet.selected()->value("lastno")), "A00001");
+    EXPECT_FALSE(lockrdb(otherSet));
+    EXPECT_FALSE(lockfdb(otherSet));
+    unlockdb(set);
+    EXPECT_TRUE(lockrdb(otherSet));
+    unlockdb(otherSet);
+    EXPECT_TRUE(lockfdb(otherSet));
+}

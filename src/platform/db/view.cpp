@@ -104,6 +104,20 @@ View::View(Connection& connection, std::string_view viewName, View* header, Buff
 {
 }
 
+View& View::open(Session& session, std::string_view viewName, Buffering buffering)
+{
+    Connection& c = session.connection();
+    const ViewDef& def = viewNamed(c, viewName);
+    View* header = nullptr;
+    if (def.filter == ViewFilter::EqualsParent) {
+        header = session.get<View>(def.parentView);
+        if (!header)
+            throw DbError(DbError::Kind::NotFound, "view " + def.name + " needs its header view " +
+                                                       def.parentView + " open in the same form");
+    }
+    return session.add(def.name, std::make_unique<View>(c, def, header, buffering));
+}
+
 void View::init(View* header)
 {
     const std::size_t n = table_.fields.size();

@@ -61,6 +61,11 @@ public:
          Buffering buffering = Buffering::Table);
     ~View() override;
     View(const View&) = delete;
+    // Opens the view of that name in a form's session, kept there under its own name. A
+    // line view is tied to its header view, which must be open in the same session
+    // (DbError(NotFound) otherwise).
+    static View& open(Session& session, std::string_view viewName,
+                      Buffering buffering = Buffering::Table);
     View& operator=(const View&) = delete;
 
     const ViewDef& def() const { return def_; }

@@ -93,6 +93,33 @@ TEST_P(Views, ReadsRowsAsNeededWithoutLosingOrRepeatingAny)
     EXPECT_EQ(seen.size(), static_cast<std::size_t>(total));
 }
 
+TEST_P(Views, CommitBeforeEveryRowIsReadNeitherRepeatsNorLosesRows)
+{
+    const int total = 2 * View::kFirstRows + 5;
+    {
+        Transaction tx(*conn);
+        for (int i = 0; i < total; ++i) {
+            char no[16];
+            std::snprintf(no, sizeof no, "B%04d", i);
+            addBill(no, "1");
+        }
+        tx.commit();
+    }
+    View v(*conn, "bill_v");
+    v.requery();
+    ASSERT_FALSE(v.allFetched());
+    v.remove(); // B0000
+    v.append();
+    v.setValue("tradeno", std::string("Z999")); // sorts after every row not yet read
+    ASSERT_TRUE(v.moveTo(3));
+    v.setValue("tradeno", std::string("Y000")); // B0004 moves past the rows not yet read
+    EXPECT_EQ(v.commit(), 3);
+    Keys keys = keysOf(v, "tradeno");
+    EXPECT_EQ(keys.size(), static_cast<std::size_t>(total));
+    EXPECT_EQ(std::set<std::string>(keys.begin(), keys.end()).size(), keys.size());
+    EXPECT_EQ(column("SELECT COUNT(*) FROM bill"), (Keys{std::to_string(total)}));
+}
+
 TEST_P(Views, LineViewFollowsItsHeader)
 {
     addBill("A001", "10");
@@ -125,6 +152,19 @@ TEST_P(Views, LineViewFollowsItsHeader)
     EXPECT_EQ(lines.commit(), 0);
     EXPECT_EQ(column("SELECT goodno FROM billline ORDER BY tradeno, pkno"),
               (Keys{"STRAY", "G1", "G2", "G3"}));
+}
+
+TEST_P(Views, LineViewOpensInTheSessionOfItsHeader)
+{
+    addBill("A001", "10");
+    addLine("A001", 1, "G1");
+    Session form(*conn);
+    EXPECT_THROW(View::open(form, "billline_v"), DbError);
+    View& header = View::open(form, "bill_v");
+    View& lines = View::open(form, "billline_v");
+    header.requery();
+    EXPECT_EQ(keysOf(lines, "goodno"), (Keys{"G1"}));
+    EXPECT_EQ(form.get<View>("BILLLINE_V"), &lines);
 }
 
 TEST_P(Views, EditAppendDeleteRevertAndCommit)

@@ -1,6 +1,7 @@
 #include "platform/db/creation.h"
 
 #include "platform/db/ddl.h"
+#include "platform/db/fieldrules.h"
 #include "platform/db/keys.h"
 #include "platform/db/schema_registry.h"
 #include "platform/text/big5.h"
@@ -152,14 +153,6 @@ void createDatabase(Connection& connection, const DatabaseDef& def, StatusSink& 
 
 namespace {
 
-// The number as written in a field of its decimals, e.g. "-12.50".
-std::string numberText(Decimal v, int decimals)
-{
-    const std::string s = strKey(v, 40, decimals);
-    const auto first = s.find_first_not_of(' ');
-    return first == std::string::npos ? s : s.substr(first);
-}
-
 std::optional<Decimal> numberOf(const Value& v)
 {
     if (const auto* s = std::get_if<std::string>(&v)) {
@@ -173,19 +166,6 @@ std::optional<Decimal> numberOf(const Value& v)
     return asDecimal(v);
 }
 
-bool looksLikeDate(const std::string& s, bool withTime)
-{
-    const std::string pattern = withTime ? "dddd-dd-dd dd:dd:dd" : "dddd-dd-dd";
-    if (s.size() != pattern.size())
-        return false;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        const bool digit = std::isdigit(static_cast<unsigned char>(s[i])) != 0;
-        if (pattern[i] == 'd' ? !digit : s[i] != pattern[i])
-            return false;
-    }
-    return true;
-}
-
 std::string textOf(const Value& v)
 {
     if (const auto* s = std::get_if<std::string>(&v))
@@ -197,69 +177,41 @@ std::string textOf(const Value& v)
     return {};
 }
 
-// An old value in the new field's type, or the reason it does not fit.
-std::optional<Value> convertValue(const Value& old, const FieldDef& f, std::string& reason)
+// An old value in the new field's type, or the reason it does not fit. A field whose
+// type changed takes the old value across (a number as text, text holding a number as
+// a number); then the field rules every writer uses decide.
+std::optional<Value> convertValue(const std::string& table, const Value& old, const FieldDef& f,
+                                  std::string& reason)
 {
-    if (isNull(old))
-        return emptyValue(f.type);
-    switch (f.type) {
-    case FieldType::Char: {
-        std::string s = textOf(old);
-        while (!s.empty() && s.back() == ' ')
-            s.pop_back();
-        if (text::big5Width(s) > static_cast<std::size_t>(f.width)) {
-            reason = "'" + s + "' is wider than C(" + std::to_string(f.width) + ")";
-            return std::nullopt;
-        }
-        return s;
-    }
-    case FieldType::Memo:
-        return textOf(old);
-    case FieldType::Date:
-    case FieldType::DateTime: {
-        std::string s = textOf(old);
-        while (!s.empty() && s.back() == ' ')
-            s.pop_back();
-        if (!s.empty() && !looksLikeDate(s, f.type == FieldType::DateTime)) {
-            reason = "'" + s + "' is not a " +
-                     std::string(f.type == FieldType::Date ? "date" : "date and time");
-            return std::nullopt;
-        }
-        return s;
-    }
-    case FieldType::Numeric: {
-        const std::optional<Decimal> n = numberOf(old);
+    Value v = old;
+    const bool number = f.type == FieldType::Numeric || f.type == FieldType::Integer ||
+                        f.type == FieldType::Logical;
+    if (number && std::holds_alternative<std::string>(v)) {
+        const std::optional<Decimal> n = numberOf(v);
         if (!n) {
-            reason = "'" + textOf(old) + "' is not a number";
+            reason = "'" + textOf(v) + "' is not a number";
             return std::nullopt;
         }
-        const Decimal r = n->round(f.decimals);
-        if (numberText(r, f.decimals).size() > static_cast<std::size_t>(f.width)) {
-            reason = numberText(r, f.decimals) + " does not fit N(" + std::to_string(f.width) +
-                     "," + std::to_string(f.decimals) + ")";
-            return std::nullopt;
-        }
-        return r;
+        v = *n;
+    } else if (!number && !isNull(v) && !std::holds_alternative<std::string>(v)) {
+        v = textOf(v);
     }
-    case FieldType::Integer:
-    case FieldType::Logical: {
-        const std::optional<Decimal> n = numberOf(old);
-        if (!n || n->round(0) != *n) {
-            reason = "'" + textOf(old) + "' is not a whole number";
+    if (f.type == FieldType::Integer || f.type == FieldType::Logical) {
+        const Decimal n = asDecimal(v);
+        if (n.round(0) != n) {
+            reason = n.toString() + " is not a whole number";
             return std::nullopt;
         }
-        const std::int64_t i = n->toInt();
+        v = n.toInt();
         if (f.type == FieldType::Logical)
-            return std::int64_t{i != 0 ? 1 : 0};
-        if (i < std::numeric_limits<std::int32_t>::min() ||
-            i > std::numeric_limits<std::int32_t>::max()) {
-            reason = std::to_string(i) + " is outside the integer range";
-            return std::nullopt;
-        }
-        return i;
+            v = std::int64_t{asInt(v) != 0 ? 1 : 0};
     }
+    try {
+        return toStored(table, f, v);
+    } catch (const DbError& e) {
+        reason = e.what();
+        return std::nullopt;
     }
-    return emptyValue(f.type);
 }
 
 std::string insertSql(const Dialect& d, const std::string& db, const TableDef& t, std::size_t rows)
@@ -324,7 +276,7 @@ void pourBack(Connection& c, const std::string& db, const TableDef& t, const std
                 continue;
             }
             std::string reason;
-            std::optional<Value> v = convertValue(rows->value(from[i]), f, reason);
+            std::optional<Value> v = convertValue(t.name, rows->value(from[i]), f, reason);
             if (!v) {
                 result.problems.push_back({t.name, rowNo, f.name, reason});
                 ok = false;

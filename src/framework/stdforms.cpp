@@ -4,6 +4,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
+#include "platform/db/session.h"
 #include "platform/script/scripthost.h"
 
 #include <QAbstractButton>
@@ -70,6 +71,20 @@ Stdforms::Stdforms(const QString& name, QWidget* parent) : QDialog(parent)
 }
 
 Stdforms::~Stdforms() = default;
+
+db::Session& Stdforms::session()
+{
+    if (!session_)
+        session_ = connection_ ? std::make_unique<db::Session>(*connection_)
+                               : std::make_unique<db::Session>();
+    return *session_;
+}
+
+void Stdforms::useConnection(db::Connection& connection)
+{
+    connection_ = &connection;
+    session_.reset();
+}
 
 void Stdforms::setEntryLogger(EntryLogger logger)
 {

@@ -8,9 +8,15 @@
 #include <QVariant>
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QMenu;
+
+namespace memberpos::db {
+class Connection;
+class Session;
+} // namespace memberpos::db
 
 namespace memberpos::framework {
 
@@ -79,6 +85,13 @@ public:
     QVariant pfuture2;
     std::array<QString, 5> pshortcut;
 
+    // --- the form's own set of open tables ---------------------------------------------
+    // Made on first use on the process connection (or on `connection` when given before);
+    // closed with the form.
+    db::Session& session();
+    bool hasSession() const { return session_ != nullptr; }
+    void useConnection(db::Connection& connection);
+
     // --- opening --------------------------------------------------------------------
     // Form1.Init (back colour, adjust program, entry log, placement), the form set's
     // rights for the arguments given (none, (col,row) or (function,0)), then refresh.
@@ -134,6 +147,8 @@ protected:
 private:
     void place();
     int pcondflag_ = kBrowsing;
+    std::unique_ptr<db::Session> session_;
+    db::Connection* connection_ = nullptr;
     bool rightsAppliedOnce_ = false;
 };
 

@@ -4,6 +4,7 @@
 #include "database/definitions.h"
 #include "platform/db/creation.h"
 #include "platform/db/keys.h"
+#include "platform/db/postgres_engine.h"
 #include "platform/db/view.h"
 #include "support/testsupport.h"
 
@@ -40,8 +41,8 @@ protected:
     void TearDown() override
     {
         if (conn_ && config_.engine == Engine::Postgres) {
-            for (const char* db : {"ga", "st", "mp", "oi"})
-                conn_->exec("DROP SCHEMA IF EXISTS \"" + config_.schemaPrefix + db + "\" CASCADE");
+            conn_.reset();
+            dropPostgresStore(config_);
         }
     }
 

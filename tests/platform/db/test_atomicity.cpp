@@ -32,7 +32,7 @@ db::DatabaseDef oneTable(const std::string& database, const std::string& table)
 
 // Runs in the forked child until it is killed: each transaction writes row k to a table
 // of st.db and to a table of ga.db, with enough data to make the commit take a while.
-[[noreturn]] void writeForever(const db::StoreConfig& config, std::int64_t first)
+[[noreturn]] void writeForever(const db::StoreConfig& config, std::int64_t first, int ready)
 {
     try {
         auto c = db::openStore(config);
@@ -45,6 +45,10 @@ db::DatabaseDef oneTable(const std::string& database, const std::string& table)
             c->exec("UPDATE left_t SET payload = ? WHERE k = ?", {payload + "y", k - 1});
             c->exec("INSERT INTO right_t (k, payload) VALUES (?, ?)", {k, payload});
             tx.commit();
+            if (k == first) {
+                const char byte = 1;
+                (void)!write(ready, &byte, 1);
+            }
         }
     } catch (...) {
     }
@@ -72,19 +76,29 @@ TEST(Atomicity, AKilledWriterLeavesBothFilesWithAllOrNoneOfEachTransaction)
     }
 
     std::mt19937 random(20240229);
-    std::uniform_int_distribution<int> delayUs(0, 12000);
+    std::uniform_int_distribution<int> delayUs(0, 6000);
     std::int64_t next = 1;
-    int roundsWithWork = 0;
     for (int round = 0; round < 120; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0)
-            writeForever(config, next);
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + delayUs(random)));
+        if (child == 0) {
+            close(ready[0]);
+            writeForever(config, next, ready[1]);
+        }
+        close(ready[1]);
+        // Once the writer has committed its first transaction of the round, it is killed
+        // at a random point of the ones that follow.
+        char byte = 0;
+        const bool started = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself in round " << round;
+        ASSERT_TRUE(started && WIFSIGNALED(status))
+            << "the writer stopped by itself in round " << round;
 
         // Opening the store again rolls back whatever the killed writer left half done.
         auto c = db::openStore(config);
@@ -94,12 +108,10 @@ TEST(Atomicity, AKilledWriterLeavesBothFilesWithAllOrNoneOfEachTransaction)
         const std::int64_t payloadMismatch = db::asInt(
             *c->scalar("SELECT count(*) FROM st.left_t l WHERE length(l.payload) < 24 * 1024"));
         ASSERT_EQ(payloadMismatch, 0);
-        if (!left.empty() && *left.rbegin() >= next)
-            ++roundsWithWork;
-        next = left.empty() ? 1 : *left.rbegin() + 1;
+        ASSERT_FALSE(left.empty());
+        ASSERT_GE(*left.rbegin(), next) << "the first commit of round " << round << " is lost";
+        next = *left.rbegin() + 1;
     }
-    // The kills landed while transactions were being written, not only before the first.
-    EXPECT_GT(roundsWithWork, 50);
 }
 
 } // namespace

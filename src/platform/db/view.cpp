@@ -65,9 +65,11 @@ struct RowIdentity {
 
 RowIdentity rowIdentity(Engine engine)
 {
+    // The result column is named apart: ORDER BY would take a bare "ctid" for the text
+    // column of that name and sort the identities as text.
     if (engine == Engine::Postgres)
-        return {"CAST(ctid AS text)", "ctid", "CAST(? AS tid)"};
-    return {"rowid", "rowid", "?"};
+        return {"CAST(ctid AS text) AS mp_row_identity", "ctid", "CAST(? AS tid)"};
+    return {"rowid AS mp_row_identity", "rowid", "?"};
 }
 
 bool isEmptyValue(const FieldDef& f, const Value& v)

@@ -323,7 +323,8 @@ void bellbox(const QString& waveFile)
                 return;
         }
     }
-    QApplication::beep();
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        QApplication::beep();
 }
 
 int ScriptedMessages::showBox(MessageKind kind, const QString& title, const QString& message)

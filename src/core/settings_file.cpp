@@ -183,7 +183,12 @@ SettingsLoadResult loadSettingsFile(bool reduced)
         }
         if (const OvlValue* v = memberpos::settings::findOvl(vars, QString::fromLatin1(kAesKey))) {
             if (const auto* s = std::get_if<QString>(v)) {
-                const auto key = memberpos::settings::Secrets::read(*s);
+                memberpos::settings::Secrets::Read key;
+                try {
+                    key = memberpos::settings::Secrets::read(*s);
+                } catch (const std::exception&) {
+                    key.ok = false; // a damaged installation key: the value stays stored
+                }
                 if (!key.ok) {
                     unopenedKey() = *s;
                     g._xcpyaeskey.clear();

@@ -229,6 +229,19 @@ TEST_F(Settings, AKeyThisInstallationCannotOpenSurvivesASave)
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_TRUE(messages->last().text.contains(settingsFilePath()));
 
+    // A damaged key file is no reason to fail the start either.
+    {
+        QFile damaged(wd.file("damaged.key"));
+        ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+        damaged.write("xyz");
+    }
+    qputenv("MEMBERPOS_KEY_FILE", wd.file("damaged.key").toUtf8());
+    globals() = Globals{};
+    loadSettingsFile();
+    EXPECT_EQ(globals()._xcpyaeskey, "");
+    EXPECT_EQ(messages->shown().size(), 2u);
+
+    qputenv("MEMBERPOS_KEY_FILE", wd.file("other.key").toUtf8());
     ASSERT_TRUE(saveSettingsFile());
     qputenv("MEMBERPOS_KEY_FILE", wd.file("install.key").toUtf8());
     globals() = Globals{};

@@ -28,7 +28,8 @@ TEST_F(SecretsTest, RoundTripsValuesAndCreatesAPrivateKey)
         const QString stored = Secrets::encrypt(plain);
         EXPECT_TRUE(stored.startsWith("enc1:"));
         EXPECT_TRUE(Secrets::isEncrypted(stored));
-        if (!plain.isEmpty()) {
+        // Short texts turn up in random base64 by chance; longer ones must not show.
+        if (plain.size() >= 6) {
             EXPECT_FALSE(stored.contains(plain));
         }
         const auto back = Secrets::decrypt(stored);

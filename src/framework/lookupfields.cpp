@@ -1,0 +1,439 @@
+#include "framework/lookupfields.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "framework/formregistry.h"
+#include "framework/stdforms.h"
+#include "platform/db/schema_registry.h"
+#include "platform/db/session.h"
+#include "platform/text/big5.h"
+
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace memberpos::framework {
+
+namespace marks = core::marks;
+
+// --- the existence query ------------------------------------------------------------------
+
+namespace {
+
+bool isTextType(db::FieldType t)
+{
+    return t == db::FieldType::Char || t == db::FieldType::Date || t == db::FieldType::DateTime ||
+           t == db::FieldType::Memo;
+}
+
+const db::FieldDef* findField(const db::TableDef& table, const std::string& name)
+{
+    for (const auto& f : table.fields) {
+        if (db::lowerName(f.name) == name)
+            return &f;
+    }
+    return nullptr;
+}
+
+// A text as a value of the field's type; nullopt when it cannot be one (a number field
+// given letters), which no stored row can equal.
+std::optional<db::Value> valueFor(const db::FieldDef& f, const std::string& text)
+{
+    switch (f.type) {
+    case db::FieldType::Numeric:
+        if (auto d = db::Decimal::parse(text))
+            return db::Value(*d);
+        return std::nullopt;
+    case db::FieldType::Integer:
+    case db::FieldType::Logical:
+        if (auto d = db::Decimal::parse(text))
+            return db::Value(db::asInt(db::Value(*d)));
+        return std::nullopt;
+    default: {
+        std::string t = text;
+        while (!t.empty() && t.back() == ' ')
+            t.pop_back();
+        return db::Value(std::move(t));
+    }
+    }
+}
+
+// Where a look-up reads: the table a name stands for, with the fixed conditions of a view.
+struct KeySource {
+    const db::TableDef* table = nullptr;
+    const db::FieldDef* key = nullptr;
+    std::string where; // conditions joined with AND, "" for none
+    std::vector<db::Value> params;
+    bool noRows = false;
+};
+
+KeySource keySource(db::Connection& c, const QString& select, const QString& keyField)
+{
+    const std::string name = db::lowerName(select.trimmed().toStdString());
+    const std::string field = db::lowerName(keyField.trimmed().toStdString());
+    KeySource s;
+    const db::ViewDef* view = nullptr;
+    if (!(s.table = c.table(name))) {
+        view = c.view(name);
+        if (view)
+            s.table = c.table(view->baseTable);
+    }
+    if (!s.table)
+        throw db::DbError(db::DbError::Kind::NotFound, "no table or view " + name);
+    s.key = findField(*s.table, field);
+    if (!s.key)
+        throw db::DbError(db::DbError::Kind::NotFound, "no field " + field + " in " + name);
+    if (!view)
+        return s;
+    s.noRows = view->filter == db::ViewFilter::NoRows;
+    std::vector<db::FixedCondition> fixed = view->moreFixed;
+    if (!view->fixed.field.empty())
+        fixed.insert(fixed.begin(), view->fixed);
+    static const char* const ops[] = {"=", "<>", "!=", ">", ">=", "<", "<="};
+    const db::Dialect& d = c.dialect();
+    for (const auto& cond : fixed) {
+        if (std::find(std::begin(ops), std::end(ops), cond.op) == std::end(ops))
+            throw db::DbError(db::DbError::Kind::Other,
+                              "view " + view->name + ": unknown comparison " + cond.op);
+        const db::FieldDef* f = findField(*s.table, db::lowerName(cond.field));
+        if (!f)
+            throw db::DbError(db::DbError::Kind::NotFound,
+                              "no field " + cond.field + " in " + view->name);
+        const auto literal = valueFor(*f, cond.value);
+        if (!literal) {
+            s.noRows = true;
+            continue;
+        }
+        s.where += (s.where.empty() ? "" : " AND ") + d.quoteIdent(db::lowerName(f->name)) + " " +
+                   cond.op + " ?";
+        s.params.push_back(*literal);
+    }
+    return s;
+}
+
+} // namespace
+
+bool keyExists(db::Connection& c, const QString& select, const QString& keyField,
+               const QString& value, KeyMatch match)
+{
+    KeySource s = keySource(c, select, keyField);
+    if (s.noRows)
+        return false;
+    std::string text = value.toStdString();
+    if (s.key->type == db::FieldType::Char && s.key->width > 0)
+        text = text::big5Cut(text, std::size_t(s.key->width));
+    const db::Dialect& d = c.dialect();
+    const std::string col = d.quoteIdent(db::lowerName(s.key->name));
+    std::string cond;
+    std::vector<db::Value> params;
+    if (match == KeyMatch::Prefix && isTextType(s.key->type)) {
+        // Trailing blanks of the code are kept: "G1 " asks for a key "G1" followed by
+        // blanks, which stored keys (kept without them) only equal as a whole.
+        const auto v = valueFor(*s.key, text);
+        const std::string code = db::asText(*v);
+        const qsizetype chars = QString::fromStdString(code).size();
+        if (chars == 0)
+            return false;
+        cond = "substr(" + col + ", 1, " + std::to_string(chars) + ") = ?";
+        params.push_back(code);
+    } else {
+        const auto v = valueFor(*s.key, text);
+        if (!v)
+            return false;
+        cond = col + " = ?";
+        params.push_back(*v);
+    }
+    params.insert(params.end(), s.params.begin(), s.params.end());
+    const std::string sql = "SELECT 1 FROM " + d.quoteIdent(s.table->name) + " WHERE " + cond +
+                            (s.where.empty() ? "" : " AND " + s.where) + " LIMIT 1";
+    return c.scalar(sql, params).has_value();
+}
+
+std::optional<db::Value> keyBound(db::Connection& c, const QString& select, const QString& field,
+                                  bool largest)
+{
+    KeySource s = keySource(c, select, field);
+    if (s.noRows)
+        return std::nullopt;
+    const db::Dialect& d = c.dialect();
+    const std::string col = d.quoteIdent(db::lowerName(s.key->name));
+    const std::string order = isTextType(s.key->type) ? d.machineOrder(col) : col;
+    const std::string sql = "SELECT " + col + " FROM " + d.quoteIdent(s.table->name) +
+                            (s.where.empty() ? "" : " WHERE " + s.where) + " ORDER BY " + order +
+                            (largest ? " DESC" : " ASC") + " LIMIT 1";
+    return c.scalar(sql, s.params);
+}
+
+// --- the text box -------------------------------------------------------------------------
+
+LookupBox::LookupBox(bool editMenu, QWidget* parent) : QLineEdit(parent), editMenu_(editMenu)
+{
+    setToolTip(tr2(QStringLiteral("按滑鼠二下可瀏覽資料"),
+                   QStringLiteral("Browsable data under the mouse two")));
+    connect(this, &QLineEdit::textEdited, this, &LookupBox::upperCase);
+    attachForm();
+}
+
+void LookupBox::attachForm()
+{
+    Stdforms* form = formOf(this);
+    if (form != form_) {
+        disconnect(stateLink_);
+        form_ = form;
+        if (form)
+            stateLink_ = connect(form, &Stdforms::condflagChanged, this, &LookupBox::refreshState);
+    }
+    refreshState();
+}
+
+bool LookupBox::enterable() const
+{
+    if (!form_)
+        return true;
+    const int state = form_->pcondflag();
+    if (props_.pmainkey)
+        return state == kAdding;
+    return state == kAdding || state == kEditing;
+}
+
+void LookupBox::refreshState()
+{
+    const bool open = enterable();
+    setReadOnly(!open);
+    setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+bool LookupBox::event(QEvent* e)
+{
+    if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show)
+        attachForm();
+    return QLineEdit::event(e);
+}
+
+void LookupBox::upperCase(const QString& typed)
+{
+    if (core::markChar(marks::key_upper_case) != QLatin1Char('1'))
+        return;
+    // Character by character, so the text keeps its length and the caret its place.
+    QString upper = typed;
+    for (QChar& ch : upper)
+        ch = ch.toUpper();
+    if (upper == typed)
+        return;
+    const int caret = cursorPosition();
+    setText(upper);
+    setCursorPosition(caret);
+}
+
+void LookupBox::keyPressEvent(QKeyEvent* e)
+{
+    const int key = e->key();
+    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
+        if (key == Qt::Key_F2) {
+            lookup();
+            e->accept();
+            return;
+        }
+        if (key >= Qt::Key_F3 && key <= Qt::Key_F12) {
+            if (form_)
+                form_->handleFunctionKey(key);
+            e->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+void LookupBox::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    if (e->button() == Qt::LeftButton && enterable()) {
+        e->accept();
+        lookup();
+        return;
+    }
+    e->accept();
+}
+
+void LookupBox::contextMenuEvent(QContextMenuEvent* e)
+{
+    e->accept();
+    emit rightClicked();
+    if (!editMenu_)
+        return;
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(tr2(QStringLiteral("剪  下"), QStringLiteral("Cut")), this, &QLineEdit::cut);
+    menu->addAction(tr2(QStringLiteral("複  製"), QStringLiteral("Copy")), this, &QLineEdit::copy);
+    menu->addAction(tr2(QStringLiteral("貼 上"), QStringLiteral("Paste")), this, &QLineEdit::paste);
+    menu->addAction(tr2(QStringLiteral("全 選"), QStringLiteral("Select all")), this,
+                    &QLineEdit::selectAll);
+    menu->popup(e->globalPos());
+}
+
+void LookupBox::lookup()
+{
+    attachForm();
+    if (!enterable())
+        return;
+    const QString name = props_.pshowform.trimmed();
+    if (!formExists(name))
+        return; // no picker to open: the field stays as it is
+    // While the picker is open the focus is away in its window, which is no leaving of
+    // the field; pfuture2 tells every look-up field of the form so.
+    if (form_)
+        form_->pfuture2 = kWindowsOpen;
+    QPointer<LookupBox> self(this);
+    const std::optional<QString> answer =
+        openForm(name, {text(), props_.pshowrow, props_.pshowcol}, window());
+    if (!self)
+        return;
+    // The picked value is checked like a typed one when the focus leaves the field.
+    if (form_)
+        form_->pfuture2 = QString();
+    if (answer && *answer != kNoShow)
+        setText(*answer);
+    // Back to the form's window (a window manager does it; not every platform does).
+    if (answer && window() && !window()->isActiveWindow())
+        window()->activateWindow();
+    setFocus(Qt::OtherFocusReason);
+    entered_ = true;
+    emit lookupDone(answer.value_or(kNoShow));
+}
+
+bool LookupBox::refuse(const QString& chinese, const QString& english)
+{
+    core::msgbox(QStringLiteral("W") + tr2(chinese, english),
+                 tr2(QStringLiteral("訊息視窗"), QStringLiteral("Message window")));
+    // In touch mode a refused code is cleared so the next one can be keyed at once.
+    if (core::globals()._xtouchmode == QLatin1String("!"))
+        clear();
+    return false;
+}
+
+bool LookupBox::valid()
+{
+    attachForm();
+    const int state = form_ ? form_->pcondflag() : kEditing;
+    bool ok = true;
+    if (state == kUndoing || text().trimmed().isEmpty()) {
+        ok = true;
+    } else {
+        const bool addingMainKey = props_.pmainkey && state == kAdding;
+        std::optional<bool> found;
+        try {
+            db::Connection& c = connection_ ? *connection_ : db::defaultConnection();
+            found = keyExists(c, props_.pshowselect, props_.pshowkey, text(), props_.match);
+        } catch (const std::exception& ex) {
+            // A check that could not run accepts nothing, but keeps what was typed.
+            core::msgbox(
+                QStringLiteral("W") +
+                    tr2(QStringLiteral("資料讀取失敗: "), QStringLiteral("Read failed: ")) +
+                    QString::fromStdString(ex.what()),
+                tr2(QStringLiteral("訊息視窗"), QStringLiteral("Message window")));
+            ok = false;
+        }
+        if (found) {
+            if (*found)
+                ok = addingMainKey
+                         ? refuse(QStringLiteral("此編號已存在檔內"),
+                                  QStringLiteral("This number already exists within the file"))
+                         : true;
+            else
+                ok = addingMainKey || props_.pexitcond ||
+                     refuse(QStringLiteral("此資料不在檔內"),
+                            QStringLiteral("Numbers are not file"));
+        }
+    }
+    emit checked(ok);
+    return ok;
+}
+
+void LookupBox::focusInEvent(QFocusEvent* e)
+{
+    attachForm();
+    entered_ = true;
+    QLineEdit::focusInEvent(e);
+}
+
+void LookupBox::focusOutEvent(QFocusEvent* e)
+{
+    QLineEdit::focusOutEvent(e);
+    const Qt::FocusReason reason = e->reason();
+    // A window or menu that comes up over the form takes the focus for a while; the
+    // field is left only when the focus moves on within the form.
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+        reason == Qt::MenuBarFocusReason)
+        return;
+    if (!entered_ || checking_ || isReadOnly())
+        return;
+    if (form_ && form_->pfuture2.toString() == kWindowsOpen)
+        return;
+    if (!isVisible() || (form_ && !form_->isVisible()))
+        return; // the form is closing
+    entered_ = false;
+    checking_ = true;
+    const bool ok = valid();
+    checking_ = false;
+    if (!ok)
+        setFocus(Qt::OtherFocusReason);
+}
+
+// --- Fgetkey ------------------------------------------------------------------------------
+
+Fgetkey::Fgetkey(QWidget* parent) : QWidget(parent)
+{
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    label1_ = new QLabel(QStringLiteral("欄位說明"), this);
+    label1_->setObjectName(QStringLiteral("Label1"));
+    text1_ = new LookupBox(true, this);
+    text1_->setObjectName(QStringLiteral("Text1"));
+    row->addWidget(label1_);
+    row->addWidget(text1_, 1);
+    setFocusProxy(text1_);
+}
+
+QString Fgetkey::text() const
+{
+    return text1_->text();
+}
+
+void Fgetkey::setText(const QString& text)
+{
+    text1_->setText(text);
+}
+
+void Fgetkey::setCaption(const QString& caption)
+{
+    label1_->setText(caption);
+}
+
+void Fgetkey::setPmainkey(bool v)
+{
+    text1_->props().pmainkey = v;
+    text1_->refreshState();
+}
+
+// --- Bgetkey ------------------------------------------------------------------------------
+
+Bgetkey::Bgetkey(QWidget* parent) : LookupBox(false, parent)
+{
+    props().pshowcol = 5;
+}
+
+void Bgetkey::setPmainkey(bool v)
+{
+    props().pmainkey = v;
+    refreshState();
+}
+
+} // namespace memberpos::framework

@@ -1,0 +1,260 @@
+#pragma once
+// Look-up key fields: a code that must name a row of some table (a member, card, staff
+// member, goods item, account item, document) or, for a form's own main key while a new
+// record is being added, must not name one yet.
+//
+//   Fgetkey  a labelled field: a container holding the caption `Label1` and the text box
+//            `Text1`; the look-up properties sit on the container.
+//   Bgetkey  the same look-up and check on a bare text box (grid columns, range fields).
+//
+// F2 or a double-click opens the picker form named by `pshowform` (through the form
+// registry) with the field's untrimmed value and the two placement numbers; its answer
+// becomes the field's value unless it is "NOSHOW". Leaving the field runs the check:
+// blank values and undoing forms pass; otherwise the value is looked up in
+// `pshowselect`.`pshowkey` and a form's own main key being added must be new, any other
+// code must exist (unless `pexitcond`). A picked value is checked exactly like a typed
+// one when the focus leaves the field.
+//
+// The fields follow their form's state: a main key is enterable only while adding, any
+// other field while adding or editing.
+#include "platform/db/connection.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <optional>
+
+class QLabel;
+
+namespace memberpos::framework {
+
+class Stdforms;
+
+// The picker answer that leaves a field as it was.
+inline const QString kNoShow = QStringLiteral("NOSHOW");
+// What a form set's pfuture2 holds while a look-up field's picker is open.
+inline const QString kWindowsOpen = QStringLiteral("WINDOWS");
+
+// How a typed code is compared with the stored keys.
+enum class KeyMatch {
+    Exact,  // equal, trailing blanks aside
+    Prefix, // a stored key that begins with the code (range bounds)
+};
+
+// Whether `select` (a table, or a view: its base table within its fixed conditions) holds
+// a row whose field `keyField` matches `value`. Names are checked against the schema and
+// the value is bound. A value longer than a C(n) key is cut to n Big5 bytes first.
+// Throws db::DbError for an unknown table or field and for a store failure.
+bool keyExists(db::Connection& connection, const QString& select, const QString& keyField,
+               const QString& value, KeyMatch match);
+
+// The smallest or the largest value of `field` over the rows of `select` (MACHINE order
+// for texts); nullopt when there is no row. Names are checked as for keyExists.
+std::optional<db::Value> keyBound(db::Connection& connection, const QString& select,
+                                  const QString& field, bool largest);
+
+// The look-up settings shared by both classes.
+struct LookupProps {
+    QString pshowform = QStringLiteral("seekctm");
+    QString pshowselect = QStringLiteral("ctm");
+    QString pshowkey = QStringLiteral("ctmno");
+    QString pshoworder = QStringLiteral("ctmn"); // kept for the forms; the check needs no tag
+    bool pexitcond = false;                      // accept a code that is not on file
+    bool pmainkey = false;                       // the field holds the form's own main key
+    int pshowrow = 5;
+    int pshowcol = 20;
+    bool psqlview = false;
+    KeyMatch match = KeyMatch::Exact;
+};
+
+// The text box of both classes: look-up, check, state, keys and case.
+class LookupBox : public QLineEdit {
+    Q_OBJECT
+
+public:
+    // `editMenu`: a right click opens the edit menu (Fgetkey's text box).
+    explicit LookupBox(bool editMenu, QWidget* parent = nullptr);
+
+    LookupProps& props() { return props_; }
+    const LookupProps& props() const { return props_; }
+
+    // True while the form lets the field take the focus: a main key only while adding,
+    // any other field while adding or editing. Without a form the field is enterable.
+    bool enterable() const;
+    // The look-up (F2 / double-click); nothing when the field is not enterable.
+    void lookup();
+    // The check run when the focus leaves the field; true to accept, false to stay. A
+    // refused value shows its message and, in touch mode, is emptied.
+    bool valid();
+
+    // Follows the form's state (read-only and out of the focus chain when not enterable).
+    void refreshState();
+
+    // The connection the check reads; the process connection when none is set.
+    void setConnection(db::Connection* connection) { connection_ = connection; }
+
+signals:
+    // After a look-up wrote its answer (or left the field for "NOSHOW").
+    void lookupDone(const QString& answer);
+    // After every check, with its verdict.
+    void checked(bool accepted);
+    // A right click (the range fields copy their begin value on the end field).
+    void rightClicked();
+
+protected:
+    bool event(QEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    void attachForm();
+    void upperCase(const QString& typed);
+    bool refuse(const QString& chinese, const QString& english);
+
+    LookupProps props_;
+    bool editMenu_;
+    QPointer<Stdforms> form_;
+    QMetaObject::Connection stateLink_;
+    db::Connection* connection_ = nullptr;
+    bool entered_ = false;  // the focus came in since the last check
+    bool checking_ = false; // a check is running (its message takes the focus)
+};
+
+#define MEMBERPOS_LOOKUP_PROPERTIES                                                                \
+    Q_PROPERTY(QString pshowform READ pshowform WRITE setPshowform)                                \
+    Q_PROPERTY(QString pshowselect READ pshowselect WRITE setPshowselect)                          \
+    Q_PROPERTY(QString pshowkey READ pshowkey WRITE setPshowkey)                                   \
+    Q_PROPERTY(QString pshoworder READ pshoworder WRITE setPshoworder)                             \
+    Q_PROPERTY(bool pexitcond READ pexitcond WRITE setPexitcond)                                   \
+    Q_PROPERTY(bool pmainkey READ pmainkey WRITE setPmainkey)                                      \
+    Q_PROPERTY(int pshowrow READ pshowrow WRITE setPshowrow)                                       \
+    Q_PROPERTY(int pshowcol READ pshowcol WRITE setPshowcol)                                       \
+    Q_PROPERTY(bool psqlview READ psqlview WRITE setPsqlview)
+
+#define MEMBERPOS_LOOKUP_ACCESSORS(P)                                                              \
+    QString pshowform() const                                                                      \
+    {                                                                                              \
+        return (P).pshowform;                                                                      \
+    }                                                                                              \
+    void setPshowform(const QString& v)                                                            \
+    {                                                                                              \
+        (P).pshowform = v;                                                                         \
+    }                                                                                              \
+    QString pshowselect() const                                                                    \
+    {                                                                                              \
+        return (P).pshowselect;                                                                    \
+    }                                                                                              \
+    void setPshowselect(const QString& v)                                                          \
+    {                                                                                              \
+        (P).pshowselect = v;                                                                       \
+    }                                                                                              \
+    QString pshowkey() const                                                                       \
+    {                                                                                              \
+        return (P).pshowkey;                                                                       \
+    }                                                                                              \
+    void setPshowkey(const QString& v)                                                             \
+    {                                                                                              \
+        (P).pshowkey = v;                                                                          \
+    }                                                                                              \
+    QString pshoworder() const                                                                     \
+    {                                                                                              \
+        return (P).pshoworder;                                                                     \
+    }                                                                                              \
+    void setPshoworder(const QString& v)                                                           \
+    {                                                                                              \
+        (P).pshoworder = v;                                                                        \
+    }                                                                                              \
+    bool pexitcond() const                                                                         \
+    {                                                                                              \
+        return (P).pexitcond;                                                                      \
+    }                                                                                              \
+    void setPexitcond(bool v)                                                                      \
+    {                                                                                              \
+        (P).pexitcond = v;                                                                         \
+    }                                                                                              \
+    bool pmainkey() const                                                                          \
+    {                                                                                              \
+        return (P).pmainkey;                                                                       \
+    }                                                                                              \
+    void setPmainkey(bool v);                                                                      \
+    int pshowrow() const                                                                           \
+    {                                                                                              \
+        return (P).pshowrow;                                                                       \
+    }                                                                                              \
+    void setPshowrow(int v)                                                                        \
+    {                                                                                              \
+        (P).pshowrow = v;                                                                          \
+    }                                                                                              \
+    int pshowcol() const                                                                           \
+    {                                                                                              \
+        return (P).pshowcol;                                                                       \
+    }                                                                                              \
+    void setPshowcol(int v)                                                                        \
+    {                                                                                              \
+        (P).pshowcol = v;                                                                          \
+    }                                                                                              \
+    bool psqlview() const                                                                          \
+    {                                                                                              \
+        return (P).psqlview;                                                                       \
+    }                                                                                              \
+    void setPsqlview(bool v)                                                                       \
+    {                                                                                              \
+        (P).psqlview = v;                                                                          \
+    }                                                                                              \
+    /* sets the whole look-up set at once: table, key field, tag and picker */                     \
+    void setLookup(const QString& select, const QString& key, const QString& order,                \
+                   const QString& form)                                                            \
+    {                                                                                              \
+        (P).pshowselect = select;                                                                  \
+        (P).pshowkey = key;                                                                        \
+        (P).pshoworder = order;                                                                    \
+        (P).pshowform = form;                                                                      \
+    }
+
+// The labelled look-up field.
+class Fgetkey : public QWidget {
+    Q_OBJECT
+    MEMBERPOS_LOOKUP_PROPERTIES
+    Q_PROPERTY(QString psqlwhere MEMBER psqlwhere)
+    Q_PROPERTY(bool pquickseek MEMBER pquickseek)
+
+public:
+    explicit Fgetkey(QWidget* parent = nullptr);
+    MEMBERPOS_LOOKUP_ACCESSORS(text1_->props())
+
+    QLabel* label1() const { return label1_; }
+    LookupBox* text1() const { return text1_; }
+    QString text() const;
+    void setText(const QString& text);
+    void setCaption(const QString& caption);
+
+    QString psqlwhere;
+    bool pquickseek = false;
+
+private:
+    QLabel* label1_;
+    LookupBox* text1_;
+};
+
+// The bare look-up text box.
+class Bgetkey : public LookupBox {
+    Q_OBJECT
+    MEMBERPOS_LOOKUP_PROPERTIES
+    Q_PROPERTY(int pdispvalue MEMBER pdispvalue)
+
+public:
+    explicit Bgetkey(QWidget* parent = nullptr);
+    MEMBERPOS_LOOKUP_ACCESSORS(props())
+
+    // Preset of a report range field: 0 none, 1 the smallest key on file, 2 the largest.
+    int pdispvalue = 0;
+    // Range bounds accept a code that begins a stored key; other fields compare exactly.
+    void setMatch(KeyMatch match) { props().match = match; }
+    KeyMatch match() const { return props().match; }
+};
+
+} // namespace memberpos::framework

@@ -1,0 +1,131 @@
+#pragma once
+// A small store for the look-up, picker and range field tests: members, goods with a
+// picker view that leaves out stopped items, staff, and dated bills; with settings of a
+// fresh installation and the process connection pointed at the store.
+#include "core/globals.h"
+#include "core/settings_catalogue.h"
+#include "framework/stdforms.h"
+#include "platform/db/connection.h"
+#include "platform/db/creation.h"
+#include "platform/db/postgres_engine.h"
+#include "platform/db/session.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace memberpos::test {
+
+inline db::DatabaseDef lookupDatabase()
+{
+    using db::FieldType;
+    using db::ViewFilter;
+    db::DatabaseDef st;
+    st.name = "st";
+    st.tables = {
+        {"ctm",
+         {{"ctmno", FieldType::Char, 10, 0}, {"ctmname", FieldType::Char, 50, 0}},
+         {{"ctmn", {{"ctmno"}}, true, true}}},
+        {"goods",
+         {{"goodno", FieldType::Char, 20, 0},
+          {"goodname", FieldType::Char, 40, 0},
+          {"stopmark", FieldType::Integer, 0, 0}},
+         {{"goodn", {{"goodno"}}, true, true}}},
+        {"outp",
+         {{"tradeno", FieldType::Char, 10, 0}, {"datadate", FieldType::Date, 0, 0}},
+         {{"outpn", {{"tradeno"}}, true, true}}},
+    };
+    db::ViewDef ctmSv;
+    ctmSv.name = "ctm_sv";
+    ctmSv.baseTable = "ctm";
+    ctmSv.filter = ViewFilter::AtOrAfterKey;
+    ctmSv.filterField = "ctmno";
+    ctmSv.order = {"ctmno"};
+    db::ViewDef goodsSv;
+    goodsSv.name = "goods_sv";
+    goodsSv.baseTable = "goods";
+    goodsSv.filter = ViewFilter::AtOrAfterKey;
+    goodsSv.filterField = "goodno";
+    goodsSv.fixed = {"stopmark", "<>", "1"};
+    goodsSv.order = {"goodno"};
+    st.views = {ctmSv, goodsSv};
+    return st;
+}
+
+// Settings strings of a fresh installation (every position '0'), touch mode on.
+inline void freshSettings(const QString& workdir = {})
+{
+    auto& g = core::globals();
+    for (QString* s : {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark6, &g._xsysmark0})
+        *s = QString(500, QChar('0'));
+    g._xur.clear();
+    g._xtouchmode = QStringLiteral("!");
+    if (!workdir.isEmpty())
+        core::setWorkDir(workdir);
+}
+
+class LookupStore {
+public:
+    explicit LookupStore(db::Engine engine = db::Engine::Sqlite)
+    {
+        freshSettings(work.path());
+        config.workDir = work.stdPath();
+        config.dataDir = work.stdPath() + "/data";
+        if (engine == db::Engine::Postgres) {
+            config.engine = db::Engine::Postgres;
+            config.pgConninfo = *testPgConninfo();
+            config.schemaPrefix = uniqueName("lk") + "_";
+        }
+        auto c = db::openStore(config);
+        db::createDatabase(*c, lookupDatabase());
+        conn = c.get();
+        db::setDefaultConnection(std::move(c));
+    }
+    ~LookupStore()
+    {
+        db::setDefaultConnection(nullptr);
+        if (config.engine == db::Engine::Postgres)
+            db::dropPostgresStore(config);
+    }
+
+    void addCtm(const std::string& no, const std::string& name = {})
+    {
+        conn->exec("INSERT INTO ctm (ctmno, ctmname) VALUES (?, ?)", {no, name});
+    }
+    void addGoods(const std::string& no, const std::string& name = {}, int stop = 0)
+    {
+        conn->exec("INSERT INTO goods (goodno, goodname, stopmark) VALUES (?, ?, ?)",
+                   {no, name, std::int64_t{stop}});
+    }
+    void addBill(const std::string& no, const std::string& date)
+    {
+        conn->exec("INSERT INTO outp (tradeno, datadate) VALUES (?, ?)", {no, date});
+    }
+
+    TempWorkdir work;
+    db::StoreConfig config;
+    db::Connection* conn = nullptr;
+};
+
+// Shows the form and waits (bounded) until it is the active window, so focus moves.
+inline bool showActive(QWidget& w)
+{
+    w.show();
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    return QTest::qWaitForWindowActive(&w, 2000);
+}
+
+// After a dialog closed: waits (bounded) until the form is active again and `w` has the
+// focus; the platform hands the activation back asynchronously.
+inline bool focusReturnsTo(QWidget* w)
+{
+    return QTest::qWaitFor([w] { return QApplication::focusWidget() == w; }, 2000);
+}
+
+} // namespace memberpos::test

@@ -69,7 +69,9 @@ std::vector<std::string> createTableSql(const Dialect& dialect, const DatabaseDe
             // SQLite: the column carries the collation. PostgreSQL: the order key.
             key = text && dialect.engine() == Engine::Postgres ? dialect.machineOrder(col) : col;
         } else {
-            key = "(" + dialect.machineOrder(tagKeySql(dialect, table, tag)) + ")";
+            key = '(';
+            key += dialect.machineOrder(tagKeySql(dialect, table, tag));
+            key += ')';
         }
         if (dialect.engine() == Engine::Sqlite) {
             out.push_back("CREATE " + unique + "INDEX " + dialect.qualifiedName(db, ix) + " ON " +

@@ -85,7 +85,10 @@ std::string replaceAll(std::string s, const std::string& from, const std::string
 
 std::string quoted(const std::string& name)
 {
-    return "\"" + replaceAll(name, "\"", "\"\"") + "\"";
+    std::string out = "\"";
+    out += replaceAll(name, "\"", "\"\"");
+    out += '"';
+    return out;
 }
 
 // '?' placeholders become $1, $2, ...; quoted literals, quoted names, dollar-quoted text
@@ -874,7 +877,9 @@ bool PgConnection::tableExists(std::string_view table)
     for (const std::string& d : databases_) {
         if (!db.empty() && d != db)
             continue;
-        list += (list.size() > 1 ? "," : "") + quoted(config_.schemaPrefix + d);
+        if (list.size() > 1)
+            list += ',';
+        list += quoted(config_.schemaPrefix + d);
     }
     list += "}";
     params.push_back(Value{list});

@@ -1,0 +1,373 @@
+#include "core/docnumbers.h"
+
+#include "core/messages.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "platform/db/locks.h"
+#include "platform/db/tablehelpers.h"
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace memberpos::core {
+
+namespace {
+
+namespace text_ {
+// %1: the counter (table.field), %2: its last number.
+inline constexpr Message serialUsedUp{
+    "W%1 的流水號已用完(最後單號 %2),無法再給新單號,請洽系統管理員調整編號設定",
+    "WThe serial numbers of %1 are used up (last number %2); no further number can be given. "
+    "Ask the administrator to change the numbering settings"};
+// %1: the period, %2: its last number.
+inline constexpr Message dayNumbersUsedUp{
+    "W本日單號已用完(%1 最後單號 %2),無法再給新單號",
+    "WThe day's numbers are used up (%1, last number %2); no further number can be given"};
+inline constexpr Message periodNumbersUsedUp{
+    "W本期單號已用完(%1 最後單號 %2),無法再給新單號",
+    "WThe period's numbers are used up (%1, last number %2); no further number can be given"};
+inline constexpr Message counterLocked{"R目前檔案被鎖定,請重試",
+                                       "RThe current file is locked, please try again"};
+} // namespace text_
+
+bool isTake(QChar mode)
+{
+    return mode == u'1';
+}
+
+// The counter table and field, checked against the schema: names from callers never
+// reach the SQL unchecked.
+struct Counter {
+    std::string table;
+    std::string field;
+};
+
+Counter resolveCounter(db::Connection& c, const QString& table, const QString& field)
+{
+    const std::string t = table.trimmed().toLower().toStdString();
+    const std::string f = field.trimmed().toLower().toStdString();
+    const db::TableDef* def = c.table(t);
+    if (!def)
+        throw db::DbError(db::DbError::Kind::NotFound, "no counter table " + t);
+    for (const db::FieldDef& fd : def->fields) {
+        if (fd.name == f) {
+            if (fd.type != db::FieldType::Char)
+                throw db::DbError(db::DbError::Kind::Other,
+                                  "counter field " + t + "." + f + " is not a text field");
+            return {t, f};
+        }
+    }
+    throw db::DbError(db::DbError::Kind::NotFound, "no counter field " + t + "." + f);
+}
+
+std::string quoted(db::Connection& c, const std::string& name)
+{
+    return c.dialect().quoteIdent(name);
+}
+
+// The file lock of the counter table, held for one read, increment and write.
+class CounterLock {
+public:
+    CounterLock(db::Connection& c, const std::string& table)
+        : locks_(db::locksFor(c)), table_(table)
+    {
+        // The same wait as every other file lock of the workstation (Retry / Cancel).
+        held_ = db::acquireWithRetry([this] { return locks_.tryLockFile(table_); },
+                                     text(text_::counterLocked).toStdString(),
+                                     db::helperOptions().wait);
+    }
+    ~CounterLock()
+    {
+        if (held_) {
+            try {
+                locks_.unlockFile(table_);
+            } catch (...) {
+            }
+        }
+    }
+    CounterLock(const CounterLock&) = delete;
+    CounterLock& operator=(const CounterLock&) = delete;
+    bool held() const { return held_; }
+
+private:
+    db::LockManager& locks_;
+    std::string table_;
+    bool held_ = false;
+};
+
+// Runs `work` in a transaction of its own, once more when the store is busy with another
+// process's write (nothing of a failed attempt was committed, so trying again is safe).
+template <typename Work> auto inTransaction(db::Connection& c, Work work)
+{
+    constexpr int kAttempts = 5;
+    for (int attempt = 1;; ++attempt) {
+        try {
+            db::Transaction tx(c);
+            auto result = work();
+            tx.commit();
+            return result;
+        } catch (const db::DbError& e) {
+            if (e.kind() != db::DbError::Kind::Busy || attempt == kAttempts)
+                throw;
+        }
+    }
+}
+
+void requireOutsideTransaction(db::Connection& c)
+{
+    // The number must be committed on its own before the document's transaction: inside
+    // one, a rollback would give the number back to a counter that others already read.
+    if (c.transactionDepth() > 0)
+        throw std::logic_error("document numbers are taken outside a transaction");
+}
+
+// Digits read as a number: leading blanks skipped, reading stops at the first character
+// that is not a digit, no digit gives 0.
+std::int64_t leadingNumber(const QString& s)
+{
+    int i = 0;
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+    std::int64_t n = 0;
+    for (; i < s.size() && s[i] >= u'0' && s[i] <= u'9'; ++i)
+        n = n * 10 + (s[i].unicode() - u'0');
+    return n;
+}
+
+std::int64_t powerOfTen(int digits)
+{
+    std::int64_t p = 1;
+    for (int i = 0; i < digits; ++i)
+        p *= 10;
+    return p;
+}
+
+QString padded(std::int64_t n, int digits)
+{
+    return QString::number(n).rightJustified(digits, u'0');
+}
+
+// ---------------------------------------------------------------- one-row counters
+
+struct OneRowKind {
+    int headLength;
+    int digits;
+};
+
+QString normalisedHead(const QString& head, int length)
+{
+    // The head is a fixed-width setting: a missing character stands as a blank.
+    return head.left(length).leftJustified(length, u' ');
+}
+
+std::optional<QString> firstRowValue(db::Connection& c, const Counter& k)
+{
+    auto cur = c.query("SELECT " + quoted(c, k.field) + " FROM " + quoted(c, k.table));
+    if (!cur->next())
+        return std::nullopt;
+    return QString::fromStdString(db::asText(cur->value(0)));
+}
+
+QString oneRow(db::Connection& c, const QString& table, const QString& field, const QString& head,
+               QChar mode, OneRowKind kind)
+{
+    const Counter k = resolveCounter(c, table, field);
+    const QString h = normalisedHead(head, kind.headLength);
+    const std::int64_t full = powerOfTen(kind.digits) - 1;
+
+    auto next = [&](const std::optional<QString>& stored) -> std::optional<QString> {
+        const QString last = stored.value_or(QString());
+        const std::int64_t serial = leadingNumber(last.mid(kind.headLength, kind.digits));
+        if (serial >= full)
+            return std::nullopt;
+        return h + padded(serial + 1, kind.digits);
+    };
+    auto usedUp = [&](const std::optional<QString>& stored) {
+        msgbox(
+            text(text_::serialUsedUp)
+                .arg(QString::fromStdString(k.table + "." + k.field), stored.value_or(QString())));
+        return QString();
+    };
+
+    if (!isTake(mode)) {
+        const auto stored = firstRowValue(c, k);
+        const auto n = next(stored);
+        return n ? *n : usedUp(stored);
+    }
+
+    requireOutsideTransaction(c);
+    CounterLock lock(c, k.table);
+    if (!lock.held())
+        return {};
+    std::optional<QString> lastSeen;
+    const std::optional<QString> taken = inTransaction(c, [&]() -> std::optional<QString> {
+        lastSeen = firstRowValue(c, k);
+        const auto n = next(lastSeen);
+        if (!n)
+            return std::nullopt;
+        if (!lastSeen) {
+            c.exec("INSERT INTO " + quoted(c, k.table) + " (" + quoted(c, k.field) + ") VALUES (?)",
+                   {n->toStdString()});
+        } else {
+            // Only the first row counts; a stray second row is kept in step, so whichever
+            // row a reader meets first holds the same number.
+            c.exec("UPDATE " + quoted(c, k.table) + " SET " + quoted(c, k.field) + " = ?",
+                   {n->toStdString()});
+        }
+        return n;
+    });
+    return taken ? *taken : usedUp(lastSeen);
+}
+
+// ---------------------------------------------------------------- per-period counters
+
+QString perPeriod(db::Connection& c, const QString& table, const QString& field,
+                  const QString& head, QChar mode, const QString& period, int serialLength,
+                  QChar style, int styleZeroLength)
+{
+    if (serialLength < 1 || serialLength > 9)
+        throw std::invalid_argument("serial length out of range");
+    if (style == u'0' && period.size() + serialLength != styleZeroLength)
+        throw std::invalid_argument("style '0' needs " + std::to_string(styleZeroLength) +
+                                    " digits of period and serial");
+    const Counter k = resolveCounter(c, table, field);
+    const std::string p = period.toStdString();
+    const std::int64_t full = powerOfTen(serialLength) - 1;
+
+    struct Found {
+        std::optional<std::string> largest; // the period's row holding the largest value
+    };
+    auto scan = [&] {
+        Found f;
+        std::string best = p; // only values above the bare period text count
+        auto cur = c.query("SELECT " + quoted(c, k.field) + " FROM " + quoted(c, k.table) +
+                               " WHERE substr(" + quoted(c, k.field) + ", 1, " +
+                               std::to_string(p.size()) + ") = ?",
+                           {p});
+        while (cur->next()) {
+            const std::string v = db::asText(cur->value(0));
+            // Numbers of other shapes share the table: a month "2405" + 4 digits must
+            // not read the zero-tax bills of a day "240520" + 3 digits as its own.
+            if (v.size() != p.size() + size_t(serialLength))
+                continue;
+            if (v > best) {
+                best = v;
+                f.largest = v;
+            }
+        }
+        return f;
+    };
+    // The next number of the period, or nullopt when its serial is full: advancing the
+    // whole text would carry into the period and repeat numbers of the period before.
+    auto next = [&](const Found& f) -> std::optional<std::string> {
+        const std::int64_t serial =
+            f.largest ? leadingNumber(QString::fromStdString(f.largest->substr(p.size()))) : 0;
+        if (serial >= full)
+            return std::nullopt;
+        return p + padded(serial + 1, serialLength).toStdString();
+    };
+    auto usedUp = [&](const Found& f) {
+        const Message& m =
+            period.size() >= 6 ? text_::dayNumbersUsedUp : text_::periodNumbersUsedUp;
+        msgbox(text(m).arg(period, QString::fromStdString(f.largest.value_or(std::string()))));
+        return QString();
+    };
+
+    if (!isTake(mode)) {
+        const Found f = scan();
+        const auto n = next(f);
+        return n ? head + QString::fromStdString(*n) : usedUp(f);
+    }
+
+    requireOutsideTransaction(c);
+    CounterLock lock(c, k.table);
+    if (!lock.held())
+        return {};
+    Found seen;
+    const std::optional<std::string> taken = inTransaction(c, [&]() -> std::optional<std::string> {
+        seen = scan();
+        const auto n = next(seen);
+        if (!n)
+            return std::nullopt;
+        if (seen.largest) {
+            c.exec("UPDATE " + quoted(c, k.table) + " SET " + quoted(c, k.field) + " = ? WHERE " +
+                       quoted(c, k.field) + " = ?",
+                   {*n, *seen.largest});
+        } else {
+            c.exec("INSERT INTO " + quoted(c, k.table) + " (" + quoted(c, k.field) + ") VALUES (?)",
+                   {*n});
+        }
+        return n;
+    });
+    return taken ? head + QString::fromStdString(*taken) : usedUp(seen);
+}
+
+// The year of bill numbers: ROC when date_type is '0', else AD.
+int billYear(const QDate& date)
+{
+    return markChar(marks::date_type) == u'0' ? date.year() - 1911 : date.year();
+}
+
+} // namespace
+
+QString getbotno(db::Connection& connection, const QString& table, const QString& field,
+                 const QString& head, QChar mode, const QString& /*previous*/)
+{
+    return oneRow(connection, table, field, head, mode, {1, 5});
+}
+
+QString getbotno2(db::Connection& connection, const QString& table, const QString& field,
+                  const QString& head, QChar mode, const QString& previous)
+{
+    return getbotno(connection, table, field, head, mode, previous);
+}
+
+QString getbotnom(db::Connection& connection, const QString& table, const QString& field,
+                  const QString& head, QChar mode, const QString& /*previous*/)
+{
+    return oneRow(connection, table, field, head, mode, {2, 7});
+}
+
+QString getseqno(db::Connection& connection, const QString& head)
+{
+    return getbotno(connection, QStringLiteral("mpseqno"), QStringLiteral("chgpseqno"), head, u'1');
+}
+
+QString getbotn(db::Connection& connection, const QString& table, const QString& field,
+                const QString& head, QChar mode, const QString& /*previous*/, const QString& period,
+                int serialLength, QChar style)
+{
+    return perPeriod(connection, table, field, head, mode, period, serialLength, style, 10);
+}
+
+QString getbotng(db::Connection& connection, const QString& table, const QString& field,
+                 const QString& head, QChar mode, const QString& /*previous*/,
+                 const QString& period, int serialLength, QChar style)
+{
+    return perPeriod(connection, table, field, head, mode, period, serialLength, style, 13);
+}
+
+QString billDayPeriod(const QDate& date)
+{
+    return padded(billYear(date), 4) + date.toString(u"MMdd");
+}
+
+QString billMonthPeriod(const QDate& date)
+{
+    return padded(billYear(date) % 100, 2) + date.toString(u"MM");
+}
+
+QString zeroTaxBillDayPeriod(const QDate& date)
+{
+    return padded(billYear(date) % 100, 2) + date.toString(u"MMdd");
+}
+
+QString generatedCardPeriod(const QDate& date)
+{
+    return date.toString(u"yyyyMMdd");
+}
+
+} // namespace memberpos::core

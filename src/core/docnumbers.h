@@ -1,0 +1,59 @@
+#pragma once
+// Document numbers from the counter tables. Two kinds of counter:
+//
+//  - one-row counters (`seqno` in ST, `mpseqno` in MP): one row, one text field per
+//    document kind holding the last number handed out with its head ("C00041");
+//  - per-period counters (`oseqno` in ST, `gseqno` in MP): one text field, one row per
+//    period (a date or a month) holding the period's last number without a head
+//    ("0113052003").
+//
+// Every generator but getseqno either peeks (mode '0': reads, locks nothing, writes
+// nothing) or takes (mode '1': reads, advances and writes the counter inside one
+// transaction under the file lock of the counter table, so two workstations never get
+// the same number). A number once taken is never given back: take numbers before the
+// document's own transaction begins, never inside one.
+//
+// A generator returns the number, or an empty text when none can be given: the counter
+// is used up (the serial is full; handing out the next value would repeat numbers
+// already given) or the user gave up waiting for the counter's lock. The reason has then
+// been shown through msgbox. Storage failures throw db::DbError.
+#include "platform/db/connection.h"
+
+#include <QChar>
+#include <QDate>
+#include <QString>
+
+namespace memberpos::core {
+
+// One-row counter: `head` (one character) + 5 digits. The serial is read from the
+// characters after the head of the stored value, whatever head was stored; the new head
+// is stored with the new number. `previous` has no effect.
+QString getbotno(db::Connection& connection, const QString& table, const QString& field,
+                 const QString& head, QChar mode, const QString& previous = {});
+// The same as getbotno (the second name its callers know it by).
+QString getbotno2(db::Connection& connection, const QString& table, const QString& field,
+                  const QString& head, QChar mode, const QString& previous = {});
+// One-row counter with a two-character head + 7 digits.
+QString getbotnom(db::Connection& connection, const QString& table, const QString& field,
+                  const QString& head, QChar mode, const QString& previous = {});
+// Takes the next point-change note number from mpseqno.chgpseqno: head + 5 digits.
+QString getseqno(db::Connection& connection, const QString& head);
+
+// Per-period counter: `head` + `period` + `serialLength` digits; the head is not stored.
+// Style '1' serves any length; style '0' needs period and serial of exactly 10 digits
+// together (getbotng: 13).
+QString getbotn(db::Connection& connection, const QString& table, const QString& field,
+                const QString& head, QChar mode, const QString& previous, const QString& period,
+                int serialLength, QChar style);
+QString getbotng(db::Connection& connection, const QString& table, const QString& field,
+                 const QString& head, QChar mode, const QString& previous, const QString& period,
+                 int serialLength, QChar style);
+
+// Period texts of the numbers that start with a date, from the bill date. The year of the
+// bill numbers is the ROC year when date_type (M/31) is '0', else the AD year.
+QString billDayPeriod(const QDate& date);        // bills by day: yyyy (ROC zero-padded) MMdd
+QString billMonthPeriod(const QDate& date);      // bills by month: yy MM
+QString zeroTaxBillDayPeriod(const QDate& date); // zero-tax bills at the print button: yyMMdd
+QString generatedCardPeriod(const QDate& date);  // card numbers of a sale: AD yyyyMMdd
+
+} // namespace memberpos::core

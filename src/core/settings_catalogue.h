@@ -23,6 +23,7 @@ struct MarkPos {
 // X(name, set, position, length, meaning)
 #define MEMBERPOS_SETTINGS_CATALOGUE(X)                                                            \
     X(rebuild_on_upgrade, 'M', 24, 1, "'!' = ask for a rebuild at start when the version changed") \
+    X(hide_browse_button, 'M', 29, 1, "'!' = the navigator's browse button is hidden")             \
     X(date_type, 'M', 31, 1,                                                                       \
       "date order: '1' m/d/y, '2' y/m/d, '3' d/m/y with '/'; other values y.m.d (ROC years)")      \
     X(status_bar_on, 'M', 38, 1, "'1' = the status bar is shown")                                  \
@@ -36,6 +37,7 @@ struct MarkPos {
     X(sql_lookup_tries, 'M', 101, 3, "largest number of tries of a look-up; 0 = no limit")         \
     X(oplog_on, 'M', 104, 1, "'0' = no operation log; '1' = log table kept and archived")          \
     X(show_setting_changes, 'M', 107, 1, "'!' = the snapshot comparison shows its report")         \
+    X(adjust_buttons_off, 'M', 111, 1, "'1' = the toolbars' adjust buttons are hidden")            \
     X(no_save_continue_prompt, 'M', 113, 1, "'1' = no question after a save (set at every start)") \
     X(qty_decimals, 'M', 250, 1, "decimal places of quantities")                                   \
     X(price_decimals, 'M', 251, 1, "decimal places of unit prices")                                \

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 using namespace memberpos;
 using db::FieldType;
@@ -302,6 +303,35 @@ TEST(MpSchema, ViewKindsBySuffix)
     }
     EXPECT_EQ(kinds, (std::map<std::string, int>{{"_sv", 11}, {"_v", 10}, {"_tv", 5}, {"_bv", 1}}));
     EXPECT_EQ(sending, 10);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AllDatabases, TotalsOfTheFourCreationPrograms)
+{
+    const db::DatabaseDef* all[] = {&database::gaDatabase(), &database::stDatabase(),
+                                    &database::mpDatabase(), &database::oiDatabase()};
+    size_t tables = 0, views = 0, sending = 0;
+    std::map<std::string, int> kinds;
+    std::set<std::string> names;
+    for (const db::DatabaseDef* d : all) {
+        tables += d->tables.size();
+        views += d->views.size();
+        for (const auto& t : d->tables)
+            EXPECT_TRUE(names.insert(t.name).second) << "name used twice: " << t.name;
+        for (const auto& v : d->views) {
+            EXPECT_TRUE(names.insert(v.name).second) << "name used twice: " << v.name;
+            sending += v.sendUpdates;
+            kinds[v.name.substr(v.name.rfind('_'))]++;
+        }
+    }
+    EXPECT_EQ(tables, 50u);
+    EXPECT_EQ(views, 55u);
+    EXPECT_EQ(sending, 21u);
+    EXPECT_EQ(kinds, (std::map<std::string, int>{
+                         {"_sv", 24}, {"_v", 19}, {"_uv", 2}, {"_tv", 8}, {"_bv", 2}}));
 }
 
 } // namespace

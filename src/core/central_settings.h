@@ -23,38 +23,8 @@
 
 namespace memberpos::core {
 
-namespace centralmarks {
-// Connect time-out of the links.
-inline constexpr MarkPos cloud_timeout_on{'3', 94, 1};   // '!' = the time-out below applies
-inline constexpr MarkPos cloud_timeout_secs{'3', 95, 3}; // seconds, 000-600
-
-// The link blocks: switch, server, login, password, database.
-inline constexpr MarkPos upload_wizard{'6', 1, 1};
-inline constexpr MarkPos upload_server{'6', 2, 60};
-inline constexpr MarkPos upload_login{'6', 62, 20};
-inline constexpr MarkPos upload_password{'6', 82, 20};
-inline constexpr MarkPos upload_database{'6', 102, 15};
-inline constexpr MarkPos download_wizard{'6', 138, 1};
-inline constexpr MarkPos download_server{'6', 139, 60};
-inline constexpr MarkPos download_login{'6', 199, 20};
-inline constexpr MarkPos download_password{'6', 219, 20};
-inline constexpr MarkPos download_database{'6', 239, 15};
-inline constexpr MarkPos cloud_member_wizard{'6', 280, 1};
-inline constexpr MarkPos cloud_member_server{'6', 281, 60};
-inline constexpr MarkPos cloud_member_login{'6', 341, 20};
-inline constexpr MarkPos cloud_member_password{'6', 361, 20};
-inline constexpr MarkPos cloud_member_database{'6', 381, 15};
-inline constexpr MarkPos cloud_point_wizard{'7', 1, 1};
-inline constexpr MarkPos cloud_point_server{'7', 2, 60};
-inline constexpr MarkPos cloud_point_login{'7', 62, 20};
-inline constexpr MarkPos cloud_point_password{'7', 82, 20};
-inline constexpr MarkPos cloud_point_database{'7', 102, 15};
-inline constexpr MarkPos cloud_prepaid_wizard{'9', 1, 1};
-inline constexpr MarkPos cloud_prepaid_server{'9', 2, 60};
-inline constexpr MarkPos cloud_prepaid_login{'9', 62, 30};
-inline constexpr MarkPos cloud_prepaid_password{'9', 92, 30};
-inline constexpr MarkPos cloud_prepaid_database{'9', 122, 30};
-} // namespace centralmarks
+// The link settings are catalogued with the others.
+namespace centralmarks = marks;
 
 struct LinkBlock {
     const char* name; // upconn, downconn, cloudctmconn, cloudpointconn, cloudpreconn

@@ -81,6 +81,10 @@ struct MarkPos {
     X(barcode_content, '3', 27, 1, "content of member barcodes")                                   \
     X(custom_tax_flag, '3', 90, 1, "tax flag of the shop's own")                                   \
     X(login_business_date, '3', 93, 1, "'1' = the user picks the business date at login")          \
+    X(cloud_timeout_on, '3', 94, 1,                                                                \
+      "'!' = the connect time-out of the central-server links applies")                            \
+    X(cloud_timeout_secs, '3', 95, 3,                                                              \
+      "connect time-out of the central-server links in seconds, 000-600")                          \
     X(ctm_barcode_export_by, '3', 99, 1, "what member barcode export goes by")                     \
     X(repeat_buy_warn, '3', 151, 1, "warn of a repeated purchase")                                 \
     X(screen_mode, '3', 152, 1, "'0' automatic, '1' 1366x768, '2' 1280x800, '3' 1024x768")         \
@@ -102,17 +106,34 @@ struct MarkPos {
     X(overnight_time, '5', 331, 5, "time of day the business date changes")                        \
     X(carry_forward_wizard, '5', 397, 1, "carry-forward switched on")                              \
     X(upload_wizard, '6', 1, 1, "'1' = upload to the central server")                              \
+    X(upload_server, '6', 2, 60, "upload link: server")                                            \
+    X(upload_login, '6', 62, 20, "upload link: login")                                             \
+    X(upload_password, '6', 82, 20,                                                                \
+      "upload link: password field ('*' once moved to protected storage)")                         \
+    X(upload_database, '6', 102, 15, "upload link: database")                                      \
     X(dept_code, '6', 117, 10, "department code sent to the central server")                       \
     X(upload_mode, '6', 137, 1, "'0' = upload updates rows the server has; '1' leaves them")       \
     X(download_wizard, '6', 138, 1, "'1' = download from the central server")                      \
+    X(download_server, '6', 139, 60, "download link: server")                                      \
+    X(download_login, '6', 199, 20, "download link: login")                                        \
+    X(download_password, '6', 219, 20, "download link: password field")                            \
+    X(download_database, '6', 239, 15, "download link: database")                                  \
     X(download_mode, '6', 274, 1, "'0' = download replaces; '1' ignores rows held locally")        \
     X(download_at_login, '6', 275, 1, "'1' download form after login, '2' it starts by itself")    \
     X(download_members, '6', 276, 1, "'1' = members are downloaded")                               \
     X(cloud_member_wizard, '6', 280, 1, "cloud members switched on")                               \
+    X(cloud_member_server, '6', 281, 60, "cloud members link: server")                             \
+    X(cloud_member_login, '6', 341, 20, "cloud members link: login")                               \
+    X(cloud_member_password, '6', 361, 20, "cloud members link: password field")                   \
+    X(cloud_member_database, '6', 381, 15, "cloud members link: database")                         \
     X(cloud_member_lookup, '6', 396, 1, "members looked up in the cloud")                          \
     X(rights_by_function, '6', 399, 1, "'0' = rights one row per account; '1' one per function")   \
     X(cloud_point_wizard, '7', 1, 1, "cloud points switched on")                                   \
+    X(cloud_point_server, '7', 2, 60, "cloud points link: server")                                 \
+    X(cloud_point_login, '7', 62, 20, "cloud points link: login")                                  \
     X(unit_conversion, '7', 66, 1, "unit conversion")                                              \
+    X(cloud_point_password, '7', 82, 20, "cloud points link: password field")                      \
+    X(cloud_point_database, '7', 102, 15, "cloud points link: database")                           \
     X(einvoice_wizard, '7', 118, 1, "e-invoices switched on")                                      \
     X(einvoice_format, '7', 119, 1, "e-invoice format")                                            \
     X(tax_decimals, '7', 213, 1, "decimal places of prices back-calculated from tax")              \
@@ -142,6 +163,10 @@ struct MarkPos {
     X(counter_course_class, '8', 398, 1, "course class at the counter")                            \
     X(counter_installment_input, '8', 400, 1, "instalment input at the counter")                   \
     X(cloud_prepaid_wizard, '9', 1, 1, "cloud prepaid switched on")                                \
+    X(cloud_prepaid_server, '9', 2, 60, "cloud prepaid link: server")                              \
+    X(cloud_prepaid_login, '9', 62, 30, "cloud prepaid link: login")                               \
+    X(cloud_prepaid_password, '9', 92, 30, "cloud prepaid link: password field")                   \
+    X(cloud_prepaid_database, '9', 122, 30, "cloud prepaid link: database")                        \
     X(warehouse_code, '9', 178, 10, "warehouse code of this workstation")                          \
     X(carry_forward_mode, '9', 188, 1, "carry-forward mode")                                       \
     X(carry_delete_members, '9', 189, 1, "carry-forward deletes members")                          \

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 
 using namespace memberpos::core;
 using memberpos::test::TempWorkdir;
@@ -130,6 +131,11 @@ TEST_F(Settings, SetmarkWritesInMemoryAndPadsShortStrings)
 
 TEST_F(Settings, CatalogueIsConsistent)
 {
+    // Settings that the layout itself lets share positions with a wider field.
+    const std::set<std::pair<std::string_view, std::string_view>> knownOverlaps{
+        {"unit_conversion", "cloud_point_login"},
+        {"cloud_member_login", "member_pack_choice"},
+    };
     std::map<std::string_view, int> names;
     std::map<std::pair<char, int>, std::string_view> used;
     for (const auto& e : settingsCatalogue()) {
@@ -140,7 +146,9 @@ TEST_F(Settings, CatalogueIsConsistent)
         EXPECT_EQ(++names[e.name], 1) << "twice: " << e.name;
         for (int p = e.at.pos; p < e.at.pos + e.at.len; ++p) {
             const auto [it, fresh] = used.emplace(std::pair(e.at.set, p), e.name);
-            EXPECT_TRUE(fresh) << e.name << " overlaps " << it->second << " at " << e.at.set << "/"
+            const bool known = knownOverlaps.count({e.name, it->second}) ||
+                               knownOverlaps.count({it->second, e.name});
+            EXPECT_TRUE(fresh || known) << e.name << " overlaps " << it->second << " at " << e.at.set << "/"
                                << p;
         }
         const auto found = findSetting(e.name);

@@ -500,7 +500,7 @@ PgConnection::PgConnection(const StoreConfig& config)
         throw DbError(DbError::Kind::Connection, "cannot reach the shared store: " + msg);
     }
     try {
-        execSimple("SET standard_conforming_strings = on");
+        execSimple("SET standard_conforming_strings = on; SET client_min_messages = warning");
         std::vector<std::string> dbs(std::begin(kStandardDatabases), std::end(kStandardDatabases));
         ensureSchemas(dbs);
         databases_ = dbs;

@@ -245,6 +245,37 @@ TEST_P(Engines, KeyFunctionsInSqlAgreeWithTheCppKeys)
               "G1");
 }
 
+TEST_P(Engines, SeeksInMachineOrderUseTheTags)
+{
+    const auto& d = conn->dialect();
+    const db::TableDef& opitem = *conn->table("opitem");
+    const std::string pk = d.machineOrder(db::tagKeySql(d, opitem, opitem.tags[1]));
+    struct Case {
+        std::string sql;
+        const char* tag;
+    };
+    const std::vector<Case> cases{
+        {"SELECT * FROM goods WHERE " + d.machineOrder("goodno") + " = " + d.machineOrder("?"),
+         "goodn"},
+        {"SELECT * FROM goods WHERE " + d.machineOrder("goodname") + " >= " + d.machineOrder("?") +
+             " ORDER BY " + d.machineOrder("goodname"),
+         "goodna"},
+        {"SELECT * FROM opitem WHERE " + pk + " = " + d.machineOrder("?"), "opitempk"},
+    };
+    if (GetParam() == db::Engine::Postgres)
+        conn->exec("SET enable_seqscan = off");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.sql);
+        const std::string explain =
+            GetParam() == db::Engine::Sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ";
+        std::string plan;
+        auto c = conn->query(explain + k.sql, {"x"});
+        while (c->next())
+            plan += db::asText(c->value(c->columnCount() - 1)) + "\n";
+        EXPECT_NE(plan.find(k.tag), std::string::npos) << plan;
+    }
+}
+
 TEST_P(Engines, TransactionsAndSavepointsRollBack)
 {
     {
@@ -318,6 +349,9 @@ TEST_P(Engines, StatementsRunAgainAndCursorsNest)
     ASSERT_TRUE(again->next());
     EXPECT_EQ(db::asInt(again->value(0)), 1);
 
+    // A question mark inside a literal or a quoted name is not a parameter.
+    EXPECT_EQ(db::asText(*conn->scalar("SELECT '?''?' || ? AS \"a?\"", {"x"})), "?'?x");
+
     EXPECT_THROW(conn->exec("SELECT * FROM nosuchtable"), db::DbError);
     EXPECT_THROW(conn->exec("INSERT INTO goods (goodno) VALUES (?)", {}), db::DbError);
 }
@@ -379,5 +413,30 @@ TEST_P(Engines, SessionsOwnTheirTemporaryCursors)
 }
 
 MEMBERPOS_BOTH_ENGINES(Engines);
+
+TEST(EmbeddedStore, AWriterWaitsForAnotherThenReportsBusy)
+{
+    test::TempWorkdir work;
+    db::StoreConfig config;
+    config.workDir = work.stdPath();
+    config.busyTimeoutMs = 50;
+    auto first = db::openStore(config);
+    db::createDatabase(*first, test::sampleDatabase());
+    auto second = db::openStore(config);
+    db::Transaction holding(*first);
+    first->exec("INSERT INTO goods (goodno) VALUES ('A')");
+    try {
+        second->begin();
+        ADD_FAILURE() << "a second writer got in";
+    } catch (const db::DbError& e) {
+        EXPECT_EQ(e.kind(), Kind::Busy) << e.what();
+    }
+    EXPECT_EQ(second->transactionDepth(), 0);
+    holding.commit();
+    db::Transaction now(*second);
+    second->exec("INSERT INTO goods (goodno) VALUES ('B')");
+    now.commit();
+    EXPECT_EQ(db::asInt(*first->scalar("SELECT count(*) FROM goods")), 2);
+}
 
 } // namespace

@@ -36,6 +36,7 @@ struct MarkPos {
     X(sql_retry_count, 'M', 81, 3, "tries of a central-server transaction mode or commit; 0 = 20") \
     X(sql_lookup_tries, 'M', 101, 3, "largest number of tries of a look-up; 0 = no limit")         \
     X(oplog_on, 'M', 104, 1, "'0' = no operation log; '1' = log table kept and archived")          \
+    X(phrase_source, 'M', 106, 1, "phrases: '0' the picker form, '2' the server, else local")      \
     X(show_setting_changes, 'M', 107, 1, "'!' = the snapshot comparison shows its report")         \
     X(adjust_buttons_off, 'M', 111, 1, "'1' = the toolbars' adjust buttons are hidden")            \
     X(no_save_continue_prompt, 'M', 113, 1, "'1' = no question after a save (set at every start)") \

@@ -130,8 +130,7 @@ TEST_P(MpCards, PickerListsFromTheStartKeyAndTheWorkListOpensEmpty)
     EXPECT_EQ(column("vipcnast_tv", "vipno"), Strings{});
 }
 
-// Needs the views to apply every fixed condition of their definition (moreFixed).
-TEST_P(MpCards, DISABLED_UnissuedCardPickerLeavesOutIssuedAndLostCards)
+TEST_P(MpCards, UnissuedCardPickerLeavesOutIssuedAndLostCards)
 {
     EXPECT_EQ(column("vipcnast2_sv", "vipno"), (Strings{"A100", "B100"}));
     EXPECT_EQ(column("vipcnast2_sv", "vipno", std::string("A2")), (Strings{"B100"}));

@@ -133,15 +133,22 @@ void View::init(View* header)
          def_.filter == ViewFilter::EqualsParam) &&
         filterField_ < 0)
         throw DbError(DbError::Kind::Other, "view " + def_.name + " names no filter field");
-    if (!def_.fixed.field.empty()) {
+    std::vector<const FixedCondition*> conditions;
+    if (!def_.fixed.field.empty())
+        conditions.push_back(&def_.fixed);
+    for (const auto& more : def_.moreFixed)
+        if (!more.field.empty())
+            conditions.push_back(&more);
+    for (const FixedCondition* c : conditions) {
         static constexpr std::array<std::string_view, 7> ops = {"=",  "<>", "!=", "<",
                                                                 "<=", ">",  ">="};
-        if (std::find(ops.begin(), ops.end(), def_.fixed.op) == ops.end())
+        if (std::find(ops.begin(), ops.end(), c->op) == ops.end())
             throw DbError(DbError::Kind::Other,
-                          "view " + def_.name + ": unknown comparison " + def_.fixed.op);
-        fixedField_ = requireField(def_, table_, def_.fixed.field);
-        fixedValue_ = toStored(table_.name, table_.fields[std::size_t(fixedField_)],
-                               Value{def_.fixed.value}, Fit::Cut);
+                          "view " + def_.name + ": unknown comparison " + c->op);
+        const int field = requireField(def_, table_, c->field);
+        fixed_.push_back(
+            {field, c->op == "!=" ? "<>" : c->op,
+             toStored(table_.name, table_.fields[std::size_t(field)], Value{c->value}, Fit::Cut)});
     }
     for (const auto& k : def_.keyFields)
         keys_.push_back(requireField(def_, table_, k));
@@ -253,14 +260,13 @@ bool View::buildQuery()
         break;
     }
     }
-    if (fixedField_ >= 0) {
-        const FieldDef& f = table_.fields[std::size_t(fixedField_)];
-        const std::string op = def_.fixed.op == "!=" ? "<>" : def_.fixed.op;
+    for (const Fixed& c : fixed_) {
+        const FieldDef& f = table_.fields[std::size_t(c.field)];
         if (isText(f.type))
-            add(d.machineOrder(d.quoteIdent(f.name)) + " " + op + " " + d.machineOrder("?"));
+            add(d.machineOrder(d.quoteIdent(f.name)) + " " + c.op + " " + d.machineOrder("?"));
         else
-            add(d.quoteIdent(f.name) + " " + op + " ?");
-        queryParams_.push_back(fixedValue_);
+            add(d.quoteIdent(f.name) + " " + c.op + " ?");
+        queryParams_.push_back(c.value);
     }
     return true;
 }

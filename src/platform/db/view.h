@@ -170,8 +170,12 @@ private:
     Value parameter_ = std::string();
     int parentFieldInHeader_ = -1;
     int filterField_ = -1;
-    int fixedField_ = -1;
-    Value fixedValue_;
+    struct Fixed {
+        int field;
+        std::string op;
+        Value value;
+    };
+    std::vector<Fixed> fixed_; // the view's fixed conditions, joined with AND
     std::vector<int> keys_;
     std::vector<bool> updatable_;
     std::unique_ptr<RowWriter> writer_;

@@ -343,10 +343,14 @@ public:
     }
     ~AdvisoryLockManager() override
     {
-        // Ending the session releases every advisory lock it holds. A forked child that
-        // inherited the connection must not end the parent's session.
-        if (conn_ && ::getpid() == owner_)
+        // Ending the session releases every advisory lock it holds, but the server ends
+        // it a moment after the client has gone; releasing them first makes the locks free
+        // by the time this returns. A forked child that inherited the connection must not
+        // end the parent's session.
+        if (conn_ && ::getpid() == owner_) {
+            PQclear(PQexec(conn_, "select pg_advisory_unlock_all()"));
             PQfinish(conn_);
+        }
     }
 
     Engine engine() const override { return Engine::Postgres; }

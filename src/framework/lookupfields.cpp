@@ -158,9 +158,11 @@ bool keyExists(db::Connection& c, const QString& select, const QString& keyField
 }
 
 std::optional<db::Value> keyBound(db::Connection& c, const QString& select, const QString& field,
-                                  bool largest)
+                                  bool largest, db::FieldType* type)
 {
     KeySource s = keySource(c, select, field);
+    if (type)
+        *type = s.key->type;
     if (s.noRows)
         return std::nullopt;
     const db::Dialect& d = c.dialect();
@@ -397,6 +399,9 @@ Fgetkey::Fgetkey(QWidget* parent) : QWidget(parent)
     label1_->setObjectName(QStringLiteral("Label1"));
     text1_ = new LookupBox(true, this);
     text1_->setObjectName(QStringLiteral("Text1"));
+    // The text box takes the container's height, so touch forms size the field by it.
+    text1_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    label1_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     row->addWidget(label1_);
     row->addWidget(text1_, 1);
     setFocusProxy(text1_);

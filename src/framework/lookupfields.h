@@ -51,8 +51,10 @@ bool keyExists(db::Connection& connection, const QString& select, const QString&
 
 // The smallest or the largest value of `field` over the rows of `select` (MACHINE order
 // for texts); nullopt when there is no row. Names are checked as for keyExists.
+// `type`, when given, receives the field's type.
 std::optional<db::Value> keyBound(db::Connection& connection, const QString& select,
-                                  const QString& field, bool largest);
+                                  const QString& field, bool largest,
+                                  db::FieldType* type = nullptr);
 
 // The look-up settings shared by both classes.
 struct LookupProps {

@@ -1,0 +1,301 @@
+#include "input/adjustwindow.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "framework/formregistry.h"
+#include "input/touchwidgets.h"
+#include "platform/script/scripthost.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QFile>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSaveFile>
+#include <QVBoxLayout>
+
+namespace memberpos::input {
+
+using framework::tr2;
+
+namespace {
+
+QString absolute(const QString& relative)
+{
+    return QDir(core::workDir()).filePath(relative);
+}
+
+QButtonGroup* optionGroup(QWidget* parent, QLayout* into, const QString& name,
+                          const QStringList& captions)
+{
+    auto* box = new QGroupBox(parent);
+    box->setObjectName(name);
+    auto* l = new QVBoxLayout(box);
+    auto* group = new QButtonGroup(box);
+    int id = 1;
+    for (const QString& caption : captions) {
+        auto* option = new QRadioButton(caption, box);
+        option->setObjectName(QStringLiteral("Option%1").arg(id));
+        option->setMinimumHeight(36);
+        group->addButton(option, id++);
+        l->addWidget(option);
+    }
+    group->button(1)->setChecked(true);
+    into->addWidget(box);
+    return group;
+}
+
+} // namespace
+
+QString startupProgramName(const QString& windowName, const QString& pscrprg)
+{
+    QString name = pscrprg.trimmed().isEmpty() ? windowName.trimmed() : pscrprg.trimmed();
+    // The frame runs prg/Scr_<form>; on a case-sensitive file system the window's
+    // lower-case name would edit a program that never runs.
+    if (name.startsWith(QLatin1String("scr_"), Qt::CaseInsensitive))
+        name = QStringLiteral("Scr_") + name.mid(4);
+    return name;
+}
+
+bool adjustKeysShown()
+{
+    return !core::workDir().isEmpty() &&
+           QFile::exists(QDir(core::workDir()).filePath(QStringLiteral("sysinit.set")));
+}
+
+bool compileProgram(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        core::msgbox(
+            tr2(QStringLiteral("W程式檔無法讀取:"), QStringLiteral("WCannot read the program: ")) +
+            QDir::toNativeSeparators(path));
+        return false;
+    }
+    const script::ScriptResult r = script::checkSyntax(QString::fromUtf8(f.readAll()));
+    if (r.ok)
+        return true;
+    core::msgbox(tr2(QStringLiteral("W程式編譯錯誤 %1 第 %2 行:\n%3"),
+                     QStringLiteral("WCompile error in %1, line %2:\n%3"))
+                     .arg(QDir::toNativeSeparators(path))
+                     .arg(r.line)
+                     .arg(r.error));
+    return false;
+}
+
+// --- the adjust window -----------------------------------------------------------------
+
+AdjustWindow::AdjustWindow(const AdjustSpec& spec, QWidget* parent, const QVariantList& args)
+    : Stdforms(spec.name, parent), spec_(spec)
+{
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    const QString caption =
+        tr2(QStringLiteral("調整處理視窗"), QStringLiteral("Adjustment window"));
+    setWindowTitle(caption);
+    psetbackcolor = 0;
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    if (spec.threeOptions)
+        pfuture2 = args.value(0).toString().trimmed();
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 12, 16, 12);
+    auto* title = new QLabel(caption, this);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont tf = title->font();
+    tf.setPointSize(16);
+    tf.setBold(true);
+    title->setFont(tf);
+    outer->addWidget(title);
+    outer->addWidget(
+        new QLabel(tr2(QStringLiteral("調整項目"), QStringLiteral("Adjust item")), this));
+
+    auto* options = new QHBoxLayout;
+    QStringList captions{QStringLiteral("欄位名稱調整(Screen)")};
+    if (spec.threeOptions)
+        captions = {QStringLiteral("報表格式調整(Report)"), QStringLiteral("欄位名稱調整(Screen)"),
+                    QStringLiteral("匯出程式調整(Export)")};
+    opkey1_ = optionGroup(this, options, QStringLiteral("Opkey1"), captions);
+    if (spec.layouts.size() > 1) {
+        auto* second = new QVBoxLayout;
+        second->addWidget(
+            new QLabel(tr2(QStringLiteral("報表格式"), QStringLiteral("Layout")), this));
+        opkey2_ = optionGroup(this, second, QStringLiteral("Opkey2"),
+                              {tr2(QStringLiteral("明細"), QStringLiteral("Detail")),
+                               tr2(QStringLiteral("總表"), QStringLiteral("Summary"))});
+        options->addLayout(second);
+    }
+    outer->addLayout(options, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* ok = new PictureButton(QStringLiteral("Image1"), QStringLiteral("ok.png"),
+                                 tr2(QStringLiteral("確定"), QStringLiteral("OK")), this);
+    auto* cancel = new PictureButton(QStringLiteral("Image2"), QStringLiteral("del.png"),
+                                     tr2(QStringLiteral("取消"), QStringLiteral("Cancel")), this);
+    for (PictureButton* b : {ok, cancel}) {
+        b->setFixedSize(72, 52);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+    connect(ok, &QToolButton::clicked, this, &AdjustWindow::runChosen);
+    connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
+
+    setFixedSize(spec.layouts.size() > 1 ? 520 : 420, spec.threeOptions ? 300 : 240);
+    start();
+}
+
+int AdjustWindow::option() const
+{
+    return spec_.threeOptions ? opkey1_->checkedId() : 1;
+}
+
+int AdjustWindow::layoutOption() const
+{
+    return opkey2_ ? opkey2_->checkedId() : 1;
+}
+
+QString AdjustWindow::layoutFile() const
+{
+    const QString layout = spec_.layouts.value(layoutOption() - 1, spec_.layouts.value(0));
+    return QStringLiteral("rpt/") + layout + QLatin1String(kLayoutExtension);
+}
+
+QString AdjustWindow::startupProgramFile() const
+{
+    return QStringLiteral("prg/") + startupProgramName(formName(), pscrprg) +
+           QLatin1String(kProgramExtension);
+}
+
+QString AdjustWindow::exportProgramFile() const
+{
+    return QStringLiteral("prg/ex_") + pfuture2.toString() + QLatin1String(kProgramExtension);
+}
+
+void AdjustWindow::runChosen()
+{
+    if (!spec_.threeOptions || option() == 2) {
+        editProgram(startupProgramFile(), QStringLiteral("S欄位名稱調整檔(%1),不存在"),
+                    QStringLiteral("SScreen adjustment file (%1) does not exist"));
+        return;
+    }
+    if (option() == 1) {
+        if (!spec_.layouts.isEmpty())
+            framework::openForm(QStringLiteral("editfile"), {absolute(layoutFile())}, this);
+        return;
+    }
+    editProgram(exportProgramFile(), QStringLiteral("S匯出檔(%1),不存在"),
+                QStringLiteral("SExport file (%1) does not exist"));
+}
+
+void AdjustWindow::editProgram(const QString& relativePath, const QString& missingChinese,
+                               const QString& missingEnglish)
+{
+    const QString path = absolute(relativePath);
+    if (!QFile::exists(path)) {
+        core::msgbox(
+            tr2(missingChinese, missingEnglish).arg(QDir::toNativeSeparators(relativePath)));
+        return;
+    }
+    framework::openForm(QStringLiteral("editfile"), {path}, this);
+    core::msgbox(tr2(QStringLiteral("S請按確定鈕開始編譯程式!"),
+                     QStringLiteral("SPress OK to start compiling the program!")));
+    compileProgram(path);
+}
+
+// --- the plain editor ------------------------------------------------------------------
+
+Fileeditor::Fileeditor(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("editfile"), parent), path_(args.value(0).toString())
+{
+    setWindowTitle(QDir::toNativeSeparators(path_));
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    auto* outer = new QVBoxLayout(this);
+    edit_ = new QPlainTextEdit(this);
+    edit_->setObjectName(QStringLiteral("Edit1"));
+    edit_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QFile f(path_);
+    if (f.open(QIODevice::ReadOnly))
+        edit_->setPlainText(QString::fromUtf8(f.readAll()));
+    edit_->document()->setModified(false);
+    outer->addWidget(edit_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* saveButton = new QPushButton(tr2(QStringLiteral("存檔"), QStringLiteral("Save")), this);
+    saveButton->setObjectName(QStringLiteral("Save"));
+    saveButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
+    auto* closeButton = new QPushButton(tr2(QStringLiteral("關閉"), QStringLiteral("Close")), this);
+    closeButton->setObjectName(QStringLiteral("Close"));
+    for (QPushButton* b : {saveButton, closeButton}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(96, 40);
+        buttons->addWidget(b);
+    }
+    outer->addLayout(buttons);
+    connect(saveButton, &QPushButton::clicked, this, [this] { save(); });
+    connect(closeButton, &QPushButton::clicked, this, &Fileeditor::closeEditor);
+    resize(900, 640);
+    start();
+}
+
+bool Fileeditor::save()
+{
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QSaveFile out(path_);
+    if (!out.open(QIODevice::WriteOnly) || out.write(edit_->toPlainText().toUtf8()) < 0 ||
+        !out.commit()) {
+        core::msgbox(
+            tr2(QStringLiteral("W檔案無法寫入:"), QStringLiteral("WCannot write the file: ")) +
+            QDir::toNativeSeparators(path_));
+        return false;
+    }
+    edit_->document()->setModified(false);
+    return true;
+}
+
+void Fileeditor::closeEditor()
+{
+    if (edit_->document()->isModified()) {
+        const int answer = core::msgbox(tr2(QStringLiteral("Z檔案已修改,是否存檔?"),
+                                            QStringLiteral("ZThe file was changed. Save it?")));
+        if (answer == core::kAnswerCancel)
+            return;
+        if (answer == core::kAnswerYes && !save())
+            return;
+    }
+    accept();
+}
+
+// --- registration ----------------------------------------------------------------------
+
+void registerAdjustWindow(const AdjustSpec& spec)
+{
+    framework::registerForm(spec.name, [spec](QWidget* parent, const QVariantList& args) {
+        return new AdjustWindow(spec, parent, args);
+    });
+}
+
+void registerAdjustWindows()
+{
+    framework::registerForm(
+        QStringLiteral("editfile"),
+        [](QWidget* parent, const QVariantList& args) { return new Fileeditor(parent, args); });
+    registerAdjustWindow({QStringLiteral("scr_chgpoint"), false, {}});
+    registerAdjustWindow({QStringLiteral("scr_vipcnast"), false, {}});
+    registerAdjustWindow({QStringLiteral("scr_rsalc"), false, {}});
+    registerAdjustWindow({QStringLiteral("scr_psaleshare"),
+                          true,
+                          {QStringLiteral("rpsaleshare1"), QStringLiteral("rpsaleshare2")}});
+    registerAdjustWindow({QStringLiteral("scr_pdayrsalc"), true, {QStringLiteral("rpdayrsalc")}});
+}
+
+} // namespace memberpos::input

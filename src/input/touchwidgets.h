@@ -1,0 +1,56 @@
+#pragma once
+// Small controls of the touch dialogs: picture buttons that fall back to a caption when
+// their picture is not in the pictures folder, and a read-only box that answers a tap.
+#include <QLineEdit>
+#include <QString>
+#include <QToolButton>
+
+namespace memberpos::input {
+
+// The file of the working folder's pictures folder (jpg/<file>); empty when it is absent.
+QString pictureFile(const QString& file);
+
+// A button drawn by a picture of the pictures folder. Without the picture it shows
+// `fallback` as its caption, so the dialog stays usable on a bare installation. An
+// optional second picture is shown while the pointer is over the button or presses it.
+class PictureButton : public QToolButton {
+    Q_OBJECT
+
+public:
+    PictureButton(const QString& name, const QString& picture, const QString& fallback,
+                  QWidget* parent = nullptr);
+
+    void setHoverPicture(const QString& picture);
+    QString picture() const { return picture_; }
+    // The picture shown now (the hover picture while hovered or pressed).
+    QString shownPicture() const { return shown_; }
+
+protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void showPicture(const QString& picture);
+    QString picture_;
+    QString hover_;
+    QString shown_;
+    QString fallback_;
+};
+
+// A read-only text box that reports a tap (mouse or touch).
+class TapBox : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit TapBox(QWidget* parent = nullptr);
+
+signals:
+    void tapped();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* e) override;
+};
+
+} // namespace memberpos::input

@@ -1,0 +1,122 @@
+#pragma once
+// Login accounts and the rights model every form reads.
+//
+// An account is a row of `usermark` (MP); its password lives in `logid` only as a salted,
+// slow one-way hash (PBKDF2-HMAC-SHA256), never in clear. A password has at most 20
+// characters and trailing blanks are no part of it; the empty password is a password.
+//
+// A rights string has 10 characters, '1' granting and '0' refusing, by position: 1 open,
+// 2 add, 3 query, 4 edit, 5 delete, 6 print, 7 adjust (in a report form: printer,
+// preview, export to file, printer setup, data export, adjust program), 8 to 10 always
+// '1'. The login empties the rights table `_xur` and fills column 1: row 1 in the standard
+// mode (from the account's six refusals), row n for function n in the per-function mode
+// (from the account's `useritem` rows).
+//
+// While `usermark` holds no row at all, the installation's first-login code is the only
+// account and password the login takes; that user counts as administrator.
+#include "core/globals.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace memberpos::db {
+class Connection;
+}
+
+namespace memberpos::core {
+
+inline constexpr int kAccountWidth = 10;
+inline constexpr int kPasswordWidth = 20;
+inline constexpr int kRightsWidth = 10;
+// Iterations of the password hash; the count is stored with every hash, so raising it
+// later leaves older hashes readable.
+inline constexpr int kPasswordIterations = 600000;
+inline constexpr char kDefaultFirstLoginCode[] = "5831";
+inline const QString kAllRights = QStringLiteral("1111111111");
+
+// --- installation ----------------------------------------------------------------------
+
+// <working folder>/install.ini, the installation's own values (not the settings strings):
+//   [login]
+//   first_login_code=5831
+QString installConfigPath();
+// The first-login code of the installation, trimmed; "5831" when the file does not set one.
+QString firstLoginCode();
+
+// --- passwords -------------------------------------------------------------------------
+
+// The typed account as it is looked up: padded with blanks or cut to 10 characters.
+QString accountKey(const QString& typed);
+// The password a typed text stands for: its first 20 characters without trailing blanks.
+QString passwordText(const QString& typed);
+
+// The protected form of a password (the text is taken through passwordText first):
+// "pbkdf2-sha256$<iterations>$<salt>$<hash>", salt and hash in base64.
+QString protectPassword(const QString& typed, int iterations = kPasswordIterations);
+// True when a stored value is in the protected form.
+bool isProtectedPassword(const QString& stored);
+
+enum class PasswordCheck {
+    Refused,
+    Accepted,
+    // The stored value was the password in clear (data of an earlier installation): it
+    // matches, and the caller should store the protected form instead.
+    AcceptedClear,
+};
+// Tests a typed text against a stored `logid`. The hashes are compared in constant time.
+PasswordCheck checkPassword(const QString& typed, const QString& stored);
+
+// Stores the protected form of `typed` as the password of account `logno` (the account row
+// and its function rows, which carry the same value), in one transaction.
+void storeAccountPassword(db::Connection& connection, const QString& logno, const QString& typed);
+
+// --- rights strings --------------------------------------------------------------------
+
+// The standard mode's string from the six refusals ok1..ok6 (1 = refused): '1', one
+// character per refusal ('0' where refused), then "111".
+QString rightsFromRefusals(const std::array<int, 6>& refusals);
+// A function row's `usright` from its grants ok0..ok6 (true = allowed), then "111".
+QString usrightFromGrants(const std::array<bool, 7>& grants);
+
+// --- accounts and the login ------------------------------------------------------------
+
+struct Account {
+    QString logno; // as stored (without trailing blanks)
+    QString logid;
+    int smark = 0;
+    std::array<int, 6> refusals{}; // ok1..ok6
+    int dateopmk = 0;
+    int dategdmk = 0;
+};
+
+// True when `usermark` holds at least one row.
+bool hasAccounts(db::Connection& connection);
+// The account whose number equals the typed account (padded or cut to 10 characters):
+// letters are case-sensitive and leading blanks count.
+std::optional<Account> findAccount(db::Connection& connection, const QString& typedAccount);
+
+enum class LoginStatus { Accepted, NoAccount, WrongPassword };
+
+struct LoginResult {
+    LoginStatus status = LoginStatus::NoAccount;
+    bool firstLogin = false; // the first-login code of an installation without accounts
+    QString account;         // 10 characters, blank-padded
+    int smark = 0;
+    int dateopmk = 0;
+    int dategdmk = 0;
+};
+
+// The login check. The rights table is emptied and its entry [1,1] set to all rights,
+// then filled by the rights mode (`perFunction`: rights_by_function is not '0'). A refused
+// attempt leaves the table empty: nobody's rights outlive a failed login.
+LoginResult checkLogin(db::Connection& connection, const QString& typedAccount,
+                       const QString& typedPassword, bool perFunction, RightsArray& rights);
+
+// The globals of a successful login: _xnowuser, _xnowpwd (the typed password, 20
+// characters, in memory only), _xloginsmark, _xloginopmk, _xlogingdmk.
+void applyLogin(const LoginResult& result, const QString& typedPassword);
+// Forgets the typed password once the user's screen has closed.
+void forgetLoginPassword();
+
+} // namespace memberpos::core

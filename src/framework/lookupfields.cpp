@@ -9,6 +9,7 @@
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QEvent>
 #include <QFocusEvent>
@@ -175,6 +176,11 @@ std::optional<db::Value> keyBound(db::Connection& c, const QString& select, cons
 }
 
 // --- the text box -------------------------------------------------------------------------
+
+namespace {
+// True while a refused field takes the focus back from the control it had moved to.
+bool refocusing = false;
+} // namespace
 
 LookupBox::LookupBox(bool editMenu, QWidget* parent) : QLineEdit(parent), editMenu_(editMenu)
 {
@@ -374,6 +380,11 @@ void LookupBox::focusOutEvent(QFocusEvent* e)
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
         reason == Qt::MenuBarFocusReason)
         return;
+    if (refocusing) {
+        // The focus is only passing through on its way back to a refused field.
+        entered_ = false;
+        return;
+    }
     if (!entered_ || checking_ || isReadOnly())
         return;
     if (form_ && form_->pfuture2.toString() == kWindowsOpen)
@@ -384,8 +395,17 @@ void LookupBox::focusOutEvent(QFocusEvent* e)
     checking_ = true;
     const bool ok = valid();
     checking_ = false;
-    if (!ok)
+    if (!ok) {
+        refocusing = true;
         setFocus(Qt::OtherFocusReason);
+        refocusing = false;
+    }
+}
+
+bool checkFocusedLookup()
+{
+    auto* box = qobject_cast<LookupBox*>(QApplication::focusWidget());
+    return !box || box->isReadOnly() || box->valid();
 }
 
 // --- Fgetkey ------------------------------------------------------------------------------

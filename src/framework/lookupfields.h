@@ -17,6 +17,7 @@
 //
 // The fields follow their form's state: a main key is enterable only while adding, any
 // other field while adding or editing.
+#include "framework/stdforms.h"
 #include "platform/db/connection.h"
 
 #include <QLineEdit>
@@ -28,8 +29,6 @@
 class QLabel;
 
 namespace memberpos::framework {
-
-class Stdforms;
 
 // The picker answer that leaves a field as it was.
 inline const QString kNoShow = QStringLiteral("NOSHOW");
@@ -125,6 +124,11 @@ private:
     bool entered_ = false;  // the focus came in since the last check
     bool checking_ = false; // a check is running (its message takes the focus)
 };
+
+// Runs the check of the look-up field that has the focus, if any: a save started from a
+// toolbar button that takes no focus (or by F3) checks the field being typed in first.
+// True when there is nothing to check or the check accepts.
+bool checkFocusedLookup();
 
 #define MEMBERPOS_LOOKUP_PROPERTIES                                                                \
     Q_PROPERTY(QString pshowform READ pshowform WRITE setPshowform)                                \

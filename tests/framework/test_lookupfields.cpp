@@ -180,6 +180,20 @@ TEST_F(LookupFieldsTest, CheckOnLeavingByRoleStateAndValue)
     }
 }
 
+TEST_F(LookupFieldsTest, FocusedFieldIsCheckedBeforeASave)
+{
+    // A toolbar button that takes no focus leaves the field being typed in unchecked.
+    form.fgetkey1->text1()->setFocus();
+    QTest::keyClicks(form.fgetkey1->text1(), "A001");
+    EXPECT_FALSE(checkFocusedLookup());
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->last().text, QStringLiteral("此編號已存在檔內"));
+    QTest::keyClicks(form.fgetkey1->text1(), "A009");
+    EXPECT_TRUE(checkFocusedLookup());
+    form.memo->setFocus();
+    EXPECT_TRUE(checkFocusedLookup());
+}
+
 TEST_F(LookupFieldsTest, RefusedCodeKeptOutsideTouchMode)
 {
     core::globals()._xtouchmode.clear();

@@ -476,6 +476,21 @@ TEST_P(KeyExistsTest, MatchesByTableViewAndMode)
         EXPECT_THROW(keyExists(*store.conn, select, key, "A001", KeyMatch::Exact), db::DbError);
     }
     EXPECT_TRUE(keyExists(*store.conn, "ctm", "ctmno", "A001", KeyMatch::Exact));
+
+    // Bounds of a range: MACHINE order (乙 before 丁 in Big5, not by code point), the
+    // view's fixed condition, no row at all.
+    store.conn->exec("DELETE FROM ctm");
+    store.addCtm("丁");
+    store.addCtm("乙");
+    auto bound = [&](const char* select, const char* field, bool largest) {
+        const auto v = keyBound(*store.conn, select, field, largest);
+        return v ? QString::fromStdString(db::asText(*v)) : QStringLiteral("<none>");
+    };
+    EXPECT_EQ(bound("ctm", "ctmno", false), QStringLiteral("乙"));
+    EXPECT_EQ(bound("ctm", "ctmno", true), QStringLiteral("丁"));
+    EXPECT_EQ(bound("goods", "goodno", true), QStringLiteral("G200"));
+    EXPECT_EQ(bound("goods_sv", "goodno", true), QStringLiteral("G100"));
+    EXPECT_EQ(bound("outp", "tradeno", false), QStringLiteral("<none>"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, KeyExistsTest,

@@ -1,0 +1,670 @@
+#include "framework/cmdmenu.h"
+
+#include "core/msgbox.h"
+#include "core/oplog.h"
+#include "core/settings_catalogue.h"
+#include "framework/formregistry.h"
+#include "framework/fpointer.h"
+#include "framework/reportoutput.h"
+#include "framework/stdforms.h"
+#include "platform/db/session.h"
+
+#include <QHBoxLayout>
+#include <QRegularExpression>
+#include <QToolButton>
+
+namespace memberpos::framework {
+
+namespace marks = core::marks;
+
+namespace {
+
+std::string aliasOf(const QString& name)
+{
+    return name.trimmed().toLower().toStdString();
+}
+
+QString saveFailedText(const QString& flags)
+{
+    return tr2(QStringLiteral("S存檔不成功!請檢查及重新輸入!("),
+               QStringLiteral("SSave unsuccessful,please check and re-input!!(")) +
+           flags + QLatin1Char(')');
+}
+
+} // namespace
+
+db::View& openTableBuffer(db::Session& session, const std::string& table, db::Buffering buffering)
+{
+    db::Connection& c = session.connection();
+    const db::TableDef* def = c.table(table);
+    if (!def)
+        throw db::DbError(db::DbError::Kind::NotFound, "no table " + table);
+    const db::TagDef* keyTag = nullptr;
+    for (const auto& t : def->tags)
+        if (t.candidate) {
+            keyTag = &t;
+            break;
+        }
+    if (!keyTag && !def->tags.empty())
+        keyTag = &def->tags.front();
+    if (!keyTag)
+        throw db::DbError(db::DbError::Kind::Other,
+                          "table " + table + " has no tag to write its rows back by");
+    db::ViewDef v;
+    v.name = def->name;
+    v.baseTable = def->name;
+    v.sendUpdates = true;
+    for (const auto& part : keyTag->key) {
+        v.order.push_back(part.field);
+        v.keyFields.push_back(part.field);
+    }
+    auto view = std::make_unique<db::View>(c, v, nullptr, buffering);
+    view->requery();
+    return session.add(def->name, std::move(view));
+}
+
+QString conflictNote(const db::DbError& error)
+{
+    if (error.kind() != db::DbError::Kind::Conflict)
+        return {};
+    static const QRegularExpression pattern(
+        QStringLiteral("update conflict in (\\S+): the row (.*) was changed"));
+    const QRegularExpressionMatch m = pattern.match(QString::fromStdString(error.what()));
+    const QString row = m.hasMatch() ? m.captured(1) + QLatin1Char(' ') + m.captured(2)
+                                     : QString::fromStdString(error.what());
+    return tr2(QStringLiteral("其他工作站已異動或刪除此筆資料: "),
+               QStringLiteral("Changed or deleted at another workstation: ")) +
+           row;
+}
+
+void openAdjustWindow(Stdforms& form)
+{
+    const QString own = QStringLiteral("Scr_") + form.formName();
+    const QString name = form.pscrprg.trimmed().isEmpty() ? own : form.pscrprg.trimmed();
+    if (openForm(name, {}, &form))
+        return;
+    openForm(QStringLiteral("scr_stdadj"), {own}, &form);
+}
+
+void logToolbarCommand(Stdforms& form, const QString& document, const QString& command,
+                       bool onlyWithLogTable)
+{
+    try {
+        if (onlyWithLogTable &&
+            !(db::hasDefaultConnection() && db::defaultConnection().tableExists("syskvlog")))
+            return;
+        core::insertlog(form.windowTitle(), document, command, {}, {}, {}, QStringLiteral("DBF"));
+    } catch (const std::exception&) {
+    }
+}
+
+Cmdmenu::Cmdmenu(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("cmdmenu1"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(2);
+    newbtn = makeToolbarButton(this, "newbtn", QStringLiteral("kvadd.bmp"), QStyle::SP_FileIcon);
+    seabtn = makeToolbarButton(this, "seabtn", QStringLiteral("kvlocate.bmp"),
+                               QStyle::SP_FileDialogContentsView);
+    editbtn = makeToolbarButton(this, "editbtn", QStringLiteral("kvedit.bmp"),
+                                QStyle::SP_FileDialogDetailedView);
+    delbtn =
+        makeToolbarButton(this, "delbtn", QStringLiteral("kvdelete.bmp"), QStyle::SP_TrashIcon);
+    savebtn = makeToolbarButton(this, "savebtn", QStringLiteral("kvsave.bmp"),
+                                QStyle::SP_DialogSaveButton);
+    abortbtn =
+        makeToolbarButton(this, "abortbtn", QStringLiteral("kvundo.bmp"), QStyle::SP_BrowserReload);
+    prnbtn = makeToolbarButton(this, "prnbtn", QStringLiteral("kvprint.bmp"),
+                               QStyle::SP_FileDialogListView);
+    showbtn = makeToolbarButton(this, "showbtn", QStringLiteral("kvsource.bmp"),
+                                QStyle::SP_FileDialogInfoView);
+    closebtn = makeToolbarButton(this, "closebtn", QStringLiteral("kvclose.bmp"),
+                                 QStyle::SP_DialogCloseButton);
+    for (QToolButton* b :
+         {newbtn, seabtn, editbtn, delbtn, savebtn, abortbtn, prnbtn, showbtn, closebtn})
+        row->addWidget(b);
+    row->addStretch(1);
+
+    const std::pair<QToolButton*, int> rights[] = {{newbtn, kRightNew},   {seabtn, kRightQuery},
+                                                   {editbtn, kRightEdit}, {delbtn, kRightDelete},
+                                                   {prnbtn, kRightPrint}, {showbtn, kRightAdjust}};
+    for (const auto& [b, pos] : rights) {
+        b->setProperty(kRightsPositionProperty, pos);
+        installFocusRightsTest(b);
+    }
+
+    connect(newbtn, &QToolButton::clicked, this, [this] { newClick(); });
+    connect(seabtn, &QToolButton::clicked, this, [this] { seaClick(); });
+    connect(editbtn, &QToolButton::clicked, this, [this] { editClick(); });
+    connect(delbtn, &QToolButton::clicked, this, [this] { delClick(); });
+    connect(savebtn, &QToolButton::clicked, this, [this] { saveClick(); });
+    connect(abortbtn, &QToolButton::clicked, this, [this] { abortClick(); });
+    connect(prnbtn, &QToolButton::clicked, this, [this] { prnClick(); });
+    connect(showbtn, &QToolButton::clicked, this, [this] { showClick(); });
+    connect(closebtn, &QToolButton::clicked, this, [this] { closeClick(); });
+    init();
+}
+
+void Cmdmenu::init()
+{
+    setToolbarCaption(newbtn, tr2(QStringLiteral("新增"), QStringLiteral(" New")), QLatin1Char('A'),
+                      tr2(QStringLiteral("新增"), QStringLiteral("new data")));
+    setToolbarCaption(seabtn, tr2(QStringLiteral("查詢"), QStringLiteral("Read")), QLatin1Char('R'),
+                      tr2(QStringLiteral("查詢"), QStringLiteral("Look for data")));
+    setToolbarCaption(editbtn, tr2(QStringLiteral("修改"), QStringLiteral("Edit")),
+                      QLatin1Char('E'), tr2(QStringLiteral("修改"), QStringLiteral("Edit data")));
+    setToolbarCaption(delbtn, tr2(QStringLiteral("刪除"), QStringLiteral(" Del")), QLatin1Char('D'),
+                      tr2(QStringLiteral("刪除"), QStringLiteral("delete data")));
+    setToolbarCaption(closebtn, tr2(QStringLiteral("離開"), QStringLiteral("Quit")),
+                      QLatin1Char('C'), tr2(QStringLiteral("離開"), QStringLiteral("Quit")));
+    setToolbarCaption(savebtn, tr2(QStringLiteral("存檔"), QStringLiteral("Save")),
+                      QLatin1Char('S'), tr2(QStringLiteral("存檔"), QStringLiteral("Save data")));
+    setToolbarCaption(abortbtn, tr2(QStringLiteral("還原"), QStringLiteral("Undo")),
+                      QLatin1Char('U'), tr2(QStringLiteral("放棄"), QStringLiteral("abort data")));
+    setToolbarCaption(prnbtn, tr2(QStringLiteral("列印"), QStringLiteral("Print")),
+                      QLatin1Char('P'), tr2(QStringLiteral("列印"), QStringLiteral("Print")));
+    setToolbarCaption(
+        showbtn, tr2(QStringLiteral("調整"), QStringLiteral("Modi")), QLatin1Char('O'),
+        tr2(QStringLiteral("劃面及報表調整功能"), QStringLiteral("Modify the layout")));
+    if (core::markChar(marks::adjust_buttons_off) == QLatin1Char('1'))
+        refuseToolbarButton(showbtn);
+    browseSet();
+}
+
+// --- button sets -------------------------------------------------
+
+void Cmdmenu::onoffcmd(const QStringList& codes)
+{
+    if (!codes.isEmpty() &&
+        codes.first().trimmed().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0) {
+        browseSet();
+        return;
+    }
+    for (const QString& raw : codes) {
+        const QString code = raw.trimmed().toUpper();
+        if (code.size() < 2)
+            continue;
+        const bool on = code.at(1) != QLatin1Char('0');
+        switch (code.at(0).toLatin1()) {
+        case 'N':
+        case '1':
+            setToolbarButtonEnabled(newbtn, on);
+            break;
+        case 'S':
+        case '2':
+            setToolbarButtonEnabled(seabtn, on);
+            break;
+        case 'E':
+        case '3':
+            setToolbarButtonEnabled(editbtn, on);
+            break;
+        case 'D':
+        case '4':
+            setToolbarButtonEnabled(delbtn, on);
+            break;
+        case 'I':
+        case '5':
+            setToolbarButtonEnabled(savebtn, on);
+            break;
+        case 'A':
+        case '6':
+            setToolbarButtonEnabled(abortbtn, on);
+            break;
+        case 'P':
+        case '7':
+            setToolbarButtonEnabled(prnbtn, on);
+            setToolbarButtonEnabled(showbtn, on);
+            break;
+        case 'C':
+        case '8':
+            setToolbarButtonEnabled(closebtn, on);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Cmdmenu::browseSet()
+{
+    onoffcmd({QStringLiteral("N1"), QStringLiteral("S1"), QStringLiteral("E1"),
+              QStringLiteral("D1"), QStringLiteral("C1"), QStringLiteral("I0"),
+              QStringLiteral("A0"), QStringLiteral("P1")});
+}
+
+void Cmdmenu::editingSet()
+{
+    onoffcmd({QStringLiteral("N0"), QStringLiteral("S0"), QStringLiteral("E0"),
+              QStringLiteral("D0"), QStringLiteral("C0"), QStringLiteral("I1"),
+              QStringLiteral("A1"), QStringLiteral("P0")});
+}
+
+void Cmdmenu::busySet()
+{
+    onoffcmd({QStringLiteral("N0"), QStringLiteral("S0"), QStringLiteral("E0"),
+              QStringLiteral("D0"), QStringLiteral("C0"), QStringLiteral("I0"),
+              QStringLiteral("A0"), QStringLiteral("P0")});
+}
+
+void Cmdmenu::onoffpor(const QStringList& codes)
+{
+    Fpointer* nav = navigator();
+    if (!nav)
+        return;
+    if (!codes.isEmpty() &&
+        codes.first().trimmed().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0) {
+        for (QToolButton* b : {nav->topbtn, nav->backbtn, nav->nextbtn, nav->endbtn, nav->browbtn})
+            setToolbarButtonEnabled(b, true);
+        return;
+    }
+    for (const QString& raw : codes) {
+        const QString code = raw.trimmed().toUpper();
+        if (code.size() < 2)
+            continue;
+        const bool on = code.at(1) != QLatin1Char('0');
+        QToolButton* b = nullptr;
+        switch (code.at(0).toLatin1()) {
+        case 'T':
+        case '1':
+            b = nav->topbtn;
+            break;
+        case 'B':
+        case '2':
+            b = nav->backbtn;
+            break;
+        case 'N':
+        case '3':
+            b = nav->nextbtn;
+            break;
+        case 'E':
+        case '4':
+            b = nav->endbtn;
+            break;
+        default:
+            continue;
+        }
+        setToolbarButtonEnabled(b, on);
+        if (on)
+            setToolbarButtonEnabled(nav->browbtn, true);
+    }
+}
+
+// --- what the toolbar works on -----------------------------------
+
+Stdforms* Cmdmenu::form() const
+{
+    return formOf(this);
+}
+
+db::View* Cmdmenu::masterView() const
+{
+    Stdforms* f = form();
+    if (!f || ptablename.trimmed().isEmpty())
+        return nullptr;
+    return f->session().get<db::View>(aliasOf(ptablename));
+}
+
+db::View* Cmdmenu::detailView(int index) const
+{
+    Stdforms* f = form();
+    if (!f || index < 0 || index >= int(pitemtables.size()))
+        return nullptr;
+    const QString& name = pitemtables[std::size_t(index)];
+    if (name.trimmed().isEmpty())
+        return nullptr;
+    return f->session().get<db::View>(aliasOf(name));
+}
+
+std::vector<db::View*> Cmdmenu::openDetails() const
+{
+    std::vector<db::View*> out;
+    if (!potom)
+        return out;
+    for (int i = 0; i < int(pitemtables.size()); ++i)
+        if (db::View* v = detailView(i))
+            out.push_back(v);
+    return out;
+}
+
+Fpointer* Cmdmenu::navigator() const
+{
+    Stdforms* f = form();
+    return f ? qobject_cast<Fpointer*>(f->control(f->ppointer)) : nullptr;
+}
+
+void Cmdmenu::refreshForm()
+{
+    emit refreshRequested();
+    if (Stdforms* f = form())
+        f->update();
+}
+
+void Cmdmenu::focusKeyInput()
+{
+    Stdforms* f = form();
+    if (!f)
+        return;
+    if (QWidget* w = f->control(f->pgetkey))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+void Cmdmenu::recordPosition()
+{
+    Stdforms* f = form();
+    db::View* master = masterView();
+    if (f)
+        f->pnowpos = master && master->hasRow() ? master->position() + 1 : 0;
+}
+
+QString Cmdmenu::documentNumber() const
+{
+    Stdforms* f = form();
+    QWidget* w = f ? f->control(QStringLiteral("Form1.fgetkey1.text1")) : nullptr;
+    return w ? w->property("text").toString() : QString();
+}
+
+bool Cmdmenu::editFileIsEmpty() const
+{
+    Stdforms* f = form();
+    if (!f)
+        return false;
+    const QString name = f->peoffile.trimmed();
+    if (name.isEmpty() || name == QLatin1String("@"))
+        return false;
+    db::Connection& c = f->session().connection();
+    // The stored rows of a table of the schema (the name never reaches the SQL
+    // otherwise), or the rows of a view of the form.
+    const db::TableDef* t = c.table(aliasOf(name));
+    if (!t) {
+        auto* v = f->session().get<db::View>(aliasOf(name));
+        return v && v->rowCount() == 0;
+    }
+    try {
+        const auto n = c.scalar("SELECT count(*) FROM " + t->name);
+        return !n || db::asInt(*n) == 0;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+// --- the buttons -------------------------------------------------
+
+void Cmdmenu::newClick()
+{
+    Stdforms* f = form();
+    db::View* master = masterView();
+    if (!f || !master)
+        return;
+    recordPosition();
+    try {
+        master->append();
+    } catch (const db::DbError& e) {
+        core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+        return;
+    }
+    f->setPcondflag(kAdding);
+    f->pnewflag = true;
+    f->pupdmode = true;
+    // The line views now hold the (no) lines of the new, still blank key.
+    for (db::View* d : openDetails())
+        d->requery();
+    refreshForm();
+    editingSet();
+    if (Fpointer* nav = navigator())
+        nav->setAllEnabled(false);
+    focusKeyInput();
+}
+
+void Cmdmenu::seaClick()
+{
+    Stdforms* f = form();
+    if (!f)
+        return;
+    recordPosition();
+    f->setPcondflag(kBrowsing);
+    f->pnewflag = false;
+    f->pupdmode = false;
+    busySet();
+    seekprg();
+    browseSet();
+}
+
+void Cmdmenu::editClick()
+{
+    Stdforms* f = form();
+    if (!f)
+        return;
+    if (editFileIsEmpty()) {
+        core::msgbox(QStringLiteral("S 無資料可修改，請點選新增功能"));
+        return;
+    }
+    recordPosition();
+    f->setPcondflag(kEditing);
+    f->pnewflag = false;
+    f->pupdmode = true;
+    refreshForm();
+    editingSet();
+    if (Fpointer* nav = navigator())
+        nav->setAllEnabled(false);
+    focusKeyInput();
+}
+
+void Cmdmenu::delClick()
+{
+    Stdforms* f = form();
+    db::View* master = masterView();
+    if (!f || !master)
+        return;
+    recordPosition();
+    f->setPcondflag(kDeleting);
+    f->pnewflag = false;
+    f->pupdmode = false;
+    busySet();
+
+    bool go = master->hasRow();
+    if (go && pdelask)
+        go = core::msgbox(tr2(QStringLiteral("Y是否確定刪除?"),
+                              QStringLiteral("YAre you sure you deleted?")),
+                          tr2(QStringLiteral("訊息視窗"), QStringLiteral("Message window"))) ==
+             core::kAnswerYes;
+    if (go) {
+        const int pos = master->position();
+        const bool wasLast = pos == master->rowCount() - 1;
+        const int keyField = master->fieldIndex(aliasOf(pmainfield));
+        const db::Value nextKey =
+            !wasLast && keyField >= 0 ? master->valueAt(pos + 1, keyField) : db::Value{};
+        const std::vector<db::View*> details = openDetails();
+        db::Connection& c = master->connection();
+        QString note;
+        lastFlags_.clear();
+        try {
+            db::SaveTransaction save(c);
+            // The lines go first: removing the header moves the header view, which
+            // re-reads its line views for the row that becomes current.
+            for (db::View* d : details) {
+                while (d->rowCount() > 0) {
+                    d->first();
+                    d->remove();
+                }
+                d->commit(save, db::CommitMode::ForceAdded);
+            }
+            master->remove();
+            master->commit(save, db::CommitMode::ForceAdded);
+            save.commit();
+            lastSaveOk_ = true;
+        } catch (const db::DbError& e) {
+            lastSaveOk_ = false;
+            note = conflictNote(e);
+        }
+        if (!lastSaveOk_) {
+            master->revertAll();
+            for (db::View* d : details)
+                d->revertAll();
+            core::msgbox(tr2(QStringLiteral("S存檔不成功!請重存!"),
+                             QStringLiteral("SSave unsuccessful re-deposit!")) +
+                         (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
+            master->last();
+            for (db::View* d : details)
+                d->requery();
+        } else {
+            if (wasLast) {
+                if (potom)
+                    master->requery();
+                master->last();
+                onoffpor({QStringLiteral("T1"), QStringLiteral("B1"), QStringLiteral("N0"),
+                          QStringLiteral("E0")});
+            } else {
+                if (potom) {
+                    master->requery();
+                    const int at = locateRow(*master, keyField, nextKey);
+                    if (at >= 0)
+                        master->moveTo(at);
+                    else
+                        master->last();
+                }
+                onoffpor({QStringLiteral("ALL")});
+            }
+            for (db::View* d : details)
+                d->requery();
+        }
+    }
+    refreshForm();
+    browseSet();
+    f->setPcondflag(kBrowsing);
+}
+
+void Cmdmenu::saveClick()
+{
+    Stdforms* f = form();
+    db::View* master = masterView();
+    if (!f || !master)
+        return;
+    db::Connection& c = master->connection();
+    QString flags(11, QLatin1Char('1'));
+    QString note;
+    // Header and lines replace a stored row only where the form appended it; a single
+    // table is written strictly by what was read.
+    const db::CommitMode mode = potom ? db::CommitMode::ForceAdded : db::CommitMode::Checked;
+    bool ok = true;
+    {
+        db::SaveTransaction save(c);
+        // Each view is written under a savepoint of its own, so that a failed one leaves
+        // the transaction usable and every other view is still tried.
+        const auto attempt = [&](db::View* v, int slot) {
+            if (!v) {
+                flags[slot] = QLatin1Char('0');
+                return;
+            }
+            try {
+                db::Transaction part(c);
+                v->commit(save, mode);
+                part.commit();
+            } catch (const db::DbError& e) {
+                flags[slot] = QLatin1Char('0');
+                if (note.isEmpty())
+                    note = conflictNote(e);
+            }
+        };
+        attempt(master, 0);
+        if (potom)
+            for (int i = 0; i < int(pitemtables.size()); ++i)
+                if (!pitemtables[std::size_t(i)].trimmed().isEmpty())
+                    attempt(detailView(i), i + 1);
+        ok = !flags.contains(QLatin1Char('0'));
+        if (ok) {
+            try {
+                save.commit();
+            } catch (const db::DbError&) {
+                ok = false;
+            }
+        } else {
+            try {
+                save.rollback();
+            } catch (const db::DbError&) {
+            }
+        }
+    }
+    lastSaveOk_ = ok;
+    lastFlags_ = flags;
+    if (!ok) {
+        // Nothing is stored; what the user typed stays in the buffers and the form stays
+        // in its state, so the document can be saved again or undone.
+        core::msgbox(saveFailedText(flags) +
+                     (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
+        return;
+    }
+    for (db::View* d : openDetails())
+        d->requery();
+    f->setPcondflag(kBrowsing);
+    f->pnewflag = false;
+    f->pupdmode = false;
+    browseSet();
+    onoffpor({QStringLiteral("ALL")});
+    refreshForm();
+}
+
+void Cmdmenu::abortClick()
+{
+    Stdforms* f = form();
+    db::View* master = masterView();
+    if (!f || !master)
+        return;
+    if (master->buffering() == db::Buffering::Table)
+        master->revertAll();
+    else
+        master->revertRow();
+    const std::vector<db::View*> details = openDetails();
+    for (db::View* d : details)
+        d->revertAll();
+    f->setPcondflag(kUndoing);
+    if (f->pnewflag)
+        master->last();
+    for (db::View* d : details)
+        d->requery();
+    f->setPcondflag(kBrowsing);
+    logToolbarCommand(*f, documentNumber(), QStringLiteral("abortbtn"), false);
+    refreshForm();
+    browseSet();
+    if (Fpointer* nav = navigator())
+        nav->setAllEnabled(true);
+    focusKeyInput();
+}
+
+void Cmdmenu::prnClick()
+{
+    Stdforms* f = form();
+    if (!f)
+        return;
+    recordPosition();
+    f->setPcondflag(kBrowsing);
+    f->pnewflag = false;
+    f->pupdmode = false;
+    busySet();
+    printprg();
+    browseSet();
+}
+
+void Cmdmenu::printprg()
+{
+    Stdforms* f = form();
+    if (ReportOutput* out = reportOutput(); out && f)
+        out->printForm(*f);
+}
+
+void Cmdmenu::showClick()
+{
+    if (Stdforms* f = form())
+        openAdjustWindow(*f);
+}
+
+void Cmdmenu::closeClick()
+{
+    Stdforms* f = form();
+    if (!f)
+        return;
+    logToolbarCommand(*f, documentNumber(), QStringLiteral("closebtn"), true);
+    f->close();
+}
+
+} // namespace memberpos::framework

@@ -1,0 +1,137 @@
+#pragma once
+// The record toolbar of the maintenance forms (`cmdmenu1`): 新增 查詢 修改 刪除 存檔 還原
+// 列印 調整 離開. It moves the form between its states, switches its own buttons and
+// the navigator's, and stores a document (the master and up to ten line views) in one
+// transaction that writes all of it or nothing.
+//
+// Saves are optimistic: a row that another workstation changed since it was read makes
+// the save fail instead of being overwritten, and only rows the form appended replace a
+// stored row of the same key. A failed save rolls everything back but keeps what the user
+// typed, so the form stays in its state and the user can save again or undo.
+//
+// Two modes: single-table (the master is a buffered table, no line views) and
+// master-detail (`potom` and `pviewdbf`: a header view with its line views).
+// Forms extend a button by overriding its click, usually checking and preparing the data
+// and then running the class's own behaviour.
+#include "platform/db/connection.h"
+#include "platform/db/view.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <array>
+#include <string>
+#include <vector>
+
+class QToolButton;
+
+namespace memberpos::db {
+class Session;
+}
+
+namespace memberpos::framework {
+
+class Fpointer;
+class Stdforms;
+
+// A table of the databases opened as a buffered cursor of the form: every row in the
+// order of its first tag, written back by that tag's fields (the candidate tag when the
+// table has one). Kept in the session under the table's name.
+db::View& openTableBuffer(db::Session& session, const std::string& table,
+                          db::Buffering buffering = db::Buffering::Table);
+
+// The message of a failed write naming the row another workstation changed, or empty
+// when the failure was no update conflict.
+QString conflictNote(const db::DbError& error);
+
+// 調整 of the toolbars: the form's adjust window (pscrprg, or Scr_<form name>), or the
+// standard adjust window `scr_stdadj` with the adjust program's name as its argument
+// when the form has none.
+void openAdjustWindow(Stdforms& form);
+
+// Writes a row of the operation log when the local log table exists; the log never stands
+// in the way of what the user did.
+void logToolbarCommand(Stdforms& form, const QString& document, const QString& command,
+                       bool onlyWithLogTable);
+
+class Cmdmenu : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Cmdmenu(QWidget* parent = nullptr);
+
+    QString ptablename = QStringLiteral("outp_v"); // the master
+    // pitemtable, pitemtable2 .. pitemtable9, pitemtablea; blank names are skipped.
+    std::array<QString, 10> pitemtables{QStringLiteral("opitem_v")};
+    bool potom = false; // master-detail mode, set together with pviewdbf
+    bool pviewdbf = false;
+    bool pdelask = true;                            // ask before deleting
+    QString pmainfield = QStringLiteral("tradeno"); // finds the row again after a delete
+
+    QToolButton* newbtn;
+    QToolButton* seabtn;
+    QToolButton* editbtn;
+    QToolButton* delbtn;
+    QToolButton* savebtn;
+    QToolButton* abortbtn;
+    QToolButton* prnbtn;
+    QToolButton* showbtn;
+    QToolButton* closebtn;
+
+    // Codes of two characters: a button ("N"/"1" 新增, "S"/"2" 查詢, "E"/"3" 修改,
+    // "D"/"4" 刪除, "I"/"5" 存檔, "A"/"6" 還原, "P"/"7" 列印 and 調整, "C"/"8" 離開) and
+    // '0' to disable it, anything else to enable it. "ALL" first: the browse set.
+    virtual void onoffcmd(const QStringList& codes);
+    // The same for the navigator named by the form's ppointer ("T"/"1", "B"/"2", "N"/"3",
+    // "E"/"4"); every enabling code also enables its browse button. "ALL": all four on.
+    virtual void onoffpor(const QStringList& codes);
+    void browseSet();
+    void editingSet();
+    void busySet();
+
+    virtual void newClick();
+    virtual void seaClick();
+    virtual void editClick();
+    virtual void delClick();
+    virtual void saveClick();
+    virtual void abortClick();
+    virtual void prnClick();
+    virtual void showClick();
+    virtual void closeClick();
+
+    // Hooks of 查詢 and 列印. The query hook does nothing in the class; the print hook hands
+    // the form to the installed report output, which does nothing unless told otherwise.
+    virtual void seekprg() {}
+    virtual void printprg();
+
+    // The outcome of the last save or delete: whether it was stored, and its flags (one
+    // per view: master, pitemtable .. pitemtablea; '0' where that write failed).
+    bool lastSaveOk() const { return lastSaveOk_; }
+    QString lastSaveFlags() const { return lastFlags_; }
+
+    Stdforms* form() const;
+    db::View* masterView() const;
+    db::View* detailView(int index) const; // 0 .. 9, nullptr when blank or not open
+    Fpointer* navigator() const;
+
+signals:
+    // The form redraws its controls from the current rows.
+    void refreshRequested();
+
+protected:
+    void refreshForm();
+    void focusKeyInput();
+    void recordPosition();
+    // The text of Form1.fgetkey1.text1 when the form has it, else empty.
+    QString documentNumber() const;
+    bool editFileIsEmpty() const; // 修改 refused: the table named by peoffile has no row
+
+private:
+    void init();
+    std::vector<db::View*> openDetails() const;
+    bool lastSaveOk_ = true;
+    QString lastFlags_;
+};
+
+} // namespace memberpos::framework

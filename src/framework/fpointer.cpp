@@ -1,0 +1,398 @@
+#include "framework/fpointer.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "framework/stdforms.h"
+#include "platform/db/session.h"
+#include "platform/db/view.h"
+#include "platform/text/big5.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QToolButton>
+
+#include <vector>
+
+namespace memberpos::framework {
+
+namespace marks = core::marks;
+
+namespace {
+
+constexpr const char* kRefusedProperty = "memberposRefused";
+
+// Rights test of a button as the focus enters it.
+class FocusRightsTest : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::FocusIn) {
+            auto* b = qobject_cast<QAbstractButton*>(watched);
+            const QVariant pos = b ? b->property(kRightsPositionProperty) : QVariant();
+            if (b && pos.isValid() && core::markChar(marks::rights_check) == QLatin1Char('1')) {
+                const Stdforms* f = formOf(b);
+                if (f && !f->granted(pos.toInt())) {
+                    refuseToolbarButton(b);
+                    return true;
+                }
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+};
+
+} // namespace
+
+int compareFieldValues(const db::Value& a, const db::Value& b)
+{
+    if (const auto* x = std::get_if<std::string>(&a))
+        if (const auto* y = std::get_if<std::string>(&b))
+            return text::machineCompare(*x, *y);
+    if (const auto* x = std::get_if<db::Decimal>(&a))
+        if (const auto* y = std::get_if<db::Decimal>(&b))
+            return *x < *y ? -1 : (*y < *x ? 1 : 0);
+    if (const auto* x = std::get_if<std::int64_t>(&a))
+        if (const auto* y = std::get_if<std::int64_t>(&b))
+            return *x < *y ? -1 : (*x > *y ? 1 : 0);
+    return text::machineCompare(db::asText(a), db::asText(b));
+}
+
+int locateRow(db::View& view, int field, const db::Value& value)
+{
+    if (field < 0)
+        return -1;
+    const int rows = view.rowCount();
+    for (int i = 0; i < rows; ++i)
+        if (compareFieldValues(view.valueAt(i, field), value) == 0)
+            return i;
+    return -1;
+}
+
+QToolButton* makeToolbarButton(QWidget* parent, const char* name, const QString& picture,
+                               QStyle::StandardPixmap fallback)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setFocusPolicy(Qt::TabFocus);
+    b->setAutoRaise(false);
+    b->setIconSize(QSize(24, 24));
+    b->setMinimumSize(60, 52);
+    b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    const QString path = QDir(core::workDir()).filePath(QStringLiteral("jpg/") + picture);
+    if (!core::workDir().isEmpty() && QFile::exists(path))
+        b->setIcon(QIcon(path));
+    else
+        b->setIcon(b->style()->standardIcon(fallback));
+    return b;
+}
+
+void setToolbarCaption(QAbstractButton* button, const QString& text, QChar key,
+                       const QString& tooltip)
+{
+    // The access key is shown after the caption, underlined; Alt with it presses the
+    // button (QAbstractButton makes the shortcut from the mnemonic).
+    button->setText(text + QStringLiteral("(&") + key + QLatin1Char(')'));
+    button->setToolTip(tooltip);
+}
+
+void setToolbarButtonEnabled(QAbstractButton* button, bool enabled)
+{
+    if (!button)
+        return;
+    button->setEnabled(enabled && !isRefused(button));
+}
+
+void refuseToolbarButton(QAbstractButton* button)
+{
+    button->setProperty(kRefusedProperty, true);
+    button->setEnabled(false);
+    button->setVisible(false);
+}
+
+bool isRefused(const QAbstractButton* button)
+{
+    return button->property(kRefusedProperty).toBool();
+}
+
+void installFocusRightsTest(QAbstractButton* button)
+{
+    static FocusRightsTest* filter = [] {
+        auto* f = new FocusRightsTest(qApp);
+        return f;
+    }();
+    button->installEventFilter(filter);
+}
+
+// --- the navigator -----------------------------------------------
+
+Fpointer::Fpointer(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("fpointer1"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(1, 1, 1, 1); // border width 1
+    row->setSpacing(2);
+    topbtn = makeToolbarButton(this, "topbtn", QStringLiteral("kvtop.bmp"),
+                               QStyle::SP_MediaSkipBackward);
+    backbtn = makeToolbarButton(this, "backbtn", QStringLiteral("kvback.bmp"),
+                                QStyle::SP_MediaSeekBackward);
+    nextbtn = makeToolbarButton(this, "nextbtn", QStringLiteral("kvnext.bmp"),
+                                QStyle::SP_MediaSeekForward);
+    endbtn =
+        makeToolbarButton(this, "endbtn", QStringLiteral("kvend.bmp"), QStyle::SP_MediaSkipForward);
+    browbtn = makeToolbarButton(this, "browbtn", QStringLiteral("kvbrowse.bmp"),
+                                QStyle::SP_FileDialogListView);
+    for (QToolButton* b : {topbtn, backbtn, nextbtn, endbtn, browbtn})
+        row->addWidget(b);
+    connect(topbtn, &QToolButton::clicked, this, [this] { topClick(); });
+    connect(backbtn, &QToolButton::clicked, this, [this] { backClick(); });
+    connect(nextbtn, &QToolButton::clicked, this, [this] { nextClick(); });
+    connect(endbtn, &QToolButton::clicked, this, [this] { endClick(); });
+    connect(browbtn, &QToolButton::clicked, this, [this] { browClick(); });
+    init();
+}
+
+void Fpointer::init()
+{
+    updateCaptions();
+    if (core::markChar(marks::hide_browse_button) == QLatin1Char('!'))
+        refuseToolbarButton(browbtn);
+}
+
+void Fpointer::updateCaptions()
+{
+    setToolbarCaption(topbtn, tr2(QStringLiteral("首筆"), QStringLiteral(" Top")), QLatin1Char('I'),
+                      tr2(QStringLiteral("最前一筆"), QStringLiteral("Top data")));
+    setToolbarCaption(backbtn, tr2(QStringLiteral("上筆"), QStringLiteral("Back")),
+                      QLatin1Char('J'), tr2(QStringLiteral("上筆"), QStringLiteral("Back data")));
+    setToolbarCaption(nextbtn, tr2(QStringLiteral("下筆"), QStringLiteral("Next")),
+                      QLatin1Char('K'), tr2(QStringLiteral("下筆"), QStringLiteral("Next data")));
+    setToolbarCaption(endbtn, tr2(QStringLiteral("尾筆"), QStringLiteral(" End")), QLatin1Char('L'),
+                      tr2(QStringLiteral("最後一筆"), QStringLiteral(" End data")));
+    setToolbarCaption(browbtn, tr2(QStringLiteral("瀏灠"), QStringLiteral("Brow")),
+                      QLatin1Char('M'), tr2(QStringLiteral("瀏灠"), QStringLiteral("Brower data")));
+}
+
+Stdforms* Fpointer::form() const
+{
+    return formOf(this);
+}
+
+db::View* Fpointer::masterView() const
+{
+    Stdforms* f = form();
+    if (!f || ptablename.trimmed().isEmpty())
+        return nullptr;
+    return f->session().get<db::View>(ptablename.trimmed().toLower().toStdString());
+}
+
+void Fpointer::onoffbtn(int mode)
+{
+    switch (mode) {
+    case 1:
+        setToolbarButtonEnabled(topbtn, false);
+        setToolbarButtonEnabled(backbtn, false);
+        setToolbarButtonEnabled(nextbtn, true);
+        setToolbarButtonEnabled(endbtn, true);
+        break;
+    case 2:
+        setToolbarButtonEnabled(topbtn, true);
+        setToolbarButtonEnabled(backbtn, true);
+        setToolbarButtonEnabled(nextbtn, false);
+        setToolbarButtonEnabled(endbtn, false);
+        break;
+    case 3:
+        for (QToolButton* b : {topbtn, backbtn, nextbtn, endbtn})
+            setToolbarButtonEnabled(b, true);
+        break;
+    default:
+        break;
+    }
+}
+
+void Fpointer::setAllEnabled(bool enabled)
+{
+    for (QToolButton* b : {topbtn, backbtn, nextbtn, endbtn, browbtn})
+        setToolbarButtonEnabled(b, enabled);
+}
+
+void Fpointer::ringBell()
+{
+    QApplication::beep();
+    emit bellRang();
+}
+
+namespace {
+void showEndBox(const QString& chinese, const QString& english)
+{
+    core::msgbox(QStringLiteral("S") + tr2(chinese, english),
+                 tr2(QStringLiteral("訊息視窗"), QStringLiteral("Message window")));
+}
+} // namespace
+
+Fpointer::Reentry Fpointer::reenterByKey(db::View& master)
+{
+    const std::string key = pmainkey.trimmed().toLower().toStdString();
+    const int field = master.fieldIndex(key);
+    const bool hadRow = master.hasRow();
+    db::Value remembered = field >= 0 ? master.value(field) : db::Value{std::string()};
+    master.requery();
+    if (field < 0)
+        return Reentry::NoRowBefore;
+    const int rows = master.rowCount();
+    int found = -1;
+    bool present = false;
+    for (int i = 0; i < rows; ++i) {
+        const int c = compareFieldValues(master.valueAt(i, field), remembered);
+        if (c == 0)
+            present = true;
+        if (found < 0 && c >= 0)
+            found = i;
+        if (found >= 0 && (present || c > 0))
+            break;
+    }
+    reentryRow_ = found;
+    if (found >= 0)
+        master.moveTo(found);
+    if (!hadRow)
+        return Reentry::NoRowBefore;
+    return present ? Reentry::SameRow : Reentry::RowGone;
+}
+
+void Fpointer::detailStep()
+{
+    if (!potom)
+        return;
+    Stdforms* f = form();
+    if (!f)
+        return;
+    std::vector<db::View*> details;
+    for (const QString& name : pitemtables) {
+        if (name.trimmed().isEmpty())
+            continue;
+        if (auto* v = f->session().get<db::View>(name.trimmed().toLower().toStdString()))
+            details.push_back(v);
+    }
+    // Re-running a view leaves it on its first row.
+    for (db::View* v : details)
+        v->requery();
+}
+
+void Fpointer::finishMove()
+{
+    emit refreshRequested();
+    if (Stdforms* f = form())
+        f->update();
+}
+
+void Fpointer::topClick()
+{
+    db::View* master = masterView();
+    if (!master)
+        return;
+    if (pviewdbf)
+        master->requery();
+    if (!master->first()) {
+        core::msgbox(
+            tr2(QStringLiteral("S檔內無任何資料"), QStringLiteral("WFile without any data")));
+        return;
+    }
+    onoffbtn(1);
+    detailStep();
+    finishMove();
+}
+
+void Fpointer::endClick()
+{
+    db::View* master = masterView();
+    if (!master)
+        return;
+    if (pviewdbf)
+        master->requery();
+    if (!master->last()) {
+        core::msgbox(
+            tr2(QStringLiteral("S檔內無任何資料"), QStringLiteral("WFile without any data")));
+        return;
+    }
+    onoffbtn(2);
+    detailStep();
+    finishMove();
+}
+
+void Fpointer::backClick()
+{
+    db::View* master = masterView();
+    if (!master)
+        return;
+    int at = master->position();
+    if (pviewdbf && !pmainkey.trimmed().isEmpty()) {
+        reenterByKey(*master);
+        at = reentryRow_;
+    }
+    if (master->empty()) {
+        showEndBox(QStringLiteral("檔內無任何資料"), QStringLiteral("File without any data"));
+        return;
+    }
+    if (at < 0) {
+        // The current row and every row after it are gone: the row before them is the
+        // last one.
+        master->last();
+        onoffbtn(3);
+    } else if (at == 0) {
+        ringBell();
+        showEndBox(QStringLiteral("已最上一筆"), QStringLiteral("The first data"));
+        master->first();
+        onoffbtn(1);
+    } else {
+        master->moveTo(at - 1);
+        onoffbtn(3);
+    }
+    detailStep();
+    finishMove();
+}
+
+void Fpointer::nextClick()
+{
+    db::View* master = masterView();
+    if (!master)
+        return;
+    int at = master->position();
+    Reentry reentry = Reentry::SameRow;
+    if (pviewdbf && !pmainkey.trimmed().isEmpty()) {
+        reentry = reenterByKey(*master);
+        at = reentryRow_;
+    }
+    if (master->empty()) {
+        ringBell();
+        showEndBox(QStringLiteral("檔內無任何資料"), QStringLiteral("File without any data"));
+        return;
+    }
+    const auto atTheEnd = [&] {
+        ringBell();
+        master->last();
+        showEndBox(QStringLiteral("已最後一筆"), QStringLiteral("Has been for the last data"));
+        onoffbtn(2);
+    };
+    if (at < 0) {
+        // No row at or after the current one is left.
+        atTheEnd();
+    } else if (reentry == Reentry::RowGone) {
+        // The current row was removed elsewhere: the row found in its place is the next
+        // one, so the move stops there instead of stepping over it.
+        master->moveTo(at);
+        onoffbtn(3);
+    } else if (!master->moveTo(at + 1)) {
+        atTheEnd();
+    } else {
+        onoffbtn(3);
+    }
+    detailStep();
+    finishMove();
+}
+
+} // namespace memberpos::framework

@@ -1,0 +1,266 @@
+#include "framework/tabletoolbar.h"
+
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "framework/cmdmenu.h"
+#include "framework/fpointer.h"
+#include "framework/reportoutput.h"
+#include "framework/stdforms.h"
+#include "platform/db/session.h"
+#include "platform/db/view.h"
+
+#include <QHBoxLayout>
+#include <QRegularExpression>
+#include <QToolButton>
+
+namespace memberpos::framework {
+
+namespace marks = core::marks;
+
+std::optional<QString> blankKeyField(const QString& condition)
+{
+    static const QRegularExpression equalsBlank(
+        QStringLiteral(
+            R"(^\s*([A-Za-z_][A-Za-z0-9_]*)\s*==?\s*(space\s*\(\s*\d+\s*\)|''|""|\[\])\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression empty(
+        QStringLiteral(R"(^\s*empty\s*\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*\)\s*$)"),
+        QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatch m = equalsBlank.match(condition);
+    if (!m.hasMatch())
+        m = empty.match(condition);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return m.captured(1).toLower();
+}
+
+Cmdmenu2::Cmdmenu2(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("cmdmenu1"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(2);
+    savebtn = makeToolbarButton(this, "savebtn", QStringLiteral("kvsave.bmp"),
+                                QStyle::SP_DialogSaveButton);
+    abortbtn =
+        makeToolbarButton(this, "abortbtn", QStringLiteral("kvundo.bmp"), QStyle::SP_BrowserReload);
+    prnbtn = makeToolbarButton(this, "prnbtn", QStringLiteral("kvprint.bmp"),
+                               QStyle::SP_FileDialogListView);
+    closebtn = makeToolbarButton(this, "closebtn", QStringLiteral("kvclose.bmp"),
+                                 QStyle::SP_DialogCloseButton);
+    editbtn = makeToolbarButton(this, "editbtn", QStringLiteral("kvedit.bmp"),
+                                QStyle::SP_FileDialogDetailedView);
+    seabtn = makeToolbarButton(this, "seabtn", QStringLiteral("kvlocate.bmp"),
+                               QStyle::SP_FileDialogContentsView);
+    showbtn = makeToolbarButton(this, "showbtn", QStringLiteral("kvsource.bmp"),
+                                QStyle::SP_FileDialogInfoView);
+    for (QToolButton* b : {savebtn, abortbtn, prnbtn, closebtn, editbtn, seabtn, showbtn})
+        row->addWidget(b);
+    row->addStretch(1);
+    const std::pair<QToolButton*, int> rights[] = {{seabtn, kRightQuery},
+                                                   {editbtn, kRightEdit},
+                                                   {prnbtn, kRightPrint},
+                                                   {showbtn, kRightAdjust}};
+    for (const auto& [b, pos] : rights) {
+        b->setProperty(kRightsPositionProperty, pos);
+        installFocusRightsTest(b);
+    }
+    connect(savebtn, &QToolButton::clicked, this, [this] { saveClick(); });
+    connect(abortbtn, &QToolButton::clicked, this, [this] { abortClick(); });
+    connect(prnbtn, &QToolButton::clicked, this, [this] { prnClick(); });
+    connect(closebtn, &QToolButton::clicked, this, [this] { closeClick(); });
+    connect(editbtn, &QToolButton::clicked, this, [this] { editClick(); });
+    connect(seabtn, &QToolButton::clicked, this, [this] { seaClick(); });
+    connect(showbtn, &QToolButton::clicked, this, [this] { showClick(); });
+    init();
+}
+
+void Cmdmenu2::init()
+{
+    const auto caption = [](QToolButton* b, const char* chinese, const char* english, char key) {
+        const QString text = tr2(QString::fromUtf8(chinese), QString::fromUtf8(english));
+        setToolbarCaption(b, text, QLatin1Char(key), text);
+    };
+    caption(savebtn, "存檔", "Save", 'S');
+    caption(abortbtn, "還原", "Undo", 'U');
+    caption(prnbtn, "列印", "Print", 'P');
+    caption(closebtn, "離開", "Quit", 'C');
+    caption(editbtn, "修改", "Edit", 'E');
+    caption(seabtn, "查詢", "Read", 'R');
+    caption(showbtn, "調整", "Modi", 'O');
+    if (core::markChar(marks::adjust_buttons_off) == QLatin1Char('1'))
+        refuseToolbarButton(showbtn);
+    browseSet();
+}
+
+void Cmdmenu2::editingSet()
+{
+    for (QToolButton* b : {seabtn, editbtn, prnbtn, closebtn})
+        setToolbarButtonEnabled(b, false);
+    for (QToolButton* b : {savebtn, abortbtn})
+        setToolbarButtonEnabled(b, true);
+}
+
+void Cmdmenu2::browseSet()
+{
+    for (QToolButton* b : {seabtn, editbtn, prnbtn, closebtn})
+        setToolbarButtonEnabled(b, true);
+    for (QToolButton* b : {savebtn, abortbtn})
+        setToolbarButtonEnabled(b, false);
+}
+
+Stdforms* Cmdmenu2::form() const
+{
+    return formOf(this);
+}
+
+db::View* Cmdmenu2::view() const
+{
+    Stdforms* f = form();
+    if (!f || ptablename.trimmed().isEmpty())
+        return nullptr;
+    return f->session().get<db::View>(ptablename.trimmed().toLower().toStdString());
+}
+
+void Cmdmenu2::refreshForm()
+{
+    emit refreshRequested();
+    if (Stdforms* f = form())
+        f->update();
+}
+
+void Cmdmenu2::recordPosition()
+{
+    Stdforms* f = form();
+    db::View* v = view();
+    if (f)
+        f->pnowpos = v && v->hasRow() ? v->position() + 1 : 0;
+}
+
+void Cmdmenu2::editClick()
+{
+    Stdforms* f = form();
+    if (!f)
+        return;
+    f->setPcondflag(kEditing);
+    f->pnewflag = false;
+    f->pupdmode = true;
+    recordPosition();
+    editingSet();
+    refreshForm();
+}
+
+void Cmdmenu2::saveClick()
+{
+    Stdforms* f = form();
+    db::View* v = view();
+    if (!f || !v)
+        return;
+    QString note;
+    bool ok = true;
+    try {
+        // Rows left with a blank key are dropped, those stored earlier included.
+        if (const auto field = blankKeyField(pdelkey)) {
+            const int index = v->fieldIndex(field->toStdString());
+            if (index >= 0) {
+                for (int i = v->rowCount() - 1; i >= 0; --i) {
+                    const std::string key = db::asText(v->valueAt(i, index));
+                    if (key.find_first_not_of(' ') == std::string::npos && v->moveTo(i))
+                        v->remove();
+                }
+            }
+        }
+        db::SaveTransaction save(v->connection());
+        v->commit(save, db::CommitMode::ForceAdded);
+        save.commit();
+    } catch (const db::DbError& e) {
+        ok = false;
+        note = conflictNote(e);
+    }
+    lastSaveOk_ = ok;
+    if (!ok) {
+        // Nothing was stored and the rows stay as typed: save again or undo.
+        core::msgbox(tr2(QStringLiteral("W存檔不成功!請重存!"),
+                         QStringLiteral("WSave unsuccessful,please check and re-save!")) +
+                     (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
+        refreshForm();
+        return;
+    }
+    core::msgbox(tr2(QStringLiteral("S存檔完畢!"), QStringLiteral("SSave completed!")));
+    if (pviewdbf)
+        v->requery();
+    f->setPcondflag(kBrowsing);
+    f->pnewflag = false;
+    f->pupdmode = false;
+    browseSet();
+    refreshForm();
+}
+
+void Cmdmenu2::abortClick()
+{
+    Stdforms* f = form();
+    db::View* v = view();
+    if (!f)
+        return;
+    if (v) {
+        v->revertAll();
+        if (pviewdbf)
+            v->requery();
+    }
+    f->setPcondflag(kBrowsing);
+    f->pnewflag = false;
+    f->pupdmode = false;
+    browseSet();
+    refreshForm();
+}
+
+void Cmdmenu2::seaClick()
+{
+    Stdforms* f = form();
+    if (!f)
+        return;
+    f->setPcondflag(kBrowsing);
+    f->pnewflag = false;
+    f->pupdmode = false;
+    recordPosition();
+    browseSet();
+    refreshForm();
+}
+
+void Cmdmenu2::prnClick()
+{
+    Stdforms* f = form();
+    if (!f)
+        return;
+    f->setPcondflag(kBrowsing);
+    f->pnewflag = false;
+    f->pupdmode = false;
+    printprg();
+    browseSet();
+    refreshForm();
+}
+
+void Cmdmenu2::printprg()
+{
+    Stdforms* f = form();
+    if (ReportOutput* out = reportOutput(); out && f)
+        out->printForm(*f);
+}
+
+void Cmdmenu2::closeClick()
+{
+    Stdforms* f = form();
+    if (!f)
+        return;
+    logToolbarCommand(*f, tr2(QStringLiteral("離開處理"), QStringLiteral("Quit")),
+                      QStringLiteral("closebtn"), true);
+    f->close();
+}
+
+void Cmdmenu2::showClick()
+{
+    if (Stdforms* f = form())
+        openAdjustWindow(*f);
+}
+
+} // namespace memberpos::framework

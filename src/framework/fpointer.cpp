@@ -145,8 +145,8 @@ Fpointer::Fpointer(QWidget* parent) : QWidget(parent)
                                 QStyle::SP_MediaSeekForward);
     endbtn =
         makeToolbarButton(this, "endbtn", QStringLiteral("kvend.bmp"), QStyle::SP_MediaSkipForward);
-    browbtn = makeToolbarButton(this, "browbtn", QStringLiteral("kvbrowse.bmp"),
-                                QStyle::SP_FileDialogListView);
+    browbtn =
+        makeToolbarButton(this, "browbtn", QStringLiteral("kvbrowse.bmp"), QStyle::SP_DirOpenIcon);
     for (QToolButton* b : {topbtn, backbtn, nextbtn, endbtn, browbtn})
         row->addWidget(b);
     connect(topbtn, &QToolButton::clicked, this, [this] { topClick(); });

@@ -1,0 +1,343 @@
+#include "core/globals.h"
+#include "core/oplog.h"
+#include "core/settings_catalogue.h"
+#include "framework/formregistry.h"
+#include "framework/prtseter.h"
+#include "framework/reportoutput.h"
+#include "framework/screenshots.h"
+#include "framework/stdforms.h"
+#include "platform/db/session.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+using namespace memberpos;
+using namespace memberpos::framework;
+namespace marks = core::marks;
+
+namespace {
+
+void freshSettings(const QString& workdir)
+{
+    auto& g = core::globals();
+    for (QString* s : {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark6, &g._xsysmark0})
+        *s = QString(500, QChar('0'));
+    g._xur.clear();
+    g._xprgver.clear();
+    core::setWorkDir(workdir);
+}
+
+// Records what the toolbar hands to the report output.
+class RecordingOutput : public ReportOutput, public PrinterChoice {
+public:
+    int output(const ReportRequest& r) override
+    {
+        requests.push_back(r);
+        return 1;
+    }
+    bool setupPrinter(QWidget*) override
+    {
+        ++setups;
+        return true;
+    }
+    bool choosePrinter(QWidget*) override
+    {
+        ++choices;
+        return true;
+    }
+    std::vector<ReportRequest> requests;
+    int setups = 0;
+    int choices = 0;
+};
+
+class ReportForm : public Stdforms {
+public:
+    ReportForm() : Stdforms(QStringLiteral("rptsales"))
+    {
+        setWindowTitle(QStringLiteral("銷售報表"));
+        resize(900, 200);
+        auto* box = new QVBoxLayout(this);
+        bar = new Prtseter(this);
+        box->addWidget(bar);
+        box->addStretch();
+    }
+    Prtseter* bar;
+};
+
+// Stand-ins for forms the toolbar opens by name: they record their arguments and close
+// with a scripted answer, or without one (their close box).
+struct StandIn {
+    QString name;
+    std::optional<QString> answer;
+    std::vector<QVariantList> opened;
+
+    void install()
+    {
+        registerForm(name, [this](QWidget* parent, const QVariantList& args) {
+            opened.push_back(args);
+            auto* f = new Stdforms(name, parent);
+            return f;
+        });
+    }
+};
+
+class PrtseterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        freshSettings(work.path());
+        setOpenObserver([this](Stdforms& f) {
+            QTimer::singleShot(0, &f, [this, &f] {
+                for (StandIn* s : standIns)
+                    if (s->name == f.formName() && s->answer) {
+                        f.pkeyvalue = *s->answer;
+                        f.accept();
+                        return;
+                    }
+                f.reject();
+            });
+        });
+    }
+    void TearDown() override
+    {
+        setOpenObserver({});
+        for (const QString& name : registered)
+            unregisterForm(name);
+        form.reset();
+        db::setDefaultConnection(nullptr);
+    }
+
+    ReportForm& open()
+    {
+        form = std::make_unique<ReportForm>();
+        form->start();
+        form->show();
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+        return *form;
+    }
+
+    void use(StandIn& s)
+    {
+        standIns.push_back(&s);
+        registered << s.name;
+        s.install();
+    }
+
+    test::TempWorkdir work;
+    RecordingOutput out;
+    ScopedReportOutput installed{&out};
+    std::unique_ptr<ReportForm> form;
+    std::vector<StandIn*> standIns;
+    QStringList registered;
+};
+
+TEST_F(PrtseterTest, OutputButtonsHandTheirModeAndPagesToTheOutput)
+{
+    struct Case {
+        const char* button;
+        ReportMode mode;
+        const char* exportProgram;
+    };
+    const Case cases[] = {
+        {"prvbtn", ReportMode::Preview, ""},
+        {"trsbtn", ReportMode::ToFile, ""},
+        {"prtbtn", ReportMode::Print, ""},
+        {"exportbtn", ReportMode::Export, "ex_rptsales"},
+    };
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        out.requests.clear();
+        auto* b = form->bar->findChild<QPushButton*>(QLatin1String(c.button));
+        ASSERT_NE(b, nullptr);
+        QTest::mouseClick(b, Qt::LeftButton);
+        ASSERT_EQ(out.requests.size(), 1u);
+        const ReportRequest& r = out.requests[0];
+        EXPECT_EQ(r.mode, c.mode);
+        EXPECT_EQ(r.layout, QStringLiteral("rptsales"));
+        EXPECT_EQ(r.fromPage, 0);
+        EXPECT_EQ(r.toPage, 0);
+        EXPECT_EQ(r.exportProgram, QLatin1String(c.exportProgram));
+        EXPECT_FALSE(form->bar->runboy->isVisible());
+    }
+
+    // A form's own routine gathers its rows and hands on what it received; one that
+    // finds no rows produces nothing.
+    bool rows = false;
+    bool busyShown = false;
+    form->bar->playout = QStringLiteral("salesday");
+    form->bar->setReportRoutine([&](Prtseter& bar, const ReportRequest& r) {
+        busyShown = bar.runboy->isVisible();
+        if (rows)
+            bar.output(r);
+    });
+    out.requests.clear();
+    QTest::mouseClick(form->bar->prvbtn, Qt::LeftButton);
+    EXPECT_TRUE(busyShown);
+    EXPECT_TRUE(out.requests.empty());
+    rows = true;
+    QTest::mouseClick(form->bar->prvbtn, Qt::LeftButton);
+    ASSERT_EQ(out.requests.size(), 1u);
+    EXPECT_EQ(out.requests[0].layout, QStringLiteral("salesday"));
+}
+
+TEST_F(PrtseterTest, PageRangeWindowAnswers)
+{
+    struct Case {
+        std::optional<QString> answer; // nullopt: the window closed by its close box
+        bool prints;
+        int from, to;
+    };
+    const Case cases[] = {
+        {QStringLiteral("3-5"), true, 3, 5}, {QStringLiteral("    1-100"), true, 1, 100},
+        {QStringLiteral("0-5"), true, 0, 5}, // all pages: the output prints a range only
+        {QStringLiteral("7-0"), true, 7, 0}, // when both ends are non-zero
+        {QStringLiteral("ALL"), true, 0, 0}, {QStringLiteral("NOPRT"), false, 0, 0},
+        {std::nullopt, false, 0, 0},
+    };
+    StandIn getppage{QStringLiteral("getppage"), {}, {}};
+    use(getppage);
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer.value_or(QStringLiteral("<close box>")).toStdString());
+        getppage.answer = c.answer;
+        out.requests.clear();
+        QTest::mouseClick(form->bar->prtbtn, Qt::RightButton);
+        ASSERT_EQ(out.requests.size(), c.prints ? 1u : 0u);
+        if (c.prints) {
+            EXPECT_EQ(out.requests[0].mode, ReportMode::Print);
+            EXPECT_EQ(out.requests[0].fromPage, c.from);
+            EXPECT_EQ(out.requests[0].toPage, c.to);
+        }
+    }
+    EXPECT_EQ(getppage.opened.size(), std::size(cases));
+}
+
+TEST_F(PrtseterTest, WithoutAPageRangeWindowTheRightClickPrintsNothing)
+{
+    open();
+    QTest::mouseClick(form->bar->prtbtn, Qt::RightButton);
+    EXPECT_TRUE(out.requests.empty());
+}
+
+TEST_F(PrtseterTest, RefusedRightsAndSettingsHideTheirButtons)
+{
+    struct Case {
+        int position;
+        const char* hidden;
+    };
+    const Case cases[] = {{2, "prtbtn"},    {3, "prvbtn"},    {4, "trsbtn"},
+                          {5, "prtsetbtn"}, {6, "exportbtn"}, {7, "prgsetbtn"}};
+    const char* all[] = {"prvbtn",    "trsbtn",    "prtbtn", "prtsetbtn",
+                         "exportbtn", "prgsetbtn", "exitbtn"};
+    core::setMark(marks::rights_check, QStringLiteral("1"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hidden);
+        form = std::make_unique<ReportForm>();
+        form->start();
+        form->pUserright = QStringLiteral("1111111111");
+        form->pUserright[c.position - 1] = QLatin1Char('0');
+        form->show();
+        form->activateWindow();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+        form->applyRights();
+        for (const char* name : all) {
+            auto* b = form->bar->findChild<QPushButton*>(QLatin1String(name));
+            EXPECT_EQ(b->isVisible(), qstrcmp(name, c.hidden) != 0) << name;
+        }
+    }
+
+    // The export button off by its setting, the adjust button by its own.
+    core::setMark(marks::rights_check, QStringLiteral("0"));
+    core::setMark(marks::hide_export, QStringLiteral("!"));
+    core::setMark(marks::adjust_buttons_off, QStringLiteral("1"));
+    open();
+    EXPECT_FALSE(form->bar->exportbtn->isVisible());
+    EXPECT_FALSE(form->bar->prgsetbtn->isVisible());
+    EXPECT_FALSE(form->bar->prgsetbtn->isEnabled());
+    EXPECT_TRUE(form->bar->prvbtn->isVisible());
+}
+
+TEST_F(PrtseterTest, EnglishCaptionsKeepTheirAccessKeysAndAdjustOpensTheAdjustWindow)
+{
+    core::setMark(marks::english_ui, QStringLiteral("!"));
+    StandIn scr{QStringLiteral("Scr_rptsales"), QStringLiteral(""), {}};
+    StandIn own{QStringLiteral("adjsales"), QStringLiteral(""), {}};
+    use(scr);
+    use(own);
+    open();
+    EXPECT_EQ(form->bar->prgsetbtn->text(), QStringLiteral("  Modify(&G)"));
+    EXPECT_EQ(form->bar->prvbtn->text(), QStringLiteral("  Preview(&V)"));
+    EXPECT_TRUE(form->bar->prtbtn->toolTip().startsWith(QStringLiteral("Press the left button")));
+    // The access key is the button's shortcut (the offscreen test platform does not
+    // deliver Alt mnemonics, so the button is clicked).
+    EXPECT_EQ(form->bar->prgsetbtn->shortcut(), QKeySequence(Qt::ALT | Qt::Key_G));
+    EXPECT_EQ(form->bar->exitbtn->shortcut(), QKeySequence(Qt::ALT | Qt::Key_H));
+    QTest::mouseClick(form->bar->prgsetbtn, Qt::LeftButton);
+    ASSERT_EQ(scr.opened.size(), 1u);
+    EXPECT_EQ(scr.opened[0].value(0).toString(), QStringLiteral("rptsales"));
+
+    form->pscrprg = QStringLiteral("adjsales");
+    QTest::mouseClick(form->bar->prgsetbtn, Qt::LeftButton);
+    EXPECT_EQ(own.opened.size(), 1u);
+    EXPECT_EQ(scr.opened.size(), 1u);
+}
+
+TEST_F(PrtseterTest, PrinterSetupAndPrinterChoice)
+{
+    open();
+    QTest::mouseClick(form->bar->prtsetbtn, Qt::LeftButton);
+    QTest::mouseClick(form->bar->prtsetbtn, Qt::RightButton);
+    EXPECT_EQ(out.setups, 1);
+    EXPECT_EQ(out.choices, 1);
+    EXPECT_TRUE(out.requests.empty());
+}
+
+TEST_F(PrtseterTest, ExitLogsOnlyIntoAnExistingLogTableAndClosesTheForm)
+{
+    db::StoreConfig cfg;
+    cfg.workDir = work.stdPath();
+    cfg.dataDir = work.stdPath() + "/data";
+    db::setDefaultConnection(db::openStore(cfg));
+    core::setMark(marks::oplog_on, QStringLiteral("1"));
+    db::Connection& c = db::defaultConnection();
+
+    open();
+    QTest::mouseClick(form->bar->exitbtn, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(c.tableExists("syskvlog"));
+
+    core::ensureKvlogTable();
+    open();
+    QTest::mouseClick(form->bar->exitbtn, Qt::LeftButton);
+    EXPECT_FALSE(form->isVisible());
+    auto cur = c.query("SELECT sysname, tradeno, cmdname FROM syskvlog");
+    ASSERT_TRUE(cur->next());
+    EXPECT_EQ(db::asText(cur->value(0)), "銷售報表");
+    EXPECT_EQ(db::asText(cur->value(1)), "離開列印");
+    EXPECT_EQ(db::asText(cur->value(2)), "exitbtn");
+    EXPECT_FALSE(cur->next());
+}
+
+TEST_F(PrtseterTest, Screenshots)
+{
+    open();
+    takeShots(form.get(), QStringLiteral("prtseter"));
+    core::setMark(marks::english_ui, QStringLiteral("!"));
+    open();
+    takeShots(form.get(), QStringLiteral("prtseter-en"));
+}
+
+} // namespace

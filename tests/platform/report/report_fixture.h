@@ -1,0 +1,104 @@
+#pragma once
+// A small sales layout and its rows, and readers of what the outputs wrote (pdftotext
+// for PDF text, zbarimg for symbols), shared by the report tests.
+#include "platform/report/rowsource.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace memberpos::test {
+
+// Lines grouped by kind with a total per kind, a grand total, and "page x / y" below.
+inline const char* kSalesLayout = R"({
+  "format": "memberpos-layout/1",
+  "title": "銷售明細",
+  "page": {"size": "A5", "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+  "bands": {
+    "title": {"height": 12, "elements": [
+      {"type": "field", "x": 0, "y": 0, "w": 128, "h": 10, "align": "center",
+       "font": {"size": 14, "bold": true}, "expr": "_xtitle + ' 銷售明細'"}]},
+    "pageHeader": {"height": 8, "elements": [
+      {"type": "text", "x": 0, "y": 0, "w": 30, "h": 7, "text": "貨號"},
+      {"type": "text", "x": 30, "y": 0, "w": 60, "h": 7, "text": "品名"},
+      {"type": "text", "x": 98, "y": 0, "w": 30, "h": 7, "align": "right", "text": "金額"},
+      {"type": "line", "x": 0, "y": 7.5, "w": 128, "h": 0}]},
+    "detail": {"height": 7, "elements": [
+      {"type": "field", "x": 0, "y": 0, "w": 30, "h": 7, "expr": "goodno"},
+      {"type": "field", "x": 30, "y": 0, "w": 60, "h": 7, "expr": "goodname"},
+      {"type": "field", "x": 98, "y": 0, "w": 30, "h": 7, "align": "right",
+       "decimals": 2, "thousands": true, "expr": "amount"}]},
+    "pageFooter": {"height": 8, "elements": [
+      {"type": "field", "x": 0, "y": 1, "w": 128, "h": 7, "align": "center",
+       "expr": "'page ' + _pageno + ' / ' + nTotpage"}]},
+    "summary": {"height": 9, "elements": [
+      {"type": "text", "x": 40, "y": 1, "w": 50, "h": 7, "text": "總計"},
+      {"type": "field", "x": 90, "y": 1, "w": 38, "h": 7, "align": "right",
+       "decimals": 2, "thousands": true, "aggregate": "sum", "expr": "amount"}]}
+  },
+  "groups": [{"name": "kind", "expr": "kind",
+    "header": {"height": 8, "elements": [
+      {"type": "field", "x": 0, "y": 0, "w": 128, "h": 8, "font": {"bold": true},
+       "expr": "'類別 ' + kind"}]},
+    "footer": {"height": 8, "elements": [
+      {"type": "field", "x": 40, "y": 0, "w": 50, "h": 8, "expr": "'小計 ' + kind"},
+      {"type": "field", "x": 90, "y": 0, "w": 38, "h": 8, "align": "right",
+       "decimals": 2, "aggregate": "sum", "expr": "amount"},
+      {"type": "field", "x": 0, "y": 0, "w": 38, "h": 8, "aggregate": "count",
+       "decimals": 0}]}}]
+})";
+
+// `perKind` rows of each kind; the amount of line i is i + 0.25.
+inline report::VectorRows salesRows(const QStringList& kinds, int perKind)
+{
+    report::VectorRows rows({"kind", "goodno", "goodname", "amount"});
+    int i = 0;
+    for (const QString& k : kinds)
+        for (int n = 0; n < perKind; ++n, ++i)
+            rows.append({k, QStringLiteral("G%1").arg(i, 4, 10, QChar('0')),
+                         QStringLiteral("商品%1").arg(i), i + 0.25});
+    return rows;
+}
+
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+}
+
+// The text of each page of a PDF (pdftotext, layout kept).
+inline QStringList pdfPages(const QString& pdf)
+{
+    QProcess p;
+    p.start("pdftotext", {"-layout", pdf, "-"});
+    if (!p.waitForFinished(30000))
+        return {};
+    // NFKC: the CJK faces share glyphs between a character and its radical (小 and ⼩),
+    // and the PDF's text map may name either.
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput())
+                            .normalized(QString::NormalizationForm_KC)
+                            .split(QChar('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// What zbarimg reads from a picture ("" when nothing decodes); each symbol on a line.
+inline QString decodeSymbols(const QImage& image, const QString& folder)
+{
+    const QString file = QDir(folder).filePath("symbols.png");
+    image.save(file);
+    QProcess p;
+    p.start("zbarimg", {"--raw", "-q", file});
+    if (!p.waitForFinished(30000))
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace memberpos::test

@@ -9,6 +9,7 @@
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
 #include "platform/db/creation.h"
+#include "platform/db/postgres_engine.h"
 #include "platform/db/session.h"
 #include "support/testsupport.h"
 
@@ -69,18 +70,27 @@ inline void setEnglish(bool on)
 
 class PhraseStore {
 public:
-    PhraseStore()
+    explicit PhraseStore(db::Engine engine = db::Engine::Sqlite)
     {
         freshInputSettings(work.path());
-        db::StoreConfig cfg;
         cfg.workDir = work.stdPath();
         cfg.dataDir = work.stdPath() + "/data";
+        if (engine == db::Engine::Postgres) {
+            cfg.engine = db::Engine::Postgres;
+            cfg.pgConninfo = *testPgConninfo();
+            cfg.schemaPrefix = uniqueName("ph") + "_";
+        }
         auto c = db::openStore(cfg);
         db::createDatabase(*c, phraseDatabase());
         conn = c.get();
         db::setDefaultConnection(std::move(c));
     }
-    ~PhraseStore() { db::setDefaultConnection(nullptr); }
+    ~PhraseStore()
+    {
+        db::setDefaultConnection(nullptr);
+        if (cfg.engine == db::Engine::Postgres)
+            db::dropPostgresStore(cfg);
+    }
 
     void add(const std::string& group, const std::string& name)
     {
@@ -90,6 +100,7 @@ public:
     }
 
     TempWorkdir work;
+    db::StoreConfig cfg;
     db::Connection* conn = nullptr;
     std::int64_t pk = 0;
 };

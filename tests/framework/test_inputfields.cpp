@@ -5,6 +5,7 @@
 #include "framework/inputfields.h"
 #include "framework/remarkbox.h"
 #include "framework/stdforms.h"
+#include "framework/stextbox.h"
 #include "input_fixture.h"
 #include "platform/odbc/link.h"
 #include "platform/odbc/odbc_test_link.h"
@@ -458,6 +459,50 @@ TEST_F(InputFieldsTest, EditMenuCaptionsAndNoChangesWhileBrowsing)
         }
     }
 }
+
+// The phrase query and the temporary phrase cursor on both stores.
+class PhraseStoreTest : public ::testing::TestWithParam<db::Engine> {};
+
+TEST_P(PhraseStoreTest, GroupsByPrefixOrExactly)
+{
+    if (GetParam() == db::Engine::Postgres)
+        MEMBERPOS_REQUIRE_PG();
+    PhraseStore store(GetParam());
+    for (auto [group, phrase] : {std::pair{"序號", "乙"},
+                                 {"序", "甲"},
+                                 {"共用片語", "丙"},
+                                 {"COMMDATA", "丁"},
+                                 {"其他", "戊"}})
+        store.add(group, phrase);
+    Stdforms form(QStringLiteral("phrasestore"));
+    form.setPcondflag(kEditing);
+    auto* field = new Getkey(&form);
+    field->setCaption(QStringLiteral("序"));
+    field->setPenablephrase(true);
+    auto* box = new Stextbox(&form);
+    box->pselectcap = QStringLiteral("序");
+    box->setPenablephrase(true);
+    PhraseListStub list;
+    list.answer = QStringLiteral("甲");
+    field->setGeometry(10, 10, 200, 30);
+    box->setGeometry(10, 50, 200, 30);
+    ASSERT_TRUE(test::showActive(form));
+    QTest::mouseDClick(field->text1(), Qt::LeftButton);
+    EXPECT_EQ(list.groups, (QSet<QString>{"序號", "序", "共用片語", "COMMDATA"}));
+    // Listed by the Big5 order of the phrase text, not by code points.
+    EXPECT_EQ(list.phrases, (QStringList{"乙", "丁", "丙", "甲"}));
+    QTest::mouseDClick(box, Qt::LeftButton);
+    EXPECT_EQ(list.groups, (QSet<QString>{"序", "共用片語", "COMMDATA"}));
+    EXPECT_EQ(field->text(), QStringLiteral("甲"));
+    EXPECT_EQ(box->text(), QStringLiteral("甲"));
+    EXPECT_TRUE(form.session().names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PhraseStoreTest,
+                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         [](const auto& info) {
+                             return info.param == db::Engine::Sqlite ? "Sqlite" : "Postgres";
+                         });
 
 TEST(InputFieldsTrim, BlanksOnlyAndEmptiness)
 {

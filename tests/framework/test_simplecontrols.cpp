@@ -293,8 +293,8 @@ TEST_F(SimpleControlsTest, CalculatorStartsWithoutWaiting)
     const QString ended = work.file("ended");
     QFile script(bin + "/xcalc");
     ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral(
-                     "#!/bin/sh\nPATH=/usr/bin:/bin\ntouch '%1'\nsleep 2\ntouch '%2' 2>/dev/null\n")
+    script.write(QStringLiteral("#!/bin/sh\nexec >/dev/null 2>&1\nPATH=/usr/bin:/bin\ntouch "
+                                "'%1'\nsleep 2\ntouch '%2' 2>/dev/null\n")
                      .arg(started, ended)
                      .toUtf8());
     script.close();

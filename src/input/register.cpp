@@ -3,6 +3,7 @@
 #include "framework/formregistry.h"
 #include "input/adjustwindow.h"
 #include "input/calendar.h"
+#include "input/keyboard.h"
 #include "input/manualviewer.h"
 #include "input/yearpicker.h"
 
@@ -26,6 +27,7 @@ void registerInputForms()
         return new Pdfpicker(workAreasOf(parent), parent);
     });
     registerAdjustWindows();
+    registerKvkeyboard();
 }
 
 } // namespace memberpos::input

@@ -1,5 +1,7 @@
 #include "framework/cmdmenu.h"
 
+#include "framework/lookupfields.h"
+
 #include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
@@ -536,6 +538,10 @@ void Cmdmenu::delClick()
 
 void Cmdmenu::saveClick()
 {
+    // The field being typed in is checked first: a save by F3 or by a button that
+    // takes no focus would otherwise store a code that was never checked.
+    if (!checkFocusedLookup())
+        return;
     Stdforms* f = form();
     db::View* master = masterView();
     if (!f || !master)

@@ -1,5 +1,7 @@
 #include "framework/tabletoolbar.h"
 
+#include "framework/lookupfields.h"
+
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/cmdmenu.h"
@@ -152,6 +154,10 @@ void Cmdmenu2::editClick()
 
 void Cmdmenu2::saveClick()
 {
+    // The field being typed in is checked first: a save by F3 or by a button that
+    // takes no focus would otherwise store a code that was never checked.
+    if (!checkFocusedLookup())
+        return;
     Stdforms* f = form();
     db::View* v = view();
     if (!f || !v)

@@ -5,13 +5,18 @@
 #include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_file.h"
 #include "core/tempfile.h"
 #include "database/databases.h"
+#include "framework/formregistry.h"
 #include "framework/stdforms.h"
 #include "platform/db/ddl.h"
 #include "platform/db/locks.h"
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 namespace memberpos::app {
 
@@ -31,8 +36,12 @@ void applySettingsToLayers()
 void installHooks()
 {
     core::initHooks().operationLogTable = [] {
-        if (db::hasDefaultConnection())
-            core::ensureKvlogTable();
+        if (!db::hasDefaultConnection())
+            return;
+        core::ensureKvlogTable();
+        // While the program runs it has the log open, so the archive of another
+        // workstation waits for it (or is left to a later start).
+        db::locksFor(db::defaultConnection()).tryUse("sys", db::UseMode::Shared);
     };
     core::setTempTableCloser([](const QString& alias) {
         if (db::hasDefaultConnection())
@@ -70,6 +79,122 @@ void closeWorkingStore()
         return;
     db::releaseLocksFor(db::defaultConnection());
     db::setDefaultConnection(nullptr);
+}
+
+// --- the operating-system gate ---------------------------------------------------------
+
+bool refusesOperatingSystem(const QString& osText)
+{
+    QString text = osText.trimmed().toUpper();
+    QString limit = QStringLiteral("WINDOWS 6.02");
+    const qsizetype width = std::max(text.size(), limit.size());
+    text = text.leftJustified(width, QLatin1Char(' '));
+    limit = limit.leftJustified(width, QLatin1Char(' '));
+    return text > limit;
+}
+
+QString operatingSystemText()
+{
+    return {};
+}
+
+bool operatingSystemGate()
+{
+    if (QFileInfo::exists(QDir(core::workDir()).filePath(QString::fromLatin1(kGateMarker))))
+        return true;
+    if (!refusesOperatingSystem(operatingSystemText()))
+        return true;
+    core::msgbox(QStringLiteral("W本版本與作業系統有相容性問題,無法使用,必須升級才能使用!"));
+    return false;
+}
+
+// --- the search path -------------------------------------------------------------------
+
+namespace {
+QStringList& searchFolders()
+{
+    static QStringList folders;
+    return folders;
+}
+
+// The tool folders: libraries, pictures, shared programs, tools, classes and the export
+// kit, under kvtools at the root of the working folder's volume.
+QStringList toolFolders()
+{
+    const QDir root(QDir(core::currentDrive()).filePath(QStringLiteral("kvtools")));
+    QStringList out;
+    for (const char* f : {"dll", "jpg", "prg", "tools", "classes", "export"})
+        out << root.filePath(QString::fromLatin1(f));
+    return out;
+}
+} // namespace
+
+void applySearchPath()
+{
+    QString& syspath = core::globals()._xsyspath;
+    if (syspath.trimmed().size() <= 11)
+        syspath = QString::fromLatin1(kDataFolders);
+    QStringList folders = toolFolders();
+    for (const QString& f : syspath.trimmed().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        folders << QDir(core::workDir()).filePath(f.trimmed());
+    searchFolders() = folders;
+}
+
+const QStringList& searchPath()
+{
+    return searchFolders();
+}
+
+QString findOnSearchPath(const QString& fileName)
+{
+    if (fileName.isEmpty())
+        return {};
+    const QDir work(core::workDir());
+    if (QFileInfo::exists(work.filePath(fileName)))
+        return work.filePath(fileName);
+    for (const QString& folder : searchFolders()) {
+        const QString path = QDir(folder).filePath(fileName);
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
+
+// --- the rebuild on a version change -----------------------------------------------------
+
+bool rebuildOnVersionChange()
+{
+    auto& g = core::globals();
+    if (core::markChar(marks::rebuild_on_upgrade) != QLatin1Char('!'))
+        return true;
+    const QString version = g._xverno.value_or(QString::fromLatin1(kProgramVersion));
+    if (g._xoldverno == version)
+        return true;
+    if (core::msgbox(QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續")) !=
+        core::kAnswerYes) {
+        core::msgbox(QStringLiteral("S請重新確認後再執行本系統!"));
+        return false;
+    }
+    const std::optional<QString> answer = framework::openForm(QStringLiteral("autondx"));
+    // The new version is recorded only once the databases were rebuilt: otherwise the
+    // question comes again at the next start.
+    if (answer && answer->trimmed() == QLatin1String(kStructureUpdateDone)) {
+        g._xoldverno = version;
+        if (core::saveSettingsFile())
+            core::msgbox(QStringLiteral("S版本已更新為") + version);
+    }
+    return true;
+}
+
+// --- what the start-up sets for every later screen ----------------------------------------
+
+void applyRunningDefaults()
+{
+    auto& g = core::globals();
+    g._xformrgb = 208 + 256 * 222 + 65536 * 253;
+    g._xtouchmode = QStringLiteral("!");
+    core::setMark(marks::no_save_continue_prompt, QStringLiteral("1"));
+    core::setMark(marks::range_preset_query, QStringLiteral("1"));
 }
 
 } // namespace memberpos::app

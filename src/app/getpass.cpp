@@ -1,0 +1,490 @@
+#include "app/getpass.h"
+
+#include "app/mainwindow.h"
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "framework/formregistry.h"
+#include "framework/inputfields.h"
+#include "framework/stextbox.h"
+#include "platform/db/session.h"
+#include "platform/text/rocdate.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace memberpos::app {
+
+using framework::tr2;
+namespace marks = core::marks;
+
+namespace {
+
+const QString kAccountPath = QStringLiteral("Form1.account");
+const QString kPasswordPath = QStringLiteral("Form1.password");
+
+std::function<void()>& backupProcedure()
+{
+    static std::function<void()> backup;
+    return backup;
+}
+
+QString jpg(const QString& name)
+{
+    return QDir(core::workDir()).filePath(QStringLiteral("jpg/") + name);
+}
+
+QPushButton* touchButton(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return b;
+}
+
+struct KeyDef {
+    const char* name;
+    const char* caption;
+    const char* english;
+    const char* picture; // shown while the key is held down, when the picture exists
+};
+constexpr KeyDef kKeys[] = {
+    {"KBTN7", "7", "7", "k07.jpg"},
+    {"KBTN8", "8", "8", "k08.jpg"},
+    {"KBTN9", "9", "9", "k09.jpg"},
+    {"KBTN4", "4", "4", "k04.jpg"},
+    {"KBTN5", "5", "5", "k05.jpg"},
+    {"KBTN6", "6", "6", "k06.jpg"},
+    {"KBTN1", "1", "1", "k01.jpg"},
+    {"KBTN2", "2", "2", "k02.jpg"},
+    {"KBTN3", "3", "3", "k03.jpg"},
+    {"KBTN0", "0", "0", "k00.jpg"},
+    {"KBTNA", "A", "A", "ka.jpg"},
+    {"KBACKSPACE", "退格", "Back", "kbackspace.jpg"},
+    {"KBTNA1", "◀", "◀", "ka1.jpg"},
+    {"KBTNA2", "▶", "▶", "ka2.jpg"},
+    {"KCLEAR", "清除", "Clear", "kclear.jpg"},
+};
+
+} // namespace
+
+QString applyKeypadKey(const QString& key, const QString& text)
+{
+    QString t = text.trimmed();
+    if (key.size() == 5 && key.startsWith(QLatin1String("KBTN")) && key.at(4).isDigit())
+        return t + key.at(4);
+    if (key == QLatin1String("KBTNA"))
+        return t + QLatin1Char('A');
+    if (key == QLatin1String("KBTNA1")) {
+        if (t.size() >= 2 && t.back().unicode() >= 66)
+            t.back() = QChar(t.back().unicode() - 1);
+        return t;
+    }
+    if (key == QLatin1String("KBTNA2")) {
+        if (!t.isEmpty() && t.back().unicode() < 90)
+            t.back() = QChar(t.back().unicode() + 1);
+        return t;
+    }
+    if (key == QLatin1String("KBACKSPACE")) {
+        t.chop(1);
+        return t;
+    }
+    if (key == QLatin1String("KCLEAR"))
+        return {};
+    return t;
+}
+
+QString& Getpass::lcquitmk()
+{
+    static QString value;
+    return value;
+}
+
+void Getpass::setBackupProcedure(std::function<void()> backup)
+{
+    backupProcedure() = std::move(backup);
+}
+
+Getpass::Getpass(int width, int height, QWidget* frame)
+    : Stdforms(QStringLiteral("getpass"), frame), frame_(frame)
+{
+    setWindowTitle(QStringLiteral("系統登入處理"));
+    // The home screen: no title bar, and it waits beside the screens it opens.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setModal(false);
+    pscrprg = QStringLiteral("scr_password");
+    resize(width, height);
+    build();
+}
+
+QPushButton* Getpass::keypadKey(const QString& name) const
+{
+    return findChild<QPushButton*>(name);
+}
+
+void Getpass::build()
+{
+    background_ = QPixmap(jpg(QStringLiteral("crmlogbg.jpg")));
+
+    panel_ = new QFrame(this);
+    panel_->setObjectName(QStringLiteral("panel"));
+    panel_->setStyleSheet(QStringLiteral(
+        "QFrame#panel { background: rgba(255,255,255,235); border: 1px solid #8aa6cc;"
+        " border-radius: 14px; }"
+        "QLabel { font-size: 22px; color: #1d3557; }"
+        "QLineEdit { font-size: 24px; padding: 4px 8px; min-height: 40px;"
+        " border: 1px solid #7d98be; border-radius: 6px; background: white;"
+        " lineedit-password-character: 42; }"
+        "QLineEdit:disabled { background: #eef3fa; color: #1d3557; }"
+        "QPushButton { font-size: 24px; border: 1px solid #6b88b3; border-radius: 8px;"
+        " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d9e5f5);"
+        " color: #1d3557; }"
+        "QPushButton:pressed { background: #9fbbe3; }"
+        "QPushButton#cmdLogin { background: #2f6fb8; color: white; font-weight: bold; }"
+        "QPushButton#cmdLogin:pressed { background: #1f4f86; }"
+        "QPushButton#cmdExit { background: #f2f2f2; }"));
+
+    auto* outer = new QVBoxLayout(panel_);
+    outer->setContentsMargins(24, 16, 24, 20);
+    outer->setSpacing(12);
+
+    header_ = new QLabel(panel_);
+    header_->setObjectName(QStringLiteral("header"));
+    header_->setAlignment(Qt::AlignCenter);
+    header_->setFixedHeight(72);
+    header_->setStyleSheet(QStringLiteral("font-size: 34px; font-weight: bold; color: #1d3557;"));
+    outer->addWidget(header_);
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(24);
+    outer->addLayout(body, 1);
+
+    // --- the fields and the two big buttons -------------------------------------------
+    auto* fields = new QGridLayout;
+    fields->setHorizontalSpacing(10);
+    fields->setVerticalSpacing(14);
+    body->addLayout(fields, 11);
+
+    auto caption = [this](const QString& text) {
+        auto* l = new QLabel(text, panel_);
+        l->setMinimumWidth(64);
+        return l;
+    };
+    account_ = new framework::Stextbox(panel_);
+    account_->setObjectName(QStringLiteral("account"));
+    password_ = new framework::Stextbox(panel_);
+    password_->setObjectName(QStringLiteral("password"));
+    password_->setEchoMode(QLineEdit::Password);
+    fields->addWidget(caption(tr2(QStringLiteral("帳號"), QStringLiteral("Account"))), 0, 0);
+    fields->addWidget(account_, 0, 1, 1, 2);
+    fields->addWidget(caption(tr2(QStringLiteral("密碼"), QStringLiteral("Password"))), 1, 0);
+    fields->addWidget(password_, 1, 1, 1, 2);
+
+    shift_ = new framework::Getkey(panel_);
+    shift_->setObjectName(QStringLiteral("shift"));
+    shift_->setCaption(tr2(QStringLiteral("班別"), QStringLiteral("Shift")));
+    shift_->label1()->hide();
+    shift_->text1()->setEnabled(false);
+    date_field_ = new framework::Getkey(panel_);
+    date_field_->setObjectName(QStringLiteral("date"));
+    date_field_->setCaption(tr2(QStringLiteral("日期"), QStringLiteral("Date")));
+    date_field_->label1()->hide();
+    date_field_->text1()->setEnabled(false);
+
+    shiftButton_ = touchButton(QStringLiteral("cmdShift"),
+                               tr2(QStringLiteral("選擇"), QStringLiteral("Pick")), panel_);
+    calendarButton_ = touchButton(QStringLiteral("cmdCalendar"),
+                                  tr2(QStringLiteral("日曆"), QStringLiteral("Calendar")), panel_);
+    for (auto [button, picture] :
+         {std::pair{shiftButton_, "search2.png"}, std::pair{calendarButton_, "calendar.png"}}) {
+        button->setFixedWidth(96);
+        button->setMinimumHeight(44);
+        if (QFileInfo::exists(jpg(QString::fromLatin1(picture))))
+            button->setIcon(QIcon(jpg(QString::fromLatin1(picture))));
+    }
+    fields->addWidget(caption(tr2(QStringLiteral("班別"), QStringLiteral("Shift"))), 2, 0);
+    fields->addWidget(shift_, 2, 1);
+    fields->addWidget(shiftButton_, 2, 2);
+    fields->addWidget(caption(tr2(QStringLiteral("日期"), QStringLiteral("Date"))), 3, 0);
+    fields->addWidget(date_field_, 3, 1);
+    fields->addWidget(calendarButton_, 3, 2);
+
+    login_ = touchButton(QStringLiteral("cmdLogin"),
+                         tr2(QStringLiteral("登入"), QStringLiteral("Login")), panel_);
+    exit_ = touchButton(QStringLiteral("cmdExit"),
+                        tr2(QStringLiteral("離開"), QStringLiteral("Exit")), panel_);
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(14);
+    buttons->addWidget(login_, 3);
+    buttons->addWidget(exit_, 2);
+    login_->setMinimumHeight(70);
+    exit_->setMinimumHeight(70);
+    fields->setRowStretch(4, 1);
+    fields->addLayout(buttons, 5, 0, 1, 3);
+    fields->setColumnStretch(1, 1);
+
+    // --- the keypad ----------------------------------------------------------------------
+    auto* keys = new QGridLayout;
+    keys->setSpacing(8);
+    body->addLayout(keys, 9);
+    int i = 0;
+    for (const KeyDef& k : kKeys) {
+        const QString name = QString::fromLatin1(k.name);
+        auto* b = touchButton(name, tr2(QString::fromUtf8(k.caption), QString::fromUtf8(k.english)),
+                              panel_);
+        b->setMinimumSize(64, 52);
+        const QString pressed = jpg(QString::fromLatin1(k.picture));
+        if (QFileInfo::exists(pressed))
+            b->setStyleSheet(
+                QStringLiteral("QPushButton:pressed { border-image: url(%1); }").arg(pressed));
+        connect(b, &QPushButton::clicked, this, [this, name] { keypad(name); });
+        keys->addWidget(b, i / 3, i % 3);
+        ++i;
+    }
+    keyboard_ = touchButton(QStringLiteral("cmdKeyboard"),
+                            tr2(QStringLiteral("鍵盤"), QStringLiteral("Keyboard")), panel_);
+    keyboard_->setMinimumHeight(52);
+    if (QFileInfo::exists(jpg(QStringLiteral("winkey.png"))))
+        keyboard_->setIcon(QIcon(jpg(QStringLiteral("winkey.png"))));
+    keys->addWidget(keyboard_, 5, 0, 1, 3);
+
+    setTabOrder(account_, password_);
+    account_->installEventFilter(this);
+    password_->installEventFilter(this);
+
+    connect(login_, &QPushButton::clicked, this, &Getpass::login);
+    connect(exit_, &QPushButton::clicked, this, &Getpass::exitProgram);
+    connect(shiftButton_, &QPushButton::clicked, this, &Getpass::pickShift);
+    connect(calendarButton_, &QPushButton::clicked, this, &Getpass::pickDate);
+    connect(keyboard_, &QPushButton::clicked, this, &Getpass::openKeyboard);
+}
+
+void Getpass::open()
+{
+    const auto& g = core::globals();
+    const bool narrow = core::markChar(marks::login_panel_mode) == QLatin1Char('0');
+    panel_->setFixedSize(narrow ? kNarrowPanelWidth : kPanelWidth, kPanelHeight);
+    centrePanel();
+
+    const QString own = QDir(core::workDir()).filePath(QStringLiteral("udflogin.png"));
+    QPixmap picture(QFileInfo::exists(own) ? own : jpg(QStringLiteral("loginh.png")));
+    if (!picture.isNull())
+        header_->setPixmap(picture.scaled(panel_->width() - 48, header_->height(),
+                                          Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    else
+        header_->setText(tr2(QStringLiteral("系統登入處理"), QStringLiteral("System login")));
+
+    date_ = g._xtoday;
+    showDate();
+    if (!g._xschno.trimmed().isEmpty())
+        shift_->setText(g._xschno);
+    calendarButton_->setVisible(core::markChar(marks::login_business_date) == QLatin1Char('1'));
+
+    setPcondflag(framework::kEditing);
+    start();
+    if (frame_)
+        move(frame_->geometry().topLeft());
+    focusAtEnd(account_);
+}
+
+QSize Getpass::frameSize() const
+{
+    return frame_ ? frame_->size() : size();
+}
+
+void Getpass::centrePanel()
+{
+    if (!panel_)
+        return;
+    panel_->move((width() - panel_->width()) / 2, (height() - panel_->height()) / 2);
+}
+
+void Getpass::resizeEvent(QResizeEvent* e)
+{
+    Stdforms::resizeEvent(e);
+    centrePanel();
+}
+
+void Getpass::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    if (!background_.isNull()) {
+        p.drawPixmap(rect(), background_);
+        return;
+    }
+    QLinearGradient g(0, 0, width(), height());
+    g.setColorAt(0, QColor(0xe9, 0xf1, 0xfb));
+    g.setColorAt(1, QColor(0xa9, 0xc4, 0xe8));
+    p.fillRect(rect(), g);
+}
+
+bool Getpass::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn) {
+        if (watched == account_)
+            pobjname = kAccountPath;
+        else if (watched == password_)
+            pobjname = kPasswordPath;
+    }
+    return Stdforms::eventFilter(watched, e);
+}
+
+QLineEdit* Getpass::target() const
+{
+    if (pobjname == kAccountPath)
+        return account_;
+    if (pobjname == kPasswordPath)
+        return password_;
+    return nullptr;
+}
+
+void Getpass::focusAtEnd(QLineEdit* box)
+{
+    box->setFocus(Qt::OtherFocusReason);
+    box->deselect();
+    box->setCursorPosition(int(box->text().size()));
+    pobjname = box == password_ ? kPasswordPath : kAccountPath;
+}
+
+void Getpass::showDate()
+{
+    date_field_->setText(text::formatDate(date_, core::markChar(marks::date_type)));
+}
+
+void Getpass::keypad(const QString& key)
+{
+    QLineEdit* box = target();
+    if (!box)
+        return;
+    box->setText(applyKeypadKey(key, box->text()));
+    focusAtEnd(box);
+}
+
+void Getpass::openKeyboard()
+{
+    QLineEdit* box = target();
+    if (!box)
+        return;
+    const bool secret = box == password_;
+    const std::optional<QString> answer =
+        framework::openForm(QStringLiteral("kvkeyboard"), {box->text(), secret}, this);
+    if (answer)
+        box->setText(*answer);
+    focusAtEnd(box);
+}
+
+void Getpass::pickShift()
+{
+    const std::optional<QString> answer =
+        framework::openForm(QStringLiteral("seekpossch"), {QVariant()}, this);
+    if (answer && !answer->trimmed().isEmpty()) {
+        shift_->setText(*answer);
+        focusAtEnd(account_);
+    }
+}
+
+void Getpass::pickDate()
+{
+    const std::optional<QString> answer =
+        framework::openForm(QStringLiteral("calendar"), {date_}, this);
+    if (!answer)
+        return;
+    const QDate picked = QDate::fromString(answer->trimmed(), Qt::ISODate);
+    if (picked.isValid()) {
+        date_ = picked;
+        showDate();
+    }
+}
+
+void Getpass::login()
+{
+    auto& g = core::globals();
+    QString typedPassword = password_->text();
+    const bool perFunction = core::markChar(marks::rights_by_function) != QLatin1Char('0');
+    core::LoginResult r;
+    try {
+        r = core::checkLogin(db::defaultConnection(), account_->text(), typedPassword, perFunction,
+                             g._xur);
+    } catch (const std::exception& e) {
+        g._xur.clear();
+        core::msgbox(tr2(QStringLiteral("W帳號資料無法讀取:"),
+                         QStringLiteral("WThe accounts cannot be read: ")) +
+                     QString::fromUtf8(e.what()));
+        return;
+    }
+    if (r.status == core::LoginStatus::NoAccount) {
+        core::msgbox(QStringLiteral("W無此帳號,請重新輸入"));
+        account_->clear();
+        focusAtEnd(account_);
+        return;
+    }
+    if (r.status == core::LoginStatus::WrongPassword) {
+        core::msgbox(QStringLiteral("W密碼不符;請重新輸入"));
+        password_->clear();
+        focusAtEnd(password_);
+        return;
+    }
+
+    core::applyLogin(r, typedPassword);
+    typedPassword.fill(QLatin1Char(' '));
+    g._xschno = shift_->text();
+    if (core::markChar(marks::login_business_date) == QLatin1Char('1')) {
+        g._xtoday = date_;
+        g._xtodayudf = date_;
+    }
+    account_->clear();
+    password_->clear();
+    focusAtEnd(account_);
+    lcquitmk() = QStringLiteral("0");
+
+    const QChar downloadAtLogin = core::markChar(marks::download_at_login);
+    if (core::markChar(marks::download_wizard) == QLatin1Char('1') &&
+        downloadAtLogin >= QLatin1Char('1'))
+        framework::openForm(QStringLiteral("downsys"), {downloadAtLogin == QLatin1Char('2')}, this);
+
+    const bool administrator = g._xloginsmark == 1;
+    const QSize fs = frameSize();
+    framework::openForm(administrator ? QStringLiteral("funmp") : QStringLiteral("output4"),
+                        {fs.width(), fs.height()}, this);
+    // The password was kept for the connections of the user's screens; they are closed.
+    core::forgetLoginPassword();
+
+    if (administrator && g._xclearmk) {
+        close();
+        if (auto* main = qobject_cast<MainWindow*>(frame_))
+            main->dressPictures();
+        framework::openForm(QStringLiteral("clstran"), {1}, frame_);
+        emit programEnded();
+        return;
+    }
+    account_->clear();
+    password_->clear();
+    focusAtEnd(account_);
+}
+
+void Getpass::exitProgram()
+{
+    if (core::markChar(marks::upload_wizard) == QLatin1Char('1') &&
+        core::markChar(marks::upload_at_exit) == QLatin1Char('1'))
+        framework::openForm(QStringLiteral("updsys"), {}, this);
+    if (core::markChar(marks::backup_on_exit) == QLatin1Char('1') &&
+        core::msgbox(QStringLiteral("Y 離開系統是否進行備份(Y/N)?")) == core::kAnswerYes &&
+        backupProcedure())
+        backupProcedure()();
+    close();
+    emit programEnded();
+}
+
+} // namespace memberpos::app

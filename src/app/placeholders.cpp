@@ -1,0 +1,64 @@
+#include "app/placeholders.h"
+
+#include "framework/formregistry.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace memberpos::app {
+
+using framework::tr2;
+
+NotYetAvailable::NotYetAvailable(const QString& name, const QString& title, QWidget* parent)
+    : Stdforms(name, parent)
+{
+    setWindowTitle(title);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(40, 32, 40, 28);
+    layout->setSpacing(24);
+    auto* text = new QLabel(title + QLatin1Char('\n') +
+                                tr2(QStringLiteral("此畫面尚未開放使用"),
+                                    QStringLiteral("This screen is not available yet")),
+                            this);
+    text->setObjectName(QStringLiteral("message"));
+    text->setAlignment(Qt::AlignCenter);
+    text->setStyleSheet(QStringLiteral("font-size: 24px;"));
+    layout->addWidget(text);
+    auto* back = new QPushButton(tr2(QStringLiteral("返回"), QStringLiteral("Back")), this);
+    back->setObjectName(QStringLiteral("cmdBack"));
+    back->setAutoDefault(false);
+    back->setMinimumSize(160, 56);
+    back->setStyleSheet(QStringLiteral("font-size: 22px;"));
+    layout->addWidget(back, 0, Qt::AlignCenter);
+    connect(back, &QPushButton::clicked, this, &QDialog::accept);
+    setMinimumSize(480, 240);
+    pxytype = 5; // centred
+}
+
+void registerPlaceholderScreens()
+{
+    struct Placeholder {
+        const char* name;
+        const char* title;
+        const char* english;
+    };
+    static constexpr Placeholder kScreens[] = {
+        {"funmp", "後台管理選單", "Back-office menu"},
+        {"output4", "前台收銀", "Front counter"},
+    };
+    for (const auto& p : kScreens) {
+        const QString name = QString::fromLatin1(p.name);
+        if (framework::formExists(name))
+            continue;
+        const QString title = QString::fromUtf8(p.title);
+        const QString english = QString::fromUtf8(p.english);
+        framework::registerForm(name, [name, title, english](QWidget* parent, const QVariantList&) {
+            auto* form = new NotYetAvailable(name, tr2(title, english), parent);
+            form->start();
+            return form;
+        });
+    }
+}
+
+} // namespace memberpos::app

@@ -1,0 +1,19 @@
+#pragma once
+// Screens the login opens by name that are not part of the program yet: until they are,
+// a small screen under each name says so and returns to the login.
+#include "framework/stdforms.h"
+
+namespace memberpos::app {
+
+class NotYetAvailable : public framework::Stdforms {
+    Q_OBJECT
+
+public:
+    NotYetAvailable(const QString& name, const QString& title, QWidget* parent = nullptr);
+};
+
+// Registers a placeholder under "funmp" (the back-office menu) and "output4" (the front
+// counter) where no screen of that name is registered yet.
+void registerPlaceholderScreens();
+
+} // namespace memberpos::app

@@ -1,0 +1,127 @@
+#pragma once
+// A started working folder for the start-up and login tests: its own store and databases,
+// the run-time prepared (init 1), scripted message boxes, and stand-in screens registered
+// under the names the login and the start-up open.
+#include "app/startup.h"
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "framework/formregistry.h"
+#include "framework/stdforms.h"
+#include "platform/db/session.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <vector>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace memberpos::test {
+
+// A registered stand-in: records every opening and answers at once (on a zero timer,
+// once the screen's own event loop runs), after running `during` while it is open.
+class StandIn {
+public:
+    struct Opening {
+        QVariantList args;
+    };
+
+    explicit StandIn(QString name, QString answer = {})
+        : name_(std::move(name)), answer_(std::move(answer))
+    {
+        framework::registerForm(name_, [this](QWidget* parent, const QVariantList& args) {
+            openings_.push_back({args});
+            auto* form = new framework::Stdforms(name_, parent);
+            form->pkeyvalue = answer_;
+            QTimer::singleShot(0, form, [this, form] {
+                if (during)
+                    during();
+                form->accept();
+            });
+            return form;
+        });
+    }
+    ~StandIn() { framework::unregisterForm(name_); }
+    StandIn(const StandIn&) = delete;
+    StandIn& operator=(const StandIn&) = delete;
+
+    void setAnswer(const QString& answer) { answer_ = answer; }
+    const std::vector<Opening>& openings() const { return openings_; }
+    int opened() const { return int(openings_.size()); }
+
+    std::function<void()> during;
+
+private:
+    QString name_;
+    QString answer_;
+    std::vector<Opening> openings_;
+};
+
+// The working folder as the program sees it after init(1): settings strings of a fresh
+// installation (every position '0').
+struct StartedFolder {
+    TempWorkdir wd;
+    core::ScopedScriptedMessages messages;
+    QString previousDir;
+
+    StartedFolder()
+    {
+        qputenv("MEMBERPOS_KEY_FILE", wd.file("key/install.key").toUtf8());
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(wd.path());
+        core::setWorkDir(wd.path());
+        app::installHooks();
+        ok = app::openWorkingStore();
+        core::init(1);
+        auto& g = core::globals();
+        for (QString* s : {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark5, &g._xsysmark6,
+                           &g._xsysmark8, &g._xsysmark0})
+            *s = QString(500, QLatin1Char('0'));
+    }
+    ~StartedFolder()
+    {
+        core::init(0);
+        app::closeWorkingStore();
+        qunsetenv("MEMBERPOS_KEY_FILE");
+        QDir::setCurrent(previousDir);
+    }
+
+    db::Connection& db() { return db::defaultConnection(); }
+
+    // An account with a quickly checked password (the iteration count travels with the
+    // hash, so the login tests it like any other).
+    void addAccount(const QString& logno, const QString& password, int smark = 0,
+                    std::array<int, 6> refusals = {})
+    {
+        std::vector<db::Value> v;
+        v.reserve(9);
+        v.emplace_back(logno.toStdString());
+        v.emplace_back(core::protectPassword(password, 2000).toStdString());
+        v.emplace_back(std::int64_t(smark));
+        for (int r : refusals)
+            v.emplace_back(std::int64_t(r));
+        db().exec("INSERT INTO usermark (logno, logid, smark, ok1, ok2, ok3, ok4, ok5, ok6) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  v);
+    }
+    void addFunctionRow(const QString& logno, int funno, const QString& usright)
+    {
+        db().exec("INSERT INTO useritem (logno, funno, usright) VALUES (?, ?, ?)",
+                  {logno.toStdString(),
+                   QStringLiteral("%1").arg(funno, 4, 10, QLatin1Char('0')).toStdString(),
+                   usright.toStdString()});
+    }
+
+    bool ok = false;
+};
+
+} // namespace memberpos::test

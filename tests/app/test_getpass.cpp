@@ -1,0 +1,331 @@
+#include "app/getpass.h"
+
+#include "app_fixture.h"
+#include "framework/inputfields.h"
+#include "framework/screenshots.h"
+#include "framework/stextbox.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace memberpos;
+using app::Getpass;
+using core::globals;
+using test::StandIn;
+namespace marks = core::marks;
+
+namespace {
+
+struct Login : ::testing::Test {
+    test::StartedFolder folder;
+    StandIn funmp{"funmp"};
+    StandIn output4{"output4"};
+    std::unique_ptr<Getpass> form;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.ok);
+        globals()._xverno = QStringLiteral("06.00.0214");
+    }
+    Getpass& open(int w = 1366, int h = 768)
+    {
+        form = std::make_unique<Getpass>(w, h);
+        form->open();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        QApplication::processEvents();
+        return *form;
+    }
+    // A tap on an input of the form, which is the active window again once a screen it
+    // opened has closed.
+    void tap(QWidget* box)
+    {
+        QApplication::setActiveWindow(form.get());
+        QTest::mouseClick(box, Qt::LeftButton);
+    }
+    void type(QWidget* box, const QString& text)
+    {
+        tap(box);
+        QTest::keyClicks(box, text);
+    }
+    void tryLogin(const QString& account, const QString& password)
+    {
+        form->accountBox()->clear();
+        form->passwordBox()->clear();
+        type(form->accountBox(), account);
+        type(form->passwordBox(), password);
+        QTest::mouseClick(form->loginButton(), Qt::LeftButton);
+    }
+    void press(const char* key)
+    {
+        QTest::mouseClick(form->keypadKey(QString::fromLatin1(key)), Qt::LeftButton);
+    }
+    int shown() { return int(folder.messages->shown().size()); }
+};
+
+} // namespace
+
+TEST_F(Login, WithoutAccountsTheFirstLoginCodeOpensTheMenuWithAllRights)
+{
+    open(1280, 800);
+    EXPECT_EQ(form->pcondflag(), framework::kEditing);
+    EXPECT_EQ(form->focusWidget(), form->accountBox());
+
+    tryLogin("5830", "5831");
+    ASSERT_EQ(shown(), 1);
+    EXPECT_EQ(folder.messages->last().text, QStringLiteral("無此帳號,請重新輸入"));
+    EXPECT_EQ(folder.messages->last().kind, core::MessageKind::Stop);
+    EXPECT_TRUE(form->accountBox()->text().isEmpty());
+    EXPECT_EQ(form->passwordBox()->text(), QStringLiteral("5831")) << "the password keeps its text";
+    EXPECT_EQ(form->focusWidget(), form->accountBox());
+    EXPECT_FALSE(globals()._xur.isSet(1, 1)) << "a failed login leaves no rights behind";
+
+    tryLogin("5831", "5831");
+    EXPECT_EQ(shown(), 1);
+    ASSERT_EQ(funmp.opened(), 1);
+    EXPECT_EQ(output4.opened(), 0);
+    EXPECT_EQ(funmp.openings()[0].args, (QVariantList{1280, 800})) << "no frame: the form's size";
+    EXPECT_EQ(globals()._xloginsmark, 1);
+    EXPECT_EQ(globals()._xnowuser, QStringLiteral("5831      "));
+    EXPECT_EQ(globals()._xur.at(1, 1), std::optional<QString>(core::kAllRights));
+    EXPECT_EQ(app::Getpass::lcquitmk(), QStringLiteral("0"));
+    // Home screen again: empty fields, focus on the account.
+    EXPECT_TRUE(form->accountBox()->text().isEmpty());
+    EXPECT_TRUE(form->passwordBox()->text().isEmpty());
+    EXPECT_EQ(form->focusWidget(), form->accountBox());
+    EXPECT_TRUE(globals()._xnowpwd.isEmpty()) << "the password is forgotten once the screen closed";
+}
+
+TEST_F(Login, AccountsRouteByTheAdministratorMarkAndFailuresClearOnlyTheirField)
+{
+    folder.addAccount("A01", "pw", 1);
+    folder.addAccount("C01", "pw", 0, {0, 0, 1, 0, 0, 0});
+    folder.db().exec("UPDATE usermark SET dateopmk = 1 WHERE logno = 'C01'");
+    open();
+
+    // Wrong password: its message, the password emptied, the account kept.
+    tryLogin("C01", "px");
+    ASSERT_EQ(shown(), 1);
+    EXPECT_EQ(folder.messages->last().text, QStringLiteral("密碼不符;請重新輸入"));
+    EXPECT_EQ(form->accountBox()->text(), QStringLiteral("C01"));
+    EXPECT_TRUE(form->passwordBox()->text().isEmpty());
+    EXPECT_EQ(form->focusWidget(), form->passwordBox());
+    EXPECT_EQ(funmp.opened() + output4.opened(), 0);
+    EXPECT_EQ(globals()._xur.at(1, 1), std::nullopt);
+
+    // The first-login code is an ordinary unknown account once accounts exist.
+    tryLogin("5831", "5831");
+    EXPECT_EQ(folder.messages->last().text, QStringLiteral("無此帳號,請重新輸入"));
+
+    // The password matters in the per-function mode as well.
+    core::setMark(marks::rights_by_function, QStringLiteral("1"));
+    tryLogin("C01", "PW");
+    EXPECT_EQ(folder.messages->last().text, QStringLiteral("密碼不符;請重新輸入"));
+    core::setMark(marks::rights_by_function, QStringLiteral("0"));
+
+    tryLogin("C01", "pw");
+    ASSERT_EQ(output4.opened(), 1);
+    EXPECT_EQ(funmp.opened(), 0);
+    EXPECT_EQ(globals()._xur.at(1, 1), std::optional<QString>(QStringLiteral("1110111111")));
+    EXPECT_EQ(globals()._xloginsmark, 0);
+    EXPECT_EQ(globals()._xloginopmk, 1);
+
+    tryLogin("A01", "pw");
+    EXPECT_EQ(funmp.opened(), 1);
+    EXPECT_EQ(output4.opened(), 1);
+}
+
+TEST_F(Login, PerFunctionRightsFillOneRowPerFunctionForEachLogin)
+{
+    core::setMark(marks::rights_by_function, QStringLiteral("1"));
+    folder.addAccount("A", "a", 1);
+    folder.addAccount("B", "b", 1);
+    for (int n = 1; n <= 54; ++n)
+        folder.addFunctionRow("A", n, n == 19 ? QStringLiteral("0000000111") : core::kAllRights);
+    open();
+
+    QStringList seenInMenu;
+    funmp.during = [&] {
+        const auto& ur = globals()._xur;
+        seenInMenu << (ur.at(19, 1).value_or(QStringLiteral("-")) + QLatin1Char('/') +
+                       ur.at(54, 1).value_or(QStringLiteral("-")) + QLatin1Char('/') +
+                       ur.at(1, 1).value_or(QStringLiteral("-")));
+    };
+    tryLogin("A", "a");
+    tryLogin("B", "b");
+    EXPECT_EQ(seenInMenu, (QStringList{QStringLiteral("0000000111/1111111111/1111111111"),
+                                       QStringLiteral("-/-/1111111111")}));
+}
+
+TEST_F(Login, ShiftAndBusinessDateGoIntoTheLogin)
+{
+    StandIn shifts{"seekpossch", QStringLiteral("早班")};
+    StandIn calendar{"calendar", QStringLiteral("2024-01-05")};
+    globals()._xschno = QStringLiteral("晚班");
+    globals()._xtoday = QDate(2024, 3, 1);
+    const QDate udf = globals()._xtodayudf;
+
+    // With the business date off the calendar button is hidden and the dates stay.
+    open();
+    EXPECT_FALSE(form->calendarButton()->isVisible());
+    EXPECT_EQ(form->shiftField()->text(), QStringLiteral("晚班"));
+    EXPECT_FALSE(form->shiftField()->text1()->isEnabled());
+    tryLogin("5831", "5831");
+    EXPECT_EQ(globals()._xtoday, QDate(2024, 3, 1));
+    EXPECT_EQ(globals()._xtodayudf, udf);
+    EXPECT_EQ(globals()._xschno, QStringLiteral("晚班"));
+
+    core::setMark(marks::login_business_date, QStringLiteral("1"));
+    open();
+    ASSERT_TRUE(form->calendarButton()->isVisible());
+    QTest::mouseClick(form->calendarButton(), Qt::LeftButton);
+    ASSERT_EQ(calendar.opened(), 1);
+    EXPECT_EQ(calendar.openings()[0].args.value(0).toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(form->dateValue(), QDate(2024, 1, 5));
+    QTest::mouseClick(form->shiftButton(), Qt::LeftButton);
+    EXPECT_EQ(form->shiftField()->text(), QStringLiteral("早班"));
+    // A cancelled picker leaves the shift as it was.
+    shifts.setAnswer(QString());
+    QTest::mouseClick(form->shiftButton(), Qt::LeftButton);
+    EXPECT_EQ(form->shiftField()->text(), QStringLiteral("早班"));
+
+    tryLogin("5831", "5831");
+    EXPECT_EQ(globals()._xtoday, QDate(2024, 1, 5));
+    EXPECT_EQ(globals()._xtodayudf, QDate(2024, 1, 5));
+    EXPECT_EQ(globals()._xschno, QStringLiteral("早班"));
+}
+
+TEST(Keypad, KeysActOnTheTrimmedText)
+{
+    struct Case {
+        const char* key;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"KBTN7", " 12 ", "127"},  {"KBTNA", "1", "1A"},   {"KBTNA2", "A", "B"},
+        {"KBTNA2", "A9", "A:"},    {"KBTNA2", "Z", "Z"},   {"KBTNA2", "", ""},
+        {"KBTNA1", "B", "B"},      {"KBTNA1", "1B", "1A"}, {"KBTNA1", "1A", "1A"},
+        {"KBACKSPACE", "12", "1"}, {"KBACKSPACE", "", ""}, {"KCLEAR", "12", ""},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(app::applyKeypadKey(QString::fromLatin1(k.key), QString::fromLatin1(k.before)),
+                  QString::fromLatin1(k.after))
+            << k.key << " on \"" << k.before << '"';
+}
+
+TEST_F(Login, KeypadAndKeyboardWriteIntoTheFieldThatLastHadTheFocus)
+{
+    StandIn keyboard{"kvkeyboard", QStringLiteral("58")};
+    open();
+    for (const char* k : {"KBTN5", "KBTN8", "KBTN3", "KBTN1"})
+        press(k);
+    EXPECT_EQ(form->accountBox()->text(), QStringLiteral("5831"));
+    EXPECT_EQ(form->focusWidget(), form->accountBox());
+
+    tap(form->passwordBox());
+    for (const char* k : {"KBTNA", "KBTNA2", "KBTN9", "KBACKSPACE", "KBTN5"})
+        press(k);
+    EXPECT_EQ(form->passwordBox()->text(), QStringLiteral("B5"));
+    EXPECT_EQ(form->passwordBox()->displayText(), QStringLiteral("**"));
+
+    // The keyboard edits the password masked and its answer replaces the text.
+    QTest::mouseClick(form->keyboardButton(), Qt::LeftButton);
+    ASSERT_EQ(keyboard.opened(), 1);
+    EXPECT_EQ(keyboard.openings()[0].args, (QVariantList{QStringLiteral("B5"), true}));
+    EXPECT_EQ(form->passwordBox()->text(), QStringLiteral("58"));
+    EXPECT_EQ(form->focusWidget(), form->passwordBox());
+
+    press("KCLEAR");
+    EXPECT_TRUE(form->passwordBox()->text().isEmpty());
+    tap(form->accountBox());
+    QTest::mouseClick(form->keyboardButton(), Qt::LeftButton);
+    EXPECT_EQ(keyboard.openings()[1].args, (QVariantList{QStringLiteral("5831"), false}));
+}
+
+TEST_F(Login, DownloadFirstWhenTheSettingsAskForIt)
+{
+    StandIn download{"downsys"};
+    struct Case {
+        const char* wizard;
+        const char* atLogin;
+        int opened;
+        bool startsItself;
+    } cases[] = {
+        {"1", "0", 0, false}, {"1", "1", 1, false}, {"1", "2", 1, true},
+        {"1", "3", 1, false}, {"0", "2", 0, false},
+    };
+    open();
+    int before = 0;
+    for (const auto& k : cases) {
+        core::setMark(marks::download_wizard, QString::fromLatin1(k.wizard));
+        core::setMark(marks::download_at_login, QString::fromLatin1(k.atLogin));
+        int menuBefore = funmp.opened();
+        tryLogin("5831", "5831");
+        EXPECT_EQ(download.opened() - before, k.opened) << k.wizard << k.atLogin;
+        if (k.opened) {
+            EXPECT_EQ(download.openings().back().args, (QVariantList{k.startsItself}));
+        }
+        EXPECT_EQ(funmp.opened(), menuBefore + 1);
+        before = download.opened();
+    }
+}
+
+TEST_F(Login, ExitOffersUploadAndBackupThenEndsTheProgram)
+{
+    StandIn upload{"updsys"};
+    int backups = 0;
+    Getpass::setBackupProcedure([&] { ++backups; });
+    core::setMark(marks::upload_wizard, QStringLiteral("1"));
+    core::setMark(marks::upload_at_exit, QStringLiteral("1"));
+    core::setMark(marks::backup_on_exit, QStringLiteral("1"));
+    open();
+    int ended = 0;
+    QObject::connect(form.get(), &Getpass::programEnded, [&] { ++ended; });
+
+    folder.messages->answer(core::kAnswerNo);
+    QTest::mouseClick(form->exitButton(), Qt::LeftButton);
+    EXPECT_EQ(upload.opened(), 1);
+    EXPECT_EQ(folder.messages->last().text, QStringLiteral("離開系統是否進行備份(Y/N)?"));
+    EXPECT_EQ(backups, 0);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(form->isVisible());
+
+    open();
+    QObject::connect(form.get(), &Getpass::programEnded, [&] { ++ended; });
+    folder.messages->answer(core::kAnswerYes);
+    QTest::mouseClick(form->exitButton(), Qt::LeftButton);
+    EXPECT_EQ(backups, 1);
+    EXPECT_EQ(ended, 2);
+    Getpass::setBackupProcedure({});
+}
+
+TEST_F(Login, CarryForwardTileHandsOverToTheCarryForwardForm)
+{
+    StandIn carry{"clstran"};
+    funmp.during = [] { globals()._xclearmk = true; };
+    open();
+    int ended = 0;
+    QObject::connect(form.get(), &Getpass::programEnded, [&] { ++ended; });
+    tryLogin("5831", "5831");
+    ASSERT_EQ(carry.opened(), 1);
+    EXPECT_EQ(carry.openings()[0].args, (QVariantList{1}));
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(Login, PanelWidthByTheSettingAndScreenshots)
+{
+    core::setMark(marks::login_panel_mode, QStringLiteral("1"));
+    open();
+    EXPECT_EQ(form->panel()->width(), Getpass::kPanelWidth);
+    core::setMark(marks::login_panel_mode, QStringLiteral("0"));
+    core::setMark(marks::login_business_date, QStringLiteral("1"));
+    open(1024, 768);
+    EXPECT_EQ(form->panel()->width(), Getpass::kNarrowPanelWidth);
+    EXPECT_EQ(form->panel()->x() + form->panel()->width() / 2, 1024 / 2);
+    core::setMark(marks::login_panel_mode, QStringLiteral("1"));
+    open();
+    framework::takeShots(form.get(), QStringLiteral("getpass"));
+}

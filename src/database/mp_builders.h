@@ -1,5 +1,6 @@
 #pragma once
 // Short builders that keep the MP and OI definitions readable as tables.
+#include "database/builders.h"
 #include "platform/db/schema.h"
 
 #include <initializer_list>
@@ -16,36 +17,7 @@ using db::TagDef;
 using db::ViewDef;
 using db::ViewFilter;
 
-inline FieldDef C(const char* name, int width)
-{
-    return {name, FieldType::Char, width, 0};
-}
-inline FieldDef N(const char* name, int width, int decimals)
-{
-    return {name, FieldType::Numeric, width, decimals};
-}
-inline FieldDef I(const char* name)
-{
-    return {name, FieldType::Integer, 0, 0};
-}
-inline FieldDef D(const char* name)
-{
-    return {name, FieldType::Date, 0, 0};
-}
-inline FieldDef L(const char* name)
-{
-    return {name, FieldType::Logical, 0, 0};
-}
-inline FieldDef M(const char* name)
-{
-    return {name, FieldType::Memo, 0, 0};
-}
-
-// Every tag of MP and OI is plain: no candidate, no filter.
-inline TagDef tag(const char* name, std::vector<KeyPart> key)
-{
-    return {name, std::move(key)};
-}
+using namespace memberpos::database::builders;  // C, N, I, D, L, M and tag: every MP and OI tag is plain
 
 // Marks a view whose every field is updatable; resolved against the base table by
 // resolveAllUpdatable() once the tables are known.

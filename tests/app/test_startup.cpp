@@ -1,8 +1,11 @@
 #include "app/startup.h"
+#include "app_fixture.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_file.h"
+#include "core/settings_strings.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 #include "support/testsupport.h"
@@ -86,4 +89,125 @@ TEST(Startup, UnopenableStoreSaysWhyAndStops)
     ASSERT_FALSE(s.messages->empty());
     EXPECT_TRUE(s.messages->last().text.contains("資料庫無法開啟"));
     EXPECT_FALSE(db::hasDefaultConnection());
+}
+
+TEST(OperatingSystemGate, ComparesTheTextWithTheLastSystemItRunsOn)
+{
+    struct Case {
+        const char* text;
+        bool refused;
+    } cases[] = {
+        {"WINDOWS 6.01", false},     {"windows 6.02", false},
+        {"WINDOWS 6.03", true},      {"WINDOWS 10.00", false}, // compared as text
+        {"  WINDOWS 6.02  ", false}, {"", false},
+        {"WINDOWS 6.02 SP1", true},
+    };
+    for (const auto& k : cases)
+        EXPECT_EQ(app::refusesOperatingSystem(QString::fromLatin1(k.text)), k.refused) << k.text;
+
+    // This system gives no such text: the gate passes, with or without the marker file.
+    Started s;
+    EXPECT_TRUE(app::operatingSystemText().isEmpty());
+    EXPECT_TRUE(app::operatingSystemGate());
+    QFile marker(s.wd.file("sysinit.pas"));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    EXPECT_TRUE(app::operatingSystemGate());
+    EXPECT_TRUE(s.messages->empty());
+}
+
+TEST(SearchPath, ShortDataFolderListsAreReplacedByTheDefault)
+{
+    Started s;
+    struct Case {
+        const char* syspath;
+        const char* after;
+    } cases[] = {
+        {"  rpt;prg;jpg  ", "data;jpg;prg;rpt;frm;upt;lib"}, // 11 characters once trimmed
+        {"rpt;prg;udf1", "rpt;prg;udf1"},                    // 12 characters stay
+        {"rpt;prg;udf;jpg;frm;lib", "rpt;prg;udf;jpg;frm;lib"},
+        {"", "data;jpg;prg;rpt;frm;upt;lib"},
+    };
+    for (const auto& k : cases) {
+        core::globals()._xsyspath = QString::fromLatin1(k.syspath);
+        app::applySearchPath();
+        EXPECT_EQ(core::globals()._xsyspath, QString::fromLatin1(k.after)) << k.syspath;
+    }
+    // The tool folders come first, then the data folders of the working folder.
+    core::globals()._xsyspath = QStringLiteral("rpt;prg;udf;jpg;frm;lib");
+    app::applySearchPath();
+    const QStringList& path = app::searchPath();
+    ASSERT_EQ(path.size(), 6 + 6);
+    EXPECT_TRUE(path.first().endsWith(QStringLiteral("kvtools/dll")));
+    EXPECT_EQ(path.at(6), QDir(s.wd.path()).filePath(QStringLiteral("rpt")));
+
+    QDir().mkpath(s.wd.file("udf"));
+    QFile f(s.wd.file("udf/rpbill.rpt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(app::findOnSearchPath(QStringLiteral("rpbill.rpt")), s.wd.file("udf/rpbill.rpt"));
+    EXPECT_TRUE(app::findOnSearchPath(QStringLiteral("none.rpt")).isEmpty());
+}
+
+TEST(RebuildOnVersionChange, OnlyACompletedStructureUpdateRecordsTheVersion)
+{
+    test::StartedFolder folder;
+    auto& g = core::globals();
+    g._xverno = QStringLiteral("06.00.0214");
+    test::StandIn maintenance{"autondx"};
+    auto recorded = [&] {
+        g._xoldverno = QStringLiteral("?");
+        core::loadSettingsFile();
+        return g._xoldverno;
+    };
+
+    // Without '!' nothing is compared or asked.
+    g._xoldverno.clear();
+    EXPECT_TRUE(app::rebuildOnVersionChange());
+    EXPECT_TRUE(folder.messages->empty());
+
+    core::setMark(core::marks::rebuild_on_upgrade, QStringLiteral("!"));
+    ASSERT_TRUE(core::saveSettingsFile());
+
+    // No: the program ends and the question comes again at the next start.
+    folder.messages->answer(core::kAnswerNo);
+    EXPECT_FALSE(app::rebuildOnVersionChange());
+    EXPECT_EQ(folder.messages->shown().at(0).text,
+              QStringLiteral("請確認已先作備份及所有使用者已離線,是否繼續"));
+    EXPECT_EQ(folder.messages->last().text, QStringLiteral("請重新確認後再執行本系統!"));
+    EXPECT_EQ(maintenance.opened(), 0);
+    EXPECT_TRUE(recorded().isEmpty());
+
+    // Yes, but the maintenance form was left without a structure update: still not recorded.
+    g._xoldverno.clear();
+    folder.messages->answer(core::kAnswerYes);
+    EXPECT_TRUE(app::rebuildOnVersionChange());
+    EXPECT_EQ(maintenance.opened(), 1);
+    EXPECT_TRUE(g._xoldverno.isEmpty());
+    EXPECT_TRUE(recorded().isEmpty());
+
+    // Yes and a completed update: recorded, saved and told.
+    g._xoldverno = QStringLiteral("06.00.0100");
+    maintenance.setAnswer(QStringLiteral("DONE"));
+    folder.messages->answer(core::kAnswerYes);
+    EXPECT_TRUE(app::rebuildOnVersionChange());
+    EXPECT_EQ(maintenance.opened(), 2);
+    EXPECT_EQ(folder.messages->last().text, QStringLiteral("版本已更新為06.00.0214"));
+    EXPECT_EQ(recorded(), QStringLiteral("06.00.0214"));
+
+    // The same version asks nothing.
+    const size_t before = folder.messages->shown().size();
+    EXPECT_TRUE(app::rebuildOnVersionChange());
+    EXPECT_EQ(folder.messages->shown().size(), before);
+}
+
+TEST(RunningDefaults, TwoSettingsAreHeldOnInMemoryWithTheFormColourAndTouchMode)
+{
+    test::StartedFolder folder;
+    app::applyRunningDefaults();
+    const auto& g = core::globals();
+    EXPECT_EQ(g._xformrgb, 16637648);
+    EXPECT_EQ(g._xtouchmode, QStringLiteral("!"));
+    EXPECT_EQ(core::getmark(61, 1), QStringLiteral("1"));
+    EXPECT_EQ(core::getmark(113, 1), QStringLiteral("1"));
 }

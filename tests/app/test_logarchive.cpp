@@ -1,0 +1,157 @@
+#include "app/logarchive.h"
+
+#include "app_fixture.h"
+#include "core/oplog.h"
+#include "platform/db/locks.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace memberpos;
+using app::LogArchive;
+
+namespace {
+
+struct Archive : ::testing::Test {
+    test::StartedFolder folder;
+    const QDate day{2024, 1, 5};
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.ok);
+        core::ensureKvlogTable();
+    }
+    void fill(int rows)
+    {
+        db::Transaction t(folder.db());
+        auto insert = folder.db().prepare("INSERT INTO syskvlog (datadate, sysname, tradeno, "
+                                          "cmdname, rem) VALUES (?, ?, ?, ?, ?)");
+        for (int i = 0; i < rows; ++i)
+            insert->exec({std::string("2024-01-05"), std::string("會員檔"), "T" + std::to_string(i),
+                          std::string("Form1"), std::string(i == 0 ? "說 \"明\"\n第二行" : "")});
+        t.commit();
+    }
+    qint64 logRows() { return db::asInt(*folder.db().scalar("SELECT count(*) FROM syskvlog")); }
+    app::LogArchiveOutcome archive(int hour = 9)
+    {
+        db::Connection& c = folder.db();
+        return app::archiveOperationLog(c, db::locksFor(c), day, hour);
+    }
+};
+
+QStringList linesOf(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+// Answers the in-use question by running `onAsk` and giving `answer`.
+class InUseAnswers : public core::ScriptedMessages {
+public:
+    std::function<int()> onAsk;
+    int asked = 0;
+    int showBox(core::MessageKind kind, const QString& title, const QString& text) override
+    {
+        ScriptedMessages::showBox(kind, title, text);
+        ++asked;
+        return onAsk();
+    }
+};
+
+} // namespace
+
+TEST_F(Archive, TenThousandRowsStayAndOneMoreIsArchivedAndEmptied)
+{
+    fill(10000);
+    EXPECT_EQ(archive().result, LogArchive::NotNeeded);
+    EXPECT_EQ(logRows(), 10000);
+    EXPECT_TRUE(folder.messages->empty());
+
+    fill(1);
+    const auto out = archive();
+    ASSERT_EQ(out.result, LogArchive::Archived);
+    EXPECT_EQ(out.rows, 10001);
+    EXPECT_EQ(logRows(), 0);
+    EXPECT_EQ(QFileInfo(out.file).fileName(), QStringLiteral("kvlog20240105_09.csv"));
+    EXPECT_EQ(QFileInfo(out.file).absolutePath(),
+              QFileInfo(folder.wd.file("upd")).absoluteFilePath());
+    ASSERT_FALSE(folder.messages->empty());
+    EXPECT_EQ(folder.messages->shown().front().text,
+              QStringLiteral("封存異動記錄檔中,請稍後........."));
+
+    // A header of the field names, then one line per row (a record of two lines keeps
+    // its line break inside the quotes).
+    const QString all = linesOf(out.file).join(QStringLiteral("\r\n"));
+    const QStringList lines = linesOf(out.file);
+    EXPECT_EQ(lines.value(0), QStringLiteral("datadate,sysname,tradeno,starttime,cmdname,hostid,"
+                                             "osuser,dbuser,okmark,rem,transnote"));
+    EXPECT_EQ(lines.size(), 10002);
+    EXPECT_TRUE(lines.value(1).startsWith(QStringLiteral("\"2024-01-05\",\"會員檔\",\"T0\"")));
+    EXPECT_TRUE(lines.value(1).contains(QStringLiteral("\"說 \"\"明\"\"\n第二行\"")));
+
+    // A second archive in the same hour never overwrites the first.
+    fill(10001);
+    const auto again = archive();
+    ASSERT_EQ(again.result, LogArchive::Archived);
+    EXPECT_EQ(QFileInfo(again.file).fileName(), QStringLiteral("kvlog20240105_09_2.csv"));
+    EXPECT_EQ(linesOf(out.file).size(), 10002);
+}
+
+TEST_F(Archive, AMissingLogTableIsCreatedAndNotArchived)
+{
+    folder.db().exec("DROP TABLE syskvlog");
+    EXPECT_EQ(archive().result, LogArchive::NotNeeded);
+    EXPECT_TRUE(folder.db().tableExists("syskvlog"));
+}
+
+TEST_F(Archive, ALogInUseElsewhereWaitsOrIsLeftToTheNextStart)
+{
+    fill(10001);
+    db::Connection& c = folder.db();
+    core::initHooks().operationLogTable();        // this workstation has the log open, as at start
+    auto other = db::makeLockManager(c.config()); // another workstation with the log open
+    ASSERT_TRUE(other->tryUse("sys", db::UseMode::Shared));
+
+    auto answers = std::make_unique<InUseAnswers>();
+    InUseAnswers* a = answers.get();
+    a->onAsk = [] { return core::kAnswerYes; };
+    auto previous = core::setMessageHandler(std::move(answers));
+
+    // Yes: nothing changes, the archive waits for the next start.
+    EXPECT_EQ(archive().result, LogArchive::Postponed);
+    EXPECT_EQ(a->asked, 1);
+    EXPECT_EQ(a->last().text, QStringLiteral("異動記錄檔使用中無法封存,下次封存(是)或要等待(否)"));
+    EXPECT_EQ(logRows(), 10001);
+    EXPECT_TRUE(QDir(folder.wd.file("upd")).entryList(QDir::Files).isEmpty());
+
+    // No: it tries again; once the other workstation has let go it archives.
+    a->asked = 0;
+    a->onAsk = [&] {
+        if (a->asked == 2)
+            other->tryUse("sys", db::UseMode::None);
+        return core::kAnswerNo;
+    };
+    EXPECT_EQ(archive().result, LogArchive::Archived);
+    EXPECT_EQ(a->asked, 2);
+    EXPECT_EQ(logRows(), 0);
+    // The workstation holds the log shared again, as before the archive.
+    EXPECT_EQ(db::locksFor(c).use("sys"), db::UseMode::Shared);
+    EXPECT_FALSE(other->tryUse("sys", db::UseMode::Exclusive));
+    core::setMessageHandler(std::move(previous));
+}
+
+TEST_F(Archive, AnArchiveThatCannotBeWrittenKeepsEveryRow)
+{
+    fill(10001);
+    // upd is a file, not a folder: no archive can be made in it.
+    QDir(folder.wd.file("upd")).removeRecursively();
+    QFile blocker(folder.wd.file("upd"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    EXPECT_EQ(archive().result, LogArchive::Failed);
+    EXPECT_EQ(logRows(), 10001);
+    EXPECT_TRUE(folder.messages->last().text.contains(QStringLiteral("無法封存")));
+}

@@ -1,0 +1,161 @@
+#include "app/program.h"
+
+#include "app/getpass.h"
+#include "app/mainwindow.h"
+#include "app_fixture.h"
+#include "core/settings_file.h"
+#include "core/settings_strings.h"
+#include "framework/stextbox.h"
+#include "platform/db/locks.h"
+#include "platform/device/callerid.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace memberpos;
+namespace marks = core::marks;
+
+namespace {
+
+// A working folder whose settings file holds the given settings; the program starts in it.
+struct Folder {
+    test::TempWorkdir wd;
+    core::ScopedScriptedMessages messages;
+    QString previousDir;
+
+    explicit Folder(std::initializer_list<std::pair<core::MarkPos, const char*>> settings)
+    {
+        qputenv("MEMBERPOS_KEY_FILE", wd.file("key/install.key").toUtf8());
+        previousDir = QDir::currentPath();
+        QDir::setCurrent(wd.path());
+        core::setWorkDir(wd.path());
+        core::init(1);
+        for (const auto& [at, value] : settings)
+            core::setMark(at, QString::fromLatin1(value));
+        core::saveSettingsFile();
+        core::init(0);
+    }
+    ~Folder()
+    {
+        device::setCallerIdFactory({});
+        qunsetenv("MEMBERPOS_KEY_FILE");
+        QDir::setCurrent(previousDir);
+    }
+};
+
+void typeInto(QWidget* form, QWidget* box, const QString& text)
+{
+    QApplication::setActiveWindow(form);
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTest::keyClicks(box, text);
+}
+
+} // namespace
+
+TEST(Program, StartsToTheLoginAndEndsThroughIt)
+{
+    Folder folder{{marks::screen_mode, "2"}, {marks::invoice_wizard, "2"}, {marks::oplog_on, "1"}};
+    test::StandIn menu{"funmp"};
+    device::StandInCallerIdBox* box = nullptr;
+    device::setCallerIdFactory([&] {
+        auto b = std::make_unique<device::StandInCallerIdBox>();
+        box = b.get();
+        return b;
+    });
+
+    app::Program program;
+    ASSERT_TRUE(program.start());
+    QApplication::processEvents();
+    app::MainWindow* main = program.mainWindow();
+    app::Getpass* login = program.login();
+    ASSERT_TRUE(main && login);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_EQ(main->size(), QSize(1280, 800));
+    EXPECT_TRUE(main->windowTitle().endsWith(QStringLiteral("軟體版本:V06.00.0214")));
+    EXPECT_TRUE(login->isVisible());
+    EXPECT_EQ(login->size(), QSize(1280, 800));
+    EXPECT_EQ(login->parentWidget(), main);
+    const auto& g = core::globals();
+    EXPECT_EQ(g._checkmode, 4);
+    EXPECT_EQ(g._helpwidth, 1280);
+    EXPECT_EQ(g._xtouchset, 4);
+    EXPECT_EQ(core::getmark(61, 1), QStringLiteral("1"));
+    ASSERT_NE(program.callerId(), nullptr);
+    EXPECT_EQ(program.camera(), nullptr);
+    // The running workstation has its log open: another one cannot take it alone.
+    EXPECT_TRUE(db::defaultConnection().tableExists("syskvlog"));
+    auto other = db::makeLockManager(db::defaultConnection().config());
+    EXPECT_FALSE(other->tryUse("sys", db::UseMode::Exclusive));
+    other.reset();
+
+    typeInto(login, login->accountBox(), QStringLiteral("5831"));
+    typeInto(login, login->passwordBox(), QStringLiteral("5831"));
+    QTest::mouseClick(login->loginButton(), Qt::LeftButton);
+    ASSERT_EQ(menu.opened(), 1);
+    EXPECT_EQ(menu.openings()[0].args, (QVariantList{1280, 800}));
+    EXPECT_FALSE(program.ended());
+
+    QTest::mouseClick(login->exitButton(), Qt::LeftButton);
+    EXPECT_TRUE(program.ended());
+    program.run(); // the loop has nothing left to wait for
+    program.shutdown();
+    EXPECT_EQ(box->freed(), 1);
+    EXPECT_TRUE(main->windowTitle().isEmpty());
+    EXPECT_FALSE(main->wallpaperShown());
+    EXPECT_FALSE(core::globals()._xverno.has_value());
+    EXPECT_FALSE(db::hasDefaultConnection());
+}
+
+TEST(Program, ScreensNotInTheProgramYetSaySo)
+{
+    Folder folder{{marks::invoice_wizard, "1"}, {marks::photo_wizard, "1"}};
+    app::Program program;
+    ASSERT_TRUE(program.start());
+    EXPECT_EQ(program.callerId(), nullptr) << "no caller-ID box with invoices on";
+    EXPECT_NE(program.camera(), nullptr);
+    // screen_mode '0': the login takes the main window's own size.
+    EXPECT_EQ(program.login()->size(), program.mainWindow()->size());
+
+    QString said;
+    framework::setOpenObserver([&](framework::Stdforms& form) {
+        QTimer::singleShot(0, &form, [&form, &said] {
+            said = form.findChild<QLabel*>(QStringLiteral("message"))->text();
+            QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("cmdBack")),
+                              Qt::LeftButton);
+        });
+    });
+    EXPECT_TRUE(framework::openForm(QStringLiteral("output4"), {1366, 768}).has_value());
+    framework::setOpenObserver({});
+    EXPECT_TRUE(said.contains(QStringLiteral("尚未開放")));
+    EXPECT_TRUE(framework::formExists(QStringLiteral("funmp")));
+    QTest::mouseClick(program.login()->exitButton(), Qt::LeftButton);
+    EXPECT_TRUE(program.ended());
+}
+
+TEST(Program, EndsBeforeTheMainWindowWhenTheRebuildIsRefusedOrTheConsoleIsAsked)
+{
+    {
+        Folder folder{{marks::rebuild_on_upgrade, "!"}};
+        folder.messages->answer(core::kAnswerNo);
+        app::Program program;
+        EXPECT_FALSE(program.start());
+        EXPECT_EQ(program.mainWindow(), nullptr);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(folder.messages->last().text, QStringLiteral("請重新確認後再執行本系統!"));
+        EXPECT_FALSE(db::hasDefaultConnection());
+    }
+    {
+        Folder folder{};
+        QFile marker(folder.wd.file("sysinit.exe"));
+        ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+        marker.close();
+        app::Program program;
+        EXPECT_FALSE(program.start());
+        EXPECT_EQ(program.mainWindow(), nullptr);
+        EXPECT_FALSE(db::hasDefaultConnection());
+    }
+}

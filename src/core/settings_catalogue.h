@@ -30,17 +30,22 @@ struct MarkPos {
     X(status_bar_on, 'M', 38, 1, "'1' = the status bar is shown")                                  \
     X(close_all_at_exit, 'M', 39, 1, "'1' = the teardown closes every open file")                  \
     X(rights_check, 'M', 40, 1, "'1' = the rights test reports refused rights")                    \
+    X(report_export_type, 'M', 58, 1, "plain export kind: '1' list, '2' none, '3'/'0'/blank text") \
     X(printer_choice, 'M', 60, 1, "'0' = print set-up dialog; else a printer from the list")       \
     X(range_preset_query, 'M', 61, 1, "'1' = range fields preset by a query (set at every start)") \
     X(null_as_blank, 'M', 62, 1, "'0' = null values shown as empty text")                          \
+    X(ask_page_range, 'M', 78, 1, "'1' = the invoice report asks the pages before printing")       \
     X(key_upper_case, 'M', 80, 1, "'1' = look-up key fields turn their text into upper case")      \
     X(sql_retry_count, 'M', 81, 3, "tries of a central-server transaction mode or commit; 0 = 20") \
+    X(page_setup_dialog, 'M', 85, 1, "'1' = the report toolbar's page set-up records the values")  \
+    X(layout_printer_update, 'M', 92, 1, "'0' = layouts keep their stored printer settings")       \
     X(sql_lookup_tries, 'M', 101, 3, "largest number of tries of a look-up; 0 = no limit")         \
     X(oplog_on, 'M', 104, 1, "'0' = no operation log; '1' = log table kept and archived")          \
     X(phrase_source, 'M', 106, 1, "phrases: '0' the picker form, '2' the server, else local")      \
     X(show_setting_changes, 'M', 107, 1, "'!' = the snapshot comparison shows its report")         \
     X(hide_export, 'M', 108, 1, "'!' = the report toolbars' export button is hidden")              \
     X(adjust_buttons_off, 'M', 111, 1, "'1' = the toolbars' adjust buttons are hidden")            \
+    X(page_count_method, 'M', 112, 1, "'1' counting run, '2' file count, else as the report asks") \
     X(no_save_continue_prompt, 'M', 113, 1, "'1' = no question after a save (set at every start)") \
     X(qty_decimals, 'M', 250, 1, "decimal places of quantities")                                   \
     X(price_decimals, 'M', 251, 1, "decimal places of unit prices")                                \

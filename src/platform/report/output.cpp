@@ -273,9 +273,10 @@ bool writePlainText(const Document& doc, const QString& path, ReportError* error
 bool printDocument(const Document& doc, QPrinter& printer, int from, int to, ReportError* error,
                    int copies)
 {
-    const QString name = printer.outputFormat() == QPrinter::NativeFormat
-                             ? printer.printerName()
-                             : printer.outputFileName();
+    QString name = printer.outputFormat() == QPrinter::NativeFormat ? printer.printerName()
+                                                                    : printer.outputFileName();
+    if (name.isEmpty())
+        name = printer.printerName();
     auto refuse = [&](const QString& why) {
         if (error)
             *error = ReportError{ReportError::PrinterNotReady, name, why};
@@ -286,8 +287,9 @@ bool printDocument(const Document& doc, QPrinter& printer, int from, int to, Rep
             return refuse(QStringLiteral("no such printer"));
         if (printer.printerState() == QPrinter::Error)
             return refuse(QStringLiteral("the printer reports a fault"));
-    } else if (name.isEmpty()) {
-        return refuse(QStringLiteral("no output file"));
+    } else if (printer.outputFileName().isEmpty()) {
+        // Qt turns a printer it does not know into a file printer without a file.
+        return refuse(QStringLiteral("no such printer"));
     }
     const PageRange r = pageRange(doc, from, to);
     if (r.empty())

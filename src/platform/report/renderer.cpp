@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <map>
 #include <stdexcept>
 
 Q_DECLARE_METATYPE(memberpos::text::Decimal)
@@ -151,8 +152,9 @@ bool evaluated(const Element& e)
            e.kind == ElementKind::QrCode || (e.kind == ElementKind::Picture && !e.expr.isEmpty());
 }
 
-// One script engine per run; each band's expressions are one function called once per
-// band printed, so a row costs one call however many fields it has.
+// One script engine per run. The bands printed once per row (detail, group headers and
+// footers) and the group keys and totals' inputs are worked out for a block of rows in
+// one call; the other bands are one function called once per band printed.
 class Evaluator {
 public:
     explicit Evaluator(const RenderOptions& options)
@@ -177,16 +179,11 @@ public:
         c.name = QStringLiteral("__memberpos_band%1").arg(compiled_.size());
         c.exprs = exprs;
         c.elements = std::move(owners);
-        QString src = QStringLiteral("var ") + c.name + QStringLiteral(" = function(){ return [");
-        for (qsizetype i = 0; i < exprs.size(); ++i) {
-            if (i)
-                src += u',';
-            src += QStringLiteral("(\n") + exprs.at(i) + QStringLiteral("\n)");
-        }
-        src += QStringLiteral("]; };");
-        const script::ScriptResult r = engine_.run(src);
+        const script::ScriptResult r =
+            engine_.run(QStringLiteral("var ") + c.name + QStringLiteral(" = function(){ return ") +
+                        list(exprs) + QStringLiteral("; };"));
         if (!r.ok)
-            blame(c, r.error);
+            blame(c, r.error, false);
         compiled_.push_back(std::move(c));
         return int(compiled_.size()) - 1;
     }
@@ -199,39 +196,113 @@ public:
         script::ScriptResult err;
         const QVariant v = engine_.evaluate(c.name + QStringLiteral("()"), &err);
         if (!err.ok)
-            blame(c, err.error);
+            blame(c, err.error, true);
         return v.toList();
+    }
+
+    void compileRows(const QStringList& exprs, std::vector<const Element*> owners)
+    {
+        rows_ = Compiled{QStringLiteral("__memberpos_rows"), std::move(owners), exprs};
+        const script::ScriptResult r = engine_.run(
+            QStringLiteral("var __memberpos_global = this;\n"
+                           "var __memberpos_rows = function(rows){ var out = [];\n"
+                           "for (var i = 0; i < rows.length; ++i) { var r = rows[i]; row = r;\n"
+                           "for (var k in r) __memberpos_global[k] = r[k];\n"
+                           "out.push(") +
+            list(exprs) + QStringLiteral("); } return out; };"));
+        if (!r.ok)
+            blame(rows_, r.error, false);
+    }
+
+    // The per-row values of each of `rows`; the engine's current row is the last one.
+    std::vector<QVariantList> evaluateRows(const std::vector<QVariantMap>& rows, int firstRow)
+    {
+        std::vector<QVariantList> out;
+        if (rows_.exprs.isEmpty()) {
+            out.resize(rows.size());
+            return out;
+        }
+        QVariantList block;
+        block.reserve(qsizetype(rows.size()));
+        for (const QVariantMap& r : rows)
+            block.push_back(r);
+        engine_.setValue(QStringLiteral("__memberpos_block"), block);
+        script::ScriptResult err;
+        const QVariantList values =
+            engine_.evaluate(QStringLiteral("__memberpos_rows(__memberpos_block)"), &err).toList();
+        if (!err.ok) {
+            for (size_t i = 0; i < rows.size(); ++i) {
+                engine_.setRow(rows[i]);
+                blameRow(rows_, int(i) + firstRow);
+            }
+            throw Failed{err.error};
+        }
+        out.reserve(rows.size());
+        for (const QVariant& v : values)
+            out.push_back(v.toList());
+        out.resize(rows.size());
+        return out;
     }
 
     void setRow(const QVariantMap& row) { engine_.setRow(row); }
     void setValue(const QString& name, const QVariant& v) { engine_.setValue(name, v); }
 
 private:
-    // Finds the expression that failed so the message can name its element.
-    [[noreturn]] void blame(const Compiled& c, const QString& error)
+    static QString list(const QStringList& exprs)
+    {
+        QString src = QStringLiteral("[");
+        for (qsizetype i = 0; i < exprs.size(); ++i) {
+            if (i)
+                src += u',';
+            src += QStringLiteral("(\n") + exprs.at(i) + QStringLiteral("\n)");
+        }
+        return src + u']';
+    }
+
+    // Finds the expression that failed so the message can name its element: `run`
+    // evaluates each one on the current row, otherwise each is only parsed.
+    [[noreturn]] void blame(const Compiled& c, const QString& error, bool run)
+    {
+        for (qsizetype i = 0; i < c.exprs.size(); ++i) {
+            script::ScriptResult r;
+            engine_.evaluate(QStringLiteral("(function(){ return (\n") + c.exprs.at(i) +
+                                 (run ? QStringLiteral("\n); })()") : QStringLiteral("\n); })")),
+                             &r);
+            if (!r.ok)
+                throw Failed{where(c, i) + r.error};
+        }
+        throw Failed{error};
+    }
+
+    void blameRow(const Compiled& c, int row)
     {
         for (qsizetype i = 0; i < c.exprs.size(); ++i) {
             script::ScriptResult r;
             engine_.evaluate(QStringLiteral("(function(){ return (\n") + c.exprs.at(i) +
                                  QStringLiteral("\n); })()"),
                              &r);
-            if (!r.ok) {
-                const Element* e = c.elements.at(size_t(i));
-                throw Failed{(e ? e->where : QStringLiteral("?")) + QStringLiteral(" \"") +
-                             c.exprs.at(i) + QStringLiteral("\": ") + r.error};
-            }
+            if (!r.ok)
+                throw Failed{where(c, i) + QStringLiteral("(record %1) ").arg(row + 1) + r.error};
         }
-        throw Failed{error};
+    }
+
+    static QString where(const Compiled& c, qsizetype i)
+    {
+        const Element* e = c.elements.at(size_t(i));
+        return (e ? e->where : QStringLiteral("groups")) + QStringLiteral(" \"") + c.exprs.at(i) +
+               QStringLiteral("\": ");
     }
 
     script::Engine engine_;
     std::vector<Compiled> compiled_;
+    Compiled rows_;
 };
 
 struct BandPlan {
     const Band* band = nullptr;
-    int fn = -1;                            // its function in the evaluator
-    std::vector<int> valueIndex;            // element -> index into the call's values, -1
+    int fn = -1;                            // its own function, when not worked out per row
+    int batchOffset = -1;                   // else: where its values start in the row's values
+    std::vector<int> valueIndex;            // element -> index into the values, -1
     std::vector<Accumulator*> accumulators; // element -> its accumulator, or nullptr
 };
 
@@ -267,20 +338,32 @@ public:
     }
 
 private:
+    static constexpr int kBlock = 256; // rows worked out per call
+
     void plan()
     {
-        auto planBand = [&](const Band& b, BandPlan& p) {
+        QStringList rowExprs;
+        std::vector<const Element*> rowOwners;
+        for (const Group& g : l_.groups) {
+            rowExprs << g.expr;
+            rowOwners.push_back(nullptr);
+        }
+        // Bands printed per row whose expressions do not ask for the page number are
+        // worked out with the row; the page number is only known once placed.
+        auto planBand = [&](const Band& b, BandPlan& p, bool perRow) {
             p.band = &b;
             QStringList exprs;
             std::vector<const Element*> owners;
             p.valueIndex.assign(b.elements.size(), -1);
             p.accumulators.assign(b.elements.size(), nullptr);
+            bool pageNo = false;
             for (size_t i = 0; i < b.elements.size(); ++i) {
                 const Element& e = b.elements[i];
                 if (evaluated(e)) {
                     p.valueIndex[i] = int(exprs.size());
                     exprs << e.expr;
                     owners.push_back(&e);
+                    pageNo = pageNo || e.expr.contains(QLatin1String("_pageno"));
                 } else if (e.aggregate != Aggregate::None) {
                     accumulators_.push_back(std::make_unique<Accumulator>(e.aggregate));
                     Accumulator* acc = accumulators_.back().get();
@@ -288,13 +371,19 @@ private:
                     inputs_.push_back({&e, acc, -1});
                 }
             }
-            p.fn = ev_.compile(exprs, owners);
+            if (perRow && !pageNo) {
+                p.batchOffset = int(batched_.size());
+                for (qsizetype i = 0; i < exprs.size(); ++i)
+                    batched_.push_back({exprs.at(i), owners[size_t(i)]});
+            } else {
+                p.fn = ev_.compile(exprs, owners);
+            }
         };
-        planBand(l_.title, title_);
-        planBand(l_.pageHeader, pageHeader_);
-        planBand(l_.detail, detail_);
-        planBand(l_.pageFooter, pageFooter_);
-        planBand(l_.summary, summary_);
+        planBand(l_.title, title_, false);
+        planBand(l_.pageHeader, pageHeader_, false);
+        planBand(l_.detail, detail_, true);
+        planBand(l_.pageFooter, pageFooter_, false);
+        planBand(l_.summary, summary_, false);
         for (size_t i = 0; i < pageFooter_.accumulators.size(); ++i)
             if (pageFooter_.accumulators[i])
                 pageAccs_.push_back(pageFooter_.accumulators[i]);
@@ -302,27 +391,45 @@ private:
         groupFooters_.resize(l_.groups.size());
         groupAccs_.resize(l_.groups.size());
         for (size_t g = 0; g < l_.groups.size(); ++g) {
-            planBand(l_.groups[g].header, groupHeaders_[g]);
-            planBand(l_.groups[g].footer, groupFooters_[g]);
+            planBand(l_.groups[g].header, groupHeaders_[g], true);
+            planBand(l_.groups[g].footer, groupFooters_[g], true);
             for (Accumulator* a : groupFooters_[g].accumulators)
                 if (a)
                     groupAccs_[g].push_back(a);
         }
-        // The per-row function: the group keys, then every aggregate's input.
-        QStringList exprs;
-        std::vector<const Element*> owners;
-        for (const Group& g : l_.groups) {
-            exprs << g.expr;
-            owners.push_back(nullptr);
-        }
+        // The row's values: the group keys, every aggregate's input, then the bands.
         for (Input& in : inputs_) {
             if (in.element->expr.trimmed().isEmpty())
                 continue;
-            in.index = int(exprs.size());
-            exprs << in.element->expr;
-            owners.push_back(in.element);
+            in.index = int(rowExprs.size());
+            rowExprs << in.element->expr;
+            rowOwners.push_back(in.element);
         }
-        rowFn_ = ev_.compile(exprs, owners);
+        batchBase_ = int(rowExprs.size());
+        for (const auto& [expr, owner] : batched_) {
+            rowExprs << expr;
+            rowOwners.push_back(owner);
+        }
+        ev_.compileRows(rowExprs, rowOwners);
+    }
+
+    const QVariantList& rowValues(int r)
+    {
+        const int block = r / kBlock;
+        auto it = blocks_.find(block);
+        if (it == blocks_.end()) {
+            const int first = block * kBlock;
+            const int last = std::min(first + kBlock, rows_.rowCount());
+            std::vector<QVariantMap> maps;
+            maps.reserve(size_t(last - first));
+            for (int i = first; i < last; ++i)
+                maps.push_back(rows_.rowMap(i));
+            it = blocks_.emplace(block, ev_.evaluateRows(maps, first)).first;
+            engineRow_ = last - 1;
+            // The block before stays for the footers of a group that ended in it.
+            blocks_.erase(blocks_.begin(), blocks_.lower_bound(block - 1));
+        }
+        return it->second[size_t(r - block * kBlock)];
     }
 
     void ensureRow(int r)
@@ -343,11 +450,11 @@ private:
         for (Accumulator* a : pageAccs_)
             a->reset();
         if (pageno_ == 1 && l_.title.present) {
-            drawBand(title_, l_.margins.left(), y_);
+            drawBand(title_, l_.margins.left(), y_, lastPlacedRow_);
             y_ += l_.title.height;
         }
         if (l_.pageHeader.present) {
-            drawBand(pageHeader_, l_.margins.left(), y_);
+            drawBand(pageHeader_, l_.margins.left(), y_, currentRow_);
             y_ += l_.pageHeader.height;
         }
     }
@@ -356,17 +463,14 @@ private:
     {
         if (doc_.pages.empty())
             return;
-        if (l_.pageFooter.present) {
-            const int keep = engineRow_;
-            ensureRow(lastPlacedRow_);
+        if (l_.pageFooter.present)
             drawBand(pageFooter_, l_.margins.left(),
-                     l_.pageSize.height() - l_.margins.bottom() - l_.pageFooter.height);
-            ensureRow(keep);
-        }
+                     l_.pageSize.height() - l_.margins.bottom() - l_.pageFooter.height,
+                     lastPlacedRow_);
     }
 
-    // Places a band below the previous one, on a new page when it does not fit.
-    void place(const BandPlan& p, bool content = true)
+    // Places a band of row `r` below the previous one, on a new page when it does not fit.
+    void place(const BandPlan& p, int r)
     {
         if (!p.band->present)
             return;
@@ -376,9 +480,9 @@ private:
             closePage();
             newPage();
         }
-        drawBand(p, l_.margins.left(), y_);
+        drawBand(p, l_.margins.left(), y_, r);
         y_ += p.band->height;
-        contentOnPage_ = contentOnPage_ || content;
+        contentOnPage_ = true;
     }
 
     void runBands(int n)
@@ -387,8 +491,7 @@ private:
         std::vector<QString> prevKeys(groups);
         newPage();
         for (int r = 0; r < n; ++r) {
-            ensureRow(r);
-            const QVariantList in = ev_.call(rowFn_);
+            const QVariantList in = rowValues(r);
             std::vector<QString> keys(groups);
             for (size_t g = 0; g < groups; ++g)
                 keys[g] = in.value(int(g)).toString();
@@ -401,23 +504,20 @@ private:
                         changed = g;
                         break;
                     }
-                for (size_t g = groups; g-- > changed;) {
-                    ensureRow(r - 1);
-                    place(groupFooters_[g]);
-                }
+                for (size_t g = groups; g-- > changed;)
+                    place(groupFooters_[g], r - 1);
             }
+            currentRow_ = r;
             for (size_t g = changed; g < groups; ++g) {
-                ensureRow(r);
                 if (l_.groups[g].newPage && contentOnPage_) {
                     closePage();
                     newPage();
                 }
                 for (Accumulator* a : groupAccs_[g])
                     a->reset();
-                place(groupHeaders_[g]);
+                place(groupHeaders_[g], r);
             }
-            ensureRow(r);
-            place(detail_);
+            place(detail_, r);
             lastPlacedRow_ = r;
             for (const Input& i : inputs_)
                 i.acc->add(i.index >= 0 ? in.value(i.index) : QVariant(true));
@@ -425,8 +525,8 @@ private:
         }
         if (n > 0)
             for (size_t g = groups; g-- > 0;)
-                place(groupFooters_[g]);
-        place(summary_);
+                place(groupFooters_[g], n - 1);
+        place(summary_, n - 1);
         closePage();
     }
 
@@ -436,14 +536,14 @@ private:
         const int perPage = s.columns * s.rows;
         for (int r = 0; r < n; ++r) {
             const int cell = r % perPage;
+            currentRow_ = r;
             if (cell == 0) {
                 closePage();
                 newPage();
             }
-            ensureRow(r);
             const double x = l_.margins.left() + (cell % s.columns) * (s.width + s.hgap);
             const double y = y_ + (cell / s.columns) * (s.height + s.vgap);
-            drawBand(detail_, x, y);
+            drawBand(detail_, x, y, r);
             lastPlacedRow_ = r;
         }
         if (doc_.pages.empty())
@@ -469,21 +569,28 @@ private:
         return it.value();
     }
 
-    void drawBand(const BandPlan& p, double ox, double oy)
+    void drawBand(const BandPlan& p, double ox, double oy, int r)
     {
         const Band& b = *p.band;
-        const QVariantList values = ev_.call(p.fn);
+        QVariantList values;
+        if (p.batchOffset >= 0) {
+            if (r >= 0)
+                values = rowValues(r).mid(batchBase_ + p.batchOffset);
+        } else {
+            ensureRow(r);
+            values = ev_.call(p.fn);
+        }
         Page& page = doc_.pages.back();
         for (size_t i = 0; i < b.elements.size(); ++i) {
             const Element& e = b.elements[i];
-            const QRectF r = e.rect.translated(ox, oy);
+            const QRectF rect = e.rect.translated(ox, oy);
             QVariant v;
             if (p.valueIndex[i] >= 0)
                 v = values.value(p.valueIndex[i]);
             else if (p.accumulators[i])
                 v = p.accumulators[i]->result();
             DrawItem d;
-            d.rect = r;
+            d.rect = rect;
             d.font = e.font;
             d.flags = e.align | (e.wrap ? int(Qt::TextWordWrap) : 0);
             d.color = e.color;
@@ -502,7 +609,7 @@ private:
                 break;
             case ElementKind::Line:
                 d.kind = DrawItem::Line;
-                d.line = QLineF(r.topLeft(), r.bottomRight());
+                d.line = QLineF(rect.topLeft(), rect.bottomRight());
                 break;
             case ElementKind::Box:
                 d.kind = DrawItem::Rect;
@@ -513,9 +620,10 @@ private:
                 if (d.image.isNull())
                     continue;
                 if (e.keepAspect) {
-                    QSizeF s = QSizeF(d.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
-                    d.rect = QRectF(r.x() + (r.width() - s.width()) / 2,
-                                    r.y() + (r.height() - s.height()) / 2, s.width(), s.height());
+                    QSizeF s = QSizeF(d.image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
+                    d.rect =
+                        QRectF(rect.x() + (rect.width() - s.width()) / 2,
+                               rect.y() + (rect.height() - s.height()) / 2, s.width(), s.height());
                 }
                 break;
             }
@@ -524,13 +632,13 @@ private:
                     v.isValid() && !v.isNull() ? v.toString().trimmed() : QString();
                 if (data.isEmpty())
                     continue;
-                QRectF bars = r;
+                QRectF bars = rect;
                 if (e.showText) {
-                    const double th = std::min(r.height() * 0.3, e.font.size * 25.4 / 72 * 1.3);
-                    bars.setHeight(r.height() - th);
+                    const double th = std::min(rect.height() * 0.3, e.font.size * 25.4 / 72 * 1.3);
+                    bars.setHeight(rect.height() - th);
                     DrawItem t = d;
                     t.kind = DrawItem::Text;
-                    t.rect = QRectF(r.x(), bars.bottom(), r.width(), th);
+                    t.rect = QRectF(rect.x(), bars.bottom(), rect.width(), th);
                     t.flags = Qt::AlignHCenter | Qt::AlignVCenter;
                     t.text = data;
                     page.items.push_back(std::move(t));
@@ -549,7 +657,7 @@ private:
                     continue;
                 QString err;
                 d.kind = DrawItem::Bars;
-                d.bars = qrModules(data, e.qrLevel, r, &err);
+                d.bars = qrModules(data, e.qrLevel, rect, &err);
                 if (!err.isEmpty())
                     throw Failed{e.where + QStringLiteral(": ") + err};
                 break;
@@ -562,7 +670,7 @@ private:
     struct Input {
         const Element* element;
         Accumulator* acc;
-        int index; // into the per-row call's values; -1 counts rows
+        int index; // into the row's values; -1 counts rows
     };
 
     const Layout& l_;
@@ -574,14 +682,17 @@ private:
     int pageno_ = 0;
     int engineRow_ = -2;
     int lastPlacedRow_ = -1;
+    int currentRow_ = 0;
     bool contentOnPage_ = false;
-    int rowFn_ = -1;
+    int batchBase_ = 0;
     BandPlan title_, pageHeader_, detail_, pageFooter_, summary_;
     std::vector<BandPlan> groupHeaders_, groupFooters_;
     std::vector<std::unique_ptr<Accumulator>> accumulators_;
     std::vector<Input> inputs_;
+    std::vector<std::pair<QString, const Element*>> batched_;
     std::vector<Accumulator*> pageAccs_;
     std::vector<std::vector<Accumulator*>> groupAccs_;
+    std::map<int, std::vector<QVariantList>> blocks_;
     QHash<QString, QImage> pictures_;
 };
 

@@ -81,9 +81,10 @@ inline QStringList pdfPages(const QString& pdf)
         return {};
     // NFKC: the CJK faces share glyphs between a character and its radical (小 and ⼩),
     // and the PDF's text map may name either.
-    QStringList pages = QString::fromUtf8(p.readAllStandardOutput())
-                            .normalized(QString::NormalizationForm_KC)
-                            .split(QChar('\f'));
+    QString text =
+        QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+    text.replace(QChar(0x2ED1), QChar(0x9577)); // the radical of 長, which NFKC keeps
+    QStringList pages = text.split(QChar('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;

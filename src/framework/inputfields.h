@@ -15,7 +15,8 @@
 //
 //   Getkey     caption `Label1` and one-line text box `Text1`; its phrase group is the
 //              caption.
-//   InputBox   the one-line text box of the library (Getkey's Text1, Stextbox).
+//   InputBox   the one-line text box of the library (Getkey's Text1, Stextbox, the
+//              look-up fields' box).
 #include <QLineEdit>
 #include <QPointer>
 #include <QString>
@@ -135,7 +136,8 @@ public:
     void setValueKind(ValueKind kind) { kind_ = kind; }
     // A form's own read-only flag, kept whatever the state.
     void setKeepReadOnly(bool on);
-    bool enterable() const { return inputAllowed(this); }
+    // Whether the box takes input now; a subclass may narrow the form-state rule.
+    virtual bool enterable() const { return inputAllowed(this); }
     void refreshState();
 
     PhraseProps& phraseProps() { return phrase_; }

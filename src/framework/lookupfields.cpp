@@ -16,7 +16,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -182,48 +181,21 @@ namespace {
 bool refocusing = false;
 } // namespace
 
-LookupBox::LookupBox(bool editMenu, QWidget* parent) : QLineEdit(parent), editMenu_(editMenu)
+LookupBox::LookupBox(bool editMenu, QWidget* parent) : InputBox(parent), editMenu_(editMenu)
 {
     setToolTip(tr2(QStringLiteral("按滑鼠二下可瀏覽資料"),
                    QStringLiteral("Browsable data under the mouse two")));
     connect(this, &QLineEdit::textEdited, this, &LookupBox::upperCase);
-    attachForm();
-}
-
-void LookupBox::attachForm()
-{
-    Stdforms* form = formOf(this);
-    if (form != form_) {
-        disconnect(stateLink_);
-        form_ = form;
-        if (form)
-            stateLink_ = connect(form, &Stdforms::condflagChanged, this, &LookupBox::refreshState);
-    }
-    refreshState();
+    // Again now that the main-key rule is in place.
+    link_->attach();
 }
 
 bool LookupBox::enterable() const
 {
-    if (!form_)
-        return true;
-    const int state = form_->pcondflag();
-    if (props_.pmainkey)
-        return state == kAdding;
-    return state == kAdding || state == kEditing;
-}
-
-void LookupBox::refreshState()
-{
-    const bool open = enterable();
-    setReadOnly(!open);
-    setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
-}
-
-bool LookupBox::event(QEvent* e)
-{
-    if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show)
-        attachForm();
-    return QLineEdit::event(e);
+    if (!InputBox::enterable())
+        return false;
+    const Stdforms* f = formOf(this);
+    return !props_.pmainkey || !f || f->pcondflag() == kAdding;
 }
 
 void LookupBox::upperCase(const QString& typed)
@@ -243,52 +215,27 @@ void LookupBox::upperCase(const QString& typed)
 
 void LookupBox::keyPressEvent(QKeyEvent* e)
 {
-    const int key = e->key();
-    if (e->modifiers() == Qt::NoModifier || e->modifiers() == Qt::KeypadModifier) {
-        if (key == Qt::Key_F2) {
-            lookup();
-            e->accept();
-            return;
-        }
-        if (key >= Qt::Key_F3 && key <= Qt::Key_F12) {
-            if (form_)
-                form_->handleFunctionKey(key);
-            e->accept();
-            return;
-        }
-    }
-    QLineEdit::keyPressEvent(e);
-}
-
-void LookupBox::mouseDoubleClickEvent(QMouseEvent* e)
-{
-    if (e->button() == Qt::LeftButton && enterable()) {
-        e->accept();
+    const Qt::KeyboardModifiers mods = e->modifiers() & ~Qt::KeypadModifier;
+    if (mods == Qt::NoModifier && e->key() == Qt::Key_F2) {
         lookup();
+        e->accept();
         return;
     }
-    e->accept();
+    InputBox::keyPressEvent(e);
 }
 
 void LookupBox::contextMenuEvent(QContextMenuEvent* e)
 {
     e->accept();
     emit rightClicked();
-    if (!editMenu_)
-        return;
-    auto* menu = new QMenu(this);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction(tr2(QStringLiteral("剪  下"), QStringLiteral("Cut")), this, &QLineEdit::cut);
-    menu->addAction(tr2(QStringLiteral("複  製"), QStringLiteral("Copy")), this, &QLineEdit::copy);
-    menu->addAction(tr2(QStringLiteral("貼 上"), QStringLiteral("Paste")), this, &QLineEdit::paste);
-    menu->addAction(tr2(QStringLiteral("全 選"), QStringLiteral("Select all")), this,
-                    &QLineEdit::selectAll);
-    menu->popup(e->globalPos());
+    if (editMenu_)
+        InputBox::contextMenuEvent(e);
 }
 
 void LookupBox::lookup()
 {
-    attachForm();
+    link_->attach();
+    Stdforms* owner = form();
     if (!enterable())
         return;
     const QString name = props_.pshowform.trimmed();
@@ -296,16 +243,16 @@ void LookupBox::lookup()
         return; // no picker to open: the field stays as it is
     // While the picker is open the focus is away in its window, which is no leaving of
     // the field; pfuture2 tells every look-up field of the form so.
-    if (form_)
-        form_->pfuture2 = kWindowsOpen;
+    if (owner)
+        owner->pfuture2 = kWindowsOpen;
     QPointer<LookupBox> self(this);
     const std::optional<QString> answer =
         openForm(name, {text(), props_.pshowrow, props_.pshowcol}, window());
     if (!self)
         return;
     // The picked value is checked like a typed one when the focus leaves the field.
-    if (form_)
-        form_->pfuture2 = QString();
+    if (Stdforms* back = form())
+        back->pfuture2 = QString();
     if (answer && *answer != kNoShow)
         setText(*answer);
     // Back to the form's window (a window manager does it; not every platform does).
@@ -328,8 +275,9 @@ bool LookupBox::refuse(const QString& chinese, const QString& english)
 
 bool LookupBox::valid()
 {
-    attachForm();
-    const int state = form_ ? form_->pcondflag() : kEditing;
+    link_->attach();
+    Stdforms* owner = form();
+    const int state = owner ? owner->pcondflag() : kEditing;
     bool ok = true;
     if (state == kUndoing || text().trimmed().isEmpty()) {
         ok = true;
@@ -366,7 +314,8 @@ bool LookupBox::valid()
 
 void LookupBox::focusInEvent(QFocusEvent* e)
 {
-    attachForm();
+    // A code keeps its caret where the click put it: no select-all on entry.
+    link_->attach();
     entered_ = true;
     QLineEdit::focusInEvent(e);
 }
@@ -387,9 +336,10 @@ void LookupBox::focusOutEvent(QFocusEvent* e)
     }
     if (!entered_ || checking_ || isReadOnly())
         return;
-    if (form_ && form_->pfuture2.toString() == kWindowsOpen)
+    Stdforms* owner = form();
+    if (owner && owner->pfuture2.toString() == kWindowsOpen)
         return;
-    if (!isVisible() || (form_ && !form_->isVisible()))
+    if (!isVisible() || (owner && !owner->isVisible()))
         return; // the form is closing
     entered_ = false;
     checking_ = true;

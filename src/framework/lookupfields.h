@@ -17,11 +17,10 @@
 //
 // The fields follow their form's state: a main key is enterable only while adding, any
 // other field while adding or editing.
+#include "framework/inputfields.h"
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
 
-#include <QLineEdit>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -30,8 +29,8 @@ class QLabel;
 
 namespace memberpos::framework {
 
-// The picker answer that leaves a field as it was.
-inline const QString kNoShow = QStringLiteral("NOSHOW");
+// The picker answer that leaves a field as it was (the same answer as the phrase pick's).
+inline const QString& kNoShow = kPhraseNoShow;
 // What a form set's pfuture2 holds while a look-up field's picker is open.
 inline const QString kWindowsOpen = QStringLiteral("WINDOWS");
 
@@ -69,8 +68,10 @@ struct LookupProps {
     KeyMatch match = KeyMatch::Exact;
 };
 
-// The text box of both classes: look-up, check, state, keys and case.
-class LookupBox : public QLineEdit {
+// The text box of both classes: look-up, check, state, keys and case. The state rule,
+// the function keys and the edit menu are the library's text box's; a main key narrows
+// the rule to adding.
+class LookupBox : public InputBox {
     Q_OBJECT
 
 public:
@@ -82,15 +83,12 @@ public:
 
     // True while the form lets the field take the focus: a main key only while adding,
     // any other field while adding or editing. Without a form the field is enterable.
-    bool enterable() const;
+    bool enterable() const override;
     // The look-up (F2 / double-click); nothing when the field is not enterable.
     void lookup();
     // The check run when the focus leaves the field; true to accept, false to stay. A
     // refused value shows its message and, in touch mode, is emptied.
     bool valid();
-
-    // Follows the form's state (read-only and out of the focus chain when not enterable).
-    void refreshState();
 
     // The connection the check reads; the process connection when none is set.
     void setConnection(db::Connection* connection) { connection_ = connection; }
@@ -104,22 +102,22 @@ signals:
     void rightClicked();
 
 protected:
-    bool event(QEvent* e) override;
+    // A double click always looks up (the phrase pick is off).
+    bool pickEnabled() const override { return true; }
+    void otherPick() override { lookup(); }
+
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
-    void attachForm();
+    Stdforms* form() const { return link_->form(); }
     void upperCase(const QString& typed);
     bool refuse(const QString& chinese, const QString& english);
 
     LookupProps props_;
     bool editMenu_;
-    QPointer<Stdforms> form_;
-    QMetaObject::Connection stateLink_;
     db::Connection* connection_ = nullptr;
     bool entered_ = false;  // the focus came in since the last check
     bool checking_ = false; // a check is running (its message takes the focus)

@@ -2,6 +2,9 @@
 // folder.
 #include "app/program.h"
 #include "input/register.h"
+#if MEMBERPOS_WITH_MAINTENANCE
+#include "maintenance/autondx.h"
+#endif
 
 #include <QApplication>
 
@@ -10,5 +13,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("memberpos"));
     memberpos::input::registerInputForms();
+#if MEMBERPOS_WITH_MAINTENANCE
+    memberpos::maintenance::registerMaintenanceForms();
+#endif
     return memberpos::app::runProgram();
 }

@@ -10,10 +10,13 @@
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "framework/stdforms.h"
+#include "platform/db/postgres_engine.h"
 #include "platform/db/session.h"
+#include "platform/db/store_config.h"
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTimer>
 #include <functional>
 #include <map>
@@ -73,12 +76,28 @@ struct StartedFolder {
     core::ScopedScriptedMessages messages;
     QString previousDir;
 
-    StartedFolder()
+    // `engine` Postgres: the working folder's store.conf names a store of its own on the
+    // test server (check MEMBERPOS_REQUIRE_PG first).
+    explicit StartedFolder(db::Engine engine = db::Engine::Sqlite)
     {
         qputenv("MEMBERPOS_KEY_FILE", wd.file("key/install.key").toUtf8());
         previousDir = QDir::currentPath();
         QDir::setCurrent(wd.path());
         core::setWorkDir(wd.path());
+        if (engine == db::Engine::Postgres) {
+            QString conninfo = QString::fromStdString(testPgConninfo().value_or(std::string()));
+            static const QRegularExpression password(
+                QStringLiteral("(^|\\s)password\\s*=\\s*(\\S*)"));
+            const auto m = password.match(conninfo);
+            shared.engine = db::Engine::Postgres;
+            shared.pgPassword = m.captured(2).toStdString();
+            shared.pgConninfo = conninfo.remove(password).trimmed().toStdString();
+            shared.schemaPrefix = uniqueName("app") + "_";
+            db::saveStoreConfig(wd.stdPath(), shared);
+            // The lock holder's own connection is opened from the connection string alone
+            // (it does not take the stored password yet).
+            qputenv("PGPASSWORD", QByteArray::fromStdString(shared.pgPassword));
+        }
         app::installHooks();
         ok = app::openWorkingStore();
         core::init(1);
@@ -91,6 +110,10 @@ struct StartedFolder {
     {
         core::init(0);
         app::closeWorkingStore();
+        if (shared.engine == db::Engine::Postgres) {
+            db::dropPostgresStore(shared);
+            qunsetenv("PGPASSWORD");
+        }
         qunsetenv("MEMBERPOS_KEY_FILE");
         QDir::setCurrent(previousDir);
     }
@@ -122,6 +145,7 @@ struct StartedFolder {
     }
 
     bool ok = false;
+    db::StoreConfig shared;
 };
 
 } // namespace memberpos::test

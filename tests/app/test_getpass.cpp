@@ -325,6 +325,7 @@ TEST_F(Login, PanelWidthByTheSettingAndScreenshots)
     open(1024, 768);
     EXPECT_EQ(form->panel()->width(), Getpass::kNarrowPanelWidth);
     EXPECT_EQ(form->panel()->x() + form->panel()->width() / 2, 1024 / 2);
+    framework::takeShot(form.get(), QStringLiteral("getpass-narrow-1024"));
     core::setMark(marks::login_panel_mode, QStringLiteral("1"));
     open();
     framework::takeShots(form.get(), QStringLiteral("getpass"));

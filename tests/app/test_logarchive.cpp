@@ -13,29 +13,36 @@ using app::LogArchive;
 
 namespace {
 
-struct Archive : ::testing::Test {
-    test::StartedFolder folder;
+// The archive on both stores: the log's exclusive use and the removal of exactly the rows
+// written must hold on each.
+struct Archive : ::testing::TestWithParam<db::Engine> {
+    std::unique_ptr<test::StartedFolder> started;
     const QDate day{2024, 1, 5};
 
     void SetUp() override
     {
-        ASSERT_TRUE(folder.ok);
+        if (GetParam() == db::Engine::Postgres)
+            MEMBERPOS_REQUIRE_PG();
+        started = std::make_unique<test::StartedFolder>(GetParam());
+        ASSERT_TRUE(started->ok);
         core::ensureKvlogTable();
     }
+    void TearDown() override { started.reset(); }
+    test::StartedFolder& folder() { return *started; }
     void fill(int rows)
     {
-        db::Transaction t(folder.db());
-        auto insert = folder.db().prepare("INSERT INTO syskvlog (datadate, sysname, tradeno, "
-                                          "cmdname, rem) VALUES (?, ?, ?, ?, ?)");
+        db::Transaction t(folder().db());
+        auto insert = folder().db().prepare("INSERT INTO syskvlog (datadate, sysname, tradeno, "
+                                            "cmdname, rem) VALUES (?, ?, ?, ?, ?)");
         for (int i = 0; i < rows; ++i)
             insert->exec({std::string("2024-01-05"), std::string("會員檔"), "T" + std::to_string(i),
                           std::string("Form1"), std::string(i == 0 ? "說 \"明\"\n第二行" : "")});
         t.commit();
     }
-    qint64 logRows() { return db::asInt(*folder.db().scalar("SELECT count(*) FROM syskvlog")); }
+    qint64 logRows() { return db::asInt(*folder().db().scalar("SELECT count(*) FROM syskvlog")); }
     app::LogArchiveOutcome archive(int hour = 9)
     {
-        db::Connection& c = folder.db();
+        db::Connection& c = folder().db();
         return app::archiveOperationLog(c, db::locksFor(c), day, hour);
     }
 };
@@ -63,12 +70,12 @@ public:
 
 } // namespace
 
-TEST_F(Archive, TenThousandRowsStayAndOneMoreIsArchivedAndEmptied)
+TEST_P(Archive, TenThousandRowsStayAndOneMoreIsArchivedAndEmptied)
 {
     fill(10000);
     EXPECT_EQ(archive().result, LogArchive::NotNeeded);
     EXPECT_EQ(logRows(), 10000);
-    EXPECT_TRUE(folder.messages->empty());
+    EXPECT_TRUE(folder().messages->empty());
 
     fill(1);
     const auto out = archive();
@@ -77,9 +84,9 @@ TEST_F(Archive, TenThousandRowsStayAndOneMoreIsArchivedAndEmptied)
     EXPECT_EQ(logRows(), 0);
     EXPECT_EQ(QFileInfo(out.file).fileName(), QStringLiteral("kvlog20240105_09.csv"));
     EXPECT_EQ(QFileInfo(out.file).absolutePath(),
-              QFileInfo(folder.wd.file("upd")).absoluteFilePath());
-    ASSERT_FALSE(folder.messages->empty());
-    EXPECT_EQ(folder.messages->shown().front().text,
+              QFileInfo(folder().wd.file("upd")).absoluteFilePath());
+    ASSERT_FALSE(folder().messages->empty());
+    EXPECT_EQ(folder().messages->shown().front().text,
               QStringLiteral("封存異動記錄檔中,請稍後........."));
 
     // A header of the field names, then one line per row (a record of two lines keeps
@@ -100,17 +107,17 @@ TEST_F(Archive, TenThousandRowsStayAndOneMoreIsArchivedAndEmptied)
     EXPECT_EQ(linesOf(out.file).size(), 10002);
 }
 
-TEST_F(Archive, AMissingLogTableIsCreatedAndNotArchived)
+TEST_P(Archive, AMissingLogTableIsCreatedAndNotArchived)
 {
-    folder.db().exec("DROP TABLE syskvlog");
+    folder().db().exec("DROP TABLE syskvlog");
     EXPECT_EQ(archive().result, LogArchive::NotNeeded);
-    EXPECT_TRUE(folder.db().tableExists("syskvlog"));
+    EXPECT_TRUE(folder().db().tableExists("syskvlog"));
 }
 
-TEST_F(Archive, ALogInUseElsewhereWaitsOrIsLeftToTheNextStart)
+TEST_P(Archive, ALogInUseElsewhereWaitsOrIsLeftToTheNextStart)
 {
     fill(10001);
-    db::Connection& c = folder.db();
+    db::Connection& c = folder().db();
     core::initHooks().operationLogTable();        // this workstation has the log open, as at start
     auto other = db::makeLockManager(c.config()); // another workstation with the log open
     ASSERT_TRUE(other->tryUse("sys", db::UseMode::Shared));
@@ -125,7 +132,7 @@ TEST_F(Archive, ALogInUseElsewhereWaitsOrIsLeftToTheNextStart)
     EXPECT_EQ(a->asked, 1);
     EXPECT_EQ(a->last().text, QStringLiteral("異動記錄檔使用中無法封存,下次封存(是)或要等待(否)"));
     EXPECT_EQ(logRows(), 10001);
-    EXPECT_TRUE(QDir(folder.wd.file("upd")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(folder().wd.file("upd")).entryList(QDir::Files).isEmpty());
 
     // No: it tries again; once the other workstation has let go it archives.
     a->asked = 0;
@@ -143,15 +150,21 @@ TEST_F(Archive, ALogInUseElsewhereWaitsOrIsLeftToTheNextStart)
     core::setMessageHandler(std::move(previous));
 }
 
-TEST_F(Archive, AnArchiveThatCannotBeWrittenKeepsEveryRow)
+TEST_P(Archive, AnArchiveThatCannotBeWrittenKeepsEveryRow)
 {
     fill(10001);
     // upd is a file, not a folder: no archive can be made in it.
-    QDir(folder.wd.file("upd")).removeRecursively();
-    QFile blocker(folder.wd.file("upd"));
+    QDir(folder().wd.file("upd")).removeRecursively();
+    QFile blocker(folder().wd.file("upd"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     EXPECT_EQ(archive().result, LogArchive::Failed);
     EXPECT_EQ(logRows(), 10001);
-    EXPECT_TRUE(folder.messages->last().text.contains(QStringLiteral("無法封存")));
+    EXPECT_TRUE(folder().messages->last().text.contains(QStringLiteral("無法封存")));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, Archive,
+                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         [](const auto& info) {
+                             return info.param == db::Engine::Sqlite ? "Sqlite" : "Postgres";
+                         });

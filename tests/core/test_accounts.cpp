@@ -4,6 +4,7 @@
 #include "database/mp_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/creation.h"
+#include "platform/db/postgres_engine.h"
 #include "support/testsupport.h"
 
 #include <QSettings>
@@ -45,19 +46,34 @@ db::DatabaseDef accountTables()
         {}};
 }
 
-struct Accounts : ::testing::Test {
+// The accounts on both stores: the account rule must hold whatever the engine compares.
+struct Accounts : ::testing::TestWithParam<db::Engine> {
     test::TempWorkdir wd;
+    db::StoreConfig cfg;
     std::unique_ptr<db::Connection> c;
     core::RightsArray rights{60, 200};
 
     void SetUp() override
     {
         core::setWorkDir(wd.path());
-        db::StoreConfig cfg;
+        cfg.engine = GetParam();
         cfg.workDir = wd.stdPath();
-        cfg.dataDir = wd.file("data").toStdString();
+        if (cfg.engine == db::Engine::Postgres) {
+            MEMBERPOS_REQUIRE_PG();
+            cfg.pgConninfo = *test::testPgConninfo();
+            cfg.schemaPrefix = test::uniqueName("acc") + "_";
+        } else {
+            cfg.dataDir = wd.file("data").toStdString();
+        }
         c = db::openStore(cfg);
         db::createDatabase(*c, accountTables());
+    }
+    void TearDown() override
+    {
+        if (c && cfg.engine == db::Engine::Postgres) {
+            c.reset();
+            db::dropPostgresStore(cfg);
+        }
     }
 
     void addAccount(const QString& logno, const QString& password, int smark = 0,
@@ -180,7 +196,7 @@ TEST(RightsStrings, FromRefusalsAndFromGrants)
     EXPECT_EQ(core::usrightFromGrants({}), QStringLiteral("0000000111"));
 }
 
-TEST_F(Accounts, WithoutAccountsOnlyTheFirstLoginCodeLogsIn)
+TEST_P(Accounts, WithoutAccountsOnlyTheFirstLoginCodeLogsIn)
 {
     struct Case {
         const char* account;
@@ -222,7 +238,7 @@ TEST_F(Accounts, WithoutAccountsOnlyTheFirstLoginCodeLogsIn)
     EXPECT_EQ(login("A77", "A77").status, LoginStatus::NoAccount);
 }
 
-TEST_F(Accounts, AccountNumbersCompareExactlyOnTheirFirstTenCharacters)
+TEST_P(Accounts, AccountNumbersCompareExactlyOnTheirFirstTenCharacters)
 {
     addAccount("A01", "pw", 0);
     addAccount("ABCDEFGHIJ", "pw", 1, {}, 1, 0);
@@ -248,7 +264,7 @@ TEST_F(Accounts, AccountNumbersCompareExactlyOnTheirFirstTenCharacters)
     EXPECT_EQ(filledRows(), 0);
 }
 
-TEST_F(Accounts, StandardModeBuildsRowOneFromTheRefusals)
+TEST_P(Accounts, StandardModeBuildsRowOneFromTheRefusals)
 {
     addAccount("S01", "pw", 0, {0, 0, 1, 0, 0, 0});
     addAccount("S02", "pw", 0, {1, 0, 0, 0, 0, 1});
@@ -261,7 +277,7 @@ TEST_F(Accounts, StandardModeBuildsRowOneFromTheRefusals)
     EXPECT_EQ(rights.at(1, 1), std::optional<QString>(QStringLiteral("1011110111")));
 }
 
-TEST_F(Accounts, PerFunctionModeFillsOneRowPerFunctionAndNothingOutlivesTheLogin)
+TEST_P(Accounts, PerFunctionModeFillsOneRowPerFunctionAndNothingOutlivesTheLogin)
 {
     addAccount("A", "pw-a", 0, {1, 1, 1, 1, 1, 1});
     addAccount("B", "pw-b");
@@ -293,7 +309,7 @@ TEST_F(Accounts, PerFunctionModeFillsOneRowPerFunctionAndNothingOutlivesTheLogin
     EXPECT_EQ(filledRows(), 0);
 }
 
-TEST_F(Accounts, ClearPasswordsOfEarlierDataAreProtectedAtTheirFirstLogin)
+TEST_P(Accounts, ClearPasswordsOfEarlierDataAreProtectedAtTheirFirstLogin)
 {
     c->exec("INSERT INTO usermark (logno, logid) VALUES (?, ?)",
             {std::string("OLD"), std::string("abc")});
@@ -310,7 +326,7 @@ TEST_F(Accounts, ClearPasswordsOfEarlierDataAreProtectedAtTheirFirstLogin)
     EXPECT_EQ(login("OLD", "abd").status, LoginStatus::WrongPassword);
 }
 
-TEST_F(Accounts, AChangedPasswordIsTheOneAcceptedNext)
+TEST_P(Accounts, AChangedPasswordIsTheOneAcceptedNext)
 {
     addAccount("P1", "old");
     core::storeAccountPassword(*c, "P1", "new");
@@ -318,6 +334,12 @@ TEST_F(Accounts, AChangedPasswordIsTheOneAcceptedNext)
     EXPECT_EQ(login("P1", "new").status, LoginStatus::Accepted);
     EXPECT_EQ(login("P1", "new", true).status, LoginStatus::Accepted);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, Accounts,
+                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         [](const auto& info) {
+                             return info.param == db::Engine::Sqlite ? "Sqlite" : "Postgres";
+                         });
 
 TEST(LoginGlobals, PasswordIsKeptPaddedInMemoryUntilForgotten)
 {

@@ -325,10 +325,20 @@ constexpr std::int32_t useClass = 0x4d500003;
 
 class AdvisoryLockManager final : public LockManager {
 public:
-    AdvisoryLockManager(const std::string& conninfo, std::string prefix)
+    AdvisoryLockManager(const std::string& conninfo, const std::string& password,
+                        std::string prefix)
         : prefix_(std::move(prefix))
     {
-        conn_ = PQconnectdb(conninfo.c_str());
+        // The password is kept apart from the connection string, as the store keeps it.
+        std::vector<const char*> keys{"dbname", "application_name"};
+        std::vector<const char*> values{conninfo.c_str(), "memberpos-locks"};
+        if (!password.empty()) {
+            keys.push_back("password");
+            values.push_back(password.c_str());
+        }
+        keys.push_back(nullptr);
+        values.push_back(nullptr);
+        conn_ = PQconnectdbParams(keys.data(), values.data(), 1);
         if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
             std::string why = conn_ ? PQerrorMessage(conn_) : "out of memory";
             if (conn_)
@@ -474,7 +484,8 @@ private:
 std::unique_ptr<LockManager> makeLockManager(const StoreConfig& config)
 {
     if (config.engine == Engine::Postgres)
-        return std::make_unique<AdvisoryLockManager>(config.pgConninfo, config.schemaPrefix);
+        return std::make_unique<AdvisoryLockManager>(config.pgConninfo, config.pgPassword,
+                                                     config.schemaPrefix);
     if (config.dataDir.empty())
         throw DbError(DbError::Kind::Connection, "the store names no data folder for its locks");
     return std::make_unique<FileLockManager>(config.dataDir);

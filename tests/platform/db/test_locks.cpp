@@ -367,3 +367,30 @@ INSTANTIATE_TEST_SUITE_P(Stores, LockTest,
                          ::testing::Values(StoreParam{Engine::Sqlite, "Sqlite"},
                                            StoreParam{Engine::Postgres, "Postgres"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The shared store keeps its password apart from the connection string; the lock
+// holder must log in with it as the store does.
+TEST(AdvisoryLocks, HolderLogsInWithThePasswordKeptApart)
+{
+    MEMBERPOS_REQUIRE_PG();
+    std::string conninfo = *memberpos::test::testPgConninfo();
+    const auto at = conninfo.find("password=");
+    ASSERT_NE(at, std::string::npos);
+    auto end = conninfo.find(' ', at);
+    const std::string password =
+        conninfo.substr(at + 9, end == std::string::npos ? std::string::npos : end - at - 9);
+    conninfo.erase(at, end == std::string::npos ? std::string::npos : end - at);
+    const QByteArray saved = qgetenv("PGPASSWORD");
+    qunsetenv("PGPASSWORD");
+    StoreConfig config;
+    config.engine = Engine::Postgres;
+    config.pgConninfo = conninfo;
+    config.pgPassword = password;
+    config.schemaPrefix = memberpos::test::uniqueName("lk");
+    std::unique_ptr<LockManager> m;
+    EXPECT_NO_THROW(m = makeLockManager(config));
+    if (!saved.isEmpty())
+        qputenv("PGPASSWORD", saved);
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->tryLockFile("goods"));
+}

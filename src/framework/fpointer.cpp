@@ -101,6 +101,28 @@ void setToolbarCaption(QAbstractButton* button, const QString& text, QChar key,
     button->setToolTip(tooltip);
 }
 
+void setToolbarCaption(QAbstractButton* button, const ToolbarButtonSpec& spec)
+{
+    const QString text = tr2(QString::fromUtf8(spec.chinese), QString::fromUtf8(spec.english));
+    const QString tip = spec.tipChinese ? tr2(QString::fromUtf8(spec.tipChinese),
+                                              QString::fromUtf8(spec.tipEnglish))
+                                        : text;
+    setToolbarCaption(button, text, QLatin1Char(spec.key), tip);
+}
+
+QToolButton* addToolbarButton(QWidget* parent, QBoxLayout* row, const ToolbarButtonSpec& spec)
+{
+    QToolButton* b =
+        makeToolbarButton(parent, spec.name, QString::fromUtf8(spec.picture), spec.fallback);
+    setToolbarCaption(b, spec);
+    if (spec.right) {
+        b->setProperty(kRightsPositionProperty, spec.right);
+        installFocusRightsTest(b);
+    }
+    row->addWidget(b);
+    return b;
+}
+
 void setToolbarButtonEnabled(QAbstractButton* button, bool enabled)
 {
     if (!button)
@@ -131,51 +153,57 @@ void installFocusRightsTest(QAbstractButton* button)
 
 // --- the navigator -----------------------------------------------
 
+namespace {
+
+struct NavigatorButton {
+    QToolButton* Fpointer::*slot;
+    ToolbarButtonSpec spec;
+    void (Fpointer::*click)();
+};
+
+const NavigatorButton kNavigatorButtons[] = {
+    {&Fpointer::topbtn,
+     {"topbtn", "kvtop.bmp", QStyle::SP_MediaSkipBackward, 0, "首筆", " Top", 'I', "最前一筆",
+      "Top data"},
+     &Fpointer::topClick},
+    {&Fpointer::backbtn,
+     {"backbtn", "kvback.bmp", QStyle::SP_MediaSeekBackward, 0, "上筆", "Back", 'J', "上筆",
+      "Back data"},
+     &Fpointer::backClick},
+    {&Fpointer::nextbtn,
+     {"nextbtn", "kvnext.bmp", QStyle::SP_MediaSeekForward, 0, "下筆", "Next", 'K', "下筆",
+      "Next data"},
+     &Fpointer::nextClick},
+    {&Fpointer::endbtn,
+     {"endbtn", "kvend.bmp", QStyle::SP_MediaSkipForward, 0, "尾筆", " End", 'L', "最後一筆",
+      " End data"},
+     &Fpointer::endClick},
+    {&Fpointer::browbtn,
+     {"browbtn", "kvbrowse.bmp", QStyle::SP_DirOpenIcon, 0, "瀏灠", "Brow", 'M', "瀏灠",
+      "Brower data"},
+     &Fpointer::browClick},
+};
+
+} // namespace
+
 Fpointer::Fpointer(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("fpointer1"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1); // border width 1
     row->setSpacing(2);
-    topbtn = makeToolbarButton(this, "topbtn", QStringLiteral("kvtop.bmp"),
-                               QStyle::SP_MediaSkipBackward);
-    backbtn = makeToolbarButton(this, "backbtn", QStringLiteral("kvback.bmp"),
-                                QStyle::SP_MediaSeekBackward);
-    nextbtn = makeToolbarButton(this, "nextbtn", QStringLiteral("kvnext.bmp"),
-                                QStyle::SP_MediaSeekForward);
-    endbtn =
-        makeToolbarButton(this, "endbtn", QStringLiteral("kvend.bmp"), QStyle::SP_MediaSkipForward);
-    browbtn =
-        makeToolbarButton(this, "browbtn", QStringLiteral("kvbrowse.bmp"), QStyle::SP_DirOpenIcon);
-    for (QToolButton* b : {topbtn, backbtn, nextbtn, endbtn, browbtn})
-        row->addWidget(b);
-    connect(topbtn, &QToolButton::clicked, this, [this] { topClick(); });
-    connect(backbtn, &QToolButton::clicked, this, [this] { backClick(); });
-    connect(nextbtn, &QToolButton::clicked, this, [this] { nextClick(); });
-    connect(endbtn, &QToolButton::clicked, this, [this] { endClick(); });
-    connect(browbtn, &QToolButton::clicked, this, [this] { browClick(); });
+    for (const NavigatorButton& n : kNavigatorButtons) {
+        QToolButton* b = addToolbarButton(this, row, n.spec);
+        this->*n.slot = b;
+        connect(b, &QToolButton::clicked, this, [this, click = n.click] { (this->*click)(); });
+    }
     init();
 }
 
 void Fpointer::init()
 {
-    updateCaptions();
     if (core::markChar(marks::hide_browse_button) == QLatin1Char('!'))
         refuseToolbarButton(browbtn);
-}
-
-void Fpointer::updateCaptions()
-{
-    setToolbarCaption(topbtn, tr2(QStringLiteral("首筆"), QStringLiteral(" Top")), QLatin1Char('I'),
-                      tr2(QStringLiteral("最前一筆"), QStringLiteral("Top data")));
-    setToolbarCaption(backbtn, tr2(QStringLiteral("上筆"), QStringLiteral("Back")),
-                      QLatin1Char('J'), tr2(QStringLiteral("上筆"), QStringLiteral("Back data")));
-    setToolbarCaption(nextbtn, tr2(QStringLiteral("下筆"), QStringLiteral("Next")),
-                      QLatin1Char('K'), tr2(QStringLiteral("下筆"), QStringLiteral("Next data")));
-    setToolbarCaption(endbtn, tr2(QStringLiteral("尾筆"), QStringLiteral(" End")), QLatin1Char('L'),
-                      tr2(QStringLiteral("最後一筆"), QStringLiteral(" End data")));
-    setToolbarCaption(browbtn, tr2(QStringLiteral("瀏灠"), QStringLiteral("Brow")),
-                      QLatin1Char('M'), tr2(QStringLiteral("瀏灠"), QStringLiteral("Brower data")));
 }
 
 Stdforms* Fpointer::form() const

@@ -11,6 +11,7 @@
 #include <array>
 
 class QAbstractButton;
+class QBoxLayout;
 class QToolButton;
 
 #include "platform/db/connection.h"
@@ -31,6 +32,26 @@ QToolButton* makeToolbarButton(QWidget* parent, const char* name, const QString&
 // Sets caption "<text>(&<key>)" and tooltip.
 void setToolbarCaption(QAbstractButton* button, const QString& text, QChar key,
                        const QString& tooltip);
+
+// One button of a toolbar row as the toolbars list it: object name, picture and the
+// style's stand-in, rights position (0: none), caption in both languages with its access
+// key, and the tooltip in both languages (none: the caption).
+struct ToolbarButtonSpec {
+    const char* name;
+    const char* picture;
+    QStyle::StandardPixmap fallback;
+    int right;
+    const char* chinese;
+    const char* english;
+    char key;
+    const char* tipChinese = nullptr;
+    const char* tipEnglish = nullptr;
+};
+// Sets the caption and tooltip of `spec` in the current language.
+void setToolbarCaption(QAbstractButton* button, const ToolbarButtonSpec& spec);
+// Makes the button of `spec` in `parent`, captioned, carrying its rights position with the
+// rights test on focus, and adds it to `row`.
+QToolButton* addToolbarButton(QWidget* parent, QBoxLayout* row, const ToolbarButtonSpec& spec);
 // Enables or disables a toolbar button; a button refused by the rights test (or switched
 // off by a setting) stays disabled and hidden.
 void setToolbarButtonEnabled(QAbstractButton* button, bool enabled);
@@ -102,7 +123,6 @@ protected:
 
 private:
     void init();
-    void updateCaptions();
 };
 
 } // namespace memberpos::framework

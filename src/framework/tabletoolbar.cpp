@@ -42,54 +42,49 @@ Cmdmenu2::Cmdmenu2(QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(2);
-    savebtn = makeToolbarButton(this, "savebtn", QStringLiteral("kvsave.bmp"),
-                                QStyle::SP_DialogSaveButton);
-    abortbtn =
-        makeToolbarButton(this, "abortbtn", QStringLiteral("kvundo.bmp"), QStyle::SP_BrowserReload);
-    prnbtn = makeToolbarButton(this, "prnbtn", QStringLiteral("kvprint.bmp"),
-                               QStyle::SP_FileDialogListView);
-    closebtn = makeToolbarButton(this, "closebtn", QStringLiteral("kvclose.bmp"),
-                                 QStyle::SP_DialogCloseButton);
-    editbtn = makeToolbarButton(this, "editbtn", QStringLiteral("kvedit.bmp"),
-                                QStyle::SP_FileDialogDetailedView);
-    seabtn = makeToolbarButton(this, "seabtn", QStringLiteral("kvlocate.bmp"),
-                               QStyle::SP_FileDialogContentsView);
-    showbtn = makeToolbarButton(this, "showbtn", QStringLiteral("kvsource.bmp"),
-                                QStyle::SP_FileDialogInfoView);
-    for (QToolButton* b : {savebtn, abortbtn, prnbtn, closebtn, editbtn, seabtn, showbtn})
-        row->addWidget(b);
-    row->addStretch(1);
-    const std::pair<QToolButton*, int> rights[] = {{seabtn, kRightQuery},
-                                                   {editbtn, kRightEdit},
-                                                   {prnbtn, kRightPrint},
-                                                   {showbtn, kRightAdjust}};
-    for (const auto& [b, pos] : rights) {
-        b->setProperty(kRightsPositionProperty, pos);
-        installFocusRightsTest(b);
+    struct Button {
+        QToolButton* Cmdmenu2::*slot;
+        ToolbarButtonSpec spec;
+        void (Cmdmenu2::*click)();
+    };
+    static const Button buttons[] = {
+        {&Cmdmenu2::savebtn,
+         {"savebtn", "kvsave.bmp", QStyle::SP_DialogSaveButton, 0, "存檔", "Save", 'S'},
+         &Cmdmenu2::saveClick},
+        {&Cmdmenu2::abortbtn,
+         {"abortbtn", "kvundo.bmp", QStyle::SP_BrowserReload, 0, "還原", "Undo", 'U'},
+         &Cmdmenu2::abortClick},
+        {&Cmdmenu2::prnbtn,
+         {"prnbtn", "kvprint.bmp", QStyle::SP_FileDialogListView, kRightPrint, "列印", "Print",
+          'P'},
+         &Cmdmenu2::prnClick},
+        {&Cmdmenu2::closebtn,
+         {"closebtn", "kvclose.bmp", QStyle::SP_DialogCloseButton, 0, "離開", "Quit", 'C'},
+         &Cmdmenu2::closeClick},
+        {&Cmdmenu2::editbtn,
+         {"editbtn", "kvedit.bmp", QStyle::SP_FileDialogDetailedView, kRightEdit, "修改", "Edit",
+          'E'},
+         &Cmdmenu2::editClick},
+        {&Cmdmenu2::seabtn,
+         {"seabtn", "kvlocate.bmp", QStyle::SP_FileDialogContentsView, kRightQuery, "查詢", "Read",
+          'R'},
+         &Cmdmenu2::seaClick},
+        {&Cmdmenu2::showbtn,
+         {"showbtn", "kvsource.bmp", QStyle::SP_FileDialogInfoView, kRightAdjust, "調整", "Modi",
+          'O'},
+         &Cmdmenu2::showClick},
+    };
+    for (const Button& n : buttons) {
+        QToolButton* b = addToolbarButton(this, row, n.spec);
+        this->*n.slot = b;
+        connect(b, &QToolButton::clicked, this, [this, click = n.click] { (this->*click)(); });
     }
-    connect(savebtn, &QToolButton::clicked, this, [this] { saveClick(); });
-    connect(abortbtn, &QToolButton::clicked, this, [this] { abortClick(); });
-    connect(prnbtn, &QToolButton::clicked, this, [this] { prnClick(); });
-    connect(closebtn, &QToolButton::clicked, this, [this] { closeClick(); });
-    connect(editbtn, &QToolButton::clicked, this, [this] { editClick(); });
-    connect(seabtn, &QToolButton::clicked, this, [this] { seaClick(); });
-    connect(showbtn, &QToolButton::clicked, this, [this] { showClick(); });
+    row->addStretch(1);
     init();
 }
 
 void Cmdmenu2::init()
 {
-    const auto caption = [](QToolButton* b, const char* chinese, const char* english, char key) {
-        const QString text = tr2(QString::fromUtf8(chinese), QString::fromUtf8(english));
-        setToolbarCaption(b, text, QLatin1Char(key), text);
-    };
-    caption(savebtn, "存檔", "Save", 'S');
-    caption(abortbtn, "還原", "Undo", 'U');
-    caption(prnbtn, "列印", "Print", 'P');
-    caption(closebtn, "離開", "Quit", 'C');
-    caption(editbtn, "修改", "Edit", 'E');
-    caption(seabtn, "查詢", "Read", 'R');
-    caption(showbtn, "調整", "Modi", 'O');
     if (core::markChar(marks::adjust_buttons_off) == QLatin1Char('1'))
         refuseToolbarButton(showbtn);
     browseSet();

@@ -314,6 +314,7 @@ public:
         connect(to_, &QLineEdit::editingFinished, this, [this] { finish(); });
         connect(from_, &QLineEdit::returnPressed, this, [this] { to_->setFocus(); });
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+        pxytype = 5; // centred on the window below
     }
 
     std::pair<int, int> range() const { return {first_, last_}; }

@@ -251,3 +251,47 @@ TEST(ReportRender, PrinterThatIsNotThereIsRefusedBeforeAnythingIsSent)
     EXPECT_FALSE(writePdf(doc, wd.file("no/such/folder/x.pdf"), &err));
     EXPECT_EQ(err.kind, ReportError::FileNotWritten);
 }
+
+TEST(ReportRender, PageNumbersInRowBandsAndPicturesFromTheWorkingFolder)
+{
+    test::TempWorkdir wd;
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QDir().mkpath(wd.file("jpg"));
+    ASSERT_TRUE(logo.save(wd.file("jpg/logo.png")));
+    test::writeFile(wd.file("outside.png"), QByteArray());
+    ReportError err;
+    auto l = parseLayout(R"({"format": "memberpos-layout/1", "page": {"size": "A6",
+        "margins": {"left": 5, "top": 5, "right": 5, "bottom": 5}},
+        "bands": {
+          "pageHeader": {"height": 12, "elements": [
+            {"type": "picture", "x": 0, "y": 0, "w": 40, "h": 10, "file": "jpg/logo.png"},
+            {"type": "picture", "x": 50, "y": 0, "w": 40, "h": 10, "expr": "'../outside.png'"}]},
+          "detail": {"height": 10, "elements": [
+            {"type": "field", "x": 0, "y": 0, "w": 90, "h": 9, "expr": "_pageno + ':' + goodno"}]}}})",
+                         "pict.json", &err);
+    ASSERT_TRUE(l) << err.detail.toStdString();
+    VectorRows rows = test::salesRows({"A"}, 30);
+    RenderOptions o;
+    o.baseFolder = wd.path();
+    const Document doc = render(*l, rows, o, &err);
+    ASSERT_FALSE(err) << err.detail.toStdString();
+    ASSERT_GE(doc.pageCount(), 3);
+    // A6 is 148 mm high: 138 mm of body, 12 for the header, so 12 rows a page.
+    const QStringList pages = plainText(doc).split('\f');
+    EXPECT_TRUE(pages[0].contains("1:G0011"));
+    EXPECT_TRUE(pages[1].contains("2:G0012"));
+    EXPECT_TRUE(pages[2].contains("3:G0024"));
+    // The logo is drawn keeping its shape (20 x 10 mm in the middle of its 40 x 10 box);
+    // the name that leaves the working folder draws nothing.
+    int pictures = 0;
+    for (const DrawItem& d : doc.pages[0].items)
+        if (d.kind == DrawItem::Image) {
+            ++pictures;
+            EXPECT_NEAR(d.rect.width(), 20, 0.01);
+            EXPECT_NEAR(d.rect.x(), 15, 0.01);
+        }
+    EXPECT_EQ(pictures, 1);
+    const QImage page = pageImage(doc, 0, 100);
+    EXPECT_EQ(page.pixelColor(int(25 / 25.4 * 100), int(10 / 25.4 * 100)), QColor(Qt::red));
+}

@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include <algorithm>
+
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
@@ -10,9 +12,11 @@
 #include "database/databases.h"
 #include "framework/formregistry.h"
 #include "framework/stdforms.h"
+#include "input/wordset_seed.h"
 #include "platform/db/ddl.h"
 #include "platform/db/locks.h"
 #include "platform/db/session.h"
+#include "platform/db/store_config.h"
 #include "platform/db/tablehelpers.h"
 
 #include <QDir>
@@ -57,11 +61,24 @@ void installHooks()
     });
 }
 
+// A new installation can type Chinese at once: its word list comes from the phonetic
+// dictionary the system is installed with. Without the dictionary the list stays empty.
+static void seedNewWordList(db::Connection& c)
+{
+    try {
+        input::seedWordset(c, input::defaultWordsetDictionary());
+    } catch (const std::exception&) {
+    }
+}
+
 bool openWorkingStore()
 {
     try {
-        auto connection = database::openDatabases(core::workDir().toStdString());
+        auto connection = db::openStore(db::loadStoreConfig(core::workDir().toStdString()));
         db::Connection& c = *connection;
+        const std::vector<std::string> created = database::ensureDatabases(c);
+        if (std::find(created.begin(), created.end(), "mp") != created.end())
+            seedNewWordList(c);
         db::setDefaultConnection(std::move(connection));
         db::locksFor(c);
         return true;

@@ -7,6 +7,7 @@
 #include "core/settings_file.h"
 #include "core/settings_strings.h"
 #include "framework/stdforms.h"
+#include "input/wordset_seed.h"
 #include "platform/db/session.h"
 #include "support/testsupport.h"
 
@@ -76,6 +77,21 @@ TEST(Startup, SecondStartKeepsTheRows)
     app::closeWorkingStore();
     ASSERT_TRUE(app::openWorkingStore());
     EXPECT_EQ(db::asInt(*db::defaultConnection().scalar("SELECT count(*) FROM possch")), 1);
+}
+
+TEST(Startup, NewMembershipDatabaseGetsItsWordListOnce)
+{
+    Started s;
+    ASSERT_TRUE(app::openWorkingStore());
+    const auto words = db::asInt(*db::defaultConnection().scalar("SELECT count(*) FROM wordset"));
+    if (!QFile::exists(input::defaultWordsetDictionary()))
+        GTEST_SKIP() << "no phonetic dictionary installed";
+    EXPECT_GT(words, 10000);
+    // A later start finds the database and leaves its list alone.
+    db::defaultConnection().exec("DELETE FROM wordset");
+    app::closeWorkingStore();
+    ASSERT_TRUE(app::openWorkingStore());
+    EXPECT_EQ(db::asInt(*db::defaultConnection().scalar("SELECT count(*) FROM wordset")), 0);
 }
 
 TEST(Startup, UnopenableStoreSaysWhyAndStops)

@@ -1,10 +1,9 @@
 // The start-up program. It takes no arguments: the current directory is the working
 // folder.
 #include "app/program.h"
+#include "framework/reportrun.h"
 #include "input/register.h"
-#if MEMBERPOS_WITH_MAINTENANCE
 #include "maintenance/autondx.h"
-#endif
 
 #include <QApplication>
 
@@ -13,8 +12,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("memberpos"));
     memberpos::input::registerInputForms();
-#if MEMBERPOS_WITH_MAINTENANCE
     memberpos::maintenance::registerMaintenanceForms();
-#endif
+    // Report toolbars print, preview and export through the report writer; shipped
+    // layouts are copied into the report folder the first time a report asks for them.
+    memberpos::framework::installReportRunner();
     return memberpos::app::runProgram();
 }

@@ -17,7 +17,9 @@
 #include "maintenance/maintenance_runs.h"
 #include "platform/db/connection.h"
 #include "platform/db/locks.h"
+#include "platform/db/postgres_engine.h"
 #include "platform/db/session.h"
+#include "platform/db/tablehelpers.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -50,7 +52,7 @@ struct Shop {
     core::ScopedScriptedMessages messages;
     int ended = 0;
 
-    Shop()
+    explicit Shop(db::Engine engine = db::Engine::Sqlite)
     {
         auto& g = core::globals();
         for (QString* s :
@@ -59,6 +61,11 @@ struct Shop {
         core::setWorkDir(wd.path());
         cfg.workDir = wd.stdPath();
         cfg.dataDir = wd.stdPath() + "/data";
+        if (engine == db::Engine::Postgres) {
+            cfg.engine = engine;
+            cfg.pgConninfo = *test::testPgConninfo();
+            cfg.schemaPrefix = test::uniqueName("mt") + "_";
+        }
         auto c = db::openStore(cfg);
         database::ensureDatabases(*c);
         conn = c.get();
@@ -71,6 +78,18 @@ struct Shop {
         Autondx::setApplicationEnder({});
         db::releaseLocksFor(*conn);
         db::setDefaultConnection(nullptr);
+        if (cfg.engine == db::Engine::Postgres) {
+            db::dropPostgresStore(cfg);
+            db::StoreConfig copies = cfg;
+            copies.schemaPrefix += "bak_";
+            db::dropPostgresStore(copies);
+        }
+    }
+
+    // A table of one database by its SQL name in the store.
+    std::string at(const char* database, const char* table) const
+    {
+        return conn->dialect().qualifiedName(database, table);
     }
 
     std::int64_t count(const std::string& table)
@@ -334,13 +353,36 @@ TEST(Autondx, ControlTextsOfTheMaintainRun)
 // the running version dropped, and no `lovecode` table yet.
 void makeOlderStructure(Shop& shop)
 {
-    shop.conn->exec("DROP TABLE \"st\".\"ctm\"");
-    shop.conn->exec("CREATE TABLE \"st\".\"ctm\" (ctmno TEXT NOT NULL DEFAULT '', ctmname TEXT "
-                    "NOT NULL DEFAULT '', oldnote TEXT NOT NULL DEFAULT '')");
-    shop.conn->exec(
-        "INSERT INTO \"st\".\"ctm\" VALUES ('C1', '王小明', 'x'), ('C2', '林美華', 'y')");
-    shop.conn->exec("DROP TABLE \"mp\".\"lovecode\"");
+    const std::string ctm = shop.at("st", "ctm");
+    shop.conn->exec("DROP TABLE " + ctm);
+    shop.conn->exec("CREATE TABLE " + ctm +
+                    " (ctmno TEXT NOT NULL DEFAULT '', ctmname TEXT NOT NULL DEFAULT '', oldnote "
+                    "TEXT NOT NULL DEFAULT '')");
+    shop.conn->exec("INSERT INTO " + ctm + " VALUES ('C1', '王小明', 'x'), ('C2', '林美華', 'y')");
+    shop.conn->exec("DROP TABLE " + shop.at("mp", "lovecode"));
     shop.fill();
+}
+
+// The rows of `ctm` after the update from the older structure: a new field empty, the
+// dropped one gone; the other tables as they were, the new table empty.
+void expectCtmUnderTheNewStructure(Shop& shop)
+{
+    auto rows = shop.conn->query("SELECT ctmno, ctmname, vipno FROM ctm ORDER BY ctmno");
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(db::asText(rows->value(0)), "C1");
+    EXPECT_EQ(db::asText(rows->value(1)), "王小明");
+    EXPECT_EQ(db::asText(rows->value(2)), "");
+    ASSERT_TRUE(rows->next());
+    EXPECT_EQ(db::asText(rows->value(0)), "C2");
+    EXPECT_FALSE(rows->next());
+    rows.reset();
+    EXPECT_THROW(shop.conn->query("SELECT oldnote FROM ctm"), db::DbError);
+    EXPECT_EQ(shop.count("goods"), 2);
+    EXPECT_EQ(shop.count("vipcnast"), 1);
+    EXPECT_EQ(shop.count("company"), 1);
+    EXPECT_EQ(shop.count("cash"), 1);
+    EXPECT_TRUE(shop.conn->tableExists("lovecode"));
+    EXPECT_EQ(shop.count("lovecode"), 0);
 }
 
 TEST(Autondx, StructureUpdateFromTheBackupPoursTheRowsBackByFieldName)
@@ -359,23 +401,7 @@ TEST(Autondx, StructureUpdateFromTheBackupPoursTheRowsBackByFieldName)
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(shop.ended, 1);
 
-        // The rows under the new structure: a new field empty, the dropped one gone.
-        auto rows = shop.conn->query("SELECT ctmno, ctmname, vipno FROM ctm ORDER BY ctmno");
-        ASSERT_TRUE(rows->next());
-        EXPECT_EQ(db::asText(rows->value(0)), "C1");
-        EXPECT_EQ(db::asText(rows->value(1)), "王小明");
-        EXPECT_EQ(db::asText(rows->value(2)), "");
-        ASSERT_TRUE(rows->next());
-        EXPECT_EQ(db::asText(rows->value(0)), "C2");
-        EXPECT_FALSE(rows->next());
-        rows.reset();
-        EXPECT_THROW(shop.conn->query("SELECT oldnote FROM ctm"), db::DbError);
-        EXPECT_EQ(shop.count("goods"), 2);
-        EXPECT_EQ(shop.count("vipcnast"), 1);
-        EXPECT_EQ(shop.count("company"), 1);
-        EXPECT_EQ(shop.count("cash"), 1);
-        EXPECT_TRUE(shop.conn->tableExists("lovecode"));
-        EXPECT_EQ(shop.count("lovecode"), 0);
+        expectCtmUnderTheNewStructure(shop);
 
         // bak/ and the dated copy hold the data folder from just before the update.
         const QStringList dated = shop.datedCopies();
@@ -388,6 +414,27 @@ TEST(Autondx, StructureUpdateFromTheBackupPoursTheRowsBackByFieldName)
         EXPECT_EQ(db::asText(*b->scalar("SELECT oldnote FROM \"st\".\"ctm\" WHERE ctmno = 'C1'")),
                   "x");
     }
+}
+
+TEST(Autondx, RowsThatDoNotFitTheNewStructureAreNamedAndKeptInTheBackup)
+{
+    Shop shop;
+    makeOlderStructure(shop);
+    shop.conn->exec("INSERT INTO " + shop.at("st", "ctm") +
+                    " VALUES ('C3-TOO-LONG-NO', '陳大文', 'z')");
+    auto form = openConsole();
+    run(*form, form->struButton(), QStringLiteral("BAK\\"));
+
+    const auto& last = shop.messages->last();
+    EXPECT_EQ(last.kind, core::MessageKind::Stop);
+    EXPECT_TRUE(last.text.contains(QStringLiteral("1 筆"))) << last.text.toStdString();
+    EXPECT_TRUE(last.text.contains(QStringLiteral("CTM #3 ctmno"))) << last.text.toStdString();
+    EXPECT_EQ(shop.count("ctm"), 2);
+    EXPECT_EQ(form->result(), QString::fromLatin1(maintenance::kStructureUpdateDone));
+    db::StoreConfig copy = shop.cfg;
+    copy.dataDir = shop.bak().toStdString();
+    auto b = db::openStore(copy);
+    EXPECT_EQ(db::asInt(*b->scalar("SELECT count(*) FROM \"st\".\"ctm\"")), 3);
 }
 
 TEST(Autondx, RunsAreRefusedWhileAnotherWorkstationHasADatabaseOpen)
@@ -509,6 +556,44 @@ TEST(Autondx, AReloadSourceMustHoldEveryTableTheStoreHas)
     }
 }
 
+TEST(Autondx, OnTheSharedStoreTheBackupIsACopyOfTheSchemas)
+{
+    MEMBERPOS_REQUIRE_PG();
+    Shop shop(db::Engine::Postgres);
+    makeOlderStructure(shop);
+    {
+        OtherStation station(shop.cfg, "ga");
+        ASSERT_TRUE(station.holds());
+        auto form = openConsole();
+        run(*form, form->struButton(), QStringLiteral("BAK\\"));
+        EXPECT_EQ(shop.messages->last().text,
+                  QStringLiteral("資料庫:GA使用中,請離線後,確認無使用者正在使用"));
+        EXPECT_FALSE(shop.conn->tableExists("lovecode"));
+    }
+    {
+        // Only the copy the update makes itself can be poured from.
+        auto form = openConsole();
+        run(*form, form->struButton(), QStringLiteral("SMP\\"));
+        EXPECT_TRUE(shop.messages->last().text.contains(QStringLiteral("BAK\\")));
+        EXPECT_TRUE(form->isVisible());
+    }
+    auto form = openConsole();
+    run(*form, form->struButton(), QStringLiteral("BAK\\"));
+    EXPECT_EQ(shop.messages->last().text, QStringLiteral("資料結構更新完成"));
+    EXPECT_EQ(form->result(), QString::fromLatin1(maintenance::kStructureUpdateDone));
+    expectCtmUnderTheNewStructure(shop);
+    const std::string copy = shop.conn->dialect().quoteIdent(shop.cfg.schemaPrefix + "bak_st");
+    EXPECT_EQ(
+        db::asText(*shop.conn->scalar("SELECT oldnote FROM " + copy + ".ctm WHERE ctmno = 'C1'")),
+        "x");
+
+    auto again = openConsole();
+    run(*again, again->gendbc1()->scmdbtn1(), QStringLiteral("ZAP"));
+    EXPECT_EQ(shop.messages->last().text, QStringLiteral("資料索引完成"));
+    EXPECT_EQ(shop.count("goods"), 0);
+    EXPECT_EQ(db::asInt(*shop.conn->scalar("SELECT count(*) FROM " + copy + ".goods")), 2);
+}
+
 TEST(Autondx, TheStartUpOpensTheConsoleByNameAndReadsItsAnswer)
 {
     Shop shop;
@@ -530,6 +615,59 @@ TEST(Autondx, TheStartUpOpensTheConsoleByNameAndReadsItsAnswer)
     ASSERT_TRUE(answer);
     EXPECT_EQ(*answer, QString::fromLatin1(maintenance::kStructureUpdateDone));
     EXPECT_EQ(shop.ended, 0);
+}
+
+TEST(Gendbc, OnItsOwnThePanelWorksOnOneDatabaseAndRefusesWhileATableIsOpen)
+{
+    Shop shop;
+    shop.fill();
+    framework::Stdforms form(QStringLiteral("panelhost"));
+    auto* panel = new maintenance::Gendbc(&form);
+    panel->pTablelist = [](maintenance::Gendbc& p) {
+        p.cDbcname = QStringLiteral("mp");
+        p.ptablecount = 2;
+        p.cTables = {QStringLiteral("VIPCNAST"), QStringLiteral("USERMARK")};
+    };
+    QStringList percents;
+    QObject::connect(panel->stextbox1(), &QLineEdit::textChanged,
+                     [&](const QString& t) { percents << t; });
+    db::TableSet set(form.session());
+    db::openfile(set, "vipcnast");
+    form.show();
+    QTest::mouseClick(panel->scmdbtn1(), Qt::LeftButton);
+    EXPECT_EQ(shop.messages->last().text,
+              QStringLiteral("本系統目前有使用使用中,請使用者離線後,再執行"));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(percents.isEmpty());
+
+    set.close("vipcnast");
+    form.show();
+    QTest::mouseClick(panel->scmdbtn1(), Qt::LeftButton);
+    EXPECT_EQ(shop.messages->last().text, QStringLiteral("資料索引完成"));
+    EXPECT_EQ(percents, (QStringList{QStringLiteral("  50%"), QStringLiteral("100%")}));
+    EXPECT_EQ(shop.count("vipcnast"), 1);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(shop.ended, 0);
+}
+
+TEST(Gendbc, EnglishCaptions)
+{
+    Shop shop;
+    core::setMark(core::marks::english_ui, QStringLiteral("!"));
+    maintenance::Gendbc panel;
+    core::setMark(core::marks::english_ui, QStringLiteral("0"));
+    const std::pair<QString, QString> captions[] = {
+        {panel.slabel(1)->text(), QStringLiteral("NOTE")},
+        {panel.slabel(2)->text(), QStringLiteral("run the function,need for Exclusive")},
+        {panel.slabel(3)->text(), QStringLiteral("please check no user enter the system")},
+        {panel.slabel(4)->text(), QStringLiteral("Cause loss of data,result system errors")},
+        {panel.getkey1()->caption(), QStringLiteral("Temp path")},
+        {panel.scmdbtn1()->text(), QStringLiteral("Maintain")},
+        {panel.scmdbtn3()->text(), QStringLiteral("Data update")},
+        {panel.scmdbtn4()->text(), QStringLiteral("Quit")},
+    };
+    for (const auto& [shown, expected] : captions)
+        EXPECT_EQ(shown, expected);
 }
 
 TEST(Autondx, Screenshots)

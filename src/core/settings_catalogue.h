@@ -30,10 +30,12 @@ struct MarkPos {
     X(status_bar_on, 'M', 38, 1, "'1' = the status bar is shown")                                  \
     X(close_all_at_exit, 'M', 39, 1, "'1' = the teardown closes every open file")                  \
     X(rights_check, 'M', 40, 1, "'1' = the rights test reports refused rights")                    \
+    X(list_page_rows, 'M', 55, 3, "rows per page of the spreadsheet lists; 0 = 60")                \
     X(report_export_type, 'M', 58, 1, "plain export kind: '1' list, '2' none, '3'/'0'/blank text") \
     X(printer_choice, 'M', 60, 1, "'0' = print set-up dialog; else a printer from the list")       \
     X(range_preset_query, 'M', 61, 1, "'1' = range fields preset by a query (set at every start)") \
     X(null_as_blank, 'M', 62, 1, "'0' = null values shown as empty text")                          \
+    X(list_shown_while_written, 'M', 77, 1, "'0' = a spreadsheet list opens as it is written")     \
     X(ask_page_range, 'M', 78, 1, "'1' = the invoice report asks the pages before printing")       \
     X(key_upper_case, 'M', 80, 1, "'1' = look-up key fields turn their text into upper case")      \
     X(sql_retry_count, 'M', 81, 3, "tries of a central-server transaction mode or commit; 0 = 20") \

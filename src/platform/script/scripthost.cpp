@@ -14,6 +14,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -231,7 +232,21 @@ ScriptResult errorOf(const QJSValue& v, bool interrupted)
     return r;
 }
 
+std::map<QString, EngineExtension>& extensions()
+{
+    static std::map<QString, EngineExtension> all;
+    return all;
+}
+
 } // namespace
+
+void setEngineExtension(const QString& name, EngineExtension extension)
+{
+    if (extension)
+        extensions()[name] = std::move(extension);
+    else
+        extensions().erase(name);
+}
 
 struct Engine::Impl {
     QJSEngine engine;
@@ -256,6 +271,8 @@ Engine::Engine(const ScriptContext& context) : d(new Impl)
     setRow(context.row);
     for (auto it = context.values.begin(); it != context.values.end(); ++it)
         setValue(it.key(), it.value());
+    for (const auto& [name, extension] : extensions())
+        extension(d->engine);
 }
 
 Engine::~Engine()

@@ -8,6 +8,7 @@
 #include <QVariantMap>
 #include <functional>
 
+class QJSEngine;
 class QWidget;
 
 namespace memberpos::script {
@@ -26,6 +27,12 @@ struct ScriptContext {
     std::function<QString(QChar set, int pos, int len)> settings;
     int timeoutMs = 5000; // a program that runs longer is stopped
 };
+
+// Builtins another part of the program gives every engine (the spreadsheet list export's
+// eprint and its helpers): called with each new engine once its context is bound. An
+// empty extension removes the one of that name.
+using EngineExtension = std::function<void(QJSEngine& engine)>;
+void setEngineExtension(const QString& name, EngineExtension extension);
 
 // Syntax check only: nothing of the program runs.
 ScriptResult checkSyntax(const QString& source);

@@ -113,6 +113,27 @@ void popupEditMenu(QWidget* editor, const QPoint& globalPos)
     menu->popup(globalPos);
 }
 
+bool takeDoubleClick(QMouseEvent* e, bool picks, bool enterable, const std::function<void()>& pick)
+{
+    if (e->button() == Qt::LeftButton && picks) {
+        e->accept();
+        pick();
+        return true;
+    }
+    if (!enterable) {
+        e->accept();
+        return true;
+    }
+    return false;
+}
+
+void returnToField(QWidget* field)
+{
+    if (field->window() && !field->window()->isActiveWindow())
+        field->window()->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+}
+
 QString trimBlanks(const QString& text)
 {
     qsizetype from = 0;
@@ -453,9 +474,7 @@ void InputBox::setKeepReadOnly(bool on)
 
 void InputBox::refreshState()
 {
-    const bool open = enterable();
-    setReadOnly(!open || keepReadOnly_);
-    setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
+    applyEntryState(this, enterable(), keepReadOnly_);
 }
 
 std::optional<PhraseRequest> InputBox::phraseRequest() const
@@ -491,9 +510,7 @@ void InputBox::pick()
         return;
     if (answer)
         setText(appended(*answer));
-    if (window() && !window()->isActiveWindow())
-        window()->activateWindow();
-    setFocus(Qt::OtherFocusReason);
+    returnToField(this);
     emit picked(answer.value_or(kPhraseNoShow));
 }
 
@@ -520,16 +537,8 @@ void InputBox::keyPressEvent(QKeyEvent* e)
 
 void InputBox::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && pickEnabled()) {
-        e->accept();
-        pick();
-        return;
-    }
-    if (!enterable()) {
-        e->accept();
-        return;
-    }
-    QLineEdit::mouseDoubleClickEvent(e);
+    if (!takeDoubleClick(e, pickEnabled(), enterable(), [this] { pick(); }))
+        QLineEdit::mouseDoubleClickEvent(e);
 }
 
 void InputBox::contextMenuEvent(QContextMenuEvent* e)

@@ -27,6 +27,7 @@
 
 class QLabel;
 class QKeyEvent;
+class QMouseEvent;
 
 namespace memberpos::framework {
 
@@ -67,6 +68,23 @@ bool routeFunctionKey(QWidget* control, QKeyEvent* e);
 // "剪  下", "複  製", "貼 上", "全 選" or Cut, Copy, Paste, Select all in English mode.
 // The menu deletes itself when closed.
 void popupEditMenu(QWidget* editor, const QPoint& globalPos);
+
+// Opens a text box (a QLineEdit or QPlainTextEdit) to typing or closes it: closed, it is
+// read-only and out of the focus chain. `keepReadOnly`: read-only even when open.
+template <class Editor> void applyEntryState(Editor* box, bool open, bool keepReadOnly = false)
+{
+    box->setReadOnly(!open || keepReadOnly);
+    box->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+// The double click of a text box: runs `pick` when the box picks on it (left button),
+// swallows it when the box cannot be entered. False when neither: the editor's own
+// handling (a word selected) is to run.
+bool takeDoubleClick(QMouseEvent* e, bool picks, bool enterable, const std::function<void()>& pick);
+
+// Back in a field after a picker window closed: its window active again (a window
+// manager does it; not every platform does) and the focus in the field.
+void returnToField(QWidget* field);
 
 // Surrounding blanks removed (blanks only: a remark keeps its line breaks).
 QString trimBlanks(const QString& text);

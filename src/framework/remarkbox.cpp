@@ -21,9 +21,7 @@ Textget::Textget(QWidget* parent) : QPlainTextEdit(parent)
 
 void Textget::refreshState()
 {
-    const bool open = enterable();
-    setReadOnly(!open);
-    setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
+    applyEntryState(this, enterable());
 }
 
 void Textget::focusInEvent(QFocusEvent* e)
@@ -42,16 +40,8 @@ void Textget::keyPressEvent(QKeyEvent* e)
 
 void Textget::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    if (e->button() == Qt::LeftButton && phrase_.penablephrase) {
-        e->accept();
-        pick();
-        return;
-    }
-    if (!enterable()) {
-        e->accept();
-        return;
-    }
-    QPlainTextEdit::mouseDoubleClickEvent(e);
+    if (!takeDoubleClick(e, phrase_.penablephrase, enterable(), [this] { pick(); }))
+        QPlainTextEdit::mouseDoubleClickEvent(e);
 }
 
 void Textget::contextMenuEvent(QContextMenuEvent* e)
@@ -80,9 +70,7 @@ void Textget::pick()
         setPlainText(trimBlanks(text()) + *answer);
         moveCursor(QTextCursor::End);
     }
-    if (window() && !window()->isActiveWindow())
-        window()->activateWindow();
-    setFocus(Qt::OtherFocusReason);
+    returnToField(this);
     emit picked(answer.value_or(kPhraseNoShow));
 }
 

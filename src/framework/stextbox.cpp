@@ -57,9 +57,7 @@ void Stextbox::otherPick()
     // An empty answer or the blank date leaves the value.
     if (answer && !isEmptyValue(*answer, ValueKind::Date))
         setText(*answer);
-    if (window() && !window()->isActiveWindow())
-        window()->activateWindow();
-    setFocus(Qt::OtherFocusReason);
+    returnToField(this);
     emit picked(answer.value_or(QString()));
 }
 

@@ -122,7 +122,7 @@ bool DayCell::eventFilter(QObject* watched, QEvent* e)
 // --- the calendar ----------------------------------------------------------------------
 
 Calendar::Calendar(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("calendar"), parent)
+    : Stdforms(QStringLiteral("calendar"), parent), WorkAreaOwner(static_cast<Stdforms&>(*this))
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(tr2(QStringLiteral("萬年曆"), QStringLiteral("Calendar")));
@@ -267,17 +267,6 @@ Calendar::Calendar(QWidget* parent, const QVariantList& args)
 }
 
 Calendar::~Calendar() = default;
-
-db::TableSet& Calendar::workAreas()
-{
-    if (areas_)
-        return *areas_;
-    if (!ownAreas_) {
-        framework::Stdforms* caller = framework::formOf(parentWidget());
-        ownAreas_ = std::make_unique<db::TableSet>(caller ? caller->session() : session());
-    }
-    return *ownAreas_;
-}
 
 int Calendar::displayYear(int adYear) const
 {

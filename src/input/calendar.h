@@ -40,11 +40,6 @@ public:
     Calendar(QWidget* parent, const QVariantList& args);
     ~Calendar() override;
 
-    // The caller's work areas, where the year list's work table is made; without them
-    // the calendar works in a set over the calling form's session.
-    void setWorkAreas(db::TableSet& areas) { areas_ = &areas; }
-    db::TableSet& workAreas() override;
-
     QDate polddate;   // the argument as it came in (null: the blank date)
     int poldyear = 0; // the selected date, AD year
     int poldmonth = 0;
@@ -93,8 +88,6 @@ private:
     int year_ = 0;
     int month_ = 0;
     QChar dateType_;
-    db::TableSet* areas_ = nullptr;
-    std::unique_ptr<db::TableSet> ownAreas_;
 };
 
 // One day cell: the shape that takes the taps and the day number above it.

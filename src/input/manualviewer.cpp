@@ -27,7 +27,7 @@ using core::globals;
 using framework::tr2;
 
 Manualviewer::Manualviewer(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("ebook"), parent)
+    : Stdforms(QStringLiteral("ebook"), parent), WorkAreaOwner(static_cast<Stdforms&>(*this))
 {
     // A normal window without maximise or minimise buttons, where the menu left it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -115,17 +115,6 @@ Manualviewer::Manualviewer(QWidget* parent, const QVariantList& args)
 }
 
 Manualviewer::~Manualviewer() = default;
-
-db::TableSet& Manualviewer::workAreas()
-{
-    if (areas_)
-        return *areas_;
-    if (!ownAreas_) {
-        framework::Stdforms* caller = framework::formOf(parentWidget());
-        ownAreas_ = std::make_unique<db::TableSet>(caller ? caller->session() : session());
-    }
-    return *ownAreas_;
-}
 
 QString Manualviewer::manualPath(const QString& fileName)
 {

@@ -40,9 +40,6 @@ public:
     Manualviewer(QWidget* parent, const QVariantList& args);
     ~Manualviewer() override;
 
-    void setWorkAreas(db::TableSet& areas) { areas_ = &areas; }
-    db::TableSet& workAreas() override;
-
     // The path of a manual of the DOC folder.
     static QString manualPath(const QString& fileName);
 
@@ -77,8 +74,6 @@ private:
     QTimer* holdTimer_ = nullptr;
     double widthCells_ = kStartWidth;
     double heightCells_ = kStartHeight;
-    db::TableSet* areas_ = nullptr;
-    std::unique_ptr<db::TableSet> ownAreas_;
 };
 
 // The manual list: the names of the selected table's field `pdfname`; a tap, Enter or OK

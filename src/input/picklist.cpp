@@ -21,7 +21,20 @@ namespace memberpos::input {
 
 using framework::tr2;
 
+WorkAreaOwner::WorkAreaOwner(framework::Stdforms& dialog) : dialog_(dialog) {}
+
 WorkAreaOwner::~WorkAreaOwner() = default;
+
+db::TableSet& WorkAreaOwner::workAreas()
+{
+    if (areas_)
+        return *areas_;
+    if (!ownAreas_) {
+        framework::Stdforms* caller = framework::formOf(dialog_.parentWidget());
+        ownAreas_ = std::make_unique<db::TableSet>(caller ? caller->session() : dialog_.session());
+    }
+    return *ownAreas_;
+}
 
 db::TableSet* workAreasOf(QWidget* widget)
 {

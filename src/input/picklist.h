@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,11 +28,23 @@ namespace memberpos::input {
 class PictureButton;
 
 // A dialog that lends its work areas (its caller's set of open tables) to the pick lists
-// it opens; a pick list opened from any other widget lists nothing.
+// it opens; a pick list opened from any other widget lists nothing. The areas are the
+// caller's when handed in; otherwise a set of the dialog's own over the calling form's
+// session (the dialog's session without a calling form), made when first asked for.
 class WorkAreaOwner {
 public:
+    explicit WorkAreaOwner(framework::Stdforms& dialog);
     virtual ~WorkAreaOwner();
-    virtual db::TableSet& workAreas() = 0;
+    WorkAreaOwner(const WorkAreaOwner&) = delete;
+    WorkAreaOwner& operator=(const WorkAreaOwner&) = delete;
+
+    void setWorkAreas(db::TableSet& areas) { areas_ = &areas; }
+    virtual db::TableSet& workAreas();
+
+private:
+    framework::Stdforms& dialog_;
+    db::TableSet* areas_ = nullptr;
+    std::unique_ptr<db::TableSet> ownAreas_;
 };
 
 // The work areas of the nearest owner among `widget` and its parents, or nullptr.

@@ -312,6 +312,17 @@ QMenu* Stdforms::buildShortcutMenu(QWidget* parent)
     return menu;
 }
 
+void Stdforms::centreOverCaller()
+{
+    QRect area;
+    if (parentWidget())
+        area = parentWidget()->window()->geometry();
+    else if (QScreen* s = QGuiApplication::primaryScreen())
+        area = s->availableGeometry();
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
 void Stdforms::place()
 {
     const auto& g = globals();
@@ -328,16 +339,9 @@ void Stdforms::place()
     case 4:
         move(g._xleft4, g._xtop4);
         break;
-    case 5: {
-        QRect area;
-        if (parentWidget())
-            area = parentWidget()->window()->geometry();
-        else if (QScreen* s = QGuiApplication::primaryScreen())
-            area = s->availableGeometry();
-        if (area.isValid())
-            move(area.center() - QPoint(width() / 2, height() / 2));
+    case 5:
+        centreOverCaller();
         break;
-    }
     default:
         break;
     }

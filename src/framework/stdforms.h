@@ -139,6 +139,9 @@ signals:
     void activated();
 
 protected:
+    // Centres the form over the calling window, or on the screen without one.
+    void centreOverCaller();
+
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;

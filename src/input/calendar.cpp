@@ -13,14 +13,12 @@
 #include "platform/text/rocdate.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace memberpos::input {
@@ -418,14 +416,7 @@ void Calendar::paintEvent(QPaintEvent* e)
 
 void Calendar::showEvent(QShowEvent* e)
 {
-    // Centred over the calling window, or on the screen.
-    QRect area;
-    if (parentWidget())
-        area = parentWidget()->window()->geometry();
-    else if (QScreen* s = QGuiApplication::primaryScreen())
-        area = s->availableGeometry();
-    if (area.isValid())
-        move(area.center() - QPoint(width() / 2, height() / 2));
+    centreOverCaller();
     Stdforms::showEvent(e);
 }
 

@@ -19,8 +19,7 @@ function(memberpos_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} memberpos_testsupport memberpos_testmain GTest::gtest GTest::gmock)
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MEMBERPOS_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-               LABELS "${ARG_LABELS}"
+    PROPERTIES LABELS "${ARG_LABELS}"
                TIMEOUT 300)
 endfunction()
 

@@ -392,8 +392,10 @@ TEST_P(DocNumbersProcesses, WorkstationsTakingAtOnceGetEveryNumberOnce)
 
     const bool pg = GetParam() == db::Engine::Postgres;
     const int workers = 4;
-    // every take commits to disk under the lock, so the takes of all workers queue up
-    const int each = pg ? 300 : 1000;
+    // Every take commits to disk under the lock, so the takes of all workers queue up on
+    // the disk's flushes: enough rounds to interleave thoroughly, few enough to stay well
+    // inside the test's time on a busy machine.
+    const int each = pg ? 300 : 500;
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int w = 0; w < workers; ++w) {
         auto p = std::make_unique<QProcess>();

@@ -11,6 +11,7 @@
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -35,18 +36,30 @@ QString saveFailedText(const QString& flags)
 
 } // namespace
 
-db::View& openTableBuffer(db::Session& session, const std::string& table, db::Buffering buffering)
+db::View& openTableBuffer(db::Session& session, const std::string& table, db::Buffering buffering,
+                          const std::string& tag)
 {
     db::Connection& c = session.connection();
     const db::TableDef* def = c.table(table);
     if (!def)
         throw db::DbError(db::DbError::Kind::NotFound, "no table " + table);
     const db::TagDef* keyTag = nullptr;
-    for (const auto& t : def->tags)
-        if (t.candidate) {
-            keyTag = &t;
-            break;
-        }
+    if (!tag.empty()) {
+        const QString wanted = QString::fromStdString(tag).trimmed();
+        for (const auto& t : def->tags)
+            if (QString::fromStdString(t.name).compare(wanted, Qt::CaseInsensitive) == 0) {
+                keyTag = &t;
+                break;
+            }
+        if (!keyTag)
+            throw db::DbError(db::DbError::Kind::NotFound, "no tag " + tag + " in " + table);
+    }
+    if (!keyTag)
+        for (const auto& t : def->tags)
+            if (t.candidate) {
+                keyTag = &t;
+                break;
+            }
     if (!keyTag && !def->tags.empty())
         keyTag = &def->tags.front();
     if (!keyTag)
@@ -347,8 +360,25 @@ void Cmdmenu::focusKeyInput()
     Stdforms* f = form();
     if (!f)
         return;
-    if (QWidget* w = f->control(f->pgetkey))
-        w->setFocus(Qt::OtherFocusReason);
+    QWidget* w = f->control(f->pgetkey);
+    if (!w)
+        return;
+    while (w->focusProxy())
+        w = w->focusProxy();
+    // While the form takes typing, a key that takes none in this state (the form's own
+    // main key while editing) hands the focus on to the next input that does, as leaving
+    // it with Enter would; otherwise the first keystrokes after 修改 would go nowhere.
+    QWidget* target = w;
+    if (f->isEditable() && !(w->focusPolicy() & Qt::TabFocus)) {
+        for (QWidget* n = w->nextInFocusChain(); n && n != w; n = n->nextInFocusChain()) {
+            if (n->window() == w->window() && (n->focusPolicy() & Qt::TabFocus) && n->isEnabled() &&
+                n->isVisible() && !qobject_cast<QAbstractButton*>(n)) {
+                target = n;
+                break;
+            }
+        }
+    }
+    target->setFocus(Qt::OtherFocusReason);
 }
 
 void Cmdmenu::recordPosition()

@@ -36,10 +36,13 @@ class Fpointer;
 class Stdforms;
 
 // A table of the databases opened as a buffered cursor of the form: every row in the
-// order of its first tag, written back by that tag's fields (the candidate tag when the
-// table has one). Kept in the session under the table's name.
+// order of a tag, written back by that tag's fields. The tag is `tag` when given (a form
+// names the tag of its own main key: many tables have no candidate tag, and their first
+// tag is often a name, which two rows may share); else the candidate tag, else the first.
+// Kept in the session under the table's name.
 db::View& openTableBuffer(db::Session& session, const std::string& table,
-                          db::Buffering buffering = db::Buffering::Table);
+                          db::Buffering buffering = db::Buffering::Table,
+                          const std::string& tag = {});
 
 // The message of a failed write naming the row another workstation changed, or empty
 // when the failure was no update conflict.
@@ -121,6 +124,8 @@ signals:
 
 protected:
     void refreshForm();
+    // Focuses the key input named by the form's pgetkey, or the next input after it when
+    // the key takes no typing in the form's state.
     void focusKeyInput();
     void recordPosition();
     // The text of Form1.fgetkey1.text1 when the form has it, else empty.

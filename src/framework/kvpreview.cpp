@@ -1,0 +1,468 @@
+#include "framework/kvpreview.h"
+
+#include "core/msgbox.h"
+#include "framework/formregistry.h"
+#include "framework/getppage.h"
+#include "framework/mailhelpers.h"
+#include "framework/stdforms.h"
+#include "platform/report/exporters.h"
+#include "platform/report/output.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace memberpos::framework {
+
+namespace {
+
+Kvpreview::FileChooser& chooserSlot()
+{
+    static Kvpreview::FileChooser chooser;
+    return chooser;
+}
+
+Kvpreview::Observer& observerSlot()
+{
+    static Kvpreview::Observer observer;
+    return observer;
+}
+
+const QString kCommonHint = QStringLiteral(
+    "轉檔會因資料或系統電腦環境不同如記憶體大小或報表排版方式,產生一些不正確性,可以減少頁數或資料"
+    "量減少發生,或以資料匯出方式進行");
+const QString kCommonHintEn = QStringLiteral(
+    " Conversion information or system computer environment, such as the size of the memory or "
+    "statements typesetting, some inaccuracies, you can reduce the number of pages or the amount "
+    "of data to reduce the occurrence or export data");
+
+struct Format {
+    const char* code;
+    report::ExportFormat format;
+};
+constexpr Format kFormats[] = {
+    {"XLS", report::ExportFormat::Xlsx}, {"DOC", report::ExportFormat::Docx},
+    {"PDF", report::ExportFormat::Pdf},  {"HTML", report::ExportFormat::Html},
+    {"TXT", report::ExportFormat::Text}, {"XFF", report::ExportFormat::PageFile},
+};
+
+// The spreadsheet and word-processor exports are the present workbook and document
+// formats; a name proposed with the old extension gets the new one.
+QString currentFormatName(const QString& path, const QString& code)
+{
+    for (const auto& [old, now] : {std::pair{"XLS", ".xlsx"}, std::pair{"DOC", ".docx"}})
+        if (code == QLatin1String(old) &&
+            path.endsWith(u'.' + QLatin1String(old), Qt::CaseInsensitive))
+            return path.left(path.size() - 4) + QLatin1String(now);
+    return path;
+}
+
+} // namespace
+
+Kvpreview::Kvpreview(const QString& layoutName, ReportCall* call, QWidget* parent)
+    : QDialog(parent), preportname_(layoutName), call_(call)
+{
+    setObjectName(QStringLiteral("kvpreview"));
+    setWindowTitle(QStringLiteral("岱禾報表預覽器V1.0"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(0);
+    toolbar_ = new QToolBar(QStringLiteral("Report Tool v1.0"), this);
+    toolbar_->setObjectName(QStringLiteral("tbrpreviewer"));
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    v->addWidget(toolbar_);
+    area_ = new QScrollArea(this);
+    area_->setObjectName(QStringLiteral("container"));
+    area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    area_->setBackgroundRole(QPalette::Dark);
+    picture_ = new QLabel(area_);
+    picture_->setObjectName(QStringLiteral("page"));
+    area_->setWidget(picture_);
+    v->addWidget(area_, 1);
+    buildToolbar();
+
+    if (call_)
+        shown_ = renderReport(preportname_, *call_);
+    setWindowState(Qt::WindowMaximized);
+    resize(1024, 700);
+    refresh();
+}
+
+void Kvpreview::buildToolbar()
+{
+    auto add = [this](const char* name, const QString& text, const QString& tip,
+                      std::function<void()> act) {
+        auto* b = new QToolButton(toolbar_);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(text);
+        b->setToolTip(tip);
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, std::move(act));
+        toolbar_->addWidget(b);
+        return b;
+    };
+    find_ = new QLineEdit(toolbar_);
+    find_->setObjectName(QStringLiteral("txtfind"));
+    find_->setMaximumWidth(140);
+    find_->setPlaceholderText(tr2(QStringLiteral("搜尋文字"), QStringLiteral("Find")));
+    toolbar_->addWidget(find_);
+    connect(find_, &QLineEdit::returnPressed, this, [this] { findNext(find_->text()); });
+    add("cmdFind", tr2(QStringLiteral("搜尋"), QStringLiteral("Find")),
+        QStringLiteral("Seek string data"), [this] { findNext(find_->text()); });
+    add("cmdPrint", tr2(QStringLiteral("列印"), QStringLiteral("Print")),
+        QStringLiteral("列印文件"), [this] { cmdPrint(); });
+    add("cmdQuit", tr2(QStringLiteral("結束"), QStringLiteral("Quit")), QStringLiteral("結束"),
+        [this] { accept(); });
+    toolbar_->addSeparator();
+    add("Command1", tr2(QStringLiteral("開啟"), QStringLiteral("Open")), QString(),
+        [this] { cmdOpen(); });
+    add("Command5", QStringLiteral("Excel"), QStringLiteral("轉EXCEL"),
+        [this] { exportAs(QStringLiteral("XLS")); });
+    add("Command2", QStringLiteral("Word"), QStringLiteral("轉WORD"),
+        [this] { exportAs(QStringLiteral("DOC")); });
+    add("Command3", QStringLiteral("PDF"), QStringLiteral("轉英文PDF"),
+        [this] { exportAs(QStringLiteral("PDF")); });
+    add("Command4", QStringLiteral("HTML"), QStringLiteral("轉HTML"),
+        [this] { exportAs(QStringLiteral("HTML")); });
+    add("Command6", QStringLiteral("JPG"), QStringLiteral("轉JPG"), [this] { exportJpeg(); });
+    add("txtbtn", QStringLiteral("TXT"), QStringLiteral("轉文字檔TXT"),
+        [this] { exportAs(QStringLiteral("TXT")); });
+    add("Xffbtn", QStringLiteral("XFF"), QStringLiteral("轉XFF行動報表檔"),
+        [this] { exportAs(QStringLiteral("XFF")); });
+    add("kvmailbtn", QStringLiteral("E-mail"), QStringLiteral("E-MAIL電子郵件"),
+        [this] { mail(); });
+    toolbar_->addSeparator();
+    add("cmdFirst", QStringLiteral("|<"),
+        tr2(QStringLiteral("第一頁"), QStringLiteral("First page")), [this] { showPage(0); });
+    add("cmdPrev", QStringLiteral("<"),
+        tr2(QStringLiteral("上一頁"), QStringLiteral("Previous page")),
+        [this] { showPage(page_ - 1); });
+    pageLabel_ = new QLabel(toolbar_);
+    pageLabel_->setObjectName(QStringLiteral("lblpage"));
+    pageLabel_->setMinimumWidth(70);
+    pageLabel_->setAlignment(Qt::AlignCenter);
+    toolbar_->addWidget(pageLabel_);
+    add("cmdNext", QStringLiteral(">"), tr2(QStringLiteral("下一頁"), QStringLiteral("Next page")),
+        [this] { showPage(page_ + 1); });
+    add("cmdLast", QStringLiteral(">|"),
+        tr2(QStringLiteral("最後一頁"), QStringLiteral("Last page")),
+        [this] { showPage(pageCount() - 1); });
+    zoomBox_ = new QComboBox(toolbar_);
+    zoomBox_->setObjectName(QStringLiteral("cbozoom"));
+    for (int z : {50, 75, 100, 125, 150, 200})
+        zoomBox_->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    zoomBox_->setCurrentIndex(2);
+    toolbar_->addWidget(zoomBox_);
+    connect(zoomBox_, &QComboBox::activated, this,
+            [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
+}
+
+QToolButton* Kvpreview::button(const QString& name) const
+{
+    return toolbar_->findChild<QToolButton*>(name);
+}
+
+void Kvpreview::showPage(int index)
+{
+    const int last = pageCount() - 1;
+    const int to = std::clamp(index, 0, std::max(0, last));
+    if (to != page_) {
+        page_ = to;
+        refresh();
+    }
+}
+
+void Kvpreview::setZoom(double zoom)
+{
+    zoom_ = std::clamp(zoom, 0.25, 4.0);
+    const int i = zoomBox_->findData(zoom_);
+    if (i >= 0)
+        zoomBox_->setCurrentIndex(i);
+    refresh();
+}
+
+void Kvpreview::refresh()
+{
+    const int n = pageCount();
+    pageLabel_->setText(n > 0 ? QStringLiteral("%1 / %2").arg(page_ + 1).arg(n)
+                              : QStringLiteral("0 / 0"));
+    button(QStringLiteral("cmdFirst"))->setEnabled(page_ > 0);
+    button(QStringLiteral("cmdPrev"))->setEnabled(page_ > 0);
+    button(QStringLiteral("cmdNext"))->setEnabled(page_ < n - 1);
+    button(QStringLiteral("cmdLast"))->setEnabled(page_ < n - 1);
+    if (n == 0) {
+        picture_->clear();
+        picture_->resize(0, 0);
+        return;
+    }
+    const double ratio = devicePixelRatioF();
+    const double dpi = 96.0 * zoom_ * ratio;
+    QImage img = report::pageImage(*shown_, page_, dpi);
+    if (!highlight_.isEmpty()) {
+        QPainter p(&img);
+        const double k = dpi / 25.4;
+        for (const report::DrawItem& d : shown_->pages[size_t(page_)].items)
+            if (d.kind == report::DrawItem::Text &&
+                d.text.contains(highlight_, Qt::CaseInsensitive))
+                p.fillRect(
+                    QRectF(d.rect.x() * k, d.rect.y() * k, d.rect.width() * k, d.rect.height() * k),
+                    QColor(255, 230, 0, 90));
+    }
+    QPixmap pm = QPixmap::fromImage(img);
+    pm.setDevicePixelRatio(ratio);
+    picture_->setPixmap(pm);
+    picture_->resize(pm.deviceIndependentSize().toSize());
+}
+
+bool Kvpreview::findNext(const QString& text)
+{
+    const int n = pageCount();
+    if (text.trimmed().isEmpty() || n == 0)
+        return false;
+    const int start = highlight_ == text ? page_ + 1 : page_;
+    for (int k = 0; k < n; ++k) {
+        const int p = (start + k) % n;
+        for (const report::DrawItem& d : shown_->pages[size_t(p)].items)
+            if (d.kind == report::DrawItem::Text && d.text.contains(text, Qt::CaseInsensitive)) {
+                highlight_ = text;
+                page_ = p;
+                refresh();
+                return true;
+            }
+    }
+    highlight_.clear();
+    refresh();
+    QApplication::beep();
+    return false;
+}
+
+std::optional<report::Document> Kvpreview::renderAgain()
+{
+    if (!call_) {
+        core::msgbox(reportErrorText(
+            report::ReportError{report::ReportError::RowsMissing, preportname_, {}}));
+        return std::nullopt;
+    }
+    return renderReport(preportname_, *call_);
+}
+
+void Kvpreview::cmdPrint()
+{
+    const QString scope =
+        formExists(QStringLiteral("getppage"))
+            ? openForm(QStringLiteral("getppage"), {QStringLiteral("previewer")}, this)
+                  .value_or(QString())
+            : getppage(this, true);
+    const PageScope s = previewerPageScope(scope);
+    if (!s.print)
+        return;
+    const auto doc = renderAgain();
+    if (!doc)
+        return;
+    report::ReportError err;
+    if (!report::printDocument(*doc, currentPrinter(), s.from, s.to, &err))
+        core::msgbox(reportErrorText(err));
+}
+
+QString Kvpreview::hintFor(const QString& code) const
+{
+    if (code == u"XLS")
+        return tr2(QStringLiteral("Excel") + kCommonHint, QStringLiteral("Excel") + kCommonHintEn);
+    if (code == u"DOC")
+        return tr2(QStringLiteral("WORD") + kCommonHint, QStringLiteral("WORD") + kCommonHintEn);
+    if (code == u"HTML")
+        return tr2(QStringLiteral("HTML") + kCommonHint, QStringLiteral("HTML") + kCommonHintEn);
+    if (code == u"PDF")
+        return tr2(QStringLiteral("本功能為簡易版,PDF僅支援英文字及英文版文件"),
+                   QStringLiteral("This function is a simplified version of PDF supports only "
+                                  "English words and English versions of files"));
+    if (code == u"JPG")
+        return tr2(QStringLiteral("本功能為簡易版,JPG轉檔因電腦環境有雜訊干擾或記憶體不足,會造成轉"
+                                  "檔雜訊,可利用小畫家等圖形編輯軟體去除"),
+                   QStringLiteral("This function is a simple version, JPG file conversion "
+                                  "computer environment noise interference or lack of memory, "
+                                  "will cause the transcoding noise, can be used to the Paint "
+                                  "graphics editing software to remove"));
+    if (code == u"TXT")
+        return tr2(
+            QStringLiteral("轉文字檔之表頭為欄位排列順序說明,與內容資料非對位,資料內容為對齊"),
+            QStringLiteral("Turn text file header description field order, and content "
+                           "information of non-aligned bit, data content"));
+    return tr2(QStringLiteral("XFF為行動報表檔,大幅提高報表可攜及保密性"),
+               QStringLiteral("XFF Action report file to open or print the report preview tool , "
+                              "a substantial increase in the statements of portability and "
+                              "confidentiality"));
+}
+
+void Kvpreview::exportAs(const QString& code)
+{
+    Cusoptions o{code, QString(), QStringLiteral("output")};
+    frmoptions(o, hintFor(code), this);
+    if (o.coutputfile.isEmpty())
+        return;
+    report::ExportFormat format = report::ExportFormat::Xlsx;
+    for (const Format& f : kFormats)
+        if (code == QLatin1String(f.code))
+            format = f.format;
+    const auto doc = renderAgain();
+    if (!doc)
+        return;
+    int from = 0, to = 0;
+    if (!o.cPagescope.trimmed().isEmpty()) {
+        if (code != u"HTML")
+            core::msgbox(u'D' + o.cPagescope);
+        const PageScope s = previewerPageScope(o.cPagescope);
+        from = s.from;
+        to = s.to;
+    }
+    report::ReportError err;
+    const QString path = currentFormatName(o.coutputfile, code);
+    if (!report::exportDocument(*doc, format, path, &err, from, to))
+        core::msgbox(reportErrorText(err));
+}
+
+void Kvpreview::exportJpeg()
+{
+    Cusoptions o{QStringLiteral("JPG"), QString(), QStringLiteral("output")};
+    frmoptions(o, hintFor(QStringLiteral("JPG")), this);
+    if (o.coutputfile.isEmpty())
+        return;
+    QString main = o.coutputfile;
+    main.remove(QStringLiteral(".JPG"));
+    const auto doc = renderAgain();
+    if (!doc)
+        return;
+    report::ReportError err;
+    const QStringList files = report::writeJpegPages(*doc, main, &err);
+    if (err) {
+        core::msgbox(reportErrorText(err));
+        return;
+    }
+    core::msgbox(QStringLiteral("S轉檔完成,共轉") + QStringLiteral("%1").arg(files.size(), 5) +
+                 QStringLiteral("張,主檔名為:") + main + QStringLiteral("1.JPG...."));
+}
+
+void Kvpreview::cmdOpen()
+{
+    QString file;
+    if (chooserSlot())
+        file = chooserSlot()(this);
+    else
+        file =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Select a report to open"), QString(),
+                                         QStringLiteral("XFF File (*.XFF *.xff);;"
+                                                        "XML File (*.XML *.xml)"));
+    if (file.isEmpty())
+        return;
+    report::ReportError err;
+    auto doc = report::readPageDocument(file, &err);
+    if (!doc)
+        return;
+    shown_ = std::move(doc);
+    opened_ = true;
+    page_ = 0;
+    highlight_.clear();
+    refresh();
+}
+
+void Kvpreview::mail()
+{
+    const QString folder = QDir::currentPath();
+    if (!kvmail(QString(), QString(), QString(), QString()))
+        core::msgbox(tr2(QStringLiteral("W電子郵件服務程式未安裝完整,請洽硬體資訊人員"),
+                         QStringLiteral("W The e-mail service is not install the full Please "
+                                        "contact hardware information staff")));
+    QDir::setCurrent(folder);
+}
+
+void Kvpreview::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_PageDown:
+        showPage(page_ + 1);
+        return;
+    case Qt::Key_PageUp:
+        showPage(page_ - 1);
+        return;
+    case Qt::Key_Home:
+        if (e->modifiers() & Qt::ControlModifier) {
+            showPage(0);
+            return;
+        }
+        break;
+    case Qt::Key_End:
+        if (e->modifiers() & Qt::ControlModifier) {
+            showPage(pageCount() - 1);
+            return;
+        }
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (e->modifiers() & Qt::ControlModifier) {
+            setZoom(zoom_ * 1.25);
+            return;
+        }
+        break;
+    case Qt::Key_Minus:
+        if (e->modifiers() & Qt::ControlModifier) {
+            setZoom(zoom_ / 1.25);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void Kvpreview::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    refresh();
+}
+
+Kvpreview::FileChooser Kvpreview::setFileChooser(FileChooser chooser)
+{
+    FileChooser previous = std::move(chooserSlot());
+    chooserSlot() = std::move(chooser);
+    return previous;
+}
+
+void Kvpreview::setObserver(Observer observer)
+{
+    observerSlot() = std::move(observer);
+}
+
+void kvpreview(const QString& layoutName, QWidget* parent)
+{
+    Kvpreview preview(layoutName, selectedReport(), parent);
+    if (observerSlot())
+        observerSlot()(preview);
+    preview.exec();
+}
+
+void registerKvpreview()
+{
+    // The previewer is no form set: it runs here and the registry gets no form back.
+    registerForm(QStringLiteral("kvpreview"),
+                 [](QWidget* parent, const QVariantList& args) -> Stdforms* {
+                     kvpreview(args.value(0).toString(), parent);
+                     return nullptr;
+                 });
+}
+
+} // namespace memberpos::framework

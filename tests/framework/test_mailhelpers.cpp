@@ -2,12 +2,17 @@
 #include "core/msgbox.h"
 #include "framework/desktophelpers.h"
 #include "framework/mailhelpers.h"
+#include "framework/stdforms.h"
 #include "platform/report/report_fixture.h"
 #include "support/testsupport.h"
 
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QUrl>
 #include <future>
 #include <gtest/gtest.h>
@@ -286,4 +291,47 @@ TEST(MailHelpers, SplittingAndTheComposeHandOff)
     EXPECT_FALSE(kvmail("ann@example.tw", "", "", ""));
     setDesktopOpener(previous);
     EXPECT_EQ(urls, (QStringList{"mailto:", "mailto:ann@example.tw"}));
+}
+
+TEST(DesktopHelpers, LauncherEditMenuAndPickerPlacement)
+{
+    MailFolder f;
+    const QString desk = f.wd.file("Desktop");
+    QString why;
+    const QString path = genlnk("  會員系統 ", "/opt/memberpos/memberpos --x \"y\"",
+                                "/opt/icon.png", "/srv/shop", desk, &why);
+    ASSERT_EQ(path, desk + "/會員系統.desktop") << why.toStdString();
+    QFile launcher(path);
+    ASSERT_TRUE(launcher.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(launcher.readAll());
+    EXPECT_TRUE(text.startsWith("[Desktop Entry]\n"));
+    EXPECT_TRUE(text.contains("\nName=會員系統\n"));
+    EXPECT_TRUE(text.contains("\nExec=\"/opt/memberpos/memberpos --x \\\"y\\\"\"\n"));
+    EXPECT_TRUE(text.contains("\nPath=/srv/shop\n"));
+    EXPECT_TRUE(text.contains("\nIcon=/opt/icon.png\n"));
+    EXPECT_TRUE(text.contains("\nComment=岱禾ERP執行捷徑 2005.05.10\n"));
+    EXPECT_TRUE(QFileInfo(path).isExecutable());
+    // A name never leaves the desktop folder; a blank name makes nothing.
+    EXPECT_EQ(genlnk("../x", "/bin/true", "", "", desk), desk + "/.._x.desktop");
+    EXPECT_TRUE(genlnk("  ", "/bin/true", "", "", desk, &why).isEmpty());
+
+    // The edit menu acts on the focused input.
+    QWidget host;
+    auto* edit = new QLineEdit("abc", &host);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    edit->setFocus();
+    edit->deselect();
+    std::unique_ptr<QMenu> menu(toolMenu(&host));
+    QStringList captions;
+    for (QAction* a : menu->actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"剪  下", "覆  製", "貼 上", "全 選"}));
+    menu->actions()[3]->trigger();
+    EXPECT_EQ(edit->selectedText(), "abc");
+
+    Stdforms picker("lookctm");
+    Showinit(picker, "C0005", 40, 60);
+    EXPECT_EQ(picker.pkeyvalue, "C0005");
+    EXPECT_EQ(picker.pos(), QPoint(60, 40));
 }

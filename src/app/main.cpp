@@ -1,6 +1,8 @@
 // The start-up program. It takes no arguments: the current directory is the working
 // folder.
 #include "app/program.h"
+#include "framework/eprint.h"
+#include "framework/kvpreview.h"
 #include "framework/reportrun.h"
 #include "input/register.h"
 #include "maintenance/autondx.h"
@@ -16,5 +18,7 @@ int main(int argc, char* argv[])
     // Report toolbars print, preview and export through the report writer; shipped
     // layouts are copied into the report folder the first time a report asks for them.
     memberpos::framework::installReportRunner();
+    memberpos::framework::installSpreadsheetExport(); // eprint for export programs, list export
+    memberpos::framework::registerKvpreview();        // the previewer of report mode 3
     return memberpos::app::runProgram();
 }

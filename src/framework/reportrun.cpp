@@ -240,6 +240,10 @@ bool exportRun(const QString& exportProgram, ReportCall& call)
             c.row = call.cursor->rowMap(std::max(0, call.cursor->position()));
         c.values = runValues(call);
         c.settings = settingsRead;
+        // An export program writes a whole list: it gets minutes, not the seconds of an
+        // adjust program, and sees the report's rows through eprint.
+        c.timeoutMs = 10 * 60 * 1000;
+        SelectedReport selected(call);
         const script::ScriptResult r = script::runFile(path, c);
         if (!r.ok) {
             core::msgbox(t(msg::exportProgramFailed).arg(file, r.error));

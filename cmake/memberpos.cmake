@@ -17,10 +17,13 @@ function(memberpos_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} memberpos_testsupport memberpos_testmain GTest::gtest GTest::gmock)
+  set(props TIMEOUT 300)
+  if(ARG_LABELS)
+    list(APPEND props LABELS ${ARG_LABELS})
+  endif()
   gtest_discover_tests(${name}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}"
-               TIMEOUT 300)
+    PROPERTIES ${props})
 endfunction()
 
 # memberpos_glob_library(<name> LIBS ...)

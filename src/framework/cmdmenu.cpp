@@ -119,69 +119,50 @@ Cmdmenu::Cmdmenu(QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(2);
-    newbtn = makeToolbarButton(this, "newbtn", QStringLiteral("kvadd.bmp"), QStyle::SP_FileIcon);
-    seabtn = makeToolbarButton(this, "seabtn", QStringLiteral("kvlocate.bmp"),
-                               QStyle::SP_FileDialogContentsView);
-    editbtn = makeToolbarButton(this, "editbtn", QStringLiteral("kvedit.bmp"),
-                                QStyle::SP_FileDialogDetailedView);
-    delbtn =
-        makeToolbarButton(this, "delbtn", QStringLiteral("kvdelete.bmp"), QStyle::SP_TrashIcon);
-    savebtn = makeToolbarButton(this, "savebtn", QStringLiteral("kvsave.bmp"),
-                                QStyle::SP_DialogSaveButton);
-    abortbtn =
-        makeToolbarButton(this, "abortbtn", QStringLiteral("kvundo.bmp"), QStyle::SP_BrowserReload);
-    prnbtn = makeToolbarButton(this, "prnbtn", QStringLiteral("kvprint.bmp"),
-                               QStyle::SP_FileDialogListView);
-    showbtn = makeToolbarButton(this, "showbtn", QStringLiteral("kvsource.bmp"),
-                                QStyle::SP_FileDialogInfoView);
-    closebtn = makeToolbarButton(this, "closebtn", QStringLiteral("kvclose.bmp"),
-                                 QStyle::SP_DialogCloseButton);
-    for (QToolButton* b :
-         {newbtn, seabtn, editbtn, delbtn, savebtn, abortbtn, prnbtn, showbtn, closebtn})
-        row->addWidget(b);
+    static const ToolbarButtonEntry<Cmdmenu> buttons[] = {
+        {&Cmdmenu::newbtn,
+         {"newbtn", "kvadd.bmp", QStyle::SP_FileIcon, kRightNew, "新增", " New", 'A', "新增",
+          "new data"},
+         &Cmdmenu::newClick},
+        {&Cmdmenu::seabtn,
+         {"seabtn", "kvlocate.bmp", QStyle::SP_FileDialogContentsView, kRightQuery, "查詢", "Read",
+          'R', "查詢", "Look for data"},
+         &Cmdmenu::seaClick},
+        {&Cmdmenu::editbtn,
+         {"editbtn", "kvedit.bmp", QStyle::SP_FileDialogDetailedView, kRightEdit, "修改", "Edit",
+          'E', "修改", "Edit data"},
+         &Cmdmenu::editClick},
+        {&Cmdmenu::delbtn,
+         {"delbtn", "kvdelete.bmp", QStyle::SP_TrashIcon, kRightDelete, "刪除", " Del", 'D', "刪除",
+          "delete data"},
+         &Cmdmenu::delClick},
+        {&Cmdmenu::savebtn,
+         {"savebtn", "kvsave.bmp", QStyle::SP_DialogSaveButton, 0, "存檔", "Save", 'S', "存檔",
+          "Save data"},
+         &Cmdmenu::saveClick},
+        {&Cmdmenu::abortbtn,
+         {"abortbtn", "kvundo.bmp", QStyle::SP_BrowserReload, 0, "還原", "Undo", 'U', "放棄",
+          "abort data"},
+         &Cmdmenu::abortClick},
+        {&Cmdmenu::prnbtn,
+         {"prnbtn", "kvprint.bmp", QStyle::SP_FileDialogListView, kRightPrint, "列印", "Print",
+          'P'},
+         &Cmdmenu::prnClick},
+        {&Cmdmenu::showbtn,
+         {"showbtn", "kvsource.bmp", QStyle::SP_FileDialogInfoView, kRightAdjust, "調整", "Modi",
+          'O', "劃面及報表調整功能", "Modify the layout"},
+         &Cmdmenu::showClick},
+        {&Cmdmenu::closebtn,
+         {"closebtn", "kvclose.bmp", QStyle::SP_DialogCloseButton, 0, "離開", "Quit", 'C'},
+         &Cmdmenu::closeClick},
+    };
+    addToolbarButtons(this, row, buttons);
     row->addStretch(1);
-
-    const std::pair<QToolButton*, int> rights[] = {{newbtn, kRightNew},   {seabtn, kRightQuery},
-                                                   {editbtn, kRightEdit}, {delbtn, kRightDelete},
-                                                   {prnbtn, kRightPrint}, {showbtn, kRightAdjust}};
-    for (const auto& [b, pos] : rights) {
-        b->setProperty(kRightsPositionProperty, pos);
-        installFocusRightsTest(b);
-    }
-
-    connect(newbtn, &QToolButton::clicked, this, [this] { newClick(); });
-    connect(seabtn, &QToolButton::clicked, this, [this] { seaClick(); });
-    connect(editbtn, &QToolButton::clicked, this, [this] { editClick(); });
-    connect(delbtn, &QToolButton::clicked, this, [this] { delClick(); });
-    connect(savebtn, &QToolButton::clicked, this, [this] { saveClick(); });
-    connect(abortbtn, &QToolButton::clicked, this, [this] { abortClick(); });
-    connect(prnbtn, &QToolButton::clicked, this, [this] { prnClick(); });
-    connect(showbtn, &QToolButton::clicked, this, [this] { showClick(); });
-    connect(closebtn, &QToolButton::clicked, this, [this] { closeClick(); });
     init();
 }
 
 void Cmdmenu::init()
 {
-    setToolbarCaption(newbtn, tr2(QStringLiteral("新增"), QStringLiteral(" New")), QLatin1Char('A'),
-                      tr2(QStringLiteral("新增"), QStringLiteral("new data")));
-    setToolbarCaption(seabtn, tr2(QStringLiteral("查詢"), QStringLiteral("Read")), QLatin1Char('R'),
-                      tr2(QStringLiteral("查詢"), QStringLiteral("Look for data")));
-    setToolbarCaption(editbtn, tr2(QStringLiteral("修改"), QStringLiteral("Edit")),
-                      QLatin1Char('E'), tr2(QStringLiteral("修改"), QStringLiteral("Edit data")));
-    setToolbarCaption(delbtn, tr2(QStringLiteral("刪除"), QStringLiteral(" Del")), QLatin1Char('D'),
-                      tr2(QStringLiteral("刪除"), QStringLiteral("delete data")));
-    setToolbarCaption(closebtn, tr2(QStringLiteral("離開"), QStringLiteral("Quit")),
-                      QLatin1Char('C'), tr2(QStringLiteral("離開"), QStringLiteral("Quit")));
-    setToolbarCaption(savebtn, tr2(QStringLiteral("存檔"), QStringLiteral("Save")),
-                      QLatin1Char('S'), tr2(QStringLiteral("存檔"), QStringLiteral("Save data")));
-    setToolbarCaption(abortbtn, tr2(QStringLiteral("還原"), QStringLiteral("Undo")),
-                      QLatin1Char('U'), tr2(QStringLiteral("放棄"), QStringLiteral("abort data")));
-    setToolbarCaption(prnbtn, tr2(QStringLiteral("列印"), QStringLiteral("Print")),
-                      QLatin1Char('P'), tr2(QStringLiteral("列印"), QStringLiteral("Print")));
-    setToolbarCaption(
-        showbtn, tr2(QStringLiteral("調整"), QStringLiteral("Modi")), QLatin1Char('O'),
-        tr2(QStringLiteral("劃面及報表調整功能"), QStringLiteral("Modify the layout")));
     if (core::markChar(marks::adjust_buttons_off) == QLatin1Char('1'))
         refuseToolbarButton(showbtn);
     browseSet();
@@ -450,16 +431,7 @@ void Cmdmenu::newClick()
 
 void Cmdmenu::seaClick()
 {
-    Stdforms* f = form();
-    if (!f)
-        return;
-    recordPosition();
-    f->setPcondflag(kBrowsing);
-    f->pnewflag = false;
-    f->pupdmode = false;
-    busySet();
-    seekprg();
-    browseSet();
+    runWhileBusy(&Cmdmenu::seekprg);
 }
 
 void Cmdmenu::editClick()
@@ -667,7 +639,7 @@ void Cmdmenu::abortClick()
     focusKeyInput();
 }
 
-void Cmdmenu::prnClick()
+void Cmdmenu::runWhileBusy(void (Cmdmenu::*hook)())
 {
     Stdforms* f = form();
     if (!f)
@@ -677,8 +649,13 @@ void Cmdmenu::prnClick()
     f->pnewflag = false;
     f->pupdmode = false;
     busySet();
-    printprg();
+    (this->*hook)();
     browseSet();
+}
+
+void Cmdmenu::prnClick()
+{
+    runWhileBusy(&Cmdmenu::printprg);
 }
 
 void Cmdmenu::printprg()

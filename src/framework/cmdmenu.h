@@ -134,6 +134,9 @@ protected:
 
 private:
     void init();
+    // 查詢 and 列印: the form back to browsing, the toolbar off while the hook (the form's
+    // own when it overrides it) runs, then the browse set again.
+    void runWhileBusy(void (Cmdmenu::*hook)());
     std::vector<db::View*> openDetails() const;
     bool lastSaveOk_ = true;
     QString lastFlags_;

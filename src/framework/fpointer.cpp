@@ -155,13 +155,7 @@ void installFocusRightsTest(QAbstractButton* button)
 
 namespace {
 
-struct NavigatorButton {
-    QToolButton* Fpointer::*slot;
-    ToolbarButtonSpec spec;
-    void (Fpointer::*click)();
-};
-
-const NavigatorButton kNavigatorButtons[] = {
+const ToolbarButtonEntry<Fpointer> kNavigatorButtons[] = {
     {&Fpointer::topbtn,
      {"topbtn", "kvtop.bmp", QStyle::SP_MediaSkipBackward, 0, "首筆", " Top", 'I', "最前一筆",
       "Top data"},
@@ -192,11 +186,7 @@ Fpointer::Fpointer(QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1); // border width 1
     row->setSpacing(2);
-    for (const NavigatorButton& n : kNavigatorButtons) {
-        QToolButton* b = addToolbarButton(this, row, n.spec);
-        this->*n.slot = b;
-        connect(b, &QToolButton::clicked, this, [this, click = n.click] { (this->*click)(); });
-    }
+    addToolbarButtons(this, row, kNavigatorButtons);
     init();
 }
 

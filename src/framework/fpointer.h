@@ -6,13 +6,14 @@
 // navigator while a document is being added or edited.
 #include <QString>
 #include <QStyle>
+#include <QToolButton>
 #include <QWidget>
 
 #include <array>
+#include <cstddef>
 
 class QAbstractButton;
 class QBoxLayout;
-class QToolButton;
 
 #include "platform/db/connection.h"
 
@@ -52,6 +53,26 @@ void setToolbarCaption(QAbstractButton* button, const ToolbarButtonSpec& spec);
 // Makes the button of `spec` in `parent`, captioned, carrying its rights position with the
 // rights test on focus, and adds it to `row`.
 QToolButton* addToolbarButton(QWidget* parent, QBoxLayout* row, const ToolbarButtonSpec& spec);
+
+// A toolbar's button as its toolbar lists it: the member that holds it, its spec and the
+// handler its click runs (a virtual handler runs a form's override).
+template <class Owner> struct ToolbarButtonEntry {
+    QToolButton* Owner::*slot;
+    ToolbarButtonSpec spec;
+    void (Owner::*click)();
+};
+// Makes the buttons of `entries` in `owner`, in their order, into `row` (see
+// addToolbarButton), keeps each in its member and connects its click to its handler.
+template <class Owner, std::size_t N>
+void addToolbarButtons(Owner* owner, QBoxLayout* row, const ToolbarButtonEntry<Owner> (&entries)[N])
+{
+    for (const ToolbarButtonEntry<Owner>& e : entries) {
+        QToolButton* b = addToolbarButton(owner, row, e.spec);
+        owner->*e.slot = b;
+        QObject::connect(b, &QToolButton::clicked, owner,
+                         [owner, click = e.click] { (owner->*click)(); });
+    }
+}
 // Enables or disables a toolbar button; a button refused by the rights test (or switched
 // off by a setting) stays disabled and hidden.
 void setToolbarButtonEnabled(QAbstractButton* button, bool enabled);

@@ -42,12 +42,7 @@ Cmdmenu2::Cmdmenu2(QWidget* parent) : QWidget(parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(1, 1, 1, 1);
     row->setSpacing(2);
-    struct Button {
-        QToolButton* Cmdmenu2::*slot;
-        ToolbarButtonSpec spec;
-        void (Cmdmenu2::*click)();
-    };
-    static const Button buttons[] = {
+    static const ToolbarButtonEntry<Cmdmenu2> buttons[] = {
         {&Cmdmenu2::savebtn,
          {"savebtn", "kvsave.bmp", QStyle::SP_DialogSaveButton, 0, "存檔", "Save", 'S'},
          &Cmdmenu2::saveClick},
@@ -74,11 +69,7 @@ Cmdmenu2::Cmdmenu2(QWidget* parent) : QWidget(parent)
           'O'},
          &Cmdmenu2::showClick},
     };
-    for (const Button& n : buttons) {
-        QToolButton* b = addToolbarButton(this, row, n.spec);
-        this->*n.slot = b;
-        connect(b, &QToolButton::clicked, this, [this, click = n.click] { (this->*click)(); });
-    }
+    addToolbarButtons(this, row, buttons);
     row->addStretch(1);
     init();
 }

@@ -461,9 +461,7 @@ void Cmdmenu::delClick()
     if (!f || !master)
         return;
     recordPosition();
-    f->setPcondflag(kDeleting);
-    f->pnewflag = false;
-    f->pupdmode = false;
+    f->endEditing(kDeleting);
     busySet();
 
     bool go = master->hasRow();
@@ -604,9 +602,7 @@ void Cmdmenu::saveClick()
     }
     for (db::View* d : openDetails())
         d->requery();
-    f->setPcondflag(kBrowsing);
-    f->pnewflag = false;
-    f->pupdmode = false;
+    f->endEditing();
     browseSet();
     onoffpor({QStringLiteral("ALL")});
     refreshForm();
@@ -645,9 +641,7 @@ void Cmdmenu::runWhileBusy(void (Cmdmenu::*hook)())
     if (!f)
         return;
     recordPosition();
-    f->setPcondflag(kBrowsing);
-    f->pnewflag = false;
-    f->pupdmode = false;
+    f->endEditing();
     busySet();
     (this->*hook)();
     browseSet();

@@ -58,6 +58,14 @@ public:
     int pcondflag() const { return pcondflag_; }
     void setPcondflag(int state);
     bool isEditable() const { return pcondflag_ == kAdding || pcondflag_ == kEditing; }
+    // Leaves adding or editing for `state` (browsing, deleting): the new-record and
+    // update flags hold only from 新增/修改 until the next toolbar action.
+    void endEditing(int state = kBrowsing)
+    {
+        setPcondflag(state);
+        pnewflag = false;
+        pupdmode = false;
+    }
 
     QString pkeyvalue;
     QString pUserright = QString(10, QChar(' '));

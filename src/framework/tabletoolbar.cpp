@@ -181,9 +181,7 @@ void Cmdmenu2::saveClick()
     core::msgbox(tr2(QStringLiteral("S存檔完畢!"), QStringLiteral("SSave completed!")));
     if (pviewdbf)
         v->requery();
-    f->setPcondflag(kBrowsing);
-    f->pnewflag = false;
-    f->pupdmode = false;
+    f->endEditing();
     browseSet();
     refreshForm();
 }
@@ -199,9 +197,7 @@ void Cmdmenu2::abortClick()
         if (pviewdbf)
             v->requery();
     }
-    f->setPcondflag(kBrowsing);
-    f->pnewflag = false;
-    f->pupdmode = false;
+    f->endEditing();
     browseSet();
     refreshForm();
 }
@@ -211,9 +207,7 @@ void Cmdmenu2::seaClick()
     Stdforms* f = form();
     if (!f)
         return;
-    f->setPcondflag(kBrowsing);
-    f->pnewflag = false;
-    f->pupdmode = false;
+    f->endEditing();
     recordPosition();
     browseSet();
     refreshForm();
@@ -224,9 +218,7 @@ void Cmdmenu2::prnClick()
     Stdforms* f = form();
     if (!f)
         return;
-    f->setPcondflag(kBrowsing);
-    f->pnewflag = false;
-    f->pupdmode = false;
+    f->endEditing();
     printprg();
     browseSet();
     refreshForm();

@@ -769,14 +769,14 @@ void EprintHost::eprintImpl()
         fail(QStringLiteral("eprint: no report cursor is selected"));
         return;
     }
-    // 1-2: the column table; a malformed spec stops before anything is written.
+    // 1-2: the column table; a malformed column definition stops before anything is written.
     const int n = number(QStringLiteral("nfieldn"));
     std::vector<EprintColumn> cols;
     for (int i = 1; i <= n; ++i) {
-        const QString spec = text(QStringLiteral("cFldtype%1").arg(i));
-        auto c = parseColumnSpec(spec);
+        const QString definition = text(QStringLiteral("cFldtype%1").arg(i));
+        auto c = parseColumnDefinition(definition);
         if (!c) {
-            core::msgbox(t(msg::malformed) + spec);
+            core::msgbox(t(msg::malformed) + definition);
             return;
         }
         cols.push_back(std::move(*c));
@@ -883,26 +883,27 @@ void EprintHost::eprintImpl()
 
 } // namespace
 
-std::optional<EprintColumn> parseColumnSpec(const QString& spec)
+std::optional<EprintColumn> parseColumnDefinition(const QString& definition)
 {
     int commas = 0;
     qsizetype seventh = -1;
-    for (qsizetype i = 0; i < spec.size(); ++i)
-        if (spec.at(i) == u',' && ++commas == 7) {
+    for (qsizetype i = 0; i < definition.size(); ++i)
+        if (definition.at(i) == u',' && ++commas == 7) {
             seventh = i;
             break;
         }
     if (seventh < 0)
         return std::nullopt;
     EprintColumn c;
-    c.spec = spec;
-    c.aftype = spec.isEmpty() ? QChar() : spec.at(0).toUpper();
-    c.afdec = spec.size() > 2 && spec.at(2).isDigit() ? spec.at(2).digitValue() : 0;
-    c.afcolwidth = valueOfText(spec.mid(4, 4)).toDouble();
-    c.afstyle = spec.mid(9, 2);
-    c.afsize = spec.mid(12, 2);
-    c.afcap = seventh > 18 ? spec.mid(18, seventh - 18) : QString();
-    c.afname = spec.mid(seventh + 1);
+    c.definition = definition;
+    c.aftype = definition.isEmpty() ? QChar() : definition.at(0).toUpper();
+    c.afdec =
+        definition.size() > 2 && definition.at(2).isDigit() ? definition.at(2).digitValue() : 0;
+    c.afcolwidth = valueOfText(definition.mid(4, 4)).toDouble();
+    c.afstyle = definition.mid(9, 2);
+    c.afsize = definition.mid(12, 2);
+    c.afcap = seventh > 18 ? definition.mid(18, seventh - 18) : QString();
+    c.afname = definition.mid(seventh + 1);
     return c;
 }
 

@@ -43,9 +43,9 @@ class QJSEngine;
 
 namespace memberpos::framework {
 
-// One column of the list, read from its spec text.
+// One column of the list, read from its definition text.
 struct EprintColumn {
-    QString spec;
+    QString definition;
     QChar aftype;          // 'X' hidden, 'S'/'T' summed, other letters plain
     int afdec = 0;         // decimals of the sums
     double afcolwidth = 0; // width in character units as given (0 = default)
@@ -60,8 +60,8 @@ struct EprintColumn {
     bool hidden() const { return aftype == u'X'; }
 };
 
-// nullopt for a spec with fewer than seven commas.
-std::optional<EprintColumn> parseColumnSpec(const QString& spec);
+// nullopt for a definition with fewer than seven commas.
+std::optional<EprintColumn> parseColumnDefinition(const QString& definition);
 
 // The numeric value of a text as the lists read it: leading blanks, a sign, digits and
 // decimals; 0 when it starts with none.

@@ -344,7 +344,7 @@ TEST(Eprint, FailuresWriteNothing)
         bool programFails;
         const char* message; // the last box, "" none but the passing note
     } cases[] = {
-        {"a spec with six commas",
+        {"a definition with six commas",
          R"(nfieldn = 1; cFldtype1 = "C,0,0010,11,11,00,代號"; eprint();)", false,
          "W欄位設定格式錯誤!C,0,0010,11,11,00,代號"},
         {"an expression that fails on a record",
@@ -417,9 +417,9 @@ TEST(Eprint, ExportProgramOfAReportAndTheInvoiceListExport)
     }
 }
 
-TEST(Eprint, ColumnSpecsAndNumericValues)
+TEST(Eprint, ColumnDefinitionsAndNumericValues)
 {
-    const auto c = parseColumnSpec("S,2,0020,21,14,01, 課程,類別,ckindno + ',' + x");
+    const auto c = parseColumnDefinition("S,2,0020,21,14,01, 課程,類別,ckindno + ',' + x");
     ASSERT_TRUE(c);
     EXPECT_EQ(c->aftype, 'S');
     EXPECT_EQ(c->afdec, 2);
@@ -428,7 +428,7 @@ TEST(Eprint, ColumnSpecsAndNumericValues)
     EXPECT_EQ(c->afsize, "14");
     EXPECT_EQ(c->afcap, " 課程");
     EXPECT_EQ(c->afname, "類別,ckindno + ',' + x");
-    EXPECT_FALSE(parseColumnSpec("C,0,0020,20,00,01, 課程"));
+    EXPECT_FALSE(parseColumnDefinition("C,0,0020,20,00,01, 課程"));
 
     const std::pair<const char*, const char*> values[] = {{"12.5", "12.5"}, {"  -3.25abc", "-3.25"},
                                                           {"abc", "0"},     {"", "0"},

@@ -203,6 +203,26 @@ inline QLineEdit* boundField(QWidget* parent, QFormLayout* form, const QString& 
     return edit;
 }
 
+// The form's main key as the toolbar expects to find it: Form1.fgetkey1.text1.
+inline QLineEdit* boundKeyField(QWidget* parent, QFormLayout* form, const QString& label,
+                                db::View* view, const std::string& field)
+{
+    auto* keyBox = new QWidget(parent);
+    keyBox->setObjectName(QStringLiteral("fgetkey1"));
+    auto* keyRow = new QHBoxLayout(keyBox);
+    keyRow->setContentsMargins(0, 0, 0, 0);
+    auto* key = new QLineEdit(keyBox);
+    key->setObjectName(QStringLiteral("text1"));
+    key->setReadOnly(true);
+    keyRow->addWidget(key);
+    form->addRow(label, keyBox);
+    QObject::connect(key, &QLineEdit::textEdited, key, [view, field](const QString& text) {
+        if (view->hasRow())
+            view->setValue(field, db::Value{text.toStdString()}, db::Fit::Cut);
+    });
+    return key;
+}
+
 // The phrase form's own save: a group title is required, and every line carries it.
 class PhraseCmdmenu : public framework::Cmdmenu {
 public:
@@ -263,19 +283,7 @@ public:
         v->addLayout(bars);
 
         auto* fields = new QFormLayout;
-        auto* keyBox = new QWidget(this);
-        keyBox->setObjectName(QStringLiteral("fgetkey1"));
-        auto* keyRow = new QHBoxLayout(keyBox);
-        keyRow->setContentsMargins(0, 0, 0, 0);
-        key = new QLineEdit(keyBox);
-        key->setObjectName(QStringLiteral("text1"));
-        key->setReadOnly(true);
-        keyRow->addWidget(key);
-        fields->addRow(QStringLiteral("片語類別"), keyBox);
-        connect(key, &QLineEdit::textEdited, this, [this](const QString& t) {
-            if (head->hasRow())
-                head->setValue("phmstno", db::Value{t.toStdString()}, db::Fit::Cut);
-        });
+        key = boundKeyField(this, fields, QStringLiteral("片語類別"), head, "phmstno");
         date = boundField(this, fields, QStringLiteral("建檔日期"), head, "datadate",
                           QStringLiteral("datadate"));
         v->addLayout(fields);
@@ -338,19 +346,7 @@ public:
         v->addLayout(bars);
 
         auto* fields = new QFormLayout;
-        auto* keyBox = new QWidget(this);
-        keyBox->setObjectName(QStringLiteral("fgetkey1"));
-        auto* keyRow = new QHBoxLayout(keyBox);
-        keyRow->setContentsMargins(0, 0, 0, 0);
-        key = new QLineEdit(keyBox);
-        key->setObjectName(QStringLiteral("text1"));
-        key->setReadOnly(true);
-        keyRow->addWidget(key);
-        fields->addRow(QStringLiteral("班別代號"), keyBox);
-        connect(key, &QLineEdit::textEdited, this, [this](const QString& t) {
-            if (shifts->hasRow())
-                shifts->setValue("schno", db::Value{t.toStdString()}, db::Fit::Cut);
-        });
+        key = boundKeyField(this, fields, QStringLiteral("班別代號"), shifts, "schno");
         name = boundField(this, fields, QStringLiteral("班別名稱"), shifts, "schname",
                           QStringLiteral("schname"));
         from = boundField(this, fields, QStringLiteral("開始時間"), shifts, "scbdate",

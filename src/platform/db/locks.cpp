@@ -8,9 +8,12 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <poll.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace memberpos::db {
 
@@ -48,6 +51,12 @@ void checkRecord(std::int64_t record)
                       "no current record to lock (record " + std::to_string(record) + ")");
 }
 
+[[noreturn]] void throwLost(const std::string& what)
+{
+    throw DbError(DbError::Kind::Connection,
+                  what + " was lost when the connection to the shared store broke");
+}
+
 } // namespace
 
 std::int64_t recordKeyOf(std::string_view key)
@@ -71,12 +80,56 @@ const LockManager::TableLocks* LockManager::locksOf(const std::string& table) co
     return it == tables_.end() ? nullptr : &it->second;
 }
 
+bool LockManager::takeLost(const std::string& table, std::int64_t record, bool file)
+{
+    auto it = lostTables_.find(table);
+    if (it == lostTables_.end())
+        return false;
+    TableLocks& lost = it->second;
+    const bool found = file ? std::exchange(lost.file, false) : lost.records.erase(record) > 0;
+    if (!lost.file && lost.records.empty())
+        lostTables_.erase(it);
+    return found;
+}
+
+void LockManager::sessionLost()
+{
+    for (const auto& [name, held] : tables_) {
+        if (!held.file && held.records.empty())
+            continue;
+        TableLocks& lost = lostTables_[name];
+        lost.file = lost.file || held.file;
+        lost.records.insert(held.records.begin(), held.records.end());
+    }
+    tables_.clear();
+    for (const auto& [name, mode] : use_) {
+        if (mode == UseMode::Exclusive)
+            lostExclusive_.insert(name);
+        if (mode != UseMode::None)
+            useAgain_.insert(name);
+    }
+    use_.clear();
+}
+
+void LockManager::sessionBack()
+{
+    const std::set<std::string, std::less<>> names = std::move(useAgain_);
+    useAgain_.clear();
+    for (const std::string& name : names) {
+        if (useImpl(name, UseMode::None, UseMode::Shared))
+            use_[name] = UseMode::Shared;
+    }
+}
+
 bool LockManager::tryLockRecord(std::string_view table, std::int64_t record)
 {
     checkLockName(table);
     checkRecord(record);
     std::lock_guard guard(mutex_);
+    checkSession();
     const std::string name(table);
+    if (takeLost(name, record, false))
+        throwLost("the lock on record " + std::to_string(record) + " of " + name);
     auto& t = tables_[name];
     if (t.records.count(record))
         return true;
@@ -89,6 +142,9 @@ bool LockManager::tryLockRecord(std::string_view table, std::int64_t record)
 void LockManager::unlockRecord(std::string_view table, std::int64_t record)
 {
     std::lock_guard guard(mutex_);
+    checkSession();
+    if (takeLost(std::string(table), record, false))
+        throwLost("the lock on record " + std::to_string(record) + " of " + std::string(table));
     auto it = tables_.find(table);
     if (it == tables_.end() || !it->second.records.count(record))
         return;
@@ -100,7 +156,10 @@ bool LockManager::tryLockFile(std::string_view table)
 {
     checkLockName(table);
     std::lock_guard guard(mutex_);
+    checkSession();
     const std::string name(table);
+    if (takeLost(name, 0, true))
+        throwLost("the file lock on " + name);
     auto& t = tables_[name];
     if (t.file)
         return true;
@@ -113,6 +172,9 @@ bool LockManager::tryLockFile(std::string_view table)
 void LockManager::unlockFile(std::string_view table)
 {
     std::lock_guard guard(mutex_);
+    checkSession();
+    if (takeLost(std::string(table), 0, true))
+        throwLost("the file lock on " + std::string(table));
     auto it = tables_.find(table);
     if (it == tables_.end() || !it->second.file)
         return;
@@ -123,9 +185,19 @@ void LockManager::unlockFile(std::string_view table)
 void LockManager::unlockTable(std::string_view table)
 {
     std::lock_guard guard(mutex_);
+    checkSession();
+    // What was lost is reported after the locks still held have gone.
+    bool lost = false;
+    if (auto l = lostTables_.find(table); l != lostTables_.end()) {
+        lostTables_.erase(l);
+        lost = true;
+    }
     auto it = tables_.find(table);
-    if (it == tables_.end())
+    if (it == tables_.end()) {
+        if (lost)
+            throwLost("the locks on " + std::string(table));
         return;
+    }
     // File first: its release keeps the bytes of held records, which go next.
     if (it->second.file) {
         unlockFileImpl(it->first);
@@ -136,6 +208,8 @@ void LockManager::unlockTable(std::string_view table)
         unlockRecordImpl(it->first, record);
         it->second.records.erase(it->second.records.begin());
     }
+    if (lost)
+        throwLost("the locks on " + std::string(table));
 }
 
 void LockManager::unlockAll()
@@ -145,9 +219,21 @@ void LockManager::unlockAll()
         std::lock_guard guard(mutex_);
         for (const auto& [name, locks] : tables_)
             names.push_back(name);
+        for (const auto& [name, locks] : lostTables_)
+            names.push_back(name);
     }
-    for (const auto& name : names)
-        unlockTable(name);
+    // Every table is let go even when one reports a lost lock; the first report follows.
+    std::optional<DbError> failed;
+    for (const auto& name : names) {
+        try {
+            unlockTable(name);
+        } catch (const DbError& e) {
+            if (!failed)
+                failed = e;
+        }
+    }
+    if (failed)
+        throw *failed;
 }
 
 bool LockManager::holdsRecord(std::string_view table, std::int64_t record) const
@@ -177,7 +263,10 @@ bool LockManager::tryUse(std::string_view database, UseMode mode)
 {
     checkLockName(database);
     std::lock_guard guard(mutex_);
+    checkSession();
     const std::string name(database);
+    if (lostExclusive_.erase(name) > 0)
+        throwLost("the exclusive use of database " + name);
     auto it = use_.find(name);
     const UseMode from = it == use_.end() ? UseMode::None : it->second;
     if (from == mode)
@@ -320,6 +409,16 @@ private:
 
 // ---- shared store: advisory locks of a dedicated session --------------------------------
 
+// True when the server has gone away from the idle lock session (a restart, a cut line): its
+// last words and the end of the stream wait on the socket and are read without waiting.
+bool sessionGone(PGconn* pg)
+{
+    pollfd p{PQsocket(pg), POLLIN, 0};
+    while (PQstatus(pg) == CONNECTION_OK && ::poll(&p, 1, 0) > 0 && PQconsumeInput(pg)) {
+    }
+    return PQstatus(pg) != CONNECTION_OK;
+}
+
 constexpr std::int32_t fileClass = 0x4d500001;
 constexpr std::int32_t useClass = 0x4d500003;
 
@@ -366,6 +465,22 @@ public:
     Engine engine() const override { return Engine::Postgres; }
 
 protected:
+    void checkSession() override
+    {
+        if (!sessionGone(conn_))
+            return;
+        sessionLost();
+        PQreset(conn_);
+        if (PQstatus(conn_) != CONNECTION_OK) {
+            std::string why = PQerrorMessage(conn_);
+            while (!why.empty() && (why.back() == '\n' || why.back() == ' '))
+                why.pop_back();
+            throw DbError(DbError::Kind::Connection,
+                          "the shared store is not reachable for the locks: " + why);
+        }
+        sessionBack();
+    }
+
     bool lockRecordImpl(const std::string& table, std::int64_t record) override
     {
         const auto* held = locksOf(table);

@@ -18,6 +18,14 @@
 // a file lock and another holder's record lock exclude each other. Keys include the
 // store's schema prefix, so separate stores on one server never meet.
 //
+// A lost lock session (the server restarted) takes every lock of the holder with it. The
+// next request opens a new session: shared use of the databases that were in use is taken
+// again at once, but a record or file lock is never taken again behind its holder's back,
+// since another workstation may have had it in between. Such a lost lock is reported once,
+// by a DbError(Connection) from the next request that names it (locking it again, unlocking
+// it, unlocking its table, or any use request for a database held exclusively before), and
+// the holds* queries no longer count it.
+//
 // Record numbers: a table's own record number (the SQLite rowid) where the table has one;
 // otherwise recordKeyOf() of the row's key text, a stable 63-bit hash (equal keys give the
 // same number on every workstation and in every run). A table uses one or the other.
@@ -88,6 +96,15 @@ protected:
     virtual bool lockFileImpl(const std::string& table) = 0;
     virtual void unlockFileImpl(const std::string& table) = 0;
     virtual bool useImpl(const std::string& database, UseMode from, UseMode to) = 0;
+    // Called under the mutex before each request: an engine whose lock session was lost
+    // calls sessionLost(), opens a new session and calls sessionBack(). Throws
+    // DbError(Connection) when it cannot.
+    virtual void checkSession() {}
+    // Every lock held so far is gone: record and file locks and exclusive use become lost
+    // ones; the databases in use are remembered for sessionBack(), which asks for their
+    // shared use again on the new session.
+    void sessionLost();
+    void sessionBack();
 
     struct TableLocks {
         bool file = false;
@@ -96,9 +113,14 @@ protected:
     const TableLocks* locksOf(const std::string& table) const;
 
 private:
+    bool takeLost(const std::string& table, std::int64_t record, bool file);
+
     mutable std::mutex mutex_;
     std::map<std::string, TableLocks, std::less<>> tables_;
     std::map<std::string, UseMode, std::less<>> use_;
+    std::map<std::string, TableLocks, std::less<>> lostTables_;
+    std::set<std::string, std::less<>> lostExclusive_;
+    std::set<std::string, std::less<>> useAgain_;
 };
 
 // A new lock holder for the store the configuration names. For PostgreSQL it opens its

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <deque>
 #include <list>
+#include <poll.h>
 #include <set>
 #include <unordered_map>
 
@@ -18,6 +19,8 @@ namespace {
 constexpr std::size_t kStatementCacheSize = 64;
 constexpr int kFetchRows = 500;
 const char* const kStandardDatabases[] = {"st", "ga", "mp", "oi"};
+const char* const kSessionSettings =
+    "SET standard_conforming_strings = on; SET client_min_messages = warning";
 
 // Type OIDs of the values the store hands out.
 constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700,
@@ -243,6 +246,17 @@ struct ResultDeleter {
 };
 using Result = std::unique_ptr<PGresult, ResultDeleter>;
 
+// True when the server has gone away from an idle connection (a restart, a cut line). Its
+// last words and the end of the stream wait on the socket; reading them without waiting
+// shows the loss before a statement is sent into it.
+bool sessionGone(PGconn* pg)
+{
+    pollfd p{PQsocket(pg), POLLIN, 0};
+    while (PQstatus(pg) == CONNECTION_OK && ::poll(&p, 1, 0) > 0 && PQconsumeInput(pg)) {
+    }
+    return PQstatus(pg) != CONNECTION_OK;
+}
+
 } // namespace
 
 class PgCursor;
@@ -286,6 +300,8 @@ public:
 private:
     void ensureSchemas(const std::vector<std::string>& databases);
     void setSearchPath();
+    void reconnectIfLost();
+    void dropLostTransactionPart();
     std::string prepared(const std::string& sql, const Params& p);
     void endOfTransactionPart();
     std::int64_t execScript(const std::string& sql);
@@ -500,7 +516,7 @@ PgConnection::PgConnection(const StoreConfig& config)
         throw DbError(DbError::Kind::Connection, "cannot reach the shared store: " + msg);
     }
     try {
-        execSimple("SET standard_conforming_strings = on; SET client_min_messages = warning");
+        execSimple(kSessionSettings);
         std::vector<std::string> dbs(std::begin(kStandardDatabases), std::end(kStandardDatabases));
         ensureSchemas(dbs);
         databases_ = dbs;
@@ -555,6 +571,34 @@ void PgConnection::setSearchPath()
     execSimple("SET search_path = " + path);
 }
 
+// Outside a transaction a lost session is opened again with the same parameters before the
+// next statement; what lived only in the old session (prepared statements, settings) is made
+// anew. Inside a transaction nothing reconnects: the transaction went with the session and
+// its statements and its commit fail until it ends.
+void PgConnection::reconnectIfLost()
+{
+    settle();
+    if (depth_ > 0 || !sessionGone(pg_))
+        return;
+    PQreset(pg_);
+    if (PQstatus(pg_) != CONNECTION_OK)
+        fail(nullptr, {});
+    cache_.clear();
+    lru_.clear();
+    clearCache_ = false;
+    declared_.clear();
+    execSimple(kSessionSettings);
+    setSearchPath();
+}
+
+void PgConnection::dropLostTransactionPart()
+{
+    // The server has already thrown the transaction away with the session.
+    depth_ = depth_ > 1 ? depth_ - 1 : 0;
+    if (depth_ == 0)
+        declared_.clear();
+}
+
 void PgConnection::fail(const PGresult* res, std::string_view sql) const
 {
     const char* stateField = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
@@ -564,7 +608,8 @@ void PgConnection::fail(const PGresult* res, std::string_view sql) const
         msg.pop_back();
     const std::string where = sql.empty() ? std::string{} : " [" + std::string(sql) + "]";
 
-    if (PQstatus(pg_) != CONNECTION_OK || state.rfind("08", 0) == 0)
+    // 57P0x: the server ended the session (shut down, crashed, still starting, ...).
+    if (PQstatus(pg_) != CONNECTION_OK || state.rfind("08", 0) == 0 || state.rfind("57P0", 0) == 0)
         throw DbError(DbError::Kind::Connection, "the shared store is not reachable: " + msg);
     if (state == "23505") {
         const char* constraint = PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME);
@@ -671,6 +716,7 @@ std::int64_t PgConnection::execScript(const std::string& sql)
 
 std::int64_t PgConnection::exec(std::string_view sqlIn, const std::vector<Value>& params)
 {
+    reconnectIfLost();
     if (params.empty())
         return execScript(std::string(sqlIn));
     int count = 0;
@@ -744,7 +790,7 @@ std::unique_ptr<Cursor> PgConnection::query(std::string_view sqlIn,
                                                 " given: " + std::string(sqlIn));
     const Params p = makeParams(params);
     const int n = static_cast<int>(params.size());
-    settle();
+    reconnectIfLost();
 
     const bool declare =
         depth_ > 0 && (startsWithWord(sql, "SELECT") || startsWithWord(sql, "WITH") ||
@@ -790,7 +836,7 @@ void PgConnection::endOfTransactionPart()
 
 void PgConnection::begin()
 {
-    settle();
+    reconnectIfLost();
     if (depth_ == 0)
         execSimple("BEGIN");
     else
@@ -802,6 +848,12 @@ void PgConnection::commit()
 {
     if (depth_ == 0)
         throw DbError(DbError::Kind::Other, "commit without a transaction");
+    if (PQstatus(pg_) != CONNECTION_OK) {
+        dropLostTransactionPart();
+        throw DbError(DbError::Kind::Connection,
+                      "the connection to the shared store was lost; the transaction was not "
+                      "stored");
+    }
     const bool failed = PQtransactionStatus(pg_) == PQTRANS_INERROR;
     if (!failed)
         endOfTransactionPart();
@@ -837,6 +889,10 @@ void PgConnection::rollback()
 {
     if (depth_ == 0)
         throw DbError(DbError::Kind::Other, "rollback without a transaction");
+    if (PQstatus(pg_) != CONNECTION_OK) {
+        dropLostTransactionPart();
+        return;
+    }
     if (depth_ > 1) {
         const std::string sp = "sp" + std::to_string(depth_ - 1);
         --depth_;

@@ -1,0 +1,337 @@
+// The shared store when its server restarts: the data connection and the lock connection
+// come back at the next request outside a transaction, a transaction cut off by the drop
+// fails, and locks that went with the old session are reported rather than pretended.
+// Each test runs a PostgreSQL server of its own, so stopping it disturbs no other test.
+#include "platform/db/connection.h"
+#include "platform/db/locks.h"
+#include "support/testsupport.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <netinet/in.h>
+#include <optional>
+#include <pwd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace memberpos::db;
+using memberpos::test::TempWorkdir;
+
+namespace {
+
+// The newest installed server's programs, or empty.
+std::string serverBinaries()
+{
+    std::string best;
+    int newest = 0;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/usr/lib/postgresql", ec)) {
+        const int version = std::atoi(e.path().filename().c_str());
+        if (version > newest && std::filesystem::exists(e.path() / "bin" / "pg_ctl")) {
+            newest = version;
+            best = (e.path() / "bin").string();
+        }
+    }
+    return best;
+}
+
+int freePort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(s);
+    return port;
+}
+
+// A throw-away server in a temporary folder on a free loopback port; the server programs
+// refuse to run as root, so under root they run as the postgres user.
+class PrivateServer {
+public:
+    explicit PrivateServer(std::string bin) : bin_(std::move(bin)), port_(freePort())
+    {
+        if (::getuid() == 0) {
+            if (const passwd* pw = ::getpwnam("postgres"))
+                owner_ = pw;
+            if (owner_ && ::chown(work_.stdPath().c_str(), owner_->pw_uid, owner_->pw_gid) != 0)
+                owner_ = nullptr;
+        }
+        QFile pw(work_.file("pw"));
+        if (pw.open(QIODevice::WriteOnly)) {
+            pw.write(password_.c_str());
+            pw.close();
+        }
+        if (owner_ && ::chown(work_.file("pw").toLocal8Bit().constData(), owner_->pw_uid,
+                              owner_->pw_gid) != 0)
+            return;
+        ready_ = run("initdb",
+                     {"-D", data(), "-U", "postgres", "-A", "scram-sha-256",
+                      "--pwfile=" + work_.stdPath() + "/pw", "-E", "UTF8", "--locale=C.UTF-8"}) &&
+                 start();
+    }
+
+    ~PrivateServer()
+    {
+        if (running_)
+            run("pg_ctl", {"-D", data(), "-m", "immediate", "-w", "stop"});
+    }
+
+    bool ready() const { return ready_; }
+    std::string log() const { return log_; }
+
+    bool start()
+    {
+        running_ = run("pg_ctl",
+                       {"-D", data(), "-l", work_.stdPath() + "/server.log", "-w", "-t", "60", "-o",
+                        "-c listen_addresses=127.0.0.1 -p " + std::to_string(port_) + " -k " +
+                            work_.stdPath() + " -c fsync=off",
+                        "start"});
+        return running_;
+    }
+
+    bool stop()
+    {
+        const bool ok = run("pg_ctl", {"-D", data(), "-m", "fast", "-w", "-t", "60", "stop"});
+        running_ = running_ && !ok;
+        return ok;
+    }
+
+    StoreConfig config() const
+    {
+        StoreConfig c;
+        c.engine = Engine::Postgres;
+        c.workDir = work_.stdPath();
+        c.pgConninfo =
+            "host=127.0.0.1 port=" + std::to_string(port_) + " dbname=postgres user=postgres";
+        c.pgPassword = password_;
+        c.schemaPrefix = "rc_";
+        return c;
+    }
+
+private:
+    std::string data() const { return work_.stdPath() + "/data"; }
+
+    bool run(const std::string& program, const std::vector<std::string>& args)
+    {
+        QStringList list;
+        QString exe = QString::fromStdString(bin_ + "/" + program);
+        if (owner_) {
+            list << "-u"
+                 << "postgres"
+                 << "--" << exe;
+            exe = "runuser";
+        }
+        for (const std::string& a : args)
+            list << QString::fromStdString(a);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(exe, list);
+        const bool ok = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit &&
+                        p.exitCode() == 0;
+        log_ += program + ": " + p.readAll().toStdString() + "\n";
+        return ok;
+    }
+
+    TempWorkdir work_;
+    std::string bin_;
+    int port_;
+    std::string password_ = "pw-" + memberpos::test::uniqueName("r");
+    const passwd* owner_ = nullptr;
+    bool ready_ = false;
+    bool running_ = false;
+    std::string log_;
+};
+
+class ReconnectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string bin = serverBinaries();
+        if (bin.empty()) {
+            if (memberpos::test::serverRequired())
+                FAIL() << "the PostgreSQL server programs are not installed";
+            GTEST_SKIP() << "the PostgreSQL server programs are not installed";
+        }
+        server_ = std::make_unique<PrivateServer>(bin);
+        ASSERT_TRUE(server_->ready()) << server_->log();
+        config_ = server_->config();
+    }
+
+    void restart()
+    {
+        ASSERT_TRUE(server_->stop()) << server_->log();
+        ASSERT_TRUE(server_->start()) << server_->log();
+    }
+
+    std::unique_ptr<PrivateServer> server_;
+    StoreConfig config_;
+};
+
+// The DbError kind a request ends with; Other when it succeeds.
+std::optional<DbError::Kind> failure(const std::function<void()>& request)
+{
+    try {
+        request();
+    } catch (const DbError& e) {
+        return e.kind();
+    }
+    return std::nullopt;
+}
+
+std::int64_t count(Connection& c, const std::string& where = "TRUE")
+{
+    return asInt(*c.scalar("SELECT count(*) FROM goods WHERE " + where));
+}
+
+TEST_F(ReconnectTest, StatementsRunAgainOnceTheServerIsBack)
+{
+    auto conn = openStore(config_);
+    conn->exec("CREATE TABLE goods (goodno text NOT NULL, qty bigint NOT NULL)");
+    auto insert = conn->prepare("INSERT INTO goods VALUES (?, ?)");
+    insert->exec({std::string("A"), std::int64_t{1}});
+
+    // A restart between two statements: the next one simply runs, the statement prepared
+    // before it included, and unqualified names still find their schema.
+    ASSERT_NO_FATAL_FAILURE(restart());
+    EXPECT_NO_THROW(insert->exec({std::string("B"), std::int64_t{2}}));
+    EXPECT_EQ(count(*conn), 2);
+
+    // While the server is down every statement says the store cannot be reached.
+    ASSERT_TRUE(server_->stop()) << server_->log();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(failure([&] { count(*conn); }), DbError::Kind::Connection) << i;
+    EXPECT_EQ(failure([&] {
+                  insert->exec({std::string("X"), std::int64_t{9}});
+              }),
+              DbError::Kind::Connection);
+    EXPECT_EQ(failure([&] { conn->begin(); }), DbError::Kind::Connection);
+    EXPECT_EQ(conn->transactionDepth(), 0);
+
+    ASSERT_TRUE(server_->start()) << server_->log();
+    EXPECT_NO_THROW(insert->exec({std::string("C"), std::int64_t{3}}));
+    EXPECT_EQ(count(*conn), 3);
+    EXPECT_EQ(count(*conn, "goodno = 'X'"), 0);
+}
+
+TEST_F(ReconnectTest, ATransactionCutOffByARestartFailsAndStoresNothing)
+{
+    // Without or with a statement of the transaction after the restart.
+    for (const bool statementAfter : {false, true}) {
+        SCOPED_TRACE(statementAfter ? "statement after the restart" : "commit after the restart");
+        auto conn = openStore(config_);
+        conn->exec("CREATE TABLE IF NOT EXISTS goods (goodno text NOT NULL, qty bigint NOT NULL)");
+        std::optional<DbError::Kind> commitFailure;
+        {
+            Transaction t(*conn);
+            conn->exec("INSERT INTO goods VALUES (?, ?)", {std::string("T"), std::int64_t{1}});
+            ASSERT_NO_FATAL_FAILURE(restart());
+            if (statementAfter) {
+                EXPECT_EQ(failure([&] {
+                              conn->exec("INSERT INTO goods VALUES (?, ?)",
+                                         {std::string("U"), std::int64_t{2}});
+                          }),
+                          DbError::Kind::Connection);
+            }
+            commitFailure = failure([&] { t.commit(); });
+        }
+        EXPECT_EQ(commitFailure, DbError::Kind::Connection);
+        EXPECT_EQ(conn->transactionDepth(), 0);
+        // The next statement after the transaction reconnects; nothing of it was kept.
+        EXPECT_EQ(count(*conn, "goodno IN ('T', 'U')"), 0);
+        Transaction again(*conn);
+        conn->exec("INSERT INTO goods VALUES (?, ?)", {std::string("V"), std::int64_t{3}});
+        EXPECT_NO_THROW(again.commit());
+        EXPECT_EQ(count(*conn, "goodno = 'V'"), statementAfter ? 2 : 1);
+    }
+}
+
+TEST_F(ReconnectTest, LocksComeBackAndLostOnesAreReportedOnce)
+{
+    auto mine = makeLockManager(config_);
+    auto other = makeLockManager(config_);
+    ASSERT_TRUE(mine->tryUse("st", UseMode::Shared));
+    ASSERT_TRUE(mine->tryUse("ga", UseMode::Exclusive));
+
+    // Each lost lock and the request that must report it; the same request afterwards
+    // works on the new session.
+    struct Case {
+        const char* table;
+        bool file;
+        std::function<bool(LockManager&)> request;
+    };
+    const std::vector<Case> cases = {
+        {"relock", false, [](LockManager& m) { return m.tryLockRecord("relock", 5); }},
+        {"unlockrec", false,
+         [](LockManager& m) {
+             m.unlockRecord("unlockrec", 5);
+             return true;
+         }},
+        {"refile", true, [](LockManager& m) { return m.tryLockFile("refile"); }},
+        {"unlockfile", true,
+         [](LockManager& m) {
+             m.unlockFile("unlockfile");
+             return true;
+         }},
+        {"unlocktab", false,
+         [](LockManager& m) {
+             m.unlockTable("unlocktab");
+             return true;
+         }},
+    };
+    for (const Case& c : cases)
+        ASSERT_TRUE(c.file ? mine->tryLockFile(c.table) : mine->tryLockRecord(c.table, 5));
+
+    ASSERT_NO_FATAL_FAILURE(restart());
+
+    // The lock connection is back: a new lock is held on the server, so another holder
+    // (itself reconnecting) is refused it.
+    ASSERT_TRUE(mine->tryLockRecord("fresh", 7));
+    EXPECT_FALSE(other->tryLockRecord("fresh", 7));
+    EXPECT_TRUE(other->tryLockRecord("fresh", 8));
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        EXPECT_FALSE(mine->holdsRecord(c.table, 5));
+        EXPECT_FALSE(mine->holdsFile(c.table));
+        // Nobody holds the lost lock any more: another workstation may take it.
+        if (!c.file) {
+            EXPECT_TRUE(other->tryLockRecord(c.table, 6));
+            other->unlockRecord(c.table, 6);
+        }
+        bool result = false;
+        EXPECT_EQ(failure([&] { result = c.request(*mine); }), DbError::Kind::Connection);
+        EXPECT_EQ(failure([&] { result = c.request(*mine); }), std::nullopt);
+        EXPECT_TRUE(result);
+    }
+
+    // Shared use is taken again at once; exclusive use that went is reported.
+    EXPECT_EQ(mine->use("st"), UseMode::Shared);
+    EXPECT_FALSE(other->tryUse("st", UseMode::Exclusive));
+    EXPECT_EQ(failure([&] { mine->tryUse("ga", UseMode::Exclusive); }), DbError::Kind::Connection);
+    EXPECT_EQ(mine->use("ga"), UseMode::Shared);
+    EXPECT_TRUE(mine->tryUse("ga", UseMode::Exclusive));
+    EXPECT_FALSE(other->tryUse("ga", UseMode::Shared));
+
+    // While the server is down a lock request says so rather than answering.
+    ASSERT_TRUE(server_->stop()) << server_->log();
+    EXPECT_EQ(failure([&] { mine->tryLockRecord("fresh", 9); }), DbError::Kind::Connection);
+    EXPECT_FALSE(mine->holdsRecord("fresh", 7));
+    ASSERT_TRUE(server_->start()) << server_->log();
+    EXPECT_TRUE(mine->tryLockRecord("fresh", 9));
+    EXPECT_EQ(failure([&] { mine->unlockRecord("fresh", 7); }), DbError::Kind::Connection);
+}
+
+} // namespace

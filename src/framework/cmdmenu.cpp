@@ -9,6 +9,7 @@
 #include "framework/fpointer.h"
 #include "framework/reportoutput.h"
 #include "framework/stdforms.h"
+#include "platform/db/messages.h"
 #include "platform/db/session.h"
 
 #include <QAbstractButton>
@@ -80,6 +81,8 @@ db::View& openTableBuffer(db::Session& session, const std::string& table, db::Bu
 
 QString conflictNote(const db::DbError& error)
 {
+    if (error.kind() == db::DbError::Kind::Connection)
+        return core::text(db::msg::storeUnreachable);
     if (error.kind() != db::DbError::Kind::Conflict)
         return {};
     static const QRegularExpression pattern(

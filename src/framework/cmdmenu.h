@@ -44,8 +44,8 @@ db::View& openTableBuffer(db::Session& session, const std::string& table,
                           db::Buffering buffering = db::Buffering::Table,
                           const std::string& tag = {});
 
-// The message of a failed write naming the row another workstation changed, or empty
-// when the failure was no update conflict.
+// The message of a failed write naming the row another workstation changed, or saying the
+// shared store cannot be reached; empty when the failure was neither.
 QString conflictNote(const db::DbError& error);
 
 // 調整 of the toolbars: the form's adjust window (pscrprg, or Scr_<form name>), or the

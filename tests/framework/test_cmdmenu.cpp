@@ -299,4 +299,31 @@ TEST(Cmdmenu, CloseWithoutTheLogTableStillCloses)
     EXPECT_FALSE(store.conn->tableExists("syskvlog"));
 }
 
+// The note under a failed save says why: the row another workstation changed, or that the
+// shared store cannot be reached; nothing for other failures.
+TEST(Cmdmenu, SaveFailureNoteNamesAnUnreachableStore)
+{
+    using Kind = db::DbError::Kind;
+    struct Case {
+        Kind kind;
+        char english;
+        const char* note;
+    } cases[] = {
+        {Kind::Connection, '0', "無法連線到共用資料庫,請確認伺服器與網路後再試"},
+        {Kind::Connection, '!',
+         "The shared store cannot be reached; check the server and the network, then try again"},
+        {Kind::Conflict, '!', "Changed or deleted at another workstation: possch schno='S1'"},
+        {Kind::Other, '0', ""},
+    };
+    ToolbarStore store; // the settings the language is read from
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.note);
+        core::globals()._xsysmark0[marks::english_ui.pos - 1] = QLatin1Char(c.english);
+        const std::string what = c.kind == Kind::Conflict
+                                     ? "update conflict in possch: the row schno='S1' was changed"
+                                     : "the shared store is not reachable: no connection";
+        EXPECT_EQ(conflictNote(db::DbError(c.kind, what)), QString::fromUtf8(c.note));
+    }
+}
+
 } // namespace

@@ -91,8 +91,11 @@ std::vector<ServingIndex> servingIndexes(Engine engine, const DatabaseDef& datab
         return out;
     };
     for (const TagDef& tag : table.tags) {
-        if (isPlainKey(tag))
+        if (isPlainKey(tag)) {
+            if (known(tag.key.front().field))
+                wants.push_back({{lowerName(tag.key.front().field)}, false});
             continue;
+        }
         std::vector<std::string> fields;
         for (const KeyPart& p : tag.key)
             appendUnique(fields, lowerName(p.field));

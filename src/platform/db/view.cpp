@@ -218,6 +218,7 @@ bool View::buildQuery()
     const Dialect& d = c_.dialect();
     where_.clear();
     queryParams_.clear();
+    keyCondition_ = false;
     auto add = [&](const std::string& cond) {
         where_ += (where_.empty() ? " WHERE " : " AND ") + cond;
     };
@@ -231,6 +232,7 @@ bool View::buildQuery()
         const Value key = fromEngine(f, parameter_);
         if (isEmptyValue(f, key) && isText(f.type))
             break; // an empty start key lists every row
+        keyCondition_ = true;
         if (isText(f.type)) {
             add(d.machineOrder(d.quoteIdent(f.name)) + " >= " + d.machineOrder("?"));
             queryParams_.push_back(std::string(trimRight(asText(key))));
@@ -259,6 +261,7 @@ bool View::buildQuery()
             key = std::string(trimRight(*s));
         add(d.quoteIdent(f.name) + " = ?");
         queryParams_.push_back(std::move(key));
+        keyCondition_ = true;
         break;
     }
     }
@@ -453,6 +456,40 @@ std::vector<View::Row*> View::readPage(Read how, const std::vector<Value>& key, 
     for (Row* r : rows)
         r->inWindow = true;
     return rows;
+}
+
+std::vector<View::PlannedRead> View::plannedReads()
+{
+    std::vector<PlannedRead> out;
+    if (!buildQuery())
+        return out;
+    Row sample;
+    sample.values = empty_;
+    sample.identity = c_.engine() == Engine::Postgres ? Value{std::string("(0,1)")}
+                                                      : Value{std::int64_t{0}};
+    const std::vector<Value> key = orderKeyOf(sample);
+    // A picker ordered by another field than its start key reads in its order.
+    const bool filtered =
+        keyCondition_ && (def_.filter != ViewFilter::AtOrAfterKey ||
+                          (!orderFields_.empty() && orderFields_.front() == filterField_));
+    for (Read how : {Read::First, Read::After, Read::Before, Read::Last, Read::AtOrAfter}) {
+        std::vector<Value> k;
+        if (how == Read::After || how == Read::Before)
+            k = key;
+        else if (how == Read::AtOrAfter) {
+            if (orderFields_.empty())
+                continue;
+            k.assign(key.begin(), key.begin() + 1);
+        }
+        const bool keyed = filtered || !k.empty();
+        out.push_back({pageSql(how, k.size(), kFirstRows), pageParams(how, k), keyed,
+                       orderFields_.empty()});
+        if (how == Read::AtOrAfter && orderFields_.size() > 1) {
+            k.assign(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(orderFields_.size()));
+            out.push_back({pageSql(how, k.size(), kFirstRows), pageParams(how, k), true, false});
+        }
+    }
+    return out;
 }
 
 long long View::limitFor(long long wanted)

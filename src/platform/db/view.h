@@ -114,6 +114,17 @@ public:
     // per leading field of the view's order), reading one page from there. False, with
     // no current row, when no row does.
     bool seek(const std::vector<Value>& orderValues);
+    // Every kind of read this view makes, with sample keys: its first page, the pages after
+    // and before a row, its last page and a seek. `keyed`: the read has a condition that
+    // an index should find (else it reads the view's order from one end); `identityOrder`:
+    // the view has no order of its own. Empty when the view reads no row.
+    struct PlannedRead {
+        std::string sql;
+        std::vector<Value> params;
+        bool keyed = false;
+        bool identityOrder = false;
+    };
+    std::vector<PlannedRead> plannedReads();
     // The rows the view holds in memory: its window, changed rows and current row.
     std::size_t heldRows() const { return store_.size(); }
 
@@ -230,7 +241,8 @@ private:
     std::string orderByDesc_;
     std::string where_; // of the current result
     std::vector<Value> queryParams_;
-    bool noQuery_ = true; // the current result has no row without asking
+    bool noQuery_ = true;       // the current result has no row without asking
+    bool keyCondition_ = false; // the current result is found by its filter field
 
     std::list<Row> store_;  // the rows of the window, changed rows, appended rows, current row
     std::unordered_map<std::string, Row*> byIdentity_; // the rows of store_ that were read

@@ -778,6 +778,17 @@ bool View::last()
     return true;
 }
 
+bool View::isLast()
+{
+    if (!cur_)
+        return false;
+    const long long i = indexOfCurrent();
+    if (i >= storedShown() - 1 && !complete_ && !cur_->tail)
+        readForward(kFirstRows);
+    return indexOfCurrent() == static_cast<long long>(order_.size()) - 1 &&
+           (complete_ || cur_->tail);
+}
+
 bool View::seek(const std::vector<Value>& orderValues)
 {
     if (orderValues.empty() || orderValues.size() > orderFields_.size())

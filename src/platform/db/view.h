@@ -110,6 +110,7 @@ public:
     bool next();
     bool previous(); // false (and no move) on the first row
     bool last();     // reads the last page only
+    bool isLast();   // the current row is the last one shown (reads a page to know)
     // Moves to the first row whose order fields sort at or after the values (one value
     // per leading field of the view's order), reading one page from there. False, with
     // no current row, when no row does.

@@ -394,7 +394,7 @@ bool Cmdmenu::editFileIsEmpty() const
     const db::TableDef* t = c.table(aliasOf(name));
     if (!t) {
         auto* v = f->session().get<db::View>(aliasOf(name));
-        return v && v->rowCount() == 0;
+        return v && v->empty();
     }
     try {
         const auto n = c.scalar("SELECT count(*) FROM " + t->name);
@@ -475,7 +475,7 @@ void Cmdmenu::delClick()
              core::kAnswerYes;
     if (go) {
         const int pos = master->position();
-        const bool wasLast = pos == master->rowCount() - 1;
+        const bool wasLast = master->isLast();
         const int keyField = master->fieldIndex(aliasOf(pmainfield));
         const db::Value nextKey =
             !wasLast && keyField >= 0 ? master->valueAt(pos + 1, keyField) : db::Value{};
@@ -488,7 +488,7 @@ void Cmdmenu::delClick()
             // The lines go first: removing the header moves the header view, which
             // re-reads its line views for the row that becomes current.
             for (db::View* d : details) {
-                while (d->rowCount() > 0) {
+                while (!d->empty()) {
                     d->first();
                     d->remove();
                 }

@@ -62,10 +62,21 @@ int compareFieldValues(const db::Value& a, const db::Value& b)
     return text::machineCompare(db::asText(a), db::asText(b));
 }
 
+// Whether the view's order begins with the field, so a keyed seek finds a row by it.
+bool ordersBy(const db::View& view, int field)
+{
+    const auto& order = view.def().order;
+    return field >= 0 && !order.empty() && view.fieldIndex(order.front()) == field;
+}
+
 int locateRow(db::View& view, int field, const db::Value& value)
 {
     if (field < 0)
         return -1;
+    if (ordersBy(view, field))
+        return view.seek({value}) && compareFieldValues(view.value(field), value) == 0
+                   ? view.position()
+                   : -1;
     const int rows = view.rowCount();
     for (int i = 0; i < rows; ++i)
         if (compareFieldValues(view.valueAt(i, field), value) == 0)
@@ -262,6 +273,15 @@ Fpointer::Reentry Fpointer::reenterByKey(db::View& master)
     master.requery();
     if (field < 0)
         return Reentry::NoRowBefore;
+    if (ordersBy(master, field)) {
+        // The first row at or after the remembered key, by a keyed seek.
+        const bool any = master.seek({remembered});
+        const bool same = any && compareFieldValues(master.value(field), remembered) == 0;
+        reentryRow_ = any ? master.position() : -1;
+        if (!hadRow)
+            return Reentry::NoRowBefore;
+        return same ? Reentry::SameRow : Reentry::RowGone;
+    }
     const int rows = master.rowCount();
     int found = -1;
     bool present = false;
@@ -361,13 +381,14 @@ void Fpointer::backClick()
         // last one.
         master->last();
         onoffbtn(3);
-    } else if (at == 0) {
+    } else if (at == 0 || !master->moveTo(at - 1)) {
+        // After a seek the position does not count from the first row: the step back
+        // itself finds that there is none.
         ringBell();
         showEndBox(QStringLiteral("已最上一筆"), QStringLiteral("The first data"));
         master->first();
         onoffbtn(1);
     } else {
-        master->moveTo(at - 1);
         onoffbtn(3);
     }
     detailStep();

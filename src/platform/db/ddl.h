@@ -8,8 +8,19 @@
 
 namespace memberpos::db {
 
+// An index on plain columns besides the tags, so that the statements of the views, the
+// write-backs and the look-ups of a table find their rows by an index: a tag whose key
+// joins several fields keeps its order, but a filter on its fields cannot use it.
+struct ServingIndex {
+    std::string name;
+    std::vector<std::string> fields; // in index order, lower case
+    bool machine = false;            // PostgreSQL: text columns by their MACHINE key
+};
+std::vector<ServingIndex> servingIndexes(Engine engine, const DatabaseDef& database,
+                                         const TableDef& table);
+
 // CREATE TABLE with every column NOT NULL DEFAULT <empty value>, followed by one
-// CREATE INDEX per tag in order (UNIQUE for a candidate tag).
+// CREATE INDEX per tag in order (UNIQUE for a candidate tag), then the serving indexes.
 std::vector<std::string> createTableSql(const Dialect& dialect, const DatabaseDef& database,
                                         const TableDef& table);
 std::string dropTableSql(const Dialect& dialect, const std::string& database,

@@ -175,8 +175,10 @@ void View::init(View* header)
     }
     orderExprs_.push_back(id.order);
     orderParams_.push_back(id.param);
-    for (std::size_t i = 0; i < orderExprs_.size(); ++i)
+    for (std::size_t i = 0; i < orderExprs_.size(); ++i) {
         orderBy_ += (i ? ", " : " ORDER BY ") + orderExprs_[i];
+        orderByDesc_ += (i ? ", " : " ORDER BY ") + orderExprs_[i] + " DESC";
+    }
 
     if (def_.filter == ViewFilter::EqualsParent && header) {
         if (!def_.parentView.empty() && header->def_.name != def_.parentView)
@@ -216,6 +218,7 @@ bool View::buildQuery()
     const Dialect& d = c_.dialect();
     where_.clear();
     queryParams_.clear();
+    keyCondition_ = false;
     auto add = [&](const std::string& cond) {
         where_ += (where_.empty() ? " WHERE " : " AND ") + cond;
     };
@@ -229,6 +232,7 @@ bool View::buildQuery()
         const Value key = fromEngine(f, parameter_);
         if (isEmptyValue(f, key) && isText(f.type))
             break; // an empty start key lists every row
+        keyCondition_ = true;
         if (isText(f.type)) {
             add(d.machineOrder(d.quoteIdent(f.name)) + " >= " + d.machineOrder("?"));
             queryParams_.push_back(std::string(trimRight(asText(key))));
@@ -257,6 +261,7 @@ bool View::buildQuery()
             key = std::string(trimRight(*s));
         add(d.quoteIdent(f.name) + " = ?");
         queryParams_.push_back(std::move(key));
+        keyCondition_ = true;
         break;
     }
     }
@@ -271,110 +276,444 @@ bool View::buildQuery()
     return true;
 }
 
+void View::clearWindow()
+{
+    for (Row* r : order_)
+        r->inWindow = false;
+    std::vector<Row*> shown;
+    shown.swap(order_);
+    // Appended rows stay shown after the rows read; the rows read go unless they carry
+    // a change or are the current row.
+    for (Row* r : shown)
+        if (r->tail && !r->gone) {
+            r->inWindow = true;
+            order_.push_back(r);
+        }
+    for (Row* r : shown)
+        if (!r->tail)
+            dropIfLoose(r);
+    front_.clear();
+    boundary_.clear();
+}
+
+void View::dropIfLoose(Row* r)
+{
+    if (r->inWindow || r->listed || r == cur_ || r->tail)
+        return;
+    eraseRow(r); // read from the store again when met
+}
+
+void View::eraseRow(Row* r)
+{
+    if (!r->identityText.empty()) {
+        auto it = byIdentity_.find(r->identityText);
+        if (it != byIdentity_.end() && it->second == r)
+            byIdentity_.erase(it);
+    }
+    if (!r->writtenKey.empty()) {
+        auto it = written_.find(r->writtenKey);
+        if (it != written_.end() && it->second == r)
+            written_.erase(it);
+    }
+    store_.erase(r->self);
+}
+
 void View::requery()
 {
     if (save_) {
         save_->forget(this);
         save_ = nullptr;
     }
-    store_.clear();
     order_.clear();
     dirty_.clear();
+    byIdentity_.clear();
+    cur_ = nullptr;
+    store_.clear();
     written_.clear();
     boundary_.clear();
+    front_.clear();
     appendedShown_ = 0;
-    pos_ = -1;
-    complete_ = !buildQuery();
+    base_ = 0;
+    baseKnown_ = true;
+    atStart_ = true;
+    noQuery_ = !buildQuery();
+    complete_ = noQuery_;
     if (!complete_)
-        fetchMore(kFirstRows);
+        readForward(kFirstRows);
     if (!order_.empty())
-        pos_ = 0;
+        setCurrent(order_.front(), base_);
     requeryLines();
 }
 
-bool View::fetchMore(int wanted)
+std::vector<Value> View::orderKeyOf(const Row& r) const
 {
-    if (complete_)
-        return false;
-    const long long limit =
-        std::max<long long>({wanted, kFirstRows, static_cast<long long>(read_) * 2});
-    std::string sql = selectHead_;
-    std::vector<Value> params = queryParams_;
-    std::string cond = where_;
-    if (!boundary_.empty()) {
-        // Resume after the last row delivered, in the view's order.
-        std::string lhs, rhs;
-        for (std::size_t i = 0; i < orderExprs_.size(); ++i) {
-            lhs += (i ? ", " : "") + orderExprs_[i];
-            rhs += (i ? ", " : "") + orderParams_[i];
-        }
-        cond += (cond.empty() ? " WHERE (" : " AND (") + lhs + ") > (" + rhs + ")";
-        params.insert(params.end(), boundary_.begin(), boundary_.end());
+    const std::vector<Value>& read = r.original.empty() ? r.values : r.original;
+    std::vector<Value> key;
+    key.reserve(orderFields_.size() + 1);
+    for (int f : orderFields_) {
+        Value v = read[std::size_t(f)];
+        if (const auto* s = std::get_if<std::string>(&v))
+            v = std::string(trimRight(*s));
+        key.push_back(std::move(v));
     }
-    sql += cond + orderBy_ + " LIMIT " + std::to_string(limit);
+    key.push_back(r.identity);
+    return key;
+}
 
-    auto cursor = c_.query(sql, params);
+std::string View::pageSql(Read how, std::size_t keyParts, long long limit) const
+{
+    std::string sql = selectHead_ + where_;
+    bool hasWhere = !where_.empty();
+    auto add = [&](const std::string& c) {
+        sql += (hasWhere ? " AND " : " WHERE ") + c;
+        hasWhere = true;
+    };
+    if (how == Read::After || how == Read::Before || how == Read::AtOrAfter) {
+        const char* op = how == Read::After ? " > " : how == Read::Before ? " < " : " >= ";
+        if (keyParts > 1) {
+            // The first column on its own as well: a row value alone lets the engine read
+            // the index from its start instead of entering it at the key.
+            add(orderExprs_[0] + (how == Read::Before ? " <= " : " >= ") + orderParams_[0]);
+            std::string lhs, rhs;
+            for (std::size_t i = 0; i < keyParts; ++i) {
+                lhs += (i ? ", " : "") + orderExprs_[i];
+                rhs += (i ? ", " : "") + orderParams_[i];
+            }
+            add("(" + lhs + ")" + op + "(" + rhs + ")");
+        } else {
+            add(orderExprs_[0] + op + orderParams_[0]);
+        }
+    }
+    const bool desc = how == Read::Before || how == Read::Last;
+    sql += desc ? orderByDesc_ : orderBy_;
+    return sql + " LIMIT " + std::to_string(limit);
+}
+
+std::vector<Value> View::pageParams(Read how, const std::vector<Value>& key) const
+{
+    std::vector<Value> params = queryParams_;
+    if (how == Read::After || how == Read::Before || how == Read::AtOrAfter) {
+        if (key.size() > 1)
+            params.push_back(key.front());
+        params.insert(params.end(), key.begin(), key.end());
+    }
+    return params;
+}
+
+std::vector<View::Row*> View::readPage(Read how, const std::vector<Value>& key, long long limit,
+                                       long long& got, std::vector<Value>& farEdge,
+                                       std::vector<Value>& nearEdge)
+{
+    auto cursor = c_.query(pageSql(how, key.size(), limit), pageParams(how, key));
     const std::size_t n = table_.fields.size();
-    std::vector<Row*> fresh;
-    long long got = 0;
-    Value identity;
-    std::vector<Value> skipped;
-    const std::vector<Value>* last = nullptr;
+    std::vector<Row*> rows;
+    got = 0;
     while (cursor->next()) {
         ++got;
         Row row;
         row.values.reserve(n);
         for (std::size_t i = 0; i < n; ++i)
             row.values.push_back(fromEngine(table_.fields[i], cursor->value(static_cast<int>(i))));
-        identity = cursor->value(static_cast<int>(n));
-        if (!written_.empty() && written_.count(keyText(row.values, keys_))) {
-            // A row this view stored itself: its buffer already shows it.
-            skipped = std::move(row.values);
-            last = &skipped;
+        row.identity = cursor->value(static_cast<int>(n));
+        if (const auto* s = std::get_if<std::string>(&row.identity))
+            row.identityText = *s;
+        else
+            row.identityText = std::to_string(asInt(row.identity));
+        const std::vector<Value> edge = orderKeyOf(row);
+        if (got == 1)
+            nearEdge = edge;
+        farEdge = edge;
+        if (auto it = byIdentity_.find(row.identityText); it != byIdentity_.end()) {
+            // A row this view holds already (changed, deleted or the current row): its
+            // buffer stands for it.
+            Row* held = it->second;
+            if (!held->deleted && !held->gone && !held->inWindow)
+                rows.push_back(held);
             continue;
         }
+        if (!written_.empty()) {
+            // A row this view stored itself (added, or changed so that the engine gave
+            // it a new identity): its buffer stands for it.
+            if (auto it = written_.find(keyText(row.values, keys_)); it != written_.end()) {
+                Row* held = it->second;
+                if (!held->tail && !held->inWindow && !held->gone) {
+                    if (!held->identityText.empty())
+                        byIdentity_.erase(held->identityText);
+                    held->identity = row.identity;
+                    held->identityText = row.identityText;
+                    byIdentity_[held->identityText] = held;
+                    rows.push_back(held);
+                }
+                continue;
+            }
+        }
         store_.push_back(std::move(row));
-        fresh.push_back(&store_.back());
-        last = &store_.back().values;
+        Row* r = &store_.back();
+        r->self = std::prev(store_.end());
+        byIdentity_.emplace(r->identityText, r);
+        rows.push_back(r);
     }
-    read_ += got;
+    for (Row* r : rows)
+        r->inWindow = true;
+    return rows;
+}
+
+std::vector<View::PlannedRead> View::plannedReads()
+{
+    std::vector<PlannedRead> out;
+    if (!buildQuery())
+        return out;
+    Row sample;
+    sample.values = empty_;
+    sample.identity = c_.engine() == Engine::Postgres ? Value{std::string("(0,1)")}
+                                                      : Value{std::int64_t{0}};
+    const std::vector<Value> key = orderKeyOf(sample);
+    // A picker ordered by another field than its start key reads in its order.
+    const bool filtered =
+        keyCondition_ && (def_.filter != ViewFilter::AtOrAfterKey ||
+                          (!orderFields_.empty() && orderFields_.front() == filterField_));
+    for (Read how : {Read::First, Read::After, Read::Before, Read::Last, Read::AtOrAfter}) {
+        std::vector<Value> k;
+        if (how == Read::After || how == Read::Before)
+            k = key;
+        else if (how == Read::AtOrAfter) {
+            if (orderFields_.empty())
+                continue;
+            k.assign(key.begin(), key.begin() + 1);
+        }
+        const bool keyed = filtered || !k.empty();
+        out.push_back({pageSql(how, k.size(), kFirstRows), pageParams(how, k), keyed,
+                       orderFields_.empty()});
+        if (how == Read::AtOrAfter && orderFields_.size() > 1) {
+            k.assign(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(orderFields_.size()));
+            out.push_back({pageSql(how, k.size(), kFirstRows), pageParams(how, k), true, false});
+        }
+    }
+    return out;
+}
+
+long long View::limitFor(long long wanted)
+{
+    return std::clamp<long long>(wanted, kFirstRows, kWindow);
+}
+
+void View::readForward(long long wanted)
+{
+    if (complete_)
+        return;
+    const long long limit = limitFor(wanted);
+    long long got = 0;
+    std::vector<Value> far, near;
+    const bool first = boundary_.empty();
+    std::vector<Row*> rows =
+        readPage(first ? Read::First : Read::After, boundary_, limit, got, far, near);
     if (got < limit)
         complete_ = true;
     if (got > 0) {
-        boundary_.clear();
-        for (int f : orderFields_) {
-            Value v = (*last)[std::size_t(f)];
-            if (const auto* s = std::get_if<std::string>(&v))
-                v = std::string(trimRight(*s));
-            boundary_.push_back(std::move(v));
-        }
-        boundary_.push_back(identity);
+        boundary_ = far;
+        if (front_.empty())
+            front_ = near;
     }
-    if (!fresh.empty()) {
-        const auto at = static_cast<std::ptrdiff_t>(order_.size()) - appendedShown_;
-        order_.insert(order_.begin() + at, fresh.begin(), fresh.end());
-        if (pos_ >= at)
-            pos_ += static_cast<int>(fresh.size());
+    const auto at = static_cast<std::ptrdiff_t>(order_.size()) - appendedShown_;
+    order_.insert(order_.begin() + at, rows.begin(), rows.end());
+    if (cur_ && cur_->tail)
+        curPos_ += static_cast<long long>(rows.size());
+    // Keep a bounded window: the rows far behind go (a changed or current row lives on
+    // outside the window and is found again by its identity).
+    const long long stored = storedShown();
+    if (stored > kWindow) {
+        const long long drop = stored - kWindow;
+        for (long long i = 0; i < drop; ++i)
+            order_[std::size_t(i)]->inWindow = false;
+        std::vector<Row*> gone(order_.begin(), order_.begin() + drop);
+        order_.erase(order_.begin(), order_.begin() + drop);
+        base_ += drop;
+        atStart_ = false;
+        front_ = orderKeyOf(*order_.front());
+        for (Row* r : gone)
+            dropIfLoose(r);
     }
-    return !fresh.empty();
 }
 
-void View::fetchAll()
+long long View::readBackward(long long wanted)
 {
-    while (!complete_)
-        fetchMore(std::numeric_limits<int>::max() / 2);
+    if (atStart_ || noQuery_)
+        return 0;
+    const long long limit = limitFor(wanted);
+    long long got = 0;
+    std::vector<Value> far, near;
+    std::vector<Row*> rows = readPage(front_.empty() ? Read::Last : Read::Before, front_, limit,
+                                      got, far, near);
+    if (got > 0) {
+        front_ = far;
+        if (boundary_.empty())
+            boundary_ = near;
+    }
+    std::reverse(rows.begin(), rows.end());
+    order_.insert(order_.begin(), rows.begin(), rows.end());
+    base_ -= static_cast<long long>(rows.size());
+    long long shift = 0;
+    if (got < limit) {
+        atStart_ = true;
+        // The first row is now known: positions count from it again.
+        shift = -base_;
+        base_ = 0;
+        baseKnown_ = true;
+        if (cur_)
+            curPos_ += shift;
+    }
+    const long long stored = storedShown();
+    if (stored > kWindow) {
+        const long long drop = stored - kWindow;
+        const auto end = order_.begin() + static_cast<std::ptrdiff_t>(stored);
+        std::vector<Row*> gone(end - drop, end);
+        for (Row* r : gone)
+            r->inWindow = false;
+        order_.erase(end - drop, end);
+        complete_ = false;
+        boundary_ = orderKeyOf(*order_[std::size_t(kWindow - 1)]);
+        for (Row* r : gone)
+            dropIfLoose(r);
+    }
+    return shift;
+}
+
+void View::reseatAt(Read how, const std::vector<Value>& key)
+{
+    clearWindow();
+    if (noQuery_) {
+        complete_ = atStart_ = baseKnown_ = true;
+        base_ = 0;
+        return;
+    }
+    long long got = 0;
+    std::vector<Value> far, near;
+    std::vector<Row*> rows = readPage(how, key, kFirstRows, got, far, near);
+    if (how == Read::Last) {
+        std::reverse(rows.begin(), rows.end());
+        complete_ = true;
+        atStart_ = got < kFirstRows;
+        if (got > 0) {
+            boundary_ = near;
+            front_ = far;
+        }
+    } else {
+        complete_ = got < kFirstRows;
+        atStart_ = how == Read::First;
+        if (got > 0) {
+            front_ = near;
+            boundary_ = far;
+        }
+    }
+    order_.insert(order_.begin(), rows.begin(), rows.end());
+    baseKnown_ = atStart_;
+    base_ = atStart_ ? 0 : kUnknownBase;
+    if (cur_ && cur_->tail) {
+        const auto it = std::find(order_.begin(), order_.end(), cur_);
+        curPos_ = base_ + (it - order_.begin());
+    }
+}
+
+View::Row* View::rowAt(long long& position)
+{
+    for (;;) {
+        const long long i = position - base_;
+        if (i >= storedShown() && !complete_) {
+            // Appended rows come after every stored row.
+            readForward(i - storedShown() + 1);
+            continue;
+        }
+        if (i >= 0 && i < static_cast<long long>(order_.size()))
+            return order_[std::size_t(i)];
+        if (i < 0) {
+            if (atStart_)
+                return nullptr;
+            if (baseKnown_ && position < -i) {
+                // Nearer the first row than the window: read from the start.
+                reseatAt(Read::First, {});
+                continue;
+            }
+            position += readBackward(-i);
+            continue;
+        }
+        if (complete_)
+            return nullptr;
+        readForward(i - static_cast<long long>(order_.size()) + 1);
+    }
+}
+
+long long View::indexOfCurrent()
+{
+    if (!cur_)
+        return -1;
+    if (!cur_->inWindow) {
+        // The window was moved away from the current row: read again from it, keeping
+        // the positions as they were.
+        const long long pos = curPos_;
+        const bool known = baseKnown_;
+        reseatAt(Read::AtOrAfter, orderKeyOf(*cur_));
+        if (!cur_->inWindow) {
+            order_.insert(order_.begin(), cur_);
+            cur_->inWindow = true;
+        }
+        base_ = pos - (std::find(order_.begin(), order_.end(), cur_) - order_.begin());
+        baseKnown_ = known;
+        atStart_ = known && base_ == 0;
+    }
+    return std::find(order_.begin(), order_.end(), cur_) - order_.begin();
+}
+
+void View::setCurrent(Row* row, long long position)
+{
+    Row* old = cur_;
+    cur_ = row;
+    curPos_ = row ? position : -1;
+    if (old && old != row)
+        dropIfLoose(old);
+}
+
+int View::fetchedRows() const
+{
+    return static_cast<int>((baseKnown_ ? base_ : 0) + static_cast<long long>(order_.size()));
+}
+
+int View::position() const
+{
+    return cur_ ? static_cast<int>(curPos_) : -1;
 }
 
 int View::rowCount()
 {
-    fetchAll();
-    return static_cast<int>(order_.size());
+    if (atStart_ && complete_)
+        return static_cast<int>(order_.size());
+    // Counted by the store: no row is held for it.
+    long long n = 0;
+    const std::string db = c_.databaseOf(table_.name);
+    const Dialect& d = c_.dialect();
+    if (auto v = c_.scalar("SELECT count(*) FROM " +
+                               (db.empty() ? d.quoteIdent(table_.name)
+                                           : d.qualifiedName(db, table_.name)) +
+                               where_,
+                           queryParams_))
+        n = asInt(*v);
+    for (const Row* r : dirty_) {
+        if (r->gone)
+            continue;
+        if (r->added)
+            ++n;
+        else if (r->deleted)
+            --n;
+    }
+    return static_cast<int>(std::max<long long>(n, 0));
 }
 
 bool View::empty()
 {
-    while (order_.empty() && !complete_)
-        fetchMore(kFirstRows);
+    if (!order_.empty())
+        return false;
+    if (atStart_ && complete_)
+        return true;
+    reseatAt(Read::First, {});
     return order_.empty();
 }
 
@@ -382,24 +721,99 @@ bool View::moveTo(int position)
 {
     if (position < 0)
         return false;
-    while (static_cast<std::size_t>(position) >= order_.size() && !complete_)
-        fetchMore(position - static_cast<int>(order_.size()) + 1);
-    if (static_cast<std::size_t>(position) >= order_.size())
+    long long p = position;
+    if (cur_ && p == curPos_ && cur_->inWindow)
+        return true;
+    Row* r = nullptr;
+    if (cur_ && (p == curPos_ + 1 || p == curPos_ - 1)) {
+        // A step from the current row: from wherever the window has been moved to.
+        const long long i = indexOfCurrent() + (p - curPos_);
+        p = base_ + i;
+    }
+    r = rowAt(p);
+    if (!r)
         return false;
-    if (position == pos_)
+    if (r == cur_)
         return true;
     commitPending();
-    // The write may have read no row, but positions are unchanged by it.
-    const Row* before = currentRow();
-    pos_ = position;
+    const Row* before = cur_;
+    setCurrent(r, p);
     afterMove(before);
     return true;
 }
 
+bool View::first()
+{
+    if (!baseKnown_)
+        reseatAt(Read::First, {});
+    return moveTo(0);
+}
+
+bool View::next()
+{
+    return cur_ ? moveTo(position() + 1) : moveTo(0);
+}
+
+bool View::previous()
+{
+    return cur_ && moveTo(position() - 1);
+}
+
 bool View::last()
 {
-    fetchAll();
-    return !order_.empty() && moveTo(static_cast<int>(order_.size()) - 1);
+    if (!complete_)
+        reseatAt(Read::Last, {});
+    if (order_.empty())
+        return false;
+    Row* r = order_.back();
+    const long long p = base_ + static_cast<long long>(order_.size()) - 1;
+    if (r == cur_) {
+        curPos_ = p;
+        return true;
+    }
+    commitPending();
+    const Row* before = cur_;
+    setCurrent(r, p);
+    afterMove(before);
+    return true;
+}
+
+bool View::isLast()
+{
+    if (!cur_)
+        return false;
+    const long long i = indexOfCurrent();
+    if (i >= storedShown() - 1 && !complete_ && !cur_->tail)
+        readForward(kFirstRows);
+    return indexOfCurrent() == static_cast<long long>(order_.size()) - 1 &&
+           (complete_ || cur_->tail);
+}
+
+bool View::seek(const std::vector<Value>& orderValues)
+{
+    if (orderValues.empty() || orderValues.size() > orderFields_.size())
+        throw DbError(DbError::Kind::Other,
+                      "view " + def_.name + ": a seek takes one value per field of its order");
+    std::vector<Value> key;
+    for (std::size_t i = 0; i < orderValues.size(); ++i) {
+        Value v = fromEngine(table_.fields[std::size_t(orderFields_[i])], orderValues[i]);
+        if (const auto* s = std::get_if<std::string>(&v))
+            v = std::string(trimRight(*s));
+        key.push_back(std::move(v));
+    }
+    reseatAt(Read::AtOrAfter, key);
+    const long long stored = storedShown();
+    if (stored == 0) {
+        const Row* before = cur_;
+        setCurrent(nullptr, -1);
+        afterMove(before);
+        return false;
+    }
+    commitPending();
+    const Row* before = cur_;
+    setCurrent(order_.front(), base_);
+    afterMove(before);
+    return true;
 }
 
 const Value& View::value(int field) const
@@ -421,11 +835,13 @@ const Value& View::value(std::string_view field) const
 
 const Value& View::valueAt(int position, int field)
 {
-    while (position >= 0 && static_cast<std::size_t>(position) >= order_.size() && !complete_)
-        fetchMore(position - static_cast<int>(order_.size()) + 1);
-    if (position < 0 || static_cast<std::size_t>(position) >= order_.size())
+    if (position < 0)
         return empty_.at(std::size_t(field));
-    return order_[std::size_t(position)]->values.at(std::size_t(field));
+    long long p = position;
+    const Row* r = rowAt(p);
+    if (!r)
+        return empty_.at(std::size_t(field));
+    return r->values.at(std::size_t(field));
 }
 
 bool View::rowChanged(const Row& r) const
@@ -501,12 +917,14 @@ int View::append()
     }
     store_.push_back(std::move(row));
     Row& added = store_.back();
+    added.self = std::prev(store_.end());
+    added.inWindow = true;
     touch(added);
     order_.push_back(&added);
     ++appendedShown_;
-    pos_ = static_cast<int>(order_.size()) - 1;
+    setCurrent(&added, base_ + static_cast<long long>(order_.size()) - 1);
     afterMove(before);
-    return pos_;
+    return position();
 }
 
 void View::remove()
@@ -514,6 +932,7 @@ void View::remove()
     Row* r = currentRow();
     if (!r)
         throw DbError(DbError::Kind::Other, "view " + def_.name + ": no current row to delete");
+    long long i = indexOfCurrent();
     const bool wasAppended = r->tail;
     if (r->added)
         r->gone = true;
@@ -522,11 +941,13 @@ void View::remove()
     touch(*r);
     if (wasAppended)
         --appendedShown_;
-    order_.erase(order_.begin() + pos_);
-    if (static_cast<std::size_t>(pos_) >= order_.size() && !complete_)
-        fetchMore(1);
-    if (static_cast<std::size_t>(pos_) >= order_.size())
-        pos_ = static_cast<int>(order_.size()) - 1;
+    r->inWindow = false;
+    order_.erase(order_.begin() + i);
+    if (i >= static_cast<long long>(order_.size()) - appendedShown_ && !complete_ && !wasAppended)
+        readForward(1);
+    if (i >= static_cast<long long>(order_.size()))
+        i = static_cast<long long>(order_.size()) - 1;
+    setCurrent(i >= 0 ? order_[std::size_t(i)] : nullptr, base_ + i);
     afterMove(r);
 }
 
@@ -549,12 +970,15 @@ void View::revertRow()
 void View::revertAll()
 {
     const Row* before = currentRow();
+    long long at = cur_ ? indexOfCurrent() : 0;
+    bool restored = false;
     for (Row* r : dirty_) {
         r->listed = false;
         if (r->added) {
             r->gone = true;
             continue;
         }
+        restored = restored || r->deleted;
         r->deleted = false;
         if (!r->original.empty()) {
             r->values = std::move(r->original);
@@ -562,23 +986,58 @@ void View::revertAll()
         }
     }
     dirty_.clear();
-    order_.clear();
+    // Appended rows go; deleted rows come back in their places, read again in order
+    // from the first row of the window.
+    std::vector<Row*> shown;
+    for (Row* r : order_)
+        if (!r->gone)
+            shown.push_back(r);
+        else
+            r->inWindow = false;
+    order_.swap(shown);
     appendedShown_ = 0;
-    for (Row& r : store_)
-        if (!r.tail && !r.gone)
-            order_.push_back(&r);
-    for (Row& r : store_)
-        if (r.tail && !r.gone) {
-            order_.push_back(&r);
-            ++appendedShown_;
+    for (Row* r : order_)
+        appendedShown_ += r->tail ? 1 : 0;
+    if (restored && !noQuery_) {
+        const std::vector<Value> from = front_;
+        const long long base = base_;
+        const bool known = baseKnown_, start = atStart_;
+        const long long count = storedShown();
+        clearWindow();
+        if (from.empty()) {
+            reseatAt(Read::First, {});
+        } else {
+            long long got = 0;
+            std::vector<Value> far, near;
+            std::vector<Row*> rows =
+                readPage(Read::AtOrAfter, from, std::max<long long>(count + 1, kFirstRows) + 1,
+                         got, far, near);
+            complete_ = got <= count + 1;
+            if (got > 0) {
+                front_ = near;
+                boundary_ = far;
+            }
+            order_.insert(order_.begin(), rows.begin(), rows.end());
+            base_ = base;
+            baseKnown_ = known;
+            atStart_ = start;
         }
+    }
+    Row* now = nullptr;
     auto it = std::find(order_.begin(), order_.end(), before);
-    if (it != order_.end())
-        pos_ = static_cast<int>(it - order_.begin());
-    else
-        pos_ = std::min(pos_, static_cast<int>(order_.size()) - 1);
-    if (pos_ < 0 && !order_.empty())
-        pos_ = 0;
+    if (before && it != order_.end()) {
+        at = it - order_.begin();
+        now = *it;
+    } else if (!order_.empty()) {
+        at = std::clamp<long long>(at, 0, static_cast<long long>(order_.size()) - 1);
+        now = order_[std::size_t(at)];
+    }
+    setCurrent(now, base_ + at);
+    for (auto s = store_.begin(); s != store_.end();) {
+        Row* r = &*s++;
+        if (r->gone && r != cur_)
+            eraseRow(r);
+    }
     requeryLines();
 }
 
@@ -661,21 +1120,39 @@ std::int64_t View::writeChanges(CommitMode mode)
 
 void View::acceptChanges()
 {
+    std::vector<Row*> loose;
     for (Row* r : dirty_) {
         r->listed = false;
         if (r->gone)
             continue;
         if (r->deleted) {
             r->gone = true;
+            loose.push_back(r);
             continue;
         }
-        if (!keys_.empty() && !complete_ && (r->added || rowChanged(*r)))
-            written_.insert(keyText(r->values, keys_));
+        if (!keys_.empty() && (r->added || rowChanged(*r)))
+        {
+            if (!r->writtenKey.empty() && written_.count(r->writtenKey) &&
+                written_[r->writtenKey] == r)
+                written_.erase(r->writtenKey);
+            r->writtenKey = keyText(r->values, keys_);
+            written_[r->writtenKey] = r;
+        }
         r->added = false;
         r->original.clear();
+        if (!r->inWindow)
+            loose.push_back(r);
     }
     dirty_.clear();
     // Rows added and now stored stay where they are shown, at the end.
+    for (Row* r : loose) {
+        if (r == cur_)
+            continue;
+        if (r->gone)
+            eraseRow(r);
+        else
+            dropIfLoose(r);
+    }
 }
 
 std::int64_t View::commit(CommitMode mode)

@@ -19,15 +19,25 @@
 // come when a form moves or looks past them. Every read runs to its end at once, so no
 // statement stays open between calls (an open read would hold the embedded store's
 // shared lock and stop other processes from saving).
+//
+// A view holds a window of at most kWindow rows read (plus the rows it has changed and
+// its current row), however far a form moves: every read is a keyed seek in the view's
+// order from the row at the edge of the window, one page at a time. last() and seek()
+// read one page at the end or at a key, so a view of a million rows never reads them
+// all. Positions count from the first row; after last() or seek() the view does not
+// know how many rows lie before its window, and positions are then only good for
+// stepping (next(), previous(), moveTo(position() +/- 1)) until a step back reaches the
+// first row, when they count from it again.
 #include "platform/db/connection.h"
 #include "platform/db/fieldrules.h"
 #include "platform/db/rowwriter.h"
 #include "platform/db/session.h"
 
-#include <deque>
+#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -51,6 +61,7 @@ enum class RowState { Clean, Changed, Added };
 class View : public SessionResource {
 public:
     static constexpr int kFirstRows = 100; // rows read by a requery before any is asked for
+    static constexpr int kWindow = 1000;   // rows read that a view keeps at most
 
     // `header`: the header view of a line view (EqualsParent); it must be the view the
     // definition names. A new view holds no row until its first requery.
@@ -88,17 +99,35 @@ public:
     void requery();
 
     // Rows.
-    int rowCount(); // reads every remaining row
-    int fetchedRows() const { return static_cast<int>(order_.size()); }
-    bool allFetched() const { return complete_; }
-    bool empty();                         // no row at all
-    int position() const { return pos_; } // -1 when there is no current row
-    bool hasRow() const { return pos_ >= 0; }
+    int rowCount();          // the rows shown, counted by the store (no row is read for it)
+    int fetchedRows() const; // the position after the last row read
+    bool allFetched() const { return complete_; } // the last row has been read
+    bool empty();                                 // no row at all
+    int position() const;                         // -1 when there is no current row
+    bool hasRow() const { return cur_ != nullptr; }
     bool moveTo(int position); // false (and no move) past the last row
-    bool first() { return moveTo(0); }
-    bool next() { return moveTo(pos_ + 1); }
-    bool previous() { return pos_ > 0 && moveTo(pos_ - 1); }
-    bool last();
+    bool first();
+    bool next();
+    bool previous(); // false (and no move) on the first row
+    bool last();     // reads the last page only
+    bool isLast();   // the current row is the last one shown (reads a page to know)
+    // Moves to the first row whose order fields sort at or after the values (one value
+    // per leading field of the view's order), reading one page from there. False, with
+    // no current row, when no row does.
+    bool seek(const std::vector<Value>& orderValues);
+    // Every kind of read this view makes, with sample keys: its first page, the pages after
+    // and before a row, its last page and a seek. `keyed`: the read has a condition that
+    // an index should find (else it reads the view's order from one end); `identityOrder`:
+    // the view has no order of its own. Empty when the view reads no row.
+    struct PlannedRead {
+        std::string sql;
+        std::vector<Value> params;
+        bool keyed = false;
+        bool identityOrder = false;
+    };
+    std::vector<PlannedRead> plannedReads();
+    // The rows the view holds in memory: its window, changed rows and current row.
+    std::size_t heldRows() const { return store_.size(); }
 
     // Values of the current row (the field's empty value when there is no current row)
     // and of any row (reading rows as needed; the empty value past the last row).
@@ -138,18 +167,44 @@ private:
     struct Row {
         std::vector<Value> values;
         std::vector<Value> original; // filled on the first change of a stored row
+        Value identity;              // the engine's identity of a stored row
+        std::string identityText;    // ... as a key, empty for a row not read
+        std::string writtenKey;      // its key in written_
+        std::list<Row>::iterator self;
         bool added = false;
         bool deleted = false;
-        bool gone = false;   // an appended row deleted again, or a deleted row written
-        bool listed = false; // in dirty_
-        bool tail = false;   // appended: shown after the rows read
+        bool gone = false;     // an appended row deleted again, or a deleted row written
+        bool listed = false;   // in dirty_
+        bool tail = false;     // appended: shown after the rows read
+        bool inWindow = false; // in order_
     };
+    enum class Read { First, After, Before, Last, AtOrAfter };
+    // Positions of a window whose distance from the first row is not known.
+    static constexpr long long kUnknownBase = 1LL << 30;
 
     void init(View* header);
-    Row* currentRow() const { return pos_ >= 0 ? order_[static_cast<std::size_t>(pos_)] : nullptr; }
-    bool buildQuery();          // false: the result has no row and needs no query
-    bool fetchMore(int wanted); // reads at least `wanted` more rows when there are any
-    void fetchAll();
+    Row* currentRow() const { return cur_; }
+    bool buildQuery(); // false: the result has no row and needs no query
+    std::string pageSql(Read how, std::size_t keyParts, long long limit) const;
+    std::vector<Value> pageParams(Read how, const std::vector<Value>& key) const;
+    std::vector<Row*> readPage(Read how, const std::vector<Value>& key, long long limit,
+                               long long& got, std::vector<Value>& farEdge,
+                               std::vector<Value>& nearEdge);
+    static long long limitFor(long long wanted);
+    void readForward(long long wanted);
+    long long readBackward(long long wanted); // the shift of positions it made
+    void reseatAt(Read how, const std::vector<Value>& key);
+    void clearWindow();
+    void dropIfLoose(Row* row);
+    void eraseRow(Row* row);
+    Row* rowAt(long long& position);
+    long long indexOfCurrent();
+    void setCurrent(Row* row, long long position);
+    long long storedShown() const
+    {
+        return static_cast<long long>(order_.size()) - appendedShown_;
+    }
+    std::vector<Value> orderKeyOf(const Row& row) const;
     bool rowChanged(const Row& row) const;
     void touch(Row& row);
     void afterMove(const Row* before);
@@ -184,18 +239,26 @@ private:
     std::vector<std::string> orderExprs_;  // ... as SQL, the row identity last
     std::vector<std::string> orderParams_; // ... the matching bound values
     std::string orderBy_;
+    std::string orderByDesc_;
     std::string where_; // of the current result
     std::vector<Value> queryParams_;
+    bool noQuery_ = true;       // the current result has no row without asking
+    bool keyCondition_ = false; // the current result is found by its filter field
 
-    std::deque<Row> store_;                   // every row read or appended since the requery
-    std::vector<Row*> order_;                 // the rows shown: rows read, then rows appended
-    int appendedShown_ = 0;                   // rows appended at the end of order_
-    std::vector<Row*> dirty_;                 // rows that were touched since the last commit
-    std::vector<Value> boundary_;             // order values of the last row read, to resume after
-    std::unordered_set<std::string> written_; // keys this view stored past the boundary
-    long long read_ = 0;                      // rows the reads have delivered
-    bool complete_ = true;
-    int pos_ = -1;
+    std::list<Row> store_;  // the rows of the window, changed rows, appended rows, current row
+    std::unordered_map<std::string, Row*> byIdentity_; // the rows of store_ that were read
+    std::vector<Row*> order_;     // the window: rows read in order, then rows appended
+    int appendedShown_ = 0;       // rows appended at the end of order_
+    std::vector<Row*> dirty_;     // rows that were touched since the last commit
+    std::vector<Value> front_;    // order key of the first row of the window, to read before
+    std::vector<Value> boundary_; // order key of the last row read, to resume after
+    std::unordered_map<std::string, Row*> written_; // keys this view stored, and their buffers
+    long long base_ = 0;     // position of the first row of the window
+    bool baseKnown_ = true;  // base_ counts from the first row
+    bool atStart_ = true;    // no row before the window
+    bool complete_ = true;   // no row after the window
+    Row* cur_ = nullptr;
+    long long curPos_ = -1;
     std::vector<Value> empty_; // the empty value of each field
 };
 

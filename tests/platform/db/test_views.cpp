@@ -350,3 +350,78 @@ TEST_P(Views, CommitInsideAPlainTransactionIsRefused)
 MEMBERPOS_VIEWS_ON_BOTH_ENGINES(Views);
 
 } // namespace
+
+TEST_P(Views, MovesThroughManyRowsHoldingABoundedWindow)
+{
+    // Far more rows than a view keeps: first, last, a seek and steps both ways all land
+    // on the right row in order, while the rows held stay within the window.
+    const int total = 3 * View::kWindow + 50;
+    {
+        Transaction tx(*conn);
+        auto insert = conn->prepare("INSERT INTO bill (tradeno, tradedate, amount, ctmname, "
+                                    "remark) VALUES (?, '2024-05-01', 1, '', '')");
+        for (int i = 0; i < total; ++i) {
+            char no[16];
+            std::snprintf(no, sizeof no, "B%05d", i);
+            insert->exec({std::string(no)});
+        }
+        tx.commit();
+    }
+    auto key = [](int i) {
+        char no[16];
+        std::snprintf(no, sizeof no, "B%05d", i);
+        return std::string(no);
+    };
+    const std::size_t bound = View::kWindow + 2;
+    View v(*conn, "bill_v");
+    for (int round = 0; round < 4; ++round) {
+        v.requery(); // each requery reads its first page afresh, however often it runs
+        EXPECT_LE(v.fetchedRows(), View::kFirstRows);
+    }
+    ASSERT_TRUE(v.last());
+    EXPECT_EQ(v.text("tradeno"), key(total - 1));
+    EXPECT_LE(v.heldRows(), static_cast<std::size_t>(View::kFirstRows) + 1);
+    EXPECT_FALSE(v.next());
+    // Back from the last row to the first: positions count from the first row again.
+    int steps = 0;
+    while (v.previous()) {
+        ++steps;
+        ASSERT_EQ(v.text("tradeno"), key(total - 1 - steps));
+        ASSERT_LE(v.heldRows(), bound);
+    }
+    EXPECT_EQ(steps, total - 1);
+    EXPECT_EQ(v.position(), 0);
+    for (int i = 1; i < total; ++i) {
+        ASSERT_TRUE(v.next());
+        ASSERT_EQ(v.text("tradeno"), key(i));
+        ASSERT_EQ(v.position(), i);
+        ASSERT_LE(v.heldRows(), bound);
+    }
+    EXPECT_FALSE(v.next());
+    // A grid reading every row by position, as it scrolls.
+    v.requery();
+    const int f = v.fieldIndex("tradeno");
+    for (int i = 0; i < total; i += 7)
+        ASSERT_EQ(asText(v.valueAt(i, f)), key(i));
+    EXPECT_EQ(asText(v.valueAt(5, f)), key(5));
+    EXPECT_LE(v.heldRows(), bound);
+    EXPECT_EQ(v.rowCount(), total);
+    // A seek lands on the first row at or after the key; a step back finds the row before.
+    ASSERT_TRUE(v.seek({std::string("B01500X")}));
+    EXPECT_EQ(v.text("tradeno"), key(1501));
+    ASSERT_TRUE(v.previous());
+    EXPECT_EQ(v.text("tradeno"), key(1500));
+    ASSERT_TRUE(v.next());
+    ASSERT_TRUE(v.next());
+    EXPECT_EQ(v.text("tradeno"), key(1502));
+    EXPECT_FALSE(v.seek({std::string("C")}));
+    EXPECT_FALSE(v.hasRow());
+    // A change far behind the window is kept and written by the commit.
+    ASSERT_TRUE(v.first());
+    v.setValue("ctmname", std::string("kept"));
+    ASSERT_TRUE(v.last());
+    ASSERT_TRUE(v.first());
+    EXPECT_EQ(v.text("ctmname"), "kept");
+    EXPECT_EQ(v.commit(), 1);
+    EXPECT_EQ(column("SELECT ctmname FROM bill WHERE tradeno = 'B00000'"), (Keys{"kept"}));
+}

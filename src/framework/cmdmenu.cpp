@@ -466,10 +466,10 @@ void Cmdmenu::delClick()
 
     bool go = master->hasRow();
     if (go && pdelask)
-        go = core::msgbox(tr2(QStringLiteral("Y是否確定刪除?"),
-                              QStringLiteral("YAre you sure you deleted?")),
-                          tr2(QStringLiteral("訊息視窗"), QStringLiteral("Message window"))) ==
-             core::kAnswerYes;
+        go = core::msgboxDefaultNo(tr2(QStringLiteral("Y是否確定刪除?"),
+                                       QStringLiteral("YAre you sure you deleted?")),
+                                   tr2(QStringLiteral("訊息視窗"),
+                                       QStringLiteral("Message window"))) == core::kAnswerYes;
     if (go) {
         const int pos = master->position();
         const bool wasLast = pos == master->rowCount() - 1;

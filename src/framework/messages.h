@@ -1,0 +1,16 @@
+#pragma once
+// The form framework's own messages, Chinese and English side by side (core::text picks
+// the language).
+#include "core/messages.h"
+
+namespace memberpos::framework::msg {
+
+using core::Message;
+
+// Why an adjust program was stopped, shown under the message that names it. %1 is the
+// engine's own description with its line.
+inline constexpr Message programTooLong{"執行過久,已被中止", "It ran too long and was stopped"};
+inline constexpr Message programSyntax{"語法錯誤: %1", "Syntax error: %1"};
+inline constexpr Message programError{"執行錯誤: %1", "Error while running: %1"};
+
+} // namespace memberpos::framework::msg

@@ -7,6 +7,9 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+class QStatusBar;
+
 namespace memberpos::app {
 
 inline constexpr char kProgramName[] = "岱禾會員點數儲值";
@@ -30,15 +33,25 @@ public:
 
     bool wallpaperShown() const { return wallpaper_; }
 
+    // The status bar under the window: shown as the run-time options say (dress and
+    // undress read them), with the business date and the clock in the options' format.
+    QStatusBar* statusBar() const { return status_; }
+    void applyRuntimeOptions();
+
     // The program icon: jpg/korvane.ico of the working folder when present, else drawn.
     static QIcon programIcon();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void showStatus();
+
     bool wallpaper_ = false;
+    QStatusBar* status_ = nullptr;
+    QLabel* statusClock_ = nullptr;
     QPixmap picture_; // jpg/kvbk.jpg when the working folder has it
 };
 

@@ -7,6 +7,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
+#include "framework/messages.h"
 #include "framework/reportoutput.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
@@ -98,7 +99,8 @@ void openAdjustWindow(Stdforms& form)
     const QString name = form.pscrprg.trimmed().isEmpty() ? own : form.pscrprg.trimmed();
     if (openForm(name, {}, &form))
         return;
-    openForm(QStringLiteral("scr_stdadj"), {own}, &form);
+    if (!openForm(QStringLiteral("scr_stdadj"), {own}, &form))
+        core::msgbox(core::text(msg::noAdjustWindow));
 }
 
 void logToolbarCommand(Stdforms& form, const QString& document, const QString& command,

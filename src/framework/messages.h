@@ -13,4 +13,8 @@ inline constexpr Message programTooLong{"執行過久,已被中止", "It ran too
 inline constexpr Message programSyntax{"語法錯誤: %1", "Syntax error: %1"};
 inline constexpr Message programError{"執行錯誤: %1", "Error while running: %1"};
 
+// 調整 / 程式調整 on a screen that has no adjust window (and no standard one is installed).
+inline constexpr Message noAdjustWindow{"S此畫面沒有調整視窗",
+                                        "SThis screen has no adjustment window"};
+
 } // namespace memberpos::framework::msg

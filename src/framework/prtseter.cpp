@@ -1,10 +1,12 @@
 #include "framework/prtseter.h"
 
+#include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "framework/classlib_more.h"
 #include "framework/formregistry.h"
 #include "framework/getppage.h"
+#include "framework/messages.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 
@@ -229,7 +231,8 @@ void Prtseter::adjust()
     const QString name = form->pscrprg.trimmed().isEmpty()
                              ? QStringLiteral("Scr_") + form->formName()
                              : form->pscrprg.trimmed();
-    openForm(name, {form->formName()}, form);
+    if (!openForm(name, {form->formName()}, form))
+        core::msgbox(core::text(msg::noAdjustWindow));
 }
 
 void Prtseter::exitForm()

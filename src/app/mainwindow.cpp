@@ -9,12 +9,13 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
-#include <QStatusBar>
-#include <QTime>
-#include <QTimer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
 
 namespace memberpos::app {
 
@@ -64,6 +65,14 @@ QSize screenModeSize(QChar screenMode)
     }
 }
 
+QSize dressedSize(QScreen* screen)
+{
+    const QSize fixed = screenModeSize(core::markChar(marks::screen_mode));
+    if (!fixed.isEmpty() || !screen)
+        return fixed;
+    return screen->availableGeometry().size();
+}
+
 TouchClass touchLayoutClass(int w, int s)
 {
     if (w >= 1366)
@@ -106,10 +115,10 @@ void MainWindow::applyRuntimeOptions()
 void MainWindow::showStatus()
 {
     const core::RuntimeOptions& o = core::runtimeOptions();
-    const QDate today = core::globals()._xtoday.isValid() ? core::globals()._xtoday
-                                                          : QDate::currentDate();
-    const QString clock =
-        QTime::currentTime().toString(o.hours24 ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP"));
+    const QDate today =
+        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    const QString clock = QTime::currentTime().toString(o.hours24 ? QStringLiteral("HH:mm")
+                                                                  : QStringLiteral("h:mm AP"));
     statusClock_->setText(core::formatDate(today, o) + QStringLiteral("  ") + clock);
 }
 

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class QLabel;
+class QScreen;
 class QStatusBar;
 
 namespace memberpos::app {
@@ -57,6 +58,11 @@ private:
 
 // The screen size of a screen_mode value; an empty size for any value but '1'..'3'.
 QSize screenModeSize(QChar screenMode);
+
+// The size the dressed window takes on `screen`: the size of `screen_mode`, or, when it
+// is maximised, the screen's available geometry. Known before the window maps: right
+// after showMaximized() a window manager may not have resized the window yet.
+QSize dressedSize(QScreen* screen);
 
 // The touch layout class of a window `windowWidth` wide on a screen `screenWidth` wide:
 // the first rule that holds decides.

@@ -4,7 +4,9 @@
 #include "framework/screenshots.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
@@ -28,6 +30,28 @@ TEST(TouchLayoutClass, FirstRuleThatHoldsDecides)
         EXPECT_EQ(c.checkmode, k.checkmode) << k.window << " on " << k.screen;
         EXPECT_EQ(c.helpwidth, k.helpwidth) << k.window << " on " << k.screen;
     }
+}
+
+// The size the touch layout class is read from is known before any window maps: the
+// screen mode's, or the screen's available geometry for a maximised window.
+TEST(MainWindow, DressedSizeComesFromTheScreenModeOrTheAvailableGeometry)
+{
+    test::StartedFolder folder;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const struct {
+        const char* mode;
+        QSize size;
+    } cases[] = {{"1", {1366, 768}},
+                 {"2", {1280, 800}},
+                 {"3", {1024, 768}},
+                 {"0", screen->availableGeometry().size()},
+                 {"9", screen->availableGeometry().size()}};
+    for (const auto& c : cases) {
+        core::setMark(marks::screen_mode, QString::fromLatin1(c.mode));
+        EXPECT_EQ(app::dressedSize(screen), c.size) << c.mode;
+    }
+    EXPECT_EQ(app::dressedSize(nullptr), QSize());
 }
 
 TEST(MainWindow, CaptionFrameAndSizeFollowTheSettings)

@@ -17,4 +17,9 @@ inline constexpr Message programError{"執行錯誤: %1", "Error while running: 
 inline constexpr Message noAdjustWindow{"S此畫面沒有調整視窗",
                                         "SThis screen has no adjustment window"};
 
+// A user-defined button whose program is missing or fails. %1 is the program's name.
+inline constexpr Message buttonProgramMissing{"W程式檔%1未建立,請先建立!",
+                                              "WProgram file %1 has not been created; please "
+                                              "create it first!"};
+
 } // namespace memberpos::framework::msg

@@ -32,12 +32,8 @@ namespace {
 
 const QString kAccountPath = QStringLiteral("Form1.account");
 const QString kPasswordPath = QStringLiteral("Form1.password");
-
-std::function<void()>& backupProcedure()
-{
-    static std::function<void()> backup;
-    return backup;
-}
+// Copies the folders and ends the program itself; returns when it could not start.
+const QString kBackupProcedure = QStringLiteral("backup7");
 
 QString jpg(const QString& name)
 {
@@ -110,11 +106,6 @@ QString& Getpass::lcquitmk()
 {
     static QString value;
     return value;
-}
-
-void Getpass::setBackupProcedure(std::function<void()> backup)
-{
-    backupProcedure() = std::move(backup);
 }
 
 Getpass::Getpass(int width, int height, QWidget* frame)
@@ -479,10 +470,12 @@ void Getpass::exitProgram()
     if (core::markChar(marks::upload_wizard) == QLatin1Char('1') &&
         core::markChar(marks::upload_at_exit) == QLatin1Char('1'))
         framework::openForm(QStringLiteral("updsys"), {}, this);
+    // The question is only worth asking when a backup can follow the Yes: the backup
+    // procedure is opened by name and may not be part of this installation.
     if (core::markChar(marks::backup_on_exit) == QLatin1Char('1') &&
-        core::msgbox(QStringLiteral("Y 離開系統是否進行備份(Y/N)?")) == core::kAnswerYes &&
-        backupProcedure())
-        backupProcedure()();
+        framework::formExists(kBackupProcedure) &&
+        core::msgbox(QStringLiteral("Y 離開系統是否進行備份(Y/N)?")) == core::kAnswerYes)
+        framework::openForm(kBackupProcedure, {}, this);
     close();
     emit programEnded();
 }

@@ -45,10 +45,6 @@ public:
     // '1' to close its caller as well.
     static QString& lcquitmk();
 
-    // The backup that the exit offers (it ends the program itself once it has copied);
-    // none until the backup is part of the system.
-    static void setBackupProcedure(std::function<void()> backup);
-
     QDate dateValue() const { return date_; }
     framework::Stextbox* accountBox() const { return account_; }
     framework::Stextbox* passwordBox() const { return password_; }

@@ -1,15 +1,21 @@
 #include "app/mainwindow.h"
 
 #include "core/globals.h"
+#include "core/runtime_options.h"
 #include "core/settings_catalogue.h"
 
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
 
 namespace memberpos::app {
 
@@ -59,6 +65,14 @@ QSize screenModeSize(QChar screenMode)
     }
 }
 
+QSize dressedSize(QScreen* screen)
+{
+    const QSize fixed = screenModeSize(core::markChar(marks::screen_mode));
+    if (!fixed.isEmpty() || !screen)
+        return fixed;
+    return screen->availableGeometry().size();
+}
+
 TouchClass touchLayoutClass(int w, int s)
 {
     if (w >= 1366)
@@ -76,6 +90,43 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("mainwindow"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    status_ = new QStatusBar(this);
+    status_->setObjectName(QStringLiteral("statusbar"));
+    status_->setSizeGripEnabled(false);
+    statusClock_ = new QLabel(status_);
+    statusClock_->setObjectName(QStringLiteral("statusclock"));
+    status_->addPermanentWidget(statusClock_);
+    status_->hide();
+    auto* tick = new QTimer(this);
+    connect(tick, &QTimer::timeout, this, [this] {
+        if (status_->isVisible())
+            showStatus();
+    });
+    tick->start(30 * 1000);
+}
+
+void MainWindow::applyRuntimeOptions()
+{
+    status_->setVisible(core::runtimeOptions().statusBar);
+    showStatus();
+    status_->raise();
+}
+
+void MainWindow::showStatus()
+{
+    const core::RuntimeOptions& o = core::runtimeOptions();
+    const QDate today =
+        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    const QString clock = QTime::currentTime().toString(o.hours24 ? QStringLiteral("HH:mm")
+                                                                  : QStringLiteral("h:mm AP"));
+    statusClock_->setText(core::formatDate(today, o) + QStringLiteral("  ") + clock);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* e)
+{
+    QWidget::resizeEvent(e);
+    const int h = status_->sizeHint().height();
+    status_->setGeometry(0, height() - h, width(), h);
 }
 
 QString MainWindow::caption()
@@ -128,6 +179,7 @@ void MainWindow::dress()
         resize(fixed);
         show();
     }
+    applyRuntimeOptions();
 }
 
 void MainWindow::undress()
@@ -138,6 +190,7 @@ void MainWindow::undress()
     wallpaper_ = false;
     setWindowFlags(Qt::Window);
     showMaximized();
+    applyRuntimeOptions();
     update();
 }
 

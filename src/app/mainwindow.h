@@ -7,6 +7,10 @@
 #include <QString>
 #include <QWidget>
 
+class QLabel;
+class QScreen;
+class QStatusBar;
+
 namespace memberpos::app {
 
 inline constexpr char kProgramName[] = "岱禾會員點數儲值";
@@ -30,20 +34,35 @@ public:
 
     bool wallpaperShown() const { return wallpaper_; }
 
+    // The status bar under the window: shown as the run-time options say (dress and
+    // undress read them), with the business date and the clock in the options' format.
+    QStatusBar* statusBar() const { return status_; }
+    void applyRuntimeOptions();
+
     // The program icon: jpg/korvane.ico of the working folder when present, else drawn.
     static QIcon programIcon();
 
 protected:
     void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void showStatus();
+
     bool wallpaper_ = false;
+    QStatusBar* status_ = nullptr;
+    QLabel* statusClock_ = nullptr;
     QPixmap picture_; // jpg/kvbk.jpg when the working folder has it
 };
 
 // The screen size of a screen_mode value; an empty size for any value but '1'..'3'.
 QSize screenModeSize(QChar screenMode);
+
+// The size the dressed window takes on `screen`: the size of `screen_mode`, or, when it
+// is maximised, the screen's available geometry. Known before the window maps: right
+// after showMaximized() a window manager may not have resized the window yet.
+QSize dressedSize(QScreen* screen);
 
 // The touch layout class of a window `windowWidth` wide on a screen `screenWidth` wide:
 // the first rule that holds decides.

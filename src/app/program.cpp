@@ -73,8 +73,10 @@ bool Program::start()
     applyRunningDefaults();
 
     QScreen* screen = main_->screen() ? main_->screen() : QGuiApplication::primaryScreen();
+    const QSize dressed = dressedSize(screen);
+    const int windowWidth = dressed.isEmpty() ? main_->width() : dressed.width();
     const TouchClass touch =
-        touchLayoutClass(main_->width(), screen ? screen->geometry().width() : main_->width());
+        touchLayoutClass(windowWidth, screen ? screen->geometry().width() : windowWidth);
     g._checkmode = touch.checkmode;
     g._helpwidth = touch.helpwidth;
     g._xtouchset = g._checkmode;

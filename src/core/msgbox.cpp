@@ -168,26 +168,12 @@ class QtMessageHandler : public MessageHandler {
 public:
     int showBox(MessageKind kind, const QString& title, const QString& message) override
     {
-        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
-            return consoleBox(kind, title, message);
-        QMessageBox box(iconOf(kind), title, message, QMessageBox::NoButton,
-                        QApplication::activeWindow());
-        std::vector<std::pair<QAbstractButton*, int>> buttons;
-        const auto answers = possibleAnswers(kind);
-        for (int code : answers) {
-            QPushButton* b = box.addButton(buttonText(code), roleOf(code));
-            buttons.emplace_back(b, code);
-        }
-        box.setDefaultButton(static_cast<QPushButton*>(buttons.front().first));
-        // Escape answers Cancel where the box has one, else the only button.
-        for (const auto& [b, code] : buttons)
-            if (code == kAnswerCancel || answers.size() == 1)
-                box.setEscapeButton(b);
-        box.exec();
-        for (const auto& [b, code] : buttons)
-            if (box.clickedButton() == b)
-                return code;
-        return answers.size() == 1 ? answers.front() : kAnswerCancel;
+        return show(kind, title, message, possibleAnswers(kind).front());
+    }
+
+    int showBoxDefaultNo(const QString& title, const QString& message) override
+    {
+        return show(MessageKind::YesNo, title, message, kAnswerNo);
     }
 
     void showWait(const QString& message, bool waits) override
@@ -202,10 +188,37 @@ public:
     void clearWait() override { wait_.clear(); }
 
 private:
-    static int consoleBox(MessageKind kind, const QString& title, const QString& message)
+    static int show(MessageKind kind, const QString& title, const QString& message,
+                    int defaultAnswer)
+    {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+            return consoleBox(title, message, defaultAnswer);
+        QMessageBox box(iconOf(kind), title, message, QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        std::vector<std::pair<QAbstractButton*, int>> buttons;
+        const auto answers = possibleAnswers(kind);
+        for (int code : answers) {
+            QPushButton* b = box.addButton(buttonText(code), roleOf(code));
+            buttons.emplace_back(b, code);
+        }
+        for (const auto& [b, code] : buttons)
+            if (code == defaultAnswer)
+                box.setDefaultButton(static_cast<QPushButton*>(b));
+        // Escape answers Cancel where the box has one, else the only button.
+        for (const auto& [b, code] : buttons)
+            if (code == kAnswerCancel || answers.size() == 1)
+                box.setEscapeButton(b);
+        box.exec();
+        for (const auto& [b, code] : buttons)
+            if (box.clickedButton() == b)
+                return code;
+        return answers.size() == 1 ? answers.front() : kAnswerCancel;
+    }
+
+    static int consoleBox(const QString& title, const QString& message, int defaultAnswer)
     {
         QTextStream(stderr) << title << ": " << message << Qt::endl;
-        return possibleAnswers(kind).front();
+        return defaultAnswer;
     }
     static QMessageBox::Icon iconOf(MessageKind kind)
     {
@@ -285,6 +298,16 @@ MessageHandler& messageHandler()
     return *installed();
 }
 
+int msgboxDefaultNo(const QString& message, const QString& title)
+{
+    if (messageKind(message) != MessageKind::YesNo)
+        return msgbox(message, title);
+    const QString shown = message.mid(1).trimmed();
+    const int answer = messageHandler().showBoxDefaultNo(
+        title.isEmpty() ? messageTitle(MessageKind::YesNo) : title, shown);
+    return answer == kAnswerYes ? kAnswerYes : kAnswerNo;
+}
+
 int msgbox(const QString& message, const QString& title)
 {
     const MessageKind kind = messageKind(message);
@@ -329,19 +352,30 @@ void bellbox(const QString& waveFile)
 
 int ScriptedMessages::showBox(MessageKind kind, const QString& title, const QString& message)
 {
-    int code = possibleAnswers(kind).front();
+    return answerBox(kind, title, message, possibleAnswers(kind).front());
+}
+
+int ScriptedMessages::showBoxDefaultNo(const QString& title, const QString& message)
+{
+    return answerBox(MessageKind::YesNo, title, message, kAnswerNo);
+}
+
+int ScriptedMessages::answerBox(MessageKind kind, const QString& title, const QString& message,
+                                int defaultAnswer)
+{
+    int code = defaultAnswer;
     if (!answers_.empty()) {
         code = answers_.front();
         answers_.pop_front();
     }
-    shown_.push_back({kind, title, message, code});
+    shown_.push_back({kind, title, message, code, defaultAnswer});
     return code;
 }
 
 void ScriptedMessages::showWait(const QString& message, bool waits)
 {
-    shown_.push_back(
-        {waits ? MessageKind::WaitStay : MessageKind::WaitNoWait, {}, message, kAnswerNone});
+    shown_.push_back({waits ? MessageKind::WaitStay : MessageKind::WaitNoWait, {}, message,
+                      kAnswerNone, kAnswerNone});
 }
 
 ScopedScriptedMessages::ScopedScriptedMessages()

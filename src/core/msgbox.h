@@ -58,6 +58,8 @@ public:
     virtual ~MessageHandler() = default;
     // A modal box of one of the kinds S..I; returns the answer code.
     virtual int showBox(MessageKind kind, const QString& title, const QString& text) = 0;
+    // A Yes/No question (kind Y) whose default button, the one Enter presses, is No.
+    virtual int showBoxDefaultNo(const QString& title, const QString& text) = 0;
     // A wait window (kinds D and C): `waits` blocks until the user presses a key or clicks.
     virtual void showWait(const QString& text, bool waits) = 0;
     // Removes a standing wait window.
@@ -76,6 +78,11 @@ MessageHandler& messageHandler();
 // `title` replaces the kind's title.
 int msgbox(const QString& text, const QString& title = {});
 
+// As msgbox() for a Yes/No question ("Y..." text) that must not be answered Yes by a
+// stray Enter (deleting a document): No is the default button. Other kinds of text are
+// shown as msgbox() shows them.
+int msgboxDefaultNo(const QString& text, const QString& title = {});
+
 // Removes a standing wait window (kind D or C).
 void clearWaitWindows();
 
@@ -90,10 +97,11 @@ public:
         QString title;
         QString text;
         int answer;
+        int defaultAnswer; // the button Enter or an unanswered box gives
     };
 
     // Queue answers for the next boxes; a box without a queued answer takes its
-    // default button (OK, Yes, Retry, Abort).
+    // default button (OK, Yes, Retry, Abort; No for msgboxDefaultNo).
     ScriptedMessages& answer(int code)
     {
         answers_.push_back(code);
@@ -101,6 +109,7 @@ public:
     }
 
     int showBox(MessageKind kind, const QString& title, const QString& text) override;
+    int showBoxDefaultNo(const QString& title, const QString& text) override;
     void showWait(const QString& text, bool waits) override;
 
     const std::vector<Shown>& shown() const { return shown_; }
@@ -109,6 +118,8 @@ public:
     size_t pendingAnswers() const { return answers_.size(); }
 
 private:
+    int answerBox(MessageKind kind, const QString& title, const QString& text, int defaultAnswer);
+
     std::deque<int> answers_;
     std::vector<Shown> shown_;
 };

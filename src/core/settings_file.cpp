@@ -7,8 +7,10 @@
 #include "platform/settings/ovl_file.h"
 #include "platform/settings/secrets.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <exception>
 
@@ -110,6 +112,24 @@ bool isBlank(const QString& s)
     return s.trimmed().isEmpty();
 }
 
+// A save writes the settings into a temporary file beside them ("sysinit.ovl.AbC123")
+// and renames it over the file; a process killed in between leaves that file behind.
+// One that has not changed for a minute is no save in progress of another process
+// sharing the working folder: it is removed.
+void removeLeftoverSaves(const QString& path)
+{
+    const QFileInfo settings(path);
+    const QRegularExpression leftover(QLatin1Char('^') +
+                                      QRegularExpression::escape(settings.fileName()) +
+                                      QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    const QDateTime stale = QDateTime::currentDateTime().addSecs(-60);
+    const QDir dir = settings.absoluteDir();
+    for (const QFileInfo& f : dir.entryInfoList({settings.fileName() + QStringLiteral(".*")},
+                                                QDir::Files | QDir::Hidden))
+        if (leftover.match(f.fileName()).hasMatch() && f.lastModified() < stale)
+            QFile::remove(f.absoluteFilePath());
+}
+
 } // namespace
 
 QString settingsFilePath()
@@ -144,6 +164,7 @@ SettingsLoadResult loadSettingsFile(bool reduced)
     const QString path = settingsFilePath();
     fileBlocked() = false;
     unopenedKey().clear();
+    removeLeftoverSaves(path);
 
     auto read = memberpos::settings::readOvlFile(path);
     if (read.status == memberpos::settings::OvlStatus::Missing) {

@@ -7,6 +7,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
+#include "framework/messages.h"
 #include "framework/reportoutput.h"
 #include "framework/stdforms.h"
 #include "platform/db/messages.h"
@@ -101,7 +102,8 @@ void openAdjustWindow(Stdforms& form)
     const QString name = form.pscrprg.trimmed().isEmpty() ? own : form.pscrprg.trimmed();
     if (openForm(name, {}, &form))
         return;
-    openForm(QStringLiteral("scr_stdadj"), {own}, &form);
+    if (!openForm(QStringLiteral("scr_stdadj"), {own}, &form))
+        core::msgbox(core::text(msg::noAdjustWindow));
 }
 
 void logToolbarCommand(Stdforms& form, const QString& document, const QString& command,
@@ -469,10 +471,10 @@ void Cmdmenu::delClick()
 
     bool go = master->hasRow();
     if (go && pdelask)
-        go = core::msgbox(tr2(QStringLiteral("Y是否確定刪除?"),
-                              QStringLiteral("YAre you sure you deleted?")),
-                          tr2(QStringLiteral("訊息視窗"), QStringLiteral("Message window"))) ==
-             core::kAnswerYes;
+        go = core::msgboxDefaultNo(tr2(QStringLiteral("Y是否確定刪除?"),
+                                       QStringLiteral("YAre you sure you deleted?")),
+                                   tr2(QStringLiteral("訊息視窗"),
+                                       QStringLiteral("Message window"))) == core::kAnswerYes;
     if (go) {
         const int pos = master->position();
         const bool wasLast = master->isLast();

@@ -145,7 +145,7 @@ void registerGetppage()
 
 PageScope toolbarPageScope(const QString& answer)
 {
-    if (answer == QLatin1String("NOPRT"))
+    if (answer.isEmpty() || answer == QLatin1String("NOPRT"))
         return {false, 0, 0};
     const qsizetype dash = answer.indexOf(u'-');
     if (dash < 0)
@@ -155,7 +155,7 @@ PageScope toolbarPageScope(const QString& answer)
 
 PageScope previewerPageScope(const QString& answer)
 {
-    if (answer == QLatin1String("NOPRT"))
+    if (answer.isEmpty() || answer == QLatin1String("NOPRT"))
         return {false, 0, 0};
     const qsizetype dash = answer.indexOf(u'-');
     if (dash < 0)
@@ -169,6 +169,17 @@ PageScope previewerPageScope(const QString& answer)
     if (to < from)
         std::swap(from, to);
     return {true, from, to};
+}
+
+PageScope askPrintPages(QWidget* parent, bool previewer)
+{
+    const QVariantList args =
+        previewer ? QVariantList{QStringLiteral("previewer")} : QVariantList{};
+    const std::optional<QString> answer = openForm(QStringLiteral("getppage"), args, parent);
+    if (!answer)
+        return {false, 0, 0};
+    const QString scope = answer->trimmed();
+    return previewer ? previewerPageScope(scope) : toolbarPageScope(scope);
 }
 
 } // namespace memberpos::framework

@@ -52,11 +52,17 @@ struct PageScope {
     int from = 0; // 0 and 0: every page
     int to = 0;
 };
-// The report toolbar: "NOPRT" prints nothing; an answer with '-' gives the numbers
-// before and after it; anything else ("ALL", '') every page.
+// The report toolbar: "NOPRT" and '' (the window closed by its title bar) print nothing;
+// an answer with '-' gives the numbers before and after it; anything else ("ALL") every
+// page.
 PageScope toolbarPageScope(const QString& answer);
-// The previewer: "NOPRT" nothing; no '-' every page; a-b from a (0 becomes 1) to b
-// (0 becomes the from page), swapped when reversed.
+// The previewer: "NOPRT" and '' nothing; no '-' every page; a-b from a (0 becomes 1) to
+// b (0 becomes the from page), swapped when reversed.
 PageScope previewerPageScope(const QString& answer);
+
+// The page-range question of both print paths (the report toolbar's right click and the
+// previewer's print button): the window opened by name, its answer read by the caller's
+// rule. Nothing is printed when no page-range window is installed.
+PageScope askPrintPages(QWidget* parent, bool previewer);
 
 } // namespace memberpos::framework

@@ -262,12 +262,7 @@ std::optional<report::Document> Kvpreview::renderAgain()
 
 void Kvpreview::cmdPrint()
 {
-    const QString scope =
-        formExists(QStringLiteral("getppage"))
-            ? openForm(QStringLiteral("getppage"), {QStringLiteral("previewer")}, this)
-                  .value_or(QString())
-            : getppage(this, true);
-    const PageScope s = previewerPageScope(scope);
+    const PageScope s = askPrintPages(this, true);
     if (!s.print)
         return;
     const auto doc = renderAgain();

@@ -1,9 +1,12 @@
 #include "framework/prtseter.h"
 
+#include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "framework/classlib_more.h"
 #include "framework/formregistry.h"
+#include "framework/getppage.h"
+#include "framework/messages.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 
@@ -20,24 +23,6 @@ namespace memberpos::framework {
 namespace marks = core::marks;
 
 namespace {
-
-// A number at the start of a text: leading blanks skipped, an optional sign, the digits
-// that follow; 0 when there is none.
-int leadingNumber(const QString& text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-'))) {
-        negative = text.at(i) == QLatin1Char('-');
-        ++i;
-    }
-    long long n = 0;
-    for (; i < text.size() && text.at(i).isDigit() && n < 1'000'000'000; ++i)
-        n = n * 10 + text.at(i).digitValue();
-    return static_cast<int>(negative ? -n : n);
-}
 
 // Forwards the right click of a button.
 class RightClick : public QObject {
@@ -78,14 +63,6 @@ private:
 };
 
 } // namespace
-
-std::optional<PageRange> parsePageRange(const QString& scope)
-{
-    const int dash = scope.indexOf(QLatin1Char('-'));
-    if (dash < 0)
-        return std::nullopt;
-    return PageRange{leadingNumber(scope.left(dash)), leadingNumber(scope.mid(dash + 1))};
-}
 
 Prtseter::Prtseter(QWidget* parent) : QFrame(parent)
 {
@@ -218,21 +195,15 @@ int Prtseter::output(const ReportRequest& request)
 
 void Prtseter::printPageRange()
 {
-    const std::optional<QString> answer = openForm(QStringLiteral("getppage"), {}, window());
-    if (!answer)
-        return; // no page-range window: nothing is printed on a guess
-    const QString scope = answer->trimmed();
-    // The window closed by its close box leaves no answer: that is a cancel, not "all".
-    if (scope.isEmpty() || scope.compare(QLatin1String("NOPRT"), Qt::CaseInsensitive) == 0)
+    const PageScope scope = askPrintPages(window(), false);
+    if (!scope.print)
         return;
     ReportRequest request;
     request.mode = ReportMode::Print;
     request.layout = playout.trimmed().isEmpty() ? formSetName() : playout.trimmed();
     request.owner = window();
-    if (const auto range = parsePageRange(scope)) {
-        request.fromPage = range->from;
-        request.toPage = range->to;
-    }
+    request.fromPage = scope.from;
+    request.toPage = scope.to;
     runRoutine(request);
     window()->update();
 }
@@ -260,7 +231,8 @@ void Prtseter::adjust()
     const QString name = form->pscrprg.trimmed().isEmpty()
                              ? QStringLiteral("Scr_") + form->formName()
                              : form->pscrprg.trimmed();
-    openForm(name, {form->formName()}, form);
+    if (!openForm(name, {form->formName()}, form))
+        core::msgbox(core::text(msg::noAdjustWindow));
 }
 
 void Prtseter::exitForm()

@@ -27,15 +27,6 @@ public:
     virtual bool choosePrinter(QWidget* owner) = 0;
 };
 
-// What a typed page range reads as: the numbers before and after the first '-', each
-// read like a number at the start of a text (leading blanks skipped, 0 when there is
-// none). nullopt when the text holds no '-'.
-struct PageRange {
-    int from = 0;
-    int to = 0;
-};
-std::optional<PageRange> parsePageRange(const QString& scope);
-
 class Prtseter : public QFrame {
     Q_OBJECT
 

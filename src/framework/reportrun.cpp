@@ -232,7 +232,8 @@ bool exportRun(const QString& exportProgram, ReportCall& call)
 {
     const QString name = exportProgram.trimmed();
     const QString file = name + QStringLiteral(".js");
-    const QString path = QDir(programFolder()).filePath(file);
+    const QString path =
+        QDir(programFolder()).filePath(script::programFileName(programFolder(), file));
     if (report::validLayoutName(name) && QFileInfo::exists(path)) {
         script::ScriptContext c;
         c.form = call.owner;

@@ -4,6 +4,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
+#include "framework/messages.h"
 #include "platform/db/session.h"
 #include "platform/script/scripthost.h"
 
@@ -196,7 +197,8 @@ QString Stdforms::adjustProgramPath() const
 {
     const QString name =
         pscrprg.trimmed().isEmpty() ? QStringLiteral("Scr_") + formName() : pscrprg.trimmed();
-    return QDir(core::workDir()).filePath(QStringLiteral("prg/") + name + QStringLiteral(".js"));
+    const QString folder = QDir(core::workDir()).filePath(QStringLiteral("prg"));
+    return QDir(folder).filePath(script::programFileName(folder, name + QStringLiteral(".js")));
 }
 
 bool Stdforms::runAdjustProgram()
@@ -208,9 +210,22 @@ bool Stdforms::runAdjustProgram()
     const script::ScriptResult r = script::runFile(path, ctx);
     if (r.ok)
         return true;
+    QString why;
+    switch (r.stop) {
+    case script::ScriptResult::Stop::TooLong:
+        why = core::text(msg::programTooLong);
+        break;
+    case script::ScriptResult::Stop::Syntax:
+        why = core::text(msg::programSyntax).arg(r.error);
+        break;
+    default:
+        why = core::text(msg::programError).arg(r.error);
+        break;
+    }
     core::msgbox(tr2(QStringLiteral("W調整程式") + path + QStringLiteral("有誤,請修正"),
                      QStringLiteral("WAdjustment program ") + path +
-                         QStringLiteral(" errors,please modify")));
+                         QStringLiteral(" errors,please modify")) +
+                 u'\n' + why);
     return false;
 }
 

@@ -55,8 +55,8 @@ QButtonGroup* optionGroup(QWidget* parent, QLayout* into, const QString& name,
 QString startupProgramName(const QString& windowName, const QString& pscrprg)
 {
     QString name = pscrprg.trimmed().isEmpty() ? windowName.trimmed() : pscrprg.trimmed();
-    // The frame runs prg/Scr_<form>; on a case-sensitive file system the window's
-    // lower-case name would edit a program that never runs.
+    // The frame names the program Scr_<form>; the file itself is found whatever its case,
+    // this only spells the name shown when there is none.
     if (name.startsWith(QLatin1String("scr_"), Qt::CaseInsensitive))
         name = QStringLiteral("Scr_") + name.mid(4);
     return name;
@@ -169,13 +169,20 @@ QString AdjustWindow::layoutFile() const
 
 QString AdjustWindow::startupProgramFile() const
 {
-    return QStringLiteral("prg/") + startupProgramName(formName(), pscrprg) +
-           QLatin1String(kProgramExtension);
+    return programFile(startupProgramName(formName(), pscrprg));
 }
 
 QString AdjustWindow::exportProgramFile() const
 {
-    return QStringLiteral("prg/ex_") + pfuture2.toString() + QLatin1String(kProgramExtension);
+    return programFile(QStringLiteral("ex_") + pfuture2.toString());
+}
+
+QString AdjustWindow::programFile(const QString& name)
+{
+    // The file the form runs, found by the same rule as the run (whatever its case).
+    return QStringLiteral("prg/") +
+           script::programFileName(absolute(QStringLiteral("prg")),
+                                   name + QLatin1String(kProgramExtension));
 }
 
 void AdjustWindow::runChosen()

@@ -50,6 +50,8 @@ public:
     void runChosen();
 
 private:
+    // "prg/<name>.js" as it is on disk, whatever the case of its name.
+    static QString programFile(const QString& name);
     void editProgram(const QString& relativePath, const QString& missingChinese,
                      const QString& missingEnglish);
 

@@ -885,9 +885,14 @@ void Kvkeyboard::showLayout(Layout layout, bool caretToEnd)
 
 void Kvkeyboard::typeText(const QString& text)
 {
-    // As a keystroke, so the box inserts at the caret, replaces a selection and keeps to
-    // its length just as with a hardware keyboard.
+    // As a keystroke, so the box inserts at the caret and replaces a selection just as
+    // with a hardware keyboard. A word or ".tw" that does not fit whole is refused with a
+    // bell: the box would keep only its first characters, a word nobody typed.
     edit_->setFocus(Qt::OtherFocusReason);
+    if (edit_->text().size() - edit_->selectedText().size() + text.size() > edit_->maxLength()) {
+        QApplication::beep();
+        return;
+    }
     QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
     QApplication::sendEvent(edit_, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, text);

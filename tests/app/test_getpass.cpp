@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <optional>
 
 using namespace memberpos;
 using app::Getpass;
@@ -275,30 +276,35 @@ TEST_F(Login, DownloadFirstWhenTheSettingsAskForIt)
 TEST_F(Login, ExitOffersUploadAndBackupThenEndsTheProgram)
 {
     StandIn upload{"updsys"};
-    int backups = 0;
-    Getpass::setBackupProcedure([&] { ++backups; });
     core::setMark(marks::upload_wizard, QStringLiteral("1"));
     core::setMark(marks::upload_at_exit, QStringLiteral("1"));
     core::setMark(marks::backup_on_exit, QStringLiteral("1"));
-    open();
     int ended = 0;
-    QObject::connect(form.get(), &Getpass::programEnded, [&] { ++ended; });
+    const auto exitOnce = [&](std::optional<int> answer) {
+        open();
+        QObject::connect(form.get(), &Getpass::programEnded, [&] { ++ended; });
+        if (answer)
+            folder.messages->answer(*answer);
+        const size_t shownBefore = folder.messages->shown().size();
+        QTest::mouseClick(form->exitButton(), Qt::LeftButton);
+        EXPECT_FALSE(form->isVisible());
+        return folder.messages->shown().size() - shownBefore;
+    };
 
-    folder.messages->answer(core::kAnswerNo);
-    QTest::mouseClick(form->exitButton(), Qt::LeftButton);
+    // No backup procedure in this installation: a Yes could do nothing, so no question.
+    EXPECT_EQ(exitOnce(std::nullopt), 0u);
     EXPECT_EQ(upload.opened(), 1);
-    EXPECT_EQ(folder.messages->last().text, QStringLiteral("離開系統是否進行備份(Y/N)?"));
-    EXPECT_EQ(backups, 0);
     EXPECT_EQ(ended, 1);
-    EXPECT_FALSE(form->isVisible());
 
-    open();
-    QObject::connect(form.get(), &Getpass::programEnded, [&] { ++ended; });
-    folder.messages->answer(core::kAnswerYes);
-    QTest::mouseClick(form->exitButton(), Qt::LeftButton);
-    EXPECT_EQ(backups, 1);
+    StandIn backup{"backup7"};
+    EXPECT_EQ(exitOnce(core::kAnswerNo), 1u);
+    EXPECT_EQ(folder.messages->last().text, QStringLiteral("離開系統是否進行備份(Y/N)?"));
+    EXPECT_EQ(backup.opened(), 0);
     EXPECT_EQ(ended, 2);
-    Getpass::setBackupProcedure({});
+
+    EXPECT_EQ(exitOnce(core::kAnswerYes), 1u);
+    EXPECT_EQ(backup.opened(), 1);
+    EXPECT_EQ(ended, 3);
 }
 
 TEST_F(Login, CarryForwardTileHandsOverToTheCarryForwardForm)

@@ -4,6 +4,10 @@
 #include "framework/screenshots.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
 #include <gtest/gtest.h>
 
 using namespace memberpos;
@@ -26,6 +30,28 @@ TEST(TouchLayoutClass, FirstRuleThatHoldsDecides)
         EXPECT_EQ(c.checkmode, k.checkmode) << k.window << " on " << k.screen;
         EXPECT_EQ(c.helpwidth, k.helpwidth) << k.window << " on " << k.screen;
     }
+}
+
+// The size the touch layout class is read from is known before any window maps: the
+// screen mode's, or the screen's available geometry for a maximised window.
+TEST(MainWindow, DressedSizeComesFromTheScreenModeOrTheAvailableGeometry)
+{
+    test::StartedFolder folder;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    const struct {
+        const char* mode;
+        QSize size;
+    } cases[] = {{"1", {1366, 768}},
+                 {"2", {1280, 800}},
+                 {"3", {1024, 768}},
+                 {"0", screen->availableGeometry().size()},
+                 {"9", screen->availableGeometry().size()}};
+    for (const auto& c : cases) {
+        core::setMark(marks::screen_mode, QString::fromLatin1(c.mode));
+        EXPECT_EQ(app::dressedSize(screen), c.size) << c.mode;
+    }
+    EXPECT_EQ(app::dressedSize(nullptr), QSize());
 }
 
 TEST(MainWindow, CaptionFrameAndSizeFollowTheSettings)
@@ -69,6 +95,48 @@ TEST(MainWindow, CaptionFrameAndSizeFollowTheSettings)
         EXPECT_FALSE(w.wallpaperShown());
         EXPECT_TRUE(w.isMaximized());
     }
+}
+
+// The status bar follows the run-time options: hidden or shown as the start-up set them,
+// shown again at the end; its date and clock take the options' format.
+TEST(MainWindow, StatusBarFollowsTheRuntimeOptions)
+{
+    test::StartedFolder folder;
+    core::globals()._xtoday = QDate(2024, 1, 5);
+    core::RuntimeOptions& o = core::runtimeOptions();
+    MainWindow w;
+    struct Case {
+        bool shown;
+        core::DateOrder order;
+        const char* date;
+    } cases[] = {
+        {false, core::DateOrder::YearMonthDay, "2024/01/05"},
+        {true, core::DateOrder::YearMonthDay, "2024/01/05"},
+        {true, core::DateOrder::DayMonthYear, "05/01/2024"},
+    };
+    for (const auto& c : cases) {
+        o.statusBar = c.shown;
+        o.dateOrder = c.order;
+        o.fourDigitYears = true;
+        w.dress();
+        QApplication::processEvents();
+        QStatusBar* bar = w.findChild<QStatusBar*>();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->isVisible(), c.shown) << c.date;
+        auto* clock = bar->findChild<QLabel*>(QStringLiteral("statusclock"));
+        ASSERT_NE(clock, nullptr);
+        EXPECT_TRUE(clock->text().startsWith(QString::fromLatin1(c.date)))
+            << clock->text().toStdString();
+        if (c.shown) {
+            EXPECT_EQ(bar->geometry().bottom(), w.rect().bottom()) << "under the window";
+        }
+    }
+    // The end restores the run time's own: the status bar is shown on the plain look.
+    o.statusBar = false;
+    core::init(0);
+    w.undress();
+    QApplication::processEvents();
+    EXPECT_TRUE(w.findChild<QStatusBar*>()->isVisible());
 }
 
 TEST(MainWindow, Screenshots)

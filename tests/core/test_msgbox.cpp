@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -161,6 +162,47 @@ TEST_F(Messages, QtBoxShowsChineseButtonsAndReturnsThePressedOne)
         if (c.expected == kAnswerNo) {
             EXPECT_EQ(title, QStringLiteral("選擇視窗"));
         }
+    }
+    setMessageHandler(std::move(previous));
+}
+
+// The default-No question: Enter (or no queued answer) gives No, Yes only when pressed;
+// its text keeps its kind letter, and any other kind is shown as msgbox() shows it.
+TEST_F(Messages, DefaultNoQuestionAnswersNoToEnter)
+{
+    {
+        ScopedScriptedMessages m;
+        EXPECT_EQ(msgboxDefaultNo("Y是否確定刪除?"), kAnswerNo);
+        EXPECT_EQ(m->last().kind, MessageKind::YesNo);
+        EXPECT_EQ(m->last().text, QStringLiteral("是否確定刪除?"));
+        EXPECT_EQ(m->last().title, QStringLiteral("選擇視窗"));
+        EXPECT_EQ(m->last().defaultAnswer, kAnswerNo);
+        m->answer(kAnswerYes);
+        EXPECT_EQ(msgboxDefaultNo("Y是否確定刪除?", "訊息視窗"), kAnswerYes);
+        EXPECT_EQ(m->last().title, QStringLiteral("訊息視窗"));
+        EXPECT_EQ(msgbox("Y是否繼續"), kAnswerYes);
+        EXPECT_EQ(m->last().defaultAnswer, kAnswerYes);
+        EXPECT_EQ(msgboxDefaultNo("S完成"), kAnswerOk);
+        EXPECT_EQ(m->last().kind, MessageKind::Info);
+    }
+    auto previous = setMessageHandler(makeQtMessageHandler());
+    for (const auto& [key, expected] :
+         {std::pair{Qt::Key_Return, kAnswerNo}, std::pair{Qt::Key_Y, kAnswerYes}}) {
+        QString defaultButton;
+        QTimer::singleShot(0, [&, key = key] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+            if (key == Qt::Key_Return) {
+                QTest::keyClick(box, Qt::Key_Return);
+                return;
+            }
+            for (QAbstractButton* b : box->buttons())
+                if (b->text() == QStringLiteral("是"))
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        EXPECT_EQ(msgboxDefaultNo("Y是否確定刪除?"), expected);
+        EXPECT_EQ(defaultButton, QStringLiteral("否"));
     }
     setMessageHandler(std::move(previous));
 }

@@ -7,11 +7,16 @@
 #include "platform/settings/ovl_file.h"
 #include "support/testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <map>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <set>
 
 using namespace memberpos::core;
@@ -264,6 +269,73 @@ TEST_F(Settings, MissingFileKeepsTheStartValuesQuietly)
     EXPECT_EQ(globals()._xbkdir, "KV_BACK");
     EXPECT_TRUE(messages->empty());
     EXPECT_FALSE(QFile::exists(settingsFilePath()));
+}
+
+// A process killed in the middle of a save leaves its temporary file beside the settings;
+// the next start removes it. A temporary file that is still fresh may be another
+// process's save in progress and stays, and so do the files kept aside.
+TEST_F(Settings, TheTemporaryFileOfAKilledSaveIsRemovedAtTheNextStart)
+{
+    writeVariables({{"_xtitle", QStringLiteral("before")}});
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        memberpos::settings::writeOvlFile(settingsFilePath(),
+                                          {{"_xtitle", QStringLiteral("after")}}, nullptr,
+                                          [&](QSaveFile&) {
+                                              const char byte = 1;
+                                              if (write(ready[1], &byte, 1) != 1)
+                                                  _exit(2);
+                                              for (;;)
+                                                  pause(); // killed here, before the rename
+                                          });
+        _exit(3);
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool writing = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(writing && WIFSIGNALED(status));
+
+    // Where the file system has anonymous temporary files the save wrote into one and the
+    // kill took it along; elsewhere it leaves a named one, made here as it would be.
+    const QDir dir(wd.path());
+    QStringList left = dir.entryList({"sysinit.ovl.*"}, QDir::Files | QDir::Hidden);
+    if (left.isEmpty()) {
+        QFile named(wd.file("sysinit.ovl.k3J9aQ"));
+        ASSERT_TRUE(named.open(QIODevice::WriteOnly));
+        named.write("_xtitle");
+        left << "sysinit.ovl.k3J9aQ";
+    }
+    ASSERT_EQ(left.size(), 1);
+    const QString killed = wd.file(left.first());
+    {
+        // The kill was a while before this start.
+        QFile f(killed);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-300),
+                                  QFileDevice::FileModificationTime));
+    }
+    for (const char* other : {"sysinit.ovl.Fresh1", "sysinit.ovl.bad-20240101-120000"}) {
+        QFile f(wd.file(other));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        if (QString(other).contains("bad")) {
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-300),
+                                      QFileDevice::FileModificationTime));
+        }
+    }
+
+    EXPECT_EQ(loadSettingsFile().status, SettingsLoadStatus::Loaded);
+    EXPECT_EQ(globals()._xtitle, "before");
+    EXPECT_FALSE(QFile::exists(killed));
+    EXPECT_EQ(dir.entryList({"sysinit.ovl.*"}, QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{"sysinit.ovl.Fresh1", "sysinit.ovl.bad-20240101-120000"}));
 }
 
 TEST_F(Settings, OtherNamesAndWrongTypesAreIgnored)

@@ -159,23 +159,27 @@ TEST(Cmdmenu, CaptionsCarryTheirAccessKeysInBothLanguages)
     }
 }
 
-// 調整 opens the form's own adjust window, or the standard one told the program's name.
+// 調整 opens the form's own adjust window, or the standard one told the program's name;
+// with neither installed it says so.
 TEST(Cmdmenu, AdjustOpensTheFormsWindowOrTheStandardOne)
 {
     struct Case {
         const char* what;
         const char* pscrprg;
         bool ownExists;
-        const char* opened;
+        bool standardExists;
+        const char* opened; // "": none
         const char* argument;
     } cases[] = {
-        {"own window", "", true, "Scr_possch", ""},
-        {"no own window", "", false, "scr_stdadj", "Scr_possch"},
-        {"named adjust window", "Scr_shifts", false, "scr_stdadj", "Scr_possch"},
+        {"own window", "", true, true, "Scr_possch", ""},
+        {"no own window", "", false, true, "scr_stdadj", "Scr_possch"},
+        {"named adjust window", "Scr_shifts", false, true, "scr_stdadj", "Scr_possch"},
+        {"no window at all", "", false, false, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ToolbarStore store;
+        core::ScopedScriptedMessages msgs;
         QStringList opened;
         QVariantList args;
         const auto stand = [&](const QString& name) {
@@ -189,14 +193,23 @@ TEST(Cmdmenu, AdjustOpensTheFormsWindowOrTheStandardOne)
         };
         if (c.ownExists)
             registerForm(QStringLiteral("Scr_possch"), stand(QStringLiteral("Scr_possch")));
-        registerForm(QStringLiteral("scr_stdadj"), stand(QStringLiteral("scr_stdadj")));
+        if (c.standardExists)
+            registerForm(QStringLiteral("scr_stdadj"), stand(QStringLiteral("scr_stdadj")));
         ShiftForm f(*store.conn);
         f.pscrprg = QLatin1String(c.pscrprg);
         ASSERT_TRUE(showAndActivate(f));
         click(f.cmd->showbtn);
         unregisterForm(QStringLiteral("Scr_possch"));
         unregisterForm(QStringLiteral("scr_stdadj"));
-        EXPECT_EQ(opened, QStringList{QLatin1String(c.opened)});
+        if (*c.opened) {
+            EXPECT_EQ(opened, QStringList{QLatin1String(c.opened)});
+            EXPECT_TRUE(msgs->empty());
+        } else {
+            EXPECT_TRUE(opened.isEmpty());
+            ASSERT_EQ(msgs->shown().size(), 1u);
+            EXPECT_EQ(msgs->last().kind, core::MessageKind::Info);
+            EXPECT_EQ(msgs->last().text, QStringLiteral("此畫面沒有調整視窗"));
+        }
         if (*c.argument) {
             EXPECT_EQ(args, QVariantList{QLatin1String(c.argument)});
         } else {

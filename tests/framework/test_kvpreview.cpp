@@ -88,13 +88,18 @@ void clickOption(QRadioButton* b)
     QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
 }
 
-// Answers the page-range window with "ALL", "NOPRT" or a typed range.
+// Answers the page-range window with "ALL", "NOPRT" or a typed range, or closes it by
+// its title bar ("CLOSE").
 void answerPages(const QString& answer)
 {
     setOpenObserver([answer](Stdforms& form) {
         auto* panel = qobject_cast<Getppage*>(&form);
         ASSERT_NE(panel, nullptr);
         QTimer::singleShot(0, panel, [panel, answer] {
+            if (answer == "CLOSE") {
+                panel->close();
+                return;
+            }
             if (answer == "NOPRT") {
                 QTest::mouseClick(panel->cancelButton(), Qt::LeftButton);
                 return;
@@ -228,6 +233,7 @@ TEST(Kvpreview, PrintsTheTypedRange)
         {"0-0", {"1"}},
         {"5-", {"5"}},
         {"NOPRT", {}},
+        {"CLOSE", {}},
     };
     for (const Case& c : cases) {
         QFile::remove(f.wd.file("printed.pdf"));
@@ -239,7 +245,7 @@ TEST(Kvpreview, PrintsTheTypedRange)
         } else {
             EXPECT_EQ(printed, c.pages) << c.answer;
         }
-        if (QString(c.answer) == "NOPRT") {
+        if (QString(c.answer) == "NOPRT" || QString(c.answer) == "CLOSE") {
             EXPECT_FALSE(QFile::exists(f.wd.file("printed.pdf")));
         }
     }

@@ -1,4 +1,5 @@
 #include "core/globals.h"
+#include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
@@ -293,6 +294,13 @@ TEST_F(PrtseterTest, EnglishCaptionsKeepTheirAccessKeysAndAdjustOpensTheAdjustWi
     QTest::mouseClick(form->bar->prgsetbtn, Qt::LeftButton);
     EXPECT_EQ(own.opened.size(), 1u);
     EXPECT_EQ(scr.opened.size(), 1u);
+
+    // A report form without an adjust window says so.
+    core::ScopedScriptedMessages msgs;
+    form->pscrprg = QStringLiteral("adjnone");
+    QTest::mouseClick(form->bar->prgsetbtn, Qt::LeftButton);
+    ASSERT_EQ(msgs->shown().size(), 1u);
+    EXPECT_EQ(msgs->last().text, QStringLiteral("This screen has no adjustment window"));
 }
 
 TEST_F(PrtseterTest, PrinterSetupAndPrinterChoice)

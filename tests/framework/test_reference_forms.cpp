@@ -4,6 +4,8 @@
 #include "toolbar_fixture.h"
 
 #include <QAbstractItemView>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPushButton>
 
 using namespace memberpos;
@@ -281,6 +283,35 @@ TEST(ReferenceForms, DeleteAsksAndRemovesTheGroupWithEveryLine)
     EXPECT_FALSE(f.nav->nextbtn->isEnabled());
     EXPECT_FALSE(f.nav->endbtn->isEnabled());
     EXPECT_TRUE(f.nav->topbtn->isEnabled());
+    EXPECT_EQ(f.pcondflag(), kBrowsing);
+}
+
+// Enter on the delete question answers No: a stray Enter never deletes a document.
+TEST(ReferenceForms, EnterOnTheDeleteQuestionKeepsTheGroup)
+{
+    ToolbarStore store;
+    store.addGroup("A");
+    store.addPhrase("A", 1, "A1");
+    auto previous = core::setMessageHandler(core::makeQtMessageHandler());
+    PhraseForm f(*store.conn);
+    ASSERT_TRUE(showAndActivate(f));
+    QString defaultButton;
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        asked = box->text() == QStringLiteral("是否確定刪除?");
+        if (box->defaultButton())
+            defaultButton = box->defaultButton()->text();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    click(f.cmd->delbtn);
+    core::setMessageHandler(std::move(previous));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(defaultButton, QStringLiteral("否"));
+    EXPECT_EQ(store.column("SELECT count(*) FROM phmst"), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(store.column("SELECT count(*) FROM phrase"), (std::vector<std::string>{"1"}));
     EXPECT_EQ(f.pcondflag(), kBrowsing);
 }
 

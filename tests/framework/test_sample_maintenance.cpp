@@ -599,7 +599,7 @@ TEST_F(SampleMaintenance, AdjustProgramMovesControlsAndABrokenOneOnlyWarns)
     write("ooKey.stextbox1.Left = 420;\nooKey.nosuch.Top = 1;\n");
     MemberForm f(*store->conn);
     ASSERT_EQ(msgs->shown().size(), 1u);
-    EXPECT_EQ(msgs->last().text,
+    EXPECT_EQ(msgs->last().text.section(u'\n', 0, 0),
               QStringLiteral("調整程式") + program + QStringLiteral("有誤,請修正"));
     EXPECT_EQ(msgs->last().kind, core::MessageKind::Stop);
     ASSERT_TRUE(showAndActivate(f));

@@ -154,6 +154,9 @@ TEST(Stdforms, AdjustProgramRunsAndABrokenOneOnlyWarns)
     };
     write("Scr_ctm.js", "ooKey.cmdmenu1.Left = 200; ooKey.memo.Visible = false;");
     write("Scr_broken.js", "ooKey.cmdmenu1.Top = 33;\nooKey.nothing.Left = 1;\n");
+    write("Scr_unreadable.js", "ooKey.cmdmenu1.Top = ;\n");
+    // Named in lower case by the form, in capitals on disk: the same program.
+    write("Scr_password.js", "ooKey.cmdmenu1.Left = 120;");
 
     core::ScopedScriptedMessages messages;
     SampleForm ctm("ctm");
@@ -166,12 +169,29 @@ TEST(Stdforms, AdjustProgramRunsAndABrokenOneOnlyWarns)
     none.start();
     EXPECT_TRUE(messages->empty());
 
+    SampleForm login("getpass");
+    login.pscrprg = "scr_password";
+    login.start();
+    EXPECT_EQ(login.findChild<QWidget*>("cmdmenu1")->x(), 120);
+    EXPECT_TRUE(messages->empty());
+
+    // A failing program names itself and says why it stopped.
     SampleForm broken("broken");
     broken.start();
     ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_TRUE(messages->last().text.startsWith("調整程式"));
-    EXPECT_TRUE(messages->last().text.endsWith("有誤,請修正"));
+    EXPECT_EQ(messages->last().kind, core::MessageKind::Stop);
+    const QStringList lines = messages->last().text.split('\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], "調整程式" + wd.file("prg/Scr_broken.js") + "有誤,請修正");
+    EXPECT_TRUE(lines[1].startsWith("執行錯誤: ")) << lines[1].toStdString();
+    EXPECT_TRUE(lines[1].contains("line 2")) << lines[1].toStdString();
     EXPECT_EQ(broken.findChild<QWidget*>("cmdmenu1")->y(), 33); // changes before the error stay
+
+    SampleForm unreadable("unreadable");
+    unreadable.start();
+    ASSERT_EQ(messages->shown().size(), 2u);
+    EXPECT_TRUE(messages->last().text.section('\n', 1).startsWith("語法錯誤: "))
+        << messages->last().text.toStdString();
 }
 
 TEST(Stdforms, FunctionKeysReachToolbarAndFocusTargets)

@@ -110,6 +110,24 @@ TEST_F(AdjustWindowTest, ScreenOnlyWindowsEditTheStartupProgramTheFrameRuns)
     }
 }
 
+// The program is edited under the name it has on disk, whatever its case: the one the
+// frame runs, never a second file beside it.
+TEST_F(AdjustWindowTest, ProgramIsEditedUnderItsNameOnDiskWhateverItsCase)
+{
+    writeProgram(QStringLiteral("prg/scr_chgpoint.js"), "// lower case\n");
+    writeProgram(QStringLiteral("prg/EX_PDAYRSALC.js"), "// capitals\n");
+    auto w = open(QStringLiteral("scr_chgpoint"));
+    EXPECT_EQ(w->startupProgramFile(), QStringLiteral("prg/scr_chgpoint.js"));
+    ok(*w);
+    EXPECT_EQ(edited, QStringList{QStringLiteral("prg/scr_chgpoint.js")});
+    EXPECT_EQ(messages->last().text, QStringLiteral("請按確定鈕開始編譯程式!"));
+    w->close();
+
+    auto report = open(QStringLiteral("scr_pdayrsalc"), {QStringLiteral("pdayrsalc")});
+    EXPECT_EQ(report->exportProgramFile(), QStringLiteral("prg/EX_PDAYRSALC.js"));
+    EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("prg/Scr_chgpoint.js"))));
+}
+
 TEST_F(AdjustWindowTest, EditedProgramIsSavedAndCheckedAfterTheEditorCloses)
 {
     struct Case {

@@ -202,6 +202,18 @@ TEST_F(KeyboardTest, KeysTypeAtTheCaret)
     press(kb, 62);
     EXPECT_EQ(e->text().size(), Kvkeyboard::kMaxLength);
     EXPECT_TRUE(e->text().endsWith('1'));
+    // Never cut to fit: with room for one or two characters ".tw" is refused whole, and
+    // it may replace a selection that makes room for it.
+    for (int room : {1, 2}) {
+        const QString before(Kvkeyboard::kMaxLength - room, 'x');
+        e->setText(before);
+        press(kb, 62);
+        EXPECT_EQ(e->text(), before) << room;
+    }
+    e->setText(QString(Kvkeyboard::kMaxLength, 'x'));
+    e->setSelection(0, 3);
+    press(kb, 62);
+    EXPECT_EQ(e->text(), ".tw" + QString(Kvkeyboard::kMaxLength - 3, 'x'));
 }
 
 TEST_F(KeyboardTest, CharactersOfEachLayout)

@@ -1,6 +1,7 @@
 #include "platform/script/scripthost.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QJSEngine>
@@ -222,9 +223,13 @@ ScriptResult errorOf(const QJSValue& v, bool interrupted)
     ScriptResult r;
     r.ok = false;
     if (interrupted) {
+        r.stop = ScriptResult::Stop::TooLong;
         r.error = QStringLiteral("Error: the program ran too long and was stopped");
         return r;
     }
+    r.stop = v.property(QStringLiteral("name")).toString() == QLatin1String("SyntaxError")
+                 ? ScriptResult::Stop::Syntax
+                 : ScriptResult::Stop::Error;
     r.line = v.property(QStringLiteral("lineNumber")).toInt();
     r.error = v.toString();
     if (r.line > 0)
@@ -318,6 +323,19 @@ ScriptResult Engine::run(const QString& source, const QString& fileName)
     return {};
 }
 
+QString programFileName(const QString& folder, const QString& fileName)
+{
+    const QDir dir(folder);
+    if (fileName.isEmpty() || dir.exists(fileName))
+        return fileName;
+    QStringList names = dir.entryList(QDir::Files | QDir::Hidden);
+    names.sort(Qt::CaseSensitive); // the same pick every time when several differ by case
+    for (const QString& name : names)
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+            return name;
+    return fileName;
+}
+
 ScriptResult checkSyntax(const QString& source)
 {
     QJSEngine engine;
@@ -351,6 +369,7 @@ ScriptResult runFile(const QString& path, const ScriptContext& context, bool* ra
     if (!f.open(QIODevice::ReadOnly)) {
         ScriptResult r;
         r.ok = false;
+        r.stop = ScriptResult::Stop::Error;
         r.error = QStringLiteral("Error: cannot read ") + path;
         return r;
     }

@@ -14,9 +14,17 @@ class QWidget;
 namespace memberpos::script {
 
 struct ScriptResult {
+    // Why a program stopped, for the message the user sees.
+    enum class Stop {
+        None,
+        TooLong, // the watchdog stopped it
+        Syntax,  // it could not be read as a program
+        Error,   // it failed while running (or its file could not be read)
+    };
     bool ok = true;
     QString error; // "SyntaxError: ..." / "ReferenceError: ..." with the line
     int line = 0;
+    Stop stop = Stop::None;
 };
 
 struct ScriptContext {
@@ -33,6 +41,13 @@ struct ScriptContext {
 // empty extension removes the one of that name.
 using EngineExtension = std::function<void(QJSEngine& engine)>;
 void setEngineExtension(const QString& name, EngineExtension extension);
+
+// The name of program file `fileName` ("Scr_ctm.js") in `folder` as it is on disk: the
+// file whose name matches whatever the case of either (the same program is written
+// "scr_ctm" in one place and "Scr_ctm" in another, and a case-sensitive file system must
+// not split it into one that runs and one that is edited). An exact match wins; the name
+// as given when there is no such file.
+QString programFileName(const QString& folder, const QString& fileName);
 
 // Syntax check only: nothing of the program runs.
 ScriptResult checkSyntax(const QString& source);

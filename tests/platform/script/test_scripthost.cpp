@@ -2,6 +2,7 @@
 #include "support/testsupport.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -99,6 +100,55 @@ TEST(ScriptHost, EndlessProgramIsStopped)
     ctx.timeoutMs = 200;
     const auto r = runSource("while (true) {}", ctx);
     EXPECT_FALSE(r.ok);
+}
+
+// A stopped program says why: too long, unreadable as a program, or failed while running.
+TEST(ScriptHost, StoppedProgramSaysWhy)
+{
+    SampleForm f;
+    ScriptContext ctx;
+    ctx.form = &f.form;
+    ctx.timeoutMs = 200;
+    const struct {
+        const char* source;
+        ScriptResult::Stop stop;
+    } cases[] = {
+        {"ooKey.savebtn.Left = 1;", ScriptResult::Stop::None},
+        {"while (true) {}", ScriptResult::Stop::TooLong},
+        {"var a = ;", ScriptResult::Stop::Syntax},
+        {"noSuchThing.Left = 1;", ScriptResult::Stop::Error},
+        {"throw new Error('stop');", ScriptResult::Stop::Error},
+    };
+    for (const auto& c : cases) {
+        const auto r = runSource(QString::fromLatin1(c.source), ctx);
+        EXPECT_EQ(r.stop, c.stop) << c.source;
+        EXPECT_EQ(r.ok, c.stop == ScriptResult::Stop::None) << c.source;
+    }
+    EXPECT_EQ(checkSyntax("var a = ;").stop, ScriptResult::Stop::Syntax);
+}
+
+// One program whatever the case of its name on disk; an exact match wins.
+TEST(ScriptHost, ProgramFileIsFoundWhateverTheCaseOfItsName)
+{
+    memberpos::test::TempWorkdir wd;
+    const QString prg = wd.file("prg");
+    QDir().mkpath(prg);
+    for (const char* name : {"Scr_password.js", "scr_ctm.js", "SCR_CTM.js", "ex_psales.js"}) {
+        QFile file(prg + "/" + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* asked;
+        const char* found;
+    } cases[] = {
+        {"scr_password.js", "Scr_password.js"}, {"Scr_password.js", "Scr_password.js"},
+        {"SCR_PASSWORD.JS", "Scr_password.js"}, {"scr_ctm.js", "scr_ctm.js"},
+        {"SCR_CTM.js", "SCR_CTM.js"},           {"Scr_ctm.js", "SCR_CTM.js"},
+        {"Ex_PSales.js", "ex_psales.js"},       {"Scr_none.js", "Scr_none.js"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(programFileName(prg, c.asked), QString(c.found)) << c.asked;
+    EXPECT_EQ(programFileName(wd.file("no such folder"), "scr_x.js"), QString("scr_x.js"));
 }
 
 TEST(ScriptHost, MissingFileRunsNothing)

@@ -32,7 +32,12 @@ struct LogArchiveOutcome {
 // workstation has it open the user is asked whether to wait or to leave the archive to
 // the next start. The rows are removed in the same transaction that reads them, and that
 // transaction is committed only once the file is complete, so a failure loses nothing.
+// The file is written under a temporary name and named only after that commit; an
+// archive cut off by a crash is finished at the next start (its file named or removed),
+// so every row ends up in the log or in exactly one archive. `threshold`: the row count
+// above which the log is archived.
 LogArchiveOutcome archiveOperationLog(db::Connection& connection, db::LockManager& locks,
-                                      const QDate& businessDate, int hour);
+                                      const QDate& businessDate, int hour,
+                                      int threshold = kLogArchiveThreshold);
 
 } // namespace memberpos::app

@@ -62,11 +62,13 @@ void installHooks()
 }
 
 // A new installation can type Chinese at once: its word list comes from the phonetic
-// dictionary the system is installed with. Without the dictionary the list stays empty.
-static void seedNewWordList(db::Connection& c)
+// dictionary the system is installed with, at any start that finds the list empty (so a
+// first start cut off before the list was filled is made good). Without the dictionary
+// the list stays empty.
+static void seedEmptyWordList(db::Connection& c)
 {
     try {
-        input::seedWordset(c, input::defaultWordsetDictionary());
+        input::seedEmptyWordset(c, db::locksFor(c), input::defaultWordsetDictionary());
     } catch (const std::exception&) {
     }
 }
@@ -76,11 +78,10 @@ bool openWorkingStore()
     try {
         auto connection = db::openStore(db::loadStoreConfig(core::workDir().toStdString()));
         db::Connection& c = *connection;
-        const std::vector<std::string> created = database::ensureDatabases(c);
-        if (std::find(created.begin(), created.end(), "mp") != created.end())
-            seedNewWordList(c);
+        database::ensureDatabases(c);
         db::setDefaultConnection(std::move(connection));
         db::locksFor(c);
+        seedEmptyWordList(c);
         return true;
     } catch (const std::exception& e) {
         core::msgbox(framework::tr2(QStringLiteral("W資料庫無法開啟:"),

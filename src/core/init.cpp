@@ -164,7 +164,10 @@ void formStart(RuntimeOptions& options)
     if (on(marks::status_bar_on, '1'))
         options.statusBar = true;
     applyDateFormat(options);
-    globals()._xtoday = QDate::currentDate();
+    // The business date chosen at login holds for every form: a form resetting it to
+    // the clock's date would stamp its reports, lists and log rows with another day.
+    if (!globals()._xtoday.isValid())
+        globals()._xtoday = QDate::currentDate();
 }
 
 void teardown()

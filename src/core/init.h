@@ -2,9 +2,8 @@
 // init(loadtype) prepares and tears down the run-time environment:
 //   1  the start of the program: options, globals and their start values, the
 //      settings file, the date format, the working folders, the operation-log table;
-//   2  a form with its own set of open tables opens: its options, the date format,
-//      and _xtoday back to today (a business date chosen at login lives on in
-//      _xtodayudf);
+//   2  a form with its own set of open tables opens: its options and the date format
+//      (the business date _xtoday chosen at login stays as it is);
 //   3  a reduced start (as 1, without the backup, log and key globals, the log
 //      table and the keyboard layouts);
 //   0  the end of the program.

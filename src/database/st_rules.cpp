@@ -241,11 +241,11 @@ void spreadDiscounts(std::vector<SpreadLine>& lines, std::string_view discountGo
 // ---------------------------------------------------------------- staff shares
 
 void finishStaffShares(std::vector<StaffShare>& shares, std::string_view tradeno,
-                       std::string_view operatorNo, Decimal tamount)
+                       std::string_view operatorNo, const BillTotals& bill)
 {
     std::erase_if(shares, [](const StaffShare& s) { return rtrim(s.salesno).empty(); });
     if (shares.empty())
-        shares.push_back({std::string(tradeno), std::string(operatorNo), tamount, 0});
+        shares.push_back({std::string(tradeno), std::string(operatorNo), bill.amount, 0});
     for (std::size_t i = 0; i < shares.size(); ++i) {
         shares[i].tradeno = std::string(tradeno);
         shares[i].pkno = static_cast<std::int64_t>(i + 1);
@@ -325,35 +325,73 @@ Track trackOf(InvoiceRoll& roll, bool threePart)
     return {roll.rphead2, roll.nowcount2, roll.final2};
 }
 
+// The two kinds draw on one pad of paper when they have the same letters and their
+// ranges meet (a roll as bought holds the same range for both): then a number taken by
+// either kind is gone for the other, and the roll counts on from the later of the two
+// current numbers. Only two disjoint ranges are two counters.
+bool kindsShareRange(const InvoiceRoll& roll)
+{
+    if (roll.rfixmark == 1 || rtrim(roll.rphead3) != rtrim(roll.rphead2))
+        return false;
+    for (const std::string* f : {&roll.init3, &roll.init2, &roll.final3, &roll.final2})
+        if (!isInvoiceDigits(*f))
+            return false;
+    return std::max(leadingValue(roll.init3), leadingValue(roll.init2)) <=
+           std::min(leadingValue(roll.final3), leadingValue(roll.final2));
+}
+
+// The last number handed out on the track, counting the other kind's when they share
+// the range; nullopt when the track's count is not eight digits.
+std::optional<std::int64_t> lastHandedOut(const InvoiceRoll& roll, bool threePart)
+{
+    InvoiceRoll copy = roll;
+    const Track t = trackOf(copy, threePart);
+    if (!isInvoiceDigits(t.now))
+        return std::nullopt;
+    std::int64_t now = leadingValue(t.now);
+    if (kindsShareRange(roll)) {
+        const std::string& other = threePart ? roll.nowcount2 : roll.nowcount3;
+        if (isInvoiceDigits(other))
+            now = std::max(now, leadingValue(other));
+    }
+    return now;
+}
+
 } // namespace
 
 std::string peekInvoiceNumber(const InvoiceRoll* roll, bool threePart)
 {
     if (!roll)
         return {};
+    const auto now = lastHandedOut(*roll, threePart);
+    if (!now || *now + 1 > 99999999)
+        return {};
     InvoiceRoll copy = *roll;
-    Track t = trackOf(copy, threePart);
-    if (!isInvoiceDigits(t.now))
-        return {};
-    const std::int64_t next = leadingValue(t.now) + 1;
-    if (next > 99999999)
-        return {};
-    return std::string(rtrim(t.letters)) + zeroPadded(next, 8);
+    return std::string(rtrim(trackOf(copy, threePart).letters)) + zeroPadded(*now + 1, 8);
 }
 
-std::string takeInvoiceNumber(InvoiceRoll& roll, bool threePart)
+std::string takeInvoiceNumber(InvoiceRoll& roll, bool threePart,
+                              const std::function<bool(std::string_view)>& onBill)
 {
     Track t = trackOf(roll, threePart);
-    if (!isInvoiceDigits(t.now) || !isInvoiceDigits(t.last))
+    const auto from = lastHandedOut(roll, threePart);
+    if (!from || !isInvoiceDigits(t.last))
         return std::string(kNoInvoiceNumber);
-    const std::int64_t now = leadingValue(t.now);
     const std::int64_t last = leadingValue(t.last);
-    if (now >= last)
+    const std::string letters(rtrim(t.letters));
+    // A number some bill carries already (typed in by hand, or a current number set
+    // back) is passed over, never handed out a second time.
+    std::int64_t next = *from + 1;
+    while (next <= last && onBill && onBill(letters + zeroPadded(next, 8)))
+        ++next;
+    if (next > last)
         return std::string(kNoInvoiceNumber);
-    t.now = zeroPadded(now + 1, 8);
-    if (now + 1 == last)
+    t.now = zeroPadded(next, 8);
+    if (kindsShareRange(roll))
+        roll.nowcount3 = roll.nowcount2 = t.now;
+    if (next == last)
         roll.clsmark = 1;
-    return std::string(rtrim(t.letters)) + t.now;
+    return letters + t.now;
 }
 
 bool rollServesMonth(std::string_view brecpmoth, std::string_view erecpmoth, int year, int month)

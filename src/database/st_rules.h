@@ -6,6 +6,7 @@
 #include "platform/text/decimal.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -126,10 +127,11 @@ struct StaffShare {
 };
 
 // The shares as a bill is saved: rows without a staff code go, every row gets the bill's
-// number, a bill left without shares gets one for its operator with the bill total, and
+// number, a bill left without shares gets one for its operator with the bill's `amount`
+// (before tax: the check and the splits hold the shares to that, never to `tamount`), and
 // the rows are numbered 1 to n.
 void finishStaffShares(std::vector<StaffShare>& shares, std::string_view tradeno,
-                       std::string_view operatorNo, Decimal tamount);
+                       std::string_view operatorNo, const BillTotals& bill);
 // The split key: every one of `count` shares gets ROUND(amount / count, amount decimals);
 // any rounding difference is left for the user to correct.
 Decimal evenShare(Decimal amount, int count, int amountDecimals);
@@ -175,8 +177,12 @@ std::optional<InvoiceRoll> newInvoiceRoll(std::string_view track, std::string_vi
 std::string peekInvoiceNumber(const InvoiceRoll* roll, bool threePart);
 // Takes the next number: stores it as the current number and closes the roll when it is
 // the track's last. "NODATA" (and nothing changed) when the track is used up or its
-// numbers are not eight digits.
-std::string takeInvoiceNumber(InvoiceRoll& roll, bool threePart);
+// numbers are not eight digits. When both kinds have the same letters and ranges that
+// meet (as a roll is bought), they are one counter: each number is handed out once,
+// whichever kind takes it, and both current numbers move. `onBill` tells whether a bill
+// already carries a number (letters and eight digits); such a number is passed over.
+std::string takeInvoiceNumber(InvoiceRoll& roll, bool threePart,
+                              const std::function<bool(std::string_view)>& onBill = {});
 // True when a sale of that year and month may take a number from a roll of the period.
 bool rollServesMonth(std::string_view brecpmoth, std::string_view erecpmoth, int year, int month);
 

@@ -125,8 +125,9 @@ Calendar::Calendar(QWidget* parent, const QVariantList& args)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowTitle(tr2(QStringLiteral("萬年曆"), QStringLiteral("Calendar")));
 
-    // The calendar keeps its own opening: the date options of the set it works in and
-    // the business date of today; no rights, no entry log, no adjust program.
+    // The calendar keeps its own opening: the date options of the set it works in (the
+    // business date chosen at login stays its today); no rights, no entry log, no adjust
+    // program.
     core::RuntimeOptions options = core::runtimeOptions();
     core::init(2, &options);
     dateType_ = core::markChar(core::marks::date_type);

@@ -2,6 +2,7 @@
 
 #include "input/zhuyin.h"
 #include "platform/db/connection.h"
+#include "platform/db/locks.h"
 #include "platform/text/big5.h"
 
 #include <QFile>
@@ -121,6 +122,21 @@ WordsetSeedResult seedWordset(db::Connection& connection, const QString& dictPat
                                  " could not be read to its end");
     tx.commit();
     return result;
+}
+
+WordsetSeedResult seedEmptyWordset(db::Connection& connection, db::LockManager& locks,
+                                   const QString& dictPath)
+{
+    if (!locks.tryLockFile("wordset"))
+        return {};
+    struct Unlock {
+        db::LockManager& locks;
+        ~Unlock() { locks.unlockFile("wordset"); }
+    } unlock{locks};
+    const auto rows = connection.scalar("SELECT count(*) FROM wordset");
+    if (rows && db::asInt(*rows) > 0)
+        return {};
+    return seedWordset(connection, dictPath);
 }
 
 } // namespace memberpos::input

@@ -9,7 +9,8 @@
 
 namespace memberpos::db {
 class Connection;
-}
+class LockManager;
+} // namespace memberpos::db
 
 namespace memberpos::input {
 
@@ -27,5 +28,13 @@ struct WordsetSeedResult {
 // rows. Throws std::runtime_error naming the file when it cannot be read, db::DbError
 // when the table cannot be written (nothing is written then).
 WordsetSeedResult seedWordset(db::Connection& connection, const QString& dictPath, int limit = 0);
+
+// The start's step: an empty `wordset` is filled from the dictionary; one that holds any
+// row is left alone. Every start checks, not only the one that created the database, so
+// a first start cut off between creating the tables and filling them is healed by the
+// next. The table's file lock keeps two workstations starting together from both
+// filling it (the one that cannot take the lock leaves it to the other).
+WordsetSeedResult seedEmptyWordset(db::Connection& connection, db::LockManager& locks,
+                                   const QString& dictPath);
 
 } // namespace memberpos::input

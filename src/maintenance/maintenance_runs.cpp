@@ -4,6 +4,7 @@
 #include "database/creation_programs.h"
 #include "database/databases.h"
 #include "framework/stdforms.h"
+#include "maintenance/messages.h"
 #include "platform/db/connection.h"
 #include "platform/db/locks.h"
 #include "platform/db/sqlite_engine.h"
@@ -493,9 +494,10 @@ RunOutcome MaintenanceRunner::structureUpdate(const QString& controlText)
     }
 
     const int total = tableCount(lists_);
-    int done = 0;
     try {
         if (empty) {
+            // One transaction over every database: all are rebuilt empty or none is.
+            db::Transaction tx(connection_);
             for (const char* name : kCreationOrder) {
                 const bool listed =
                     std::any_of(lists_.begin(), lists_.end(),
@@ -503,6 +505,7 @@ RunOutcome MaintenanceRunner::structureUpdate(const QString& controlText)
                 if (listed)
                     creationProgramOf(name)(connection_, status_);
             }
+            tx.commit();
             core::msgbox(tr2(QStringLiteral("S資料結構更新完成"),
                              QStringLiteral("SData structure update is complete")));
             return RunOutcome::Rebuilt;
@@ -510,37 +513,22 @@ RunOutcome MaintenanceRunner::structureUpdate(const QString& controlText)
 
         status(status_, QStringLiteral("資料回覆中請稍後!"),
                QStringLiteral("Please wait data reply!"));
-        for (const DatabaseTables& list : lists_) {
-            const db::DatabaseDef* def = definitionOf(list.database);
-            if (!def)
-                continue;
-            db::PourBackSource source;
-            source.kind = db::PourBackSource::Kind::Backup;
-            if (shared) {
-                source.backupSchemaPrefix = connection_.config().schemaPrefix + "bak_";
-            } else {
-                const QString file =
-                    QDir(folder).filePath(QString::fromStdString(list.database + ".db"));
-                source.backupDataDir = folder.toStdString();
-                if (!QFileInfo(file).isFile()) {
-                    // Nothing of this database to pour back: it is made empty.
-                    creationProgramOf(list.database)(connection_, status_);
-                    for (std::size_t i = 0; i < list.tables.size(); ++i)
-                        advance(done, total);
-                    continue;
-                }
-            }
-            const db::StructureUpdateResult r =
-                db::structureUpdate(connection_, {*def}, source, status_);
-            problems_.insert(problems_.end(), r.problems.begin(), r.problems.end());
-            for (std::size_t i = 0; i < list.tables.size(); ++i)
-                advance(done, total);
-        }
+        // Every database in one update, so a failure in a later one never leaves the
+        // earlier ones rebuilt: all are replaced or none. A database the reload folder has
+        // no file of is rebuilt empty.
+        std::vector<db::DatabaseDef> defs;
+        for (const DatabaseTables& list : lists_)
+            if (const db::DatabaseDef* def = definitionOf(list.database))
+                defs.push_back(*def);
+        db::PourBackSource source;
+        source.kind = db::PourBackSource::Kind::Backup;
+        if (shared)
+            source.backupSchemaPrefix = connection_.config().schemaPrefix + "bak_";
+        else
+            source.backupDataDir = folder.toStdString();
+        problems_ = db::structureUpdate(connection_, defs, source, status_).problems;
     } catch (const std::exception& e) {
-        core::msgbox(tr2(QStringLiteral("W資料結構更新失敗,原資料保留於 bak:"),
-                         QStringLiteral("WThe structure update failed; the former data is kept "
-                                        "in bak: ")) +
-                     QString::fromUtf8(e.what()));
+        core::msgbox(core::text(msg::structureUpdateUndone) + QString::fromUtf8(e.what()));
         return RunOutcome::Failed;
     }
     finish(total);

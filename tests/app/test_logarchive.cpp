@@ -4,9 +4,21 @@
 #include "core/oplog.h"
 #include "platform/db/locks.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <map>
+#include <random>
+#include <set>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace memberpos;
 using app::LogArchive;
@@ -161,6 +173,131 @@ TEST_P(Archive, AnArchiveThatCannotBeWrittenKeepsEveryRow)
     EXPECT_EQ(archive().result, LogArchive::Failed);
     EXPECT_EQ(logRows(), 10001);
     EXPECT_TRUE(folder().messages->last().text.contains(QStringLiteral("無法封存")));
+}
+
+namespace {
+
+// Runs in the forked child: another start of the program archiving the log, until it ends
+// or is killed.
+[[noreturn]] void archiveInChild(const db::StoreConfig& config, const QDate& day, int threshold,
+                                 int ready)
+{
+    int code = 3;
+    try {
+        auto c = db::openStore(config);
+        auto locks = db::makeLockManager(config);
+        const char byte = 1;
+        (void)!write(ready, &byte, 1);
+        if (app::archiveOperationLog(*c, *locks, day, 9, threshold).result == LogArchive::Archived)
+            code = 0;
+    } catch (...) {
+    }
+    _exit(code);
+}
+
+// The numbers of the rows (tradeno "T<n>") in archive files of the log.
+void archivedNumbers(const QString& path, std::map<qint64, int>& seen)
+{
+    static const QRegularExpression row(QStringLiteral("^\"[^\"]*\",\"[^\"]*\",\"T(\\d+)\""));
+    const QStringList lines = linesOf(path);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const auto m = row.match(lines[i]);
+        if (m.hasMatch())
+            ++seen[m.captured(1).toLongLong()];
+    }
+}
+
+} // namespace
+
+// However an archive dies (before the file is complete, between the file and the delete,
+// between the delete and the file's name), the next start leaves every row of the log
+// either still in the table or in exactly one archive.
+TEST_P(Archive, AKilledArchiveLeavesEveryRowInTheLogOrInExactlyOneArchive)
+{
+    constexpr int threshold = 300;
+    constexpr int rowsPerRound = 400;
+    db::Connection& c = folder().db();
+    const db::StoreConfig config = c.config();
+    const QDir upd(folder().wd.file("upd"));
+    QStringList known;
+    std::mt19937 random(20240105);
+    qint64 next = 0;
+    qint64 fullRunUs = 0;
+    int cutOff = 0;
+
+    for (int round = 0; round < 63; ++round) {
+        {
+            db::Transaction t(c);
+            c.exec("INSERT INTO syskvlog (datadate, sysname, tradeno) WITH RECURSIVE n(i) AS "
+                   "(SELECT " +
+                   std::to_string(next) + " UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                   std::to_string(next + rowsPerRound - 1) +
+                   ") SELECT '2024-01-05', 'kill', 'T' || i FROM n");
+            t.commit();
+        }
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            archiveInChild(config, day, threshold, ready[1]);
+        }
+        close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(read(ready[0], &byte, 1), 1) << "round " << round;
+        close(ready[0]);
+        int status = 0;
+        if (round < 3) {
+            // The first archives run to their end: the shortest of them spreads the later
+            // kills over every step of one (the very first also makes its tables).
+            QElapsedTimer clock;
+            clock.start();
+            waitpid(child, &status, 0);
+            const qint64 us = std::max<qint64>(clock.nsecsElapsed() / 1000, 1000);
+            fullRunUs = round == 0 ? us : std::min(fullRunUs, us);
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        } else {
+            std::uniform_int_distribution<qint64> delayUs(0, fullRunUs * 11 / 10);
+            std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            cutOff += WIFSIGNALED(status) ? 1 : 0;
+        }
+
+        // The next start: once the killed workstation's hold on the log has lapsed (the
+        // shared store notices the lost connection a moment later), it finishes what was
+        // cut off and archives what is still long.
+        db::LockManager& locks = db::locksFor(c);
+        QElapsedTimer wait;
+        wait.start();
+        while (!locks.tryUse("sys", db::UseMode::Exclusive) && wait.elapsed() < 30000)
+            QThread::msleep(2);
+        locks.tryUse("sys", db::UseMode::None);
+        const auto out = app::archiveOperationLog(c, locks, day, 9, threshold);
+        ASSERT_NE(out.result, LogArchive::Failed) << "round " << round;
+
+        std::map<qint64, int> seen;
+        const QStringList now = upd.entryList(QDir::Files);
+        for (const QString& name : now) {
+            ASSERT_TRUE(name.endsWith(QStringLiteral(".csv"))) << name.toStdString();
+            if (!known.contains(name))
+                archivedNumbers(upd.filePath(name), seen);
+        }
+        auto left = c.query("SELECT tradeno FROM syskvlog");
+        while (left->next())
+            ++seen[QString::fromStdString(db::asText(left->value(0))).mid(1).toLongLong()];
+        ASSERT_EQ(qint64(seen.size()), rowsPerRound) << "rows lost in round " << round;
+        for (const auto& [number, times] : seen) {
+            ASSERT_GE(number, next);
+            ASSERT_LT(number, next + rowsPerRound);
+            ASSERT_EQ(times, 1) << "row T" << number << " doubled in round " << round;
+        }
+        known = now;
+        next += rowsPerRound;
+    }
+    // Most rounds were really cut off, not finished before the kill.
+    EXPECT_GE(cutOff, 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, Archive,

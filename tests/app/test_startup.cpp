@@ -79,7 +79,7 @@ TEST(Startup, SecondStartKeepsTheRows)
     EXPECT_EQ(db::asInt(*db::defaultConnection().scalar("SELECT count(*) FROM possch")), 1);
 }
 
-TEST(Startup, NewMembershipDatabaseGetsItsWordListOnce)
+TEST(Startup, AnEmptyWordListIsFilledAtStartAndAFilledOneIsLeftAlone)
 {
     Started s;
     ASSERT_TRUE(app::openWorkingStore());
@@ -87,11 +87,19 @@ TEST(Startup, NewMembershipDatabaseGetsItsWordListOnce)
     if (!QFile::exists(input::defaultWordsetDictionary()))
         GTEST_SKIP() << "no phonetic dictionary installed";
     EXPECT_GT(words, 10000);
-    // A later start finds the database and leaves its list alone.
+    // A later start leaves a list that holds words alone ...
+    db::defaultConnection().exec("DELETE FROM wordset WHERE wdname <> ?", {std::string("一")});
+    const auto kept = db::asInt(*db::defaultConnection().scalar("SELECT count(*) FROM wordset"));
+    ASSERT_GT(kept, 0);
+    app::closeWorkingStore();
+    ASSERT_TRUE(app::openWorkingStore());
+    EXPECT_EQ(db::asInt(*db::defaultConnection().scalar("SELECT count(*) FROM wordset")), kept);
+    // ... and fills an empty one, as a first start cut off between creating the database
+    // and filling its list leaves it.
     db::defaultConnection().exec("DELETE FROM wordset");
     app::closeWorkingStore();
     ASSERT_TRUE(app::openWorkingStore());
-    EXPECT_EQ(db::asInt(*db::defaultConnection().scalar("SELECT count(*) FROM wordset")), 0);
+    EXPECT_EQ(db::asInt(*db::defaultConnection().scalar("SELECT count(*) FROM wordset")), words);
 }
 
 TEST(Startup, UnopenableStoreSaysWhyAndStops)

@@ -192,7 +192,7 @@ TEST_F(Init, DateFormatFollowsDateType)
     EXPECT_EQ(formatDate(QDate()), "");
 }
 
-TEST_F(Init, FormStartPutsTodayBackButKeepsTheChosenBusinessDate)
+TEST_F(Init, FormStartKeepsTheBusinessDateChosenAtLogin)
 {
     writeSettings({{marks::status_bar_on, "1"}});
     init(1);
@@ -204,7 +204,7 @@ TEST_F(Init, FormStartPutsTodayBackButKeepsTheChosenBusinessDate)
     RuntimeOptions form; // a private set starts with the run time's defaults
     EXPECT_FALSE(form.deletedHidden);
     EXPECT_EQ(init(2, &form), InitResult::Done);
-    EXPECT_EQ(globals()._xtoday, QDate::currentDate());
+    EXPECT_EQ(globals()._xtoday, chosen);
     EXPECT_EQ(globals()._xtodayudf, chosen);
     EXPECT_EQ(globals()._xnowuser, "A001"); // declares nothing
     EXPECT_TRUE(form.deletedHidden);

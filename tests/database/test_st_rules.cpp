@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -256,17 +257,22 @@ TEST(LineRules, DiscountLinesSpreadOverTheLinesBeforeThem)
 
 TEST(StaffShareRules, SaveFinishesTheShares)
 {
+    // The operator's share of a bill of 1000 plus 5% tax is the 1000 the check holds the
+    // shares to, not the 1050 paid.
+    const BillTotals bill = billTotals(d("1000"), kTaxAdded, d("5"), 0);
+    ASSERT_EQ(bill.tamount, d("1050"));
     std::vector<StaffShare> none;
-    finishStaffShares(none, "A00001", "S01", d("1050"));
+    finishStaffShares(none, "A00001", "S01", bill);
     ASSERT_EQ(none.size(), 1u);
     EXPECT_EQ(none[0].tradeno, "A00001");
     EXPECT_EQ(none[0].salesno, "S01");
-    EXPECT_EQ(none[0].comm, d("1050"));
+    EXPECT_EQ(none[0].comm, d("1000"));
     EXPECT_EQ(none[0].pkno, 1);
+    EXPECT_TRUE(sharesMatchAmount(none, bill.amount));
 
     std::vector<StaffShare> some{
         {"", "  ", d("10"), 7}, {"", "S02", d("60"), 9}, {"", "S03", d("40"), 2}};
-    finishStaffShares(some, "A00002", "S01", d("100"));
+    finishStaffShares(some, "A00002", "S01", billTotals(d("100"), kTaxAdded, d("5"), 0));
     ASSERT_EQ(some.size(), 2u);
     EXPECT_EQ(some[0].salesno, "S02");
     EXPECT_EQ(some[0].pkno, 1);
@@ -330,21 +336,57 @@ TEST(InvoiceRollRules, NumbersRunFromTheFirstToTheLastThenNoData)
 
     EXPECT_EQ(takeInvoiceNumber(*roll, false), "AB00000051");
     EXPECT_EQ(roll->nowcount2, "00000051");
-    EXPECT_EQ(roll->nowcount3, "00000050") << "each kind has its own track";
     for (int n = 52; n < 100; ++n)
-        ASSERT_EQ(takeInvoiceNumber(*roll, false), "AB000000" + std::to_string(n));
+        ASSERT_EQ(takeInvoiceNumber(*roll, n % 2 == 0), "AB000000" + std::to_string(n));
     EXPECT_EQ(roll->clsmark, 0);
     EXPECT_EQ(takeInvoiceNumber(*roll, false), "AB00000100");
     EXPECT_EQ(roll->clsmark, 1);
     const InvoiceRoll before = *roll;
     EXPECT_EQ(takeInvoiceNumber(*roll, false), kNoInvoiceNumber);
     EXPECT_EQ(roll->nowcount2, before.nowcount2);
+    EXPECT_EQ(takeInvoiceNumber(*roll, true), kNoInvoiceNumber);
 
-    // The three-part track is still open; a roll whose count is not eight digits gives none.
-    EXPECT_EQ(takeInvoiceNumber(*roll, true), "AB00000051");
-    roll->nowcount3 = "";
+    // A roll whose count is not eight digits gives none.
+    roll->nowcount3 = roll->nowcount2 = "";
     EXPECT_EQ(takeInvoiceNumber(*roll, true), kNoInvoiceNumber);
     EXPECT_EQ(peekInvoiceNumber(&*roll, true), "");
+}
+
+TEST(InvoiceRollRules, ARollAsBoughtHandsEachNumberOutOnceWhicheverKindTakesIt)
+{
+    // A three-part and a two-part sale from the same new roll.
+    auto roll = newInvoiceRoll("AB", "00000051", "00000100");
+    ASSERT_TRUE(roll);
+    EXPECT_EQ(takeInvoiceNumber(*roll, true), "AB00000051");
+    EXPECT_EQ(peekInvoiceNumber(&*roll, false), "AB00000052");
+    EXPECT_EQ(takeInvoiceNumber(*roll, false), "AB00000052");
+    EXPECT_EQ(takeInvoiceNumber(*roll, true), "AB00000053");
+    EXPECT_EQ(roll->nowcount2, "00000053");
+    EXPECT_EQ(roll->nowcount3, "00000053");
+
+    // A number a bill carries already is passed over, by either kind.
+    const std::set<std::string> onBills{"AB00000054", "AB00000055", "AB00000057"};
+    const auto onBill = [&](std::string_view n) { return onBills.count(std::string(n)) > 0; };
+    EXPECT_EQ(takeInvoiceNumber(*roll, false, onBill), "AB00000056");
+    EXPECT_EQ(takeInvoiceNumber(*roll, true, onBill), "AB00000058");
+    // When every number left is on a bill, the roll has none to give and stays as it was.
+    roll->nowcount2 = roll->nowcount3 = "00000098";
+    const InvoiceRoll before = *roll;
+    EXPECT_EQ(takeInvoiceNumber(*roll, false, [](std::string_view) { return true; }),
+              kNoInvoiceNumber);
+    EXPECT_EQ(roll->nowcount2, before.nowcount2);
+    EXPECT_EQ(roll->clsmark, 0);
+
+    // Two disjoint ranges entered for the two kinds stay two counters.
+    InvoiceRoll two = *newInvoiceRoll("CD", "00000001", "00000050");
+    two.init2 = "00000101";
+    two.final2 = "00000150";
+    two.nowcount2 = "00000100";
+    EXPECT_EQ(takeInvoiceNumber(two, true), "CD00000001");
+    EXPECT_EQ(takeInvoiceNumber(two, false), "CD00000101");
+    EXPECT_EQ(takeInvoiceNumber(two, true), "CD00000002");
+    EXPECT_EQ(two.nowcount3, "00000002");
+    EXPECT_EQ(two.nowcount2, "00000101");
 }
 
 TEST(InvoiceRollRules, FixedThreePartTrackAndBadEntries)

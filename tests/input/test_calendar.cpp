@@ -60,13 +60,15 @@ protected:
 
 TEST_F(CalendarTest, BlankDateOpensOnTheBusinessDateAndCancelKeepsItBlank)
 {
-    core::globals()._xtoday = QDate(2001, 1, 1); // the calendar resets it to the system date
-    const QDate today = QDate::currentDate();
+    // The business date chosen at login, not the clock's date, is the calendar's today,
+    // and it is still the business date once the calendar has opened.
+    const QDate business(2001, 1, 10);
+    core::globals()._xtoday = business;
     auto cal = open(QDate());
-    EXPECT_EQ(core::globals()._xtoday, today);
-    EXPECT_EQ(cal->shownYear(), today.year());
-    EXPECT_EQ(cal->shownMonth(), today.month());
-    const int cell = cellOfDay(*cal, today.day());
+    EXPECT_EQ(core::globals()._xtoday, business);
+    EXPECT_EQ(cal->shownYear(), 2001);
+    EXPECT_EQ(cal->shownMonth(), 1);
+    const int cell = cellOfDay(*cal, 10);
     EXPECT_EQ(cal->cellLook(cell), Look::Selected);
     EXPECT_EQ(cal->pobjname, QStringLiteral("Container%1").arg(cell));
 
@@ -77,7 +79,13 @@ TEST_F(CalendarTest, BlankDateOpensOnTheBusinessDateAndCancelKeepsItBlank)
 
     auto again = open(QDate());
     press(*again, "Scmdbtn5");
-    EXPECT_EQ(again->resultDate(), today);
+    EXPECT_EQ(again->resultDate(), business);
+
+    // Another date of that month: the business date's cell carries the today mark.
+    auto other = open(QDate(2001, 1, 20));
+    EXPECT_EQ(other->cellLook(cellOfDay(*other, 10)), Look::Today);
+    EXPECT_EQ(other->cellLook(cellOfDay(*other, 20)), Look::Selected);
+    EXPECT_EQ(core::globals()._xtoday, business);
 }
 
 TEST_F(CalendarTest, DatePassedInIsAnsweredByOkWithoutTapAndByCancel)
@@ -117,6 +125,7 @@ TEST_F(CalendarTest, MonthsFillTheCellsOfTheirWeekdays)
 TEST_F(CalendarTest, TapsSelectOnlyDaysAndMoveTheMark)
 {
     const QDate today = QDate::currentDate();
+    core::globals()._xtoday = today;
     auto cal = open(today);
     const int todayCell = cellOfDay(*cal, today.day());
     const int other = cellOfDay(*cal, today.day() == 20 ? 21 : 20);

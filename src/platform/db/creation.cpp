@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <set>
@@ -355,67 +356,85 @@ StructureUpdateResult structureUpdate(Connection& connection,
     StructureUpdateResult result;
 
     for (const DatabaseDef& def : newDefs) {
-        const std::string db = lowerName(def.name);
         for (const TableDef& t : def.tables)
             checkTableDef(t);
         connection.registerDatabase(def);
+    }
 
-        // Where each table's old rows are read from.
-        std::vector<std::pair<const TableDef*, std::string>> sources;
-        bool attachedBackup = false;
-        if (source.kind == PourBackSource::Kind::Backup && connection.engine() == Engine::Sqlite) {
-            // Read-only, so a missing file is never created in the backup folder.
-            connection.exec("ATTACH DATABASE ? AS " + std::string(kBackupSchema),
-                            {Value{readOnlyUri(source.backupDataDir + "/" + db + ".db")}});
-            attachedBackup = true;
-        }
-        try {
-            Transaction tx(connection);
-            for (const TableDef& t : def.tables) {
-                const std::string name = lowerName(t.name);
-                if (source.kind == PourBackSource::Kind::Store) {
-                    const std::string schema = connection.engine() == Engine::Sqlite
-                                                   ? db
-                                                   : connection.config().schemaPrefix + db;
-                    if (!sourceTableExists(connection, schema, name))
-                        continue;
-                    const std::string copy = "mp_old_" + name;
-                    dropTempTable(connection, copy);
-                    connection.exec("CREATE TEMP TABLE " + d.quoteIdent(copy) +
-                                    " AS SELECT * FROM " + d.qualifiedName(db, name));
-                    sources.emplace_back(&t, d.quoteIdent(copy));
-                } else if (connection.engine() == Engine::Sqlite) {
-                    if (sourceTableExists(connection, kBackupSchema, name))
-                        sources.emplace_back(&t,
-                                             std::string(kBackupSchema) + "." + d.quoteIdent(name));
-                } else {
-                    const std::string schema = source.backupSchemaPrefix + db;
-                    if (sourceTableExists(connection, schema, name))
-                        sources.emplace_back(&t, d.quoteIdent(schema) + "." + d.quoteIdent(name));
-                }
-            }
-
-            createDatabase(connection, def, status);
-
-            for (const auto& [t, from] : sources)
-                pourBack(connection, db, *t, from, result);
-            if (source.kind == PourBackSource::Kind::Store) {
-                for (const auto& [t, from] : sources)
-                    dropTempTable(connection, "mp_old_" + lowerName(t->name));
-            }
-            tx.commit();
-        } catch (...) {
-            if (attachedBackup) {
+    // The embedded backup copies are attached, read-only (a missing file is never created
+    // in the backup folder), each under a name of its own before the transaction: an
+    // embedded database cannot be attached inside one. A database without a copy is
+    // rebuilt empty.
+    struct Detach {
+        Connection& c;
+        std::vector<std::string> names;
+        ~Detach()
+        {
+            for (const std::string& n : names) {
                 try {
-                    connection.exec("DETACH DATABASE " + std::string(kBackupSchema));
+                    c.exec("DETACH DATABASE " + n);
                 } catch (...) {
                 }
             }
-            throw;
         }
-        if (attachedBackup)
-            connection.exec("DETACH DATABASE " + std::string(kBackupSchema));
+    } attached{connection, {}};
+    const auto backupSchema = [](const std::string& db) {
+        return std::string(kBackupSchema) + "_" + db;
+    };
+    if (source.kind == PourBackSource::Kind::Backup && connection.engine() == Engine::Sqlite) {
+        for (const DatabaseDef& def : newDefs) {
+            const std::string db = lowerName(def.name);
+            const std::string file = source.backupDataDir + "/" + db + ".db";
+            if (!std::filesystem::is_regular_file(file))
+                continue;
+            connection.exec("ATTACH DATABASE ? AS " + backupSchema(db), {Value{readOnlyUri(file)}});
+            attached.names.push_back(backupSchema(db));
+        }
     }
+
+    // Every database is rebuilt and reloaded in one transaction: a failure in any of them
+    // leaves all of them as they were, never some in the new structure and some in the old.
+    Transaction tx(connection);
+    for (const DatabaseDef& def : newDefs) {
+        const std::string db = lowerName(def.name);
+        // Where each table's old rows are read from.
+        std::vector<std::pair<const TableDef*, std::string>> sources;
+        for (const TableDef& t : def.tables) {
+            const std::string name = lowerName(t.name);
+            if (source.kind == PourBackSource::Kind::Store) {
+                const std::string schema = connection.engine() == Engine::Sqlite
+                                               ? db
+                                               : connection.config().schemaPrefix + db;
+                if (!sourceTableExists(connection, schema, name))
+                    continue;
+                const std::string copy = "mp_old_" + name;
+                dropTempTable(connection, copy);
+                connection.exec("CREATE TEMP TABLE " + d.quoteIdent(copy) + " AS SELECT * FROM " +
+                                d.qualifiedName(db, name));
+                sources.emplace_back(&t, d.quoteIdent(copy));
+            } else if (connection.engine() == Engine::Sqlite) {
+                const std::string schema = backupSchema(db);
+                if (std::find(attached.names.begin(), attached.names.end(), schema) !=
+                        attached.names.end() &&
+                    sourceTableExists(connection, schema, name))
+                    sources.emplace_back(&t, schema + "." + d.quoteIdent(name));
+            } else {
+                const std::string schema = source.backupSchemaPrefix + db;
+                if (sourceTableExists(connection, schema, name))
+                    sources.emplace_back(&t, d.quoteIdent(schema) + "." + d.quoteIdent(name));
+            }
+        }
+
+        createDatabase(connection, def, status);
+
+        for (const auto& [t, from] : sources)
+            pourBack(connection, db, *t, from, result);
+        if (source.kind == PourBackSource::Kind::Store) {
+            for (const auto& [t, from] : sources)
+                dropTempTable(connection, "mp_old_" + lowerName(t->name));
+        }
+    }
+    tx.commit();
     return result;
 }
 

@@ -73,8 +73,10 @@ struct StructureUpdateResult {
 // Rebuilds each database with its new definition (in the order given, each through
 // createDatabase with its status texts) and pours the old rows of every table back by
 // field name: a new field gets its empty value, a dropped field is lost, and values are
-// checked against the new widths and decimals. Each database is rebuilt and reloaded in
-// one transaction. Rows that do not fit are left out and reported.
+// checked against the new widths and decimals. All the databases are rebuilt and
+// reloaded in one transaction, so a failure in any of them leaves every one as it was.
+// A backup copy without the database's file rebuilds that database empty. Rows that do
+// not fit are left out and reported.
 StructureUpdateResult structureUpdate(Connection& connection,
                                       const std::vector<DatabaseDef>& newDefs,
                                       const PourBackSource& source = {},

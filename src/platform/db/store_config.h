@@ -1,6 +1,7 @@
 #pragma once
-// Where the working folder keeps its data: <workDir>/store.conf (INI). Without the file
-// the store is embedded in <workDir>/data.
+// Where the working folder keeps its data: <workDir>/store.conf, key=value lines with
+// `#` comments (on their own line or after a value). Without the file the store is
+// embedded in <workDir>/data; a file that is there must name its engine.
 //
 //   engine=sqlite              # or postgresql
 //   datadir=data               # embedded: the data folder, relative to the working folder
@@ -17,9 +18,10 @@
 
 namespace memberpos::db {
 
-// Reads <workDir>/store.conf. Throws DbError(Connection) for a file that names an
-// unknown engine, a shared store without a connection string, a password in the
-// connection string, or a password that cannot be decrypted.
+// Reads <workDir>/store.conf. Throws DbError(Connection), naming the file, for a file
+// that cannot be read or names no engine or an unknown one, a shared store without a
+// connection string, a password in the connection string, or a password that cannot be
+// decrypted.
 StoreConfig loadStoreConfig(const std::string& workDir);
 
 // Writes <workDir>/store.conf, the password encrypted.

@@ -63,6 +63,11 @@ inline constexpr Message settingsKeyUnreadable{
 inline constexpr Message originalLength{"原長:", "Original length:"};
 inline constexpr Message newLength{"新長:", "New length:"};
 inline constexpr Message noSettingChange{"參數無異動", "Parameter no change"};
+// Login accounts. %1 is the reason.
+inline constexpr Message accountsUnreadable{
+    "W帳號資料無法讀取,無法確認系統管理者(%1)",
+    "WThe accounts cannot be read, so no administrator can be confirmed (%1)"};
+
 } // namespace msg
 
 } // namespace memberpos::core

@@ -269,6 +269,38 @@ TEST(Autondx, OnlyAnAdministratorOrTheFirstLoginCodeOpensTheConsole)
     EXPECT_TRUE(form->result().isEmpty());
 }
 
+// The first-login code stands for "no account exists", so it opens the console only when
+// the account table was read and found empty; an account table that cannot be read
+// keeps the console shut.
+TEST(Autondx, AnAccountTableThatCannotBeReadKeepsTheConsoleShut)
+{
+    struct Case {
+        const char* name;
+        const char* table; // the account table put in the place of today's
+        bool withRow;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"older table with an account", "(logno CHAR(10), logid CHAR(20))", true, false},
+        {"older table, empty", "(logno CHAR(10), logid CHAR(20))", false, true},
+        {"no account table", nullptr, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Shop shop;
+        const std::string table = shop.at("mp", "usermark");
+        shop.conn->exec("DROP TABLE " + table);
+        if (k.table)
+            shop.conn->exec("CREATE TABLE " + table + " " + k.table);
+        if (k.withRow)
+            shop.conn->exec("INSERT INTO " + table + " (logno, logid) VALUES ('BOSS', 'x')");
+        auto form = openConsole();
+        EXPECT_EQ(form->unlocked(), k.opens);
+        EXPECT_EQ(form->gendbc1()->isVisible(), k.opens);
+        EXPECT_EQ(shop.messages->shown().size(), k.opens ? 0u : 1u);
+    }
+}
+
 TEST(Autondx, MaintainKeepsTheRowsShowsProgressAndEndsTheProgram)
 {
     Shop shop;

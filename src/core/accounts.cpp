@@ -228,8 +228,14 @@ std::optional<Account> findAccount(db::Connection& c, const QString& typedAccoun
 
 namespace {
 
-void fillFunctionRights(db::Connection& c, const QString& account, RightsArray& rights)
+void fillFunctionRights(db::Connection& c, const QString& account, const QString& standard,
+                        RightsArray& rights)
 {
+    // A function the account has no row for (an account made before the mode was
+    // switched on, a number no row carries) gets the account's standard rights, never
+    // all of them.
+    for (int n = 1; n <= rights.rows(); ++n)
+        rights.set(n, 1, standard);
     const QString key = rtrimmed(account);
     auto cur = c.query("SELECT logno, funno, usright FROM useritem");
     while (cur->next()) {
@@ -286,10 +292,11 @@ LoginResult checkLogin(db::Connection& c, const QString& typedAccount, const QSt
         }
     }
 
+    const QString standard = rightsFromRefusals(account->refusals);
     if (perFunction)
-        fillFunctionRights(c, r.account, rights);
+        fillFunctionRights(c, r.account, standard, rights);
     else
-        rights.set(1, 1, rightsFromRefusals(account->refusals));
+        rights.set(1, 1, standard);
     r.status = LoginStatus::Accepted;
     r.smark = account->smark;
     r.dateopmk = account->dateopmk;

@@ -10,7 +10,8 @@
 // preview, export to file, printer setup, data export, adjust program), 8 to 10 always
 // '1'. The login empties the rights table `_xur` and fills column 1: row 1 in the standard
 // mode (from the account's six refusals), row n for function n in the per-function mode
-// (from the account's `useritem` rows).
+// (from the account's `useritem` rows; a function without a row gets the standard
+// mode's string of the account).
 //
 // While `usermark` holds no row at all, the installation's first-login code is the only
 // account and password the login takes; that user counts as administrator.

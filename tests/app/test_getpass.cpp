@@ -141,7 +141,7 @@ TEST_F(Login, PerFunctionRightsFillOneRowPerFunctionForEachLogin)
 {
     core::setMark(marks::rights_by_function, QStringLiteral("1"));
     folder.addAccount("A", "a", 1);
-    folder.addAccount("B", "b", 1);
+    folder.addAccount("B", "b", 1, {0, 0, 0, 1, 0, 0});
     for (int n = 1; n <= 54; ++n)
         folder.addFunctionRow("A", n, n == 19 ? QStringLiteral("0000000111") : core::kAllRights);
     open();
@@ -156,7 +156,8 @@ TEST_F(Login, PerFunctionRightsFillOneRowPerFunctionForEachLogin)
     tryLogin("A", "a");
     tryLogin("B", "b");
     EXPECT_EQ(seenInMenu, (QStringList{QStringLiteral("0000000111/1111111111/1111111111"),
-                                       QStringLiteral("-/-/1111111111")}));
+                                       QStringLiteral("1111011111/1111011111/1111011111")}))
+        << "a function without a row has the account's standard rights";
 }
 
 TEST_F(Login, ShiftAndBusinessDateGoIntoTheLogin)

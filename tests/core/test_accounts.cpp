@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 
 #include <QSettings>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Readable texts in failure messages.
@@ -280,29 +281,43 @@ TEST_P(Accounts, StandardModeBuildsRowOneFromTheRefusals)
 TEST_P(Accounts, PerFunctionModeFillsOneRowPerFunctionAndNothingOutlivesTheLogin)
 {
     addAccount("A", "pw-a", 0, {1, 1, 1, 1, 1, 1});
-    addAccount("B", "pw-b");
-    addAccount("C", "pw-c");
+    addAccount("B", "pw-b", 0, {0, 0, 1, 0, 0, 0});
+    addAccount("C", "pw-c", 0, {0, 0, 0, 0, 1, 0});
     for (int n = 1; n <= 54; ++n)
         addFunctionRow("A", n, n == 19 ? QStringLiteral("0000000111") : core::kAllRights);
     addFunctionRow("C", 3, QStringLiteral("1010000111"));
     addFunctionRow("C", 7, QString()); // a row whose rights were never built
+    const std::optional<QString> standardA(QStringLiteral("1000000111"));
+    const std::optional<QString> standardB(QStringLiteral("1110111111"));
+    const std::optional<QString> standardC(QStringLiteral("1111101111"));
+
+    // Only column 1 is filled: each function's row, and the account's standard rights
+    // wherever no row stands (never all rights).
+    auto expectColumnOne = [this](const std::function<std::optional<QString>(int)>& entry) {
+        EXPECT_EQ(filledRows(), rights.rows());
+        for (int n = 1; n <= rights.rows(); ++n)
+            EXPECT_EQ(rights.at(n, 1), entry(n)) << "entry " << n;
+    };
 
     ASSERT_EQ(login("A", "pw-a", true).status, LoginStatus::Accepted);
-    EXPECT_EQ(filledRows(), 54);
-    EXPECT_EQ(rights.at(1, 1), std::optional<QString>(core::kAllRights)) << "refusals not read";
-    EXPECT_EQ(rights.at(19, 1), std::optional<QString>(QStringLiteral("0000000111")));
-    EXPECT_EQ(rights.at(54, 1), std::optional<QString>(core::kAllRights));
-    EXPECT_FALSE(rights.isSet(55, 1));
+    expectColumnOne([&](int n) -> std::optional<QString> {
+        if (n == 19)
+            return QStringLiteral("0000000111");
+        return n <= 54 ? std::optional<QString>(core::kAllRights) : standardA;
+    });
 
-    // B has no function rows: only entry 1, whatever A had.
+    // B has no function rows: its standard rights in every entry, whatever A had.
     ASSERT_EQ(login("B", "pw-b", true).status, LoginStatus::Accepted);
-    EXPECT_EQ(rights.at(1, 1), std::optional<QString>(core::kAllRights));
-    EXPECT_EQ(filledRows(), 1);
+    expectColumnOne([&](int) { return standardB; });
 
     ASSERT_EQ(login("C", "pw-c", true).status, LoginStatus::Accepted);
-    EXPECT_EQ(rights.at(3, 1), std::optional<QString>(QStringLiteral("1010000111")));
-    EXPECT_EQ(rights.at(7, 1), std::optional<QString>(QString(10, QLatin1Char(' '))));
-    EXPECT_FALSE(rights.isSet(2, 1));
+    expectColumnOne([&](int n) -> std::optional<QString> {
+        if (n == 3)
+            return QStringLiteral("1010000111");
+        if (n == 7)
+            return QString(10, QLatin1Char(' '));
+        return standardC;
+    });
 
     // The password is tested in this mode as in the other.
     EXPECT_EQ(login("C", "pw-a", true).status, LoginStatus::WrongPassword);

@@ -298,7 +298,20 @@ OvlRead readOvlFile(const QString& path)
         r.error = info.isFile() ? f.errorString() : QStringLiteral("not a file");
         return r;
     }
-    const QByteArray bytes = f.readAll();
+    const QString tooLarge = QStringLiteral("the file is larger than %1 MB")
+                                 .arg(kMaxOvlFileBytes / (1024 * 1024));
+    if (info.size() > kMaxOvlFileBytes) {
+        r.status = OvlStatus::Unreadable;
+        r.error = tooLarge;
+        return r;
+    }
+    // Read one byte past the limit: a file that grew after the look stays refused.
+    const QByteArray bytes = f.read(kMaxOvlFileBytes + 1);
+    if (bytes.size() > kMaxOvlFileBytes) {
+        r.status = OvlStatus::Unreadable;
+        r.error = tooLarge;
+        return r;
+    }
     if (f.error() != QFileDevice::NoError) {
         r.status = OvlStatus::Unreadable;
         r.error = f.errorString();

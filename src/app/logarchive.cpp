@@ -5,6 +5,7 @@
 #include "core/oplog.h"
 #include "framework/stdforms.h"
 #include "platform/db/locks.h"
+#include "platform/settings/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,8 +43,10 @@ bool openNewArchive(QFile& file, const QString& updDir, const QDate& date, int h
 {
     for (int tries = 0; tries < 100; ++tries) {
         file.setFileName(core::kvlogArchivePath(updDir, date, hour));
-        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            settings::makePrivate(file.handle(), core::workDir()); // the log: owner-only
             return true;
+        }
         if (!file.exists())
             return false; // not a name clash: the folder cannot be written
     }

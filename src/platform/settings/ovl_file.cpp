@@ -21,6 +21,8 @@
 // nothing of it is taken.
 #include "platform/settings/ovl_file.h"
 
+#include "platform/settings/private_files.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -341,6 +343,14 @@ bool writeOvlFile(const QString& path, const OvlVariables& variables, QString* e
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
             *error = f.errorString();
+        return false;
+    }
+    // The file carries the settings and the encrypted key: the working folder's private
+    // mode, given to the new file before anything is written into it.
+    if (QString why; !makePrivate(f.handle(), QFileInfo(path).absolutePath(), &why)) {
+        if (error)
+            *error = why;
+        f.cancelWriting();
         return false;
     }
     const QByteArray bytes = serializeOvl(variables);

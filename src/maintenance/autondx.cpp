@@ -209,6 +209,12 @@ void Autondx::verify()
     db::Connection& c = session().connection();
     const QString account = gateAccount_->text();
     const QString password = gatePassword_->text();
+    // The console is a door to the administrators' passwords like the login form, and
+    // waits after refused tries the same way.
+    if (const qint64 wait = core::loginThrottle().waitMs(account); wait > 0) {
+        core::msgbox(u'W' + core::text(core::msg::loginWait).arg((wait + 999) / 1000));
+        return;
+    }
     bool admin = false;
     QString unreadable;
     try {
@@ -218,6 +224,8 @@ void Autondx::verify()
         core::RightsArray scratch(50, 1);
         const core::LoginResult r = core::checkLogin(c, account, password, false, scratch);
         admin = r.status == core::LoginStatus::Accepted && r.smark == 1;
+        if (r.status != core::LoginStatus::Accepted)
+            core::recordRefusedLogin(windowTitle(), account, r.status);
     } catch (const std::exception& e) {
         unreadable = QString::fromUtf8(e.what());
     }
@@ -232,6 +240,7 @@ void Autondx::verify()
         gatePassword_->setFocus();
         return;
     }
+    core::loginThrottle().accepted(account);
     unlock();
 }
 

@@ -72,6 +72,7 @@ struct Shop {
         db::setDefaultConnection(std::move(c));
         db::locksFor(*conn);
         Autondx::setApplicationEnder([this] { ++ended; });
+        core::loginThrottle().reset();
     }
     ~Shop()
     {
@@ -261,6 +262,22 @@ TEST(Autondx, OnlyAnAdministratorOrTheFirstLoginCodeOpensTheConsole)
         EXPECT_EQ(shop.messages->shown().size(), before + (k.opens ? 0 : 1));
         EXPECT_TRUE(form->gatePassword()->text().isEmpty());
     }
+    // Refused tries make the next one wait, as at the login form: the code is not even
+    // tried meanwhile.
+    qint64 now = 0;
+    core::loginThrottle().reset();
+    core::loginThrottle().setClock([&now] { return now; });
+    for (int i = 0; i < 3; ++i)
+        openConsole("BOSS", "wrong");
+    const std::size_t before = shop.messages->shown().size();
+    auto waiting = openConsole("BOSS", "pw1");
+    EXPECT_FALSE(waiting->unlocked());
+    ASSERT_EQ(shop.messages->shown().size(), before + 1);
+    EXPECT_TRUE(shop.messages->last().text.contains(QStringLiteral("請等待 1 秒")));
+    now += 1000;
+    EXPECT_TRUE(openConsole("BOSS", "pw1")->unlocked());
+    core::loginThrottle().setClock({});
+
     // 離開 on the check closes without an answer.
     auto form = std::make_unique<Autondx>();
     form->show();

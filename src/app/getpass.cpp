@@ -3,6 +3,7 @@
 #include "app/mainwindow.h"
 #include "core/accounts.h"
 #include "core/globals.h"
+#include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
@@ -21,6 +22,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace memberpos::app {
@@ -222,6 +224,12 @@ void Getpass::build()
     buttons->addWidget(exit_, 2);
     login_->setMinimumHeight(70);
     exit_->setMinimumHeight(70);
+    wait_ = new QLabel(panel_);
+    wait_->setObjectName(QStringLiteral("wait"));
+    wait_->setWordWrap(true);
+    wait_->setStyleSheet(QStringLiteral("color: #b00020; font-size: 18px;"));
+    wait_->hide();
+    fields->addWidget(wait_, 4, 0, 1, 3);
     fields->setRowStretch(4, 1);
     fields->addLayout(buttons, 5, 0, 1, 3);
     fields->setColumnStretch(1, 1);
@@ -254,6 +262,13 @@ void Getpass::build()
     setTabOrder(account_, password_);
     account_->installEventFilter(this);
     password_->installEventFilter(this);
+
+    // While the typed account must wait after refused tries the form shows the wait and
+    // takes no try; the event loop runs on meanwhile.
+    waitTimer_ = new QTimer(this);
+    waitTimer_->setInterval(200);
+    connect(waitTimer_, &QTimer::timeout, this, [this] { refreshWait(); });
+    connect(account_, &QLineEdit::textChanged, this, [this] { refreshWait(); });
 
     connect(login_, &QPushButton::clicked, this, &Getpass::login);
     connect(exit_, &QPushButton::clicked, this, &Getpass::exitProgram);
@@ -399,9 +414,26 @@ void Getpass::pickDate()
     }
 }
 
+qint64 Getpass::refreshWait()
+{
+    const qint64 wait = core::loginThrottle().waitMs(account_->text());
+    if (wait > 0) {
+        wait_->setText(core::text(core::msg::loginWait).arg((wait + 999) / 1000));
+        if (!waitTimer_->isActive())
+            waitTimer_->start();
+    } else {
+        waitTimer_->stop();
+    }
+    wait_->setVisible(wait > 0);
+    login_->setEnabled(wait == 0);
+    return wait;
+}
+
 void Getpass::login()
 {
     auto& g = core::globals();
+    if (refreshWait() > 0)
+        return; // the account waits after refused tries: no try until the wait has passed
     QString typedPassword = password_->text();
     const bool perFunction = core::markChar(marks::rights_by_function) != QLatin1Char('0');
     core::LoginResult r;
@@ -410,10 +442,15 @@ void Getpass::login()
                              g._xur);
     } catch (const std::exception& e) {
         g._xur.clear();
+        g._xnowuser.clear(); // nobody is logged in, least of all the previous user
         core::msgbox(tr2(QStringLiteral("W帳號資料無法讀取:"),
                          QStringLiteral("WThe accounts cannot be read: ")) +
                      QString::fromUtf8(e.what()));
         return;
+    }
+    if (r.status != core::LoginStatus::Accepted) {
+        core::recordRefusedLogin(windowTitle(), account_->text(), r.status);
+        refreshWait();
     }
     if (r.status == core::LoginStatus::NoAccount) {
         core::msgbox(QStringLiteral("W無此帳號,請重新輸入"));
@@ -428,6 +465,7 @@ void Getpass::login()
         return;
     }
 
+    core::loginThrottle().accepted(account_->text());
     core::applyLogin(r, typedPassword);
     typedPassword.fill(QLatin1Char(' '));
     g._xschno = shift_->text();

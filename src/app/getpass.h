@@ -15,6 +15,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
 
 namespace memberpos::framework {
 class Getkey;
@@ -56,6 +57,8 @@ public:
     QPushButton* shiftButton() const { return shiftButton_; }
     QPushButton* calendarButton() const { return calendarButton_; }
     QPushButton* keypadKey(const QString& name) const;
+    // Shown while the typed account must wait after refused tries.
+    QLabel* waitLabel() const { return wait_; }
     QFrame* panel() const { return panel_; }
 
 signals:
@@ -80,6 +83,7 @@ private:
     void showDate();
     QSize frameSize() const;
     void centrePanel();
+    qint64 refreshWait();
 
     QWidget* frame_;
     QDate date_;
@@ -95,6 +99,8 @@ private:
     QPushButton* keyboard_ = nullptr;
     QPushButton* login_ = nullptr;
     QPushButton* exit_ = nullptr;
+    QLabel* wait_ = nullptr;
+    QTimer* waitTimer_ = nullptr;
 };
 
 // The keypad's keys on a text (taken trimmed of blanks): KBTN0..KBTN9 append the digit,

@@ -6,6 +6,7 @@
 #include "framework/stdforms.h"
 #include "platform/db/ddl.h"
 #include "platform/db/locks.h"
+#include "platform/settings/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -171,8 +172,10 @@ bool openNewArchive(QFile& file, QString& finalName, const QString& updDir, cons
     for (int n = 2; n < 10000; ++n) {
         if (!QFileInfo::exists(finalName)) {
             file.setFileName(finalName + QLatin1String(kPartSuffix));
-            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+                settings::makePrivate(file.handle(), core::workDir()); // the log: owner-only
                 return true;
+            }
             if (!file.exists())
                 return false; // not a name clash: the folder cannot be written
         }

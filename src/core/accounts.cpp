@@ -1,9 +1,12 @@
 #include "core/accounts.h"
 
+#include "core/messages.h"
+#include "core/oplog.h"
 #include "platform/db/connection.h"
 
 #include <QByteArray>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSettings>
 #include <QStringList>
 
@@ -11,6 +14,8 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
 
 namespace memberpos::core {
@@ -37,8 +42,12 @@ std::string toStd(const QString& s)
     return s.toStdString();
 }
 
+std::atomic<int> currentIterations{kPasswordIterations};
+std::atomic<quint64> hashesComputed{0};
+
 QByteArray pbkdf2(const QByteArray& password, const QByteArray& salt, int iterations)
 {
+    ++hashesComputed;
     QByteArray out(kHashBytes, '\0');
     if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
                           reinterpret_cast<const unsigned char*>(salt.constData()),
@@ -116,8 +125,25 @@ QString passwordText(const QString& typed)
     return rtrimmed(typed.left(kPasswordWidth));
 }
 
+int passwordIterations()
+{
+    return currentIterations.load();
+}
+
+void setPasswordIterations(int iterations)
+{
+    currentIterations = std::clamp(iterations, kMinIterations, kMaxIterations);
+}
+
+quint64 passwordHashesComputed()
+{
+    return hashesComputed.load();
+}
+
 QString protectPassword(const QString& typed, int iterations)
 {
+    if (iterations <= 0)
+        iterations = passwordIterations();
     QByteArray salt(kSaltBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
         throw std::runtime_error("no random salt for the password hash");
@@ -228,8 +254,25 @@ std::optional<Account> findAccount(db::Connection& c, const QString& typedAccoun
 
 namespace {
 
-void fillFunctionRights(db::Connection& c, const QString& account, RightsArray& rights)
+// A hash in the stored form with today's iteration count that no password matches (its
+// salt and hash are zeros, never made by protectPassword).
+QString dummyHash()
 {
+    return QStringLiteral("%1$%2$%3$%4")
+        .arg(QLatin1String(kHashScheme))
+        .arg(passwordIterations())
+        .arg(QString::fromLatin1(QByteArray(kSaltBytes, '\0').toBase64()),
+             QString::fromLatin1(QByteArray(kHashBytes, '\0').toBase64()));
+}
+
+void fillFunctionRights(db::Connection& c, const QString& account, const QString& standard,
+                        RightsArray& rights)
+{
+    // A function the account has no row for (an account made before the mode was
+    // switched on, a number no row carries) gets the account's standard rights, never
+    // all of them.
+    for (int n = 1; n <= rights.rows(); ++n)
+        rights.set(n, 1, standard);
     const QString key = rtrimmed(account);
     auto cur = c.query("SELECT logno, funno, usright FROM useritem");
     while (cur->next()) {
@@ -272,29 +315,121 @@ LoginResult checkLogin(db::Connection& c, const QString& typedAccount, const QSt
     }
 
     const std::optional<Account> account = findAccount(c, typedAccount);
-    if (!account)
+    if (!account) {
+        // The same hash as a wrong password costs, so the time taken does not tell
+        // which account numbers exist.
+        checkPassword(typedPassword, dummyHash());
         return refuse(LoginStatus::NoAccount);
+    }
     const PasswordCheck check = checkPassword(typedPassword, account->logid);
     if (check == PasswordCheck::Refused)
         return refuse(LoginStatus::WrongPassword);
-    if (check == PasswordCheck::AcceptedClear) {
+    const auto parsed = parseHash(account->logid);
+    if (check == PasswordCheck::AcceptedClear ||
+        (parsed && parsed->iterations < passwordIterations())) {
         try {
             storeAccountPassword(c, account->logno, typedPassword);
         } catch (const std::exception& e) {
-            // The login stands; the clear value is replaced at a later login.
-            qWarning("login: the stored password could not be protected: %s", e.what());
+            // The login stands; the stored value is replaced at a later login.
+            qWarning("login: the stored password could not be protected anew: %s", e.what());
         }
     }
 
+    const QString standard = rightsFromRefusals(account->refusals);
     if (perFunction)
-        fillFunctionRights(c, r.account, rights);
+        fillFunctionRights(c, r.account, standard, rights);
     else
-        rights.set(1, 1, rightsFromRefusals(account->refusals));
+        rights.set(1, 1, standard);
     r.status = LoginStatus::Accepted;
     r.smark = account->smark;
     r.dateopmk = account->dateopmk;
     r.dategdmk = account->dategdmk;
     return r;
+}
+
+// --- refused logins ---------------------------------------------------------------------
+
+LoginThrottle::LoginThrottle() = default;
+
+void LoginThrottle::setClock(Clock clock)
+{
+    clock_ = std::move(clock);
+}
+
+void LoginThrottle::reset()
+{
+    accounts_.clear();
+    workstation_ = {};
+}
+
+qint64 LoginThrottle::now() const
+{
+    if (clock_)
+        return clock_();
+    static QElapsedTimer steady;
+    if (!steady.isValid())
+        steady.start();
+    return steady.elapsed();
+}
+
+qint64 LoginThrottle::waitAfter(int refusals, int free)
+{
+    if (refusals < free)
+        return 0;
+    const int doublings = refusals - free;
+    if (doublings >= 20)
+        return kMaxLoginWaitMs;
+    return std::min(kFirstWaitMs << doublings, kMaxLoginWaitMs);
+}
+
+qint64 LoginThrottle::waitOf(const Count& c, int free) const
+{
+    if (c.refusals == 0)
+        return 0;
+    const qint64 since = now() - c.last;
+    if (since >= kForgetAfterMs)
+        return 0;
+    return std::max<qint64>(0, waitAfter(c.refusals, free) - since);
+}
+
+qint64 LoginThrottle::waitMs(const QString& typedAccount) const
+{
+    qint64 wait = waitOf(workstation_, kFreeWorkstationRefusals);
+    if (const auto it = accounts_.find(accountKey(typedAccount)); it != accounts_.end())
+        wait = std::max(wait, waitOf(it->second, kFreeAccountRefusals));
+    return wait;
+}
+
+void LoginThrottle::refused(const QString& typedAccount)
+{
+    const qint64 t = now();
+    for (Count* c : {&accounts_[accountKey(typedAccount)], &workstation_}) {
+        if (c->refusals > 0 && t - c->last >= kForgetAfterMs)
+            c->refusals = 0;
+        ++c->refusals;
+        c->last = t;
+    }
+}
+
+void LoginThrottle::accepted(const QString& typedAccount)
+{
+    accounts_.erase(accountKey(typedAccount));
+    workstation_ = {};
+}
+
+LoginThrottle& loginThrottle()
+{
+    static LoginThrottle throttle;
+    return throttle;
+}
+
+void recordRefusedLogin(const QString& form, const QString& typedAccount, LoginStatus status)
+{
+    loginThrottle().refused(typedAccount);
+    const Message& reason =
+        status == LoginStatus::NoAccount ? msg::loginNoAccount : msg::loginWrongPassword;
+    insertlogFor(rtrimmed(accountKey(typedAccount)), form, {}, text(msg::loginRefused),
+                 text(reason), logBackEnd());
 }
 
 void applyLogin(const LoginResult& result, const QString& typedPassword)

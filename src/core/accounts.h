@@ -10,7 +10,8 @@
 // preview, export to file, printer setup, data export, adjust program), 8 to 10 always
 // '1'. The login empties the rights table `_xur` and fills column 1: row 1 in the standard
 // mode (from the account's six refusals), row n for function n in the per-function mode
-// (from the account's `useritem` rows).
+// (from the account's `useritem` rows; a function without a row gets the standard
+// mode's string of the account).
 //
 // While `usermark` holds no row at all, the installation's first-login code is the only
 // account and password the login takes; that user counts as administrator.
@@ -18,6 +19,8 @@
 
 #include <QString>
 #include <array>
+#include <functional>
+#include <map>
 #include <optional>
 
 namespace memberpos::db {
@@ -51,9 +54,20 @@ QString accountKey(const QString& typed);
 // The password a typed text stands for: its first 20 characters without trailing blanks.
 QString passwordText(const QString& typed);
 
+// The iteration count new hashes get: kPasswordIterations unless set otherwise (tests
+// set a small one). A stored hash of fewer iterations is made anew at its account's next
+// successful login.
+int passwordIterations();
+void setPasswordIterations(int iterations);
+
+// How many password hashes this process has computed: a refused login costs one hash
+// whether the account exists or not.
+quint64 passwordHashesComputed();
+
 // The protected form of a password (the text is taken through passwordText first):
-// "pbkdf2-sha256$<iterations>$<salt>$<hash>", salt and hash in base64.
-QString protectPassword(const QString& typed, int iterations = kPasswordIterations);
+// "pbkdf2-sha256$<iterations>$<salt>$<hash>", salt and hash in base64; 0 iterations
+// means passwordIterations().
+QString protectPassword(const QString& typed, int iterations = 0);
 // True when a stored value is in the protected form.
 bool isProtectedPassword(const QString& stored);
 
@@ -112,6 +126,56 @@ struct LoginResult {
 // attempt leaves the table empty: nobody's rights outlive a failed login.
 LoginResult checkLogin(db::Connection& connection, const QString& typedAccount,
                        const QString& typedPassword, bool perFunction, RightsArray& rights);
+
+// --- refused logins ---------------------------------------------------------------------
+
+// The workstation's memory of refused logins. After a few refusals of one account, or
+// many of this workstation, the next try of that account waits: 1 s, then twice as long
+// after each further refusal, never more than kMaxLoginWaitMs, so nobody is shut out for
+// long. A successful login forgets the account's refusals and the workstation's; a
+// quarter of an hour without a refusal forgets them too. The clock (milliseconds, steady)
+// can be replaced, so that tests need not wait.
+class LoginThrottle {
+public:
+    using Clock = std::function<qint64()>;
+    static constexpr int kFreeAccountRefusals = 3;
+    static constexpr int kFreeWorkstationRefusals = 10;
+    static constexpr qint64 kFirstWaitMs = 1000;
+    static constexpr qint64 kMaxLoginWaitMs = 30000;
+    static constexpr qint64 kForgetAfterMs = 15 * 60 * 1000;
+
+    LoginThrottle();
+    void setClock(Clock clock); // an empty clock is the steady clock again
+    void reset();
+
+    // Milliseconds before the account (as typed) may be tried again; 0 = now.
+    qint64 waitMs(const QString& typedAccount) const;
+    void refused(const QString& typedAccount);
+    void accepted(const QString& typedAccount);
+
+    // The wait that `refusals` refusals in a row earn with `free` refusals free.
+    static qint64 waitAfter(int refusals, int free);
+
+private:
+    struct Count {
+        int refusals = 0;
+        qint64 last = 0;
+    };
+    qint64 now() const;
+    qint64 waitOf(const Count& c, int free) const;
+
+    Clock clock_;
+    std::map<QString, Count> accounts_;
+    Count workstation_;
+};
+
+// The login throttle of this workstation (the login form and the maintenance console).
+LoginThrottle& loginThrottle();
+
+// A refused try at the door `form` (the form's caption): counted by the throttle and
+// written to the operation log under the account that was tried, with the reason; the
+// password is never written.
+void recordRefusedLogin(const QString& form, const QString& typedAccount, LoginStatus status);
 
 // The globals of a successful login: _xnowuser, _xnowpwd (the typed password, 20
 // characters, in memory only), _xloginsmark, _xloginopmk, _xlogingdmk.

@@ -63,6 +63,18 @@ inline constexpr Message settingsKeyUnreadable{
 inline constexpr Message originalLength{"原長:", "Original length:"};
 inline constexpr Message newLength{"新長:", "New length:"};
 inline constexpr Message noSettingChange{"參數無異動", "Parameter no change"};
+// Login accounts. %1 is the reason.
+// The operation log's entry of a refused login (command and reason, 15 characters each).
+inline constexpr Message loginRefused{"登入失敗", "Login refused"};
+inline constexpr Message loginNoAccount{"無此帳號", "No account"};
+inline constexpr Message loginWrongPassword{"密碼不符", "Wrong password"};
+// A login door while a refused account waits. %1 is the seconds left.
+inline constexpr Message loginWait{"登入失敗次數過多,請等待 %1 秒後再試",
+                                   "Too many refused logins; try again in %1 s"};
+inline constexpr Message accountsUnreadable{
+    "W帳號資料無法讀取,無法確認系統管理者(%1)",
+    "WThe accounts cannot be read, so no administrator can be confirmed (%1)"};
+
 } // namespace msg
 
 } // namespace memberpos::core

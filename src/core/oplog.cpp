@@ -268,20 +268,38 @@ KvlogTableState ensureKvlogTable(db::Connection& c)
     return KvlogTableState::Replaced;
 }
 
+namespace {
+
+void writeRow(const LogRow& row, const QString& tableSuffix, const QString& backEnd)
+{
+    QString suffix = tableSuffix.trimmed();
+    if (suffix.isEmpty())
+        suffix = globals()._xlog_head.trimmed();
+    if (backEnd.trimmed().compare(u"SQL", Qt::CaseInsensitive) == 0)
+        insertServer(row, suffix);
+    else
+        insertLocal(row);
+}
+
+} // namespace
+
 void insertlog(const QString& sysname, const QString& tradeno, const QString& cmdname,
                const QString& okmark, const QString& note, const QString& tableSuffix,
                const QString& backEnd, const QString& remark)
 {
     if (mark(marks::oplog_on) == u"0")
         return;
-    QString suffix = tableSuffix.trimmed();
-    if (suffix.isEmpty())
-        suffix = globals()._xlog_head.trimmed();
-    const LogRow row = gatherRow(sysname, tradeno, cmdname, okmark, note, remark);
-    if (backEnd.trimmed().compare(u"SQL", Qt::CaseInsensitive) == 0)
-        insertServer(row, suffix);
-    else
-        insertLocal(row);
+    writeRow(gatherRow(sysname, tradeno, cmdname, okmark, note, remark), tableSuffix, backEnd);
+}
+
+void insertlogFor(const QString& dbuser, const QString& sysname, const QString& tradeno,
+                  const QString& cmdname, const QString& okmark, const QString& backEnd)
+{
+    if (mark(marks::oplog_on) == u"0")
+        return;
+    LogRow row = gatherRow(sysname, tradeno, cmdname, okmark, {}, {});
+    row.dbuser = dbuser;
+    writeRow(row, {}, backEnd);
 }
 
 QString logBackEnd()

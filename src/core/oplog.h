@@ -38,6 +38,11 @@ void insertlog(const QString& sysname, const QString& tradeno, const QString& cm
                const QString& okmark, const QString& note, const QString& tableSuffix,
                const QString& backEnd = QStringLiteral("DBF"), const QString& remark = {});
 
+// As insertlog, the entry naming `dbuser` as its user in place of the logged-in one: a
+// refused login names the account that was tried, since nobody is logged in.
+void insertlogFor(const QString& dbuser, const QString& sysname, const QString& tradeno,
+                  const QString& cmdname, const QString& okmark, const QString& backEnd);
+
 // "SQL" when `_xprgver` says the log lives on the central server, else "DBF".
 QString logBackEnd();
 

@@ -181,6 +181,25 @@ const char* const kHooksCleared[] = {"cTitleprg",  "cFuncprg", "cHeadprg", "cCon
 const char* const kColumnArrays[] = {"afname", "aftype",     "afdec",   "afstyle", "afsize",
                                      "afcap",  "afcolwidth", "asubsum", "atotsum"};
 
+// The folder every export is written to (the temp folder), as a full path.
+QString exportFolder()
+{
+    return QDir(core::workDir()).absoluteFilePath(core::globals()._xtemppath);
+}
+
+// True for an existing file inside the export folder, links resolved on both sides.
+bool inExportFolder(const QString& file)
+{
+    if (file.trimmed().isEmpty())
+        return false;
+    const QFileInfo info(QDir(core::workDir()).absoluteFilePath(file));
+    const QString path = info.canonicalFilePath();
+    const QString folder = QFileInfo(exportFolder()).canonicalFilePath();
+    if (path.isEmpty() || folder.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    return path.startsWith(folder + QLatin1Char('/'));
+}
+
 class EprintHost : public QObject {
     Q_OBJECT
 public:
@@ -229,16 +248,30 @@ public:
             exceloffImpl(visible);
         raise();
     }
-    // A file of the user's opens in the desktop's program; the gridlines stay as the
-    // file has them.
+    // An exported file opens in the desktop's program; the gridlines stay as the file
+    // has them. Only a file of the export folder opens: the desktop would start whatever
+    // program a file of any other place names.
     Q_INVOKABLE bool excelopen(const QString& file, int gridlines)
     {
         (void)gridlines;
-        return openFileOnDesktop(file);
+        return openExported(QStringLiteral("excelopen"), file);
     }
-    Q_INVOKABLE bool wordopen(const QString& file) { return openFileOnDesktop(file); }
+    Q_INVOKABLE bool wordopen(const QString& file)
+    {
+        return openExported(QStringLiteral("wordopen"), file);
+    }
 
 private:
+    bool openExported(const QString& function, const QString& file)
+    {
+        if (!inExportFolder(file)) {
+            engine_->throwError(QStringLiteral("%1: \"%2\" is no file of the export folder %3")
+                                    .arg(function, file, exportFolder()));
+            return false;
+        }
+        return openFileOnDesktop(file);
+    }
+
     // --- the engine's variables ---------------------------------------------------
     QJSValue global(const QString& name) const { return engine_->globalObject().property(name); }
     void setGlobal(const QString& name, const QJSValue& v)

@@ -72,9 +72,11 @@ text::Decimal valueOfText(const QString& text);
 // when eprint starts (nullptr: eprint raises an error).
 void bindEprint(QJSEngine& engine, std::function<report::RowSource*()> rows);
 
-// Every script engine of the program gets the functions over the selected report's
-// cursor, and the invoice report's list export (export type 1) runs eprint with the
-// report's values as its variables. The start-up calls it once.
+// The engines of export programs (those that name the "eprint" extension) get the
+// functions over the selected report's cursor, and the invoice report's list export
+// (export type 1) runs eprint with the report's values as its variables. excelopen and
+// wordopen open only existing files of the export folder (the temp folder). The
+// start-up calls it once.
 void installSpreadsheetExport();
 
 // The list export of a report call: its values are the variables (nfieldn,

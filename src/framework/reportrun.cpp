@@ -244,6 +244,7 @@ bool exportRun(const QString& exportProgram, ReportCall& call)
         // An export program writes a whole list: it gets minutes, not the seconds of an
         // adjust program, and sees the report's rows through eprint.
         c.timeoutMs = 10 * 60 * 1000;
+        c.extensions = QStringList{QStringLiteral("eprint")};
         SelectedReport selected(call);
         const script::ScriptResult r = script::runFile(path, c);
         if (!r.ok) {

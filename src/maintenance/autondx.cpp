@@ -2,6 +2,7 @@
 
 #include "core/accounts.h"
 #include "core/globals.h"
+#include "core/messages.h"
 #include "core/msgbox.h"
 #include "framework/classlib_more.h"
 #include "framework/formregistry.h"
@@ -208,25 +209,38 @@ void Autondx::verify()
     db::Connection& c = session().connection();
     const QString account = gateAccount_->text();
     const QString password = gatePassword_->text();
+    // The console is a door to the administrators' passwords like the login form, and
+    // waits after refused tries the same way.
+    if (const qint64 wait = core::loginThrottle().waitMs(account); wait > 0) {
+        core::msgbox(u'W' + core::text(core::msg::loginWait).arg((wait + 999) / 1000));
+        return;
+    }
     bool admin = false;
+    QString unreadable;
     try {
+        // The first-login code is taken only once the account table was read and found
+        // empty (checkLogin counts it first); an account table that does not read, an
+        // older structure or a busy store, fails closed.
         core::RightsArray scratch(50, 1);
         const core::LoginResult r = core::checkLogin(c, account, password, false, scratch);
         admin = r.status == core::LoginStatus::Accepted && r.smark == 1;
-    } catch (const std::exception&) {
-        // An account table of an older structure may not read: the installation's
-        // first-login code still opens the console, so the rebuild stays possible.
-        const QString code = core::firstLoginCode();
-        admin = core::accountKey(account).trimmed() == code &&
-                core::passwordText(password).trimmed() == code;
+        if (r.status != core::LoginStatus::Accepted)
+            core::recordRefusedLogin(windowTitle(), account, r.status);
+    } catch (const std::exception& e) {
+        unreadable = QString::fromUtf8(e.what());
     }
     if (!admin) {
-        core::msgbox(tr2(QStringLiteral("W帳號或密碼不符,或非系統管理者"),
-                         QStringLiteral("WWrong account or password, or not an administrator")));
+        if (unreadable.isEmpty())
+            core::msgbox(
+                tr2(QStringLiteral("W帳號或密碼不符,或非系統管理者"),
+                    QStringLiteral("WWrong account or password, or not an administrator")));
+        else
+            core::msgbox(core::text(core::msg::accountsUnreadable).arg(unreadable));
         gatePassword_->clear();
         gatePassword_->setFocus();
         return;
     }
+    core::loginThrottle().accepted(account);
     unlock();
 }
 

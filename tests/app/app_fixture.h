@@ -98,6 +98,11 @@ struct StartedFolder {
             // (it does not take the stored password yet).
             qputenv("PGPASSWORD", QByteArray::fromStdString(shared.pgPassword));
         }
+        // The accounts' hashes are made quickly (the count travels with each hash), and
+        // every test starts without refused tries on its steady clock.
+        core::setPasswordIterations(2000);
+        core::loginThrottle().reset();
+        core::loginThrottle().setClock({});
         app::installHooks();
         ok = app::openWorkingStore();
         core::init(1);

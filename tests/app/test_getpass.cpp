@@ -1,11 +1,13 @@
 #include "app/getpass.h"
 
 #include "app_fixture.h"
+#include "core/oplog.h"
 #include "framework/inputfields.h"
 #include "framework/screenshots.h"
 #include "framework/stextbox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -142,7 +144,7 @@ TEST_F(Login, PerFunctionRightsFillOneRowPerFunctionForEachLogin)
 {
     core::setMark(marks::rights_by_function, QStringLiteral("1"));
     folder.addAccount("A", "a", 1);
-    folder.addAccount("B", "b", 1);
+    folder.addAccount("B", "b", 1, {0, 0, 0, 1, 0, 0});
     for (int n = 1; n <= 54; ++n)
         folder.addFunctionRow("A", n, n == 19 ? QStringLiteral("0000000111") : core::kAllRights);
     open();
@@ -157,7 +159,94 @@ TEST_F(Login, PerFunctionRightsFillOneRowPerFunctionForEachLogin)
     tryLogin("A", "a");
     tryLogin("B", "b");
     EXPECT_EQ(seenInMenu, (QStringList{QStringLiteral("0000000111/1111111111/1111111111"),
-                                       QStringLiteral("-/-/1111111111")}));
+                                       QStringLiteral("1111011111/1111011111/1111011111")}))
+        << "a function without a row has the account's standard rights";
+}
+
+// Refused tries of one account make its next try wait, growing; the form shows the wait
+// and takes no try meanwhile (on a clock the test turns, the event loop running on). Each
+// refusal is in the operation log under the account tried, never with the password.
+TEST_F(Login, RefusedTriesWaitGrowingAndAreLoggedWithoutThePassword)
+{
+    qint64 now = 5000000;
+    core::loginThrottle().setClock([&now] { return now; });
+    core::setMark(marks::oplog_on, QStringLiteral("1"));
+    core::ensureKvlogTable();
+    folder.addAccount("C01", "right", 0);
+    open();
+
+    tryLogin("ZZ9", "guess-0");
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_FALSE(form->waitLabel()->isVisible()) << "refusal " << i;
+        tryLogin("C01", QStringLiteral("guess-%1").arg(i));
+    }
+    EXPECT_EQ(shown(), 4);
+    // Three refusals of C01: its next try waits a second, shown on the form.
+    type(form->passwordBox(), "right");
+    EXPECT_TRUE(form->waitLabel()->isVisible());
+    EXPECT_TRUE(form->waitLabel()->text().contains(QStringLiteral("1 秒")))
+        << form->waitLabel()->text().toStdString();
+    EXPECT_FALSE(form->loginButton()->isEnabled());
+    QTest::mouseClick(form->loginButton(), Qt::LeftButton);
+    EXPECT_EQ(output4.opened(), 0) << "no try while the account waits";
+    EXPECT_EQ(shown(), 4);
+
+    // Another account is not held up.
+    form->accountBox()->clear();
+    type(form->accountBox(), "B01");
+    EXPECT_FALSE(form->waitLabel()->isVisible());
+    EXPECT_TRUE(form->loginButton()->isEnabled());
+    form->accountBox()->clear();
+    type(form->accountBox(), "C01");
+    EXPECT_TRUE(form->waitLabel()->isVisible());
+
+    // Once the wait has passed the form takes the try again by itself.
+    now += 1000;
+    QTRY_VERIFY_WITH_TIMEOUT(form->loginButton()->isEnabled(), 5000);
+    EXPECT_FALSE(form->waitLabel()->isVisible());
+    tryLogin("C01", "guess-4");
+    now += 1000;
+    type(form->accountBox(), "");
+    EXPECT_FALSE(form->loginButton()->isEnabled()) << "the next wait is two seconds";
+    now += 1000;
+    QTRY_VERIFY_WITH_TIMEOUT(form->loginButton()->isEnabled(), 5000);
+    tryLogin("C01", "right");
+    EXPECT_EQ(output4.opened(), 1);
+    EXPECT_EQ(core::loginThrottle().waitMs("C01"), 0) << "the login forgets the refusals";
+
+    // The log: one entry per refusal, under the account tried, with the reason.
+    auto cur = folder.db().query("SELECT dbuser, cmdname, okmark, sysname, tradeno, rem, "
+                                 "transnote FROM syskvlog WHERE cmdname = ?",
+                                 {std::string("登入失敗")});
+    QStringList entries;
+    while (cur->next()) {
+        QStringList row;
+        for (int i = 0; i < 7; ++i)
+            row << QString::fromStdString(db::asText(cur->value(i))).trimmed();
+        for (const QString& v : row)
+            EXPECT_FALSE(v.contains(QStringLiteral("guess"))) << v.toStdString();
+        entries << row.mid(0, 4).join(QLatin1Char('|'));
+    }
+    const QString c01 = QStringLiteral("C01|登入失敗|密碼不符|系統登入處理");
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("ZZ9|登入失敗|無此帳號|系統登入處理"), c01, c01,
+                                    c01, c01}));
+}
+
+// A login whose account read fails leaves nobody logged in: not the previous user either.
+TEST_F(Login, AFailedAccountReadLeavesNoUserBehind)
+{
+    folder.addAccount("A01", "pw", 0);
+    open();
+    tryLogin("A01", "pw");
+    ASSERT_EQ(output4.opened(), 1);
+    EXPECT_EQ(globals()._xnowuser, QStringLiteral("A01       "));
+
+    folder.db().exec("DROP TABLE usermark");
+    tryLogin("A01", "pw");
+    EXPECT_EQ(output4.opened(), 1);
+    EXPECT_TRUE(folder.messages->last().text.contains(QStringLiteral("帳號資料無法讀取")));
+    EXPECT_TRUE(globals()._xnowuser.isEmpty()) << globals()._xnowuser.toStdString();
+    EXPECT_FALSE(globals()._xur.isSet(1, 1));
 }
 
 TEST_F(Login, ShiftAndBusinessDateGoIntoTheLogin)

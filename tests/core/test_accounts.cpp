@@ -8,6 +8,7 @@
 #include "support/testsupport.h"
 
 #include <QSettings>
+#include <functional>
 #include <gtest/gtest.h>
 
 // Readable texts in failure messages.
@@ -56,6 +57,7 @@ struct Accounts : ::testing::TestWithParam<db::Engine> {
     void SetUp() override
     {
         core::setWorkDir(wd.path());
+        core::setPasswordIterations(kFastIterations);
         cfg.engine = GetParam();
         cfg.workDir = wd.stdPath();
         if (cfg.engine == db::Engine::Postgres) {
@@ -156,6 +158,7 @@ TEST(Passwords, ProtectedFormFollowsThePasswordRule)
 
 TEST(Passwords, DefaultHashFitsTheFieldAndDamagedOrClearValuesAreTold)
 {
+    core::setPasswordIterations(core::kPasswordIterations);
     const QString stored = core::protectPassword(QStringLiteral("1234"));
     EXPECT_LE(stored.size(), database::kProtectedPasswordWidth);
     EXPECT_TRUE(stored.contains(QStringLiteral("$%1$").arg(core::kPasswordIterations)));
@@ -280,29 +283,43 @@ TEST_P(Accounts, StandardModeBuildsRowOneFromTheRefusals)
 TEST_P(Accounts, PerFunctionModeFillsOneRowPerFunctionAndNothingOutlivesTheLogin)
 {
     addAccount("A", "pw-a", 0, {1, 1, 1, 1, 1, 1});
-    addAccount("B", "pw-b");
-    addAccount("C", "pw-c");
+    addAccount("B", "pw-b", 0, {0, 0, 1, 0, 0, 0});
+    addAccount("C", "pw-c", 0, {0, 0, 0, 0, 1, 0});
     for (int n = 1; n <= 54; ++n)
         addFunctionRow("A", n, n == 19 ? QStringLiteral("0000000111") : core::kAllRights);
     addFunctionRow("C", 3, QStringLiteral("1010000111"));
     addFunctionRow("C", 7, QString()); // a row whose rights were never built
+    const std::optional<QString> standardA(QStringLiteral("1000000111"));
+    const std::optional<QString> standardB(QStringLiteral("1110111111"));
+    const std::optional<QString> standardC(QStringLiteral("1111101111"));
+
+    // Only column 1 is filled: each function's row, and the account's standard rights
+    // wherever no row stands (never all rights).
+    auto expectColumnOne = [this](const std::function<std::optional<QString>(int)>& entry) {
+        EXPECT_EQ(filledRows(), rights.rows());
+        for (int n = 1; n <= rights.rows(); ++n)
+            EXPECT_EQ(rights.at(n, 1), entry(n)) << "entry " << n;
+    };
 
     ASSERT_EQ(login("A", "pw-a", true).status, LoginStatus::Accepted);
-    EXPECT_EQ(filledRows(), 54);
-    EXPECT_EQ(rights.at(1, 1), std::optional<QString>(core::kAllRights)) << "refusals not read";
-    EXPECT_EQ(rights.at(19, 1), std::optional<QString>(QStringLiteral("0000000111")));
-    EXPECT_EQ(rights.at(54, 1), std::optional<QString>(core::kAllRights));
-    EXPECT_FALSE(rights.isSet(55, 1));
+    expectColumnOne([&](int n) -> std::optional<QString> {
+        if (n == 19)
+            return QStringLiteral("0000000111");
+        return n <= 54 ? std::optional<QString>(core::kAllRights) : standardA;
+    });
 
-    // B has no function rows: only entry 1, whatever A had.
+    // B has no function rows: its standard rights in every entry, whatever A had.
     ASSERT_EQ(login("B", "pw-b", true).status, LoginStatus::Accepted);
-    EXPECT_EQ(rights.at(1, 1), std::optional<QString>(core::kAllRights));
-    EXPECT_EQ(filledRows(), 1);
+    expectColumnOne([&](int) { return standardB; });
 
     ASSERT_EQ(login("C", "pw-c", true).status, LoginStatus::Accepted);
-    EXPECT_EQ(rights.at(3, 1), std::optional<QString>(QStringLiteral("1010000111")));
-    EXPECT_EQ(rights.at(7, 1), std::optional<QString>(QString(10, QLatin1Char(' '))));
-    EXPECT_FALSE(rights.isSet(2, 1));
+    expectColumnOne([&](int n) -> std::optional<QString> {
+        if (n == 3)
+            return QStringLiteral("1010000111");
+        if (n == 7)
+            return QString(10, QLatin1Char(' '));
+        return standardC;
+    });
 
     // The password is tested in this mode as in the other.
     EXPECT_EQ(login("C", "pw-a", true).status, LoginStatus::WrongPassword);
@@ -335,6 +352,54 @@ TEST_P(Accounts, AChangedPasswordIsTheOneAcceptedNext)
     EXPECT_EQ(login("P1", "new", true).status, LoginStatus::Accepted);
 }
 
+// A refused login costs one hash whether the account exists or not, so the time taken
+// does not tell which account numbers exist.
+TEST_P(Accounts, ARefusedLoginCostsOneHashWhetherTheAccountExistsOrNot)
+{
+    addAccount("K01", "pw");
+    struct Case {
+        const char* account;
+        const char* password;
+        LoginStatus status;
+    };
+    for (const Case k : {Case{"K01", "px", LoginStatus::WrongPassword},
+                         Case{"K99", "px", LoginStatus::NoAccount},
+                         Case{"", "", LoginStatus::NoAccount}}) {
+        SCOPED_TRACE(k.account);
+        const quint64 before = core::passwordHashesComputed();
+        EXPECT_EQ(login(k.account, k.password).status, k.status);
+        EXPECT_EQ(core::passwordHashesComputed() - before, 1u);
+    }
+}
+
+// A stored hash of fewer iterations than today's setting is made anew at the account's
+// next successful login (account row and function rows alike); a refused try, or a hash
+// of more iterations, is left alone.
+TEST_P(Accounts, AHashOfFewerIterationsThanTodaysIsMadeAnewAtTheNextLogin)
+{
+    addAccount("R01", "pw");
+    addFunctionRow("R01", 1, core::kAllRights);
+    auto stored = [this](const char* table) {
+        return QString::fromStdString(
+            db::asText(*c->scalar(std::string("SELECT logid FROM ") + table)));
+    };
+    const QString old = stored("usermark");
+    ASSERT_TRUE(old.contains(QStringLiteral("$%1$").arg(kFastIterations)));
+
+    core::setPasswordIterations(kFastIterations + 1000);
+    EXPECT_EQ(login("R01", "px").status, LoginStatus::WrongPassword);
+    EXPECT_EQ(stored("usermark"), old);
+    ASSERT_EQ(login("R01", "pw").status, LoginStatus::Accepted);
+    const QString made = stored("usermark");
+    EXPECT_TRUE(made.contains(QStringLiteral("$%1$").arg(kFastIterations + 1000))) << made.toStdString();
+    EXPECT_EQ(stored("useritem"), made);
+    EXPECT_EQ(core::checkPassword("pw", made), PasswordCheck::Accepted);
+
+    core::setPasswordIterations(kFastIterations);
+    ASSERT_EQ(login("R01", "pw").status, LoginStatus::Accepted);
+    EXPECT_EQ(stored("usermark"), made) << "never made weaker";
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, Accounts,
                          ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
                          [](const auto& info) {
@@ -357,4 +422,48 @@ TEST(LoginGlobals, PasswordIsKeptPaddedInMemoryUntilForgotten)
     EXPECT_EQ(g._xlogingdmk, 1);
     core::forgetLoginPassword();
     EXPECT_TRUE(g._xnowpwd.isEmpty());
+}
+
+// The waits of refused tries on a clock the test turns: a few refusals of one account are
+// free, then the wait doubles up to its cap; the workstation's refusals of any accounts
+// count too; a success or a quiet quarter of an hour forgets them.
+TEST(LoginThrottle, TheWaitGrowsToItsCapAndIsForgotten)
+{
+    using core::LoginThrottle;
+    qint64 now = 1000000;
+    LoginThrottle t;
+    t.setClock([&now] { return now; });
+
+    const qint64 expected[] = {0, 0, 1000, 2000, 4000, 8000, 16000, 30000, 30000};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        t.refused("C01");
+        EXPECT_EQ(t.waitMs("C01"), expected[i]) << "after refusal " << i + 1;
+        EXPECT_EQ(t.waitMs("C01  "), expected[i]) << "the account as it is looked up";
+        EXPECT_EQ(t.waitMs("C02"), 0) << "another account is not held up yet";
+    }
+    now += 12000;
+    EXPECT_EQ(t.waitMs("C01"), 18000) << "the wait runs from the last refusal";
+    now += 18000;
+    EXPECT_EQ(t.waitMs("C01"), 0);
+
+    // Ten refusals on this workstation, whatever the accounts, hold up every account.
+    t.reset();
+    for (int i = 0; i < LoginThrottle::kFreeWorkstationRefusals; ++i)
+        t.refused(QStringLiteral("X%1").arg(i));
+    EXPECT_EQ(t.waitMs("C02"), 1000);
+    t.accepted("X1");
+    EXPECT_EQ(t.waitMs("C02"), 0) << "a login forgets the workstation's refusals";
+
+    for (int i = 0; i < 5; ++i)
+        t.refused("C01");
+    EXPECT_EQ(t.waitMs("C01"), 4000);
+    now += LoginThrottle::kForgetAfterMs;
+    EXPECT_EQ(t.waitMs("C01"), 0);
+    t.refused("C01");
+    EXPECT_EQ(t.waitMs("C01"), 0) << "the count started again";
+    t.refused("C01");
+    t.refused("C01");
+    EXPECT_EQ(t.waitMs("C01"), 1000);
+    t.accepted("C01");
+    EXPECT_EQ(t.waitMs("C01"), 0);
 }

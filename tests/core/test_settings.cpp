@@ -379,6 +379,32 @@ TEST_F(Settings, CorruptFileGivesDefaultsAndIsKeptAsideNotOverwritten)
     EXPECT_EQ(kept.readAll(), damaged);
 }
 
+// A settings file of absurd size is refused unread with the usual message (and set aside),
+// while a large but sensible one still loads.
+TEST_F(Settings, AFileAboveTheSizeLimitIsRefusedWithAMessage)
+{
+    using memberpos::settings::kMaxOvlFileBytes;
+    struct Case {
+        qint64 titleBytes;
+        bool loads;
+    };
+    for (const Case k : {Case{2 * 1024 * 1024, true}, Case{kMaxOvlFileBytes + 1, false}}) {
+        SCOPED_TRACE(k.titleBytes);
+        const size_t before = messages->shown().size();
+        globals()._xtitle.clear();
+        writeVariables({{"_xtitle", QString(qsizetype(k.titleBytes), QLatin1Char('x'))}});
+        const auto r = loadSettingsFile();
+        EXPECT_EQ(r.status, k.loads ? SettingsLoadStatus::Loaded : SettingsLoadStatus::Bad);
+        EXPECT_EQ(globals()._xtitle.size(), k.loads ? k.titleBytes : 0);
+        ASSERT_EQ(messages->shown().size(), before + (k.loads ? 0 : 1));
+        if (k.loads)
+            continue;
+        EXPECT_TRUE(messages->last().text.contains(settingsFilePath()));
+        EXPECT_TRUE(messages->last().text.contains(QStringLiteral("larger than 16 MB")));
+        EXPECT_FALSE(QFile::exists(settingsFilePath())) << "set aside like any bad file";
+    }
+}
+
 TEST_F(Settings, SnapshotReportListsEveryChangedPosition)
 {
     Globals& g = globals();

@@ -3,12 +3,15 @@
 #include "framework/desktophelpers.h"
 #include "framework/eprint.h"
 #include "framework/reportrun.h"
+#include "framework/stdforms.h"
 #include "platform/report/report_fixture.h"
 #include "platform/report/test_xlsx_reader.h"
 #include "platform/script/scripthost.h"
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -64,6 +67,7 @@ struct ListFolder {
         call.cursor = &rows;
         SelectedReport selected(call);
         script::ScriptContext c;
+        c.extensions = QStringList{QStringLiteral("eprint")};
         return script::runSource(program, c);
     }
     test::XlsxBook book()
@@ -414,6 +418,56 @@ TEST(Eprint, ExportProgramOfAReportAndTheInvoiceListExport)
         EXPECT_EQ(b.text("A5"), "代號");
         EXPECT_EQ(b.text("A6"), "0001");
         EXPECT_EQ(b.text("A7"), "總計:共   1 筆");
+    }
+}
+
+// The export's helpers write and open files, so only export programs get them, and the
+// two that open a file on the desktop open nothing but the exports themselves.
+TEST(Eprint, OnlyExportProgramsGetTheHelpersAndTheyOpenOnlyExportedFiles)
+{
+    ListFolder f;
+    test::writeFile(f.wd.file("temp/list.xlsx"), "x");
+    test::writeFile(f.wd.file("temp/note.docx"), "x");
+    test::writeFile(f.wd.file("sysinit.ovl"), "x");
+    QDir().mkpath(f.wd.file("temp/sub"));
+    ASSERT_TRUE(QFile::link(f.wd.file("sysinit.ovl"), f.wd.file("temp/link.xlsx")));
+    report::VectorRows rows = kindRows({"A"});
+
+    // An adjust program of a form (and any other engine) does not see them.
+    {
+        Stdforms form(QStringLiteral("getpass"));
+        test::writeFile(f.wd.file("prg/Scr_getpass.js"),
+                        ("excelopen('" + f.wd.file("temp/list.xlsx") + "', 1);").toUtf8());
+        form.start();
+        EXPECT_TRUE(f.opened.isEmpty());
+        EXPECT_EQ(f.texts().size(), 1) << "the adjust program failed";
+        EXPECT_FALSE(script::runSource("wordopen('x')", script::ScriptContext{}).ok);
+    }
+
+    struct Case {
+        const char* call;
+        QString file;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"excelopen", f.wd.file("temp/list.xlsx"), true},
+        {"wordopen", f.wd.file("temp/note.docx"), true},
+        {"excelopen", f.wd.file("sysinit.ovl"), false},
+        {"excelopen", f.wd.file("temp/../sysinit.ovl"), false},
+        {"excelopen", f.wd.file("temp/link.xlsx"), false},
+        {"excelopen", f.wd.file("temp/sub"), false},
+        {"wordopen", f.wd.file("temp/missing.docx"), false},
+        {"wordopen", QStringLiteral("/bin/sh"), false},
+        {"wordopen", QString(), false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.call) + " " + k.file.toStdString());
+        f.opened.clear();
+        const QString arg = k.file;
+        const auto r = f.run(QStringLiteral("%1('%2', 1);").arg(QLatin1String(k.call), arg), rows);
+        EXPECT_EQ(r.ok, k.opens) << r.error.toStdString();
+        EXPECT_EQ(f.opened, k.opens ? QStringList{QFileInfo(k.file).absoluteFilePath()}
+                                    : QStringList{});
     }
 }
 

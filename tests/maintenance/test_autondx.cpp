@@ -72,6 +72,7 @@ struct Shop {
         db::setDefaultConnection(std::move(c));
         db::locksFor(*conn);
         Autondx::setApplicationEnder([this] { ++ended; });
+        core::loginThrottle().reset();
     }
     ~Shop()
     {
@@ -261,12 +262,60 @@ TEST(Autondx, OnlyAnAdministratorOrTheFirstLoginCodeOpensTheConsole)
         EXPECT_EQ(shop.messages->shown().size(), before + (k.opens ? 0 : 1));
         EXPECT_TRUE(form->gatePassword()->text().isEmpty());
     }
+    // Refused tries make the next one wait, as at the login form: the code is not even
+    // tried meanwhile.
+    qint64 now = 0;
+    core::loginThrottle().reset();
+    core::loginThrottle().setClock([&now] { return now; });
+    for (int i = 0; i < 3; ++i)
+        openConsole("BOSS", "wrong");
+    const std::size_t before = shop.messages->shown().size();
+    auto waiting = openConsole("BOSS", "pw1");
+    EXPECT_FALSE(waiting->unlocked());
+    ASSERT_EQ(shop.messages->shown().size(), before + 1);
+    EXPECT_TRUE(shop.messages->last().text.contains(QStringLiteral("請等待 1 秒")));
+    now += 1000;
+    EXPECT_TRUE(openConsole("BOSS", "pw1")->unlocked());
+    core::loginThrottle().setClock({});
+
     // 離開 on the check closes without an answer.
     auto form = std::make_unique<Autondx>();
     form->show();
     QTest::mouseClick(form->gateQuit(), Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(form->result().isEmpty());
+}
+
+// The first-login code stands for "no account exists", so it opens the console only when
+// the account table was read and found empty; an account table that cannot be read
+// keeps the console shut.
+TEST(Autondx, AnAccountTableThatCannotBeReadKeepsTheConsoleShut)
+{
+    struct Case {
+        const char* name;
+        const char* table; // the account table put in the place of today's
+        bool withRow;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"older table with an account", "(logno CHAR(10), logid CHAR(20))", true, false},
+        {"older table, empty", "(logno CHAR(10), logid CHAR(20))", false, true},
+        {"no account table", nullptr, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        Shop shop;
+        const std::string table = shop.at("mp", "usermark");
+        shop.conn->exec("DROP TABLE " + table);
+        if (k.table)
+            shop.conn->exec("CREATE TABLE " + table + " " + k.table);
+        if (k.withRow)
+            shop.conn->exec("INSERT INTO " + table + " (logno, logid) VALUES ('BOSS', 'x')");
+        auto form = openConsole();
+        EXPECT_EQ(form->unlocked(), k.opens);
+        EXPECT_EQ(form->gendbc1()->isVisible(), k.opens);
+        EXPECT_EQ(shop.messages->shown().size(), k.opens ? 0u : 1u);
+    }
 }
 
 TEST(Autondx, MaintainKeepsTheRowsShowsProgressAndEndsTheProgram)

@@ -3,6 +3,7 @@
 #include "platform/db/dialect.h"
 #include "platform/db/keys.h"
 #include "platform/db/schema_registry.h"
+#include "platform/settings/private_files.h"
 #include "platform/text/big5.h"
 
 #include <QDir>
@@ -174,6 +175,7 @@ public:
 
 private:
     void attach(const std::string& name, const std::string& file);
+    void makeDatabaseFile(const std::string& file) const;
     void execPlain(const std::string& sql);
     bool attached(const std::string& name) const;
 
@@ -311,6 +313,7 @@ SqliteConnection::SqliteConnection(const StoreConfig& config) : config_(config)
                       "cannot create the data folder " + config_.dataDir);
 
     const std::string anchor = config_.dataDir + "/" + kAnchorFile;
+    makeDatabaseFile(anchor);
     const int rc =
         sqlite3_open_v2(anchor.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
@@ -374,6 +377,19 @@ bool SqliteConnection::attached(const std::string& name) const
     return false;
 }
 
+// SQLite would create a missing database file readable by everybody (and gives its
+// journals the mode of the database file): it is made first with the working folder's
+// private mode.
+void SqliteConnection::makeDatabaseFile(const std::string& file) const
+{
+    if (file.empty() || file.front() == ':' || file.rfind("file:", 0) == 0)
+        return;
+    QString why;
+    if (!settings::createPrivateFile(QString::fromStdString(file),
+                                     QString::fromStdString(config_.workDir), &why))
+        throw DbError(DbError::Kind::Connection, why.toStdString());
+}
+
 void SqliteConnection::attach(const std::string& name, const std::string& file)
 {
     if (!isPlainIdentifier(name))
@@ -383,6 +399,7 @@ void SqliteConnection::attach(const std::string& name, const std::string& file)
     if (depth_ > 0)
         throw DbError(DbError::Kind::Other,
                       "database " + name + " cannot be opened inside a transaction");
+    makeDatabaseFile(file);
     std::shared_ptr<SqliteStmt> s = prepareRaw("ATTACH DATABASE ? AS \"" + name + "\"");
     StmtLease l = lease(s);
     bind(l.stmt(), {Value{file}});

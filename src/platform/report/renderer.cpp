@@ -551,6 +551,17 @@ private:
         closePage();
     }
 
+    static QString tooLong(const Element& e, qsizetype size, int row)
+    {
+        QString where = e.where;
+        if (row >= 0)
+            where += QStringLiteral(" (record %1)").arg(row + 1);
+        return where + QStringLiteral(": the text has %1 characters, more than the %2 a field "
+                                      "prints")
+                           .arg(size)
+                           .arg(kMaxFieldChars);
+    }
+
     QImage picture(const QString& file)
     {
         if (file.trimmed().isEmpty())
@@ -603,7 +614,11 @@ private:
                 break;
             case ElementKind::Field:
                 d.kind = DrawItem::Text;
+                if (v.typeId() == QMetaType::QString && v.toString().size() > kMaxFieldChars)
+                    throw Failed{tooLong(e, v.toString().size(), r)};
                 d.text = formatValue(v, e);
+                if (d.text.size() > kMaxFieldChars)
+                    throw Failed{tooLong(e, d.text.size(), r)};
                 if (d.text.isEmpty())
                     continue;
                 break;

@@ -50,6 +50,11 @@ struct RenderOptions {
     QString baseFolder;
 };
 
+// The longest text one field prints. A report field holds a line or a paragraph; a text
+// above this many characters stops the run with an error naming the element, so a
+// runaway expression or a damaged record cannot stall the preview for minutes.
+inline constexpr qsizetype kMaxFieldChars = 1000000;
+
 // Fills the layout from every row of `rows` (from the first; the cursor is left on its
 // first record). Expressions see the row's fields by name, `row`, the values, `_pageno`
 // (the page being laid out) and `nTotpage`. On failure the error names the layout and

@@ -276,8 +276,9 @@ Engine::Engine(const ScriptContext& context) : d(new Impl)
     setRow(context.row);
     for (auto it = context.values.begin(); it != context.values.end(); ++it)
         setValue(it.key(), it.value());
-    for (const auto& [name, extension] : extensions())
-        extension(d->engine);
+    for (const QString& name : context.extensions)
+        if (const auto it = extensions().find(name); it != extensions().end())
+            it->second(d->engine);
 }
 
 Engine::~Engine()

@@ -4,6 +4,7 @@
 // proxies it may move, resize, relabel, show or hide, the current row (read-only) and
 // read access to the settings. No files, no processes, no SQL.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 #include <functional>
@@ -34,11 +35,14 @@ struct ScriptContext {
     // Settings reader behind getmark(pos, len) / getnmark(set, pos, len).
     std::function<QString(QChar set, int pos, int len)> settings;
     int timeoutMs = 5000; // a program that runs longer is stopped
+    // The engine extensions (below) this program is given, by name; none unless named.
+    // Only export programs get "eprint", whose helpers write and open files.
+    QStringList extensions;
 };
 
-// Builtins another part of the program gives every engine (the spreadsheet list export's
-// eprint and its helpers): called with each new engine once its context is bound. An
-// empty extension removes the one of that name.
+// Builtins another part of the program offers the engines that name them in their
+// context (the spreadsheet list export's eprint and its helpers): called with each such
+// new engine once its context is bound. An empty extension removes the one of that name.
 using EngineExtension = std::function<void(QJSEngine& engine)>;
 void setEngineExtension(const QString& name, EngineExtension extension);
 

@@ -21,6 +21,8 @@
 // nothing of it is taken.
 #include "platform/settings/ovl_file.h"
 
+#include "platform/settings/private_files.h"
+
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -298,7 +300,20 @@ OvlRead readOvlFile(const QString& path)
         r.error = info.isFile() ? f.errorString() : QStringLiteral("not a file");
         return r;
     }
-    const QByteArray bytes = f.readAll();
+    const QString tooLarge = QStringLiteral("the file is larger than %1 MB")
+                                 .arg(kMaxOvlFileBytes / (1024 * 1024));
+    if (info.size() > kMaxOvlFileBytes) {
+        r.status = OvlStatus::Unreadable;
+        r.error = tooLarge;
+        return r;
+    }
+    // Read one byte past the limit: a file that grew after the look stays refused.
+    const QByteArray bytes = f.read(kMaxOvlFileBytes + 1);
+    if (bytes.size() > kMaxOvlFileBytes) {
+        r.status = OvlStatus::Unreadable;
+        r.error = tooLarge;
+        return r;
+    }
     if (f.error() != QFileDevice::NoError) {
         r.status = OvlStatus::Unreadable;
         r.error = f.errorString();
@@ -328,6 +343,14 @@ bool writeOvlFile(const QString& path, const OvlVariables& variables, QString* e
     if (!f.open(QIODevice::WriteOnly)) {
         if (error)
             *error = f.errorString();
+        return false;
+    }
+    // The file carries the settings and the encrypted key: the working folder's private
+    // mode, given to the new file before anything is written into it.
+    if (QString why; !makePrivate(f.handle(), QFileInfo(path).absolutePath(), &why)) {
+        if (error)
+            *error = why;
+        f.cancelWriting();
         return false;
     }
     const QByteArray bytes = serializeOvl(variables);

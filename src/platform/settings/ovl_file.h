@@ -42,6 +42,10 @@ struct OvlRead {
     OvlVariables variables;
 };
 
+// A settings file holds some kilobytes; one above this size is refused unread
+// (Unreadable), so a runaway or planted file cannot stall the start or fill the memory.
+inline constexpr qint64 kMaxOvlFileBytes = 16 * 1024 * 1024;
+
 OvlRead readOvlFile(const QString& path);
 
 // Writes the file atomically: a temporary file next to it, then a rename, so a

@@ -179,6 +179,32 @@ TEST(ReportRender, AValueTheBarcodeCannotHoldStopsTheRun)
     EXPECT_TRUE(err.detail.contains("中文")) << err.detail.toStdString();
 }
 
+// A field whose text is of absurd size stops the run with an error naming the element,
+// and a long but sensible text still prints.
+TEST(ReportRender, AFieldTextAboveTheLimitStopsTheRun)
+{
+    ReportError err;
+    auto l = parseLayout(R"js({"format": "memberpos-layout/1", "bands": {"detail": {"height": 6,
+        "elements": [{"type": "field", "x": 0, "y": 0, "w": 60, "h": 5, "expr": "'x'.repeat(n)"}]}}})js",
+                         "big.json", &err);
+    ASSERT_TRUE(l);
+    for (const qint64 n : {qint64(kMaxFieldChars), qint64(kMaxFieldChars) + 1}) {
+        SCOPED_TRACE(n);
+        VectorRows rows({"n"}, {{1}, {n}});
+        const Document doc = render(*l, rows, {}, &err);
+        if (n <= kMaxFieldChars) {
+            EXPECT_FALSE(err) << err.detail.toStdString();
+            EXPECT_EQ(doc.pageCount(), 1);
+            continue;
+        }
+        EXPECT_EQ(err.kind, ReportError::ExpressionFailed);
+        EXPECT_TRUE(err.detail.contains("bands.detail.elements[0] (record 2)"))
+            << err.detail.toStdString();
+        EXPECT_TRUE(err.detail.contains("more than the 1000000")) << err.detail.toStdString();
+        EXPECT_EQ(doc.pageCount(), 0);
+    }
+}
+
 TEST(ReportRender, FieldFormats)
 {
     struct Case {

@@ -262,7 +262,10 @@ TEST_P(Archive, AKilledArchiveLeavesEveryRowInTheLogOrInExactlyOneArchive)
             std::this_thread::sleep_for(std::chrono::microseconds(delayUs(random)));
             kill(child, SIGKILL);
             waitpid(child, &status, 0);
-            cutOff += WIFSIGNALED(status) ? 1 : 0;
+            if (WIFSIGNALED(status))
+                ++cutOff;
+            else // the archive beat the kill: the first runs were slowed by a loaded machine
+                fullRunUs = std::max<qint64>(fullRunUs * 3 / 4, 1000);
         }
 
         // The next start: once the killed workstation's hold on the log has lapsed (the

@@ -21,6 +21,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace memberpos::app {
@@ -127,6 +128,10 @@ Getpass::Getpass(int width, int height, QWidget* frame)
     pscrprg = QStringLiteral("scr_password");
     resize(width, height);
     build();
+    // A window manager gives the main window its place and size only after it is mapped
+    // (a title bar, a maximised work area): the home screen follows it then.
+    if (frame_)
+        frame_->installEventFilter(this);
 }
 
 QPushButton* Getpass::keypadKey(const QString& name) const
@@ -295,8 +300,30 @@ void Getpass::open()
     setPcondflag(framework::kEditing);
     start();
     if (frame_)
-        move(frame_->geometry().topLeft());
+        move(homeArea().topLeft());
     focusAtEnd(account_);
+}
+
+QRect Getpass::homeArea() const
+{
+    if (!frame_)
+        return geometry();
+    // Until the window manager has acted, a maximised main window still has the size it had
+    // before; the screen's work area is what it is going to cover.
+    if (frame_->isMaximized() && !frameSettled_) {
+        if (QScreen* s = frame_->screen())
+            return s->availableGeometry();
+    }
+    return frame_->geometry();
+}
+
+void Getpass::followFrame()
+{
+    frameSettled_ = true;
+    if (frame_->isMaximized())
+        setGeometry(frame_->geometry());
+    else
+        move(frame_->geometry().topLeft());
 }
 
 QSize Getpass::frameSize() const
@@ -332,6 +359,11 @@ void Getpass::paintEvent(QPaintEvent*)
 
 bool Getpass::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == frame_) {
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && frame_->isVisible())
+            followFrame();
+        return false;
+    }
     if (e->type() == QEvent::FocusIn) {
         if (watched == account_)
             pobjname = kAccountPath;

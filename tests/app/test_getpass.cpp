@@ -1,4 +1,5 @@
 #include "app/getpass.h"
+#include "app/placeholders.h"
 
 #include "app_fixture.h"
 #include "framework/inputfields.h"
@@ -6,6 +7,7 @@
 #include "framework/stextbox.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -195,6 +197,27 @@ TEST_F(Login, ShiftAndBusinessDateGoIntoTheLogin)
     EXPECT_EQ(globals()._xtoday, QDate(2024, 1, 5));
     EXPECT_EQ(globals()._xtodayudf, QDate(2024, 1, 5));
     EXPECT_EQ(globals()._xschno, QStringLiteral("早班"));
+}
+
+TEST_F(Login, TheShiftPickerNotBuiltYetSaysSoAndLeavesTheShift)
+{
+    app::registerPlaceholderScreens();
+    globals()._xschno = QStringLiteral("晚班");
+    open();
+    QString said;
+    framework::setOpenObserver([&](framework::Stdforms& shown) {
+        QTimer::singleShot(0, &shown, [&shown, &said] {
+            if (auto* text = shown.findChild<QLabel*>(QStringLiteral("message")))
+                said = text->text();
+            QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("cmdBack")),
+                              Qt::LeftButton);
+        });
+    });
+    QTest::mouseClick(form->shiftButton(), Qt::LeftButton);
+    framework::setOpenObserver({});
+    framework::unregisterForm(QStringLiteral("seekpossch"));
+    EXPECT_EQ(said, QStringLiteral("班別選擇視窗\n此畫面尚未開放使用"));
+    EXPECT_EQ(form->shiftField()->text(), QStringLiteral("晚班"));
 }
 
 TEST(Keypad, KeysActOnTheTrimmedText)

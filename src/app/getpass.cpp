@@ -1,6 +1,7 @@
 #include "app/getpass.h"
 
 #include "app/mainwindow.h"
+#include "app/messages.h"
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -30,6 +31,9 @@ using framework::tr2;
 namespace marks = core::marks;
 
 namespace {
+
+// Padding, border and the line edit's own margins around the text of the date box.
+constexpr int kDateBoxChrome = 2 * 8 + 2 * 1 + 2 * 2 + 2;
 
 const QString kAccountPath = QStringLiteral("Form1.account");
 const QString kPasswordPath = QStringLiteral("Form1.password");
@@ -184,7 +188,8 @@ void Getpass::build()
 
     auto caption = [this](const QString& text) {
         auto* l = new QLabel(text, panel_);
-        l->setMinimumWidth(64);
+        l->ensurePolished();
+        l->setMinimumWidth(qMax(64, l->sizeHint().width()));
         return l;
     };
     account_ = new framework::Stextbox(panel_);
@@ -214,10 +219,13 @@ void Getpass::build()
                                   tr2(QStringLiteral("日曆"), QStringLiteral("Calendar")), panel_);
     for (auto [button, picture] :
          {std::pair{shiftButton_, "search2.png"}, std::pair{calendarButton_, "calendar.png"}}) {
-        button->setFixedWidth(96);
         button->setMinimumHeight(44);
         if (QFileInfo::exists(jpg(QString::fromLatin1(picture))))
             button->setIcon(QIcon(jpg(QString::fromLatin1(picture))));
+        // As wide as the Chinese captions need, or as the longer English ones.
+        button->setStyleSheet(QStringLiteral("QPushButton { padding: 0 4px; }"));
+        button->ensurePolished();
+        button->setMinimumWidth(qMax(96, button->sizeHint().width()));
     }
     fields->addWidget(caption(tr2(QStringLiteral("班別"), QStringLiteral("Shift"))), 2, 0);
     fields->addWidget(shift_, 2, 1);
@@ -249,7 +257,8 @@ void Getpass::build()
         const QString name = QString::fromLatin1(k.name);
         auto* b = touchButton(name, tr2(QString::fromUtf8(k.caption), QString::fromUtf8(k.english)),
                               panel_);
-        b->setMinimumSize(64, 52);
+        b->ensurePolished();
+        b->setMinimumSize(qMax(64, b->sizeHint().width()), 52);
         const QString pressed = jpg(QString::fromLatin1(k.picture));
         if (QFileInfo::exists(pressed))
             b->setStyleSheet(
@@ -393,6 +402,11 @@ void Getpass::focusAtEnd(QLineEdit* box)
 void Getpass::showDate()
 {
     date_field_->setText(text::formatDate(date_, core::markChar(marks::date_type)));
+    // The date box cannot be typed in, so it never scrolls: it is as wide as its text
+    // (the English captions beside it take more of the row than the Chinese ones).
+    QLineEdit* box = date_field_->text1();
+    box->ensurePolished();
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(box->text()) + kDateBoxChrome);
 }
 
 void Getpass::keypad(const QString& key)
@@ -457,13 +471,13 @@ void Getpass::login()
         return;
     }
     if (r.status == core::LoginStatus::NoAccount) {
-        core::msgbox(QStringLiteral("W無此帳號,請重新輸入"));
+        core::msgbox(core::text(msg::noSuchAccount));
         account_->clear();
         focusAtEnd(account_);
         return;
     }
     if (r.status == core::LoginStatus::WrongPassword) {
-        core::msgbox(QStringLiteral("W密碼不符;請重新輸入"));
+        core::msgbox(core::text(msg::wrongPassword));
         password_->clear();
         focusAtEnd(password_);
         return;

@@ -9,8 +9,7 @@ namespace memberpos::maintenance {
 
 // A tool window stays above the form that runs the work, not above the message boxes the
 // run shows.
-StatusWindow::StatusWindow(QWidget* parent)
-    : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint)
+StatusWindow::StatusWindow(QWidget* parent) : QFrame(parent, Qt::Tool | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("displaystatus"));
     setFrameShape(QFrame::Box);

@@ -27,10 +27,11 @@ public:
     explicit Desktop(QSize screen)
     {
         // -displayfd 1: the server picks a free display and writes its number on stdout.
-        xvfb_.start(tool("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"),
-                                   QStringLiteral("-screen"), QStringLiteral("0"),
-                                   QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
-                                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        xvfb_.start(tool("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                     QStringLiteral("0"),
+                     QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()),
+                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QByteArray out;
         (void)QTest::qWaitFor(
             [&] {
@@ -49,8 +50,8 @@ public:
         // The window manager is up once it has claimed the root window.
         managed_ = QTest::qWaitFor(
             [&] {
-                return client(QStringLiteral("xprop"), {QStringLiteral("-root"),
-                                                        QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
+                return client(QStringLiteral("xprop"),
+                              {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")})
                     .contains(QLatin1String("window id"));
             },
             30000);
@@ -94,11 +95,10 @@ public:
     // empty rectangle while there is none.
     QRect window(const QString& title) const
     {
-        const QString ids = client(QStringLiteral("xdotool"),
-                                   {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                    QStringLiteral("--name"),
-                                    QLatin1Char('^') + QRegularExpression::escape(title) +
-                                        QLatin1Char('$')});
+        const QString ids = client(
+            QStringLiteral("xdotool"),
+            {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+             QLatin1Char('^') + QRegularExpression::escape(title) + QLatin1Char('$')});
         const QString id = ids.section(QLatin1Char('\n'), 0, 0).trimmed();
         if (id.isEmpty())
             return {};
@@ -224,7 +224,8 @@ TEST(Desktop, TheLoginFormLiesWhollyOnTheScreenWithItsButtonsUnderAWindowManager
                 seen.form = desktop.window(QStringLiteral("系統登入處理"));
                 if (seen.form.isEmpty())
                     return false;
-                const QImage shot = desktop.screenshot(wd.file(QString::fromStdString(name) + ".png"));
+                const QImage shot =
+                    desktop.screenshot(wd.file(QString::fromStdString(name) + ".png"));
                 seen.login = patchOf(shot, seen.form, qRgb(0x2f, 0x6f, 0xb8));
                 seen.exit = patchOf(shot, seen.form, qRgb(0xf2, 0xf2, 0xf2));
                 return seen.whole(screen);

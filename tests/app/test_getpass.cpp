@@ -230,7 +230,8 @@ TEST_F(Login, InEnglishModeMessagesAreEnglishAndEveryTextFitsItsBox)
         SCOPED_TRACE(size.width());
         open(size.width(), size.height());
         tryLogin("X1", "pw");
-        EXPECT_EQ(folder.messages->last().text, QStringLiteral("No such account, please enter it again"));
+        EXPECT_EQ(folder.messages->last().text,
+                  QStringLiteral("No such account, please enter it again"));
         tryLogin("C01", "px");
         EXPECT_EQ(folder.messages->last().text,
                   QStringLiteral("The password does not match; please enter it again"));

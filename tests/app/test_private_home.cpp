@@ -30,8 +30,8 @@ TEST(PrivateHome, TheUsersHomeAndConfigFoldersAreNotTheTests)
     EXPECT_TRUE(QFileInfo(home).isDir());
     EXPECT_FALSE(inside(home, realHome));
 
-    for (const char* name :
-         {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME", "XDG_RUNTIME_DIR"}) {
+    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME",
+                             "XDG_RUNTIME_DIR"}) {
         SCOPED_TRACE(name);
         const QString folder = qEnvironmentVariable(name);
         EXPECT_TRUE(inside(folder, home)) << folder.toStdString();
@@ -40,5 +40,6 @@ TEST(PrivateHome, TheUsersHomeAndConfigFoldersAreNotTheTests)
     // Where Qt writes its own settings file.
     const QSettings qtSettings(QSettings::UserScope, QStringLiteral("QtProject"));
     EXPECT_TRUE(inside(qtSettings.fileName(), home)) << qtSettings.fileName().toStdString();
-    EXPECT_TRUE(inside(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), home));
+    EXPECT_TRUE(
+        inside(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation), home));
 }

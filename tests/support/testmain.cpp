@@ -5,8 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <utility>
 #include <gtest/gtest.h>
+#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -26,8 +26,8 @@ int main(int argc, char** argv)
     }
     qputenv("HOME", QFile::encodeName(home.path()));
     const std::pair<const char*, const char*> folders[] = {
-        {"XDG_CONFIG_HOME", ".config"},   {"XDG_DATA_HOME", ".local/share"},
-        {"XDG_CACHE_HOME", ".cache"},     {"XDG_STATE_HOME", ".local/state"},
+        {"XDG_CONFIG_HOME", ".config"}, {"XDG_DATA_HOME", ".local/share"},
+        {"XDG_CACHE_HOME", ".cache"},   {"XDG_STATE_HOME", ".local/state"},
         {"XDG_RUNTIME_DIR", "runtime"},
     };
     for (const auto& [variable, folder] : folders) {
@@ -36,8 +36,7 @@ int main(int argc, char** argv)
         qputenv(variable, QFile::encodeName(path));
     }
     QFile::setPermissions(QDir(home.path()).filePath(QStringLiteral("runtime")),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                              QFileDevice::ExeOwner);
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

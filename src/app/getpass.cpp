@@ -1,6 +1,7 @@
 #include "app/getpass.h"
 
 #include "app/mainwindow.h"
+#include "app/messages.h"
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/messages.h"
@@ -22,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -31,6 +33,9 @@ using framework::tr2;
 namespace marks = core::marks;
 
 namespace {
+
+// Padding, border and the line edit's own margins around the text of the date box.
+constexpr int kDateBoxChrome = 2 * 8 + 2 * 1 + 2 * 2 + 2;
 
 const QString kAccountPath = QStringLiteral("Form1.account");
 const QString kPasswordPath = QStringLiteral("Form1.password");
@@ -120,6 +125,10 @@ Getpass::Getpass(int width, int height, QWidget* frame)
     pscrprg = QStringLiteral("scr_password");
     resize(width, height);
     build();
+    // A window manager gives the main window its place and size only after it is mapped
+    // (a title bar, a maximised work area): the home screen follows it then.
+    if (frame_)
+        frame_->installEventFilter(this);
 }
 
 QPushButton* Getpass::keypadKey(const QString& name) const
@@ -172,7 +181,8 @@ void Getpass::build()
 
     auto caption = [this](const QString& text) {
         auto* l = new QLabel(text, panel_);
-        l->setMinimumWidth(64);
+        l->ensurePolished();
+        l->setMinimumWidth(qMax(64, l->sizeHint().width()));
         return l;
     };
     account_ = new framework::Stextbox(panel_);
@@ -202,10 +212,13 @@ void Getpass::build()
                                   tr2(QStringLiteral("日曆"), QStringLiteral("Calendar")), panel_);
     for (auto [button, picture] :
          {std::pair{shiftButton_, "search2.png"}, std::pair{calendarButton_, "calendar.png"}}) {
-        button->setFixedWidth(96);
         button->setMinimumHeight(44);
         if (QFileInfo::exists(jpg(QString::fromLatin1(picture))))
             button->setIcon(QIcon(jpg(QString::fromLatin1(picture))));
+        // As wide as the Chinese captions need, or as the longer English ones.
+        button->setStyleSheet(QStringLiteral("QPushButton { padding: 0 4px; }"));
+        button->ensurePolished();
+        button->setMinimumWidth(qMax(96, button->sizeHint().width()));
     }
     fields->addWidget(caption(tr2(QStringLiteral("班別"), QStringLiteral("Shift"))), 2, 0);
     fields->addWidget(shift_, 2, 1);
@@ -243,7 +256,8 @@ void Getpass::build()
         const QString name = QString::fromLatin1(k.name);
         auto* b = touchButton(name, tr2(QString::fromUtf8(k.caption), QString::fromUtf8(k.english)),
                               panel_);
-        b->setMinimumSize(64, 52);
+        b->ensurePolished();
+        b->setMinimumSize(qMax(64, b->sizeHint().width()), 52);
         const QString pressed = jpg(QString::fromLatin1(k.picture));
         if (QFileInfo::exists(pressed))
             b->setStyleSheet(
@@ -301,8 +315,30 @@ void Getpass::open()
     setPcondflag(framework::kEditing);
     start();
     if (frame_)
-        move(frame_->geometry().topLeft());
+        move(homeArea().topLeft());
     focusAtEnd(account_);
+}
+
+QRect Getpass::homeArea() const
+{
+    if (!frame_)
+        return geometry();
+    // Until the window manager has acted, a maximised main window still has the size it had
+    // before; the screen's work area is what it is going to cover.
+    if (frame_->isMaximized() && !frameSettled_) {
+        if (QScreen* s = frame_->screen())
+            return s->availableGeometry();
+    }
+    return frame_->geometry();
+}
+
+void Getpass::followFrame()
+{
+    frameSettled_ = true;
+    if (frame_->isMaximized())
+        setGeometry(frame_->geometry());
+    else
+        move(frame_->geometry().topLeft());
 }
 
 QSize Getpass::frameSize() const
@@ -338,6 +374,11 @@ void Getpass::paintEvent(QPaintEvent*)
 
 bool Getpass::eventFilter(QObject* watched, QEvent* e)
 {
+    if (watched == frame_) {
+        if ((e->type() == QEvent::Move || e->type() == QEvent::Resize) && frame_->isVisible())
+            followFrame();
+        return false;
+    }
     if (e->type() == QEvent::FocusIn) {
         if (watched == account_)
             pobjname = kAccountPath;
@@ -367,6 +408,11 @@ void Getpass::focusAtEnd(QLineEdit* box)
 void Getpass::showDate()
 {
     date_field_->setText(text::formatDate(date_, core::markChar(marks::date_type)));
+    // The date box cannot be typed in, so it never scrolls: it is as wide as its text
+    // (the English captions beside it take more of the row than the Chinese ones).
+    QLineEdit* box = date_field_->text1();
+    box->ensurePolished();
+    box->setMinimumWidth(box->fontMetrics().horizontalAdvance(box->text()) + kDateBoxChrome);
 }
 
 void Getpass::keypad(const QString& key)
@@ -453,13 +499,13 @@ void Getpass::login()
         refreshWait();
     }
     if (r.status == core::LoginStatus::NoAccount) {
-        core::msgbox(QStringLiteral("W無此帳號,請重新輸入"));
+        core::msgbox(core::text(msg::noSuchAccount));
         account_->clear();
         focusAtEnd(account_);
         return;
     }
     if (r.status == core::LoginStatus::WrongPassword) {
-        core::msgbox(QStringLiteral("W密碼不符;請重新輸入"));
+        core::msgbox(core::text(msg::wrongPassword));
         password_->clear();
         focusAtEnd(password_);
         return;

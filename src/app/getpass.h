@@ -8,6 +8,7 @@
 #include "framework/stdforms.h"
 
 #include <QDate>
+#include <QRect>
 #include <QSize>
 #include <functional>
 
@@ -84,8 +85,12 @@ private:
     QSize frameSize() const;
     void centrePanel();
     qint64 refreshWait();
+    // Where the home screen lies: over the main window.
+    QRect homeArea() const;
+    void followFrame();
 
     QWidget* frame_;
+    bool frameSettled_ = false; // the main window has been placed since the login was made
     QDate date_;
     QPixmap background_;
     QFrame* panel_ = nullptr;

@@ -1,5 +1,6 @@
 #include "app/mainwindow.h"
 
+#include "app/messages.h"
 #include "core/globals.h"
 #include "core/runtime_options.h"
 #include "core/settings_catalogue.h"
@@ -135,8 +136,8 @@ QString MainWindow::caption()
     QString company = g._xtitle;
     company.remove(QLatin1Char(' '));
     company.remove(QChar(0x3000)); // a full-width blank is a blank as well
-    return QString::fromUtf8(kProgramName) + QStringLiteral("系統 公司名稱:") + company +
-           QStringLiteral("   軟體版本:V") + g._xverno.value_or(QString());
+    return core::text(msg::programName) + core::text(msg::captionCompany) + company +
+           core::text(msg::captionVersion) + g._xverno.value_or(QString());
 }
 
 QIcon MainWindow::programIcon()

@@ -46,6 +46,7 @@ void registerPlaceholderScreens()
     static constexpr Placeholder kScreens[] = {
         {"funmp", "後台管理選單", "Back-office menu"},
         {"output4", "前台收銀", "Front counter"},
+        {"seekpossch", "班別選擇視窗", "Shift picker"},
     };
     for (const auto& p : kScreens) {
         const QString name = QString::fromLatin1(p.name);

@@ -12,8 +12,9 @@ public:
     NotYetAvailable(const QString& name, const QString& title, QWidget* parent = nullptr);
 };
 
-// Registers a placeholder under "funmp" (the back-office menu) and "output4" (the front
-// counter) where no screen of that name is registered yet.
+// Registers a placeholder under "funmp" (the back-office menu), "output4" (the front
+// counter) and "seekpossch" (the login's shift picker) where no screen of that name is
+// registered yet.
 void registerPlaceholderScreens();
 
 } // namespace memberpos::app

@@ -86,8 +86,10 @@ bool Program::start()
 
     registerPlaceholderScreens();
     QSize size = screenModeSize(core::markChar(marks::screen_mode));
+    // The maximised main window has its final size only once the window manager has
+    // acted; the screen's work area is known now.
     if (size.isEmpty())
-        size = main_->size();
+        size = screen ? screen->availableGeometry().size() : main_->size();
     login_ = std::make_unique<Getpass>(size.width(), size.height(), main_.get());
     connect(login_.get(), &Getpass::programEnded, this, [this] {
         ended_ = true;

@@ -7,12 +7,14 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QWidget>
@@ -204,6 +206,7 @@ private:
         for (const auto& [b, code] : buttons)
             if (code == defaultAnswer)
                 box.setDefaultButton(static_cast<QPushButton*>(b));
+        keepTitleWhole(box, title);
         // Escape answers Cancel where the box has one, else the only button.
         for (const auto& [b, code] : buttons)
             if (code == kAnswerCancel || answers.size() == 1)
@@ -219,6 +222,20 @@ private:
     {
         QTextStream(stderr) << title << ": " << message << Qt::endl;
         return defaultAnswer;
+    }
+    // A window manager shortens a title that does not fit beside the title bar's icon and
+    // buttons ("訊… 窗"); a short text alone would make the box that narrow.
+    static void keepTitleWhole(QMessageBox& box, const QString& title)
+    {
+        auto* grid = qobject_cast<QGridLayout*>(box.layout());
+        if (!grid)
+            return;
+        QFont bold = box.font();
+        bold.setBold(true);
+        constexpr int titleBarRoom = 4 * 24 + 24; // icon, three buttons, margins
+        const int width = QFontMetrics(bold).horizontalAdvance(title) + titleBarRoom;
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
     }
     static QMessageBox::Icon iconOf(MessageKind kind)
     {

@@ -54,7 +54,8 @@ QStringList lookupWords(db::Connection& connection, const ZhuyinSlots& typed, in
         params.emplace_back(symbol.toStdString());
         joint = " AND ";
     }
-    sql += " ORDER BY " + connection.dialect().machineOrder("wdname");
+    // A word of several matching readings (中 of ㄓㄨㄥ and ㄓㄨㄥˋ) is one candidate.
+    sql += " GROUP BY wdname ORDER BY " + connection.dialect().machineOrder("wdname");
     if (limit > 0)
         sql += " LIMIT " + std::to_string(limit);
     QStringList words;

@@ -47,7 +47,7 @@ private:
 
 // The words of `wordset` whose field s<n> begins with the symbol of slot n for every
 // filled slot (empty slots impose nothing), in MACHINE order of `wdname`, trimmed; a word
-// with several matching readings is listed once per reading. `limit` 0 lists them all.
+// with several matching readings is listed once. `limit` 0 lists them all.
 // Throws db::DbError when the table cannot be read.
 QStringList lookupWords(db::Connection& connection, const ZhuyinSlots& typed, int limit = 0);
 

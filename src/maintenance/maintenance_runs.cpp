@@ -1,5 +1,6 @@
 #include "maintenance/maintenance_runs.h"
 
+#include "core/messages.h"
 #include "core/msgbox.h"
 #include "database/creation_programs.h"
 #include "database/databases.h"
@@ -385,7 +386,8 @@ RunOutcome MaintenanceRunner::maintain(const QString& controlText)
                 tx.commit();
             }
             for (const std::string& t : list.tables) {
-                status_.displayStatus("Reindexing " + t + "...");
+                status_.displayStatus(
+                    core::text(msg::reindexing).arg(QString::fromStdString(t)).toStdString());
                 if (connection_.tableExists(lower(t))) {
                     const std::string name = d.qualifiedName(list.database, lower(t));
                     connection_.exec(connection_.engine() == db::Engine::Sqlite

@@ -13,4 +13,7 @@ inline constexpr Message structureUpdateUndone{
     "WThe structure update failed; no database was changed (the former data is also kept in "
     "bak): "};
 
+// The status window while a table's indexes are rebuilt. %1 is the table.
+inline constexpr Message reindexing{"資料表 %1 索引重建中...", "Reindexing %1..."};
+
 } // namespace memberpos::maintenance::msg

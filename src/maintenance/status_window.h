@@ -1,6 +1,7 @@
 #pragma once
 // The status window of the long runs: one line of text that replaces the previous one,
-// shown without waiting for the user, on top of the form that runs the work.
+// shown without waiting for the user, on top of the form that runs the work. It steps
+// aside while a message box is up and comes back with the next text.
 #include "platform/db/creation.h"
 
 #include <QFrame>
@@ -20,6 +21,10 @@ public:
     QString text() const;
     // Every text shown since the window was made, in order.
     const QStringList& history() const { return history_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     QLabel* label_;

@@ -1,4 +1,5 @@
 #include "app/getpass.h"
+#include "app/placeholders.h"
 
 #include "app_fixture.h"
 #include "core/oplog.h"
@@ -8,6 +9,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -285,6 +287,65 @@ TEST_F(Login, ShiftAndBusinessDateGoIntoTheLogin)
     EXPECT_EQ(globals()._xtoday, QDate(2024, 1, 5));
     EXPECT_EQ(globals()._xtodayudf, QDate(2024, 1, 5));
     EXPECT_EQ(globals()._xschno, QStringLiteral("早班"));
+}
+
+TEST_F(Login, TheShiftPickerNotBuiltYetSaysSoAndLeavesTheShift)
+{
+    app::registerPlaceholderScreens();
+    globals()._xschno = QStringLiteral("晚班");
+    open();
+    QString said;
+    framework::setOpenObserver([&](framework::Stdforms& shown) {
+        QTimer::singleShot(0, &shown, [&shown, &said] {
+            if (auto* text = shown.findChild<QLabel*>(QStringLiteral("message")))
+                said = text->text();
+            QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("cmdBack")),
+                              Qt::LeftButton);
+        });
+    });
+    QTest::mouseClick(form->shiftButton(), Qt::LeftButton);
+    framework::setOpenObserver({});
+    framework::unregisterForm(QStringLiteral("seekpossch"));
+    EXPECT_EQ(said, QStringLiteral("班別選擇視窗\n此畫面尚未開放使用"));
+    EXPECT_EQ(form->shiftField()->text(), QStringLiteral("晚班"));
+}
+
+TEST_F(Login, InEnglishModeMessagesAreEnglishAndEveryTextFitsItsBox)
+{
+    core::setMark(marks::english_ui, QStringLiteral("!"));
+    core::setMark(marks::login_business_date, QStringLiteral("1"));
+    folder.addAccount("C01", "pw", 0);
+    for (const QSize size : {QSize(1366, 768), QSize(1024, 768)}) {
+        SCOPED_TRACE(size.width());
+        open(size.width(), size.height());
+        tryLogin("X1", "pw");
+        EXPECT_EQ(folder.messages->last().text,
+                  QStringLiteral("No such account, please enter it again"));
+        tryLogin("C01", "px");
+        EXPECT_EQ(folder.messages->last().text,
+                  QStringLiteral("The password does not match; please enter it again"));
+
+        // The date box shows its whole text: the text, the box's padding (8), border (1)
+        // and the line edit's own margin (2) on either side.
+        QLineEdit* date = form->dateField()->text1();
+        EXPECT_GE(date->width(), date->fontMetrics().horizontalAdvance(date->text()) + 22)
+            << date->text().toStdString() << " in " << date->width();
+        // Buttons: the text inside their border (1).
+        for (QPushButton* b : form->panel()->findChildren<QPushButton*>()) {
+            if (b->isVisible()) {
+                EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 2)
+                    << b->text().toStdString() << " in " << b->width();
+            }
+        }
+        for (QLabel* l : form->panel()->findChildren<QLabel*>()) {
+            if (l->isVisible() && !l->text().isEmpty()) {
+                EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()))
+                    << l->text().toStdString() << " in " << l->width();
+            }
+        }
+    }
+    framework::takeShots(form.get(), QStringLiteral("getpass-english"));
+    core::setMark(marks::english_ui, QStringLiteral("0"));
 }
 
 TEST(Keypad, KeysActOnTheTrimmedText)

@@ -62,6 +62,11 @@ TEST(MainWindow, CaptionFrameAndSizeFollowTheSettings)
     g._xverno = QStringLiteral("06.00.0214");
     EXPECT_EQ(MainWindow::caption(),
               QStringLiteral("岱禾會員點數儲值系統 公司名稱:岱禾美容中心   軟體版本:V06.00.0214"));
+    core::setMark(marks::english_ui, QStringLiteral("!"));
+    EXPECT_EQ(MainWindow::caption(),
+              QStringLiteral("Korvane Member Points and Stored Value System  "
+                             "Company:岱禾美容中心   Version:V06.00.0214"));
+    core::setMark(marks::english_ui, QStringLiteral("0"));
 
     struct Case {
         const char* windowed;

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -117,8 +118,9 @@ TEST(Program, ScreensNotInTheProgramYetSaySo)
     ASSERT_TRUE(program.start());
     EXPECT_EQ(program.callerId(), nullptr) << "no caller-ID box with invoices on";
     EXPECT_NE(program.camera(), nullptr);
-    // screen_mode '0': the login takes the main window's own size.
-    EXPECT_EQ(program.login()->size(), program.mainWindow()->size());
+    // screen_mode '0': the login covers the screen's work area, which the maximised main
+    // window gets once a window manager has placed it.
+    EXPECT_EQ(program.login()->size(), program.mainWindow()->screen()->availableGeometry().size());
 
     QString said;
     framework::setOpenObserver([&](framework::Stdforms& form) {

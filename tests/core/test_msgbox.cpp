@@ -207,6 +207,35 @@ TEST_F(Messages, DefaultNoQuestionAnswersNoToEnter)
     setMessageHandler(std::move(previous));
 }
 
+// A window manager shortens a title that does not fit beside its title bar's icon and
+// buttons ("訊… 窗"): a box with a short text is made wide enough for its whole title.
+TEST_F(Messages, QtBoxIsWideEnoughForItsTitle)
+{
+    auto previous = setMessageHandler(makeQtMessageHandler());
+    for (bool inEnglish : {false, true}) {
+        if (inEnglish)
+            english();
+        for (const char* text : {"S完成", "WOK", "Y是?"}) {
+            SCOPED_TRACE(text);
+            int width = 0, needed = 0;
+            QTimer::singleShot(0, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                ASSERT_NE(box, nullptr);
+                QFont bold = box->font();
+                bold.setBold(true);
+                // The title, the icon and three buttons of the title bar (20 each) and its
+                // margins.
+                needed = QFontMetrics(bold).horizontalAdvance(box->windowTitle()) + 4 * 20 + 16;
+                width = box->width();
+                box->buttons().first()->click();
+            });
+            msgbox(QString::fromUtf8(text));
+            EXPECT_GE(width, needed);
+        }
+    }
+    setMessageHandler(std::move(previous));
+}
+
 TEST_F(Messages, QtWaitWindowStaysUntilAKeyAndTheVanishingOneReturnsAtOnce)
 {
     auto previous = setMessageHandler(makeQtMessageHandler());

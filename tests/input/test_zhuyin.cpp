@@ -47,17 +47,19 @@ void expectLookups(db::Connection& c)
         QStringList words;
     };
     const Case cases[] = {
-        {"the first symbol matches every reading that begins with it, in Big5 order",
+        {"the first symbol matches every reading that begins with it, in Big5 order, each word "
+         "once",
          typed({"ㄇ"}),
          0,
-         {"木", "毛", "民", "米", "馬", "麻", "嗎", "嗎", "媽", "嘛", "罵", "螞", "貓"}},
+         {"木", "毛", "民", "米", "馬", "麻", "嗎", "媽", "嘛", "罵", "螞", "貓"}},
         {"the first five of them", typed({"ㄇ"}), 5, {"木", "毛", "民", "米", "馬"}},
         {"two symbols: s1 and s2 begin with them, whatever s3",
          typed({"ㄇ", "ㄚ"}),
          0,
-         {"馬", "麻", "嗎", "嗎", "媽", "嘛", "罵", "螞"}},
+         {"馬", "麻", "嗎", "媽", "嘛", "罵", "螞"}},
         {"a tone narrows the reading", typed({"ㄇ", "ㄚ", "ˇ"}), 0, {"馬", "嗎", "螞"}},
         {"four slots", typed({"ㄇ", "ㄧ", "ㄣ", "ˊ"}), 0, {"民"}},
+        {"the limit counts words, not readings", typed({"ㄇ", "ㄚ"}), 4, {"馬", "麻", "嗎", "媽"}},
         {"no reading begins so", typed({"ㄅ", "ㄠ"}), 0, {}},
         {"a symbol no reading has", typed({"ㄈ"}), 0, {}},
     };

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <unistd.h>
+#include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <utility>
 
 int main(int argc, char** argv)
 {
@@ -13,16 +15,28 @@ int main(int argc, char** argv)
     // Tests find their fixtures under the source tree wherever ctest runs them.
     if (qEnvironmentVariableIsEmpty("MEMBERPOS_SOURCE_DIR"))
         qputenv("MEMBERPOS_SOURCE_DIR", MEMBERPOS_SOURCE_ROOT);
-    // A private runtime folder keeps Qt quiet on machines without a desktop session.
-    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
-        const QByteArray dir = QDir::tempPath().toUtf8() + "/memberpos-runtime-" +
-                               QByteArray::number(qint64(::getuid()));
-        QDir().mkpath(QString::fromUtf8(dir));
-        QFile::setPermissions(QString::fromUtf8(dir), QFileDevice::ReadOwner |
-                                                          QFileDevice::WriteOwner |
-                                                          QFileDevice::ExeOwner);
-        qputenv("XDG_RUNTIME_DIR", dir);
+    // A home of its own for every test program, with its XDG folders made: Qt's settings
+    // file (the file dialog's history), the installation key and whatever a library keeps
+    // for the user land there, never in the home of the user who runs the tests. The
+    // runtime folder, private as Qt wants it, also keeps Qt quiet without a desktop session.
+    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/memberpos-home-XXXXXX"));
+    if (!home.isValid()) {
+        std::fprintf(stderr, "cannot make a home folder for the tests\n");
+        return 1;
     }
+    qputenv("HOME", QFile::encodeName(home.path()));
+    const std::pair<const char*, const char*> folders[] = {
+        {"XDG_CONFIG_HOME", ".config"}, {"XDG_DATA_HOME", ".local/share"},
+        {"XDG_CACHE_HOME", ".cache"},   {"XDG_STATE_HOME", ".local/state"},
+        {"XDG_RUNTIME_DIR", "runtime"},
+    };
+    for (const auto& [variable, folder] : folders) {
+        const QString path = QDir(home.path()).filePath(QString::fromLatin1(folder));
+        QDir().mkpath(path);
+        qputenv(variable, QFile::encodeName(path));
+    }
+    QFile::setPermissions(QDir(home.path()).filePath(QStringLiteral("runtime")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -6,6 +6,31 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "support/testsupport.h"
+
+namespace {
+
+// Events are delivered inside the error boundary the tests of forms install, as the
+// program delivers them inside its own.
+class TestApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const memberpos::test::UncaughtHandler handler = memberpos::test::uncaughtHandler();
+        if (!handler)
+            return QApplication::notify(receiver, event);
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            handler(receiver);
+            return false;
+        }
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -23,7 +48,7 @@ int main(int argc, char** argv)
                                                           QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", dir);
     }
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

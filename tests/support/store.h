@@ -8,7 +8,10 @@
 #include "platform/db/creation.h"
 #include "platform/db/postgres_engine.h"
 #include "platform/db/schema.h"
+#include "platform/db/session.h"
 #include "support/testsupport.h"
+
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
@@ -29,26 +32,42 @@ inline void resetSettings(const QString& workdir = {})
         core::setWorkDir(workdir);
 }
 
+// The settings of a store in `work` on `engine`; on the server its schemas are named
+// after `prefix` and this test process alone.
+inline db::StoreConfig testStoreConfig(const TempWorkdir& work, db::Engine engine,
+                                       const std::string& prefix = "t")
+{
+    db::StoreConfig config;
+    config.workDir = work.stdPath();
+    config.dataDir = work.stdPath() + "/data";
+    if (engine == db::Engine::Postgres) {
+        config.engine = db::Engine::Postgres;
+        config.pgConninfo = testPgConninfo().value_or(std::string());
+        config.schemaPrefix = uniqueName(prefix) + "_";
+    }
+    return config;
+}
+
+// Removes what a test store left on the server.
+inline void dropTestStore(const db::StoreConfig& config)
+{
+    if (config.engine == db::Engine::Postgres && !config.schemaPrefix.empty())
+        db::dropPostgresStore(config);
+}
+
 class TestStore {
 public:
     // The folder and the store's settings; nothing is opened yet. `prefix` names the
     // server schemas of the store.
     explicit TestStore(db::Engine engine = db::Engine::Sqlite, const std::string& prefix = "t")
+        : config(testStoreConfig(work, engine, prefix))
     {
-        config.workDir = work.stdPath();
-        config.dataDir = work.stdPath() + "/data";
-        if (engine == db::Engine::Postgres) {
-            config.engine = db::Engine::Postgres;
-            config.pgConninfo = testPgConninfo().value_or(std::string());
-            config.schemaPrefix = uniqueName(prefix) + "_";
-        }
     }
     ~TestStore()
     {
         if (processConnection_)
             db::setDefaultConnection(nullptr);
-        if (config.engine == db::Engine::Postgres && !config.schemaPrefix.empty())
-            db::dropPostgresStore(config);
+        dropTestStore(config);
     }
     TestStore(const TestStore&) = delete;
     TestStore& operator=(const TestStore&) = delete;
@@ -104,4 +123,43 @@ private:
     bool processConnection_ = false;
 };
 
+// A suite run on each engine (MEMBERPOS_BOTH_ENGINES): a fresh folder and store per test,
+// and a connection to it.
+class StoreTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::Postgres)
+            MEMBERPOS_REQUIRE_PG();
+        config = testStoreConfig(work, GetParam());
+        conn = db::openStore(config);
+    }
+
+    void TearDown() override
+    {
+        conn.reset();
+        dropTestStore(config);
+    }
+
+    // A second connection to the same store (another process or workstation).
+    std::unique_ptr<db::Connection> openAgain() const { return db::openStore(config); }
+
+    TempWorkdir work;
+    db::StoreConfig config;
+    std::unique_ptr<db::Connection> conn;
+};
+
+inline std::string engineName(const ::testing::TestParamInfo<db::Engine>& info)
+{
+    return info.param == db::Engine::Sqlite ? "Sqlite" : "Postgres";
+}
+
 } // namespace memberpos::test
+
+// Runs every test of a suite parameterised by the engine on the embedded store and on the
+// shared store (the latter skipped, or failed under scripts/test, without a server).
+#define MEMBERPOS_BOTH_ENGINES(Suite)                                                              \
+    INSTANTIATE_TEST_SUITE_P(                                                                      \
+        Engines, Suite,                                                                            \
+        ::testing::Values(memberpos::db::Engine::Sqlite, memberpos::db::Engine::Postgres),         \
+        memberpos::test::engineName)

@@ -55,6 +55,23 @@ inline void dropTestStore(const db::StoreConfig& config)
         db::dropPostgresStore(config);
 }
 
+// One column of a query, as texts (numbers as they print).
+inline std::vector<std::string> columnTexts(db::Connection& conn, const std::string& sql)
+{
+    std::vector<std::string> out;
+    auto cur = conn.query(sql);
+    while (cur->next()) {
+        const db::Value v = cur->value(0);
+        if (const auto* d = std::get_if<text::Decimal>(&v))
+            out.push_back(d->toString());
+        else if (const auto* i = std::get_if<std::int64_t>(&v))
+            out.push_back(std::to_string(*i));
+        else
+            out.push_back(db::asText(v));
+    }
+    return out;
+}
+
 class TestStore {
 public:
     // The folder and the store's settings; nothing is opened yet. `prefix` names the
@@ -98,21 +115,7 @@ public:
     }
 
     // One column of a query on `conn`, as texts (numbers as they print).
-    std::vector<std::string> column(const std::string& sql) const
-    {
-        std::vector<std::string> out;
-        auto cur = conn->query(sql);
-        while (cur->next()) {
-            const db::Value v = cur->value(0);
-            if (const auto* d = std::get_if<text::Decimal>(&v))
-                out.push_back(d->toString());
-            else if (const auto* i = std::get_if<std::int64_t>(&v))
-                out.push_back(std::to_string(*i));
-            else
-                out.push_back(db::asText(v));
-        }
-        return out;
-    }
+    std::vector<std::string> column(const std::string& sql) const { return columnTexts(*conn, sql); }
 
     TempWorkdir work;
     db::StoreConfig config;

@@ -2,6 +2,7 @@
 // folder.
 #include "app/program.h"
 #include "framework/eprint.h"
+#include "framework/errorboundary.h"
 #include "framework/kvpreview.h"
 #include "framework/reportrun.h"
 #include "input/register.h"
@@ -11,7 +12,9 @@
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // Every event runs inside the error boundary: an error under a click becomes the
+    // system's message and the form stays usable.
+    memberpos::framework::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("memberpos"));
     memberpos::input::registerInputForms();
     memberpos::maintenance::registerMaintenanceForms();

@@ -1,5 +1,6 @@
 #include "framework/cmdmenu.h"
 
+#include "framework/fieldbinder.h"
 #include "framework/lookupfields.h"
 
 #include "core/msgbox.h"
@@ -144,7 +145,7 @@ Cmdmenu::Cmdmenu(QWidget* parent) : QWidget(parent)
         {&Cmdmenu::savebtn,
          {"savebtn", "kvsave.bmp", QStyle::SP_DialogSaveButton, 0, "存檔", "Save", 'S', "存檔",
           "Save data"},
-         &Cmdmenu::saveClick},
+         &Cmdmenu::saveButtonClick},
         {&Cmdmenu::abortbtn,
          {"abortbtn", "kvundo.bmp", QStyle::SP_BrowserReload, 0, "還原", "Undo", 'U', "放棄",
           "abort data"},
@@ -298,21 +299,48 @@ Stdforms* Cmdmenu::form() const
     return formOf(this);
 }
 
+QString Cmdmenu::masterName() const
+{
+    Stdforms* f = form();
+    return f && f->views().declared() ? f->views().master : ptablename;
+}
+
+QString Cmdmenu::itemName(int index) const
+{
+    if (index < 0 || index >= int(pitemtables.size()))
+        return {};
+    Stdforms* f = form();
+    if (f && f->views().declared())
+        return index < f->views().lines.size() ? f->views().lines.at(index) : QString();
+    return pitemtables[std::size_t(index)].trimmed();
+}
+
+QString Cmdmenu::mainField() const
+{
+    Stdforms* f = form();
+    return f && f->views().declared() ? f->views().key : pmainfield;
+}
+
+bool Cmdmenu::detailMode() const
+{
+    Stdforms* f = form();
+    return f && f->views().declared() ? !f->views().lines.isEmpty() : potom;
+}
+
 db::View* Cmdmenu::masterView() const
 {
     Stdforms* f = form();
-    if (!f || ptablename.trimmed().isEmpty())
+    const QString name = masterName();
+    if (!f || name.trimmed().isEmpty())
         return nullptr;
-    return f->session().get<db::View>(aliasOf(ptablename));
+    return f->session().get<db::View>(aliasOf(name));
 }
 
 db::View* Cmdmenu::detailView(int index) const
 {
     Stdforms* f = form();
-    if (!f || index < 0 || index >= int(pitemtables.size()))
-        return nullptr;
-    const QString& name = pitemtables[std::size_t(index)];
-    if (name.trimmed().isEmpty())
+    const QString name = itemName(index);
+    if (!f || name.isEmpty())
         return nullptr;
     return f->session().get<db::View>(aliasOf(name));
 }
@@ -320,7 +348,7 @@ db::View* Cmdmenu::detailView(int index) const
 std::vector<db::View*> Cmdmenu::openDetails() const
 {
     std::vector<db::View*> out;
-    if (!potom)
+    if (!detailMode())
         return out;
     for (int i = 0; i < int(pitemtables.size()); ++i)
         if (db::View* v = detailView(i))
@@ -336,9 +364,25 @@ Fpointer* Cmdmenu::navigator() const
 
 void Cmdmenu::refreshForm()
 {
+    if (Stdforms* f = form())
+        f->binder().show();
     emit refreshRequested();
     if (Stdforms* f = form())
         f->update();
+}
+
+void Cmdmenu::recover()
+{
+    Stdforms* f = form();
+    if (!f)
+        return;
+    if (f->isEditable()) {
+        editingSet();
+        if (Fpointer* nav = navigator())
+            nav->setAllEnabled(false);
+    } else {
+        browseSet();
+    }
 }
 
 void Cmdmenu::focusKeyInput()
@@ -415,12 +459,7 @@ void Cmdmenu::newClick()
     if (!f || !master)
         return;
     recordPosition();
-    try {
-        master->append();
-    } catch (const db::DbError& e) {
-        core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
-        return;
-    }
+    master->append();
     f->setPcondflag(kAdding);
     f->pnewflag = true;
     f->pupdmode = true;
@@ -478,7 +517,7 @@ void Cmdmenu::delClick()
     if (go) {
         const int pos = master->position();
         const bool wasLast = master->isLast();
-        const int keyField = master->fieldIndex(aliasOf(pmainfield));
+        const int keyField = master->fieldIndex(aliasOf(mainField()));
         const db::Value nextKey =
             !wasLast && keyField >= 0 ? master->valueAt(pos + 1, keyField) : db::Value{};
         const std::vector<db::View*> details = openDetails();
@@ -516,13 +555,13 @@ void Cmdmenu::delClick()
                 d->requery();
         } else {
             if (wasLast) {
-                if (potom)
+                if (detailMode())
                     master->requery();
                 master->last();
                 onoffpor({QStringLiteral("T1"), QStringLiteral("B1"), QStringLiteral("N0"),
                           QStringLiteral("E0")});
             } else {
-                if (potom) {
+                if (detailMode()) {
                     master->requery();
                     const int at = locateRow(*master, keyField, nextKey);
                     if (at >= 0)
@@ -541,6 +580,14 @@ void Cmdmenu::delClick()
     f->setPcondflag(kBrowsing);
 }
 
+void Cmdmenu::saveButtonClick()
+{
+    // A form's own save sees in the buffers what its controls hold.
+    if (Stdforms* f = form())
+        f->binder().write();
+    saveClick();
+}
+
 void Cmdmenu::saveClick()
 {
     // The field being typed in is checked first: a save by F3 or by a button that
@@ -551,12 +598,16 @@ void Cmdmenu::saveClick()
     db::View* master = masterView();
     if (!f || !master)
         return;
+    // What the controls hold goes into the buffers first, a field still being typed in
+    // included.
+    f->binder().write();
     db::Connection& c = master->connection();
     QString flags(11, QLatin1Char('1'));
     QString note;
     // Header and lines replace a stored row only where the form appended it; a single
     // table is written strictly by what was read.
-    const db::CommitMode mode = potom ? db::CommitMode::ForceAdded : db::CommitMode::Checked;
+    const bool detail = detailMode();
+    const db::CommitMode mode = detail ? db::CommitMode::ForceAdded : db::CommitMode::Checked;
     bool ok = true;
     {
         db::SaveTransaction save(c);
@@ -578,9 +629,9 @@ void Cmdmenu::saveClick()
             }
         };
         attempt(master, 0);
-        if (potom)
+        if (detail)
             for (int i = 0; i < int(pitemtables.size()); ++i)
-                if (!pitemtables[std::size_t(i)].trimmed().isEmpty())
+                if (!itemName(i).isEmpty())
                     attempt(detailView(i), i + 1);
         ok = !flags.contains(QLatin1Char('0'));
         if (ok) {

@@ -118,6 +118,17 @@ public:
     db::View* detailView(int index) const; // 0 .. 9, nullptr when blank or not open
     Fpointer* navigator() const;
 
+    // What the toolbar works on: the form's declared views when it declares them, else
+    // the properties above.
+    QString masterName() const;
+    QString itemName(int index) const; // 0 .. 9, empty when blank
+    QString mainField() const;
+    bool detailMode() const; // master-detail (`potom`)
+
+    // Back to a set the user can go on from after an action broke off: the editing set
+    // while the form adds or edits, else the browse set.
+    virtual void recover();
+
 signals:
     // The form redraws its controls from the current rows.
     void refreshRequested();
@@ -134,6 +145,8 @@ protected:
 
 private:
     void init();
+    // 存檔's button (and F3): the controls written to the buffers, then saveClick().
+    void saveButtonClick();
     // 查詢 and 列印: the form back to browsing, the toolbar off while the hook (the form's
     // own when it overrides it) runs, then the browse set again.
     void runWhileBusy(void (Cmdmenu::*hook)());

@@ -4,6 +4,7 @@
 #include "core/settings_catalogue.h"
 #include "database/st_rules.h"
 #include "framework/classlib_more.h"
+#include "framework/fieldbinder.h"
 #include "framework/stdforms.h"
 #include "platform/text/rocdate.h"
 
@@ -525,6 +526,10 @@ void Xbrowse::syncToView()
 void Xbrowse::entered()
 {
     attachForm();
+    // The header's controls were left for the lines: what they hold is the header's
+    // before a line takes its key from it.
+    if (form_)
+        form_->binder().write();
     db::View* v = view();
     if (!v)
         return;

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "framework/fieldbinder.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -212,12 +213,46 @@ Stdforms* Fpointer::form() const
     return formOf(this);
 }
 
+QString Fpointer::masterName() const
+{
+    Stdforms* f = form();
+    return (f && f->views().declared() ? f->views().master : ptablename).trimmed();
+}
+
+QString Fpointer::mainKey() const
+{
+    Stdforms* f = form();
+    return (f && f->views().declared() ? f->views().key : pmainkey).trimmed();
+}
+
+bool Fpointer::requeriesBeforeMove() const
+{
+    Stdforms* f = form();
+    if (!f || !f->views().declared())
+        return pviewdbf;
+    return f->session().connection().view(masterName().toLower().toStdString()) != nullptr;
+}
+
+QStringList Fpointer::itemNames() const
+{
+    Stdforms* f = form();
+    if (f && f->views().declared())
+        return f->views().lines;
+    QStringList out;
+    if (potom)
+        for (const QString& name : pitemtables)
+            if (!name.trimmed().isEmpty())
+                out.append(name.trimmed());
+    return out;
+}
+
 db::View* Fpointer::masterView() const
 {
     Stdforms* f = form();
-    if (!f || ptablename.trimmed().isEmpty())
+    const QString name = masterName();
+    if (!f || name.isEmpty())
         return nullptr;
-    return f->session().get<db::View>(ptablename.trimmed().toLower().toStdString());
+    return f->session().get<db::View>(name.toLower().toStdString());
 }
 
 void Fpointer::onoffbtn(int mode)
@@ -266,7 +301,7 @@ void showEndBox(const QString& chinese, const QString& english)
 
 Fpointer::Reentry Fpointer::reenterByKey(db::View& master)
 {
-    const std::string key = pmainkey.trimmed().toLower().toStdString();
+    const std::string key = mainKey().toLower().toStdString();
     const int field = master.fieldIndex(key);
     const bool hadRow = master.hasRow();
     db::Value remembered = field >= 0 ? master.value(field) : db::Value{std::string()};
@@ -304,18 +339,13 @@ Fpointer::Reentry Fpointer::reenterByKey(db::View& master)
 
 void Fpointer::detailStep()
 {
-    if (!potom)
-        return;
     Stdforms* f = form();
     if (!f)
         return;
     std::vector<db::View*> details;
-    for (const QString& name : pitemtables) {
-        if (name.trimmed().isEmpty())
-            continue;
-        if (auto* v = f->session().get<db::View>(name.trimmed().toLower().toStdString()))
+    for (const QString& name : itemNames())
+        if (auto* v = f->session().get<db::View>(name.toLower().toStdString()))
             details.push_back(v);
-    }
     // Re-running a view leaves it on its first row.
     for (db::View* v : details)
         v->requery();
@@ -323,6 +353,8 @@ void Fpointer::detailStep()
 
 void Fpointer::finishMove()
 {
+    if (Stdforms* f = form())
+        f->binder().show();
     emit refreshRequested();
     if (Stdforms* f = form())
         f->update();
@@ -333,7 +365,7 @@ void Fpointer::topClick()
     db::View* master = masterView();
     if (!master)
         return;
-    if (pviewdbf)
+    if (requeriesBeforeMove())
         master->requery();
     if (!master->first()) {
         core::msgbox(
@@ -350,7 +382,7 @@ void Fpointer::endClick()
     db::View* master = masterView();
     if (!master)
         return;
-    if (pviewdbf)
+    if (requeriesBeforeMove())
         master->requery();
     if (!master->last()) {
         core::msgbox(
@@ -368,7 +400,7 @@ void Fpointer::backClick()
     if (!master)
         return;
     int at = master->position();
-    if (pviewdbf && !pmainkey.trimmed().isEmpty()) {
+    if (requeriesBeforeMove() && !mainKey().isEmpty()) {
         reenterByKey(*master);
         at = reentryRow_;
     }
@@ -402,7 +434,7 @@ void Fpointer::nextClick()
         return;
     int at = master->position();
     Reentry reentry = Reentry::SameRow;
-    if (pviewdbf && !pmainkey.trimmed().isEmpty()) {
+    if (requeriesBeforeMove() && !mainKey().isEmpty()) {
         reentry = reenterByKey(*master);
         at = reentryRow_;
     }

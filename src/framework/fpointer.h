@@ -5,6 +5,7 @@
 // Moves are offered only while the form is browsing; the record toolbar disables the
 // navigator while a document is being added or edited.
 #include <QString>
+#include <QStringList>
 #include <QStyle>
 #include <QToolButton>
 #include <QWidget>
@@ -123,6 +124,14 @@ public:
     virtual void browClick() {}
 
     db::View* masterView() const;
+
+    // What the navigator works on: the form's declared views when it declares them (a
+    // view of the schema is read again before each move, a buffered table is not), else
+    // the properties above.
+    QString masterName() const;
+    QString mainKey() const;
+    bool requeriesBeforeMove() const; // `pviewdbf`
+    QStringList itemNames() const;    // `potom` and the line views
 
 signals:
     // After a move: the form redraws its controls from the current rows.

@@ -193,72 +193,37 @@ private:
 
 // --- the labelled input field -----------------------------------------------------------
 
-#define MEMBERPOS_PHRASE_PROPERTIES                                                                \
-    Q_PROPERTY(bool penablephrase READ penablephrase WRITE setPenablephrase)                       \
+// clang-format off
+// A getter and a setter of a property the control keeps in its settings struct `P`.
+#define MEMBERPOS_PROPS_ACCESSOR(Type, name, setter, P)                                            \
+    Type name() const { return (P).name; }                                                         \
+    void setter(const Type& v) { (P).name = v; }
+
+// What the phrase pick and the look-ups share: the picker form and where it is placed.
+#define MEMBERPOS_PICKER_PROPERTIES                                                                \
     Q_PROPERTY(QString pshowform READ pshowform WRITE setPshowform)                                \
-    Q_PROPERTY(QString plookform READ plookform WRITE setPlookform)                                \
     Q_PROPERTY(int pshowrow READ pshowrow WRITE setPshowrow)                                       \
-    Q_PROPERTY(int pshowcol READ pshowcol WRITE setPshowcol)                                       \
+    Q_PROPERTY(int pshowcol READ pshowcol WRITE setPshowcol)
+#define MEMBERPOS_PICKER_ACCESSORS(P)                                                              \
+    MEMBERPOS_PROPS_ACCESSOR(QString, pshowform, setPshowform, P)                                  \
+    MEMBERPOS_PROPS_ACCESSOR(int, pshowrow, setPshowrow, P)                                        \
+    MEMBERPOS_PROPS_ACCESSOR(int, pshowcol, setPshowcol, P)
+
+#define MEMBERPOS_PHRASE_PROPERTIES                                                                \
+    MEMBERPOS_PICKER_PROPERTIES                                                                    \
+    Q_PROPERTY(bool penablephrase READ penablephrase WRITE setPenablephrase)                       \
+    Q_PROPERTY(QString plookform READ plookform WRITE setPlookform)                                \
     Q_PROPERTY(bool psqlquery READ psqlquery WRITE setPsqlquery)                                   \
     Q_PROPERTY(QString pphrasetable READ pphrasetable WRITE setPphrasetable)
 
 #define MEMBERPOS_PHRASE_ACCESSORS(P)                                                              \
-    bool penablephrase() const                                                                     \
-    {                                                                                              \
-        return (P).penablephrase;                                                                  \
-    }                                                                                              \
-    void setPenablephrase(bool v)                                                                  \
-    {                                                                                              \
-        (P).penablephrase = v;                                                                     \
-    }                                                                                              \
-    QString pshowform() const                                                                      \
-    {                                                                                              \
-        return (P).pshowform;                                                                      \
-    }                                                                                              \
-    void setPshowform(const QString& v)                                                            \
-    {                                                                                              \
-        (P).pshowform = v;                                                                         \
-    }                                                                                              \
-    QString plookform() const                                                                      \
-    {                                                                                              \
-        return (P).plookform;                                                                      \
-    }                                                                                              \
-    void setPlookform(const QString& v)                                                            \
-    {                                                                                              \
-        (P).plookform = v;                                                                         \
-    }                                                                                              \
-    int pshowrow() const                                                                           \
-    {                                                                                              \
-        return (P).pshowrow;                                                                       \
-    }                                                                                              \
-    void setPshowrow(int v)                                                                        \
-    {                                                                                              \
-        (P).pshowrow = v;                                                                          \
-    }                                                                                              \
-    int pshowcol() const                                                                           \
-    {                                                                                              \
-        return (P).pshowcol;                                                                       \
-    }                                                                                              \
-    void setPshowcol(int v)                                                                        \
-    {                                                                                              \
-        (P).pshowcol = v;                                                                          \
-    }                                                                                              \
-    bool psqlquery() const                                                                         \
-    {                                                                                              \
-        return (P).psqlquery;                                                                      \
-    }                                                                                              \
-    void setPsqlquery(bool v)                                                                      \
-    {                                                                                              \
-        (P).psqlquery = v;                                                                         \
-    }                                                                                              \
-    QString pphrasetable() const                                                                   \
-    {                                                                                              \
-        return (P).pphrasetable;                                                                   \
-    }                                                                                              \
-    void setPphrasetable(const QString& v)                                                         \
-    {                                                                                              \
-        (P).pphrasetable = v;                                                                      \
-    }
+    MEMBERPOS_PICKER_ACCESSORS(P)                                                                  \
+    MEMBERPOS_PROPS_ACCESSOR(bool, penablephrase, setPenablephrase, P)                             \
+    MEMBERPOS_PROPS_ACCESSOR(QString, plookform, setPlookform, P)                                  \
+    MEMBERPOS_PROPS_ACCESSOR(bool, psqlquery, setPsqlquery, P)                                     \
+    MEMBERPOS_PROPS_ACCESSOR(QString, pphrasetable, setPphrasetable, P)
+
+// clang-format on
 
 class Getkey;
 

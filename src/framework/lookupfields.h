@@ -128,87 +128,24 @@ private:
 // True when there is nothing to check or the check accepts.
 bool checkFocusedLookup();
 
+// clang-format off
 #define MEMBERPOS_LOOKUP_PROPERTIES                                                                \
-    Q_PROPERTY(QString pshowform READ pshowform WRITE setPshowform)                                \
     Q_PROPERTY(QString pshowselect READ pshowselect WRITE setPshowselect)                          \
     Q_PROPERTY(QString pshowkey READ pshowkey WRITE setPshowkey)                                   \
     Q_PROPERTY(QString pshoworder READ pshoworder WRITE setPshoworder)                             \
     Q_PROPERTY(bool pexitcond READ pexitcond WRITE setPexitcond)                                   \
     Q_PROPERTY(bool pmainkey READ pmainkey WRITE setPmainkey)                                      \
-    Q_PROPERTY(int pshowrow READ pshowrow WRITE setPshowrow)                                       \
-    Q_PROPERTY(int pshowcol READ pshowcol WRITE setPshowcol)                                       \
-    Q_PROPERTY(bool psqlview READ psqlview WRITE setPsqlview)
+    Q_PROPERTY(bool psqlview READ psqlview WRITE setPsqlview)                                      \
+    MEMBERPOS_PICKER_PROPERTIES
 
 #define MEMBERPOS_LOOKUP_ACCESSORS(P)                                                              \
-    QString pshowform() const                                                                      \
-    {                                                                                              \
-        return (P).pshowform;                                                                      \
-    }                                                                                              \
-    void setPshowform(const QString& v)                                                            \
-    {                                                                                              \
-        (P).pshowform = v;                                                                         \
-    }                                                                                              \
-    QString pshowselect() const                                                                    \
-    {                                                                                              \
-        return (P).pshowselect;                                                                    \
-    }                                                                                              \
-    void setPshowselect(const QString& v)                                                          \
-    {                                                                                              \
-        (P).pshowselect = v;                                                                       \
-    }                                                                                              \
-    QString pshowkey() const                                                                       \
-    {                                                                                              \
-        return (P).pshowkey;                                                                       \
-    }                                                                                              \
-    void setPshowkey(const QString& v)                                                             \
-    {                                                                                              \
-        (P).pshowkey = v;                                                                          \
-    }                                                                                              \
-    QString pshoworder() const                                                                     \
-    {                                                                                              \
-        return (P).pshoworder;                                                                     \
-    }                                                                                              \
-    void setPshoworder(const QString& v)                                                           \
-    {                                                                                              \
-        (P).pshoworder = v;                                                                        \
-    }                                                                                              \
-    bool pexitcond() const                                                                         \
-    {                                                                                              \
-        return (P).pexitcond;                                                                      \
-    }                                                                                              \
-    void setPexitcond(bool v)                                                                      \
-    {                                                                                              \
-        (P).pexitcond = v;                                                                         \
-    }                                                                                              \
-    bool pmainkey() const                                                                          \
-    {                                                                                              \
-        return (P).pmainkey;                                                                       \
-    }                                                                                              \
+    MEMBERPOS_PROPS_ACCESSOR(QString, pshowselect, setPshowselect, P)                              \
+    MEMBERPOS_PROPS_ACCESSOR(QString, pshowkey, setPshowkey, P)                                    \
+    MEMBERPOS_PROPS_ACCESSOR(QString, pshoworder, setPshoworder, P)                                \
+    MEMBERPOS_PROPS_ACCESSOR(bool, pexitcond, setPexitcond, P)                                     \
+    bool pmainkey() const { return (P).pmainkey; }                                                 \
     void setPmainkey(bool v);                                                                      \
-    int pshowrow() const                                                                           \
-    {                                                                                              \
-        return (P).pshowrow;                                                                       \
-    }                                                                                              \
-    void setPshowrow(int v)                                                                        \
-    {                                                                                              \
-        (P).pshowrow = v;                                                                          \
-    }                                                                                              \
-    int pshowcol() const                                                                           \
-    {                                                                                              \
-        return (P).pshowcol;                                                                       \
-    }                                                                                              \
-    void setPshowcol(int v)                                                                        \
-    {                                                                                              \
-        (P).pshowcol = v;                                                                          \
-    }                                                                                              \
-    bool psqlview() const                                                                          \
-    {                                                                                              \
-        return (P).psqlview;                                                                       \
-    }                                                                                              \
-    void setPsqlview(bool v)                                                                       \
-    {                                                                                              \
-        (P).psqlview = v;                                                                          \
-    }                                                                                              \
+    MEMBERPOS_PROPS_ACCESSOR(bool, psqlview, setPsqlview, P)                                       \
     /* sets the whole look-up set at once: table, key field, tag and picker */                     \
     void setLookup(const QString& select, const QString& key, const QString& order,                \
                    const QString& form)                                                            \
@@ -217,7 +154,9 @@ bool checkFocusedLookup();
         (P).pshowkey = key;                                                                        \
         (P).pshoworder = order;                                                                    \
         (P).pshowform = form;                                                                      \
-    }
+    }                                                                                              \
+    MEMBERPOS_PICKER_ACCESSORS(P)
+// clang-format on
 
 // The labelled look-up field.
 class Fgetkey : public QWidget {

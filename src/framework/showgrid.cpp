@@ -311,15 +311,11 @@ Pickerform::~Pickerform()
 void registerPickerForm(const QString& name, const QString& viewName,
                         const QList<PickColumn>& columns, const QString& caption)
 {
+    // A picker whose rows cannot be read is not opened; the error boundary tells the user.
     registerForm(name, [=](QWidget* parent, const QVariantList& args) -> Stdforms* {
-        try {
-            auto* form = new Pickerform(name, viewName, columns, args, parent);
-            form->setWindowTitle(caption);
-            return form;
-        } catch (const std::exception& e) {
-            core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
-            return nullptr;
-        }
+        auto* form = new Pickerform(name, viewName, columns, args, parent);
+        form->setWindowTitle(caption);
+        return form;
     });
 }
 

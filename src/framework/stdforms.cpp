@@ -1,5 +1,7 @@
 #include "framework/stdforms.h"
 
+#include "framework/fieldbinder.h"
+
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -71,7 +73,29 @@ Stdforms::Stdforms(const QString& name, QWidget* parent) : QDialog(parent)
     setModal(true);
 }
 
-Stdforms::~Stdforms() = default;
+Stdforms::~Stdforms()
+{
+    // The binder goes before the session and the controls: the focus leaving a control
+    // while the form is torn down must write nothing.
+    delete binder_;
+}
+
+void Stdforms::declareViews(const QString& master, const QString& key, const QStringList& lines)
+{
+    views_.master = master.trimmed();
+    views_.key = key.trimmed();
+    views_.lines.clear();
+    for (const QString& l : lines)
+        if (!l.trimmed().isEmpty())
+            views_.lines.append(l.trimmed());
+}
+
+FieldBinder& Stdforms::binder()
+{
+    if (!binder_)
+        binder_ = new FieldBinder(*this);
+    return *binder_;
+}
 
 db::Session& Stdforms::session()
 {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <functional>
@@ -19,6 +20,19 @@ class Session;
 } // namespace memberpos::db
 
 namespace memberpos::framework {
+
+class FieldBinder;
+
+// What a screen works on, named once: its master view (or buffered table) among the
+// form's open tables, the master's key field and its line views (up to ten). The record
+// toolbar, the single-table toolbar, the navigator, the form's own main key look-up and
+// the binder read it; a form that declares nothing keeps the toolbars' own properties.
+struct FormViews {
+    QString master;
+    QString key;
+    QStringList lines;
+    bool declared() const { return !master.trimmed().isEmpty(); }
+};
 
 // Form states (`pcondflag`).
 enum FormState : int {
@@ -100,6 +114,12 @@ public:
     bool hasSession() const { return session_ != nullptr; }
     void useConnection(db::Connection& connection);
 
+    // --- what the form works on ------------------------------------------------------
+    void declareViews(const QString& master, const QString& key, const QStringList& lines = {});
+    const FormViews& views() const { return views_; }
+    // The binder of the form's controls to the fields of its views.
+    FieldBinder& binder();
+
     // --- opening --------------------------------------------------------------------
     // Form1.Init (back colour, adjust program, entry log, placement), the form set's
     // rights for the arguments given (none, (col,row) or (function,0)), then refresh.
@@ -160,6 +180,8 @@ private:
     int pcondflag_ = kBrowsing;
     std::unique_ptr<db::Session> session_;
     db::Connection* connection_ = nullptr;
+    FormViews views_;
+    FieldBinder* binder_ = nullptr;
     bool rightsAppliedOnce_ = false;
 };
 

@@ -5,6 +5,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/cmdmenu.h"
+#include "framework/fieldbinder.h"
 #include "framework/fpointer.h"
 #include "framework/reportoutput.h"
 #include "framework/stdforms.h"
@@ -45,7 +46,7 @@ Cmdmenu2::Cmdmenu2(QWidget* parent) : QWidget(parent)
     static const ToolbarButtonEntry<Cmdmenu2> buttons[] = {
         {&Cmdmenu2::savebtn,
          {"savebtn", "kvsave.bmp", QStyle::SP_DialogSaveButton, 0, "存檔", "Save", 'S'},
-         &Cmdmenu2::saveClick},
+         &Cmdmenu2::saveButtonClick},
         {&Cmdmenu2::abortbtn,
          {"abortbtn", "kvundo.bmp", QStyle::SP_BrowserReload, 0, "還原", "Undo", 'U'},
          &Cmdmenu2::abortClick},
@@ -105,13 +106,25 @@ Stdforms* Cmdmenu2::form() const
 db::View* Cmdmenu2::view() const
 {
     Stdforms* f = form();
-    if (!f || ptablename.trimmed().isEmpty())
+    const QString name = (f && f->views().declared() ? f->views().master : ptablename).trimmed();
+    if (!f || name.isEmpty())
         return nullptr;
-    return f->session().get<db::View>(ptablename.trimmed().toLower().toStdString());
+    return f->session().get<db::View>(name.toLower().toStdString());
+}
+
+void Cmdmenu2::recover()
+{
+    Stdforms* f = form();
+    if (f && f->isEditable())
+        editingSet();
+    else
+        browseSet();
 }
 
 void Cmdmenu2::refreshForm()
 {
+    if (Stdforms* f = form())
+        f->binder().show();
     emit refreshRequested();
     if (Stdforms* f = form())
         f->update();
@@ -138,6 +151,14 @@ void Cmdmenu2::editClick()
     refreshForm();
 }
 
+void Cmdmenu2::saveButtonClick()
+{
+    // A form's own save sees in the buffers what its controls hold.
+    if (Stdforms* f = form())
+        f->binder().write();
+    saveClick();
+}
+
 void Cmdmenu2::saveClick()
 {
     // The field being typed in is checked first: a save by F3 or by a button that
@@ -148,6 +169,7 @@ void Cmdmenu2::saveClick()
     db::View* v = view();
     if (!f || !v)
         return;
+    f->binder().write();
     QString note;
     bool ok = true;
     try {

@@ -58,13 +58,18 @@ public:
 
     bool lastSaveOk() const { return lastSaveOk_; }
     Stdforms* form() const;
+    // The form's declared master view when it declares one, else `ptablename`.
     db::View* view() const;
+    // Back to the set of the form's state after an action broke off.
+    virtual void recover();
 
 signals:
     void refreshRequested();
 
 private:
     void init();
+    // 存檔's button (and F3): the controls written to the buffers, then saveClick().
+    void saveButtonClick();
     void refreshForm();
     void recordPosition();
     bool lastSaveOk_ = true;

@@ -5,7 +5,7 @@
 #include "platform/db/creation.h"
 #include "platform/db/locks.h"
 #include "platform/db/postgres_engine.h"
-#include "platform/db/store_fixture.h"
+#include "support/store.h"
 #include "platform/db/tablehelpers.h"
 
 #include <QCoreApplication>

@@ -3,7 +3,7 @@
 #include "database/definitions.h"
 #include "platform/db/creation.h"
 #include "platform/db/rowwriter.h"
-#include "platform/db/store_fixture.h"
+#include "support/store.h"
 #include "platform/db/view.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,8 @@
 #include "platform/db/creation.h"
 #include "platform/db/postgres_engine.h"
 #include "platform/db/session.h"
+#include "support/forms.h"
+#include "support/store.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>
@@ -55,12 +57,8 @@ inline db::DatabaseDef phraseDatabase()
 // central-server link, the working folder given.
 inline void freshInputSettings(const QString& workdir)
 {
-    auto& g = core::globals();
-    for (QString* s : {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark6, &g._xsysmark0})
-        *s = QString(500, QChar('0'));
+    resetSettings(workdir);
     core::setMark(core::marks::phrase_source, QStringLiteral("1"));
-    g._xconnectionid.reset();
-    core::setWorkDir(workdir);
 }
 
 inline void setEnglish(bool on)
@@ -68,28 +66,12 @@ inline void setEnglish(bool on)
     core::setMark(core::marks::english_ui, on ? QStringLiteral("!") : QStringLiteral("0"));
 }
 
-class PhraseStore {
+class PhraseStore : public TestStore {
 public:
-    explicit PhraseStore(db::Engine engine = db::Engine::Sqlite)
+    explicit PhraseStore(db::Engine engine = db::Engine::Sqlite) : TestStore(engine, "ph")
     {
-        freshInputSettings(work.path());
-        cfg.workDir = work.stdPath();
-        cfg.dataDir = work.stdPath() + "/data";
-        if (engine == db::Engine::Postgres) {
-            cfg.engine = db::Engine::Postgres;
-            cfg.pgConninfo = *testPgConninfo();
-            cfg.schemaPrefix = uniqueName("ph") + "_";
-        }
-        auto c = db::openStore(cfg);
-        db::createDatabase(*c, phraseDatabase());
-        conn = c.get();
-        db::setDefaultConnection(std::move(c));
-    }
-    ~PhraseStore()
-    {
-        db::setDefaultConnection(nullptr);
-        if (cfg.engine == db::Engine::Postgres)
-            db::dropPostgresStore(cfg);
+        start({phraseDatabase()});
+        core::setMark(core::marks::phrase_source, QStringLiteral("1"));
     }
 
     void add(const std::string& group, const std::string& name)
@@ -99,9 +81,6 @@ public:
                    {"P" + std::to_string(pk), name, group, pk});
     }
 
-    TempWorkdir work;
-    db::StoreConfig cfg;
-    db::Connection* conn = nullptr;
     std::int64_t pk = 0;
 };
 
@@ -170,10 +149,7 @@ struct SaveUndoBar {
 
 inline bool showActive(QWidget& w)
 {
-    w.show();
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    return QTest::qWaitForWindowActive(&w, 2000);
+    return showAndActivate(w);
 }
 
 // The popup menu now open (waited for, bounded): its captions and which are enabled;

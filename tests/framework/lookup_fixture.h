@@ -9,6 +9,8 @@
 #include "platform/db/creation.h"
 #include "platform/db/postgres_engine.h"
 #include "platform/db/session.h"
+#include "support/forms.h"
+#include "support/store.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -60,37 +62,18 @@ inline db::DatabaseDef lookupDatabase()
 // Settings strings of a fresh installation (every position '0'), touch mode on.
 inline void freshSettings(const QString& workdir = {})
 {
-    auto& g = core::globals();
-    for (QString* s : {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark6, &g._xsysmark0})
-        *s = QString(500, QChar('0'));
-    g._xur.clear();
-    g._xtouchmode = QStringLiteral("!");
-    if (!workdir.isEmpty())
-        core::setWorkDir(workdir);
+    resetSettings(workdir);
+    core::globals()._xtouchmode = QStringLiteral("!");
 }
 
-class LookupStore {
+// The look-up tables in a fresh working folder, on either engine; the process connection
+// points at them.
+class LookupStore : public TestStore {
 public:
-    explicit LookupStore(db::Engine engine = db::Engine::Sqlite)
+    explicit LookupStore(db::Engine engine = db::Engine::Sqlite) : TestStore(engine, "lk")
     {
-        freshSettings(work.path());
-        config.workDir = work.stdPath();
-        config.dataDir = work.stdPath() + "/data";
-        if (engine == db::Engine::Postgres) {
-            config.engine = db::Engine::Postgres;
-            config.pgConninfo = *testPgConninfo();
-            config.schemaPrefix = uniqueName("lk") + "_";
-        }
-        auto c = db::openStore(config);
-        db::createDatabase(*c, lookupDatabase());
-        conn = c.get();
-        db::setDefaultConnection(std::move(c));
-    }
-    ~LookupStore()
-    {
-        db::setDefaultConnection(nullptr);
-        if (config.engine == db::Engine::Postgres)
-            db::dropPostgresStore(config);
+        start({lookupDatabase()});
+        core::globals()._xtouchmode = QStringLiteral("!");
     }
 
     void addCtm(const std::string& no, const std::string& name = {})
@@ -106,19 +89,12 @@ public:
     {
         conn->exec("INSERT INTO outp (tradeno, datadate) VALUES (?, ?)", {no, date});
     }
-
-    TempWorkdir work;
-    db::StoreConfig config;
-    db::Connection* conn = nullptr;
 };
 
 // Shows the form and waits (bounded) until it is the active window, so focus moves.
 inline bool showActive(QWidget& w)
 {
-    w.show();
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    return QTest::qWaitForWindowActive(&w, 2000);
+    return showAndActivate(w);
 }
 
 // After a dialog closed: waits (bounded) until the form is active again and `w` has the

@@ -11,6 +11,7 @@
 // that an adjust program may move them and they stay where it put them.
 #include "toolbar_fixture.h"
 
+#include "framework/fieldbinder.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/layouts.h"
@@ -53,47 +54,6 @@ inline bool isBlank(const std::string& s)
     return s.find_first_not_of(' ') == std::string::npos;
 }
 
-// Writes what is typed or picked into a field of a view's current row while the form adds
-// or edits; the screen's own redraw is no typing.
-class FieldBinder {
-public:
-    FieldBinder(framework::Stdforms& form, db::View*& view) : form_(form), view_(view) {}
-
-    void bind(QLineEdit* box, const std::string& field)
-    {
-        QObject::connect(box, &QLineEdit::textChanged, &form_,
-                         [this, field](const QString& text) { store(field, text); });
-    }
-    void bind(QPlainTextEdit* box, const std::string& field)
-    {
-        QObject::connect(box, &QPlainTextEdit::textChanged, &form_,
-                         [this, box, field] { store(field, box->toPlainText()); });
-    }
-    // Runs `draw` with the binding off.
-    void redraw(const std::function<void()>& draw)
-    {
-        loading_ = true;
-        draw();
-        loading_ = false;
-    }
-
-private:
-    void store(const std::string& field, const QString& text)
-    {
-        if (loading_ || !form_.isEditable() || !view_ || !view_->hasRow())
-            return;
-        // A date being typed is not a date until it is whole.
-        try {
-            view_->setValue(field, db::Value{text.toStdString()}, db::Fit::Cut);
-        } catch (const db::DbError&) {
-        }
-    }
-
-    framework::Stdforms& form_;
-    db::View*& view_;
-    bool loading_ = false;
-};
-
 // The member screen's own save: a member needs a code.
 class MemberCmdmenu : public framework::Cmdmenu {
 public:
@@ -128,25 +88,21 @@ public:
     db::View* members = nullptr;
 
     explicit MemberForm(db::Connection& c, const QVariantList& args = {})
-        : Stdforms(QStringLiteral("ctm")), binder_(*this, members)
+        : Stdforms(QStringLiteral("ctm"))
     {
         setWindowTitle(framework::tr2(QStringLiteral("會員資料維護"), QStringLiteral("Members")));
         useConnection(c);
+        declareViews(QStringLiteral("ctm"), QStringLiteral("ctmno"));
         // In member-code order and written back by it: two members may share a name.
         members = &framework::openTableBuffer(session(), "ctm", db::Buffering::Table, "ctmn");
 
         cmd = new MemberCmdmenu(this);
-        cmd->ptablename = QStringLiteral("ctm");
-        cmd->pmainfield = QStringLiteral("ctmno");
         nav = new framework::Fpointer(this);
-        nav->ptablename = QStringLiteral("ctm");
-        nav->pmainkey = QStringLiteral("ctmno");
 
         key = new framework::Fgetkey(this);
         key->setObjectName(QStringLiteral("fgetkey1"));
         key->setCaption(framework::tr2(QStringLiteral("會員代號"), QStringLiteral("Member no")));
-        key->setLookup(QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmn"),
-                       QStringLiteral("seekctm"));
+        key->setPshowform(QStringLiteral("seekctm"));
         key->setPmainkey(true);
         key->text1()->setMaxLength(10);
 
@@ -184,19 +140,18 @@ public:
         for (QLabel* l : {key->label1(), name->label1(), telLabel, sales->label1(), remLabel})
             l->setFixedWidth(kLabelWidth);
 
-        binder_.bind(key->text1(), "ctmno");
-        binder_.bind(name->text1(), "ctmname");
-        binder_.bind(tel, "tel1");
-        binder_.bind(sales->text1(), "salesno");
-        binder_.bind(rem, "rem");
+        binder().bind(key, QStringLiteral("ctmno"));
+        binder().bind(name, QStringLiteral("ctmname"));
+        binder().bind(tel, QStringLiteral("tel1"));
+        binder().bind(sales, QStringLiteral("salesno"));
+        binder().bind(rem, QStringLiteral("rem"));
+        // The staff name follows the code as it is typed, picked or shown.
         connect(sales->text1(), &QLineEdit::textChanged, this, [this] { showSalesName(); });
-        connect(cmd, &framework::Cmdmenu::refreshRequested, this, [this] { refresh(); });
-        connect(nav, &framework::Fpointer::refreshRequested, this, [this] { refresh(); });
 
         const framework::TouchLayout layout = framework::currentLayout();
         resize(layout.size());
         placeControls(layout.width, layout.height);
-        refresh();
+        binder().show();
         start(args);
     }
 
@@ -225,22 +180,6 @@ public:
                          std::min(height - y - kMargin, 260));
     }
 
-    // Redraws the controls from the current member.
-    void refresh()
-    {
-        binder_.redraw([this] {
-            const auto text = [this](const char* field) {
-                return QString::fromStdString(members->text(field));
-            };
-            key->setText(text("ctmno"));
-            name->setText(text("ctmname"));
-            tel->setText(text("tel1"));
-            sales->setText(text("salesno"));
-            rem->setText(text("rem"));
-        });
-        showSalesName();
-    }
-
 private:
     static constexpr int kMargin = 16;
     static constexpr int kLabelWidth = 96;
@@ -261,35 +200,22 @@ private:
         }
         salesName->setText(shown);
     }
-
-    FieldBinder binder_;
 };
 
-// The phrase-group screen's own save: a group needs its title, and every line carries it
-// (lines added before the title was typed have none yet).
+// The phrase-group screen's own rule: a group needs its title.
 class GroupCmdmenu : public framework::Cmdmenu {
 public:
     using Cmdmenu::Cmdmenu;
     void saveClick() override
     {
         db::View* head = masterView();
-        db::View* lines = detailView(0);
-        if (!head || !lines || !framework::checkFocusedLookup())
+        if (!head || !framework::checkFocusedLookup())
             return;
-        const std::string group = head->text("phmstno");
-        if (isBlank(group)) {
+        if (isBlank(head->text("phmstno"))) {
             core::msgbox(QStringLiteral("S片語類別不可空白"));
             focusKeyInput();
             return;
         }
-        const int at = lines->position();
-        for (int i = 0; i < lines->rowCount(); ++i) {
-            lines->moveTo(i);
-            if (lines->text("phmstno") != group)
-                lines->setValue("phmstno", db::Value{group});
-        }
-        if (at >= 0)
-            lines->moveTo(at);
         Cmdmenu::saveClick();
     }
 };
@@ -306,30 +232,23 @@ public:
     db::View* items = nullptr;
 
     explicit GroupForm(db::Connection& c, const QVariantList& args = {})
-        : Stdforms(QStringLiteral("phrase")), binder_(*this, head)
+        : Stdforms(QStringLiteral("phrase"))
     {
         setWindowTitle(QStringLiteral("片語資料維護"));
         useConnection(c);
+        declareViews(QStringLiteral("phmst_v"), QStringLiteral("phmstno"),
+                     {QStringLiteral("phrase_v")});
         head = &db::View::open(session(), "phmst_v");
         items = &db::View::open(session(), "phrase_v");
         head->requery();
 
         cmd = new GroupCmdmenu(this);
-        cmd->ptablename = QStringLiteral("phmst_v");
-        cmd->pitemtables[0] = QStringLiteral("phrase_v");
-        cmd->potom = cmd->pviewdbf = true;
-        cmd->pmainfield = QStringLiteral("phmstno");
         nav = new framework::Fpointer(this);
-        nav->ptablename = QStringLiteral("phmst_v");
-        nav->pviewdbf = nav->potom = true;
-        nav->pmainkey = QStringLiteral("phmstno");
-        nav->pitemtables[0] = QStringLiteral("phrase_v");
 
         key = new framework::Fgetkey(this);
         key->setObjectName(QStringLiteral("fgetkey1"));
         key->setCaption(QStringLiteral("片語類別"));
-        key->setLookup(QStringLiteral("phmst"), QStringLiteral("phmstno"), QStringLiteral("phmstn"),
-                       QString());
+        key->setPshowform(QString());
         key->setPmainkey(true);
         key->text1()->setMaxLength(20);
         dateLabel = new QLabel(QStringLiteral("建檔日期"), this);
@@ -347,15 +266,14 @@ public:
                            {QStringLiteral("phraseno"), QStringLiteral("片語代號"), 160},
                            {QStringLiteral("phrasename"), QStringLiteral("片語內容"), 460}});
 
-        binder_.bind(key->text1(), "phmstno");
-        binder_.bind(date, "datadate");
-        connect(cmd, &framework::Cmdmenu::refreshRequested, this, [this] { refresh(); });
-        connect(nav, &framework::Fpointer::refreshRequested, this, [this] { refresh(); });
+        binder().bind(key, QStringLiteral("phmstno"));
+        binder().bind(date, QStringLiteral("datadate"));
+        binder().bind(lines);
 
         const framework::TouchLayout layout = framework::currentLayout();
         resize(layout.size());
         placeControls(layout.width, layout.height);
-        refresh();
+        binder().show();
         start(args);
     }
 
@@ -372,18 +290,6 @@ public:
         y += 54;
         lines->setGeometry(16, y, width - 32, height - y - 16);
     }
-
-    void refresh()
-    {
-        binder_.redraw([this] {
-            key->setText(QString::fromStdString(head->text("phmstno")));
-            date->setText(QString::fromStdString(head->text("datadate")));
-        });
-        lines->refresh();
-    }
-
-private:
-    FieldBinder binder_;
 };
 
 } // namespace memberpos::test

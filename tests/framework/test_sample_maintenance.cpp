@@ -110,14 +110,6 @@ protected:
     core::ScopedScriptedMessages msgs;
 };
 
-// Alt with a toolbar button's access key. A button pressed by its access key clicks
-// after its short press animation, so the press is waited for.
-void pressAccessKey(QWidget& form, Qt::Key key)
-{
-    QTest::keyClick(&form, key, Qt::AltModifier);
-    QTest::qWait(250);
-}
-
 // Types into the focused box and moves on with Enter, as a user does.
 void typeAndEnter(QWidget* box, const QString& text)
 {

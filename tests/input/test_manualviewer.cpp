@@ -138,8 +138,7 @@ TEST_F(ManualviewerTest, WidthPicturesKeepToTheirBounds)
     viewer.setWidthCells(52.0);
     QWidget* narrower = part(viewer, "Image1");
     QTest::mousePress(narrower, Qt::LeftButton);
-    for (int i = 0; i < 100 && viewer.widthCells() > 40.0; ++i)
-        QTest::qWait(20);
+    EXPECT_TRUE(QTest::qWaitFor([&viewer] { return viewer.widthCells() <= 40.0; }, 2000));
     EXPECT_DOUBLE_EQ(viewer.widthCells(), 40.0);
     QTest::qWait(250);
     EXPECT_DOUBLE_EQ(viewer.widthCells(), 40.0);

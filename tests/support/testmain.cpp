@@ -8,6 +8,31 @@
 #include <gtest/gtest.h>
 #include <utility>
 
+#include "support/testsupport.h"
+
+namespace {
+
+// Events are delivered inside the error boundary the tests of forms install, as the
+// program delivers them inside its own.
+class TestApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        const memberpos::test::UncaughtHandler handler = memberpos::test::uncaughtHandler();
+        if (!handler)
+            return QApplication::notify(receiver, event);
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (...) {
+            handler(receiver);
+            return false;
+        }
+    }
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -37,7 +62,7 @@ int main(int argc, char** argv)
     }
     QFile::setPermissions(QDir(home.path()).filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

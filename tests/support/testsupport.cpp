@@ -31,4 +31,22 @@ std::string uniqueName(const std::string& prefix)
            std::to_string(now % 100000);
 }
 
+namespace {
+UncaughtHandler& handlerSlot()
+{
+    static UncaughtHandler handler = nullptr;
+    return handler;
+}
+} // namespace
+
+void setUncaughtHandler(UncaughtHandler handler)
+{
+    handlerSlot() = handler;
+}
+
+UncaughtHandler uncaughtHandler()
+{
+    return handlerSlot();
+}
+
 }  // namespace memberpos::test

@@ -1,6 +1,8 @@
 #pragma once
 // Shared helpers of the test programs.
 #include <QString>
+
+class QObject;
 #include <QDir>
 #include <QTemporaryDir>
 #include <optional>
@@ -32,6 +34,13 @@ std::string uniqueName(const std::string& prefix);
 
 // True when the tests must not skip for want of the server (set by scripts/test).
 bool serverRequired();
+
+// What the test programs' application does with an error that escapes an event it
+// delivers: the program's own error boundary, once a test of forms installs it
+// (support/forms.h); without one the error ends the test program.
+using UncaughtHandler = void (*)(QObject* receiver) noexcept;
+void setUncaughtHandler(UncaughtHandler handler);
+UncaughtHandler uncaughtHandler();
 
 }  // namespace memberpos::test
 

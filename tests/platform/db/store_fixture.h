@@ -1,8 +1,8 @@
 #pragma once
-// One storage suite for both engines: each test runs on the embedded store and on the
-// shared store (the latter skipped, or failed under scripts/test, without a server).
+// The small sample database of the storage suites.
 #include "platform/db/connection.h"
 #include "platform/db/postgres_engine.h"
+#include "support/store.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -51,44 +51,4 @@ inline db::DatabaseDef sampleDatabase(const std::string& name = "st")
     return def;
 }
 
-class StoreTest : public ::testing::TestWithParam<db::Engine> {
-protected:
-    void SetUp() override
-    {
-        config.workDir = work.stdPath();
-        if (GetParam() == db::Engine::Postgres) {
-            MEMBERPOS_REQUIRE_PG();
-            config.engine = db::Engine::Postgres;
-            config.pgConninfo = *testPgConninfo();
-            config.schemaPrefix = uniqueName("t") + "_";
-        }
-        conn = db::openStore(config);
-    }
-
-    void TearDown() override
-    {
-        conn.reset();
-        if (config.engine == db::Engine::Postgres && !config.schemaPrefix.empty())
-            db::dropPostgresStore(config);
-    }
-
-    // A second connection to the same store (another process or workstation).
-    std::unique_ptr<db::Connection> openAgain() const { return db::openStore(config); }
-
-    TempWorkdir work;
-    db::StoreConfig config;
-    std::unique_ptr<db::Connection> conn;
-};
-
-inline std::string engineName(const ::testing::TestParamInfo<db::Engine>& info)
-{
-    return info.param == db::Engine::Sqlite ? "Sqlite" : "Postgres";
-}
-
 } // namespace memberpos::test
-
-#define MEMBERPOS_BOTH_ENGINES(Suite)                                                              \
-    INSTANTIATE_TEST_SUITE_P(                                                                      \
-        Engines, Suite,                                                                            \
-        ::testing::Values(memberpos::db::Engine::Sqlite, memberpos::db::Engine::Postgres),         \
-        memberpos::test::engineName)

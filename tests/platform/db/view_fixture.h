@@ -5,6 +5,7 @@
 #include "platform/db/creation.h"
 #include "platform/db/postgres_engine.h"
 #include "platform/db/view.h"
+#include "support/store.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -94,28 +95,15 @@ inline std::vector<db::DatabaseDef> viewDatabases()
     return {st, mp};
 }
 
-class ViewStoreTest : public ::testing::TestWithParam<db::Engine> {
+class ViewStoreTest : public StoreTest {
 protected:
     void SetUp() override
     {
-        config.workDir = work.stdPath();
-        config.dataDir = work.stdPath() + "/data";
-        if (GetParam() == db::Engine::Postgres) {
-            MEMBERPOS_REQUIRE_PG();
-            config.engine = db::Engine::Postgres;
-            config.pgConninfo = *testPgConninfo();
-            config.schemaPrefix = uniqueName("v") + "_";
-        }
-        conn = open();
+        StoreTest::SetUp();
+        if (IsSkipped() || !conn)
+            return;
         for (const auto& def : viewDatabases())
             db::createDatabase(*conn, def);
-    }
-
-    void TearDown() override
-    {
-        conn.reset();
-        if (config.engine == db::Engine::Postgres && !config.schemaPrefix.empty())
-            db::dropPostgresStore(config);
     }
 
     // A connection of its own, as another workstation has.
@@ -144,36 +132,9 @@ protected:
                    {no, name, std::int64_t{stop}});
     }
     // One column of a table in key order, as text.
-    std::vector<std::string> column(const std::string& sql)
-    {
-        std::vector<std::string> out;
-        auto c = conn->query(sql);
-        while (c->next()) {
-            const db::Value v = c->value(0);
-            if (const auto* d = std::get_if<text::Decimal>(&v))
-                out.push_back(d->toString());
-            else if (const auto* i = std::get_if<std::int64_t>(&v))
-                out.push_back(std::to_string(*i));
-            else
-                out.push_back(db::asText(v));
-        }
-        return out;
-    }
-
-    TempWorkdir work;
-    db::StoreConfig config;
-    std::unique_ptr<db::Connection> conn;
+    std::vector<std::string> column(const std::string& sql) { return columnTexts(*conn, sql); }
 };
-
-inline std::string viewEngineName(const ::testing::TestParamInfo<db::Engine>& info)
-{
-    return info.param == db::Engine::Sqlite ? "Sqlite" : "Postgres";
-}
 
 } // namespace memberpos::test
 
-#define MEMBERPOS_VIEWS_ON_BOTH_ENGINES(Suite)                                                     \
-    INSTANTIATE_TEST_SUITE_P(                                                                      \
-        Engines, Suite,                                                                            \
-        ::testing::Values(memberpos::db::Engine::Sqlite, memberpos::db::Engine::Postgres),         \
-        memberpos::test::viewEngineName)
+#define MEMBERPOS_VIEWS_ON_BOTH_ENGINES(Suite) MEMBERPOS_BOTH_ENGINES(Suite)

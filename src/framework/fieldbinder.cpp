@@ -1,0 +1,270 @@
+#include "framework/fieldbinder.h"
+
+#include "framework/detailgrid.h"
+#include "framework/lookupfields.h"
+#include "framework/remarkbox.h"
+#include "framework/simplecontrols.h"
+#include "framework/stdforms.h"
+#include "platform/db/session.h"
+#include "platform/db/view.h"
+
+#include <QEvent>
+#include <QLineEdit>
+
+#include <cmath>
+
+namespace memberpos::framework {
+
+using db::FieldType;
+using db::Value;
+
+namespace {
+
+bool isNumber(FieldType t)
+{
+    return t == FieldType::Numeric || t == FieldType::Integer || t == FieldType::Logical;
+}
+
+// A text as the field stores it. A number that does not read as one stays out of the
+// buffer (DbError), like a date that is not whole.
+Value fromText(const db::FieldDef& f, const QString& text)
+{
+    if (!isNumber(f.type))
+        return Value{text.toStdString()};
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return db::emptyValue(f.type);
+    const auto d = text::Decimal::parse(t.toStdString());
+    if (!d)
+        throw db::DbError(db::DbError::Kind::Range, "not a number: " + t.toStdString());
+    if (f.type == FieldType::Numeric)
+        return Value{*d};
+    return Value{std::int64_t(d->toInt())};
+}
+
+QString shownText(const Value& v)
+{
+    return QString::fromStdString(db::asText(v));
+}
+
+} // namespace
+
+FieldBinder::FieldBinder(Stdforms& form) : QObject(&form), form_(form)
+{
+    setObjectName(QStringLiteral("fieldbinder"));
+}
+
+db::View* FieldBinder::viewNamed(const QString& view) const
+{
+    const QString name = view.trimmed().isEmpty() ? form_.views().master : view.trimmed();
+    if (name.isEmpty())
+        return nullptr;
+    return form_.session().get<db::View>(name.toLower().toStdString());
+}
+
+void FieldBinder::add(QWidget* control, const QString& field, const QString& view,
+                      std::function<Value(const db::FieldDef&)> read,
+                      std::function<void(const Value&)> draw)
+{
+    bindings_.push_back({control, view, field.trimmed().toLower().toStdString(), std::move(read),
+                         std::move(draw)});
+}
+
+void FieldBinder::bind(QLineEdit* control, const QString& field, const QString& view)
+{
+    add(
+        control, field, view,
+        [control](const db::FieldDef& f) { return fromText(f, control->text()); },
+        [control](const Value& v) { control->setText(shownText(v)); });
+    if (auto* lookup = qobject_cast<LookupBox*>(control)) {
+        // A code is left once its check accepted it; a refused one never reaches the row.
+        connect(lookup, &LookupBox::checked, this, [this, lookup](bool accepted) {
+            if (accepted)
+                writeControl(lookup);
+        });
+        return;
+    }
+    connect(control, &QLineEdit::editingFinished, this, [this, control] { writeControl(control); });
+    control->installEventFilter(this);
+}
+
+void FieldBinder::bind(Fgetkey* control, const QString& field, const QString& view)
+{
+    bind(control->text1(), field, view);
+}
+
+void FieldBinder::bind(Getkey* control, const QString& field, const QString& view)
+{
+    bind(control->text1(), field, view);
+}
+
+void FieldBinder::bind(Textget* control, const QString& field, const QString& view)
+{
+    add(
+        control, field, view,
+        [control](const db::FieldDef& f) { return fromText(f, control->toPlainText()); },
+        [control](const Value& v) { control->setText(shownText(v)); });
+    control->installEventFilter(this);
+}
+
+void FieldBinder::bind(Opkey* control, const QString& field, const QString& view)
+{
+    add(
+        control, field, view,
+        [control](const db::FieldDef& f) {
+            return isNumber(f.type) ? Value{std::int64_t(control->value())}
+                                    : Value{std::to_string(control->value())};
+        },
+        [control](const Value& v) {
+            control->setValue(std::holds_alternative<std::string>(v)
+                                  ? QString::fromStdString(db::asText(v)).trimmed().toInt()
+                                  : int(db::asInt(v)));
+        });
+    connect(control, &Opkey::valueChanged, this, [this, control] { writeControl(control); });
+}
+
+void FieldBinder::bind(Chkbox* control, const QString& field, const QString& view)
+{
+    add(
+        control, field, view,
+        [control](const db::FieldDef& f) {
+            const bool on = control->isChecked();
+            return isNumber(f.type) ? Value{std::int64_t(on ? 1 : 0)}
+                                    : Value{std::string(on ? "T" : "F")};
+        },
+        [control](const Value& v) {
+            if (std::holds_alternative<std::string>(v)) {
+                const QString t = QString::fromStdString(db::asText(v)).trimmed().toUpper();
+                control->setChecked(t == QLatin1String("T") || t == QLatin1String("Y") ||
+                                    t == QLatin1String("1"));
+            } else {
+                control->setChecked(db::asInt(v) != 0);
+            }
+        });
+    connect(control, &Chkbox::toggled, this, [this, control] { writeControl(control); });
+}
+
+void FieldBinder::bind(Combo* control, const QString& field, const QString& view)
+{
+    add(
+        control, field, view,
+        [control](const db::FieldDef& f) { return fromText(f, control->currentText()); },
+        [control](const Value& v) {
+            const QString t = shownText(v);
+            const int at = control->findText(t.trimmed());
+            if (control->isEditable())
+                control->setCurrentText(t);
+            else
+                control->setCurrentIndex(at);
+        });
+    connect(control, &Combo::currentTextChanged, this, [this, control] { writeControl(control); });
+}
+
+void FieldBinder::bind(Spin* control, const QString& field, const QString& view)
+{
+    add(
+        control, field, view,
+        [control](const db::FieldDef& f) {
+            if (f.type == FieldType::Numeric)
+                return Value{text::Decimal::fromDouble(control->value())};
+            if (isNumber(f.type))
+                return Value{std::int64_t(std::llround(control->value()))};
+            return Value{control->textFromValue(control->value()).toStdString()};
+        },
+        [control](const Value& v) { control->setValue(db::asDecimal(v).toDouble()); });
+    connect(control, &Spin::editingFinished, this, [this, control] { writeControl(control); });
+}
+
+void FieldBinder::bind(Xbrowse* grid)
+{
+    grids_.push_back(grid);
+}
+
+void FieldBinder::show()
+{
+    drawing_ = true;
+    for (const Binding& b : bindings_) {
+        if (!b.control)
+            continue;
+        db::View* v = viewNamed(b.view);
+        const int field = v ? v->fieldIndex(b.field) : -1;
+        if (field < 0) {
+            b.draw(Value{std::string()});
+            continue;
+        }
+        b.draw(v->hasRow() ? v->value(field) : db::emptyValue(v->field(field).type));
+    }
+    drawing_ = false;
+    for (const QPointer<Xbrowse>& g : grids_)
+        if (g)
+            g->refresh();
+    emit shown();
+}
+
+bool FieldBinder::writable() const
+{
+    return !drawing_ && form_.isEditable();
+}
+
+void FieldBinder::writeOne(const Binding& b)
+{
+    db::View* v = viewNamed(b.view);
+    const int field = v ? v->fieldIndex(b.field) : -1;
+    if (field < 0 || !v->hasRow())
+        return;
+    try {
+        v->setValue(field, b.read(v->field(field)), db::Fit::Cut);
+    } catch (const db::DbError&) {
+        // A value the field refuses (a date that is not whole, a number that does not
+        // read) stays in the control only; the row keeps what it held.
+    }
+}
+
+void FieldBinder::writeControl(QObject* control)
+{
+    if (!writable())
+        return;
+    for (const Binding& b : bindings_)
+        if (b.control == control)
+            writeOne(b);
+}
+
+void FieldBinder::write()
+{
+    if (!writable())
+        return;
+    for (const Binding& b : bindings_)
+        if (b.control)
+            writeOne(b);
+    carryKeyIntoLines();
+}
+
+void FieldBinder::carryKeyIntoLines()
+{
+    for (const QString& name : form_.views().lines) {
+        db::View* lines = viewNamed(name);
+        db::View* head = lines ? lines->header() : nullptr;
+        if (!head || !head->hasRow() || lines->def().filter != db::ViewFilter::EqualsParent)
+            continue;
+        const int from = head->fieldIndex(lines->def().parentField);
+        const int to = lines->fieldIndex(lines->def().filterField);
+        if (from < 0 || to < 0)
+            continue;
+        const Value key = head->value(from);
+        const int at = lines->position();
+        for (int i = 0; i < lines->rowCount(); ++i)
+            if (db::asText(lines->valueAt(i, to)) != db::asText(key) && lines->moveTo(i))
+                lines->setValue(to, key);
+        if (at >= 0)
+            lines->moveTo(at);
+    }
+}
+
+bool FieldBinder::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusOut)
+        writeControl(watched);
+    return QObject::eventFilter(watched, e);
+}
+
+} // namespace memberpos::framework

@@ -72,7 +72,9 @@ endfunction()
 #   order; the search does not go into such a folder (its own file adds what is below).
 function(_memberpos_find_folders out root dir)
   set(found "")
-  file(GLOB children LIST_DIRECTORIES true "${dir}/*")
+  # CONFIGURE_DEPENDS: a folder made later is found by the next build, not only by a
+  # configure by hand.
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS "${dir}/*")
   list(SORT children)
   foreach(child ${children})
     if(NOT IS_DIRECTORY "${child}")

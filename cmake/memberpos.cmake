@@ -58,3 +58,175 @@ function(memberpos_glob_tests)
     memberpos_add_test(${prefix}_${base} SOURCES ${src} LIBS ${ARG_LIBS} LABELS ${ARG_LABELS})
   endforeach()
 endfunction()
+
+# --- Subsystem folders ---------------------------------------------------------
+# Every folder below src/ that holds a CMakeLists.txt is a subsystem folder; a folder
+# without one (src/platform) only groups others. A folder names the libraries it links
+# in its own CMakeLists.txt, and that is all the build needs to know: the folders are
+# added so that each comes after every folder whose library it names, and libraries
+# that link in a circle stop the configure, because a library must never link one that
+# links it (the layers would no longer say what may use what).
+
+# _memberpos_find_folders(<out> <root> <dir>)
+#   The folders below <dir> that hold a CMakeLists.txt, relative to <root>, in name
+#   order; the search does not go into such a folder (its own file adds what is below).
+function(_memberpos_find_folders out root dir)
+  set(found "")
+  # CONFIGURE_DEPENDS: a folder made later is found by the next build, not only by a
+  # configure by hand.
+  file(GLOB children LIST_DIRECTORIES true CONFIGURE_DEPENDS "${dir}/*")
+  list(SORT children)
+  foreach(child ${children})
+    if(NOT IS_DIRECTORY "${child}")
+      continue()
+    endif()
+    if(EXISTS "${child}/CMakeLists.txt")
+      file(RELATIVE_PATH rel "${root}" "${child}")
+      list(APPEND found "${rel}")
+    else()
+      _memberpos_find_folders(below "${root}" "${child}")
+      list(APPEND found ${below})
+    endif()
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# _memberpos_order(<out> <nodes>...)
+#   The nodes with each after the nodes listed in its _mp_deps_<id> (the caller's
+#   variables), the first ready node in the given order taken each time, so the order
+#   is the same on every machine. Stops the configure naming the circle when there is
+#   one; _mp_label_<id> names a node in the message.
+function(_memberpos_order out)
+  set(left ${ARGN})
+  set(done "")
+  while(left)
+    set(picked "")
+    foreach(node ${left})
+      string(MAKE_C_IDENTIFIER "${node}" id)
+      set(ready TRUE)
+      foreach(dep ${_mp_deps_${id}})
+        if(NOT dep IN_LIST done)
+          set(ready FALSE)
+          break()
+        endif()
+      endforeach()
+      if(ready)
+        set(picked "${node}")
+        break()
+      endif()
+    endforeach()
+    if(picked STREQUAL "")
+      # Every node left waits on another node left: following them leads round a circle.
+      list(GET left 0 node)
+      set(path "")
+      while(NOT node IN_LIST path)
+        list(APPEND path "${node}")
+        string(MAKE_C_IDENTIFIER "${node}" id)
+        foreach(dep ${_mp_deps_${id}})
+          if(dep IN_LIST left)
+            set(node "${dep}")
+            break()
+          endif()
+        endforeach()
+      endwhile()
+      list(FIND path "${node}" at)
+      list(SUBLIST path ${at} -1 circle)
+      list(APPEND circle "${node}")
+      set(labels "")
+      foreach(n ${circle})
+        string(MAKE_C_IDENTIFIER "${n}" id)
+        list(APPEND labels "${_mp_label_${id}}")
+      endforeach()
+      list(JOIN labels " -> " labels)
+      message(FATAL_ERROR "Libraries link in a circle: ${labels}\n"
+              "A library may not link one that links it. Move what they share into a "
+              "library below both, or let the higher one call the lower through a hook.")
+    endif()
+    list(APPEND done "${picked}")
+    list(REMOVE_ITEM left "${picked}")
+  endwhile()
+  set(${out} ${done} PARENT_SCOPE)
+endfunction()
+
+# memberpos_add_subsystems()
+#   Adds every subsystem folder below the current source folder. A folder's library is
+#   the one its memberpos_glob_library / memberpos_add_library call makes; it depends on
+#   every other folder whose library its CMakeLists.txt names (comments aside). After
+#   the folders are added, what the libraries really link is checked for circles too,
+#   which catches a library named through a variable. The order is kept in the global
+#   property MEMBERPOS_SUBSYSTEM_FOLDERS.
+function(memberpos_add_subsystems)
+  set(root "${CMAKE_CURRENT_SOURCE_DIR}")
+  file(RELATIVE_PATH shown "${PROJECT_SOURCE_DIR}" "${root}")
+  _memberpos_find_folders(folders "${root}" "${root}")
+  set(libs "")
+  foreach(folder ${folders})
+    string(MAKE_C_IDENTIFIER "${folder}" id)
+    file(READ "${root}/${folder}/CMakeLists.txt" text)
+    string(REGEX REPLACE "#[^\n]*" "" text "${text}")
+    set(_mp_lib_${id} "")
+    if(text MATCHES "memberpos_(glob|add)_library\\([ \t\r\n]*([A-Za-z0-9_]+)")
+      set(_mp_lib_${id} "${CMAKE_MATCH_2}")
+      set(_mp_folder_of_${CMAKE_MATCH_2} "${folder}")
+      list(APPEND libs "${CMAKE_MATCH_2}")
+      set(_mp_label_${id} "${shown}/${folder} (${CMAKE_MATCH_2})")
+    else()
+      set(_mp_label_${id} "${shown}/${folder}")
+    endif()
+    string(REGEX MATCHALL "memberpos_[A-Za-z0-9_]+" _mp_names_${id} "${text}")
+  endforeach()
+
+  foreach(folder ${folders})
+    string(MAKE_C_IDENTIFIER "${folder}" id)
+    set(_mp_deps_${id} "")
+    foreach(name ${_mp_names_${id}})
+      if(name IN_LIST libs AND NOT name STREQUAL _mp_lib_${id})
+        list(APPEND _mp_deps_${id} "${_mp_folder_of_${name}}")
+      endif()
+    endforeach()
+  endforeach()
+  _memberpos_order(ordered ${folders})
+  foreach(folder ${ordered})
+    add_subdirectory(${folder})
+  endforeach()
+
+  foreach(folder ${ordered})
+    string(MAKE_C_IDENTIFIER "${folder}" id)
+    set(_mp_deps_${id} "")
+    set(lib "${_mp_lib_${id}}")
+    if(lib STREQUAL "" OR NOT TARGET ${lib})
+      continue()
+    endif()
+    get_target_property(linked ${lib} LINK_LIBRARIES)
+    get_target_property(interface ${lib} INTERFACE_LINK_LIBRARIES)
+    foreach(item ${linked} ${interface})
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+      if(item IN_LIST libs AND NOT item STREQUAL lib)
+        list(APPEND _mp_deps_${id} "${_mp_folder_of_${item}}")
+      endif()
+    endforeach()
+  endforeach()
+  _memberpos_order(unused ${ordered})
+
+  set_property(GLOBAL PROPERTY MEMBERPOS_SUBSYSTEM_FOLDERS ${ordered})
+endfunction()
+
+# memberpos_add_test_folders()
+#   Adds every folder below the current source folder that holds a CMakeLists.txt and
+#   was not added yet (tests/support is added first by hand): the test folders of the
+#   subsystems in their build order, then any others in name order.
+function(memberpos_add_test_folders)
+  set(root "${CMAKE_CURRENT_SOURCE_DIR}")
+  _memberpos_find_folders(folders "${root}" "${root}")
+  get_property(added DIRECTORY PROPERTY SUBDIRECTORIES)
+  get_property(subsystems GLOBAL PROPERTY MEMBERPOS_SUBSYSTEM_FOLDERS)
+  set(ordered "")
+  foreach(folder ${subsystems} ${folders})
+    if(folder IN_LIST folders AND NOT folder IN_LIST ordered AND NOT "${root}/${folder}" IN_LIST added)
+      list(APPEND ordered "${folder}")
+    endif()
+  endforeach()
+  foreach(folder ${ordered})
+    add_subdirectory(${folder})
+  endforeach()
+endfunction()

@@ -1,0 +1,60 @@
+# cmake -DCASE=<case> -DROOT=<source root> -DWORK=<scratch folder> -P check_subsystems.cmake
+# Writes a project whose src/ holds a few subsystem folders (interface libraries, so
+# nothing is compiled), configures it with the build's own cmake/memberpos.cmake and
+# checks what the configure did.
+file(REMOVE_RECURSE "${WORK}")
+
+function(folder path text)
+  file(WRITE "${WORK}/project/src/${path}/CMakeLists.txt" "${text}\n")
+endfunction()
+
+file(WRITE "${WORK}/project/CMakeLists.txt" [=[
+cmake_minimum_required(VERSION 3.25)
+project(subsystems LANGUAGES NONE)
+include(${ROOT}/cmake/memberpos.cmake)
+add_subdirectory(src)
+get_property(order GLOBAL PROPERTY MEMBERPOS_SUBSYSTEM_FOLDERS)
+message(STATUS "subsystem order: ${order}")
+]=])
+file(WRITE "${WORK}/project/src/CMakeLists.txt" "memberpos_add_subsystems()\n")
+
+if(CASE STREQUAL "order")
+  # Name order would be alpha, group/beta, zeta; the links put zeta before beta. The
+  # comment in alpha names beta, which must not count (it would close a circle), and
+  # group/ has no CMakeLists.txt of its own, so beta is found below it.
+  folder(alpha "# memberpos_beta links this one\nmemberpos_glob_library(memberpos_alpha)")
+  folder(group/beta "memberpos_glob_library(memberpos_beta LIBS memberpos_zeta)")
+  folder(zeta "memberpos_glob_library(memberpos_zeta\n  LIBS memberpos_alpha)")
+  set(expect_ok TRUE)
+  set(expect "subsystem order: alpha;zeta;group/beta")
+elseif(CASE STREQUAL "circle")
+  folder(alpha "memberpos_glob_library(memberpos_alpha LIBS memberpos_beta)")
+  folder(beta "memberpos_glob_library(memberpos_beta LIBS memberpos_gamma)")
+  folder(gamma "memberpos_glob_library(memberpos_gamma LIBS memberpos_alpha)")
+  set(expect_ok FALSE)
+  set(expect "Libraries link in a circle: src/alpha (memberpos_alpha) -> src/beta (memberpos_beta) -> src/gamma (memberpos_gamma) -> src/alpha (memberpos_alpha)")
+elseif(CASE STREQUAL "hidden_circle")
+  # alpha names beta only through a variable, so only the libraries' real links show
+  # the circle.
+  folder(alpha "set(lib memberpos_be)\nmemberpos_glob_library(memberpos_alpha LIBS \${lib}ta)")
+  folder(beta "memberpos_glob_library(memberpos_beta LIBS memberpos_alpha)")
+  set(expect_ok FALSE)
+  set(expect "Libraries link in a circle: src/alpha (memberpos_alpha) -> src/beta (memberpos_beta) -> src/alpha (memberpos_alpha)")
+else()
+  message(FATAL_ERROR "unknown case ${CASE}")
+endif()
+
+execute_process(COMMAND ${CMAKE_COMMAND} -S "${WORK}/project" -B "${WORK}/build" "-DROOT=${ROOT}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(all "${out}${err}")
+# CMake wraps long messages; compare with the line breaks and indents taken out.
+string(REGEX REPLACE "[\n ]+" " " flat "${all}")
+if(expect_ok AND NOT result EQUAL 0)
+  message(FATAL_ERROR "configure failed:\n${all}")
+elseif(NOT expect_ok AND result EQUAL 0)
+  message(FATAL_ERROR "configure succeeded; expected it to stop:\n${all}")
+endif()
+string(FIND "${flat}" "${expect}" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "expected \"${expect}\" in:\n${all}")
+endif()

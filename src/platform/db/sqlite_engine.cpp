@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -91,6 +92,28 @@ int declaredDecimals(const char* decl)
     if (d.substr(0, 5) != "REAL(" || comma == std::string_view::npos)
         return -1;
     return std::atoi(std::string(d.substr(comma + 1)).c_str());
+}
+
+// A stored REAL as the Decimal it was written as, rounded to the column's decimals (-1:
+// none declared). Stored values carry at most six decimals, so scaling by a million lands
+// within a hair of a whole number, which is the value; anything else takes the exact way
+// through the shortest text of the double.
+Decimal storedDecimal(double v, int decimals)
+{
+    static constexpr std::int64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    if (std::fabs(v) < 1e9) {
+        const double scaled = v * double(Decimal::kOne);
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) < 1e-3) {
+            const auto raw = static_cast<std::int64_t>(whole);
+            if (decimals < 0 || decimals >= Decimal::kScale ||
+                raw % pow10[Decimal::kScale - decimals] == 0)
+                return Decimal::fromRaw(raw);
+            return Decimal::fromRaw(raw).round(decimals);
+        }
+    }
+    const Decimal d = Decimal::fromDouble(v);
+    return decimals >= 0 ? d.round(decimals) : d;
 }
 
 bool onlyBlanks(const char* tail)
@@ -274,11 +297,9 @@ public:
         switch (sqlite3_column_type(st, column)) {
         case SQLITE_INTEGER:
             return static_cast<std::int64_t>(sqlite3_column_int64(st, column));
-        case SQLITE_FLOAT: {
-            Decimal d = Decimal::fromDouble(sqlite3_column_double(st, column));
-            const int dec = lease_.get()->decimals[std::size_t(column)];
-            return dec >= 0 ? d.round(dec) : d;
-        }
+        case SQLITE_FLOAT:
+            return storedDecimal(sqlite3_column_double(st, column),
+                                 lease_.get()->decimals[std::size_t(column)]);
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
             const auto* p = static_cast<const char*>(sqlite3_column_blob(st, column));
@@ -347,8 +368,12 @@ SqliteConnection::SqliteConnection(const StoreConfig& config) : config_(config)
 
     const std::string anchor = config_.dataDir + "/" + kAnchorFile;
     const int rc =
+        // A connection belongs to the thread that uses it (one per process, the
+        // program's main thread), so SQLite need not lock its own mutex on every call.
         sqlite3_open_v2(anchor.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+                            SQLITE_OPEN_NOMUTEX,
+                        nullptr);
     if (rc != SQLITE_OK) {
         const std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close_v2(db_);

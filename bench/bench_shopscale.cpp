@@ -6,7 +6,8 @@
 //   BM_EditLineSave / BM_EditLineSaveRawSqlite     one line of a stored bill changed and saved
 //   BM_MemberBills / BM_MemberBillsRawSqlite       a member's card looked up by its number
 //   BM_LastRow / BM_LastRowRawSqlite               a view over the bills moved to its last row
-//   BM_PickerDeepPage / BM_PickerDeepPageRawSqlite the member picker continued at 99.9%
+//   BM_PickerDeepPage / BM_PickerDeepPageRawSqlite the member picker (number and name)
+//                                                  continued at 99.9%
 //   BM_CommitOneFile / BM_CommitOneFileRawSqlite   a commit that changes st.db only
 // The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-shopscale-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
@@ -168,8 +169,9 @@ BENCHMARK(BM_OpenBill);
 void BM_OpenBillRawSqlite(benchmark::State& state)
 {
     Store& s = store();
+    // A seek reads a short page of headers.
     sqlite3_stmt* h = prepare(s.raw, "SELECT * FROM outp WHERE tradeno >= ? ORDER BY tradeno, "
-                                     "rowid LIMIT 100");
+                                     "rowid LIMIT 20");
     sqlite3_stmt* l = prepare(s.raw, "SELECT * FROM opitem WHERE tradeno = ? ORDER BY tradeno, "
                                      "line_no, rowid LIMIT 100");
     long long i = 0;
@@ -278,7 +280,7 @@ void BM_LastRowRawSqlite(benchmark::State& state)
     Store& s = store();
     sqlite3_stmt* f = prepare(s.raw, "SELECT * FROM outp ORDER BY tradeno, rowid LIMIT 100");
     sqlite3_stmt* l =
-        prepare(s.raw, "SELECT * FROM outp ORDER BY tradeno DESC, rowid DESC LIMIT 100");
+        prepare(s.raw, "SELECT * FROM outp ORDER BY tradeno DESC, rowid DESC LIMIT 20");
     for (auto _ : state)
         benchmark::DoNotOptimize(stepAll(f) + stepAll(l));
     sqlite3_finalize(f);
@@ -290,6 +292,7 @@ void BM_PickerDeepPage(benchmark::State& state)
 {
     Store& s = store();
     View picker(*s.conn, "ctm_sv");
+    picker.readOnly({"ctmno", "ctmname"}); // what a member picker shows
     picker.setParameter(key("M", rows() * 999 / 1000));
     for (auto _ : state) {
         picker.requery();
@@ -302,10 +305,11 @@ BENCHMARK(BM_PickerDeepPage);
 void BM_PickerDeepPageRawSqlite(benchmark::State& state)
 {
     Store& s = store();
-    sqlite3_stmt* f = prepare(s.raw, "SELECT *, rowid FROM ctm WHERE ctmno >= ? ORDER BY ctmno, "
-                                     "rowid LIMIT 100");
-    sqlite3_stmt* n = prepare(s.raw, "SELECT *, rowid FROM ctm WHERE ctmno >= ? AND ctmno >= ? "
-                                     "AND (ctmno, rowid) > (?, ?) ORDER BY ctmno, rowid LIMIT 100");
+    sqlite3_stmt* f = prepare(s.raw, "SELECT ctmno, ctmname, rowid FROM ctm WHERE ctmno >= ? "
+                                     "ORDER BY ctmno, rowid LIMIT 100");
+    sqlite3_stmt* n = prepare(s.raw, "SELECT ctmno, ctmname, rowid FROM ctm WHERE ctmno >= ? AND "
+                                     "ctmno >= ? AND (ctmno, rowid) > (?, ?) ORDER BY ctmno, rowid "
+                                     "LIMIT 100");
     const std::string start = key("M", rows() * 999 / 1000);
     const std::string lastKey = key("M", rows() * 999 / 1000 + 99);
     for (auto _ : state) {

@@ -289,6 +289,12 @@ Pickerform::Pickerform(const QString& name, const QString& viewName,
     session_ = std::make_unique<db::Session>(db::defaultConnection());
     const std::string viewKey = viewName.trimmed().toLower().toStdString();
     view_ = &session_->add(viewKey, std::make_unique<db::View>(session_->connection(), viewKey));
+    // The list reads only the fields it shows: a wide table pages far faster.
+    std::vector<std::string> shown;
+    for (const PickColumn& c : columns)
+        if (view_->fieldIndex(c.field.trimmed().toLower().toStdString()) >= 0)
+            shown.push_back(c.field.trimmed().toLower().toStdString());
+    view_->readOnly(shown);
     view_->setParameter(pkeyvalue.toStdString());
     view_->requery();
     showgrid1_ = new Showgrid(this);

@@ -223,8 +223,14 @@ Value fromEngine(const FieldDef& field, Value value)
 {
     switch (field.type) {
     case FieldType::Numeric: {
-        if (const auto* d = std::get_if<Decimal>(&value))
-            return field.decimals < Decimal::kScale ? d->round(field.decimals) : *d;
+        if (const auto* d = std::get_if<Decimal>(&value)) {
+            // Most values read back hold no more decimals than their field: no rounding.
+            static constexpr std::int64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+            if (field.decimals >= Decimal::kScale ||
+                (field.decimals >= 0 && d->raw() % pow10[Decimal::kScale - field.decimals] == 0))
+                return value;
+            return d->round(field.decimals);
+        }
         try {
             return asDecimal(value).round(field.decimals);
         } catch (const std::overflow_error&) {

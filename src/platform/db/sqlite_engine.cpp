@@ -7,10 +7,17 @@
 #include "platform/text/big5.h"
 
 #include <QDir>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cmath>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <list>
+#include <thread>
 #include <unordered_map>
 
 namespace memberpos::db {
@@ -19,6 +26,7 @@ namespace {
 
 constexpr std::size_t kStatementCacheSize = 64;
 const char* const kAnchorFile = "store.db";
+const char* const kWriteLockFile = "write.lck";
 const char* const kStandardDatabases[] = {"st", "ga", "mp", "oi"};
 
 int machineCollation(void*, int la, const void* a, int lb, const void* b)
@@ -85,6 +93,28 @@ int declaredDecimals(const char* decl)
     if (d.substr(0, 5) != "REAL(" || comma == std::string_view::npos)
         return -1;
     return std::atoi(std::string(d.substr(comma + 1)).c_str());
+}
+
+// A stored REAL as the Decimal it was written as, rounded to the column's decimals (-1:
+// none declared). Stored values carry at most six decimals, so scaling by a million lands
+// within a hair of a whole number, which is the value; anything else takes the exact way
+// through the shortest text of the double.
+Decimal storedDecimal(double v, int decimals)
+{
+    static constexpr std::int64_t pow10[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    if (std::fabs(v) < 1e9) {
+        const double scaled = v * double(Decimal::kOne);
+        const double whole = std::nearbyint(scaled);
+        if (std::fabs(scaled - whole) < 1e-3) {
+            const auto raw = static_cast<std::int64_t>(whole);
+            if (decimals < 0 || decimals >= Decimal::kScale ||
+                raw % pow10[Decimal::kScale - decimals] == 0)
+                return Decimal::fromRaw(raw);
+            return Decimal::fromRaw(raw).round(decimals);
+        }
+    }
+    const Decimal d = Decimal::fromDouble(v);
+    return decimals >= 0 ? d.round(decimals) : d;
 }
 
 bool onlyBlanks(const char* tail)
@@ -173,11 +203,36 @@ public:
     [[noreturn]] void fail(int rc, std::string_view sql) const;
     std::int64_t runToEnd(SqliteStmt& s, std::string_view sql);
 
+    // The store's write permission (see begin()): held by an open transaction, or for one
+    // statement that writes outside a transaction.
+    class WriteGuard {
+    public:
+        WriteGuard(SqliteConnection& c, bool needed) : c_(needed ? &c : nullptr)
+        {
+            if (c_)
+                c_->lockWrites();
+        }
+        WriteGuard(const WriteGuard&) = delete;
+        WriteGuard& operator=(const WriteGuard&) = delete;
+        ~WriteGuard()
+        {
+            if (c_)
+                c_->unlockWrites();
+        }
+
+    private:
+        SqliteConnection* c_;
+    };
+    // True when running `stmt` outside a transaction must hold the write permission.
+    bool writesAlone(sqlite3_stmt* stmt) const { return depth_ == 0 && !sqlite3_stmt_readonly(stmt); }
+
 private:
     void attach(const std::string& name, const std::string& file);
     void makeDatabaseFile(const std::string& file) const;
     void execPlain(const std::string& sql);
     bool attached(const std::string& name) const;
+    void lockWrites();
+    void unlockWrites();
 
     StoreConfig config_;
     SqliteDialect dialect_;
@@ -185,6 +240,8 @@ private:
     sqlite3* db_ = nullptr;
     int depth_ = 0;
     std::vector<std::string> schemas_; // attached databases
+    int writeFd_ = -1;                 // the data folder's write.lck
+    bool writeHeld_ = false;
 
     std::list<std::shared_ptr<SqliteStmt>> lru_; // most recently used first
     std::unordered_map<std::string, std::list<std::shared_ptr<SqliteStmt>>::iterator> cache_;
@@ -242,11 +299,9 @@ public:
         switch (sqlite3_column_type(st, column)) {
         case SQLITE_INTEGER:
             return static_cast<std::int64_t>(sqlite3_column_int64(st, column));
-        case SQLITE_FLOAT: {
-            Decimal d = Decimal::fromDouble(sqlite3_column_double(st, column));
-            const int dec = lease_.get()->decimals[std::size_t(column)];
-            return dec >= 0 ? d.round(dec) : d;
-        }
+        case SQLITE_FLOAT:
+            return storedDecimal(sqlite3_column_double(st, column),
+                                 lease_.get()->decimals[std::size_t(column)]);
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
             const auto* p = static_cast<const char*>(sqlite3_column_blob(st, column));
@@ -288,6 +343,7 @@ public:
     {
         StmtLease l = c_.lease(own_);
         c_.bind(l.stmt(), params);
+        SqliteConnection::WriteGuard guard(c_, c_.writesAlone(l.stmt()));
         return c_.runToEnd(*l.get(), sql_);
     }
 
@@ -315,8 +371,12 @@ SqliteConnection::SqliteConnection(const StoreConfig& config) : config_(config)
     const std::string anchor = config_.dataDir + "/" + kAnchorFile;
     makeDatabaseFile(anchor);
     const int rc =
+        // A connection belongs to the thread that uses it (one per process, the
+        // program's main thread), so SQLite need not lock its own mutex on every call.
         sqlite3_open_v2(anchor.c_str(), &db_,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI, nullptr);
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI |
+                            SQLITE_OPEN_NOMUTEX,
+                        nullptr);
     if (rc != SQLITE_OK) {
         const std::string msg = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
         sqlite3_close_v2(db_);
@@ -354,6 +414,8 @@ SqliteConnection::~SqliteConnection()
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     cache_.clear();
     lru_.clear();
+    if (writeFd_ >= 0)
+        ::close(writeFd_); // gives back a write permission still held
     // Statements still held by live cursors keep the handle until they are finalized.
     sqlite3_close_v2(db_);
 }
@@ -544,6 +606,7 @@ std::int64_t SqliteConnection::exec(std::string_view sql, const std::vector<Valu
         if (!params.empty())
             throw DbError(DbError::Kind::Other, "parameters are bound to a single statement");
         l.release();
+        WriteGuard guard(*this, depth_ == 0);
         const std::string text(sql);
         const char* p = text.c_str();
         std::int64_t changed = 0;
@@ -566,6 +629,7 @@ std::int64_t SqliteConnection::exec(std::string_view sql, const std::vector<Valu
         return changed;
     }
     bind(l.stmt(), params);
+    WriteGuard guard(*this, writesAlone(l.stmt()));
     return runToEnd(*l.get(), sql);
 }
 
@@ -582,12 +646,127 @@ std::unique_ptr<Statement> SqliteConnection::prepare(std::string_view sql)
     return std::make_unique<SqliteStatement>(*this, std::string(sql));
 }
 
+namespace {
+
+// Byte 0 of write.lck is the write permission; a read lock on byte 1 marks a process
+// that waits for it. Open-file-description locks: two connections of one process exclude
+// each other too, and a lock goes with its holder however that process ends.
+constexpr off_t kPermissionByte = 0;
+constexpr off_t kWaiterByte = 1;
+
+bool tryLock(int fd, short type, off_t byte)
+{
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = byte;
+    fl.l_len = 1;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EACCES)
+            return false;
+        throw DbError(DbError::Kind::Other,
+                      std::string("lock request failed: ") + std::strerror(errno));
+    }
+}
+
+// True when another description holds a lock on the byte.
+bool lockedByOthers(int fd, off_t byte)
+{
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = byte;
+    fl.l_len = 1;
+    return ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+}
+
+bool othersWaiting(int fd)
+{
+    return lockedByOthers(fd, kWaiterByte);
+}
+
+bool permissionTaken(int fd)
+{
+    return lockedByOthers(fd, kPermissionByte);
+}
+
+} // namespace
+
+void SqliteConnection::lockWrites()
+{
+    if (writeFd_ < 0) {
+        const std::string path = config_.dataDir + "/" + kWriteLockFile;
+        writeFd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (writeFd_ < 0)
+            throw DbError(DbError::Kind::Connection, "cannot open the lock file " + path + ": " +
+                                                         std::strerror(errno));
+    }
+    // A writer that finds others waiting lets one of them go first instead of taking the
+    // permission again the moment it gave it back, so a busy writer cannot starve the
+    // others into a busy message.
+    bool yield = othersWaiting(writeFd_);
+    if (!yield && tryLock(writeFd_, F_WRLCK, kPermissionByte)) {
+        writeHeld_ = true;
+        return;
+    }
+    tryLock(writeFd_, F_RDLCK, kWaiterByte);
+    const auto start = std::chrono::steady_clock::now();
+    const auto deadline = start + std::chrono::milliseconds(config_.busyTimeoutMs);
+    const auto yieldEnd = start + std::chrono::milliseconds(5);
+    const auto pause = std::chrono::microseconds(200);
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        if (yield && (now >= yieldEnd || permissionTaken(writeFd_)))
+            yield = false;
+        if (!yield && tryLock(writeFd_, F_WRLCK, kPermissionByte))
+            break;
+        if (now >= deadline) {
+            tryLock(writeFd_, F_UNLCK, kWaiterByte);
+            throw DbError(DbError::Kind::Busy,
+                          "the store is in use by another process: another write is still open");
+        }
+        std::this_thread::sleep_for(pause);
+    }
+    tryLock(writeFd_, F_UNLCK, kWaiterByte);
+    writeHeld_ = true;
+}
+
+void SqliteConnection::unlockWrites()
+{
+    if (!writeHeld_)
+        return;
+    writeHeld_ = false;
+    tryLock(writeFd_, F_UNLCK, kPermissionByte);
+}
+
+// A transaction first takes the store's write permission, a lock of our own on the data
+// folder's write.lck, and then begins deferred: SQLite write-locks and journals only the
+// files the transaction really changes, so a commit that changes one file is a plain
+// single-file commit and only one that changes several goes through the super-journal.
+// BEGIN IMMEDIATE would write-lock every attached file and make every commit pay for
+// all of them. With the permission held no other process can hold a file's write lock
+// (every write, in a transaction or alone, takes the permission first), so an upgrade
+// from reading a file to writing it never meets SQLITE_BUSY, and the one lock taken
+// before any file lock leaves no order in which two writers could wait for each other.
+// Writers follow each other as under BEGIN IMMEDIATE; readers never wait for it.
 void SqliteConnection::begin()
 {
     if (depth_ == 0) {
         if (!sqlite3_get_autocommit(db_))
             throw DbError(DbError::Kind::Other, "a transaction is already open outside begin()");
-        execPlain("BEGIN IMMEDIATE");
+        lockWrites();
+        try {
+            execPlain("BEGIN");
+        } catch (...) {
+            unlockWrites();
+            throw;
+        }
     } else {
         execPlain("SAVEPOINT sp" + std::to_string(depth_));
     }
@@ -602,6 +781,7 @@ void SqliteConnection::commit()
         // SQLite already rolled the whole transaction back (disk full, I/O error, ...):
         // what was written is gone, so this must not look like a successful commit.
         depth_ = 0;
+        unlockWrites();
         throw DbError(DbError::Kind::Other,
                       "the transaction was rolled back by the database after an error");
     }
@@ -620,11 +800,13 @@ void SqliteConnection::commit()
         if (!sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         depth_ = 0;
+        unlockWrites();
         const bool busy = (ext & 0xFF) == SQLITE_BUSY || (ext & 0xFF) == SQLITE_LOCKED;
         throw DbError(busy ? DbError::Kind::Busy : DbError::Kind::Other,
                       "the transaction could not be committed and was rolled back: " + msg);
     }
     depth_ = 0;
+    unlockWrites();
 }
 
 void SqliteConnection::rollback()
@@ -638,6 +820,10 @@ void SqliteConnection::rollback()
         return;
     }
     depth_ = 0;
+    struct Release {
+        SqliteConnection& c;
+        ~Release() { c.unlockWrites(); }
+    } release{*this};
     if (!sqlite3_get_autocommit(db_))
         execPlain("ROLLBACK");
 }

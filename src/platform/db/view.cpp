@@ -158,12 +158,7 @@ void View::init(View* header)
 
     const Dialect& d = c_.dialect();
     const RowIdentity id = rowIdentity(c_.engine());
-    const std::string db = c_.databaseOf(table_.name);
-    selectHead_ = "SELECT ";
-    for (std::size_t i = 0; i < n; ++i)
-        selectHead_ += d.quoteIdent(table_.fields[i].name) + ", ";
-    selectHead_ += id.select + " FROM " +
-                   (db.empty() ? d.quoteIdent(table_.name) : d.qualifiedName(db, table_.name));
+    buildSelect();
 
     for (const auto& o : def_.order) {
         const int i = requireField(def_, table_, o);
@@ -193,6 +188,47 @@ void View::init(View* header)
         header_ = header;
         header_->lines_.push_back(this);
     }
+}
+
+void View::buildSelect()
+{
+    const Dialect& d = c_.dialect();
+    const RowIdentity id = rowIdentity(c_.engine());
+    const std::string db = c_.databaseOf(table_.name);
+    selectHead_ = "SELECT ";
+    if (read_.empty()) {
+        for (const FieldDef& f : table_.fields)
+            selectHead_ += d.quoteIdent(f.name) + ", ";
+    } else {
+        for (int i : read_)
+            selectHead_ += d.quoteIdent(table_.fields[std::size_t(i)].name) + ", ";
+    }
+    selectHead_ += id.select + " FROM " +
+                   (db.empty() ? d.quoteIdent(table_.name) : d.qualifiedName(db, table_.name));
+}
+
+bool View::readOnly(const std::vector<std::string>& fields)
+{
+    if (def_.sendUpdates) {
+        read_.clear();
+        buildSelect();
+        return false;
+    }
+    std::vector<bool> wanted(table_.fields.size(), fields.empty());
+    for (const auto& f : fields)
+        wanted[std::size_t(requireField(def_, table_, f))] = true;
+    for (int i : orderFields_)
+        wanted[std::size_t(i)] = true;
+    for (int i : keys_)
+        wanted[std::size_t(i)] = true;
+    read_.clear();
+    if (std::find(wanted.begin(), wanted.end(), false) != wanted.end()) {
+        for (std::size_t i = 0; i < wanted.size(); ++i)
+            if (wanted[i])
+                read_.push_back(static_cast<int>(i));
+    }
+    buildSelect();
+    return true;
 }
 
 View::~View()
@@ -345,6 +381,26 @@ void View::requery()
     requeryLines();
 }
 
+void View::orderKeyInto(const Row& r, std::vector<Value>& key) const
+{
+    // In place: the edge of a page is kept for every row read, so its room is reused.
+    const std::vector<Value>& read = r.original.empty() ? r.values : r.original;
+    key.resize(orderFields_.size() + 1);
+    for (std::size_t i = 0; i < orderFields_.size(); ++i) {
+        const Value& v = read[std::size_t(orderFields_[i])];
+        if (const auto* s = std::get_if<std::string>(&v)) {
+            const std::string_view t = trimRight(*s);
+            if (auto* into = std::get_if<std::string>(&key[i]))
+                into->assign(t.data(), t.size());
+            else
+                key[i] = std::string(t);
+        } else {
+            key[i] = v;
+        }
+    }
+    key.back() = r.identity;
+}
+
 std::vector<Value> View::orderKeyOf(const Row& r) const
 {
     const std::vector<Value>& read = r.original.empty() ? r.values : r.original;
@@ -411,18 +467,28 @@ std::vector<View::Row*> View::readPage(Read how, const std::vector<Value>& key, 
     while (cursor->next()) {
         ++got;
         Row row;
-        row.values.reserve(n);
-        for (std::size_t i = 0; i < n; ++i)
-            row.values.push_back(fromEngine(table_.fields[i], cursor->value(static_cast<int>(i))));
-        row.identity = cursor->value(static_cast<int>(n));
+        if (read_.empty()) {
+            row.values.reserve(n);
+            for (std::size_t i = 0; i < n; ++i)
+                row.values.push_back(
+                    fromEngine(table_.fields[i], cursor->value(static_cast<int>(i))));
+        } else {
+            // Room up to the last field read; the rest, and the fields between, read as
+            // their empty values (null here).
+            row.values.resize(std::size_t(read_.back()) + 1);
+            for (std::size_t j = 0; j < read_.size(); ++j) {
+                const auto i = std::size_t(read_[j]);
+                row.values[i] = fromEngine(table_.fields[i], cursor->value(static_cast<int>(j)));
+            }
+        }
+        row.identity = cursor->value(static_cast<int>(read_.empty() ? n : read_.size()));
         if (const auto* s = std::get_if<std::string>(&row.identity))
             row.identityText = *s;
         else
             row.identityText = std::to_string(asInt(row.identity));
-        const std::vector<Value> edge = orderKeyOf(row);
         if (got == 1)
-            nearEdge = edge;
-        farEdge = edge;
+            nearEdge = orderKeyOf(row);
+        orderKeyInto(row, farEdge);
         if (auto it = byIdentity_.find(row.identityText); it != byIdentity_.end()) {
             // A row this view holds already (changed, deleted or the current row): its
             // buffer stands for it.
@@ -578,7 +644,7 @@ long long View::readBackward(long long wanted)
     return shift;
 }
 
-void View::reseatAt(Read how, const std::vector<Value>& key)
+void View::reseatAt(Read how, const std::vector<Value>& key, long long limit)
 {
     clearWindow();
     if (noQuery_) {
@@ -588,17 +654,17 @@ void View::reseatAt(Read how, const std::vector<Value>& key)
     }
     long long got = 0;
     std::vector<Value> far, near;
-    std::vector<Row*> rows = readPage(how, key, kFirstRows, got, far, near);
+    std::vector<Row*> rows = readPage(how, key, limit, got, far, near);
     if (how == Read::Last) {
         std::reverse(rows.begin(), rows.end());
         complete_ = true;
-        atStart_ = got < kFirstRows;
+        atStart_ = got < limit;
         if (got > 0) {
             boundary_ = near;
             front_ = far;
         }
     } else {
-        complete_ = got < kFirstRows;
+        complete_ = got < limit;
         atStart_ = how == Read::First;
         if (got > 0) {
             front_ = near;
@@ -651,7 +717,7 @@ long long View::indexOfCurrent()
         // the positions as they were.
         const long long pos = curPos_;
         const bool known = baseKnown_;
-        reseatAt(Read::AtOrAfter, orderKeyOf(*cur_));
+        reseatAt(Read::AtOrAfter, orderKeyOf(*cur_), kSeekRows);
         if (!cur_->inWindow) {
             order_.insert(order_.begin(), cur_);
             cur_->inWindow = true;
@@ -762,7 +828,7 @@ bool View::previous()
 bool View::last()
 {
     if (!complete_)
-        reseatAt(Read::Last, {});
+        reseatAt(Read::Last, {}, kSeekRows);
     if (order_.empty())
         return false;
     Row* r = order_.back();
@@ -801,7 +867,7 @@ bool View::seek(const std::vector<Value>& orderValues)
             v = std::string(trimRight(*s));
         key.push_back(std::move(v));
     }
-    reseatAt(Read::AtOrAfter, key);
+    reseatAt(Read::AtOrAfter, key, kSeekRows);
     const long long stored = storedShown();
     if (stored == 0) {
         const Row* before = cur_;
@@ -821,7 +887,12 @@ const Value& View::value(int field) const
     const Row* r = currentRow();
     if (!r)
         return empty_.at(std::size_t(field));
-    return r->values.at(std::size_t(field));
+    const auto i = std::size_t(field);
+    // A field the view did not read holds no value at all.
+    if (i >= r->values.size() && i < empty_.size())
+        return empty_[i];
+    const Value& v = r->values.at(i);
+    return isNull(v) ? empty_[i] : v;
 }
 
 const Value& View::value(std::string_view field) const
@@ -841,7 +912,12 @@ const Value& View::valueAt(int position, int field)
     const Row* r = rowAt(p);
     if (!r)
         return empty_.at(std::size_t(field));
-    return r->values.at(std::size_t(field));
+    const auto i = std::size_t(field);
+    // A field the view did not read holds no value at all.
+    if (i >= r->values.size() && i < empty_.size())
+        return empty_[i];
+    const Value& v = r->values.at(i);
+    return isNull(v) ? empty_[i] : v;
 }
 
 bool View::rowChanged(const Row& r) const
@@ -879,6 +955,10 @@ void View::setValue(int field, const Value& value, Fit fit)
         throw DbError(DbError::Kind::Other, "view " + def_.name + ": no current row to change");
     const FieldDef& f = table_.fields.at(std::size_t(field));
     Value stored = toStored(table_.name, f, value, fit);
+    if (r->values.size() < table_.fields.size())
+        r->values.resize(table_.fields.size()); // a row read in part gets room for all
+    if (!r->original.empty() && r->original.size() < table_.fields.size())
+        r->original.resize(table_.fields.size());
     Value& slot = r->values[std::size_t(field)];
     if (sameValue(f.type, slot, stored))
         return;

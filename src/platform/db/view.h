@@ -62,6 +62,7 @@ class View : public SessionResource {
 public:
     static constexpr int kFirstRows = 100; // rows read by a requery before any is asked for
     static constexpr int kWindow = 1000;   // rows read that a view keeps at most
+    static constexpr int kSeekRows = 20;   // rows read by a seek or a move to the last row
 
     // `header`: the header view of a line view (EqualsParent); it must be the view the
     // definition names. A new view holds no row until its first requery.
@@ -97,6 +98,13 @@ public:
     // Reads the rows anew from the parameter; every buffered change is dropped. The
     // first row becomes current. Line views of this view are requeried with it.
     void requery();
+
+    // Reads only these fields of the rows (and the fields of the view's order and key),
+    // as a picker or grid that shows a few fields of a wide table; the others read as their
+    // empty values. Only a view that sends no updates allows it (a row written back needs
+    // all its fields): false, and every field is read, for one that does. Takes effect at
+    // the next requery; an empty list reads every field again.
+    bool readOnly(const std::vector<std::string>& fields);
 
     // Rows.
     int rowCount();          // the rows shown, counted by the store (no row is read for it)
@@ -193,7 +201,9 @@ private:
     static long long limitFor(long long wanted);
     void readForward(long long wanted);
     long long readBackward(long long wanted); // the shift of positions it made
-    void reseatAt(Read how, const std::vector<Value>& key);
+    void reseatAt(Read how, const std::vector<Value>& key, long long limit = kFirstRows);
+    void buildSelect();
+    void orderKeyInto(const Row& r, std::vector<Value>& key) const;
     void clearWindow();
     void dropIfLoose(Row* row);
     void eraseRow(Row* row);
@@ -235,6 +245,7 @@ private:
     std::vector<bool> updatable_;
     std::unique_ptr<RowWriter> writer_;
     std::string selectHead_;               // SELECT <fields>, <row identity> FROM <table>
+    std::vector<int> read_;                // the fields selected, empty: every field
     std::vector<int> orderFields_;         // the view's order
     std::vector<std::string> orderExprs_;  // ... as SQL, the row identity last
     std::vector<std::string> orderParams_; // ... the matching bound values

@@ -347,6 +347,38 @@ TEST_P(Views, CommitInsideAPlainTransactionIsRefused)
     EXPECT_TRUE(v.modified());
 }
 
+TEST_P(Views, APickerReadsOnlyTheFieldsItShows)
+{
+    addItem("A01", "first", 2);
+    addItem("A02", "second", 3);
+    View picker(*conn, "item_sv");
+    ASSERT_TRUE(picker.readOnly({"goodname"}));
+    for (const auto& read : picker.plannedReads())
+        EXPECT_EQ(read.sql.substr(0, read.sql.find(" FROM ")).find("stopmark"), std::string::npos)
+            << read.sql;
+    picker.requery();
+    // The order field is read with the shown one; the field left out reads as empty.
+    EXPECT_EQ(keysOf(picker, "goodno"), (Keys{"A01", "A02"}));
+    ASSERT_TRUE(picker.seek({std::string("A02")}));
+    EXPECT_EQ(picker.text("goodname"), "second");
+    EXPECT_EQ(asInt(picker.value("stopmark")), 0);
+    EXPECT_EQ(asInt(picker.valueAt(0, picker.fieldIndex("stopmark"))), 0);
+    picker.setValue("stopmark", std::int64_t{5}); // a buffer still takes any field
+    EXPECT_EQ(asInt(picker.value("stopmark")), 5);
+    // Every field again.
+    ASSERT_TRUE(picker.readOnly({}));
+    picker.requery();
+    ASSERT_TRUE(picker.seek({std::string("A02")}));
+    EXPECT_EQ(asInt(picker.value("stopmark")), 3);
+
+    // A view that writes its rows back reads them whole.
+    addBill("B1", "100");
+    View bills(*conn, "bill_v");
+    EXPECT_FALSE(bills.readOnly({"tradeno"}));
+    bills.requery();
+    EXPECT_EQ(asDecimal(bills.value("amount")), Decimal(100));
+}
+
 MEMBERPOS_VIEWS_ON_BOTH_ENGINES(Views);
 
 } // namespace
@@ -380,7 +412,7 @@ TEST_P(Views, MovesThroughManyRowsHoldingABoundedWindow)
     }
     ASSERT_TRUE(v.last());
     EXPECT_EQ(v.text("tradeno"), key(total - 1));
-    EXPECT_LE(v.heldRows(), static_cast<std::size_t>(View::kFirstRows) + 1);
+    EXPECT_LE(v.heldRows(), static_cast<std::size_t>(View::kSeekRows) + 1);
     EXPECT_FALSE(v.next());
     // Back from the last row to the first: positions count from the first row again.
     int steps = 0;
@@ -409,6 +441,7 @@ TEST_P(Views, MovesThroughManyRowsHoldingABoundedWindow)
     // A seek lands on the first row at or after the key; a step back finds the row before.
     ASSERT_TRUE(v.seek({std::string("B01500X")}));
     EXPECT_EQ(v.text("tradeno"), key(1501));
+    EXPECT_LE(v.heldRows(), static_cast<std::size_t>(View::kSeekRows) + 1);
     ASSERT_TRUE(v.previous());
     EXPECT_EQ(v.text("tradeno"), key(1500));
     ASSERT_TRUE(v.next());

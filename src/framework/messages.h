@@ -22,4 +22,7 @@ inline constexpr Message buttonProgramMissing{"W程式檔%1未建立,請先建�
                                               "WProgram file %1 has not been created; please "
                                               "create it first!"};
 
+// A code picker over a table that holds no row at all.
+inline constexpr Message noData{"S 查無資料", "S No data found"};
+
 } // namespace memberpos::framework::msg

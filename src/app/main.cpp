@@ -7,6 +7,7 @@
 #include "framework/reportrun.h"
 #include "input/register.h"
 #include "maintenance/autondx.h"
+#include "masters/register.h"
 
 #include <QApplication>
 
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("memberpos"));
     memberpos::input::registerInputForms();
     memberpos::maintenance::registerMaintenanceForms();
+    memberpos::masters::registerMastersForms();
     // Report toolbars print, preview and export through the report writer; shipped
     // layouts are copied into the report folder the first time a report asks for them.
     memberpos::framework::installReportRunner();

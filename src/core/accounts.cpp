@@ -2,6 +2,8 @@
 
 #include "core/messages.h"
 #include "core/oplog.h"
+#include "core/settings_catalogue.h"
+
 #include "platform/db/connection.h"
 
 #include <QByteArray>
@@ -447,6 +449,24 @@ void forgetLoginPassword()
     QString& pwd = globals()._xnowpwd;
     pwd.fill(QLatin1Char(' '));
     pwd.clear();
+}
+
+QString formOwnRights(const OwnRightsRule& rule, QChar rightsWizard, QChar rightsByFunction,
+                      const RightsArray& rights)
+{
+    if (rightsWizard != QLatin1Char('1'))
+        return kAllRights;
+    const bool perFunction = rightsByFunction != QLatin1Char('0');
+    const bool entryOne =
+        !perFunction || (rule.entryOneWithoutArguments && !rule.openedWithArguments);
+    const auto& element = rights.at(entryOne ? 1 : rule.functionNo, 1);
+    return element.has_value() ? *element : kAllRights;
+}
+
+QString formOwnRights(const OwnRightsRule& rule)
+{
+    return formOwnRights(rule, markChar(marks::rights_wizard), markChar(marks::rights_by_function),
+                         globals()._xur);
 }
 
 } // namespace memberpos::core

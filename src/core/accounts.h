@@ -93,6 +93,24 @@ QString rightsFromRefusals(const std::array<int, 6>& refusals);
 // A function row's `usright` from its grants ok0..ok6 (true = allowed), then "111".
 QString usrightFromGrants(const std::array<bool, 7>& grants);
 
+// --- a form's own rights rule -----------------------------------------------------------
+
+// The rights string of a form that reads its rights by a rule of its own (instead of the
+// framework's rule over its two opening numbers). Every right, unless rights_wizard is
+// '1'; then entry 1 of the login rights in the standard mode (rightsByFunction '0') and
+// the entry of the form's own function number in the per-function mode, whatever numbers
+// the form was opened with. A form that keeps entry 1 when opened without arguments says
+// so by `entryOneWithoutArguments`. An entry that holds no rights string keeps every right.
+struct OwnRightsRule {
+    int functionNo = 1;
+    bool openedWithArguments = false;
+    bool entryOneWithoutArguments = false;
+};
+QString formOwnRights(const OwnRightsRule& rule, QChar rightsWizard, QChar rightsByFunction,
+                      const RightsArray& rights);
+// The same with the settings in memory and the logged-in user's rights.
+QString formOwnRights(const OwnRightsRule& rule);
+
 // --- accounts and the login ------------------------------------------------------------
 
 struct Account {

@@ -137,6 +137,7 @@ struct MarkPos {
     X(cloud_member_password, '6', 361, 20, "cloud members link: password field")                   \
     X(cloud_member_database, '6', 381, 15, "cloud members link: database")                         \
     X(cloud_member_lookup, '6', 396, 1, "members looked up in the cloud")                          \
+    X(rights_wizard, '6', 398, 1, "'1' = forms with a rule of their own read the login rights")    \
     X(rights_by_function, '6', 399, 1, "'0' = rights one row per account; '1' one per function")   \
     X(cloud_point_wizard, '7', 1, 1, "cloud points switched on")                                   \
     X(cloud_point_server, '7', 2, 60, "cloud points link: server")                                 \

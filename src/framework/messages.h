@@ -33,4 +33,7 @@ inline constexpr Message actionFailed{
     "W此項作業發生錯誤而未完成,請再試一次(詳細原因已記入作業記錄)",
     "WThe action failed and was not finished; try again (the detail is in the operation log)"};
 
+// A code picker over a table that holds no row at all.
+inline constexpr Message noData{"S 查無資料", "S No data found"};
+
 } // namespace memberpos::framework::msg

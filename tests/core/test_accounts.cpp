@@ -199,6 +199,48 @@ TEST(RightsStrings, FromRefusalsAndFromGrants)
     EXPECT_EQ(core::usrightFromGrants({}), QStringLiteral("0000000111"));
 }
 
+TEST(RightsStrings, AFormsOwnRule)
+{
+    core::RightsArray rights(60, 200);
+    rights.set(1, 1, QStringLiteral("1011111111"));
+    rights.set(19, 1, QStringLiteral("1100000111"));
+    // Function 7 has no entry: the login filled none for it.
+    struct Case {
+        const char* name;
+        char wizard, byFunction;
+        core::OwnRightsRule rule;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"rights_wizard off: every right", '0', '1', {19, true, false}, "1111111111"},
+        {"standard mode: entry 1", '1', '0', {19, true, false}, "1011111111"},
+        {"standard mode, no arguments: entry 1", '1', '0', {19, false, false}, "1011111111"},
+        {"per function: the form's own entry", '1', '1', {19, true, false}, "1100000111"},
+        {"per function, no arguments: still its own entry", '1', '1', {19, false, false},
+         "1100000111"},
+        {"per function, no arguments, entry 1 kept", '1', '1', {19, false, true}, "1011111111"},
+        {"per function, arguments, entry 1 only without", '1', '1', {19, true, true},
+         "1100000111"},
+        {"an entry without a string keeps every right", '1', '1', {7, true, false},
+         "1111111111"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(core::formOwnRights(c.rule, QLatin1Char(c.wizard), QLatin1Char(c.byFunction),
+                                      rights),
+                  QString::fromLatin1(c.expected));
+    }
+    // The settings in memory and the login's table.
+    auto& g = core::globals();
+    g._xsysmark6 = QString(500, QChar('0'));
+    g._xur.clear();
+    g._xur.set(1, 1, QStringLiteral("1011111111"));
+    EXPECT_EQ(core::formOwnRights({19, true, false}), core::kAllRights);
+    g._xsysmark6[397] = QLatin1Char('1');
+    EXPECT_EQ(core::formOwnRights({19, true, false}), QStringLiteral("1011111111"));
+    g._xur.clear();
+}
+
 TEST_P(Accounts, WithoutAccountsOnlyTheFirstLoginCodeLogsIn)
 {
     struct Case {

@@ -1,0 +1,212 @@
+// Goods look-ups at the size of a large catalogue: 1,000,000 goods on the embedded store.
+// Each look-up stands next to its raw twin, the same indexed SELECT through a plain
+// prepared sqlite3 statement on the same file:
+//   BM_GoodsByCode / BM_GoodsByCodeRawSqlite         an item by its code (tag goodn)
+//   BM_GoodsByBarcode / BM_GoodsByBarcodeRawSqlite   an item by its barcode (tag goodbc)
+//   BM_SeekgoodFirst30                               the goods picker's view opened from a
+//                                                    blank start key, its first 30 rows read
+// The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
+// memberpos-bench-goods-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
+#include "database/databases.h"
+#include "masters/goods.h"
+#include "platform/db/view.h"
+
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
+
+using namespace memberpos;
+using namespace memberpos::db;
+
+namespace {
+
+long long rows()
+{
+    const char* e = std::getenv("MEMBERPOS_BENCH_ROWS");
+    return e && *e ? std::atoll(e) : 1000000;
+}
+
+std::string code(long long i)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "G%09lld", i);
+    return buf;
+}
+
+std::string barcode(long long i)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "47%011lld", i);
+    return buf;
+}
+
+// The working folder of the store, built on first use.
+std::string storeDir()
+{
+    const char* cache = std::getenv("XDG_CACHE_HOME");
+    const std::string base = cache && *cache ? cache : "/tmp";
+    const std::string dir = base + "/memberpos-bench-goods-" + std::to_string(rows());
+    if (QDir(QString::fromStdString(dir + "/data")).exists() &&
+        QFile::exists(QString::fromStdString(dir + "/built")))
+        return dir;
+    QDir(QString::fromStdString(dir)).removeRecursively();
+    QDir().mkpath(QString::fromStdString(dir));
+    auto c = database::openDatabases(dir);
+    c->exec("PRAGMA st.synchronous = OFF");
+    Transaction tx(*c);
+    // Every 50th item is stopped, so the picker's view has rows to pass over.
+    c->exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " +
+            std::to_string(rows() - 1) +
+            ") INSERT INTO goods (goodno, goodname, spec, unit, kindno, gbarcode, sgoodno, "
+            "listprice, pointtype, pointqty, stopmark) SELECT printf('G%09d', i), "
+            "printf('goods %d', i), 'spec', 'pcs', printf('K%03d', i % 500), "
+            "printf('47%011d', i), printf('M%08d', i), 100.5, i % 4, 1.5, "
+            "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END FROM s");
+    tx.commit();
+    std::ofstream(dir + "/built") << "1\n";
+    return dir;
+}
+
+struct Store {
+    std::string dir = storeDir();
+    std::unique_ptr<Connection> conn = database::openDatabases(dir);
+    sqlite3* raw = nullptr;
+    Store()
+    {
+        sqlite3_open_v2((dir + "/data/st.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        // The raw twins compare text as the store does.
+        sqlite3_create_collation(raw, "MACHINE", SQLITE_UTF8, nullptr,
+                                 [](void*, int la, const void* a, int lb, const void* b) {
+                                     const int m = std::min(la, lb);
+                                     const int c = std::memcmp(a, b, std::size_t(m));
+                                     return c ? c : la - lb;
+                                 });
+    }
+    ~Store() { sqlite3_close(raw); }
+};
+
+Store& store()
+{
+    static Store s;
+    return s;
+}
+
+// The row as the look-up reads it: every column's value.
+void readRow(sqlite3_stmt* st)
+{
+    const int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                benchmark::DoNotOptimize(
+                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                std::size_t(sqlite3_column_bytes(st, c))));
+            else
+                benchmark::DoNotOptimize(sqlite3_column_double(st, c));
+        }
+    }
+    sqlite3_reset(st);
+}
+
+constexpr const char* kFields =
+    "goodno, goodname, spec, stocks, listprice, cost, scost, unit, kindno, photopath, sgoodno, "
+    "gbarcode, model, size1, datadate, stopmark, pointtype, pointqty, pgoodno, repeat, ckindno, "
+    "effdays";
+
+void rawLookup(benchmark::State& state, const char* field, std::string (*key)(long long))
+{
+    Store& s = store();
+    const std::string sql =
+        std::string("SELECT ") + kFields + " FROM goods WHERE " + field + " = ? LIMIT 1";
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(s.raw, sql.c_str(), -1, &q, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(s.raw));
+        return;
+    }
+    long long i = 0;
+    for (auto _ : state) {
+        const std::string k = key((i++ * 7919) % rows());
+        sqlite3_bind_text(q, 1, k.c_str(), int(k.size()), SQLITE_TRANSIENT);
+        readRow(q);
+    }
+    sqlite3_finalize(q);
+}
+
+void BM_GoodsByCode(benchmark::State& state)
+{
+    Store& s = store();
+    long long i = 0;
+    for (auto _ : state) {
+        const auto r =
+            masters::goodsByCode(*s.conn, QString::fromStdString(code((i++ * 7919) % rows())));
+        if (r.status != masters::GoodsFound::Found) {
+            state.SkipWithError("not found");
+            break;
+        }
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_GoodsByCode);
+
+void BM_GoodsByCodeRawSqlite(benchmark::State& state)
+{
+    rawLookup(state, "goodno", &code);
+}
+BENCHMARK(BM_GoodsByCodeRawSqlite);
+
+void BM_GoodsByBarcode(benchmark::State& state)
+{
+    Store& s = store();
+    long long i = 0;
+    for (auto _ : state) {
+        const auto r = masters::goodsByBarcode(
+            *s.conn, QString::fromStdString(barcode((i++ * 7919) % rows())));
+        if (r.status != masters::GoodsFound::Found) {
+            state.SkipWithError("not found");
+            break;
+        }
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_GoodsByBarcode);
+
+void BM_GoodsByBarcodeRawSqlite(benchmark::State& state)
+{
+    rawLookup(state, "gbarcode", &barcode);
+}
+BENCHMARK(BM_GoodsByBarcodeRawSqlite);
+
+// The goods picker opening: its view from 20 blanks, the first 30 rows in MACHINE order.
+void BM_SeekgoodFirst30(benchmark::State& state)
+{
+    Store& s = store();
+    for (auto _ : state) {
+        View view(*s.conn, "goods_sv");
+        view.setParameter(std::string(20, ' '));
+        view.requery();
+        const int goodno = view.fieldIndex("goodno");
+        const int name = view.fieldIndex("goodname");
+        for (int r = 0; r < 30; ++r) {
+            benchmark::DoNotOptimize(view.valueAt(r, goodno));
+            benchmark::DoNotOptimize(view.valueAt(r, name));
+        }
+        if (asText(view.valueAt(0, goodno)) != code(1)) {
+            state.SkipWithError("the view does not start at the first active code");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SeekgoodFirst30)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

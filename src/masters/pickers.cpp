@@ -1,0 +1,102 @@
+#include "masters/pickers.h"
+
+#include "core/settings_catalogue.h"
+#include "core/settings_strings.h"
+#include "core/utils.h"
+#include "platform/db/connection.h"
+
+namespace memberpos::masters {
+
+using framework::PickColumn;
+using framework::PickerChoice;
+using framework::PickerFamily;
+using framework::PickerSpec;
+using framework::PickRow;
+
+QString getptypename(int pointtype)
+{
+    switch (pointtype) {
+    case 1:
+        return QStringLiteral("不計點數");
+    case 2:
+        return QStringLiteral("加贈點數");
+    case 3:
+        return QStringLiteral("扣抵點數");
+    default:
+        return {};
+    }
+}
+
+QString pointSign(int pointtype)
+{
+    return pointtype == 2 ? QStringLiteral("+") : pointtype == 3 ? QStringLiteral("-") : QString();
+}
+
+PickerSpec seekgoodSpec()
+{
+    const QChar digit = core::markChar(core::marks::amount_decimals);
+    const int amountDecimals = digit.isDigit() ? digit.digitValue() : 0;
+    PickerSpec s;
+    s.name = QStringLiteral("seekgood");
+    s.caption = QStringLiteral("品項選擇視窗");
+    s.title = QStringLiteral("品項資料選擇視窗");
+    s.family = PickerFamily::Seek;
+    s.choice = PickerChoice::Tap;
+    s.viewName = QStringLiteral("goods_sv");
+    PickColumn code{QStringLiteral("goodno"), QStringLiteral("品項代號"), 150};
+    PickColumn name{QStringLiteral("goodname"), QStringLiteral("品項名稱"), 220};
+    name.forwards = true;
+    PickColumn unit{QStringLiteral("unit"), QStringLiteral("單位"), 50};
+    unit.forwards = true;
+    // The sign is worked out for each row, never stored.
+    PickColumn sign{QString(), QStringLiteral("+/-"), 40};
+    sign.compute = [](const PickRow& row) {
+        return pointSign(int(db::asInt(row.value("pointtype"))));
+    };
+    PickColumn points{QStringLiteral("pointqty"), QStringLiteral("點數"), 90};
+    points.picture = QStringLiteral("9999999.9");
+    PickColumn amount{QStringLiteral("listprice"), QStringLiteral("金額"), 130};
+    amount.picture = core::getpiccomma(14, amountDecimals);
+    s.columns = {code, name, unit, sign, points, amount};
+    s.size = QSize(760, 520);
+    return s;
+}
+
+PickerSpec lookkindSpec()
+{
+    PickerSpec s;
+    s.name = QStringLiteral("lookkind");
+    s.caption = QStringLiteral("商品單位選擇視窗");
+    s.title = QStringLiteral("品項類別選擇視窗");
+    s.family = PickerFamily::Look;
+    s.choice = PickerChoice::Tap;
+    PickColumn kind{QStringLiteral("kindno"), QStringLiteral("品項類別"), 0};
+    PickColumn price{QStringLiteral("listprice"), QStringLiteral("價格"), 0};
+    price.hidden = true;
+    s.columns = {kind, price};
+    s.buttonCancelValue = QString(kLookkindButtonCancelBlanks, QLatin1Char(' '));
+    s.resultWidth = kKindnoWidth;
+    s.size = QSize(460, 480);
+    return s;
+}
+
+PickerSpec lookgoodSpec()
+{
+    PickerSpec s;
+    s.name = QStringLiteral("lookgood");
+    s.caption = QStringLiteral("客戶資料瀏覽視窗");
+    s.title = QStringLiteral("品項資料選擇視窗");
+    s.family = PickerFamily::Look;
+    s.choice = PickerChoice::DoubleClick;
+    s.columns = {{QStringLiteral("goodno"), QStringLiteral("產品代號"), 150},
+                 {QStringLiteral("goodname"), QStringLiteral("產品名稱"), 200},
+                 {QStringLiteral("spec"), QStringLiteral("規格"), 140},
+                 {QStringLiteral("sgoodno"), QStringLiteral("原廠貨號"), 120},
+                 {QStringLiteral("gbarcode"), QStringLiteral("條碼編號"), 0}};
+    s.moveButtons = true;
+    s.resultWidth = kGoodnoWidth;
+    s.size = QSize(800, 540);
+    return s;
+}
+
+} // namespace memberpos::masters

@@ -1,0 +1,348 @@
+// The goods pickers driven through their widgets on both engines: which taps, clicks and
+// keys choose, what each control answers, and what the columns show.
+#include "core/msgbox.h"
+#include "framework/formregistry.h"
+#include "framework/screenshots.h"
+#include "framework/showgrid.h"
+#include "goods_fixture.h"
+#include "masters/pickers.h"
+#include "masters/register.h"
+#include "platform/text/big5.h"
+
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+
+using namespace memberpos;
+using namespace memberpos::framework;
+using memberpos::test::GoodsItem;
+using memberpos::test::GoodsStore;
+
+namespace {
+
+QString padded(const std::string& text, int width)
+{
+    return QString::fromStdString(text::big5Pad(text, std::size_t(width)));
+}
+
+class PickerTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override
+    {
+        MEMBERPOS_REQUIRE_ENGINE(GetParam());
+        store = std::make_unique<GoodsStore>(GetParam());
+        const GoodsItem items[] = {
+            {"G001", "蘋果", "個", 2, "12.5", "1000.5", 0, "水果", "471000001", "大顆", "AP-1"},
+            {"G002", "香蕉", "串", 3, "3", "20", 0, "水果", "471000002", "", "BN-1"},
+            {"G003", "停售品", "個", 2, "1", "5", 1, "停售", "", "", ""},
+            {"G004", "牛奶", "瓶", 1, "7", "55", 0, "飲料", "", "", ""},
+            {"G005", "果汁", "瓶", 0, "0", "30", 0, "", "", "", ""},
+        };
+        for (const GoodsItem& i : items)
+            store->add(i);
+        scratch = std::make_unique<db::Session>();
+        kinds = scratch->createTempCursor("kindlist", {{"kindno", db::FieldType::Char, 25, 0}});
+        for (const char* k : {"水果", "飲料", "停售"})
+            store->conn->exec("INSERT INTO " + kinds + " (kindno) VALUES (?)", {std::string(k)});
+        list = scratch->createTempCursor("goodlist", {{"goodno", db::FieldType::Char, 20, 0},
+                                                      {"goodname", db::FieldType::Char, 98, 0},
+                                                      {"spec", db::FieldType::Char, 98, 0},
+                                                      {"sgoodno", db::FieldType::Char, 30, 0},
+                                                      {"gbarcode", db::FieldType::Char, 25, 0}});
+        store->conn->exec("INSERT INTO " + list +
+                          " (goodno, goodname, spec, sgoodno, gbarcode) SELECT goodno, goodname, "
+                          "spec, sgoodno, gbarcode FROM goods WHERE goodno IN ('G001', 'G002', "
+                          "'G004') ORDER BY goodno");
+        empty = scratch->createTempCursor("emptylist", {{"kindno", db::FieldType::Char, 25, 0},
+                                                        {"goodno", db::FieldType::Char, 20, 0}});
+    }
+    void TearDown() override
+    {
+        setOpenObserver({});
+        scratch.reset();
+        store.reset();
+    }
+
+    static QRect cell(Pickerform& p, int row, int column)
+    {
+        QTableView* grid = p.showgrid1()->grid1();
+        const QModelIndex index = p.showgrid1()->model()->index(row, column);
+        grid->scrollTo(index);
+        return grid->visualRect(index);
+    }
+
+    std::unique_ptr<GoodsStore> store;
+    std::unique_ptr<db::Session> scratch;
+    std::string kinds, list, empty;
+    core::ScopedScriptedMessages messages;
+};
+
+enum class Act {
+    TapCell,         // one click on (row, column)
+    DoubleClickCell, // a click and a double-click on (row, column)
+    EnterOnCell,     // the cell made current, then Enter
+    OkImage,
+    OkButton,
+    CancelImage,
+    CancelButton,
+    Escape,
+};
+
+struct Case {
+    const char* name;
+    const char* picker;
+    bool emptyList;
+    Act act;
+    int row;
+    int column;
+    bool closes;
+    QString answer; // when it closes
+    int currentRow; // when it stays open: the row it stands on
+};
+
+} // namespace
+
+TEST_P(PickerTest, ChoosingAndCancelling)
+{
+    const QString g2 = padded("G002", 20);
+    const QString g4 = padded("G004", 20);
+    const QString drinks = padded("飲料", 25);
+    const QString fruit = padded("水果", 25);
+    const Case cases[] = {
+        // seekgood: rows G001 G002 G004 G005 (the stopped G003 is not listed)
+        {"seekgood: a tap on the code chooses", "seekgood", false, Act::TapCell, 1, 0, true, g2, 0},
+        {"seekgood: a tap on the name forwards", "seekgood", false, Act::TapCell, 1, 1, true, g2, 0},
+        {"seekgood: a tap on the unit forwards", "seekgood", false, Act::TapCell, 2, 2, true, g4, 0},
+        {"seekgood: a tap on the sign only moves", "seekgood", false, Act::TapCell, 1, 3, false, {}, 1},
+        {"seekgood: a tap on the amount only moves", "seekgood", false, Act::TapCell, 2, 5, false, {}, 2},
+        {"seekgood: a double-click on the points only moves", "seekgood", false, Act::DoubleClickCell, 2, 4, false, {}, 2},
+        {"seekgood: Enter on the code does nothing", "seekgood", false, Act::EnterOnCell, 2, 0, false, {}, 2},
+        {"seekgood: OK image chooses the current row", "seekgood", false, Act::OkImage, 2, 3, true, g4, 0},
+        {"seekgood: the grid's OK chooses the current row", "seekgood", false, Act::OkButton, 1, 3, true, g2, 0},
+        {"seekgood: OK on an empty list answers blank", "seekgood", true, Act::OkImage, 0, 0, true, "", 0},
+        {"seekgood: cancel image", "seekgood", false, Act::CancelImage, 0, 0, true, "", 0},
+        {"seekgood: the grid's cancel", "seekgood", false, Act::CancelButton, 0, 0, true, "", 0},
+        {"seekgood: Escape leaves it open", "seekgood", false, Act::Escape, 0, 0, false, {}, 0},
+        // lookkind: rows 水果 飲料 停售, as the caller filled them
+        {"lookkind: a tap on the category chooses", "lookkind", false, Act::TapCell, 1, 0, true, drinks, 0},
+        {"lookkind: a double-click chooses by its first tap", "lookkind", false, Act::DoubleClickCell, 0, 0, true, fruit, 0},
+        {"lookkind: Enter does nothing", "lookkind", false, Act::EnterOnCell, 1, 0, false, {}, 1},
+        {"lookkind: OK on an empty list answers blank", "lookkind", true, Act::OkButton, 0, 0, true, "", 0},
+        {"lookkind: cancel image answers empty", "lookkind", false, Act::CancelImage, 0, 0, true, "", 0},
+        {"lookkind: the grid's cancel answers 20 blanks", "lookkind", false, Act::CancelButton, 0, 0, true, QString(20, ' '), 0},
+        // lookgood: rows G001 G002 G004
+        {"lookgood: a tap on the code only moves", "lookgood", false, Act::TapCell, 1, 0, false, {}, 1},
+        {"lookgood: a tap on the name only moves", "lookgood", false, Act::TapCell, 2, 1, false, {}, 2},
+        {"lookgood: a double-click on the code chooses", "lookgood", false, Act::DoubleClickCell, 1, 0, true, g2, 0},
+        {"lookgood: a double-click on the barcode chooses", "lookgood", false, Act::DoubleClickCell, 2, 4, true, g4, 0},
+        {"lookgood: Enter on the code chooses", "lookgood", false, Act::EnterOnCell, 1, 0, true, g2, 0},
+        {"lookgood: Enter on another column does nothing", "lookgood", false, Act::EnterOnCell, 1, 2, false, {}, 1},
+        {"lookgood: OK on an empty list answers blank", "lookgood", true, Act::OkImage, 0, 0, true, "", 0},
+        {"lookgood: cancel image answers empty", "lookgood", false, Act::CancelImage, 0, 0, true, "", 0},
+        {"lookgood: the grid's cancel answers empty", "lookgood", false, Act::CancelButton, 0, 0, true, "", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString name = QString::fromLatin1(c.picker);
+        PickerSpec spec = name == "seekgood"   ? masters::seekgoodSpec()
+                          : name == "lookkind" ? masters::lookkindSpec()
+                                               : masters::lookgoodSpec();
+        QVariantList args;
+        if (name == "seekgood")
+            args = {c.emptyList ? QStringLiteral("ZZZ") : QString(20, ' '), 5, 20};
+        else if (name == "lookkind")
+            args = {QString::fromStdString(c.emptyList ? empty : kinds)};
+        else
+            args = {QString::fromStdString(c.emptyList ? empty : list)};
+        Pickerform p(spec, args);
+        p.pkeyvalue = QStringLiteral("untouched");
+        if (name == "seekgood")
+            p.pkeyvalue = args.value(0).toString();
+        ASSERT_TRUE(test::showActive(p));
+        Showgrid* g = p.showgrid1();
+        QTableView* grid = g->grid1();
+        // Before the action, stand on the row for the controls that act on the current row.
+        if (!c.emptyList && c.act != Act::TapCell && c.act != Act::DoubleClickCell)
+            grid->setCurrentIndex(g->model()->index(c.row, c.column));
+        switch (c.act) {
+        case Act::TapCell:
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(p, c.row, c.column).center());
+            break;
+        case Act::DoubleClickCell: {
+            const QPoint at = cell(p, c.row, c.column).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
+            break;
+        }
+        case Act::EnterOnCell:
+            QTest::keyClick(grid, Qt::Key_Return);
+            break;
+        case Act::OkImage:
+            QTest::mouseClick(p.image("okimage"), Qt::LeftButton);
+            break;
+        case Act::OkButton:
+            QTest::mouseClick(g->command1(), Qt::LeftButton);
+            break;
+        case Act::CancelImage:
+            QTest::mouseClick(p.image("cancelimage"), Qt::LeftButton);
+            break;
+        case Act::CancelButton:
+            QTest::mouseClick(g->command2(), Qt::LeftButton);
+            break;
+        case Act::Escape:
+            QTest::keyClick(grid, Qt::Key_Escape);
+            break;
+        }
+        EXPECT_EQ(!p.isVisible(), c.closes);
+        if (c.closes) {
+            EXPECT_EQ(p.result(), c.answer);
+        } else {
+            EXPECT_EQ(grid->currentIndex().row(), c.currentRow);
+            EXPECT_EQ(g->model()->activeRow(), c.currentRow);
+        }
+    }
+}
+
+TEST_P(PickerTest, GoodsPickerColumnsAndStartKey)
+{
+    Pickerform p(masters::seekgoodSpec(), {QString(20, ' '), 5, 20});
+    ASSERT_TRUE(test::showActive(p));
+    ViewRowsModel* m = p.showgrid1()->model();
+    ASSERT_EQ(m->rowCount(), 4) << "the stopped item is not listed";
+    QStringList codes;
+    for (int r = 0; r < m->rowCount(); ++r)
+        codes << m->cellText(r, 0);
+    EXPECT_EQ(codes, QStringList({"G001", "G002", "G004", "G005"}));
+    struct Row {
+        int row;
+        QString sign, points, amount;
+    };
+    const Row rows[] = {{0, "+", "12.5", "1,000.50"},
+                        {1, "-", "3.0", "20.00"},
+                        {2, "", "7.0", "55.00"},
+                        {3, "", "0.0", "30.00"}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.row);
+        EXPECT_EQ(m->cellText(r.row, 3), r.sign);
+        EXPECT_EQ(m->cellText(r.row, 4).trimmed(), r.points);
+        EXPECT_EQ(m->cellText(r.row, 4).size(), 9) << "as wide as 9999999.9";
+        EXPECT_EQ(m->cellText(r.row, 5).trimmed(), r.amount);
+        EXPECT_EQ(m->cellText(r.row, 5).size(), 14);
+    }
+    EXPECT_EQ(m->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "+/-");
+
+    // The stopped item is left out even as the start key; a key past every code lists none.
+    Pickerform from(masters::seekgoodSpec(), {QStringLiteral("G003"), 5, 20});
+    EXPECT_EQ(from.showgrid1()->model()->keyText(0), QStringLiteral("G004"));
+    Pickerform past(masters::seekgoodSpec(), {QStringLiteral("H"), 5, 20});
+    EXPECT_EQ(past.showgrid1()->model()->rowCount(), 0);
+
+    // The category picker's price column is there but hidden.
+    Pickerform kinds(masters::lookkindSpec(), {QString::fromStdString(this->kinds)});
+    EXPECT_TRUE(kinds.showgrid1()->grid1()->isColumnHidden(1));
+    EXPECT_FALSE(kinds.showgrid1()->grid1()->isColumnHidden(0));
+    // A look picker opened without a list shows an empty grid.
+    Pickerform none(masters::lookgoodSpec(), {});
+    EXPECT_EQ(none.showgrid1()->model()->rowCount(), 0);
+    EXPECT_EQ(none.showgrid1()->model()->columnCount(), 5);
+}
+
+TEST_P(PickerTest, GoodsListMoveButtons)
+{
+    Pickerform p(masters::lookgoodSpec(), {QString::fromStdString(list)});
+    ASSERT_TRUE(test::showActive(p));
+    QTableView* grid = p.showgrid1()->grid1();
+    for (const char* last : {"lastimage", "lastbutton"}) {
+        SCOPED_TRACE(last);
+        grid->setCurrentIndex(p.showgrid1()->model()->index(0, 0));
+        QTest::mouseClick(p.image(last), Qt::LeftButton);
+        EXPECT_EQ(grid->currentIndex().row(), 2);
+    }
+    for (const char* first : {"firstimage", "firstbutton"}) {
+        SCOPED_TRACE(first);
+        grid->setCurrentIndex(p.showgrid1()->model()->index(2, 0));
+        QTest::mouseClick(p.image(first), Qt::LeftButton);
+        EXPECT_EQ(grid->currentIndex().row(), 0);
+    }
+    EXPECT_TRUE(p.isVisible());
+}
+
+TEST_P(PickerTest, RegisteredPickersAndTheDistinctCategoryList)
+{
+    masters::registerMastersForms();
+    for (const char* name : {"seekgood", "lookkind", "lookgood"})
+        EXPECT_TRUE(formExists(QString::fromLatin1(name))) << name;
+
+    QStringList listed;
+    QString caption;
+    setOpenObserver([&](Stdforms& opened) {
+        QTimer::singleShot(3000, &opened, [&opened] { opened.done(QDialog::Rejected); });
+        QTimer::singleShot(0, &opened, [&opened, &listed, &caption] {
+            auto* p = qobject_cast<Pickerform*>(&opened);
+            if (!p)
+                return;
+            caption = p->windowTitle();
+            listed.clear();
+            for (int r = 0; r < p->showgrid1()->model()->rowCount(); ++r)
+                listed << p->showgrid1()->model()->cellText(r, 0);
+            QTest::mouseClick(p->showgrid1()->command1(), Qt::LeftButton);
+        });
+    });
+    // The categories of every goods row, stopped ones too, once each, blanks dropped.
+    db::Session session;
+    const auto answer = pickDistinctValue(session, "goods", "kindno", "lookkind");
+    EXPECT_EQ(caption, QStringLiteral("商品單位選擇視窗"));
+    QStringList expected{"停售", "水果", "飲料"};
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return text::machineCompare(a.toStdString(), b.toStdString()) < 0;
+    });
+    EXPECT_EQ(listed, expected);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(*answer, padded(expected.front().toStdString(), 25));
+    EXPECT_TRUE(messages->empty());
+    // The scratch lists are gone afterwards.
+    EXPECT_TRUE(session.names().empty());
+
+    // The goods picker by name, from a look-up's start key.
+    const auto code = openForm("seekgood", {QStringLiteral("G002"), 5, 20});
+    EXPECT_EQ(listed.front(), QStringLiteral("G002"));
+    EXPECT_EQ(code, padded("G002", 20));
+
+    // No goods at all: the message, and no picker.
+    store->conn->exec("DELETE FROM goods");
+    caption.clear();
+    EXPECT_FALSE(pickDistinctValue(session, "goods", "kindno", "lookkind").has_value());
+    EXPECT_TRUE(caption.isEmpty());
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->last().text, QStringLiteral("查無資料"));
+    for (const char* name : {"seekgood", "lookkind", "lookgood"})
+        unregisterForm(QString::fromLatin1(name));
+}
+
+TEST_P(PickerTest, Screenshots)
+{
+    if (GetParam() != db::Engine::Sqlite)
+        GTEST_SKIP() << "one set of pictures";
+    Pickerform seek(masters::seekgoodSpec(), {QString(20, ' '), 5, 20});
+    ASSERT_TRUE(test::showActive(seek));
+    takeShots(&seek, QStringLiteral("seekgood"));
+    Pickerform kind(masters::lookkindSpec(), {QString::fromStdString(kinds)});
+    ASSERT_TRUE(test::showActive(kind));
+    takeShots(&kind, QStringLiteral("lookkind"));
+    Pickerform good(masters::lookgoodSpec(), {QString::fromStdString(list)});
+    ASSERT_TRUE(test::showActive(good));
+    takeShots(&good, QStringLiteral("lookgood"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PickerTest,
+                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
+                         memberpos::test::engineName);
+
+TEST(Getptypename, NamesOfThePointTypes)
+{
+    const std::pair<int, const char*> cases[] = {
+        {1, "不計點數"}, {2, "加贈點數"}, {3, "扣抵點數"}, {0, ""}, {4, ""}, {-1, ""}};
+    for (const auto& [type, name] : cases)
+        EXPECT_EQ(masters::getptypename(type), QString::fromUtf8(name)) << type;
+}

@@ -9,7 +9,7 @@
 #include "core/settings_strings.h"
 #include "core/sqlhelpers.h"
 #include "platform/odbc/link.h"
-#include "platform/odbc/odbc_test_link.h"
+#include "support/odbc.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>

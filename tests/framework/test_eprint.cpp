@@ -4,8 +4,8 @@
 #include "framework/eprint.h"
 #include "framework/reportrun.h"
 #include "framework/stdforms.h"
-#include "platform/report/report_fixture.h"
-#include "platform/report/test_xlsx_reader.h"
+#include "support/report.h"
+#include "support/xlsx_reader.h"
 #include "platform/script/scripthost.h"
 #include "support/testsupport.h"
 

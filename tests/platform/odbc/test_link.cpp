@@ -1,4 +1,4 @@
-#include "odbc_test_link.h"
+#include "support/odbc.h"
 #include "platform/odbc/link.h"
 
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "platform/report/test_xlsx_reader.h"
+#include "support/xlsx_reader.h"
 #include "platform/report/xlsx.h"
 #include "support/testsupport.h"
 

@@ -93,6 +93,11 @@ public:
         if (processConnection_)
             db::setDefaultConnection(nullptr);
         dropTestStore(config);
+        for (const std::string& suffix : copiesBeside) {
+            db::StoreConfig copies = config;
+            copies.schemaPrefix += suffix;
+            dropTestStore(copies);
+        }
     }
     TestStore(const TestStore&) = delete;
     TestStore& operator=(const TestStore&) = delete;
@@ -145,6 +150,9 @@ public:
     TempWorkdir work;
     db::StoreConfig config;
     db::Connection* conn = nullptr;
+    // Schemas the code under test writes beside the store on the server (the copies of a
+    // backup, say), named by what follows the store's prefix; dropped with the store.
+    std::vector<std::string> copiesBeside;
 
 private:
     std::vector<db::DatabaseDef> databases_;

@@ -11,6 +11,7 @@
 #include "platform/db/creation.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "support/forms.h"
 #include "support/store.h"
 
 #include <QApplication>
@@ -86,10 +87,7 @@ protected:
     {
         form = std::make_unique<PanelForm>();
         form->setPcondflag(state);
-        form->show();
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+        EXPECT_TRUE(test::showAndActivate(*form));
         return *form;
     }
 

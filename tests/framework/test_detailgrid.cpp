@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/creation.h"
 #include "platform/db/view.h"
+#include "support/forms.h"
 #include "support/store.h"
 
 #include <QApplication>
@@ -147,10 +148,7 @@ protected:
     {
         form = std::make_unique<DocForm>(*conn);
         form->setPcondflag(state);
-        form->show();
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+        EXPECT_TRUE(test::showAndActivate(*form));
         return *form;
     }
 

@@ -8,6 +8,7 @@
 #include "framework/screenshots.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
+#include "support/forms.h"
 #include "support/store.h"
 
 #include <QApplication>
@@ -112,10 +113,7 @@ protected:
     {
         form = std::make_unique<ReportForm>();
         form->start();
-        form->show();
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+        EXPECT_TRUE(test::showAndActivate(*form));
         return *form;
     }
 
@@ -241,10 +239,7 @@ TEST_F(PrtseterTest, RefusedRightsAndSettingsHideTheirButtons)
         form->start();
         form->pUserright = QStringLiteral("1111111111");
         form->pUserright[c.position - 1] = QLatin1Char('0');
-        form->show();
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+        ASSERT_TRUE(test::showAndActivate(*form));
         form->applyRights();
         for (const char* name : all) {
             auto* b = form->bar->findChild<QPushButton*>(QLatin1String(name));

@@ -10,8 +10,8 @@
 #include "framework/screenshots.h"
 #include "platform/report/exporters.h"
 #include "support/report.h"
-#include "support/xlsx_reader.h"
 #include "support/testsupport.h"
+#include "support/xlsx_reader.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include <QAbstractItemView>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTimer>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace memberpos;
 using namespace memberpos::framework;

@@ -43,7 +43,6 @@ public:
     {
         return db::asInt(conn->scalar("SELECT count(*) FROM " + table).value_or(db::Value{}));
     }
-
 };
 
 inline bool showActive(QWidget& w)

@@ -1,9 +1,9 @@
 #include "support/testsupport.h"
 
 #include <QtGlobal>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>

@@ -43,7 +43,8 @@ std::string serverBinaries()
 // refuse to run as root, so under root they run as the postgres user.
 class PrivateServer {
 public:
-    explicit PrivateServer(std::string bin) : bin_(std::move(bin)), port_(memberpos::test::freeLoopbackPort())
+    explicit PrivateServer(std::string bin)
+        : bin_(std::move(bin)), port_(memberpos::test::freeLoopbackPort())
     {
         if (::getuid() == 0) {
             if (const passwd* pw = ::getpwnam("postgres"))

@@ -1,5 +1,5 @@
-#include "support/odbc.h"
 #include "platform/odbc/link.h"
+#include "support/odbc.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

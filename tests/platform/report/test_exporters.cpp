@@ -2,8 +2,8 @@
 #include "platform/report/exporters_zip.h"
 #include "platform/report/output.h"
 #include "support/report.h"
-#include "support/xlsx_reader.h"
 #include "support/testsupport.h"
+#include "support/xlsx_reader.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,7 @@
 // Report writer speed: 1,000 rows with groups and totals laid out and written to PDF.
 #include "platform/report/output.h"
 #include "platform/report/renderer.h"
-#include "platform/report/report_fixture.h"
+#include "support/report.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>

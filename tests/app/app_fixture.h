@@ -13,6 +13,7 @@
 #include "platform/db/postgres_engine.h"
 #include "platform/db/session.h"
 #include "platform/db/store_config.h"
+#include "support/store.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -85,14 +86,14 @@ struct StartedFolder {
         QDir::setCurrent(wd.path());
         core::setWorkDir(wd.path());
         if (engine == db::Engine::Postgres) {
-            QString conninfo = QString::fromStdString(testPgConninfo().value_or(std::string()));
+            // store.conf keeps the password apart from the connection string.
+            shared = testStoreConfig(wd, engine, "app");
+            shared.dataDir.clear();
+            QString conninfo = QString::fromStdString(shared.pgConninfo);
             static const QRegularExpression password(
                 QStringLiteral("(^|\\s)password\\s*=\\s*(\\S*)"));
-            const auto m = password.match(conninfo);
-            shared.engine = db::Engine::Postgres;
-            shared.pgPassword = m.captured(2).toStdString();
+            shared.pgPassword = password.match(conninfo).captured(2).toStdString();
             shared.pgConninfo = conninfo.remove(password).trimmed().toStdString();
-            shared.schemaPrefix = uniqueName("app") + "_";
             db::saveStoreConfig(wd.stdPath(), shared);
             // The lock holder's own connection is opened from the connection string alone
             // (it does not take the stored password yet).
@@ -106,17 +107,14 @@ struct StartedFolder {
         app::installHooks();
         ok = app::openWorkingStore();
         core::init(1);
-        auto& g = core::globals();
-        for (QString* s : {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark5, &g._xsysmark6,
-                           &g._xsysmark8, &g._xsysmark0})
-            *s = QString(500, QLatin1Char('0'));
+        resetSettingsStrings();
     }
     ~StartedFolder()
     {
         core::init(0);
         app::closeWorkingStore();
         if (shared.engine == db::Engine::Postgres) {
-            db::dropPostgresStore(shared);
+            dropTestStore(shared);
             qunsetenv("PGPASSWORD");
         }
         qunsetenv("MEMBERPOS_KEY_FILE");

@@ -9,7 +9,8 @@
 #include "core/settings_strings.h"
 #include "core/sqlhelpers.h"
 #include "platform/odbc/link.h"
-#include "platform/odbc/odbc_test_link.h"
+#include "support/odbc.h"
+#include "support/store.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
@@ -21,11 +22,8 @@ protected:
     void SetUp() override
     {
         qputenv("MEMBERPOS_KEY_FILE", dir.file("key/install.key").toUtf8());
-        core::setWorkDir(dir.path());
-        for (char s : core::kMarkSets)
-            *core::markString(QChar(s)) = QString(500, u'0');
+        resetSettings(dir.path());
         core::Globals& g = core::globals();
-        g._xconnectionid.reset();
         g._xlog_head.clear();
         g._xprgver = QStringLiteral("DBF");
         g._xnowuser = QStringLiteral("A001");

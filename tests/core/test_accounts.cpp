@@ -5,7 +5,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/creation.h"
 #include "platform/db/postgres_engine.h"
-#include "support/testsupport.h"
+#include "support/store.h"
 
 #include <QSettings>
 #include <functional>
@@ -58,24 +58,16 @@ struct Accounts : ::testing::TestWithParam<db::Engine> {
     {
         core::setWorkDir(wd.path());
         core::setPasswordIterations(kFastIterations);
-        cfg.engine = GetParam();
-        cfg.workDir = wd.stdPath();
-        if (cfg.engine == db::Engine::Postgres) {
+        if (GetParam() == db::Engine::Postgres)
             MEMBERPOS_REQUIRE_PG();
-            cfg.pgConninfo = *test::testPgConninfo();
-            cfg.schemaPrefix = test::uniqueName("acc") + "_";
-        } else {
-            cfg.dataDir = wd.file("data").toStdString();
-        }
+        cfg = test::testStoreConfig(wd, GetParam(), "acc");
         c = db::openStore(cfg);
         db::createDatabase(*c, accountTables());
     }
     void TearDown() override
     {
-        if (c && cfg.engine == db::Engine::Postgres) {
-            c.reset();
-            db::dropPostgresStore(cfg);
-        }
+        c.reset();
+        test::dropTestStore(cfg);
     }
 
     void addAccount(const QString& logno, const QString& password, int smark = 0,

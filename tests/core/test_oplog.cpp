@@ -23,21 +23,16 @@ protected:
     void SetUp() override
     {
         CentralFixture::SetUp();
-        if (GetParam() == db::Engine::Postgres) {
+        if (GetParam() == db::Engine::Postgres)
             MEMBERPOS_REQUIRE_PG();
-            config.engine = db::Engine::Postgres;
-            config.pgConninfo = *memberpos::test::testPgConninfo();
-            config.schemaPrefix = uniqueName("oplog") + "_";
-        }
-        config.workDir = dir.stdPath();
+        config = test::testStoreConfig(dir, GetParam(), "oplog");
         db::setDefaultConnection(db::openStore(config));
         setMark(marks::oplog_on, "1");
     }
     void TearDown() override
     {
         db::setDefaultConnection(nullptr);
-        if (config.engine == db::Engine::Postgres && !config.pgConninfo.empty())
-            db::dropPostgresStore(config);
+        test::dropTestStore(config);
         CentralFixture::TearDown();
     }
     db::Connection& store() { return db::defaultConnection(); }

@@ -7,10 +7,6 @@
 #include <QTimer>
 #include <QWidget>
 #include <QtTest/QTest>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace memberpos;
 using namespace memberpos::core;
@@ -292,20 +288,6 @@ TEST_F(SqlPassThrough, RemoteSaveCommitsOrGivesUpOnTheServer)
     serverExec("DROP TABLE " + t);
 }
 
-// A loopback port that nothing listens on.
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
-
 class LinkBlocks : public CentralFixture {
 protected:
     // links.ini names the test server's driver and port.
@@ -367,7 +349,7 @@ TEST_F(LinkBlocks, NeverSavedBlockOrDeadServerFailsQuickly)
     EXPECT_EQ(globals()._xupconnid, odbc::kNoLink);
     EXPECT_EQ(mark(links::upconn.password), QString(20, u'0'));
 
-    installTestDriver(QString::number(closedPort()));
+    installTestDriver(QString::number(test::freeLoopbackPort()));
     fillBlock(links::cloudpointconn, memberpos::test::testLinkParams().password);
     setMark(centralmarks::cloud_timeout_on, "!");
     setMark(centralmarks::cloud_timeout_secs, "003");

@@ -11,7 +11,8 @@
 #include "platform/db/creation.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
-#include "support/testsupport.h"
+#include "support/forms.h"
+#include "support/store.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -32,15 +33,6 @@ namespace marks = core::marks;
 using db::FieldType;
 
 namespace {
-
-void freshSettings(const QString& workdir)
-{
-    auto& g = core::globals();
-    for (QString* s : {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark6, &g._xsysmark0})
-        *s = QString(500, QChar('0'));
-    g._xur.clear();
-    core::setWorkDir(workdir);
-}
 
 class PanelForm : public Stdforms {
 public:
@@ -84,22 +76,18 @@ public:
 
 class ClasslibTest : public ::testing::Test {
 protected:
-    void SetUp() override { freshSettings(work.path()); }
+    void SetUp() override { test::resetSettings(work.path()); }
     void TearDown() override
     {
         form.reset();
         setOpenObserver({});
-        db::setDefaultConnection(nullptr);
     }
 
     PanelForm& open(int state)
     {
         form = std::make_unique<PanelForm>();
         form->setPcondflag(state);
-        form->show();
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+        EXPECT_TRUE(test::showAndActivate(*form));
         return *form;
     }
 
@@ -118,16 +106,11 @@ protected:
                      {"ctm",
                       {{"ctmno", FieldType::Char, 10, 0}, {"ctmname", FieldType::Char, 50, 0}},
                       {{"ctmn", {{"ctmno"}}, true, true}}}};
-        db::StoreConfig cfg;
-        cfg.workDir = work.stdPath();
-        cfg.dataDir = work.stdPath() + "/data";
-        auto c = db::openStore(cfg);
-        db::createDatabase(*c, st);
-        db::setDefaultConnection(std::move(c));
-        return db::defaultConnection();
+        return *store.attach({st}).conn;
     }
 
-    test::TempWorkdir work;
+    test::TestStore store;
+    test::TempWorkdir& work = store.work;
     std::unique_ptr<PanelForm> form;
 };
 
@@ -260,10 +243,7 @@ TEST_F(ClasslibTest, PhotoPanelTakesAPictureOnlyWhileEditing)
     v.sendUpdates = true;
     v.keyFields = {"salesno"};
     st.views = {v};
-    db::StoreConfig cfg;
-    cfg.workDir = work.stdPath();
-    cfg.dataDir = work.stdPath() + "/data";
-    auto c = db::openStore(cfg);
+    auto c = store.open();
     db::createDatabase(*c, st);
     c->exec("INSERT INTO sales (salesno) VALUES ('S1')");
     db::View view(*c, "sales_uv");

@@ -7,7 +7,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/creation.h"
 #include "platform/db/view.h"
-#include "support/testsupport.h"
+#include "support/forms.h"
+#include "support/store.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -64,15 +65,6 @@ db::DatabaseDef docDatabase()
     lines.keyFields = {"tradeno", "pkno"};
     st.views = {head, lines};
     return st;
-}
-
-void freshSettings(const QString& workdir)
-{
-    auto& g = core::globals();
-    for (QString* s : {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark6, &g._xsysmark0})
-        *s = QString(500, QChar('0'));
-    g._xur.clear();
-    core::setWorkDir(workdir);
 }
 
 // A document form: a save button (Alt+S) and the detail grid over the document's lines.
@@ -135,22 +127,8 @@ std::ostream& operator<<(std::ostream& os, const Line& l)
 
 class DetailGridTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        freshSettings(work.path());
-        db::StoreConfig cfg;
-        cfg.workDir = work.stdPath();
-        cfg.dataDir = work.stdPath() + "/data";
-        auto c = db::openStore(cfg);
-        db::createDatabase(*c, docDatabase());
-        conn = c.get();
-        db::setDefaultConnection(std::move(c));
-    }
-    void TearDown() override
-    {
-        form.reset();
-        db::setDefaultConnection(nullptr);
-    }
+    void SetUp() override { conn = store.start({docDatabase()}).conn; }
+    void TearDown() override { form.reset(); }
 
     // A document with lines A, B, C (keys 1..3, numbered 1..3), imaxno 3.
     void seedDocument(const std::vector<std::string>& goods = {"A", "B", "C"})
@@ -170,10 +148,7 @@ protected:
     {
         form = std::make_unique<DocForm>(*conn);
         form->setPcondflag(state);
-        form->show();
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+        EXPECT_TRUE(test::showAndActivate(*form));
         return *form;
     }
 
@@ -214,7 +189,7 @@ protected:
 
     int currentRow() const { return form->grid->grid()->currentIndex().row(); }
 
-    test::TempWorkdir work;
+    test::TestStore store;
     db::Connection* conn = nullptr;
     std::unique_ptr<DocForm> form;
 };

@@ -4,10 +4,10 @@
 #include "framework/eprint.h"
 #include "framework/reportrun.h"
 #include "framework/stdforms.h"
-#include "platform/report/report_fixture.h"
-#include "platform/report/test_xlsx_reader.h"
 #include "platform/script/scripthost.h"
+#include "support/report.h"
 #include "support/testsupport.h"
+#include "support/xlsx_reader.h"
 
 #include <QDir>
 #include <QFile>

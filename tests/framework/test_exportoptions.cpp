@@ -1,7 +1,7 @@
 #include "core/globals.h"
 #include "framework/exportoptions.h"
 #include "framework/screenshots.h"
-#include "support/testsupport.h"
+#include "support/store.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -23,9 +23,8 @@ namespace {
 
 void freshSettings(QChar english = QChar('0'))
 {
-    auto& g = core::globals();
-    g._xsysmark0 = QString(500, QChar('0'));
-    g._xsysmark0[96] = english;
+    test::resetSettings();
+    core::globals()._xsysmark0[96] = english;
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "framework/formregistry.h"
 #include "framework/getppage.h"
 #include "framework/screenshots.h"
-#include "support/testsupport.h"
+#include "support/store.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -18,13 +18,6 @@ using namespace memberpos;
 using namespace memberpos::framework;
 
 namespace {
-
-void freshSettings()
-{
-    auto& g = core::globals();
-    for (QString* s : {&g._xsysmark, &g._xsysmark2, &g._xsysmark0})
-        *s = QString(500, QChar('0'));
-}
 
 // Runs `act` on the window once it is up, then reads the answer.
 QString answerWith(const std::function<void(Getppage&)>& act, bool previewer = false)
@@ -45,7 +38,7 @@ QString answerWith(const std::function<void(Getppage&)>& act, bool previewer = f
 
 TEST(Getppage, AnswersOfThePanel)
 {
-    freshSettings();
+    test::resetSettings();
     struct Case {
         const char* what;
         std::function<void(Getppage&)> act;
@@ -98,7 +91,7 @@ TEST(Getppage, AnswersOfThePanel)
 
 TEST(Getppage, RangeFieldFollowsTheOptionsAndTheWindowItsCaller)
 {
-    freshSettings();
+    test::resetSettings();
     Getppage form;
     form.start();
     form.show();

@@ -8,7 +8,7 @@
 #include "framework/stextbox.h"
 #include "input_fixture.h"
 #include "platform/odbc/link.h"
-#include "platform/odbc/odbc_test_link.h"
+#include "support/odbc.h"
 
 #include <QLabel>
 #include <QLineEdit>

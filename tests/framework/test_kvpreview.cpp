@@ -9,9 +9,9 @@
 #include "framework/reportrun.h"
 #include "framework/screenshots.h"
 #include "platform/report/exporters.h"
-#include "platform/report/report_fixture.h"
-#include "platform/report/test_xlsx_reader.h"
+#include "support/report.h"
 #include "support/testsupport.h"
+#include "support/xlsx_reader.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "framework/desktophelpers.h"
 #include "framework/mailhelpers.h"
 #include "framework/stdforms.h"
-#include "platform/report/report_fixture.h"
+#include "support/report.h"
 #include "support/testsupport.h"
 
 #include <QFileInfo>

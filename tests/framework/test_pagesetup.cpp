@@ -3,8 +3,8 @@
 #include "framework/pagesetup.h"
 #include "framework/screenshots.h"
 #include "platform/report/layout.h"
-#include "platform/report/report_fixture.h"
-#include "support/testsupport.h"
+#include "support/report.h"
+#include "support/store.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,13 +24,6 @@ using namespace memberpos;
 using namespace memberpos::framework;
 
 namespace {
-
-void freshSettings()
-{
-    auto& g = core::globals();
-    for (QString* s : {&g._xsysmark, &g._xsysmark2, &g._xsysmark0})
-        *s = QString(500, QChar('0'));
-}
 
 PageSetupValues a4()
 {
@@ -85,7 +78,7 @@ void answerDialog(QDialogButtonBox::StandardButton button,
 
 TEST(PageSetup, RecordsOfAConfirmedSetupAsRows)
 {
-    freshSettings();
+    test::resetSettings();
     const PageSetupRecords records = recordsOf(a4());
     ASSERT_EQ(records.pageSetupDlg.size(), 84);
     ASSERT_EQ(records.devMode.size(), 156);
@@ -189,7 +182,7 @@ TEST(PageSetup, ValuesOfAPrinterRoundTrip)
 
 TEST(PageSetup, DialogConfirmedMakesTheRowsAfreshCancelKeepsThem)
 {
-    freshSettings();
+    test::resetSettings();
     answerDialog(QDialogButtonBox::Ok);
     ASSERT_TRUE(setprinter());
     const report::VectorRows* first = csResult();
@@ -227,7 +220,7 @@ TEST(PageSetup, DialogConfirmedMakesTheRowsAfreshCancelKeepsThem)
 TEST(PageSetup, LayoutPrinterSettingsAreRewritten)
 {
     test::TempWorkdir wd;
-    freshSettings();
+    test::resetSettings();
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(wd.file("p.pdf"));

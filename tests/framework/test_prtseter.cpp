@@ -8,7 +8,8 @@
 #include "framework/screenshots.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
-#include "support/testsupport.h"
+#include "support/forms.h"
+#include "support/store.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,16 +27,6 @@ using namespace memberpos::framework;
 namespace marks = core::marks;
 
 namespace {
-
-void freshSettings(const QString& workdir)
-{
-    auto& g = core::globals();
-    for (QString* s : {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark6, &g._xsysmark0})
-        *s = QString(500, QChar('0'));
-    g._xur.clear();
-    g._xprgver.clear();
-    core::setWorkDir(workdir);
-}
 
 // Records what the toolbar hands to the report output.
 class RecordingOutput : public ReportOutput, public PrinterChoice {
@@ -95,7 +86,8 @@ class PrtseterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        freshSettings(work.path());
+        test::resetSettings(work.path());
+        core::globals()._xprgver.clear();
         setOpenObserver([this](Stdforms& f) {
             QTimer::singleShot(0, &f, [this, &f] {
                 for (StandIn* s : standIns)
@@ -121,10 +113,7 @@ protected:
     {
         form = std::make_unique<ReportForm>();
         form->start();
-        form->show();
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+        EXPECT_TRUE(test::showAndActivate(*form));
         return *form;
     }
 
@@ -135,7 +124,8 @@ protected:
         s.install();
     }
 
-    test::TempWorkdir work;
+    test::TestStore store;
+    test::TempWorkdir& work = store.work;
     RecordingOutput out;
     ScopedReportOutput installed{&out};
     std::unique_ptr<ReportForm> form;
@@ -249,10 +239,7 @@ TEST_F(PrtseterTest, RefusedRightsAndSettingsHideTheirButtons)
         form->start();
         form->pUserright = QStringLiteral("1111111111");
         form->pUserright[c.position - 1] = QLatin1Char('0');
-        form->show();
-        form->activateWindow();
-        QApplication::setActiveWindow(form.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get(), 2000));
+        ASSERT_TRUE(test::showAndActivate(*form));
         form->applyRights();
         for (const char* name : all) {
             auto* b = form->bar->findChild<QPushButton*>(QLatin1String(name));
@@ -315,10 +302,7 @@ TEST_F(PrtseterTest, PrinterSetupAndPrinterChoice)
 
 TEST_F(PrtseterTest, ExitLogsOnlyIntoAnExistingLogTableAndClosesTheForm)
 {
-    db::StoreConfig cfg;
-    cfg.workDir = work.stdPath();
-    cfg.dataDir = work.stdPath() + "/data";
-    db::setDefaultConnection(db::openStore(cfg));
+    store.attach();
     core::setMark(marks::oplog_on, QStringLiteral("1"));
     db::Connection& c = db::defaultConnection();
 

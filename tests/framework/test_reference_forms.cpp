@@ -5,8 +5,9 @@
 
 #include <QAbstractItemView>
 #include <QMessageBox>
-#include <QTimer>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace memberpos;
 using namespace memberpos::framework;
@@ -29,12 +30,14 @@ void typeCell(Xbrowse* grid, int row, const QString& field, const QString& text)
     QTest::mouseDClick(grid->grid()->viewport(), Qt::LeftButton, {}, r.center());
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, grid->grid()) << "no cell editor opened";
+    const QPointer<QWidget> open(editor);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     typeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    // The item view takes the typed value in on its next turn of the event loop.
-    QTest::qWait(0);
-    QApplication::processEvents();
+    // The item view takes the typed value in and closes the editor on a later turn of the
+    // event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&open] { return open.isNull(); }, 2000))
+        << "the cell editor stayed open";
 }
 
 // The shown lines of the grid's phrase column.

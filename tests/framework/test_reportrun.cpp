@@ -5,7 +5,7 @@
 #include "framework/screenshots.h"
 #include "platform/report/output.h"
 #include "platform/report/preview.h"
-#include "platform/report/report_fixture.h"
+#include "support/report.h"
 #include "support/testsupport.h"
 
 #include <QApplication>

@@ -7,6 +7,7 @@
 #include <QAbstractItemView>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTableView>
 #include <QTimer>
 
@@ -628,10 +629,12 @@ TEST_P(SampleMaintenanceOnEngines, GroupWithLinesIsSavedAndTheLinesFollowTheNavi
         QTest::mouseDClick(f.lines->grid()->viewport(), Qt::LeftButton, {}, centre);
         QWidget* editor = QApplication::focusWidget();
         ASSERT_NE(editor, f.lines->grid()) << "no cell editor opened";
+        const QPointer<QWidget> open(editor);
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
         typeText(editor, text);
         QTest::keyClick(editor, finish);
-        QTest::qWait(0);
+        EXPECT_TRUE(QTest::qWaitFor([&open] { return open.isNull(); }, 2000))
+            << "the cell editor stayed open";
     };
     EXPECT_EQ(shownLines(), (std::vector<std::string>{"您好", "謝謝"}));
 

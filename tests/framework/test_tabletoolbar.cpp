@@ -4,6 +4,8 @@
 #include "framework/tabletoolbar.h"
 #include "toolbar_fixture.h"
 
+#include <QPointer>
+
 using namespace memberpos;
 using namespace memberpos::framework;
 using namespace memberpos::test;
@@ -57,12 +59,14 @@ void typeCell(Xbrowse* grid, int row, int col, const QString& text)
     QTest::mouseDClick(grid->grid()->viewport(), Qt::LeftButton, {}, r.center());
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, grid->grid());
+    const QPointer<QWidget> open(editor);
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Delete);
     typeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
-    QTest::qWait(0);
-    QApplication::processEvents();
+    // The value is taken in as the editor closes, on a later turn of the event loop.
+    EXPECT_TRUE(QTest::qWaitFor([&open] { return open.isNull(); }, 2000))
+        << "the cell editor stayed open";
 }
 
 TEST(Cmdmenu2, EditingSwitchesTheButtonsAndTheState)

@@ -2,13 +2,12 @@
 // A working folder with fresh settings, an embedded store for the scratch work tables of
 // the pick lists, and the input screens registered.
 #include "core/globals.h"
-#include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "framework/stdforms.h"
 #include "input/register.h"
-#include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
+#include "support/store.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>
@@ -28,12 +27,10 @@ class InputTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        resetSettings(work.path());
         auto& g = core::globals();
-        for (QString* s : {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark0})
-            *s = QString(500, QChar('0'));
         g._xtemppath = work.path() + QStringLiteral("/temp/");
         QDir().mkpath(g._xtemppath);
-        core::setWorkDir(work.path());
         input::registerInputForms();
     }
     void TearDown() override
@@ -41,18 +38,13 @@ protected:
         framework::setOpenObserver({});
         areas.reset();
         session.reset();
-        if (db::hasDefaultConnection())
-            db::setDefaultConnection(nullptr);
     }
 
     // The process connection on an embedded store of the working folder, and work areas
     // of a calling form on it.
     db::TableSet& openStore()
     {
-        db::StoreConfig cfg;
-        cfg.workDir = work.stdPath();
-        cfg.dataDir = work.stdPath() + "/data";
-        db::setDefaultConnection(db::openStore(cfg));
+        store.attach();
         session = std::make_unique<db::Session>();
         areas = std::make_unique<db::TableSet>(*session);
         return *areas;
@@ -87,7 +79,8 @@ protected:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
     }
 
-    TempWorkdir work;
+    TestStore store;
+    TempWorkdir& work = store.work;
     std::unique_ptr<db::Session> session;
     std::unique_ptr<db::TableSet> areas;
 };

@@ -1,13 +1,9 @@
 #pragma once
 // A membership database in a fresh working folder for the keyboard and word-table tests,
 // with the process connection pointed at it and the settings of a fresh installation.
-#include "core/globals.h"
 #include "database/definitions.h"
-#include "platform/db/connection.h"
-#include "platform/db/creation.h"
-#include "platform/db/postgres_engine.h"
-#include "platform/db/session.h"
-#include "support/testsupport.h"
+#include "support/forms.h"
+#include "support/store.h"
 
 #include <QApplication>
 #include <QString>
@@ -20,35 +16,12 @@
 
 namespace memberpos::test {
 
-class WordStore {
+class WordStore : public TestStore {
 public:
-    explicit WordStore(db::Engine engine = db::Engine::Sqlite)
+    explicit WordStore(db::Engine engine = db::Engine::Sqlite) : TestStore(engine, "kb")
     {
-        auto& g = core::globals();
-        for (QString* s :
-             {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark6, &g._xsysmark0})
-            *s = QString(500, QChar('0'));
-        core::setWorkDir(work.path());
-        config.workDir = work.stdPath();
-        config.dataDir = work.stdPath() + "/data";
-        if (engine == db::Engine::Postgres) {
-            config.engine = db::Engine::Postgres;
-            config.pgConninfo = *testPgConninfo();
-            config.schemaPrefix = uniqueName("kb") + "_";
-        }
-        auto c = db::openStore(config);
-        db::createDatabase(*c, database::mpDatabase());
-        conn = c.get();
-        db::setDefaultConnection(std::move(c));
+        start({database::mpDatabase()});
     }
-    ~WordStore()
-    {
-        db::setDefaultConnection(nullptr);
-        if (config.engine == db::Engine::Postgres)
-            db::dropPostgresStore(config);
-    }
-    WordStore(const WordStore&) = delete;
-    WordStore& operator=(const WordStore&) = delete;
 
     // One row of the word table: the word and its reading, one symbol per field.
     void addWord(const QString& word, const QString& reading)
@@ -70,19 +43,11 @@ public:
     {
         return db::asInt(conn->scalar("SELECT count(*) FROM " + table).value_or(db::Value{}));
     }
-
-    TempWorkdir work;
-    db::StoreConfig config;
-    db::Connection* conn = nullptr;
 };
 
-// Shows the window and waits (bounded) until it is active, so the focus moves in it.
 inline bool showActive(QWidget& w)
 {
-    w.show();
-    w.activateWindow();
-    QApplication::setActiveWindow(&w);
-    return QTest::qWaitForWindowActive(&w, 2000);
+    return showAndActivate(w);
 }
 
 } // namespace memberpos::test

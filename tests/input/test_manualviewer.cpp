@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfWriter>
+#include <QSignalSpy>
+#include <QTimer>
 
 namespace memberpos::test {
 namespace {
@@ -137,15 +139,27 @@ TEST_F(ManualviewerTest, WidthPicturesKeepToTheirBounds)
     // Held down, the picture narrows step by step and stops at 40.
     viewer.setWidthCells(52.0);
     QWidget* narrower = part(viewer, "Image1");
+    QTimer* repeat = nullptr;
+    for (QTimer* t : viewer.findChildren<QTimer*>())
+        if (t->interval() == Manualviewer::kHoldIntervalMs)
+            repeat = t;
+    ASSERT_NE(repeat, nullptr);
+    QSignalSpy steps(repeat, &QTimer::timeout);
     QTest::mousePress(narrower, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor([&viewer] { return viewer.widthCells() <= 40.0; }, 2000));
     EXPECT_DOUBLE_EQ(viewer.widthCells(), 40.0);
-    QTest::qWait(250);
+    // Still held: three more steps come and none goes below the bound.
+    const int atBound = int(steps.count());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return steps.count() >= atBound + 3; }, 5000));
     EXPECT_DOUBLE_EQ(viewer.widthCells(), 40.0);
     QTest::mouseMove(narrower, QPoint(-50, -50));
     QTest::mouseRelease(narrower, Qt::LeftButton, {}, QPoint(-50, -50));
     const double released = viewer.widthCells();
-    QTest::qWait(250);
+    // Released: no step comes in three step intervals. That nothing happens has no
+    // condition to wait on, so this one wait is timed, by the code's own interval.
+    steps.clear();
+    QTest::qWait(3 * Manualviewer::kHoldIntervalMs);
+    EXPECT_EQ(steps.count(), 0);
     EXPECT_DOUBLE_EQ(viewer.widthCells(), released);
 }
 

@@ -20,7 +20,7 @@
 #include "platform/db/postgres_engine.h"
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
-#include "support/testsupport.h"
+#include "support/store.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,31 +45,14 @@ namespace {
 
 // A working folder with the four databases, the process connection on them, messages
 // answered by script (questions Yes unless told) and the program's end recorded.
-struct Shop {
-    test::TempWorkdir wd;
-    db::StoreConfig cfg;
-    db::Connection* conn = nullptr;
+struct Shop : test::TestStore {
     core::ScopedScriptedMessages messages;
     int ended = 0;
 
-    explicit Shop(db::Engine engine = db::Engine::Sqlite)
+    explicit Shop(db::Engine engine = db::Engine::Sqlite) : TestStore(engine, "mt")
     {
-        auto& g = core::globals();
-        for (QString* s :
-             {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark6, &g._xsysmark0})
-            *s = QString(500, QChar('0'));
-        core::setWorkDir(wd.path());
-        cfg.workDir = wd.stdPath();
-        cfg.dataDir = wd.stdPath() + "/data";
-        if (engine == db::Engine::Postgres) {
-            cfg.engine = engine;
-            cfg.pgConninfo = *test::testPgConninfo();
-            cfg.schemaPrefix = test::uniqueName("mt") + "_";
-        }
-        auto c = db::openStore(cfg);
-        database::ensureDatabases(*c);
-        conn = c.get();
-        db::setDefaultConnection(std::move(c));
+        copiesBeside = {"bak_"};
+        startWith([](db::Connection& c) { database::ensureDatabases(c); });
         db::locksFor(*conn);
         Autondx::setApplicationEnder([this] { ++ended; });
         core::loginThrottle().reset();
@@ -78,13 +61,6 @@ struct Shop {
     {
         Autondx::setApplicationEnder({});
         db::releaseLocksFor(*conn);
-        db::setDefaultConnection(nullptr);
-        if (cfg.engine == db::Engine::Postgres) {
-            db::dropPostgresStore(cfg);
-            db::StoreConfig copies = cfg;
-            copies.schemaPrefix += "bak_";
-            db::dropPostgresStore(copies);
-        }
     }
 
     // A table of one database by its SQL name in the store.
@@ -118,7 +94,7 @@ struct Shop {
             out << m.text;
         return out;
     }
-    QString bak() const { return wd.file("bak"); }
+    QString bak() const { return work.file("bak"); }
     // The dated copies under bak/.
     QStringList datedCopies() const
     {
@@ -342,7 +318,7 @@ TEST(Autondx, MaintainKeepsTheRowsShowsProgressAndEndsTheProgram)
     EXPECT_EQ(shop.ended, 1);
     EXPECT_NE(form->result(), QString::fromLatin1(maintenance::kStructureUpdateDone));
     // Exclusive use was given back: another workstation may come in again.
-    auto other = db::makeLockManager(shop.cfg);
+    auto other = db::makeLockManager(shop.config);
     EXPECT_TRUE(other->tryUse("st", db::UseMode::Shared));
 }
 
@@ -388,7 +364,7 @@ TEST(Autondx, ControlTextsOfTheMaintainRun)
         EXPECT_EQ(QFile::exists(shop.bak() + "/st.db"), k.backedUp);
         EXPECT_EQ(shop.datedCopies().size(), k.backedUp ? 1 : 0);
         if (k.backedUp) {
-            db::StoreConfig copy = shop.cfg;
+            db::StoreConfig copy = shop.config;
             copy.dataDir = shop.bak().toStdString();
             auto b = db::openStore(copy);
             EXPECT_EQ(db::asInt(*b->scalar("SELECT count(*) FROM \"st\".\"goods\"")), 2);
@@ -440,7 +416,7 @@ TEST(Autondx, StructureUpdateFromTheBackupPoursTheRowsBackByFieldName)
         SCOPED_TRACE(text);
         Shop shop;
         makeOlderStructure(shop);
-        const auto before = filesOf(shop.wd.file("data"));
+        const auto before = filesOf(shop.work.file("data"));
         auto form = openConsole();
         run(*form, form->struButton(), QString::fromUtf8(text));
 
@@ -457,7 +433,7 @@ TEST(Autondx, StructureUpdateFromTheBackupPoursTheRowsBackByFieldName)
         ASSERT_EQ(dated.size(), 1);
         EXPECT_EQ(filesOf(shop.bak()), before);
         EXPECT_EQ(filesOf(shop.bak() + "/" + dated[0]), before);
-        db::StoreConfig copy = shop.cfg;
+        db::StoreConfig copy = shop.config;
         copy.dataDir = shop.bak().toStdString();
         auto b = db::openStore(copy);
         EXPECT_EQ(db::asText(*b->scalar("SELECT oldnote FROM \"st\".\"ctm\" WHERE ctmno = 'C1'")),
@@ -480,7 +456,7 @@ TEST(Autondx, RowsThatDoNotFitTheNewStructureAreNamedAndKeptInTheBackup)
     EXPECT_TRUE(last.text.contains(QStringLiteral("CTM #3 ctmno"))) << last.text.toStdString();
     EXPECT_EQ(shop.count("ctm"), 2);
     EXPECT_EQ(form->result(), QString::fromLatin1(maintenance::kStructureUpdateDone));
-    db::StoreConfig copy = shop.cfg;
+    db::StoreConfig copy = shop.config;
     copy.dataDir = shop.bak().toStdString();
     auto b = db::openStore(copy);
     EXPECT_EQ(db::asInt(*b->scalar("SELECT count(*) FROM \"st\".\"ctm\"")), 3);
@@ -503,7 +479,7 @@ TEST(Autondx, RunsAreRefusedWhileAnotherWorkstationHasADatabaseOpen)
         SCOPED_TRACE(std::string(k.update ? "update " : "maintain ") + k.text);
         Shop shop;
         makeOlderStructure(shop);
-        OtherStation station(shop.cfg, "mp");
+        OtherStation station(shop.config, "mp");
         ASSERT_TRUE(station.holds());
         auto form = openConsole();
         run(*form, k.update ? form->gendbc1()->scmdbtn3() : form->gendbc1()->scmdbtn1(),
@@ -523,7 +499,7 @@ TEST(Autondx, RunsAreRefusedWhileAnotherWorkstationHasADatabaseOpen)
         EXPECT_EQ(QFile::exists(shop.bak() + "/st.db"), k.backedUp);
         EXPECT_TRUE(shop.datedCopies().isEmpty());
         // The databases taken before MP were given back.
-        auto other = db::makeLockManager(shop.cfg);
+        auto other = db::makeLockManager(shop.config);
         EXPECT_TRUE(other->tryUse("st", db::UseMode::Shared));
     }
 }
@@ -549,7 +525,7 @@ TEST(Autondx, NewRebuildsEveryDatabaseEmptyAfterAskingAndBackingUp)
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(shop.ended, 0);
     EXPECT_EQ(shop.datedCopies().size(), 1);
-    db::StoreConfig copy = shop.cfg;
+    db::StoreConfig copy = shop.config;
     copy.dataDir = shop.bak().toStdString();
     auto b = db::openStore(copy);
     EXPECT_EQ(db::asInt(*b->scalar("SELECT count(*) FROM \"mp\".\"vipcnast\"")), 1);
@@ -577,12 +553,12 @@ TEST(Autondx, AReloadSourceMustHoldEveryTableTheStoreHas)
         shop.fill();
         shop.conn->exec("INSERT INTO goods (goodno) VALUES ('SAMPLE')");
         if (k.folder) {
-            const QString to = shop.wd.file(QString::fromUtf8(k.folder));
+            const QString to = shop.work.file(QString::fromUtf8(k.folder));
             QDir().mkpath(to);
             for (const char* f : {"st.db", "ga.db", "mp.db", "oi.db"}) {
                 if (k.onlySt && std::string(f) != "st.db")
                     continue;
-                ASSERT_TRUE(QFile::copy(shop.wd.file("data/") + f, to + "/" + f));
+                ASSERT_TRUE(QFile::copy(shop.work.file("data/") + f, to + "/" + f));
             }
         }
         shop.conn->exec("DELETE FROM goods WHERE goodno = 'SAMPLE'");
@@ -611,7 +587,7 @@ TEST(Autondx, OnTheSharedStoreTheBackupIsACopyOfTheSchemas)
     Shop shop(db::Engine::Postgres);
     makeOlderStructure(shop);
     {
-        OtherStation station(shop.cfg, "ga");
+        OtherStation station(shop.config, "ga");
         ASSERT_TRUE(station.holds());
         auto form = openConsole();
         run(*form, form->struButton(), QStringLiteral("BAK\\"));
@@ -631,7 +607,7 @@ TEST(Autondx, OnTheSharedStoreTheBackupIsACopyOfTheSchemas)
     EXPECT_EQ(shop.messages->last().text, QStringLiteral("資料結構更新完成"));
     EXPECT_EQ(form->result(), QString::fromLatin1(maintenance::kStructureUpdateDone));
     expectCtmUnderTheNewStructure(shop);
-    const std::string copy = shop.conn->dialect().quoteIdent(shop.cfg.schemaPrefix + "bak_st");
+    const std::string copy = shop.conn->dialect().quoteIdent(shop.config.schemaPrefix + "bak_st");
     EXPECT_EQ(
         db::asText(*shop.conn->scalar("SELECT oldnote FROM " + copy + ".ctm WHERE ctmno = 'C1'")),
         "x");

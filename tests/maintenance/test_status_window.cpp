@@ -9,7 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/locks.h"
 #include "platform/db/session.h"
-#include "support/testsupport.h"
+#include "support/store.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,37 +22,22 @@ using namespace memberpos;
 
 namespace {
 
-struct Store {
-    test::TempWorkdir wd;
-    db::StoreConfig cfg;
-    db::Connection* conn = nullptr;
-
+struct Store : test::TestStore {
     Store()
     {
-        auto& g = core::globals();
-        for (QString* s :
-             {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark6, &g._xsysmark0})
-            *s = QString(500, QChar('0'));
-        core::setWorkDir(wd.path());
-        cfg.workDir = wd.stdPath();
-        cfg.dataDir = wd.stdPath() + "/data";
-        auto c = db::openStore(cfg);
-        database::ensureDatabases(*c);
-        conn = c.get();
-        db::setDefaultConnection(std::move(c));
+        startWith([](db::Connection& c) { database::ensureDatabases(c); });
         db::locksFor(*conn);
     }
     ~Store()
     {
         core::setMark(core::marks::english_ui, QStringLiteral("0"));
         db::releaseLocksFor(*conn);
-        db::setDefaultConnection(nullptr);
     }
 
     // A maintain run of one database's tables, its texts shown in `status`.
     void maintain(maintenance::StatusWindow& status)
     {
-        maintenance::MaintenanceRunner runner(*conn, db::locksFor(*conn), status, wd.path(),
+        maintenance::MaintenanceRunner runner(*conn, db::locksFor(*conn), status, work.path(),
                                               {{"oi", {"CASH", "COSTI3"}}});
         runner.maintain(QStringLiteral("BAK\\"));
     }

@@ -8,7 +8,7 @@
 #include "platform/db/locks.h"
 #include "platform/db/postgres_engine.h"
 #include "platform/db/session.h"
-#include "support/testsupport.h"
+#include "support/store.h"
 
 #include <gtest/gtest.h>
 
@@ -32,43 +32,16 @@ private:
     int seen_ = 0;
 };
 
-struct Store {
-    test::TempWorkdir wd;
-    db::StoreConfig cfg;
-    db::Connection* conn = nullptr;
+struct Store : test::TestStore {
     core::ScopedScriptedMessages messages;
 
-    explicit Store(db::Engine engine)
+    explicit Store(db::Engine engine) : TestStore(engine, "su")
     {
-        auto& g = core::globals();
-        for (QString* s :
-             {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark6, &g._xsysmark0})
-            *s = QString(500, QChar('0'));
-        core::setWorkDir(wd.path());
-        cfg.workDir = wd.stdPath();
-        cfg.dataDir = wd.stdPath() + "/data";
-        if (engine == db::Engine::Postgres) {
-            cfg.engine = engine;
-            cfg.pgConninfo = *test::testPgConninfo();
-            cfg.schemaPrefix = test::uniqueName("su") + "_";
-        }
-        auto c = db::openStore(cfg);
-        database::ensureDatabases(*c);
-        conn = c.get();
-        db::setDefaultConnection(std::move(c));
+        copiesBeside = {"bak_"};
+        startWith([](db::Connection& c) { database::ensureDatabases(c); });
         db::locksFor(*conn);
     }
-    ~Store()
-    {
-        db::releaseLocksFor(*conn);
-        db::setDefaultConnection(nullptr);
-        if (cfg.engine == db::Engine::Postgres) {
-            db::dropPostgresStore(cfg);
-            db::StoreConfig copies = cfg;
-            copies.schemaPrefix += "bak_";
-            db::dropPostgresStore(copies);
-        }
-    }
+    ~Store() { db::releaseLocksFor(*conn); }
     std::string at(const char* database, const char* table) const
     {
         return conn->dialect().qualifiedName(database, table);
@@ -79,7 +52,7 @@ struct Store {
     }
     maintenance::RunOutcome update(db::StatusSink& status, const QString& text)
     {
-        maintenance::MaintenanceRunner runner(*conn, db::locksFor(*conn), status, wd.path());
+        maintenance::MaintenanceRunner runner(*conn, db::locksFor(*conn), status, work.path());
         return runner.structureUpdate(text);
     }
 };

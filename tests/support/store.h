@@ -4,6 +4,7 @@
 // and the settings of a fresh installation. Every test that needs a store starts here.
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_strings.h"
 #include "platform/db/connection.h"
 #include "platform/db/creation.h"
 #include "platform/db/postgres_engine.h"
@@ -13,19 +14,26 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace memberpos::test {
 
+// Every settings string of a fresh installation: each position '0'.
+inline void resetSettingsStrings()
+{
+    for (const char set : core::kMarkSets)
+        *core::markString(QChar(set)) = QString(500, QChar('0'));
+}
+
 // The settings of a fresh installation: every settings string '0', no user rights, no
 // central-server link; the working folder given (none: left as it is).
 inline void resetSettings(const QString& workdir = {})
 {
+    resetSettingsStrings();
     auto& g = core::globals();
-    for (QString* s : {&g._xsysmark, &g._xsysmark2, &g._xsysmark3, &g._xsysmark6, &g._xsysmark0})
-        *s = QString(500, QChar('0'));
     g._xur.clear();
     g._xconnectionid.reset();
     if (!workdir.isEmpty())
@@ -85,6 +93,11 @@ public:
         if (processConnection_)
             db::setDefaultConnection(nullptr);
         dropTestStore(config);
+        for (const std::string& suffix : copiesBeside) {
+            db::StoreConfig copies = config;
+            copies.schemaPrefix += suffix;
+            dropTestStore(copies);
+        }
     }
     TestStore(const TestStore&) = delete;
     TestStore& operator=(const TestStore&) = delete;
@@ -101,9 +114,26 @@ public:
 
     // Fresh settings for the folder, the databases created, and the process connection
     // pointing at the store (`conn`).
-    TestStore& start(std::vector<db::DatabaseDef> databases)
+    TestStore& start(std::vector<db::DatabaseDef> databases = {})
     {
         resetSettings(work.path());
+        return attach(std::move(databases));
+    }
+
+    // The same, with the databases made by `create` (the program's own set, say); open()
+    // then knows only what the store itself records.
+    TestStore& startWith(const std::function<void(db::Connection&)>& create)
+    {
+        resetSettings(work.path());
+        attach({});
+        create(*conn);
+        return *this;
+    }
+
+    // The databases created and the process connection pointing at the store (`conn`),
+    // the settings left as they are (a test that opens its store part way through).
+    TestStore& attach(std::vector<db::DatabaseDef> databases = {})
+    {
         auto c = db::openStore(config);
         for (const db::DatabaseDef& d : databases)
             db::createDatabase(*c, d);
@@ -120,6 +150,9 @@ public:
     TempWorkdir work;
     db::StoreConfig config;
     db::Connection* conn = nullptr;
+    // Schemas the code under test writes beside the store on the server (the copies of a
+    // backup, say), named by what follows the store's prefix; dropped with the store.
+    std::vector<std::string> copiesBeside;
 
 private:
     std::vector<db::DatabaseDef> databases_;

@@ -1,8 +1,11 @@
 #include "support/testsupport.h"
 
 #include <QtGlobal>
+#include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace memberpos::test {
@@ -22,6 +25,21 @@ std::optional<std::string> testPgConninfo() { return envValue("MEMBERPOS_TEST_PG
 std::optional<std::string> testOdbcConnectionString() { return envValue("MEMBERPOS_TEST_ODBC"); }
 
 bool serverRequired() { return qgetenv("MEMBERPOS_TEST_SERVER_REQUIRED") == "1"; }
+
+int freeLoopbackPort()
+{
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    int port = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+        port = ntohs(a.sin_port);
+    ::close(s);
+    return port;
+}
 
 std::string uniqueName(const std::string& prefix)
 {

@@ -35,6 +35,9 @@ std::string uniqueName(const std::string& prefix);
 // True when the tests must not skip for want of the server (set by scripts/test).
 bool serverRequired();
 
+// A loopback port that nothing listens on (bound and let go at once); 0 if none was free.
+int freeLoopbackPort();
+
 // What the test programs' application does with an error that escapes an event it
 // delivers: the program's own error boundary, once a test of forms installs it
 // (support/forms.h); without one the error ends the test program.

@@ -11,14 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <netinet/in.h>
 #include <optional>
 #include <pwd.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 using namespace memberpos::db;
@@ -42,26 +39,12 @@ std::string serverBinaries()
     return best;
 }
 
-int freePort()
-{
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    int port = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-        port = ntohs(a.sin_port);
-    ::close(s);
-    return port;
-}
-
 // A throw-away server in a temporary folder on a free loopback port; the server programs
 // refuse to run as root, so under root they run as the postgres user.
 class PrivateServer {
 public:
-    explicit PrivateServer(std::string bin) : bin_(std::move(bin)), port_(freePort())
+    explicit PrivateServer(std::string bin)
+        : bin_(std::move(bin)), port_(memberpos::test::freeLoopbackPort())
     {
         if (::getuid() == 0) {
             if (const passwd* pw = ::getpwnam("postgres"))

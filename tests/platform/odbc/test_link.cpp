@@ -1,32 +1,14 @@
-#include "odbc_test_link.h"
 #include "platform/odbc/link.h"
+#include "support/odbc.h"
 
 #include <QElapsedTimer>
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace memberpos::odbc;
 using memberpos::test::testLinkParams;
 using memberpos::test::uniqueName;
 
 namespace {
-
-// A loopback port that nothing listens on.
-int closedPort()
-{
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof addr;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 LinkParams withPort(LinkParams p, int port)
 {
@@ -44,7 +26,7 @@ struct LinkGuard {
 TEST(Link, ServerDownFailsQuicklyWithANegativeHandleAndNoPassword)
 {
     MEMBERPOS_REQUIRE_ODBC();
-    LinkParams p = withPort(testLinkParams(), closedPort());
+    LinkParams p = withPort(testLinkParams(), memberpos::test::freeLoopbackPort());
     p.password = "Secret-Pw-4711";
     p.loginTimeoutSecs = 3;
     QElapsedTimer t;

@@ -1,9 +1,9 @@
 #include "platform/report/exporters.h"
 #include "platform/report/exporters_zip.h"
 #include "platform/report/output.h"
-#include "platform/report/report_fixture.h"
-#include "platform/report/test_xlsx_reader.h"
+#include "support/report.h"
 #include "support/testsupport.h"
+#include "support/xlsx_reader.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,5 +1,5 @@
 #include "platform/report/layout.h"
-#include "platform/report/report_fixture.h"
+#include "support/report.h"
 #include "support/testsupport.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/report/output.h"
 #include "platform/report/renderer.h"
-#include "platform/report/report_fixture.h"
+#include "support/report.h"
 #include "support/testsupport.h"
 
 #include <QPrinter>

@@ -1,6 +1,6 @@
-#include "platform/report/test_xlsx_reader.h"
 #include "platform/report/xlsx.h"
 #include "support/testsupport.h"
+#include "support/xlsx_reader.h"
 
 #include <QDir>
 #include <QFile>

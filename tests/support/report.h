@@ -1,6 +1,6 @@
 #pragma once
 // A small sales layout and its rows, and readers of what the outputs wrote (pdftotext
-// for PDF text, zbarimg for symbols), shared by the report tests.
+// for PDF text, zbarimg for symbols), shared by the report and print-form tests.
 #include "platform/report/rowsource.h"
 
 #include <QDir>

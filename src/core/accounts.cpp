@@ -3,7 +3,6 @@
 #include "core/messages.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
-
 #include "platform/db/connection.h"
 
 #include <QByteArray>

@@ -33,4 +33,7 @@ inline constexpr Message actionFailed{
     "W此項作業發生錯誤而未完成,請再試一次(詳細原因已記入作業記錄)",
     "WThe action failed and was not finished; try again (the detail is in the operation log)"};
 
+// A form's own main key that another record holds already.
+inline constexpr Message keyOnFile{"此編號已存在檔內", "This number already exists within the file"};
+
 } // namespace memberpos::framework::msg

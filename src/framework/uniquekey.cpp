@@ -31,7 +31,9 @@ UniqueKeySave uniqueKeyInsideSave(Stdforms& form, const QString& table, const QS
     } unlock{set};
     // Read after the lock is had: a row another workstation stored under the lock is seen.
     if (keyExists(c, table, keyField, key, KeyMatch::Exact)) {
-        core::msgbox(core::text(msg::keyOnFile));
+        // The same stop box as the field's own check.
+        core::msgbox(QStringLiteral("W") + core::text(msg::keyOnFile),
+                     core::text(core::msg::titleInfo));
         return UniqueKeySave::KeyTaken;
     }
     // The row is committed before the lock goes, so the next workstation finds it.

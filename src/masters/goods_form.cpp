@@ -52,18 +52,19 @@ QString digitsPicture(int width, QChar decimalsSetting)
     const int d = decimalsSetting.isDigit() ? decimalsSetting.digitValue() : 0;
     if (d == 0)
         return QString(width, QLatin1Char('9'));
-    return QString(width - 1 - d, QLatin1Char('9')) + QLatin1Char('.') + QString(d, QLatin1Char('9'));
+    return QString(width - 1 - d, QLatin1Char('9')) + QLatin1Char('.') +
+           QString(d, QLatin1Char('9'));
 }
 
-// Only what the picture lets through: its digits before and after the point.
+// Only what the picture lets through: its digits before the point (the stored value may
+// show more decimals than the picture types).
 void applyPicture(QLineEdit* box, const QString& picture)
 {
     const int point = picture.indexOf(QLatin1Char('.'));
     const int whole = point < 0 ? int(picture.size()) : point;
     const int decimals = point < 0 ? 0 : int(picture.size()) - point - 1;
-    const QString pattern = decimals > 0
-                                ? QStringLiteral("^-?\\d{0,%1}(\\.\\d{0,%2})?$").arg(whole).arg(decimals)
-                                : QStringLiteral("^-?\\d{0,%1}$").arg(whole);
+    const QString pattern = decimals > 0 ? QStringLiteral("^-?\\d{0,%1}(\\.\\d{0,6})?$").arg(whole)
+                                         : QStringLiteral("^-?\\d{0,%1}(\\.0*)?$").arg(whole);
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
 }
 
@@ -74,6 +75,10 @@ bool blank(const QString& s)
 
 QString fieldText(const db::Value& v)
 {
+    if (const auto* d = std::get_if<text::Decimal>(&v))
+        return QString::fromStdString(d->toString());
+    if (const auto* i = std::get_if<std::int64_t>(&v))
+        return QString::number(*i);
     return QString::fromStdString(db::asText(v));
 }
 
@@ -142,8 +147,8 @@ void GoodsCmdmenu::newClick()
     Cmdmenu::newClick();
     if (goods_->pcondflag() != kAdding)
         return;
-    const QDate today = core::globals()._xtoday.isValid() ? core::globals()._xtoday
-                                                          : QDate::currentDate();
+    const QDate today =
+        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
     goods_->datadate->setText(today.toString(Qt::ISODate));
     goods_->oldCkindno.clear();
     goods_->oldKindno.clear();
@@ -192,7 +197,8 @@ void GoodsCmdmenu::saveClick()
     if (!f.pgoodno->isHidden() && !points.isEmpty() &&
         !framework::keyExists(c, QStringLiteral("goods"), QStringLiteral("goodno"), points,
                               framework::KeyMatch::Exact)) {
-        core::msgbox(core::text(msg::notOnFile));
+        core::msgbox(QStringLiteral("W") + core::text(msg::notOnFile),
+                     core::text(core::msg::titleInfo));
         f.pgoodno->text1()->setFocus(Qt::OtherFocusReason);
         return;
     }
@@ -214,8 +220,8 @@ void GoodsCmdmenu::saveClick()
         return;
     // Logged once it is stored: a save that failed leaves no trace of a change.
     core::insertlog(core::text(msg::goodsCaption),
-                    code.leftJustified(kGoodnoWidth, QLatin1Char(' ')),
-                    QStringLiteral("savebtn"), {}, {}, {}, QStringLiteral("DBF"),
+                    code.leftJustified(kGoodnoWidth, QLatin1Char(' ')), QStringLiteral("savebtn"),
+                    {}, {}, {}, QStringLiteral("DBF"),
                     (adding ? QStringLiteral("新增/") : QStringLiteral("修改/")) + note);
     f.oldCkindno.clear();
     f.oldKindno.clear();
@@ -314,8 +320,8 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     photo->setObjectName(QStringLiteral("photo"));
     photo->setFrameShape(QFrame::Box);
     photo->setAlignment(Qt::AlignCenter);
-    for (QLabel* l : {goodno->label1(), pgoodno->label1(), pointLabel, desc2Label, desc12Label,
-                      photoLabel})
+    for (QLabel* l :
+         {goodno->label1(), pgoodno->label1(), pointLabel, desc2Label, desc12Label, photoLabel})
         l->setFixedWidth(96);
     for (QLabel* l : {desc2Label, desc12Label, photoLabel})
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -555,8 +561,8 @@ void Goods::copyFromItem()
         {chosen->trimmed().toStdString()});
     if (!rows->next())
         return;
-    framework::Getkey* boxes[] = {goodname, unit, stocks, cost, listprice, spec,
-                                  gbarcode, sgoodno, scost, model, size1, kindno};
+    framework::Getkey* boxes[] = {goodname, unit,    stocks, cost,  listprice, spec,
+                                  gbarcode, sgoodno, scost,  model, size1,     kindno};
     int i = 0;
     for (framework::Getkey* g : boxes)
         g->setText(fieldText(rows->value(i++)));

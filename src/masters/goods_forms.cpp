@@ -3,8 +3,8 @@
 #include "core/messages.h"
 #include "framework/formregistry.h"
 #include "input/adjustwindow.h"
-#include "masters/goods_form.h"
 #include "masters/goodref.h"
+#include "masters/goods_form.h"
 #include "masters/goodsfmt.h"
 #include "masters/messages.h"
 
@@ -14,9 +14,8 @@ using framework::registerForm;
 
 void registerGoodsForms()
 {
-    registerForm(QStringLiteral("goods"), [](QWidget* parent, const QVariantList& args) {
-        return new Goods(parent, args);
-    });
+    registerForm(QStringLiteral("goods"),
+                 [](QWidget* parent, const QVariantList& args) { return new Goods(parent, args); });
     registerForm(QStringLiteral("goodsfmt"), [](QWidget* parent, const QVariantList& args) {
         return new Goodsfmt(parent, args);
     });

@@ -51,7 +51,8 @@ QStringList goodsMatching(db::Connection& c, const GoodsQuery& q)
     for (const auto& [field, text] : boxes) {
         if (text.isEmpty())
             continue;
-        where += (where.empty() ? " WHERE " : " AND ") + d.quoteIdent(field) + " LIKE ? ESCAPE '\\'";
+        where +=
+            (where.empty() ? " WHERE " : " AND ") + d.quoteIdent(field) + " LIKE ? ESCAPE '\\'";
         params.emplace_back(containsPattern(text));
     }
     auto rows = c.query("SELECT goodno, goodname, spec, gbarcode, sgoodno FROM goods" + where +
@@ -157,8 +158,8 @@ void Goodsfmt::search()
         return;
     }
     db::Connection& c = session().connection();
-    const QStringList found = goodsMatching(
-        c, {goodname->text(), spec->text(), gbarcode->text(), sgoodno->text()});
+    const QStringList found =
+        goodsMatching(c, {goodname->text(), spec->text(), gbarcode->text(), sgoodno->text()});
     if (found.size() == 1) {
         pkeyvalue = padded(found.first());
     } else if (found.size() > 1) {

@@ -18,6 +18,9 @@ Goodref::Goodref(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
 {
     setWindowTitle(core::text(msg::goodrefCaption));
     pxytype = 5;
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
     setPcondflag(framework::kEditing);
 
     auto* title = new QLabel(core::text(msg::goodrefTitle), this);

@@ -243,6 +243,10 @@ void GoodsCmdmenu::printprg()
 Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("goods"), parent)
 {
     setWindowTitle(core::text(msg::goodsCaption));
+    // Text a finger-sized form reads at arm's length.
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
     declareViews(QStringLiteral("goods"), QStringLiteral("goodno"));
     peoffile = QStringLiteral("goods");
     goods = &framework::openTableBuffer(session(), "goods", db::Buffering::Row, "goodn");
@@ -264,6 +268,8 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
         g->setCaption(caption);
         g->setLabelWidth(96);
         g->text1()->setMaxLength(width);
+        // As tall as the look-up fields and the pictures beside them.
+        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         return g;
     };
     goodno = new framework::Fgetkey(this);

@@ -79,6 +79,9 @@ Goodsfmt::Goodsfmt(QWidget* parent, const QVariantList& args)
     setWindowTitle(core::text(msg::goodsfmtCaption));
     pkeyvalue = args.value(0).toString();
     pxytype = 5;
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
     setPcondflag(framework::kEditing);
 
     auto* title = new QLabel(core::text(msg::goodsfmtTitle), this);
@@ -104,6 +107,7 @@ Goodsfmt::Goodsfmt(QWidget* parent, const QVariantList& args)
         g->setLabelWidth(96);
         g->text1()->setMaxLength(width);
         g->setPenablephrase(phrases);
+        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         return g;
     };
     goodname = box("goodname", QStringLiteral("產品名稱"), 98, true);

@@ -42,8 +42,14 @@ Value fromText(const db::FieldDef& f, const QString& text)
     return Value{std::int64_t(d->toInt())};
 }
 
+// Numbers as they read (a text of the value), so that an untouched number field writes its
+// value back unchanged.
 QString shownText(const Value& v)
 {
+    if (const auto* d = std::get_if<text::Decimal>(&v))
+        return QString::fromStdString(d->toString());
+    if (const auto* i = std::get_if<std::int64_t>(&v))
+        return QString::number(*i);
     return QString::fromStdString(db::asText(v));
 }
 

@@ -36,4 +36,7 @@ inline constexpr Message actionFailed{
 // A code picker over a table that holds no row at all.
 inline constexpr Message noData{"S 查無資料", "S No data found"};
 
+// A form's own main key that another record holds already.
+inline constexpr Message keyOnFile{"此編號已存在檔內", "This number already exists within the file"};
+
 } // namespace memberpos::framework::msg

@@ -1,6 +1,7 @@
 #include "masters/register.h"
 
 #include "framework/showgrid.h"
+#include "masters/goods_forms.h"
 #include "masters/pickers.h"
 
 namespace memberpos::masters {
@@ -10,6 +11,7 @@ void registerMastersForms()
     framework::registerPickerForm(QStringLiteral("seekgood"), &seekgoodSpec);
     framework::registerPickerForm(QStringLiteral("lookkind"), &lookkindSpec);
     framework::registerPickerForm(QStringLiteral("lookgood"), &lookgoodSpec);
+    registerGoodsForms();
 }
 
 } // namespace memberpos::masters

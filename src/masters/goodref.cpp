@@ -1,0 +1,81 @@
+#include "masters/goodref.h"
+
+#include "core/messages.h"
+#include "framework/formregistry.h"
+#include "framework/lookupfields.h"
+#include "input/touchwidgets.h"
+#include "masters/messages.h"
+
+#include <QLabel>
+
+namespace memberpos::masters {
+
+namespace {
+constexpr int kGoodnoWidth = 20;
+}
+
+Goodref::Goodref(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral("goodref"), parent)
+{
+    setWindowTitle(core::text(msg::goodrefCaption));
+    pxytype = 5;
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    setPcondflag(framework::kEditing);
+
+    auto* title = new QLabel(core::text(msg::goodrefTitle), this);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont tf = title->font();
+    tf.setPointSize(18);
+    tf.setBold(true);
+    title->setFont(tf);
+    title->setGeometry(16, 10, 448, 40);
+
+    goodno = new framework::Fgetkey(this);
+    goodno->setObjectName(QStringLiteral("fgetkey1"));
+    goodno->setCaption(QStringLiteral("產品代號"));
+    goodno->setLookup(QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodn"),
+                      QStringLiteral("seekgood"));
+    goodno->text1()->setMaxLength(kGoodnoWidth);
+    goodno->label1()->setFixedWidth(96);
+    goodno->setGeometry(16, 70, 96 + 6 + 260, 44);
+
+    searchImage = new input::PictureButton(QStringLiteral("Image1"), QStringLiteral("seekbtn.jpg"),
+                                           core::text(msg::search), this);
+    searchImage->setGeometry(16 + 96 + 6 + 260 + 6, 70, 64, 44);
+    okImage = new input::PictureButton(QStringLiteral("Image2"), QStringLiteral("okbtn.jpg"),
+                                       core::text(msg::ok), this);
+    cancelImage = new input::PictureButton(QStringLiteral("Image3"), QStringLiteral("exitbtn.jpg"),
+                                           core::text(msg::cancel), this);
+    okImage->setGeometry(480 - 16 - 2 * 80 - 8, 150, 80, 56);
+    cancelImage->setGeometry(480 - 16 - 80, 150, 80, 56);
+    connect(searchImage, &QToolButton::clicked, this, &Goodref::search);
+    connect(okImage, &QToolButton::clicked, this, &Goodref::ok);
+    connect(cancelImage, &QToolButton::clicked, this, &Goodref::cancel);
+    setFixedSize(480, 220);
+    start();
+}
+
+void Goodref::search()
+{
+    const std::optional<QString> found =
+        framework::openForm(QStringLiteral("goodsfmt"), {QString()}, this);
+    if (found && !found->trimmed().isEmpty())
+        goodno->setText(found->trimmed());
+    goodno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Goodref::ok()
+{
+    pkeyvalue = goodno->text().left(kGoodnoWidth).leftJustified(kGoodnoWidth, QLatin1Char(' '));
+    accept();
+}
+
+void Goodref::cancel()
+{
+    pkeyvalue.clear();
+    reject();
+}
+
+} // namespace memberpos::masters

@@ -1,0 +1,653 @@
+#include "masters/goods_form.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/oplog.h"
+#include "core/settings_catalogue.h"
+#include "core/tempfile.h"
+#include "framework/fieldbinder.h"
+#include "framework/formregistry.h"
+#include "framework/fpointer.h"
+#include "framework/inputfields.h"
+#include "framework/layouts.h"
+#include "framework/lookupfields.h"
+#include "framework/messages.h"
+#include "framework/remarkbox.h"
+#include "framework/simplecontrols.h"
+#include "framework/uniquekey.h"
+#include "input/calendar.h"
+#include "input/touchbars.h"
+#include "input/touchwidgets.h"
+#include "masters/messages.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+#include "platform/db/view.h"
+#include "platform/text/big5.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+
+namespace memberpos::masters {
+
+namespace marks = core::marks;
+using framework::kAdding;
+using framework::kEditing;
+
+namespace {
+
+// Whether the form reads the login rights by its own rule (the rights wizard).
+constexpr core::MarkPos kRightsWizard{'6', 398, 1};
+constexpr int kGoodsRightsRow = 4;
+constexpr int kGoodnoWidth = 20;
+
+QString digitsPicture(int width, QChar decimalsSetting)
+{
+    const int d = decimalsSetting.isDigit() ? decimalsSetting.digitValue() : 0;
+    if (d == 0)
+        return QString(width, QLatin1Char('9'));
+    return QString(width - 1 - d, QLatin1Char('9')) + QLatin1Char('.') +
+           QString(d, QLatin1Char('9'));
+}
+
+// Only what the picture lets through: its digits before the point (the stored value may
+// show more decimals than the picture types).
+void applyPicture(QLineEdit* box, const QString& picture)
+{
+    const int point = picture.indexOf(QLatin1Char('.'));
+    const int whole = point < 0 ? int(picture.size()) : point;
+    const int decimals = point < 0 ? 0 : int(picture.size()) - point - 1;
+    const QString pattern = decimals > 0 ? QStringLiteral("^-?\\d{0,%1}(\\.\\d{0,6})?$").arg(whole)
+                                         : QStringLiteral("^-?\\d{0,%1}(\\.0*)?$").arg(whole);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
+}
+
+bool blank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+QString fieldText(const db::Value& v)
+{
+    if (const auto* d = std::get_if<text::Decimal>(&v))
+        return QString::fromStdString(d->toString());
+    if (const auto* i = std::get_if<std::int64_t>(&v))
+        return QString::number(*i);
+    return QString::fromStdString(db::asText(v));
+}
+
+// The distinct non-blank values of one field of the goods, in MACHINE order, as a scratch
+// list for a `look…` picker (named by its first argument); the picker's answer when it
+// chose something. An empty goods table offers nothing ("S 查無資料").
+std::optional<QString> pickDistinct(framework::Stdforms& form, const std::string& field,
+                                    const QString& picker)
+{
+    db::Session& session = form.session();
+    db::Connection& c = session.connection();
+    const db::TableDef* goods = c.table("goods");
+    const db::FieldDef* def = nullptr;
+    for (const db::FieldDef& f : goods->fields)
+        if (f.name == field)
+            def = &f;
+    const db::Dialect& d = c.dialect();
+    const std::string col = d.quoteIdent(field);
+    if (db::asInt(c.scalar("SELECT count(*) FROM goods").value_or(db::Value{std::int64_t{0}})) ==
+        0) {
+        core::msgbox(core::text(msg::noData));
+        return std::nullopt;
+    }
+    const std::string list =
+        session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), {*def});
+    struct Drop {
+        db::Session& s;
+        std::string name;
+        ~Drop()
+        {
+            try {
+                s.close(name);
+            } catch (...) {
+            }
+        }
+    } drop{session, list};
+    c.exec("INSERT INTO " + d.quoteIdent(list) + " (" + col + ") SELECT " + col +
+           " FROM goods WHERE " + col + " <> '' GROUP BY " + col + " ORDER BY " +
+           d.machineOrder(col));
+    const std::optional<QString> answer =
+        framework::openForm(picker, {QString::fromStdString(list)}, &form);
+    if (!answer || blank(*answer) || answer->trimmed() == framework::kNoShow)
+        return std::nullopt;
+    return answer;
+}
+
+} // namespace
+
+QString storedPhotoPath(const QString& path)
+{
+    if (path.isEmpty() || core::workDir().isEmpty())
+        return path;
+    const QString work = QDir(core::workDir()).canonicalPath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (!work.isEmpty() && !file.isEmpty() && file.startsWith(work + QLatin1Char('/')))
+        return file.mid(work.size() + 1);
+    return path;
+}
+
+// --- the record toolbar of the form --------------------------------------------------------
+
+GoodsCmdmenu::GoodsCmdmenu(Goods* form) : Cmdmenu(form), goods_(form) {}
+
+void GoodsCmdmenu::newClick()
+{
+    Cmdmenu::newClick();
+    if (goods_->pcondflag() != kAdding)
+        return;
+    const QDate today =
+        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    goods_->datadate->setText(today.toString(Qt::ISODate));
+    goods_->oldCkindno.clear();
+    goods_->oldKindno.clear();
+    goods_->goodno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void GoodsCmdmenu::editClick()
+{
+    Cmdmenu::editClick();
+    if (goods_->pcondflag() != kEditing)
+        return;
+    goods_->oldCkindno = goods_->ckindno->text().trimmed();
+    goods_->oldKindno = goods_->kindno->text().trimmed();
+}
+
+void GoodsCmdmenu::abortClick()
+{
+    goods_->oldCkindno.clear();
+    goods_->oldKindno.clear();
+    Cmdmenu::abortClick();
+    goods_->leaveInputs();
+}
+
+void GoodsCmdmenu::delClick()
+{
+    Cmdmenu::delClick();
+    goods_->leaveInputs();
+}
+
+void GoodsCmdmenu::saveClick()
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    Goods& f = *goods_;
+    if (!f.isEditable())
+        return;
+    f.binder().write();
+    const QString code = f.goodno->text();
+    if (blank(code)) {
+        core::msgbox(core::text(msg::goodsCodeMissing));
+        focusKeyInput();
+        return;
+    }
+    db::Connection& c = f.session().connection();
+    const QString points = f.pgoodno->text().trimmed();
+    if (!f.pgoodno->isHidden() && !points.isEmpty() &&
+        !framework::keyExists(c, QStringLiteral("goods"), QStringLiteral("goodno"), points,
+                              framework::KeyMatch::Exact)) {
+        core::msgbox(QStringLiteral("W") + core::text(msg::notOnFile),
+                     core::text(core::msg::titleInfo));
+        f.pgoodno->text1()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const bool adding = f.pcondflag() == kAdding;
+    const QString note = f.changeNote();
+    if (adding) {
+        // Another workstation may have stored the code since the field was left.
+        const framework::UniqueKeySave r =
+            framework::uniqueKeyInsideSave(f, QStringLiteral("goods"), QStringLiteral("goodno"),
+                                           code, [this] { Cmdmenu::saveClick(); });
+        if (r != framework::UniqueKeySave::Ran) {
+            focusKeyInput();
+            return;
+        }
+    } else {
+        Cmdmenu::saveClick();
+    }
+    if (!lastSaveOk() || f.isEditable())
+        return;
+    // Logged once it is stored: a save that failed leaves no trace of a change.
+    core::insertlog(core::text(msg::goodsCaption),
+                    code.leftJustified(kGoodnoWidth, QLatin1Char(' ')), QStringLiteral("savebtn"),
+                    {}, {}, {}, QStringLiteral("DBF"),
+                    (adding ? QStringLiteral("新增/") : QStringLiteral("修改/")) + note);
+    f.oldCkindno.clear();
+    f.oldKindno.clear();
+    f.leaveInputs();
+}
+
+void GoodsCmdmenu::seekprg()
+{
+    goods_->query();
+}
+
+void GoodsCmdmenu::printprg()
+{
+    framework::openForm(QStringLiteral("pgoods"), {}, goods_);
+}
+
+// --- the form -------------------------------------------------------------------------------
+
+Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("goods"), parent)
+{
+    setWindowTitle(core::text(msg::goodsCaption));
+    // Text a finger-sized form reads at arm's length.
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    declareViews(QStringLiteral("goods"), QStringLiteral("goodno"));
+    peoffile = QStringLiteral("goods");
+    goods = &framework::openTableBuffer(session(), "goods", db::Buffering::Row, "goodn");
+
+    cmd = new GoodsCmdmenu(this);
+    nav = new framework::Fpointer(this);
+    toolbar1 = new input::Toolbar1(cmd, nav, this);
+    funbar = new input::Funbar(cmd, this);
+    funLabel = new QLabel(core::text(msg::goodsBarLabel), this);
+    funLabel->setObjectName(QStringLiteral("lblfunbar"));
+    QFont lf = funLabel->font();
+    lf.setPointSize(16);
+    lf.setBold(true);
+    funLabel->setFont(lf);
+
+    const auto getkey = [this](const char* name, const QString& caption, int width) {
+        auto* g = new framework::Getkey(this);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setCaption(caption);
+        g->setLabelWidth(96);
+        g->text1()->setMaxLength(width);
+        // As tall as the look-up fields and the pictures beside them.
+        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        return g;
+    };
+    goodno = new framework::Fgetkey(this);
+    goodno->setObjectName(QStringLiteral("fgetkey1"));
+    goodno->setCaption(QStringLiteral("品項代號"));
+    goodno->setLookup(QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodn"),
+                      QStringLiteral("seekgood"));
+    goodno->setPmainkey(true);
+    goodno->text1()->setMaxLength(kGoodnoWidth);
+    goodname = getkey("getkey1", QStringLiteral("品項名稱"), 98);
+    goodname->setPenablephrase(true);
+    spec = getkey("spec", QStringLiteral("品項規格"), 98);
+    spec->setPenablephrase(true);
+    unit = getkey("unit", QStringLiteral("計量單位"), 4);
+    gbarcode = getkey("gbarcode", QStringLiteral("條碼編號"), 25);
+    sgoodno = getkey("sgoodno", QStringLiteral("原廠貨號"), 30);
+    model = getkey("model", QStringLiteral("廠　　牌"), 40);
+    size1 = getkey("size1", QStringLiteral("型　　別"), 40);
+    kindno = getkey("kindno", QStringLiteral("類　　別"), 25);
+    datadate = getkey("datadate", QStringLiteral("建檔日期"), 10);
+    stocks = getkey("stocks", QStringLiteral("存放位置"), 15);
+    cost = getkey("cost", QStringLiteral("平均成本"), 20);
+    scost = getkey("scost", QStringLiteral("標準成本"), 20);
+    listprice = getkey("listprice", QStringLiteral("標準售價"), 20);
+    pointLabel = new QLabel(QStringLiteral("點數計算設定"), this);
+    pointLabel->setObjectName(QStringLiteral("lblpointtype"));
+    pointtype = new framework::Opkey(this);
+    pointtype->setObjectName(QStringLiteral("pointtype"));
+    pointtype->button(1)->setText(QStringLiteral("不計點數"));
+    pointtype->button(2)->setText(QStringLiteral("加贈點數"));
+    pointtype->addOption(QStringLiteral("扣抵點數"));
+    pointtype->setHorizontal(true);
+    pointqty = getkey("pointqty", QStringLiteral("單位點數"), 12);
+    pgoodno = new framework::Fgetkey(this);
+    pgoodno->setObjectName(QStringLiteral("pgoodno"));
+    pgoodno->setCaption(QStringLiteral("點數貨號"));
+    pgoodno->setLookup(QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodn"),
+                       QStringLiteral("seekgood"));
+    pgoodno->text1()->setMaxLength(kGoodnoWidth);
+    effdays = getkey("effdays", QStringLiteral("有效天數"), 10);
+    repeat = new framework::Chkbox(QStringLiteral("重複購買"), this);
+    repeat->setObjectName(QStringLiteral("repeat"));
+    ckindno = getkey("ckindno", QStringLiteral("課程類別"), 30);
+    desc2Label = new QLabel(QStringLiteral("品項描述"), this);
+    desc2 = new framework::Textget(this);
+    desc2->setObjectName(QStringLiteral("desc2"));
+    desc2->setPenablephrase(true);
+    desc12Label = new QLabel(QStringLiteral("詳細規格"), this);
+    desc12 = new framework::Textget(this);
+    desc12->setObjectName(QStringLiteral("desc12"));
+    desc12->setPenablephrase(true);
+    photoLabel = new QLabel(QStringLiteral("照　　片"), this);
+    photo = new QLabel(this);
+    photo->setObjectName(QStringLiteral("photo"));
+    photo->setFrameShape(QFrame::Box);
+    photo->setAlignment(Qt::AlignCenter);
+    for (QLabel* l :
+         {goodno->label1(), pgoodno->label1(), pointLabel, desc2Label, desc12Label, photoLabel})
+        l->setFixedWidth(96);
+    for (QLabel* l : {desc2Label, desc12Label, photoLabel})
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    for (framework::Getkey* n : {cost, scost, listprice, pointqty, effdays})
+        n->text1()->setValueKind(framework::ValueKind::Number);
+
+    makePictures();
+
+    auto& b = binder();
+    b.bind(goodno, QStringLiteral("goodno"));
+    b.bind(goodname, QStringLiteral("goodname"));
+    b.bind(spec, QStringLiteral("spec"));
+    b.bind(unit, QStringLiteral("unit"));
+    b.bind(gbarcode, QStringLiteral("gbarcode"));
+    b.bind(sgoodno, QStringLiteral("sgoodno"));
+    b.bind(model, QStringLiteral("model"));
+    b.bind(size1, QStringLiteral("size1"));
+    b.bind(kindno, QStringLiteral("kindno"));
+    b.bind(datadate, QStringLiteral("datadate"));
+    b.bind(stocks, QStringLiteral("stocks"));
+    b.bind(cost, QStringLiteral("cost"));
+    b.bind(scost, QStringLiteral("scost"));
+    b.bind(listprice, QStringLiteral("listprice"));
+    b.bind(pointtype, QStringLiteral("pointtype"));
+    b.bind(pointqty, QStringLiteral("pointqty"));
+    b.bind(pgoodno, QStringLiteral("pgoodno"));
+    b.bind(effdays, QStringLiteral("effdays"));
+    b.bind(repeat, QStringLiteral("repeat"));
+    b.bind(ckindno, QStringLiteral("ckindno"));
+    b.bind(desc2, QStringLiteral("desc2"));
+    b.bind(desc12, QStringLiteral("desc12"));
+    connect(&b, &framework::FieldBinder::shown, this, &Goods::showPhoto);
+
+    applySettings();
+    const framework::TouchLayout layout = framework::currentLayout();
+    resize(layout.size());
+    placeControls(layout.width, layout.height);
+    goods->first();
+    b.show();
+    start(args);
+    applyRightsRule(args);
+}
+
+void Goods::makePictures()
+{
+    const auto picture = [this](const char* name, const char* file, const QString& caption,
+                                void (Goods::*action)()) {
+        auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
+                                           caption, this);
+        p->setToolTip(caption);
+        connect(p, &QToolButton::clicked, this, [this, action] {
+            if (isEditable())
+                (this->*action)();
+        });
+        return p;
+    };
+    copyImage = picture("copyimage", "copybtn.jpg", QStringLiteral("拷貝"), &Goods::copyFromItem);
+    kindSearch = picture("kindsearch", "seekbtn.jpg", QStringLiteral("查詢"), &Goods::pickKind);
+    dateImage = picture("dateimage", "calbtn.jpg", QStringLiteral("日曆"), &Goods::pickDate);
+    pgoodSearch =
+        picture("pgoodsearch", "seekbtn.jpg", QStringLiteral("查詢"), &Goods::pickPointsItem);
+    ckindSearch =
+        picture("ckindsearch", "seekbtn.jpg", QStringLiteral("查詢"), &Goods::pickCourseKind);
+    photoSearch = picture("photosearch", "seekbtn.jpg", QStringLiteral("照片"), &Goods::pickPhoto);
+    // The form's own pictures act only while adding or editing, and look so.
+    const auto follow = [this] {
+        for (input::PictureButton* p :
+             {copyImage, kindSearch, dateImage, pgoodSearch, ckindSearch, photoSearch})
+            p->setEnabled(isEditable());
+    };
+    connect(this, &Stdforms::condflagChanged, this, follow);
+    follow();
+}
+
+void Goods::applySettings()
+{
+    auto& g = core::globals();
+    const QChar q = core::markChar(marks::qty_decimals);
+    const QChar p = core::markChar(marks::price_decimals);
+    const QChar a = core::markChar(marks::amount_decimals);
+    g.cqtypic = digitsPicture(13, q);
+    g.cpripic = digitsPicture(14, p);
+    g.camopic = digitsPicture(14, a);
+    g.cqtydec = q.isDigit() ? q.digitValue() : 0;
+    g.cpridec = p.isDigit() ? p.digitValue() : 0;
+    g.camodec = a.isDigit() ? a.digitValue() : 0;
+    for (framework::Getkey* price : {cost, scost, listprice})
+        applyPicture(price->text1(), *g.cpripic);
+    applyPicture(pointqty->text1(), QStringLiteral("9999999.9"));
+    applyPicture(effdays->text1(), QStringLiteral("9999999.9"));
+
+    const bool pointsByItem = core::markChar(marks::point_balance_by) != QLatin1Char('0');
+    pgoodno->setVisible(pointsByItem);
+    pgoodSearch->setVisible(pointsByItem);
+    repeat->setVisible(core::markChar(marks::repeat_buy_warn) == QLatin1Char('1'));
+    // Of the two rules for each of these, the one over the points balance and the one over
+    // instalments decide.
+    effdays->setVisible(pointsByItem);
+    const bool courses = core::markChar(marks::installment_wizard) != QLatin1Char('0');
+    ckindno->setVisible(courses);
+    ckindSearch->setVisible(courses);
+}
+
+void Goods::applyRightsRule(const QVariantList& args)
+{
+    QString rights(10, QLatin1Char('1'));
+    if (core::markChar(kRightsWizard) == QLatin1Char('1')) {
+        const bool perFunction = core::markChar(marks::rights_by_function) != QLatin1Char('0');
+        const int row = args.size() == 2 && perFunction ? kGoodsRightsRow : 1;
+        const auto& ur = core::globals()._xur;
+        if (ur.inRange(row, 1) && ur.at(row, 1).has_value())
+            rights = *ur.at(row, 1);
+    }
+    pUserright = rights;
+    // What the rights refuse goes from the record toolbar too, so no key reaches it.
+    for (QAbstractButton* b : cmd->findChildren<QAbstractButton*>()) {
+        const QVariant pos = b->property(framework::kRightsPositionProperty);
+        if (pos.isValid() && !granted(pos.toInt()))
+            framework::refuseToolbarButton(b);
+    }
+    toolbar1->sync();
+    funbar->sync();
+}
+
+void Goods::placeControls(int width, int height)
+{
+    constexpr int margin = 12;
+    constexpr int rowH = 44;
+    constexpr int step = 48;
+    constexpr int label = 96;
+    constexpr int image = 56;
+    // The record toolbar and navigator work unseen: the pictures drive them.
+    cmd->setGeometry(0, -400, cmd->sizeHint().width(), cmd->sizeHint().height());
+    nav->setGeometry(0, -300, nav->sizeHint().width(), nav->sizeHint().height());
+    toolbar1->setGeometry(margin, 8, toolbar1->sizeHint().width(), toolbar1->sizeHint().height());
+    const QSize fun = funbar->sizeHint();
+    const int funY = height - fun.height() - 8;
+    funbar->setGeometry(width - margin - fun.width(), funY, fun.width(), fun.height());
+    funLabel->setGeometry(margin, funY, width - 3 * margin - fun.width(), fun.height());
+
+    const int colW = (width - 3 * margin) / 2;
+    const int leftX = margin;
+    const int rightX = 2 * margin + colW;
+    const int boxW = colW - label - 6 - image - 6;
+    const int top = 8 + toolbar1->sizeHint().height() + 10;
+    const auto at = [&](QWidget* w, int x, int row, int boxWidth) {
+        w->setGeometry(x, top + row * step, label + 6 + boxWidth, rowH);
+    };
+    const auto imageAt = [&](QWidget* w, int x, int row) {
+        w->setGeometry(x + label + 6 + boxW + 6, top + row * step, image, rowH);
+    };
+    at(goodno, leftX, 0, std::min(boxW, 260));
+    copyImage->setGeometry(leftX + label + 6 + std::min(boxW, 260) + 6, top, image, rowH);
+    at(goodname, leftX, 1, boxW + 6 + image);
+    at(spec, leftX, 2, boxW + 6 + image);
+    at(unit, leftX, 3, 100);
+    at(gbarcode, leftX, 4, std::min(boxW, 300));
+    at(sgoodno, leftX, 5, std::min(boxW, 300));
+    at(model, leftX, 6, boxW);
+    at(size1, leftX, 7, boxW);
+    at(kindno, leftX, 8, boxW);
+    imageAt(kindSearch, leftX, 8);
+    at(datadate, leftX, 9, 160);
+    dateImage->setGeometry(leftX + label + 6 + 160 + 6, top + 9 * step, image, rowH);
+    at(stocks, leftX, 10, std::min(boxW, 200));
+
+    at(cost, rightX, 0, 200);
+    at(scost, rightX, 1, 200);
+    at(listprice, rightX, 2, 200);
+    pointLabel->setGeometry(rightX, top + 3 * step, label + 20, rowH);
+    pointtype->setGeometry(rightX + label + 26, top + 3 * step, colW - label - 26, rowH);
+    at(pointqty, rightX, 4, 200);
+    at(pgoodno, rightX, 5, boxW);
+    imageAt(pgoodSearch, rightX, 5);
+    at(effdays, rightX, 6, 200);
+    repeat->setGeometry(rightX + label + 6, top + 7 * step, 200, rowH);
+    at(ckindno, rightX, 8, boxW);
+    imageAt(ckindSearch, rightX, 8);
+    photoLabel->setGeometry(rightX, top + 9 * step + 10, label, rowH);
+    photo->setGeometry(rightX + label + 6, top + 9 * step, std::min(boxW, 200), step + rowH);
+    photoSearch->setGeometry(rightX + label + 6 + std::min(boxW, 200) + 6, top + 9 * step, image,
+                             rowH);
+
+    const int memoY = top + 11 * step;
+    const int memoH = std::max(rowH, funY - 8 - memoY);
+    desc2Label->setGeometry(leftX, memoY + 6, label, rowH);
+    desc2->setGeometry(leftX + label + 6, memoY, colW - label - 6, memoH);
+    desc12Label->setGeometry(rightX, memoY + 6, label, rowH);
+    desc12->setGeometry(rightX + label + 6, memoY, colW - label - 6, memoH);
+}
+
+QString Goods::changeNote() const
+{
+    return QStringLiteral("原課程類別:") + oldCkindno + QStringLiteral("/原品項類別:") + oldKindno +
+           QLatin1Char('\r') + QStringLiteral("課程類別:") + ckindno->text().trimmed() +
+           QStringLiteral("/品項類別:") + kindno->text().trimmed();
+}
+
+void Goods::leaveInputs()
+{
+    if (QWidget* w = QApplication::focusWidget(); w && w->window() == this)
+        w->clearFocus();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void Goods::query()
+{
+    const QString blankCode(kGoodnoWidth, QLatin1Char(' '));
+    const std::optional<QString> found =
+        framework::openForm(QStringLiteral("goodsfmt"), {blankCode}, this);
+    if (!found || blank(*found))
+        return;
+    int row = -1;
+    if (goods->seek({db::Value{found->trimmed().toStdString()}}) &&
+        QString::fromStdString(goods->text("goodno")).trimmed() == found->trimmed())
+        row = goods->position();
+    if (row < 0)
+        goods->first();
+    if (goods->hasRow())
+        nav->onoffbtn(goods->position() == 0 ? 1 : goods->isLast() ? 2 : 3);
+    binder().show();
+}
+
+void Goods::copyFromItem()
+{
+    if (blank(goodno->text())) {
+        core::msgbox(core::text(msg::goodsCopyNeedsCode));
+        return;
+    }
+    const std::optional<QString> chosen = framework::openForm(QStringLiteral("goodref"), {}, this);
+    if (!chosen || blank(*chosen))
+        return;
+    auto rows = session().connection().query(
+        "SELECT goodname, unit, stocks, cost, listprice, spec, gbarcode, sgoodno, scost, model, "
+        "size1, kindno, desc2, desc12 FROM goods WHERE goodno = ? LIMIT 1",
+        {chosen->trimmed().toStdString()});
+    if (!rows->next())
+        return;
+    framework::Getkey* boxes[] = {goodname, unit,    stocks, cost,  listprice, spec,
+                                  gbarcode, sgoodno, scost,  model, size1,     kindno};
+    int i = 0;
+    for (framework::Getkey* g : boxes)
+        g->setText(fieldText(rows->value(i++)));
+    desc2->setText(fieldText(rows->value(i++)));
+    desc12->setText(fieldText(rows->value(i++)));
+    binder().write();
+}
+
+void Goods::pickKind()
+{
+    if (auto answer = pickDistinct(*this, "kindno", QStringLiteral("lookkind")))
+        kindno->setText(answer->trimmed());
+    kindno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Goods::pickCourseKind()
+{
+    if (auto answer = pickDistinct(*this, "ckindno", QStringLiteral("lookckind")))
+        ckindno->setText(answer->trimmed());
+    ckindno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Goods::pickPointsItem()
+{
+    const std::optional<QString> answer = framework::openForm(
+        QStringLiteral("seekgood"), {QString(kGoodnoWidth, QLatin1Char(' ')), 5, 20}, this);
+    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
+        pgoodno->setText(answer->trimmed());
+    pgoodno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Goods::pickDate()
+{
+    const QDate was = QDate::fromString(datadate->text().trimmed(), Qt::ISODate);
+    const QDate picked = input::pickDate(was, this);
+    datadate->setText(picked.isValid() ? picked.toString(Qt::ISODate) : QString());
+    datadate->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Goods::pickPhoto()
+{
+    QFileDialog dialog(this, core::text(msg::photoPrompt), core::workDir(),
+                       QStringLiteral("JPG (*.jpg *.jpeg)"));
+    dialog.setObjectName(QStringLiteral("photodialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::Accept, core::text(msg::photoChoose));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    takePhoto(dialog.selectedFiles().first());
+}
+
+bool Goods::takePhoto(const QString& path)
+{
+    const QString stored = storedPhotoPath(path);
+    if (text::big5Width(stored.toStdString()) > std::size_t(kPhotopathWidth)) {
+        // Cut, it would name another file or none.
+        core::msgbox(core::text(msg::photoPathTooLong).arg(stored).arg(kPhotopathWidth));
+        return false;
+    }
+    goods->setValue("photopath", db::Value{stored.toStdString()});
+    showPhoto();
+    return true;
+}
+
+void Goods::showPhoto()
+{
+    const QString stored =
+        goods->hasRow() ? QString::fromStdString(goods->text("photopath")).trimmed() : QString();
+    QString path = stored;
+    if (!stored.isEmpty() && QFileInfo(stored).isRelative())
+        path = QDir(core::workDir()).filePath(stored);
+    photo->setProperty("photopath", stored);
+    const QPixmap pm = stored.isEmpty() ? QPixmap() : QPixmap(path);
+    if (pm.isNull()) {
+        photo->setPixmap({});
+        return;
+    }
+    photo->setPixmap(pm.scaled(photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+} // namespace memberpos::masters

@@ -1,0 +1,35 @@
+#include "masters/goods_forms.h"
+
+#include "core/messages.h"
+#include "framework/formregistry.h"
+#include "input/adjustwindow.h"
+#include "masters/goodref.h"
+#include "masters/goods_form.h"
+#include "masters/goodsfmt.h"
+#include "masters/messages.h"
+
+namespace memberpos::masters {
+
+using framework::registerForm;
+
+void registerGoodsForms()
+{
+    registerForm(QStringLiteral("goods"),
+                 [](QWidget* parent, const QVariantList& args) { return new Goods(parent, args); });
+    registerForm(QStringLiteral("goodsfmt"), [](QWidget* parent, const QVariantList& args) {
+        return new Goodsfmt(parent, args);
+    });
+    registerForm(QStringLiteral("goodref"), [](QWidget* parent, const QVariantList& args) {
+        return new Goodref(parent, args);
+    });
+    registerForm(QStringLiteral("scr_goods"),
+                 [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                     input::AdjustSpec spec;
+                     spec.name = QStringLiteral("scr_goods");
+                     auto* w = new input::AdjustWindow(spec, parent, args);
+                     w->setWindowTitle(core::text(msg::scrGoodsCaption));
+                     return w;
+                 });
+}
+
+} // namespace memberpos::masters

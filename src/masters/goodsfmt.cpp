@@ -1,0 +1,201 @@
+#include "masters/goodsfmt.h"
+
+#include "core/messages.h"
+#include "core/tempfile.h"
+#include "framework/formregistry.h"
+#include "framework/inputfields.h"
+#include "framework/lookupfields.h"
+#include "input/touchwidgets.h"
+#include "masters/messages.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+
+#include <QLabel>
+
+namespace memberpos::masters {
+
+namespace {
+
+constexpr int kGoodnoWidth = 20;
+
+// A LIKE pattern finding the text anywhere, its own wildcard characters escaped.
+std::string containsPattern(const QString& text)
+{
+    std::string out = "%";
+    for (const char ch : text.toStdString()) {
+        if (ch == '%' || ch == '_' || ch == '\\')
+            out += '\\';
+        out += ch;
+    }
+    return out + "%";
+}
+
+QString padded(const QString& code)
+{
+    return code.left(kGoodnoWidth).leftJustified(kGoodnoWidth, QLatin1Char(' '));
+}
+
+} // namespace
+
+QStringList goodsMatching(db::Connection& c, const GoodsQuery& q)
+{
+    const std::pair<const char*, QString> boxes[] = {
+        {"goodname", q.goodname.trimmed()},
+        {"spec", q.spec.trimmed()},
+        {"gbarcode", q.gbarcode.trimmed()},
+        {"sgoodno", q.sgoodno.trimmed()},
+    };
+    const db::Dialect& d = c.dialect();
+    std::string where;
+    std::vector<db::Value> params;
+    for (const auto& [field, text] : boxes) {
+        if (text.isEmpty())
+            continue;
+        where +=
+            (where.empty() ? " WHERE " : " AND ") + d.quoteIdent(field) + " LIKE ? ESCAPE '\\'";
+        params.emplace_back(containsPattern(text));
+    }
+    auto rows = c.query("SELECT goodno, goodname, spec, gbarcode, sgoodno FROM goods" + where +
+                            " ORDER BY " + d.machineOrder("goodno"),
+                        params);
+    QStringList out;
+    while (rows->next()) {
+        // LIKE folds letters on one engine: the letters are compared here exactly.
+        bool all = true;
+        for (int i = 0; i < 4 && all; ++i) {
+            const QString& wanted = boxes[i].second;
+            all = wanted.isEmpty() ||
+                  QString::fromStdString(db::asText(rows->value(i + 1))).contains(wanted);
+        }
+        if (all)
+            out.append(QString::fromStdString(db::asText(rows->value(0))));
+    }
+    return out;
+}
+
+Goodsfmt::Goodsfmt(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("goodsfmt"), parent)
+{
+    setWindowTitle(core::text(msg::goodsfmtCaption));
+    pkeyvalue = args.value(0).toString();
+    pxytype = 5;
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    setPcondflag(framework::kEditing);
+
+    auto* title = new QLabel(core::text(msg::goodsfmtTitle), this);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont tf = title->font();
+    tf.setPointSize(18);
+    tf.setBold(true);
+    title->setFont(tf);
+    title->setGeometry(16, 10, 588, 40);
+
+    goodno = new framework::Fgetkey(this);
+    goodno->setObjectName(QStringLiteral("fgetkey1"));
+    goodno->setCaption(QStringLiteral("產品代號"));
+    goodno->setLookup(QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodn"),
+                      QStringLiteral("seekgood"));
+    goodno->text1()->setMaxLength(kGoodnoWidth);
+    goodno->label1()->setFixedWidth(96);
+    const auto box = [this](const char* name, const QString& caption, int width, bool phrases) {
+        auto* g = new framework::Getkey(this);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setCaption(caption);
+        g->setLabelWidth(96);
+        g->text1()->setMaxLength(width);
+        g->setPenablephrase(phrases);
+        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        return g;
+    };
+    goodname = box("goodname", QStringLiteral("產品名稱"), 98, true);
+    spec = box("spec", QStringLiteral("產品規格"), 98, true);
+    gbarcode = box("gbarcode", QStringLiteral("條碼編號"), 25, false);
+    sgoodno = box("sgoodno", QStringLiteral("原廠貨號"), 30, false);
+    int y = 60;
+    goodno->setGeometry(16, y, 96 + 6 + 260, 44);
+    for (QWidget* w : std::initializer_list<QWidget*>{goodname, spec, gbarcode, sgoodno}) {
+        y += 50;
+        w->setGeometry(16, y, 588, 44);
+    }
+
+    searchImage = new input::PictureButton(QStringLiteral("Image1"), QStringLiteral("seekbtn.jpg"),
+                                           core::text(msg::search), this);
+    searchImage->setGeometry(16 + 96 + 6 + 260 + 6, 60, 64, 44);
+    okImage = new input::PictureButton(QStringLiteral("Image2"), QStringLiteral("okbtn.jpg"),
+                                       core::text(msg::ok), this);
+    cancelImage = new input::PictureButton(QStringLiteral("Image3"), QStringLiteral("exitbtn.jpg"),
+                                           core::text(msg::cancel), this);
+    okImage->setGeometry(620 - 16 - 2 * 80 - 8, 330, 80, 56);
+    cancelImage->setGeometry(620 - 16 - 80, 330, 80, 56);
+    connect(searchImage, &QToolButton::clicked, this, &Goodsfmt::seek);
+    connect(okImage, &QToolButton::clicked, this, &Goodsfmt::search);
+    connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
+    // A code picked on the code field stands alone: the other boxes wait until it is
+    // blank again.
+    connect(goodno->text1(), &framework::LookupBox::lookupDone, this, [this] {
+        const bool free = goodno->text().trimmed().isEmpty();
+        for (framework::Getkey* g : {goodname, spec, gbarcode, sgoodno})
+            g->setEnabled(free);
+    });
+    setFixedSize(620, 400);
+    start();
+}
+
+void Goodsfmt::seek()
+{
+    const std::optional<QString> answer = framework::openForm(
+        QStringLiteral("seekgood"), {QString(kGoodnoWidth, QLatin1Char(' ')), 5, 20}, this);
+    if (answer && !answer->trimmed().isEmpty() && answer->trimmed() != framework::kNoShow)
+        goodno->setText(answer->trimmed());
+    goodno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Goodsfmt::search()
+{
+    const QString code = goodno->text();
+    if (!code.trimmed().isEmpty()) {
+        pkeyvalue = padded(code);
+        accept();
+        return;
+    }
+    db::Connection& c = session().connection();
+    const QStringList found =
+        goodsMatching(c, {goodname->text(), spec->text(), gbarcode->text(), sgoodno->text()});
+    if (found.size() == 1) {
+        pkeyvalue = padded(found.first());
+    } else if (found.size() > 1) {
+        // The list the chooser shows, in code order.
+        db::Session& s = session();
+        const db::TableDef* goods = c.table("goods");
+        std::vector<db::FieldDef> fields;
+        for (const char* name : {"goodno", "goodname", "spec", "sgoodno", "gbarcode"})
+            for (const db::FieldDef& f : goods->fields)
+                if (f.name == name)
+                    fields.push_back(f);
+        const std::string list =
+            s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), fields);
+        const db::Dialect& d = c.dialect();
+        auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) +
+                                " (goodno, goodname, spec, sgoodno, gbarcode) SELECT goodno, "
+                                "goodname, spec, sgoodno, gbarcode FROM goods WHERE goodno = ?");
+        QStringList codes = found;
+        // Rows sharing a code come in once through the code.
+        codes.removeDuplicates();
+        for (const QString& g : codes)
+            insert->exec({g.toStdString()});
+        const std::optional<QString> chosen =
+            framework::openForm(QStringLiteral("lookgood"), {QString::fromStdString(list)}, this);
+        try {
+            s.close(list);
+        } catch (...) {
+        }
+        if (chosen)
+            pkeyvalue = chosen->trimmed().isEmpty() ? QString() : padded(chosen->trimmed());
+    }
+    accept();
+}
+
+} // namespace memberpos::masters

@@ -55,16 +55,6 @@ Stdforms* formOf(const QWidget* control)
     return nullptr;
 }
 
-bool englishMode()
-{
-    return markChar(marks::english_ui) == QLatin1Char('!');
-}
-
-QString tr2(const QString& chinese, const QString& english)
-{
-    return englishMode() ? english : chinese;
-}
-
 Stdforms::Stdforms(const QString& name, QWidget* parent) : QDialog(parent)
 {
     setObjectName(name);

@@ -29,7 +29,6 @@
 
 namespace memberpos::app {
 
-using framework::tr2;
 namespace marks = core::marks;
 
 namespace {
@@ -59,26 +58,25 @@ QPushButton* touchButton(const QString& name, const QString& caption, QWidget* p
 
 struct KeyDef {
     const char* name;
-    const char* caption;
-    const char* english;
+    core::Message caption;
     const char* picture; // shown while the key is held down, when the picture exists
 };
 constexpr KeyDef kKeys[] = {
-    {"KBTN7", "7", "7", "k07.jpg"},
-    {"KBTN8", "8", "8", "k08.jpg"},
-    {"KBTN9", "9", "9", "k09.jpg"},
-    {"KBTN4", "4", "4", "k04.jpg"},
-    {"KBTN5", "5", "5", "k05.jpg"},
-    {"KBTN6", "6", "6", "k06.jpg"},
-    {"KBTN1", "1", "1", "k01.jpg"},
-    {"KBTN2", "2", "2", "k02.jpg"},
-    {"KBTN3", "3", "3", "k03.jpg"},
-    {"KBTN0", "0", "0", "k00.jpg"},
-    {"KBTNA", "A", "A", "ka.jpg"},
-    {"KBACKSPACE", "退格", "Back", "kbackspace.jpg"},
-    {"KBTNA1", "◀", "◀", "ka1.jpg"},
-    {"KBTNA2", "▶", "▶", "ka2.jpg"},
-    {"KCLEAR", "清除", "Clear", "kclear.jpg"},
+    {"KBTN7", {"7", "7"}, "k07.jpg"},
+    {"KBTN8", {"8", "8"}, "k08.jpg"},
+    {"KBTN9", {"9", "9"}, "k09.jpg"},
+    {"KBTN4", {"4", "4"}, "k04.jpg"},
+    {"KBTN5", {"5", "5"}, "k05.jpg"},
+    {"KBTN6", {"6", "6"}, "k06.jpg"},
+    {"KBTN1", {"1", "1"}, "k01.jpg"},
+    {"KBTN2", {"2", "2"}, "k02.jpg"},
+    {"KBTN3", {"3", "3"}, "k03.jpg"},
+    {"KBTN0", {"0", "0"}, "k00.jpg"},
+    {"KBTNA", {"A", "A"}, "ka.jpg"},
+    {"KBACKSPACE", {"退格", "Back"}, "kbackspace.jpg"},
+    {"KBTNA1", {"◀", "◀"}, "ka1.jpg"},
+    {"KBTNA2", {"▶", "▶"}, "ka2.jpg"},
+    {"KCLEAR", {"清除", "Clear"}, "kclear.jpg"},
 };
 
 } // namespace
@@ -190,26 +188,25 @@ void Getpass::build()
     password_ = new framework::Stextbox(panel_);
     password_->setObjectName(QStringLiteral("password"));
     password_->setEchoMode(QLineEdit::Password);
-    fields->addWidget(caption(tr2(QStringLiteral("帳號"), QStringLiteral("Account"))), 0, 0);
+    fields->addWidget(caption(core::text(msg::loginAccount)), 0, 0);
     fields->addWidget(account_, 0, 1, 1, 2);
-    fields->addWidget(caption(tr2(QStringLiteral("密碼"), QStringLiteral("Password"))), 1, 0);
+    fields->addWidget(caption(core::text(msg::loginPassword)), 1, 0);
     fields->addWidget(password_, 1, 1, 1, 2);
 
     shift_ = new framework::Getkey(panel_);
     shift_->setObjectName(QStringLiteral("shift"));
-    shift_->setCaption(tr2(QStringLiteral("班別"), QStringLiteral("Shift")));
+    shift_->setCaption(core::text(msg::loginShift));
     shift_->label1()->hide();
     shift_->text1()->setEnabled(false);
     date_field_ = new framework::Getkey(panel_);
     date_field_->setObjectName(QStringLiteral("date"));
-    date_field_->setCaption(tr2(QStringLiteral("日期"), QStringLiteral("Date")));
+    date_field_->setCaption(core::text(msg::loginDate));
     date_field_->label1()->hide();
     date_field_->text1()->setEnabled(false);
 
-    shiftButton_ = touchButton(QStringLiteral("cmdShift"),
-                               tr2(QStringLiteral("選擇"), QStringLiteral("Pick")), panel_);
-    calendarButton_ = touchButton(QStringLiteral("cmdCalendar"),
-                                  tr2(QStringLiteral("日曆"), QStringLiteral("Calendar")), panel_);
+    shiftButton_ = touchButton(QStringLiteral("cmdShift"), core::text(msg::loginPick), panel_);
+    calendarButton_ =
+        touchButton(QStringLiteral("cmdCalendar"), core::text(msg::loginCalendar), panel_);
     for (auto [button, picture] :
          {std::pair{shiftButton_, "search2.png"}, std::pair{calendarButton_, "calendar.png"}}) {
         button->setMinimumHeight(44);
@@ -220,17 +217,15 @@ void Getpass::build()
         button->ensurePolished();
         button->setMinimumWidth(qMax(96, button->sizeHint().width()));
     }
-    fields->addWidget(caption(tr2(QStringLiteral("班別"), QStringLiteral("Shift"))), 2, 0);
+    fields->addWidget(caption(core::text(msg::loginShift)), 2, 0);
     fields->addWidget(shift_, 2, 1);
     fields->addWidget(shiftButton_, 2, 2);
-    fields->addWidget(caption(tr2(QStringLiteral("日期"), QStringLiteral("Date"))), 3, 0);
+    fields->addWidget(caption(core::text(msg::loginDate)), 3, 0);
     fields->addWidget(date_field_, 3, 1);
     fields->addWidget(calendarButton_, 3, 2);
 
-    login_ = touchButton(QStringLiteral("cmdLogin"),
-                         tr2(QStringLiteral("登入"), QStringLiteral("Login")), panel_);
-    exit_ = touchButton(QStringLiteral("cmdExit"),
-                        tr2(QStringLiteral("離開"), QStringLiteral("Exit")), panel_);
+    login_ = touchButton(QStringLiteral("cmdLogin"), core::text(msg::loginEnter), panel_);
+    exit_ = touchButton(QStringLiteral("cmdExit"), core::text(msg::loginExit), panel_);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(14);
     buttons->addWidget(login_, 3);
@@ -254,8 +249,7 @@ void Getpass::build()
     int i = 0;
     for (const KeyDef& k : kKeys) {
         const QString name = QString::fromLatin1(k.name);
-        auto* b = touchButton(name, tr2(QString::fromUtf8(k.caption), QString::fromUtf8(k.english)),
-                              panel_);
+        auto* b = touchButton(name, core::text(k.caption), panel_);
         b->ensurePolished();
         b->setMinimumSize(qMax(64, b->sizeHint().width()), 52);
         const QString pressed = jpg(QString::fromLatin1(k.picture));
@@ -266,8 +260,7 @@ void Getpass::build()
         keys->addWidget(b, i / 3, i % 3);
         ++i;
     }
-    keyboard_ = touchButton(QStringLiteral("cmdKeyboard"),
-                            tr2(QStringLiteral("鍵盤"), QStringLiteral("Keyboard")), panel_);
+    keyboard_ = touchButton(QStringLiteral("cmdKeyboard"), core::text(msg::loginKeyboard), panel_);
     keyboard_->setMinimumHeight(52);
     if (QFileInfo::exists(jpg(QStringLiteral("winkey.png"))))
         keyboard_->setIcon(QIcon(jpg(QStringLiteral("winkey.png"))));
@@ -304,7 +297,7 @@ void Getpass::open()
         header_->setPixmap(picture.scaled(panel_->width() - 48, header_->height(),
                                           Qt::KeepAspectRatio, Qt::SmoothTransformation));
     else
-        header_->setText(tr2(QStringLiteral("系統登入處理"), QStringLiteral("System login")));
+        header_->setText(core::text(msg::loginTitle));
 
     date_ = g._xtoday;
     showDate();
@@ -489,9 +482,7 @@ void Getpass::login()
     } catch (const std::exception& e) {
         g._xur.clear();
         g._xnowuser.clear(); // nobody is logged in, least of all the previous user
-        core::msgbox(tr2(QStringLiteral("W帳號資料無法讀取:"),
-                         QStringLiteral("WThe accounts cannot be read: ")) +
-                     QString::fromUtf8(e.what()));
+        core::msgbox(core::text(msg::accountsUnreadable).arg(QString::fromUtf8(e.what())));
         return;
     }
     if (r.status != core::LoginStatus::Accepted) {

@@ -1,5 +1,6 @@
 #include "app/logarchive.h"
 
+#include "app/messages.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/oplog.h"
@@ -189,10 +190,7 @@ bool holdAlone(db::LockManager& locks)
     for (;;) {
         if (locks.tryUse(kLogDatabase, db::UseMode::Exclusive))
             return true;
-        const int answer = core::msgbox(
-            framework::tr2(QStringLiteral("Y異動記錄檔使用中無法封存,下次封存(是)或要等待(否)"),
-                           QStringLiteral("YThe operation log is in use and cannot be "
-                                          "archived: next time (Yes) or wait (No)")));
+        const int answer = core::msgbox(core::text(msg::logArchiveBusy));
         if (answer == core::kAnswerYes)
             return false;
     }
@@ -219,9 +217,7 @@ struct GiveBack {
 
 void cannotArchive(const QString& why)
 {
-    core::msgbox(framework::tr2(QStringLiteral("W異動記錄檔無法封存:"),
-                                QStringLiteral("WThe operation log cannot be archived: ")) +
-                 why);
+    core::msgbox(core::text(msg::logArchiveFailed).arg(why));
 }
 
 } // namespace
@@ -244,9 +240,7 @@ LogArchiveOutcome archiveOperationLog(db::Connection& c, db::LockManager& locks,
     if (!count || db::asInt(*count) <= threshold)
         return out;
 
-    core::msgbox(
-        framework::tr2(QStringLiteral("C封存異動記錄檔中,請稍後........."),
-                       QStringLiteral("CArchiving the operation log, please wait.........")));
+    core::msgbox(core::text(msg::logArchiving));
     if (!holdAlone(locks)) {
         out.result = LogArchive::Postponed;
         return out;

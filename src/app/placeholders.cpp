@@ -1,5 +1,6 @@
 #include "app/placeholders.h"
 
+#include "app/messages.h"
 #include "framework/formregistry.h"
 
 #include <QLabel>
@@ -8,8 +9,6 @@
 
 namespace memberpos::app {
 
-using framework::tr2;
-
 NotYetAvailable::NotYetAvailable(const QString& name, const QString& title, QWidget* parent)
     : Stdforms(name, parent)
 {
@@ -17,15 +16,12 @@ NotYetAvailable::NotYetAvailable(const QString& name, const QString& title, QWid
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(40, 32, 40, 28);
     layout->setSpacing(24);
-    auto* text = new QLabel(title + QLatin1Char('\n') +
-                                tr2(QStringLiteral("此畫面尚未開放使用"),
-                                    QStringLiteral("This screen is not available yet")),
-                            this);
+    auto* text = new QLabel(title + QLatin1Char('\n') + core::text(msg::notAvailableYet), this);
     text->setObjectName(QStringLiteral("message"));
     text->setAlignment(Qt::AlignCenter);
     text->setStyleSheet(QStringLiteral("font-size: 24px;"));
     layout->addWidget(text);
-    auto* back = new QPushButton(tr2(QStringLiteral("返回"), QStringLiteral("Back")), this);
+    auto* back = new QPushButton(core::text(msg::back), this);
     back->setObjectName(QStringLiteral("cmdBack"));
     back->setAutoDefault(false);
     back->setMinimumSize(160, 56);
@@ -40,22 +36,20 @@ void registerPlaceholderScreens()
 {
     struct Placeholder {
         const char* name;
-        const char* title;
-        const char* english;
+        core::Message title;
     };
     static constexpr Placeholder kScreens[] = {
-        {"funmp", "後台管理選單", "Back-office menu"},
-        {"output4", "前台收銀", "Front counter"},
-        {"seekpossch", "班別選擇視窗", "Shift picker"},
+        {"funmp", {"後台管理選單", "Back-office menu"}},
+        {"output4", {"前台收銀", "Front counter"}},
+        {"seekpossch", {"班別選擇視窗", "Shift picker"}},
     };
     for (const auto& p : kScreens) {
         const QString name = QString::fromLatin1(p.name);
         if (framework::formExists(name))
             continue;
-        const QString title = QString::fromUtf8(p.title);
-        const QString english = QString::fromUtf8(p.english);
-        framework::registerForm(name, [name, title, english](QWidget* parent, const QVariantList&) {
-            auto* form = new NotYetAvailable(name, tr2(title, english), parent);
+        const core::Message title = p.title;
+        framework::registerForm(name, [name, title](QWidget* parent, const QVariantList&) {
+            auto* form = new NotYetAvailable(name, core::text(title), parent);
             form->start();
             return form;
         });

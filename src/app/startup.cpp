@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/messages.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
@@ -55,9 +56,8 @@ void installHooks()
         if (core::markChar(marks::oplog_on) != QLatin1Char('1') || !db::hasDefaultConnection())
             return;
         const QString backEnd = core::logBackEnd();
-        core::insertlog(
-            caption, framework::tr2(QStringLiteral("進入處理"), QStringLiteral("Enter ther form")),
-            QStringLiteral("Form1"), QString(), QString(), QString(), backEnd);
+        core::insertlog(caption, core::text(msg::formEntered), QStringLiteral("Form1"), QString(),
+                        QString(), QString(), backEnd);
     });
 }
 
@@ -84,9 +84,7 @@ bool openWorkingStore()
         seedEmptyWordList(c);
         return true;
     } catch (const std::exception& e) {
-        core::msgbox(framework::tr2(QStringLiteral("W資料庫無法開啟:"),
-                                    QStringLiteral("WThe database cannot be opened: ")) +
-                     QString::fromUtf8(e.what()));
+        core::msgbox(core::text(msg::databaseNotOpened).arg(QString::fromUtf8(e.what())));
         return false;
     }
 }

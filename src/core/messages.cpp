@@ -11,7 +11,7 @@ bool englishUi()
 
 QString text(const Message& m)
 {
-    return QString::fromUtf8(englishUi() ? m.en : m.zh);
+    return memberpos::text::pick(m, englishUi());
 }
 
 } // namespace memberpos::core

@@ -1,14 +1,13 @@
 #pragma once
 // The run time's own messages, Chinese and English side by side; text() picks the
 // language by english_ui. Each subsystem keeps one such table of its own.
+#include "platform/text/message.h"
+
 #include <QString>
 
 namespace memberpos::core {
 
-struct Message {
-    const char* zh;
-    const char* en;
-};
+using Message = memberpos::text::Message;
 
 // True when english_ui is '!'.
 bool englishUi();

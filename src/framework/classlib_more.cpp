@@ -6,6 +6,7 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/messages.h"
 #include "framework/reportoutput.h"
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
@@ -140,13 +141,12 @@ Pchoice_p::Pchoice_p(QWidget* parent) : QFrame(parent)
 {
     setFrameShape(QFrame::NoFrame);
     auto* box = new QVBoxLayout(this);
-    auto* caption = new QLabel(tr2(QStringLiteral("輸出方式"), QStringLiteral("Output")), this);
+    auto* caption = new QLabel(core::text(msg::outputCaption), this);
     box->addWidget(caption);
     devset = new QButtonGroup(this);
     devset->setObjectName(QStringLiteral("devset"));
-    const QString options[3] = {tr2(QStringLiteral("印表機"), QStringLiteral("Printer")),
-                                tr2(QStringLiteral("螢光幕"), QStringLiteral("Screen")),
-                                tr2(QStringLiteral("檔  案"), QStringLiteral("File"))};
+    const QString options[3] = {core::text(msg::outputPrinter), core::text(msg::outputScreen),
+                                core::text(msg::outputFile)};
     auto* choices = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         auto* r = new QRadioButton(options[i], this);
@@ -157,11 +157,11 @@ Pchoice_p::Pchoice_p(QWidget* parent) : QFrame(parent)
     devset->button(2)->setChecked(true);
     box->addLayout(choices);
     auto* buttons = new QHBoxLayout;
-    goprnbtn = new QPushButton(tr2(QStringLiteral("確 定"), QStringLiteral("OK")), this);
+    goprnbtn = new QPushButton(core::text(msg::outputOk), this);
     goprnbtn->setObjectName(QStringLiteral("goprnbtn"));
-    prnsetbtn = new QPushButton(tr2(QStringLiteral("設 定"), QStringLiteral("Setup")), this);
+    prnsetbtn = new QPushButton(core::text(msg::outputSetup), this);
     prnsetbtn->setObjectName(QStringLiteral("prnsetbtn"));
-    exitbtn = new QPushButton(tr2(QStringLiteral("結 束"), QStringLiteral("Exit")), this);
+    exitbtn = new QPushButton(core::text(msg::outputExit), this);
     exitbtn->setObjectName(QStringLiteral("exitbtn"));
     buttons->addWidget(goprnbtn);
     buttons->addWidget(prnsetbtn);
@@ -453,24 +453,22 @@ Lbox::Lbox(QWidget* parent) : QListWidget(parent) {}
 void Lbox::contextMenuEvent(QContextMenuEvent* e)
 {
     QMenu menu(this);
-    const bool en = englishMode();
-    menu.addAction(en ? QStringLiteral("Cut") : QStringLiteral("剪  下"), this, [this] {
+    menu.addAction(core::text(msg::menuCut), this, [this] {
         if (QListWidgetItem* item = currentItem()) {
             QGuiApplication::clipboard()->setText(item->text());
             delete takeItem(row(item));
         }
     });
-    menu.addAction(en ? QStringLiteral("Copy") : QStringLiteral("複  製"), this, [this] {
+    menu.addAction(core::text(msg::menuCopy), this, [this] {
         if (QListWidgetItem* item = currentItem())
             QGuiApplication::clipboard()->setText(item->text());
     });
-    menu.addAction(en ? QStringLiteral("Paste") : QStringLiteral("貼 上"), this, [this] {
+    menu.addAction(core::text(msg::menuPaste), this, [this] {
         const QString t = QGuiApplication::clipboard()->text();
         if (!t.isEmpty())
             insertItem(currentRow() < 0 ? count() : currentRow() + 1, t);
     });
-    menu.addAction(en ? QStringLiteral("Select all") : QStringLiteral("全 選"), this,
-                   [this] { selectAll(); });
+    menu.addAction(core::text(msg::menuSelectAll), this, [this] { selectAll(); });
     menu.exec(e->globalPos());
 }
 
@@ -494,7 +492,7 @@ Msmail::Msmail(QWidget* parent) : QFrame(parent)
     setFrameShape(QFrame::NoFrame);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    scmdbtn1 = new QPushButton(tr2(QStringLiteral("傳郵件"), QStringLiteral("Mail")), this);
+    scmdbtn1 = new QPushButton(core::text(msg::mailButton), this);
     scmdbtn1->setObjectName(QStringLiteral("SCMDBTN1"));
     row->addWidget(scmdbtn1);
     connect(scmdbtn1, &QPushButton::clicked, this, [this] { send(); });
@@ -505,8 +503,7 @@ bool Msmail::send()
     Stdforms* form = formOf(this);
     auto fail = [&](const QString& why) {
         // The mail client could not be reached: the warning box of the library.
-        core::msgbox(QStringLiteral("W") + why,
-                     tr2(QStringLiteral("訊息視窗"), QStringLiteral("Message window")));
+        core::msgbox(QStringLiteral("W") + why, core::text(core::msg::titleInfo));
         if (form)
             form->pkeyvalue = QStringLiteral("F");
         return false;
@@ -526,17 +523,13 @@ bool Msmail::send()
     if (!mail.waitForFinished(60000)) {
         mail.kill();
         mail.waitForFinished(1000);
-        return fail(tr2(QStringLiteral("郵件程式沒有回應"),
-                        QStringLiteral("The mail program does not answer")));
+        return fail(core::text(msg::mailNoAnswer));
     }
     if (mail.exitStatus() != QProcess::NormalExit || mail.exitCode() != 0) {
         const QString err = QString::fromLocal8Bit(mail.readAllStandardError()).trimmed();
-        return fail(err.isEmpty() ? tr2(QStringLiteral("郵件程式無法傳送"),
-                                        QStringLiteral("The mail program could not send"))
-                                  : err);
+        return fail(err.isEmpty() ? core::text(msg::mailNotSent) : err);
     }
-    core::msgbox(QStringLiteral("S") +
-                 tr2(QStringLiteral("傳送完成!"), QStringLiteral("The transfer is complete!")));
+    core::msgbox(core::text(msg::mailSent));
     return true;
 }
 

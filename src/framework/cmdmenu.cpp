@@ -32,9 +32,7 @@ std::string aliasOf(const QString& name)
 
 QString saveFailedText(const QString& flags)
 {
-    return tr2(QStringLiteral("S存檔不成功!請檢查及重新輸入!("),
-               QStringLiteral("SSave unsuccessful,please check and re-input!!(")) +
-           flags + QLatin1Char(')');
+    return core::text(msg::saveRefused).arg(flags);
 }
 
 } // namespace
@@ -92,9 +90,7 @@ QString conflictNote(const db::DbError& error)
     const QRegularExpressionMatch m = pattern.match(QString::fromStdString(error.what()));
     const QString row = m.hasMatch() ? m.captured(1) + QLatin1Char(' ') + m.captured(2)
                                      : QString::fromStdString(error.what());
-    return tr2(QStringLiteral("其他工作站已異動或刪除此筆資料: "),
-               QStringLiteral("Changed or deleted at another workstation: ")) +
-           row;
+    return core::text(msg::changedElsewhere).arg(row);
 }
 
 void openAdjustWindow(Stdforms& form)
@@ -510,10 +506,8 @@ void Cmdmenu::delClick()
 
     bool go = master->hasRow();
     if (go && pdelask)
-        go = core::msgboxDefaultNo(tr2(QStringLiteral("Y是否確定刪除?"),
-                                       QStringLiteral("YAre you sure you deleted?")),
-                                   tr2(QStringLiteral("訊息視窗"),
-                                       QStringLiteral("Message window"))) == core::kAnswerYes;
+        go = core::msgboxDefaultNo(core::text(msg::confirmDelete),
+                                   core::text(core::msg::titleInfo)) == core::kAnswerYes;
     if (go) {
         const int pos = master->position();
         const bool wasLast = master->isLast();
@@ -547,8 +541,7 @@ void Cmdmenu::delClick()
             master->revertAll();
             for (db::View* d : details)
                 d->revertAll();
-            core::msgbox(tr2(QStringLiteral("S存檔不成功!請重存!"),
-                             QStringLiteral("SSave unsuccessful re-deposit!")) +
+            core::msgbox(core::text(msg::saveFailedRetry) +
                          (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
             master->last();
             for (db::View* d : details)

@@ -1,5 +1,6 @@
 #include "framework/desktophelpers.h"
 
+#include "framework/messages.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -86,10 +87,7 @@ QString genlnk(const QString& linkName, const QString& target, const QString& ic
     const QString path = QDir(folder).filePath(name + QStringLiteral(".desktop"));
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
     text += QStringLiteral("Name=") + oneLine(name) + u'\n';
-    text += QStringLiteral("Comment=") +
-            oneLine(tr2(QStringLiteral("岱禾ERP執行捷徑 2005.05.10"),
-                        QStringLiteral("Korvane ERP run path 2005.05.10"))) +
-            u'\n';
+    text += QStringLiteral("Comment=") + oneLine(core::text(msg::launcherComment)) + u'\n';
     text += QStringLiteral("Exec=") + execQuoted(oneLine(target)) + u'\n';
     if (!workingFolder.trimmed().isEmpty())
         text += QStringLiteral("Path=") + oneLine(workingFolder.trimmed()) + u'\n';
@@ -112,19 +110,18 @@ QMenu* toolMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
     struct Entry {
-        const char* zh;
-        const char* en;
+        core::Message caption;
         const char* slot;
     };
     static const Entry entries[] = {
-        {"剪  下", "Cut", "cut"},
-        {"覆  製", "Copy", "copy"},
-        {"貼 上", "Paste", "paste"},
-        {"全 選", "Select All", "selectAll"},
+        {{"剪  下", "Cut"}, "cut"},
+        {{"覆  製", "Copy"}, "copy"},
+        {{"貼 上", "Paste"}, "paste"},
+        {{"全 選", "Select All"}, "selectAll"},
     };
     for (const Entry& e : entries) {
         const char* slot = e.slot;
-        menu->addAction(tr2(QString::fromUtf8(e.zh), QString::fromUtf8(e.en)), menu, [slot] {
+        menu->addAction(core::text(e.caption), menu, [slot] {
             if (QWidget* w = QApplication::focusWidget())
                 QMetaObject::invokeMethod(w, slot);
         });

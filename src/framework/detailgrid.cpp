@@ -5,6 +5,7 @@
 #include "database/st_rules.h"
 #include "framework/classlib_more.h"
 #include "framework/fieldbinder.h"
+#include "framework/messages.h"
 #include "framework/stdforms.h"
 #include "platform/text/rocdate.h"
 
@@ -216,10 +217,7 @@ bool LineGridModel::setData(const QModelIndex& index, const QVariant& value, int
         view_->moveTo(index.row());
         view_->setValue(f, stored);
     } catch (const db::DbError& e) {
-        core::msgbox(QStringLiteral("W") +
-                     tr2(QStringLiteral("輸入的資料不符欄位: "),
-                         QStringLiteral("The value does not fit the field: ")) +
-                     QString::fromStdString(e.what()));
+        core::msgbox(core::text(msg::valueMisfit).arg(QString::fromStdString(e.what())));
         return false;
     }
     emit dataChanged(index, index);
@@ -381,15 +379,14 @@ Xbrowse::Xbrowse(QWidget* parent) : QFrame(parent)
 
     struct ButtonText {
         const char* name;
-        const char* chinese;
-        const char* english;
+        core::Message tip;
         const char* picture;
         QStyle::StandardPixmap fallback;
     };
     static const ButtonText texts[3] = {
-        {"scmdbtn1", "插入一行", "Insert a row", "kvinst.bmp", QStyle::SP_FileDialogNewFolder},
-        {"scmdbtn2", "刪除一行", "Delete a row", "kvcutter.bmp", QStyle::SP_TrashIcon},
-        {"scmdbtn3", "覆製一行", "Copy a row", "kvcopy.bmp", QStyle::SP_FileDialogDetailedView},
+        {"scmdbtn1", {"插入一行", "Insert a row"}, "kvinst.bmp", QStyle::SP_FileDialogNewFolder},
+        {"scmdbtn2", {"刪除一行", "Delete a row"}, "kvcutter.bmp", QStyle::SP_TrashIcon},
+        {"scmdbtn3", {"覆製一行", "Copy a row"}, "kvcopy.bmp", QStyle::SP_FileDialogDetailedView},
     };
     auto* side = new QVBoxLayout;
     side->setContentsMargins(0, 0, 0, 0);
@@ -397,7 +394,7 @@ Xbrowse::Xbrowse(QWidget* parent) : QFrame(parent)
     for (int i = 0; i < 3; ++i) {
         auto* b = new QPushButton(this);
         b->setObjectName(QLatin1String(texts[i].name));
-        b->setToolTip(tr2(QString::fromUtf8(texts[i].chinese), QLatin1String(texts[i].english)));
+        b->setToolTip(core::text(texts[i].tip));
         b->setIcon(libraryPicture(QLatin1String(texts[i].picture), texts[i].fallback));
         b->setFixedSize(32, 32);
         b->setFocusPolicy(Qt::NoFocus);

@@ -5,6 +5,7 @@
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
 #include "framework/desktophelpers.h"
+#include "framework/messages.h"
 #include "framework/stdforms.h"
 #include "platform/report/xlsx.h"
 #include "platform/script/scripthost.h"
@@ -22,28 +23,6 @@
 namespace memberpos::framework {
 
 namespace {
-
-struct Msg {
-    const char* zh;
-    const char* en;
-};
-QString t(const Msg& m)
-{
-    return tr2(QString::fromUtf8(m.zh), QString::fromUtf8(m.en));
-}
-
-namespace msg {
-constexpr Msg malformed{"W欄位設定格式錯誤!", "WField is set to the malformed!"};
-constexpr Msg converting{"C MS.Excel資料轉檔中,請稍待...........",
-                         "C MS.Excel please wait for data conversion...."};
-constexpr Msg subtotal{"小計:共", "Subtotal:"};
-constexpr Msg total{"總計:共", "Total:"};
-constexpr Msg records{" 筆", " records"};
-constexpr Msg notWritten{"W檔案 %1 無法寫入(%2)", "WThe file %1 cannot be written (%2)"};
-constexpr Msg notOpened{"W檔案 %1 已產生,但無法開啟",
-                        "WThe file %1 was made but could not be opened"};
-constexpr Msg failed{"W資料匯出失敗:%1", "WThe list export failed: %1"};
-} // namespace msg
 
 const QString kKai = QStringLiteral("標楷體");
 const QString kMing = QStringLiteral("新細明體");
@@ -723,8 +702,7 @@ void EprintHost::subtotalImpl()
         if (col == 1)
             row += u'@';
         else if (col == 2)
-            row += rowCell(col, u'@' + t(msg::subtotal) +
-                                    QStringLiteral("%1").arg(s.nsubcounter, 4) + t(msg::records));
+            row += rowCell(col, u'@' + core::text(msg::subtotalRows).arg(s.nsubcounter, 4));
         else if (c.summed())
             row += rowCell(
                 col, u'$' + QString::fromStdString(c.asubsum.round(c.afdec).toString(c.afdec)));
@@ -743,8 +721,7 @@ void EprintHost::totalImpl()
     for (int col = 1; col <= n; ++col) {
         const EprintColumn& c = s.cols[size_t(col - 1)];
         if (col == 1)
-            row += rowCell(col, u'@' + t(msg::total) + QStringLiteral("%1").arg(s.ncounter, 4) +
-                                    t(msg::records));
+            row += rowCell(col, u'@' + core::text(msg::totalRows).arg(s.ncounter, 4));
         else if (c.summed())
             row += rowCell(
                 col, u'$' + QString::fromStdString(c.atotsum.round(c.afdec).toString(c.afdec)));
@@ -766,7 +743,7 @@ void EprintHost::exceloffImpl(const QString& visible)
         file = base + QStringLiteral(".xlsx");
         QString why;
         if (!report::writeXlsx(st_->sheet, file, &why)) {
-            core::msgbox(t(msg::notWritten).arg(file, why));
+            core::msgbox(core::text(msg::fileNotWritten).arg(file, why));
             file.clear();
         }
     }
@@ -779,7 +756,7 @@ void EprintHost::exceloffImpl(const QString& visible)
     proxy_->sheet = nullptr;
     st_.reset();
     if (!file.isEmpty() && visible == u"1" && !openFileOnDesktop(file))
-        core::msgbox(t(msg::notOpened).arg(file));
+        core::msgbox(core::text(msg::fileNotOpened).arg(file));
 }
 
 void EprintHost::excelonImpl()
@@ -809,7 +786,7 @@ void EprintHost::eprintImpl()
         const QString definition = text(QStringLiteral("cFldtype%1").arg(i));
         auto c = parseColumnDefinition(definition);
         if (!c) {
-            core::msgbox(t(msg::malformed) + definition);
+            core::msgbox(core::text(msg::malformed).arg(definition));
             return;
         }
         cols.push_back(std::move(*c));
@@ -818,7 +795,7 @@ void EprintHost::eprintImpl()
     const int groupCols = int(valueOfText(submark).toInt());
     const bool groups = !submark.isEmpty() && submark != u"0";
 
-    core::msgbox(t(msg::converting));
+    core::msgbox(core::text(msg::converting));
     excelonImpl();
     ExportState& s = *st_;
     s.cols = std::move(cols);
@@ -997,7 +974,7 @@ bool eprintCall(ReportCall& call)
     }
     const QJSValue r = engine.evaluate(QStringLiteral("eprint()"));
     if (r.isError()) {
-        core::msgbox(t(msg::failed).arg(r.toString()));
+        core::msgbox(core::text(msg::listExportFailed).arg(r.toString()));
         return false;
     }
     return true;

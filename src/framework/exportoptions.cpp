@@ -1,5 +1,6 @@
 #include "framework/exportoptions.h"
 
+#include "framework/messages.h"
 #include "framework/stdforms.h"
 
 #include <QButtonGroup>
@@ -35,7 +36,7 @@ Frmoptions::Frmoptions(Cusoptions& options, const QString& hint, QWidget* parent
     : QDialog(parent), options_(options)
 {
     setObjectName(QStringLiteral("frmoptions"));
-    setWindowTitle(tr2(QStringLiteral("轉檔處理視窗"), QStringLiteral("File conversion window")));
+    setWindowTitle(core::text(msg::exportTitle));
     // No close box: the dialog ends through its two buttons.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
@@ -63,22 +64,18 @@ Frmoptions::Frmoptions(Cusoptions& options, const QString& hint, QWidget* parent
     hint_->setObjectName(QStringLiteral("lblhint"));
     hint_->setWordWrap(true);
     hint_->setMinimumWidth(360);
-    ok_ = new QPushButton(tr2(QStringLiteral("產生檔案(&G)"), QStringLiteral("&Generated file")),
-                          this);
+    ok_ = new QPushButton(core::text(msg::exportGenerate), this);
     ok_->setObjectName(QStringLiteral("cmdok"));
     ok_->setDefault(true);
     ok_->setAutoDefault(true);
-    cancel_ =
-        new QPushButton(tr2(QStringLiteral("取   消(&C)"), QStringLiteral("&Canceled")), this);
+    cancel_ = new QPushButton(core::text(msg::exportCancel), this);
     cancel_->setObjectName(QStringLiteral("cmdcancel"));
     cancel_->setAutoDefault(false);
 
     auto* grid = new QGridLayout;
-    grid->addWidget(new QLabel(tr2(QStringLiteral("檔案格式:"), QStringLiteral("Format:")), this),
-                    0, 0);
+    grid->addWidget(new QLabel(core::text(msg::exportFormat), this), 0, 0);
     grid->addWidget(format_, 0, 1, 1, 2);
-    grid->addWidget(
-        new QLabel(tr2(QStringLiteral("檔案名稱:"), QStringLiteral("File Name:")), this), 1, 0);
+    grid->addWidget(new QLabel(core::text(msg::exportFileName), this), 1, 0);
     grid->addWidget(file_, 1, 1, 1, 2);
     auto* allRow = new QHBoxLayout;
     allRow->addWidget(all_);

@@ -4,6 +4,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/fieldbinder.h"
+#include "framework/messages.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -115,10 +116,8 @@ void setToolbarCaption(QAbstractButton* button, const QString& text, QChar key,
 
 void setToolbarCaption(QAbstractButton* button, const ToolbarButtonSpec& spec)
 {
-    const QString text = tr2(QString::fromUtf8(spec.chinese), QString::fromUtf8(spec.english));
-    const QString tip = spec.tipChinese ? tr2(QString::fromUtf8(spec.tipChinese),
-                                              QString::fromUtf8(spec.tipEnglish))
-                                        : text;
+    const QString text = core::text({spec.chinese, spec.english});
+    const QString tip = spec.tipChinese ? core::text({spec.tipChinese, spec.tipEnglish}) : text;
     setToolbarCaption(button, text, QLatin1Char(spec.key), tip);
 }
 
@@ -292,10 +291,9 @@ void Fpointer::ringBell()
 }
 
 namespace {
-void showEndBox(const QString& chinese, const QString& english)
+void showEndBox(const core::Message& m)
 {
-    core::msgbox(QStringLiteral("S") + tr2(chinese, english),
-                 tr2(QStringLiteral("訊息視窗"), QStringLiteral("Message window")));
+    core::msgbox(core::text(m), core::text(core::msg::titleInfo));
 }
 } // namespace
 
@@ -368,8 +366,7 @@ void Fpointer::topClick()
     if (requeriesBeforeMove())
         master->requery();
     if (!master->first()) {
-        core::msgbox(
-            tr2(QStringLiteral("S檔內無任何資料"), QStringLiteral("WFile without any data")));
+        core::msgbox(core::text(msg::noRowsAtEnd));
         return;
     }
     onoffbtn(1);
@@ -385,8 +382,7 @@ void Fpointer::endClick()
     if (requeriesBeforeMove())
         master->requery();
     if (!master->last()) {
-        core::msgbox(
-            tr2(QStringLiteral("S檔內無任何資料"), QStringLiteral("WFile without any data")));
+        core::msgbox(core::text(msg::noRowsAtEnd));
         return;
     }
     onoffbtn(2);
@@ -405,7 +401,7 @@ void Fpointer::backClick()
         at = reentryRow_;
     }
     if (master->empty()) {
-        showEndBox(QStringLiteral("檔內無任何資料"), QStringLiteral("File without any data"));
+        showEndBox(msg::noRows);
         return;
     }
     if (at < 0) {
@@ -417,7 +413,7 @@ void Fpointer::backClick()
         // After a seek the position does not count from the first row: the step back
         // itself finds that there is none.
         ringBell();
-        showEndBox(QStringLiteral("已最上一筆"), QStringLiteral("The first data"));
+        showEndBox(msg::atFirstRow);
         master->first();
         onoffbtn(1);
     } else {
@@ -440,13 +436,13 @@ void Fpointer::nextClick()
     }
     if (master->empty()) {
         ringBell();
-        showEndBox(QStringLiteral("檔內無任何資料"), QStringLiteral("File without any data"));
+        showEndBox(msg::noRows);
         return;
     }
     const auto atTheEnd = [&] {
         ringBell();
         master->last();
-        showEndBox(QStringLiteral("已最後一筆"), QStringLiteral("Has been for the last data"));
+        showEndBox(msg::atLastRow);
         onoffbtn(2);
     };
     if (at < 0) {

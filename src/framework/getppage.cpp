@@ -1,6 +1,7 @@
 #include "framework/getppage.h"
 
 #include "framework/formregistry.h"
+#include "framework/messages.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -34,9 +35,7 @@ int leadingNumber(const QString& s)
 
 Getppage::Getppage(bool previewer, QWidget* parent) : Stdforms(QStringLiteral("getppage"), parent)
 {
-    setWindowTitle(englishMode() ? (previewer ? QStringLiteral("Print Pages Select window")
-                                              : QStringLiteral("Print pages to select"))
-                                 : QStringLiteral("列印頁數選擇視窗"));
+    setWindowTitle(core::text(previewer ? msg::pageSelectWindow : msg::pageWindow));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(240, 180);

@@ -5,6 +5,7 @@
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
 #include "framework/formregistry.h"
+#include "framework/messages.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -83,10 +84,10 @@ void popupEditMenu(QWidget* editor, const QPoint& globalPos)
 {
     auto* menu = new QMenu(editor);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    QAction* cut = menu->addAction(tr2(QStringLiteral("剪  下"), QStringLiteral("Cut")));
-    QAction* copy = menu->addAction(tr2(QStringLiteral("複  製"), QStringLiteral("Copy")));
-    QAction* paste = menu->addAction(tr2(QStringLiteral("貼 上"), QStringLiteral("Paste")));
-    QAction* all = menu->addAction(tr2(QStringLiteral("全 選"), QStringLiteral("Select all")));
+    QAction* cut = menu->addAction(core::text(msg::menuCut));
+    QAction* copy = menu->addAction(core::text(msg::menuCopy));
+    QAction* paste = menu->addAction(core::text(msg::menuPaste));
+    QAction* all = menu->addAction(core::text(msg::menuSelectAll));
     bool readOnly = false;
     if (auto* l = qobject_cast<QLineEdit*>(editor)) {
         readOnly = l->isReadOnly();
@@ -257,11 +258,8 @@ std::optional<std::vector<PhraseRow>> serverPhrases(const PhraseRequest& r)
 
 void showPhraseFailure(bool english)
 {
-    const bool en = english && englishMode();
-    core::msgbox(QStringLiteral("W") +
-                     (en ? QStringLiteral("The connection can not be established, please re-enter")
-                         : QStringLiteral("無法連接資料通道,請重新執行")),
-                 en ? QStringLiteral("Message window") : QStringLiteral("訊息視窗"));
+    const bool en = english && core::englishUi();
+    core::msgbox(text::pick(msg::phraseChannelFailed, en), text::pick(core::msg::titleInfo, en));
 }
 
 std::optional<QString> answerOf(const std::optional<QString>& answer)
@@ -365,7 +363,7 @@ class Seekphra : public Stdforms {
 public:
     explicit Seekphra(QWidget* parent) : Stdforms(QStringLiteral("seekphra"), parent)
     {
-        setWindowTitle(tr2(QStringLiteral("片語選擇"), QStringLiteral("Phrases")));
+        setWindowTitle(core::text(msg::phrasesTitle));
         setPcondflag(kEditing);
         pkeyvalue = kPhraseNoShow;
         resize(460, 380);
@@ -374,8 +372,7 @@ public:
         grid_->setObjectName(QStringLiteral("grid1"));
         grid_->setColumnCount(2);
         grid_->setHorizontalHeaderLabels(
-            {tr2(QStringLiteral("片語"), QStringLiteral("Phrase")),
-             tr2(QStringLiteral("片語群組"), QStringLiteral("Group"))});
+            {core::text(msg::phraseColumn), core::text(msg::phraseGroupColumn)});
         grid_->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
         grid_->verticalHeader()->hide();
         grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -383,9 +380,9 @@ public:
         grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
         box->addWidget(grid_, 1);
         auto* buttons = new QHBoxLayout;
-        auto* ok = new QPushButton(tr2(QStringLiteral("確定"), QStringLiteral("OK")), this);
+        auto* ok = new QPushButton(core::text(core::msg::buttonOk), this);
         ok->setObjectName(QStringLiteral("Command1"));
-        auto* cancel = new QPushButton(tr2(QStringLiteral("取消"), QStringLiteral("Cancel")), this);
+        auto* cancel = new QPushButton(core::text(core::msg::buttonCancel), this);
         cancel->setObjectName(QStringLiteral("Command2"));
         buttons->addStretch();
         buttons->addWidget(ok);

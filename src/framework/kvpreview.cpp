@@ -4,6 +4,7 @@
 #include "framework/formregistry.h"
 #include "framework/getppage.h"
 #include "framework/mailhelpers.h"
+#include "framework/messages.h"
 #include "framework/stdforms.h"
 #include "platform/report/exporters.h"
 #include "platform/report/output.h"
@@ -37,14 +38,6 @@ Kvpreview::Observer& observerSlot()
     static Kvpreview::Observer observer;
     return observer;
 }
-
-const QString kCommonHint = QStringLiteral(
-    "轉檔會因資料或系統電腦環境不同如記憶體大小或報表排版方式,產生一些不正確性,可以減少頁數或資料"
-    "量減少發生,或以資料匯出方式進行");
-const QString kCommonHintEn = QStringLiteral(
-    " Conversion information or system computer environment, such as the size of the memory or "
-    "statements typesetting, some inaccuracies, you can reduce the number of pages or the amount "
-    "of data to reduce the occurrence or export data");
 
 struct Format {
     const char* code;
@@ -118,18 +111,16 @@ void Kvpreview::buildToolbar()
     find_ = new QLineEdit(toolbar_);
     find_->setObjectName(QStringLiteral("txtfind"));
     find_->setMaximumWidth(140);
-    find_->setPlaceholderText(tr2(QStringLiteral("搜尋文字"), QStringLiteral("Find")));
+    find_->setPlaceholderText(core::text(msg::previewFindText));
     toolbar_->addWidget(find_);
     connect(find_, &QLineEdit::returnPressed, this, [this] { findNext(find_->text()); });
-    add("cmdFind", tr2(QStringLiteral("搜尋"), QStringLiteral("Find")),
-        QStringLiteral("Seek string data"), [this] { findNext(find_->text()); });
-    add("cmdPrint", tr2(QStringLiteral("列印"), QStringLiteral("Print")),
-        QStringLiteral("列印文件"), [this] { cmdPrint(); });
-    add("cmdQuit", tr2(QStringLiteral("結束"), QStringLiteral("Quit")), QStringLiteral("結束"),
-        [this] { accept(); });
+    add("cmdFind", core::text(msg::previewFind), QStringLiteral("Seek string data"),
+        [this] { findNext(find_->text()); });
+    add("cmdPrint", core::text(msg::previewPrint), QStringLiteral("列印文件"),
+        [this] { cmdPrint(); });
+    add("cmdQuit", core::text(msg::previewQuit), QStringLiteral("結束"), [this] { accept(); });
     toolbar_->addSeparator();
-    add("Command1", tr2(QStringLiteral("開啟"), QStringLiteral("Open")), QString(),
-        [this] { cmdOpen(); });
+    add("Command1", core::text(msg::previewOpen), QString(), [this] { cmdOpen(); });
     add("Command5", QStringLiteral("Excel"), QStringLiteral("轉EXCEL"),
         [this] { exportAs(QStringLiteral("XLS")); });
     add("Command2", QStringLiteral("Word"), QStringLiteral("轉WORD"),
@@ -146,20 +137,17 @@ void Kvpreview::buildToolbar()
     add("kvmailbtn", QStringLiteral("E-mail"), QStringLiteral("E-MAIL電子郵件"),
         [this] { mail(); });
     toolbar_->addSeparator();
-    add("cmdFirst", QStringLiteral("|<"),
-        tr2(QStringLiteral("第一頁"), QStringLiteral("First page")), [this] { showPage(0); });
-    add("cmdPrev", QStringLiteral("<"),
-        tr2(QStringLiteral("上一頁"), QStringLiteral("Previous page")),
+    add("cmdFirst", QStringLiteral("|<"), core::text(msg::previewFirst), [this] { showPage(0); });
+    add("cmdPrev", QStringLiteral("<"), core::text(msg::previewPrevious),
         [this] { showPage(page_ - 1); });
     pageLabel_ = new QLabel(toolbar_);
     pageLabel_->setObjectName(QStringLiteral("lblpage"));
     pageLabel_->setMinimumWidth(70);
     pageLabel_->setAlignment(Qt::AlignCenter);
     toolbar_->addWidget(pageLabel_);
-    add("cmdNext", QStringLiteral(">"), tr2(QStringLiteral("下一頁"), QStringLiteral("Next page")),
+    add("cmdNext", QStringLiteral(">"), core::text(msg::previewNext),
         [this] { showPage(page_ + 1); });
-    add("cmdLast", QStringLiteral(">|"),
-        tr2(QStringLiteral("最後一頁"), QStringLiteral("Last page")),
+    add("cmdLast", QStringLiteral(">|"), core::text(msg::previewLast),
         [this] { showPage(pageCount() - 1); });
     zoomBox_ = new QComboBox(toolbar_);
     zoomBox_->setObjectName(QStringLiteral("cbozoom"));
@@ -276,31 +264,18 @@ void Kvpreview::cmdPrint()
 QString Kvpreview::hintFor(const QString& code) const
 {
     if (code == u"XLS")
-        return tr2(QStringLiteral("Excel") + kCommonHint, QStringLiteral("Excel") + kCommonHintEn);
+        return core::text(msg::hintCommon).arg(QStringLiteral("Excel"));
     if (code == u"DOC")
-        return tr2(QStringLiteral("WORD") + kCommonHint, QStringLiteral("WORD") + kCommonHintEn);
+        return core::text(msg::hintCommon).arg(QStringLiteral("WORD"));
     if (code == u"HTML")
-        return tr2(QStringLiteral("HTML") + kCommonHint, QStringLiteral("HTML") + kCommonHintEn);
+        return core::text(msg::hintCommon).arg(QStringLiteral("HTML"));
     if (code == u"PDF")
-        return tr2(QStringLiteral("本功能為簡易版,PDF僅支援英文字及英文版文件"),
-                   QStringLiteral("This function is a simplified version of PDF supports only "
-                                  "English words and English versions of files"));
+        return core::text(msg::hintPdf);
     if (code == u"JPG")
-        return tr2(QStringLiteral("本功能為簡易版,JPG轉檔因電腦環境有雜訊干擾或記憶體不足,會造成轉"
-                                  "檔雜訊,可利用小畫家等圖形編輯軟體去除"),
-                   QStringLiteral("This function is a simple version, JPG file conversion "
-                                  "computer environment noise interference or lack of memory, "
-                                  "will cause the transcoding noise, can be used to the Paint "
-                                  "graphics editing software to remove"));
+        return core::text(msg::hintJpg);
     if (code == u"TXT")
-        return tr2(
-            QStringLiteral("轉文字檔之表頭為欄位排列順序說明,與內容資料非對位,資料內容為對齊"),
-            QStringLiteral("Turn text file header description field order, and content "
-                           "information of non-aligned bit, data content"));
-    return tr2(QStringLiteral("XFF為行動報表檔,大幅提高報表可攜及保密性"),
-               QStringLiteral("XFF Action report file to open or print the report preview tool , "
-                              "a substantial increase in the statements of portability and "
-                              "confidentiality"));
+        return core::text(msg::hintTxt);
+    return core::text(msg::hintXff);
 }
 
 void Kvpreview::exportAs(const QString& code)
@@ -378,9 +353,7 @@ void Kvpreview::mail()
 {
     const QString folder = QDir::currentPath();
     if (!kvmail(QString(), QString(), QString(), QString()))
-        core::msgbox(tr2(QStringLiteral("W電子郵件服務程式未安裝完整,請洽硬體資訊人員"),
-                         QStringLiteral("W The e-mail service is not install the full Please "
-                                        "contact hardware information staff")));
+        core::msgbox(core::text(msg::mailNotInstalled));
     QDir::setCurrent(folder);
 }
 

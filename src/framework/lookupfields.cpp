@@ -4,6 +4,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
+#include "framework/messages.h"
 #include "framework/stdforms.h"
 #include "platform/db/schema_registry.h"
 #include "platform/db/session.h"
@@ -183,8 +184,7 @@ bool refocusing = false;
 
 LookupBox::LookupBox(bool editMenu, QWidget* parent) : InputBox(parent), editMenu_(editMenu)
 {
-    setToolTip(tr2(QStringLiteral("按滑鼠二下可瀏覽資料"),
-                   QStringLiteral("Browsable data under the mouse two")));
+    setToolTip(core::text(msg::browseTip));
     connect(this, &QLineEdit::textEdited, this, &LookupBox::upperCase);
     // Again now that the main-key rule is in place.
     link_->attach();
@@ -263,10 +263,9 @@ void LookupBox::lookup()
     emit lookupDone(answer.value_or(kNoShow));
 }
 
-bool LookupBox::refuse(const QString& chinese, const QString& english)
+bool LookupBox::refuse(const core::Message& why)
 {
-    core::msgbox(QStringLiteral("W") + tr2(chinese, english),
-                 tr2(QStringLiteral("訊息視窗"), QStringLiteral("Message window")));
+    core::msgbox(core::text(why), core::text(core::msg::titleInfo));
     // In touch mode a refused code is cleared so the next one can be keyed at once.
     if (core::globals()._xtouchmode == QLatin1String("!"))
         clear();
@@ -293,23 +292,15 @@ bool LookupBox::valid()
                               props_.match);
         } catch (const std::exception& ex) {
             // A check that could not run accepts nothing, but keeps what was typed.
-            core::msgbox(
-                QStringLiteral("W") +
-                    tr2(QStringLiteral("資料讀取失敗: "), QStringLiteral("Read failed: ")) +
-                    QString::fromStdString(ex.what()),
-                tr2(QStringLiteral("訊息視窗"), QStringLiteral("Message window")));
+            core::msgbox(core::text(msg::readFailed).arg(QString::fromStdString(ex.what())),
+                         core::text(core::msg::titleInfo));
             ok = false;
         }
         if (found) {
             if (*found)
-                ok = addingMainKey
-                         ? refuse(QStringLiteral("此編號已存在檔內"),
-                                  QStringLiteral("This number already exists within the file"))
-                         : true;
+                ok = addingMainKey ? refuse(msg::numberExists) : true;
             else
-                ok = addingMainKey || props_.pexitcond ||
-                     refuse(QStringLiteral("此資料不在檔內"),
-                            QStringLiteral("Numbers are not file"));
+                ok = addingMainKey || props_.pexitcond || refuse(msg::numberMissing);
         }
     }
     emit checked(ok);

@@ -17,6 +17,7 @@
 //
 // The fields follow their form's state: a main key is enterable only while adding, any
 // other field while adding or editing.
+#include "core/messages.h"
 #include "framework/inputfields.h"
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
@@ -114,7 +115,7 @@ protected:
 private:
     Stdforms* form() const { return link_->form(); }
     void upperCase(const QString& typed);
-    bool refuse(const QString& chinese, const QString& english);
+    bool refuse(const core::Message& why);
 
     LookupProps props_;
     bool editMenu_;

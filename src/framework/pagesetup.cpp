@@ -1,5 +1,6 @@
 #include "framework/pagesetup.h"
 
+#include "core/messages.h"
 #include "core/settings_catalogue.h"
 #include "framework/stdforms.h"
 
@@ -326,7 +327,7 @@ bool setprinter(QWidget* owner)
         return false;
     const bool metric = QLocale::system().measurementSystem() == QLocale::MetricSystem;
     resultSlot() = std::make_unique<report::VectorRows>(
-        csResultOf(recordsOf(valuesOf(printer, metric)), englishMode()));
+        csResultOf(recordsOf(valuesOf(printer, metric)), core::englishUi()));
     return true;
 }
 

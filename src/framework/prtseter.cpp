@@ -72,28 +72,62 @@ Prtseter::Prtseter(QWidget* parent) : QFrame(parent)
     struct ButtonSpec {
         QPushButton** slot;
         const char* name;
-        const char* chinese;
-        const char* english;
+        core::Message caption;
         char key;
         const char* picture;
         QStyle::StandardPixmap fallback;
         int right; // rights position, 0 for none
     };
     const ButtonSpec specs[] = {
-        {&prvbtn, "prvbtn", "螢幕預視", "  Preview", 'V', "kvprtview.bmp",
-         QStyle::SP_FileDialogContentsView, kRightQuery},
-        {&trsbtn, "trsbtn", "報表轉檔", "  Convert", 'T', "kvfile.bmp", QStyle::SP_DialogSaveButton,
+        {&prvbtn,
+         "prvbtn",
+         {"螢幕預視", "  Preview"},
+         'V',
+         "kvprtview.bmp",
+         QStyle::SP_FileDialogContentsView,
+         kRightQuery},
+        {&trsbtn,
+         "trsbtn",
+         {"報表轉檔", "  Convert"},
+         'T',
+         "kvfile.bmp",
+         QStyle::SP_DialogSaveButton,
          kRightEdit},
-        {&prtbtn, "prtbtn", "印表列印", "   Print", 'W', "kvprinter.bmp", QStyle::SP_ComputerIcon,
+        {&prtbtn,
+         "prtbtn",
+         {"印表列印", "   Print"},
+         'W',
+         "kvprinter.bmp",
+         QStyle::SP_ComputerIcon,
          kRightNew},
-        {&prtsetbtn, "prtsetbtn", "印表機設定", " Print Set", 'X', "kvsetprt.bmp",
-         QStyle::SP_FileDialogDetailedView, kRightDelete},
-        {&exportbtn, "exportbtn", "資料匯出", "DataExprot", 'E', "kvexport.bmp",
-         QStyle::SP_ArrowRight, kRightPrint},
-        {&prgsetbtn, "prgsetbtn", "程式調整", "  Modify", 'G', "kvsetprg.bmp",
-         QStyle::SP_FileDialogInfoView, kRightAdjust},
-        {&exitbtn, "exitbtn", " 結束離開", "   Exit", 'H', "kvexit.bmp",
-         QStyle::SP_DialogCloseButton, 0},
+        {&prtsetbtn,
+         "prtsetbtn",
+         {"印表機設定", " Print Set"},
+         'X',
+         "kvsetprt.bmp",
+         QStyle::SP_FileDialogDetailedView,
+         kRightDelete},
+        {&exportbtn,
+         "exportbtn",
+         {"資料匯出", "DataExprot"},
+         'E',
+         "kvexport.bmp",
+         QStyle::SP_ArrowRight,
+         kRightPrint},
+        {&prgsetbtn,
+         "prgsetbtn",
+         {"程式調整", "  Modify"},
+         'G',
+         "kvsetprg.bmp",
+         QStyle::SP_FileDialogInfoView,
+         kRightAdjust},
+        {&exitbtn,
+         "exitbtn",
+         {" 結束離開", "   Exit"},
+         'H',
+         "kvexit.bmp",
+         QStyle::SP_DialogCloseButton,
+         0},
     };
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -101,8 +135,7 @@ Prtseter::Prtseter(QWidget* parent) : QFrame(parent)
     for (const ButtonSpec& s : specs) {
         auto* b = new QPushButton(this);
         b->setObjectName(QLatin1String(s.name));
-        b->setText(tr2(QString::fromUtf8(s.chinese), QLatin1String(s.english)) +
-                   QStringLiteral("(&%1)").arg(QLatin1Char(s.key)));
+        b->setText(core::text(s.caption) + QStringLiteral("(&%1)").arg(QLatin1Char(s.key)));
         b->setIcon(libraryPicture(QLatin1String(s.picture), s.fallback));
         b->setMinimumHeight(40);
         if (s.right)
@@ -110,9 +143,7 @@ Prtseter::Prtseter(QWidget* parent) : QFrame(parent)
         *s.slot = b;
         layout->addWidget(b);
     }
-    prtbtn->setToolTip(tr2(QStringLiteral("按左鍵列印至印表機,按右鍵可選擇列印頁數"),
-                           QStringLiteral("Press the left button to print to a printer, "
-                                          "right-click to select print pages")));
+    prtbtn->setToolTip(core::text(msg::printTip));
 
     runbtn = new QPushButton(QStringLiteral("執行程序"), this);
     runbtn->setObjectName(QStringLiteral("runbtn"));
@@ -237,7 +268,7 @@ void Prtseter::adjust()
 
 void Prtseter::exitForm()
 {
-    const QString text = tr2(QStringLiteral("離開列印"), QStringLiteral("Quit print"));
+    const QString text = core::text(msg::quitPrint);
     const QString caption = window()->windowTitle();
     const QString backEnd = core::logBackEnd();
     bool logTable = backEnd == QLatin1String("SQL");

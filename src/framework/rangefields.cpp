@@ -2,6 +2,7 @@
 
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "framework/messages.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 #include "platform/text/rocdate.h"
@@ -41,9 +42,7 @@ std::optional<std::optional<QString>> presetOf(int pdispvalue, const QString& ta
     try {
         return rangeBound(db::defaultConnection(), table, field, pdispvalue == 2);
     } catch (const std::exception& e) {
-        core::msgbox(QStringLiteral("W") +
-                     tr2(QStringLiteral("資料讀取失敗: "), QStringLiteral("Read failed: ")) +
-                     QString::fromStdString(e.what()));
+        core::msgbox(core::text(msg::readFailed).arg(QString::fromStdString(e.what())));
         return std::nullopt;
     }
 }

@@ -1,5 +1,6 @@
 #include "framework/remarkbox.h"
 
+#include "core/messages.h"
 #include "framework/stdforms.h"
 
 #include <QContextMenuEvent>
@@ -58,7 +59,7 @@ void Textget::pick()
     PhraseRequest r;
     r.current = trimBlanks(text());
     r.ownGroup = trimBlanks(pphrasefilter);
-    r.commonGroup = englishMode() ? kCommonPhraseGroupEnglish : kCommonPhraseGroup;
+    r.commonGroup = core::englishUi() ? kCommonPhraseGroupEnglish : kCommonPhraseGroup;
     r.prefixGroups = true;
     r.englishFailure = true;
     r.props = phrase_;

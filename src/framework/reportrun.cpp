@@ -6,6 +6,7 @@
 #include "core/tempfile.h"
 #include "framework/formregistry.h"
 #include "framework/getppage.h"
+#include "framework/messages.h"
 #include "framework/pagesetup.h"
 #include "framework/stdforms.h"
 #include "platform/db/view.h"
@@ -35,59 +36,6 @@
 namespace memberpos::framework {
 
 namespace {
-
-struct Msg {
-    const char* zh;
-    const char* en;
-};
-QString t(const Msg& m)
-{
-    return tr2(QString::fromUtf8(m.zh), QString::fromUtf8(m.en));
-}
-
-namespace msg {
-constexpr Msg compiling{"C報表資料整理中,請稍後!....",
-                        "CReport data compilation, please wait!...."};
-constexpr Msg noExportProgram{"Y匯出格式檔未製作,檔名:",
-                              "YExport format file is not produced,filename:"};
-constexpr Msg rawExcel{"  !以原始資料匯出EXCEL", "  !Export raw excel data"};
-constexpr Msg makeExportProgram{"Y自動產生匯出格式檔:",
-                                "YAutomatically generate the export format file:"};
-constexpr Msg madeExportProgram{"S自生匯出格式檔:",
-                                "SAutomatically generate the export format file:"};
-constexpr Msg madeExportProgramTail{
-    " 已完成,修改格式請至調整功能修改",
-    " Completed, modify the format to adjust the function to modify"};
-constexpr Msg noTemplate{"W匯出範本檔 %1 不存在,無法產生匯出格式檔",
-                         "WThe export template %1 does not exist; no export format file was made"};
-constexpr Msg exportProgramFailed{"W匯出程式 %1 有誤,請修正:%2",
-                                  "WThe export program %1 failed; please correct it: %2"};
-constexpr Msg fileNamePassing{"C檔案名稱:", "CFilename:"};
-constexpr Msg fileNameDone{"S檔案名稱:", "SFilename:"};
-constexpr Msg fileNameDoneTail{"  轉檔完成", "  Conversion to complete"};
-constexpr Msg pageRangeSwapped{"頁數起迄輸入錯誤,電腦自動調整為從",
-                               "page number input error,computer automatically replace from"};
-constexpr Msg noListExport{"W此版本未提供試算表清單匯出",
-                           "WThe spreadsheet list export is not available"};
-constexpr Msg csvNotOpened{"W檔案 %1 已產生,但無法開啟",
-                           "WThe file %1 was made but could not be opened"};
-constexpr Msg layoutMissing{"W報表格式檔 %1 不存在(%2),報表未產生",
-                            "WThe report layout %1 does not exist (%2); no report was made"};
-constexpr Msg layoutBroken{"W報表格式檔 %1 有誤,報表未產生:%2",
-                           "WThe report layout %1 is broken; no report was made: %2"};
-constexpr Msg expressionFailed{"W報表 %1 的運算式有誤,報表未產生:%2",
-                               "WAn expression of the report %1 failed; no report was made: %2"};
-constexpr Msg printerNotReady{"W印表機 %1 無法列印(%2),報表未送出",
-                              "WThe printer %1 cannot print (%2); nothing was sent"};
-constexpr Msg fileNotWritten{"W檔案 %1 無法寫入(%2)", "WThe file %1 cannot be written (%2)"};
-constexpr Msg rowsMissing{"W報表 %1 沒有資料來源", "WThe report %1 was given no rows"};
-constexpr Msg rangePastEnd{"S列印範圍 %1-%2 超出報表總頁數 %3,未列印",
-                           "SThe pages %1-%2 lie past the report's %3 pages; nothing was printed"};
-constexpr Msg totalPages{"總頁數:", "Total pages:"};
-constexpr Msg printFrom{"列印頁數:從", "Print page:From"};
-constexpr Msg printTo{" 至", " to"};
-constexpr Msg pageWindow{"列印頁數選擇視窗", "Print pages to select"};
-} // namespace msg
 
 ReportCall*& selectedSlot()
 {
@@ -138,7 +86,7 @@ QVariantMap runValues(const ReportCall& call)
     const QDate today = g._xtoday.isValid() ? g._xtoday : QDate::currentDate();
     v.insert(QStringLiteral("_xtoday"), text::formatDate(today, dateType));
     v.insert(QStringLiteral("_printdate"), text::formatDate(QDate::currentDate(), dateType));
-    v.insert(QStringLiteral("_english"), englishMode());
+    v.insert(QStringLiteral("_english"), core::englishUi());
     for (auto it = call.values.begin(); it != call.values.end(); ++it)
         v.insert(it.key(), it.value());
     v.insert(QStringLiteral("nTotpage"), call.nTotpage.value_or(0));
@@ -190,7 +138,7 @@ bool printOrTell(const report::Layout& layout, const report::Document& doc, int 
 {
     const report::PageRange r = report::pageRange(doc, from, to);
     if (r.empty() && doc.pageCount() > 0) {
-        core::msgbox(t(msg::rangePastEnd).arg(from).arg(to).arg(doc.pageCount()));
+        core::msgbox(core::text(msg::rangePastEnd).arg(from).arg(to).arg(doc.pageCount()));
         return false;
     }
     report::ReportError err;
@@ -203,7 +151,7 @@ bool printOrTell(const report::Layout& layout, const report::Document& doc, int 
 
 void previewDocument(const report::Layout& layout, const report::Document& doc, QWidget* owner)
 {
-    report::ReportPreview preview(doc, englishMode(), owner);
+    report::ReportPreview preview(doc, core::englishUi(), owner);
     preview.setPrintHandler([&] { printOrTell(layout, preview.document(), 0, 0); });
     preview.exec();
 }
@@ -248,35 +196,35 @@ bool exportRun(const QString& exportProgram, ReportCall& call)
         SelectedReport selected(call);
         const script::ScriptResult r = script::runFile(path, c);
         if (!r.ok) {
-            core::msgbox(t(msg::exportProgramFailed).arg(file, r.error));
+            core::msgbox(core::text(msg::exportProgramFailed).arg(file, r.error));
             return false;
         }
         return true;
     }
     call.nchoice = 0;
-    call.nchoice = core::msgbox(t(msg::noExportProgram) + file + t(msg::rawExcel));
+    call.nchoice = core::msgbox(core::text(msg::noExportProgram).arg(file));
     if (call.nchoice == core::kAnswerYes) {
         const QString csv = core::tempfile(QStringLiteral("F")) + QStringLiteral(".csv");
         QString why;
         if (!writeCursorCsv(*call.cursor, csv, &why)) {
-            core::msgbox(t(msg::fileNotWritten).arg(csv, why));
+            core::msgbox(core::text(msg::fileNotWritten).arg(csv, why));
             return false;
         }
         if (!openerSlot() || !openerSlot()(csv)) {
-            core::msgbox(t(msg::csvNotOpened).arg(csv));
+            core::msgbox(core::text(msg::fileNotOpened).arg(csv));
             return false;
         }
         return true;
     }
     call.nchoice = 0;
-    call.nchoice = core::msgbox(t(msg::makeExportProgram) + file);
+    call.nchoice = core::msgbox(core::text(msg::makeExportProgram).arg(file));
     if (call.nchoice != core::kAnswerYes)
         return false;
     const QDir prg(programFolder());
     const QStringList templates =
         prg.entryList({QStringLiteral("stdrptexport.*")}, QDir::Files, QDir::Name);
     if (templates.isEmpty() || !report::validLayoutName(name)) {
-        core::msgbox(t(msg::noTemplate).arg(QStringLiteral("prg/stdrptexport.*")));
+        core::msgbox(core::text(msg::noTemplate).arg(QStringLiteral("prg/stdrptexport.*")));
         return false;
     }
     for (const QString& tpl : templates) {
@@ -285,8 +233,7 @@ bool exportRun(const QString& exportProgram, ReportCall& call)
         if (!QFileInfo::exists(target))
             QFile::copy(prg.filePath(tpl), target);
     }
-    core::msgbox(t(msg::madeExportProgram) + QStringLiteral("prg/") + name + QStringLiteral(".*") +
-                 t(msg::madeExportProgramTail));
+    core::msgbox(core::text(msg::madeExportProgram).arg(name));
     return true;
 }
 
@@ -296,14 +243,14 @@ class Getpageno : public Stdforms {
 public:
     Getpageno(int total, QWidget* parent) : Stdforms(QStringLiteral("getpageno"), parent)
     {
-        setWindowTitle(t(msg::pageWindow));
+        setWindowTitle(core::text(msg::pageWindow));
         auto* h = new QHBoxLayout(this);
-        auto* totalLabel = new QLabel(t(msg::totalPages) + QString::number(total), this);
+        auto* totalLabel = new QLabel(core::text(msg::totalPages).arg(total), this);
         totalLabel->setObjectName(QStringLiteral("label1"));
-        auto* fromLabel = new QLabel(t(msg::printFrom), this);
+        auto* fromLabel = new QLabel(core::text(msg::printFrom), this);
         from_ = new QLineEdit(QString::number(1), this);
         from_->setObjectName(QStringLiteral("text1"));
-        auto* toLabel = new QLabel(t(msg::printTo), this);
+        auto* toLabel = new QLabel(core::text(msg::printTo), this);
         to_ = new QLineEdit(QString::number(total), this);
         to_->setObjectName(QStringLiteral("text2"));
         for (QLineEdit* e : {from_, to_}) {
@@ -350,10 +297,7 @@ private:
         first_ = from_->text().toInt();
         last_ = to_->text().toInt();
         if (last_ < first_) {
-            core::msgbox(QStringLiteral("S") + t(msg::pageRangeSwapped) +
-                         QStringLiteral("%1").arg(last_, 5) +
-                         tr2(QStringLiteral(" 至 "), QStringLiteral(" to ")) +
-                         QStringLiteral("%1").arg(first_, 5));
+            core::msgbox(core::text(msg::pageRangeSwapped).arg(last_, 5).arg(first_, 5));
             std::swap(first_, last_);
         }
         accept();
@@ -430,18 +374,18 @@ QString reportErrorText(const report::ReportError& e)
     using K = report::ReportError::Kind;
     switch (e.kind) {
     case K::LayoutMissing:
-        return t(msg::layoutMissing).arg(e.subject, e.detail);
+        return core::text(msg::layoutMissing).arg(e.subject, e.detail);
     case K::LayoutBroken:
-        return t(msg::layoutBroken).arg(e.subject, e.detail);
+        return core::text(msg::layoutBroken).arg(e.subject, e.detail);
     case K::ExpressionFailed:
-        return t(msg::expressionFailed).arg(e.subject, e.detail);
+        return core::text(msg::expressionFailed).arg(e.subject, e.detail);
     case K::PrinterNotReady:
-        return t(msg::printerNotReady)
+        return core::text(msg::printerNotReady)
             .arg(e.subject.isEmpty() ? QStringLiteral("?") : e.subject, e.detail);
     case K::FileNotWritten:
-        return t(msg::fileNotWritten).arg(e.subject, e.detail);
+        return core::text(msg::fileNotWritten).arg(e.subject, e.detail);
     case K::RowsMissing:
-        return t(msg::rowsMissing).arg(e.subject);
+        return core::text(msg::rowsMissing).arg(e.subject);
     case K::None:
         break;
     }
@@ -551,7 +495,7 @@ bool xReport2(int mode, const QString& layoutName, int fromPage, int toPage,
         tell(report::ReportError{report::ReportError::RowsMissing, layoutName, {}});
         return false;
     }
-    core::msgbox(t(msg::compiling));
+    core::msgbox(core::text(msg::compiling));
     const auto layout = loadOrTell(layoutName);
     if (!layout) {
         core::clearWaitWindows();
@@ -631,7 +575,7 @@ bool xReport(int mode, const QString& layoutName, int exportType, ReportCall& ca
         }
         if (type == 1) {
             if (!listExporterSlot()) {
-                core::msgbox(t(msg::noListExport));
+                core::msgbox(core::text(msg::noListExport));
                 return false;
             }
             listExporterSlot()(call);
@@ -643,7 +587,7 @@ bool xReport(int mode, const QString& layoutName, int exportType, ReportCall& ca
         if (!layout)
             return false;
         const QString file = core::tempfile(QStringLiteral("F")) + QStringLiteral(".txt");
-        core::msgbox(t(msg::fileNamePassing) + file);
+        core::msgbox(core::text(msg::fileNamePassing).arg(file));
         const auto doc = renderOrTell(*layout, call);
         if (!doc)
             return false;
@@ -652,7 +596,7 @@ bool xReport(int mode, const QString& layoutName, int exportType, ReportCall& ca
             tell(err);
             return false;
         }
-        core::msgbox(t(msg::fileNameDone) + file + t(msg::fileNameDoneTail));
+        core::msgbox(core::text(msg::fileNameDone).arg(file));
         return true;
     }
     const auto layout = loadOrTell(layoutName);
@@ -795,7 +739,7 @@ report::VectorRows settingsChangeRows()
         {'9', &core::Globals::_xsysmark9, &core::Globals::_ysysmark9},
         {'0', &core::Globals::_xsysmark0, &core::Globals::_ysysmark0},
     };
-    const bool english = englishMode();
+    const bool english = core::englishUi();
     report::VectorRows rows({QStringLiteral("markset"), QStringLiteral("markpos"),
                              QStringLiteral("oldchar"), QStringLiteral("newchar"),
                              QStringLiteral("oldlen"), QStringLiteral("newlen")});

@@ -1,6 +1,7 @@
 #include "framework/sidepanels.h"
 
 #include "core/globals.h"
+#include "framework/messages.h"
 #include "framework/stdforms.h"
 
 #include <QApplication>
@@ -160,7 +161,7 @@ void Fhelp::showCalendar()
     QDialog dialog(caller, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     dialog.setObjectName(QStringLiteral("calendarwindow"));
-    dialog.setWindowTitle(tr2(QStringLiteral("萬年曆"), QStringLiteral("Calendar")));
+    dialog.setWindowTitle(core::text(msg::calendarTitle));
     dialog.setWindowIcon(QApplication::windowIcon());
     auto* box = new QVBoxLayout(&dialog);
     box->setContentsMargins(0, 0, 0, 0);
@@ -239,7 +240,7 @@ Getimage::Getimage(QWidget* parent) : QWidget(parent)
     scmdbtn1_->setToolTip(QStringLiteral("請選一張圖形檔:"));
     getkey1_ = new Getkey(this);
     getkey1_->setObjectName(QStringLiteral("Getkey1"));
-    getkey1_->setCaption(tr2(QStringLiteral("照片檔名"), QStringLiteral("ImagePath")));
+    getkey1_->setCaption(core::text(msg::imagePath));
     getkey1_->setText(QString(40, QLatin1Char(' ')));
     grid->addWidget(image1_, 0, 0, 1, 2);
     grid->addWidget(getkey1_, 1, 0);

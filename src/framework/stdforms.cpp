@@ -55,16 +55,6 @@ Stdforms* formOf(const QWidget* control)
     return nullptr;
 }
 
-bool englishMode()
-{
-    return markChar(marks::english_ui) == QLatin1Char('!');
-}
-
-QString tr2(const QString& chinese, const QString& english)
-{
-    return englishMode() ? english : chinese;
-}
-
 Stdforms::Stdforms(const QString& name, QWidget* parent) : QDialog(parent)
 {
     setObjectName(name);
@@ -246,10 +236,7 @@ bool Stdforms::runAdjustProgram()
         why = core::text(msg::programError).arg(r.error);
         break;
     }
-    core::msgbox(tr2(QStringLiteral("W調整程式") + path + QStringLiteral("有誤,請修正"),
-                     QStringLiteral("WAdjustment program ") + path +
-                         QStringLiteral(" errors,please modify")) +
-                 u'\n' + why);
+    core::msgbox(core::text(msg::adjustProgramBroken).arg(path) + u'\n' + why);
     return false;
 }
 
@@ -320,16 +307,16 @@ QMenu* Stdforms::buildShortcutMenu(QWidget* parent)
                 plainOp(p);
         };
     };
-    menu->addAction(tr2(QStringLiteral("剪  下"), QStringLiteral("Cut")),
+    menu->addAction(core::text(msg::menuCut),
                     act([](QLineEdit* w) { w->cut(); }, [](QTextEdit* w) { w->cut(); },
                         [](QPlainTextEdit* w) { w->cut(); }));
-    menu->addAction(tr2(QStringLiteral("複  製"), QStringLiteral("Copy")),
+    menu->addAction(core::text(msg::menuCopy),
                     act([](QLineEdit* w) { w->copy(); }, [](QTextEdit* w) { w->copy(); },
                         [](QPlainTextEdit* w) { w->copy(); }));
-    menu->addAction(tr2(QStringLiteral("貼 上"), QStringLiteral("Paste")),
+    menu->addAction(core::text(msg::menuPaste),
                     act([](QLineEdit* w) { w->paste(); }, [](QTextEdit* w) { w->paste(); },
                         [](QPlainTextEdit* w) { w->paste(); }));
-    menu->addAction(tr2(QStringLiteral("全 選"), QStringLiteral("Select all")),
+    menu->addAction(core::text(msg::menuSelectAll),
                     act([](QLineEdit* w) { w->selectAll(); }, [](QTextEdit* w) { w->selectAll(); },
                         [](QPlainTextEdit* w) { w->selectAll(); }));
     bool separated = false;

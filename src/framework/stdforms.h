@@ -188,9 +188,4 @@ private:
 // The form set a control belongs to (its nearest Stdforms ancestor), or nullptr.
 Stdforms* formOf(const QWidget* control);
 
-// True in English mode (english_ui '!').
-bool englishMode();
-// The Chinese or the English text by the language setting.
-QString tr2(const QString& chinese, const QString& english);
-
 } // namespace memberpos::framework

@@ -1,5 +1,6 @@
 #include "framework/stextbox.h"
 
+#include "core/messages.h"
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "framework/stdforms.h"
@@ -34,7 +35,7 @@ std::optional<PhraseRequest> Stextbox::phraseRequest() const
     PhraseRequest r;
     r.current = trimBlanks(text());
     r.ownGroup = pselectcap;
-    r.commonGroup = englishMode() ? kCommonPhraseGroupEnglish : kCommonPhraseGroup;
+    r.commonGroup = core::englishUi() ? kCommonPhraseGroupEnglish : kCommonPhraseGroup;
     r.prefixGroups = false;
     r.englishFailure = true;
     r.props = phraseProps();

@@ -1,6 +1,7 @@
 #include "framework/tabletoolbar.h"
 
 #include "framework/lookupfields.h"
+#include "framework/messages.h"
 
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -194,13 +195,12 @@ void Cmdmenu2::saveClick()
     lastSaveOk_ = ok;
     if (!ok) {
         // Nothing was stored and the rows stay as typed: save again or undo.
-        core::msgbox(tr2(QStringLiteral("W存檔不成功!請重存!"),
-                         QStringLiteral("WSave unsuccessful,please check and re-save!")) +
+        core::msgbox(core::text(msg::saveFailedResave) +
                      (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
         refreshForm();
         return;
     }
-    core::msgbox(tr2(QStringLiteral("S存檔完畢!"), QStringLiteral("SSave completed!")));
+    core::msgbox(core::text(msg::saveDone));
     if (pviewdbf)
         v->requery();
     f->endEditing();
@@ -258,8 +258,7 @@ void Cmdmenu2::closeClick()
     Stdforms* f = form();
     if (!f)
         return;
-    logToolbarCommand(*f, tr2(QStringLiteral("離開處理"), QStringLiteral("Quit")),
-                      QStringLiteral("closebtn"), true);
+    logToolbarCommand(*f, core::text(msg::quitCommand), QStringLiteral("closebtn"), true);
     f->close();
 }
 

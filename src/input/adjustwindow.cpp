@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "framework/formregistry.h"
+#include "input/messages.h"
 #include "input/touchwidgets.h"
 #include "platform/script/scripthost.h"
 
@@ -20,8 +21,6 @@
 #include <QVBoxLayout>
 
 namespace memberpos::input {
-
-using framework::tr2;
 
 namespace {
 
@@ -72,19 +71,14 @@ bool compileProgram(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        core::msgbox(
-            tr2(QStringLiteral("W程式檔無法讀取:"), QStringLiteral("WCannot read the program: ")) +
-            QDir::toNativeSeparators(path));
+        core::msgbox(core::text(msg::programUnreadable).arg(QDir::toNativeSeparators(path)));
         return false;
     }
     const script::ScriptResult r = script::checkSyntax(QString::fromUtf8(f.readAll()));
     if (r.ok)
         return true;
-    core::msgbox(tr2(QStringLiteral("W程式編譯錯誤 %1 第 %2 行:\n%3"),
-                     QStringLiteral("WCompile error in %1, line %2:\n%3"))
-                     .arg(QDir::toNativeSeparators(path))
-                     .arg(r.line)
-                     .arg(r.error));
+    core::msgbox(
+        core::text(msg::compileError).arg(QDir::toNativeSeparators(path)).arg(r.line).arg(r.error));
     return false;
 }
 
@@ -94,8 +88,7 @@ AdjustWindow::AdjustWindow(const AdjustSpec& spec, QWidget* parent, const QVaria
     : Stdforms(spec.name, parent), spec_(spec)
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    const QString caption =
-        tr2(QStringLiteral("調整處理視窗"), QStringLiteral("Adjustment window"));
+    const QString caption = core::text(msg::adjustTitle);
     setWindowTitle(caption);
     psetbackcolor = 0;
     pxytype = 5;
@@ -113,8 +106,7 @@ AdjustWindow::AdjustWindow(const AdjustSpec& spec, QWidget* parent, const QVaria
     tf.setBold(true);
     title->setFont(tf);
     outer->addWidget(title);
-    outer->addWidget(
-        new QLabel(tr2(QStringLiteral("調整項目"), QStringLiteral("Adjust item")), this));
+    outer->addWidget(new QLabel(core::text(msg::adjustItem), this));
 
     auto* options = new QHBoxLayout;
     QStringList captions{QStringLiteral("欄位名稱調整(Screen)")};
@@ -124,11 +116,9 @@ AdjustWindow::AdjustWindow(const AdjustSpec& spec, QWidget* parent, const QVaria
     opkey1_ = optionGroup(this, options, QStringLiteral("Opkey1"), captions);
     if (spec.layouts.size() > 1) {
         auto* second = new QVBoxLayout;
-        second->addWidget(
-            new QLabel(tr2(QStringLiteral("報表格式"), QStringLiteral("Layout")), this));
+        second->addWidget(new QLabel(core::text(msg::adjustLayout), this));
         opkey2_ = optionGroup(this, second, QStringLiteral("Opkey2"),
-                              {tr2(QStringLiteral("明細"), QStringLiteral("Detail")),
-                               tr2(QStringLiteral("總表"), QStringLiteral("Summary"))});
+                              {core::text(msg::adjustDetail), core::text(msg::adjustSummary)});
         options->addLayout(second);
     }
     outer->addLayout(options, 1);
@@ -136,9 +126,9 @@ AdjustWindow::AdjustWindow(const AdjustSpec& spec, QWidget* parent, const QVaria
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     auto* ok = new PictureButton(QStringLiteral("Image1"), QStringLiteral("ok.png"),
-                                 tr2(QStringLiteral("確定"), QStringLiteral("OK")), this);
+                                 core::text(core::msg::buttonOk), this);
     auto* cancel = new PictureButton(QStringLiteral("Image2"), QStringLiteral("del.png"),
-                                     tr2(QStringLiteral("取消"), QStringLiteral("Cancel")), this);
+                                     core::text(core::msg::buttonCancel), this);
     for (PictureButton* b : {ok, cancel}) {
         b->setFixedSize(72, 52);
         buttons->addWidget(b);
@@ -188,8 +178,7 @@ QString AdjustWindow::programFile(const QString& name)
 void AdjustWindow::runChosen()
 {
     if (!spec_.threeOptions || option() == 2) {
-        editProgram(startupProgramFile(), QStringLiteral("S欄位名稱調整檔(%1),不存在"),
-                    QStringLiteral("SScreen adjustment file (%1) does not exist"));
+        editProgram(startupProgramFile(), msg::startupProgramMissing);
         return;
     }
     if (option() == 1) {
@@ -197,22 +186,18 @@ void AdjustWindow::runChosen()
             framework::openForm(QStringLiteral("editfile"), {absolute(layoutFile())}, this);
         return;
     }
-    editProgram(exportProgramFile(), QStringLiteral("S匯出檔(%1),不存在"),
-                QStringLiteral("SExport file (%1) does not exist"));
+    editProgram(exportProgramFile(), msg::exportProgramMissing);
 }
 
-void AdjustWindow::editProgram(const QString& relativePath, const QString& missingChinese,
-                               const QString& missingEnglish)
+void AdjustWindow::editProgram(const QString& relativePath, const core::Message& missing)
 {
     const QString path = absolute(relativePath);
     if (!QFile::exists(path)) {
-        core::msgbox(
-            tr2(missingChinese, missingEnglish).arg(QDir::toNativeSeparators(relativePath)));
+        core::msgbox(core::text(missing).arg(QDir::toNativeSeparators(relativePath)));
         return;
     }
     framework::openForm(QStringLiteral("editfile"), {path}, this);
-    core::msgbox(tr2(QStringLiteral("S請按確定鈕開始編譯程式!"),
-                     QStringLiteral("SPress OK to start compiling the program!")));
+    core::msgbox(core::text(msg::pressOkToCompile));
     compileProgram(path);
 }
 
@@ -237,10 +222,10 @@ Fileeditor::Fileeditor(QWidget* parent, const QVariantList& args)
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* saveButton = new QPushButton(tr2(QStringLiteral("存檔"), QStringLiteral("Save")), this);
+    auto* saveButton = new QPushButton(core::text(msg::editorSave), this);
     saveButton->setObjectName(QStringLiteral("Save"));
     saveButton->setShortcut(QKeySequence(Qt::ALT | Qt::Key_S));
-    auto* closeButton = new QPushButton(tr2(QStringLiteral("關閉"), QStringLiteral("Close")), this);
+    auto* closeButton = new QPushButton(core::text(msg::editorClose), this);
     closeButton->setObjectName(QStringLiteral("Close"));
     for (QPushButton* b : {saveButton, closeButton}) {
         b->setAutoDefault(false);
@@ -260,9 +245,7 @@ bool Fileeditor::save()
     QSaveFile out(path_);
     if (!out.open(QIODevice::WriteOnly) || out.write(edit_->toPlainText().toUtf8()) < 0 ||
         !out.commit()) {
-        core::msgbox(
-            tr2(QStringLiteral("W檔案無法寫入:"), QStringLiteral("WCannot write the file: ")) +
-            QDir::toNativeSeparators(path_));
+        core::msgbox(core::text(msg::fileUnwritable).arg(QDir::toNativeSeparators(path_)));
         return false;
     }
     edit_->document()->setModified(false);
@@ -272,8 +255,7 @@ bool Fileeditor::save()
 void Fileeditor::closeEditor()
 {
     if (edit_->document()->isModified()) {
-        const int answer = core::msgbox(tr2(QStringLiteral("Z檔案已修改,是否存檔?"),
-                                            QStringLiteral("ZThe file was changed. Save it?")));
+        const int answer = core::msgbox(core::text(msg::saveChanges));
         if (answer == core::kAnswerCancel)
             return;
         if (answer == core::kAnswerYes && !save())

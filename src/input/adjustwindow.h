@@ -7,6 +7,7 @@
 //
 // The plain editor of layouts and programs is the form "editfile" (argument: the file
 // path): it saves on 存檔 (Alt+S) and asks before closing over unsaved changes.
+#include "core/messages.h"
 #include "framework/stdforms.h"
 
 #include <QStringList>
@@ -52,8 +53,7 @@ public:
 private:
     // "prg/<name>.js" as it is on disk, whatever the case of its name.
     static QString programFile(const QString& name);
-    void editProgram(const QString& relativePath, const QString& missingChinese,
-                     const QString& missingEnglish);
+    void editProgram(const QString& relativePath, const core::Message& missing);
 
     AdjustSpec spec_;
     QButtonGroup* opkey1_ = nullptr;

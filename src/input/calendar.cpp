@@ -7,6 +7,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "framework/layouts.h"
+#include "input/messages.h"
 #include "input/touchwidgets.h"
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
@@ -24,7 +25,6 @@
 namespace memberpos::input {
 
 using core::globals;
-using framework::tr2;
 
 namespace {
 
@@ -123,7 +123,7 @@ Calendar::Calendar(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("calendar"), parent), WorkAreaOwner(static_cast<Stdforms&>(*this))
 {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setWindowTitle(tr2(QStringLiteral("萬年曆"), QStringLiteral("Calendar")));
+    setWindowTitle(core::text(msg::calendarTitle));
 
     // The calendar keeps its own opening: the date options of the set it works in (the
     // business date chosen at login stays its today); no rights, no entry log, no adjust
@@ -154,10 +154,10 @@ Calendar::Calendar(QWidget* parent, const QVariantList& args)
     yearText_ = new TapBox;
     monthText_ = new QLineEdit;
     monthText_->setEnabled(false);
-    getkey3_ = labelledBox(this, QStringLiteral("Getkey3"),
-                           tr2(QStringLiteral("年度"), QStringLiteral("Year")), yearText_);
-    getkey4_ = labelledBox(this, QStringLiteral("Getkey4"),
-                           tr2(QStringLiteral("月份"), QStringLiteral("Month")), monthText_);
+    getkey3_ =
+        labelledBox(this, QStringLiteral("Getkey3"), core::text(msg::calendarYear), yearText_);
+    getkey4_ =
+        labelledBox(this, QStringLiteral("Getkey4"), core::text(msg::calendarMonth), monthText_);
     QFont big = font();
     big.setPointSize(15);
     for (QWidget* w : {getkey3_, getkey4_}) {
@@ -178,11 +178,8 @@ Calendar::Calendar(QWidget* parent, const QVariantList& args)
     // Weekday headings and the six weeks.
     auto* grid = new QGridLayout;
     grid->setSpacing(2);
-    const char* const chineseDays[] = {"日", "一", "二", "三", "四", "五", "六"};
-    const char* const englishDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     for (int c = 0; c < 7; ++c) {
-        auto* h = new QLabel(
-            tr2(QString::fromUtf8(chineseDays[c]), QString::fromLatin1(englishDays[c])), this);
+        auto* h = new QLabel(core::text(msg::weekdays[c]), this);
         h->setAlignment(Qt::AlignCenter);
         QFont hf = h->font();
         hf.setPointSize(13);
@@ -216,10 +213,10 @@ Calendar::Calendar(QWidget* parent, const QVariantList& args)
         b->setFont(bf);
         return b;
     };
-    auto* scmdbtn6 = button("Scmdbtn6", tr2(QStringLiteral("上月"), QStringLiteral("Prev")));
-    auto* scmdbtn7 = button("Scmdbtn7", tr2(QStringLiteral("下月"), QStringLiteral("Next")));
-    auto* scmdbtn5 = button("Scmdbtn5", tr2(QStringLiteral("確定"), QStringLiteral("OK")));
-    auto* scmdbtn3 = button("Scmdbtn3", tr2(QStringLiteral("更新畫面"), QStringLiteral("Redraw")));
+    auto* scmdbtn6 = button("Scmdbtn6", core::text(msg::previousMonth));
+    auto* scmdbtn7 = button("Scmdbtn7", core::text(msg::nextMonth));
+    auto* scmdbtn5 = button("Scmdbtn5", core::text(core::msg::buttonOk));
+    auto* scmdbtn3 = button("Scmdbtn3", core::text(msg::redraw));
     scmdbtn3->hide();
     auto* image4 = new PictureButton(QStringLiteral("Image4"), QStringLiteral("check.png"),
                                      QStringLiteral("○"), this);
@@ -381,9 +378,7 @@ void Calendar::openYearList()
             chosen = answer ? answer->trimmed().toInt() : 0;
         });
     } catch (const db::DbError& e) {
-        core::msgbox(tr2(QStringLiteral("W年份清單無法開啟:"),
-                         QStringLiteral("WThe year list cannot be opened: ")) +
-                     QString::fromStdString(e.what()));
+        core::msgbox(core::text(msg::yearListUnreadable).arg(QString::fromStdString(e.what())));
     }
     if (chosen != 0)
         moveMonths((chosen - year_) * 12);

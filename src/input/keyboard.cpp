@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
+#include "input/messages.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/text/rocdate.h"
@@ -26,7 +27,6 @@
 namespace memberpos::input {
 
 namespace marks = core::marks;
-using framework::tr2;
 
 // --- the value the keyboard edits ----------------------------------------------------------
 
@@ -368,47 +368,43 @@ QString keyCaption(Kvkeyboard::Layout layout, int n)
     const bool zhuyin = layout == Kvkeyboard::Zhuyin;
     switch (n) {
     case 2:
-        return tr2(QStringLiteral("關閉"), QStringLiteral("Close"));
+        return core::text(msg::keyClose);
     case 3:
-        return tr2(QStringLiteral("倒退"), QStringLiteral("Back"));
+        return core::text(msg::keyBack);
     case 30:
-        return tr2(QStringLiteral("清除"), QStringLiteral("Clear"));
+        return core::text(msg::keyClear);
     case 42:
-        return tr2(QStringLiteral("確定"), QStringLiteral("OK"));
+        return core::text(core::msg::buttonOk);
     case 43:
-        return tr2(QStringLiteral("系統鍵盤"), QStringLiteral("System"));
+        return core::text(msg::keySystem);
     case 56:
-        return tr2(QStringLiteral("空白"), QStringLiteral("Space"));
+        return core::text(msg::keySpace);
     case 60:
         return QStringLiteral("◀");
     case 61:
         return QStringLiteral("▶");
     case 54:
-        return symbols ? QStringLiteral("ABC")
-                       : tr2(QStringLiteral("符號"), QStringLiteral("Symbols"));
+        return symbols ? QStringLiteral("ABC") : core::text(msg::keySymbols);
     case 58:
-        return symbols ? tr2(QStringLiteral("注音"), QStringLiteral("Zhuyin"))
-                       : tr2(QStringLiteral("符號"), QStringLiteral("Symbols"));
+        return symbols ? core::text(msg::keyZhuyin) : core::text(msg::keySymbols);
     case 55:
-        return zhuyin ? QStringLiteral("ABC")
-                      : tr2(QStringLiteral("注音"), QStringLiteral("Zhuyin"));
+        return zhuyin ? QStringLiteral("ABC") : core::text(msg::keyZhuyin);
     case 57:
         if (symbols)
             return {};
-        return zhuyin ? QStringLiteral("ABC")
-                      : tr2(QStringLiteral("注音"), QStringLiteral("Zhuyin"));
+        return zhuyin ? QStringLiteral("ABC") : core::text(msg::keyZhuyin);
     case 59:
         return symbols ? QStringLiteral("ABC") : QStringLiteral("。");
     case 62:
         switch (layout) {
         case Kvkeyboard::UpperCase:
-            return tr2(QStringLiteral("小寫"), QStringLiteral("abc"));
+            return core::text(msg::keyLowerCase);
         case Kvkeyboard::LowerCase:
-            return tr2(QStringLiteral("大寫"), QStringLiteral("ABC"));
+            return core::text(msg::keyUpperCase);
         case Kvkeyboard::Symbols:
             return QStringLiteral(".tw");
         case Kvkeyboard::Zhuyin:
-            return tr2(QStringLiteral("清注音"), QStringLiteral("Reset"));
+            return core::text(msg::keyResetZhuyin);
         }
         break;
     default:
@@ -697,8 +693,7 @@ void Kvkeyboard::buildZhuyinPanel()
     marker_->setAlignment(Qt::AlignCenter);
     marker_->setGeometry(x, kStripTop, 18, kStripHeight);
     x += 22;
-    auto* expand =
-        new KeyZone(68, tr2(QStringLiteral("更多"), QStringLiteral("More")), KeyKind::Layout, c);
+    auto* expand = new KeyZone(68, core::text(msg::keyMore), KeyKind::Layout, c);
     expand->setGeometry(x, kStripTop, kPanelWidth - kMargin - x, kStripHeight);
     connect(expand, &QAbstractButton::clicked, this, [this] { pressKey(Zhuyin, 68); });
 
@@ -732,10 +727,10 @@ void Kvkeyboard::buildZhuyinPanel()
         QString caption;
     };
     const Paging paging[] = {
-        {"cpageup.jpg", tr2(QStringLiteral("首頁"), QStringLiteral("First"))},
-        {"cpageback.jpg", tr2(QStringLiteral("上頁"), QStringLiteral("PgUp"))},
-        {"cpagenext.jpg", tr2(QStringLiteral("下頁"), QStringLiteral("PgDn"))},
-        {"cpagedown.jpg", tr2(QStringLiteral("末頁"), QStringLiteral("Last"))},
+        {"cpageup.jpg", core::text(msg::keyFirstPage)},
+        {"cpageback.jpg", core::text(msg::keyPageUp)},
+        {"cpagenext.jpg", core::text(msg::keyPageDown)},
+        {"cpagedown.jpg", core::text(msg::keyLastPage)},
     };
     const int buttonHeight = (listHeight - 3 * kGap) / 4;
     for (int i = 0; i < 4; ++i) {

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "framework/formregistry.h"
+#include "input/messages.h"
 #include "input/touchwidgets.h"
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
@@ -24,14 +25,13 @@
 namespace memberpos::input {
 
 using core::globals;
-using framework::tr2;
 
 Manualviewer::Manualviewer(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("ebook"), parent), WorkAreaOwner(static_cast<Stdforms&>(*this))
 {
     // A normal window without maximise or minimise buttons, where the menu left it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setWindowTitle(tr2(QStringLiteral("岱禾教學手冊"), QStringLiteral("Teaching manual")));
+    setWindowTitle(core::text(msg::manualTitle));
     pxytype = 1;
     setPcondflag(framework::kEditing);
 
@@ -40,7 +40,7 @@ Manualviewer::Manualviewer(QWidget* parent, const QVariantList& args)
     outer->setSpacing(4);
 
     auto* pathRow = new QHBoxLayout;
-    auto* label = new QLabel(tr2(QStringLiteral("檔案路徑"), QStringLiteral("File path")), this);
+    auto* label = new QLabel(core::text(msg::manualFilePath), this);
     stextbox1_ = new QLineEdit(this);
     stextbox1_->setObjectName(QStringLiteral("Stextbox1"));
     stextbox1_->setEnabled(false);
@@ -133,7 +133,7 @@ QString Manualviewer::errorPage() const
 
 void Manualviewer::showManual()
 {
-    core::msgbox(tr2(QStringLiteral("C檔案讀取中...."), QStringLiteral("CReading the file....")));
+    core::msgbox(core::text(msg::readingFile));
     document_->close();
     const QPdfDocument::Error error =
         QFileInfo(path_).isFile() ? document_->load(path_) : QPdfDocument::Error::FileNotFound;
@@ -145,15 +145,11 @@ void Manualviewer::showManual()
     }
     if (error == QPdfDocument::Error::FileNotFound) {
         // Like a browser, the viewer shows its own page for a file that is not there.
-        errorPage_->setText(
-            tr2(QStringLiteral("找不到檔案\n"), QStringLiteral("File not found\n")) +
-            QDir::toNativeSeparators(path_));
+        errorPage_->setText(core::text(msg::fileNotFound).arg(QDir::toNativeSeparators(path_)));
         olecontrol1_->setCurrentWidget(errorPage_);
         return;
     }
-    errorPage_->setText(
-        tr2(QStringLiteral("無法顯示此檔案\n"), QStringLiteral("This file cannot be displayed\n")) +
-        QDir::toNativeSeparators(path_));
+    errorPage_->setText(core::text(msg::fileNotShown).arg(QDir::toNativeSeparators(path_)));
     olecontrol1_->setCurrentWidget(errorPage_);
     core::msgbox(
         QStringLiteral("S 因無安裝 Adobe Reader，故無法正常顯示，請先至Adobe官方網站下載"));
@@ -209,9 +205,7 @@ void Manualviewer::openList()
             chosen = answer ? answer->trimmed() : QString();
         });
     } catch (const db::DbError& e) {
-        core::msgbox(tr2(QStringLiteral("W手冊清單無法開啟:"),
-                         QStringLiteral("WThe manual list cannot be opened: ")) +
-                     QString::fromStdString(e.what()));
+        core::msgbox(core::text(msg::manualListUnreadable).arg(QString::fromStdString(e.what())));
     }
     if (!chosen.isEmpty()) {
         path_ = manualPath(chosen);
@@ -225,9 +219,9 @@ PicklistSpec pdfSpec()
 {
     PicklistSpec s;
     s.formName = QStringLiteral("lookpdf");
-    s.caption = tr2(QStringLiteral("教學手冊選擇視窗"), QStringLiteral("Select a manual"));
+    s.caption = core::text(msg::manualPickTitle);
     s.field = QStringLiteral("pdfname");
-    s.header = tr2(QStringLiteral("欄位名稱"), QStringLiteral("File name"));
+    s.header = core::text(msg::manualColumn);
     s.rowHeight = 40;
     s.markCurrent = true;
     return s;

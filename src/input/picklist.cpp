@@ -1,6 +1,7 @@
 #include "input/picklist.h"
 
 #include "core/tempfile.h"
+#include "input/messages.h"
 #include "input/touchwidgets.h"
 #include "platform/db/createdbf.h"
 #include "platform/db/ddl.h"
@@ -18,8 +19,6 @@
 #include <algorithm>
 
 namespace memberpos::input {
-
-using framework::tr2;
 
 WorkAreaOwner::WorkAreaOwner(framework::Stdforms& dialog) : dialog_(dialog) {}
 
@@ -182,9 +181,9 @@ Picklist::Picklist(const PicklistSpec& spec, db::TableSet* areas, QWidget* paren
     grid1_->installEventFilter(this);
     gridBox->addWidget(grid1_, 1);
     auto* gridButtons = new QHBoxLayout;
-    command1_ = new QPushButton(tr2(QStringLiteral("確定"), QStringLiteral("OK")), showgrid);
+    command1_ = new QPushButton(core::text(core::msg::buttonOk), showgrid);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command2_ = new QPushButton(tr2(QStringLiteral("取消"), QStringLiteral("Cancel")), showgrid);
+    command2_ = new QPushButton(core::text(core::msg::buttonCancel), showgrid);
     command2_->setObjectName(QStringLiteral("Command2"));
     for (QPushButton* b : {command1_, command2_}) {
         b->setAutoDefault(false);
@@ -199,25 +198,23 @@ Picklist::Picklist(const PicklistSpec& spec, db::TableSet* areas, QWidget* paren
     struct Pic {
         const char* name;
         const char* file;
-        const char* chinese;
-        const char* english;
+        core::Message caption;
         const char* fallback;
     };
     static const Pic pics[] = {
-        {"Image5", "top_2.png", "最前", "Top", "▲▲"},
-        {"Image1", "back_2.png", "上頁", "PgUp", "▲"},
-        {"Image2", "next_2.png", "下頁", "PgDn", "▼"},
-        {"Image6", "bottom_2.png", "最後", "Bottom", "▼▼"},
-        {"Image4", "ok.png", "確定", "OK", "○"},
-        {"Image3", "del.png", "取消", "Cancel", "×"},
+        {"Image5", "top_2.png", msg::pickTop, "▲▲"},
+        {"Image1", "back_2.png", msg::pickPageUp, "▲"},
+        {"Image2", "next_2.png", msg::pickPageDown, "▼"},
+        {"Image6", "bottom_2.png", msg::pickBottom, "▼▼"},
+        {"Image4", "ok.png", core::msg::buttonOk, "○"},
+        {"Image3", "del.png", core::msg::buttonCancel, "×"},
     };
     int row = 0;
     for (const Pic& p : pics) {
         auto* b = new PictureButton(QString::fromLatin1(p.name), QString::fromLatin1(p.file),
                                     QString::fromUtf8(p.fallback), this);
         b->setFixedSize(64, 56);
-        auto* caption =
-            new QLabel(tr2(QString::fromUtf8(p.chinese), QString::fromUtf8(p.english)), this);
+        auto* caption = new QLabel(core::text(p.caption), this);
         caption->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
         side->addWidget(b, row, 0, Qt::AlignHCenter);
         side->addWidget(caption, row + 1, 0, Qt::AlignHCenter);

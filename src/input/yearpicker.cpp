@@ -1,5 +1,7 @@
 #include "input/yearpicker.h"
 
+#include "input/messages.h"
+
 namespace memberpos::input {
 
 namespace {
@@ -7,9 +9,9 @@ PicklistSpec yearSpec()
 {
     PicklistSpec s;
     s.formName = QStringLiteral("lookyear");
-    s.caption = framework::tr2(QStringLiteral("年份選擇視窗"), QStringLiteral("Select a year"));
+    s.caption = core::text(msg::yearPickTitle);
     s.field = QStringLiteral("yearno");
-    s.header = framework::tr2(QStringLiteral("年　　份"), QStringLiteral("Year"));
+    s.header = core::text(msg::yearColumn);
     s.rowHeight = 44;
     // A year list that paints its current row looks as if a year were already chosen.
     s.markCurrent = false;

@@ -10,6 +10,7 @@
 #include "framework/simplecontrols.h"
 #include "framework/stextbox.h"
 #include "maintenance/gendbc.h"
+#include "maintenance/messages.h"
 #include "maintenance/status_window.h"
 #include "platform/db/session.h"
 
@@ -24,8 +25,6 @@
 #include <QToolButton>
 
 namespace memberpos::maintenance {
-
-using framework::tr2;
 
 namespace {
 
@@ -94,8 +93,7 @@ Autondx::Autondx(QWidget* parent) : Stdforms(QStringLiteral("autondx"), parent)
         f.setPixelSize(26);
         f.setBold(true);
         header->setFont(f);
-        header->setText(tr2(QStringLiteral("系統資料索引管理系統"),
-                            QStringLiteral("Database index maintenance")));
+        header->setText(core::text(msg::consoleTitle));
     }
 
     gendbc1_ = new Gendbc(body_);
@@ -115,14 +113,12 @@ Autondx::Autondx(QWidget* parent) : Stdforms(QStringLiteral("autondx"), parent)
     container2_->setObjectName(QStringLiteral("Container2"));
     container2_->setGeometry(kPanelLeft, kPanelTop, 520, 92);
     stru_ = pictureButton(container2_, QStringLiteral("stru"), QStringLiteral("stru.jpg"),
-                          tr2(QStringLiteral("結構更新"), QStringLiteral("Data update")),
-                          QStyle::SP_BrowserReload);
-    maintain_ = pictureButton(
-        container2_, QStringLiteral("maintain"), QStringLiteral("maintain.jpg"),
-        tr2(QStringLiteral("執行維護"), QStringLiteral("Maintain")), QStyle::SP_DriveHDIcon);
+                          core::text(msg::structureUpdateButton), QStyle::SP_BrowserReload);
+    maintain_ =
+        pictureButton(container2_, QStringLiteral("maintain"), QStringLiteral("maintain.jpg"),
+                      core::text(msg::maintainButton), QStyle::SP_DriveHDIcon);
     quit_ = pictureButton(container2_, QStringLiteral("quitbtn"), QStringLiteral("quitbtn.jpg"),
-                          tr2(QStringLiteral("離開"), QStringLiteral("Quit")),
-                          QStyle::SP_DialogCloseButton);
+                          core::text(msg::quitButton), QStyle::SP_DialogCloseButton);
     int x = 0;
     for (QToolButton* b : {stru_, maintain_, quit_}) {
         b->setGeometry(x + (520 / 3 - 110) / 2, 4, 110, 84);
@@ -135,9 +131,9 @@ Autondx::Autondx(QWidget* parent) : Stdforms(QStringLiteral("autondx"), parent)
     funbar_ = new QWidget(body_);
     funbar_->setObjectName(QStringLiteral("funbar"));
     funbar_->setGeometry(kBodyWidth - 84, kBodyHeight - 76, 72, 64);
-    keyboard_ = pictureButton(
-        funbar_, QStringLiteral("keyboardbtn"), QStringLiteral("keyboard.jpg"),
-        tr2(QStringLiteral("鍵盤"), QStringLiteral("Keyboard")), QStyle::SP_ComputerIcon);
+    keyboard_ =
+        pictureButton(funbar_, QStringLiteral("keyboardbtn"), QStringLiteral("keyboard.jpg"),
+                      core::text(msg::keyboardButton), QStyle::SP_ComputerIcon);
     keyboard_->setGeometry(0, 0, 72, 64);
     keyboard_->setFocusPolicy(Qt::NoFocus);
     connect(keyboard_, &QToolButton::clicked, this, [this] {
@@ -159,30 +155,25 @@ Autondx::Autondx(QWidget* parent) : Stdforms(QStringLiteral("autondx"), parent)
     gate_->setObjectName(QStringLiteral("gate"));
     gate_->setGeometry(kPanelLeft, kPanelTop, 520, 262);
     auto* grid = new QGridLayout(gate_);
-    auto* note = new QLabel(tr2(QStringLiteral("資料維護需由系統管理者執行,請輸入管理者帳號及密碼"),
-                                QStringLiteral("Database maintenance is for an administrator: "
-                                               "enter an administrator's account and password")),
-                            gate_);
+    auto* note = new QLabel(core::text(msg::gateNote), gate_);
     note->setWordWrap(true);
     grid->addWidget(note, 0, 0, 1, 2);
-    grid->addWidget(new QLabel(tr2(QStringLiteral("帳號"), QStringLiteral("Account")), gate_), 1,
-                    0);
+    grid->addWidget(new QLabel(core::text(msg::gateAccount), gate_), 1, 0);
     gateAccount_ = new QLineEdit(gate_);
     gateAccount_->setObjectName(QStringLiteral("account"));
     gateAccount_->setMaxLength(core::kAccountWidth);
     grid->addWidget(gateAccount_, 1, 1);
-    grid->addWidget(new QLabel(tr2(QStringLiteral("密碼"), QStringLiteral("Password")), gate_), 2,
-                    0);
+    grid->addWidget(new QLabel(core::text(msg::gatePassword), gate_), 2, 0);
     gatePassword_ = new QLineEdit(gate_);
     gatePassword_->setObjectName(QStringLiteral("password"));
     gatePassword_->setEchoMode(QLineEdit::Password);
     gatePassword_->setMaxLength(core::kPasswordWidth);
     grid->addWidget(gatePassword_, 2, 1);
     auto* buttons = new QHBoxLayout;
-    gateOk_ = new QPushButton(tr2(QStringLiteral("確  認"), QStringLiteral("OK")), gate_);
+    gateOk_ = new QPushButton(core::text(msg::gateOk), gate_);
     gateOk_->setObjectName(QStringLiteral("gateok"));
     gateOk_->setAutoDefault(false);
-    gateQuit_ = new QPushButton(tr2(QStringLiteral("離  開"), QStringLiteral("Quit")), gate_);
+    gateQuit_ = new QPushButton(core::text(msg::gateQuit), gate_);
     gateQuit_->setObjectName(QStringLiteral("gatequit"));
     gateQuit_->setAutoDefault(false);
     buttons->addWidget(gateOk_);
@@ -231,9 +222,7 @@ void Autondx::verify()
     }
     if (!admin) {
         if (unreadable.isEmpty())
-            core::msgbox(
-                tr2(QStringLiteral("W帳號或密碼不符,或非系統管理者"),
-                    QStringLiteral("WWrong account or password, or not an administrator")));
+            core::msgbox(core::text(msg::gateRefused));
         else
             core::msgbox(core::text(core::msg::accountsUnreadable).arg(unreadable));
         gatePassword_->clear();

@@ -7,6 +7,7 @@
 #include "framework/simplecontrols.h"
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
+#include "maintenance/messages.h"
 #include "maintenance/status_window.h"
 #include "platform/db/locks.h"
 #include "platform/db/session.h"
@@ -16,8 +17,6 @@
 #include <QStyle>
 
 namespace memberpos::maintenance {
-
-using framework::tr2;
 
 namespace {
 
@@ -60,18 +59,8 @@ Gendbc::Gendbc(QWidget* parent) : QFrame(parent)
         sign(this, QStringLiteral("Image2"), QStringLiteral("stop.jpg"), QStyle::SP_BrowserStop);
     image2_->move(kPanelWidth - kMargin - 48, kMargin);
 
-    const bool english = framework::englishMode();
-    const QString warnings[4][2] = {
-        {QStringLiteral("注   意"), QStringLiteral("NOTE")},
-        {QStringLiteral("執行本功能,系統必需於專用狀況下,"),
-         QStringLiteral("run the function,need for Exclusive")},
-        {QStringLiteral("請確認無使用者,進入本系統,否則會"),
-         QStringLiteral("please check no user enter the system")},
-        {QStringLiteral("造成資料遺失,產生系統程式錯誤."),
-         QStringLiteral("Cause loss of data,result system errors")},
-    };
     for (int i = 0; i < 4; ++i) {
-        auto* l = new framework::Slabel(warnings[i][english ? 1 : 0], this);
+        auto* l = new framework::Slabel(core::text(msg::runnerWarning[i]), this);
         l->setObjectName(QStringLiteral("Slabel%1").arg(i + 1));
         l->setGeometry(72, 8 + 22 * i, kPanelWidth - 2 * 72, 22);
         l->setAlignment(i == 0 ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
@@ -80,7 +69,7 @@ Gendbc::Gendbc(QWidget* parent) : QFrame(parent)
 
     getkey1_ = new framework::Getkey(this);
     getkey1_->setObjectName(QStringLiteral("Getkey1"));
-    getkey1_->setCaption(tr2(QStringLiteral("暫存目錄"), QStringLiteral("Temp path")));
+    getkey1_->setCaption(core::text(msg::tempPath));
     getkey1_->setGeometry(kMargin, 104, kFieldWidth, 34);
     getkey1_->text1()->setMaxLength(64);
     resetField();
@@ -99,16 +88,13 @@ Gendbc::Gendbc(QWidget* parent) : QFrame(parent)
     shape2_->setPalette(bar);
     shape2_->setGeometry(kMargin, 176, 0, 10);
 
-    const QString captions[3][2] = {
-        {QStringLiteral("執行維護"), QStringLiteral("Maintain")},
-        {QStringLiteral("結構更新"), QStringLiteral("Data update")},
-        {QStringLiteral("離     開"), QStringLiteral("Quit")},
-    };
+    const core::Message* captions[3] = {&msg::maintainButton, &msg::structureUpdateButton,
+                                        &msg::runnerQuit};
     const int buttonWidth = (kFieldWidth - 2 * 16) / 3;
     framework::Scmdbtn** buttons[3] = {&scmdbtn1_, &scmdbtn3_, &scmdbtn4_};
     const char* names[3] = {"Scmdbtn1", "Scmdbtn3", "Scmdbtn4"};
     for (int i = 0; i < 3; ++i) {
-        auto* b = new framework::Scmdbtn(captions[i][english ? 1 : 0], this);
+        auto* b = new framework::Scmdbtn(core::text(*captions[i]), this);
         b->setObjectName(QLatin1String(names[i]));
         b->setGeometry(kMargin + i * (buttonWidth + 16), 202, buttonWidth, 46);
         b->setAutoDefault(false);
@@ -204,9 +190,7 @@ void Gendbc::ownMaintain()
     const QString text = controlText();
     std::vector<DatabaseTables> lists = ownLists();
     if (!text.startsWith(QLatin1Char('@')) && pcheckdbf() == QLatin1String("1")) {
-        core::msgbox(
-            tr2(QStringLiteral("W本系統目前有使用使用中,請使用者離線後,再執行"),
-                QStringLiteral("WThis system users, the user is offline, and then perform")));
+        core::msgbox(core::text(msg::usersOnline));
         leave();
         return;
     }
@@ -220,9 +204,7 @@ void Gendbc::ownStructureUpdate()
 {
     std::vector<DatabaseTables> lists = ownLists();
     if (pcheckdbf() == QLatin1String("1")) {
-        core::msgbox(
-            tr2(QStringLiteral("W本系統目前有使用使用中,請使用者離線後,再執行"),
-                QStringLiteral("WThis system users, the user is offline, and then perform")));
+        core::msgbox(core::text(msg::usersOnline));
         leave();
         return;
     }

@@ -18,8 +18,6 @@
 
 namespace memberpos::maintenance {
 
-using framework::tr2;
-
 namespace {
 
 std::string lower(std::string s)
@@ -61,9 +59,9 @@ CreationProgram creationProgramOf(const std::string& database)
 // order of the lists.
 const char* const kCreationOrder[] = {"ga", "st", "mp", "oi"};
 
-void status(db::StatusSink& sink, const QString& chinese, const QString& english)
+void status(db::StatusSink& sink, const core::Message& m)
 {
-    sink.displayStatus(tr2(chinese, english).toStdString());
+    sink.displayStatus(core::text(m).toStdString());
 }
 
 // A read-only SQLite URI, so a check of a reload folder never creates a file in it.
@@ -227,9 +225,9 @@ QString MaintenanceRunner::bakDir() const
     return QDir(workDir_).filePath(QStringLiteral("bak"));
 }
 
-bool MaintenanceRunner::ask(const QString& chinese, const QString& english)
+bool MaintenanceRunner::ask(const core::Message& question)
 {
-    return core::msgbox(tr2(chinese, english)) == core::kAnswerYes;
+    return core::msgbox(core::text(question)) == core::kAnswerYes;
 }
 
 QString MaintenanceRunner::refusedIn(ExclusiveUse& use)
@@ -287,15 +285,13 @@ QString MaintenanceRunner::backupSchemas()
 // removed.
 QString MaintenanceRunner::backupTwice()
 {
-    status(status_, QStringLiteral("資料備份中(1)......,請稍後!"),
-           QStringLiteral("Backing up (1)......, please wait!"));
+    status(status_, msg::backingUp1);
     QString error = copyDataFiles(dataDir(), bakDir(), true);
     if (error.isEmpty() && connection_.engine() == db::Engine::Postgres)
         error = backupSchemas();
     if (!error.isEmpty())
         return error;
-    status(status_, QStringLiteral("資料備份中(2)......,請稍後!"),
-           QStringLiteral("Backing up (2)......, please wait!"));
+    status(status_, msg::backingUp2);
     return copyDataFiles(dataDir(), datedBackupFolder(bakDir(), now()), false);
 }
 
@@ -336,28 +332,22 @@ RunOutcome MaintenanceRunner::maintain(const QString& controlText)
     const QString text = controlText.trimmed();
     if (text.startsWith(QLatin1Char('@'))) {
         if (text.mid(1).compare(QLatin1String("QUIT"), Qt::CaseInsensitive) == 0) {
-            core::msgbox(tr2(QStringLiteral("S結束資料維護"),
-                             QStringLiteral("SComplete the data maintenance")));
+            core::msgbox(core::text(msg::maintenanceEnded));
         } else {
-            core::msgbox(tr2(QStringLiteral("W本系統不提供資料維護指令"),
-                             QStringLiteral("WMaintenance commands are not available")));
+            core::msgbox(core::text(msg::noMaintenanceCommand));
         }
         return RunOutcome::Stayed;
     }
     if (text.startsWith(QLatin1Char('#')) && text.contains(QLatin1Char('@'))) {
-        core::msgbox(tr2(QStringLiteral("W本系統不提供資料維護指令"),
-                         QStringLiteral("WMaintenance commands are not available")));
+        core::msgbox(core::text(msg::noMaintenanceCommand));
         return RunOutcome::Stayed;
     }
     const bool zap = text == QLatin1String("ZAP");
-    if (zap && !ask(QStringLiteral("Y所有資料表的資料將被清空,資料目錄會先備份至 bak,是否繼續?"),
-                    QStringLiteral("YEvery table will be emptied (the data folder is copied to "
-                                   "bak first). Continue?")))
+    if (zap && !ask(msg::confirmZap))
         return RunOutcome::Stayed;
 
     ExclusiveUse use(locks_);
-    status(status_, QStringLiteral("資料庫離線檢查中,請稍後!"),
-           QStringLiteral("Checking that the databases are free, please wait!"));
+    status(status_, msg::checkingFree);
     if (const QString busy = refusedIn(use); !busy.isEmpty()) {
         core::msgbox(QStringLiteral("W資料庫:") + busy +
                      QStringLiteral("使用中,請離線後,確認無使用者正在使用"));
@@ -365,9 +355,7 @@ RunOutcome MaintenanceRunner::maintain(const QString& controlText)
     }
     if (zap) {
         if (const QString error = backupTwice(); !error.isEmpty()) {
-            core::msgbox(tr2(QStringLiteral("W資料備份失敗,未作任何更新:"),
-                             QStringLiteral("WThe backup failed; nothing was changed: ")) +
-                         error);
+            core::msgbox(core::text(msg::backupFailed).arg(error));
             return RunOutcome::Failed;
         }
     }
@@ -399,14 +387,11 @@ RunOutcome MaintenanceRunner::maintain(const QString& controlText)
             db::pack(connection_, list.database);
         }
     } catch (const std::exception& e) {
-        core::msgbox(
-            tr2(QStringLiteral("W資料維護失敗:"), QStringLiteral("WThe maintenance failed: ")) +
-            QString::fromUtf8(e.what()));
+        core::msgbox(core::text(msg::maintenanceFailed).arg(QString::fromUtf8(e.what())));
         return RunOutcome::Failed;
     }
     finish(total);
-    core::msgbox(
-        tr2(QStringLiteral("S資料索引完成"), QStringLiteral("SCompletion of the data index")));
+    core::msgbox(core::text(msg::indexDone));
     return RunOutcome::Completed;
 }
 
@@ -422,49 +407,36 @@ RunOutcome MaintenanceRunner::structureUpdate(const QString& controlText)
     if (!empty) {
         folder = reloadFolder(text);
         if (folder.isEmpty()) {
-            core::msgbox(tr2(QStringLiteral("W請輸入資料回覆的來源目錄"),
-                             QStringLiteral("WPlease enter the folder to reload the data from")));
+            core::msgbox(core::text(msg::reloadFolderMissing));
             return RunOutcome::Stayed;
         }
         if (shared && !fromBak) {
-            core::msgbox(tr2(QStringLiteral("W共用資料庫只能由 BAK\\ 回覆資料"),
-                             QStringLiteral("WThe shared store can only be reloaded from BAK\\")));
+            core::msgbox(core::text(msg::sharedReloadOnlyFromBak));
             return RunOutcome::Stayed;
         }
         if (!fromBak) {
             // Checked before anything is touched: a mistyped folder must not rebuild the
             // databases empty.
             if (!QFileInfo(folder).isDir()) {
-                core::msgbox(tr2(QStringLiteral("W資料回覆來源目錄不存在:"),
-                                 QStringLiteral("WThe reload folder does not exist: ")) +
-                             QDir::toNativeSeparators(folder));
+                core::msgbox(
+                    core::text(msg::reloadFolderAbsent).arg(QDir::toNativeSeparators(folder)));
                 return RunOutcome::Stayed;
             }
             if (sameFolder(folder, dataDir())) {
-                core::msgbox(tr2(QStringLiteral("W資料回覆來源不可為資料目錄本身"),
-                                 QStringLiteral("WThe reload folder cannot be the data folder")));
+                core::msgbox(core::text(msg::reloadFolderIsData));
                 return RunOutcome::Stayed;
             }
             if (const QStringList missing = missingFromSource(folder); !missing.isEmpty()) {
-                core::msgbox(tr2(QStringLiteral("W資料回覆來源缺少下列資料表,未作任何更新:\n"),
-                                 QStringLiteral("WThe reload folder lacks these tables; nothing "
-                                                "was changed:\n")) +
-                             missing.join(QStringLiteral(", ")));
+                core::msgbox(
+                    core::text(msg::reloadTablesMissing).arg(missing.join(QStringLiteral(", "))));
                 return RunOutcome::Stayed;
             }
         }
     }
 
     const QString question =
-        empty
-            ? tr2(QStringLiteral("Y所有資料庫將重建為空白資料庫,資料目錄會先備份至 bak,是否繼續?"),
-                  QStringLiteral("YEvery database will be rebuilt empty (the data folder is "
-                                 "copied to bak first). Continue?"))
-            : tr2(QStringLiteral("Y所有資料庫將重建,並由 %1 回覆資料,資料目錄會先備份至 bak,"
-                                 "是否繼續?"),
-                  QStringLiteral("YEvery database will be rebuilt and its rows reloaded from %1 "
-                                 "(the data folder is copied to bak first). Continue?"))
-                  .arg(QDir::toNativeSeparators(folder));
+        empty ? core::text(msg::confirmRebuildEmpty)
+              : core::text(msg::confirmRebuildReload).arg(QDir::toNativeSeparators(folder));
     if (core::msgbox(question) != core::kAnswerYes)
         return RunOutcome::Stayed;
 
@@ -472,26 +444,20 @@ RunOutcome MaintenanceRunner::structureUpdate(const QString& controlText)
     if (fromBak) {
         // A first copy before the check, so bak/ holds the latest rows even when the
         // update has to stop.
-        status(status_, QStringLiteral("資料整理中,請稍後!"),
-               QStringLiteral("Data compilation, please wait!"));
+        status(status_, msg::compiling);
         if (const QString error = copyDataFiles(dataDir(), bakDir(), true); !error.isEmpty()) {
-            core::msgbox(tr2(QStringLiteral("W資料備份失敗,未作任何更新:"),
-                             QStringLiteral("WThe backup failed; nothing was changed: ")) +
-                         error);
+            core::msgbox(core::text(msg::backupFailed).arg(error));
             return RunOutcome::Failed;
         }
     }
-    status(status_, QStringLiteral("資料庫離線檢查中,請稍後!"),
-           QStringLiteral("Checking that the databases are free, please wait!"));
+    status(status_, msg::checkingFree);
     if (const QString busy = refusedIn(use); !busy.isEmpty()) {
         core::msgbox(QStringLiteral("W資料庫:") + busy +
                      QStringLiteral("使用中,請離線後,確認無使用者正在使用"));
         return RunOutcome::Refused;
     }
     if (const QString error = backupTwice(); !error.isEmpty()) {
-        core::msgbox(tr2(QStringLiteral("W資料備份失敗,未作任何更新:"),
-                         QStringLiteral("WThe backup failed; nothing was changed: ")) +
-                     error);
+        core::msgbox(core::text(msg::backupFailed).arg(error));
         return RunOutcome::Failed;
     }
 
@@ -508,13 +474,11 @@ RunOutcome MaintenanceRunner::structureUpdate(const QString& controlText)
                     creationProgramOf(name)(connection_, status_);
             }
             tx.commit();
-            core::msgbox(tr2(QStringLiteral("S資料結構更新完成"),
-                             QStringLiteral("SData structure update is complete")));
+            core::msgbox(core::text(msg::structureUpdated));
             return RunOutcome::Rebuilt;
         }
 
-        status(status_, QStringLiteral("資料回覆中請稍後!"),
-               QStringLiteral("Please wait data reply!"));
+        status(status_, msg::reloading);
         // Every database in one update, so a failure in a later one never leaves the
         // earlier ones rebuilt: all are replaced or none. A database the reload folder has
         // no file of is rebuilt empty.
@@ -547,15 +511,10 @@ RunOutcome MaintenanceRunner::structureUpdate(const QString& controlText)
                          .arg(p.row)
                          .arg(QString::fromStdString(p.field), QString::fromStdString(p.reason));
         }
-        core::msgbox(tr2(QStringLiteral("W資料結構更新完成,但下列 %1 筆資料未能回覆,原資料保留於 "
-                                        "bak:\n"),
-                         QStringLiteral("WThe data structure update is complete, but %1 rows could "
-                                        "not be reloaded; they are kept in bak:\n"))
-                         .arg(problems_.size()) +
+        core::msgbox(core::text(msg::structureUpdatedWithProblems).arg(problems_.size()) +
                      lines.join(QLatin1Char('\n')));
     } else {
-        core::msgbox(tr2(QStringLiteral("S資料結構更新完成"),
-                         QStringLiteral("SData structure update is complete")));
+        core::msgbox(core::text(msg::structureUpdated));
     }
     return RunOutcome::Completed;
 }

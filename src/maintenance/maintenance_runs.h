@@ -14,6 +14,7 @@
 // first and copies the data folder to bak/ and to a dated bak/<yyyymmdd>_<hhmmss>/ before
 // it starts. A reload source that lacks a table the store holds now is refused with the
 // list of those tables, so a mistyped folder never replaces the data with empty tables.
+#include "core/messages.h"
 #include "platform/db/creation.h"
 
 #include <QDateTime>
@@ -114,7 +115,7 @@ public:
     const std::vector<db::PourBackProblem>& problems() const { return problems_; }
 
 private:
-    bool ask(const QString& chinese, const QString& english);
+    bool ask(const core::Message& question);
     QString refusedIn(ExclusiveUse& use);
     QString backupTwice();
     QString backupSchemas();

@@ -11,6 +11,7 @@
 // that an adjust program may move them and they stay where it put them.
 #include "toolbar_fixture.h"
 
+#include "core/messages.h"
 #include "framework/fieldbinder.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
@@ -29,6 +30,18 @@
 #include <string>
 
 namespace memberpos::test {
+
+// The member screen's messages and captions, as a subsystem keeps them in its messages.h.
+namespace samplemsg {
+inline constexpr core::Message memberNoBlank{"S會員代號不可空白",
+                                             "SThe member number may not be blank"};
+inline constexpr core::Message membersTitle{"會員資料維護", "Members"};
+inline constexpr core::Message memberNo{"會員代號", "Member no"};
+inline constexpr core::Message memberName{"會員姓名", "Name"};
+inline constexpr core::Message phone{"電話", "Phone"};
+inline constexpr core::Message staffNo{"業務代號", "Staff no"};
+inline constexpr core::Message remark{"備註", "Remark"};
+} // namespace samplemsg
 
 // The pickers the start-up registers for these screens.
 inline void registerMemberPickers()
@@ -64,8 +77,7 @@ public:
             return;
         db::View* members = masterView();
         if (members && members->hasRow() && isBlank(members->text("ctmno"))) {
-            core::msgbox(framework::tr2(QStringLiteral("S會員代號不可空白"),
-                                        QStringLiteral("SThe member number may not be blank")));
+            core::msgbox(core::text(samplemsg::memberNoBlank));
             focusKeyInput();
             return;
         }
@@ -90,7 +102,7 @@ public:
     explicit MemberForm(db::Connection& c, const QVariantList& args = {})
         : Stdforms(QStringLiteral("ctm"))
     {
-        setWindowTitle(framework::tr2(QStringLiteral("會員資料維護"), QStringLiteral("Members")));
+        setWindowTitle(core::text(samplemsg::membersTitle));
         useConnection(c);
         declareViews(QStringLiteral("ctm"), QStringLiteral("ctmno"));
         // In member-code order and written back by it: two members may share a name.
@@ -101,20 +113,19 @@ public:
 
         key = new framework::Fgetkey(this);
         key->setObjectName(QStringLiteral("fgetkey1"));
-        key->setCaption(framework::tr2(QStringLiteral("會員代號"), QStringLiteral("Member no")));
+        key->setCaption(core::text(samplemsg::memberNo));
         key->setPshowform(QStringLiteral("seekctm"));
         key->setPmainkey(true);
         key->text1()->setMaxLength(10);
 
         name = new framework::Getkey(this);
         name->setObjectName(QStringLiteral("getkey1"));
-        name->setCaption(framework::tr2(QStringLiteral("會員姓名"), QStringLiteral("Name")));
+        name->setCaption(core::text(samplemsg::memberName));
         name->text1()->setMaxLength(25);
         // As tall as the look-up fields around it.
         name->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 
-        telLabel =
-            new QLabel(framework::tr2(QStringLiteral("電話"), QStringLiteral("Phone")), this);
+        telLabel = new QLabel(core::text(samplemsg::phone), this);
         telLabel->setObjectName(QStringLiteral("lbltel"));
         tel = new framework::Stextbox(this);
         tel->setObjectName(QStringLiteral("stextbox1"));
@@ -122,15 +133,14 @@ public:
 
         sales = new framework::Fgetkey(this);
         sales->setObjectName(QStringLiteral("fgetkey2"));
-        sales->setCaption(framework::tr2(QStringLiteral("業務代號"), QStringLiteral("Staff no")));
+        sales->setCaption(core::text(samplemsg::staffNo));
         sales->setLookup(QStringLiteral("sales"), QStringLiteral("salesno"),
                          QStringLiteral("salesn"), QStringLiteral("seeksales"));
         sales->text1()->setMaxLength(10);
         salesName = new QLabel(this);
         salesName->setObjectName(QStringLiteral("lblsalesname"));
 
-        remLabel =
-            new QLabel(framework::tr2(QStringLiteral("備註"), QStringLiteral("Remark")), this);
+        remLabel = new QLabel(core::text(samplemsg::remark), this);
         remLabel->setObjectName(QStringLiteral("lblrem"));
         remLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         rem = new framework::Textget(this);

@@ -1,5 +1,6 @@
 #include "platform/db/tablehelpers.h"
 
+#include "platform/db/messages.h"
 #include "platform/db/schema_registry.h"
 
 #include <algorithm>
@@ -11,33 +12,15 @@ namespace memberpos::db {
 
 namespace {
 
+using text::Message;
+
 HelperOptions& options()
 {
     static HelperOptions o;
     return o;
 }
 
-// The helpers' messages, Chinese and English side by side. A lock or busy message is led
-// by the Retry/Cancel kind code, so the message box offers a way out of the wait.
-struct Text {
-    const char* zh;
-    const char* en;
-};
-constexpr Text fileLocked{"R目前檔案被鎖定,請重試",
-                          "RThe current file is locked, please try again"};
-constexpr Text recordLocked{"R目前記錄被鎖定,請重試",
-                            "RThe current record is locked, please try again"};
-constexpr Text fileInUse{"R檔案使用中", "RFile in use"};
-constexpr Text noTable{"無此資料檔:", "No such table: "};
-constexpr Text usedElsewhere{"檔案使用中,無法獨占開啟(其他工作站正在使用資料庫 ",
-                             "File in use, cannot be opened exclusively (another workstation "
-                             "is using database "};
-constexpr Text heldExclusive{"資料庫由其他工作站獨占使用中,請稍後再試:",
-                             "The database is in exclusive use by another workstation, please "
-                             "try again later: "};
-constexpr Text noSelection{"目前工作區未開啟檔案", "No table is open in the current work area"};
-
-std::string say(const Text& t)
+std::string say(const Message& t)
 {
     return options().english ? t.en : t.zh;
 }
@@ -152,7 +135,7 @@ ResolvedTable resolveTable(Connection& connection, std::string_view ctablename)
 {
     const std::string name = aliasOf(ctablename);
     if (!isPlainIdentifier(name))
-        throw DbError(DbError::Kind::NotFound, say(noTable) + trimmed(ctablename));
+        throw DbError(DbError::Kind::NotFound, say(msg::noTable) + trimmed(ctablename));
     if (!isPath(ctablename)) {
         if (const TableDef* def = connection.table(name)) {
             const std::string db = connection.databaseOf(name);
@@ -163,7 +146,7 @@ ResolvedTable resolveTable(Connection& connection, std::string_view ctablename)
     // A scratch table: a temporary table of this connection under the name.
     std::vector<FieldDef> fields = scratchFields(connection, name);
     if (fields.empty())
-        throw DbError(DbError::Kind::NotFound, say(noTable) + trimmed(ctablename));
+        throw DbError(DbError::Kind::NotFound, say(msg::noTable) + trimmed(ctablename));
     return {name, "", std::move(fields)};
 }
 
@@ -449,7 +432,7 @@ OpenTable& TableSet::open(const std::string& ctablename, bool exclusive)
     ResolvedTable t = resolveTable(connection(), ctablename);
     const std::string alias = aliasOf(ctablename);
     if (session_.find(alias))
-        throw DbError(DbError::Kind::Busy, say(fileInUse).substr(1) + "(" + alias + ")");
+        throw DbError(DbError::Kind::Busy, say(msg::fileInUse).substr(1) + "(" + alias + ")");
 
     LockManager& lm = *locks_;
     bool countedExclusive = false;
@@ -459,12 +442,12 @@ OpenTable& TableSet::open(const std::string& ctablename, bool exclusive)
             auto& count = exclusiveOpens()[{&lm, t.database}];
             if (count == 0 && !lm.tryUse(t.database, UseMode::Exclusive)) {
                 exclusiveOpens().erase({&lm, t.database});
-                throw DbError(DbError::Kind::Busy, say(usedElsewhere) + t.database + ")");
+                throw DbError(DbError::Kind::Busy, say(msg::usedElsewhere) + t.database + ")");
             }
             ++count;
             countedExclusive = true;
         } else if (lm.use(t.database) == UseMode::None && !lm.tryUse(t.database, UseMode::Shared)) {
-            throw DbError(DbError::Kind::Busy, say(heldExclusive) + t.database);
+            throw DbError(DbError::Kind::Busy, say(msg::heldExclusive) + t.database);
         }
     }
     std::unique_ptr<OpenTable> table;
@@ -495,7 +478,7 @@ OpenTable& current(TableSet& set)
 {
     OpenTable* t = set.selected();
     if (!t)
-        throw DbError(DbError::Kind::Other, say(noSelection));
+        throw DbError(DbError::Kind::Other, say(msg::noSelection));
     return *t;
 }
 } // namespace
@@ -509,7 +492,7 @@ bool openonly(TableSet& set, const std::string& ctablename)
 {
     const std::string alias = aliasOf(ctablename);
     if (set.isOpen(alias)) {
-        const std::string message = say(fileInUse) + "(" + trimmed(ctablename) + ")";
+        const std::string message = say(msg::fileInUse) + "(" + trimmed(ctablename) + ")";
         // Nothing else runs while this form waits, so ask at once rather than poll.
         LockWait wait = options().wait;
         wait.attempt = std::chrono::milliseconds(0);
@@ -523,13 +506,14 @@ bool openonly(TableSet& set, const std::string& ctablename)
 bool lockfdb(TableSet& set)
 {
     OpenTable& t = current(set);
-    return acquireWithRetry([&] { return t.tryLockFile(); }, say(fileLocked), options().wait);
+    return acquireWithRetry([&] { return t.tryLockFile(); }, say(msg::fileLocked), options().wait);
 }
 
 bool lockrdb(TableSet& set)
 {
     OpenTable& t = current(set);
-    return acquireWithRetry([&] { return t.tryLockRecord(); }, say(recordLocked), options().wait);
+    return acquireWithRetry([&] { return t.tryLockRecord(); }, say(msg::recordLocked),
+                            options().wait);
 }
 
 bool appenddb(TableSet& set)

@@ -1,5 +1,6 @@
 #include "platform/report/preview.h"
 
+#include "platform/report/messages.h"
 #include "platform/report/output.h"
 
 #include <QComboBox>
@@ -16,18 +17,16 @@ namespace memberpos::report {
 ReportPreview::ReportPreview(Document doc, bool english, QWidget* parent)
     : QDialog(parent), doc_(std::move(doc)), english_(english)
 {
-    auto tr2 = [&](const char* zh, const char* en) {
-        return english_ ? QString::fromUtf8(en) : QString::fromUtf8(zh);
-    };
+    auto caption = [this](const text::Message& m) { return text::pick(m, english_); };
     setObjectName(QStringLiteral("reportpreview"));
-    setWindowTitle(tr2("報表預視", "Report preview") +
+    setWindowTitle(caption(msg::previewTitle) +
                    (doc_.title.isEmpty() ? QString() : QStringLiteral(" - ") + doc_.title));
     auto* v = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    first_ = new QPushButton(tr2("第一頁", "First"), this);
-    prev_ = new QPushButton(tr2("上一頁", "Previous"), this);
-    next_ = new QPushButton(tr2("下一頁", "Next"), this);
-    last_ = new QPushButton(tr2("最後頁", "Last"), this);
+    first_ = new QPushButton(caption(msg::previewFirst), this);
+    prev_ = new QPushButton(caption(msg::previewPrevious), this);
+    next_ = new QPushButton(caption(msg::previewNext), this);
+    last_ = new QPushButton(caption(msg::previewLast), this);
     first_->setObjectName(QStringLiteral("firstbtn"));
     prev_->setObjectName(QStringLiteral("prevbtn"));
     next_->setObjectName(QStringLiteral("nextbtn"));
@@ -39,10 +38,10 @@ ReportPreview::ReportPreview(Document doc, bool english, QWidget* parent)
     for (int z : {50, 75, 100, 125, 150, 200})
         zoomBox_->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
     zoomBox_->setCurrentIndex(2);
-    print_ = new QPushButton(tr2("列印", "Print"), this);
+    print_ = new QPushButton(caption(msg::previewPrint), this);
     print_->setObjectName(QStringLiteral("printbtn"));
     print_->hide();
-    auto* close = new QPushButton(tr2("關閉", "Close"), this);
+    auto* close = new QPushButton(caption(msg::previewClose), this);
     close->setObjectName(QStringLiteral("closebtn"));
     for (QWidget* w : {static_cast<QWidget*>(first_), static_cast<QWidget*>(prev_),
                        static_cast<QWidget*>(next_), static_cast<QWidget*>(last_),
@@ -119,8 +118,7 @@ void ReportPreview::refresh()
     const QImage img = pageImage(doc_, page_, 96.0 * zoom_);
     picture_->setPixmap(QPixmap::fromImage(img));
     picture_->resize(img.size());
-    pageLabel_->setText(english_ ? QStringLiteral("Page %1 / %2").arg(n ? page_ + 1 : 0).arg(n)
-                                 : QStringLiteral("第 %1 / %2 頁").arg(n ? page_ + 1 : 0).arg(n));
+    pageLabel_->setText(text::pick(msg::previewPage, english_).arg(n ? page_ + 1 : 0).arg(n));
     first_->setEnabled(page_ > 0);
     prev_->setEnabled(page_ > 0);
     next_->setEnabled(page_ < n - 1);

@@ -141,8 +141,7 @@ DbfRead readDbf(const QString& path, const std::vector<std::string>& characterFi
         int width = 0;
         int decimals = 0;
         DBFGetFieldInfo(h.get(), i, fieldName, &width, &decimals);
-        table.fields.push_back(
-            {fieldName, DBFGetNativeFieldType(h.get(), i), width, decimals});
+        table.fields.push_back({fieldName, DBFGetNativeFieldType(h.get(), i), width, decimals});
     }
     for (const std::string& wanted : characterFields) {
         const int at = table.fieldIndex(wanted);
@@ -215,8 +214,8 @@ std::optional<DbfProblem> writeDbf(const QString& path, const std::vector<DbfFie
                 const QString value = i < rows[r].size() ? rows[r][i] : QString();
                 int ok = 0;
                 if (f.type == 'C') {
-                    const std::string bytes = text::toBig5(
-                        text::big5Cut(value.toStdString(), std::size_t(f.width)));
+                    const std::string bytes =
+                        text::toBig5(text::big5Cut(value.toStdString(), std::size_t(f.width)));
                     ok = DBFWriteStringAttribute(h.get(), record, int(i), bytes.c_str());
                 } else if (f.type == 'N' || f.type == 'F') {
                     ok = DBFWriteDoubleAttribute(h.get(), record, int(i), value.toDouble());

@@ -14,8 +14,7 @@ inline constexpr Message dbfHeld{"W檔案 %1 正由其他程式使用中,請關�
                                  "try again"};
 inline constexpr Message dbfNotTable{"W檔案 %1 不是資料表檔(DBF)", "WThe file %1 is not a table "
                                                                    "file (DBF)"};
-inline constexpr Message dbfMissingField{"W檔案 %1 缺少欄位 %2",
-                                         "WThe file %1 has no field %2"};
+inline constexpr Message dbfMissingField{"W檔案 %1 缺少欄位 %2", "WThe file %1 has no field %2"};
 inline constexpr Message dbfWrongType{"W檔案 %1 的欄位 %2 不是文字欄位",
                                       "WThe field %2 of the file %1 is not a character field"};
 inline constexpr Message dbfNotWritten{"W檔案 %1 無法寫入(%2)",

@@ -1,6 +1,9 @@
 #include "masters/register.h"
 
+#include "framework/formregistry.h"
 #include "framework/showgrid.h"
+#include "masters/addr.h"
+#include "masters/addredit.h"
 #include "masters/pickers.h"
 
 namespace memberpos::masters {
@@ -10,6 +13,10 @@ void registerMastersForms()
     framework::registerPickerForm(QStringLiteral("seekgood"), &seekgoodSpec);
     framework::registerPickerForm(QStringLiteral("lookkind"), &lookkindSpec);
     framework::registerPickerForm(QStringLiteral("lookgood"), &lookgoodSpec);
+    registerSeekcity1();
+    framework::registerForm(
+        QStringLiteral("addredit"),
+        [](QWidget* parent, const QVariantList& args) { return new Addredit(parent, args); });
 }
 
 } // namespace memberpos::masters

@@ -90,7 +90,8 @@ TEST(DbfTest, WrittenFileAndWhatComesBack)
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const int at = 32 + 32 * i;
-        EXPECT_EQ(QByteArray(b.constData() + at).left(11).toLower().toStdString(), kFields[std::size_t(i)].name);
+        EXPECT_EQ(QByteArray(b.constData() + at).left(11).toLower().toStdString(),
+                  kFields[std::size_t(i)].name);
         EXPECT_EQ(b[at + 11], kFields[std::size_t(i)].type);
         EXPECT_EQ(quint8(b[at + 16]), kFields[std::size_t(i)].width);
     }

@@ -4,6 +4,7 @@
 #include "framework/showgrid.h"
 #include "masters/addr.h"
 #include "masters/addredit.h"
+#include "masters/addrentry.h"
 #include "masters/pickers.h"
 
 namespace memberpos::masters {
@@ -17,6 +18,9 @@ void registerMastersForms()
     framework::registerForm(
         QStringLiteral("addredit"),
         [](QWidget* parent, const QVariantList& args) { return new Addredit(parent, args); });
+    framework::registerForm(
+        QStringLiteral("getaddr"),
+        [](QWidget* parent, const QVariantList& args) { return new Getaddr(parent, args); });
 }
 
 } // namespace memberpos::masters

@@ -158,7 +158,11 @@ Addredit::Addredit(QWidget* parent, const QVariantList& args)
     auto addImage = [this, bar](const char* name, const QString& picture, const core::Message& m,
                                 auto action) {
         auto* b = new input::PictureButton(QLatin1String(name), picture, core::text(m), this);
-        b->setFixedSize(62, 52);
+        b->setFixedSize(76, 52);
+        // A caption stands in for a missing picture: small enough for four characters.
+        QFont f = b->font();
+        f.setPixelSize(15);
+        b->setFont(f);
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QAbstractButton::clicked, this, action);
         bar->addWidget(b);

@@ -5,6 +5,7 @@
 #include "masters/addr.h"
 #include "masters/addredit.h"
 #include "masters/addrentry.h"
+#include "masters/addrtran.h"
 #include "masters/pickers.h"
 
 namespace memberpos::masters {
@@ -21,6 +22,12 @@ void registerMastersForms()
     framework::registerForm(
         QStringLiteral("getaddr"),
         [](QWidget* parent, const QVariantList& args) { return new Getaddr(parent, args); });
+    framework::registerForm(
+        QStringLiteral("addrtran"),
+        [](QWidget* parent, const QVariantList& args) { return new Addrtran(parent, args); });
+    framework::registerForm(
+        QStringLiteral("addrtran2"),
+        [](QWidget* parent, const QVariantList& args) { return new Addrtran2(parent, args); });
 }
 
 } // namespace memberpos::masters

@@ -72,8 +72,8 @@ TEST(DbfTest, WrittenFileAndWhatComesBack)
     const QString path = work.file("t.dbf");
     const std::vector<std::vector<QString>> rows = {
         {"100001", "臺北市", "100", "12"},
-        // 18 Big5 bytes: cut to the eight characters that fit, never half of the ninth.
-        {"100002", "一二三四五六七八九", " 20", "0"},
+        // 17 Big5 bytes: cut to what fits whole, never half of the last character.
+        {"100002", "A一二三四五六七八", " 20", "0"},
         {"", "", "", "7"},
     };
     const auto written = masters::writeDbf(path, kFields, rows);
@@ -99,7 +99,7 @@ TEST(DbfTest, WrittenFileAndWhatComesBack)
     EXPECT_FALSE(QFile::exists(work.file("t.cpg"))) << "the code page is in the header only";
     // The second record's name: the Big5 bytes of eight characters, blank-padded to 16.
     const int second = headerLength + 33 + 1 + 6;
-    EXPECT_EQ(b.mid(second, 16).toStdString(), text::toBig5("一二三四五六七八"));
+    EXPECT_EQ(b.mid(second, 16).toStdString(), text::toBig5("A一二三四五六七") + " ");
 
     const masters::DbfRead read = masters::readDbf(path, {"SERNO", "name", "areano"});
     ASSERT_FALSE(read.problem) << read.problem->message.toStdString();
@@ -111,7 +111,7 @@ TEST(DbfTest, WrittenFileAndWhatComesBack)
     EXPECT_EQ(t.fieldIndex("AREANO"), 2);
     ASSERT_EQ(t.rows.size(), 3u);
     EXPECT_EQ(t.rows[0], (std::vector<QString>{"100001", "臺北市", "100", "12"}));
-    EXPECT_EQ(t.rows[1], (std::vector<QString>{"100002", "一二三四五六七八", " 20", "0"}))
+    EXPECT_EQ(t.rows[1], (std::vector<QString>{"100002", "A一二三四五六七", " 20", "0"}))
         << "leading blanks kept, trailing ones dropped";
     EXPECT_EQ(t.rows[2][0], QString());
 

@@ -1,7 +1,12 @@
 #include "masters/register.h"
 
+#include "framework/formregistry.h"
 #include "framework/showgrid.h"
 #include "masters/goods_forms.h"
+#include "masters/addr.h"
+#include "masters/addredit.h"
+#include "masters/addrentry.h"
+#include "masters/addrtran.h"
 #include "masters/pickers.h"
 
 namespace memberpos::masters {
@@ -12,6 +17,19 @@ void registerMastersForms()
     framework::registerPickerForm(QStringLiteral("lookkind"), &lookkindSpec);
     framework::registerPickerForm(QStringLiteral("lookgood"), &lookgoodSpec);
     registerGoodsForms();
+    registerSeekcity1();
+    framework::registerForm(
+        QStringLiteral("addredit"),
+        [](QWidget* parent, const QVariantList& args) { return new Addredit(parent, args); });
+    framework::registerForm(
+        QStringLiteral("getaddr"),
+        [](QWidget* parent, const QVariantList& args) { return new Getaddr(parent, args); });
+    framework::registerForm(
+        QStringLiteral("addrtran"),
+        [](QWidget* parent, const QVariantList& args) { return new Addrtran(parent, args); });
+    framework::registerForm(
+        QStringLiteral("addrtran2"),
+        [](QWidget* parent, const QVariantList& args) { return new Addrtran2(parent, args); });
 }
 
 } // namespace memberpos::masters

@@ -37,6 +37,14 @@ void PictureButton::setHoverPicture(const QString& picture)
     hover_ = picture;
 }
 
+void PictureButton::setPicture(const QString& picture)
+{
+    if (picture == picture_)
+        return;
+    picture_ = picture;
+    showPicture(picture_);
+}
+
 void PictureButton::showPicture(const QString& picture)
 {
     shown_ = picture;
@@ -46,7 +54,10 @@ void PictureButton::showPicture(const QString& picture)
         setText(fallback_);
         setToolButtonStyle(Qt::ToolButtonTextOnly);
     } else {
-        setIcon(QIcon(path));
+        // The picture is drawn as it is in every state: a greyed look has its own file.
+        QIcon icon(path);
+        icon.addFile(path, {}, QIcon::Disabled);
+        setIcon(icon);
         setToolButtonStyle(Qt::ToolButtonIconOnly);
         setIconSize(size() - QSize(4, 4));
     }

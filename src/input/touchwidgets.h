@@ -21,6 +21,8 @@ public:
                   QWidget* parent = nullptr);
 
     void setHoverPicture(const QString& picture);
+    // Another picture in place of the first (a greyed one while its action is off).
+    void setPicture(const QString& picture);
     QString picture() const { return picture_; }
     // The picture shown now (the hover picture while hovered or pressed).
     QString shownPicture() const { return shown_; }

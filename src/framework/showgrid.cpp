@@ -459,15 +459,20 @@ void Showgrid::onClicked(const QModelIndex& index)
     if (!rules_.tapChooses || !model_ || !index.isValid())
         return;
     if (index.column() == rules_.keyColumn || model_->columns().value(index.column()).forwards)
-        pick(index.row());
+        pickWith(index.row(), tapAnswer_ ? tapAnswer_ : answer_);
 }
 
 void Showgrid::pick(int row)
 {
+    pickWith(row, answer_);
+}
+
+void Showgrid::pickWith(int row, const std::function<QString(const PickRow&)>& answer)
+{
     if (!model_ || row < 0 || row >= model_->rowCount())
         return;
     // The key as stored, not as the grid shows it.
-    const QString key = answer_ ? answer_(model_->rowAt(row)) : model_->keyText(row);
+    const QString key = answer ? answer(model_->rowAt(row)) : model_->keyText(row);
     grid1_->setCurrentIndex(model_->index(row, rules_.keyColumn));
     if (Stdforms* form = formOf(this)) {
         form->pshowmark = true;
@@ -640,6 +645,8 @@ Pickerform::Pickerform(const PickerSpec& spec, const QVariantList& args, QWidget
                 text::big5Pad(db::asText(row.value(keyField)), std::size_t(width)));
         });
     }
+    if (spec.tapResult)
+        showgrid1_->setTapAnswer(spec.tapResult);
     if (rows)
         showgrid1_->setRows(std::move(rows), spec.columns);
     else // no list selected: an empty grid with the picker's columns

@@ -166,6 +166,12 @@ public:
     const ChooseRules& rules() const { return rules_; }
     // What a pick answers: by default the key column's value as stored.
     void setAnswer(std::function<QString(const PickRow&)> answer) { answer_ = std::move(answer); }
+    // What a tap answers when it differs from OK, Enter and a double-click (a phrase
+    // tapped is handed back trimmed, the same phrase by OK as stored).
+    void setTapAnswer(std::function<QString(const PickRow&)> answer)
+    {
+        tapAnswer_ = std::move(answer);
+    }
     // OK on an empty list: closes with this answer (nothing chosen); without it OK does
     // nothing there.
     void setEmptyAnswer(std::optional<QString> answer) { emptyAnswer_ = std::move(answer); }
@@ -190,6 +196,7 @@ protected:
 private:
     void onCurrentChanged(const QModelIndex& current);
     void onClicked(const QModelIndex& index);
+    void pickWith(int row, const std::function<QString(const PickRow&)>& answer);
 
     QTableView* grid1_;
     QPushButton* command1_;
@@ -198,6 +205,7 @@ private:
     QString cancelValue_ = QStringLiteral("NOSHOW");
     ChooseRules rules_;
     std::function<QString(const PickRow&)> answer_;
+    std::function<QString(const PickRow&)> tapAnswer_;
     std::optional<QString> emptyAnswer_;
 };
 
@@ -240,6 +248,8 @@ struct PickerSpec {
     // the field it was filled from).
     std::function<QString(const PickRow&)> result;
     int resultWidth = 0;
+    // The answer of a tap, when it is not `result`.
+    std::function<QString(const PickRow&)> tapResult;
     QString imageCancelValue;  // the cancel image (and Escape)
     QString buttonCancelValue; // the grid's cancel button
     bool moveButtons = false;  // the four moves once more as captioned buttons

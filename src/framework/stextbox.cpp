@@ -36,10 +36,16 @@ std::optional<PhraseRequest> Stextbox::phraseRequest() const
     r.current = trimBlanks(text());
     r.ownGroup = pselectcap;
     r.commonGroup = core::englishUi() ? kCommonPhraseGroupEnglish : kCommonPhraseGroup;
-    r.prefixGroups = false;
+    // Titles compared over the length of the box's own: an empty one offers every list.
+    r.prefixGroups = true;
     r.englishFailure = true;
     r.props = phraseProps();
     return r;
+}
+
+QString Stextbox::appended(const QString& answer) const
+{
+    return trimBlanks(text()) + trimBlanks(answer);
 }
 
 bool Stextbox::pickEnabled() const

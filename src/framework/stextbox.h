@@ -48,6 +48,9 @@ public:
 
 protected:
     std::optional<PhraseRequest> phraseRequest() const override;
+    // The phrase follows the value without its surrounding blanks, as in the labelled
+    // field (only a memo box takes a phrase with the blanks that fill it).
+    QString appended(const QString& answer) const override;
     bool pickEnabled() const override;
     void otherPick() override;
     void focusInEvent(QFocusEvent* e) override;

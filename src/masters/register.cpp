@@ -7,7 +7,9 @@
 #include "masters/addredit.h"
 #include "masters/addrentry.h"
 #include "masters/addrtran.h"
+#include "masters/phrase_form.h"
 #include "masters/pickers.h"
+#include "masters/possch_form.h"
 
 namespace memberpos::masters {
 
@@ -30,6 +32,8 @@ void registerMastersForms()
     framework::registerForm(
         QStringLiteral("addrtran2"),
         [](QWidget* parent, const QVariantList& args) { return new Addrtran2(parent, args); });
+    registerPhraseForms();
+    registerShiftForms();
 }
 
 } // namespace memberpos::masters

@@ -463,7 +463,7 @@ TEST_F(InputFieldsTest, EditMenuCaptionsAndNoChangesWhileBrowsing)
 // The phrase query and the temporary phrase cursor on both stores.
 class PhraseStoreTest : public ::testing::TestWithParam<db::Engine> {};
 
-TEST_P(PhraseStoreTest, GroupsByPrefixOrExactly)
+TEST_P(PhraseStoreTest, GroupsBeginWithTheFieldsTitle)
 {
     if (GetParam() == db::Engine::Postgres)
         MEMBERPOS_REQUIRE_PG();
@@ -491,8 +491,9 @@ TEST_P(PhraseStoreTest, GroupsByPrefixOrExactly)
     EXPECT_EQ(list.groups, (QSet<QString>{"序號", "序", "共用片語", "COMMDATA"}));
     // Listed by the Big5 order of the phrase text, not by code points.
     EXPECT_EQ(list.phrases, (QStringList{"乙", "丁", "丙", "甲"}));
+    // The text box compares over the length of its own title too.
     QTest::mouseDClick(box, Qt::LeftButton);
-    EXPECT_EQ(list.groups, (QSet<QString>{"序", "共用片語", "COMMDATA"}));
+    EXPECT_EQ(list.groups, (QSet<QString>{"序號", "序", "共用片語", "COMMDATA"}));
     EXPECT_EQ(field->text(), QStringLiteral("甲"));
     EXPECT_EQ(box->text(), QStringLiteral("甲"));
     EXPECT_TRUE(form.session().names().empty());

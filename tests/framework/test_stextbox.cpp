@@ -135,7 +135,10 @@ TEST_F(StextboxTest, EditMenuFollowsTheLanguage)
     }
 }
 
-TEST_F(StextboxTest, PhraseGroupsAreTheBoxsOwnExactly)
+// Titles are compared over the length of the box's phrase title, as for every phrase
+// input: a title that begins with it serves the box, and an empty title (the keypads'
+// 片語 key empties it) is served by every list.
+TEST_F(StextboxTest, PhraseGroupsBeginWithTheBoxsOwn)
 {
     struct Case {
         const char* name;
@@ -144,18 +147,22 @@ TEST_F(StextboxTest, PhraseGroupsAreTheBoxsOwnExactly)
         QSet<QString> groups;
     };
     const Case cases[] = {
-        {"its group, the common group and COMMDATA; no group that merely begins with it",
+        {"its group and those beginning with it, the common group and COMMDATA",
          "序",
          false,
-         {"序", "共用片語", "COMMDATA"}},
+         {"序號", "序", "共用片語", "COMMDATA"}},
         {"English mode: Common instead of the Chinese common group",
          "序",
          true,
-         {"序", "Common", "COMMDATA"}},
+         {"序號", "序", "Common", "COMMDATA"}},
         {"English mode: the Chinese common group only as the box's own",
          "共用片語",
          true,
          {"共用片語", "Common", "COMMDATA"}},
+        {"an empty title: every list",
+         "",
+         false,
+         {"序號", "序", "共用片語", "COMMDATA", "Common"}},
     };
     form.box->setPenablephrase(true);
     for (const Case& c : cases) {

@@ -1,0 +1,98 @@
+#include "masters/possch_pickers.h"
+
+#include "core/msgbox.h"
+#include "framework/formregistry.h"
+#include "platform/text/big5.h"
+
+namespace memberpos::masters {
+
+using framework::PickColumn;
+using framework::PickerChoice;
+using framework::PickerFamily;
+using framework::PickerSpec;
+using framework::PickRow;
+
+namespace {
+
+QList<PickColumn> nameAndTimes(bool timesForward)
+{
+    PickColumn name{QStringLiteral("schname"), QStringLiteral("班別名稱"), 220};
+    PickColumn from{QStringLiteral("scbdate"), QStringLiteral("開始時間"), 110};
+    PickColumn to{QStringLiteral("scedate"), QStringLiteral("結束時間"), 110};
+    from.forwards = timesForward;
+    to.forwards = timesForward;
+    return {name, from, to};
+}
+
+// A seek picker that lists every shift whatever start value its caller passes.
+void registerEveryShift(const QString& name, PickerSpec (*makeSpec)())
+{
+    framework::registerForm(name, [makeSpec](QWidget* parent,
+                                             const QVariantList&) -> framework::Stdforms* {
+        try {
+            return new framework::Pickerform(makeSpec(), {QString()}, parent);
+        } catch (const std::exception& e) {
+            core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+            return nullptr;
+        }
+    });
+}
+
+} // namespace
+
+PickerSpec seekposschSpec()
+{
+    PickerSpec s;
+    s.name = QStringLiteral("seekpossch");
+    s.caption = QStringLiteral("班別選擇視窗");
+    s.title = QStringLiteral("班別選擇視窗");
+    s.family = PickerFamily::Seek;
+    s.choice = PickerChoice::Tap;
+    s.viewName = QStringLiteral("possch_sv");
+    s.columns = nameAndTimes(true);
+    s.resultWidth = kSchnameWidth;
+    s.size = QSize(520, 480);
+    return s;
+}
+
+PickerSpec lookposschSpec()
+{
+    PickerSpec s;
+    s.name = QStringLiteral("lookpossch");
+    s.caption = QStringLiteral("班別選擇視窗");
+    s.title = QStringLiteral("班別資料選擇視窗");
+    s.family = PickerFamily::Look;
+    s.choice = PickerChoice::Tap;
+    s.columns = nameAndTimes(false);
+    // The name is shown and tapped; the number is what the search wants.
+    s.result = [](const PickRow& row) {
+        return QString::fromStdString(
+            text::big5Pad(db::asText(row.value("schno")), std::size_t(kSchnoWidth)));
+    };
+    const QString blanks(kSchnoWidth, QLatin1Char(' '));
+    s.imageCancelValue = blanks;
+    s.buttonCancelValue = blanks;
+    s.size = QSize(520, 480);
+    return s;
+}
+
+PickerSpec seekpossch2Spec()
+{
+    PickerSpec s = seekposschSpec();
+    s.name = QStringLiteral("seekpossch2");
+    PickColumn no{QStringLiteral("schno"), QStringLiteral("班別代號"), 110};
+    s.columns = nameAndTimes(false);
+    s.columns.prepend(no);
+    s.resultWidth = kSchnoWidth;
+    s.size = QSize(620, 480);
+    return s;
+}
+
+void registerShiftPickers()
+{
+    registerEveryShift(QStringLiteral("seekpossch"), &seekposschSpec);
+    registerEveryShift(QStringLiteral("seekpossch2"), &seekpossch2Spec);
+    framework::registerPickerForm(lookposschSpec());
+}
+
+} // namespace memberpos::masters

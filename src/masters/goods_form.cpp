@@ -1,5 +1,6 @@
 #include "masters/goods_form.h"
 
+#include "core/accounts.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/oplog.h"
@@ -42,8 +43,7 @@ using framework::kEditing;
 
 namespace {
 
-// Whether the form reads the login rights by its own rule (the rights wizard).
-constexpr core::MarkPos kRightsWizard{'6', 398, 1};
+// The goods file's row of the login rights in the per-function mode.
 constexpr int kGoodsRightsRow = 4;
 constexpr int kGoodnoWidth = 20;
 
@@ -434,15 +434,8 @@ void Goods::applySettings()
 
 void Goods::applyRightsRule(const QVariantList& args)
 {
-    QString rights(10, QLatin1Char('1'));
-    if (core::markChar(kRightsWizard) == QLatin1Char('1')) {
-        const bool perFunction = core::markChar(marks::rights_by_function) != QLatin1Char('0');
-        const int row = args.size() == 2 && perFunction ? kGoodsRightsRow : 1;
-        const auto& ur = core::globals()._xur;
-        if (ur.inRange(row, 1) && ur.at(row, 1).has_value())
-            rights = *ur.at(row, 1);
-    }
-    pUserright = rights;
+    // Opened without the menu's two numbers, the form keeps entry 1 in either mode.
+    pUserright = core::formOwnRights({kGoodsRightsRow, args.size() == 2, true});
     // What the rights refuse goes from the record toolbar too, so no key reaches it.
     for (QAbstractButton* b : cmd->findChildren<QAbstractButton*>()) {
         const QVariant pos = b->property(framework::kRightsPositionProperty);

@@ -5,7 +5,6 @@
 #include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
-#include "core/tempfile.h"
 #include "framework/fieldbinder.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
@@ -14,6 +13,7 @@
 #include "framework/lookupfields.h"
 #include "framework/messages.h"
 #include "framework/remarkbox.h"
+#include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
 #include "framework/uniquekey.h"
 #include "input/calendar.h"
@@ -80,49 +80,6 @@ QString fieldText(const db::Value& v)
     if (const auto* i = std::get_if<std::int64_t>(&v))
         return QString::number(*i);
     return QString::fromStdString(db::asText(v));
-}
-
-// The distinct non-blank values of one field of the goods, in MACHINE order, as a scratch
-// list for a `look…` picker (named by its first argument); the picker's answer when it
-// chose something. An empty goods table offers nothing ("S 查無資料").
-std::optional<QString> pickDistinct(framework::Stdforms& form, const std::string& field,
-                                    const QString& picker)
-{
-    db::Session& session = form.session();
-    db::Connection& c = session.connection();
-    const db::TableDef* goods = c.table("goods");
-    const db::FieldDef* def = nullptr;
-    for (const db::FieldDef& f : goods->fields)
-        if (f.name == field)
-            def = &f;
-    const db::Dialect& d = c.dialect();
-    const std::string col = d.quoteIdent(field);
-    if (db::asInt(c.scalar("SELECT count(*) FROM goods").value_or(db::Value{std::int64_t{0}})) ==
-        0) {
-        core::msgbox(core::text(msg::noData));
-        return std::nullopt;
-    }
-    const std::string list =
-        session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), {*def});
-    struct Drop {
-        db::Session& s;
-        std::string name;
-        ~Drop()
-        {
-            try {
-                s.close(name);
-            } catch (...) {
-            }
-        }
-    } drop{session, list};
-    c.exec("INSERT INTO " + d.quoteIdent(list) + " (" + col + ") SELECT " + col +
-           " FROM goods WHERE " + col + " <> '' GROUP BY " + col + " ORDER BY " +
-           d.machineOrder(col));
-    const std::optional<QString> answer =
-        framework::openForm(picker, {QString::fromStdString(list)}, &form);
-    if (!answer || blank(*answer) || answer->trimmed() == framework::kNoShow)
-        return std::nullopt;
-    return answer;
 }
 
 } // namespace
@@ -572,14 +529,18 @@ void Goods::copyFromItem()
 
 void Goods::pickKind()
 {
-    if (auto answer = pickDistinct(*this, "kindno", QStringLiteral("lookkind")))
+    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("goods"),
+                                                   QStringLiteral("kindno"),
+                                                   QStringLiteral("lookkind"), this))
         kindno->setText(answer->trimmed());
     kindno->text1()->setFocus(Qt::OtherFocusReason);
 }
 
 void Goods::pickCourseKind()
 {
-    if (auto answer = pickDistinct(*this, "ckindno", QStringLiteral("lookckind")))
+    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("goods"),
+                                                   QStringLiteral("ckindno"),
+                                                   QStringLiteral("lookckind"), this))
         ckindno->setText(answer->trimmed());
     ckindno->text1()->setFocus(Qt::OtherFocusReason);
 }

@@ -1,11 +1,11 @@
 #include "masters/goodsfmt.h"
 
 #include "core/messages.h"
-#include "core/tempfile.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "input/touchwidgets.h"
+#include "masters/goods.h"
 #include "masters/messages.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -18,60 +18,12 @@ namespace {
 
 constexpr int kGoodnoWidth = 20;
 
-// A LIKE pattern finding the text anywhere, its own wildcard characters escaped.
-std::string containsPattern(const QString& text)
-{
-    std::string out = "%";
-    for (const char ch : text.toStdString()) {
-        if (ch == '%' || ch == '_' || ch == '\\')
-            out += '\\';
-        out += ch;
-    }
-    return out + "%";
-}
-
 QString padded(const QString& code)
 {
     return code.left(kGoodnoWidth).leftJustified(kGoodnoWidth, QLatin1Char(' '));
 }
 
 } // namespace
-
-QStringList goodsMatching(db::Connection& c, const GoodsQuery& q)
-{
-    const std::pair<const char*, QString> boxes[] = {
-        {"goodname", q.goodname.trimmed()},
-        {"spec", q.spec.trimmed()},
-        {"gbarcode", q.gbarcode.trimmed()},
-        {"sgoodno", q.sgoodno.trimmed()},
-    };
-    const db::Dialect& d = c.dialect();
-    std::string where;
-    std::vector<db::Value> params;
-    for (const auto& [field, text] : boxes) {
-        if (text.isEmpty())
-            continue;
-        where +=
-            (where.empty() ? " WHERE " : " AND ") + d.quoteIdent(field) + " LIKE ? ESCAPE '\\'";
-        params.emplace_back(containsPattern(text));
-    }
-    auto rows = c.query("SELECT goodno, goodname, spec, gbarcode, sgoodno FROM goods" + where +
-                            " ORDER BY " + d.machineOrder("goodno"),
-                        params);
-    QStringList out;
-    while (rows->next()) {
-        // LIKE folds letters on one engine: the letters are compared here exactly.
-        bool all = true;
-        for (int i = 0; i < 4 && all; ++i) {
-            const QString& wanted = boxes[i].second;
-            all = wanted.isEmpty() ||
-                  QString::fromStdString(db::asText(rows->value(i + 1))).contains(wanted);
-        }
-        if (all)
-            out.append(QString::fromStdString(db::asText(rows->value(0))));
-    }
-    return out;
-}
 
 Goodsfmt::Goodsfmt(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("goodsfmt"), parent)
@@ -161,37 +113,30 @@ void Goodsfmt::search()
         accept();
         return;
     }
-    db::Connection& c = session().connection();
-    const QStringList found =
-        goodsMatching(c, {goodname->text(), spec->text(), gbarcode->text(), sgoodno->text()});
-    if (found.size() == 1) {
-        pkeyvalue = padded(found.first());
-    } else if (found.size() > 1) {
-        // The list the chooser shows, in code order.
-        db::Session& s = session();
-        const db::TableDef* goods = c.table("goods");
-        std::vector<db::FieldDef> fields;
-        for (const char* name : {"goodno", "goodname", "spec", "sgoodno", "gbarcode"})
-            for (const db::FieldDef& f : goods->fields)
-                if (f.name == name)
-                    fields.push_back(f);
-        const std::string list =
-            s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), fields);
-        const db::Dialect& d = c.dialect();
-        auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) +
-                                " (goodno, goodname, spec, sgoodno, gbarcode) SELECT goodno, "
-                                "goodname, spec, sgoodno, gbarcode FROM goods WHERE goodno = ?");
-        QStringList codes = found;
-        // Rows sharing a code come in once through the code.
-        codes.removeDuplicates();
-        for (const QString& g : codes)
-            insert->exec({g.toStdString()});
+    // The items found, in code order: the list lookgood shows when there are several.
+    db::Session& s = session();
+    std::int64_t found = 0;
+    const std::string list = goodsContaining(
+        s, {goodname->text(), spec->text(), gbarcode->text(), sgoodno->text()}, found);
+    struct Drop {
+        db::Session& s;
+        std::string name;
+        ~Drop()
+        {
+            try {
+                s.close(name);
+            } catch (...) {
+            }
+        }
+    } drop{s, list};
+    if (found == 1) {
+        db::Connection& c = s.connection();
+        const std::optional<db::Value> code =
+            c.scalar("SELECT goodno FROM " + c.dialect().quoteIdent(list));
+        pkeyvalue = padded(QString::fromStdString(db::asText(code.value_or(db::Value{}))));
+    } else if (found > 1) {
         const std::optional<QString> chosen =
             framework::openForm(QStringLiteral("lookgood"), {QString::fromStdString(list)}, this);
-        try {
-            s.close(list);
-        } catch (...) {
-        }
         if (chosen)
             pkeyvalue = chosen->trimmed().isEmpty() ? QString() : padded(chosen->trimmed());
     }

@@ -19,6 +19,7 @@
 #include "input/calendar.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/goods.h"
 #include "masters/messages.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -80,6 +81,16 @@ QString fieldText(const db::Value& v)
     if (const auto* i = std::get_if<std::int64_t>(&v))
         return QString::number(*i);
     return QString::fromStdString(db::asText(v));
+}
+
+// The goods item of that code; a store that cannot answer breaks the action off as any
+// failed read does.
+GoodsLookup storedItem(db::Connection& c, const QString& code)
+{
+    GoodsLookup found = goodsByCode(c, code);
+    if (found.status == GoodsFound::Failed)
+        throw db::DbError(db::DbError::Kind::Other, found.error.toStdString());
+    return found;
 }
 
 } // namespace
@@ -149,11 +160,9 @@ void GoodsCmdmenu::saveClick()
         focusKeyInput();
         return;
     }
-    db::Connection& c = f.session().connection();
     const QString points = f.pgoodno->text().trimmed();
     if (!f.pgoodno->isHidden() && !points.isEmpty() &&
-        !framework::keyExists(c, QStringLiteral("goods"), QStringLiteral("goodno"), points,
-                              framework::KeyMatch::Exact)) {
+        storedItem(f.session().connection(), points).status != GoodsFound::Found) {
         core::msgbox(QStringLiteral("W") + core::text(msg::notOnFile),
                      core::text(core::msg::titleInfo));
         f.pgoodno->text1()->setFocus(Qt::OtherFocusReason);

@@ -17,7 +17,6 @@
 using namespace memberpos;
 using namespace memberpos::framework;
 using memberpos::test::GoodsItem;
-using memberpos::test::GoodsStore;
 
 namespace {
 
@@ -26,12 +25,14 @@ QString padded(const std::string& text, int width)
     return QString::fromStdString(text::big5Pad(text, std::size_t(width)));
 }
 
-class PickerTest : public ::testing::TestWithParam<db::Engine> {
+class PickerTest : public test::GoodsStoreTest {
 protected:
     void SetUp() override
     {
-        MEMBERPOS_REQUIRE_ENGINE(GetParam());
-        store = std::make_unique<GoodsStore>(GetParam());
+        GoodsStoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        core::setMark(core::marks::amount_decimals, QStringLiteral("2"));
         const GoodsItem items[] = {
             {"G001", "蘋果", "個", 2, "12.5", "1000.5", 0, "水果", "471000001", "大顆", "AP-1"},
             {"G002", "香蕉", "串", 3, "3", "20", 0, "水果", "471000002", "", "BN-1"},
@@ -40,7 +41,7 @@ protected:
             {"G005", "果汁", "瓶", 0, "0", "30", 0, "", "", "", ""},
         };
         for (const GoodsItem& i : items)
-            store->add(i);
+            addGoods(i);
         scratch = std::make_unique<db::Session>();
         kinds = scratch->createTempCursor("kindlist", {{"kindno", db::FieldType::Char, 25, 0}});
         for (const char* k : {"水果", "飲料", "停售"})
@@ -61,7 +62,7 @@ protected:
     {
         setOpenObserver({});
         scratch.reset();
-        store.reset();
+        GoodsStoreTest::TearDown();
     }
 
     static QRect cell(Pickerform& p, int row, int column)
@@ -72,7 +73,6 @@ protected:
         return grid->visualRect(index);
     }
 
-    std::unique_ptr<GoodsStore> store;
     std::unique_ptr<db::Session> scratch;
     std::string kinds, list, empty;
     core::ScopedScriptedMessages messages;
@@ -159,7 +159,7 @@ TEST_P(PickerTest, ChoosingAndCancelling)
         p.pkeyvalue = QStringLiteral("untouched");
         if (name == "seekgood")
             p.pkeyvalue = args.value(0).toString();
-        ASSERT_TRUE(test::showActive(p));
+        ASSERT_TRUE(test::showAndActivate(p));
         Showgrid* g = p.showgrid1();
         QTableView* grid = g->grid1();
         // Before the action, stand on the row for the controls that act on the current row.
@@ -207,7 +207,7 @@ TEST_P(PickerTest, ChoosingAndCancelling)
 TEST_P(PickerTest, GoodsPickerColumnsAndStartKey)
 {
     Pickerform p(masters::seekgoodSpec(), {QString(20, ' '), 5, 20});
-    ASSERT_TRUE(test::showActive(p));
+    ASSERT_TRUE(test::showAndActivate(p));
     ViewRowsModel* m = p.showgrid1()->model();
     ASSERT_EQ(m->rowCount(), 4) << "the stopped item is not listed";
     QStringList codes;
@@ -251,7 +251,7 @@ TEST_P(PickerTest, GoodsPickerColumnsAndStartKey)
 TEST_P(PickerTest, GoodsListMoveButtons)
 {
     Pickerform p(masters::lookgoodSpec(), {QString::fromStdString(list)});
-    ASSERT_TRUE(test::showActive(p));
+    ASSERT_TRUE(test::showAndActivate(p));
     QTableView* grid = p.showgrid1()->grid1();
     for (const char* last : {"lastimage", "lastbutton"}) {
         SCOPED_TRACE(last);
@@ -325,19 +325,17 @@ TEST_P(PickerTest, Screenshots)
     if (GetParam() != db::Engine::Sqlite)
         GTEST_SKIP() << "one set of pictures";
     Pickerform seek(masters::seekgoodSpec(), {QString(20, ' '), 5, 20});
-    ASSERT_TRUE(test::showActive(seek));
+    ASSERT_TRUE(test::showAndActivate(seek));
     takeShots(&seek, QStringLiteral("seekgood"));
     Pickerform kind(masters::lookkindSpec(), {QString::fromStdString(kinds)});
-    ASSERT_TRUE(test::showActive(kind));
+    ASSERT_TRUE(test::showAndActivate(kind));
     takeShots(&kind, QStringLiteral("lookkind"));
     Pickerform good(masters::lookgoodSpec(), {QString::fromStdString(list)});
-    ASSERT_TRUE(test::showActive(good));
+    ASSERT_TRUE(test::showAndActivate(good));
     takeShots(&good, QStringLiteral("lookgood"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, PickerTest,
-                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
-                         memberpos::test::engineName);
+MEMBERPOS_BOTH_ENGINES(PickerTest);
 
 TEST(Getptypename, NamesOfThePointTypes)
 {

@@ -11,8 +11,11 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace memberpos;
 using namespace memberpos::framework;
@@ -266,6 +269,72 @@ TEST_P(PickerTest, GoodsListMoveButtons)
         EXPECT_EQ(grid->currentIndex().row(), 0);
     }
     EXPECT_TRUE(p.isVisible());
+}
+
+// 最後 on a long goods list shows its last page without reading the rows before it; 上頁
+// and scrolling up read them back a page at a time, and 最前 goes to the first item again.
+TEST_P(PickerTest, LastOfALongListReadsOnlyItsLastPage)
+{
+    constexpr int kItems = 20000;
+    {
+        db::Transaction tx(*store->conn);
+        auto insert = store->conn->prepare("INSERT INTO goods (goodno, goodname) VALUES (?, ?)");
+        char no[16];
+        for (int i = 0; i < kItems; ++i) {
+            std::snprintf(no, sizeof no, "L%05d", i);
+            insert->exec({std::string(no), std::string("長")});
+        }
+        tx.commit();
+    }
+    const auto code = [](int i) { return QStringLiteral("L%1").arg(i, 5, 10, QLatin1Char('0')); };
+    constexpr int kBound = db::View::kSeekRows + ViewRowsModel::kBatch;
+    Pickerform p(masters::seekgoodSpec(), {QString(20, ' '), 5, 20});
+    ASSERT_TRUE(test::showAndActivate(p));
+    Showgrid* g = p.showgrid1();
+    QTableView* grid = g->grid1();
+    ViewRowsModel* m = g->model();
+    // The rows shown run without a gap to the last item.
+    const auto rowsEndAtTheLastItem = [&] {
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->keyText(r) != code(kItems - m->rowCount() + r))
+                return false;
+        return true;
+    };
+
+    QTest::mouseClick(p.image("lastimage"), Qt::LeftButton);
+    EXPECT_EQ(grid->currentIndex().row(), m->rowCount() - 1);
+    EXPECT_EQ(m->activeRow(), m->rowCount() - 1);
+    EXPECT_EQ(m->keyText(m->rowCount() - 1), code(kItems - 1));
+    EXPECT_LE(m->rowCount(), kBound);
+    EXPECT_LE(p.view().heldRows(), std::size_t(kBound));
+    EXPECT_TRUE(rowsEndAtTheLastItem());
+
+    for (int i = 0; i < 12; ++i)
+        QTest::mouseClick(p.image("pageupimage"), Qt::LeftButton);
+    const int current = grid->currentIndex().row();
+    EXPECT_LT(m->keyText(current), code(kItems - 100));
+    EXPECT_GT(m->rowCount(), kBound);
+    EXPECT_LE(m->rowCount(), 12 * 30 + kBound);
+    EXPECT_TRUE(rowsEndAtTheLastItem());
+    // Scrolled to the top of the rows held: the next rows above come, and the first row
+    // held stays at the top of the grid.
+    const QString top = m->keyText(0);
+    const int held = m->rowCount();
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->minimum());
+    EXPECT_EQ(m->rowCount(), held + ViewRowsModel::kBatch);
+    EXPECT_EQ(m->keyText(grid->rowAt(0)), top);
+    EXPECT_TRUE(rowsEndAtTheLastItem());
+    EXPECT_LE(p.view().heldRows(), std::size_t(db::View::kWindow));
+
+    QTest::mouseClick(p.image("firstimage"), Qt::LeftButton);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(m->keyText(0), QStringLiteral("G001"));
+
+    // A tap on the last item after the jump answers its code.
+    QTest::mouseClick(p.image("lastimage"), Qt::LeftButton);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(p, m->rowCount() - 1, 0).center());
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_EQ(p.result(), padded(code(kItems - 1).toStdString(), 20));
 }
 
 TEST_P(PickerTest, RegisteredPickersAndTheDistinctCategoryList)

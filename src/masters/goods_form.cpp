@@ -21,6 +21,7 @@
 #include "input/touchwidgets.h"
 #include "masters/goods.h"
 #include "masters/messages.h"
+#include "masters/pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -46,7 +47,6 @@ namespace {
 
 // The goods file's row of the login rights in the per-function mode.
 constexpr int kGoodsRightsRow = 4;
-constexpr int kGoodnoWidth = 20;
 
 QString digitsPicture(int width, QChar decimalsSetting)
 {
@@ -238,13 +238,8 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
         g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         return g;
     };
-    goodno = new framework::Fgetkey(this);
-    goodno->setObjectName(QStringLiteral("fgetkey1"));
-    goodno->setCaption(QStringLiteral("品項代號"));
-    goodno->setLookup(QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodn"),
-                      QStringLiteral("seekgood"));
+    goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("品項代號"));
     goodno->setPmainkey(true);
-    goodno->text1()->setMaxLength(kGoodnoWidth);
     goodname = getkey("getkey1", QStringLiteral("品項名稱"), 98);
     goodname->setPenablephrase(true);
     spec = getkey("spec", QStringLiteral("品項規格"), 98);
@@ -269,12 +264,7 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     pointtype->addOption(QStringLiteral("扣抵點數"));
     pointtype->setHorizontal(true);
     pointqty = getkey("pointqty", QStringLiteral("單位點數"), 12);
-    pgoodno = new framework::Fgetkey(this);
-    pgoodno->setObjectName(QStringLiteral("pgoodno"));
-    pgoodno->setCaption(QStringLiteral("點數貨號"));
-    pgoodno->setLookup(QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodn"),
-                       QStringLiteral("seekgood"));
-    pgoodno->text1()->setMaxLength(kGoodnoWidth);
+    pgoodno = goodsCodeField(this, QStringLiteral("pgoodno"), QStringLiteral("點數貨號"));
     effdays = getkey("effdays", QStringLiteral("有效天數"), 10);
     repeat = new framework::Chkbox(QStringLiteral("重複購買"), this);
     repeat->setObjectName(QStringLiteral("repeat"));
@@ -556,11 +546,7 @@ void Goods::pickCourseKind()
 
 void Goods::pickPointsItem()
 {
-    const std::optional<QString> answer = framework::openForm(
-        QStringLiteral("seekgood"), {QString(kGoodnoWidth, QLatin1Char(' ')), 5, 20}, this);
-    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-        pgoodno->setText(answer->trimmed());
-    pgoodno->text1()->setFocus(Qt::OtherFocusReason);
+    pickGoodsCode(pgoodno, this);
 }
 
 void Goods::pickDate()

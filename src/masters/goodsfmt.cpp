@@ -7,6 +7,7 @@
 #include "input/touchwidgets.h"
 #include "masters/goods.h"
 #include "masters/messages.h"
+#include "masters/pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 
@@ -15,8 +16,6 @@
 namespace memberpos::masters {
 
 namespace {
-
-constexpr int kGoodnoWidth = 20;
 
 QString padded(const QString& code)
 {
@@ -45,12 +44,7 @@ Goodsfmt::Goodsfmt(QWidget* parent, const QVariantList& args)
     title->setFont(tf);
     title->setGeometry(16, 10, 588, 40);
 
-    goodno = new framework::Fgetkey(this);
-    goodno->setObjectName(QStringLiteral("fgetkey1"));
-    goodno->setCaption(QStringLiteral("產品代號"));
-    goodno->setLookup(QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodn"),
-                      QStringLiteral("seekgood"));
-    goodno->text1()->setMaxLength(kGoodnoWidth);
+    goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("產品代號"));
     goodno->label1()->setFixedWidth(96);
     const auto box = [this](const char* name, const QString& caption, int width, bool phrases) {
         auto* g = new framework::Getkey(this);
@@ -98,11 +92,7 @@ Goodsfmt::Goodsfmt(QWidget* parent, const QVariantList& args)
 
 void Goodsfmt::seek()
 {
-    const std::optional<QString> answer = framework::openForm(
-        QStringLiteral("seekgood"), {QString(kGoodnoWidth, QLatin1Char(' ')), 5, 20}, this);
-    if (answer && !answer->trimmed().isEmpty() && answer->trimmed() != framework::kNoShow)
-        goodno->setText(answer->trimmed());
-    goodno->text1()->setFocus(Qt::OtherFocusReason);
+    pickGoodsCode(goodno, this);
 }
 
 void Goodsfmt::search()
@@ -118,28 +108,19 @@ void Goodsfmt::search()
     std::int64_t found = 0;
     const std::string list = goodsContaining(
         s, {goodname->text(), spec->text(), gbarcode->text(), sgoodno->text()}, found);
-    struct Drop {
-        db::Session& s;
-        std::string name;
-        ~Drop()
-        {
-            try {
-                s.close(name);
-            } catch (...) {
-            }
-        }
-    } drop{s, list};
     if (found == 1) {
         db::Connection& c = s.connection();
-        const std::optional<db::Value> code =
+        const std::optional<db::Value> only =
             c.scalar("SELECT goodno FROM " + c.dialect().quoteIdent(list));
-        pkeyvalue = padded(QString::fromStdString(db::asText(code.value_or(db::Value{}))));
+        pkeyvalue = padded(QString::fromStdString(db::asText(only.value_or(db::Value{}))));
     } else if (found > 1) {
         const std::optional<QString> chosen =
             framework::openForm(QStringLiteral("lookgood"), {QString::fromStdString(list)}, this);
         if (chosen)
             pkeyvalue = chosen->trimmed().isEmpty() ? QString() : padded(chosen->trimmed());
     }
+    // The list goes now (the window's session would drop it as it closes in any case).
+    s.close(list);
     accept();
 }
 

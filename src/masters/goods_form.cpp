@@ -528,20 +528,20 @@ void Goods::copyFromItem()
 
 void Goods::pickKind()
 {
-    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("goods"),
-                                                   QStringLiteral("kindno"),
-                                                   QStringLiteral("lookkind"), this))
-        kindno->setText(answer->trimmed());
-    kindno->text1()->setFocus(Qt::OtherFocusReason);
+    pickCategory(kindno, QStringLiteral("kindno"), QStringLiteral("lookkind"));
 }
 
 void Goods::pickCourseKind()
 {
-    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("goods"),
-                                                   QStringLiteral("ckindno"),
-                                                   QStringLiteral("lookckind"), this))
-        ckindno->setText(answer->trimmed());
-    ckindno->text1()->setFocus(Qt::OtherFocusReason);
+    pickCategory(ckindno, QStringLiteral("ckindno"), QStringLiteral("lookckind"));
+}
+
+void Goods::pickCategory(framework::Getkey* box, const QString& field, const QString& picker)
+{
+    if (auto answer =
+            framework::pickDistinctValue(session(), QStringLiteral("goods"), field, picker, this))
+        box->setText(answer->trimmed());
+    box->text1()->setFocus(Qt::OtherFocusReason);
 }
 
 void Goods::pickPointsItem()

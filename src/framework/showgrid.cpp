@@ -19,10 +19,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace memberpos::framework {
@@ -60,22 +62,79 @@ PickRows::~PickRows() = default;
 
 namespace {
 
+// The rows of a view, from its first row on; or, after a jump to the end, from the view's
+// current row to its last row: the view reads its last page only, and the current row
+// stepping back reads the rows before, a page at a time (the view's positions are then
+// counted from wherever the jump landed, so rows are found from the current row's).
 class ViewPickRows final : public PickRows {
 public:
     explicit ViewPickRows(db::View& view) : view_(view) {}
     int fieldIndex(std::string_view name) const override { return view_.fieldIndex(name); }
     const db::FieldDef& field(int index) const override { return view_.field(index); }
-    int fetchedRows() const override { return view_.fetchedRows(); }
-    bool allFetched() const override { return view_.allFetched(); }
+    int fetchedRows() const override { return atEnd_ ? held_ : view_.fetchedRows(); }
+    bool allFetched() const override { return atEnd_ || view_.allFetched(); }
     void fetchMore() override
     {
-        if (!view_.allFetched() && view_.fieldCount() > 0)
+        if (!atEnd_ && !view_.allFetched() && view_.fieldCount() > 0)
             view_.valueAt(view_.fetchedRows() + ViewRowsModel::kBatch - 1, 0);
     }
-    const db::Value& valueAt(int row, int field) override { return view_.valueAt(row, field); }
+    const db::Value& valueAt(int row, int field) override
+    {
+        if (!atEnd_)
+            return view_.valueAt(row, field);
+        static const db::Value none{std::string()};
+        if (row < 0 || row >= held_)
+            return none;
+        return view_.valueAt(view_.position() + staged_ + row, field);
+    }
+    bool canJumpToEnd() const override
+    {
+        return !atEnd_ && !view_.allFetched() && view_.fieldCount() > 0;
+    }
+    void jumpToEnd() override
+    {
+        if (!canJumpToEnd() || !view_.last())
+            return;
+        atEnd_ = true;
+        held_ = 1;
+        staged_ = 0;
+        moreBefore_ = true;
+        // The rows of the last page: the jump read them already.
+        held_ += readRowsBefore(db::View::kSeekRows - 1);
+        staged_ = 0;
+    }
+    bool jumpedToEnd() const override { return atEnd_; }
+    void jumpToStart() override
+    {
+        if (!atEnd_)
+            return;
+        atEnd_ = false;
+        held_ = staged_ = 0;
+        view_.first();
+    }
+    bool canFetchBefore() const override { return atEnd_ && moreBefore_; }
+    int readRowsBefore(int count) override
+    {
+        int n = 0;
+        while (n < count && view_.previous())
+            ++n;
+        if (n < count)
+            moreBefore_ = false;
+        staged_ += n;
+        return n;
+    }
+    void showRowsBefore() override
+    {
+        held_ += staged_;
+        staged_ = 0;
+    }
 
 private:
     db::View& view_;
+    bool atEnd_ = false;     // jumped to the end: the rows held run from the current row
+    bool moreBefore_ = true; // a step back from the current row may find a row
+    int held_ = 0;           // rows shown, ending at the view's last row
+    int staged_ = 0;         // rows read before those shown, not shown yet
 };
 
 // A scratch table read a page at a time after the last row read, in the order its rows
@@ -343,6 +402,44 @@ void ViewRowsModel::fetchMore(const QModelIndex& parent)
     endInsertRows();
 }
 
+bool ViewRowsModel::jumpToEnd()
+{
+    if (!rows_->canJumpToEnd())
+        return false;
+    beginResetModel();
+    rows_->jumpToEnd();
+    shown_ = rows_->fetchedRows();
+    active_ = -1;
+    endResetModel();
+    return true;
+}
+
+bool ViewRowsModel::jumpToStart()
+{
+    if (!rows_->jumpedToEnd())
+        return false;
+    beginResetModel();
+    rows_->jumpToStart();
+    shown_ = rows_->fetchedRows();
+    active_ = -1;
+    endResetModel();
+    return true;
+}
+
+int ViewRowsModel::fetchBefore()
+{
+    const int n = rows_->readRowsBefore(kBatch);
+    if (n == 0)
+        return 0;
+    beginInsertRows({}, 0, n - 1);
+    rows_->showRowsBefore();
+    shown_ += n;
+    if (active_ >= 0)
+        active_ += n;
+    endInsertRows();
+    return n;
+}
+
 void ViewRowsModel::setActiveRow(int row)
 {
     if (row == active_)
@@ -411,6 +508,11 @@ Showgrid::Showgrid(QWidget* parent) : QFrame(parent)
             pick(index.row());
     });
     connect(grid1_, &QTableView::clicked, this, &Showgrid::onClicked);
+    // Scrolled to the top of the rows held after a jump to the end: the rows above come.
+    connect(grid1_->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (model_ && value == grid1_->verticalScrollBar()->minimum() && model_->canFetchBefore())
+            fetchBefore();
+    });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -511,7 +613,10 @@ void Showgrid::cancel()
 
 void Showgrid::moveFirst()
 {
-    if (!model_ || model_->rowCount() == 0)
+    if (!model_)
+        return;
+    model_->jumpToStart();
+    if (model_->rowCount() == 0)
         return;
     const int column = grid1_->currentIndex().isValid() ? grid1_->currentIndex().column()
                                                         : rules_.keyColumn;
@@ -523,14 +628,29 @@ void Showgrid::moveLast()
 {
     if (!model_)
         return;
-    while (model_->canFetchMore({}))
-        model_->fetchMore({});
+    // A long view shows its last page without reading the rows before it (they come as
+    // the grid scrolls up to them); any other list is read to its end.
+    if (!model_->jumpToEnd()) {
+        while (model_->canFetchMore({}))
+            model_->fetchMore({});
+    }
     if (model_->rowCount() == 0)
         return;
     const int column = grid1_->currentIndex().isValid() ? grid1_->currentIndex().column()
                                                         : rules_.keyColumn;
     grid1_->setCurrentIndex(model_->index(model_->rowCount() - 1, column));
     grid1_->scrollToBottom();
+}
+
+void Showgrid::fetchBefore()
+{
+    QScrollBar* bar = grid1_->verticalScrollBar();
+    const int top = bar->value();
+    const int n = model_->fetchBefore();
+    if (n == 0)
+        return;
+    grid1_->doItemsLayout();
+    bar->setValue(top + n);
 }
 
 void Showgrid::page(bool down)
@@ -544,6 +664,14 @@ bool Showgrid::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == grid1_ && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // Up or a page up within a page of the first row held reads the rows above first.
+        if ((k->key() == Qt::Key_Up || k->key() == Qt::Key_PageUp) && model_ &&
+            model_->canFetchBefore()) {
+            const int pageRows = grid1_->viewport()->height() /
+                                 std::max(1, grid1_->verticalHeader()->defaultSectionSize());
+            if (grid1_->currentIndex().row() <= pageRows)
+                fetchBefore();
+        }
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             const QModelIndex current = grid1_->currentIndex();
             if (rules_.enterChooses &&

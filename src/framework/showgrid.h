@@ -81,6 +81,23 @@ public:
     virtual bool allFetched() const = 0;
     virtual void fetchMore() = 0; // reads the next rows
     virtual const db::Value& valueAt(int row, int field) = 0;
+    // A list that can show its end without reading every row before it (and has not read
+    // to its end): jumpToEnd() holds its last rows only, numbered from 0; jumpToStart()
+    // goes back to its first rows.
+    virtual bool canJumpToEnd() const { return false; }
+    virtual void jumpToEnd() {}
+    virtual bool jumpedToEnd() const { return false; }
+    virtual void jumpToStart() {}
+    // After a jump: whether rows may lie before the first row held; reading up to `count`
+    // of them (how many there were), which are numbered from 0 once showRowsBefore() is
+    // called, the rows held moving down by as many.
+    virtual bool canFetchBefore() const { return false; }
+    virtual int readRowsBefore(int count)
+    {
+        (void)count;
+        return 0;
+    }
+    virtual void showRowsBefore() {}
 };
 
 // The rows of a view (owned elsewhere).
@@ -120,6 +137,13 @@ public:
     int activeRow() const { return active_; }
     // Reads the rows anew (after the view was requeried).
     void reload();
+    // The last rows of a long list without the rows before them (false: the list has no
+    // such jump, read it to its end); back to its first rows.
+    bool jumpToEnd();
+    bool jumpToStart();
+    // Rows before the first one held (after a jump), a batch at a time; the rows read.
+    bool canFetchBefore() const { return rows_->canFetchBefore(); }
+    int fetchBefore();
 
 private:
     std::unique_ptr<PickRows> rows_;
@@ -195,6 +219,8 @@ protected:
 
 private:
     void onCurrentChanged(const QModelIndex& current);
+    // The rows above the first one held, keeping the rows on screen where they are.
+    void fetchBefore();
     void onClicked(const QModelIndex& index);
     void pickWith(int row, const std::function<QString(const PickRow&)>& answer);
 

@@ -5,14 +5,11 @@
 #include "framework/lookupfields.h"
 #include "input/touchwidgets.h"
 #include "masters/messages.h"
+#include "masters/pickers.h"
 
 #include <QLabel>
 
 namespace memberpos::masters {
-
-namespace {
-constexpr int kGoodnoWidth = 20;
-}
 
 Goodref::Goodref(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral("goodref"), parent)
 {
@@ -32,12 +29,7 @@ Goodref::Goodref(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
     title->setFont(tf);
     title->setGeometry(16, 10, 448, 40);
 
-    goodno = new framework::Fgetkey(this);
-    goodno->setObjectName(QStringLiteral("fgetkey1"));
-    goodno->setCaption(QStringLiteral("產品代號"));
-    goodno->setLookup(QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodn"),
-                      QStringLiteral("seekgood"));
-    goodno->text1()->setMaxLength(kGoodnoWidth);
+    goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("產品代號"));
     goodno->label1()->setFixedWidth(96);
     goodno->setGeometry(16, 70, 96 + 6 + 260, 44);
 

@@ -1,10 +1,10 @@
 #include "masters/goods_form.h"
 
+#include "core/accounts.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
-#include "core/tempfile.h"
 #include "framework/fieldbinder.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
@@ -13,12 +13,15 @@
 #include "framework/lookupfields.h"
 #include "framework/messages.h"
 #include "framework/remarkbox.h"
+#include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
 #include "framework/uniquekey.h"
 #include "input/calendar.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/goods.h"
 #include "masters/messages.h"
+#include "masters/pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -42,10 +45,8 @@ using framework::kEditing;
 
 namespace {
 
-// Whether the form reads the login rights by its own rule (the rights wizard).
-constexpr core::MarkPos kRightsWizard{'6', 398, 1};
+// The goods file's row of the login rights in the per-function mode.
 constexpr int kGoodsRightsRow = 4;
-constexpr int kGoodnoWidth = 20;
 
 QString digitsPicture(int width, QChar decimalsSetting)
 {
@@ -82,47 +83,14 @@ QString fieldText(const db::Value& v)
     return QString::fromStdString(db::asText(v));
 }
 
-// The distinct non-blank values of one field of the goods, in MACHINE order, as a scratch
-// list for a `look…` picker (named by its first argument); the picker's answer when it
-// chose something. An empty goods table offers nothing ("S 查無資料").
-std::optional<QString> pickDistinct(framework::Stdforms& form, const std::string& field,
-                                    const QString& picker)
+// The goods item of that code; a store that cannot answer breaks the action off as any
+// failed read does.
+GoodsLookup storedItem(db::Connection& c, const QString& code)
 {
-    db::Session& session = form.session();
-    db::Connection& c = session.connection();
-    const db::TableDef* goods = c.table("goods");
-    const db::FieldDef* def = nullptr;
-    for (const db::FieldDef& f : goods->fields)
-        if (f.name == field)
-            def = &f;
-    const db::Dialect& d = c.dialect();
-    const std::string col = d.quoteIdent(field);
-    if (db::asInt(c.scalar("SELECT count(*) FROM goods").value_or(db::Value{std::int64_t{0}})) ==
-        0) {
-        core::msgbox(core::text(msg::noData));
-        return std::nullopt;
-    }
-    const std::string list =
-        session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), {*def});
-    struct Drop {
-        db::Session& s;
-        std::string name;
-        ~Drop()
-        {
-            try {
-                s.close(name);
-            } catch (...) {
-            }
-        }
-    } drop{session, list};
-    c.exec("INSERT INTO " + d.quoteIdent(list) + " (" + col + ") SELECT " + col +
-           " FROM goods WHERE " + col + " <> '' GROUP BY " + col + " ORDER BY " +
-           d.machineOrder(col));
-    const std::optional<QString> answer =
-        framework::openForm(picker, {QString::fromStdString(list)}, &form);
-    if (!answer || blank(*answer) || answer->trimmed() == framework::kNoShow)
-        return std::nullopt;
-    return answer;
+    GoodsLookup found = goodsByCode(c, code);
+    if (found.status == GoodsFound::Failed)
+        throw db::DbError(db::DbError::Kind::Other, found.error.toStdString());
+    return found;
 }
 
 } // namespace
@@ -192,11 +160,9 @@ void GoodsCmdmenu::saveClick()
         focusKeyInput();
         return;
     }
-    db::Connection& c = f.session().connection();
     const QString points = f.pgoodno->text().trimmed();
     if (!f.pgoodno->isHidden() && !points.isEmpty() &&
-        !framework::keyExists(c, QStringLiteral("goods"), QStringLiteral("goodno"), points,
-                              framework::KeyMatch::Exact)) {
+        storedItem(f.session().connection(), points).status != GoodsFound::Found) {
         core::msgbox(QStringLiteral("W") + core::text(msg::notOnFile),
                      core::text(core::msg::titleInfo));
         f.pgoodno->text1()->setFocus(Qt::OtherFocusReason);
@@ -272,13 +238,8 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
         g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         return g;
     };
-    goodno = new framework::Fgetkey(this);
-    goodno->setObjectName(QStringLiteral("fgetkey1"));
-    goodno->setCaption(QStringLiteral("品項代號"));
-    goodno->setLookup(QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodn"),
-                      QStringLiteral("seekgood"));
+    goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("品項代號"));
     goodno->setPmainkey(true);
-    goodno->text1()->setMaxLength(kGoodnoWidth);
     goodname = getkey("getkey1", QStringLiteral("品項名稱"), 98);
     goodname->setPenablephrase(true);
     spec = getkey("spec", QStringLiteral("品項規格"), 98);
@@ -303,12 +264,7 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     pointtype->addOption(QStringLiteral("扣抵點數"));
     pointtype->setHorizontal(true);
     pointqty = getkey("pointqty", QStringLiteral("單位點數"), 12);
-    pgoodno = new framework::Fgetkey(this);
-    pgoodno->setObjectName(QStringLiteral("pgoodno"));
-    pgoodno->setCaption(QStringLiteral("點數貨號"));
-    pgoodno->setLookup(QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodn"),
-                       QStringLiteral("seekgood"));
-    pgoodno->text1()->setMaxLength(kGoodnoWidth);
+    pgoodno = goodsCodeField(this, QStringLiteral("pgoodno"), QStringLiteral("點數貨號"));
     effdays = getkey("effdays", QStringLiteral("有效天數"), 10);
     repeat = new framework::Chkbox(QStringLiteral("重複購買"), this);
     repeat->setObjectName(QStringLiteral("repeat"));
@@ -434,15 +390,8 @@ void Goods::applySettings()
 
 void Goods::applyRightsRule(const QVariantList& args)
 {
-    QString rights(10, QLatin1Char('1'));
-    if (core::markChar(kRightsWizard) == QLatin1Char('1')) {
-        const bool perFunction = core::markChar(marks::rights_by_function) != QLatin1Char('0');
-        const int row = args.size() == 2 && perFunction ? kGoodsRightsRow : 1;
-        const auto& ur = core::globals()._xur;
-        if (ur.inRange(row, 1) && ur.at(row, 1).has_value())
-            rights = *ur.at(row, 1);
-    }
-    pUserright = rights;
+    // Opened without the menu's two numbers, the form keeps entry 1 in either mode.
+    pUserright = core::formOwnRights({kGoodsRightsRow, args.size() == 2, true});
     // What the rights refuse goes from the record toolbar too, so no key reaches it.
     for (QAbstractButton* b : cmd->findChildren<QAbstractButton*>()) {
         const QVariant pos = b->property(framework::kRightsPositionProperty);
@@ -579,25 +528,25 @@ void Goods::copyFromItem()
 
 void Goods::pickKind()
 {
-    if (auto answer = pickDistinct(*this, "kindno", QStringLiteral("lookkind")))
-        kindno->setText(answer->trimmed());
-    kindno->text1()->setFocus(Qt::OtherFocusReason);
+    pickCategory(kindno, QStringLiteral("kindno"), QStringLiteral("lookkind"));
 }
 
 void Goods::pickCourseKind()
 {
-    if (auto answer = pickDistinct(*this, "ckindno", QStringLiteral("lookckind")))
-        ckindno->setText(answer->trimmed());
-    ckindno->text1()->setFocus(Qt::OtherFocusReason);
+    pickCategory(ckindno, QStringLiteral("ckindno"), QStringLiteral("lookckind"));
+}
+
+void Goods::pickCategory(framework::Getkey* box, const QString& field, const QString& picker)
+{
+    if (auto answer =
+            framework::pickDistinctValue(session(), QStringLiteral("goods"), field, picker, this))
+        box->setText(answer->trimmed());
+    box->text1()->setFocus(Qt::OtherFocusReason);
 }
 
 void Goods::pickPointsItem()
 {
-    const std::optional<QString> answer = framework::openForm(
-        QStringLiteral("seekgood"), {QString(kGoodnoWidth, QLatin1Char(' ')), 5, 20}, this);
-    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-        pgoodno->setText(answer->trimmed());
-    pgoodno->text1()->setFocus(Qt::OtherFocusReason);
+    pickGoodsCode(pgoodno, this);
 }
 
 void Goods::pickDate()

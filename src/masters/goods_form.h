@@ -147,6 +147,9 @@ private:
     void applyRightsRule(const QVariantList& args);
     void applySettings();
     void makePictures();
+    // A category pick: the distinct values of `field` in `picker`; one chosen goes into
+    // the box, which gets the focus either way.
+    void pickCategory(framework::Getkey* box, const QString& field, const QString& picker);
 };
 
 } // namespace memberpos::masters

@@ -1,12 +1,13 @@
 #include "masters/goodsfmt.h"
 
 #include "core/messages.h"
-#include "core/tempfile.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "input/touchwidgets.h"
+#include "masters/goods.h"
 #include "masters/messages.h"
+#include "masters/pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 
@@ -16,62 +17,12 @@ namespace memberpos::masters {
 
 namespace {
 
-constexpr int kGoodnoWidth = 20;
-
-// A LIKE pattern finding the text anywhere, its own wildcard characters escaped.
-std::string containsPattern(const QString& text)
-{
-    std::string out = "%";
-    for (const char ch : text.toStdString()) {
-        if (ch == '%' || ch == '_' || ch == '\\')
-            out += '\\';
-        out += ch;
-    }
-    return out + "%";
-}
-
 QString padded(const QString& code)
 {
     return code.left(kGoodnoWidth).leftJustified(kGoodnoWidth, QLatin1Char(' '));
 }
 
 } // namespace
-
-QStringList goodsMatching(db::Connection& c, const GoodsQuery& q)
-{
-    const std::pair<const char*, QString> boxes[] = {
-        {"goodname", q.goodname.trimmed()},
-        {"spec", q.spec.trimmed()},
-        {"gbarcode", q.gbarcode.trimmed()},
-        {"sgoodno", q.sgoodno.trimmed()},
-    };
-    const db::Dialect& d = c.dialect();
-    std::string where;
-    std::vector<db::Value> params;
-    for (const auto& [field, text] : boxes) {
-        if (text.isEmpty())
-            continue;
-        where +=
-            (where.empty() ? " WHERE " : " AND ") + d.quoteIdent(field) + " LIKE ? ESCAPE '\\'";
-        params.emplace_back(containsPattern(text));
-    }
-    auto rows = c.query("SELECT goodno, goodname, spec, gbarcode, sgoodno FROM goods" + where +
-                            " ORDER BY " + d.machineOrder("goodno"),
-                        params);
-    QStringList out;
-    while (rows->next()) {
-        // LIKE folds letters on one engine: the letters are compared here exactly.
-        bool all = true;
-        for (int i = 0; i < 4 && all; ++i) {
-            const QString& wanted = boxes[i].second;
-            all = wanted.isEmpty() ||
-                  QString::fromStdString(db::asText(rows->value(i + 1))).contains(wanted);
-        }
-        if (all)
-            out.append(QString::fromStdString(db::asText(rows->value(0))));
-    }
-    return out;
-}
 
 Goodsfmt::Goodsfmt(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("goodsfmt"), parent)
@@ -93,12 +44,7 @@ Goodsfmt::Goodsfmt(QWidget* parent, const QVariantList& args)
     title->setFont(tf);
     title->setGeometry(16, 10, 588, 40);
 
-    goodno = new framework::Fgetkey(this);
-    goodno->setObjectName(QStringLiteral("fgetkey1"));
-    goodno->setCaption(QStringLiteral("產品代號"));
-    goodno->setLookup(QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodn"),
-                      QStringLiteral("seekgood"));
-    goodno->text1()->setMaxLength(kGoodnoWidth);
+    goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("產品代號"));
     goodno->label1()->setFixedWidth(96);
     const auto box = [this](const char* name, const QString& caption, int width, bool phrases) {
         auto* g = new framework::Getkey(this);
@@ -146,11 +92,7 @@ Goodsfmt::Goodsfmt(QWidget* parent, const QVariantList& args)
 
 void Goodsfmt::seek()
 {
-    const std::optional<QString> answer = framework::openForm(
-        QStringLiteral("seekgood"), {QString(kGoodnoWidth, QLatin1Char(' ')), 5, 20}, this);
-    if (answer && !answer->trimmed().isEmpty() && answer->trimmed() != framework::kNoShow)
-        goodno->setText(answer->trimmed());
-    goodno->text1()->setFocus(Qt::OtherFocusReason);
+    pickGoodsCode(goodno, this);
 }
 
 void Goodsfmt::search()
@@ -161,40 +103,24 @@ void Goodsfmt::search()
         accept();
         return;
     }
-    db::Connection& c = session().connection();
-    const QStringList found =
-        goodsMatching(c, {goodname->text(), spec->text(), gbarcode->text(), sgoodno->text()});
-    if (found.size() == 1) {
-        pkeyvalue = padded(found.first());
-    } else if (found.size() > 1) {
-        // The list the chooser shows, in code order.
-        db::Session& s = session();
-        const db::TableDef* goods = c.table("goods");
-        std::vector<db::FieldDef> fields;
-        for (const char* name : {"goodno", "goodname", "spec", "sgoodno", "gbarcode"})
-            for (const db::FieldDef& f : goods->fields)
-                if (f.name == name)
-                    fields.push_back(f);
-        const std::string list =
-            s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), fields);
-        const db::Dialect& d = c.dialect();
-        auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) +
-                                " (goodno, goodname, spec, sgoodno, gbarcode) SELECT goodno, "
-                                "goodname, spec, sgoodno, gbarcode FROM goods WHERE goodno = ?");
-        QStringList codes = found;
-        // Rows sharing a code come in once through the code.
-        codes.removeDuplicates();
-        for (const QString& g : codes)
-            insert->exec({g.toStdString()});
+    // The items found, in code order: the list lookgood shows when there are several.
+    db::Session& s = session();
+    std::int64_t found = 0;
+    const std::string list = goodsContaining(
+        s, {goodname->text(), spec->text(), gbarcode->text(), sgoodno->text()}, found);
+    if (found == 1) {
+        db::Connection& c = s.connection();
+        const std::optional<db::Value> only =
+            c.scalar("SELECT goodno FROM " + c.dialect().quoteIdent(list));
+        pkeyvalue = padded(QString::fromStdString(db::asText(only.value_or(db::Value{}))));
+    } else if (found > 1) {
         const std::optional<QString> chosen =
             framework::openForm(QStringLiteral("lookgood"), {QString::fromStdString(list)}, this);
-        try {
-            s.close(list);
-        } catch (...) {
-        }
         if (chosen)
             pkeyvalue = chosen->trimmed().isEmpty() ? QString() : padded(chosen->trimmed());
     }
+    // The list goes now (the window's session would drop it as it closes in any case).
+    s.close(list);
     accept();
 }
 

@@ -19,19 +19,6 @@ class PictureButton;
 
 namespace memberpos::masters {
 
-// The boxes of the query; a blank box sets no condition. Each trimmed box is found
-// anywhere in its field, letters compared exactly.
-struct GoodsQuery {
-    QString goodname;
-    QString spec;
-    QString gbarcode;
-    QString sgoodno;
-};
-
-// The codes of the goods meeting every criterion (stopped items too), in code order.
-// The typed texts reach the store as bound values only. Throws db::DbError.
-QStringList goodsMatching(db::Connection& connection, const GoodsQuery& query);
-
 class Goodsfmt : public framework::Stdforms {
     Q_OBJECT
 

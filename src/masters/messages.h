@@ -13,7 +13,6 @@ inline constexpr Message goodsBarLabel{"品項資料建立", "Goods items"};
 inline constexpr Message goodsCodeMissing{"S 貨品代號沒有輸入", "S The goods code was not entered"};
 inline constexpr Message goodsCopyNeedsCode{"S  貨品代號無法為空白",
                                             "S  The goods code cannot be blank"};
-inline constexpr Message noData{"S 查無資料", "S No data found"};
 inline constexpr Message notOnFile{"此資料不在檔內", "Numbers are not file"};
 inline constexpr Message photoPrompt{"請選一張圖形檔:", "Choose a picture file:"};
 inline constexpr Message photoChoose{"選擇", "Choose"};

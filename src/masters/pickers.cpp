@@ -3,6 +3,8 @@
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
 #include "core/utils.h"
+#include "framework/formregistry.h"
+#include "framework/lookupfields.h"
 #include "platform/db/connection.h"
 
 namespace memberpos::masters {
@@ -97,6 +99,27 @@ PickerSpec lookgoodSpec()
     s.resultWidth = kGoodnoWidth;
     s.size = QSize(800, 540);
     return s;
+}
+
+framework::Fgetkey* goodsCodeField(QWidget* parent, const QString& objectName,
+                                   const QString& caption)
+{
+    auto* field = new framework::Fgetkey(parent);
+    field->setObjectName(objectName);
+    field->setCaption(caption);
+    field->setLookup(QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodn"),
+                     QStringLiteral("seekgood"));
+    field->text1()->setMaxLength(kGoodnoWidth);
+    return field;
+}
+
+void pickGoodsCode(framework::Fgetkey* field, QWidget* parent)
+{
+    const std::optional<QString> answer = framework::openForm(
+        QStringLiteral("seekgood"), {QString(kGoodnoWidth, QLatin1Char(' ')), 5, 20}, parent);
+    if (answer && !answer->trimmed().isEmpty() && answer->trimmed() != framework::kNoShow)
+        field->setText(answer->trimmed());
+    field->text1()->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace memberpos::masters

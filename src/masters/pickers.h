@@ -7,6 +7,12 @@
 
 #include <QString>
 
+class QWidget;
+
+namespace memberpos::framework {
+class Fgetkey;
+}
+
 namespace memberpos::masters {
 
 // The display name of a point type: "不計點數", "加贈點數", "扣抵點數" for 1, 2, 3, the
@@ -24,6 +30,14 @@ framework::PickerSpec lookgoodSpec();
 // Widths of the goods code and the goods category (goods.goodno, goods.kindno).
 inline constexpr int kGoodnoWidth = 20;
 inline constexpr int kKindnoWidth = 25;
+
+// A goods code field: its caption, goods.goodno's width and seekgood as its picker (the
+// field checks a code against the goods when it is left).
+framework::Fgetkey* goodsCodeField(QWidget* parent, const QString& objectName,
+                                   const QString& caption);
+// The search image beside a goods code field: seekgood from a blank start key; a code
+// chosen goes into the field, which gets the focus either way.
+void pickGoodsCode(framework::Fgetkey* field, QWidget* parent);
 
 // The grid's cancel button of lookkind answers this many blanks.
 inline constexpr int kLookkindButtonCancelBlanks = 20;

@@ -4,16 +4,14 @@
 // its arguments and answers what the test scripted for it.
 #include "core/msgbox.h"
 #include "core/oplog.h"
-#include "database/definitions.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
+#include "goods_fixture.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/goods_form.h"
 #include "masters/goods_forms.h"
-#include "support/forms.h"
-#include "support/store.h"
 
 #include <QHash>
 #include <QTimer>
@@ -28,14 +26,13 @@ struct StandIn {
     QList<QVariantList> calls;
 };
 
-class GoodsFormTest : public ::testing::TestWithParam<db::Engine> {
+class GoodsFormTest : public GoodsStoreTest {
 protected:
     void SetUp() override
     {
-        if (GetParam() == db::Engine::Postgres)
-            MEMBERPOS_REQUIRE_PG();
-        store = std::make_unique<TestStore>(GetParam(), "gf");
-        store->start({database::stDatabase()});
+        GoodsStoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         core::ensureKvlogTable(*store->conn);
         core::setMark(core::marks::oplog_on, QStringLiteral("1"));
         // A set never saved reads '0' after the start-up.
@@ -64,7 +61,7 @@ protected:
             framework::unregisterForm(n);
         for (const char* n : {"goods", "goodsfmt", "goodref", "scr_goods"})
             framework::unregisterForm(QString::fromLatin1(n));
-        store.reset();
+        GoodsStoreTest::TearDown();
     }
 
     // A form of that name that records its arguments and answers standIns[name].answer.
@@ -81,15 +78,18 @@ protected:
         });
     }
 
+    using GoodsStoreTest::addGoods;
     void addGoods(const std::string& no, const std::string& name, const std::string& kind = {},
                   const std::string& ckind = {}, const std::string& barcode = {},
                   const std::string& sgoodno = {})
     {
-        store->conn->exec("INSERT INTO goods (goodno, goodname, kindno, ckindno, gbarcode, "
-                          "sgoodno) VALUES (?, ?, ?, ?, ?, ?)",
-                          {no, name, kind, ckind, barcode, sgoodno});
+        addGoods({.goodno = no,
+                  .goodname = name,
+                  .kindno = kind,
+                  .gbarcode = barcode,
+                  .sgoodno = sgoodno,
+                  .ckindno = ckind});
     }
-    std::vector<std::string> column(const std::string& sql) const { return store->column(sql); }
     std::vector<std::string> logRemarks() const
     {
         return column("SELECT rem FROM syskvlog WHERE sysname = '貨品基本資料管理系統' AND "
@@ -103,7 +103,6 @@ protected:
         return f;
     }
 
-    std::unique_ptr<TestStore> store;
     core::ScopedScriptedMessages msgs;
     QHash<QString, StandIn> standIns;
     std::map<QString, std::function<void(framework::Stdforms&)>> drivers;

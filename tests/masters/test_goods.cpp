@@ -5,17 +5,17 @@
 
 using namespace memberpos;
 using memberpos::test::GoodsItem;
-using memberpos::test::GoodsStore;
 using masters::GoodsFound;
 
 namespace {
 
-class GoodsTest : public ::testing::TestWithParam<db::Engine> {
+class GoodsTest : public test::GoodsStoreTest {
 protected:
     void SetUp() override
     {
-        MEMBERPOS_REQUIRE_ENGINE(GetParam());
-        store = std::make_unique<GoodsStore>(GetParam());
+        GoodsStoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
         const GoodsItem items[] = {
             {"G001", "100%果汁", "瓶", 2, "1.5", "1000.5", 0, "飲料", "4710001", "大瓶", "AB-1"},
             {"G002", "100x果汁", "瓶", 0, "0", "30", 0, "飲料", "4710002", "小瓶", "ab-2"},
@@ -24,11 +24,8 @@ protected:
             {"G0041", "蘋果", "個", 3, "2", "10", 0, "水果", "47100", "", ""},
         };
         for (const GoodsItem& i : items)
-            store->add(i);
+            addGoods(i);
     }
-    void TearDown() override { store.reset(); }
-
-    std::unique_ptr<GoodsStore> store;
 };
 
 } // namespace
@@ -122,6 +119,4 @@ TEST_P(GoodsTest, ContainingSearch)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, GoodsTest,
-                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
-                         memberpos::test::engineName);
+MEMBERPOS_BOTH_ENGINES(GoodsTest);

@@ -365,6 +365,44 @@ TEST_P(GoodsFormTest, SettingsShowTheirFields)
     EXPECT_EQ(row(*store->conn, "A1", "repeat, pgoodno"), "1|A1");
 }
 
+// The form's own rights rule: with the rights wizard on, the goods row of the login rights
+// in the per-function mode when opened from the menu (two numbers), entry 1 otherwise; a
+// '0' hides its picture.
+TEST_P(GoodsFormTest, RightsComeFromTheFormsOwnRule)
+{
+    addGoods("A1", "x");
+    struct Case {
+        const char* name;
+        const char* wizard;
+        const char* byFunction;
+        QVariantList args;
+        bool goodsRowSet;
+        bool newShown, editShown;
+    };
+    const Case cases[] = {
+        {"wizard off: every right", "0", "1", {4, 1}, true, true, true},
+        {"standard mode: entry 1 also from the menu", "1", "0", {4, 1}, true, false, true},
+        {"per function from the menu: the goods row", "1", "1", {4, 1}, true, true, false},
+        {"per function without numbers: entry 1", "1", "1", {}, true, false, true},
+        {"the goods row empty: every right", "1", "1", {4, 1}, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        core::setMark(core::marks::rights_wizard, QString::fromLatin1(c.wizard));
+        core::setMark(core::marks::rights_by_function, QString::fromLatin1(c.byFunction));
+        auto& ur = core::globals()._xur;
+        ur.clear();
+        ur.set(1, 1, QStringLiteral("1011111111"));
+        if (c.goodsRowSet)
+            ur.set(4, 1, QStringLiteral("1110111111"));
+        auto f = openGoods(c.args);
+        EXPECT_EQ(!f->toolbar1->newbtn->isHidden(), c.newShown);
+        EXPECT_EQ(!f->toolbar1->editbtn->isHidden(), c.editShown);
+        EXPECT_FALSE(f->toolbar1->seabtn->isHidden());
+    }
+    core::globals()._xur.clear();
+}
+
 TEST_P(GoodsFormTest, Screenshots)
 {
     if (framework::shotsFolder().isEmpty())

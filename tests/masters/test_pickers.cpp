@@ -11,13 +11,15 @@
 
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace memberpos;
 using namespace memberpos::framework;
 using memberpos::test::GoodsItem;
-using memberpos::test::GoodsStore;
 
 namespace {
 
@@ -26,12 +28,14 @@ QString padded(const std::string& text, int width)
     return QString::fromStdString(text::big5Pad(text, std::size_t(width)));
 }
 
-class PickerTest : public ::testing::TestWithParam<db::Engine> {
+class PickerTest : public test::GoodsStoreTest {
 protected:
     void SetUp() override
     {
-        MEMBERPOS_REQUIRE_ENGINE(GetParam());
-        store = std::make_unique<GoodsStore>(GetParam());
+        GoodsStoreTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        core::setMark(core::marks::amount_decimals, QStringLiteral("2"));
         const GoodsItem items[] = {
             {"G001", "蘋果", "個", 2, "12.5", "1000.5", 0, "水果", "471000001", "大顆", "AP-1"},
             {"G002", "香蕉", "串", 3, "3", "20", 0, "水果", "471000002", "", "BN-1"},
@@ -40,7 +44,7 @@ protected:
             {"G005", "果汁", "瓶", 0, "0", "30", 0, "", "", "", ""},
         };
         for (const GoodsItem& i : items)
-            store->add(i);
+            addGoods(i);
         scratch = std::make_unique<db::Session>();
         kinds = scratch->createTempCursor("kindlist", {{"kindno", db::FieldType::Char, 25, 0}});
         for (const char* k : {"水果", "飲料", "停售"})
@@ -61,7 +65,7 @@ protected:
     {
         setOpenObserver({});
         scratch.reset();
-        store.reset();
+        GoodsStoreTest::TearDown();
     }
 
     static QRect cell(Pickerform& p, int row, int column)
@@ -72,7 +76,6 @@ protected:
         return grid->visualRect(index);
     }
 
-    std::unique_ptr<GoodsStore> store;
     std::unique_ptr<db::Session> scratch;
     std::string kinds, list, empty;
     core::ScopedScriptedMessages messages;
@@ -159,7 +162,7 @@ TEST_P(PickerTest, ChoosingAndCancelling)
         p.pkeyvalue = QStringLiteral("untouched");
         if (name == "seekgood")
             p.pkeyvalue = args.value(0).toString();
-        ASSERT_TRUE(test::showActive(p));
+        ASSERT_TRUE(test::showAndActivate(p));
         Showgrid* g = p.showgrid1();
         QTableView* grid = g->grid1();
         // Before the action, stand on the row for the controls that act on the current row.
@@ -207,7 +210,7 @@ TEST_P(PickerTest, ChoosingAndCancelling)
 TEST_P(PickerTest, GoodsPickerColumnsAndStartKey)
 {
     Pickerform p(masters::seekgoodSpec(), {QString(20, ' '), 5, 20});
-    ASSERT_TRUE(test::showActive(p));
+    ASSERT_TRUE(test::showAndActivate(p));
     ViewRowsModel* m = p.showgrid1()->model();
     ASSERT_EQ(m->rowCount(), 4) << "the stopped item is not listed";
     QStringList codes;
@@ -251,7 +254,7 @@ TEST_P(PickerTest, GoodsPickerColumnsAndStartKey)
 TEST_P(PickerTest, GoodsListMoveButtons)
 {
     Pickerform p(masters::lookgoodSpec(), {QString::fromStdString(list)});
-    ASSERT_TRUE(test::showActive(p));
+    ASSERT_TRUE(test::showAndActivate(p));
     QTableView* grid = p.showgrid1()->grid1();
     for (const char* last : {"lastimage", "lastbutton"}) {
         SCOPED_TRACE(last);
@@ -266,6 +269,72 @@ TEST_P(PickerTest, GoodsListMoveButtons)
         EXPECT_EQ(grid->currentIndex().row(), 0);
     }
     EXPECT_TRUE(p.isVisible());
+}
+
+// 最後 on a long goods list shows its last page without reading the rows before it; 上頁
+// and scrolling up read them back a page at a time, and 最前 goes to the first item again.
+TEST_P(PickerTest, LastOfALongListReadsOnlyItsLastPage)
+{
+    constexpr int kItems = 20000;
+    {
+        db::Transaction tx(*store->conn);
+        auto insert = store->conn->prepare("INSERT INTO goods (goodno, goodname) VALUES (?, ?)");
+        char no[16];
+        for (int i = 0; i < kItems; ++i) {
+            std::snprintf(no, sizeof no, "L%05d", i);
+            insert->exec({std::string(no), std::string("長")});
+        }
+        tx.commit();
+    }
+    const auto code = [](int i) { return QStringLiteral("L%1").arg(i, 5, 10, QLatin1Char('0')); };
+    constexpr int kBound = db::View::kSeekRows + ViewRowsModel::kBatch;
+    Pickerform p(masters::seekgoodSpec(), {QString(20, ' '), 5, 20});
+    ASSERT_TRUE(test::showAndActivate(p));
+    Showgrid* g = p.showgrid1();
+    QTableView* grid = g->grid1();
+    ViewRowsModel* m = g->model();
+    // The rows shown run without a gap to the last item.
+    const auto rowsEndAtTheLastItem = [&] {
+        for (int r = 0; r < m->rowCount(); ++r)
+            if (m->keyText(r) != code(kItems - m->rowCount() + r))
+                return false;
+        return true;
+    };
+
+    QTest::mouseClick(p.image("lastimage"), Qt::LeftButton);
+    EXPECT_EQ(grid->currentIndex().row(), m->rowCount() - 1);
+    EXPECT_EQ(m->activeRow(), m->rowCount() - 1);
+    EXPECT_EQ(m->keyText(m->rowCount() - 1), code(kItems - 1));
+    EXPECT_LE(m->rowCount(), kBound);
+    EXPECT_LE(p.view().heldRows(), std::size_t(kBound));
+    EXPECT_TRUE(rowsEndAtTheLastItem());
+
+    for (int i = 0; i < 12; ++i)
+        QTest::mouseClick(p.image("pageupimage"), Qt::LeftButton);
+    const int current = grid->currentIndex().row();
+    EXPECT_LT(m->keyText(current), code(kItems - 100));
+    EXPECT_GT(m->rowCount(), kBound);
+    EXPECT_LE(m->rowCount(), 12 * 30 + kBound);
+    EXPECT_TRUE(rowsEndAtTheLastItem());
+    // Scrolled to the top of the rows held: the next rows above come, and the first row
+    // held stays at the top of the grid.
+    const QString top = m->keyText(0);
+    const int held = m->rowCount();
+    grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->minimum());
+    EXPECT_EQ(m->rowCount(), held + ViewRowsModel::kBatch);
+    EXPECT_EQ(m->keyText(grid->rowAt(0)), top);
+    EXPECT_TRUE(rowsEndAtTheLastItem());
+    EXPECT_LE(p.view().heldRows(), std::size_t(db::View::kWindow));
+
+    QTest::mouseClick(p.image("firstimage"), Qt::LeftButton);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    EXPECT_EQ(m->keyText(0), QStringLiteral("G001"));
+
+    // A tap on the last item after the jump answers its code.
+    QTest::mouseClick(p.image("lastimage"), Qt::LeftButton);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(p, m->rowCount() - 1, 0).center());
+    EXPECT_FALSE(p.isVisible());
+    EXPECT_EQ(p.result(), padded(code(kItems - 1).toStdString(), 20));
 }
 
 TEST_P(PickerTest, RegisteredPickersAndTheDistinctCategoryList)
@@ -325,19 +394,17 @@ TEST_P(PickerTest, Screenshots)
     if (GetParam() != db::Engine::Sqlite)
         GTEST_SKIP() << "one set of pictures";
     Pickerform seek(masters::seekgoodSpec(), {QString(20, ' '), 5, 20});
-    ASSERT_TRUE(test::showActive(seek));
+    ASSERT_TRUE(test::showAndActivate(seek));
     takeShots(&seek, QStringLiteral("seekgood"));
     Pickerform kind(masters::lookkindSpec(), {QString::fromStdString(kinds)});
-    ASSERT_TRUE(test::showActive(kind));
+    ASSERT_TRUE(test::showAndActivate(kind));
     takeShots(&kind, QStringLiteral("lookkind"));
     Pickerform good(masters::lookgoodSpec(), {QString::fromStdString(list)});
-    ASSERT_TRUE(test::showActive(good));
+    ASSERT_TRUE(test::showAndActivate(good));
     takeShots(&good, QStringLiteral("lookgood"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, PickerTest,
-                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres),
-                         memberpos::test::engineName);
+MEMBERPOS_BOTH_ENGINES(PickerTest);
 
 TEST(Getptypename, NamesOfThePointTypes)
 {

@@ -308,13 +308,16 @@ void Sales::makePictures()
         });
         return p;
     };
-    addrImage = picture("addrimage", "addrbtn.jpg", QStringLiteral("地址"), [this] { pickAddress(); });
+    addrImage =
+        picture("addrimage", "addrbtn.jpg", QStringLiteral("地址"), [this] { pickAddress(); });
     leftdateImage = picture("leftdateimage", "calbtn.jpg", QStringLiteral("日曆"),
                             [this] { pickDate(leftdate); });
     startdateImage = picture("startdateimage", "calbtn.jpg", QStringLiteral("日曆"),
                              [this] { pickDate(startdate); });
-    deptSearch = picture("deptsearch", "seekbtn.jpg", QStringLiteral("查詢"), [this] { pickDept(); });
-    photoSearch = picture("photosearch", "seekbtn.jpg", QStringLiteral("照片"), [this] { pickPhoto(); });
+    deptSearch =
+        picture("deptsearch", "seekbtn.jpg", QStringLiteral("查詢"), [this] { pickDept(); });
+    photoSearch =
+        picture("photosearch", "seekbtn.jpg", QStringLiteral("照片"), [this] { pickPhoto(); });
     // The form's own pictures act only while adding or editing, and look so.
     const auto follow = [this] {
         for (input::PictureButton* p :
@@ -574,8 +577,8 @@ void Salessfmt::search()
         // The match list the chooser shows: every field of the matching rows, in number order.
         db::Session& s = session();
         const db::TableDef* def = c.table("sales");
-        const std::string list = s.createTempCursor(
-            core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
+        const std::string list =
+            s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
         const db::Dialect& d = c.dialect();
         std::string columns;
         for (const db::FieldDef& f : def->fields)
@@ -603,10 +606,9 @@ void registerSalesForms()
     framework::registerForm(QStringLiteral("sales"), [](QWidget* parent, const QVariantList& args) {
         return new Sales(parent, args);
     });
-    framework::registerForm(QStringLiteral("salessfmt"),
-                            [](QWidget* parent, const QVariantList& args) {
-                                return new Salessfmt(parent, args);
-                            });
+    framework::registerForm(
+        QStringLiteral("salessfmt"),
+        [](QWidget* parent, const QVariantList& args) { return new Salessfmt(parent, args); });
     framework::registerForm(QStringLiteral("scr_sales"),
                             [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
                                 input::AdjustSpec spec;

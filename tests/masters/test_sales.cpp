@@ -304,8 +304,9 @@ TEST_P(SalesTest, DepartmentListOfTheStoredCodes)
     standIns["lookdept"].answer = padded("會計");
     click(f->deptSearch);
     std::vector<std::string> expected{"業務", "會計"};
-    std::sort(expected.begin(), expected.end(),
-              [](const std::string& a, const std::string& b) { return text::machineCompare(a, b) < 0; });
+    std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
+        return text::machineCompare(a, b) < 0;
+    });
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(f->deptno->text(), QStringLiteral("會計"));
     // a blank answer leaves the field
@@ -383,7 +384,8 @@ TEST_P(SalesTest, PicturePathRelativeOrRefused)
     };
     choose(longPath);
     ASSERT_FALSE(msgs->empty());
-    EXPECT_TRUE(msgs->last().text.contains(QStringLiteral("40"))) << msgs->last().text.toStdString();
+    EXPECT_TRUE(msgs->last().text.contains(QStringLiteral("40")))
+        << msgs->last().text.toStdString();
     EXPECT_TRUE(f->photo->pixmap().isNull());
     const std::size_t before = msgs->shown().size();
     choose(fits);
@@ -431,10 +433,10 @@ TEST_P(SalesTest, QueryCases)
     auto f = openSales();
     struct Case {
         const char* name;
-        const char* number, *tel, *salesname, *addr;
-        const char* chosen;        // what looksales answers ("" when cancelled)
-        const char* listed;        // the numbers the list held ("" not opened)
-        const char* shown;         // where the form stands afterwards
+        const char *number, *tel, *salesname, *addr;
+        const char* chosen; // what looksales answers ("" when cancelled)
+        const char* listed; // the numbers the list held ("" not opened)
+        const char* shown;  // where the form stands afterwards
     };
     const Case cases[] = {
         {"the number beats the other boxes", "S002", "03", "王", "", "", "", "S002"},
@@ -569,7 +571,8 @@ TEST_P(SalesTest, PickerCases)
         {"seeksales: the grid's cancel answers empty", true, Act::CancelButton, 0, 0, true, ""},
         // looksales over S002 S004 S005
         {"looksales: a tap only moves", false, Act::Tap, 1, 0, false, {}},
-        {"looksales: a double-click on the address chooses", false, Act::DoubleClick, 1, 3, true, s4},
+        {"looksales: a double-click on the address chooses", false, Act::DoubleClick, 1, 3, true,
+         s4},
         {"looksales: Enter on the number chooses", false, Act::Enter, 2, 0, true, s5},
         {"looksales: Enter on the phone does nothing", false, Act::Enter, 2, 2, false, {}},
         {"looksales: the grid's OK chooses", false, Act::OkButton, 1, 1, true, s4},

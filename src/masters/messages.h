@@ -144,4 +144,13 @@ inline constexpr Message shiftNumbersUsedUp{
     "S班別代號已用完(999999),無法再新增班別!",
     "SThe shift numbers are used up (999999); no further shift can be added!"};
 
+// --- staff ---
+inline constexpr Message salesCaption{"人員基本資料建立系統", "Staff master"};
+inline constexpr Message salesBarLabel{"員工資料建立", "Staff"};
+inline constexpr Message salesnoMissing{"S 員工代號無法為空白,故不可存檔",
+                                        "S The staff number is blank, so it cannot be saved"};
+inline constexpr Message salessfmtCaption{"客戶查詢視窗", "Staff query"};
+inline constexpr Message salessfmtTitle{"人員查詢視窗", "Staff query"};
+inline constexpr Message scrSalesCaption{"密碼資料建立系統調整劃面", "Staff adjustment"};
+
 } // namespace memberpos::masters::msg

@@ -10,6 +10,7 @@
 #include "masters/phrase_form.h"
 #include "masters/pickers.h"
 #include "masters/possch_form.h"
+#include "masters/sales_form.h"
 
 namespace memberpos::masters {
 
@@ -34,6 +35,7 @@ void registerMastersForms()
         [](QWidget* parent, const QVariantList& args) { return new Addrtran2(parent, args); });
     registerPhraseForms();
     registerShiftForms();
+    registerSalesForms();
 }
 
 } // namespace memberpos::masters

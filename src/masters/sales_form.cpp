@@ -1,0 +1,623 @@
+#include "masters/sales_form.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tempfile.h"
+#include "framework/fieldbinder.h"
+#include "framework/formregistry.h"
+#include "framework/fpointer.h"
+#include "framework/inputfields.h"
+#include "framework/layouts.h"
+#include "framework/lookupfields.h"
+#include "framework/remarkbox.h"
+#include "framework/showgrid.h"
+#include "framework/uniquekey.h"
+#include "input/adjustwindow.h"
+#include "input/calendar.h"
+#include "input/touchbars.h"
+#include "input/touchwidgets.h"
+#include "masters/addrentry.h"
+#include "masters/goods_form.h"
+#include "masters/messages.h"
+#include "masters/sales_pickers.h"
+#include "masters/touchform.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+#include "platform/db/view.h"
+#include "platform/text/big5.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+
+namespace memberpos::masters {
+
+using framework::kAdding;
+
+namespace {
+
+constexpr int kSalesRightsRow = 3;
+
+bool blank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+QString rightTrimmed(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
+        --n;
+    return s.left(n);
+}
+
+QString paddedNumber(const QString& number)
+{
+    return QString::fromStdString(
+        text::big5Pad(text::big5Cut(number.toStdString(), std::size_t(kSalesnoWidth)),
+                      std::size_t(kSalesnoWidth)));
+}
+
+// A LIKE pattern finding the text anywhere: the user's own % and _ stay wildcards, a
+// backslash stands for itself (it is the escape character on both engines).
+std::string containsPattern(const QString& text)
+{
+    std::string out = "%";
+    for (const char ch : text.toStdString()) {
+        if (ch == '\\')
+            out += '\\';
+        out += ch;
+    }
+    return out + "%";
+}
+
+// The same test in the program, letters compared exactly (LIKE folds them on one engine).
+QRegularExpression containsExpression(const QString& text)
+{
+    QString re;
+    for (const QChar ch : text) {
+        if (ch == QLatin1Char('%'))
+            re += QStringLiteral(".*");
+        else if (ch == QLatin1Char('_'))
+            re += QLatin1Char('.');
+        else
+            re += QRegularExpression::escape(QString(ch));
+    }
+    return QRegularExpression(re, QRegularExpression::DotMatchesEverythingOption);
+}
+
+} // namespace
+
+QStringList salesMatching(db::Connection& c, const SalesQuery& q)
+{
+    const std::pair<const char*, QString> boxes[] = {
+        {"tel", framework::trimBlanks(q.tel)},
+        {"salesname", framework::trimBlanks(q.salesname)},
+        {"saddr", framework::trimBlanks(q.saddr)},
+    };
+    const db::Dialect& d = c.dialect();
+    std::string where;
+    std::vector<db::Value> params;
+    std::vector<std::optional<QRegularExpression>> exact;
+    for (const auto& [field, text] : boxes) {
+        if (text.isEmpty()) {
+            exact.emplace_back();
+            continue;
+        }
+        where +=
+            (where.empty() ? " WHERE " : " AND ") + d.quoteIdent(field) + " LIKE ? ESCAPE '\\'";
+        params.emplace_back(containsPattern(text));
+        exact.emplace_back(containsExpression(text));
+    }
+    auto rows = c.query("SELECT salesno, tel, salesname, saddr FROM sales" + where + " ORDER BY " +
+                            d.machineOrder("salesno"),
+                        params);
+    QStringList out;
+    while (rows->next()) {
+        bool all = true;
+        for (int i = 0; i < 3 && all; ++i)
+            all = !exact[std::size_t(i)] ||
+                  exact[std::size_t(i)]
+                      ->match(QString::fromStdString(db::asText(rows->value(i + 1))))
+                      .hasMatch();
+        if (all)
+            out.append(QString::fromStdString(db::asText(rows->value(0))));
+    }
+    return out;
+}
+
+// --- the record toolbar of the form --------------------------------------------------------
+
+SalesCmdmenu::SalesCmdmenu(Sales* form) : Cmdmenu(form), sales_(form) {}
+
+void SalesCmdmenu::newClick()
+{
+    Cmdmenu::newClick();
+    if (sales_->pcondflag() == kAdding)
+        sales_->salesno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void SalesCmdmenu::abortClick()
+{
+    Cmdmenu::abortClick();
+    sales_->leaveInputs();
+}
+
+void SalesCmdmenu::delClick()
+{
+    Cmdmenu::delClick();
+    sales_->leaveInputs();
+}
+
+void SalesCmdmenu::saveClick()
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    Sales& f = *sales_;
+    if (!f.isEditable())
+        return;
+    f.binder().write();
+    const QString number = f.salesno->text();
+    if (blank(number)) {
+        core::msgbox(core::text(msg::salesnoMissing));
+        focusKeyInput();
+        return;
+    }
+    if (f.pcondflag() == kAdding) {
+        // Another workstation may have stored the number since the field was left.
+        const framework::UniqueKeySave r =
+            framework::uniqueKeyInsideSave(f, QStringLiteral("sales"), QStringLiteral("salesno"),
+                                           number, [this] { Cmdmenu::saveClick(); });
+        if (r != framework::UniqueKeySave::Ran) {
+            focusKeyInput();
+            return;
+        }
+    } else {
+        Cmdmenu::saveClick();
+    }
+    if (lastSaveOk() && !f.isEditable())
+        f.leaveInputs();
+}
+
+void SalesCmdmenu::seekprg()
+{
+    sales_->query();
+}
+
+// --- the form -------------------------------------------------------------------------------
+
+Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("sales"), parent)
+{
+    setWindowTitle(core::text(msg::salesCaption));
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    declareViews(QStringLiteral("sales"), QStringLiteral("salesno"));
+    peoffile = QStringLiteral("sales");
+    pxytype = 4;
+    sales = &framework::openTableBuffer(session(), "sales", db::Buffering::Row, "salesn");
+
+    cmd = new SalesCmdmenu(this);
+    cmd->setObjectName(QStringLiteral("cmdmenu1"));
+    nav = new framework::Fpointer(this);
+    nav->setObjectName(QStringLiteral("fpointer1"));
+    // The staff form prints nothing.
+    framework::refuseToolbarButton(cmd->prnbtn);
+    toolbar1 = new input::Toolbar1(cmd, nav, this);
+    funbar = new input::Funbar(cmd, this);
+    funLabel = new QLabel(core::text(msg::salesBarLabel), this);
+    funLabel->setObjectName(QStringLiteral("lblfunbar"));
+    QFont lf = funLabel->font();
+    lf.setPointSize(16);
+    lf.setBold(true);
+    funLabel->setFont(lf);
+
+    const auto getkey = [this](const char* name, const QString& caption, int width) {
+        auto* g = new framework::Getkey(this);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setCaption(caption);
+        g->setLabelWidth(96);
+        g->text1()->setMaxLength(width);
+        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        return g;
+    };
+    salesno = new framework::Fgetkey(this);
+    salesno->setObjectName(QStringLiteral("fgetkey1"));
+    salesno->setCaption(QStringLiteral("人員代號"));
+    salesno->setLookup(QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("salesn"),
+                       QStringLiteral("seeksales"));
+    salesno->setPmainkey(true);
+    salesno->text1()->setMaxLength(kSalesnoWidth);
+    salesno->label1()->setFixedWidth(96);
+    salesname = getkey("getkey1", QStringLiteral("人員名稱"), 10);
+    salesname->setPenablephrase(true);
+    srate = getkey("srate", QStringLiteral("佣金比率"), 12);
+    srate->text1()->setValueKind(framework::ValueKind::Number);
+    srate->text1()->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^-?\\d{0,5}(\\.\\d{0,4})?$")), srate->text1()));
+    percentLabel = new QLabel(QStringLiteral("%"), this);
+    saddr = getkey("saddr", QStringLiteral("地　　址"), 60);
+    saddr->setPenablephrase(true);
+    mobile = getkey("mobile", QStringLiteral("手　　機"), 20);
+    tel = getkey("tel", QStringLiteral("電　　話"), 20);
+    leftdate = getkey("leftdate", QStringLiteral("離職日期"), 10);
+    startdate = getkey("startdate", QStringLiteral("到職日期"), 10);
+    for (framework::Getkey* d : {leftdate, startdate})
+        d->text1()->setValueKind(framework::ValueKind::Date);
+    emptype = getkey("emptype", QStringLiteral("聘用方式"), 30);
+    deptno = getkey("deptno", QStringLiteral("部門代號"), 10);
+    remLabel = new QLabel(QStringLiteral("職務說明"), this);
+    rem = new framework::Textget(this);
+    rem->setObjectName(QStringLiteral("rem"));
+    rem->setPenablephrase(true);
+    photoLabel = new QLabel(QStringLiteral("照　　片"), this);
+    photo = new QLabel(this);
+    photo->setObjectName(QStringLiteral("photo"));
+    photo->setFrameShape(QFrame::Box);
+    photo->setAlignment(Qt::AlignCenter);
+    for (QLabel* l : {remLabel, photoLabel}) {
+        l->setFixedWidth(96);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    makePictures();
+
+    auto& b = binder();
+    b.bind(salesno, QStringLiteral("salesno"));
+    b.bind(salesname, QStringLiteral("salesname"));
+    b.bind(srate, QStringLiteral("srate"));
+    b.bind(saddr, QStringLiteral("saddr"));
+    b.bind(mobile, QStringLiteral("mobile"));
+    b.bind(tel, QStringLiteral("tel"));
+    b.bind(leftdate, QStringLiteral("leftdate"));
+    b.bind(startdate, QStringLiteral("startdate"));
+    b.bind(emptype, QStringLiteral("emptype"));
+    b.bind(deptno, QStringLiteral("deptno"));
+    b.bind(rem, QStringLiteral("rem"));
+    connect(&b, &framework::FieldBinder::shown, this, &Sales::showPhoto);
+
+    const framework::TouchLayout layout = framework::currentLayout();
+    resize(layout.size());
+    placeControls(layout.width, layout.height);
+    sales->first();
+    b.show();
+    start(args);
+    pUserright = touchFormRights(args, kSalesRightsRow);
+    applyRights();
+    toolbar1->sync();
+    funbar->sync();
+}
+
+void Sales::makePictures()
+{
+    const auto picture = [this](const char* name, const char* file, const QString& caption,
+                                std::function<void()> action) {
+        auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
+                                           caption, this);
+        p->setToolTip(caption);
+        connect(p, &QToolButton::clicked, this, [this, action] {
+            if (isEditable())
+                action();
+        });
+        return p;
+    };
+    addrImage =
+        picture("addrimage", "addrbtn.jpg", QStringLiteral("地址"), [this] { pickAddress(); });
+    leftdateImage = picture("leftdateimage", "calbtn.jpg", QStringLiteral("日曆"),
+                            [this] { pickDate(leftdate); });
+    startdateImage = picture("startdateimage", "calbtn.jpg", QStringLiteral("日曆"),
+                             [this] { pickDate(startdate); });
+    deptSearch =
+        picture("deptsearch", "seekbtn.jpg", QStringLiteral("查詢"), [this] { pickDept(); });
+    photoSearch =
+        picture("photosearch", "seekbtn.jpg", QStringLiteral("照片"), [this] { pickPhoto(); });
+    // The form's own pictures act only while adding or editing, and look so.
+    const auto follow = [this] {
+        for (input::PictureButton* p :
+             {addrImage, leftdateImage, startdateImage, deptSearch, photoSearch})
+            p->setEnabled(isEditable());
+    };
+    connect(this, &Stdforms::condflagChanged, this, follow);
+    follow();
+}
+
+void Sales::placeControls(int width, int height)
+{
+    constexpr int margin = 12;
+    constexpr int rowH = 44;
+    constexpr int step = 50;
+    constexpr int label = 96;
+    constexpr int image = 56;
+    // The record toolbar and navigator work unseen: the pictures drive them.
+    cmd->setGeometry(0, -400, cmd->sizeHint().width(), cmd->sizeHint().height());
+    nav->setGeometry(0, -300, nav->sizeHint().width(), nav->sizeHint().height());
+    toolbar1->setGeometry(margin, 8, toolbar1->sizeHint().width(), toolbar1->sizeHint().height());
+    const QSize fun = funbar->sizeHint();
+    const int funY = height - fun.height() - 8;
+    funbar->setGeometry(width - margin - fun.width(), funY, fun.width(), fun.height());
+    funLabel->setGeometry(margin, funY, width - 3 * margin - fun.width(), fun.height());
+
+    const int colW = (width - 3 * margin) / 2;
+    const int leftX = margin;
+    const int rightX = 2 * margin + colW;
+    const int boxW = colW - label - 6 - image - 6;
+    const int top = 8 + toolbar1->sizeHint().height() + 12;
+    const auto at = [&](QWidget* w, int x, int row, int boxWidth) {
+        w->setGeometry(x, top + row * step, label + 6 + boxWidth, rowH);
+    };
+    const auto imageAfter = [&](QWidget* w, int x, int row, int boxWidth) {
+        w->setGeometry(x + label + 6 + boxWidth + 6, top + row * step, image, rowH);
+    };
+    const int codeW = std::min(boxW, 200);
+    at(salesno, leftX, 0, codeW);
+    at(salesname, leftX, 1, codeW);
+    at(srate, leftX, 2, 140);
+    percentLabel->setGeometry(leftX + label + 6 + 140 + 6, top + 2 * step, 30, rowH);
+    at(saddr, leftX, 3, boxW);
+    imageAfter(addrImage, leftX, 3, boxW);
+    at(mobile, leftX, 4, std::min(boxW, 260));
+    at(tel, leftX, 5, std::min(boxW, 260));
+    at(deptno, leftX, 6, codeW);
+    imageAfter(deptSearch, leftX, 6, codeW);
+
+    at(startdate, rightX, 0, 160);
+    imageAfter(startdateImage, rightX, 0, 160);
+    at(leftdate, rightX, 1, 160);
+    imageAfter(leftdateImage, rightX, 1, 160);
+    at(emptype, rightX, 2, boxW);
+    const int photoW = std::min(boxW, 220);
+    photoLabel->setGeometry(rightX, top + 3 * step + 10, label, rowH);
+    photo->setGeometry(rightX + label + 6, top + 3 * step, photoW, 3 * step + rowH);
+    imageAfter(photoSearch, rightX, 3, photoW);
+
+    const int memoY = top + 7 * step;
+    const int memoH = std::max(rowH, funY - 10 - memoY);
+    remLabel->setGeometry(leftX, memoY + 6, label, rowH);
+    rem->setGeometry(leftX + label + 6, memoY, width - 2 * margin - label - 6, memoH);
+}
+
+void Sales::leaveInputs()
+{
+    if (QWidget* w = QApplication::focusWidget(); w && w->window() == this)
+        w->clearFocus();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void Sales::showStaff(const QString& number)
+{
+    const int field = sales->fieldIndex("salesno");
+    const int at =
+        framework::locateRow(*sales, field, db::Value{rightTrimmed(number).toStdString()});
+    if (at >= 0)
+        sales->moveTo(at);
+    else
+        sales->first();
+    if (sales->hasRow())
+        nav->onoffbtn(sales->position() <= 0 ? 1 : sales->isLast() ? 2 : 3);
+    binder().show();
+}
+
+void Sales::query()
+{
+    // The form's cSalesno, empty before the query window may set it.
+    const std::optional<QString> found =
+        framework::openForm(QStringLiteral("salessfmt"), {QString()}, this);
+    if (!found || blank(*found))
+        return;
+    showStaff(*found);
+}
+
+void Sales::pickDept()
+{
+    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("sales"),
+                                                   QStringLiteral("deptno"),
+                                                   QStringLiteral("lookdept"), this))
+        deptno->setText(rightTrimmed(framework::trimBlanks(*answer)));
+    deptno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Sales::pickAddress()
+{
+    getaddrInto(saddr->text1());
+}
+
+void Sales::pickDate(framework::Getkey* field)
+{
+    const QDate was = QDate::fromString(field->text().trimmed(), Qt::ISODate);
+    const QDate picked = input::pickDate(was, this);
+    field->setText(picked.isValid() ? picked.toString(Qt::ISODate) : QString());
+    field->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Sales::pickPhoto()
+{
+    QFileDialog dialog(this, core::text(msg::photoPrompt), core::workDir(),
+                       QStringLiteral("JPG (*.jpg *.jpeg)"));
+    dialog.setObjectName(QStringLiteral("photodialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::Accept, core::text(msg::photoChoose));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    takePhoto(dialog.selectedFiles().first());
+}
+
+bool Sales::takePhoto(const QString& path)
+{
+    const QString stored = storedPhotoPath(path);
+    if (text::big5Width(stored.toStdString()) > std::size_t(kSalesPhotopathWidth)) {
+        // Cut, it would name another file or none.
+        core::msgbox(core::text(msg::photoPathTooLong).arg(stored).arg(kSalesPhotopathWidth));
+        return false;
+    }
+    sales->setValue("photopath", db::Value{stored.toStdString()});
+    showPhoto();
+    return true;
+}
+
+void Sales::showPhoto()
+{
+    const QString stored =
+        sales->hasRow() ? QString::fromStdString(sales->text("photopath")).trimmed() : QString();
+    QString path = stored;
+    if (!stored.isEmpty() && QFileInfo(stored).isRelative())
+        path = QDir(core::workDir()).filePath(stored);
+    photo->setProperty("photopath", stored);
+    const QPixmap pm = stored.isEmpty() ? QPixmap() : QPixmap(path);
+    if (pm.isNull()) {
+        photo->setPixmap({});
+        return;
+    }
+    photo->setPixmap(pm.scaled(photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+// --- the staff query ---------------------------------------------------------------------
+
+Salessfmt::Salessfmt(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("salessfmt"), parent)
+{
+    setWindowTitle(core::text(msg::salessfmtCaption));
+    pkeyvalue = args.value(0).toString();
+    pxytype = 5;
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    setPcondflag(framework::kEditing);
+
+    auto* title = new QLabel(core::text(msg::salessfmtTitle), this);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont tf = title->font();
+    tf.setPointSize(18);
+    tf.setBold(true);
+    title->setFont(tf);
+    title->setGeometry(16, 10, 588, 40);
+
+    salesno = new framework::Fgetkey(this);
+    salesno->setObjectName(QStringLiteral("fgetkey1"));
+    salesno->setCaption(QStringLiteral("人員代號"));
+    salesno->setLookup(QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("salesn"),
+                       QStringLiteral("seeksales"));
+    salesno->text1()->setMaxLength(kSalesnoWidth);
+    salesno->label1()->setFixedWidth(96);
+    const auto box = [this](const char* name, const QString& caption, int width, bool phrases) {
+        auto* g = new framework::Getkey(this);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setCaption(caption);
+        g->setLabelWidth(96);
+        g->text1()->setMaxLength(width);
+        g->setPenablephrase(phrases);
+        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        return g;
+    };
+    tel = box("tel", QStringLiteral("電　　話"), 20, false);
+    salesname = box("salesname", QStringLiteral("人員名稱"), 50, false);
+    saddr = box("saddr", QStringLiteral("地　　址"), 60, true);
+
+    searchImage = new input::PictureButton(QStringLiteral("Image1"), QStringLiteral("seekbtn.jpg"),
+                                           core::text(msg::search), this);
+    addrImage = new input::PictureButton(QStringLiteral("addrimage"), QStringLiteral("addrbtn.jpg"),
+                                         QStringLiteral("地址"), this);
+    okImage = new input::PictureButton(QStringLiteral("Image2"), QStringLiteral("okbtn.jpg"),
+                                       core::text(msg::ok), this);
+    cancelImage = new input::PictureButton(QStringLiteral("Image3"), QStringLiteral("exitbtn.jpg"),
+                                           core::text(msg::cancel), this);
+    int y = 60;
+    salesno->setGeometry(16, y, 96 + 6 + 200, 44);
+    searchImage->setGeometry(16 + 96 + 6 + 200 + 6, y, 64, 44);
+    y += 50;
+    tel->setGeometry(16, y, 96 + 6 + 260, 44);
+    y += 50;
+    salesname->setGeometry(16, y, 588, 44);
+    y += 50;
+    saddr->setGeometry(16, y, 588 - 64 - 6, 44);
+    addrImage->setGeometry(16 + 588 - 64, y, 64, 44);
+    okImage->setGeometry(620 - 16 - 2 * 80 - 8, 280, 80, 56);
+    cancelImage->setGeometry(620 - 16 - 80, 280, 80, 56);
+    connect(searchImage, &QToolButton::clicked, this, &Salessfmt::seek);
+    connect(addrImage, &QToolButton::clicked, this, [this] { getaddrInto(saddr->text1()); });
+    connect(okImage, &QToolButton::clicked, this, &Salessfmt::search);
+    connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
+    setFixedSize(620, 350);
+    start();
+}
+
+void Salessfmt::seek()
+{
+    const std::optional<QString> answer = framework::openForm(
+        QStringLiteral("seeksales"), {QString(kSalesnoWidth, QLatin1Char(' ')), 5, 20}, this);
+    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
+        salesno->setText(rightTrimmed(*answer));
+    salesno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Salessfmt::search()
+{
+    // A number typed and not yet checked is checked first, as leaving the field would.
+    if (!framework::checkFocusedLookup())
+        return;
+    const QString number = salesno->text();
+    if (!blank(number)) {
+        pkeyvalue = paddedNumber(number);
+        accept();
+        return;
+    }
+    db::Connection& c = session().connection();
+    const QStringList found = salesMatching(c, {tel->text(), salesname->text(), saddr->text()});
+    if (found.size() == 1) {
+        pkeyvalue = paddedNumber(found.first());
+    } else if (found.size() > 1) {
+        // The match list the chooser shows: every field of the matching rows, in number order.
+        db::Session& s = session();
+        const db::TableDef* def = c.table("sales");
+        const std::string list =
+            s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
+        const db::Dialect& d = c.dialect();
+        std::string columns;
+        for (const db::FieldDef& f : def->fields)
+            columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
+        auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " +
+                                columns + " FROM sales WHERE salesno = ?");
+        QStringList numbers = found;
+        // Rows sharing a number come in once through the number.
+        numbers.removeDuplicates();
+        for (const QString& n : numbers)
+            insert->exec({n.toStdString()});
+        const std::optional<QString> chosen =
+            framework::openForm(QStringLiteral("looksales"), {QString::fromStdString(list)}, this);
+        try {
+            s.close(list);
+        } catch (...) {
+        }
+        pkeyvalue = chosen && !blank(*chosen) ? paddedNumber(*chosen) : QString();
+    }
+    accept();
+}
+
+void registerSalesForms()
+{
+    framework::registerForm(QStringLiteral("sales"), [](QWidget* parent, const QVariantList& args) {
+        return new Sales(parent, args);
+    });
+    framework::registerForm(
+        QStringLiteral("salessfmt"),
+        [](QWidget* parent, const QVariantList& args) { return new Salessfmt(parent, args); });
+    framework::registerForm(QStringLiteral("scr_sales"),
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                input::AdjustSpec spec;
+                                spec.name = QStringLiteral("scr_sales");
+                                auto* w = new input::AdjustWindow(spec, parent, args);
+                                w->setWindowTitle(core::text(msg::scrSalesCaption));
+                                return w;
+                            });
+    registerSalesPickers();
+}
+
+} // namespace memberpos::masters

@@ -1,11 +1,9 @@
 #pragma once
 // What the touch maintenance forms of the masters share.
 //
-// The rights rule of the touch maintenance forms, in place of the framework's: every
-// right granted unless the rights wizard (rights_wizard '1') is on; then the account's
-// string `_xUr[1,1]`, or with rights per function (rights_by_function not '0') and the
-// form opened with its two numbers, the form's own row `_xUr[row,1]`. An element that
-// holds no text leaves every right granted.
+// The rights rule of the touch maintenance forms, in place of the framework's: the forms'
+// own rule of core/accounts, where the form's own row counts only when it was opened with
+// its two numbers (otherwise entry 1).
 #include "input/touchbars.h"
 
 #include <QString>

@@ -38,8 +38,9 @@ Checkrecp::Checkrecp(QWidget* parent, const QVariantList& args)
     tf.setBold(true);
     title->setFont(tf);
     top->addWidget(title, 1);
-    auto* close = new input::PictureButton(QStringLiteral("Closebtn"), QStringLiteral("closebtn.jpg"),
-                                           core::text(input::msg::barClose), this);
+    auto* close =
+        new input::PictureButton(QStringLiteral("Closebtn"), QStringLiteral("closebtn.jpg"),
+                                 core::text(input::msg::barClose), this);
     close->setFixedSize(64, 48);
     top->addWidget(close, 0, Qt::AlignTop);
     outer->addLayout(top);
@@ -49,8 +50,8 @@ Checkrecp::Checkrecp(QWidget* parent, const QVariantList& args)
     if (!picture.isEmpty()) {
         auto* image = new QLabel(this);
         image->setObjectName(QStringLiteral("Image1"));
-        image->setPixmap(QPixmap(picture).scaled(120, 120, Qt::KeepAspectRatio,
-                                                 Qt::SmoothTransformation));
+        image->setPixmap(
+            QPixmap(picture).scaled(120, 120, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         body->addWidget(image);
     }
     auto* right = new QVBoxLayout;
@@ -101,10 +102,9 @@ void Checkrecp::check()
 
 QString detectProbeCode(int port, const QString& shown, QWidget* parent)
 {
-    const QString answer =
-        framework::openForm(QStringLiteral("checkrecp"), {port}, parent)
-            .value_or(QString::fromLatin1(kResultNone))
-            .trimmed();
+    const QString answer = framework::openForm(QStringLiteral("checkrecp"), {port}, parent)
+                               .value_or(QString::fromLatin1(kResultNone))
+                               .trimmed();
     if (answer.toInt() == 0) {
         core::msgbox(core::text(msg::probeNoPrinter));
         return QString::fromLatin1(kResultNone);

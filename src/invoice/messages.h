@@ -12,7 +12,8 @@ inline constexpr Message probeTitle{"發票機機碼偵測視窗", "Invoice prin
 inline constexpr Message probeHint{"執行前請先確定發票機可正常列印",
                                    "Make sure the invoice printer prints before you start"};
 inline constexpr Message probeCheck{"檢查", "Check"};
-inline constexpr Message probeNoPort{"S 發票連接埠未設定", "S The invoice printer's port is not set"};
+inline constexpr Message probeNoPort{"S 發票連接埠未設定",
+                                     "S The invoice printer's port is not set"};
 inline constexpr Message probePortError{"S機器偵測有錯誤,請檢查機器連接是否正常",
                                         "SThe probe failed; check the printer's connection"};
 

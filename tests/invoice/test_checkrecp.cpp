@@ -31,8 +31,8 @@ protected:
         // Port 3 is the near end of the pty pair; port 5 a device that is not there.
         QFile ini(work.file(QStringLiteral("install.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[serial]\n3=" + pair.a().toUtf8() + "\n5=" +
-                  work.file(QStringLiteral("no-such-tty")).toUtf8() + "\n");
+        ini.write("[serial]\n3=" + pair.a().toUtf8() +
+                  "\n5=" + work.file(QStringLiteral("no-such-tty")).toUtf8() + "\n");
     }
     void TearDown() override { framework::setOpenObserver({}); }
 
@@ -41,8 +41,14 @@ protected:
         ASSERT_NE(w, nullptr);
         QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
     }
-    static QWidget* checkButton(QWidget& f) { return f.findChild<QWidget*>(QStringLiteral("Command1")); }
-    static QWidget* closeButton(QWidget& f) { return f.findChild<QWidget*>(QStringLiteral("Closebtn")); }
+    static QWidget* checkButton(QWidget& f)
+    {
+        return f.findChild<QWidget*>(QStringLiteral("Command1"));
+    }
+    static QWidget* closeButton(QWidget& f)
+    {
+        return f.findChild<QWidget*>(QStringLiteral("Closebtn"));
+    }
 
     // The user presses "檢查" as soon as the probe window opens (the window is closed
     // afterwards if the press left it open, so no test can hang).

@@ -24,10 +24,9 @@ public:
     {
         socat_.setProcessChannelMode(QProcess::SeparateChannels);
         socat_.setReadChannel(QProcess::StandardError); // where socat reports
-        socat_.start(QStringLiteral("socat"),
-                     {QStringLiteral("-d"), QStringLiteral("-d"),
-                      QStringLiteral("pty,raw,echo=0,link=%1").arg(a()),
-                      QStringLiteral("pty,raw,echo=0,link=%1").arg(b())});
+        socat_.start(QStringLiteral("socat"), {QStringLiteral("-d"), QStringLiteral("-d"),
+                                               QStringLiteral("pty,raw,echo=0,link=%1").arg(a()),
+                                               QStringLiteral("pty,raw,echo=0,link=%1").arg(b())});
         if (!socat_.waitForStarted(10000))
             return;
         // socat reports this line once both ends exist and it carries bytes.
@@ -47,10 +46,18 @@ public:
         }
     }
     bool ready() const { return ready_; }
-    QString a() const { return dir_.filePath(QStringLiteral("a")); }
-    QString b() const { return dir_.filePath(QStringLiteral("b")); }
+    // The serial library locks a port by the file name of its device (LCK..<name> in the
+    // system's lock folder), so each pair's names are its own, or two test programs that
+    // run at once would find each other's port busy.
+    QString a() const { return end(QStringLiteral("a")); }
+    QString b() const { return end(QStringLiteral("b")); }
 
 private:
+    QString end(const QString& side) const
+    {
+        return dir_.filePath(QStringLiteral("tty-%1-%2").arg(QDir(dir_.path()).dirName(), side));
+    }
+
     QTemporaryDir dir_;
     QProcess socat_;
     bool ready_ = false;

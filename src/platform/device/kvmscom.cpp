@@ -90,7 +90,8 @@ Kvmscom::~Kvmscom()
 bool Kvmscom::setCommPort(int port)
 {
     if (portOpen())
-        return fail(QStringLiteral("the port number cannot change while port %1 is open").arg(port_));
+        return fail(
+            QStringLiteral("the port number cannot change while port %1 is open").arg(port_));
     port_ = port;
     return true;
 }
@@ -133,11 +134,11 @@ bool Kvmscom::setPortOpen(bool open)
 bool Kvmscom::applyLine()
 {
     const LineSettings s = *parseSettings(settings_);
-    const bool ok = serial_->setBaudRate(s.baud) && serial_->setParity(s.parity) &&
-                    serial_->setDataBits(s.dataBits) && serial_->setStopBits(s.stopBits) &&
-                    serial_->setFlowControl(handshaking_ == kHandshakeRtsCts
-                                                ? QSerialPort::HardwareControl
-                                                : QSerialPort::NoFlowControl);
+    const bool ok =
+        serial_->setBaudRate(s.baud) && serial_->setParity(s.parity) &&
+        serial_->setDataBits(s.dataBits) && serial_->setStopBits(s.stopBits) &&
+        serial_->setFlowControl(handshaking_ == kHandshakeRtsCts ? QSerialPort::HardwareControl
+                                                                 : QSerialPort::NoFlowControl);
     return ok || fail(QStringLiteral("%1: %2").arg(serial_->portName(), serial_->errorString()));
 }
 

@@ -129,15 +129,16 @@ TEST_F(SerialTest, ProbeAnswersTheFirstStatusByteAndClosesThePort)
     const struct {
         QByteArray reply;
         int status;
-    } cases[] = {{QByteArray("\x16", 1), 22}, {QByteArray("\x12\x16\x7b", 3), 18},
-                 {QByteArray("\x00", 1), 0},  {QByteArray("\xff", 1), 255}};
+    } cases[] = {{QByteArray("\x16", 1), 22},
+                 {QByteArray("\x12\x16\x7b", 3), 18},
+                 {QByteArray("\x00", 1), 0},
+                 {QByteArray("\xff", 1), 255}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
         Peer peer(pair.b(), kStatusRequest, c.reply);
         ASSERT_TRUE(peer.open());
         Kvmscom com(work.path());
-        const InvoicePrinterProbe r =
-            device::probeInvoicePrinter(com, 3, device::kHandshakeNone);
+        const InvoicePrinterProbe r = device::probeInvoicePrinter(com, 3, device::kHandshakeNone);
         EXPECT_EQ(r.outcome, Outcome::Answered) << r.error.toStdString();
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(peer.received(), kProbeBytes);

@@ -6,6 +6,7 @@
 #include "framework/kvpreview.h"
 #include "framework/reportrun.h"
 #include "input/register.h"
+#include "invoice/register.h"
 #include "maintenance/autondx.h"
 #include "masters/register.h"
 
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     memberpos::input::registerInputForms();
     memberpos::maintenance::registerMaintenanceForms();
     memberpos::masters::registerMastersForms();
+    memberpos::invoice::registerInvoiceForms();
     // Report toolbars print, preview and export through the report writer; shipped
     // layouts are copied into the report folder the first time a report asks for them.
     memberpos::framework::installReportRunner();

@@ -181,7 +181,67 @@ struct MarkPos {
     X(warehouse_code, '9', 178, 10, "warehouse code of this workstation")                          \
     X(carry_forward_mode, '9', 188, 1, "carry-forward mode")                                       \
     X(carry_delete_members, '9', 189, 1, "carry-forward deletes members")                          \
-    X(carry_delete_sales, '9', 191, 1, "carry-forward deletes sales")
+    X(carry_delete_sales, '9', 191, 1, "carry-forward deletes sales")                              \
+    /* front-counter page: its positions not catalogued above */                                   \
+    X(base_currency, 'M', 345, 3,                                                                  \
+      "currency key of the prepaid balances held on the central server")                           \
+    X(counter_auth_mode, '2', 244, 1, "supervisor check: '0' account, '1' account and password")   \
+    X(invoice_default, '2', 265, 1, "payment form's invoice toggle starts at: '0' print, '1' not") \
+    X(no_invoice_tax, '2', 266, 1, "'1' = the invoice toggle starts at print whatever 2/265 says") \
+    X(keypad_add1, '2', 268, 5, "quick-add key 1 of the number keypads; 0 or blank = +1000")       \
+    X(keypad_add2, '2', 273, 5, "quick-add key 2 of the number keypads; 0 or blank = +500")        \
+    X(keypad_add3, '2', 278, 5, "quick-add key 3 of the number keypads; 0 or blank = +100")        \
+    X(keypad_add4, '2', 283, 5, "quick-add key 4 of the number keypads; 0 or blank = +50")         \
+    X(keypad_add5, '2', 288, 5, "quick-add key 5 of the number keypads; 0 or blank = +10")         \
+    X(keypad_add6, '2', 293, 5, "quick-add key 6 of the number keypads; 0 or blank = +5")          \
+    X(catalog_font_size, '3', 91, 2, "font size of the counter's goods tiles; 0 = the tiles' own") \
+    X(checkout_remark, '3', 98, 1,                                                                 \
+      "counter's member panel shows '0' the mobile, '1' the category")                             \
+    /* devices page 1: invoice printers, cash drawer, customer display */                          \
+    X(inv2_printer_on, '4', 1, 1, "'1' = two-part invoices on the serial roll printer")            \
+    X(inv2_port, '4', 2, 2, "serial port of the roll invoice printer, ' 0' none")                  \
+    X(inv2_model, '4', 4, 1, "roll invoice printer's command set: '0' RPU420, '1' WP520/560")      \
+    X(inv2_probe_code, '4', 5, 2, "status byte of a ready roll printer, decimal; 0 = 22")          \
+    X(inv2_probe_at_checkout, '4', 7, 1, "'1' = the checkout probes the roll printer first")       \
+    X(inv_hidden_check, '4', 8, 1, "hidden check box of the devices page, kept as loaded")         \
+    X(inv_hidden_text1, '4', 9, 2, "hidden text of the devices page, kept as loaded")              \
+    X(inv_hidden_text2, '4', 11, 2, "hidden text of the devices page, kept as loaded")             \
+    X(inv_hidden_text3, '4', 13, 2, "hidden text of the devices page, kept as loaded")             \
+    X(inv_hidden_option, '4', 15, 1, "hidden option of the devices page, kept as loaded")          \
+    X(inv3_printer_on, '4', 16, 1, "'1' = three-part invoices on a standard-format printer")       \
+    X(inv3_printer, '4', 17, 40, "printer of the three-part invoices")                             \
+    X(inv3_connect, '4', 57, 1,                                                                    \
+      "three-part invoices: '0' layout rprecps, '1' program on the port")                          \
+    X(inv2_tax_shown, '4', 58, 1,                                                                  \
+      "'1' = a tax-included sale on the three-part printer shows its tax")                         \
+    X(inv_lines_per_page, '4', 59, 2, "sale lines per invoice page")                               \
+    X(drawer_on, '4', 62, 1, "'1' = a cash drawer is kicked open at checkout")                     \
+    X(drawer_port, '4', 63, 2, "serial port of the cash drawer, ' 0' none")                        \
+    X(drawer_via_printer, '4', 65, 1, "'1' = the drawer's kick goes through receipt printer 1")    \
+    X(drawer_on_receipt, '4', 66, 1, "'1' = the drawer is kicked again where the receipt prints")  \
+    X(cust_display_on, '4', 67, 1, "'1' = a customer pole display is connected")                   \
+    X(cust_display_port, '4', 68, 2, "serial port of the customer display, ' 0' none")             \
+    X(cust_display_model, '4', 70, 1, "display model: '0' WD-304 (30 columns), '1' WD-2030 (20)")  \
+    X(cust_display_welcome, '4', 71, 30, "welcome text of a WD-304 display")                       \
+    /* devices page 2: receipt and label printers */                                               \
+    X(receipt1_on, '4', 101, 1, "'1' = receipt 1 is printed after a sale")                         \
+    X(receipt1_printer, '4', 102, 40, "printer of receipt 1")                                      \
+    X(receipt1_port, '4', 142, 2, "serial port of receipt 1, ' 0' = its printer")                  \
+    X(receipt1_copies, '4', 144, 2, "copies of receipt 1; 0 or blank = none")                      \
+    X(receipt2_on, '4', 146, 1, "'1' = receipt 2 is printed after a sale")                         \
+    X(receipt2_printer, '4', 147, 40, "printer of receipt 2")                                      \
+    X(receipt2_port, '4', 187, 2, "serial port of receipt 2, ' 0' = its printer")                  \
+    X(receipt2_copies, '4', 189, 2, "copies of receipt 2; 0 or blank = none")                      \
+    X(receipt3_on, '4', 191, 1, "'1' = receipt 3 is printed after a sale")                         \
+    X(receipt3_printer, '4', 192, 40, "printer of receipt 3")                                      \
+    X(receipt3_port, '4', 232, 2, "serial port of receipt 3, ' 0' = its printer")                  \
+    X(receipt3_copies, '4', 234, 2, "copies of receipt 3; 0 or blank = none")                      \
+    X(receipt4_on, '4', 236, 1, "'1' = receipt 4 is printed after a sale")                         \
+    X(receipt4_printer, '4', 237, 40, "printer of receipt 4")                                      \
+    X(receipt4_port, '4', 277, 2, "serial port of receipt 4, ' 0' = its printer")                  \
+    X(receipt4_copies, '4', 279, 2, "copies of receipt 4; 0 or blank = none")                      \
+    X(label_print_on, '4', 281, 1, "'1' = goods labels of the sale lines are printed")             \
+    X(label_printer, '4', 282, 40, "printer of the goods labels")
 
 namespace marks {
 #define MEMBERPOS_MARK_CONSTANT(name, set, pos, len, meaning)                                      \

@@ -140,6 +140,19 @@ TEST_F(Settings, CatalogueIsConsistent)
     const std::set<std::pair<std::string_view, std::string_view>> knownOverlaps{
         {"unit_conversion", "cloud_point_login"},
         {"cloud_member_login", "member_pack_choice"},
+        // The login form reads the invoice printers' positions of set 4 as a picture name.
+        {"inv2_printer_on", "login_side_picture"},
+        {"inv2_port", "login_side_picture"},
+        {"inv2_model", "login_side_picture"},
+        {"inv2_probe_code", "login_side_picture"},
+        {"inv2_probe_at_checkout", "login_side_picture"},
+        {"inv_hidden_check", "login_side_picture"},
+        {"inv_hidden_text1", "login_side_picture"},
+        {"inv_hidden_text2", "login_side_picture"},
+        {"inv_hidden_text3", "login_side_picture"},
+        {"inv_hidden_option", "login_side_picture"},
+        {"inv3_printer_on", "login_side_picture"},
+        {"inv3_printer", "login_side_picture"},
     };
     std::map<std::string_view, int> names;
     std::map<std::pair<char, int>, std::string_view> used;

@@ -1,0 +1,197 @@
+#include "platform/device/kvmscom.h"
+
+#include <QDir>
+#include <QSerialPort>
+#include <QSettings>
+#include <QStringList>
+
+#include <optional>
+
+namespace memberpos::device {
+
+namespace {
+
+struct LineSettings {
+    qint32 baud = 9600;
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+    QSerialPort::DataBits dataBits = QSerialPort::Data8;
+    QSerialPort::StopBits stopBits = QSerialPort::OneStop;
+};
+
+std::optional<LineSettings> parseSettings(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return std::nullopt;
+    LineSettings s;
+    bool ok = false;
+    s.baud = parts[0].trimmed().toInt(&ok);
+    if (!ok || s.baud <= 0)
+        return std::nullopt;
+    const QString parity = parts[1].trimmed().toLower();
+    if (parity == u"n")
+        s.parity = QSerialPort::NoParity;
+    else if (parity == u"e")
+        s.parity = QSerialPort::EvenParity;
+    else if (parity == u"o")
+        s.parity = QSerialPort::OddParity;
+    else if (parity == u"m")
+        s.parity = QSerialPort::MarkParity;
+    else if (parity == u"s")
+        s.parity = QSerialPort::SpaceParity;
+    else
+        return std::nullopt;
+    const int bits = parts[2].trimmed().toInt(&ok);
+    if (!ok || bits < 5 || bits > 8)
+        return std::nullopt;
+    s.dataBits = static_cast<QSerialPort::DataBits>(bits);
+    const QString stop = parts[3].trimmed();
+    if (stop == u"1")
+        s.stopBits = QSerialPort::OneStop;
+    else if (stop == u"1.5")
+        s.stopBits = QSerialPort::OneAndHalfStop;
+    else if (stop == u"2")
+        s.stopBits = QSerialPort::TwoStop;
+    else
+        return std::nullopt;
+    return s;
+}
+
+// A write to a device that takes no bytes (a printer held by its handshake) must not hang
+// the counter.
+constexpr int kWriteTimeoutMs = 2000;
+
+} // namespace
+
+QString serialDevice(int port, const QString& workDir)
+{
+    if (port < 1)
+        return {};
+    const QString ini = QDir(workDir.isEmpty() ? QStringLiteral(".") : workDir)
+                            .filePath(QStringLiteral("install.ini"));
+    const QString named = QSettings(ini, QSettings::IniFormat)
+                              .value(QStringLiteral("serial/%1").arg(port))
+                              .toString()
+                              .trimmed();
+    return named.isEmpty() ? QStringLiteral("/dev/ttyS%1").arg(port - 1) : named;
+}
+
+Kvmscom::Kvmscom(QString workDir)
+    : workDir_(std::move(workDir)), serial_(std::make_unique<QSerialPort>())
+{
+}
+
+Kvmscom::~Kvmscom()
+{
+    if (serial_->isOpen())
+        serial_->close();
+}
+
+bool Kvmscom::setCommPort(int port)
+{
+    if (portOpen())
+        return fail(
+            QStringLiteral("the port number cannot change while port %1 is open").arg(port_));
+    port_ = port;
+    return true;
+}
+
+bool Kvmscom::setSettings(const QString& settings)
+{
+    if (!parseSettings(settings))
+        return fail(QStringLiteral("not a line setting: \"%1\"").arg(settings));
+    settings_ = settings.trimmed();
+    return !portOpen() || applyLine();
+}
+
+bool Kvmscom::portOpen() const
+{
+    return serial_->isOpen();
+}
+
+bool Kvmscom::setPortOpen(bool open)
+{
+    if (!open) {
+        if (serial_->isOpen())
+            serial_->close();
+        return true;
+    }
+    if (serial_->isOpen())
+        return true;
+    const QString device = serialDevice(port_, workDir_);
+    if (device.isEmpty())
+        return fail(QStringLiteral("no serial port %1").arg(port_));
+    serial_->setPortName(device);
+    if (!serial_->open(QIODevice::ReadWrite))
+        return fail(QStringLiteral("%1: %2").arg(device, serial_->errorString()));
+    if (!applyLine()) {
+        serial_->close();
+        return false;
+    }
+    return true;
+}
+
+bool Kvmscom::applyLine()
+{
+    const LineSettings s = *parseSettings(settings_);
+    const bool ok =
+        serial_->setBaudRate(s.baud) && serial_->setParity(s.parity) &&
+        serial_->setDataBits(s.dataBits) && serial_->setStopBits(s.stopBits) &&
+        serial_->setFlowControl(handshaking_ == kHandshakeRtsCts ? QSerialPort::HardwareControl
+                                                                 : QSerialPort::NoFlowControl);
+    return ok || fail(QStringLiteral("%1: %2").arg(serial_->portName(), serial_->errorString()));
+}
+
+bool Kvmscom::setHandshaking(int mode)
+{
+    if (mode != kHandshakeNone && mode != kHandshakeRtsCts)
+        return fail(QStringLiteral("no handshaking mode %1").arg(mode));
+    handshaking_ = mode;
+    return !portOpen() || applyLine();
+}
+
+bool Kvmscom::output(const QByteArray& bytes)
+{
+    if (!portOpen())
+        return fail(QStringLiteral("port %1 is not open").arg(port_));
+    if (serial_->write(bytes) != bytes.size())
+        return fail(serial_->errorString());
+    while (serial_->bytesToWrite() > 0) {
+        if (!serial_->waitForBytesWritten(kWriteTimeoutMs))
+            return fail(QStringLiteral("%1: %2").arg(serial_->portName(), serial_->errorString()));
+    }
+    return true;
+}
+
+int Kvmscom::inBufferCount()
+{
+    if (!portOpen())
+        return 0;
+    // Bytes reach the read buffer only when the port is read; take what the line has.
+    serial_->waitForReadyRead(0);
+    return static_cast<int>(serial_->bytesAvailable());
+}
+
+QByteArray Kvmscom::input()
+{
+    if (inBufferCount() == 0)
+        return {};
+    return inputLen_ == 0 ? serial_->readAll() : serial_->read(inputLen_);
+}
+
+bool Kvmscom::waitForInput(int msecs)
+{
+    if (!portOpen())
+        return false;
+    if (serial_->bytesAvailable() > 0)
+        return true;
+    return serial_->waitForReadyRead(msecs) || serial_->bytesAvailable() > 0;
+}
+
+bool Kvmscom::fail(const QString& reason)
+{
+    error_ = reason;
+    return false;
+}
+
+} // namespace memberpos::device

@@ -8,6 +8,7 @@
 #include "input/register.h"
 #include "maintenance/autondx.h"
 #include "masters/register.h"
+#include "settings/register.h"
 
 #include <QApplication>
 
@@ -20,6 +21,7 @@ int main(int argc, char* argv[])
     memberpos::input::registerInputForms();
     memberpos::maintenance::registerMaintenanceForms();
     memberpos::masters::registerMastersForms();
+    memberpos::settings::registerSettingsForms();
     // Report toolbars print, preview and export through the report writer; shipped
     // layouts are copied into the report folder the first time a report asks for them.
     memberpos::framework::installReportRunner();

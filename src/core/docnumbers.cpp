@@ -355,7 +355,6 @@ QString getseqno(db::Connection& connection, const QString& head)
     return getbotno(connection, QStringLiteral("mpseqno"), QStringLiteral("chgpseqno"), head, u'1');
 }
 
-
 std::optional<QString> counterValue(db::Connection& connection, const QString& table,
                                     const QString& field)
 {
@@ -369,8 +368,8 @@ CounterWriteResult setbotno(db::Connection& c, const QString& table, const QStri
                             bool allowLower, int headLength)
 {
     const Counter k = resolveCounter(c, table, field);
-    const QString value = trimmedRight(QString::fromStdString(
-        text::big5Cut(typed.toStdString(), std::size_t(fieldWidth(c, k)))));
+    const QString value = trimmedRight(
+        QString::fromStdString(text::big5Cut(typed.toStdString(), std::size_t(fieldWidth(c, k)))));
     requireOutsideTransaction(c);
     CounterLock lock(c, k.table);
     if (!lock.held()) {

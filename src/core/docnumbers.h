@@ -53,9 +53,9 @@ struct CounterWriteResult {
 // serial (the digits after `headLength` characters) below the stored one is written
 // only with `allowLower`, as later numbers would repeat ones already given. An empty
 // table gets its single row. The text is cut to the field's width.
-CounterWriteResult setbotno(db::Connection& connection, const QString& table,
-                            const QString& field, const std::optional<QString>& shown,
-                            const QString& typed, bool allowLower, int headLength = 1);
+CounterWriteResult setbotno(db::Connection& connection, const QString& table, const QString& field,
+                            const std::optional<QString>& shown, const QString& typed,
+                            bool allowLower, int headLength = 1);
 // The counter's value as stored (trailing blanks dropped), nullopt when it has no row.
 std::optional<QString> counterValue(db::Connection& connection, const QString& table,
                                     const QString& field);

@@ -29,7 +29,8 @@ inline constexpr Message settitleCaption{"啟動作業設定", "啟動作業設�
 inline constexpr Message settitleSaved{"S更新完成", "SUpdated"};
 
 // Layouts and programs opened from the settings pages. %1: the file.
-inline constexpr Message layoutMissing{"S報表格式檔(%1)不存在", "SThe layout file (%1) does not exist"};
+inline constexpr Message layoutMissing{"S報表格式檔(%1)不存在",
+                                       "SThe layout file (%1) does not exist"};
 inline constexpr Message pressOkToCompile{"S請按確定鈕開始編譯程式!",
                                           "SPress OK to compile the program!"};
 

@@ -8,12 +8,12 @@ namespace memberpos::settings {
 
 void registerSettingsForms()
 {
-    framework::registerForm(QStringLiteral("setmark"), [](QWidget* parent, const QVariantList& args) {
-        return new Setmark(parent, args);
-    });
-    framework::registerForm(QStringLiteral("settitle"), [](QWidget* parent, const QVariantList& args) {
-        return new Settitle(parent, args);
-    });
+    framework::registerForm(
+        QStringLiteral("setmark"),
+        [](QWidget* parent, const QVariantList& args) { return new Setmark(parent, args); });
+    framework::registerForm(
+        QStringLiteral("settitle"),
+        [](QWidget* parent, const QVariantList& args) { return new Settitle(parent, args); });
 }
 
 } // namespace memberpos::settings

@@ -27,8 +27,6 @@ namespace memberpos::settings {
 
 namespace {
 
-constexpr char kSpinProperty[] = "memberposStepSpin";
-
 QString caption()
 {
     return core::text(msg::setmarkCaption);
@@ -68,8 +66,8 @@ struct Snapshot {
     static Snapshot take()
     {
         const core::Globals& g = core::globals();
-        return {g._xsysmark, g._xsysmark2, g._xsysmark3, g._xsysmark4,
-                g._xtemppath, g._xbkdisk,  g._xbkdir};
+        return {g._xsysmark,  g._xsysmark2, g._xsysmark3, g._xsysmark4,
+                g._xtemppath, g._xbkdisk,   g._xbkdir};
     }
     void restore() const
     {
@@ -231,7 +229,7 @@ QWidget* Setmark::makeControl(const SettingControl& c, QWidget* parent)
         const int width = c.kind == ControlKind::Global ? kGlobalWidth : c.at.len;
         limitToBig5(t, width);
         QFontMetrics fm(t->font());
-        t->setMinimumWidth(std::min(fm.horizontalAdvance(QLatin1Char('M')) * width + 12, 420));
+        t->setMinimumWidth(std::min(fm.horizontalAdvance(QLatin1Char('0')) * width + 12, 250));
         if (width <= 2)
             t->setFixedWidth(fm.horizontalAdvance(QLatin1Char('M')) * 3 + 12);
         watchTextBox(t);
@@ -261,22 +259,45 @@ void Setmark::buildPage(int page, QWidget* host)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* inner = new QWidget;
-    inner->setAutoFillBackground(false);
-    auto* grid = new QGridLayout(inner);
-    grid->setHorizontalSpacing(8);
-    grid->setVerticalSpacing(4);
+    auto* columns = new QHBoxLayout(inner);
+    columns->setSpacing(16);
     int shown = 0;
     for (std::size_t i : rows)
         shown += table[i].hidden ? 0 : 1;
-    const int perColumn = page == kPrintingPage ? shown : (shown + 1) / 2;
+    // Two columns of rows, each laid out on its own so a tall row of one column does not
+    // stretch the row beside it; the printing page's rows are few enough for one.
+    const int perColumn = page == kPrintingPage ? shown + 1 : (shown + 2) / 2;
+    QGridLayout* grid = nullptr;
     int n = 0;
+    auto nextRow = [&]() -> int {
+        if (n % perColumn == 0) {
+            if (grid)
+                grid->setRowStretch(perColumn, 1);
+            grid = new QGridLayout;
+            grid->setHorizontalSpacing(8);
+            grid->setVerticalSpacing(4);
+            grid->setColumnStretch(1, 1);
+            columns->addLayout(grid, 1);
+        }
+        return n++ % perColumn;
+    };
+    auto captionLabel = [inner](const QString& text) {
+        auto* label = new QLabel(text, inner);
+        label->setWordWrap(true);
+        label->setMinimumWidth(150);
+        label->setMaximumWidth(230);
+        return label;
+    };
     for (std::size_t i : rows) {
         const SettingControl& c = table[i];
         QWidget* control = makeControl(c, inner);
         control->setObjectName(c.name);
         controls_[i] = control;
-        auto* label = new QLabel(c.caption, inner);
-        label->setWordWrap(true);
+        if (c.hidden) {
+            // Kept on the form so OK writes back what it loaded; never shown.
+            control->hide();
+            continue;
+        }
         auto* cell = new QHBoxLayout;
         cell->setSpacing(4);
         cell->addWidget(control);
@@ -286,7 +307,6 @@ void Setmark::buildPage(int page, QWidget* host)
                     c.name + (up ? QStringLiteral("_up") : QStringLiteral("_down")),
                     up ? QStringLiteral("increase.png") : QStringLiteral("decrease.png"),
                     up ? QStringLiteral("+") : QStringLiteral("−"), inner);
-                b->setProperty(kSpinProperty, c.name);
                 b->setFixedSize(36, 30);
                 const QString name = c.name;
                 connect(b, &QToolButton::clicked, this, [this, name, up] { step(name, up); });
@@ -295,23 +315,14 @@ void Setmark::buildPage(int page, QWidget* host)
         }
         if (!c.note.isEmpty()) {
             auto* note = new QLabel(c.note, inner);
-            note->setWordWrap(true);
+            note->setWordWrap(c.note.size() > 20);
             cell->addWidget(note, 1);
         } else {
             cell->addStretch(1);
         }
-        if (c.hidden) {
-            // Kept on the form so OK writes back what it loaded; never shown.
-            control->hide();
-            label->hide();
-            delete cell;
-            control->setParent(inner);
-            continue;
-        }
-        const int col = (n / perColumn) * 2;
-        grid->addWidget(label, n % perColumn, col);
-        grid->addLayout(cell, n % perColumn, col + 1);
-        ++n;
+        const int row = nextRow();
+        grid->addWidget(captionLabel(c.caption), row, 0);
+        grid->addLayout(cell, row, 1);
     }
     if (page == kSystemPage) {
         // The store's petty cash, bound to its field.
@@ -321,13 +332,12 @@ void Setmark::buildPage(int page, QWidget* host)
         limitToBig5(pettycash_, 10);
         watchTextBox(pettycash_);
         connect(pettycash_, &QLineEdit::editingFinished, this, &Setmark::writePettycash);
-        const int col = (n / perColumn) * 2;
-        grid->addWidget(new QLabel(QStringLiteral("[13]零用金"), inner), n % perColumn, col);
-        grid->addWidget(pettycash_, n % perColumn, col + 1, Qt::AlignLeft);
+        const int row = nextRow();
+        grid->addWidget(captionLabel(QStringLiteral("[13]零用金")), row, 0);
+        grid->addWidget(pettycash_, row, 1, Qt::AlignLeft);
     }
-    grid->setColumnStretch(1, 1);
-    grid->setColumnStretch(3, 1);
-    grid->setRowStretch(perColumn + 1, 1);
+    if (grid)
+        grid->setRowStretch(perColumn, 1);
     scroll->setWidget(inner);
     hostLayout->addWidget(scroll);
 }
@@ -373,18 +383,18 @@ void Setmark::buildNumberingPage(QWidget* host)
         connect(box, &QLineEdit::editingFinished, this, [this, k] { writeCounter(counters_[k]); });
         auto* label = new QLabel(table[mi].caption, host);
         if (def.hidden) {
-            for (QWidget* w : {static_cast<QWidget*>(label), mode, prefix,
-                               static_cast<QWidget*>(box)})
+            for (QWidget* w :
+                 {static_cast<QWidget*>(label), mode, prefix, static_cast<QWidget*>(box)})
                 w->hide();
             continue;
         }
         grid->addWidget(label, row, 0);
-        grid->addWidget(mode, row, 1);
+        grid->addWidget(mode, row, 1, Qt::AlignLeft);
         grid->addWidget(prefix, row, 2);
         grid->addWidget(box, row, 3);
         ++row;
     }
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(4, 1);
     grid->setRowStretch(row, 1);
 }
 
@@ -411,10 +421,9 @@ void Setmark::load()
         QWidget* w = controls_[i];
         if (!w)
             continue;
-        const QString stored =
-            c.kind == ControlKind::Global
-                ? globalValue(c.global).leftJustified(kGlobalWidth, u' ', true)
-                : core::mark(c.at).leftJustified(c.at.len, u' ', true);
+        const QString stored = c.kind == ControlKind::Global
+                                   ? globalValue(c.global).leftJustified(kGlobalWidth, u' ', true)
+                                   : core::mark(c.at).leftJustified(c.at.len, u' ', true);
         loaded_[i] = stored;
         switch (c.kind) {
         case ControlKind::Option: {
@@ -528,7 +537,6 @@ void Setmark::openStoreRecord()
         db::unlockdb(*tables_);
     }
 }
-
 
 void Setmark::writePettycash()
 {

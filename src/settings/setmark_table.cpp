@@ -25,27 +25,49 @@ QStringList serialTyped()
 SettingControl option(int page, const char* name, const char* caption, core::MarkPos at,
                       QStringList options, bool hidden = false, const char* note = "")
 {
-    return {page, QString::fromLatin1(name), QString::fromUtf8(caption), ControlKind::Option, at,
-            std::move(options), hidden, GlobalSlot::None, QString::fromUtf8(note)};
+    return {page,
+            QString::fromLatin1(name),
+            QString::fromUtf8(caption),
+            ControlKind::Option,
+            at,
+            std::move(options),
+            hidden,
+            GlobalSlot::None,
+            QString::fromUtf8(note)};
 }
 
 SettingControl textBox(int page, const char* name, const char* caption, core::MarkPos at,
                        bool hidden = false, const char* note = "")
 {
-    return {page, QString::fromLatin1(name), QString::fromUtf8(caption), ControlKind::Text, at, {},
-            hidden, GlobalSlot::None, QString::fromUtf8(note)};
+    return {
+        page,   QString::fromLatin1(name), QString::fromUtf8(caption), ControlKind::Text, at, {},
+        hidden, GlobalSlot::None,          QString::fromUtf8(note)};
 }
 
 SettingControl spin(const char* name, const char* caption, core::MarkPos at)
 {
-    return {kSystemPage, QString::fromLatin1(name), QString::fromUtf8(caption), ControlKind::Spin,
-            at, {}, false, GlobalSlot::None, QStringLiteral("位(0..4)")};
+    return {kSystemPage,
+            QString::fromLatin1(name),
+            QString::fromUtf8(caption),
+            ControlKind::Spin,
+            at,
+            {},
+            false,
+            GlobalSlot::None,
+            QStringLiteral("位(0..4)")};
 }
 
 SettingControl global(const char* name, const char* caption, GlobalSlot slot, const char* note = "")
 {
-    return {kSystemPage, QString::fromLatin1(name), QString::fromUtf8(caption), ControlKind::Global,
-            {}, {}, false, slot, QString::fromUtf8(note)};
+    return {kSystemPage,
+            QString::fromLatin1(name),
+            QString::fromUtf8(caption),
+            ControlKind::Global,
+            {},
+            {},
+            false,
+            slot,
+            QString::fromUtf8(note)};
 }
 
 std::vector<SettingControl> makeControls()
@@ -54,9 +76,11 @@ std::vector<SettingControl> makeControls()
         // 系統設定
         option(kSystemPage, "date_type", "[01]日期型態", m::date_type,
                {"台灣年", "月日年", "年月日", "日月年"}),
-        option(kSystemPage, "rights_check", "[02]密碼檢查", m::rights_check, {"不使用", "啟動密碼"}),
-        option(kSystemPage, "screen_mode", "[02]系統操作解析度", m::screen_mode,
-               {"自動判斷", "1366x768(圖片大小:331*793)", "1280x800(圖片大小:245*793)", "1024x768"}),
+        option(kSystemPage, "rights_check", "[02]密碼檢查", m::rights_check,
+               {"不使用", "啟動密碼"}),
+        option(
+            kSystemPage, "screen_mode", "[02]系統操作解析度", m::screen_mode,
+            {"自動判斷", "1366x768(圖片大小:331*793)", "1280x800(圖片大小:245*793)", "1024x768"}),
         global("temp_path", "[03]暫存目錄", GlobalSlot::TempPath),
         spin("qty_decimals", "[04]數量小數", m::qty_decimals),
         spin("price_decimals", "[05]單價小數", m::price_decimals),
@@ -146,27 +170,13 @@ std::vector<SettingControl> makeControls()
 }
 
 constexpr SettingsBlock kBlocks[] = {
-    {'M', 31, 31, kSystemPage},
-    {'M', 40, 40, kSystemPage},
-    {'M', 104, 104, kSystemPage},
-    {'M', 250, 253, kSystemPage},
-    {'M', 299, 302, kNumberingPage},
-    {'M', 303, 304, kSystemPage},
-    {'M', 305, 310, kNumberingPage},
-    {'M', 311, 332, kSystemPage},
-    {'M', 333, 338, kCounterPage},
-    {'M', 339, 344, kSystemPage},
-    {'M', 345, 348, kCounterPage},
-    {'M', 349, 349, kSystemPage},
-    {'2', 201, 204, kNumberingPage},
-    {'2', 205, 299, kCounterPage},
-    {'3', 27, 34, kPrintingPage},
-    {'3', 39, 89, kPrintingPage},
-    {'3', 90, 98, kCounterPage},
-    {'3', 99, 150, kPrintingPage},
-    {'3', 151, 202, kSystemPage},
-    {'3', 203, 203, kCounterPage},
-    {'4', 1, 100, kDevicesPage1},
+    {'M', 31, 31, kSystemPage},      {'M', 40, 40, kSystemPage},      {'M', 104, 104, kSystemPage},
+    {'M', 250, 253, kSystemPage},    {'M', 299, 302, kNumberingPage}, {'M', 303, 304, kSystemPage},
+    {'M', 305, 310, kNumberingPage}, {'M', 311, 332, kSystemPage},    {'M', 333, 338, kCounterPage},
+    {'M', 339, 344, kSystemPage},    {'M', 345, 348, kCounterPage},   {'M', 349, 349, kSystemPage},
+    {'2', 201, 204, kNumberingPage}, {'2', 205, 299, kCounterPage},   {'3', 27, 34, kPrintingPage},
+    {'3', 39, 89, kPrintingPage},    {'3', 90, 98, kCounterPage},     {'3', 99, 150, kPrintingPage},
+    {'3', 151, 202, kSystemPage},    {'3', 203, 203, kCounterPage},   {'4', 1, 100, kDevicesPage1},
     {'4', 101, 321, kDevicesPage2},
 };
 
@@ -174,8 +184,8 @@ constexpr SettingsBlock kBlocks[] = {
 
 QStringList setmarkPageCaptions()
 {
-    return {QStringLiteral("系統設定"),  QStringLiteral("單號設定"),  QStringLiteral("列印設定"),
-            QStringLiteral("前檯設定"),  QStringLiteral("周邊設定1"), QStringLiteral("周邊設定2")};
+    return {QStringLiteral("系統設定"), QStringLiteral("單號設定"),  QStringLiteral("列印設定"),
+            QStringLiteral("前檯設定"), QStringLiteral("周邊設定1"), QStringLiteral("周邊設定2")};
 }
 
 const std::vector<SettingControl>& setmarkControls()
@@ -192,7 +202,8 @@ std::span<const SettingsBlock> setmarkBlocks()
 bool pageBuilt(int page)
 {
     const auto& c = setmarkControls();
-    return std::any_of(c.begin(), c.end(), [page](const SettingControl& s) { return s.page == page; });
+    return std::any_of(c.begin(), c.end(),
+                       [page](const SettingControl& s) { return s.page == page; });
 }
 
 const std::vector<CounterBox>& numberingCounters()
@@ -208,8 +219,8 @@ const std::vector<CounterBox>& numberingCounters()
          m::chgpoint_no_mode, m::chgpoint_no_prefix},
         {QStringLiteral("supseqno"), QStringLiteral("seqno"), QStringLiteral("supseqno"),
          m::sup_no_mode, m::sup_no_prefix, true},
-        {QStringLiteral("mispointseqno"), QStringLiteral("mpseqno"), QStringLiteral("mispointseqno"),
-         m::mispoint_no_mode, m::mispoint_no_prefix, true},
+        {QStringLiteral("mispointseqno"), QStringLiteral("mpseqno"),
+         QStringLiteral("mispointseqno"), m::mispoint_no_mode, m::mispoint_no_prefix, true},
         {QStringLiteral("tpointseqno"), QStringLiteral("mpseqno"), QStringLiteral("tpointseqno"),
          m::tpoint_no_mode, m::tpoint_no_prefix, true},
     };
@@ -262,7 +273,8 @@ QString spinToStored(int value)
 
 QString cutToBig5(const QString& text, int width)
 {
-    return QString::fromStdString(text::big5Cut(text.toStdString(), std::size_t(std::max(width, 0))));
+    return QString::fromStdString(
+        text::big5Cut(text.toStdString(), std::size_t(std::max(width, 0))));
 }
 
 QString textToStored(const QString& typed, int width)

@@ -178,8 +178,8 @@ TEST_P(SetmarkForm, TypedTextsAreTrimmedCutAndPadded)
         QString saved;
     };
     const QString work = core::workDir();
-    for (const Temp& t : {Temp{"tmp", "tmp/"}, Temp{"x/y/", "x/y/"},
-                          Temp{"", QDir(work).filePath("temp") + "/"}}) {
+    for (const Temp& t :
+         {Temp{"tmp", "tmp/"}, Temp{"x/y/", "x/y/"}, Temp{"", QDir(work).filePath("temp") + "/"}}) {
         core::setMark(core::marks::repeat_buy_warn, QStringLiteral("1"));
         const QString after = core::getnmark(u'3', 203, 10);
         auto f = openSetmark();
@@ -193,8 +193,7 @@ TEST_P(SetmarkForm, TypedTextsAreTrimmedCutAndPadded)
         EXPECT_EQ(core::globals()._xtemppath.toStdString(), t.saved.toStdString());
         EXPECT_EQ(core::globals()._xbkdir, QStringLiteral("BK"));
         EXPECT_EQ(core::mark(core::marks::redeem_amount), QStringLiteral("1         "));
-        EXPECT_EQ(core::mark(core::marks::counter_picture),
-                  QString(25, u'圖') + QString(25, u' '));
+        EXPECT_EQ(core::mark(core::marks::counter_picture), QString(25, u'圖') + QString(25, u' '));
         EXPECT_EQ(core::getnmark(u'3', 203, 10), after) << "the next positions stay in place";
         EXPECT_EQ(core::mark(core::marks::repeat_buy_warn), QStringLiteral("1"));
     }
@@ -289,6 +288,7 @@ TEST_P(SetmarkForm, LowerSerialAsksBeforeItIsWritten)
     auto f = openSetmark();
     msgs->answer(core::kAnswerNo);
     typeAndLeave(*f, f->counterBox("outseqno"), QStringLiteral("S00050"));
+    ASSERT_FALSE(msgs->empty());
     EXPECT_TRUE(msgs->last().text.contains(QStringLiteral("小於目前編號")));
     EXPECT_EQ(store->column("SELECT outseqno FROM seqno"), std::vector<std::string>{"S00100"});
     EXPECT_EQ(f->counterBox("outseqno")->text(), QStringLiteral("S00100"));
@@ -339,7 +339,7 @@ TEST_P(SetmarkForm, KeyboardEditsTheLastFocusedTextBox)
     QObject::connect(&answer, &QTimer::timeout, [&] {
         if (auto* kb = qobject_cast<input::Kvkeyboard*>(QApplication::activeModalWidget())) {
             ++opened;
-            click(kb->key(4)); // "1", over the value shown
+            click(kb->key(4));  // "1", over the value shown
             click(kb->key(42)); // confirm
         }
     });
@@ -408,10 +408,10 @@ TEST_P(SetmarkForm, CounterTakenElsewhereIsNotOverwritten)
     auto f = openSetmark();
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kWorkerVariable, QStringList{GetParam() == db::Engine::Postgres ? "pg" : "sqlite",
-                                            store->work.path(),
-                                            QString::fromStdString(store->config.schemaPrefix)}
-                                    .join(u'|'));
+    env.insert(kWorkerVariable,
+               QStringList{GetParam() == db::Engine::Postgres ? "pg" : "sqlite", store->work.path(),
+                           QString::fromStdString(store->config.schemaPrefix)}
+                   .join(u'|'));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::MergedChannels);
     p.start(QCoreApplication::applicationFilePath(),
@@ -438,11 +438,20 @@ TEST_P(SetmarkForm, CounterWriteWaitsForTheTakersLock)
     auto other = store->open();
     auto otherLocks = db::makeLockManager(store->config);
     ASSERT_TRUE(otherLocks->tryLockFile("seqno"));
+    // The wait asks the user, as the program's start-up has it do.
+    const db::HelperOptions saved = db::helperOptions();
+    db::HelperOptions asking = saved;
+    asking.wait.askRetry = [](const std::string& m) {
+        return core::msgbox(QString::fromStdString(m)) == core::kAnswerRetry;
+    };
+    db::setHelperOptions(asking);
     msgs->answer(core::kAnswerCancel);
     typeAndLeave(*f, f->counterBox("ctmseqno"), QStringLiteral("C00050"));
+    ASSERT_FALSE(msgs->empty());
     EXPECT_TRUE(msgs->shown().front().text.contains(QStringLiteral("鎖定")));
     EXPECT_EQ(store->column("SELECT ctmseqno FROM seqno"), std::vector<std::string>{"C00010"});
     EXPECT_EQ(f->counterBox("ctmseqno")->text(), QStringLiteral("C00010"));
+    db::setHelperOptions(saved);
 }
 
 MEMBERPOS_BOTH_ENGINES(SetmarkForm);

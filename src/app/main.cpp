@@ -9,6 +9,7 @@
 #include "invoice/register.h"
 #include "maintenance/autondx.h"
 #include "masters/register.h"
+#include "settings/register.h"
 
 #include <QApplication>
 
@@ -22,6 +23,7 @@ int main(int argc, char* argv[])
     memberpos::maintenance::registerMaintenanceForms();
     memberpos::masters::registerMastersForms();
     memberpos::invoice::registerInvoiceForms();
+    memberpos::settings::registerSettingsForms();
     // Report toolbars print, preview and export through the report writer; shipped
     // layouts are copied into the report folder the first time a report asks for them.
     memberpos::framework::installReportRunner();

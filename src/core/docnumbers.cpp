@@ -5,6 +5,7 @@
 #include "core/settings_catalogue.h"
 #include "platform/db/locks.h"
 #include "platform/db/tablehelpers.h"
+#include "platform/text/big5.h"
 
 #include <cstdint>
 #include <optional>
@@ -222,6 +223,24 @@ QString oneRow(db::Connection& c, const QString& table, const QString& field, co
     return taken ? *taken : usedUp(lastSeen);
 }
 
+// ---------------------------------------------------------------- typed current numbers
+
+QString trimmedRight(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ')
+        --n;
+    return s.left(n);
+}
+
+int fieldWidth(db::Connection& c, const Counter& k)
+{
+    for (const db::FieldDef& fd : c.table(k.table)->fields)
+        if (fd.name == k.field)
+            return fd.width;
+    return 0;
+}
+
 // ---------------------------------------------------------------- per-period counters
 
 QString perPeriod(db::Connection& c, const QString& table, const QString& field,
@@ -334,6 +353,48 @@ QString getbotnom(db::Connection& connection, const QString& table, const QStrin
 QString getseqno(db::Connection& connection, const QString& head)
 {
     return getbotno(connection, QStringLiteral("mpseqno"), QStringLiteral("chgpseqno"), head, u'1');
+}
+
+std::optional<QString> counterValue(db::Connection& connection, const QString& table,
+                                    const QString& field)
+{
+    const Counter k = resolveCounter(connection, table, field);
+    const auto v = firstRowValue(connection, k);
+    return v ? std::optional<QString>(trimmedRight(*v)) : std::nullopt;
+}
+
+CounterWriteResult setbotno(db::Connection& c, const QString& table, const QString& field,
+                            const std::optional<QString>& shown, const QString& typed,
+                            bool allowLower, int headLength)
+{
+    const Counter k = resolveCounter(c, table, field);
+    const QString value = trimmedRight(
+        QString::fromStdString(text::big5Cut(typed.toStdString(), std::size_t(fieldWidth(c, k)))));
+    requireOutsideTransaction(c);
+    CounterLock lock(c, k.table);
+    if (!lock.held()) {
+        const auto now = firstRowValue(c, k);
+        return {CounterWriteStatus::Locked, now ? trimmedRight(*now) : QString()};
+    }
+    return inTransaction(c, [&]() -> CounterWriteResult {
+        const auto raw = firstRowValue(c, k);
+        const std::optional<QString> stored =
+            raw ? std::optional<QString>(trimmedRight(*raw)) : std::nullopt;
+        const std::optional<QString> seen =
+            shown ? std::optional<QString>(trimmedRight(*shown)) : std::nullopt;
+        if (stored != seen)
+            return {CounterWriteStatus::Changed, stored.value_or(QString())};
+        if (stored && !allowLower &&
+            leadingNumber(value.mid(headLength, 5)) < leadingNumber(stored->mid(headLength, 5)))
+            return {CounterWriteStatus::Lower, *stored};
+        if (!stored)
+            c.exec("INSERT INTO " + quoted(c, k.table) + " (" + quoted(c, k.field) + ") VALUES (?)",
+                   {value.toStdString()});
+        else
+            c.exec("UPDATE " + quoted(c, k.table) + " SET " + quoted(c, k.field) + " = ?",
+                   {value.toStdString()});
+        return {CounterWriteStatus::Written, value};
+    });
 }
 
 QString getbotn(db::Connection& connection, const QString& table, const QString& field,

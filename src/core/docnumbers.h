@@ -22,6 +22,7 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <optional>
 
 namespace memberpos::core {
 
@@ -33,6 +34,32 @@ QString getbotno(db::Connection& connection, const QString& table, const QString
 // The same as getbotno (the second name its callers know it by).
 QString getbotno2(db::Connection& connection, const QString& table, const QString& field,
                   const QString& head, QChar mode, const QString& previous = {});
+// What a typed current number did to a one-row counter (setbotno).
+enum class CounterWriteStatus {
+    Written, // stored
+    Changed, // the counter no longer holds what the caller showed: nothing written
+    Lower,   // the serial is below the stored one and lower was not allowed: nothing written
+    Locked,  // the user gave up waiting for the counter's lock: nothing written
+};
+struct CounterWriteResult {
+    CounterWriteStatus status = CounterWriteStatus::Written;
+    QString stored; // the counter's value as it stands afterwards (empty: no row)
+};
+
+// Writes a current number typed by the user into a one-row counter, under the same file
+// lock as the takes and in a transaction of its own, so it never overwrites a number
+// another workstation has just taken: `shown` is the value the user saw (nullopt: the
+// table had no row) and the write happens only while the counter still holds it. A
+// serial (the digits after `headLength` characters) below the stored one is written
+// only with `allowLower`, as later numbers would repeat ones already given. An empty
+// table gets its single row. The text is cut to the field's width.
+CounterWriteResult setbotno(db::Connection& connection, const QString& table, const QString& field,
+                            const std::optional<QString>& shown, const QString& typed,
+                            bool allowLower, int headLength = 1);
+// The counter's value as stored (trailing blanks dropped), nullopt when it has no row.
+std::optional<QString> counterValue(db::Connection& connection, const QString& table,
+                                    const QString& field);
+
 // One-row counter with a two-character head + 7 digits.
 QString getbotnom(db::Connection& connection, const QString& table, const QString& field,
                   const QString& head, QChar mode, const QString& previous = {});

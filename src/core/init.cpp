@@ -222,4 +222,9 @@ InitResult init(int loadtype, RuntimeOptions* session)
     return InitResult::Done;
 }
 
+QString tempFolderPath(const QString& typed)
+{
+    return tidyTempPath(typed);
+}
+
 } // namespace memberpos::core

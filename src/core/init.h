@@ -52,4 +52,8 @@ QString& helpSource();
 // settings.
 QString currentDrive();
 
+// A temp folder as it is kept: '/' separators and a final '/'; an empty text gives the
+// working folder's own temp folder.
+QString tempFolderPath(const QString& typed);
+
 } // namespace memberpos::core

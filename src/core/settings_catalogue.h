@@ -52,12 +52,24 @@ struct MarkPos {
     X(qty_decimals, 'M', 250, 1, "decimal places of quantities")                                   \
     X(price_decimals, 'M', 251, 1, "decimal places of unit prices")                                \
     X(amount_decimals, 'M', 252, 1, "decimal places of totals")                                    \
+    X(picture_zoom, 'M', 253, 1,                                                                   \
+      "pictures enlarged: '0' keeping proportions, '1' filling the frame")                         \
     X(ctm_no_mode, 'M', 299, 1, "member numbers: '0' serial, '1' typed")                           \
     X(ctm_no_prefix, 'M', 300, 1, "head of member numbers")                                        \
+    X(sup_no_mode, 'M', 301, 1, "supplier numbers: '0' serial, '1' typed")                         \
+    X(sup_no_prefix, 'M', 302, 1, "head of supplier numbers")                                      \
+    X(point_calc_mode, 'M', 303, 1, "points: '0' typed, '1' by formula, '2' by the goods' points") \
     X(point_short_check, 'M', 304, 1, "check of points too few for a deduction")                   \
+    X(mispoint_no_mode, 'M', 305, 1, "point-consumption note numbers: '0' serial, '1' typed")      \
+    X(mispoint_no_prefix, 'M', 306, 1, "head of point-consumption note numbers")                   \
     X(chgpoint_no_mode, 'M', 307, 1, "point-change note numbers: '0' serial, '1' typed")           \
     X(chgpoint_no_prefix, 'M', 308, 1, "head of point-change note numbers")                        \
+    X(tpoint_no_mode, 'M', 309, 1, "point-transfer note numbers: '0' serial, '1' typed")           \
+    X(tpoint_no_prefix, 'M', 310, 1, "head of point-transfer note numbers")                        \
+    X(redeem_points, 'M', 311, 10, "points worth redeem_amount at the counter; 0 counts as 1")     \
+    X(redeem_amount, 'M', 321, 10, "amount those points deduct; 0 counts as 1")                    \
     X(new_ctm_opens_card, 'M', 331, 1, "a new member opens a card")                                \
+    X(card_change_member, 'M', 332, 1, "'1' = a shared card may change its member at the counter") \
     X(remark_change, 'M', 333, 1, "remark of change")                                              \
     X(remark_voucher, 'M', 334, 1, "remark of vouchers")                                           \
     X(ask_card_id, 'M', 335, 1, "ask for the card's identity")                                     \
@@ -66,6 +78,7 @@ struct MarkPos {
     X(remark_other3, 'M', 338, 1, "remark of other tender 3")                                      \
     X(expired_member_check, 'M', 339, 1, "'0' nothing, '1' warn, '2' warn and refuse the card")    \
     X(backup_on_exit, 'M', 340, 1, "'1' = leaving the system asks for a backup")                   \
+    X(receipt_merge_same, 'M', 341, 1, "'0' = receipt lines of one goods name added up")           \
     X(card_issue_fill_ctm, 'M', 342, 1, "issuing a card fills the member")                         \
     X(windowed, 'M', 343, 1, "'0' = main window without title bar")                                \
     X(point_balance_by, 'M', 344, 1, "what the point balance is kept by")                          \
@@ -76,6 +89,8 @@ struct MarkPos {
     X(time_suffix_names, '0', 195, 1, "'!' = temporary names get hhmmss appended")                 \
     X(sale_no_mode, '2', 201, 1, "bill numbers: '0' serial, '1' typed")                            \
     X(sale_no_prefix, '2', 202, 1, "head of bill numbers")                                         \
+    X(invoice_serial_mode, '2', 203, 1,                                                            \
+      "invoice-roll serials: '0' serial, '1' typed (read by nothing)")                             \
     X(invoice_serial_prefix, '2', 204, 1, "head of invoice serial numbers")                        \
     X(tax_type, '2', 205, 1, "tax kind")                                                           \
     X(tax_rate, '2', 206, 4, "tax rate in percent")                                                \
@@ -89,6 +104,13 @@ struct MarkPos {
     X(price_adjust_mode, '2', 299, 1, "price adjustment mode")                                     \
     X(login_panel_mode, '2', 393, 1, "'0' = login panel 690 pixels wide")                          \
     X(barcode_content, '3', 27, 1, "content of member barcodes")                                   \
+    X(label_driver, '3', 28, 1, "label printing route '0'..'7'")                                   \
+    X(label_barcode_len, '3', 29, 2, "characters of the barcode text on labels")                   \
+    X(label_name_len, '3', 31, 2, "characters of the name on labels")                              \
+    X(label_code_len, '3', 33, 2, "characters of the member or card number on labels")             \
+    X(label_prog_source, '3', 39, 1,                                                               \
+      "'1' = the label programs of prg replace the built-in printing")                             \
+    X(barcode_printer, '3', 40, 50, "installed name of the barcode printer")                       \
     X(custom_tax_flag, '3', 90, 1, "tax flag of the shop's own")                                   \
     X(login_business_date, '3', 93, 1, "'1' = the user picks the business date at login")          \
     X(cloud_timeout_on, '3', 94, 1,                                                                \
@@ -96,8 +118,11 @@ struct MarkPos {
     X(cloud_timeout_secs, '3', 95, 3,                                                              \
       "connect time-out of the central-server links in seconds, 000-600")                          \
     X(ctm_barcode_export_by, '3', 99, 1, "what member barcode export goes by")                     \
+    X(ctm_barcode_export_path, '3', 100, 50, "folder of the member barcode images")                \
+    X(ctm_barcode_export, '3', 150, 1, "'1' = the member form offers the barcode export")          \
     X(repeat_buy_warn, '3', 151, 1, "warn of a repeated purchase")                                 \
     X(screen_mode, '3', 152, 1, "'0' automatic, '1' 1366x768, '2' 1280x800, '3' 1024x768")         \
+    X(counter_picture, '3', 153, 50, "picture file the front counter shows")                       \
     X(course_class_check, '3', 203, 1, "check of the course class")                                \
     X(login_side_picture, '4', 1, 50, "file name of the login form's side picture")                \
     X(inv_store_info, '4', 61, 1, "store information on invoices")                                 \

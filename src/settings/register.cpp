@@ -1,0 +1,19 @@
+#include "settings/register.h"
+
+#include "framework/formregistry.h"
+#include "settings/setmark.h"
+#include "settings/settitle.h"
+
+namespace memberpos::settings {
+
+void registerSettingsForms()
+{
+    framework::registerForm(
+        QStringLiteral("setmark"),
+        [](QWidget* parent, const QVariantList& args) { return new Setmark(parent, args); });
+    framework::registerForm(
+        QStringLiteral("settitle"),
+        [](QWidget* parent, const QVariantList& args) { return new Settitle(parent, args); });
+}
+
+} // namespace memberpos::settings

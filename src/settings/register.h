@@ -1,0 +1,8 @@
+#pragma once
+// Registers the settings forms under their names (setmark, settitle), so the menus open
+// them through openForm. Called once at start-up.
+namespace memberpos::settings {
+
+void registerSettingsForms();
+
+} // namespace memberpos::settings

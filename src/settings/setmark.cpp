@@ -1,0 +1,640 @@
+#include "settings/setmark.h"
+
+#include "core/docnumbers.h"
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/msgbox.h"
+#include "core/oplog.h"
+#include "core/settings_file.h"
+#include "core/settings_strings.h"
+#include "framework/formregistry.h"
+#include "framework/simplecontrols.h"
+#include "framework/stextbox.h"
+#include "input/keyboard.h"
+#include "input/touchwidgets.h"
+#include "platform/db/tablehelpers.h"
+#include "platform/text/big5.h"
+#include "settings/messages.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace memberpos::settings {
+
+namespace {
+
+QString caption()
+{
+    return core::text(msg::setmarkCaption);
+}
+
+// Keeps a box within `width` Big5 bytes as the user types.
+void limitToBig5(QLineEdit* box, int width)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box, width](const QString& t) {
+        if (int(text::big5Width(t.toStdString())) > width) {
+            const int pos = box->cursorPosition();
+            box->setText(cutToBig5(t, width));
+            box->setCursorPosition(std::min(pos, int(box->text().size())));
+        }
+    });
+}
+
+QString globalValue(GlobalSlot slot)
+{
+    const core::Globals& g = core::globals();
+    switch (slot) {
+    case GlobalSlot::TempPath:
+        return g._xtemppath;
+    case GlobalSlot::BackupDisk:
+        return g._xbkdisk;
+    case GlobalSlot::BackupDir:
+        return g._xbkdir;
+    case GlobalSlot::None:
+        break;
+    }
+    return {};
+}
+
+// What OK may have to put back when the settings file cannot be written.
+struct Snapshot {
+    QString m, s2, s3, s4, temp, disk, dir;
+    static Snapshot take()
+    {
+        const core::Globals& g = core::globals();
+        return {g._xsysmark,  g._xsysmark2, g._xsysmark3, g._xsysmark4,
+                g._xtemppath, g._xbkdisk,   g._xbkdir};
+    }
+    void restore() const
+    {
+        core::Globals& g = core::globals();
+        g._xsysmark = m;
+        g._xsysmark2 = s2;
+        g._xsysmark3 = s3;
+        g._xsysmark4 = s4;
+        g._xtemppath = temp;
+        g._xbkdisk = disk;
+        g._xbkdir = dir;
+    }
+};
+
+QString trimmedRight(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == u' ')
+        --n;
+    return s.left(n);
+}
+
+// The first store record in titleno order (the titlen tag), made current.
+db::OpenTable* firstStoreRecord(db::TableSet* set)
+{
+    db::OpenTable* t = set ? set->find("company") : nullptr;
+    if (!t)
+        return nullptr;
+    db::Connection& c = t->connection();
+    auto cur = c.query("SELECT titleno FROM " + c.dialect().quoteIdent("company") + " ORDER BY " +
+                       c.dialect().machineOrder("titleno"));
+    if (!cur->next())
+        return nullptr;
+    const db::Value key = cur->value(0);
+    cur.reset();
+    return t->locate({{"titleno", key}}) ? t : nullptr;
+}
+
+} // namespace
+
+Setmark::Setmark(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("setmark"), parent)
+{
+    setWindowTitle(caption());
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 8, 12, 8);
+    auto* heading = new QLabel(caption(), this);
+    heading->setObjectName(QStringLiteral("Slabel1"));
+    heading->setAlignment(Qt::AlignCenter);
+    QFont hf = heading->font();
+    hf.setPixelSize(22);
+    hf.setBold(true);
+    heading->setFont(hf);
+    outer->addWidget(heading);
+
+    pages_ = new framework::Stdpage(this);
+    pages_->setObjectName(QStringLiteral("Pageframe1"));
+    const QStringList captions = setmarkPageCaptions();
+    while (pages_->count() < captions.size())
+        pages_->addPage(QString());
+    controls_.assign(setmarkControls().size(), nullptr);
+    for (int i = 0; i < captions.size(); ++i) {
+        pages_->setTabText(i, captions[i]);
+        QWidget* page = pages_->widget(i);
+        page->setObjectName(QStringLiteral("Page%1").arg(i + 1));
+        if (i + 1 == kNumberingPage)
+            buildNumberingPage(page);
+        else
+            buildPage(i + 1, page);
+    }
+    outer->addWidget(pages_, 1);
+
+    auto* bar = new QHBoxLayout;
+    left_ = new input::PictureButton(QStringLiteral("Imgleft"), QStringLiteral("left.png"),
+                                     QStringLiteral("◀"), this);
+    left_->setHoverPicture(QStringLiteral("left2.png"));
+    right_ = new input::PictureButton(QStringLiteral("Imgright"), QStringLiteral("right.png"),
+                                      QStringLiteral("▶"), this);
+    right_->setHoverPicture(QStringLiteral("right2.png"));
+    keyboard_ = new input::PictureButton(QStringLiteral("Keybtn"), QStringLiteral("keybtn.jpg"),
+                                         QStringLiteral("鍵盤"), this);
+    help_ = new input::PictureButton(QStringLiteral("Helpbtn"), QStringLiteral("help.jpg"),
+                                     QStringLiteral("說明"), this);
+    ok_ = new input::PictureButton(QStringLiteral("Image1"), QStringLiteral("ok.png"),
+                                   core::text(core::msg::buttonOk), this);
+    cancel_ = new input::PictureButton(QStringLiteral("Image2"), QStringLiteral("del.png"),
+                                       core::text(core::msg::buttonCancel), this);
+    for (input::PictureButton* b : {left_, right_, keyboard_, help_})
+        b->setFixedSize(62, 52);
+    for (input::PictureButton* b : {ok_, cancel_})
+        b->setFixedSize(72, 52);
+    bar->addWidget(left_);
+    bar->addWidget(right_);
+    bar->addSpacing(16);
+    bar->addWidget(keyboard_);
+    bar->addWidget(help_);
+    bar->addStretch(1);
+    bar->addWidget(ok_);
+    bar->addWidget(cancel_);
+    outer->addLayout(bar);
+
+    connect(left_, &QToolButton::clicked, this, [this] {
+        const int n = pages_->count();
+        pages_->setCurrentIndex((pages_->currentIndex() + n - 1) % n);
+    });
+    connect(right_, &QToolButton::clicked, this,
+            [this] { pages_->setCurrentIndex((pages_->currentIndex() + 1) % pages_->count()); });
+    connect(keyboard_, &QToolButton::clicked, this, &Setmark::openKeyboard);
+    connect(help_, &QToolButton::clicked, this,
+            [this] { framework::openForm(QStringLiteral("ebook"), {caption()}, this); });
+    connect(ok_, &QToolButton::clicked, this, [this] { save(); });
+    connect(cancel_, &QToolButton::clicked, this, &QDialog::reject);
+
+    openStoreRecord();
+    load();
+    resize(1000, 700);
+    start(args);
+    // The form consults no rights; the rights string is still set as the family does.
+    const core::Globals& g = core::globals();
+    QString rights = QStringLiteral("1111111111");
+    if (core::markChar(core::marks::rights_wizard) == u'1') {
+        const int row = core::markChar(core::marks::rights_by_function) == u'0' ? 1 : 21;
+        if (const auto& r = g._xur.at(row, 1); r && !r->isEmpty())
+            rights = *r;
+    }
+    pUserright = rights;
+}
+
+Setmark::~Setmark() = default;
+
+QWidget* Setmark::makeControl(const SettingControl& c, QWidget* parent)
+{
+    switch (c.kind) {
+    case ControlKind::Option: {
+        auto* o = new framework::Opkey(parent);
+        for (int i = 0; i < c.options.size(); ++i) {
+            if (i >= o->buttonCount())
+                o->addOption(c.options[i]);
+            else
+                o->button(i + 1)->setText(c.options[i]);
+        }
+        o->setHorizontal(c.options.size() <= 4 && c.options.join(QString()).size() <= 24);
+        return o;
+    }
+    case ControlKind::Check:
+        return new framework::Chkbox(parent);
+    case ControlKind::Spin: {
+        auto* s = new framework::Spin(parent);
+        s->setRange(0, 4);
+        s->setFixedWidth(60);
+        return s;
+    }
+    case ControlKind::Text:
+    case ControlKind::Global: {
+        auto* t = new framework::Stextbox(parent);
+        const int width = c.kind == ControlKind::Global ? kGlobalWidth : c.at.len;
+        limitToBig5(t, width);
+        QFontMetrics fm(t->font());
+        t->setMinimumWidth(std::min(fm.horizontalAdvance(QLatin1Char('0')) * width + 12, 250));
+        if (width <= 2)
+            t->setFixedWidth(fm.horizontalAdvance(QLatin1Char('M')) * 3 + 12);
+        watchTextBox(t);
+        return t;
+    }
+    }
+    return nullptr;
+}
+
+void Setmark::buildPage(int page, QWidget* host)
+{
+    auto* hostLayout = new QVBoxLayout(host);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    const auto& table = setmarkControls();
+    std::vector<std::size_t> rows;
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].page == page)
+            rows.push_back(i);
+    if (rows.empty()) {
+        // A page whose controls are still to come shows its caption only.
+        auto* label = new QLabel(pages_->tabText(page - 1), host);
+        label->setAlignment(Qt::AlignCenter);
+        hostLayout->addWidget(label);
+        return;
+    }
+    auto* scroll = new QScrollArea(host);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* inner = new QWidget;
+    auto* columns = new QHBoxLayout(inner);
+    columns->setSpacing(16);
+    int shown = 0;
+    for (std::size_t i : rows)
+        shown += table[i].hidden ? 0 : 1;
+    // Two columns of rows, each laid out on its own so a tall row of one column does not
+    // stretch the row beside it; the printing page's rows are few enough for one.
+    const int perColumn = page == kPrintingPage ? shown + 1 : (shown + 2) / 2;
+    QGridLayout* grid = nullptr;
+    int n = 0;
+    auto nextRow = [&]() -> int {
+        if (n % perColumn == 0) {
+            if (grid)
+                grid->setRowStretch(perColumn, 1);
+            grid = new QGridLayout;
+            grid->setHorizontalSpacing(8);
+            grid->setVerticalSpacing(4);
+            grid->setColumnStretch(1, 1);
+            columns->addLayout(grid, 1);
+        }
+        return n++ % perColumn;
+    };
+    auto captionLabel = [inner](const QString& text) {
+        auto* label = new QLabel(text, inner);
+        label->setWordWrap(true);
+        label->setMinimumWidth(150);
+        label->setMaximumWidth(230);
+        return label;
+    };
+    for (std::size_t i : rows) {
+        const SettingControl& c = table[i];
+        QWidget* control = makeControl(c, inner);
+        control->setObjectName(c.name);
+        controls_[i] = control;
+        if (c.hidden) {
+            // Kept on the form so OK writes back what it loaded; never shown.
+            control->hide();
+            continue;
+        }
+        auto* cell = new QHBoxLayout;
+        cell->setSpacing(4);
+        cell->addWidget(control);
+        if (c.kind == ControlKind::Spin) {
+            for (bool up : {false, true}) {
+                auto* b = new input::PictureButton(
+                    c.name + (up ? QStringLiteral("_up") : QStringLiteral("_down")),
+                    up ? QStringLiteral("increase.png") : QStringLiteral("decrease.png"),
+                    up ? QStringLiteral("+") : QStringLiteral("−"), inner);
+                b->setFixedSize(36, 30);
+                const QString name = c.name;
+                connect(b, &QToolButton::clicked, this, [this, name, up] { step(name, up); });
+                cell->addWidget(b);
+            }
+        }
+        if (!c.note.isEmpty()) {
+            auto* note = new QLabel(c.note, inner);
+            note->setWordWrap(c.note.size() > 20);
+            cell->addWidget(note, 1);
+        } else {
+            cell->addStretch(1);
+        }
+        const int row = nextRow();
+        grid->addWidget(captionLabel(c.caption), row, 0);
+        grid->addLayout(cell, row, 1);
+    }
+    if (page == kSystemPage) {
+        // The store's petty cash, bound to its field.
+        pettycash_ = new framework::Stextbox(inner);
+        pettycash_->setObjectName(QStringLiteral("pettycash"));
+        pettycash_->setFixedWidth(140);
+        limitToBig5(pettycash_, 10);
+        watchTextBox(pettycash_);
+        connect(pettycash_, &QLineEdit::editingFinished, this, &Setmark::writePettycash);
+        const int row = nextRow();
+        grid->addWidget(captionLabel(QStringLiteral("[13]零用金")), row, 0);
+        grid->addWidget(pettycash_, row, 1, Qt::AlignLeft);
+    }
+    if (grid)
+        grid->setRowStretch(perColumn, 1);
+    scroll->setWidget(inner);
+    hostLayout->addWidget(scroll);
+}
+
+void Setmark::buildNumberingPage(QWidget* host)
+{
+    auto* grid = new QGridLayout(host);
+    grid->setContentsMargins(16, 12, 16, 12);
+    grid->setVerticalSpacing(8);
+    const QStringList heads{QStringLiteral("單號名稱"), QStringLiteral("功能選擇"),
+                            QStringLiteral("起始字元"), QStringLiteral("目前編號")};
+    for (int i = 0; i < heads.size(); ++i) {
+        auto* h = new QLabel(heads[i], host);
+        QFont f = h->font();
+        f.setBold(true);
+        h->setFont(f);
+        grid->addWidget(h, 0, i);
+    }
+    const auto& table = setmarkControls();
+    auto indexOf = [&table](core::MarkPos at) {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table[i].kind != ControlKind::Global && table[i].at.set == at.set &&
+                table[i].at.pos == at.pos)
+                return i;
+        return table.size();
+    };
+    int row = 1;
+    for (const CounterBox& def : numberingCounters()) {
+        const std::size_t mi = indexOf(def.mode), pi = indexOf(def.prefix);
+        QWidget* mode = makeControl(table[mi], host);
+        mode->setObjectName(table[mi].name);
+        controls_[mi] = mode;
+        QWidget* prefix = makeControl(table[pi], host);
+        prefix->setObjectName(table[pi].name);
+        prefix->setFixedWidth(48);
+        controls_[pi] = prefix;
+        auto* box = new framework::Stextbox(host);
+        box->setObjectName(def.name);
+        box->setFixedWidth(200);
+        watchTextBox(box);
+        counters_.push_back({&def, box, std::nullopt});
+        const std::size_t k = counters_.size() - 1;
+        connect(box, &QLineEdit::editingFinished, this, [this, k] { writeCounter(counters_[k]); });
+        auto* label = new QLabel(table[mi].caption, host);
+        if (def.hidden) {
+            for (QWidget* w :
+                 {static_cast<QWidget*>(label), mode, prefix, static_cast<QWidget*>(box)})
+                w->hide();
+            continue;
+        }
+        grid->addWidget(label, row, 0);
+        grid->addWidget(mode, row, 1, Qt::AlignLeft);
+        grid->addWidget(prefix, row, 2);
+        grid->addWidget(box, row, 3);
+        ++row;
+    }
+    grid->setColumnStretch(4, 1);
+    grid->setRowStretch(row, 1);
+}
+
+void Setmark::watchTextBox(QLineEdit* box)
+{
+    box->installEventFilter(this);
+}
+
+bool Setmark::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            target_ = box;
+    return Stdforms::eventFilter(watched, e);
+}
+
+void Setmark::load()
+{
+    const auto& table = setmarkControls();
+    loaded_.assign(table.size(), QString());
+    loadedOption_.assign(table.size(), 0);
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const SettingControl& c = table[i];
+        QWidget* w = controls_[i];
+        if (!w)
+            continue;
+        const QString stored = c.kind == ControlKind::Global
+                                   ? globalValue(c.global).leftJustified(kGlobalWidth, u' ', true)
+                                   : core::mark(c.at).leftJustified(c.at.len, u' ', true);
+        loaded_[i] = stored;
+        switch (c.kind) {
+        case ControlKind::Option: {
+            auto* o = static_cast<framework::Opkey*>(w);
+            o->setValue(optionFromStored(stored));
+            loadedOption_[i] = o->value();
+            break;
+        }
+        case ControlKind::Check:
+            static_cast<framework::Chkbox*>(w)->setChecked(checkFromStored(stored));
+            break;
+        case ControlKind::Spin:
+            static_cast<framework::Spin*>(w)->setValue(spinFromStored(stored));
+            break;
+        case ControlKind::Text:
+        case ControlKind::Global:
+            static_cast<QLineEdit*>(w)->setText(stored);
+            break;
+        }
+    }
+    db::Connection& conn = session().connection();
+    for (Counter& c : counters_) {
+        c.shown = core::counterValue(conn, c.def->table, c.def->field);
+        c.box->setText(c.shown.value_or(QString()));
+    }
+    if (pettycash_) {
+        if (db::OpenTable* t = firstStoreRecord(tables_.get()))
+            pettycashShown_ =
+                QString::fromStdString(db::asDecimal(t->value("pettycash")).toString(0));
+        pettycash_->setText(pettycashShown_);
+    }
+}
+
+QString Setmark::newValue(std::size_t index) const
+{
+    const SettingControl& c = setmarkControls()[index];
+    QWidget* w = controls_[index];
+    switch (c.kind) {
+    case ControlKind::Option: {
+        auto* o = static_cast<framework::Opkey*>(w);
+        const int v = o->value();
+        // A stored digit beyond the options shows none of them; unless the user picks
+        // one, it is written back as it was.
+        const bool beyond = optionFromStored(loaded_[index]) > o->buttonCount();
+        if (beyond && v == loadedOption_[index])
+            return loaded_[index].left(1);
+        return optionToStored(v, loaded_[index]);
+    }
+    case ControlKind::Check:
+        return checkToStored(static_cast<framework::Chkbox*>(w)->isChecked());
+    case ControlKind::Spin:
+        return spinToStored(int(static_cast<framework::Spin*>(w)->value()));
+    case ControlKind::Text:
+        return textToStored(static_cast<QLineEdit*>(w)->text(), c.at.len);
+    case ControlKind::Global:
+        return static_cast<QLineEdit*>(w)->text().trimmed();
+    }
+    return {};
+}
+
+bool Setmark::save()
+{
+    const QString form = caption();
+    core::insertlog(form, {}, core::text(msg::setmarkLogStart), {}, {}, {});
+    const Snapshot before = Snapshot::take();
+    const auto& table = setmarkControls();
+    std::vector<QString> values(table.size());
+    core::Globals& g = core::globals();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        if (!controls_[i])
+            continue;
+        values[i] = newValue(i);
+        switch (table[i].global) {
+        case GlobalSlot::TempPath:
+            g._xtemppath = core::tempFolderPath(values[i]);
+            break;
+        case GlobalSlot::BackupDisk:
+            g._xbkdisk = values[i];
+            break;
+        case GlobalSlot::BackupDir:
+            g._xbkdir = values[i];
+            break;
+        case GlobalSlot::None:
+            break;
+        }
+    }
+    rebuildBlocks(values);
+    if (!core::saveSettingsFile()) {
+        // The file was not replaced (its writer said so, naming it): memory goes back
+        // to what the file still holds, and the user's entries stay on the form.
+        before.restore();
+        return false;
+    }
+    core::insertlog(form, {}, core::text(msg::setmarkLogEnd), {}, {}, {});
+    core::msgbox(core::text(msg::setmarkSaved));
+    accept();
+    return true;
+}
+
+void Setmark::openStoreRecord()
+{
+    db::Session& s = session();
+    tables_ = std::make_unique<db::TableSet>(s);
+    db::Connection& conn = s.connection();
+    if (!conn.table("company"))
+        return;
+    db::openfile(*tables_, "company");
+    db::OpenTable* t = tables_->selected();
+    if (t->eof() && db::lockfdb(*tables_)) {
+        t->appendBlank();
+        db::unlockdb(*tables_);
+    }
+}
+
+void Setmark::writePettycash()
+{
+    if (!pettycash_ || pettycash_->text() == pettycashShown_)
+        return;
+    db::OpenTable* t = firstStoreRecord(tables_.get());
+    if (!t)
+        return;
+    const auto amount = text::Decimal::parse(pettycash_->text().trimmed().toStdString());
+    t->replace({{"pettycash", amount.value_or(text::Decimal())}});
+    pettycashShown_ = QString::fromStdString(db::asDecimal(t->value("pettycash")).toString(0));
+    pettycash_->setText(pettycashShown_);
+}
+
+void Setmark::writeCounter(Counter& c)
+{
+    const QString typed = c.box->text();
+    if (trimmedRight(typed) == c.shown.value_or(QString()))
+        return;
+    db::Connection& conn = session().connection();
+    core::CounterWriteResult r =
+        core::setbotno(conn, c.def->table, c.def->field, c.shown, typed, false);
+    if (r.status == core::CounterWriteStatus::Lower) {
+        if (core::msgbox(core::text(msg::counterLower).arg(trimmedRight(typed), r.stored)) == 6)
+            r = core::setbotno(conn, c.def->table, c.def->field, c.shown, typed, true);
+    }
+    switch (r.status) {
+    case core::CounterWriteStatus::Written:
+        c.shown = r.stored;
+        break;
+    case core::CounterWriteStatus::Changed:
+        c.shown = core::counterValue(conn, c.def->table, c.def->field);
+        core::msgbox(core::text(msg::counterChanged).arg(r.stored));
+        break;
+    case core::CounterWriteStatus::Lower:
+    case core::CounterWriteStatus::Locked:
+        c.shown = core::counterValue(conn, c.def->table, c.def->field);
+        break;
+    }
+    c.box->setText(c.shown.value_or(QString()));
+}
+
+void Setmark::openKeyboard()
+{
+    if (!target_)
+        return;
+    QLineEdit* box = target_;
+    const bool number = box == pettycash_;
+    if (!input::keyboardInto(box, number ? QLatin1Char('N') : QLatin1Char('C')))
+        return;
+    // A bound box writes its field at once, as when it is left.
+    if (box == pettycash_) {
+        writePettycash();
+        return;
+    }
+    for (Counter& c : counters_)
+        if (c.box == box)
+            writeCounter(c);
+}
+
+void Setmark::step(const QString& spinName, bool up)
+{
+    auto* s = qobject_cast<framework::Spin*>(settingControl(spinName));
+    if (!s || !isEditable())
+        return;
+    const int v = int(s->value());
+    // The pictures cycle 0, 1, 2; from 3 or 4, + wraps to 0 as from 2.
+    if (up)
+        s->setValue(v >= 2 ? 0 : v + 1);
+    else
+        s->setValue(v == 0 ? 2 : v - 1);
+}
+
+QWidget* Setmark::settingControl(const QString& name) const
+{
+    const auto& table = setmarkControls();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].name == name)
+            return controls_[i];
+    return nullptr;
+}
+
+QLineEdit* Setmark::pettycashBox() const
+{
+    return pettycash_;
+}
+
+QLineEdit* Setmark::counterBox(const QString& field) const
+{
+    for (const Counter& c : counters_)
+        if (c.def->field == field)
+            return c.box;
+    return nullptr;
+}
+
+QWidget* Setmark::stepPicture(const QString& spinName, bool up) const
+{
+    return findChild<QWidget*>(spinName + (up ? QStringLiteral("_up") : QStringLiteral("_down")));
+}
+
+} // namespace memberpos::settings

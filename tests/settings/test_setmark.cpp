@@ -1,0 +1,457 @@
+// The general settings form driven through its controls on both engines: a settings
+// fixture through OK, the value conventions, the log rows of a save, the bound fields
+// that cancel keeps, the counter writer against another workstation, and a settings file
+// that cannot be written.
+#include "core/docnumbers.h"
+#include "core/init.h"
+#include "framework/screenshots.h"
+#include "framework/stextbox.h"
+#include "input/keyboard.h"
+#include "input/touchwidgets.h"
+#include "platform/db/locks.h"
+#include "platform/db/tablehelpers.h"
+#include "setmark_fixture.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <map>
+#include <set>
+
+using namespace memberpos;
+using namespace memberpos::test;
+using settings::ControlKind;
+using settings::setmarkBlocks;
+using settings::setmarkControls;
+
+namespace {
+
+// A set of the strings as they stand.
+std::map<char, QString> strings()
+{
+    std::map<char, QString> out;
+    for (char s : {'M', '2', '3', '4'})
+        out[s] = *core::markString(QChar(s));
+    return out;
+}
+
+// Every position of the built pages holds a value its control writes back as it is; the
+// other positions hold letters, so a block spliced one place off shows.
+void fillFixture()
+{
+    for (char s : {'M', '2', '3', '4'}) {
+        QString v;
+        for (int i = 0; i < 500; ++i)
+            v += QChar(u'a' + (i * 7 + s) % 26);
+        *core::markString(QChar(s)) = v;
+    }
+    int n = 0;
+    for (const settings::SettingControl& c : setmarkControls()) {
+        ++n;
+        switch (c.kind) {
+        case ControlKind::Option:
+            core::setMark(c.at, QString::number(n % c.options.size()));
+            break;
+        case ControlKind::Spin:
+            core::setMark(c.at, QString::number(n % 5));
+            break;
+        case ControlKind::Check:
+            core::setMark(c.at, QStringLiteral("1"));
+            break;
+        case ControlKind::Text:
+            core::setMark(c.at, settings::textToStored(QStringLiteral("中T%1").arg(n), c.at.len));
+            break;
+        case ControlKind::Global:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+// Each block of a page that OK rebuilds is covered by that page's controls once, with no
+// gap; no control lies outside its page's blocks; the pages still to come own blocks but
+// have no control.
+TEST(SetmarkTable, ControlsCoverEachBlockOnceWithoutGap)
+{
+    for (const settings::SettingsBlock& b : setmarkBlocks()) {
+        if (!settings::pageBuilt(b.page))
+            continue;
+        std::vector<int> cover(size_t(b.last - b.first + 1), 0);
+        for (const auto& c : setmarkControls()) {
+            if (c.kind == ControlKind::Global || c.at.set != b.set || c.page != b.page)
+                continue;
+            for (int p = c.at.pos; p < c.at.pos + c.at.len; ++p)
+                if (p >= b.first && p <= b.last)
+                    ++cover[size_t(p - b.first)];
+        }
+        for (int p = b.first; p <= b.last; ++p)
+            EXPECT_EQ(cover[size_t(p - b.first)], 1) << b.set << "/" << p << " of page " << b.page;
+    }
+    for (const auto& c : setmarkControls()) {
+        if (c.kind == ControlKind::Global)
+            continue;
+        bool inside = false;
+        for (const settings::SettingsBlock& b : setmarkBlocks())
+            inside |= b.set == c.at.set && b.page == c.page && c.at.pos >= b.first &&
+                      c.at.pos + c.at.len - 1 <= b.last;
+        EXPECT_TRUE(inside) << c.name.toStdString() << " lies outside its page's blocks";
+        // every position a page edits is a named setting of the catalogue
+        bool named = false;
+        for (const auto& e : core::settingsCatalogue())
+            named |= e.at.set == c.at.set && e.at.pos == c.at.pos && e.at.len == c.at.len;
+        EXPECT_TRUE(named) << c.name.toStdString();
+    }
+    for (int page : {4, 5, 6})
+        EXPECT_FALSE(settings::pageBuilt(page));
+}
+
+class SetmarkForm : public SetmarkTest {};
+
+// A fixture through OK without edits comes back as it was, in memory and in the file;
+// the blocks of the pages still to come keep their stored values.
+TEST_P(SetmarkForm, FixtureThroughOkComesBackUnchanged)
+{
+    fillFixture();
+    const auto before = strings();
+    auto f = openSetmark();
+    click(f->okPicture());
+    EXPECT_FALSE(f->isVisible());
+    ASSERT_FALSE(msgs->empty());
+    EXPECT_EQ(msgs->last().text, QStringLiteral("系統參數更新完成,請關閉本系統,重新進入"));
+    const auto after = strings();
+    for (char s : {'M', '2', '3', '4'})
+        EXPECT_EQ(after.at(s).toStdString(), before.at(s).toStdString()) << "set " << s;
+
+    for (char s : {'M', '2', '3', '4'})
+        *core::markString(QChar(s)) = QString();
+    ASSERT_EQ(core::loadSettingsFile().status, core::SettingsLoadStatus::Loaded);
+    for (char s : {'M', '2', '3', '4'})
+        EXPECT_EQ(core::markString(QChar(s))->toStdString(), before.at(s).toStdString());
+}
+
+// The value conventions, each through the control that shows it.
+TEST_P(SetmarkForm, ValueConventions)
+{
+    struct Case {
+        const char* what;
+        core::MarkPos at;
+        QString stored;
+        QString saved;
+    };
+    namespace m = core::marks;
+    const std::vector<Case> cases{
+        {"a blank option shows the first and saves '0'", m::date_type, " ", "0"},
+        {"a letter in an option shows the first", m::expired_member_check, "x", "0"},
+        {"a digit beyond the options is written back", m::windowed, "7", "7"},
+        {"option [19]: '0' is 是 and stays", m::card_issue_fill_ctm, "0", "0"},
+        {"a spinner's digit", m::price_decimals, "3", "3"},
+        {"a letter in a spinner reads 0", m::qty_decimals, "k", "0"},
+        {"a number held as text moves left", m::redeem_points, "   25     ", "25        "},
+        {"a set never saved keeps its zeros", m::counter_picture, QString(50, u'0'),
+         QString(50, u'0')},
+        {"a blank start character", m::sale_no_prefix, " ", " "},
+        {"a length of one digit", m::label_barcode_len, " 8", "8 "},
+    };
+    for (const Case& c : cases)
+        core::setMark(c.at, c.stored);
+    auto f = openSetmark();
+    EXPECT_EQ(control<framework::Opkey>(*f, "date_type")->value(), 1);
+    EXPECT_EQ(control<framework::Opkey>(*f, "expired_member_check")->value(), 1);
+    EXPECT_EQ(control<framework::Opkey>(*f, "card_issue_fill_ctm")->button(1)->text(),
+              QStringLiteral("是"));
+    EXPECT_TRUE(control<framework::Opkey>(*f, "card_issue_fill_ctm")->button(1)->isChecked());
+    click(f->okPicture());
+    for (const Case& c : cases)
+        EXPECT_EQ(core::mark(c.at).toStdString(), c.saved.toStdString()) << c.what;
+}
+
+// Typed values: trimmed, Chinese text cut at its width in Big5 bytes on a character
+// boundary, the folder globals trimmed, the temp folder with its final '/' (an empty box:
+// the working folder's own temp folder).
+TEST_P(SetmarkForm, TypedTextsAreTrimmedCutAndPadded)
+{
+    struct Temp {
+        QString typed;
+        QString saved;
+    };
+    const QString work = core::workDir();
+    for (const Temp& t :
+         {Temp{"tmp", "tmp/"}, Temp{"x/y/", "x/y/"}, Temp{"", QDir(work).filePath("temp") + "/"}}) {
+        core::setMark(core::marks::repeat_buy_warn, QStringLiteral("1"));
+        const QString after = core::getnmark(u'3', 203, 10);
+        auto f = openSetmark();
+        typeAndLeave(*f, control<QLineEdit>(*f, "temp_path"), t.typed);
+        typeAndLeave(*f, control<QLineEdit>(*f, "backup_dir"), QStringLiteral("  BK  "));
+        typeAndLeave(*f, control<QLineEdit>(*f, "redeem_amount"), QStringLiteral(" 1 "));
+        // 27 characters of 2 bytes: the box holds 25 of them
+        typeAndLeave(*f, control<QLineEdit>(*f, "counter_picture"), QString(27, u'圖'));
+        EXPECT_EQ(control<QLineEdit>(*f, "counter_picture")->text(), QString(25, u'圖'));
+        click(f->okPicture());
+        EXPECT_EQ(core::globals()._xtemppath.toStdString(), t.saved.toStdString());
+        EXPECT_EQ(core::globals()._xbkdir, QStringLiteral("BK"));
+        EXPECT_EQ(core::mark(core::marks::redeem_amount), QStringLiteral("1         "));
+        EXPECT_EQ(core::mark(core::marks::counter_picture), QString(25, u'圖') + QString(25, u' '));
+        EXPECT_EQ(core::getnmark(u'3', 203, 10), after) << "the next positions stay in place";
+        EXPECT_EQ(core::mark(core::marks::repeat_buy_warn), QStringLiteral("1"));
+    }
+}
+
+// The − and + pictures cycle a spinner through 0, 1, 2; + on 3 or 4 gives 0.
+TEST_P(SetmarkForm, StepPicturesCycleTheSpinners)
+{
+    core::setMark(core::marks::qty_decimals, QStringLiteral("2"));
+    core::setMark(core::marks::price_decimals, QStringLiteral("0"));
+    core::setMark(core::marks::amount_decimals, QStringLiteral("4"));
+    auto f = openSetmark();
+    auto press = [&](const char* spin, bool up) {
+        click(qobject_cast<QAbstractButton*>(f->stepPicture(QString::fromLatin1(spin), up)));
+        return int(control<QDoubleSpinBox>(*f, spin)->value());
+    };
+    EXPECT_EQ(press("qty_decimals", true), 0);
+    EXPECT_EQ(press("qty_decimals", true), 1);
+    EXPECT_EQ(press("price_decimals", false), 2);
+    EXPECT_EQ(press("price_decimals", false), 1);
+    EXPECT_EQ(press("amount_decimals", true), 0);
+    click(f->okPicture());
+    EXPECT_EQ(core::getmark(250, 3), QStringLiteral("110"));
+}
+
+// The log rows follow oplog_on as it stands at each moment: turning it on logs END only,
+// turning it off START only.
+TEST_P(SetmarkForm, LogRowsFollowTheSwitchAtEachMoment)
+{
+    core::setMark(core::marks::oplog_on, QStringLiteral("0"));
+    {
+        auto f = openSetmark();
+        chooseOption(*f, "oplog_on", 2);
+        click(f->okPicture());
+    }
+    EXPECT_EQ(logCommands(), std::vector<std::string>{"s參數設定-END"});
+    {
+        auto f = openSetmark();
+        chooseOption(*f, "oplog_on", 1);
+        click(f->okPicture());
+    }
+    auto rows = logCommands();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{"s參數設定-END", "s參數設定-START"}));
+    EXPECT_EQ(core::mark(core::marks::oplog_on), QStringLiteral("0"));
+}
+
+// The bound fields are written when their box is left and stay after cancel, while the
+// settings stay as they were. An empty store table gets one blank record at opening.
+TEST_P(SetmarkForm, BoundFieldsAreKeptAfterCancel)
+{
+    store->conn->exec("INSERT INTO seqno (ctmseqno) VALUES ('C00010')");
+    ASSERT_EQ(store->column("SELECT count(*) FROM company"), std::vector<std::string>{"0"});
+    const auto before = strings();
+    {
+        auto f = openSetmark();
+        EXPECT_EQ(store->column("SELECT count(*) FROM company"), std::vector<std::string>{"1"});
+        typeAndLeave(*f, f->pettycashBox(), QStringLiteral("1500"));
+        typeAndLeave(*f, f->counterBox("ctmseqno"), QStringLiteral("C00020"));
+        // a counter table without a row gets its single row
+        typeAndLeave(*f, f->counterBox("chgpseqno"), QStringLiteral("P00007"));
+        chooseOption(*f, "date_type", 3);
+        click(f->cancelPicture());
+        EXPECT_FALSE(f->isVisible());
+    }
+    EXPECT_EQ(store->column("SELECT pettycash FROM company"), std::vector<std::string>{"1500"});
+    EXPECT_EQ(store->column("SELECT ctmseqno FROM seqno"), std::vector<std::string>{"C00020"});
+    EXPECT_EQ(store->column("SELECT chgpseqno FROM mpseqno"), std::vector<std::string>{"P00007"});
+    EXPECT_EQ(strings(), before);
+    // a second opening adds no further store record and shows what was written
+    auto f = openSetmark();
+    EXPECT_EQ(store->column("SELECT count(*) FROM company"), std::vector<std::string>{"1"});
+    EXPECT_EQ(f->pettycashBox()->text(), QStringLiteral("1500"));
+    EXPECT_EQ(f->counterBox("ctmseqno")->text(), QStringLiteral("C00020"));
+}
+
+// The petty cash goes to the first store record in titleno order.
+TEST_P(SetmarkForm, PettyCashGoesToTheFirstRecordInTitlenoOrder)
+{
+    store->conn->exec("INSERT INTO company (titleno, pettycash) VALUES ('B', 1), ('A', 2)");
+    auto f = openSetmark();
+    EXPECT_EQ(f->pettycashBox()->text(), QStringLiteral("2"));
+    typeAndLeave(*f, f->pettycashBox(), QStringLiteral("300"));
+    EXPECT_EQ(store->column("SELECT pettycash FROM company ORDER BY titleno"),
+              (std::vector<std::string>{"300", "1"}));
+}
+
+// A serial below the stored one asks first: No keeps the counter, Yes writes it.
+TEST_P(SetmarkForm, LowerSerialAsksBeforeItIsWritten)
+{
+    store->conn->exec("INSERT INTO seqno (outseqno) VALUES ('S00100')");
+    auto f = openSetmark();
+    msgs->answer(core::kAnswerNo);
+    typeAndLeave(*f, f->counterBox("outseqno"), QStringLiteral("S00050"));
+    ASSERT_FALSE(msgs->empty());
+    EXPECT_TRUE(msgs->last().text.contains(QStringLiteral("小於目前編號")));
+    EXPECT_EQ(store->column("SELECT outseqno FROM seqno"), std::vector<std::string>{"S00100"});
+    EXPECT_EQ(f->counterBox("outseqno")->text(), QStringLiteral("S00100"));
+    msgs->answer(core::kAnswerYes);
+    typeAndLeave(*f, f->counterBox("outseqno"), QStringLiteral("S00050"));
+    EXPECT_EQ(store->column("SELECT outseqno FROM seqno"), std::vector<std::string>{"S00050"});
+    // a higher one is written without a question
+    const size_t shown = msgs->shown().size();
+    typeAndLeave(*f, f->counterBox("outseqno"), QStringLiteral("S00200"));
+    EXPECT_EQ(msgs->shown().size(), shown);
+    EXPECT_EQ(store->column("SELECT outseqno FROM seqno"), std::vector<std::string>{"S00200"});
+}
+
+// A settings file that cannot be written: the strings and globals stay as they were, the
+// user is told naming the file, and the form stays open with the entries.
+TEST_P(SetmarkForm, UnwritableSettingsFileLeavesFileAndStringsAsTheyWere)
+{
+    fillFixture();
+    const auto before = strings();
+    const QString temp = core::globals()._xtemppath;
+    // the settings file's place is taken by a folder, which no write can replace
+    QDir(store->work.path()).mkpath(QStringLiteral("sysinit.ovl/keep"));
+    auto f = openSetmark();
+    chooseOption(*f, "date_type", 4);
+    typeAndLeave(*f, control<QLineEdit>(*f, "temp_path"), QStringLiteral("elsewhere"));
+    click(f->okPicture());
+    EXPECT_TRUE(f->isVisible());
+    ASSERT_FALSE(msgs->empty());
+    EXPECT_TRUE(msgs->last().text.contains(QStringLiteral("sysinit.ovl")))
+        << msgs->last().text.toStdString();
+    EXPECT_EQ(strings(), before);
+    EXPECT_EQ(core::globals()._xtemppath, temp);
+    EXPECT_EQ(control<framework::Opkey>(*f, "date_type")->value(), 4);
+    EXPECT_EQ(control<QLineEdit>(*f, "temp_path")->text(), QStringLiteral("elsewhere"));
+    EXPECT_TRUE(QFileInfo(store->work.file("sysinit.ovl/keep")).isDir());
+    for (const std::string& row : logCommands())
+        EXPECT_NE(row, "s參數設定-END") << "a save that did not happen is not logged as done";
+}
+
+// The keyboard button does nothing before a text box had the focus; afterwards it edits
+// the last one focused, and a bound box writes its field at once.
+TEST_P(SetmarkForm, KeyboardEditsTheLastFocusedTextBox)
+{
+    auto f = openSetmark();
+    int opened = 0;
+    QTimer answer;
+    answer.setInterval(10);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* kb = qobject_cast<input::Kvkeyboard*>(QApplication::activeModalWidget())) {
+            ++opened;
+            click(kb->key(4));  // "1", over the value shown
+            click(kb->key(42)); // confirm
+        }
+    });
+    answer.start();
+    click(f->keyboardPicture());
+    EXPECT_EQ(opened, 0);
+    showPageOf(*f, f->pettycashBox());
+    f->pettycashBox()->setFocus();
+    // an option group takes the focus in between: the target stays the text box
+    control<framework::Opkey>(*f, "date_type")->button(2)->setFocus();
+    click(f->keyboardPicture());
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(store->column("SELECT pettycash FROM company"), std::vector<std::string>{"1"});
+}
+
+// The pages in order, the arrows wrapping round, and the screenshots of the built pages.
+TEST_P(SetmarkForm, PagesArrowsAndScreenshots)
+{
+    auto f = openSetmark();
+    QStringList tabs;
+    for (int i = 0; i < f->pages()->count(); ++i)
+        tabs << f->pages()->tabText(i);
+    EXPECT_EQ(tabs, settings::setmarkPageCaptions());
+    click(f->leftPicture());
+    EXPECT_EQ(f->pages()->currentIndex(), 5);
+    click(f->rightPicture());
+    EXPECT_EQ(f->pages()->currentIndex(), 0);
+    if (GetParam() != db::Engine::Sqlite || framework::shotsFolder().isEmpty())
+        return;
+    const QStringList names{"setmark-system", "setmark-numbering", "setmark-printing"};
+    for (int i = 0; i < names.size(); ++i) {
+        f->pages()->setCurrentIndex(i);
+        EXPECT_EQ(framework::takeShots(f.get(), names[i]), 3);
+    }
+}
+
+// ------------------------------------------------------------- another workstation
+
+const char* const kWorkerVariable = "MEMBERPOS_SETMARK_WORKER";
+
+// Started by the test below as a separate process: takes one number from seqno.ctmseqno.
+TEST(SetmarkWorker, TakesANumberWhenStartedAsAWorkstation)
+{
+    const QStringList args = qEnvironmentVariable(kWorkerVariable).split(u'|');
+    if (args.size() != 3)
+        GTEST_SKIP() << "runs only as a worker process of SetmarkForm";
+    db::StoreConfig config;
+    config.engine = args[0] == u"pg" ? db::Engine::Postgres : db::Engine::Sqlite;
+    config.workDir = args[1].toStdString();
+    config.dataDir = config.workDir + "/data";
+    config.schemaPrefix = args[2].toStdString();
+    if (config.engine == db::Engine::Postgres)
+        config.pgConninfo = *test::testPgConninfo();
+    auto conn = db::openStore(config);
+    conn->registerDatabase(database::stDatabase());
+    core::setMessageHandler(std::make_unique<core::ScriptedMessages>());
+    const QString n = core::getbotno(*conn, "seqno", "ctmseqno", "C", '1');
+    ASSERT_EQ(n.toStdString(), "C00011");
+}
+
+// A number typed while another workstation has taken one since the box was filled is not
+// written over it: the box shows the stored number and the user is told.
+TEST_P(SetmarkForm, CounterTakenElsewhereIsNotOverwritten)
+{
+    store->conn->exec("INSERT INTO seqno (ctmseqno) VALUES ('C00010')");
+    auto f = openSetmark();
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(kWorkerVariable,
+               QStringList{GetParam() == db::Engine::Postgres ? "pg" : "sqlite", store->work.path(),
+                           QString::fromStdString(store->config.schemaPrefix)}
+                   .join(u'|'));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {"--gtest_filter=SetmarkWorker.*", "--gtest_brief=1"});
+    ASSERT_TRUE(p.waitForFinished(60'000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
+
+    typeAndLeave(*f, f->counterBox("ctmseqno"), QStringLiteral("C00050"));
+    EXPECT_EQ(store->column("SELECT ctmseqno FROM seqno"), std::vector<std::string>{"C00011"});
+    EXPECT_EQ(f->counterBox("ctmseqno")->text(), QStringLiteral("C00011"));
+    ASSERT_FALSE(msgs->empty());
+    EXPECT_TRUE(msgs->last().text.contains(QStringLiteral("C00011")));
+    // typed again over what is now shown, it is written
+    typeAndLeave(*f, f->counterBox("ctmseqno"), QStringLiteral("C00050"));
+    EXPECT_EQ(store->column("SELECT ctmseqno FROM seqno"), std::vector<std::string>{"C00050"});
+}
+
+// While another workstation holds the counter's lock the write waits for it, and a user
+// who gives up waiting writes nothing.
+TEST_P(SetmarkForm, CounterWriteWaitsForTheTakersLock)
+{
+    store->conn->exec("INSERT INTO seqno (ctmseqno) VALUES ('C00010')");
+    auto f = openSetmark();
+    auto other = store->open();
+    auto otherLocks = db::makeLockManager(store->config);
+    ASSERT_TRUE(otherLocks->tryLockFile("seqno"));
+    // The wait asks the user, as the program's start-up has it do.
+    const db::HelperOptions saved = db::helperOptions();
+    db::HelperOptions asking = saved;
+    asking.wait.askRetry = [](const std::string& m) {
+        return core::msgbox(QString::fromStdString(m)) == core::kAnswerRetry;
+    };
+    db::setHelperOptions(asking);
+    msgs->answer(core::kAnswerCancel);
+    typeAndLeave(*f, f->counterBox("ctmseqno"), QStringLiteral("C00050"));
+    ASSERT_FALSE(msgs->empty());
+    EXPECT_TRUE(msgs->shown().front().text.contains(QStringLiteral("鎖定")));
+    EXPECT_EQ(store->column("SELECT ctmseqno FROM seqno"), std::vector<std::string>{"C00010"});
+    EXPECT_EQ(f->counterBox("ctmseqno")->text(), QStringLiteral("C00010"));
+    db::setHelperOptions(saved);
+}
+
+MEMBERPOS_BOTH_ENGINES(SetmarkForm);

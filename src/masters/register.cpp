@@ -7,9 +7,11 @@
 #include "masters/addredit.h"
 #include "masters/addrentry.h"
 #include "masters/addrtran.h"
+#include "masters/member_pickers.h"
 #include "masters/phrase_form.h"
 #include "masters/pickers.h"
 #include "masters/possch_form.h"
+#include "masters/small_pickers.h"
 
 namespace memberpos::masters {
 
@@ -34,6 +36,8 @@ void registerMastersForms()
         [](QWidget* parent, const QVariantList& args) { return new Addrtran2(parent, args); });
     registerPhraseForms();
     registerShiftForms();
+    registerSmallPickers();
+    registerMemberPickers();
 }
 
 } // namespace memberpos::masters

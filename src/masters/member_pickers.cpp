@@ -5,6 +5,7 @@
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "masters/messages.h"
+#include "masters/small_pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -117,7 +118,7 @@ PickerSpec chooctmSpec()
     s.columns = {{QStringLiteral("ctmno"), QStringLiteral("會員代號"), 110},
                  {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 160},
                  {QStringLiteral("tel1"), QStringLiteral("電話"), 130},
-                 {QStringLiteral("birthdate"), QStringLiteral("出生日期"), 100},
+                 listDateColumn(QStringLiteral("birthdate"), QStringLiteral("出生日期"), 100),
                  {QStringLiteral("addressc"), QStringLiteral("地址"), 0}};
     s.resultWidth = kCtmnoWidth;
     s.size = QSize(820, 500);

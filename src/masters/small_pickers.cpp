@@ -1,6 +1,10 @@
 #include "masters/small_pickers.h"
 
+#include "core/settings_catalogue.h"
 #include "platform/text/big5.h"
+#include "platform/text/rocdate.h"
+
+#include <QDate>
 
 namespace memberpos::masters {
 
@@ -35,6 +39,19 @@ PickColumn rollRange(const char* head, const char* from, const char* to, const Q
 
 } // namespace
 
+PickColumn listDateColumn(const QString& field, const QString& header, int width)
+{
+    PickColumn c{QString(), header, width};
+    const std::string f = field.toStdString();
+    c.compute = [f](const PickRow& row) {
+        const QDate date = QDate::fromString(row.text(f), Qt::ISODate);
+        return date.isValid()
+                   ? text::formatDate(date, core::markChar(core::marks::date_type))
+                   : QString();
+    };
+    return c;
+}
+
 PickerSpec lookrecpseqSpec()
 {
     PickerSpec s;
@@ -44,7 +61,7 @@ PickerSpec lookrecpseqSpec()
     s.family = PickerFamily::Look;
     s.choice = PickerChoice::DoubleClick;
     s.columns = {{QStringLiteral("tradeno"), QStringLiteral("序號"), 110},
-                 {QStringLiteral("datadate"), QStringLiteral("建檔日期"), 100},
+                 listDateColumn(QStringLiteral("datadate"), QStringLiteral("建檔日期"), 100),
                  {QStringLiteral("brecpmoth"), QStringLiteral("發票月份(起)"), 110},
                  {QStringLiteral("erecpmoth"), QStringLiteral("發票月份(終)"), 110},
                  rollRange("rphead2", "init2", "final2", QStringLiteral("二聯")),

@@ -25,6 +25,10 @@ inline constexpr int kPaygroupWidth = 98;
 inline constexpr int kLookdeptButtonCancelBlanks = 20;
 inline constexpr int kLookpaygroupButtonCancelBlanks = 60;
 
+// A date column of a caller's list, shown in the date layout of the settings (a scratch
+// list keeps its dates as text, so the grid cannot tell them from codes).
+framework::PickColumn listDateColumn(const QString& field, const QString& header, int width);
+
 framework::PickerSpec lookrecpseqSpec();
 framework::PickerSpec lookdeptSpec();
 framework::PickerSpec lookpaygroupSpec();

@@ -89,10 +89,13 @@ protected:
                                                {"birthdate", db::FieldType::Date, 0, 0},
                                                {"addressc", db::FieldType::Char, 60, 0}};
         sharers = scratch->createTempCursor("cardmembers", fields);
-        c.exec("INSERT INTO " + sharers +
-               " (ctmno, ctmname, tel1, birthdate, addressc) SELECT ctmno, ctmname, tel1, "
-               "birthdate, addressc FROM ctm WHERE ctmno IN ('A001', 'A002', 'A003') ORDER BY "
-               "ctmno");
+        // The caller fills its list once, in number order.
+        for (const Member& m : {kMembers[0], kMembers[1], kMembers[2]})
+            c.exec("INSERT INTO " + sharers +
+                       " (ctmno, ctmname, tel1, birthdate, addressc) VALUES (?, ?, ?, ?, ?)",
+                   {std::string(m.ctmno), std::string(m.ctmname), std::string(m.tel1),
+                    std::string(m.ctmno == std::string("A002") ? "1990-07-08" : ""),
+                    std::string(m.addressc)});
         one = scratch->createTempCursor("onemember", fields);
         c.exec("INSERT INTO " + one + " (ctmno, ctmname) VALUES ('A002', '王小美')");
         none = scratch->createTempCursor("nomember", fields);
@@ -213,6 +216,20 @@ struct SearchCase {
 };
 
 } // namespace
+
+TEST_P(MemberPickerTest, MembersOfACardColumns)
+{
+    core::globals()._xsysmark[core::marks::date_type.pos - 1] = QLatin1Char('2');
+    Pickerform p(masters::chooctmSpec(), {QString::fromStdString(sharers)});
+    ViewRowsModel* m = p.showgrid1()->model();
+    EXPECT_EQ(numbers(p), QStringList({"A001", "A002", "A003"}));
+    const QStringList headers{"會員代號", "會員名稱", "電話", "出生日期", "地址"};
+    for (int col = 0; col < headers.size(); ++col)
+        EXPECT_EQ(m->headerData(col, Qt::Horizontal, Qt::DisplayRole).toString(), headers[col]);
+    EXPECT_EQ(m->cellText(1, 3), QStringLiteral("1990/07/08"));
+    EXPECT_EQ(m->cellText(0, 3), QString()) << "no birth date";
+    EXPECT_EQ(m->cellText(1, 4), QStringLiteral("台中市中山區民權路"));
+}
 
 TEST_P(MemberPickerTest, MemberSearchModes)
 {

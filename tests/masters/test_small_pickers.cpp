@@ -158,6 +158,8 @@ TEST_P(SmallPickerTest, ChoosingAndCancelling)
 
 TEST_P(SmallPickerTest, ControlsAndColumns)
 {
+    // Dates in the layout of the settings: year/month/day.
+    core::globals()._xsysmark[core::marks::date_type.pos - 1] = QLatin1Char('2');
     // The roll picker pages twice, as images and as buttons, and has no moves to the ends.
     Pickerform roll(masters::lookrecpseqSpec(), {QString::fromStdString(rolls)});
     ASSERT_TRUE(test::showAndActivate(roll));
@@ -168,6 +170,7 @@ TEST_P(SmallPickerTest, ControlsAndColumns)
         EXPECT_EQ(roll.image(gone), nullptr) << gone;
     ViewRowsModel* m = roll.showgrid1()->model();
     ASSERT_EQ(m->rowCount(), 3);
+    EXPECT_EQ(m->cellText(0, 1), QStringLiteral("2024/01/05"));
     EXPECT_EQ(m->cellText(0, 4), QStringLiteral("AB00000001~00000050"));
     // The track letters keep their width before the numbers.
     EXPECT_EQ(m->cellText(0, 5), QStringLiteral("C 10000001~10000050"));

@@ -196,11 +196,11 @@ QList<FoundMember> findMembers(db::Connection& c, MemberSearch mode, const QStri
     }
     if (order != stored)
         order += ", " + stored;
-    auto rows =
-        c.query("SELECT ctmno, ctmname, tel1, addressc FROM " + table + where + " ORDER BY " + order,
-                params);
-    const QRegularExpression exact = matched < 0 ? QRegularExpression()
-                                                 : likeExpression(text, anywhere);
+    auto rows = c.query("SELECT ctmno, ctmname, tel1, addressc FROM " + table + where +
+                            " ORDER BY " + order,
+                        params);
+    const QRegularExpression exact =
+        matched < 0 ? QRegularExpression() : likeExpression(text, anywhere);
     QList<FoundMember> found;
     while (rows->next()) {
         FoundMember m{QString::fromStdString(db::asText(rows->value(0))),
@@ -245,17 +245,17 @@ Delivery::Delivery(QWidget* parent, const QVariantList& args)
         if (text::big5Width(s) > std::size_t(kDeliveryTextWidth))
             searchBox_->setText(QString::fromStdString(text::big5Cut(s, kDeliveryTextWidth)));
     });
-    searchButton_ = new input::PictureButton(QStringLiteral("Image1"), QStringLiteral("seekbtn.jpg"),
-                                             core::text(msg::search), this);
+    searchButton_ = new input::PictureButton(
+        QStringLiteral("Image1"), QStringLiteral("seekbtn.jpg"), core::text(msg::search), this);
     searchButton_->setMinimumSize(64, 44);
     clearButton_ = new QPushButton(core::text(msg::deliveryClear), this);
     clearButton_->setObjectName(QStringLiteral("Command3"));
     clearButton_->setMinimumSize(64, 44);
     clearButton_->setAutoDefault(false);
     clearButton_->setFocusPolicy(Qt::NoFocus);
-    keyboardButton_ = new input::PictureButton(QStringLiteral("keyboardimage"),
-                                               QStringLiteral("keybtn.jpg"),
-                                               core::text(msg::imageKeyboard), this);
+    keyboardButton_ =
+        new input::PictureButton(QStringLiteral("keyboardimage"), QStringLiteral("keybtn.jpg"),
+                                 core::text(msg::imageKeyboard), this);
     keyboardButton_->setMinimumSize(64, 44);
     connect(searchButton_, &QToolButton::clicked, this, &Delivery::search);
     connect(clearButton_, &QPushButton::clicked, this, &Delivery::clear);

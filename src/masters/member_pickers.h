@@ -57,8 +57,7 @@ struct FoundMember {
 // Address: the address contains the trimmed text, ordered by address. In the three text
 // modes a '%' of the text stands for any run of characters and a '_' for any one, and
 // letters keep their case. A blank text finds every member by name.
-QList<FoundMember> findMembers(db::Connection& connection, MemberSearch mode,
-                               const QString& typed);
+QList<FoundMember> findMembers(db::Connection& connection, MemberSearch mode, const QString& typed);
 
 class Delivery : public framework::Pickerform {
     Q_OBJECT

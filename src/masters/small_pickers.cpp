@@ -45,9 +45,8 @@ PickColumn listDateColumn(const QString& field, const QString& header, int width
     const std::string f = field.toStdString();
     c.compute = [f](const PickRow& row) {
         const QDate date = QDate::fromString(row.text(f), Qt::ISODate);
-        return date.isValid()
-                   ? text::formatDate(date, core::markChar(core::marks::date_type))
-                   : QString();
+        return date.isValid() ? text::formatDate(date, core::markChar(core::marks::date_type))
+                              : QString();
     };
     return c;
 }

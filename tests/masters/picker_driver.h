@@ -34,14 +34,14 @@ inline void pickerAct(framework::Pickerform& p, PickAct act, int row, int column
 {
     framework::Showgrid* g = p.showgrid1();
     QTableView* grid = g->grid1();
-    if (act != PickAct::TapCell && act != PickAct::DoubleClickCell &&
-        row < g->model()->rowCount())
+    if (act != PickAct::TapCell && act != PickAct::DoubleClickCell && row < g->model()->rowCount())
         grid->setCurrentIndex(g->model()->index(row, column));
     switch (act) {
     case PickAct::None:
         break;
     case PickAct::TapCell:
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, pickerCell(p, row, column).center());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          pickerCell(p, row, column).center());
         break;
     case PickAct::DoubleClickCell: {
         const QPoint at = pickerCell(p, row, column).center();

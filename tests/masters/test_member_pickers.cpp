@@ -141,35 +141,76 @@ TEST_P(MemberPickerTest, ChoosingAndCancelling)
     const QString m2 = padded("A002", 10), m3 = padded("A003", 10);
     const Case cases[] = {
         // seekvipcnast2 from blanks: C001 C004 C005 (C002 issued, C003 lost)
-        {"seekvipcnast2: a tap on the card chooses", "seekvipcnast2", "", PickAct::TapCell, 1, 0, true, c4, 0},
-        {"seekvipcnast2: a tap on the date forwards", "seekvipcnast2", "", PickAct::TapCell, 2, 1, true, c5, 0},
-        {"seekvipcnast2: a tap on the opener forwards", "seekvipcnast2", "", PickAct::TapCell, 0, 2, true, c1, 0},
-        {"seekvipcnast2: a tap on the name forwards", "seekvipcnast2", "", PickAct::TapCell, 1, 3, true, c4, 0},
-        {"seekvipcnast2: Enter does nothing", "seekvipcnast2", "", PickAct::EnterOnCell, 1, 0, false, {}, 1},
-        {"seekvipcnast2: OK chooses the current row", "seekvipcnast2", "", PickAct::OkImage, 2, 0, true, c5, 0},
-        {"seekvipcnast2: from a start key", "seekvipcnast2", "C002", PickAct::TapCell, 0, 0, true, c4, 0},
-        {"seekvipcnast2: OK past the last card answers blank", "seekvipcnast2", "C9", PickAct::OkImage, 0, 0, true, "", 0},
-        {"seekvipcnast2: cancel image answers empty", "seekvipcnast2", "", PickAct::CancelImage, 0, 0, true, "", 0},
-        {"seekvipcnast2: the grid's cancel answers empty", "seekvipcnast2", "", PickAct::CancelButton, 0, 0, true, "", 0},
+        {"seekvipcnast2: a tap on the card chooses", "seekvipcnast2", "", PickAct::TapCell, 1, 0,
+         true, c4, 0},
+        {"seekvipcnast2: a tap on the date forwards", "seekvipcnast2", "", PickAct::TapCell, 2, 1,
+         true, c5, 0},
+        {"seekvipcnast2: a tap on the opener forwards", "seekvipcnast2", "", PickAct::TapCell, 0, 2,
+         true, c1, 0},
+        {"seekvipcnast2: a tap on the name forwards", "seekvipcnast2", "", PickAct::TapCell, 1, 3,
+         true, c4, 0},
+        {"seekvipcnast2: Enter does nothing",
+         "seekvipcnast2",
+         "",
+         PickAct::EnterOnCell,
+         1,
+         0,
+         false,
+         {},
+         1},
+        {"seekvipcnast2: OK chooses the current row", "seekvipcnast2", "", PickAct::OkImage, 2, 0,
+         true, c5, 0},
+        {"seekvipcnast2: from a start key", "seekvipcnast2", "C002", PickAct::TapCell, 0, 0, true,
+         c4, 0},
+        {"seekvipcnast2: OK past the last card answers blank", "seekvipcnast2", "C9",
+         PickAct::OkImage, 0, 0, true, "", 0},
+        {"seekvipcnast2: cancel image answers empty", "seekvipcnast2", "", PickAct::CancelImage, 0,
+         0, true, "", 0},
+        {"seekvipcnast2: the grid's cancel answers empty", "seekvipcnast2", "",
+         PickAct::CancelButton, 0, 0, true, "", 0},
         // chooctm over A001 A002 A003
-        {"chooctm: one member listed still waits", "chooctm", "one", PickAct::None, 0, 0, false, {}, 0},
+        {"chooctm: one member listed still waits",
+         "chooctm",
+         "one",
+         PickAct::None,
+         0,
+         0,
+         false,
+         {},
+         0},
         {"chooctm: a tap only moves", "chooctm", "all", PickAct::TapCell, 1, 0, false, {}, 1},
-        {"chooctm: a double-click on the number chooses", "chooctm", "all", PickAct::DoubleClickCell, 1, 0, true, m2, 0},
-        {"chooctm: a double-click on the address chooses", "chooctm", "all", PickAct::DoubleClickCell, 2, 4, true, m3, 0},
-        {"chooctm: Enter on the number chooses", "chooctm", "all", PickAct::EnterOnCell, 2, 0, true, m3, 0},
-        {"chooctm: Enter on the phone does nothing", "chooctm", "all", PickAct::EnterOnCell, 1, 2, false, {}, 1},
-        {"chooctm: OK chooses the current row", "chooctm", "all", PickAct::OkButton, 1, 3, true, m2, 0},
-        {"chooctm: OK on an empty list answers blank", "chooctm", "none", PickAct::OkImage, 0, 0, true, "", 0},
-        {"chooctm: cancel image answers empty", "chooctm", "one", PickAct::CancelImage, 0, 0, true, "", 0},
-        {"chooctm: the grid's cancel answers empty", "chooctm", "all", PickAct::CancelButton, 0, 0, true, "", 0},
+        {"chooctm: a double-click on the number chooses", "chooctm", "all",
+         PickAct::DoubleClickCell, 1, 0, true, m2, 0},
+        {"chooctm: a double-click on the address chooses", "chooctm", "all",
+         PickAct::DoubleClickCell, 2, 4, true, m3, 0},
+        {"chooctm: Enter on the number chooses", "chooctm", "all", PickAct::EnterOnCell, 2, 0, true,
+         m3, 0},
+        {"chooctm: Enter on the phone does nothing",
+         "chooctm",
+         "all",
+         PickAct::EnterOnCell,
+         1,
+         2,
+         false,
+         {},
+         1},
+        {"chooctm: OK chooses the current row", "chooctm", "all", PickAct::OkButton, 1, 3, true, m2,
+         0},
+        {"chooctm: OK on an empty list answers blank", "chooctm", "none", PickAct::OkImage, 0, 0,
+         true, "", 0},
+        {"chooctm: cancel image answers empty", "chooctm", "one", PickAct::CancelImage, 0, 0, true,
+         "", 0},
+        {"chooctm: the grid's cancel answers empty", "chooctm", "all", PickAct::CancelButton, 0, 0,
+         true, "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool seek = QString::fromLatin1(c.picker) == "seekvipcnast2";
         const QString list = QString::fromLatin1(c.list);
         const std::string& table = list == "one" ? one : list == "none" ? none : sharers;
-        const QVariantList args = seek ? QVariantList{list.isEmpty() ? QString(40, ' ') : list, 5, 20}
-                                       : QVariantList{QString::fromStdString(table)};
+        const QVariantList args =
+            seek ? QVariantList{list.isEmpty() ? QString(40, ' ') : list, 5, 20}
+                 : QVariantList{QString::fromStdString(table)};
         Pickerform p(seek ? masters::seekvipcnast2Spec() : masters::chooctmSpec(), args);
         ASSERT_TRUE(test::showAndActivate(p));
         test::pickerAct(p, c.act, c.row, c.column);
@@ -236,7 +277,11 @@ TEST_P(MemberPickerTest, MemberSearchModes)
     const SearchCase cases[] = {
         {"number as typed", "編號", "A002", false, {"A002"}},
         {"number after a leading blank finds nothing", "編號", " A002", true, {}},
-        {"number compared by its first 10 positions", "編號", "A000000001999", false, {"A000000001"}},
+        {"number compared by its first 10 positions",
+         "編號",
+         "A000000001999",
+         false,
+         {"A000000001"}},
         {"number: trailing blanks pad", "編號", "A003   ", true, {"A003"}},
         {"phone begins with the trimmed text, by phone", "電話", "  0912 ", true, {"A001", "A003"}},
         {"phone in the middle is not found", "電話", "345", true, {}},
@@ -249,7 +294,10 @@ TEST_P(MemberPickerTest, MemberSearchModes)
         {"'%' matches a run, an empty one too", "地址", "50%巷", true, {"A000000001", "B001"}},
         {"any other mode text searches the address", "住址", "50", true, {"A000000001", "B001"}},
         {"a quote is a character like any other", "姓名", "' OR ''='", true, {}},
-        {"the button with a blank text lists everyone by name", "電話", "", true,
+        {"the button with a blank text lists everyone by name",
+         "電話",
+         "",
+         true,
          {"B001", "A001", "A002", "A003", "A000000001"}},
     };
     for (const SearchCase& c : cases) {

@@ -42,17 +42,16 @@ protected:
         scratch = std::make_unique<db::Session>();
         db::Connection& c = *store->conn;
         // The caller's lists, as each caller prepares them.
-        rolls = scratch->createTempCursor(
-            "rolllist", {{"tradeno", db::FieldType::Char, 10, 0},
-                         {"datadate", db::FieldType::Date, 0, 0},
-                         {"brecpmoth", db::FieldType::Char, 6, 0},
-                         {"erecpmoth", db::FieldType::Char, 6, 0},
-                         {"rphead2", db::FieldType::Char, 2, 0},
-                         {"init2", db::FieldType::Char, 8, 0},
-                         {"final2", db::FieldType::Char, 8, 0},
-                         {"rphead3", db::FieldType::Char, 2, 0},
-                         {"init3", db::FieldType::Char, 8, 0},
-                         {"final3", db::FieldType::Char, 8, 0}});
+        rolls = scratch->createTempCursor("rolllist", {{"tradeno", db::FieldType::Char, 10, 0},
+                                                       {"datadate", db::FieldType::Date, 0, 0},
+                                                       {"brecpmoth", db::FieldType::Char, 6, 0},
+                                                       {"erecpmoth", db::FieldType::Char, 6, 0},
+                                                       {"rphead2", db::FieldType::Char, 2, 0},
+                                                       {"init2", db::FieldType::Char, 8, 0},
+                                                       {"final2", db::FieldType::Char, 8, 0},
+                                                       {"rphead3", db::FieldType::Char, 2, 0},
+                                                       {"init3", db::FieldType::Char, 8, 0},
+                                                       {"final3", db::FieldType::Char, 8, 0}});
         for (const char* no : {"R001", "R002", "R003"})
             c.exec("INSERT INTO " + rolls +
                        " (tradeno, datadate, brecpmoth, erecpmoth, rphead2, init2, final2, "
@@ -114,31 +113,89 @@ TEST_P(SmallPickerTest, ChoosingAndCancelling)
     const QString cash = padded("現金", 98), card = padded("刷卡", 98);
     const Case cases[] = {
         // lookrecpseq: rolls R001 R002 R003; the answer is the caller's serial
-        {"lookrecpseq: a tap on the serial only moves", "lookrecpseq", false, PickAct::TapCell, 1, 0, false, {}, 1},
-        {"lookrecpseq: a tap on 三聯 only moves", "lookrecpseq", false, PickAct::TapCell, 2, 5, false, {}, 2},
-        {"lookrecpseq: a double-click on 三聯 chooses", "lookrecpseq", false, PickAct::DoubleClickCell, 1, 5, true, r2, 0},
-        {"lookrecpseq: a double-click on the date chooses", "lookrecpseq", false, PickAct::DoubleClickCell, 2, 1, true, r3, 0},
-        {"lookrecpseq: Enter on the serial chooses", "lookrecpseq", false, PickAct::EnterOnCell, 2, 0, true, r3, 0},
-        {"lookrecpseq: Enter on 二聯 does nothing", "lookrecpseq", false, PickAct::EnterOnCell, 1, 4, false, {}, 1},
-        {"lookrecpseq: OK image chooses the current row", "lookrecpseq", false, PickAct::OkImage, 1, 3, true, r2, 0},
-        {"lookrecpseq: the grid's OK chooses the current row", "lookrecpseq", false, PickAct::OkButton, 2, 2, true, r3, 0},
-        {"lookrecpseq: OK on an empty list leaves the serial blank", "lookrecpseq", true, PickAct::OkImage, 0, 0, true, blanks(10), 0},
-        {"lookrecpseq: cancel image answers 10 blanks", "lookrecpseq", false, PickAct::CancelImage, 0, 0, true, blanks(10), 0},
-        {"lookrecpseq: the grid's cancel answers 10 blanks", "lookrecpseq", false, PickAct::CancelButton, 0, 0, true, blanks(10), 0},
+        {"lookrecpseq: a tap on the serial only moves",
+         "lookrecpseq",
+         false,
+         PickAct::TapCell,
+         1,
+         0,
+         false,
+         {},
+         1},
+        {"lookrecpseq: a tap on 三聯 only moves",
+         "lookrecpseq",
+         false,
+         PickAct::TapCell,
+         2,
+         5,
+         false,
+         {},
+         2},
+        {"lookrecpseq: a double-click on 三聯 chooses", "lookrecpseq", false,
+         PickAct::DoubleClickCell, 1, 5, true, r2, 0},
+        {"lookrecpseq: a double-click on the date chooses", "lookrecpseq", false,
+         PickAct::DoubleClickCell, 2, 1, true, r3, 0},
+        {"lookrecpseq: Enter on the serial chooses", "lookrecpseq", false, PickAct::EnterOnCell, 2,
+         0, true, r3, 0},
+        {"lookrecpseq: Enter on 二聯 does nothing",
+         "lookrecpseq",
+         false,
+         PickAct::EnterOnCell,
+         1,
+         4,
+         false,
+         {},
+         1},
+        {"lookrecpseq: OK image chooses the current row", "lookrecpseq", false, PickAct::OkImage, 1,
+         3, true, r2, 0},
+        {"lookrecpseq: the grid's OK chooses the current row", "lookrecpseq", false,
+         PickAct::OkButton, 2, 2, true, r3, 0},
+        {"lookrecpseq: OK on an empty list leaves the serial blank", "lookrecpseq", true,
+         PickAct::OkImage, 0, 0, true, blanks(10), 0},
+        {"lookrecpseq: cancel image answers 10 blanks", "lookrecpseq", false, PickAct::CancelImage,
+         0, 0, true, blanks(10), 0},
+        {"lookrecpseq: the grid's cancel answers 10 blanks", "lookrecpseq", false,
+         PickAct::CancelButton, 0, 0, true, blanks(10), 0},
         // lookdept: D01 D02 D03
-        {"lookdept: a tap on the code chooses", "lookdept", false, PickAct::TapCell, 1, 0, true, d2, 0},
-        {"lookdept: a double-click chooses by its first tap", "lookdept", false, PickAct::DoubleClickCell, 2, 0, true, d3, 0},
-        {"lookdept: Enter does nothing", "lookdept", false, PickAct::EnterOnCell, 1, 0, false, {}, 1},
-        {"lookdept: OK image chooses the current row", "lookdept", false, PickAct::OkImage, 2, 0, true, d3, 0},
-        {"lookdept: OK on an empty list answers blank", "lookdept", true, PickAct::OkButton, 0, 0, true, "", 0},
-        {"lookdept: cancel image answers empty", "lookdept", false, PickAct::CancelImage, 0, 0, true, "", 0},
-        {"lookdept: the grid's cancel answers 20 blanks", "lookdept", false, PickAct::CancelButton, 0, 0, true, blanks(20), 0},
+        {"lookdept: a tap on the code chooses", "lookdept", false, PickAct::TapCell, 1, 0, true, d2,
+         0},
+        {"lookdept: a double-click chooses by its first tap", "lookdept", false,
+         PickAct::DoubleClickCell, 2, 0, true, d3, 0},
+        {"lookdept: Enter does nothing",
+         "lookdept",
+         false,
+         PickAct::EnterOnCell,
+         1,
+         0,
+         false,
+         {},
+         1},
+        {"lookdept: OK image chooses the current row", "lookdept", false, PickAct::OkImage, 2, 0,
+         true, d3, 0},
+        {"lookdept: OK on an empty list answers blank", "lookdept", true, PickAct::OkButton, 0, 0,
+         true, "", 0},
+        {"lookdept: cancel image answers empty", "lookdept", false, PickAct::CancelImage, 0, 0,
+         true, "", 0},
+        {"lookdept: the grid's cancel answers 20 blanks", "lookdept", false, PickAct::CancelButton,
+         0, 0, true, blanks(20), 0},
         // lookpaygroup: 取消條件 現金 禮券 刷卡
-        {"lookpaygroup: a tap chooses", "lookpaygroup", false, PickAct::TapCell, 1, 0, true, cash, 0},
-        {"lookpaygroup: a tap on the last row chooses", "lookpaygroup", false, PickAct::TapCell, 3, 0, true, card, 0},
-        {"lookpaygroup: Enter does nothing", "lookpaygroup", false, PickAct::EnterOnCell, 2, 0, false, {}, 2},
-        {"lookpaygroup: cancel image answers empty", "lookpaygroup", false, PickAct::CancelImage, 0, 0, true, "", 0},
-        {"lookpaygroup: the grid's cancel answers 60 blanks", "lookpaygroup", false, PickAct::CancelButton, 0, 0, true, blanks(60), 0},
+        {"lookpaygroup: a tap chooses", "lookpaygroup", false, PickAct::TapCell, 1, 0, true, cash,
+         0},
+        {"lookpaygroup: a tap on the last row chooses", "lookpaygroup", false, PickAct::TapCell, 3,
+         0, true, card, 0},
+        {"lookpaygroup: Enter does nothing",
+         "lookpaygroup",
+         false,
+         PickAct::EnterOnCell,
+         2,
+         0,
+         false,
+         {},
+         2},
+        {"lookpaygroup: cancel image answers empty", "lookpaygroup", false, PickAct::CancelImage, 0,
+         0, true, "", 0},
+        {"lookpaygroup: the grid's cancel answers 60 blanks", "lookpaygroup", false,
+         PickAct::CancelButton, 0, 0, true, blanks(60), 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -180,8 +237,8 @@ TEST_P(SmallPickerTest, ControlsAndColumns)
 
     // The department picker has every control of the common window.
     Pickerform dept(masters::lookdeptSpec(), {QString::fromStdString(depts)});
-    for (const char* there : {"firstimage", "pageupimage", "pagedownimage", "lastimage",
-                              "okimage", "cancelimage"})
+    for (const char* there :
+         {"firstimage", "pageupimage", "pagedownimage", "lastimage", "okimage", "cancelimage"})
         EXPECT_NE(dept.image(there), nullptr) << there;
     EXPECT_EQ(dept.showgrid1()->model()->headerData(0, Qt::Horizontal, Qt::DisplayRole),
               QStringLiteral("部門代號"));
@@ -189,8 +246,8 @@ TEST_P(SmallPickerTest, ControlsAndColumns)
     // The tender picker chooses by a tap only: no OK of either kind and no moves.
     Pickerform pay(masters::lookpaygroupSpec(), {QString::fromStdString(tenders)});
     ASSERT_TRUE(test::showAndActivate(pay));
-    for (const char* gone : {"firstimage", "pageupimage", "pagedownimage", "lastimage",
-                             "okimage", "firstbutton", "pageupbutton"})
+    for (const char* gone : {"firstimage", "pageupimage", "pagedownimage", "lastimage", "okimage",
+                             "firstbutton", "pageupbutton"})
         EXPECT_EQ(pay.image(gone), nullptr) << gone;
     EXPECT_NE(pay.image("cancelimage"), nullptr);
     EXPECT_FALSE(pay.showgrid1()->command1()->isVisible());
@@ -208,8 +265,8 @@ TEST_P(SmallPickerTest, RegisteredAndTheDepartmentList)
         EXPECT_TRUE(formExists(QString::fromLatin1(name))) << name;
 
     // The staff's departments, each once, in code order, without the blank one, tapped.
-    for (const auto& [no, dept] : {std::pair{"S01", "D20"}, {"S02", "D10"}, {"S03", ""},
-                                   {"S04", "D20"}})
+    for (const auto& [no, dept] :
+         {std::pair{"S01", "D20"}, {"S02", "D10"}, {"S03", ""}, {"S04", "D20"}})
         store->conn->exec("INSERT INTO sales (salesno, deptno) VALUES (?, ?)",
                           {std::string(no), std::string(dept)});
     QStringList listed;
@@ -241,7 +298,7 @@ TEST_P(SmallPickerTest, Screenshots)
     if (GetParam() != db::Engine::Sqlite)
         GTEST_SKIP() << "one set of pictures";
     for (const QString& name : {QStringLiteral("lookrecpseq"), QStringLiteral("lookdept"),
-                               QStringLiteral("lookpaygroup")}) {
+                                QStringLiteral("lookpaygroup")}) {
         Pickerform p(specOf(name), {QString::fromStdString(listOf(name))});
         ASSERT_TRUE(test::showAndActivate(p));
         takeShots(&p, name);

@@ -760,7 +760,11 @@ Pickerform::Pickerform(const PickerSpec& spec, const QVariantList& args, QWidget
     rules.enterOnKeyOnly = true;
     showgrid1_->setRules(rules);
     showgrid1_->setCancelValue(spec.buttonCancelValue);
-    showgrid1_->setEmptyAnswer(QString());
+    showgrid1_->setEmptyAnswer(spec.emptyResult);
+    if (!spec.okControls) {
+        showgrid1_->command1()->hide();
+        showgrid1_->command1()->setEnabled(false);
+    }
     if (spec.result) {
         showgrid1_->setAnswer(spec.result);
     } else {
@@ -811,17 +815,23 @@ void Pickerform::buildImages()
     };
     const PickerImages& im = spec_->images;
     Showgrid* g = showgrid1_;
-    connect(image("firstimage", im.first, QStringLiteral("最前")), &QPushButton::clicked, g,
-            &Showgrid::moveFirst);
-    connect(image("pageupimage", im.pageUp, QStringLiteral("上頁")), &QPushButton::clicked, g,
-            [g] { g->page(false); });
-    connect(image("pagedownimage", im.pageDown, QStringLiteral("下頁")), &QPushButton::clicked, g,
-            [g] { g->page(true); });
-    connect(image("lastimage", im.last, QStringLiteral("最後")), &QPushButton::clicked, g,
-            &Showgrid::moveLast);
+    const PickerSpec& s = *spec_;
+    if (s.firstLastMoves)
+        connect(image("firstimage", im.first, QStringLiteral("最前")), &QPushButton::clicked, g,
+                &Showgrid::moveFirst);
+    if (s.pageMoves) {
+        connect(image("pageupimage", im.pageUp, QStringLiteral("上頁")), &QPushButton::clicked,
+                g, [g] { g->page(false); });
+        connect(image("pagedownimage", im.pageDown, QStringLiteral("下頁")),
+                &QPushButton::clicked, g, [g] { g->page(true); });
+    }
+    if (s.firstLastMoves)
+        connect(image("lastimage", im.last, QStringLiteral("最後")), &QPushButton::clicked, g,
+                &Showgrid::moveLast);
     row->addStretch(1);
-    connect(image("okimage", im.ok, QStringLiteral("確定")), &QPushButton::clicked, g,
-            &Showgrid::pickCurrent);
+    if (s.okControls)
+        connect(image("okimage", im.ok, QStringLiteral("確定")), &QPushButton::clicked, g,
+                &Showgrid::pickCurrent);
     connect(image("cancelimage", im.cancel, QStringLiteral("放棄")), &QPushButton::clicked, this,
             &Pickerform::reject);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
@@ -837,14 +847,18 @@ void Pickerform::buildImages()
         moves->addWidget(b);
         return b;
     };
-    connect(button("pageupbutton", QStringLiteral("上頁")), &QPushButton::clicked, g,
-            [g] { g->page(false); });
-    connect(button("pagedownbutton", QStringLiteral("下頁")), &QPushButton::clicked, g,
-            [g] { g->page(true); });
-    connect(button("firstbutton", QStringLiteral("最前")), &QPushButton::clicked, g,
-            &Showgrid::moveFirst);
-    connect(button("lastbutton", QStringLiteral("最後")), &QPushButton::clicked, g,
-            &Showgrid::moveLast);
+    if (s.pageMoves) {
+        connect(button("pageupbutton", QStringLiteral("上頁")), &QPushButton::clicked, g,
+                [g] { g->page(false); });
+        connect(button("pagedownbutton", QStringLiteral("下頁")), &QPushButton::clicked, g,
+                [g] { g->page(true); });
+    }
+    if (s.firstLastMoves) {
+        connect(button("firstbutton", QStringLiteral("最前")), &QPushButton::clicked, g,
+                &Showgrid::moveFirst);
+        connect(button("lastbutton", QStringLiteral("最後")), &QPushButton::clicked, g,
+                &Showgrid::moveLast);
+    }
     moves->addStretch(1);
     static_cast<QVBoxLayout*>(layout())->insertLayout(layout()->count() - 1, moves);
 }

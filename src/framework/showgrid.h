@@ -279,6 +279,14 @@ struct PickerSpec {
     QString imageCancelValue;  // the cancel image (and Escape)
     QString buttonCancelValue; // the grid's cancel button
     bool moveButtons = false;  // the four moves once more as captioned buttons
+    // Which of the common controls it has (images, and buttons with moveButtons): the
+    // moves to the first and last row, the page moves, OK (its image and the grid's
+    // button).
+    bool firstLastMoves = true;
+    bool pageMoves = true;
+    bool okControls = true;
+    // What OK answers over an empty list: nothing chosen.
+    QString emptyResult;
     PickerImages images;
     QSize size{640, 480};
 };

@@ -51,6 +51,10 @@ inline constexpr Message seekcity1Title{"縣市資料選擇視窗", "Choose an a
 inline constexpr Message seekcity1Name{"縣市名稱", "Name"};
 inline constexpr Message seekcity1Scoop{"備註", "Remark"};
 
+// The member search window.
+inline constexpr Message deliveryModeLabel{"查詢條件", "Search by"};
+inline constexpr Message deliveryClear{"清除", "Clear"};
+
 // The address maintenance form.
 inline constexpr Message addreditCaption{"全省地址維護處理", "Address maintenance"};
 inline constexpr Message addreditTitle{"地址建立系統", "Address tree"};

@@ -7,10 +7,12 @@
 #include "masters/addredit.h"
 #include "masters/addrentry.h"
 #include "masters/addrtran.h"
+#include "masters/member_pickers.h"
 #include "masters/phrase_form.h"
 #include "masters/pickers.h"
 #include "masters/possch_form.h"
 #include "masters/sales_form.h"
+#include "masters/small_pickers.h"
 
 namespace memberpos::masters {
 
@@ -36,6 +38,8 @@ void registerMastersForms()
     registerPhraseForms();
     registerShiftForms();
     registerSalesForms();
+    registerSmallPickers();
+    registerMemberPickers();
 }
 
 } // namespace memberpos::masters

@@ -7,6 +7,7 @@
 //                                                    blank start key, its first 30 rows read
 // The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-goods-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
+#include "bench_store.h"
 #include "database/databases.h"
 #include "masters/goods.h"
 #include "platform/db/view.h"
@@ -29,11 +30,7 @@ using namespace memberpos::db;
 
 namespace {
 
-long long rows()
-{
-    const char* e = std::getenv("MEMBERPOS_BENCH_ROWS");
-    return e && *e ? std::atoll(e) : 1000000;
-}
+using bench::rows;
 
 std::string code(long long i)
 {
@@ -52,45 +49,26 @@ std::string barcode(long long i)
 // The working folder of the store, built on first use.
 std::string storeDir()
 {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const std::string base = cache && *cache ? cache : "/tmp";
-    const std::string dir = base + "/memberpos-bench-goods-" + std::to_string(rows());
-    if (QDir(QString::fromStdString(dir + "/data")).exists() &&
-        QFile::exists(QString::fromStdString(dir + "/built")))
-        return dir;
-    QDir(QString::fromStdString(dir)).removeRecursively();
-    QDir().mkpath(QString::fromStdString(dir));
-    auto c = database::openDatabases(dir);
-    c->exec("PRAGMA st.synchronous = OFF");
-    Transaction tx(*c);
-    // Every 50th item is stopped, so the picker's view has rows to pass over.
-    c->exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " +
-            std::to_string(rows() - 1) +
-            ") INSERT INTO goods (goodno, goodname, spec, unit, kindno, gbarcode, sgoodno, "
-            "listprice, pointtype, pointqty, stopmark) SELECT printf('G%09d', i), "
-            "printf('goods %d', i), 'spec', 'pcs', printf('K%03d', i % 500), "
-            "printf('47%011d', i), printf('M%08d', i), 100.5, i % 4, 1.5, "
-            "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END FROM s");
-    tx.commit();
-    std::ofstream(dir + "/built") << "1\n";
-    return dir;
+    return bench::cachedStoreDir("goods", [](Connection& c) {
+        c.exec("PRAGMA st.synchronous = OFF");
+        Transaction tx(c);
+        // Every 50th item is stopped, so the picker's view has rows to pass over.
+        c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " +
+               std::to_string(rows() - 1) +
+               ") INSERT INTO goods (goodno, goodname, spec, unit, kindno, gbarcode, sgoodno, "
+               "listprice, pointtype, pointqty, stopmark) SELECT printf('G%09d', i), "
+               "printf('goods %d', i), 'spec', 'pcs', printf('K%03d', i % 500), "
+               "printf('47%011d', i), printf('M%08d', i), 100.5, i % 4, 1.5, "
+               "CASE WHEN i % 50 = 0 THEN 1 ELSE 0 END FROM s");
+        tx.commit();
+    });
 }
 
 struct Store {
     std::string dir = storeDir();
     std::unique_ptr<Connection> conn = database::openDatabases(dir);
     sqlite3* raw = nullptr;
-    Store()
-    {
-        sqlite3_open_v2((dir + "/data/st.db").c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
-        // The raw twins compare text as the store does.
-        sqlite3_create_collation(raw, "MACHINE", SQLITE_UTF8, nullptr,
-                                 [](void*, int la, const void* a, int lb, const void* b) {
-                                     const int m = std::min(la, lb);
-                                     const int c = std::memcmp(a, b, std::size_t(m));
-                                     return c ? c : la - lb;
-                                 });
-    }
+    Store() { raw = bench::openRaw(dir + "/data/st.db", SQLITE_OPEN_READONLY); }
     ~Store() { sqlite3_close(raw); }
 };
 
@@ -98,23 +76,6 @@ Store& store()
 {
     static Store s;
     return s;
-}
-
-// The row as the look-up reads it: every column's value.
-void readRow(sqlite3_stmt* st)
-{
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < columns; ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(
-                    std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                std::size_t(sqlite3_column_bytes(st, c))));
-            else
-                benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-        }
-    }
-    sqlite3_reset(st);
 }
 
 constexpr const char* kFields =
@@ -136,7 +97,7 @@ void rawLookup(benchmark::State& state, const char* field, std::string (*key)(lo
     for (auto _ : state) {
         const std::string k = key((i++ * 7919) % rows());
         sqlite3_bind_text(q, 1, k.c_str(), int(k.size()), SQLITE_TRANSIENT);
-        readRow(q);
+        bench::stepAll(q); // the row as the look-up reads it: every column's value
     }
     sqlite3_finalize(q);
 }

@@ -11,6 +11,7 @@
 //   BM_CommitOneFile / BM_CommitOneFileRawSqlite   a commit that changes st.db only
 // The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-shopscale-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
+#include "bench_store.h"
 #include "database/databases.h"
 #include "platform/db/lookups.h"
 #include "platform/db/sqlite_engine.h"
@@ -34,11 +35,7 @@ using namespace memberpos::db;
 
 namespace {
 
-long long rows()
-{
-    const char* e = std::getenv("MEMBERPOS_BENCH_ROWS");
-    return e && *e ? std::atoll(e) : 1000000;
-}
+using bench::rows;
 
 std::string key(const char* prefix, long long i)
 {
@@ -60,37 +57,29 @@ long long residentKb()
 // The working folder of the store, built on first use.
 std::string storeDir()
 {
-    const char* cache = std::getenv("XDG_CACHE_HOME");
-    const std::string base = cache && *cache ? cache : "/tmp";
-    const std::string dir = base + "/memberpos-bench-shopscale-" + std::to_string(rows());
-    if (QDir(QString::fromStdString(dir + "/data")).exists() &&
-        QFile::exists(QString::fromStdString(dir + "/built")))
-        return dir;
-    QDir(QString::fromStdString(dir)).removeRecursively();
-    QDir().mkpath(QString::fromStdString(dir));
-    auto c = database::openDatabases(dir);
-    const long long n = rows();
-    const std::string count = std::to_string(n - 1);
-    c->exec("PRAGMA st.synchronous = OFF");
-    c->exec("PRAGMA mp.synchronous = OFF");
-    Transaction tx(*c);
-    c->exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
+    return bench::cachedStoreDir("shopscale", [](Connection& c) {
+        const long long n = rows();
+        const std::string count = std::to_string(n - 1);
+        c.exec("PRAGMA st.synchronous = OFF");
+        c.exec("PRAGMA mp.synchronous = OFF");
+        Transaction tx(c);
+        c.exec(
+            "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
             ") INSERT INTO ctm (ctmno, ctmname) SELECT printf('M%09d', i), printf('member %d', i) "
             "FROM s");
-    c->exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
-            ") INSERT INTO outp (tradeno, ctmno, tradedate, amount) SELECT printf('T%09d', i), "
-            "printf('M%09d', (i * 7919) % " + std::to_string(n) +
-            "), '2024-05-01', 100 FROM s");
-    c->exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " +
-            std::to_string(5 * n - 1) +
-            ") INSERT INTO opitem (tradeno, pkno, line_no, goodno, tradeqty) SELECT "
-            "printf('T%09d', i / 5), i % 5 + 1, i % 5 + 1, printf('G%05d', i % 997), 1 FROM s");
-    c->exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
-            ") INSERT INTO vipcnast (tradeno, vipno, ctmno) SELECT printf('V%09d', i), "
-            "printf('V%09d', i), printf('M%09d', i) FROM s");
-    tx.commit();
-    std::ofstream(dir + "/built") << "1\n";
-    return dir;
+        c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
+               ") INSERT INTO outp (tradeno, ctmno, tradedate, amount) SELECT printf('T%09d', i), "
+               "printf('M%09d', (i * 7919) % " +
+               std::to_string(n) + "), '2024-05-01', 100 FROM s");
+        c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " +
+               std::to_string(5 * n - 1) +
+               ") INSERT INTO opitem (tradeno, pkno, line_no, goodno, tradeqty) SELECT "
+               "printf('T%09d', i / 5), i % 5 + 1, i % 5 + 1, printf('G%05d', i % 997), 1 FROM s");
+        c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
+               ") INSERT INTO vipcnast (tradeno, vipno, ctmno) SELECT printf('V%09d', i), "
+               "printf('V%09d', i), printf('M%09d', i) FROM s");
+        tx.commit();
+    });
 }
 
 struct Store {
@@ -99,16 +88,9 @@ struct Store {
     sqlite3* raw = nullptr;
     Store()
     {
-        sqlite3_open_v2((dir + "/data/st.db").c_str(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+        raw = bench::openRaw(dir + "/data/st.db", SQLITE_OPEN_READWRITE);
         sqlite3_exec(raw, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr,
                      nullptr, nullptr);
-        // The raw twins compare text as the store does.
-        sqlite3_create_collation(raw, "MACHINE", SQLITE_UTF8, nullptr,
-                                 [](void*, int la, const void* a, int lb, const void* b) {
-                                     const int m = std::min(la, lb);
-                                     const int c = std::memcmp(a, b, std::size_t(m));
-                                     return c ? c : la - lb;
-                                 });
     }
     ~Store() { sqlite3_close(raw); }
 };
@@ -127,30 +109,8 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql)
     return st;
 }
 
-// Runs a statement to its end reading every column, as a view reads its rows.
-int stepAll(sqlite3_stmt* st)
-{
-    int n = 0;
-    const int columns = sqlite3_column_count(st);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        ++n;
-        for (int c = 0; c < columns; ++c) {
-            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
-                benchmark::DoNotOptimize(std::string(
-                    reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                    std::size_t(sqlite3_column_bytes(st, c))));
-            else
-                benchmark::DoNotOptimize(sqlite3_column_double(st, c));
-        }
-    }
-    sqlite3_reset(st);
-    return n;
-}
-
-void bindText(sqlite3_stmt* st, int i, const std::string& s)
-{
-    sqlite3_bind_text(st, i, s.c_str(), int(s.size()), SQLITE_TRANSIENT);
-}
+using bench::bindText;
+using bench::stepAll;
 
 void BM_OpenBill(benchmark::State& state)
 {
@@ -240,14 +200,7 @@ BENCHMARK(BM_MemberBills);
 void BM_MemberBillsRawSqlite(benchmark::State& state)
 {
     Store& s = store();
-    sqlite3* mp = nullptr;
-    sqlite3_open_v2((s.dir + "/data/mp.db").c_str(), &mp, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_create_collation(mp, "MACHINE", SQLITE_UTF8, nullptr,
-                             [](void*, int la, const void* a, int lb, const void* b) {
-                                 const int m = std::min(la, lb);
-                                 const int c = std::memcmp(a, b, std::size_t(m));
-                                 return c ? c : la - lb;
-                             });
+    sqlite3* mp = bench::openRaw(s.dir + "/data/mp.db", SQLITE_OPEN_READONLY);
     sqlite3_stmt* q =
         prepare(mp, "SELECT ctmno FROM vipcnast WHERE vipno = ? ORDER BY rowid LIMIT 1");
     long long i = 0;

@@ -402,15 +402,20 @@ void ViewRowsModel::fetchMore(const QModelIndex& parent)
     endInsertRows();
 }
 
+void ViewRowsModel::resetRows(void (PickRows::*jump)())
+{
+    beginResetModel();
+    ((*rows_).*jump)();
+    shown_ = rows_->fetchedRows();
+    active_ = -1;
+    endResetModel();
+}
+
 bool ViewRowsModel::jumpToEnd()
 {
     if (!rows_->canJumpToEnd())
         return false;
-    beginResetModel();
-    rows_->jumpToEnd();
-    shown_ = rows_->fetchedRows();
-    active_ = -1;
-    endResetModel();
+    resetRows(&PickRows::jumpToEnd);
     return true;
 }
 
@@ -418,11 +423,7 @@ bool ViewRowsModel::jumpToStart()
 {
     if (!rows_->jumpedToEnd())
         return false;
-    beginResetModel();
-    rows_->jumpToStart();
-    shown_ = rows_->fetchedRows();
-    active_ = -1;
-    endResetModel();
+    resetRows(&PickRows::jumpToStart);
     return true;
 }
 
@@ -889,6 +890,18 @@ void Pickerform::reject()
         pkeyvalue = spec_->imageCancelValue;
     }
     Stdforms::reject();
+}
+
+PickerSpec pickerSpec(const QString& name, const QString& caption, const QString& title,
+                      PickerFamily family, PickerChoice choice)
+{
+    PickerSpec s;
+    s.name = name;
+    s.caption = caption;
+    s.title = title;
+    s.family = family;
+    s.choice = choice;
+    return s;
 }
 
 void registerPickerForm(const QString& name, const QString& viewName,

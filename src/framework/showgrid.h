@@ -146,6 +146,9 @@ public:
     int fetchBefore();
 
 private:
+    // Moves the rows by `jump` and shows them afresh, with no row active.
+    void resetRows(void (PickRows::*jump)());
+
     std::unique_ptr<PickRows> rows_;
     QList<PickColumn> columns_;
     QList<int> fields_; // field index of each column, -1 when the view has none
@@ -290,6 +293,11 @@ struct PickerSpec {
     PickerImages images;
     QSize size{640, 480};
 };
+
+// The parts every picker names (its form name, caption, title, family and how a row is
+// chosen); the rest as the common protocol has it.
+PickerSpec pickerSpec(const QString& name, const QString& caption, const QString& title,
+                      PickerFamily family, PickerChoice choice);
 
 // A selection dialog over one picker view, or over a picker spec.
 class Pickerform : public Stdforms {

@@ -75,12 +75,9 @@ QRegularExpression likeExpression(const QString& text, bool anywhere)
 
 PickerSpec seekvipcnast2Spec()
 {
-    PickerSpec s;
-    s.name = QStringLiteral("seekvipcnast2");
-    s.caption = QStringLiteral("員工選擇視窗");
-    s.title = QStringLiteral("開卡資料選擇視窗");
-    s.family = PickerFamily::Seek;
-    s.choice = PickerChoice::Tap;
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("seekvipcnast2"), QStringLiteral("員工選擇視窗"),
+        QStringLiteral("開卡資料選擇視窗"), PickerFamily::Seek, PickerChoice::Tap);
     s.viewName = QStringLiteral("vipcnast2_sv");
     PickColumn card{QStringLiteral("vipno"), QStringLiteral("卡　　號"), 220};
     PickColumn opened{QStringLiteral("datadate"), QStringLiteral("建檔日期"), 110};
@@ -109,12 +106,9 @@ PickerSpec seekvipcnast2Spec()
 
 PickerSpec chooctmSpec()
 {
-    PickerSpec s;
-    s.name = QStringLiteral("chooctm");
-    s.caption = QStringLiteral("客戶資料瀏覽視窗");
-    s.title = QStringLiteral("會員資料選擇視窗");
-    s.family = PickerFamily::Look;
-    s.choice = PickerChoice::DoubleClick;
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("chooctm"), QStringLiteral("客戶資料瀏覽視窗"),
+        QStringLiteral("會員資料選擇視窗"), PickerFamily::Look, PickerChoice::DoubleClick);
     s.columns = {{QStringLiteral("ctmno"), QStringLiteral("會員代號"), 110},
                  {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 160},
                  {QStringLiteral("tel1"), QStringLiteral("電話"), 130},
@@ -127,12 +121,9 @@ PickerSpec chooctmSpec()
 
 PickerSpec deliverySpec()
 {
-    PickerSpec s;
-    s.name = QStringLiteral("delivery");
-    s.caption = QStringLiteral("外送資料查詢系統");
-    s.title = QStringLiteral("客戶資料查詢視窗");
-    s.family = PickerFamily::Look;
-    s.choice = PickerChoice::Tap;
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("delivery"), QStringLiteral("外送資料查詢系統"),
+        QStringLiteral("客戶資料查詢視窗"), PickerFamily::Look, PickerChoice::Tap);
     s.columns = {{QStringLiteral("ctmno"), QStringLiteral("客戶編號"), 110},
                  {QStringLiteral("ctmname"), QStringLiteral("姓名"), 180},
                  {QStringLiteral("tel1"), QStringLiteral("電話"), 150},

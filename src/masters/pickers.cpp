@@ -38,12 +38,9 @@ PickerSpec seekgoodSpec()
 {
     const QChar digit = core::markChar(core::marks::amount_decimals);
     const int amountDecimals = digit.isDigit() ? digit.digitValue() : 0;
-    PickerSpec s;
-    s.name = QStringLiteral("seekgood");
-    s.caption = QStringLiteral("品項選擇視窗");
-    s.title = QStringLiteral("品項資料選擇視窗");
-    s.family = PickerFamily::Seek;
-    s.choice = PickerChoice::Tap;
+    PickerSpec s = framework::pickerSpec(QStringLiteral("seekgood"), QStringLiteral("品項選擇視窗"),
+                                         QStringLiteral("品項資料選擇視窗"), PickerFamily::Seek,
+                                         PickerChoice::Tap);
     s.viewName = QStringLiteral("goods_sv");
     PickColumn code{QStringLiteral("goodno"), QStringLiteral("品項代號"), 150};
     PickColumn name{QStringLiteral("goodname"), QStringLiteral("品項名稱"), 220};
@@ -66,12 +63,9 @@ PickerSpec seekgoodSpec()
 
 PickerSpec lookkindSpec()
 {
-    PickerSpec s;
-    s.name = QStringLiteral("lookkind");
-    s.caption = QStringLiteral("商品單位選擇視窗");
-    s.title = QStringLiteral("品項類別選擇視窗");
-    s.family = PickerFamily::Look;
-    s.choice = PickerChoice::Tap;
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("lookkind"), QStringLiteral("商品單位選擇視窗"),
+        QStringLiteral("品項類別選擇視窗"), PickerFamily::Look, PickerChoice::Tap);
     PickColumn kind{QStringLiteral("kindno"), QStringLiteral("品項類別"), 0};
     PickColumn price{QStringLiteral("listprice"), QStringLiteral("價格"), 0};
     price.hidden = true;
@@ -84,12 +78,9 @@ PickerSpec lookkindSpec()
 
 PickerSpec lookgoodSpec()
 {
-    PickerSpec s;
-    s.name = QStringLiteral("lookgood");
-    s.caption = QStringLiteral("客戶資料瀏覽視窗");
-    s.title = QStringLiteral("品項資料選擇視窗");
-    s.family = PickerFamily::Look;
-    s.choice = PickerChoice::DoubleClick;
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("lookgood"), QStringLiteral("客戶資料瀏覽視窗"),
+        QStringLiteral("品項資料選擇視窗"), PickerFamily::Look, PickerChoice::DoubleClick);
     s.columns = {{QStringLiteral("goodno"), QStringLiteral("產品代號"), 150},
                  {QStringLiteral("goodname"), QStringLiteral("產品名稱"), 200},
                  {QStringLiteral("spec"), QStringLiteral("規格"), 140},

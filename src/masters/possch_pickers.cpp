@@ -42,12 +42,9 @@ void registerEveryShift(const QString& name, PickerSpec (*makeSpec)())
 
 PickerSpec seekposschSpec()
 {
-    PickerSpec s;
-    s.name = QStringLiteral("seekpossch");
-    s.caption = QStringLiteral("班別選擇視窗");
-    s.title = QStringLiteral("班別選擇視窗");
-    s.family = PickerFamily::Seek;
-    s.choice = PickerChoice::Tap;
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("seekpossch"), QStringLiteral("班別選擇視窗"),
+        QStringLiteral("班別選擇視窗"), PickerFamily::Seek, PickerChoice::Tap);
     s.viewName = QStringLiteral("possch_sv");
     s.columns = nameAndTimes(true);
     s.resultWidth = kSchnameWidth;
@@ -57,12 +54,9 @@ PickerSpec seekposschSpec()
 
 PickerSpec lookposschSpec()
 {
-    PickerSpec s;
-    s.name = QStringLiteral("lookpossch");
-    s.caption = QStringLiteral("班別選擇視窗");
-    s.title = QStringLiteral("班別資料選擇視窗");
-    s.family = PickerFamily::Look;
-    s.choice = PickerChoice::Tap;
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("lookpossch"), QStringLiteral("班別選擇視窗"),
+        QStringLiteral("班別資料選擇視窗"), PickerFamily::Look, PickerChoice::Tap);
     s.columns = nameAndTimes(false);
     // The name is shown and tapped; the number is what the search wants.
     s.result = [](const PickRow& row) {

@@ -9,12 +9,9 @@ using framework::PickerSpec;
 
 PickerSpec seeksalesSpec()
 {
-    PickerSpec s;
-    s.name = QStringLiteral("seeksales");
-    s.caption = QStringLiteral("員工選擇視窗");
-    s.title = QStringLiteral("員工資料選擇視窗");
-    s.family = PickerFamily::Seek;
-    s.choice = PickerChoice::Tap;
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("seeksales"), QStringLiteral("員工選擇視窗"),
+        QStringLiteral("員工資料選擇視窗"), PickerFamily::Seek, PickerChoice::Tap);
     s.viewName = QStringLiteral("sales_sv");
     PickColumn no{QStringLiteral("salesno"), QStringLiteral("員工代號"), 130};
     PickColumn name{QStringLiteral("salesname"), QStringLiteral("員工名稱"), 170};
@@ -29,12 +26,9 @@ PickerSpec seeksalesSpec()
 
 PickerSpec looksalesSpec()
 {
-    PickerSpec s;
-    s.name = QStringLiteral("looksales");
-    s.caption = QStringLiteral("客戶資料瀏覽視窗");
-    s.title = QStringLiteral("人員資料選擇視窗");
-    s.family = PickerFamily::Look;
-    s.choice = PickerChoice::DoubleClick;
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("looksales"), QStringLiteral("客戶資料瀏覽視窗"),
+        QStringLiteral("人員資料選擇視窗"), PickerFamily::Look, PickerChoice::DoubleClick);
     s.columns = {{QStringLiteral("salesno"), QStringLiteral("人員代號"), 110},
                  {QStringLiteral("salesname"), QStringLiteral("人員名稱"), 130},
                  {QStringLiteral("tel"), QStringLiteral("電話"), 150},

@@ -53,12 +53,9 @@ PickColumn listDateColumn(const QString& field, const QString& header, int width
 
 PickerSpec lookrecpseqSpec()
 {
-    PickerSpec s;
-    s.name = QStringLiteral("lookrecpseq");
-    s.caption = QStringLiteral("發票購買序號選擇視窗");
-    s.title = QStringLiteral("發票購買序號選擇視窗");
-    s.family = PickerFamily::Look;
-    s.choice = PickerChoice::DoubleClick;
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("lookrecpseq"), QStringLiteral("發票購買序號選擇視窗"),
+        QStringLiteral("發票購買序號選擇視窗"), PickerFamily::Look, PickerChoice::DoubleClick);
     s.columns = {{QStringLiteral("tradeno"), QStringLiteral("序號"), 110},
                  listDateColumn(QStringLiteral("datadate"), QStringLiteral("建檔日期"), 100),
                  {QStringLiteral("brecpmoth"), QStringLiteral("發票月份(起)"), 110},
@@ -78,12 +75,9 @@ PickerSpec lookrecpseqSpec()
 
 PickerSpec lookdeptSpec()
 {
-    PickerSpec s;
-    s.name = QStringLiteral("lookdept");
-    s.caption = QStringLiteral("商品單位選擇視窗");
-    s.title = QStringLiteral("部門資料選擇視窗");
-    s.family = PickerFamily::Look;
-    s.choice = PickerChoice::Tap;
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("lookdept"), QStringLiteral("商品單位選擇視窗"),
+        QStringLiteral("部門資料選擇視窗"), PickerFamily::Look, PickerChoice::Tap);
     s.columns = {{QStringLiteral("deptno"), QStringLiteral("部門代號"), 0}};
     s.resultWidth = kDeptnoWidth;
     s.buttonCancelValue = blanks(kLookdeptButtonCancelBlanks);
@@ -93,12 +87,9 @@ PickerSpec lookdeptSpec()
 
 PickerSpec lookpaygroupSpec()
 {
-    PickerSpec s;
-    s.name = QStringLiteral("lookpaygroup");
-    s.caption = QStringLiteral("付款條件選擇視窗");
-    s.title = QStringLiteral("付款條件選擇視窗");
-    s.family = PickerFamily::Look;
-    s.choice = PickerChoice::Tap;
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("lookpaygroup"), QStringLiteral("付款條件選擇視窗"),
+        QStringLiteral("付款條件選擇視窗"), PickerFamily::Look, PickerChoice::Tap);
     s.columns = {{QStringLiteral("goodname"), QStringLiteral("付款條件"), 0}};
     s.resultWidth = kPaygroupWidth;
     s.buttonCancelValue = blanks(kLookpaygroupButtonCancelBlanks);

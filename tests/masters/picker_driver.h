@@ -1,11 +1,16 @@
 #pragma once
 // Driving a picker window through its widgets: the taps, double-clicks, keys and controls
 // a user has, for the tables of cases of the picker tests.
+#include "framework/formregistry.h"
 #include "framework/showgrid.h"
 
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
 
 namespace memberpos::test {
 
@@ -18,6 +23,7 @@ enum class PickAct {
     OkButton,
     CancelImage,
     CancelButton,
+    Escape, // Escape on the grid
 };
 
 inline QRect pickerCell(framework::Pickerform& p, int row, int column)
@@ -64,6 +70,36 @@ inline void pickerAct(framework::Pickerform& p, PickAct act, int row, int column
     case PickAct::CancelButton:
         QTest::mouseClick(g->command2(), Qt::LeftButton);
         break;
+    case PickAct::Escape:
+        QTest::keyClick(grid, Qt::Key_Escape);
+        break;
+    }
+}
+
+// Has each picker opened by name from now on do `act` once it is shown; any window opened
+// closes itself after 3 s should nothing have closed it, so a wrong pick cannot hang the test.
+inline void onPickerOpened(std::function<void(framework::Pickerform&)> act)
+{
+    framework::setOpenObserver([act = std::move(act)](framework::Stdforms& opened) {
+        QTimer::singleShot(3000, &opened, [&opened] { opened.done(QDialog::Rejected); });
+        QTimer::singleShot(0, &opened, [&opened, act] {
+            if (auto* p = qobject_cast<framework::Pickerform*>(&opened))
+                act(*p);
+        });
+    });
+}
+
+// The outcome of a case: closed with `answer` (to the letter and the width), or still open
+// on `currentRow`.
+inline void expectPickOutcome(framework::Pickerform& p, bool closes, const QString& answer,
+                              int currentRow)
+{
+    EXPECT_EQ(!p.isVisible(), closes);
+    if (closes) {
+        EXPECT_EQ(p.result(), answer);
+        EXPECT_EQ(p.result().size(), answer.size());
+    } else {
+        EXPECT_EQ(p.showgrid1()->grid1()->currentIndex().row(), currentRow);
     }
 }
 

@@ -214,13 +214,7 @@ TEST_P(MemberPickerTest, ChoosingAndCancelling)
         Pickerform p(seek ? masters::seekvipcnast2Spec() : masters::chooctmSpec(), args);
         ASSERT_TRUE(test::showAndActivate(p));
         test::pickerAct(p, c.act, c.row, c.column);
-        EXPECT_EQ(!p.isVisible(), c.closes);
-        if (c.closes) {
-            EXPECT_EQ(p.result(), c.answer);
-            EXPECT_EQ(p.result().size(), c.answer.size());
-        } else {
-            EXPECT_EQ(p.showgrid1()->grid1()->currentIndex().row(), c.currentRow);
-        }
+        test::expectPickOutcome(p, c.closes, c.answer, c.currentRow);
     }
 }
 
@@ -403,13 +397,9 @@ TEST_P(MemberPickerTest, RegisteredByName)
     masters::registerMastersForms();
     for (const char* name : {"seekvipcnast2", "chooctm", "delivery"})
         EXPECT_TRUE(formExists(QString::fromLatin1(name))) << name;
-    setOpenObserver([](Stdforms& opened) {
-        QTimer::singleShot(3000, &opened, [&opened] { opened.done(QDialog::Rejected); });
-        QTimer::singleShot(0, &opened, [&opened] {
-            if (auto* p = qobject_cast<Pickerform*>(&opened))
-                QTest::mouseClick(p->showgrid1()->grid1()->viewport(), Qt::LeftButton, {},
-                                  test::pickerCell(*p, 0, 0).center());
-        });
+    test::onPickerOpened([](Pickerform& p) {
+        QTest::mouseClick(p.showgrid1()->grid1()->viewport(), Qt::LeftButton, {},
+                          test::pickerCell(p, 0, 0).center());
     });
     EXPECT_EQ(openForm("seekvipcnast2", {QStringLiteral("C004"), 5, 20}), padded("C004", 40));
     EXPECT_EQ(openForm("delivery", {QStringLiteral("0955")}), padded("A000000001", 10));

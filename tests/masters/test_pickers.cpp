@@ -7,6 +7,7 @@
 #include "goods_fixture.h"
 #include "masters/pickers.h"
 #include "masters/register.h"
+#include "picker_driver.h"
 #include "platform/text/big5.h"
 
 #include <QHeaderView>
@@ -68,29 +69,12 @@ protected:
         GoodsStoreTest::TearDown();
     }
 
-    static QRect cell(Pickerform& p, int row, int column)
-    {
-        QTableView* grid = p.showgrid1()->grid1();
-        const QModelIndex index = p.showgrid1()->model()->index(row, column);
-        grid->scrollTo(index);
-        return grid->visualRect(index);
-    }
-
     std::unique_ptr<db::Session> scratch;
     std::string kinds, list, empty;
     core::ScopedScriptedMessages messages;
 };
 
-enum class Act {
-    TapCell,         // one click on (row, column)
-    DoubleClickCell, // a click and a double-click on (row, column)
-    EnterOnCell,     // the cell made current, then Enter
-    OkImage,
-    OkButton,
-    CancelImage,
-    CancelButton,
-    Escape,
-};
+using Act = test::PickAct;
 
 struct Case {
     const char* name;
@@ -163,46 +147,10 @@ TEST_P(PickerTest, ChoosingAndCancelling)
         if (name == "seekgood")
             p.pkeyvalue = args.value(0).toString();
         ASSERT_TRUE(test::showAndActivate(p));
-        Showgrid* g = p.showgrid1();
-        QTableView* grid = g->grid1();
-        // Before the action, stand on the row for the controls that act on the current row.
-        if (!c.emptyList && c.act != Act::TapCell && c.act != Act::DoubleClickCell)
-            grid->setCurrentIndex(g->model()->index(c.row, c.column));
-        switch (c.act) {
-        case Act::TapCell:
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(p, c.row, c.column).center());
-            break;
-        case Act::DoubleClickCell: {
-            const QPoint at = cell(p, c.row, c.column).center();
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at);
-            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, at);
-            break;
-        }
-        case Act::EnterOnCell:
-            QTest::keyClick(grid, Qt::Key_Return);
-            break;
-        case Act::OkImage:
-            QTest::mouseClick(p.image("okimage"), Qt::LeftButton);
-            break;
-        case Act::OkButton:
-            QTest::mouseClick(g->command1(), Qt::LeftButton);
-            break;
-        case Act::CancelImage:
-            QTest::mouseClick(p.image("cancelimage"), Qt::LeftButton);
-            break;
-        case Act::CancelButton:
-            QTest::mouseClick(g->command2(), Qt::LeftButton);
-            break;
-        case Act::Escape:
-            QTest::keyClick(grid, Qt::Key_Escape);
-            break;
-        }
-        EXPECT_EQ(!p.isVisible(), c.closes);
-        if (c.closes) {
-            EXPECT_EQ(p.result(), c.answer);
-        } else {
-            EXPECT_EQ(grid->currentIndex().row(), c.currentRow);
-            EXPECT_EQ(g->model()->activeRow(), c.currentRow);
+        test::pickerAct(p, c.act, c.row, c.column);
+        test::expectPickOutcome(p, c.closes, c.answer, c.currentRow);
+        if (!c.closes) {
+            EXPECT_EQ(p.showgrid1()->model()->activeRow(), c.currentRow);
         }
     }
 }
@@ -332,7 +280,8 @@ TEST_P(PickerTest, LastOfALongListReadsOnlyItsLastPage)
 
     // A tap on the last item after the jump answers its code.
     QTest::mouseClick(p.image("lastimage"), Qt::LeftButton);
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(p, m->rowCount() - 1, 0).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      test::pickerCell(p, m->rowCount() - 1, 0).center());
     EXPECT_FALSE(p.isVisible());
     EXPECT_EQ(p.result(), padded(code(kItems - 1).toStdString(), 20));
 }
@@ -345,18 +294,12 @@ TEST_P(PickerTest, RegisteredPickersAndTheDistinctCategoryList)
 
     QStringList listed;
     QString caption;
-    setOpenObserver([&](Stdforms& opened) {
-        QTimer::singleShot(3000, &opened, [&opened] { opened.done(QDialog::Rejected); });
-        QTimer::singleShot(0, &opened, [&opened, &listed, &caption] {
-            auto* p = qobject_cast<Pickerform*>(&opened);
-            if (!p)
-                return;
-            caption = p->windowTitle();
-            listed.clear();
-            for (int r = 0; r < p->showgrid1()->model()->rowCount(); ++r)
-                listed << p->showgrid1()->model()->cellText(r, 0);
-            QTest::mouseClick(p->showgrid1()->command1(), Qt::LeftButton);
-        });
+    test::onPickerOpened([&listed, &caption](Pickerform& p) {
+        caption = p.windowTitle();
+        listed.clear();
+        for (int r = 0; r < p.showgrid1()->model()->rowCount(); ++r)
+            listed << p.showgrid1()->model()->cellText(r, 0);
+        QTest::mouseClick(p.showgrid1()->command1(), Qt::LeftButton);
     });
     // The categories of every goods row, stopped ones too, once each, blanks dropped.
     db::Session session;

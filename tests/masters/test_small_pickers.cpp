@@ -203,13 +203,7 @@ TEST_P(SmallPickerTest, ChoosingAndCancelling)
         Pickerform p(specOf(name), {QString::fromStdString(c.emptyList ? empty : listOf(name))});
         ASSERT_TRUE(test::showAndActivate(p));
         test::pickerAct(p, c.act, c.row, c.column);
-        EXPECT_EQ(!p.isVisible(), c.closes);
-        if (c.closes) {
-            EXPECT_EQ(p.result(), c.answer);
-            EXPECT_EQ(p.result().size(), c.answer.size());
-        } else {
-            EXPECT_EQ(p.showgrid1()->grid1()->currentIndex().row(), c.currentRow);
-        }
+        test::expectPickOutcome(p, c.closes, c.answer, c.currentRow);
     }
 }
 
@@ -271,18 +265,12 @@ TEST_P(SmallPickerTest, RegisteredAndTheDepartmentList)
                           {std::string(no), std::string(dept)});
     QStringList listed;
     QString caption;
-    setOpenObserver([&](Stdforms& opened) {
-        QTimer::singleShot(3000, &opened, [&opened] { opened.done(QDialog::Rejected); });
-        QTimer::singleShot(0, &opened, [&opened, &listed, &caption] {
-            auto* p = qobject_cast<Pickerform*>(&opened);
-            if (!p)
-                return;
-            caption = p->windowTitle();
-            for (int r = 0; r < p->showgrid1()->model()->rowCount(); ++r)
-                listed << p->showgrid1()->model()->cellText(r, 0);
-            QTest::mouseClick(p->showgrid1()->grid1()->viewport(), Qt::LeftButton, {},
-                              test::pickerCell(*p, 1, 0).center());
-        });
+    test::onPickerOpened([&listed, &caption](Pickerform& p) {
+        caption = p.windowTitle();
+        for (int r = 0; r < p.showgrid1()->model()->rowCount(); ++r)
+            listed << p.showgrid1()->model()->cellText(r, 0);
+        QTest::mouseClick(p.showgrid1()->grid1()->viewport(), Qt::LeftButton, {},
+                          test::pickerCell(p, 1, 0).center());
     });
     db::Session session;
     const auto answer = pickDistinctValue(session, "sales", "deptno", "lookdept");

@@ -1,24 +1,21 @@
 #include "platform/db/postgres_engine.h"
 
 #include "platform/db/dialect.h"
+#include "platform/db/engine_connection.h"
 #include "platform/db/schema_registry.h"
 
 #include <libpq-fe.h>
 
 #include <cstdlib>
 #include <deque>
-#include <list>
 #include <poll.h>
 #include <set>
-#include <unordered_map>
 
 namespace memberpos::db {
 
 namespace {
 
-constexpr std::size_t kStatementCacheSize = 64;
 constexpr int kFetchRows = 500;
-const char* const kStandardDatabases[] = {"st", "ga", "mp", "oi"};
 const char* const kSessionSettings =
     "SET standard_conforming_strings = on; SET client_min_messages = warning";
 
@@ -261,31 +258,16 @@ bool sessionGone(PGconn* pg)
 
 class PgCursor;
 
-class PgConnection final : public Connection {
+class PgConnection final : public EngineConnectionBase {
 public:
     explicit PgConnection(const StoreConfig& config);
     ~PgConnection() override;
 
-    const Dialect& dialect() const override { return dialect_; }
-    const StoreConfig& config() const override { return config_; }
-
     std::int64_t exec(std::string_view sql, const std::vector<Value>& params) override;
     std::unique_ptr<Cursor> query(std::string_view sql, const std::vector<Value>& params) override;
-    std::unique_ptr<Statement> prepare(std::string_view sql) override;
 
-    void begin() override;
     void commit() override;
     void rollback() override;
-    int transactionDepth() const override { return depth_; }
-
-    void registerDatabase(const DatabaseDef& def) override;
-    const TableDef* table(std::string_view name) const override { return schema_.table(name); }
-    const ViewDef* view(std::string_view name) const override { return schema_.view(name); }
-    std::string databaseOf(std::string_view table) const override
-    {
-        return schema_.databaseOf(table);
-    }
-    bool tableExists(std::string_view table) override;
 
     // Used by the cursors.
     PGconn* pg() const { return pg_; }
@@ -298,6 +280,10 @@ public:
     bool inTransaction() const { return depth_ > 0; }
 
 private:
+    void beginTransaction() override;
+    void execControl(const std::string& sql) override { execSimple(sql); }
+    void openDatabase(const std::string& name) override;
+    bool catalogHolds(std::string_view table, const std::vector<std::string>& databases) override;
     void ensureSchemas(const std::vector<std::string>& databases);
     void setSearchPath();
     void reconnectIfLost();
@@ -306,20 +292,13 @@ private:
     void endOfTransactionPart();
     std::int64_t execScript(const std::string& sql);
 
-    StoreConfig config_;
-    PostgresDialect dialect_;
-    SchemaRegistry schema_;
     PGconn* pg_ = nullptr;
-    int depth_ = 0;
-    std::vector<std::string> databases_;
     PgCursor* streaming_ = nullptr;
     std::set<PgCursor*> declared_;
     int nextCursor_ = 0;
     int nextStatement_ = 0;
     bool clearCache_ = false;
-    std::list<std::pair<std::string, std::string>> lru_; // (key, statement name)
-    std::unordered_map<std::string, std::list<std::pair<std::string, std::string>>::iterator>
-        cache_;
+    StatementCache<std::string> statements_; // names of prepared statements, by types and SQL
 
     friend class PgCursor;
 };
@@ -479,22 +458,8 @@ private:
     bool open_ = false;
 };
 
-class PgStatement final : public Statement {
-public:
-    PgStatement(PgConnection& c, std::string sql) : c_(c), sql_(std::move(sql)) {}
-    std::int64_t exec(const std::vector<Value>& params) override { return c_.exec(sql_, params); }
-    std::unique_ptr<Cursor> query(const std::vector<Value>& params) override
-    {
-        return c_.query(sql_, params);
-    }
-
-private:
-    PgConnection& c_;
-    std::string sql_;
-};
-
 PgConnection::PgConnection(const StoreConfig& config)
-    : config_(config), dialect_(config.schemaPrefix)
+    : EngineConnectionBase(config, std::make_unique<PostgresDialect>(config.schemaPrefix))
 {
     config_.engine = Engine::Postgres;
     if (!config_.schemaPrefix.empty() && !isPlainIdentifier(config_.schemaPrefix))
@@ -583,8 +548,7 @@ void PgConnection::reconnectIfLost()
     PQreset(pg_);
     if (PQstatus(pg_) != CONNECTION_OK)
         fail(nullptr, {});
-    cache_.clear();
-    lru_.clear();
+    statements_.clear();
     clearCache_ = false;
     declared_.clear();
     execSimple(kSessionSettings);
@@ -613,12 +577,7 @@ void PgConnection::fail(const PGresult* res, std::string_view sql) const
         throw DbError(DbError::Kind::Connection, "the shared store is not reachable: " + msg);
     if (state == "23505") {
         const char* constraint = PQresultErrorField(res, PG_DIAG_CONSTRAINT_NAME);
-        if (constraint) {
-            if (auto tag = schema_.tagByIndex(constraint))
-                throw DbError(DbError::Kind::Unique, "duplicate key in table " + tag->table->name +
-                                                         ", tag " + tag->tag->name);
-        }
-        throw DbError(DbError::Kind::Unique, "duplicate key: " + msg);
+        failDuplicate(constraint ? schema_.tagByIndex(constraint) : std::nullopt, msg);
     }
     if (state == "22003")
         throw DbError(DbError::Kind::Range, msg + where);
@@ -657,28 +616,19 @@ std::string PgConnection::prepared(const std::string& sql, const Params& p)
     settle();
     if (clearCache_) {
         clearCache_ = false;
-        cache_.clear();
-        lru_.clear();
+        statements_.clear();
         execSimple("DEALLOCATE ALL");
     }
     const std::string key = p.signature + '\x01' + sql;
-    if (auto it = cache_.find(key); it != cache_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second);
-        return it->second->second;
-    }
+    if (const std::string* cached = statements_.find(key))
+        return *cached;
     const std::string name = "mp_s" + std::to_string(++nextStatement_);
     Result r(PQprepare(pg_, name.c_str(), sql.c_str(), static_cast<int>(p.types.size()),
                        p.types.data()));
     if (!r || PQresultStatus(r.get()) != PGRES_COMMAND_OK)
         fail(r.get(), sql);
-    lru_.emplace_front(key, name);
-    cache_[key] = lru_.begin();
-    while (lru_.size() > kStatementCacheSize) {
-        const auto [oldKey, oldName] = lru_.back();
-        lru_.pop_back();
-        cache_.erase(oldKey);
-        execSimple("DEALLOCATE " + oldName);
-    }
+    if (const std::optional<std::string> dropped = statements_.add(key, name))
+        execSimple("DEALLOCATE " + *dropped);
     return name;
 }
 
@@ -721,10 +671,7 @@ std::int64_t PgConnection::exec(std::string_view sqlIn, const std::vector<Value>
         return execScript(std::string(sqlIn));
     int count = 0;
     const std::string sql = numberPlaceholders(sqlIn, count);
-    if (count != static_cast<int>(params.size()))
-        throw DbError(DbError::Kind::Other, "the statement takes " + std::to_string(count) +
-                                                " parameters, " + std::to_string(params.size()) +
-                                                " given: " + std::string(sqlIn));
+    checkParameterCount(std::size_t(count), params.size(), sqlIn);
     const Params p = makeParams(params);
     const std::string name = prepared(sql, p);
     const int n = static_cast<int>(params.size());
@@ -784,10 +731,7 @@ std::unique_ptr<Cursor> PgConnection::query(std::string_view sqlIn,
 {
     int count = 0;
     const std::string sql = numberPlaceholders(sqlIn, count);
-    if (count != static_cast<int>(params.size()))
-        throw DbError(DbError::Kind::Other, "the statement takes " + std::to_string(count) +
-                                                " parameters, " + std::to_string(params.size()) +
-                                                " given: " + std::string(sqlIn));
+    checkParameterCount(std::size_t(count), params.size(), sqlIn);
     const Params p = makeParams(params);
     const int n = static_cast<int>(params.size());
     reconnectIfLost();
@@ -819,11 +763,6 @@ std::unique_ptr<Cursor> PgConnection::query(std::string_view sqlIn,
     return c;
 }
 
-std::unique_ptr<Statement> PgConnection::prepare(std::string_view sql)
-{
-    return std::make_unique<PgStatement>(*this, std::string(sql));
-}
-
 void PgConnection::endOfTransactionPart()
 {
     // Cursors declared in the transaction (or the part being rolled back) end with it:
@@ -834,20 +773,15 @@ void PgConnection::endOfTransactionPart()
     declared_.clear();
 }
 
-void PgConnection::begin()
+void PgConnection::beginTransaction()
 {
     reconnectIfLost();
-    if (depth_ == 0)
-        execSimple("BEGIN");
-    else
-        execSimple("SAVEPOINT sp" + std::to_string(depth_));
-    ++depth_;
+    execSimple("BEGIN");
 }
 
 void PgConnection::commit()
 {
-    if (depth_ == 0)
-        throw DbError(DbError::Kind::Other, "commit without a transaction");
+    requireTransaction("commit");
     if (PQstatus(pg_) != CONNECTION_OK) {
         dropLostTransactionPart();
         throw DbError(DbError::Kind::Connection,
@@ -858,7 +792,7 @@ void PgConnection::commit()
     if (!failed)
         endOfTransactionPart();
     if (depth_ > 1) {
-        const std::string sp = "sp" + std::to_string(depth_ - 1);
+        const std::string sp = savepoint(depth_ - 1);
         --depth_;
         if (failed) {
             execSimple("ROLLBACK TO SAVEPOINT " + sp + "; RELEASE SAVEPOINT " + sp);
@@ -887,14 +821,13 @@ void PgConnection::commit()
 
 void PgConnection::rollback()
 {
-    if (depth_ == 0)
-        throw DbError(DbError::Kind::Other, "rollback without a transaction");
+    requireTransaction("rollback");
     if (PQstatus(pg_) != CONNECTION_OK) {
         dropLostTransactionPart();
         return;
     }
     if (depth_ > 1) {
-        const std::string sp = "sp" + std::to_string(depth_ - 1);
+        const std::string sp = savepoint(depth_ - 1);
         --depth_;
         if (PQtransactionStatus(pg_) != PQTRANS_INERROR)
             endOfTransactionPart();
@@ -908,41 +841,26 @@ void PgConnection::rollback()
     execSimple("ROLLBACK");
 }
 
-void PgConnection::registerDatabase(const DatabaseDef& def)
+void PgConnection::openDatabase(const std::string& name)
 {
-    const std::string name = lowerName(def.name);
-    if (!isPlainIdentifier(name))
-        throw DbError(DbError::Kind::Other, "database name is not a plain name: " + def.name);
-    bool known = false;
-    for (const std::string& d : databases_)
-        known = known || d == name;
-    if (!known) {
-        ensureSchemas({name});
-        databases_.push_back(name);
-        setSearchPath();
-    }
-    schema_.add(def);
+    ensureSchemas({name});
+    databases_.push_back(name);
+    setSearchPath();
 }
 
-bool PgConnection::tableExists(std::string_view table)
+bool PgConnection::catalogHolds(std::string_view table, const std::vector<std::string>& databases)
 {
-    std::vector<Value> params{Value{lowerName(table)}};
-    std::string schemas = "n.nspname = ANY (?) OR n.oid = pg_my_temp_schema()";
     std::string list = "{";
-    const std::string db = schema_.databaseOf(table);
-    for (const std::string& d : databases_) {
-        if (!db.empty() && d != db)
-            continue;
+    for (const std::string& d : databases) {
         if (list.size() > 1)
             list += ',';
         list += quoted(config_.schemaPrefix + d);
     }
     list += "}";
-    params.push_back(Value{list});
     return scalar("SELECT 1 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                  "WHERE c.relname = ? AND c.relkind IN ('r', 'p') AND (" +
-                      schemas + ")",
-                  {params[0], params[1]})
+                  "WHERE c.relname = ? AND c.relkind IN ('r', 'p') AND "
+                  "(n.nspname = ANY (?) OR n.oid = pg_my_temp_schema())",
+                  {Value{lowerName(table)}, Value{list}})
         .has_value();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/db/sqlite_engine.h"
 
 #include "platform/db/dialect.h"
+#include "platform/db/engine_connection.h"
 #include "platform/db/keys.h"
 #include "platform/db/schema_registry.h"
 #include "platform/settings/private_files.h"
@@ -16,18 +17,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <list>
 #include <thread>
-#include <unordered_map>
 
 namespace memberpos::db {
 
 namespace {
 
-constexpr std::size_t kStatementCacheSize = 64;
 const char* const kAnchorFile = "store.db";
 const char* const kWriteLockFile = "write.lck";
-const char* const kStandardDatabases[] = {"st", "ga", "mp", "oi"};
 
 int machineCollation(void*, int la, const void* a, int lb, const void* b)
 {
@@ -167,33 +164,18 @@ private:
     std::shared_ptr<SqliteStmt> s_;
 };
 
-class SqliteConnection final : public Connection {
+class SqliteConnection final : public EngineConnectionBase {
 public:
     explicit SqliteConnection(const StoreConfig& config);
     ~SqliteConnection() override;
-
-    const Dialect& dialect() const override { return dialect_; }
-    const StoreConfig& config() const override { return config_; }
+    sqlite3* handle() const { return db_; }
 
     std::int64_t exec(std::string_view sql, const std::vector<Value>& params) override;
     std::unique_ptr<Cursor> query(std::string_view sql, const std::vector<Value>& params) override;
     std::unique_ptr<Statement> prepare(std::string_view sql) override;
 
-    void begin() override;
     void commit() override;
     void rollback() override;
-    int transactionDepth() const override { return depth_; }
-
-    void registerDatabase(const DatabaseDef& def) override;
-    const TableDef* table(std::string_view name) const override { return schema_.table(name); }
-    const ViewDef* view(std::string_view name) const override { return schema_.view(name); }
-    std::string databaseOf(std::string_view table) const override
-    {
-        return schema_.databaseOf(table);
-    }
-    bool tableExists(std::string_view table) override;
-
-    sqlite3* handle() const { return db_; }
 
     // Shared by connection, statements and cursors.
     std::shared_ptr<SqliteStmt> prepareRaw(std::string_view sql);
@@ -203,8 +185,8 @@ public:
     [[noreturn]] void fail(int rc, std::string_view sql) const;
     std::int64_t runToEnd(SqliteStmt& s, std::string_view sql);
 
-    // The store's write permission (see begin()): held by an open transaction, or for one
-    // statement that writes outside a transaction.
+    // The store's write permission (see beginTransaction()): held by an open transaction,
+    // or for one statement that writes outside a transaction.
     class WriteGuard {
     public:
         WriteGuard(SqliteConnection& c, bool needed) : c_(needed ? &c : nullptr)
@@ -227,24 +209,20 @@ public:
     bool writesAlone(sqlite3_stmt* stmt) const { return depth_ == 0 && !sqlite3_stmt_readonly(stmt); }
 
 private:
+    void beginTransaction() override;
+    void execControl(const std::string& sql) override { execPlain(sql); }
+    void openDatabase(const std::string& name) override;
+    bool catalogHolds(std::string_view table, const std::vector<std::string>& databases) override;
     void attach(const std::string& name, const std::string& file);
     void makeDatabaseFile(const std::string& file) const;
     void execPlain(const std::string& sql);
-    bool attached(const std::string& name) const;
     void lockWrites();
     void unlockWrites();
 
-    StoreConfig config_;
-    SqliteDialect dialect_;
-    SchemaRegistry schema_;
     sqlite3* db_ = nullptr;
-    int depth_ = 0;
-    std::vector<std::string> schemas_; // attached databases
     int writeFd_ = -1;                 // the data folder's write.lck
     bool writeHeld_ = false;
-
-    std::list<std::shared_ptr<SqliteStmt>> lru_; // most recently used first
-    std::unordered_map<std::string, std::list<std::shared_ptr<SqliteStmt>>::iterator> cache_;
+    StatementCache<std::shared_ptr<SqliteStmt>> statements_; // by their SQL text
 };
 
 class SqliteCursor final : public Cursor {
@@ -360,7 +338,8 @@ private:
     std::shared_ptr<SqliteStmt> own_;
 };
 
-SqliteConnection::SqliteConnection(const StoreConfig& config) : config_(config)
+SqliteConnection::SqliteConnection(const StoreConfig& config)
+    : EngineConnectionBase(config, std::make_unique<SqliteDialect>())
 {
     config_.engine = Engine::Sqlite;
     config_.dataDir = effectiveDataDir(config);
@@ -412,8 +391,7 @@ SqliteConnection::~SqliteConnection()
 {
     if (depth_ > 0 && db_ && !sqlite3_get_autocommit(db_))
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    cache_.clear();
-    lru_.clear();
+    statements_.clear();
     if (writeFd_ >= 0)
         ::close(writeFd_); // gives back a write permission still held
     // Statements still held by live cursors keep the handle until they are finalized.
@@ -428,15 +406,6 @@ void SqliteConnection::execPlain(const std::string& sql)
         sqlite3_free(err);
         fail(rc, sql);
     }
-}
-
-bool SqliteConnection::attached(const std::string& name) const
-{
-    for (const std::string& s : schemas_) {
-        if (s == name)
-            return true;
-    }
-    return false;
 }
 
 // SQLite would create a missing database file readable by everybody (and gives its
@@ -456,7 +425,7 @@ void SqliteConnection::attach(const std::string& name, const std::string& file)
 {
     if (!isPlainIdentifier(name))
         throw DbError(DbError::Kind::Other, "database name is not a plain name: " + name);
-    if (attached(name))
+    if (isOpen(name))
         return;
     if (depth_ > 0)
         throw DbError(DbError::Kind::Other,
@@ -472,7 +441,7 @@ void SqliteConnection::attach(const std::string& name, const std::string& file)
                       "cannot open database " + name + " (" + file + "): " + e.what());
     }
     l.release();
-    schemas_.push_back(name);
+    databases_.push_back(name);
     execPlain("PRAGMA \"" + name + "\".journal_mode = DELETE");
     execPlain("PRAGMA \"" + name + "\".synchronous = FULL");
 }
@@ -495,22 +464,14 @@ std::shared_ptr<SqliteStmt> SqliteConnection::prepareRaw(std::string_view sql)
 StmtLease SqliteConnection::lease(std::string_view sql)
 {
     const std::string key(sql);
-    if (auto it = cache_.find(key); it != cache_.end()) {
-        std::shared_ptr<SqliteStmt> s = *it->second;
-        if (!s->inUse) {
-            lru_.splice(lru_.begin(), lru_, it->second);
-            return StmtLease(std::move(s));
-        }
+    if (const std::shared_ptr<SqliteStmt>* cached = statements_.find(key)) {
+        if (!(*cached)->inUse)
+            return StmtLease(*cached);
         // The cached one is still being read (a nested run of the same text): a fresh one.
         return StmtLease(prepareRaw(sql));
     }
     std::shared_ptr<SqliteStmt> s = prepareRaw(sql);
-    lru_.push_front(s);
-    cache_[key] = lru_.begin();
-    while (lru_.size() > kStatementCacheSize) {
-        cache_.erase(lru_.back()->sql);
-        lru_.pop_back(); // a cursor still reading it keeps it alive
-    }
+    statements_.add(key, s); // one that falls out lives on while a cursor still reads it
     return StmtLease(std::move(s));
 }
 
@@ -524,10 +485,7 @@ StmtLease SqliteConnection::lease(std::shared_ptr<SqliteStmt>& own)
 void SqliteConnection::bind(sqlite3_stmt* stmt, const std::vector<Value>& params)
 {
     const int expected = sqlite3_bind_parameter_count(stmt);
-    if (expected != static_cast<int>(params.size()))
-        throw DbError(DbError::Kind::Other, "the statement takes " + std::to_string(expected) +
-                                                " parameters, " + std::to_string(params.size()) +
-                                                " given: " + sqlite3_sql(stmt));
+    checkParameterCount(std::size_t(expected), params.size(), sqlite3_sql(stmt));
     for (int i = 0; i < expected; ++i) {
         const Value& v = params[std::size_t(i)];
         int rc = SQLITE_OK;
@@ -565,10 +523,7 @@ void SqliteConnection::fail(int rc, std::string_view sql) const
                                                                 ? std::string::npos
                                                                 : comma - dot - 1));
         }
-        if (tag)
-            throw DbError(DbError::Kind::Unique,
-                          "duplicate key in table " + tag->table->name + ", tag " + tag->tag->name);
-        throw DbError(DbError::Kind::Unique, "duplicate key: " + msg);
+        failDuplicate(tag, msg);
     }
     switch (primary) {
     case SQLITE_BUSY:
@@ -755,28 +710,22 @@ void SqliteConnection::unlockWrites()
 // from reading a file to writing it never meets SQLITE_BUSY, and the one lock taken
 // before any file lock leaves no order in which two writers could wait for each other.
 // Writers follow each other as under BEGIN IMMEDIATE; readers never wait for it.
-void SqliteConnection::begin()
+void SqliteConnection::beginTransaction()
 {
-    if (depth_ == 0) {
-        if (!sqlite3_get_autocommit(db_))
-            throw DbError(DbError::Kind::Other, "a transaction is already open outside begin()");
-        lockWrites();
-        try {
-            execPlain("BEGIN");
-        } catch (...) {
-            unlockWrites();
-            throw;
-        }
-    } else {
-        execPlain("SAVEPOINT sp" + std::to_string(depth_));
+    if (!sqlite3_get_autocommit(db_))
+        throw DbError(DbError::Kind::Other, "a transaction is already open outside begin()");
+    lockWrites();
+    try {
+        execPlain("BEGIN");
+    } catch (...) {
+        unlockWrites();
+        throw;
     }
-    ++depth_;
 }
 
 void SqliteConnection::commit()
 {
-    if (depth_ == 0)
-        throw DbError(DbError::Kind::Other, "commit without a transaction");
+    requireTransaction("commit");
     if (sqlite3_get_autocommit(db_)) {
         // SQLite already rolled the whole transaction back (disk full, I/O error, ...):
         // what was written is gone, so this must not look like a successful commit.
@@ -786,7 +735,7 @@ void SqliteConnection::commit()
                       "the transaction was rolled back by the database after an error");
     }
     if (depth_ > 1) {
-        execPlain("RELEASE sp" + std::to_string(depth_ - 1));
+        execPlain("RELEASE " + savepoint(depth_ - 1));
         --depth_;
         return;
     }
@@ -811,10 +760,9 @@ void SqliteConnection::commit()
 
 void SqliteConnection::rollback()
 {
-    if (depth_ == 0)
-        throw DbError(DbError::Kind::Other, "rollback without a transaction");
+    requireTransaction("rollback");
     if (depth_ > 1 && !sqlite3_get_autocommit(db_)) {
-        const std::string sp = "sp" + std::to_string(depth_ - 1);
+        const std::string sp = savepoint(depth_ - 1);
         --depth_;
         execPlain("ROLLBACK TO " + sp + "; RELEASE " + sp);
         return;
@@ -828,24 +776,16 @@ void SqliteConnection::rollback()
         execPlain("ROLLBACK");
 }
 
-void SqliteConnection::registerDatabase(const DatabaseDef& def)
+void SqliteConnection::openDatabase(const std::string& name)
 {
-    const std::string name = lowerName(def.name);
-    if (!isPlainIdentifier(name))
-        throw DbError(DbError::Kind::Other, "database name is not a plain name: " + def.name);
-    if (!attached(name))
-        attach(name, sqliteDatabaseFile(config_, name));
-    schema_.add(def);
+    attach(name, sqliteDatabaseFile(config_, name));
 }
 
-bool SqliteConnection::tableExists(std::string_view table)
+bool SqliteConnection::catalogHolds(std::string_view table,
+                                    const std::vector<std::string>& databases)
 {
     std::vector<std::string> where{"temp"};
-    const std::string db = schema_.databaseOf(table);
-    if (!db.empty() && attached(db))
-        where.push_back(db);
-    else
-        where.insert(where.end(), schemas_.begin(), schemas_.end());
+    where.insert(where.end(), databases.begin(), databases.end());
     for (const std::string& s : where) {
         const std::string sql = "SELECT 1 FROM \"" + s +
                                 "\".sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE";

@@ -431,6 +431,28 @@ void SqliteConnection::attach(const std::string& name, const std::string& file)
         throw DbError(DbError::Kind::Other,
                       "database " + name + " cannot be opened inside a transaction");
     makeDatabaseFile(file);
+    // Attaching reads the file, and a commit under way in another process keeps readers
+    // out of the files it writes. SQLite's busy wait retries after ever longer sleeps and
+    // can miss every short gap between the commits of a process that saves back to back,
+    // until the busy time-out runs out and the open fails. So the attach first waits its
+    // turn for the write permission (a writer lets a waiting process go first) and runs
+    // while no commit is under way. Where the permission cannot be had (a transaction held
+    // open elsewhere for longer than the time-out) it attaches without, as a reader.
+    bool permission = false;
+    try {
+        lockWrites();
+        permission = true;
+    } catch (const DbError&) {
+    }
+    struct Release {
+        SqliteConnection& c;
+        bool held;
+        ~Release()
+        {
+            if (held)
+                c.unlockWrites();
+        }
+    } release{*this, permission};
     std::shared_ptr<SqliteStmt> s = prepareRaw("ATTACH DATABASE ? AS \"" + name + "\"");
     StmtLease l = lease(s);
     bind(l.stmt(), {Value{file}});

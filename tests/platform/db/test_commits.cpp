@@ -14,6 +14,7 @@
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <poll.h>
 #include <set>
 #include <sys/wait.h>
 #include <thread>
@@ -55,6 +56,44 @@ void countJournals()
         sqlite3_vfs_register(&countingVfs, 1);
     }
     counted = {};
+}
+
+// A file system whose syncs take a while, as on a busy disk: each commit holds its files
+// for longer, and a process that commits back to back keeps them shut nearly all the
+// time. Its files keep the default file system's methods, with the sync slowed.
+sqlite3_vfs* fastVfs = nullptr;
+sqlite3_vfs slowVfs;
+const sqlite3_io_methods* fastMethods = nullptr;
+sqlite3_io_methods slowMethods;
+
+int slowSync(sqlite3_file* file, int flags)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return fastMethods->xSync(file, flags);
+}
+
+int slowOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* out)
+{
+    const int rc = fastVfs->xOpen(fastVfs, name, file, flags, out);
+    if (rc == SQLITE_OK && file->pMethods) {
+        if (!fastMethods) {
+            fastMethods = file->pMethods;
+            slowMethods = *fastMethods;
+            slowMethods.xSync = slowSync;
+        }
+        if (file->pMethods == fastMethods)
+            file->pMethods = &slowMethods;
+    }
+    return rc;
+}
+
+void slowSyncs()
+{
+    fastVfs = sqlite3_vfs_find(nullptr);
+    slowVfs = *fastVfs;
+    slowVfs.zName = "memberpos-slow-sync";
+    slowVfs.xOpen = slowOpen;
+    sqlite3_vfs_register(&slowVfs, 1);
 }
 
 db::DatabaseDef counterTable(const std::string& database, const std::string& table)
@@ -248,6 +287,84 @@ TEST(Commits, WritersOfSeveralProcessesOnSameAndDifferentFilesNeitherStallNorLos
     auto c = openCounters(config);
     EXPECT_EQ(readN(*c, "st_n"), 3 * kRounds);
     EXPECT_EQ(readN(*c, "ga_n"), 3 * kRounds);
+}
+
+// A workstation that starts while another saves opens the store as usual: opening waits
+// for the commits under way, however closely they follow each other, within the busy
+// time-out of its store.conf, instead of reporting the store busy.
+TEST(Commits, TheStoreOpensWhileAnotherProcessCommitsBackToBack)
+{
+    test::TempWorkdir work;
+    const db::StoreConfig config = createStore(work);
+    constexpr int kOpens = 100;
+    db::StoreConfig opening = config;
+    opening.busyTimeoutMs = 1000; // busytimeout=1000
+
+    int stop[2], ready[2];
+    ASSERT_EQ(pipe(stop), 0);
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        close(stop[1]);
+        close(ready[0]);
+        int code = 0;
+        try {
+            slowSyncs();
+            auto c = openCounters(config);
+            pollfd p{stop[0], POLLIN, 0};
+            // Commits of one file and of two (through the super-journal) in turn, back to
+            // back until the pipe closes.
+            for (int i = 0; ::poll(&p, 1, 0) == 0; ++i) {
+                db::Transaction tx(*c);
+                bump(*c, "st_n");
+                if (i % 2)
+                    bump(*c, "ga_n");
+                tx.commit();
+                char b = 1;
+                if (i == 0 && ::write(ready[1], &b, 1) != 1)
+                    _exit(5);
+            }
+        } catch (const db::DbError& e) {
+            std::fprintf(stderr, "writer: %s\n", e.what());
+            code = e.kind() == db::DbError::Kind::Busy ? 2 : 3;
+        } catch (...) {
+            code = 4;
+        }
+        _exit(code);
+    }
+    close(stop[0]);
+    close(ready[1]);
+    char b = 0;
+    ASSERT_EQ(read(ready[0], &b, 1), 1); // the writer is committing
+    close(ready[0]);
+
+    int failed = 0;
+    std::string firstFailure;
+    for (int i = 0; i < kOpens; ++i) {
+        try {
+            openCounters(opening); // opened and closed again
+        } catch (const db::DbError& e) {
+            if (failed++ == 0)
+                firstFailure = e.what();
+        }
+    }
+    close(stop[1]);
+
+    int status = 0;
+    pid_t done = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((done = waitpid(writer, &status, WNOHANG)) == 0 &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (done == 0) {
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+        FAIL() << "the writer did not stop";
+    }
+    EXPECT_EQ(failed, 0) << "of " << kOpens << " opens; the first: " << firstFailure;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the writer ended with " << WEXITSTATUS(status) << " (2: busy store)";
 }
 
 } // namespace

@@ -19,16 +19,7 @@ UniqueKeySave uniqueKeyInsideSave(Stdforms& form, const QString& table, const QS
     db::openfile(set, table.trimmed().toLower().toStdString());
     if (!db::lockfdb(set))
         return UniqueKeySave::Cancelled;
-    struct Unlock {
-        db::TableSet& set;
-        ~Unlock()
-        {
-            try {
-                db::unlockdb(set);
-            } catch (...) {
-            }
-        }
-    } unlock{set};
+    const db::UnlockOnExit unlock(set);
     // Read after the lock is had: a row another workstation stored under the lock is seen.
     if (keyExists(c, table, keyField, key, KeyMatch::Exact)) {
         // The same stop box as the field's own check.

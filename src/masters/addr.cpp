@@ -228,16 +228,7 @@ AddrSave saveAddrLevel(db::TableSet& set, const QString& parent,
         db::openfile(set, "addr");
         if (!db::lockfdb(set))
             return out;
-        struct Unlock {
-            db::TableSet& set;
-            ~Unlock()
-            {
-                try {
-                    db::unlockdb(set);
-                } catch (...) {
-                }
-            }
-        } unlock{set};
+        const db::UnlockOnExit unlock(set);
         const std::string father = key(parent);
         std::string keptType;
         {
@@ -365,16 +356,7 @@ AddrImport importAddr(db::TableSet& set, const QString& path)
             out.message = inUse;
             return out;
         }
-        struct Unlock {
-            db::TableSet& set;
-            ~Unlock()
-            {
-                try {
-                    db::unlockdb(set);
-                } catch (...) {
-                }
-            }
-        } unlock{set};
+        const db::UnlockOnExit unlock(set);
         core::msgbox(QStringLiteral("C") + core::text(msg::importing));
         {
             db::Transaction t(c);

@@ -6,6 +6,7 @@
 #include "input/touchwidgets.h"
 #include "masters/messages.h"
 #include "masters/pickers.h"
+#include "masters/touchform.h"
 
 #include <QLabel>
 
@@ -15,19 +16,8 @@ Goodref::Goodref(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
 {
     setWindowTitle(core::text(msg::goodrefCaption));
     pxytype = 5;
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
     setPcondflag(framework::kEditing);
-
-    auto* title = new QLabel(core::text(msg::goodrefTitle), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont tf = title->font();
-    tf.setPointSize(18);
-    tf.setBold(true);
-    title->setFont(tf);
-    title->setGeometry(16, 10, 448, 40);
+    touchDialogTitle(this, core::text(msg::goodrefTitle), 448);
 
     goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("產品代號"));
     goodno->label1()->setFixedWidth(96);

@@ -21,6 +21,7 @@
 #include "input/touchwidgets.h"
 #include "masters/goods.h"
 #include "masters/messages.h"
+#include "masters/photopath.h"
 #include "masters/pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -94,17 +95,6 @@ GoodsLookup storedItem(db::Connection& c, const QString& code)
 }
 
 } // namespace
-
-QString storedPhotoPath(const QString& path)
-{
-    if (path.isEmpty() || core::workDir().isEmpty())
-        return path;
-    const QString work = QDir(core::workDir()).canonicalPath();
-    const QString file = QFileInfo(path).canonicalFilePath();
-    if (!work.isEmpty() && !file.isEmpty() && file.startsWith(work + QLatin1Char('/')))
-        return file.mid(work.size() + 1);
-    return path;
-}
 
 // --- the record toolbar of the form --------------------------------------------------------
 
@@ -551,52 +541,29 @@ void Goods::pickPointsItem()
 
 void Goods::pickDate()
 {
-    const QDate was = QDate::fromString(datadate->text().trimmed(), Qt::ISODate);
-    const QDate picked = input::pickDate(was, this);
-    datadate->setText(picked.isValid() ? picked.toString(Qt::ISODate) : QString());
-    datadate->text1()->setFocus(Qt::OtherFocusReason);
+    pickDateInto(datadate, this);
 }
 
 void Goods::pickPhoto()
 {
-    QFileDialog dialog(this, core::text(msg::photoPrompt), core::workDir(),
-                       QStringLiteral("JPG (*.jpg *.jpeg)"));
-    dialog.setObjectName(QStringLiteral("photodialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setLabelText(QFileDialog::Accept, core::text(msg::photoChoose));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    takePhoto(dialog.selectedFiles().first());
+    if (const std::optional<QString> file = choosePhoto(this))
+        takePhoto(*file);
 }
 
 bool Goods::takePhoto(const QString& path)
 {
-    const QString stored = storedPhotoPath(path);
-    if (text::big5Width(stored.toStdString()) > std::size_t(kPhotopathWidth)) {
-        // Cut, it would name another file or none.
-        core::msgbox(core::text(msg::photoPathTooLong).arg(stored).arg(kPhotopathWidth));
+    const std::optional<QString> stored = fittingPhotoPath(path, kPhotopathWidth);
+    if (!stored)
         return false;
-    }
-    goods->setValue("photopath", db::Value{stored.toStdString()});
+    goods->setValue("photopath", db::Value{stored->toStdString()});
     showPhoto();
     return true;
 }
 
 void Goods::showPhoto()
 {
-    const QString stored =
-        goods->hasRow() ? QString::fromStdString(goods->text("photopath")).trimmed() : QString();
-    QString path = stored;
-    if (!stored.isEmpty() && QFileInfo(stored).isRelative())
-        path = QDir(core::workDir()).filePath(stored);
-    photo->setProperty("photopath", stored);
-    const QPixmap pm = stored.isEmpty() ? QPixmap() : QPixmap(path);
-    if (pm.isNull()) {
-        photo->setPixmap({});
-        return;
-    }
-    photo->setPixmap(pm.scaled(photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    showPhotoIn(photo, goods->hasRow() ? QString::fromStdString(goods->text("photopath")).trimmed()
+                                       : QString());
 }
 
 } // namespace memberpos::masters

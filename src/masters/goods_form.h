@@ -14,6 +14,7 @@
 //           points goods item, the date and the picture.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
+#include "masters/photopath.h"
 
 #include <QString>
 #include <QVariantList>
@@ -45,10 +46,6 @@ class Goods;
 
 // Width of the picture path field (goods.photopath).
 inline constexpr int kPhotopathWidth = 50;
-
-// The picture path as it is stored: relative to the working folder when the file lies
-// inside it, else as given.
-QString storedPhotoPath(const QString& path);
 
 class GoodsCmdmenu : public framework::Cmdmenu {
     Q_OBJECT

@@ -8,6 +8,7 @@
 #include "masters/goods.h"
 #include "masters/messages.h"
 #include "masters/pickers.h"
+#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 
@@ -30,31 +31,13 @@ Goodsfmt::Goodsfmt(QWidget* parent, const QVariantList& args)
     setWindowTitle(core::text(msg::goodsfmtCaption));
     pkeyvalue = args.value(0).toString();
     pxytype = 5;
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
     setPcondflag(framework::kEditing);
-
-    auto* title = new QLabel(core::text(msg::goodsfmtTitle), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont tf = title->font();
-    tf.setPointSize(18);
-    tf.setBold(true);
-    title->setFont(tf);
-    title->setGeometry(16, 10, 588, 40);
+    touchDialogTitle(this, core::text(msg::goodsfmtTitle), 588);
 
     goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("產品代號"));
     goodno->label1()->setFixedWidth(96);
     const auto box = [this](const char* name, const QString& caption, int width, bool phrases) {
-        auto* g = new framework::Getkey(this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setCaption(caption);
-        g->setLabelWidth(96);
-        g->text1()->setMaxLength(width);
-        g->setPenablephrase(phrases);
-        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        return g;
+        return queryBox(this, name, caption, width, phrases);
     };
     goodname = box("goodname", QStringLiteral("產品名稱"), 98, true);
     spec = box("spec", QStringLiteral("產品規格"), 98, true);

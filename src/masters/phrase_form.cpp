@@ -139,26 +139,9 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
     detailBar = bars;
     detailBar->hide();
 
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(8, 8, 8, 8);
-    top->setSpacing(6);
-    auto* caption = new QLabel(QStringLiteral("片語資料建立系統"), this);
-    caption->setObjectName(QStringLiteral("headerpicture"));
-    caption->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
-    auto* recordRow = new QHBoxLayout;
-    recordRow->addWidget(caption);
-    recordRow->addStretch(1);
-    recordRow->addWidget(cmdmenu1);
-    recordRow->addWidget(fpointer1);
-    top->addLayout(recordRow);
-    auto* pictureRow = new QHBoxLayout;
-    pictureRow->setSpacing(2);
-    pictureRow->addWidget(toolbar1);
-    pictureRow->addWidget(detailPicture);
-    pictureRow->addWidget(detailBar);
-    pictureRow->addStretch(1);
-    pictureRow->addWidget(funbar);
-    top->addLayout(pictureRow);
+    QVBoxLayout* top =
+        touchFormTop(this, QStringLiteral("片語資料建立系統"), QStringLiteral("headerpicture"),
+                     {cmdmenu1, fpointer1}, {toolbar1, detailPicture, detailBar}, {funbar});
 
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(8);

@@ -219,24 +219,9 @@ PosschForm::PosschForm(QWidget* parent, const QVariantList& args)
                                  browsing);
     funbar = new input::Funbar(cmdmenu1, this);
 
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(8, 8, 8, 8);
-    top->setSpacing(6);
-    auto* caption = new QLabel(QStringLiteral("班別資料建立"), this);
-    caption->setObjectName(QStringLiteral("titlelabel"));
-    caption->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
-    auto* recordRow = new QHBoxLayout;
-    recordRow->addWidget(caption);
-    recordRow->addStretch(1);
-    recordRow->addWidget(cmdmenu1);
-    recordRow->addWidget(fpointer1);
-    top->addLayout(recordRow);
-    auto* pictureRow = new QHBoxLayout;
-    pictureRow->setSpacing(2);
-    pictureRow->addWidget(toolbar1);
-    pictureRow->addWidget(pages);
-    pictureRow->addStretch(1);
-    top->addLayout(pictureRow);
+    QVBoxLayout* top =
+        touchFormTop(this, QStringLiteral("班別資料建立"), QStringLiteral("titlelabel"),
+                     {cmdmenu1, fpointer1}, {toolbar1, pages});
 
     auto* body = new QHBoxLayout;
     auto* fields = new QFormLayout;

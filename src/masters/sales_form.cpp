@@ -19,6 +19,7 @@
 #include "masters/addrentry.h"
 #include "masters/goods_form.h"
 #include "masters/messages.h"
+#include "masters/photopath.h"
 #include "masters/sales_pickers.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
@@ -430,52 +431,29 @@ void Sales::pickAddress()
 
 void Sales::pickDate(framework::Getkey* field)
 {
-    const QDate was = QDate::fromString(field->text().trimmed(), Qt::ISODate);
-    const QDate picked = input::pickDate(was, this);
-    field->setText(picked.isValid() ? picked.toString(Qt::ISODate) : QString());
-    field->text1()->setFocus(Qt::OtherFocusReason);
+    pickDateInto(field, this);
 }
 
 void Sales::pickPhoto()
 {
-    QFileDialog dialog(this, core::text(msg::photoPrompt), core::workDir(),
-                       QStringLiteral("JPG (*.jpg *.jpeg)"));
-    dialog.setObjectName(QStringLiteral("photodialog"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setLabelText(QFileDialog::Accept, core::text(msg::photoChoose));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return;
-    takePhoto(dialog.selectedFiles().first());
+    if (const std::optional<QString> file = choosePhoto(this))
+        takePhoto(*file);
 }
 
 bool Sales::takePhoto(const QString& path)
 {
-    const QString stored = storedPhotoPath(path);
-    if (text::big5Width(stored.toStdString()) > std::size_t(kSalesPhotopathWidth)) {
-        // Cut, it would name another file or none.
-        core::msgbox(core::text(msg::photoPathTooLong).arg(stored).arg(kSalesPhotopathWidth));
+    const std::optional<QString> stored = fittingPhotoPath(path, kSalesPhotopathWidth);
+    if (!stored)
         return false;
-    }
-    sales->setValue("photopath", db::Value{stored.toStdString()});
+    sales->setValue("photopath", db::Value{stored->toStdString()});
     showPhoto();
     return true;
 }
 
 void Sales::showPhoto()
 {
-    const QString stored =
-        sales->hasRow() ? QString::fromStdString(sales->text("photopath")).trimmed() : QString();
-    QString path = stored;
-    if (!stored.isEmpty() && QFileInfo(stored).isRelative())
-        path = QDir(core::workDir()).filePath(stored);
-    photo->setProperty("photopath", stored);
-    const QPixmap pm = stored.isEmpty() ? QPixmap() : QPixmap(path);
-    if (pm.isNull()) {
-        photo->setPixmap({});
-        return;
-    }
-    photo->setPixmap(pm.scaled(photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    showPhotoIn(photo, sales->hasRow() ? QString::fromStdString(sales->text("photopath")).trimmed()
+                                       : QString());
 }
 
 // --- the staff query ---------------------------------------------------------------------
@@ -486,19 +464,8 @@ Salessfmt::Salessfmt(QWidget* parent, const QVariantList& args)
     setWindowTitle(core::text(msg::salessfmtCaption));
     pkeyvalue = args.value(0).toString();
     pxytype = 5;
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
     setPcondflag(framework::kEditing);
-
-    auto* title = new QLabel(core::text(msg::salessfmtTitle), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont tf = title->font();
-    tf.setPointSize(18);
-    tf.setBold(true);
-    title->setFont(tf);
-    title->setGeometry(16, 10, 588, 40);
+    touchDialogTitle(this, core::text(msg::salessfmtTitle), 588);
 
     salesno = new framework::Fgetkey(this);
     salesno->setObjectName(QStringLiteral("fgetkey1"));
@@ -508,14 +475,7 @@ Salessfmt::Salessfmt(QWidget* parent, const QVariantList& args)
     salesno->text1()->setMaxLength(kSalesnoWidth);
     salesno->label1()->setFixedWidth(96);
     const auto box = [this](const char* name, const QString& caption, int width, bool phrases) {
-        auto* g = new framework::Getkey(this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setCaption(caption);
-        g->setLabelWidth(96);
-        g->text1()->setMaxLength(width);
-        g->setPenablephrase(phrases);
-        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        return g;
+        return queryBox(this, name, caption, width, phrases);
     };
     tel = box("tel", QStringLiteral("電　　話"), 20, false);
     salesname = box("salesname", QStringLiteral("人員名稱"), 50, false);

@@ -1,7 +1,11 @@
 #include "masters/touchform.h"
 
+#include "framework/inputfields.h"
+#include "framework/stdforms.h"
 #include "input/touchwidgets.h"
 
+#include <QBoxLayout>
+#include <QLabel>
 #include <QLayout>
 
 #include "core/accounts.h"
@@ -11,6 +15,63 @@ namespace memberpos::masters {
 QString touchFormRights(const QVariantList& args, int rightsRow)
 {
     return core::formOwnRights({rightsRow, args.size() >= 2, true});
+}
+
+QLabel* touchDialogTitle(QWidget* dialog, const QString& title, int width)
+{
+    QFont ff = dialog->font();
+    ff.setPixelSize(16);
+    dialog->setFont(ff);
+    auto* label = new QLabel(title, dialog);
+    label->setObjectName(QStringLiteral("Slabel1"));
+    label->setAlignment(Qt::AlignCenter);
+    QFont tf = label->font();
+    tf.setPointSize(18);
+    tf.setBold(true);
+    label->setFont(tf);
+    label->setGeometry(16, 10, width, 40);
+    return label;
+}
+
+framework::Getkey* queryBox(QWidget* dialog, const char* name, const QString& caption, int width,
+                            bool phrases)
+{
+    auto* g = new framework::Getkey(dialog);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setCaption(caption);
+    g->setLabelWidth(96);
+    g->text1()->setMaxLength(width);
+    g->setPenablephrase(phrases);
+    g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return g;
+}
+
+QVBoxLayout* touchFormTop(QWidget* form, const QString& caption, const QString& captionName,
+                          std::initializer_list<QWidget*> recordWidgets,
+                          std::initializer_list<QWidget*> leftPictures,
+                          std::initializer_list<QWidget*> rightPictures)
+{
+    auto* top = new QVBoxLayout(form);
+    top->setContentsMargins(8, 8, 8, 8);
+    top->setSpacing(6);
+    auto* label = new QLabel(caption, form);
+    label->setObjectName(captionName);
+    label->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    auto* recordRow = new QHBoxLayout;
+    recordRow->addWidget(label);
+    recordRow->addStretch(1);
+    for (QWidget* w : recordWidgets)
+        recordRow->addWidget(w);
+    top->addLayout(recordRow);
+    auto* pictureRow = new QHBoxLayout;
+    pictureRow->setSpacing(2);
+    for (QWidget* w : leftPictures)
+        pictureRow->addWidget(w);
+    pictureRow->addStretch(1);
+    for (QWidget* w : rightPictures)
+        pictureRow->addWidget(w);
+    top->addLayout(pictureRow);
+    return top;
 }
 
 void dropPicture(QWidget* bar, input::PictureButton* picture)

@@ -10,6 +10,14 @@
 #include <QVariantList>
 
 #include <functional>
+#include <initializer_list>
+
+class QLabel;
+class QVBoxLayout;
+
+namespace memberpos::framework {
+class Getkey;
+}
 
 namespace memberpos::masters {
 
@@ -26,6 +34,23 @@ public:
         return addPicture(name, caption, nullptr, 0, std::move(action), std::move(rule));
     }
 };
+
+// The head of the small touch dialogs (the code entry, the queries): their 16-pixel font
+// and the big bold title across the top, `width` wide.
+QLabel* touchDialogTitle(QWidget* dialog, const QString& title, int width);
+
+// A text box of a touch query dialog: caption 96 wide, at most `width` characters,
+// phrases offered when `phrases`, growing with its room.
+framework::Getkey* queryBox(QWidget* dialog, const char* name, const QString& caption, int width,
+                            bool phrases);
+
+// The top of a touch maintenance form: the caption (named `captionName`) with the record
+// widgets on its right, and below it the row of pictures, `leftPictures` from the left and
+// `rightPictures` at the far right. The form's layout, for the form to go on with.
+QVBoxLayout* touchFormTop(QWidget* form, const QString& caption, const QString& captionName,
+                          std::initializer_list<QWidget*> recordWidgets,
+                          std::initializer_list<QWidget*> leftPictures,
+                          std::initializer_list<QWidget*> rightPictures = {});
 
 // A picture a form does not offer: out of its bar for good (the bar keeps drawing it,
 // inside a holder that is never shown).

@@ -18,6 +18,7 @@
 #include "platform/text/big5.h"
 #include "support/forms.h"
 #include "support/store.h"
+#include "workstations.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -694,45 +695,13 @@ const char* const kWorkerVariable = "MEMBERPOS_SALES_WORKER";
 // field's check, waits for the go file and saves with the save picture.
 TEST(SalesWorker, AddsTheNumberWhenStartedAsAWorkstation)
 {
-    const QStringList args = qEnvironmentVariable(kWorkerVariable).split(u'|');
-    if (args.size() != 6)
+    const QStringList args = workstationArguments(kWorkerVariable);
+    if (args.isEmpty())
         GTEST_SKIP() << "runs only as a worker process of SalesWorkstations";
-    db::StoreConfig config;
-    config.engine = args[0] == u"pg" ? db::Engine::Postgres : db::Engine::Sqlite;
-    config.workDir = args[1].toStdString();
-    config.dataDir = config.workDir + "/data";
-    config.schemaPrefix = args[2].toStdString();
-    if (config.engine == db::Engine::Postgres)
-        config.pgConninfo = *testPgConninfo();
-    resetSettings(args[1]);
-    core::globals()._xtouchmode = QStringLiteral("!");
-    auto conn = db::openStore(config);
-    conn->registerDatabase(database::stDatabase());
-    db::setDefaultConnection(std::move(conn));
-    db::HelperOptions patient = db::helperOptions();
-    patient.wait.unattendedAttempts = 1000;
-    db::setHelperOptions(patient);
-    core::ScopedScriptedMessages msgs;
-
-    Sales f(nullptr, {});
-    ASSERT_TRUE(showAndActivate(f));
-    click(f.toolbar1->newbtn);
-    typeAndEnter(f.salesno->text1(), QStringLiteral("TWIN"));
-    typeInto(f.salesname->text1(), args[5]);
-    ASSERT_TRUE(msgs->empty()) << msgs->last().text.toStdString();
-    QFile ready(args[3] + ".ready");
-    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
-    ready.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(args[4]); }, 120000));
-    click(f.toolbar1->savebtn);
-    QFile out(args[3]);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    QString outcome =
-        f.pcondflag() == framework::kBrowsing ? QStringLiteral("saved") : QStringLiteral("refused");
-    for (const auto& m : msgs->shown())
-        if (!m.text.startsWith(QStringLiteral("S目前檔案被鎖定")))
-            outcome += QLatin1Char('|') + m.text;
-    out.write(outcome.toUtf8());
+    addAsWorkstation<Sales>(args, [&args](Sales& f) {
+        typeAndEnter(f.salesno->text1(), QStringLiteral("TWIN"));
+        typeInto(f.salesname->text1(), args[5]);
+    });
 }
 
 class SalesWorkstations : public StoreTest {};
@@ -743,39 +712,9 @@ TEST_P(SalesWorkstations, TwoAddingOneNumberStoreItOnce)
 {
     TestStore store(GetParam(), "sw");
     store.start({database::stDatabase()});
-    const bool pg = GetParam() == db::Engine::Postgres;
-    const QString go = store.work.file(QStringLiteral("go"));
-    std::vector<std::unique_ptr<QProcess>> procs;
-    for (int w = 0; w < 2; ++w) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kWorkerVariable, QStringList{pg ? "pg" : "sqlite", store.work.path(),
-                                                QString::fromStdString(store.config.schemaPrefix),
-                                                store.work.file(QString("worker%1").arg(w)), go,
-                                                QString("站%1").arg(w)}
-                                        .join(u'|'));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_filter=SalesWorker.*", "--gtest_brief=1"});
-        procs.push_back(std::move(p));
-    }
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return QFile::exists(store.work.file("worker0.ready")) &&
-                   QFile::exists(store.work.file("worker1.ready"));
-        },
-        120000));
-    QFile(go).open(QIODevice::WriteOnly);
     QStringList outcomes;
-    for (int w = 0; w < 2; ++w) {
-        ASSERT_TRUE(procs[w]->waitForFinished(120000));
-        EXPECT_EQ(procs[w]->exitCode(), 0) << procs[w]->readAll().toStdString();
-        QFile in(store.work.file(QString("worker%1").arg(w)));
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        outcomes.append(QString::fromUtf8(in.readAll()));
-    }
-    outcomes.sort();
+    ASSERT_NO_FATAL_FAILURE(raceTwoWorkstations(store, kWorkerVariable, "SalesWorker.*",
+                                                QStringLiteral("站"), outcomes));
     EXPECT_EQ(outcomes,
               (QStringList{QStringLiteral("refused|此編號已存在檔內"), QStringLiteral("saved")}));
     EXPECT_EQ(store.column("SELECT count(*) FROM sales WHERE salesno = 'TWIN'"),

@@ -386,14 +386,7 @@ TEST(SetmarkWorker, TakesANumberWhenStartedAsAWorkstation)
     const QStringList args = qEnvironmentVariable(kWorkerVariable).split(u'|');
     if (args.size() != 3)
         GTEST_SKIP() << "runs only as a worker process of SetmarkForm";
-    db::StoreConfig config;
-    config.engine = args[0] == u"pg" ? db::Engine::Postgres : db::Engine::Sqlite;
-    config.workDir = args[1].toStdString();
-    config.dataDir = config.workDir + "/data";
-    config.schemaPrefix = args[2].toStdString();
-    if (config.engine == db::Engine::Postgres)
-        config.pgConninfo = *test::testPgConninfo();
-    auto conn = db::openStore(config);
+    auto conn = db::openStore(test::workerStoreConfig(args));
     conn->registerDatabase(database::stDatabase());
     core::setMessageHandler(std::make_unique<core::ScriptedMessages>());
     const QString n = core::getbotno(*conn, "seqno", "ctmseqno", "C", '1');

@@ -12,6 +12,8 @@
 #include "platform/db/session.h"
 #include "support/testsupport.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -78,6 +80,21 @@ inline std::vector<std::string> columnTexts(db::Connection& conn, const std::str
             out.push_back(db::asText(v));
     }
     return out;
+}
+
+// The store a worker process (a test program started again as another workstation) opens:
+// its first three arguments are the engine ("pg" or "sqlite"), the working folder and
+// the schema prefix of the store it shares.
+inline db::StoreConfig workerStoreConfig(const QStringList& args)
+{
+    db::StoreConfig config;
+    config.engine = args.value(0) == u"pg" ? db::Engine::Postgres : db::Engine::Sqlite;
+    config.workDir = args.value(1).toStdString();
+    config.dataDir = config.workDir + "/data";
+    config.schemaPrefix = args.value(2).toStdString();
+    if (config.engine == db::Engine::Postgres)
+        config.pgConninfo = *testPgConninfo();
+    return config;
 }
 
 class TestStore {

@@ -528,4 +528,12 @@ void unlockdb(TableSet& set)
         t->unlock();
 }
 
+UnlockOnExit::~UnlockOnExit()
+{
+    try {
+        unlockdb(set_);
+    } catch (...) {
+    }
+}
+
 } // namespace memberpos::db

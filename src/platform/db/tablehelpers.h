@@ -170,4 +170,18 @@ void openfile(TableSet& set, const std::string& ctablename);
 // held nothing changes.
 void unlockdb(TableSet& set);
 
+// Lets the locks on the set's selected table go (unlockdb) when the scope ends, however it
+// ends: a lock taken for a save never outlives it. A failure to let go is swallowed, the
+// scope's own outcome (or exception) is the one that counts.
+class UnlockOnExit {
+public:
+    explicit UnlockOnExit(TableSet& set) : set_(set) {}
+    ~UnlockOnExit();
+    UnlockOnExit(const UnlockOnExit&) = delete;
+    UnlockOnExit& operator=(const UnlockOnExit&) = delete;
+
+private:
+    TableSet& set_;
+};
+
 } // namespace memberpos::db

@@ -391,8 +391,11 @@ int ScriptedMessages::answerBox(MessageKind kind, const QString& title, const QS
 
 void ScriptedMessages::showWait(const QString& message, bool waits)
 {
-    shown_.push_back({waits ? MessageKind::WaitStay : MessageKind::WaitNoWait, {}, message,
-                      kAnswerNone, kAnswerNone});
+    shown_.push_back({waits ? MessageKind::WaitStay : MessageKind::WaitNoWait,
+                      {},
+                      message,
+                      kAnswerNone,
+                      kAnswerNone});
 }
 
 ScopedScriptedMessages::ScopedScriptedMessages()

@@ -5,13 +5,13 @@
 namespace memberpos::db {
 class Connection;
 class StatusSink;
-}  // namespace memberpos::db
+} // namespace memberpos::db
 
 namespace memberpos::database {
 
-void _indexst(db::Connection& connection, db::StatusSink& status);  // sales database
-void _indexga(db::Connection& connection, db::StatusSink& status);  // store table
-void _indexmp(db::Connection& connection, db::StatusSink& status);  // cards, points, bookings
-void _indexoi(db::Connection& connection, db::StatusSink& status);  // income and expense
+void _indexst(db::Connection& connection, db::StatusSink& status); // sales database
+void _indexga(db::Connection& connection, db::StatusSink& status); // store table
+void _indexmp(db::Connection& connection, db::StatusSink& status); // cards, points, bookings
+void _indexoi(db::Connection& connection, db::StatusSink& status); // income and expense
 
-}  // namespace memberpos::database
+} // namespace memberpos::database

@@ -16,4 +16,4 @@ void _indexoi(db::Connection& connection, db::StatusSink& status)
     db::createDatabase(connection, oiDatabase(), status);
 }
 
-}  // namespace memberpos::database
+} // namespace memberpos::database

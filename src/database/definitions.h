@@ -5,9 +5,9 @@
 
 namespace memberpos::database {
 
-const db::DatabaseDef& stDatabase();  // sales side: members, goods, staff, bills, ...
-const db::DatabaseDef& gaDatabase();  // the store table `company`
-const db::DatabaseDef& mpDatabase();  // cards, points, accounts, bookings, classes, ...
-const db::DatabaseDef& oiDatabase();  // account items and income/expense vouchers
+const db::DatabaseDef& stDatabase(); // sales side: members, goods, staff, bills, ...
+const db::DatabaseDef& gaDatabase(); // the store table `company`
+const db::DatabaseDef& mpDatabase(); // cards, points, accounts, bookings, classes, ...
+const db::DatabaseDef& oiDatabase(); // account items and income/expense vouchers
 
-}  // namespace memberpos::database
+} // namespace memberpos::database

@@ -17,7 +17,8 @@ using db::TagDef;
 using db::ViewDef;
 using db::ViewFilter;
 
-using namespace memberpos::database::builders;  // C, N, I, D, L, M and tag: every MP and OI tag is plain
+using namespace memberpos::database::builders; // C, N, I, D, L, M and tag: every MP and OI tag is
+                                               // plain
 
 // Marks a view whose every field is updatable; resolved against the base table by
 // resolveAllUpdatable() once the tables are known.

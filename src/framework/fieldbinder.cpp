@@ -72,8 +72,8 @@ void FieldBinder::add(QWidget* control, const QString& field, const QString& vie
                       std::function<Value(const db::FieldDef&)> read,
                       std::function<void(const Value&)> draw)
 {
-    bindings_.push_back({control, view, field.trimmed().toLower().toStdString(), std::move(read),
-                         std::move(draw)});
+    bindings_.push_back(
+        {control, view, field.trimmed().toLower().toStdString(), std::move(read), std::move(draw)});
 }
 
 void FieldBinder::bind(QLineEdit* control, const QString& field, const QString& view)

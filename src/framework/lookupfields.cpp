@@ -287,9 +287,9 @@ bool LookupBox::valid()
             db::Connection& c = connection_ ? *connection_ : db::defaultConnection();
             // The form's own main key is looked up in the master the form declares.
             const bool declared = props_.pmainkey && owner && owner->views().declared();
-            found = keyExists(c, declared ? owner->views().master : props_.pshowselect,
-                              declared ? owner->views().key : props_.pshowkey, text(),
-                              props_.match);
+            found =
+                keyExists(c, declared ? owner->views().master : props_.pshowselect,
+                          declared ? owner->views().key : props_.pshowkey, text(), props_.match);
         } catch (const std::exception& ex) {
             // A check that could not run accepts nothing, but keeps what was typed.
             core::msgbox(core::text(msg::readFailed).arg(QString::fromStdString(ex.what())),

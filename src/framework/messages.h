@@ -37,7 +37,8 @@ inline constexpr Message actionFailed{
 inline constexpr Message noData{"S 查無資料", "S No data found"};
 
 // A form's own main key that another record holds already.
-inline constexpr Message keyOnFile{"此編號已存在檔內", "This number already exists within the file"};
+inline constexpr Message keyOnFile{"此編號已存在檔內",
+                                   "This number already exists within the file"};
 
 // Record moves past either end of the master view.
 inline constexpr Message noRows{"S檔內無任何資料", "SFile without any data"};

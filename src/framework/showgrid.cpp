@@ -10,10 +10,10 @@
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -153,10 +153,11 @@ public:
             columns += ", " + d.quoteIdent(f.name);
         const std::string from = " FROM " + d.quoteIdent(t.table);
         const std::string order = lite ? " ORDER BY rowid" : " ORDER BY ctid";
-        first_ = "SELECT " + columns + from + order + " LIMIT " +
+        first_ =
+            "SELECT " + columns + from + order + " LIMIT " + std::to_string(ViewRowsModel::kBatch);
+        after_ = "SELECT " + columns + from +
+                 (lite ? " WHERE rowid > ?" : " WHERE ctid > CAST(? AS tid)") + order + " LIMIT " +
                  std::to_string(ViewRowsModel::kBatch);
-        after_ = "SELECT " + columns + from + (lite ? " WHERE rowid > ?" : " WHERE ctid > CAST(? AS tid)") +
-                 order + " LIMIT " + std::to_string(ViewRowsModel::kBatch);
         fetchMore();
     }
     int fieldIndex(std::string_view name) const override
@@ -213,7 +214,8 @@ public:
     {
         for (const PickColumn& c : columns)
             if (!c.field.trimmed().isEmpty())
-                fields_.push_back({c.field.trimmed().toLower().toStdString(), db::FieldType::Char, 0, 0});
+                fields_.push_back(
+                    {c.field.trimmed().toLower().toStdString(), db::FieldType::Char, 0, 0});
     }
     int fieldIndex(std::string_view name) const override
     {
@@ -619,8 +621,8 @@ void Showgrid::moveFirst()
     model_->jumpToStart();
     if (model_->rowCount() == 0)
         return;
-    const int column = grid1_->currentIndex().isValid() ? grid1_->currentIndex().column()
-                                                        : rules_.keyColumn;
+    const int column =
+        grid1_->currentIndex().isValid() ? grid1_->currentIndex().column() : rules_.keyColumn;
     grid1_->setCurrentIndex(model_->index(0, column));
     grid1_->scrollToTop();
 }
@@ -637,8 +639,8 @@ void Showgrid::moveLast()
     }
     if (model_->rowCount() == 0)
         return;
-    const int column = grid1_->currentIndex().isValid() ? grid1_->currentIndex().column()
-                                                        : rules_.keyColumn;
+    const int column =
+        grid1_->currentIndex().isValid() ? grid1_->currentIndex().column() : rules_.keyColumn;
     grid1_->setCurrentIndex(model_->index(model_->rowCount() - 1, column));
     grid1_->scrollToBottom();
 }
@@ -676,7 +678,8 @@ bool Showgrid::eventFilter(QObject* watched, QEvent* e)
         if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
             const QModelIndex current = grid1_->currentIndex();
             if (rules_.enterChooses &&
-                (!rules_.enterOnKeyOnly || (current.isValid() && current.column() == rules_.keyColumn)))
+                (!rules_.enterOnKeyOnly ||
+                 (current.isValid() && current.column() == rules_.keyColumn)))
                 pick(current.isValid() ? current.row() : -1);
             return true;
         }
@@ -730,7 +733,8 @@ Pickerform::Pickerform(const PickerSpec& spec, const QVariantList& args, QWidget
         // key sorts at or after it (every row for a blank key).
         pkeyvalue = args.value(0).toString();
         const std::string viewKey = fieldKey(spec.viewName);
-        view_ = &session_->add(viewKey, std::make_unique<db::View>(session_->connection(), viewKey));
+        view_ =
+            &session_->add(viewKey, std::make_unique<db::View>(session_->connection(), viewKey));
         view_->setParameter(pkeyvalue.toStdString());
         view_->requery();
         rows = viewRows(*view_);
@@ -821,10 +825,10 @@ void Pickerform::buildImages()
         connect(image("firstimage", im.first, QStringLiteral("最前")), &QPushButton::clicked, g,
                 &Showgrid::moveFirst);
     if (s.pageMoves) {
-        connect(image("pageupimage", im.pageUp, QStringLiteral("上頁")), &QPushButton::clicked,
-                g, [g] { g->page(false); });
-        connect(image("pagedownimage", im.pageDown, QStringLiteral("下頁")),
-                &QPushButton::clicked, g, [g] { g->page(true); });
+        connect(image("pageupimage", im.pageUp, QStringLiteral("上頁")), &QPushButton::clicked, g,
+                [g] { g->page(false); });
+        connect(image("pagedownimage", im.pageDown, QStringLiteral("下頁")), &QPushButton::clicked,
+                g, [g] { g->page(true); });
     }
     if (s.firstLastMoves)
         connect(image("lastimage", im.last, QStringLiteral("最後")), &QPushButton::clicked, g,
@@ -958,8 +962,8 @@ std::optional<QString> pickDistinctValue(db::Session& session, const QString& ta
     const db::Dialect& d = c.dialect();
     const std::string col = d.quoteIdent(code);
     // The copy of the table in code order; an empty table offers nothing to pick.
-    const std::string copy = session.createTempCursor(
-        core::tempfile(QStringLiteral("C")).toStdString(), {*codeDef});
+    const std::string copy =
+        session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), {*codeDef});
     struct Drop {
         db::Session& s;
         std::string name;
@@ -980,8 +984,8 @@ std::optional<QString> pickDistinctValue(db::Session& session, const QString& ta
         return std::nullopt;
     }
     // One row per code, the first of each, in code order, without the blank code.
-    const std::string list = session.createTempCursor(
-        core::tempfile(QStringLiteral("C")).toStdString(), {*codeDef});
+    const std::string list =
+        session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), {*codeDef});
     Drop dropList{session, list};
     c.exec("INSERT INTO " + d.quoteIdent(list) + " (" + col + ") SELECT " + col + " FROM " +
            d.quoteIdent(copy) + " GROUP BY " + col + " ORDER BY " + d.machineOrder(col));

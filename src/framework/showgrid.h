@@ -19,8 +19,8 @@
 #include <QAbstractTableModel>
 #include <QFrame>
 #include <QList>
-#include <QSize>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <functional>

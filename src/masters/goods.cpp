@@ -53,9 +53,9 @@ GoodsLookup lookup(db::Connection& c, const char* field, const QString& value)
             where = d.machineOrder(col) + " = " + d.machineOrder("?") + " AND " + where;
             params.insert(params.begin(), k);
         }
-        auto cur = c.query(std::string("SELECT ") + kRowFields + " FROM goods WHERE " + where +
-                               " LIMIT 1",
-                           params);
+        auto cur =
+            c.query(std::string("SELECT ") + kRowFields + " FROM goods WHERE " + where + " LIMIT 1",
+                    params);
         if (!cur->next())
             return out;
         GoodsRow& r = out.row;
@@ -146,13 +146,13 @@ std::string goodsContaining(db::Session& session, const GoodsCriteria& criteria,
                             std::int64_t& found)
 {
     db::Connection& c = session.connection();
-    const std::string table = session.createTempCursor(
-        core::tempfile(QStringLiteral("C")).toStdString(),
-        {{"goodno", db::FieldType::Char, 20, 0},
-         {"goodname", db::FieldType::Char, 98, 0},
-         {"spec", db::FieldType::Char, 98, 0},
-         {"sgoodno", db::FieldType::Char, 30, 0},
-         {"gbarcode", db::FieldType::Char, 25, 0}});
+    const std::string table =
+        session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(),
+                                 {{"goodno", db::FieldType::Char, 20, 0},
+                                  {"goodname", db::FieldType::Char, 98, 0},
+                                  {"spec", db::FieldType::Char, 98, 0},
+                                  {"sgoodno", db::FieldType::Char, 30, 0},
+                                  {"gbarcode", db::FieldType::Char, 25, 0}});
     const GoodsCondition cond = goodsContainingCondition(c, criteria);
     const db::Dialect& d = c.dialect();
     found = c.exec("INSERT INTO " + d.quoteIdent(table) +

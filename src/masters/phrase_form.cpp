@@ -12,8 +12,8 @@
 #include "framework/stextbox.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
 #include "masters/messages.h"
+#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/view.h"
 #include "platform/text/big5.h"
@@ -100,7 +100,8 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
 {
     setWindowTitle(QStringLiteral("片語資料建立系統"));
     pxytype = 4;
-    declareViews(QStringLiteral("phmst_v"), QStringLiteral("phmstno"), {QStringLiteral("phrase_v")});
+    declareViews(QStringLiteral("phmst_v"), QStringLiteral("phmstno"),
+                 {QStringLiteral("phrase_v")});
     head = &db::View::open(session(), "phmst_v");
     items = &db::View::open(session(), "phrase_v");
     head->requery();
@@ -116,8 +117,8 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
     auto* detailPicture = new OwnPictures(this);
     detailPicture->setObjectName(QStringLiteral("detailpicture"));
     detailPicture_ = detailPicture;
-    detailbtn = detailPicture->add("detailbtn", QStringLiteral("明細"), [this] { openPanel(); },
-                                   [] { return true; });
+    detailbtn = detailPicture->add(
+        "detailbtn", QStringLiteral("明細"), [this] { openPanel(); }, [] { return true; });
     funbar = new input::Funbar(cmdmenu1, this);
     dropPicture(funbar, funbar->adjbtn);
 
@@ -125,17 +126,22 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
     bars->setObjectName(QStringLiteral("detailbar"));
     auto editing = [this] { return isEditable(); };
     auto always = [] { return true; };
-    delLineBtn = bars->add("dellinebtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing);
-    closePanelBtn = bars->add("closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); },
-                              always);
-    copyLineBtn = bars->add("copylinebtn", QStringLiteral("複製"), [this] { copyLine(); }, editing);
-    insLineBtn = bars->add("inslinebtn", QStringLiteral("插入"), [this] { insertLine(); }, editing);
-    firstLineBtn = bars->add("firstlinebtn", QStringLiteral("最前"), [this] { moveLines(0); },
-                             always);
-    pageUpBtn = bars->add("pageuplinebtn", QStringLiteral("上頁"), [this] { moveLines(1); }, always);
-    pageDownBtn = bars->add("pagedownlinebtn", QStringLiteral("下頁"), [this] { moveLines(2); },
-                            always);
-    lastLineBtn = bars->add("lastlinebtn", QStringLiteral("最後"), [this] { moveLines(3); }, always);
+    delLineBtn = bars->add(
+        "dellinebtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing);
+    closePanelBtn = bars->add(
+        "closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always);
+    copyLineBtn = bars->add(
+        "copylinebtn", QStringLiteral("複製"), [this] { copyLine(); }, editing);
+    insLineBtn = bars->add(
+        "inslinebtn", QStringLiteral("插入"), [this] { insertLine(); }, editing);
+    firstLineBtn = bars->add(
+        "firstlinebtn", QStringLiteral("最前"), [this] { moveLines(0); }, always);
+    pageUpBtn = bars->add(
+        "pageuplinebtn", QStringLiteral("上頁"), [this] { moveLines(1); }, always);
+    pageDownBtn = bars->add(
+        "pagedownlinebtn", QStringLiteral("下頁"), [this] { moveLines(2); }, always);
+    lastLineBtn = bars->add(
+        "lastlinebtn", QStringLiteral("最後"), [this] { moveLines(3); }, always);
     detailBar = bars;
     detailBar->hide();
 
@@ -290,7 +296,8 @@ void PhraseForm::closePanel()
     detailPicture_->show();
     xbrowse1->grid()->setFocus();
     const QModelIndex current = xbrowse1->grid()->currentIndex();
-    xbrowse1->grid()->setCurrentIndex(xbrowse1->model()->index(current.isValid() ? current.row() : 0, 0));
+    xbrowse1->grid()->setCurrentIndex(
+        xbrowse1->model()->index(current.isValid() ? current.row() : 0, 0));
 }
 
 void PhraseForm::clearPanel()

@@ -71,8 +71,8 @@ QString blankNumber()
 std::optional<QString> nextShiftNumber(db::Connection& c)
 {
     const db::Dialect& d = c.dialect();
-    const auto greatest = c.scalar("SELECT max(" + d.quoteIdent("schno") + ") FROM " +
-                                   d.quoteIdent("possch"));
+    const auto greatest =
+        c.scalar("SELECT max(" + d.quoteIdent("schno") + ") FROM " + d.quoteIdent("possch"));
     const std::int64_t n = greatest ? leadingNumber(db::asText(*greatest)) : 0;
     if (n >= kLastShiftNumber)
         return std::nullopt;
@@ -97,13 +97,12 @@ std::string shiftsNamed(db::Session& session, const QString& name, int& found)
     const std::string columns = d.quoteIdent("schno") + ", " + d.quoteIdent("schname") + ", " +
                                 d.quoteIdent("scbdate") + ", " + d.quoteIdent("scedate");
     // The name is bound; only its length, a number the program counted, is written out.
-    c.exec("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " + columns +
-               " FROM " + d.quoteIdent("possch") + " WHERE substr(" + d.quoteIdent("schname") +
-               ", 1, " + std::to_string(wanted.size()) + ") = ? ORDER BY " +
-               d.quoteIdent("schno"),
+    c.exec("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " + columns + " FROM " +
+               d.quoteIdent("possch") + " WHERE substr(" + d.quoteIdent("schname") + ", 1, " +
+               std::to_string(wanted.size()) + ") = ? ORDER BY " + d.quoteIdent("schno"),
            {wanted.toStdString()});
-    found = int(db::asInt(
-        c.scalar("SELECT count(*) FROM " + d.quoteIdent(list)).value_or(db::Value{})));
+    found = int(
+        db::asInt(c.scalar("SELECT count(*) FROM " + d.quoteIdent(list)).value_or(db::Value{})));
     return list;
 }
 
@@ -213,10 +212,10 @@ PosschForm::PosschForm(QWidget* parent, const QVariantList& args)
     auto* pages = new OwnPictures(this);
     pages->setObjectName(QStringLiteral("pagepictures"));
     auto browsing = [this] { return pcondflag() == kBrowsing; };
-    pageUpPicture = pages->add("pageupbtn", QStringLiteral("上頁"), [this] { pageList(false); },
-                               browsing);
-    pageDownPicture = pages->add("pagedownbtn", QStringLiteral("下頁"), [this] { pageList(true); },
-                                 browsing);
+    pageUpPicture = pages->add(
+        "pageupbtn", QStringLiteral("上頁"), [this] { pageList(false); }, browsing);
+    pageDownPicture = pages->add(
+        "pagedownbtn", QStringLiteral("下頁"), [this] { pageList(true); }, browsing);
     funbar = new input::Funbar(cmdmenu1, this);
 
     QVBoxLayout* top =
@@ -269,8 +268,9 @@ PosschForm::PosschForm(QWidget* parent, const QVariantList& args)
     list = new QTableView(this);
     list->setObjectName(QStringLiteral("grid1"));
     model_ = std::make_unique<framework::ViewRowsModel>(
-        *listView, QList<framework::PickColumn>{{QStringLiteral("schno"), QStringLiteral("班別代號"), 0},
-                                                {QStringLiteral("schname"), QStringLiteral("班別名稱"), 0}});
+        *listView,
+        QList<framework::PickColumn>{{QStringLiteral("schno"), QStringLiteral("班別代號"), 0},
+                                     {QStringLiteral("schname"), QStringLiteral("班別名稱"), 0}});
     list->setModel(model_.get());
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -474,8 +474,8 @@ void Posschsfmt::ok()
         pkeyvalue = QString::fromStdString(
             text::big5Pad(no ? db::asText(*no) : std::string(), std::size_t(kSchnoWidth)));
     } else if (found > 1) {
-        const std::optional<QString> answer =
-            framework::openForm(QStringLiteral("lookpossch"), {QString::fromStdString(table)}, this);
+        const std::optional<QString> answer = framework::openForm(
+            QStringLiteral("lookpossch"), {QString::fromStdString(table)}, this);
         pkeyvalue = answer ? *answer : blankNumber();
     }
     session().close(table);

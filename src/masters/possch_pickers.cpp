@@ -27,15 +27,15 @@ QList<PickColumn> nameAndTimes(bool timesForward)
 // A seek picker that lists every shift whatever start value its caller passes.
 void registerEveryShift(const QString& name, PickerSpec (*makeSpec)())
 {
-    framework::registerForm(name, [makeSpec](QWidget* parent,
-                                             const QVariantList&) -> framework::Stdforms* {
-        try {
-            return new framework::Pickerform(makeSpec(), {QString()}, parent);
-        } catch (const std::exception& e) {
-            core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
-            return nullptr;
-        }
-    });
+    framework::registerForm(
+        name, [makeSpec](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
+            try {
+                return new framework::Pickerform(makeSpec(), {QString()}, parent);
+            } catch (const std::exception& e) {
+                core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+                return nullptr;
+            }
+        });
 }
 
 } // namespace

@@ -2,11 +2,11 @@
 
 #include "framework/formregistry.h"
 #include "framework/showgrid.h"
-#include "masters/goods_forms.h"
 #include "masters/addr.h"
 #include "masters/addredit.h"
 #include "masters/addrentry.h"
 #include "masters/addrtran.h"
+#include "masters/goods_forms.h"
 #include "masters/member_pickers.h"
 #include "masters/phrase_form.h"
 #include "masters/pickers.h"

@@ -208,19 +208,20 @@ TEST(RightsStrings, AFormsOwnRule)
         {"standard mode: entry 1", '1', '0', {19, true, false}, "1011111111"},
         {"standard mode, no arguments: entry 1", '1', '0', {19, false, false}, "1011111111"},
         {"per function: the form's own entry", '1', '1', {19, true, false}, "1100000111"},
-        {"per function, no arguments: still its own entry", '1', '1', {19, false, false},
+        {"per function, no arguments: still its own entry",
+         '1',
+         '1',
+         {19, false, false},
          "1100000111"},
         {"per function, no arguments, entry 1 kept", '1', '1', {19, false, true}, "1011111111"},
-        {"per function, arguments, entry 1 only without", '1', '1', {19, true, true},
-         "1100000111"},
-        {"an entry without a string keeps every right", '1', '1', {7, true, false},
-         "1111111111"},
+        {"per function, arguments, entry 1 only without", '1', '1', {19, true, true}, "1100000111"},
+        {"an entry without a string keeps every right", '1', '1', {7, true, false}, "1111111111"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(core::formOwnRights(c.rule, QLatin1Char(c.wizard), QLatin1Char(c.byFunction),
-                                      rights),
-                  QString::fromLatin1(c.expected));
+        EXPECT_EQ(
+            core::formOwnRights(c.rule, QLatin1Char(c.wizard), QLatin1Char(c.byFunction), rights),
+            QString::fromLatin1(c.expected));
     }
     // The settings in memory and the login's table.
     auto& g = core::globals();
@@ -396,9 +397,9 @@ TEST_P(Accounts, ARefusedLoginCostsOneHashWhetherTheAccountExistsOrNot)
         const char* password;
         LoginStatus status;
     };
-    for (const Case k : {Case{"K01", "px", LoginStatus::WrongPassword},
-                         Case{"K99", "px", LoginStatus::NoAccount},
-                         Case{"", "", LoginStatus::NoAccount}}) {
+    for (const Case k :
+         {Case{"K01", "px", LoginStatus::WrongPassword}, Case{"K99", "px", LoginStatus::NoAccount},
+          Case{"", "", LoginStatus::NoAccount}}) {
         SCOPED_TRACE(k.account);
         const quint64 before = core::passwordHashesComputed();
         EXPECT_EQ(login(k.account, k.password).status, k.status);
@@ -425,7 +426,8 @@ TEST_P(Accounts, AHashOfFewerIterationsThanTodaysIsMadeAnewAtTheNextLogin)
     EXPECT_EQ(stored("usermark"), old);
     ASSERT_EQ(login("R01", "pw").status, LoginStatus::Accepted);
     const QString made = stored("usermark");
-    EXPECT_TRUE(made.contains(QStringLiteral("$%1$").arg(kFastIterations + 1000))) << made.toStdString();
+    EXPECT_TRUE(made.contains(QStringLiteral("$%1$").arg(kFastIterations + 1000)))
+        << made.toStdString();
     EXPECT_EQ(stored("useritem"), made);
     EXPECT_EQ(core::checkPassword("pw", made), PasswordCheck::Accepted);
 

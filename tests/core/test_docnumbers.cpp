@@ -5,8 +5,8 @@
 #include "platform/db/creation.h"
 #include "platform/db/locks.h"
 #include "platform/db/postgres_engine.h"
-#include "support/store.h"
 #include "platform/db/tablehelpers.h"
+#include "support/store.h"
 
 #include <QCoreApplication>
 #include <QFile>

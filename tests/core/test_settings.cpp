@@ -15,9 +15,9 @@
 
 #include <csignal>
 #include <map>
+#include <set>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <set>
 
 using namespace memberpos::core;
 using memberpos::test::TempWorkdir;
@@ -166,8 +166,8 @@ TEST_F(Settings, CatalogueIsConsistent)
             const auto [it, fresh] = used.emplace(std::pair(e.at.set, p), e.name);
             const bool known = knownOverlaps.count({e.name, it->second}) ||
                                knownOverlaps.count({it->second, e.name});
-            EXPECT_TRUE(fresh || known) << e.name << " overlaps " << it->second << " at " << e.at.set << "/"
-                               << p;
+            EXPECT_TRUE(fresh || known)
+                << e.name << " overlaps " << it->second << " at " << e.at.set << "/" << p;
         }
         const auto found = findSetting(e.name);
         ASSERT_TRUE(found) << e.name;
@@ -296,15 +296,14 @@ TEST_F(Settings, TheTemporaryFileOfAKilledSaveIsRemovedAtTheNextStart)
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(ready[0]);
-        memberpos::settings::writeOvlFile(settingsFilePath(),
-                                          {{"_xtitle", QStringLiteral("after")}}, nullptr,
-                                          [&](QSaveFile&) {
-                                              const char byte = 1;
-                                              if (write(ready[1], &byte, 1) != 1)
-                                                  _exit(2);
-                                              for (;;)
-                                                  pause(); // killed here, before the rename
-                                          });
+        memberpos::settings::writeOvlFile(
+            settingsFilePath(), {{"_xtitle", QStringLiteral("after")}}, nullptr, [&](QSaveFile&) {
+                const char byte = 1;
+                if (write(ready[1], &byte, 1) != 1)
+                    _exit(2);
+                for (;;)
+                    pause(); // killed here, before the rename
+            });
         _exit(3);
     }
     close(ready[1]);

@@ -3,8 +3,8 @@
 #include "database/definitions.h"
 #include "platform/db/creation.h"
 #include "platform/db/rowwriter.h"
-#include "support/store.h"
 #include "platform/db/view.h"
+#include "support/store.h"
 
 #include <gtest/gtest.h>
 

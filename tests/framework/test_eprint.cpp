@@ -466,8 +466,8 @@ TEST(Eprint, OnlyExportProgramsGetTheHelpersAndTheyOpenOnlyExportedFiles)
         const QString arg = k.file;
         const auto r = f.run(QStringLiteral("%1('%2', 1);").arg(QLatin1String(k.call), arg), rows);
         EXPECT_EQ(r.ok, k.opens) << r.error.toStdString();
-        EXPECT_EQ(f.opened, k.opens ? QStringList{QFileInfo(k.file).absoluteFilePath()}
-                                    : QStringList{});
+        EXPECT_EQ(f.opened,
+                  k.opens ? QStringList{QFileInfo(k.file).absoluteFilePath()} : QStringList{});
     }
 }
 

@@ -130,7 +130,7 @@ TEST(Getppage, WhatEachCallerPrintsForAnAnswer)
         PageScope previewer;
     } cases[] = {
         {"NOPRT", {false, 0, 0}, {false, 0, 0}},    {"ALL", {true, 0, 0}, {true, 0, 0}},
-        {"", {false, 0, 0}, {false, 0, 0}},          {"1-100", {true, 1, 100}, {true, 1, 100}},
+        {"", {false, 0, 0}, {false, 0, 0}},         {"1-100", {true, 1, 100}, {true, 1, 100}},
         {"3    -12", {true, 3, 12}, {true, 3, 12}}, {"-", {true, 0, 0}, {true, 1, 1}},
         {"0-5", {true, 0, 5}, {true, 1, 5}},        {"4-0", {true, 4, 0}, {true, 4, 4}},
         {"7-2", {true, 7, 2}, {true, 2, 7}},

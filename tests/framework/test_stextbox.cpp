@@ -159,10 +159,7 @@ TEST_F(StextboxTest, PhraseGroupsBeginWithTheBoxsOwn)
          "共用片語",
          true,
          {"共用片語", "Common", "COMMDATA"}},
-        {"an empty title: every list",
-         "",
-         false,
-         {"序號", "序", "共用片語", "COMMDATA", "Common"}},
+        {"an empty title: every list", "", false, {"序號", "序", "共用片語", "COMMDATA", "Common"}},
     };
     form.box->setPenablephrase(true);
     for (const Case& c : cases) {

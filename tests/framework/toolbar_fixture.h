@@ -67,8 +67,8 @@ public:
 };
 
 // A labelled box of the library in a form layout.
-template <class Box> Box* labelled(QWidget* parent, QFormLayout* form, const QString& label,
-                                   const QString& name)
+template <class Box>
+Box* labelled(QWidget* parent, QFormLayout* form, const QString& label, const QString& name)
 {
     auto* box = new Box(parent);
     box->setObjectName(name);

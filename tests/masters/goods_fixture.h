@@ -34,9 +34,9 @@ inline void addGoods(db::Connection& c, const GoodsItem& i)
 {
     c.exec("INSERT INTO goods (goodno, goodname, unit, pointtype, pointqty, listprice, stopmark, "
            "kindno, gbarcode, spec, sgoodno, ckindno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-           {i.goodno, i.goodname, i.unit, std::int64_t{i.pointtype}, *db::Decimal::parse(i.pointqty),
-            *db::Decimal::parse(i.listprice), std::int64_t{i.stopmark}, i.kindno, i.gbarcode, i.spec,
-            i.sgoodno, i.ckindno});
+           {i.goodno, i.goodname, i.unit, std::int64_t{i.pointtype},
+            *db::Decimal::parse(i.pointqty), *db::Decimal::parse(i.listprice),
+            std::int64_t{i.stopmark}, i.kindno, i.gbarcode, i.spec, i.sgoodno, i.ckindno});
 }
 
 // A suite run on each engine (MEMBERPOS_BOTH_ENGINES) over a fresh store per test.

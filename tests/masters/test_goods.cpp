@@ -4,8 +4,8 @@
 #include "masters/goods.h"
 
 using namespace memberpos;
-using memberpos::test::GoodsItem;
 using masters::GoodsFound;
+using memberpos::test::GoodsItem;
 
 namespace {
 
@@ -65,7 +65,8 @@ TEST_P(GoodsTest, ByCodeAndByBarcode)
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
-        const auto r = k.byBarcode ? masters::goodsByBarcode(c, k.key) : masters::goodsByCode(c, k.key);
+        const auto r =
+            k.byBarcode ? masters::goodsByBarcode(c, k.key) : masters::goodsByCode(c, k.key);
         EXPECT_EQ(r.status, k.status);
         EXPECT_EQ(r.row.goodno, k.goodno);
     }
@@ -73,7 +74,8 @@ TEST_P(GoodsTest, ByCodeAndByBarcode)
     // A store that cannot answer is a failure, not a missing item.
     c.exec("DROP TABLE goods");
     for (bool byBarcode : {false, true}) {
-        const auto r = byBarcode ? masters::goodsByBarcode(c, "4710002") : masters::goodsByCode(c, "G001");
+        const auto r =
+            byBarcode ? masters::goodsByBarcode(c, "4710002") : masters::goodsByCode(c, "G001");
         EXPECT_EQ(r.status, GoodsFound::Failed);
         EXPECT_FALSE(r.error.isEmpty());
     }

@@ -147,7 +147,8 @@ TEST_P(PhraseTest, LineKeysFromTheCounterBlankLinesDroppedTextOrder)
     EXPECT_EQ(keys("問候語"), (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(texts("問候語"), (std::vector<std::string>{"乙2", "甲", "乙1"}));
     EXPECT_EQ(imaxno("問候語"), "4");
-    EXPECT_EQ(store->column("SELECT datadate FROM phmst"), (std::vector<std::string>{"2024-05-01"}));
+    EXPECT_EQ(store->column("SELECT datadate FROM phmst"),
+              (std::vector<std::string>{"2024-05-01"}));
     // Shown in text order (MACHINE: 乙 has fewer strokes than 甲).
     EXPECT_EQ(shown(f), (std::vector<std::string>{"乙1", "乙2", "甲"}));
 
@@ -270,12 +271,14 @@ TEST_P(PhraseTest, TwoWorkstationsChangingOneListMeetAConflict)
     // The other workstation saved its own line 2 meanwhile.
     auto other = store->open();
     other->exec("UPDATE phmst SET imaxno = 2 WHERE phmstno = 'A'");
-    other->exec("INSERT INTO phrase (phraseno, phrasename, phmstno, pkno) VALUES ('', '他', 'A', 2)");
+    other->exec(
+        "INSERT INTO phrase (phraseno, phrasename, phmstno, pkno) VALUES ('', '他', 'A', 2)");
 
     click(f.toolbar1->savebtn);
     ASSERT_FALSE(msgs->empty());
     const QString text = msgs->last().text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("存檔不成功!請檢查及重新輸入!("))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("存檔不成功!請檢查及重新輸入!(")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("phmstno='A'"))) << text.toStdString();
     EXPECT_EQ(f.pcondflag(), kEditing);
     EXPECT_EQ(shown(f), (std::vector<std::string>{"舊", "新"}));
@@ -361,17 +364,17 @@ struct PickerDriver {
 TEST_P(PhraseTest, ListsOfferedByTitle)
 {
     const std::pair<const char*, const char*> lists[] = {
-        {"人員名稱", "張三"},     {"人員名稱二", "李四"}, {"人員", "短標題"},
-        {"地    址", "半形址"},  {"地　址", "單全形"},  {"地　　址", "全形址"},
-        {"共用片語", "共用"},     {"共用片語二", "共用二"}, {"COMMDATA", "公用"},
-        {"備註片語", "備註"},     {"", "無標題"},
+        {"人員名稱", "張三"},   {"人員名稱二", "李四"},   {"人員", "短標題"},
+        {"地    址", "半形址"}, {"地　址", "單全形"},     {"地　　址", "全形址"},
+        {"共用片語", "共用"},   {"共用片語二", "共用二"}, {"COMMDATA", "公用"},
+        {"備註片語", "備註"},   {"", "無標題"},
     };
     int pk = 0;
     for (const auto& [title, text] : lists)
         addLine(title, ++pk, text);
     framework::registerPickerForm(masters::lookphraseSpec());
-    const QSet<QString> every{"張三", "李四", "短標題", "半形址", "單全形", "全形址",
-                              "共用",  "共用二", "公用",  "備註",  "無標題"};
+    const QSet<QString> every{"張三", "李四",   "短標題", "半形址", "單全形", "全形址",
+                              "共用", "共用二", "公用",   "備註",   "無標題"};
     struct Case {
         const char* name;
         int input; // 0 labelled field, 1 memo box, 2 text box
@@ -379,15 +382,23 @@ TEST_P(PhraseTest, ListsOfferedByTitle)
         QSet<QString> offered;
     };
     const Case cases[] = {
-        {"人員名稱二 also serves 人員名稱 (a shorter stored title does not)", 0,
-         QStringLiteral("人員名稱"), {"張三", "李四", "共用", "共用二", "公用"}},
-        {"地　　址 is served only by the same full-width spaces", 0,
-         QStringLiteral("地　　址"), {"全形址", "共用", "共用二", "公用"}},
+        {"人員名稱二 also serves 人員名稱 (a shorter stored title does not)",
+         0,
+         QStringLiteral("人員名稱"),
+         {"張三", "李四", "共用", "共用二", "公用"}},
+        {"地　　址 is served only by the same full-width spaces",
+         0,
+         QStringLiteral("地　　址"),
+         {"全形址", "共用", "共用二", "公用"}},
         {"an empty label: every list", 0, QString(), every},
-        {"a memo box: its remark list, the common lists, COMMDATA", 1,
-         QStringLiteral("備註片語"), {"備註", "共用", "共用二", "公用"}},
+        {"a memo box: its remark list, the common lists, COMMDATA",
+         1,
+         QStringLiteral("備註片語"),
+         {"備註", "共用", "共用二", "公用"}},
         {"a text box with an empty title: every list", 2, QString(), every},
-        {"a text box's own title, as a beginning", 2, QStringLiteral("人員名稱"),
+        {"a text box's own title, as a beginning",
+         2,
+         QStringLiteral("人員名稱"),
          {"張三", "李四", "共用", "共用二", "公用"}},
     };
     PhraseInputs form;
@@ -470,9 +481,9 @@ TEST_P(PhraseTest, TapVersusOkAndWhatTheInputsAppend)
 
     // The picker's own answers.
     db::Session scratch;
-    const std::string cursor = scratch.createTempCursor(
-        "phrases", {{"phraseno", db::FieldType::Char, 20, 0},
-                    {"phrasename", db::FieldType::Char, 60, 0}});
+    const std::string cursor =
+        scratch.createTempCursor("phrases", {{"phraseno", db::FieldType::Char, 20, 0},
+                                             {"phrasename", db::FieldType::Char, 60, 0}});
     store->conn->exec("INSERT INTO " + cursor + " (phraseno, phrasename) VALUES ('', '中正區')");
     const QVariantList args{QStringLiteral("台北市"), 5, 20, QString::fromStdString(cursor)};
     {
@@ -511,9 +522,9 @@ TEST_P(PhraseTest, Screenshots)
         click(f.toolbar1->undobtn);
     }
     db::Session scratch;
-    const std::string cursor = scratch.createTempCursor(
-        "phrases", {{"phraseno", db::FieldType::Char, 20, 0},
-                    {"phrasename", db::FieldType::Char, 60, 0}});
+    const std::string cursor =
+        scratch.createTempCursor("phrases", {{"phraseno", db::FieldType::Char, 20, 0},
+                                             {"phrasename", db::FieldType::Char, 60, 0}});
     for (const char* t : {"台北市", "中正區", "您好", "歡迎光臨", "謝謝惠顧"})
         store->conn->exec("INSERT INTO " + cursor + " (phraseno, phrasename) VALUES ('', ?)",
                           {std::string(t)});

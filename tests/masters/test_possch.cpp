@@ -75,8 +75,9 @@ protected:
     void addShift(const std::string& no, const std::string& name, const std::string& from = "",
                   const std::string& to = "")
     {
-        store->conn->exec("INSERT INTO possch (schno, schname, scbdate, scedate) VALUES (?, ?, ?, ?)",
-                          {no, name, from, to});
+        store->conn->exec(
+            "INSERT INTO possch (schno, schname, scbdate, scedate) VALUES (?, ?, ?, ?)",
+            {no, name, from, to});
     }
     std::vector<std::string> numbers()
     {
@@ -161,10 +162,10 @@ TEST_P(ShiftTest, SearchByTheBeginningOfTheName)
     ASSERT_TRUE(test::showAndActivate(f));
     struct Step {
         const char* name;
-        int seekRow;    // the row tapped in seekpossch (-1: OK with the field blank)
-        int lookRow;    // the row tapped in lookpossch (-1: no lookpossch expected)
+        int seekRow;        // the row tapped in seekpossch (-1: OK with the field blank)
+        int lookRow;        // the row tapped in lookpossch (-1: no lookpossch expected)
         QStringList listed; // what lookpossch listed
-        QString shown;  // the shift the form shows afterwards
+        QString shown;      // the shift the form shows afterwards
     };
     // seekpossch lists by name: 早班, 早班二, 晚班 (MACHINE order).
     const Step steps[] = {
@@ -383,7 +384,8 @@ TEST_P(ShiftTest, TwoProcessesSavingNewShiftsGetDifferentNumbers)
     masters::ShiftCmdmenu::numberTakenHook() = {};
     ASSERT_TRUE(child.waitForFinished(30000));
     said += child.readAllStandardOutput();
-    EXPECT_EQ(child.exitCode(), 0) << said.toStdString() << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitCode(), 0)
+        << said.toStdString() << child.readAllStandardError().toStdString();
     EXPECT_TRUE(said.contains("SAVED 000002")) << said.toStdString();
     EXPECT_EQ(f.schno->text(), QStringLiteral("000001"));
     EXPECT_EQ(numbers(), (std::vector<std::string>{"000001", "000002"}));

@@ -12,8 +12,7 @@
 
 namespace memberpos::test {
 
-inline const bool kErrorBoundaryInstalled =
-    (setUncaughtHandler(&framework::reportUncaught), true);
+inline const bool kErrorBoundaryInstalled = (setUncaughtHandler(&framework::reportUncaught), true);
 
 // Types text into the focused editor: ASCII key by key, anything else as the input
 // method commits it.

@@ -162,7 +162,10 @@ public:
     }
 
     // One column of a query on `conn`, as texts (numbers as they print).
-    std::vector<std::string> column(const std::string& sql) const { return columnTexts(*conn, sql); }
+    std::vector<std::string> column(const std::string& sql) const
+    {
+        return columnTexts(*conn, sql);
+    }
 
     TempWorkdir work;
     db::StoreConfig config;

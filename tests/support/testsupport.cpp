@@ -20,11 +20,20 @@ static std::optional<std::string> envValue(const char* name)
     return v.toStdString();
 }
 
-std::optional<std::string> testPgConninfo() { return envValue("MEMBERPOS_TEST_PG"); }
+std::optional<std::string> testPgConninfo()
+{
+    return envValue("MEMBERPOS_TEST_PG");
+}
 
-std::optional<std::string> testOdbcConnectionString() { return envValue("MEMBERPOS_TEST_ODBC"); }
+std::optional<std::string> testOdbcConnectionString()
+{
+    return envValue("MEMBERPOS_TEST_ODBC");
+}
 
-bool serverRequired() { return qgetenv("MEMBERPOS_TEST_SERVER_REQUIRED") == "1"; }
+bool serverRequired()
+{
+    return qgetenv("MEMBERPOS_TEST_SERVER_REQUIRED") == "1";
+}
 
 int freeLoopbackPort()
 {
@@ -67,4 +76,4 @@ UncaughtHandler uncaughtHandler()
     return handlerSlot();
 }
 
-}  // namespace memberpos::test
+} // namespace memberpos::test

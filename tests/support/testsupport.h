@@ -45,24 +45,24 @@ using UncaughtHandler = void (*)(QObject* receiver) noexcept;
 void setUncaughtHandler(UncaughtHandler handler);
 UncaughtHandler uncaughtHandler();
 
-}  // namespace memberpos::test
+} // namespace memberpos::test
 
 // Skips the current test when the PostgreSQL test server is absent, or fails it when
 // scripts/test promised one.
-#define MEMBERPOS_REQUIRE_PG()                                                        \
-    do {                                                                              \
-        if (!memberpos::test::testPgConninfo()) {                                     \
-            if (memberpos::test::serverRequired())                                    \
-                FAIL() << "MEMBERPOS_TEST_PG is not set";                             \
-            GTEST_SKIP() << "no PostgreSQL test server (run scripts/test)";           \
-        }                                                                             \
+#define MEMBERPOS_REQUIRE_PG()                                                                     \
+    do {                                                                                           \
+        if (!memberpos::test::testPgConninfo()) {                                                  \
+            if (memberpos::test::serverRequired())                                                 \
+                FAIL() << "MEMBERPOS_TEST_PG is not set";                                          \
+            GTEST_SKIP() << "no PostgreSQL test server (run scripts/test)";                        \
+        }                                                                                          \
     } while (0)
 
-#define MEMBERPOS_REQUIRE_ODBC()                                                      \
-    do {                                                                              \
-        if (!memberpos::test::testOdbcConnectionString()) {                           \
-            if (memberpos::test::serverRequired())                                    \
-                FAIL() << "MEMBERPOS_TEST_ODBC is not set";                           \
-            GTEST_SKIP() << "no ODBC test server (run scripts/test)";                 \
-        }                                                                             \
+#define MEMBERPOS_REQUIRE_ODBC()                                                                   \
+    do {                                                                                           \
+        if (!memberpos::test::testOdbcConnectionString()) {                                        \
+            if (memberpos::test::serverRequired())                                                 \
+                FAIL() << "MEMBERPOS_TEST_ODBC is not set";                                        \
+            GTEST_SKIP() << "no ODBC test server (run scripts/test)";                              \
+        }                                                                                          \
     } while (0)

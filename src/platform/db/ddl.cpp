@@ -5,8 +5,8 @@
 #include "platform/db/schema_registry.h"
 
 #include <algorithm>
-#include <functional>
 #include <cstdio>
+#include <functional>
 
 namespace memberpos::db {
 
@@ -233,9 +233,9 @@ std::vector<std::string> createTableSql(const Dialect& dialect, const DatabaseDe
         std::string cols;
         for (const std::string& f : ix.fields) {
             const std::string col = dialect.quoteIdent(f);
-            cols += (cols.empty() ? "" : ", ") +
-                    (ix.machine && isTextField(*findField(table, f)) ? dialect.machineOrder(col)
-                                                                      : col);
+            cols +=
+                (cols.empty() ? "" : ", ") +
+                (ix.machine && isTextField(*findField(table, f)) ? dialect.machineOrder(col) : col);
         }
         if (dialect.engine() == Engine::Sqlite)
             out.push_back("CREATE INDEX " + dialect.qualifiedName(db, ix.name) + " ON " +

@@ -13,8 +13,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
@@ -206,7 +206,10 @@ public:
         SqliteConnection* c_;
     };
     // True when running `stmt` outside a transaction must hold the write permission.
-    bool writesAlone(sqlite3_stmt* stmt) const { return depth_ == 0 && !sqlite3_stmt_readonly(stmt); }
+    bool writesAlone(sqlite3_stmt* stmt) const
+    {
+        return depth_ == 0 && !sqlite3_stmt_readonly(stmt);
+    }
 
 private:
     void beginTransaction() override;
@@ -220,7 +223,7 @@ private:
     void unlockWrites();
 
     sqlite3* db_ = nullptr;
-    int writeFd_ = -1;                 // the data folder's write.lck
+    int writeFd_ = -1; // the data folder's write.lck
     bool writeHeld_ = false;
     StatementCache<std::shared_ptr<SqliteStmt>> statements_; // by their SQL text
 };
@@ -681,8 +684,8 @@ void SqliteConnection::lockWrites()
         const std::string path = config_.dataDir + "/" + kWriteLockFile;
         writeFd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (writeFd_ < 0)
-            throw DbError(DbError::Kind::Connection, "cannot open the lock file " + path + ": " +
-                                                         std::strerror(errno));
+            throw DbError(DbError::Kind::Connection,
+                          "cannot open the lock file " + path + ": " + std::strerror(errno));
     }
     // A writer that finds others waiting lets one of them go first instead of taking the
     // permission again the moment it gave it back, so a busy writer cannot starve the

@@ -531,8 +531,8 @@ std::vector<View::PlannedRead> View::plannedReads()
         return out;
     Row sample;
     sample.values = empty_;
-    sample.identity = c_.engine() == Engine::Postgres ? Value{std::string("(0,1)")}
-                                                      : Value{std::int64_t{0}};
+    sample.identity =
+        c_.engine() == Engine::Postgres ? Value{std::string("(0,1)")} : Value{std::int64_t{0}};
     const std::vector<Value> key = orderKeyOf(sample);
     // A picker ordered by another field than its start key reads in its order.
     const bool filtered =
@@ -548,8 +548,8 @@ std::vector<View::PlannedRead> View::plannedReads()
             k.assign(key.begin(), key.begin() + 1);
         }
         const bool keyed = filtered || !k.empty();
-        out.push_back({pageSql(how, k.size(), kFirstRows), pageParams(how, k), keyed,
-                       orderFields_.empty()});
+        out.push_back(
+            {pageSql(how, k.size(), kFirstRows), pageParams(how, k), keyed, orderFields_.empty()});
         if (how == Read::AtOrAfter && orderFields_.size() > 1) {
             k.assign(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(orderFields_.size()));
             out.push_back({pageSql(how, k.size(), kFirstRows), pageParams(how, k), true, false});
@@ -608,8 +608,8 @@ long long View::readBackward(long long wanted)
     const long long limit = limitFor(wanted);
     long long got = 0;
     std::vector<Value> far, near;
-    std::vector<Row*> rows = readPage(front_.empty() ? Read::Last : Read::Before, front_, limit,
-                                      got, far, near);
+    std::vector<Row*> rows =
+        readPage(front_.empty() ? Read::Last : Read::Before, front_, limit, got, far, near);
     if (got > 0) {
         front_ = far;
         if (boundary_.empty())
@@ -756,11 +756,11 @@ int View::rowCount()
     long long n = 0;
     const std::string db = c_.databaseOf(table_.name);
     const Dialect& d = c_.dialect();
-    if (auto v = c_.scalar("SELECT count(*) FROM " +
-                               (db.empty() ? d.quoteIdent(table_.name)
-                                           : d.qualifiedName(db, table_.name)) +
-                               where_,
-                           queryParams_))
+    if (auto v = c_.scalar(
+            "SELECT count(*) FROM " +
+                (db.empty() ? d.quoteIdent(table_.name) : d.qualifiedName(db, table_.name)) +
+                where_,
+            queryParams_))
         n = asInt(*v);
     for (const Row* r : dirty_) {
         if (r->gone)
@@ -1090,8 +1090,8 @@ void View::revertAll()
             long long got = 0;
             std::vector<Value> far, near;
             std::vector<Row*> rows =
-                readPage(Read::AtOrAfter, from, std::max<long long>(count + 1, kFirstRows) + 1,
-                         got, far, near);
+                readPage(Read::AtOrAfter, from, std::max<long long>(count + 1, kFirstRows) + 1, got,
+                         far, near);
             complete_ = got <= count + 1;
             if (got > 0) {
                 front_ = near;
@@ -1210,8 +1210,7 @@ void View::acceptChanges()
             loose.push_back(r);
             continue;
         }
-        if (!keys_.empty() && (r->added || rowChanged(*r)))
-        {
+        if (!keys_.empty() && (r->added || rowChanged(*r))) {
             if (!r->writtenKey.empty() && written_.count(r->writtenKey) &&
                 written_[r->writtenKey] == r)
                 written_.erase(r->writtenKey);

@@ -210,10 +210,7 @@ private:
     Row* rowAt(long long& position);
     long long indexOfCurrent();
     void setCurrent(Row* row, long long position);
-    long long storedShown() const
-    {
-        return static_cast<long long>(order_.size()) - appendedShown_;
-    }
+    long long storedShown() const { return static_cast<long long>(order_.size()) - appendedShown_; }
     std::vector<Value> orderKeyOf(const Row& row) const;
     bool rowChanged(const Row& row) const;
     void touch(Row& row);
@@ -256,7 +253,7 @@ private:
     bool noQuery_ = true;       // the current result has no row without asking
     bool keyCondition_ = false; // the current result is found by its filter field
 
-    std::list<Row> store_;  // the rows of the window, changed rows, appended rows, current row
+    std::list<Row> store_; // the rows of the window, changed rows, appended rows, current row
     std::unordered_map<std::string, Row*> byIdentity_; // the rows of store_ that were read
     std::vector<Row*> order_;     // the window: rows read in order, then rows appended
     int appendedShown_ = 0;       // rows appended at the end of order_
@@ -264,10 +261,10 @@ private:
     std::vector<Value> front_;    // order key of the first row of the window, to read before
     std::vector<Value> boundary_; // order key of the last row read, to resume after
     std::unordered_map<std::string, Row*> written_; // keys this view stored, and their buffers
-    long long base_ = 0;     // position of the first row of the window
-    bool baseKnown_ = true;  // base_ counts from the first row
-    bool atStart_ = true;    // no row before the window
-    bool complete_ = true;   // no row after the window
+    long long base_ = 0;                            // position of the first row of the window
+    bool baseKnown_ = true;                         // base_ counts from the first row
+    bool atStart_ = true;                           // no row before the window
+    bool complete_ = true;                          // no row after the window
     Row* cur_ = nullptr;
     long long curPos_ = -1;
     std::vector<Value> empty_; // the empty value of each field

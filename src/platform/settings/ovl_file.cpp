@@ -300,8 +300,8 @@ OvlRead readOvlFile(const QString& path)
         r.error = info.isFile() ? f.errorString() : QStringLiteral("not a file");
         return r;
     }
-    const QString tooLarge = QStringLiteral("the file is larger than %1 MB")
-                                 .arg(kMaxOvlFileBytes / (1024 * 1024));
+    const QString tooLarge =
+        QStringLiteral("the file is larger than %1 MB").arg(kMaxOvlFileBytes / (1024 * 1024));
     if (info.size() > kMaxOvlFileBytes) {
         r.status = OvlStatus::Unreadable;
         r.error = tooLarge;

@@ -42,8 +42,10 @@ PrivateFileMode privateFileMode(const QString& workDir)
                             .filePath(QStringLiteral("install.ini"));
     if (!QFile::exists(ini))
         return m;
-    const QString name =
-        QSettings(ini, QSettings::IniFormat).value(QStringLiteral("files/group")).toString().trimmed();
+    const QString name = QSettings(ini, QSettings::IniFormat)
+                             .value(QStringLiteral("files/group"))
+                             .toString()
+                             .trimmed();
     if (name.isEmpty())
         return m;
     const QByteArray local = name.toLocal8Bit();

@@ -26,9 +26,9 @@ public:
     struct Read {
         QString plain;
         bool needsRewrite = false;
-        bool ok = true;  // false when an encrypted value cannot be opened
+        bool ok = true; // false when an encrypted value cannot be opened
     };
     static Read read(const QString& stored);
 };
 
-}  // namespace memberpos::settings
+} // namespace memberpos::settings

@@ -10,8 +10,8 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <poll.h>

@@ -101,8 +101,7 @@ public:
     }
     bool tableExists(std::string_view table) override { return real_.tableExists(table); }
 
-    void check(const std::string& sql, const std::vector<Value>& params,
-               Shape shape = Shape::Keyed)
+    void check(const std::string& sql, const std::vector<Value>& params, Shape shape = Shape::Keyed)
     {
         ++checked;
         const std::string why = planFault(real_, sql, params, shape);
@@ -194,8 +193,8 @@ TEST_P(Plans, EveryViewLookupAndWriteBackOfTheFourDatabasesUsesAnIndex)
                 header = std::make_unique<View>(plan, def.parentView);
                 header->requery();
                 header->append();
-                const int f = header->fieldIndex(def.parentField.empty() ? def.filterField
-                                                                         : def.parentField);
+                const int f =
+                    header->fieldIndex(def.parentField.empty() ? def.filterField : def.parentField);
                 header->setValue(f, sampleOf(header->field(f)), Fit::Cut);
                 view = std::make_unique<View>(plan, def, header.get());
             } else {
@@ -231,12 +230,12 @@ TEST_P(Plans, EveryViewLookupAndWriteBackOfTheFourDatabasesUsesAnIndex)
             for (std::size_t i = 0; i < table.fields.size(); ++i)
                 if (std::find(keys.begin(), keys.end(), int(i)) == keys.end()) {
                     const FieldType t = table.fields[i].type;
-                    changed[i] = t == FieldType::Numeric   ? Value{Decimal{2}}
-                                 : t == FieldType::Date     ? Value{std::string("2024-05-02")}
-                                 : t == FieldType::DateTime ? Value{std::string("2024-05-02 10:00:00")}
-                                 : t == FieldType::Char || t == FieldType::Memo
-                                     ? Value{std::string("L")}
-                                     : Value{std::int64_t{0}};
+                    changed[i] =
+                        t == FieldType::Numeric    ? Value{Decimal{2}}
+                        : t == FieldType::Date     ? Value{std::string("2024-05-02")}
+                        : t == FieldType::DateTime ? Value{std::string("2024-05-02 10:00:00")}
+                        : t == FieldType::Char || t == FieldType::Memo ? Value{std::string("L")}
+                                                                       : Value{std::int64_t{0}};
                     break;
                 }
             writer.update(original, changed, Fit::Cut);

@@ -308,7 +308,7 @@ public:
     Pickerform(const QString& name, const QString& viewName, const QList<PickColumn>& columns,
                const QVariantList& args, QWidget* parent = nullptr);
     // A picker of the protocol: a seek picker takes (start key, row, column), a look
-    // picker the scratch table's name at the spec's argument. Throws db::DbError when its
+    // picker the scratch table's name at the picker spec's argument. Throws db::DbError when its
     // view or table cannot be read.
     Pickerform(const PickerSpec& spec, const QVariantList& args, QWidget* parent = nullptr);
     ~Pickerform() override;
@@ -338,7 +338,7 @@ void registerPickerForm(const QString& name, const QString& viewName,
                         const QList<PickColumn>& columns, const QString& caption);
 // Registers a picker of the protocol under its name.
 void registerPickerForm(const PickerSpec& spec);
-// ... with the spec made anew at every opening (for columns that follow the settings).
+// ... with the picker spec made anew at every opening (for columns that follow the settings).
 void registerPickerForm(const QString& name, std::function<PickerSpec()> makeSpec);
 
 // The caller's side of a code picker over the distinct values of one field of a table:

@@ -1,6 +1,6 @@
 #pragma once
 // The goods query window `goodsfmt` ("貨品查詢視窗"): a goods code, or parts of the name,
-// specification, barcode and maker's code. OK answers the code typed, or the one item
+// spec text (規格), barcode and maker's code. OK answers the code typed, or the one item
 // that meets every filled box, or the item chosen in `lookgood` when several do; with no
 // match, or on cancel, it answers what the caller gave it (argument 0).
 #include "framework/stdforms.h"

@@ -229,7 +229,7 @@ QWidget* Setmark::makeControl(const SettingControl& c, QWidget* parent)
         const int width = c.kind == ControlKind::Global ? kGlobalWidth : c.at.len;
         limitToBig5(t, width);
         QFontMetrics fm(t->font());
-        t->setMinimumWidth(std::min(fm.horizontalAdvance(QLatin1Char('0')) * width + 12, 250));
+        t->setMinimumWidth(std::min(fm.horizontalAdvance(QLatin1Char('0')) * width + 12, 200));
         if (width <= 2)
             t->setFixedWidth(fm.horizontalAdvance(QLatin1Char('M')) * 3 + 12);
         watchTextBox(t);

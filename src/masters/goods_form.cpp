@@ -23,6 +23,7 @@
 #include "masters/messages.h"
 #include "masters/photopath.h"
 #include "masters/pickers.h"
+#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -399,20 +400,14 @@ void Goods::placeControls(int width, int height)
     constexpr int step = 48;
     constexpr int label = 96;
     constexpr int image = 56;
-    // The record toolbar and navigator work unseen: the pictures drive them.
-    cmd->setGeometry(0, -400, cmd->sizeHint().width(), cmd->sizeHint().height());
-    nav->setGeometry(0, -300, nav->sizeHint().width(), nav->sizeHint().height());
-    toolbar1->setGeometry(margin, 8, toolbar1->sizeHint().width(), toolbar1->sizeHint().height());
-    const QSize fun = funbar->sizeHint();
-    const int funY = height - fun.height() - 8;
-    funbar->setGeometry(width - margin - fun.width(), funY, fun.width(), fun.height());
-    funLabel->setGeometry(margin, funY, width - 3 * margin - fun.width(), fun.height());
+    const TouchFrame frame =
+        placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
 
     const int colW = (width - 3 * margin) / 2;
     const int leftX = margin;
     const int rightX = 2 * margin + colW;
     const int boxW = colW - label - 6 - image - 6;
-    const int top = 8 + toolbar1->sizeHint().height() + 10;
+    const int top = frame.top + 10;
     const auto at = [&](QWidget* w, int x, int row, int boxWidth) {
         w->setGeometry(x, top + row * step, label + 6 + boxWidth, rowH);
     };
@@ -452,7 +447,7 @@ void Goods::placeControls(int width, int height)
                              rowH);
 
     const int memoY = top + 11 * step;
-    const int memoH = std::max(rowH, funY - 8 - memoY);
+    const int memoH = std::max(rowH, frame.bottom - 8 - memoY);
     desc2Label->setGeometry(leftX, memoY + 6, label, rowH);
     desc2->setGeometry(leftX + label + 6, memoY, colW - label - 6, memoH);
     desc12Label->setGeometry(rightX, memoY + 6, label, rowH);

@@ -336,20 +336,14 @@ void Sales::placeControls(int width, int height)
     constexpr int step = 50;
     constexpr int label = 96;
     constexpr int image = 56;
-    // The record toolbar and navigator work unseen: the pictures drive them.
-    cmd->setGeometry(0, -400, cmd->sizeHint().width(), cmd->sizeHint().height());
-    nav->setGeometry(0, -300, nav->sizeHint().width(), nav->sizeHint().height());
-    toolbar1->setGeometry(margin, 8, toolbar1->sizeHint().width(), toolbar1->sizeHint().height());
-    const QSize fun = funbar->sizeHint();
-    const int funY = height - fun.height() - 8;
-    funbar->setGeometry(width - margin - fun.width(), funY, fun.width(), fun.height());
-    funLabel->setGeometry(margin, funY, width - 3 * margin - fun.width(), fun.height());
+    const TouchFrame frame =
+        placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
 
     const int colW = (width - 3 * margin) / 2;
     const int leftX = margin;
     const int rightX = 2 * margin + colW;
     const int boxW = colW - label - 6 - image - 6;
-    const int top = 8 + toolbar1->sizeHint().height() + 12;
+    const int top = frame.top + 12;
     const auto at = [&](QWidget* w, int x, int row, int boxWidth) {
         w->setGeometry(x, top + row * step, label + 6 + boxWidth, rowH);
     };
@@ -379,7 +373,7 @@ void Sales::placeControls(int width, int height)
     imageAfter(photoSearch, rightX, 3, photoW);
 
     const int memoY = top + 7 * step;
-    const int memoH = std::max(rowH, funY - 10 - memoY);
+    const int memoH = std::max(rowH, frame.bottom - 10 - memoY);
     remLabel->setGeometry(leftX, memoY + 6, label, rowH);
     rem->setGeometry(leftX + label + 6, memoY, width - 2 * margin - label - 6, memoH);
 }

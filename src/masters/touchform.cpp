@@ -74,6 +74,19 @@ QVBoxLayout* touchFormTop(QWidget* form, const QString& caption, const QString& 
     return top;
 }
 
+TouchFrame placeTouchFrame(QWidget* cmd, QWidget* nav, QWidget* toolbar, QWidget* funbar,
+                           QWidget* funLabel, int width, int height, int margin)
+{
+    cmd->setGeometry(0, -400, cmd->sizeHint().width(), cmd->sizeHint().height());
+    nav->setGeometry(0, -300, nav->sizeHint().width(), nav->sizeHint().height());
+    toolbar->setGeometry(margin, 8, toolbar->sizeHint().width(), toolbar->sizeHint().height());
+    const QSize fun = funbar->sizeHint();
+    const int funY = height - fun.height() - 8;
+    funbar->setGeometry(width - margin - fun.width(), funY, fun.width(), fun.height());
+    funLabel->setGeometry(margin, funY, width - 3 * margin - fun.width(), fun.height());
+    return {8 + toolbar->sizeHint().height(), funY};
+}
+
 void dropPicture(QWidget* bar, input::PictureButton* picture)
 {
     auto* holder = new QWidget(bar);

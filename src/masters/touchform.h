@@ -52,6 +52,17 @@ QVBoxLayout* touchFormTop(QWidget* form, const QString& caption, const QString& 
                           std::initializer_list<QWidget*> leftPictures,
                           std::initializer_list<QWidget*> rightPictures = {});
 
+// Lays out the frame of a touch maintenance form of `width` x `height`: the record
+// toolbar and navigator out of sight (the pictures drive them), the picture toolbar at the
+// top, the function bar and its label at the bottom. Answers where the toolbar ends and
+// where the function bar begins.
+struct TouchFrame {
+    int top;
+    int bottom;
+};
+TouchFrame placeTouchFrame(QWidget* cmd, QWidget* nav, QWidget* toolbar, QWidget* funbar,
+                           QWidget* funLabel, int width, int height, int margin);
+
 // A picture a form does not offer: out of its bar for good (the bar keeps drawing it,
 // inside a holder that is never shown).
 void dropPicture(QWidget* bar, input::PictureButton* picture);

@@ -10,6 +10,7 @@
 #include "maintenance/autondx.h"
 #include "masters/register.h"
 #include "settings/register.h"
+#include "users/register.h"
 
 #include <QApplication>
 
@@ -24,6 +25,7 @@ int main(int argc, char* argv[])
     memberpos::masters::registerMastersForms();
     memberpos::invoice::registerInvoiceForms();
     memberpos::settings::registerSettingsForms();
+    memberpos::users::registerUsersForms();
     // Report toolbars print, preview and export through the report writer; shipped
     // layouts are copied into the report folder the first time a report asks for them.
     memberpos::framework::installReportRunner();

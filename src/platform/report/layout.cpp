@@ -493,6 +493,14 @@ int installShippedLayouts(const QString& folder)
     return copied;
 }
 
+bool installShippedLayout(const QString& folder, const QString& name)
+{
+    if (!validLayoutName(name))
+        return false;
+    copyShipped(folder, name);
+    return QFile::exists(layoutPath(folder, name));
+}
+
 std::optional<Layout> loadLayout(const QString& folder, const QString& name, ReportError* error)
 {
     const QString path = layoutPath(folder, name);

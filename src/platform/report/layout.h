@@ -133,5 +133,8 @@ QStringList shippedLayouts();
 // Copies every shipped layout that the folder lacks into it (the folder is made when
 // missing); an existing file is never replaced. Returns the number copied.
 int installShippedLayouts(const QString& folder);
+// Copies the one shipped layout `name` into the folder when the folder lacks it. True when
+// the folder holds the layout afterwards.
+bool installShippedLayout(const QString& folder, const QString& name);
 
 } // namespace memberpos::report

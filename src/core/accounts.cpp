@@ -220,6 +220,13 @@ QString usrightFromGrants(const std::array<bool, 7>& grants)
     return s + QStringLiteral("111");
 }
 
+// --- the numbered functions ---------------------------------------------------------------
+
+QString functionCode(int number)
+{
+    return QStringLiteral("%1").arg(number, 4, 10, QLatin1Char('0'));
+}
+
 // --- accounts and the login ------------------------------------------------------------
 
 bool hasAccounts(db::Connection& c)

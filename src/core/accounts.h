@@ -93,6 +93,78 @@ QString rightsFromRefusals(const std::array<int, 6>& refusals);
 // A function row's `usright` from its grants ok0..ok6 (true = allowed), then "111".
 QString usrightFromGrants(const std::array<bool, 7>& grants);
 
+// --- the numbered functions ---------------------------------------------------------------
+
+// The functions whose rights an account may hold one by one: the number the back-office
+// menu tests and opens a function under, the name written into a new function row
+// (`funname`), and the form (or procedure) it opens; a few open one of two forms.
+struct FunctionEntry {
+    int number;
+    const char* name; // UTF-8
+    const char* form;
+    const char* otherForm; // nullptr when there is one form
+};
+inline constexpr int kFunctionCount = 54;
+inline constexpr std::array<FunctionEntry, kFunctionCount> kFunctionTable{{
+    {1, "櫃台作業", "output4", nullptr},
+    {2, "會員檔", "ctm", nullptr},
+    {3, "員工建立", "sales", nullptr},
+    {4, "品項檔", "goods", nullptr},
+    {5, "會員列印", "pmebcard", nullptr},
+    {6, "商品目錄", "posgset", nullptr},
+    {7, "點數異動", "chgpoint", nullptr},
+    {8, "點數移轉", "tranpoint", nullptr},
+    {9, "商品條碼", "plabelg2", nullptr},
+    {10, "會員條碼", "plabelctm", nullptr},
+    {11, "郵寄標籤", "plabelc", nullptr},
+    {12, "開卡作業", "vipcnast", nullptr},
+    {13, "發卡作業", "vipset", nullptr},
+    {14, "掛失作業", "lose", nullptr},
+    {15, "發票作廢", "badrecp", nullptr},
+    {16, "班別建立", "possch", nullptr},
+    {17, "點數總計表", "ptotctmp", nullptr},
+    {18, "地址建立", "addredit", nullptr},
+    {19, "密碼建立", "usermark", nullptr},
+    {20, "片語建立", "phrase", nullptr},
+    {21, "一般參數", "setmark", nullptr},
+    {22, "進階參數", "advmark", nullptr},
+    {23, "雲端備份", "backupcld", nullptr},
+    {24, "點數檢核", "chkctmpoint", nullptr},
+    {25, "點數整批處理", "retpoint", nullptr},
+    {26, "會員匯入精靈", "ctmimport", nullptr},
+    {27, "點數異動表", "ppointio", "ppointio2"},
+    {28, "點數餘額表", "pctmpoint", "pctmpoint2"},
+    {29, "交易明細", "chkgoods", nullptr},
+    {30, "發票明細", "chkrecp", nullptr},
+    {31, "出勤明細", "chkpunch", nullptr},
+    {32, "員工傭金表", "psaleshare", nullptr},
+    {33, "時段建立", "mttime", nullptr},
+    {34, "會員預約單", "rsalc", nullptr},
+    {35, "預約明細表", "pdayrsalc", nullptr},
+    {36, "上傳精靈", "updsys", nullptr},
+    {37, "下載精靈", "downsys", nullptr},
+    {38, "電子發票傳輸", "erecpup", "erecpupt"},
+    {39, "愛心碼匯入", "loveimport", nullptr},
+    {40, "尖峰時段", "rhtime", nullptr},
+    {41, "臨時卡", "tcard", nullptr},
+    {42, "門禁接收", "inmonitor", nullptr},
+    {43, "入出場表", "pdaymin", nullptr},
+    {44, "儲值扣款表", "pdaypoint", nullptr},
+    {45, "整批匯入", "cardimport", nullptr},
+    {46, "貨品點數統計", "pctmptot", nullptr},
+    {47, "刷卡分期", "instpay", nullptr},
+    {48, "會員刷卡明細", "pdayinst", nullptr},
+    {49, "課程類別統計", "pdgclsstot", nullptr},
+    {50, "科目檔", "costi", nullptr},
+    {51, "收支檔", "cashio", nullptr},
+    {52, "收支明細", "pcashd", nullptr},
+    {53, "排課建立", "schclass", nullptr},
+    {54, "課程上課明細", "pdschclass", nullptr},
+}};
+
+// A function number as `funno` holds it: four digits ("0001" .. "0054").
+QString functionCode(int number);
+
 // --- a form's own rights rule -----------------------------------------------------------
 
 // The rights string of a form that reads its rights by a rule of its own (instead of the

@@ -14,15 +14,17 @@ class Stdforms;
 
 enum class UniqueKeySave {
     Ran,       // the key was free: `save` ran under the lock (its own outcome is its own)
-    KeyTaken,  // another record holds the key: "此編號已存在檔內" was shown, nothing saved
+    KeyTaken,  // another record holds the key: its message was shown, nothing saved
     Cancelled, // the user gave up waiting for the lock: nothing saved
 };
 
 // Locks `table` whole (lockfdb, retried with its message), looks `key` up in its field
 // `keyField` (exactly, trailing blanks aside), runs `save` when it is free, and unlocks.
-// Names are checked against the schema and the key is bound. Throws db::DbError when the
-// table cannot be read.
+// Names are checked against the schema and the key is bound. A taken key shows
+// `takenMessage` (a message text with its kind letter), or "此編號已存在檔內" when it is empty.
+// Throws db::DbError when the table cannot be read.
 UniqueKeySave uniqueKeyInsideSave(Stdforms& form, const QString& table, const QString& keyField,
-                                  const QString& key, const std::function<void()>& save);
+                                  const QString& key, const std::function<void()>& save,
+                                  const QString& takenMessage = {});
 
 } // namespace memberpos::framework

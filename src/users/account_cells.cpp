@@ -30,7 +30,8 @@ const StaffNames::Staff& StaffNames::staff(const QString& logno)
         const db::Value number{key.toStdString()};
         s.name = QString::fromStdString(
             db::asText(db::getfldname(c, number, "sales", "salesno", "salesname")));
-        s.tel = QString::fromStdString(db::asText(db::getfldname(c, number, "sales", "salesno", "tel")));
+        s.tel = QString::fromStdString(
+            db::asText(db::getfldname(c, number, "sales", "salesno", "tel")));
     }
     return *known_.insert(key, s);
 }

@@ -186,9 +186,8 @@ void Chgfunauth::moveTo(int row)
 {
     if (row < 0 || row >= model->rowCount())
         return;
-    const QModelIndex at = model->index(row, grid->currentIndex().isValid()
-                                                 ? grid->currentIndex().column()
-                                                 : 0);
+    const QModelIndex at =
+        model->index(row, grid->currentIndex().isValid() ? grid->currentIndex().column() : 0);
     grid->setCurrentIndex(at);
     grid->scrollTo(at);
 }
@@ -213,17 +212,16 @@ void Chgfunauth::done(int result)
 
 void registerChgfunauth()
 {
-    framework::registerForm(
-        QStringLiteral("chgfunauth"), [](QWidget* parent, const QVariantList& args) {
-            // The rows are the opening account form's own buffer.
-            framework::Stdforms* owner = qobject_cast<framework::Stdforms*>(parent);
-            if (!owner && parent)
-                owner = framework::formOf(parent);
-            db::View* rows = owner && owner->hasSession()
-                                 ? owner->session().get<db::View>("useritem_v")
-                                 : nullptr;
-            return new Chgfunauth(rows, parent, args);
-        });
+    framework::registerForm(QStringLiteral("chgfunauth"), [](QWidget* parent,
+                                                             const QVariantList& args) {
+        // The rows are the opening account form's own buffer.
+        framework::Stdforms* owner = qobject_cast<framework::Stdforms*>(parent);
+        if (!owner && parent)
+            owner = framework::formOf(parent);
+        db::View* rows =
+            owner && owner->hasSession() ? owner->session().get<db::View>("useritem_v") : nullptr;
+        return new Chgfunauth(rows, parent, args);
+    });
 }
 
 } // namespace memberpos::users

@@ -51,7 +51,7 @@ public:
         if (index.column() == kListAdminColumn && index.row() < rowCount()) {
             if (role == Qt::CheckStateRole)
                 return db::asInt(rowAt(index.row()).value("smark")) == 1 ? Qt::Checked
-                                                                          : Qt::Unchecked;
+                                                                         : Qt::Unchecked;
             if (role == Qt::DisplayRole)
                 return {};
         }
@@ -62,6 +62,20 @@ public:
 bool blank(const QString& s)
 {
     return s.trimmed().isEmpty();
+}
+
+// The row of the account `number` among the rows of `view` read in their order, -1 when
+// none has it. (A keyed seek would leave a list's positions good for stepping only, and
+// the list's grid reads its rows by position.)
+int rowOfAccount(db::View& view, const QString& number)
+{
+    const int field = view.fieldIndex("logno");
+    const std::string key = rightTrimmed(number).toStdString();
+    for (int i = 0; i < view.rowCount(); ++i)
+        if (rightTrimmed(QString::fromStdString(db::asText(view.valueAt(i, field))))
+                .toStdString() == key)
+            return i;
+    return -1;
 }
 
 } // namespace
@@ -206,7 +220,7 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
 
     rightsGroup = new QGroupBox(core::text(msg::usermarkRightsGroup), this);
     rightsGroup->setObjectName(QStringLiteral("rightsgroup"));
-    const char* const refusalNames[] = {"ok1", "ok2", "ok3", "ok4",
+    const char* const refusalNames[] = {"ok1", "ok2", "ok3",      "ok4",
                                         "ok5", "ok6", "dateopmk", "dategdmk"};
     const char* const refusalCaptions[] = {"不可新增",
                                            "不可查詢",
@@ -227,14 +241,22 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
     listModel_ = new AccountListModel(
         *listRows,
         {framework::PickColumn{QStringLiteral("logno"), QStringLiteral("員工帳號"), 120},
-         framework::PickColumn{QString(), QStringLiteral("員工姓名"), 150, false, false, {},
-                               [this](const framework::PickRow& r) {
-                                   return staff_->name(r.text("logno"));
-                               }},
-         framework::PickColumn{QString(), QStringLiteral("員工電話"), 150, false, false, {},
-                               [this](const framework::PickRow& r) {
-                                   return staff_->tel(r.text("logno"));
-                               }},
+         framework::PickColumn{
+             QString(),
+             QStringLiteral("員工姓名"),
+             150,
+             false,
+             false,
+             {},
+             [this](const framework::PickRow& r) { return staff_->name(r.text("logno")); }},
+         framework::PickColumn{
+             QString(),
+             QStringLiteral("員工電話"),
+             150,
+             false,
+             false,
+             {},
+             [this](const framework::PickRow& r) { return staff_->tel(r.text("logno")); }},
          framework::PickColumn{QStringLiteral("smark"), QStringLiteral("管理人員"), 90}},
         this);
     list->setModel(listModel_);
@@ -313,9 +335,9 @@ void Usermark::makePictures()
     rightsBar = rights;
     rightsBar->setVisible(rightsListShown_);
 
-    staffSearch = new input::PictureButton(QStringLiteral("staffsearch"),
-                                           QStringLiteral("seekbtn.jpg"),
-                                           core::text(msg::usermarkStaffSearch), this);
+    staffSearch =
+        new input::PictureButton(QStringLiteral("staffsearch"), QStringLiteral("seekbtn.jpg"),
+                                 core::text(msg::usermarkStaffSearch), this);
     staffSearch->setToolTip(core::text(msg::usermarkStaffSearch));
     connect(staffSearch, &QToolButton::clicked, this, &Usermark::pickStaff);
 }
@@ -336,8 +358,7 @@ void Usermark::placeControls(int width, int height)
         const QSize r = rightsBar->sizeHint();
         const QRect fun = funbar->geometry();
         rightsBar->setGeometry(fun.x() - 8 - r.width(), fun.y(), r.width(), r.height());
-        funLabel->setGeometry(margin, fun.y(), fun.x() - 16 - r.width() - 2 * margin,
-                              fun.height());
+        funLabel->setGeometry(margin, fun.y(), fun.x() - 16 - r.width() - 2 * margin, fun.height());
     }
 
     const int leftW = std::min(460, (width - 3 * margin) / 2);
@@ -361,16 +382,19 @@ void Usermark::placeControls(int width, int height)
     tel->setGeometry(boxX, top + 2 * step, std::min(boxW, 260), rowH);
     caption("lblpassword", QStringLiteral("員工密碼"), 3);
     password->setGeometry(boxX, top + 3 * step, std::min(boxW, 260), rowH);
-    smark->setGeometry(boxX, top + 4 * step, boxW, rowH);
+    // A box answers a tap on its box and caption only: no wider than they are.
+    smark->setGeometry(boxX, top + 4 * step, std::min(boxW, smark->sizeHint().width()), rowH);
 
     const int groupY = top + 5 * step;
     constexpr int checkH = 36;
     rightsGroup->setGeometry(margin, groupY, leftW, 30 + 5 * checkH + 8);
     const int colW = (leftW - 24) / 2;
+    const auto fit = [](QWidget* w, int most) { return std::min(most, w->sizeHint().width()); };
     for (std::size_t i = 0; i < 6; ++i)
-        refusals[i]->setGeometry(12 + int(i % 2) * colW, 28 + int(i / 2) * checkH, colW, checkH);
-    refusals[6]->setGeometry(12, 28 + 3 * checkH, leftW - 24, checkH);
-    refusals[7]->setGeometry(12, 28 + 4 * checkH, leftW - 24, checkH);
+        refusals[i]->setGeometry(12 + int(i % 2) * colW, 28 + int(i / 2) * checkH,
+                                 fit(refusals[i], colW), checkH);
+    refusals[6]->setGeometry(12, 28 + 3 * checkH, fit(refusals[6], leftW - 24), checkH);
+    refusals[7]->setGeometry(12, 28 + 4 * checkH, fit(refusals[7], leftW - 24), checkH);
 
     const int listX = 2 * margin + leftW;
     const int listW = width - listX - margin;
@@ -414,8 +438,8 @@ void Usermark::reloadList()
     listModel_->reload();
     if (!accounts->hasRow())
         return;
-    const int at = framework::locateRow(*listRows, listRows->fieldIndex("logno"),
-                                        accounts->value("logno"));
+    const int at =
+        rowOfAccount(*listRows, QString::fromStdString(db::asText(accounts->value("logno"))));
     if (at < 0)
         return;
     // The model holds the rows the view has read so far.
@@ -430,8 +454,7 @@ void Usermark::showAccount(const QString& number)
 {
     if (pcondflag() == kBrowsing)
         accounts->requery();
-    const int at = framework::locateRow(*accounts, accounts->fieldIndex("logno"),
-                                        db::Value{rightTrimmed(number).toStdString()});
+    const int at = rowOfAccount(*accounts, number);
     if (at < 0 || !accounts->moveTo(at))
         accounts->first();
     binder().show();
@@ -445,8 +468,7 @@ void Usermark::listTapped(int row)
     if (pcondflag() != kBrowsing || row < 0)
         return;
     const QString number = listModel_->keyText(row);
-    const int at = framework::locateRow(*accounts, accounts->fieldIndex("logno"),
-                                        db::Value{rightTrimmed(number).toStdString()});
+    const int at = rowOfAccount(*accounts, number);
     if (at >= 0 && accounts->moveTo(at)) {
         binder().show();
         syncNavigator();
@@ -471,12 +493,8 @@ void Usermark::pickStaff()
         framework::openForm(QStringLiteral("seeksales"), {QString()}, this);
     if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow) {
         const QString number = rightTrimmed(*answer);
-        bool taken = false;
-        const int field = listRows->fieldIndex("logno");
-        for (int i = 0; !taken && i < listRows->rowCount(); ++i)
-            taken = rightTrimmed(QString::fromStdString(db::asText(listRows->valueAt(i, field)))) ==
-                    number;
-        if (taken) {
+        // The list as last loaded; the save looks again under the table's lock.
+        if (rowOfAccount(*listRows, number) >= 0) {
             core::msgbox(core::text(msg::usermarkTaken));
         } else {
             binder().write();
@@ -522,11 +540,11 @@ void Usermark::openRightsList()
         }
         items->first();
     }
-    framework::openForm(QStringLiteral("chgfunauth"),
-                        {QString::fromStdString(accounts->hasRow() ? accounts->text("logno")
-                                                                   : std::string()),
-                         pcondflag()},
-                        this);
+    framework::openForm(
+        QStringLiteral("chgfunauth"),
+        {QString::fromStdString(accounts->hasRow() ? accounts->text("logno") : std::string()),
+         pcondflag()},
+        this);
 }
 
 void Usermark::query()

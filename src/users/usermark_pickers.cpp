@@ -112,13 +112,12 @@ void registerUsermarkPickers()
     framework::registerForm(QStringLiteral("seekusermark"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 // Every account, whatever the caller passed.
-                                return new framework::Pickerform(seekusermarkSpec(),
-                                                                 {QString()}, parent);
+                                return new framework::Pickerform(seekusermarkSpec(), {QString()},
+                                                                 parent);
                             });
-    framework::registerForm(QStringLiteral("usermarksfmt"),
-                            [](QWidget* parent, const QVariantList& args) {
-                                return new Usermarksfmt(parent, args);
-                            });
+    framework::registerForm(
+        QStringLiteral("usermarksfmt"),
+        [](QWidget* parent, const QVariantList& args) { return new Usermarksfmt(parent, args); });
     framework::registerForm(QStringLiteral("scr_usermark"),
                             [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
                                 input::AdjustSpec spec;

@@ -144,6 +144,7 @@ Chgfunauth::Chgfunauth(db::View* rows, QWidget* parent, const QVariantList& args
         "QTableView::item:selected { background: rgb(128,255,255); color: black; }"));
     grid->verticalHeader()->hide();
     grid->verticalHeader()->setDefaultSectionSize(34);
+    grid->horizontalHeader()->setStretchLastSection(true);
     grid->setColumnWidth(0, 70);
     grid->setColumnWidth(1, 170);
     for (int c = FunctionRightsModel::kFirstGrantColumn; c < model->columnCount(); ++c)

@@ -19,7 +19,7 @@ inline constexpr Message usermarkLognoMissing{"S 員工帳號無法為空白,故
                                               "S The staff account cannot be blank, so it "
                                               "cannot be saved"};
 inline constexpr Message usermarkRightsGroup{"操作權限", "Rights"};
-inline constexpr Message usermarkRightsList{"功能權限", "Function rights"};
+inline constexpr Message usermarkRightsList{"權限", "Rights"};
 inline constexpr Message usermarkStaffSearch{"員工", "Staff"};
 inline constexpr Message listPageUp{"上頁", "Page up"};
 inline constexpr Message listPageDown{"下頁", "Page down"};

@@ -170,6 +170,7 @@ TEST_P(UsermarkTest, AddsThroughTheStaffPickerAndRefusesTakenOrBlankNumbers)
     newAccount(*f, 0);
     ASSERT_EQ(f->pcondflag(), framework::kAdding);
     EXPECT_TRUE(opened.contains(QStringLiteral("seeksales")));
+    ASSERT_FALSE(msgs->empty());
     EXPECT_EQ(msgs->last().text,
               QStringLiteral("此帳號已建立過,請選則其它員工編號,或採修改方式操作"));
     EXPECT_TRUE(f->logno->text().isEmpty()) << "the number stays as it was";
@@ -359,6 +360,10 @@ TEST_P(UsermarkTest, RightsListRowsAndTheGrid)
     };
     click(f->rightsListImage);
     EXPECT_EQ(seen.rows, 54);
+    QStringList inOrder;
+    for (const core::FunctionEntry& fn : core::kFunctionTable)
+        inOrder << core::functionCode(fn.number);
+    EXPECT_EQ(seen.funno, inOrder) << "an edited row keeps its place";
     EXPECT_FALSE(seen.checkable);
     EXPECT_FALSE(f->items->modified());
     EXPECT_EQ(column("SELECT count(*) FROM useritem WHERE logno = 'S001' AND ok0 = 1"),
@@ -490,6 +495,7 @@ TEST_P(UsermarkTest, AccountMadeElsewhereAfterThePickIsRefusedAtTheSave)
     typeInto(f->password, QStringLiteral("mine"));
     store->open()->exec("INSERT INTO usermark (logno) VALUES ('S001')");
     click(f->toolbar1->savebtn);
+    ASSERT_FALSE(msgs->empty());
     EXPECT_EQ(msgs->last().text,
               QStringLiteral("此帳號已建立過,請選則其它員工編號,或採修改方式操作"));
     EXPECT_EQ(f->pcondflag(), framework::kAdding);

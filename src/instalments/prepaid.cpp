@@ -43,8 +43,7 @@ std::optional<text::Decimal> getctmpreout(const QString& member)
         ctmno.chop(1);
     const auto r = odbc::runStatement(
         h, QStringLiteral("SELECT prepay FROM st_cprepay WHERE ctmno = ? AND curtype = ?"),
-        {ctmno.leftJustified(kMemberWidth, u' '),
-         core::mark(core::marks::base_currency).trimmed()},
+        {ctmno.leftJustified(kMemberWidth, u' '), core::mark(core::marks::base_currency).trimmed()},
         1);
     odbc::closeLink(h);
     std::optional<text::Decimal> result = text::Decimal{};

@@ -67,8 +67,8 @@ std::optional<text::Decimal> getctmcpoint(const QString& card, const QString& al
     const int h = core::openLinkBlock(core::links::cloudpointconn, true);
     if (h <= 0)
         return std::nullopt;
-    const auto r = odbc::runStatement(h, QStringLiteral("SELECT pointqty FROM mp_ctmdata WHERE vipno = ?"),
-                                      {card.trimmed()}, 1);
+    const auto r = odbc::runStatement(
+        h, QStringLiteral("SELECT pointqty FROM mp_ctmdata WHERE vipno = ?"), {card.trimmed()}, 1);
     if (!r.ok) {
         core::msgbox(core::text(msg::channelFailed));
         return std::nullopt;

@@ -52,8 +52,8 @@ std::vector<OutboxRow> readRows(db::Connection& local, bool pendingOnly)
         OutboxRow r;
         r.key = QString::fromStdString(db::asText(cur->value(0)));
         r.kind = QString::fromStdString(db::asText(cur->value(1)));
-        r.values = QJsonDocument::fromJson(QByteArray::fromStdString(db::asText(cur->value(2))))
-                       .object();
+        r.values =
+            QJsonDocument::fromJson(QByteArray::fromStdString(db::asText(cur->value(2)))).object();
         r.tradeno = QString::fromStdString(db::asText(cur->value(3)));
         r.queuedAt = QString::fromStdString(db::asText(cur->value(4)));
         r.tries = static_cast<int>(db::asInt(cur->value(5)));
@@ -125,9 +125,12 @@ QString queuePointChange(db::Connection& local, const PointChange& change, const
 {
     const ServerTable& t = serverTable("mp_ctmdata");
     QJsonObject v;
-    v.insert(QStringLiteral("vipno"), serverValue(t, *t.column("vipno"), change.vipno.toStdString()).toString());
-    v.insert(QStringLiteral("ctmno"), serverValue(t, *t.column("ctmno"), change.ctmno.toStdString()).toString());
-    v.insert(QStringLiteral("goodno"), serverValue(t, *t.column("goodno"), change.goodno.toStdString()).toString());
+    v.insert(QStringLiteral("vipno"),
+             serverValue(t, *t.column("vipno"), change.vipno.toStdString()).toString());
+    v.insert(QStringLiteral("ctmno"),
+             serverValue(t, *t.column("ctmno"), change.ctmno.toStdString()).toString());
+    v.insert(QStringLiteral("goodno"),
+             serverValue(t, *t.column("goodno"), change.goodno.toStdString()).toString());
     v.insert(QStringLiteral("bygoods"), change.byGoods);
     v.insert(QStringLiteral("amount"), QString::fromStdString(change.points.toString(0)));
     return queue(local, kOutboxPoints, v, tradeno);
@@ -139,8 +142,10 @@ QString queuePrepaidChange(db::Connection& local, const PrepaidChange& change,
     const ServerTable& t = serverTable("st_cprepay");
     const int decimals = core::mark(core::marks::amount_decimals).trimmed().toInt();
     QJsonObject v;
-    v.insert(QStringLiteral("ctmno"), serverValue(t, *t.column("ctmno"), change.ctmno.toStdString()).toString());
-    v.insert(QStringLiteral("curtype"), serverValue(t, *t.column("curtype"), change.curtype.toStdString()).toString());
+    v.insert(QStringLiteral("ctmno"),
+             serverValue(t, *t.column("ctmno"), change.ctmno.toStdString()).toString());
+    v.insert(QStringLiteral("curtype"),
+             serverValue(t, *t.column("curtype"), change.curtype.toStdString()).toString());
     v.insert(QStringLiteral("amount"), QString::fromStdString(change.amount.toString(decimals)));
     return queue(local, kOutboxPrepaid, v, tradeno);
 }
@@ -244,8 +249,9 @@ OutboxSender::Result OutboxSender::sendPending()
                          db::Value{row.key.toStdString()}});
             ++result.delivered;
         } else {
-            local_.exec("UPDATE cloudoutbox SET tries = tries + 1, lasterror = ? WHERE outboxkey = ?",
-                        {db::Value{error.toStdString()}, db::Value{row.key.toStdString()}});
+            local_.exec(
+                "UPDATE cloudoutbox SET tries = tries + 1, lasterror = ? WHERE outboxkey = ?",
+                {db::Value{error.toStdString()}, db::Value{row.key.toStdString()}});
             stopped.insert(row.kind);
             ++result.failed;
         }

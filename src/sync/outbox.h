@@ -26,7 +26,7 @@ inline constexpr char kOutboxPrepaid[] = "prepaid"; // st_cprepay, over the clou
 struct PointChange {
     QString vipno;
     QString ctmno;
-    QString goodno;     // empty: the card's one row (point_balance_by '0')
+    QString goodno;       // empty: the card's one row (point_balance_by '0')
     bool byGoods = false; // point_balance_by '1': the row of the card and `goodno`
     text::Decimal points;
 };

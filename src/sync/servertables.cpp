@@ -250,17 +250,17 @@ std::vector<ServerTable> build()
 
     // The cloud points ledger: one row per card, or per card and points goods. Its key
     // is enforced on the server, so two first inserts of one card cannot both land.
-    ServerTable ledger = table("mp_ctmdata", "goodpoint", {"vipno", "goodno"},
-                               "vipno ctmno pointqty prepay goodno titleno deptno psalesno",
-                               EmptyDate::Null,
-                               {{"vipno", VF::Trimmed, 0, nullptr, "", 40},
-                                {"ctmno", VF::Trimmed, 0, "", "", 10},
-                                {"pointqty", VF::Rounded, 0, nullptr, "", 14},
-                                {"prepay", VF::Rounded, 0, "", "", 14},
-                                {"goodno", VF::Trimmed, 0, nullptr, "", 20},
-                                titleFixed,
-                                deptno,
-                                psalesno});
+    ServerTable ledger =
+        table("mp_ctmdata", "goodpoint", {"vipno", "goodno"},
+              "vipno ctmno pointqty prepay goodno titleno deptno psalesno", EmptyDate::Null,
+              {{"vipno", VF::Trimmed, 0, nullptr, "", 40},
+               {"ctmno", VF::Trimmed, 0, "", "", 10},
+               {"pointqty", VF::Rounded, 0, nullptr, "", 14},
+               {"prepay", VF::Rounded, 0, "", "", 14},
+               {"goodno", VF::Trimmed, 0, nullptr, "", 20},
+               titleFixed,
+               deptno,
+               psalesno});
     ledger.uniqueKey = true;
     all.push_back(ledger);
 

@@ -40,7 +40,7 @@ struct ServerColumn {
     int width = 0;    // text: characters; number: digits including the decimals
     int decimals = 0; // Number, Rounded
     std::string fixed;
-    std::string source; // the local field that fills the column; empty: none (set by its writer)
+    std::string source;  // the local field that fills the column; empty: none (set by its writer)
     bool written = true; // false: read by the system, written by none of it
 };
 

@@ -122,9 +122,10 @@ public:
     // Sessions of the role open on the server, other than the one asking.
     int sessions() const
     {
-        const QStringList n = column(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
-                                                    "WHERE usename = ? AND pid <> pg_backend_pid()"),
-                                     {role});
+        const QStringList n =
+            column(QStringLiteral("SELECT count(*) FROM pg_stat_activity "
+                                  "WHERE usename = ? AND pid <> pg_backend_pid()"),
+                   {role});
         return n.isEmpty() ? -1 : n.front().toInt();
     }
 

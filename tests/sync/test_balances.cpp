@@ -89,15 +89,15 @@ const BalanceCase kCases[] = {
          s.writeInstallation(t.work.path(), QString::number(freeLoopbackPort()));
      },
      std::nullopt, false},
-    {"cloud_card_table_absent", Read::Points, true, [](TestStore&, CloudServer&) {},
-     std::nullopt, true},
+    {"cloud_card_table_absent", Read::Points, true, [](TestStore&, CloudServer&) {}, std::nullopt,
+     true},
     {"cloud_card_block_never_saved", Read::Points, true,
      [](TestStore& t, CloudServer& s) {
          ledgerRows(t, s);
          // Only the switch was saved: the four fields read as zeros.
-         for (core::MarkPos p : {core::marks::cloud_point_server, core::marks::cloud_point_login,
-                                 core::marks::cloud_point_password,
-                                 core::marks::cloud_point_database})
+         for (core::MarkPos p :
+              {core::marks::cloud_point_server, core::marks::cloud_point_login,
+               core::marks::cloud_point_password, core::marks::cloud_point_database})
              core::setMark(p, QString(p.len, u'0'));
      },
      std::nullopt, false},

@@ -117,8 +117,8 @@ TEST_F(CloudLinkTest, StartOpensTheSwitchedOnLinksAndReportsEachFailure)
         {"all reachable", true, true, true, '0', true, false, true, true, true, 0},
         {"points start offline", true, true, true, '1', true, false, true, false, true, 0},
         {"all unreachable", true, true, true, '0', false, false, false, false, false, 3},
-        {"points unreachable but set offline", false, true, false, '1', false, false, false,
-         false, false, 0},
+        {"points unreachable but set offline", false, true, false, '1', false, false, false, false,
+         false, 0},
         {"kiosk: points alone", true, true, true, '0', true, true, false, true, false, 0},
         {"nothing switched on", false, false, false, '0', false, false, false, false, false, 0},
     };
@@ -127,8 +127,8 @@ TEST_F(CloudLinkTest, StartOpensTheSwitchedOnLinksAndReportsEachFailure)
         resetSettings(work.path());
         odbc::closeAllLinks();
         const std::size_t before = shown().size();
-        server->writeInstallation(work.path(), c.reachable ? QString()
-                                                           : QString::number(freeLoopbackPort()));
+        server->writeInstallation(work.path(),
+                                  c.reachable ? QString() : QString::number(freeLoopbackPort()));
         const std::pair<bool, const core::LinkBlock*> blocks[] = {
             {c.members, &core::links::cloudctmconn},
             {c.points, &core::links::cloudpointconn},

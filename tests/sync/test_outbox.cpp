@@ -103,8 +103,8 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(kWorkerVariable,
                    QStringList{GetParam() == db::Engine::Postgres ? "pg" : "sqlite", work.path(),
-                               QString::fromStdString(config.schemaPrefix), mode,
-                               work.file(name), server->role, server->password}
+                               QString::fromStdString(config.schemaPrefix), mode, work.file(name),
+                               server->role, server->password}
                        .join(u'|'));
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::MergedChannels);
@@ -143,7 +143,8 @@ TEST_P(Outbox, RowsCommitAndRollBackWithTheLocalChange)
 TEST_P(Outbox, AppliesEachRowToItsBalance)
 {
     server->exec("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 10)");
-    server->exec("INSERT INTO st_cprepay (ctmno, curtype, prepay) VALUES ('M1        ', 'TWD', NULL)");
+    server->exec(
+        "INSERT INTO st_cprepay (ctmno, curtype, prepay) VALUES ('M1        ', 'TWD', NULL)");
     {
         db::Transaction tx(*conn);
         sync::queuePointChange(*conn, points("V1", "2.5"), "T1");  // 10 + 3

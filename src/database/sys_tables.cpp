@@ -1,0 +1,60 @@
+#include "database/sys_tables.h"
+
+#include "core/oplog.h"
+#include "platform/db/ddl.h"
+
+namespace memberpos::database {
+
+namespace {
+
+using db::FieldType;
+
+db::DatabaseDef buildSys()
+{
+    db::DatabaseDef def = core::sysDatabase();
+    def.tables.push_back(db::TableDef{"cloudoutbox",
+                                      {{"outboxkey", FieldType::Char, 40, 0},
+                                       {"kind", FieldType::Char, 12, 0},
+                                       {"payload", FieldType::Memo, 0, 0},
+                                       {"tradeno", FieldType::Char, 20, 0},
+                                       {"queuedat", FieldType::Char, 23, 0},
+                                       {"tries", FieldType::Integer, 0, 0},
+                                       {"lasterror", FieldType::Memo, 0, 0},
+                                       {"sentat", FieldType::Char, 23, 0}},
+                                      {{"cloudoutboxn", {{"outboxkey"}}, true, false},
+                                       {"cloudoutboxq", {{"queuedat"}}, false, false}}});
+    return def;
+}
+
+} // namespace
+
+const db::DatabaseDef& sysDatabase()
+{
+    static const db::DatabaseDef def = buildSys();
+    return def;
+}
+
+const db::TableDef& cloudoutboxTable()
+{
+    return sysDatabase().tables.back();
+}
+
+void ensureSysTables(db::Connection& connection)
+{
+    const db::DatabaseDef& def = sysDatabase();
+    const db::TableDef* known = connection.table("cloudoutbox");
+    // The operation log registers `sys` with its own table alone; register the whole set
+    // again whenever the outbox is not known.
+    if (!known || connection.table("syskvlog") == nullptr)
+        connection.registerDatabase(def);
+    for (const db::TableDef& t : def.tables) {
+        if (connection.tableExists(t.name))
+            continue;
+        db::Transaction tx(connection);
+        for (const std::string& sql : db::createTableSql(connection.dialect(), def, t))
+            connection.exec(sql);
+        tx.commit();
+    }
+}
+
+} // namespace memberpos::database

@@ -1,0 +1,23 @@
+#pragma once
+// The local work tables of the working folder (the database `sys`): the operation log
+// and the outbox of central-server changes. The outbox is written in the transaction of
+// the local change it belongs to, so the two commit or vanish together.
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+
+namespace memberpos::database {
+
+// `cloudoutbox`: one row per server change that follows a local commit, kept until the
+// server has applied it (and afterwards, with the time it was confirmed).
+const db::TableDef& cloudoutboxTable();
+
+// Every table of `sys`: the operation log's and the outbox.
+const db::DatabaseDef& sysDatabase();
+
+// Makes the connection know the tables of `sys` and creates those the store lacks,
+// leaving every existing one and its rows as they are. The embedded store attaches
+// `sys` here, which it cannot do inside a transaction: call it before one begins (once
+// a connection knows `sys`, a call inside a transaction only creates what is missing).
+void ensureSysTables(db::Connection& connection);
+
+} // namespace memberpos::database

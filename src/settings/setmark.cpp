@@ -292,6 +292,12 @@ QWidget* Setmark::makeAction(const ControlAction& a, std::size_t index, QWidget*
         break;
     }
     button->setObjectName(a.name);
+    if (auto* picture = qobject_cast<input::PictureButton*>(button)) {
+        // Beside a box, a caption that stands in for a missing picture stays small.
+        QFont f = picture->font();
+        f.setPointSize(11);
+        picture->setFont(f);
+    }
     const ControlAction* action = &a;
     connect(static_cast<QAbstractButton*>(button), &QAbstractButton::clicked, this,
             [this, action, index] { runAction(*action, index); });
@@ -543,6 +549,7 @@ void Setmark::load()
             loaded_[i] =
                 t ? QString::fromStdString(db::asText(t->value(c.field.toStdString()))) : QString();
             static_cast<QLineEdit*>(w)->setText(loaded_[i]);
+            static_cast<QLineEdit*>(w)->setCursorPosition(0);
             continue;
         }
         const QString stored = c.kind == ControlKind::Global
@@ -572,6 +579,8 @@ void Setmark::load()
         case ControlKind::Text:
         case ControlKind::Global:
             static_cast<QLineEdit*>(w)->setText(stored);
+            // A text wider than its box shows from its start.
+            static_cast<QLineEdit*>(w)->setCursorPosition(0);
             break;
         case ControlKind::Store:
             break;

@@ -256,8 +256,7 @@ std::vector<SettingControl> makeControls()
                 m::ctm_barcode_export_path),
 
         // 前檯設定
-        textBox(kCounterPage, "custom_tax_flag", "稅率調整", m::custom_tax_flag, false,
-                "[!表啟動]"),
+        textBox(kCounterPage, "custom_tax_flag", "稅率調整", m::custom_tax_flag),
         option(kCounterPage, "tax_type", "稅　　別", m::tax_type, {"外加", "內含", "免稅"}),
         joined(textBox(kCounterPage, "tax_rate", "稅率", m::tax_rate, false, "％")),
         textBox(kCounterPage, "tender_other1_name", "[01]前檯結帳其它名稱(一)",
@@ -320,7 +319,7 @@ std::vector<SettingControl> makeControls()
                check(kDevicesPage1, "inv2_printer_on", "二聯發票機連接埠", m::inv2_printer_on)),
         joined(port(kDevicesPage1, "inv2_port", m::inv2_port)),
         option(kDevicesPage1, "inv2_model", "機型", m::inv2_model, {"RPU420", "WP520/560"}),
-        with(check(kDevicesPage1, "inv3_printer_on", "三聯發票機", m::inv3_printer_on), {}),
+        check(kDevicesPage1, "inv3_printer_on", "三聯發票機", m::inv3_printer_on),
         joined(with(textBox(kDevicesPage1, "inv3_printer", "", m::inv3_printer),
                     {printerButton("inv3_choose"),
                      {ActionKind::InvoiceLayout,

@@ -376,6 +376,14 @@ TEST_P(SetmarkForm, KeyboardEditsTheLastFocusedTextBox)
     click(f->keyboardPicture());
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(store->column("SELECT pettycash FROM company"), std::vector<std::string>{"1"});
+    // a store field of the front-counter page too
+    auto* titleno = control<QLineEdit>(*f, "titleno");
+    showPageOf(*f, titleno);
+    ASSERT_TRUE(showAndActivate(*f)); // as the window system has it once the keyboard is gone
+    titleno->setFocus();
+    click(f->keyboardPicture());
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(store->column("SELECT titleno FROM company"), std::vector<std::string>{"1"});
 }
 
 // The pages in order, the arrows wrapping round, and the screenshots of the built pages.

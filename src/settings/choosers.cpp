@@ -5,10 +5,12 @@
 #include "framework/reportrun.h"
 #include "input/adjustwindow.h"
 #include "platform/report/layout.h"
+#include "platform/script/scripthost.h"
 #include "settings/messages.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <utility>
@@ -62,11 +64,13 @@ bool editLayout(QWidget* parent, const QString& name)
 
 bool editProgram(QWidget* parent, const QString& name, const core::Message& missing)
 {
-    const QString path =
-        framework::programFolder() + QLatin1Char('/') + name + QStringLiteral(".js");
-    if (!QFile::exists(path)) {
-        core::msgbox(core::text(missing).arg(
-            QDir::toNativeSeparators(QStringLiteral("prg/") + name + QStringLiteral(".js"))));
+    // The file the run would take, whatever the case of its name.
+    const QString folder = framework::programFolder();
+    const QString file =
+        script::programFileName(folder, name + QLatin1String(input::kProgramExtension));
+    const QString path = folder + QLatin1Char('/') + file;
+    if (!QFileInfo(path).isFile()) {
+        core::msgbox(core::text(missing).arg(QStringLiteral("prg/") + file));
         return false;
     }
     framework::openForm(QStringLiteral("editfile"), {path}, parent);

@@ -12,14 +12,18 @@
 #include "framework/stextbox.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
+#include "invoice/checkrecp.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/text/big5.h"
+#include "settings/choosers.h"
 #include "settings/messages.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -216,27 +220,88 @@ QWidget* Setmark::makeControl(const SettingControl& c, QWidget* parent)
         return o;
     }
     case ControlKind::Check:
-        return new framework::Chkbox(parent);
+        return new framework::Chkbox(c.text.isEmpty() && c.joinsRow ? c.caption : c.text, parent);
     case ControlKind::Spin: {
         auto* s = new framework::Spin(parent);
         s->setRange(0, 4);
         s->setFixedWidth(60);
         return s;
     }
+    case ControlKind::Port: {
+        // Typed text is allowed besides the list, so a port can be taken away again.
+        auto* p = new framework::Combo(parent);
+        p->setEditable(true);
+        p->setInsertPolicy(QComboBox::NoInsert);
+        for (int n = 1; n <= 12; ++n)
+            p->addItem(QString::number(n));
+        p->lineEdit()->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), p));
+        p->setFixedWidth(64);
+        return p;
+    }
     case ControlKind::Text:
-    case ControlKind::Global: {
+    case ControlKind::Global:
+    case ControlKind::Store: {
         auto* t = new framework::Stextbox(parent);
-        const int width = c.kind == ControlKind::Global ? kGlobalWidth : c.at.len;
+        const int width = c.kind == ControlKind::Global  ? kGlobalWidth
+                          : c.kind == ControlKind::Store ? c.width
+                                                         : c.at.len;
         limitToBig5(t, width);
+        if (!c.inputMask.isEmpty())
+            t->setValidator(new QRegularExpressionValidator(QRegularExpression(c.inputMask), t));
         QFontMetrics fm(t->font());
         t->setMinimumWidth(std::min(fm.horizontalAdvance(QLatin1Char('0')) * width + 12, 200));
         if (width <= 2)
             t->setFixedWidth(fm.horizontalAdvance(QLatin1Char('M')) * 3 + 12);
+        else if (width <= 10)
+            t->setMaximumWidth(fm.horizontalAdvance(QLatin1Char('M')) * (width + 1) + 12);
         watchTextBox(t);
         return t;
     }
     }
     return nullptr;
+}
+
+QWidget* Setmark::makeAction(const ControlAction& a, std::size_t index, QWidget* parent)
+{
+    QWidget* button = nullptr;
+    switch (a.kind) {
+    case ActionKind::Printer:
+        button = new QPushButton(QStringLiteral("..."), parent);
+        button->setFixedSize(36, 30);
+        break;
+    case ActionKind::Probe:
+        button = new QPushButton(QStringLiteral("偵測"), parent);
+        button->setFixedHeight(30);
+        break;
+    case ActionKind::Layout:
+    case ActionKind::InvoiceLayout:
+        button = new input::PictureButton(a.name, QStringLiteral("report.jpg"),
+                                          QStringLiteral("格式"), parent);
+        button->setFixedSize(44, 30);
+        break;
+    case ActionKind::Program:
+        button = new input::PictureButton(a.name, QStringLiteral("program.jpg"),
+                                          QStringLiteral("程式"), parent);
+        button->setFixedSize(44, 30);
+        break;
+    case ActionKind::Address:
+        button = new input::PictureButton(a.name, QStringLiteral("address.jpg"),
+                                          QStringLiteral("地址"), parent);
+        button->setFixedSize(44, 30);
+        break;
+    }
+    button->setObjectName(a.name);
+    if (auto* picture = qobject_cast<input::PictureButton*>(button)) {
+        // Beside a box, a caption that stands in for a missing picture stays small.
+        QFont f = picture->font();
+        f.setPointSize(11);
+        picture->setFont(f);
+    }
+    const ControlAction* action = &a;
+    connect(static_cast<QAbstractButton*>(button), &QAbstractButton::clicked, this,
+            [this, action, index] { runAction(*action, index); });
+    return button;
 }
 
 void Setmark::buildPage(int page, QWidget* host)
@@ -248,13 +313,6 @@ void Setmark::buildPage(int page, QWidget* host)
     for (std::size_t i = 0; i < table.size(); ++i)
         if (table[i].page == page)
             rows.push_back(i);
-    if (rows.empty()) {
-        // A page whose controls are still to come shows its caption only.
-        auto* label = new QLabel(pages_->tabText(page - 1), host);
-        label->setAlignment(Qt::AlignCenter);
-        hostLayout->addWidget(label);
-        return;
-    }
     auto* scroll = new QScrollArea(host);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -263,13 +321,21 @@ void Setmark::buildPage(int page, QWidget* host)
     columns->setSpacing(16);
     int shown = 0;
     for (std::size_t i : rows)
-        shown += table[i].hidden ? 0 : 1;
+        if (!table[i].hidden && !table[i].joinsRow)
+            shown += table[i].heading.isEmpty() ? 1 : 2;
+    if (page == kSystemPage)
+        ++shown; // the petty cash
     // Two columns of rows, each laid out on its own so a tall row of one column does not
-    // stretch the row beside it; the printing page's rows are few enough for one.
-    const int perColumn = page == kPrintingPage ? shown + 1 : (shown + 2) / 2;
+    // stretch the row beside it; the printing page's rows and the printer rows of the
+    // second devices page are wide enough for one.
+    const bool oneColumn = page == kPrintingPage || page == kDevicesPage2;
+    const int perColumn = oneColumn ? shown + 1 : (shown + 1) / 2;
     QGridLayout* grid = nullptr;
     int n = 0;
-    auto nextRow = [&]() -> int {
+    auto nextRow = [&](bool withHeading) -> int {
+        // A heading stays in the column of the row it heads.
+        if (grid && withHeading && n % perColumn == perColumn - 1)
+            ++n;
         if (n % perColumn == 0) {
             if (grid)
                 grid->setRowStretch(perColumn, 1);
@@ -288,6 +354,13 @@ void Setmark::buildPage(int page, QWidget* host)
         label->setMaximumWidth(230);
         return label;
     };
+    QHBoxLayout* cell = nullptr;
+    bool cellStretched = false;
+    auto closeCell = [&] {
+        if (cell && !cellStretched)
+            cell->addStretch(1);
+        cell = nullptr;
+    };
     for (std::size_t i : rows) {
         const SettingControl& c = table[i];
         QWidget* control = makeControl(c, inner);
@@ -298,8 +371,27 @@ void Setmark::buildPage(int page, QWidget* host)
             control->hide();
             continue;
         }
-        auto* cell = new QHBoxLayout;
-        cell->setSpacing(4);
+        if (!c.joinsRow || !cell) {
+            closeCell();
+            if (!c.heading.isEmpty()) {
+                auto* heading = new QLabel(c.heading, inner);
+                QFont f = heading->font();
+                f.setBold(true);
+                heading->setFont(f);
+                const int row = nextRow(true);
+                grid->addWidget(heading, row, 0, 1, 2);
+            }
+            cell = new QHBoxLayout;
+            cell->setSpacing(4);
+            cellStretched = false;
+            const int row = nextRow(false);
+            grid->addWidget(captionLabel(c.caption), row, 0);
+            grid->addLayout(cell, row, 1);
+        } else {
+            cell->addSpacing(8);
+            if (c.kind != ControlKind::Check && !c.caption.isEmpty())
+                cell->addWidget(new QLabel(c.caption, inner));
+        }
         cell->addWidget(control);
         if (c.kind == ControlKind::Spin) {
             for (bool up : {false, true}) {
@@ -313,17 +405,17 @@ void Setmark::buildPage(int page, QWidget* host)
                 cell->addWidget(b);
             }
         }
+        for (const ControlAction& a : c.actions)
+            cell->addWidget(makeAction(a, i, inner));
         if (!c.note.isEmpty()) {
             auto* note = new QLabel(c.note, inner);
             note->setWordWrap(c.note.size() > 20);
-            cell->addWidget(note, 1);
-        } else {
-            cell->addStretch(1);
+            // A long note takes the rest of the row; a short one stays beside its box.
+            cellStretched = c.note.size() > 20;
+            cell->addWidget(note, cellStretched ? 1 : 0);
         }
-        const int row = nextRow();
-        grid->addWidget(captionLabel(c.caption), row, 0);
-        grid->addLayout(cell, row, 1);
     }
+    closeCell();
     if (page == kSystemPage) {
         // The store's petty cash, bound to its field.
         pettycash_ = new framework::Stextbox(inner);
@@ -332,7 +424,7 @@ void Setmark::buildPage(int page, QWidget* host)
         limitToBig5(pettycash_, 10);
         watchTextBox(pettycash_);
         connect(pettycash_, &QLineEdit::editingFinished, this, &Setmark::writePettycash);
-        const int row = nextRow();
+        const int row = nextRow(false);
         grid->addWidget(captionLabel(QStringLiteral("[13]零用金")), row, 0);
         grid->addWidget(pettycash_, row, 1, Qt::AlignLeft);
     }
@@ -340,6 +432,37 @@ void Setmark::buildPage(int page, QWidget* host)
         grid->setRowStretch(perColumn, 1);
     scroll->setWidget(inner);
     hostLayout->addWidget(scroll);
+    wirePage(page);
+}
+
+void Setmark::wirePage(int page)
+{
+    const auto& table = setmarkControls();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const SettingControl& c = table[i];
+        if (c.page != page)
+            continue;
+        if (!c.clears.isEmpty()) {
+            auto* box = static_cast<framework::Chkbox*>(controls_[i]);
+            auto* other = qobject_cast<QAbstractButton*>(settingControl(c.clears));
+            // Only the user's tick clears the other: loading shows both as stored.
+            connect(box, &QCheckBox::clicked, this, [other](bool on) {
+                if (on && other)
+                    other->setChecked(false);
+            });
+        }
+        if (!c.enables.isEmpty()) {
+            auto* group = static_cast<framework::Opkey*>(controls_[i]);
+            QWidget* target = settingControl(c.enables);
+            connect(group, &framework::Opkey::valueChanged, this, [target](int v) {
+                if (target)
+                    target->setEnabled(v == 1);
+            });
+        }
+        if (c.kind == ControlKind::Store)
+            connect(static_cast<QLineEdit*>(controls_[i]), &QLineEdit::editingFinished, this,
+                    [this, i] { writeStoreField(i); });
+    }
 }
 
 void Setmark::buildNumberingPage(QWidget* host)
@@ -421,6 +544,14 @@ void Setmark::load()
         QWidget* w = controls_[i];
         if (!w)
             continue;
+        if (c.kind == ControlKind::Store) {
+            db::OpenTable* t = firstStoreRecord(tables_.get());
+            loaded_[i] =
+                t ? QString::fromStdString(db::asText(t->value(c.field.toStdString()))) : QString();
+            static_cast<QLineEdit*>(w)->setText(loaded_[i]);
+            static_cast<QLineEdit*>(w)->setCursorPosition(0);
+            continue;
+        }
         const QString stored = c.kind == ControlKind::Global
                                    ? globalValue(c.global).leftJustified(kGlobalWidth, u' ', true)
                                    : core::mark(c.at).leftJustified(c.at.len, u' ', true);
@@ -438,12 +569,28 @@ void Setmark::load()
         case ControlKind::Spin:
             static_cast<framework::Spin*>(w)->setValue(spinFromStored(stored));
             break;
+        case ControlKind::Port: {
+            const int port = portFromStored(stored);
+            auto* p = static_cast<framework::Combo*>(w);
+            p->setCurrentIndex(port - 1);
+            p->setEditText(port ? QString::number(port) : QString());
+            break;
+        }
         case ControlKind::Text:
         case ControlKind::Global:
             static_cast<QLineEdit*>(w)->setText(stored);
+            // A text wider than its box shows from its start.
+            static_cast<QLineEdit*>(w)->setCursorPosition(0);
+            break;
+        case ControlKind::Store:
             break;
         }
     }
+    // A control that another enables starts enabled, whatever that one shows.
+    for (const SettingControl& c : table)
+        if (!c.enables.isEmpty())
+            if (QWidget* target = settingControl(c.enables))
+                target->setEnabled(true);
     db::Connection& conn = session().connection();
     for (Counter& c : counters_) {
         c.shown = core::counterValue(conn, c.def->table, c.def->field);
@@ -480,6 +627,10 @@ QString Setmark::newValue(std::size_t index) const
         return textToStored(static_cast<QLineEdit*>(w)->text(), c.at.len);
     case ControlKind::Global:
         return static_cast<QLineEdit*>(w)->text().trimmed();
+    case ControlKind::Port:
+        return portToStored(portFromStored(static_cast<QComboBox*>(w)->currentText()));
+    case ControlKind::Store:
+        break; // written when its box is left
     }
     return {};
 }
@@ -595,6 +746,76 @@ void Setmark::openKeyboard()
     for (Counter& c : counters_)
         if (c.box == box)
             writeCounter(c);
+    const auto& table = setmarkControls();
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].kind == ControlKind::Store && controls_[i] == box)
+            writeStoreField(i);
+}
+
+void Setmark::writeStoreField(std::size_t index)
+{
+    const SettingControl& c = setmarkControls()[index];
+    auto* box = static_cast<QLineEdit*>(controls_[index]);
+    // The field holds its width; an address the builder made longer is cut here.
+    const QString value = trimmedRight(cutToBig5(box->text(), c.width));
+    if (value == trimmedRight(loaded_[index]))
+        return;
+    db::OpenTable* t = firstStoreRecord(tables_.get());
+    if (!t)
+        return;
+    t->replace({{c.field.toStdString(), db::Value(value.toStdString())}});
+    loaded_[index] = QString::fromStdString(db::asText(t->value(c.field.toStdString())));
+    if (box->text() != loaded_[index])
+        box->setText(loaded_[index]);
+}
+
+void Setmark::runAction(const ControlAction& a, std::size_t index)
+{
+    const auto& table = setmarkControls();
+    auto* box = qobject_cast<QLineEdit*>(controls_[index]);
+    switch (a.kind) {
+    case ActionKind::Printer: {
+        // A cancelled dialog empties the box; a printer chosen for a receipt takes the
+        // receipt off its serial port.
+        const QString chosen = choosePrinter(this, box->text());
+        box->setText(cutToBig5(chosen, table[index].at.len));
+        if (!chosen.trimmed().isEmpty() && !a.port.isEmpty())
+            if (auto* port = qobject_cast<QComboBox*>(settingControl(a.port))) {
+                port->setCurrentIndex(-1);
+                port->setEditText(QString());
+            }
+        break;
+    }
+    case ActionKind::Probe: {
+        // The port on screen, not the stored one.
+        auto* port = qobject_cast<QComboBox*>(settingControl(a.port));
+        const int n = port ? portFromStored(port->currentText()) : 0;
+        box->setText(invoice::detectProbeCode(n, box->text(), this));
+        break;
+    }
+    case ActionKind::Layout:
+        editLayout(this, a.layout);
+        break;
+    case ActionKind::InvoiceLayout:
+        // By the stored connection: a change on the page counts after OK.
+        if (core::markChar(a.connect) == u'0')
+            editLayout(this, a.layout);
+        else
+            editProgram(this, a.program, *a.missing);
+        break;
+    case ActionKind::Program:
+        editProgram(this, a.program, *a.missing);
+        break;
+    case ActionKind::Address: {
+        const std::optional<QString> answer =
+            framework::openForm(QStringLiteral("getaddr"), {}, this);
+        const QString added = answer ? answer->trimmed() : QString();
+        box->setText(box->text().trimmed() + added);
+        box->setFocus();
+        box->setCursorPosition(int(box->text().size()));
+        break;
+    }
+    }
 }
 
 void Setmark::step(const QString& spinName, bool up)

@@ -66,6 +66,10 @@ private:
     void buildPage(int page, QWidget* host);
     void buildNumberingPage(QWidget* host);
     QWidget* makeControl(const SettingControl& c, QWidget* parent);
+    QWidget* makeAction(const ControlAction& a, std::size_t index, QWidget* parent);
+    void wirePage(int page);
+    void runAction(const ControlAction& a, std::size_t index);
+    void writeStoreField(std::size_t index);
     void load();
     QString newValue(std::size_t index) const;
     void openStoreRecord();

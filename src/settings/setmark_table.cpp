@@ -1,10 +1,12 @@
 #include "settings/setmark_table.h"
 
 #include "core/settings_strings.h"
+#include "input/messages.h"
 #include "platform/text/big5.h"
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace memberpos::settings {
 
@@ -68,6 +70,93 @@ SettingControl global(const char* name, const char* caption, GlobalSlot slot, co
             false,
             slot,
             QString::fromUtf8(note)};
+}
+
+SettingControl check(int page, const char* name, const char* caption, core::MarkPos at,
+                     bool hidden = false)
+{
+    SettingControl c = textBox(page, name, caption, at, hidden);
+    c.kind = ControlKind::Check;
+    return c;
+}
+
+SettingControl port(int page, const char* name, core::MarkPos at)
+{
+    SettingControl c = textBox(page, name, "COM", at);
+    c.kind = ControlKind::Port;
+    return c;
+}
+
+SettingControl store(const char* name, const char* caption, const char* field, int width)
+{
+    SettingControl c = textBox(kCounterPage, name, caption, {});
+    c.kind = ControlKind::Store;
+    c.field = QString::fromLatin1(field);
+    c.width = width;
+    return c;
+}
+
+// Modifiers of a control made above.
+SettingControl joined(SettingControl c)
+{
+    c.joinsRow = true;
+    return c;
+}
+
+SettingControl headed(const char* heading, SettingControl c)
+{
+    c.heading = QString::fromUtf8(heading);
+    return c;
+}
+
+SettingControl titled(const char* text, SettingControl c)
+{
+    c.text = QString::fromUtf8(text);
+    return c;
+}
+
+SettingControl with(SettingControl c, std::vector<ControlAction> actions)
+{
+    c.actions = std::move(actions);
+    return c;
+}
+
+ControlAction printerButton(const char* name, const char* port = "")
+{
+    return {ActionKind::Printer, QString::fromLatin1(name), QString::fromLatin1(port)};
+}
+
+ControlAction layoutButton(const char* name, const char* layout)
+{
+    return {ActionKind::Layout, QString::fromLatin1(name), {}, QString::fromLatin1(layout)};
+}
+
+ControlAction programButton(const char* name, const char* program)
+{
+    return {ActionKind::Program,          QString::fromLatin1(name),         {}, {},
+            QString::fromLatin1(program), &input::msg::startupProgramMissing};
+}
+
+// A receipt row: on, printer with its "...", port, copies, layout and program.
+void receiptRow(std::vector<SettingControl>& c, int k, core::MarkPos on, core::MarkPos printer,
+                core::MarkPos portAt, core::MarkPos copies, const char* layout)
+{
+    const std::string n = "receipt" + std::to_string(k);
+    const QString caption = QStringLiteral("[0%1]是否列印收據%1").arg(k);
+    const QString printerCaption = QStringLiteral("收據列表機%1").arg(k);
+    SettingControl onBox = check(kDevicesPage2, (n + "_on").c_str(), "", on);
+    onBox.caption = caption;
+    c.push_back(onBox);
+    SettingControl box = textBox(kDevicesPage2, (n + "_printer").c_str(), "", printer);
+    box.caption = printerCaption;
+    box.joinsRow = true;
+    box.actions = {printerButton((n + "_choose").c_str(), (n + "_port").c_str())};
+    c.push_back(box);
+    c.push_back(joined(port(kDevicesPage2, (n + "_port").c_str(), portAt)));
+    c.push_back(joined(textBox(kDevicesPage2, (n + "_copies").c_str(), "份數", copies)));
+    c.back().actions = {
+        layoutButton((n + "_layout").c_str(), layout),
+        programButton((n + "_program").c_str(), ("rptset" + std::to_string(k)).c_str())};
 }
 
 std::vector<SettingControl> makeControls()
@@ -165,7 +254,135 @@ std::vector<SettingControl> makeControls()
                m::ctm_barcode_export_by, {"會員代號", "識別卡號"}),
         textBox(kPrintingPage, "ctm_barcode_export_path", "[08]會員條碼匯出路徑",
                 m::ctm_barcode_export_path),
+
+        // 前檯設定
+        textBox(kCounterPage, "custom_tax_flag", "稅率調整", m::custom_tax_flag),
+        option(kCounterPage, "tax_type", "稅　　別", m::tax_type, {"外加", "內含", "免稅"}),
+        joined(textBox(kCounterPage, "tax_rate", "稅率", m::tax_rate, false, "％")),
+        textBox(kCounterPage, "tender_other1_name", "[01]前檯結帳其它名稱(一)",
+                m::tender_other1_name),
+        joined(textBox(kCounterPage, "tender_other2_name", "(二)", m::tender_other2_name)),
+        joined(textBox(kCounterPage, "tender_other3_name", "(三)", m::tender_other3_name)),
+        option(kCounterPage, "counter_auth_mode", "[02]前檯操作時需驗證密碼時採",
+               m::counter_auth_mode, {"帳號", "帳號+密碼"}),
+        textBox(kCounterPage, "discount_goodno", "[03]折扣代碼", m::discount_goodno, false,
+                "(貨品建立)"),
+        option(kCounterPage, "invoice_default", "[04]結帳發票預設", m::invoice_default,
+               {"列印", "不列印"}),
+        option(kCounterPage, "no_invoice_tax", ",前台不列發票預設稅別", m::no_invoice_tax,
+               {"依參數", "零稅"}),
+        headed("[05]數字鍵盤自訂按鍵設定",
+               textBox(kCounterPage, "keypad_add1", "(一)", m::keypad_add1)),
+        joined(textBox(kCounterPage, "keypad_add2", "(二)", m::keypad_add2)),
+        joined(textBox(kCounterPage, "keypad_add3", "(三)", m::keypad_add3)),
+        textBox(kCounterPage, "keypad_add4", "(四)", m::keypad_add4),
+        joined(textBox(kCounterPage, "keypad_add5", "(五)", m::keypad_add5)),
+        joined(textBox(kCounterPage, "keypad_add6", "(六)", m::keypad_add6)),
+        textBox(kCounterPage, "catalog_font_size", "[06]前台商品目錄按鈕字型大小",
+                m::catalog_font_size),
+        titled("找零", check(kCounterPage, "remark_change", "[07]前台結帳時是否開啟備註說明",
+                             m::remark_change)),
+        joined(check(kCounterPage, "remark_voucher", "禮券", m::remark_voucher)),
+        joined(check(kCounterPage, "ask_card_id", "刷卡", m::ask_card_id)),
+        titled("其他1", check(kCounterPage, "remark_other1", "", m::remark_other1)),
+        joined(check(kCounterPage, "remark_other2", "其他2", m::remark_other2)),
+        joined(check(kCounterPage, "remark_other3", "其他3", m::remark_other3)),
+        textBox(kCounterPage, "cloud_timeout_on", "[08]雲端連線逾時等待連線自訂秒數啟動",
+                m::cloud_timeout_on, false, "[!表啟動],自訂秒數"),
+        joined(textBox(kCounterPage, "cloud_timeout_secs", "", m::cloud_timeout_secs, false,
+                       "(0~600)")),
+        option(kCounterPage, "zero_sale_invoice", "[09]前檯結帳金額為零時,發票是否列印",
+               m::zero_sale_invoice, {"是", "否"}),
+        option(kCounterPage, "price_adjust_mode", "[10]前檯調整單價模式採", m::price_adjust_mode,
+               {"預設", "單價加點數"}),
+        textBox(kCounterPage, "base_currency", "[11]系統母幣別", m::base_currency),
+        option(kCounterPage, "checkout_remark", "[12]前檯顯示客戶類別", m::checkout_remark,
+               noYes()),
+        option(kCounterPage, "cost_method", "[13]前台銷售成本採", m::cost_method,
+               {"移動加權平均", "標準成本"}),
+        option(kCounterPage, "manual_invoice_no", "[14]前台是否手動輸入發票", m::manual_invoice_no,
+               noYes()),
+        option(kCounterPage, "login_business_date", "[15]前台登入營業日期", m::login_business_date,
+               {"預設", "自訂"}),
+        option(kCounterPage, "course_class_check", "[16]明細有扣點商品是否檢查課程類別",
+               m::course_class_check, {"否", "提示", "提示不可存"}),
+        headed("門市資料設定", store("titleno", "門市編號", "titleno", 10)),
+        store("titlename", "門市名稱", "titlename", 60),
+        with(store("addresss", "門市地址", "addresss", 60),
+             {{ActionKind::Address, QStringLiteral("address_builder")}}),
+        store("tel1", "門市電話", "tel1", 20),
+        store("idno", "統一編號", "idno", 14),
+        textBox(kCounterPage, "invoice_serial", "目前單號", m::invoice_serial),
+
+        // 周邊設定1
+        headed("[01]是否連接發票機",
+               check(kDevicesPage1, "inv2_printer_on", "二聯發票機連接埠", m::inv2_printer_on)),
+        joined(port(kDevicesPage1, "inv2_port", m::inv2_port)),
+        option(kDevicesPage1, "inv2_model", "機型", m::inv2_model, {"RPU420", "WP520/560"}),
+        check(kDevicesPage1, "inv3_printer_on", "三聯發票機", m::inv3_printer_on),
+        joined(with(textBox(kDevicesPage1, "inv3_printer", "", m::inv3_printer),
+                    {printerButton("inv3_choose"),
+                     {ActionKind::InvoiceLayout,
+                      QStringLiteral("inv3_layout"),
+                      {},
+                      QStringLiteral("rprecps"),
+                      QStringLiteral("udf_recppr3"),
+                      &input::msg::exportProgramMissing,
+                      m::inv3_connect}})),
+        option(kDevicesPage1, "inv3_connect", "連接方式", m::inv3_connect, {"LPT", "COM"}, false,
+               "(連接方式走COM時，筆數最大為15筆)"),
+        textBox(kDevicesPage1, "inv_lines_per_page", "每頁筆數", m::inv_lines_per_page),
+        option(kDevicesPage1, "inv2_tax_shown", "二聯內含時,是否可選擇列出稅金(採三聯發票機)",
+               m::inv2_tax_shown, noYes()),
+        check(kDevicesPage1, "inv_store_info", "發票是否列印門市資訊", m::inv_store_info),
+        option(kDevicesPage1, "inv2_probe_at_checkout", "前台結帳偵測發票機有無開機",
+               m::inv2_probe_at_checkout, noYes()),
+        with(textBox(kDevicesPage1, "inv2_probe_code", "發票機偵測檢查機碼", m::inv2_probe_code),
+             {{ActionKind::Probe, QStringLiteral("inv2_probe"), QStringLiteral("inv2_port")}}),
+        check(kDevicesPage1, "inv_hidden_check", "", m::inv_hidden_check, true),
+        textBox(kDevicesPage1, "inv_hidden_text1", "", m::inv_hidden_text1, true),
+        textBox(kDevicesPage1, "inv_hidden_text2", "", m::inv_hidden_text2, true),
+        textBox(kDevicesPage1, "inv_hidden_text3", "", m::inv_hidden_text3, true),
+        option(kDevicesPage1, "inv_hidden_option", "", m::inv_hidden_option, noYes(), true),
+        headed("[02]是否連接錢櫃", check(kDevicesPage1, "drawer_on", "錢櫃連接埠", m::drawer_on)),
+        joined(port(kDevicesPage1, "drawer_port", m::drawer_port)),
+        check(kDevicesPage1, "drawer_via_printer", "錢櫃連接結帳USB列表機介面",
+              m::drawer_via_printer),
+        check(kDevicesPage1, "drawer_on_receipt", "結帳列收據是否開錢櫃", m::drawer_on_receipt),
+        headed("[04]是否連接客顯",
+               check(kDevicesPage1, "cust_display_on", "客顯連接埠", m::cust_display_on)),
+        joined(port(kDevicesPage1, "cust_display_port", m::cust_display_port)),
+        option(kDevicesPage1, "cust_display_model", "", m::cust_display_model,
+               {"WD-304", "WD-2030"}),
+        textBox(kDevicesPage1, "cust_display_welcome", "客顯歡迎文字", m::cust_display_welcome,
+                false, "(限30個字元)"),
     };
+    // Ticking one invoice printer clears the other; the display model enables its welcome.
+    for (SettingControl& x : c) {
+        if (x.name == u"inv2_printer_on")
+            x.clears = QStringLiteral("inv3_printer_on");
+        if (x.name == u"inv3_printer_on")
+            x.clears = QStringLiteral("inv2_printer_on");
+        if (x.name == u"cust_display_model")
+            x.enables = QStringLiteral("cust_display_welcome");
+        if (x.name == u"tax_rate")
+            x.inputMask = QStringLiteral("[0-9 ]{0,2}\\.?[0-9 ]?");
+    }
+
+    // 周邊設定2
+    receiptRow(c, 1, m::receipt1_on, m::receipt1_printer, m::receipt1_port, m::receipt1_copies,
+               "rpoutfmtg");
+    receiptRow(c, 2, m::receipt2_on, m::receipt2_printer, m::receipt2_port, m::receipt2_copies,
+               "rpoutfmtg2");
+    receiptRow(c, 3, m::receipt3_on, m::receipt3_printer, m::receipt3_port, m::receipt3_copies,
+               "rpoutfmtg3");
+    receiptRow(c, 4, m::receipt4_on, m::receipt4_printer, m::receipt4_port, m::receipt4_copies,
+               "rpoutfmtg4");
+    c.push_back(check(kDevicesPage2, "label_print_on", "[05]是否列印標籤", m::label_print_on));
+    SettingControl label = textBox(kDevicesPage2, "label_printer", "標籤列表機", m::label_printer);
+    label.joinsRow = true;
+    label.actions = {printerButton("label_choose"), layoutButton("label_layout", "rpoutfmtlb")};
+    c.push_back(label);
     return c;
 }
 

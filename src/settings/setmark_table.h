@@ -3,6 +3,7 @@
 // edits, its kind, caption and options, and the blocks of the settings strings that OK
 // rebuilds from them. Loading, OK and the tests all read these tables, so the form
 // itself never names a position.
+#include "core/messages.h"
 #include "core/settings_catalogue.h"
 
 #include <QString>
@@ -18,6 +19,8 @@ enum class ControlKind {
     Spin,   // decimal places 0..4, one digit
     Text,   // trimmed text, cut to its width in Big5 bytes, blank-padded
     Global, // a folder or drive global, shown in 30 characters
+    Port,   // a serial-port list: the port right-aligned in two characters, " 0" for none
+    Store,  // a field of the first store record, written when its box is left (not by OK)
 };
 
 enum class GlobalSlot { None, TempPath, BackupDisk, BackupDir };
@@ -32,6 +35,26 @@ enum SetmarkPage : int {
     kDevicesPage2 = 6,
 };
 
+// What a button beside a control does.
+enum class ActionKind {
+    Printer,       // "...": fills the box with the printer chosen and clears `port`
+    Probe,         // "偵測": the probe code of the printer on the port shown in `port`
+    Layout,        // the layout `layout` in the editor
+    InvoiceLayout, // by the stored `connect`: '0' the layout, otherwise the program
+    Program,       // the program `program` in the editor, then its compile
+    Address,       // the address builder, its text appended to the box
+};
+
+struct ControlAction {
+    ActionKind kind;
+    QString name; // the button's object name
+    QString port{};
+    QString layout{};
+    QString program{};
+    const core::Message* missing = nullptr; // a missing program's message
+    core::MarkPos connect{};
+};
+
 struct SettingControl {
     int page;
     QString name;    // the control's object name
@@ -42,6 +65,17 @@ struct SettingControl {
     bool hidden = false;
     GlobalSlot global = GlobalSlot::None;
     QString note{}; // a line shown beside the control
+    // Laid out after the control before it, in the same row (its caption then shows just
+    // before it; a check box's caption is its own text).
+    bool joinsRow = false;
+    QString text{};      // a check box's own text where the row's caption stands apart
+    QString heading{};   // a line shown above the control's row
+    QString clears{};    // a check box that, ticked, clears this other one
+    QString enables{};   // an option group whose first option enables this control
+    QString inputMask{}; // what a text box admits while typing, as a regular expression
+    std::vector<ControlAction> actions{}; // buttons after the control
+    QString field{};                      // Store: the field of the store record
+    int width = 0;                        // Store: its width in Big5 bytes
 };
 
 // A block of positions that OK rewrites from the controls of one page.

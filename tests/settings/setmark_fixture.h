@@ -7,6 +7,7 @@
 #include "database/definitions.h"
 #include "framework/formregistry.h"
 #include "framework/simplecontrols.h"
+#include "settings/choosers.h"
 #include "settings/setmark.h"
 #include "settings/setmark_table.h"
 #include "support/forms.h"
@@ -14,6 +15,9 @@
 
 #include <QFile>
 #include <QTimer>
+
+#include <functional>
+#include <map>
 
 namespace memberpos::test {
 
@@ -35,7 +39,30 @@ protected:
         g._xbkdir = QStringLiteral("KV_BACK");
         g._xtoday = QDate(2024, 5, 20);
     }
-    void TearDown() override { store.reset(); }
+    void TearDown() override
+    {
+        framework::setOpenObserver({});
+        settings::setPrinterChooser({});
+        store.reset();
+    }
+
+    // Runs `answer` on each screen of that name once its event loop runs; a screen the
+    // answer left open is closed, so no test can hang.
+    void onOpen(const QString& name, std::function<void(framework::Stdforms&)> answer)
+    {
+        answers[name] = std::move(answer);
+        framework::setOpenObserver([this](framework::Stdforms& form) {
+            const auto it = answers.find(form.formName().toLower());
+            if (it == answers.end())
+                return;
+            auto answer = it->second;
+            QTimer::singleShot(0, &form, [&form, answer] {
+                answer(form);
+                if (form.isVisible())
+                    form.reject();
+            });
+        });
+    }
 
     std::unique_ptr<settings::Setmark> openSetmark()
     {
@@ -77,8 +104,18 @@ protected:
                              "ORDER BY starttime, cmdname DESC");
     }
 
+    // The texts of the boxes shown since `from` boxes had been shown.
+    std::vector<QString> texts(std::size_t from = 0)
+    {
+        std::vector<QString> out;
+        for (std::size_t i = from; i < msgs->shown().size(); ++i)
+            out.push_back(msgs->shown()[i].text);
+        return out;
+    }
+
     std::unique_ptr<TestStore> store;
     core::ScopedScriptedMessages msgs;
+    std::map<QString, std::function<void(framework::Stdforms&)>> answers;
 };
 
 } // namespace memberpos::test

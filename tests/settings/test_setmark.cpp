@@ -12,6 +12,7 @@
 #include "platform/db/tablehelpers.h"
 #include "setmark_fixture.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
@@ -63,7 +64,11 @@ void fillFixture()
         case ControlKind::Text:
             core::setMark(c.at, settings::textToStored(QStringLiteral("中T%1").arg(n), c.at.len));
             break;
+        case ControlKind::Port:
+            core::setMark(c.at, settings::portToStored(n % 13));
+            break;
         case ControlKind::Global:
+        case ControlKind::Store:
             break;
         }
     }
@@ -71,9 +76,8 @@ void fillFixture()
 
 } // namespace
 
-// Each block of a page that OK rebuilds is covered by that page's controls once, with no
-// gap; no control lies outside its page's blocks; the pages still to come own blocks but
-// have no control.
+// Each block that OK rebuilds is covered by its page's controls once, with no gap; no
+// control lies outside its page's blocks; every page has its controls.
 TEST(SetmarkTable, ControlsCoverEachBlockOnceWithoutGap)
 {
     for (const settings::SettingsBlock& b : setmarkBlocks()) {
@@ -91,7 +95,7 @@ TEST(SetmarkTable, ControlsCoverEachBlockOnceWithoutGap)
             EXPECT_EQ(cover[size_t(p - b.first)], 1) << b.set << "/" << p << " of page " << b.page;
     }
     for (const auto& c : setmarkControls()) {
-        if (c.kind == ControlKind::Global)
+        if (c.kind == ControlKind::Global || c.kind == ControlKind::Store)
             continue;
         bool inside = false;
         for (const settings::SettingsBlock& b : setmarkBlocks())
@@ -104,14 +108,13 @@ TEST(SetmarkTable, ControlsCoverEachBlockOnceWithoutGap)
             named |= e.at.set == c.at.set && e.at.pos == c.at.pos && e.at.len == c.at.len;
         EXPECT_TRUE(named) << c.name.toStdString();
     }
-    for (int page : {4, 5, 6})
-        EXPECT_FALSE(settings::pageBuilt(page));
+    for (int page = 1; page <= 6; ++page)
+        EXPECT_TRUE(settings::pageBuilt(page)) << page;
 }
 
 class SetmarkForm : public SetmarkTest {};
 
-// A fixture through OK without edits comes back as it was, in memory and in the file;
-// the blocks of the pages still to come keep their stored values.
+// A fixture through OK without edits comes back as it was, in memory and in the file.
 TEST_P(SetmarkForm, FixtureThroughOkComesBackUnchanged)
 {
     fillFixture();
@@ -154,6 +157,17 @@ TEST_P(SetmarkForm, ValueConventions)
          QString(50, u'0')},
         {"a blank start character", m::sale_no_prefix, " ", " "},
         {"a length of one digit", m::label_barcode_len, " 8", "8 "},
+        {"a port never saved shows none and is written ' 0'", m::inv2_port, "00", " 0"},
+        {"a port is right-aligned", m::drawer_port, "7 ", " 7"},
+        {"a port beyond the list is none", m::cust_display_port, "13", " 0"},
+        {"a letter in a port is none", m::receipt3_port, "x1", " 0"},
+        {"a receipt's port", m::receipt4_port, "12", "12"},
+        {"a '!' switch keeps any character", m::custom_tax_flag, "Y", "Y"},
+        {"a '!' switch on", m::cloud_timeout_on, "!", "!"},
+        {"a tender name never saved keeps its zeros", m::tender_other1_name, "00000000",
+         "00000000"},
+        {"a tax rate as stored", m::tax_rate, "05.0", "05.0"},
+        {"a check box holds '1' only for a 1", m::drawer_on, "x", "0"},
     };
     for (const Case& c : cases)
         core::setMark(c.at, c.stored);
@@ -163,6 +177,9 @@ TEST_P(SetmarkForm, ValueConventions)
     EXPECT_EQ(control<framework::Opkey>(*f, "card_issue_fill_ctm")->button(1)->text(),
               QStringLiteral("是"));
     EXPECT_TRUE(control<framework::Opkey>(*f, "card_issue_fill_ctm")->button(1)->isChecked());
+    EXPECT_EQ(control<QComboBox>(*f, "inv2_port")->currentText(), QString());
+    EXPECT_EQ(control<QComboBox>(*f, "drawer_port")->currentText(), QStringLiteral("7"));
+    EXPECT_EQ(control<QComboBox>(*f, "receipt4_port")->currentText(), QStringLiteral("12"));
     click(f->okPicture());
     for (const Case& c : cases)
         EXPECT_EQ(core::mark(c.at).toStdString(), c.saved.toStdString()) << c.what;
@@ -255,6 +272,9 @@ TEST_P(SetmarkForm, BoundFieldsAreKeptAfterCancel)
         typeAndLeave(*f, f->counterBox("ctmseqno"), QStringLiteral("C00020"));
         // a counter table without a row gets its single row
         typeAndLeave(*f, f->counterBox("chgpseqno"), QStringLiteral("P00007"));
+        typeAndLeave(*f, control<QLineEdit>(*f, "titleno"), QStringLiteral("S01"));
+        typeAndLeave(*f, control<QLineEdit>(*f, "titlename"), QStringLiteral("中山門市"));
+        typeAndLeave(*f, control<QLineEdit>(*f, "idno"), QStringLiteral("12345675"));
         chooseOption(*f, "date_type", 3);
         click(f->cancelPicture());
         EXPECT_FALSE(f->isVisible());
@@ -262,12 +282,15 @@ TEST_P(SetmarkForm, BoundFieldsAreKeptAfterCancel)
     EXPECT_EQ(store->column("SELECT pettycash FROM company"), std::vector<std::string>{"1500"});
     EXPECT_EQ(store->column("SELECT ctmseqno FROM seqno"), std::vector<std::string>{"C00020"});
     EXPECT_EQ(store->column("SELECT chgpseqno FROM mpseqno"), std::vector<std::string>{"P00007"});
+    EXPECT_EQ(store->column("SELECT titleno || '|' || titlename || '|' || idno FROM company"),
+              std::vector<std::string>{"S01|中山門市|12345675"});
     EXPECT_EQ(strings(), before);
     // a second opening adds no further store record and shows what was written
     auto f = openSetmark();
     EXPECT_EQ(store->column("SELECT count(*) FROM company"), std::vector<std::string>{"1"});
     EXPECT_EQ(f->pettycashBox()->text(), QStringLiteral("1500"));
     EXPECT_EQ(f->counterBox("ctmseqno")->text(), QStringLiteral("C00020"));
+    EXPECT_EQ(control<QLineEdit>(*f, "titlename")->text(), QStringLiteral("中山門市"));
 }
 
 // The petty cash goes to the first store record in titleno order.
@@ -353,6 +376,14 @@ TEST_P(SetmarkForm, KeyboardEditsTheLastFocusedTextBox)
     click(f->keyboardPicture());
     EXPECT_EQ(opened, 1);
     EXPECT_EQ(store->column("SELECT pettycash FROM company"), std::vector<std::string>{"1"});
+    // a store field of the front-counter page too
+    auto* titleno = control<QLineEdit>(*f, "titleno");
+    showPageOf(*f, titleno);
+    ASSERT_TRUE(showAndActivate(*f)); // as the window system has it once the keyboard is gone
+    titleno->setFocus();
+    click(f->keyboardPicture());
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(store->column("SELECT titleno FROM company"), std::vector<std::string>{"1"});
 }
 
 // The pages in order, the arrows wrapping round, and the screenshots of the built pages.
@@ -369,7 +400,8 @@ TEST_P(SetmarkForm, PagesArrowsAndScreenshots)
     EXPECT_EQ(f->pages()->currentIndex(), 0);
     if (GetParam() != db::Engine::Sqlite || framework::shotsFolder().isEmpty())
         return;
-    const QStringList names{"setmark-system", "setmark-numbering", "setmark-printing"};
+    const QStringList names{"setmark-system",  "setmark-numbering", "setmark-printing",
+                            "setmark-counter", "setmark-devices1",  "setmark-devices2"};
     for (int i = 0; i < names.size(); ++i) {
         f->pages()->setCurrentIndex(i);
         EXPECT_EQ(framework::takeShots(f.get(), names[i]), 3);

@@ -1,9 +1,23 @@
 #include "users/register.h"
 
 #include "framework/formregistry.h"
+#include "users/chklogin.h"
+#include "users/class2.h"
+#include "users/punch.h"
 
 namespace memberpos::users {
 
-void registerUsersForms() {}
+void registerUsersForms()
+{
+    using framework::registerForm;
+    registerForm(QStringLiteral("chklogin2"),
+                 [](QWidget* parent, const QVariantList&) { return new Chklogin2(parent); });
+    registerForm(QStringLiteral("chklogin3"),
+                 [](QWidget* parent, const QVariantList&) { return new Chklogin3(parent); });
+    registerForm(QStringLiteral("class2"),
+                 [](QWidget* parent, const QVariantList&) { return new Class2(parent); });
+    registerForm(QStringLiteral("punch"),
+                 [](QWidget* parent, const QVariantList&) { return new Punch(parent); });
+}
 
 } // namespace memberpos::users

@@ -3,6 +3,7 @@
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "framework/inputfields.h"
 #include "framework/stextbox.h"
 #include "platform/db/session.h"
 #include "users/keybtn.h"
@@ -114,7 +115,7 @@ void StaffDialog::finish()
 void StaffDialog::backToField()
 {
     if (framework::Stextbox* box = keys->current())
-        box->setFocus(Qt::OtherFocusReason);
+        framework::returnToField(box);
 }
 
 // --- chklogin2 and chklogin3 ----------------------------------------------------------------

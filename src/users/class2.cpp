@@ -3,6 +3,7 @@
 #include "core/accounts.h"
 #include "core/msgbox.h"
 #include "framework/formregistry.h"
+#include "framework/inputfields.h"
 #include "framework/stextbox.h"
 #include "platform/db/session.h"
 #include "users/keybtn.h"
@@ -40,7 +41,7 @@ void Class2::pickShift()
     if (name && !name->trimmed().isEmpty())
         schno->setText(*name);
     keys->setCurrent(schno);
-    schno->setFocus(Qt::OtherFocusReason);
+    framework::returnToField(schno);
 }
 
 void Class2::confirm()

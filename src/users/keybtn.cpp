@@ -214,7 +214,7 @@ framework::Stextbox* Keybtn::target()
     if (!current_)
         return nullptr;
     if (!current_->hasFocus())
-        current_->setFocus(Qt::OtherFocusReason);
+        framework::returnToField(current_);
     return current_;
 }
 
@@ -268,7 +268,7 @@ void Keybtn::keyboard()
     // Masked on a masked field; only a confirmed entry is written back.
     input::keyboardInto(current_);
     if (current_)
-        current_->setFocus(Qt::OtherFocusReason);
+        framework::returnToField(current_);
 }
 
 void Keybtn::phrase()

@@ -58,9 +58,9 @@ StaffDialog::StaffDialog(QWidget* parent) : Stdforms(QString::fromLatin1(kStaffD
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("panel"));
+    // Unnamed, so that the adjust program reaches the controls by their own names.
     frame->setStyleSheet(
-        QStringLiteral("QFrame#panel { border: 2px solid #2f6fb8; border-radius: 10px; }"
+        QStringLiteral(".QFrame { border: 2px solid #2f6fb8; border-radius: 10px; }"
                        "QLabel#label1 { font-size: 24px; font-weight: bold; color: #1d3557; }"
                        "QLineEdit { font-size: 24px; padding: 4px 8px; min-height: 40px;"
                        " border: 1px solid #7d98be; border-radius: 6px; background: white;"

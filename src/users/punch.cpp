@@ -262,9 +262,9 @@ Punch::Punch(QWidget* parent) : Stdforms(QStringLiteral("punch"), parent)
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSizeConstraint(QLayout::SetFixedSize);
     auto* frame = new QFrame(this);
-    frame->setObjectName(QStringLiteral("panel"));
+    // Unnamed, so that the adjust program reaches the controls by their own names.
     frame->setStyleSheet(QStringLiteral(
-        "QFrame#panel { border: 2px solid #2f6fb8; border-radius: 10px; }"
+        ".QFrame { border: 2px solid #2f6fb8; border-radius: 10px; }"
         "QLabel { font-size: 20px; color: #1d3557; }"
         "QLabel#title { font-size: 32px; font-weight: bold; }"
         "QLineEdit { font-size: 20px; padding: 2px 6px; min-height: 36px; }"

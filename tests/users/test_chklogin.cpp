@@ -6,8 +6,11 @@
 #include "framework/screenshots.h"
 #include "test_chklogin_fixture.h"
 #include "users/chklogin.h"
+#include "users/class2.h"
 #include "users/register.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 
 #include <optional>
@@ -251,6 +254,27 @@ TEST_P(Confirmation, OpenedByName)
 }
 
 MEMBERPOS_BOTH_ENGINES(Confirmation);
+
+// The two confirmation dialogs and the shift change dialog run the one adjust program of
+// their form name, prg/Scr_chklogin2.js.
+TEST(ConfirmationScreens, OneAdjustProgramForAllThree)
+{
+    StaffStore staff(db::Engine::Sqlite);
+    QDir(staff.store.work.path()).mkpath(QStringLiteral("prg"));
+    QFile program(QDir(staff.store.work.path()).filePath(QStringLiteral("prg/Scr_chklogin2.js")));
+    ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+    program.write("ooKey.account.ToolTipText = 'adjusted';");
+    program.close();
+    Chklogin2 two;
+    Chklogin3 three;
+    users::Class2 shift;
+    for (const users::StaffDialog* f :
+         {static_cast<users::StaffDialog*>(&two), static_cast<users::StaffDialog*>(&three),
+          static_cast<users::StaffDialog*>(&shift)})
+        EXPECT_EQ(f->account->toolTip(), QStringLiteral("adjusted"));
+    for (const auto& m : staff.messages->shown())
+        ADD_FAILURE() << m.text.toStdString();
+}
 
 // The screens at the three touch layouts (with MEMBERPOS_SHOTS set).
 TEST(ConfirmationScreens, Shots)

@@ -2,6 +2,7 @@
 // The settings subsystem's own messages, Chinese and English side by side (core::text
 // picks the language).
 #include "core/messages.h"
+#include "input/messages.h"
 
 namespace memberpos::settings::msg {
 
@@ -31,7 +32,7 @@ inline constexpr Message settitleSaved{"S更新完成", "SUpdated"};
 // Layouts and programs opened from the settings pages. %1: the file.
 inline constexpr Message layoutMissing{"S報表格式檔(%1)不存在",
                                        "SThe layout file (%1) does not exist"};
-inline constexpr Message pressOkToCompile{"S請按確定鈕開始編譯程式!",
-                                          "SPress OK to compile the program!"};
+// The question before a compile is the adjust windows' own.
+using input::msg::pressOkToCompile;
 
 } // namespace memberpos::settings::msg

@@ -158,8 +158,7 @@ bool restoreChipKey(const OvlVariables& vars)
         unopenedChipKey() = *stored; // the mask stays: the card code then finds no key
         return false;
     }
-    set5.replace(kChipKeyPos - 1, kChipKeyLen,
-                 key.plain.leftJustified(kChipKeyLen, u' ', true));
+    set5.replace(kChipKeyPos - 1, kChipKeyLen, key.plain.leftJustified(kChipKeyLen, u' ', true));
     return key.needsRewrite;
 }
 

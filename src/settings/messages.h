@@ -53,6 +53,7 @@ inline constexpr Message adjustProgramMissing{"S欄位名稱調整檔(%1),不存
                                               "SThe adjustment file (%1) does not exist"};
 // A typed link password that links.ini could not take. %1: the file.
 inline constexpr Message linkPasswordNotStored{
-    "W通道密碼無法寫入%1,參數未更新", "WThe link password cannot be written to %1; nothing was saved"};
+    "W通道密碼無法寫入%1,參數未更新",
+    "WThe link password cannot be written to %1; nothing was saved"};
 
 } // namespace memberpos::settings::msg

@@ -56,7 +56,7 @@ void sizeBox(QLineEdit* box, int width)
     if (width <= 2)
         box->setFixedWidth(fm.horizontalAdvance(QLatin1Char('M')) * 3 + 12);
     else
-        box->setFixedWidth(std::min(fm.horizontalAdvance(QLatin1Char('0')) * width + 14, 380));
+        box->setFixedWidth(std::min(fm.horizontalAdvance(QLatin1Char('0')) * width + 14, 440));
 }
 
 QString trimmedRight(const QString& s)

@@ -173,8 +173,9 @@ TEST(AdvmarkTable, RunsCoverTheSetsAndControlsFillTheirRuns)
         }
         for (int p = 1; p <= e.end; ++p) {
             EXPECT_NE(tabOf[size_t(p)], 0) << e.set << "/" << p << " in no run";
-            if (settings::advmarkTabBuilt(tabOf[size_t(p)]))
+            if (settings::advmarkTabBuilt(tabOf[size_t(p)])) {
                 EXPECT_EQ(cover[size_t(p)], 1) << e.set << "/" << p;
+            }
         }
     }
     for (int n = 1; n <= 8; ++n) {

@@ -172,7 +172,7 @@ struct MarkPos {
     X(cloud_point_database, '7', 102, 15, "cloud points link: database")                           \
     X(einvoice_wizard, '7', 118, 1, "e-invoices switched on")                                      \
     X(einvoice_format, '7', 119, 1, "e-invoice format")                                            \
-    X(tax_decimals, '7', 213, 1, "decimal places of prices back-calculated from tax")              \
+    X(tax_calc_decimals, '7', 213, 1, "decimal places of prices back-calculated from tax")         \
     X(point_counter_show_used, '7', 348, 1, "points desk shows used points")                       \
     X(card_topup_wizard, '7', 349, 1, "card top-up switched on")                                   \
     X(installment_wizard, '7', 356, 1, "instalments switched on")                                  \
@@ -207,6 +207,75 @@ struct MarkPos {
     X(carry_forward_mode, '9', 188, 1, "carry-forward mode")                                       \
     X(carry_delete_members, '9', 189, 1, "carry-forward deletes members")                          \
     X(carry_delete_sales, '9', 191, 1, "carry-forward deletes sales")                              \
+    /* advanced settings, tabs 1 to 15: their positions not catalogued above */                    \
+    X(punch_wizard, '5', 2, 1, "'1' = staff punch clock")                                          \
+    X(chip_card_wizard, '5', 3, 1, "'1' = points and stored value kept on chip cards")             \
+    X(chip_card_key, '5', 4, 12, "shop key of the chip cards' check code (protected on disk)")     \
+    X(card_reader_port, '5', 16, 2, "port of a serial card reader, kept as loaded")                \
+    X(card_reader_station, '5', 18, 2, "station of a serial card reader, kept as loaded")          \
+    X(card_no_len, '5', 20, 1, "card numbers read: '0' the last 8 digits, '1' all 10")             \
+    X(counter_card_machine, '5', 21, 1, "'0' = the counter uses the card reader")                  \
+    X(auto_open_card, '5', 22, 1, "'1' = an unknown card read may be opened at once")              \
+    X(unknown_card_ctmno, '5', 23, 10, "member number of a card opened that way")                  \
+    X(walkin_card_no, '5', 33, 10, "card number of walk-in sales")                                 \
+    X(void_restores_chip, '5', 43, 1, "'0' = a void rewrites the chip card's balance")             \
+    X(commission_report_wizard, '5', 106, 1, "'1' = staff commission report")                      \
+    X(point_item1_shown, '5', 112, 1, "points desk shows service button 1")                        \
+    X(point_item2_shown, '5', 113, 1, "points desk shows service button 2")                        \
+    X(point_item3_shown, '5', 114, 1, "points desk shows service button 3")                        \
+    X(point_item4_shown, '5', 115, 1, "points desk shows service button 4")                        \
+    X(point_item5_shown, '5', 116, 1, "points desk shows service button 5")                        \
+    X(point_item6_shown, '5', 117, 1, "points desk shows service button 6")                        \
+    X(point_item7_shown, '5', 118, 1, "points desk shows service button 7")                        \
+    X(point_item8_shown, '5', 119, 1, "points desk shows service button 8")                        \
+    X(point_item1_goodno, '5', 120, 20, "goods code of service button 1")                          \
+    X(point_item2_goodno, '5', 140, 20, "goods code of service button 2")                          \
+    X(point_item3_goodno, '5', 160, 20, "goods code of service button 3")                          \
+    X(point_item4_goodno, '5', 180, 20, "goods code of service button 4")                          \
+    X(point_item5_goodno, '5', 200, 20, "goods code of service button 5")                          \
+    X(point_item6_goodno, '5', 220, 20, "goods code of service button 6")                          \
+    X(point_item7_goodno, '5', 240, 20, "goods code of service button 7")                          \
+    X(point_item8_goodno, '5', 260, 20, "goods code of service button 8")                          \
+    X(member_clear_secs, '5', 280, 3, "seconds until the points desk clears its member; 0 never")  \
+    X(point_receipt_on, '5', 283, 1, "'1' = the points desk prints a receipt")                     \
+    X(point_receipt_printer, '5', 284, 40, "printer of the points desk's receipt")                 \
+    X(point_receipt_port, '5', 324, 2, "serial port of that receipt, ' 0' = its printer")          \
+    X(point_receipt_copies, '5', 326, 2, "copies of that receipt")                                 \
+    X(card_expiry_report_wizard, '5', 396, 1, "'1' = card expiry report")                          \
+    X(machine_no, '6', 127, 10, "machine number sent with uploads")                                \
+    X(download_dept_code, '6', 254, 10, "download link: department code, stored only")             \
+    X(download_machine_no, '6', 264, 10, "download link: machine number, stored only")             \
+    X(download_goods, '6', 277, 1, "'1' = goods are downloaded")                                   \
+    X(download_cards, '6', 278, 1, "'1' = cards are downloaded")                                   \
+    X(download_staff, '6', 279, 1, "'1' = staff are downloaded")                                   \
+    X(cloud_member_send, '6', 397, 1, "send-to-cloud button: '1' shown, '2' also sends on save")   \
+    X(cloud_point_offline, '7', 117, 1, "cloud points: '0' online, '1' offline")                   \
+    X(einvoice_qr_key, '7', 120, 50, "old place of the QR-code key, now kept in _xcpyaeskey")      \
+    X(einvoice_printer, '7', 170, 40, "printer of e-invoices")                                     \
+    X(einvoice_printer_model, '7', 210, 1, "e-invoice printer model: '0' standard, '1' own")       \
+    X(einvoice_details, '7', 211, 1, "'1' = details printed after the e-invoice")                  \
+    X(einvoice_drawer, '7', 212, 1, "'1' = the cash drawer hangs on the e-invoice printer")        \
+    X(einvoice_upload_wizard, '7', 214, 1, "upload tile: '0' XML export, '1' the platform page")   \
+    X(einvoice_upload_via, '7', 215, 1, "e-invoice upload: '0' own upload, '1' the platform")      \
+    X(einvoice_upload_url, '7', 216, 50, "base address of the e-invoice platform")                 \
+    X(einvoice_issue_folder, '7', 266, 40, "folder of the e-invoice issue files")                  \
+    X(einvoice_void_folder, '7', 306, 40, "folder of the e-invoice void files")                    \
+    X(point_makeup_at_checkout, '7', 346, 1, "points make-up at checkout, stored only")            \
+    X(member_import_wizard, '7', 347, 1, "'1' = member import")                                    \
+    X(upload_members, '7', 391, 1, "upload offers members")                                        \
+    X(upload_goods, '7', 392, 1, "upload offers goods")                                            \
+    X(upload_cards, '7', 393, 1, "upload offers cards")                                            \
+    X(upload_staff, '7', 394, 1, "upload offers staff")                                            \
+    X(upload_sales, '7', 395, 1, "upload offers sales")                                            \
+    X(upload_schedules, '7', 396, 1, "upload offers class schedules")                              \
+    X(upload_voids, '7', 397, 1, "upload offers voids")                                            \
+    X(upload_point_changes, '7', 398, 1, "upload offers point changes")                            \
+    X(cloud_deduct_remind, '8', 386, 1, "'1' = remind of cloud point deductions")                  \
+    X(cloud_deduct_threshold, '8', 387, 5, "points of that reminder")                              \
+    X(cloud_deduct_remind_mode, '8', 392, 1, "reminder: '0' first time, '1' each multiple")        \
+    X(gate_cloud_leave, '8', 394, 1, "'1' = the class kiosk heeds cloud leave records")            \
+    X(upload_goods_points, '8', 397, 1, "'1' = the card upload also sends goods points")           \
+    X(import_with_cards, '9', 193, 1, "'1' = the member import opens cards")                       \
     /* front-counter page: its positions not catalogued above */                                   \
     X(base_currency, 'M', 345, 3,                                                                  \
       "currency key of the prepaid balances held on the central server")                           \

@@ -71,6 +71,14 @@ const TextGlobal kTexts[] = {
 };
 constexpr char kAesKey[] = "_xcpyaeskey";
 constexpr char kCpymk[] = "_xcpymk";
+// The chip-card key: the card code reads it from set 5, so it is plain in memory; the
+// file keeps '*' over the position and the key itself, encrypted, under its own name.
+constexpr char kChipKey[] = "_xchipcardkey";
+constexpr int kChipKeyPos = 4;
+constexpr int kChipKeyLen = 12;
+// Where older files kept the e-invoice QR-code key, which now lives in _xcpyaeskey.
+constexpr int kOldQrKeyPos = 120;
+constexpr int kOldQrKeyLen = 50;
 
 // An encrypted key that this installation's key does not open: written back as it
 // was, so a save never destroys it.
@@ -78,6 +86,95 @@ QString& unopenedKey()
 {
     static QString stored;
     return stored;
+}
+
+// The same for the chip-card key: kept as found while the position holds its mask.
+QString& unopenedChipKey()
+{
+    static QString stored;
+    return stored;
+}
+
+// Blanks and zeros (a set never saved) hold no secret worth protecting.
+bool holdsNoSecret(const QString& s)
+{
+    for (QChar ch : s)
+        if (ch != u' ' && ch != u'0')
+            return false;
+    return true;
+}
+
+QString chipKeyMask()
+{
+    return QString(kChipKeyLen, u'*');
+}
+
+// Set 5 as the file stores it, with the key that goes apart (empty: none).
+struct ChipKeySplit {
+    QString set5;
+    QString stored;
+};
+
+ChipKeySplit splitChipKey(const QString& set5)
+{
+    ChipKeySplit out{set5, {}};
+    if (set5.size() < kChipKeyPos - 1 + kChipKeyLen)
+        return out;
+    const QString key = set5.mid(kChipKeyPos - 1, kChipKeyLen);
+    if (key == chipKeyMask()) {
+        out.stored = unopenedChipKey(); // a key this installation cannot open, kept
+        return out;
+    }
+    if (holdsNoSecret(key))
+        return out;
+    out.stored = memberpos::settings::Secrets::encrypt(key);
+    out.set5.replace(kChipKeyPos - 1, kChipKeyLen, chipKeyMask());
+    return out;
+}
+
+// Puts the key of the file back into set 5; true when the file must be written again
+// (a key found in clear).
+bool restoreChipKey(const OvlVariables& vars)
+{
+    Globals& g = globals();
+    QString& set5 = g._xsysmark5;
+    unopenedChipKey().clear();
+    const bool masked = set5.size() >= kChipKeyPos - 1 + kChipKeyLen &&
+                        set5.mid(kChipKeyPos - 1, kChipKeyLen) == chipKeyMask();
+    const OvlValue* v = memberpos::settings::findOvl(vars, QString::fromLatin1(kChipKey));
+    const QString* stored = v ? std::get_if<QString>(v) : nullptr;
+    if (!masked)
+        return set5.size() >= kChipKeyPos - 1 + kChipKeyLen &&
+               !holdsNoSecret(set5.mid(kChipKeyPos - 1, kChipKeyLen));
+    if (!stored || stored->isEmpty())
+        return false;
+    memberpos::settings::Secrets::Read key;
+    try {
+        key = memberpos::settings::Secrets::read(*stored);
+    } catch (const std::exception&) {
+        key.ok = false;
+    }
+    if (!key.ok) {
+        unopenedChipKey() = *stored; // the mask stays: the card code then finds no key
+        return false;
+    }
+    set5.replace(kChipKeyPos - 1, kChipKeyLen, key.plain.leftJustified(kChipKeyLen, u' ', true));
+    return key.needsRewrite;
+}
+
+// A QR-code key an older file left in set 7 goes to _xcpyaeskey (when that has none)
+// and leaves the string; true when something was moved.
+bool moveOldQrKey()
+{
+    Globals& g = globals();
+    QString& set7 = g._xsysmark7;
+    const QString old = set7.mid(kOldQrKeyPos - 1, kOldQrKeyLen);
+    if (holdsNoSecret(old))
+        return false;
+    if (g._xcpyaeskey.isEmpty() && unopenedKey().isEmpty())
+        g._xcpyaeskey = old.trimmed();
+    set7.replace(kOldQrKeyPos - 1, old.size(), QString(old.size(), u' '));
+    return true;
 }
 
 // Set when a bad file could not be renamed away: it must not be saved over.
@@ -195,6 +292,7 @@ SettingsLoadResult loadSettingsFile(bool reduced)
             if (const auto* s = std::get_if<QString>(v))
                 g.*t.member = *s;
     }
+    bool rewrite = restoreChipKey(vars);
     if (!reduced) {
         if (const OvlValue* v = memberpos::settings::findOvl(vars, QString::fromLatin1(kCpymk))) {
             if (const auto* d = std::get_if<double>(v))
@@ -217,12 +315,14 @@ SettingsLoadResult loadSettingsFile(bool reduced)
                 } else {
                     g._xcpyaeskey = key.plain;
                     // A key found in clear is written back encrypted straight away.
-                    if (key.needsRewrite)
-                        saveSettingsFile();
+                    rewrite = rewrite || key.needsRewrite;
                 }
             }
         }
+        rewrite = moveOldQrKey() || rewrite;
     }
+    if (rewrite)
+        saveSettingsFile();
     result.status = SettingsLoadStatus::Loaded;
     return result;
 }
@@ -241,9 +341,16 @@ bool saveSettingsFile(QString* error)
         return fail(text(msg::settingsFileBlocked).arg(path));
 
     const Globals& g = globals();
+    ChipKeySplit chip;
+    try {
+        chip = splitChipKey(g._xsysmark5);
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
     OvlVariables vars;
     for (const auto& t : kTexts)
-        vars.push_back({QString::fromLatin1(t.name), OvlValue(g.*t.member)});
+        vars.push_back({QString::fromLatin1(t.name),
+                        OvlValue(t.member == &Globals::_xsysmark5 ? chip.set5 : g.*t.member)});
     QString storedKey;
     if (!g._xcpyaeskey.isEmpty()) {
         try {
@@ -256,6 +363,7 @@ bool saveSettingsFile(QString* error)
     }
     vars.push_back({QString::fromLatin1(kAesKey), OvlValue(storedKey)});
     vars.push_back({QString::fromLatin1(kCpymk), OvlValue(double(g._xcpymk))});
+    vars.push_back({QString::fromLatin1(kChipKey), OvlValue(chip.stored)});
 
     if (!memberpos::settings::writeOvlFile(path, vars, &why))
         return fail(why);

@@ -5,7 +5,11 @@
 //
 // Carried: the 21 settings strings, the company header, _xtemppath, _xbkdisk,
 // _xbkdir, _xoldverno, _xcpyaeskey (encrypted at rest), _xprgver, _xsyspath,
-// _xlog_head and _xcpymk. A value of any other name in the file is ignored.
+// _xlog_head and _xcpymk. A value of any other name in the file is ignored. The
+// chip-card key of set 5 (positions 4-15) is plain in memory; the file holds '*' there
+// and the key, encrypted, as _xchipcardkey. A key found in clear in an older file, and a
+// QR-code key an older file left in set 7 (positions 120-169, moved to _xcpyaeskey), are
+// written back protected at once.
 #include <QChar>
 #include <QString>
 

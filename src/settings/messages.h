@@ -35,4 +35,26 @@ inline constexpr Message layoutMissing{"S報表格式檔(%1)不存在",
 // The question before a compile is the adjust windows' own.
 using input::msg::pressOkToCompile;
 
+// The advanced settings form
+inline constexpr Message advmarkCaption{"進階系統參數設定", "進階系統參數設定"};
+inline constexpr Message advmarkSaved{"S進階參數更新完成,請關閉本系統,重新進入",
+                                      "S進階參數更新完成,請關閉本系統,重新進入"};
+inline constexpr Message linkTestWait{"C連結登入SQL SERVER 中...........",
+                                      "CSigning in to SQL SERVER..........."};
+inline constexpr Message linkTestFailed{"W通道無法建立,測試失敗",
+                                        "WThe connection cannot be established; the test failed"};
+inline constexpr Message linkTestPassed{"S通道測試成功", "SThe connection test succeeded"};
+// %1: the card number read.
+inline constexpr Message readerTestPassed{"S 卡號為%1,讀卡機連接測試OK",
+                                          "S The card number is %1; the card reader test is OK"};
+inline constexpr Message readerTestFailed{"S 讀卡機連接有誤,請檢查",
+                                          "S The card reader connection is faulty, please check"};
+// %1: the program file.
+inline constexpr Message adjustProgramMissing{"S欄位名稱調整檔(%1),不存在",
+                                              "SThe adjustment file (%1) does not exist"};
+// A typed link password that links.ini could not take. %1: the file.
+inline constexpr Message linkPasswordNotStored{
+    "W通道密碼無法寫入%1,參數未更新",
+    "WThe link password cannot be written to %1; nothing was saved"};
+
 } // namespace memberpos::settings::msg

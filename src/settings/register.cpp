@@ -1,6 +1,7 @@
 #include "settings/register.h"
 
 #include "framework/formregistry.h"
+#include "settings/advmark.h"
 #include "settings/setmark.h"
 #include "settings/settitle.h"
 
@@ -8,6 +9,9 @@ namespace memberpos::settings {
 
 void registerSettingsForms()
 {
+    framework::registerForm(
+        QStringLiteral("advmark"),
+        [](QWidget* parent, const QVariantList& args) { return new Advmark(parent, args); });
     framework::registerForm(
         QStringLiteral("setmark"),
         [](QWidget* parent, const QVariantList& args) { return new Setmark(parent, args); });

@@ -8,7 +8,7 @@
 #include "masters/goodref.h"
 #include "masters/goodsfmt.h"
 #include "platform/db/tablehelpers.h"
-#include "workstations.h"
+#include "support/workstations.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -18,7 +18,7 @@
 #include "platform/text/big5.h"
 #include "support/forms.h"
 #include "support/store.h"
-#include "workstations.h"
+#include "support/workstations.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -22,6 +22,7 @@
 #include "support/failing_connection.h"
 #include "support/forms.h"
 #include "support/store.h"
+#include "support/workstations.h"
 #include "users/chgfunauth.h"
 #include "users/register.h"
 #include "users/usermark_form.h"
@@ -680,57 +681,31 @@ namespace {
 
 const char* const kWorkerVariable = "MEMBERPOS_USERMARK_WORKER";
 
-QStringList workerArguments()
-{
-    const QStringList args = qEnvironmentVariable(kWorkerVariable).split(u'|');
-    return args.size() == 5 ? args : QStringList{};
-}
-
 } // namespace
 
 // Started by the test below as a workstation of its own: picks staff member TWIN, types its
 // password, waits for the go file and saves; writes "saved" or "refused" and its messages.
 TEST(UsermarkWorker, AddsTheAccountWhenStartedAsAWorkstation)
 {
-    const QStringList args = workerArguments();
+    const QStringList args = workstationArguments(kWorkerVariable);
     if (args.isEmpty())
         GTEST_SKIP() << "runs only as a worker process of UsermarkWorkstations";
-    resetSettings(args[1]);
-    core::globals()._xtouchmode = QStringLiteral("!");
-    core::setPasswordIterations(1000);
-    auto conn = db::openStore(workerStoreConfig(args));
-    conn->registerDatabase(database::stDatabase());
-    conn->registerDatabase(database::mpDatabase());
-    db::setDefaultConnection(std::move(conn));
-    db::HelperOptions patient = db::helperOptions();
-    patient.wait.unattendedAttempts = 1000;
-    db::setHelperOptions(patient);
-    core::ScopedScriptedMessages msgs;
-    users::registerUsersForms();
-    masters::registerSalesPickers();
-    framework::setOpenObserver([](framework::Stdforms& s) {
-        if (s.formName() == QLatin1String("seeksales"))
-            QTimer::singleShot(0, &s, [&s] { pickInPicker(s, 0); });
-    });
-    Usermark f(nullptr, {});
-    ASSERT_TRUE(showAndActivate(f));
-    click(f.toolbar1->newbtn);
-    ASSERT_EQ(f.logno->text(), QStringLiteral("TWIN"));
-    typeInto(f.password, args[3].right(1));
-    ASSERT_TRUE(msgs->empty()) << msgs->last().text.toStdString();
-    QFile ready(args[3] + ".ready");
-    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
-    ready.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(args[4]); }, 120000));
-    click(f.toolbar1->savebtn);
-    QFile out(args[3]);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    QString outcome =
-        f.pcondflag() == framework::kBrowsing ? QStringLiteral("saved") : QStringLiteral("refused");
-    for (const auto& m : msgs->shown())
-        if (!m.text.startsWith(QStringLiteral("S目前檔案被鎖定")))
-            outcome += QLatin1Char('|') + m.text;
-    out.write(outcome.toUtf8());
+    addAsWorkstation<Usermark>(
+        args,
+        [&args](Usermark& f) {
+            ASSERT_EQ(f.logno->text(), QStringLiteral("TWIN"));
+            typeInto(f.password, args[5]);
+        },
+        {database::stDatabase(), database::mpDatabase()},
+        [] {
+            core::setPasswordIterations(1000);
+            users::registerUsersForms();
+            masters::registerSalesPickers();
+            framework::setOpenObserver([](framework::Stdforms& s) {
+                if (s.formName() == QLatin1String("seeksales"))
+                    QTimer::singleShot(0, &s, [&s] { pickInPicker(s, 0); });
+            });
+        });
     framework::setOpenObserver({});
 }
 
@@ -743,39 +718,9 @@ TEST_P(UsermarkWorkstations, TwoAddingOneStaffMemberStoreOneAccount)
     TestStore store(GetParam(), "uw");
     store.start({database::stDatabase(), database::mpDatabase()});
     store.conn->exec("INSERT INTO sales (salesno, salesname) VALUES ('TWIN', '雙')");
-    const bool pg = store.config.engine == db::Engine::Postgres;
-    const QString go = store.work.file(QStringLiteral("go"));
-    std::vector<std::unique_ptr<QProcess>> procs;
-    for (int w = 0; w < 2; ++w) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kWorkerVariable, QStringList{pg ? "pg" : "sqlite", store.work.path(),
-                                                QString::fromStdString(store.config.schemaPrefix),
-                                                store.work.file(QString("worker%1").arg(w)), go}
-                                        .join(u'|'));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=UsermarkWorker.*"), "--gtest_brief=1"});
-        procs.push_back(std::move(p));
-    }
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return QFile::exists(store.work.file("worker0.ready")) &&
-                   QFile::exists(store.work.file("worker1.ready"));
-        },
-        120000));
-    QFile(go).open(QIODevice::WriteOnly);
     QStringList outcomes;
-    for (int w = 0; w < 2; ++w) {
-        ASSERT_TRUE(procs[std::size_t(w)]->waitForFinished(120000));
-        EXPECT_EQ(procs[std::size_t(w)]->exitCode(), 0)
-            << procs[std::size_t(w)]->readAll().toStdString();
-        QFile in(store.work.file(QString("worker%1").arg(w)));
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        outcomes.append(QString::fromUtf8(in.readAll()));
-    }
-    outcomes.sort();
+    ASSERT_NO_FATAL_FAILURE(raceTwoWorkstations(store, kWorkerVariable, "UsermarkWorker.*",
+                                                QStringLiteral("pw"), outcomes));
     EXPECT_EQ(
         outcomes,
         (QStringList{QStringLiteral("refused|此帳號已建立過,請選則其它員工編號,或採修改方式操作"),

@@ -32,21 +32,27 @@ inline QStringList workstationArguments(const char* variable)
     return args.size() == 6 ? args : QStringList{};
 }
 
-// The worker's part: opens the shared store, adds in a new `Form` what `fill` types (the
-// key, passing its check, and the name args[5]), and saves once the go file is there.
-// Lock waits are retried long enough for the other workstation's save to end.
+// The worker's part: opens the shared store with `databases`, runs `prepare` (forms to
+// register, pickers to answer), adds in a new `Form` what `fill` types (the key, passing
+// its check, and the name args[5]), and saves once the go file is there. Lock waits are
+// retried long enough for the other workstation's save to end.
 template <class Form>
-void addAsWorkstation(const QStringList& args, const std::function<void(Form&)>& fill)
+void addAsWorkstation(const QStringList& args, const std::function<void(Form&)>& fill,
+                      const std::vector<db::DatabaseDef>& databases = {database::stDatabase()},
+                      const std::function<void()>& prepare = {})
 {
     resetSettings(args[1]);
     core::globals()._xtouchmode = QStringLiteral("!");
     auto conn = db::openStore(workerStoreConfig(args));
-    conn->registerDatabase(database::stDatabase());
+    for (const db::DatabaseDef& d : databases)
+        conn->registerDatabase(d);
     db::setDefaultConnection(std::move(conn));
     db::HelperOptions patient = db::helperOptions();
     patient.wait.unattendedAttempts = 1000;
     db::setHelperOptions(patient);
     core::ScopedScriptedMessages msgs;
+    if (prepare)
+        prepare();
 
     Form f(nullptr, {});
     ASSERT_TRUE(showAndActivate(f));

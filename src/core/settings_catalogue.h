@@ -173,6 +173,9 @@ struct MarkPos {
     X(einvoice_wizard, '7', 118, 1, "e-invoices switched on")                                      \
     X(einvoice_format, '7', 119, 1, "e-invoice format")                                            \
     X(tax_decimals, '7', 213, 1, "decimal places of prices back-calculated from tax")              \
+    /* e-invoice platform: the roll-number request of the invoice-roll entry */                    \
+    X(einvoice_upload_via, '7', 215, 1, "'1' = e-invoices go through the platform's web service")  \
+    X(einvoice_upload_url, '7', 216, 50, "base address of the e-invoice platform's web service")   \
     X(point_counter_show_used, '7', 348, 1, "points desk shows used points")                       \
     X(card_topup_wizard, '7', 349, 1, "card top-up switched on")                                   \
     X(installment_wizard, '7', 356, 1, "instalments switched on")                                  \

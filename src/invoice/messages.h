@@ -83,4 +83,22 @@ inline constexpr Message serialNotSaved{"S發票購買序號未能存入參數�
                                         "SThe roll could not be saved in the settings; the roll "
                                         "%1 stays in use"};
 
+// The invoice detail query.
+inline constexpr Message chkrecpTitle{"發票明細查詢系統", "Invoice details"};
+inline constexpr Message chkrecpFrom{"交易日期 從", "Sale date from"};
+inline constexpr Message chkrecpTo{"至", "to"};
+inline constexpr Message chkrecpShift{"班別選擇", "Shift"};
+inline constexpr Message chkrecpState{"發票狀態", "Invoices"};
+inline constexpr Message chkrecpValid{"交易發票", "Valid"};
+inline constexpr Message chkrecpVoided{"作廢發票", "Voided"};
+inline constexpr Message chkrecpRead{"資料代入", "Query"};
+inline constexpr Message chkrecpClear{"清除資料", "Clear"};
+inline constexpr Message chkrecpCalendar{"日曆", "Calendar"};
+inline constexpr Message chkrecpSearch{"查詢", "Search"};
+inline constexpr Message pageUp{"上頁", "PgUp"};
+inline constexpr Message pageDown{"下頁", "PgDn"};
+inline constexpr Message chkrecpHelp{"說明", "Help"};
+inline constexpr Message chkrecpKeyboard{"鍵盤", "Keys"};
+inline constexpr Message noDetails{"S明細無資料", "SNo details to output"};
+
 } // namespace memberpos::invoice::msg

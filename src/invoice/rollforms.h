@@ -11,6 +11,7 @@
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 
+#include <QNetworkReply>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -18,7 +19,7 @@
 
 class QLineEdit;
 class QNetworkAccessManager;
-class QNetworkReply;
+
 class QPushButton;
 
 namespace memberpos::framework {

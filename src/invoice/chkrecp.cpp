@@ -166,11 +166,15 @@ Chkrecp::Chkrecp(QWidget* parent, const QVariantList& args)
     for (QPushButton* b : {read, clearImage, first, pageUp, pageDown, last, help, keys})
         pictures->addWidget(b);
     pictures->addStretch(1);
+    outer->addLayout(pictures);
+    // The report toolbar on a row of its own, so the window fits the narrowest screen.
+    auto* output = new QHBoxLayout;
+    output->addStretch(1);
     toolbar_ = new framework::Prtseter(this);
     toolbar_->setObjectName(QStringLiteral("prtseter1"));
     toolbar_->playout = QLatin1String(kLayout);
-    pictures->addWidget(toolbar_);
-    outer->addLayout(pictures);
+    output->addWidget(toolbar_);
+    outer->addLayout(output);
 
     connect(fromCal, &QPushButton::clicked, this, [this] {
         from_->setText(isoText(input::pickDate(dateOf(from_->text()), this)));

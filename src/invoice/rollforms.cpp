@@ -245,6 +245,8 @@ Recpadd::Recpadd(QWidget* parent, const QVariantList& /*args*/)
     }
     caps_ = touchButton(QStringLiteral("capsbtn"), QStringLiteral("CAPS"), this);
     back_ = touchButton(QStringLiteral("backbtn"), QStringLiteral("Backspace"), this);
+    for (QPushButton* k : {caps_, back_})
+        k->setMinimumWidth(120);
     keys->addWidget(caps_, 3, 10);
     keys->addWidget(back_, 0, 10);
     outer->addLayout(keys);
@@ -277,7 +279,7 @@ Recpadd::Recpadd(QWidget* parent, const QVariantList& /*args*/)
     });
     lastFocus_ = track_;
     setFocusProxy(track_);
-    setFixedSize(760, 420);
+    setFixedSize(820, 420);
     start();
 }
 

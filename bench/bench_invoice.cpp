@@ -49,8 +49,8 @@ void BM_TakeInvoiceNumber(benchmark::State& state)
 {
     RollStore s;
     for (auto _ : state) {
-        const auto n = invoice::getrecp(*s.conn, "recpseq", "nowcount2", "rphead2", "1", "", 2,
-                                        "R00001");
+        const auto n =
+            invoice::getrecp(*s.conn, "recpseq", "nowcount2", "rphead2", "1", "", 2, "R00001");
         if (!n || *n == invoice::kNoData)
             state.SkipWithError("no number");
         benchmark::DoNotOptimize(n);

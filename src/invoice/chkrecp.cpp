@@ -176,9 +176,8 @@ Chkrecp::Chkrecp(QWidget* parent, const QVariantList& args)
     output->addWidget(toolbar_);
     outer->addLayout(output);
 
-    connect(fromCal, &QPushButton::clicked, this, [this] {
-        from_->setText(isoText(input::pickDate(dateOf(from_->text()), this)));
-    });
+    connect(fromCal, &QPushButton::clicked, this,
+            [this] { from_->setText(isoText(input::pickDate(dateOf(from_->text()), this))); });
     connect(toCal, &QPushButton::clicked, this,
             [this] { to_->setText(isoText(input::pickDate(dateOf(to_->text()), this))); });
     connect(shiftSearch, &QPushButton::clicked, this, &Chkrecp::pickShift);
@@ -259,7 +258,8 @@ void Chkrecp::showWorkTable()
     PickColumn date{QString(), QStringLiteral("發票日期"), 110};
     date.compute = [](const framework::PickRow& row) {
         const QDate d = QDate::fromString(row.text("tradedate"), Qt::ISODate);
-        return d.isValid() ? text::formatDate(d, core::markChar(core::marks::date_type)) : QString();
+        return d.isValid() ? text::formatDate(d, core::markChar(core::marks::date_type))
+                           : QString();
     };
     PickColumn amount{QStringLiteral("taxamount"), QStringLiteral("發票金額"), 150};
     amount.picture = amountPicture();
@@ -268,8 +268,8 @@ void Chkrecp::showWorkTable()
                                     {QStringLiteral("tradeno"), QStringLiteral("帳單編號"), 130},
                                     {QStringLiteral("recpno"), QStringLiteral("發票號碼"), 130},
                                     amount};
-    auto* next = new framework::ViewRowsModel(
-        framework::scratchRows(session().connection(), work_), columns);
+    auto* next = new framework::ViewRowsModel(framework::scratchRows(session().connection(), work_),
+                                              columns);
     grid_->setModel(next);
     delete model_;
     model_ = next;
@@ -319,10 +319,9 @@ void Chkrecp::clear()
 
 void Chkrecp::pickShift()
 {
-    const QString answer =
-        framework::openForm(QStringLiteral("seekpossch"), {shift_->text()}, this)
-            .value_or(QString())
-            .trimmed();
+    const QString answer = framework::openForm(QStringLiteral("seekpossch"), {shift_->text()}, this)
+                               .value_or(QString())
+                               .trimmed();
     // A cancel clears the filter: the query then spans every shift.
     shift_->setText(answer);
 }
@@ -362,8 +361,8 @@ void Chkrecp::report(const framework::ReportRequest& request)
     call.values.insert(QStringLiteral("ldBdate"), isoText(dateOf(from_->text())));
     call.values.insert(QStringLiteral("ldEdate"), isoText(dateOf(to_->text())));
     call.values.insert(QStringLiteral("lcSchno"), shift_->text().trimmed());
-    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage,
-                        request.toPage, request.exportProgram, call);
+    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
+                        request.exportProgram, call);
 }
 
 } // namespace memberpos::invoice

@@ -46,7 +46,8 @@ inline constexpr Message seekrecpseqTitle{"發票資料瀏覽視窗", "Invoice r
 
 inline constexpr Message rollIncomplete{"S 輸入資料不完整,請檢查",
                                         "S The entry is incomplete; please check"};
-inline constexpr Message noStoreCode{"S 未設定餐廳編號,請檢查", "S No store code is set; please check"};
+inline constexpr Message noStoreCode{"S 未設定餐廳編號,請檢查",
+                                     "S No store code is set; please check"};
 // %1 is the purchase serial.
 inline constexpr Message rollAdded{"S新增購買發票序號:%1", "SNew invoice roll serial: %1"};
 inline constexpr Message fetchFailed{"S 讀取號碼有誤請檢查設計或網路是否正常!",

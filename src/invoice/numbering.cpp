@@ -145,8 +145,8 @@ std::optional<QString> getrecp(db::Connection& connection, const QString& lctabl
         if (!stored)
             return mode == u"0" ? QString() : kNoData;
         if (mode == u"0")
-            return getnowrecp(connection, crptemp, threePart ? database::kTaxAdded
-                                                             : database::kTaxIncluded);
+            return getnowrecp(connection, crptemp,
+                              threePart ? database::kTaxAdded : database::kTaxIncluded);
         // The take's own answer on a copy: the end test of the take, nothing written.
         InvoiceRoll copy = stored->roll;
         return QString::fromStdString(database::takeInvoiceNumber(copy, threePart));

@@ -12,8 +12,10 @@ namespace memberpos::invoice {
 namespace {
 template <class Form> void registerNamed(const QString& name)
 {
-    framework::registerForm(name, [](QWidget* parent, const QVariantList& args)
-                                      -> framework::Stdforms* { return new Form(parent, args); });
+    framework::registerForm(name,
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                return new Form(parent, args);
+                            });
 }
 } // namespace
 
@@ -25,7 +27,8 @@ void registerInvoiceForms()
     registerNamed<Recpseqset>(QStringLiteral("recpseqset"));
     registerNamed<Chkrecp>(QStringLiteral("chkrecp"));
     framework::registerPickerForm(seekrecpseqSpec());
-    input::registerAdjustWindow({QStringLiteral("scr_chkrecp"), true, {QStringLiteral("rpchkrecp")}});
+    input::registerAdjustWindow(
+        {QStringLiteral("scr_chkrecp"), true, {QStringLiteral("rpchkrecp")}});
 }
 
 } // namespace memberpos::invoice

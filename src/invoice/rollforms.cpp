@@ -68,7 +68,8 @@ QLineEdit* entryField(const QString& name, QWidget* parent, bool digits)
     e->setFont(f);
     if (digits) {
         e->setMaxLength(8);
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), e));
+        e->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,8}")), e));
     }
     return e;
 }
@@ -180,10 +181,12 @@ Recpall::Recpall(QWidget* parent, const QVariantList& /*args*/)
     }
     outer->addLayout(row);
     connect(buy_, &QPushButton::clicked, this, &Recpall::buy);
-    connect(switch_, &QPushButton::clicked, this,
-            [this] { framework::openForm(QStringLiteral("recpseqset"), {QStringLiteral("1")}, this); });
-    connect(adjust_, &QPushButton::clicked, this,
-            [this] { framework::openForm(QStringLiteral("recpseqset"), {QStringLiteral("2")}, this); });
+    connect(switch_, &QPushButton::clicked, this, [this] {
+        framework::openForm(QStringLiteral("recpseqset"), {QStringLiteral("1")}, this);
+    });
+    connect(adjust_, &QPushButton::clicked, this, [this] {
+        framework::openForm(QStringLiteral("recpseqset"), {QStringLiteral("2")}, this);
+    });
     connect(cancel_, &QPushButton::clicked, this, &Recpall::reject);
     setFixedSize(620, 190);
     start();
@@ -508,7 +511,8 @@ void Recpseqset::listOpenRolls()
                 fields.push_back(f);
         columns += (columns.empty() ? "" : ", ") + std::string(n);
     }
-    const std::string list = s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), fields);
+    const std::string list =
+        s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), fields);
     c.exec("INSERT INTO " + c.dialect().quoteIdent(list) + " (" + columns + ") SELECT " + columns +
            " FROM recpseq WHERE clsmark = 0 ORDER BY tradeno");
     const QString answer =
@@ -543,10 +547,10 @@ framework::PickerSpec seekrecpseqSpec()
 {
     using framework::PickColumn;
     using framework::PickRow;
-    framework::PickerSpec s = framework::pickerSpec(
-        QStringLiteral("seekrecpseq"), core::text(msg::seekrecpseqTitle),
-        core::text(msg::seekrecpseqTitle), framework::PickerFamily::Seek,
-        framework::PickerChoice::DoubleClick);
+    framework::PickerSpec s =
+        framework::pickerSpec(QStringLiteral("seekrecpseq"), core::text(msg::seekrecpseqTitle),
+                              core::text(msg::seekrecpseqTitle), framework::PickerFamily::Seek,
+                              framework::PickerChoice::DoubleClick);
     s.viewName = QStringLiteral("respcseq_sv");
     auto range = [](const char* head, const char* from, const char* to, const QString& header) {
         PickColumn c{QString(), header, 210};

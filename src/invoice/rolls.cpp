@@ -85,9 +85,8 @@ std::optional<std::pair<QString, QString>> overlappingRoll(db::Connection& c,
                 !database::isInvoiceDigits(to))
                 continue;
             if (valueOf(from) <= last && first <= valueOf(to))
-                return std::make_pair(
-                    QString::fromStdString(db::asText(cur->value(0))),
-                    QString::fromStdString(letters + " " + from + "~" + to));
+                return std::make_pair(QString::fromStdString(db::asText(cur->value(0))),
+                                      QString::fromStdString(letters + " " + from + "~" + to));
         }
     }
     return std::nullopt;
@@ -103,8 +102,8 @@ QString storeCode(db::Connection& c)
 void registerPeriod(db::Connection& c, const database::InvoicePeriod& period,
                     const std::string& track)
 {
-    auto head = c.query("SELECT rpbdate, rpedate FROM rphead WHERE monthno = ?",
-                        {period.lastMonth});
+    auto head =
+        c.query("SELECT rpbdate, rpedate FROM rphead WHERE monthno = ?", {period.lastMonth});
     std::string firstDay = period.firstDay, lastDay = period.lastDay;
     if (head->next()) {
         firstDay = db::asText(head->value(0));
@@ -146,9 +145,8 @@ bool setInvoiceSerial(const QString& serial)
     return false;
 }
 
-std::optional<QString> enterRoll(db::Connection& c, const QString& trackTyped,
-                                 const QString& first, const QString& last,
-                                 const QDate& businessDate)
+std::optional<QString> enterRoll(db::Connection& c, const QString& trackTyped, const QString& first,
+                                 const QString& last, const QDate& businessDate)
 {
     if (trackTyped.trimmed().isEmpty() || first.trimmed().isEmpty() || last.trimmed().isEmpty()) {
         core::msgbox(core::text(msg::rollIncomplete));

@@ -76,8 +76,8 @@ protected:
         std::vector<std::string> out;
         auto* m = static_cast<framework::ViewRowsModel*>(f.grid()->model());
         for (int r = 0; r < f.rows(); ++r)
-            out.push_back((m->cellText(r, 2).trimmed() + "|" + m->cellText(r, 3).trimmed())
-                              .toStdString());
+            out.push_back(
+                (m->cellText(r, 2).trimmed() + "|" + m->cellText(r, 3).trimmed()).toStdString());
         return out;
     }
     // The search picture of the shift, answered in the picker by a tap on `row` (-1: its

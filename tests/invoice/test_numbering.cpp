@@ -47,8 +47,8 @@ void storeRoll(db::Connection& c, const RollRow& r)
 
 std::string rollState(db::Connection& c, const char* tradeno)
 {
-    auto cur = c.query("SELECT nowcount3, nowcount2, clsmark FROM recpseq WHERE tradeno = ?",
-                       {tradeno});
+    auto cur =
+        c.query("SELECT nowcount3, nowcount2, clsmark FROM recpseq WHERE tradeno = ?", {tradeno});
     if (!cur->next())
         return "none";
     return db::asText(cur->value(0)) + "/" + db::asText(cur->value(1)) + "/" +
@@ -94,8 +94,8 @@ TEST_P(Numbering, TakesAndPeeksOfARoll)
                       "00000029", "00000029", 0});
     storeRoll(*conn, {"R00004", "MN", "MN", "99999990", "99999999", "99999999", "99999990",
                       "99999999", "99999999", 0});
-    storeRoll(*conn, {"R00005", "PQ", "PQ", "00000001", "00000005", "", "00000001", "00000005",
-                      "", 0});
+    storeRoll(*conn,
+              {"R00005", "PQ", "PQ", "00000001", "00000005", "", "00000001", "00000005", "", 0});
 
     struct Step {
         const char* what;
@@ -128,8 +128,7 @@ TEST_P(Numbering, TakesAndPeeksOfARoll)
         {"a used-up track answers NODATA", "R00003", 't', 2, "NODATA", "00000004/00000029/0"},
         {"the other track of the roll still serves", "R00003", 'T', 1, "GH00000005",
          "00000005/00000029/0"},
-        {"99999999 previews eight zeros", "R00004", 'n', 2, "MN00000000",
-         "99999999/99999999/0"},
+        {"99999999 previews eight zeros", "R00004", 'n', 2, "MN00000000", "99999999/99999999/0"},
         {"99999999 takes nothing", "R00004", 'T', 1, "NODATA", "99999999/99999999/0"},
         {"a blank current number counts as 0", "R00005", 'n', 1, "PQ00000001", "//0"},
         {"a serial naming no roll previews empty", "R09999", 'n', 1, "", "none"},
@@ -146,10 +145,9 @@ TEST_P(Numbering, TakesAndPeeksOfARoll)
             got = getnowrecp(*conn, s.serial, s.arg);
         } else if (s.op == '0' || s.op == '2') {
             const QString mode(QChar(s.op));
-            got = *(s.arg == 1 ? getrecp(*conn, "recpseq", "nowcount3", "rphead3", mode, "", 1,
-                                         s.serial)
-                               : getrecp(*conn, "recpseq", "nowcount2", "rphead2", mode, "", 2,
-                                         s.serial));
+            got = *(s.arg == 1
+                        ? getrecp(*conn, "recpseq", "nowcount3", "rphead3", mode, "", 1, s.serial)
+                        : getrecp(*conn, "recpseq", "nowcount2", "rphead2", mode, "", 2, s.serial));
         } else {
             const auto n = take(*conn, s.op == 'T' ? s.arg == 1 : false, s.serial);
             ASSERT_TRUE(n.has_value());

@@ -121,7 +121,8 @@ TEST_F(RollForms, RollsEnteredByTheKeysWithTheirPeriodRowsAndSerial)
                      "rphead3 || rphead2 || init3 || init2 || final3 || final2 || nowcount3 || "
                      "nowcount2 || rfixmark || clsmark FROM recpseq"),
               std::vector<std::string>{"R000012024-02-28S011130111302ABAB0000000000000000"
-                                       "00000049000000490000000000000000" "00"});
+                                       "00000049000000490000000000000000"
+                                       "00"});
     EXPECT_EQ(invoice::invoiceSerial(), "R00001");
     EXPECT_EQ(core::mark(core::marks::invoice_serial), "R00001    ");
     // the setting is in the saved file
@@ -137,10 +138,9 @@ TEST_F(RollForms, RollsEnteredByTheKeysWithTheirPeriodRowsAndSerial)
               std::vector<std::string>{"113022024-01-012024-02-29"});
     EXPECT_EQ(column("SELECT monthno || line_no || taxtype || recphead || rpbdate || rpedate "
                      "FROM rphitem ORDER BY line_no"),
-              (std::vector<std::string>{"113021.02AB2024-01-012024-02-29",
-                                        "113022.03AB2024-01-012024-02-29",
-                                        "113023.02CD2024-01-012024-02-29",
-                                        "113024.03CD2024-01-012024-02-29"}));
+              (std::vector<std::string>{
+                  "113021.02AB2024-01-012024-02-29", "113022.03AB2024-01-012024-02-29",
+                  "113023.02CD2024-01-012024-02-29", "113024.03CD2024-01-012024-02-29"}));
     EXPECT_EQ(column("SELECT nowcount2 FROM recpseq WHERE tradeno = 'R00003'"),
               std::vector<std::string>{"00000099"});
 
@@ -148,8 +148,7 @@ TEST_F(RollForms, RollsEnteredByTheKeysWithTheirPeriodRowsAndSerial)
     core::globals()._xtoday = QDate(2024, 3, 1);
     ASSERT_TRUE(buyByKeys("AB", "00000000", "00000049"));
     EXPECT_EQ(column("SELECT monthno || rpbdate || rpedate FROM rphead ORDER BY monthno"),
-              (std::vector<std::string>{"113022024-01-012024-02-29",
-                                        "113042024-03-012024-04-30"}));
+              (std::vector<std::string>{"113022024-01-012024-02-29", "113042024-03-012024-04-30"}));
     EXPECT_EQ(column("SELECT line_no || taxtype || recphead FROM rphitem WHERE monthno = "
                      "'11304' ORDER BY line_no"),
               (std::vector<std::string>{"1.02AB", "2.03AB"}));
@@ -244,9 +243,9 @@ TEST_F(RollForms, RollFetchedFromThePlatform)
         const char* last;
     };
     const Case cases[] = {
-        {"good answer", page + "  NO:XY-12345650~12345699 </span>", "XY", "12345650",
-         "12345699"},
-        {"no marker", "<span id=\"Label2\">NO:XY-12345650~12345699</span>", nullptr, nullptr, nullptr},
+        {"good answer", page + "  NO:XY-12345650~12345699 </span>", "XY", "12345650", "12345699"},
+        {"no marker", "<span id=\"Label2\">NO:XY-12345650~12345699</span>", nullptr, nullptr,
+         nullptr},
         {"no NO:", page + "XY-12345650~12345699</span>", nullptr, nullptr, nullptr},
         {"letters in a number", page + "NO:XY-1234A650~12345699</span>", nullptr, nullptr, nullptr},
         {"small letters", page + "NO:xy-12345650~12345699</span>", nullptr, nullptr, nullptr},
@@ -265,8 +264,7 @@ TEST_F(RollForms, RollFetchedFromThePlatform)
         click(d.fetchButton());
         EXPECT_TRUE(d.fetching());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !d.fetching(); }, 5000));
-        EXPECT_EQ(platform.requestLine(),
-                  "GET /rp/getrecpseq.aspx?y=113&bm=01&em=02 HTTP/1.1");
+        EXPECT_EQ(platform.requestLine(), "GET /rp/getrecpseq.aspx?y=113&bm=01&em=02 HTTP/1.1");
         if (c.track) {
             EXPECT_EQ(messages->shown().size(), before);
             EXPECT_EQ(d.trackField()->text().toStdString(), c.track);
@@ -347,7 +345,7 @@ TEST_F(RollForms, AdjustOfTheTwoPartNumberAndItsRefusals)
                "'AB00000051'), ('A3', 'CD00000030')");
     struct Case {
         const char* what;
-        const char* typed; // on the keypad
+        const char* typed;   // on the keypad
         const char* message; // nullptr: accepted, the window closes
         const char* now;     // nowcount3/nowcount2 afterwards
     };
@@ -358,10 +356,8 @@ TEST_F(RollForms, AdjustOfTheTwoPartNumberAndItsRefusals)
          "00000020/00000020"},
         {"below the first number - 1", "00000003",
          "調整使用發票須介於 00000004 與 00000050 之間,請檢查", "00000020/00000020"},
-        {"N + 3 is on a sale", "00000009", "發票號碼:AB00000012已開過,請檢查",
-         "00000020/00000020"},
-        {"N + 1 is on a sale", "00000011", "發票號碼:AB00000012已開過,請檢查",
-         "00000020/00000020"},
+        {"N + 3 is on a sale", "00000009", "發票號碼:AB00000012已開過,請檢查", "00000020/00000020"},
+        {"N + 1 is on a sale", "00000011", "發票號碼:AB00000012已開過,請檢查", "00000020/00000020"},
         {"only N is on a sale", "00000012", nullptr, "00000012/00000012"},
         {"the first number - 1", "00000004", "發票號碼:AB00000012已開過,請檢查",
          "00000012/00000012"},

@@ -394,6 +394,11 @@ std::string takeInvoiceNumber(InvoiceRoll& roll, bool threePart,
     return letters + t.now;
 }
 
+bool invoiceKindsShareRange(const InvoiceRoll& roll)
+{
+    return kindsShareRange(roll);
+}
+
 bool rollServesMonth(std::string_view brecpmoth, std::string_view erecpmoth, int year, int month)
 {
     const std::string ym = rocYearMonth(year, month);

@@ -183,6 +183,9 @@ std::string peekInvoiceNumber(const InvoiceRoll* roll, bool threePart);
 // already carries a number (letters and eight digits); such a number is passed over.
 std::string takeInvoiceNumber(InvoiceRoll& roll, bool threePart,
                               const std::function<bool(std::string_view)>& onBill = {});
+// True when both kinds draw on one counter: the same letters and ranges that meet (a roll
+// as bought), with rfixmark 0. A current number set by hand must then be set on both.
+bool invoiceKindsShareRange(const InvoiceRoll& roll);
 // True when a sale of that year and month may take a number from a roll of the period.
 bool rollServesMonth(std::string_view brecpmoth, std::string_view erecpmoth, int year, int month);
 

@@ -1,16 +1,34 @@
 #include "invoice/register.h"
 
 #include "framework/formregistry.h"
+#include "framework/showgrid.h"
+#include "input/adjustwindow.h"
 #include "invoice/checkrecp.h"
+#include "invoice/chkrecp.h"
+#include "invoice/rollforms.h"
 
 namespace memberpos::invoice {
 
+namespace {
+template <class Form> void registerNamed(const QString& name)
+{
+    framework::registerForm(name,
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                return new Form(parent, args);
+                            });
+}
+} // namespace
+
 void registerInvoiceForms()
 {
-    framework::registerForm(QStringLiteral("checkrecp"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Checkrecp(parent, args);
-                            });
+    registerNamed<Checkrecp>(QStringLiteral("checkrecp"));
+    registerNamed<Recpall>(QStringLiteral("recpall"));
+    registerNamed<Recpadd>(QStringLiteral("recpadd"));
+    registerNamed<Recpseqset>(QStringLiteral("recpseqset"));
+    registerNamed<Chkrecp>(QStringLiteral("chkrecp"));
+    framework::registerPickerForm(seekrecpseqSpec());
+    input::registerAdjustWindow(
+        {QStringLiteral("scr_chkrecp"), true, {QStringLiteral("rpchkrecp")}});
 }
 
 } // namespace memberpos::invoice

@@ -104,12 +104,13 @@ TEST(ReportLayout, MissingLayoutIsReportedAndShippedOnesAreCopiedOnce)
     ASSERT_TRUE(loadLayout(rpt, "rpsysmark", &err)) << err.detail.toStdString();
     EXPECT_TRUE(QFile::exists(rpt + "/rpsysmark.json"));
     // ... and the shop's own copy is never replaced.
+    installShippedLayouts(rpt);
     test::writeFile(rpt + "/rpsysmark.json", "{ broken");
     EXPECT_EQ(installShippedLayouts(rpt), 0);
     EXPECT_FALSE(loadLayout(rpt, "rpsysmark", &err));
     EXPECT_EQ(err.kind, ReportError::LayoutBroken);
     QFile::remove(rpt + "/rpsysmark.json");
-    EXPECT_EQ(installShippedLayouts(rpt), shippedLayouts().size());
+    EXPECT_EQ(installShippedLayouts(rpt), 1) << "only the missing layout is copied";
     QFile copy(rpt + "/rpsysmark.json");
     EXPECT_TRUE(copy.open(QIODevice::ReadWrite)) << "the copy is writable for the shop";
 }

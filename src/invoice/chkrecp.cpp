@@ -1,0 +1,368 @@
+#include "invoice/chkrecp.h"
+
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "core/tempfile.h"
+#include "database/st_rules.h"
+#include "framework/formregistry.h"
+#include "framework/inputfields.h"
+#include "framework/prtseter.h"
+#include "framework/reportrun.h"
+#include "framework/showgrid.h"
+#include "input/calendar.h"
+#include "input/keyboard.h"
+#include "input/messages.h"
+#include "invoice/messages.h"
+#include "platform/db/session.h"
+#include "platform/report/rowsource.h"
+#include "platform/text/rocdate.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace memberpos::invoice {
+
+namespace {
+
+constexpr int kRightsRow = 30;
+constexpr char kLayout[] = "rpchkrecp";
+
+const std::vector<db::FieldDef>& workFields()
+{
+    using db::FieldType;
+    static const std::vector<db::FieldDef> fields{{"tradedate", FieldType::Date, 8, 0},
+                                                  {"schno", FieldType::Char, 10, 0},
+                                                  {"tradeno", FieldType::Char, 10, 0},
+                                                  {"recpno", FieldType::Char, 10, 0},
+                                                  {"taxamount", FieldType::Numeric, 14, 4}};
+    return fields;
+}
+
+// 14 positions with the amount decimals of the settings.
+QString amountPicture()
+{
+    const int decimals = core::markChar(core::marks::amount_decimals).digitValue();
+    if (decimals <= 0)
+        return QString(14, u'9');
+    return QString(13 - decimals, u'9') + u'.' + QString(decimals, u'9');
+}
+
+QDate dateOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    const QDate iso = QDate::fromString(t, Qt::ISODate);
+    if (iso.isValid())
+        return iso;
+    const auto parsed = text::parseDate(t, core::markChar(core::marks::date_type));
+    return parsed ? *parsed : QDate();
+}
+
+QString isoText(const QDate& d)
+{
+    return d.isValid() ? d.toString(Qt::ISODate) : QString();
+}
+
+QPushButton* picture(const char* name, const core::Message& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(core::text(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumSize(64, 44);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+} // namespace
+
+Chkrecp::Chkrecp(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("chkrecp"), parent)
+{
+    setWindowTitle(core::text(msg::chkrecpTitle));
+    pxytype = 5;
+    setPcondflag(framework::kEditing); // the filters take input
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 8, 12, 8);
+    auto* title = new QLabel(core::text(msg::chkrecpTitle), this);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont tf = title->font();
+    tf.setPixelSize(22);
+    tf.setBold(true);
+    title->setFont(tf);
+    outer->addWidget(title);
+
+    auto* filters = new QHBoxLayout;
+    from_ = new framework::Getkey(this);
+    from_->setObjectName(QStringLiteral("xbeginno"));
+    from_->setCaption(core::text(msg::chkrecpFrom));
+    to_ = new framework::Getkey(this);
+    to_->setObjectName(QStringLiteral("xendno"));
+    to_->setCaption(core::text(msg::chkrecpTo));
+    for (framework::Getkey* d : {from_, to_}) {
+        d->text1()->setValueKind(framework::ValueKind::Date);
+        d->text1()->setMinimumWidth(110);
+        d->text1()->installEventFilter(this);
+    }
+    QPushButton* fromCal = picture("fromdateimage", msg::chkrecpCalendar, this);
+    QPushButton* toCal = picture("todateimage", msg::chkrecpCalendar, this);
+    filters->addWidget(from_);
+    filters->addWidget(fromCal);
+    filters->addWidget(to_);
+    filters->addWidget(toCal);
+    filters->addSpacing(12);
+    filters->addWidget(new QLabel(core::text(msg::chkrecpShift), this));
+    shift_ = new QLineEdit(this);
+    shift_->setObjectName(QStringLiteral("schname"));
+    shift_->setReadOnly(true);
+    shift_->setMaxLength(20);
+    shift_->setMinimumWidth(150);
+    shift_->installEventFilter(this);
+    filters->addWidget(shift_);
+    QPushButton* shiftSearch = picture("schimage", msg::chkrecpSearch, this);
+    filters->addWidget(shiftSearch);
+    filters->addSpacing(12);
+    filters->addWidget(new QLabel(core::text(msg::chkrecpState), this));
+    valid_ = new QRadioButton(core::text(msg::chkrecpValid), this);
+    valid_->setObjectName(QStringLiteral("option1"));
+    voided_ = new QRadioButton(core::text(msg::chkrecpVoided), this);
+    voided_->setObjectName(QStringLiteral("option2"));
+    auto* state = new QButtonGroup(this);
+    state->addButton(valid_, 1);
+    state->addButton(voided_, 2);
+    valid_->setChecked(true);
+    filters->addWidget(valid_);
+    filters->addWidget(voided_);
+    filters->addStretch(1);
+    outer->addLayout(filters);
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("grid1"));
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->verticalHeader()->setDefaultSectionSize(32);
+    outer->addWidget(grid_, 1);
+
+    auto* pictures = new QHBoxLayout;
+    QPushButton* read = picture("readimage", msg::chkrecpRead, this);
+    QPushButton* clearImage = picture("clearimage", msg::chkrecpClear, this);
+    QPushButton* first = picture("firstimage", input::msg::barFirst, this);
+    QPushButton* pageUp = picture("pageupimage", msg::pageUp, this);
+    QPushButton* pageDown = picture("pagedownimage", msg::pageDown, this);
+    QPushButton* last = picture("lastimage", input::msg::barLast, this);
+    QPushButton* help = picture("helpimage", msg::chkrecpHelp, this);
+    QPushButton* keys = picture("keyboardimage", msg::chkrecpKeyboard, this);
+    for (QPushButton* b : {read, clearImage, first, pageUp, pageDown, last, help, keys})
+        pictures->addWidget(b);
+    pictures->addStretch(1);
+    outer->addLayout(pictures);
+    // The report toolbar on a row of its own, so the window fits the narrowest screen.
+    auto* output = new QHBoxLayout;
+    output->addStretch(1);
+    toolbar_ = new framework::Prtseter(this);
+    toolbar_->setObjectName(QStringLiteral("prtseter1"));
+    toolbar_->playout = QLatin1String(kLayout);
+    output->addWidget(toolbar_);
+    outer->addLayout(output);
+
+    connect(fromCal, &QPushButton::clicked, this,
+            [this] { from_->setText(isoText(input::pickDate(dateOf(from_->text()), this))); });
+    connect(toCal, &QPushButton::clicked, this,
+            [this] { to_->setText(isoText(input::pickDate(dateOf(to_->text()), this))); });
+    connect(shiftSearch, &QPushButton::clicked, this, &Chkrecp::pickShift);
+    connect(read, &QPushButton::clicked, this, &Chkrecp::query);
+    connect(clearImage, &QPushButton::clicked, this, &Chkrecp::clear);
+    auto move = [this](int to) {
+        const int n = rows();
+        if (n == 0)
+            return;
+        const int page = std::max(1, grid_->viewport()->height() / 32 - 1);
+        const int now = std::max(0, grid_->currentIndex().row());
+        const int row = to == 0   ? 0
+                        : to == 3 ? n - 1
+                                  : std::clamp(now + (to == 1 ? -page : page), 0, n - 1);
+        grid_->setCurrentIndex(model_->index(row, 0));
+    };
+    connect(first, &QPushButton::clicked, this, [move] { move(0); });
+    connect(pageUp, &QPushButton::clicked, this, [move] { move(1); });
+    connect(pageDown, &QPushButton::clicked, this, [move] { move(2); });
+    connect(last, &QPushButton::clicked, this, [move] { move(3); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        framework::openForm(QStringLiteral("ebook"), {core::text(msg::chkrecpTitle)}, this);
+    });
+    connect(keys, &QPushButton::clicked, this, &Chkrecp::keyboard);
+    toolbar_->setReportRoutine(
+        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
+
+    from_->setText(QString());
+    to_->setText(isoText(core::globals()._xtoday));
+    newWorkTable();
+    resize(1000, 640);
+    start();
+    pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
+    applyRights();
+}
+
+Chkrecp::~Chkrecp()
+{
+    grid_->setModel(nullptr);
+    delete model_;
+}
+
+QPushButton* Chkrecp::button(const char* objectName) const
+{
+    return findChild<QPushButton*>(QLatin1String(objectName));
+}
+
+int Chkrecp::rows() const
+{
+    if (!model_)
+        return 0;
+    while (model_->canFetchMore({}))
+        model_->fetchMore({});
+    return model_->rowCount();
+}
+
+bool Chkrecp::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto* w = qobject_cast<QWidget*>(watched))
+            lastFilter_ = w;
+    return Stdforms::eventFilter(watched, e);
+}
+
+void Chkrecp::newWorkTable()
+{
+    db::Session& s = session();
+    if (!work_.empty())
+        s.close(work_);
+    work_ = s.createTempCursor(core::tempfile(QStringLiteral("F")).section(u'/', -1).toStdString(),
+                               workFields());
+    showWorkTable();
+}
+
+void Chkrecp::showWorkTable()
+{
+    using framework::PickColumn;
+    PickColumn date{QString(), QStringLiteral("發票日期"), 110};
+    date.compute = [](const framework::PickRow& row) {
+        const QDate d = QDate::fromString(row.text("tradedate"), Qt::ISODate);
+        return d.isValid() ? text::formatDate(d, core::markChar(core::marks::date_type))
+                           : QString();
+    };
+    PickColumn amount{QStringLiteral("taxamount"), QStringLiteral("發票金額"), 150};
+    amount.picture = amountPicture();
+    const QList<PickColumn> columns{date,
+                                    {QStringLiteral("schno"), QStringLiteral("班別"), 120},
+                                    {QStringLiteral("tradeno"), QStringLiteral("帳單編號"), 130},
+                                    {QStringLiteral("recpno"), QStringLiteral("發票號碼"), 130},
+                                    amount};
+    auto* next = new framework::ViewRowsModel(framework::scratchRows(session().connection(), work_),
+                                              columns);
+    grid_->setModel(next);
+    delete model_;
+    model_ = next;
+    for (int i = 0; i < columns.size(); ++i)
+        grid_->setColumnWidth(i, columns[i].width);
+}
+
+void Chkrecp::query()
+{
+    db::Connection& c = session().connection();
+    std::string sql = "SELECT tradedate, schno, tradeno, recpno, taxamount FROM outp WHERE "
+                      "tradedate <= ? AND outmark = ?";
+    std::vector<db::Value> params{isoText(dateOf(to_->text())).toStdString(),
+                                  std::int64_t(voided_->isChecked() ? 1 : 0)};
+    const QDate from = dateOf(from_->text());
+    if (from.isValid()) {
+        sql += " AND tradedate >= ?";
+        params.emplace_back(isoText(from).toStdString());
+    }
+    const QString shift = shift_->text().trimmed();
+    if (!shift.isEmpty()) {
+        sql += " AND schno = ?";
+        params.emplace_back(database::billShiftName(shift.toStdString()));
+    }
+    sql += " ORDER BY tradedate, tradeno";
+    // A fresh work table keeps the rows in the order of the query.
+    db::Session& s = session();
+    grid_->setModel(nullptr);
+    delete model_;
+    model_ = nullptr;
+    s.close(work_);
+    work_ = s.createTempCursor(core::tempfile(QStringLiteral("F")).section(u'/', -1).toStdString(),
+                               workFields());
+    c.exec("INSERT INTO " + c.dialect().quoteIdent(work_) +
+               " (tradedate, schno, tradeno, recpno, taxamount) " + sql,
+           params);
+    showWorkTable();
+}
+
+void Chkrecp::clear()
+{
+    grid_->setModel(nullptr);
+    delete model_;
+    model_ = nullptr;
+    newWorkTable();
+}
+
+void Chkrecp::pickShift()
+{
+    const QString answer = framework::openForm(QStringLiteral("seekpossch"), {shift_->text()}, this)
+                               .value_or(QString())
+                               .trimmed();
+    // A cancel clears the filter: the query then spans every shift.
+    shift_->setText(answer);
+}
+
+void Chkrecp::keyboard()
+{
+    auto* field = qobject_cast<QLineEdit*>(lastFilter_);
+    if (!field || field->isReadOnly())
+        field = from_->text1();
+    const auto answer = input::kvkeyboard(field->text().trimmed(), false, this);
+    field->setText(answer ? answer->toString() : QString());
+}
+
+void Chkrecp::report(const framework::ReportRequest& request)
+{
+    if (rows() == 0) {
+        core::msgbox(core::text(msg::noDetails));
+        return;
+    }
+    report::VectorRows out({"tradedate", "schno", "tradeno", "recpno", "taxamount"});
+    const int n = rows();
+    for (int r = 0; r < n; ++r) {
+        QVariantList row;
+        for (const char* f : {"tradedate", "schno", "tradeno", "recpno"})
+            row << model_->rowAt(r).text(f);
+        const db::Value v = model_->rowAt(r).value("taxamount");
+        const auto* d = std::get_if<text::Decimal>(&v);
+        row << (d ? d->toDouble() : double(db::asInt(v)));
+        out.append(row);
+    }
+    framework::ReportCall call;
+    call.cursor = &out;
+    call.nTotpage = -1;
+    call.owner = this;
+    call.values.insert(QStringLiteral("lcRecptype"),
+                       core::text(voided_->isChecked() ? msg::chkrecpVoided : msg::chkrecpValid));
+    call.values.insert(QStringLiteral("ldBdate"), isoText(dateOf(from_->text())));
+    call.values.insert(QStringLiteral("ldEdate"), isoText(dateOf(to_->text())));
+    call.values.insert(QStringLiteral("lcSchno"), shift_->text().trimmed());
+    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
+                        request.exportProgram, call);
+}
+
+} // namespace memberpos::invoice

@@ -209,15 +209,11 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     goods = &framework::openTableBuffer(session(), "goods", db::Buffering::Row, "goodn");
 
     cmd = new GoodsCmdmenu(this);
-    nav = new framework::Fpointer(this);
-    toolbar1 = new input::Toolbar1(cmd, nav, this);
-    funbar = new input::Funbar(cmd, this);
-    funLabel = new QLabel(core::text(msg::goodsBarLabel), this);
-    funLabel->setObjectName(QStringLiteral("lblfunbar"));
-    QFont lf = funLabel->font();
-    lf.setPointSize(16);
-    lf.setBold(true);
-    funLabel->setFont(lf);
+    const TouchBars bars = makeTouchBars(this, cmd, core::text(msg::goodsBarLabel));
+    nav = bars.nav;
+    toolbar1 = bars.toolbar1;
+    funbar = bars.funbar;
+    funLabel = bars.funLabel;
 
     const auto getkey = [this](const char* name, const QString& caption, int width) {
         auto* g = new framework::Getkey(this);

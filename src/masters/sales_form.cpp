@@ -206,19 +206,13 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     sales = &framework::openTableBuffer(session(), "sales", db::Buffering::Row, "salesn");
 
     cmd = new SalesCmdmenu(this);
-    cmd->setObjectName(QStringLiteral("cmdmenu1"));
-    nav = new framework::Fpointer(this);
-    nav->setObjectName(QStringLiteral("fpointer1"));
     // The staff form prints nothing.
     framework::refuseToolbarButton(cmd->prnbtn);
-    toolbar1 = new input::Toolbar1(cmd, nav, this);
-    funbar = new input::Funbar(cmd, this);
-    funLabel = new QLabel(core::text(msg::salesBarLabel), this);
-    funLabel->setObjectName(QStringLiteral("lblfunbar"));
-    QFont lf = funLabel->font();
-    lf.setPointSize(16);
-    lf.setBold(true);
-    funLabel->setFont(lf);
+    const TouchBars bars = makeTouchBars(this, cmd, core::text(msg::salesBarLabel));
+    nav = bars.nav;
+    toolbar1 = bars.toolbar1;
+    funbar = bars.funbar;
+    funLabel = bars.funLabel;
 
     const auto getkey = [this](const char* name, const QString& caption, int width) {
         auto* g = new framework::Getkey(this);

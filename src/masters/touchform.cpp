@@ -1,5 +1,7 @@
 #include "masters/touchform.h"
 
+#include "framework/cmdmenu.h"
+#include "framework/fpointer.h"
 #include "framework/inputfields.h"
 #include "framework/stdforms.h"
 #include "input/touchwidgets.h"
@@ -15,6 +17,23 @@ namespace memberpos::masters {
 QString touchFormRights(const QVariantList& args, int rightsRow)
 {
     return core::formOwnRights({rightsRow, args.size() >= 2, true});
+}
+
+TouchBars makeTouchBars(QWidget* form, framework::Cmdmenu* cmd, const QString& barLabel)
+{
+    cmd->setObjectName(QStringLiteral("cmdmenu1"));
+    TouchBars bars{};
+    bars.nav = new framework::Fpointer(form);
+    bars.nav->setObjectName(QStringLiteral("fpointer1"));
+    bars.toolbar1 = new input::Toolbar1(cmd, bars.nav, form);
+    bars.funbar = new input::Funbar(cmd, form);
+    bars.funLabel = new QLabel(barLabel, form);
+    bars.funLabel->setObjectName(QStringLiteral("lblfunbar"));
+    QFont lf = bars.funLabel->font();
+    lf.setPointSize(16);
+    lf.setBold(true);
+    bars.funLabel->setFont(lf);
+    return bars;
 }
 
 QLabel* touchDialogTitle(QWidget* dialog, const QString& title, int width)

@@ -16,8 +16,10 @@ class QLabel;
 class QVBoxLayout;
 
 namespace memberpos::framework {
+class Cmdmenu;
+class Fpointer;
 class Getkey;
-}
+} // namespace memberpos::framework
 
 namespace memberpos::masters {
 
@@ -56,6 +58,17 @@ QVBoxLayout* touchFormTop(QWidget* form, const QString& caption, const QString& 
 // toolbar and navigator out of sight (the pictures drive them), the picture toolbar at the
 // top, the function bar and its label at the bottom. Answers where the toolbar ends and
 // where the function bar begins.
+// The bars of a touch maintenance form over its record toolbar `cmd` (named "cmdmenu1"):
+// the navigator ("fpointer1"), the picture toolbar that drives both, the function bar and
+// its bold label `barLabel` ("lblfunbar").
+struct TouchBars {
+    framework::Fpointer* nav;
+    input::Toolbar1* toolbar1;
+    input::Funbar* funbar;
+    QLabel* funLabel;
+};
+TouchBars makeTouchBars(QWidget* form, framework::Cmdmenu* cmd, const QString& barLabel);
+
 struct TouchFrame {
     int top;
     int bottom;

@@ -186,19 +186,14 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
     rightsListShown_ = wizard && perFunction;
 
     cmd = new UsermarkCmdmenu(this);
-    cmd->setObjectName(QStringLiteral("cmdmenu1"));
-    nav = new framework::Fpointer(this);
-    nav->setObjectName(QStringLiteral("fpointer1"));
     // The accounts have no printout.
     framework::refuseToolbarButton(cmd->prnbtn);
-    toolbar1 = new input::Toolbar1(cmd, nav, this);
-    funbar = new input::Funbar(cmd, this);
-    funLabel = new QLabel(core::text(msg::usermarkBarLabel), this);
-    funLabel->setObjectName(QStringLiteral("lblfunbar"));
-    QFont lf = funLabel->font();
-    lf.setPointSize(16);
-    lf.setBold(true);
-    funLabel->setFont(lf);
+    const masters::TouchBars bars =
+        masters::makeTouchBars(this, cmd, core::text(msg::usermarkBarLabel));
+    nav = bars.nav;
+    toolbar1 = bars.toolbar1;
+    funbar = bars.funbar;
+    funLabel = bars.funLabel;
 
     const auto box = [this](const char* name, int width) {
         auto* b = new framework::Stextbox(this);

@@ -207,6 +207,9 @@ struct MarkPos {
     X(carry_forward_mode, '9', 188, 1, "carry-forward mode")                                       \
     X(carry_delete_members, '9', 189, 1, "carry-forward deletes members")                          \
     X(carry_delete_sales, '9', 191, 1, "carry-forward deletes sales")                              \
+    /* The member form */                                                                          \
+    X(cloud_member_send, '6', 397, 1,                                                              \
+      "cloud members: '0' no copies, '1' send buttons, '2' also after saves")                      \
     /* front-counter page: its positions not catalogued above */                                   \
     X(base_currency, 'M', 345, 3,                                                                  \
       "currency key of the prepaid balances held on the central server")                           \

@@ -27,10 +27,10 @@ namespace marks = core::marks;
 const std::vector<std::string>& memberColumns()
 {
     static const std::vector<std::string> columns = {
-        "ctmno",   "datadate",  "ctmname", "email",   "addressc", "tel1",     "fax1",
-        "mobtel",  "idno",      "attention", "sex",   "rem",      "birthdate", "blood",
-        "areano",  "ctmnamer",  "ctmkname", "ctmidno", "salesno", "udcname1", "baspoint",
-        "stdate",  "atvdate",   "cardno",  "photo01"};
+        "ctmno",  "datadate", "ctmname",   "email",   "addressc", "tel1",      "fax1",
+        "mobtel", "idno",     "attention", "sex",     "rem",      "birthdate", "blood",
+        "areano", "ctmnamer", "ctmkname",  "ctmidno", "salesno",  "udcname1",  "baspoint",
+        "stdate", "atvdate",  "cardno",    "photo01"};
     return columns;
 }
 
@@ -38,16 +38,16 @@ std::vector<std::string> cardColumns(CardColumns set)
 {
     switch (set) {
     case CardColumns::Whole:
-        return {"vipno",   "datadate", "salesno",  "vipname", "batvdate", "eatvdate",
-                "pointqty", "remark",  "ctmno",    "issueday", "losemark", "loseday",
-                "baspoint", "effday",  "tradeno",  "vipkind"};
+        return {"vipno",    "datadate", "salesno", "vipname",  "batvdate", "eatvdate",
+                "pointqty", "remark",   "ctmno",   "issueday", "losemark", "loseday",
+                "baspoint", "effday",   "tradeno", "vipkind"};
     case CardColumns::WithoutKind:
-        return {"vipno",   "datadate", "salesno",  "vipname", "batvdate", "eatvdate",
-                "pointqty", "remark",  "ctmno",    "issueday", "losemark", "loseday",
-                "baspoint", "effday",  "tradeno"};
+        return {"vipno",    "datadate", "salesno",  "vipname", "batvdate",
+                "eatvdate", "pointqty", "remark",   "ctmno",   "issueday",
+                "losemark", "loseday",  "baspoint", "effday",  "tradeno"};
     case CardColumns::Opening:
-        return {"vipno",    "datadate", "salesno", "batvdate", "eatvdate",
-                "ctmno",    "issueday", "baspoint"};
+        return {"vipno",    "datadate", "salesno",  "batvdate",
+                "eatvdate", "ctmno",    "issueday", "baspoint"};
     case CardColumns::EndDate:
         return {"vipno", "eatvdate"};
     }
@@ -61,8 +61,8 @@ QVariant columnValue(const sync::ServerTable& table, const std::string& name, co
 {
     const sync::ServerColumn* col = table.column(name);
     const std::string source = col && !col->source.empty() ? col->source : name;
-    const auto it = row.find(source);
-    const db::Value local = it == row.end() ? db::Value(std::string()) : it->second;
+    const db::Value* found = row.find(source);
+    const db::Value local = found ? *found : db::Value(std::string());
     if (!col)
         return QString::fromStdString(db::asText(local));
     return sync::serverValue(table, *col, local);
@@ -93,8 +93,7 @@ enum class Exists { Yes, No, Failed };
 Exists rowExists(int handle, const QString& table, const QString& key, const QVariant& value)
 {
     const odbc::StatementResult r = odbc::runStatement(
-        handle, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, key), {value},
-        1);
+        handle, QStringLiteral("SELECT count(*) FROM %1 WHERE %2 = ?").arg(table, key), {value}, 1);
     if (!r.ok || r.rows.empty())
         return Exists::Failed;
     return r.rows.front().value(0).toLongLong() > 0 ? Exists::Yes : Exists::No;
@@ -225,7 +224,7 @@ CopyOutcome upvipone(const QString& vipno, CardColumns set, const std::optional<
     } else if (const std::optional<Row> stored = cardRow(db::defaultConnection(), vipno)) {
         row = *stored;
     }
-    row["vipno"] = db::Value(vipno.toStdString());
+    row.set("vipno", db::Value(vipno.toStdString()));
     const sync::ServerTable& t = sync::serverTable("st_vipcnast");
     const std::vector<std::string> columns = cardColumns(set);
     const auto log = [&](const char* end) {

@@ -20,10 +20,10 @@ namespace memberpos::members {
 
 // How a copy ended, for the callers that go on after it.
 enum class CopyOutcome {
-    NoLink,       // the link could not be opened: nothing sent
-    QueryFailed,  // the existence query failed: nothing sent
-    WriteFailed,  // the update or insert failed
-    Done,         // stored on the server
+    NoLink,      // the link could not be opened: nothing sent
+    QueryFailed, // the existence query failed: nothing sent
+    WriteFailed, // the update or insert failed
+    Done,        // stored on the server
 };
 
 // The member `row` (the values as they stand on the caller's form) under its number;
@@ -32,10 +32,10 @@ CopyOutcome upctmone(const Row& row, const QString& ctmno, const QString& captio
                      const QString& control);
 
 enum class CardColumns {
-    Whole,         // every column
-    WithoutKind,   // every column but the card kind, which the server row keeps
-    Opening,       // the columns of a card opened with a member
-    EndDate,       // the end of validity alone, updated without an existence test
+    Whole,       // every column
+    WithoutKind, // every column but the card kind, which the server row keeps
+    Opening,     // the columns of a card opened with a member
+    EndDate,     // the end of validity alone, updated without an existence test
 };
 
 // The messages and log marks of one caller of upvipone.

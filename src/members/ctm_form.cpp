@@ -76,10 +76,9 @@ void applyQuantityPicture(QLineEdit* box)
 {
     const QChar q = core::markChar(marks::qty_decimals);
     const int d = q.isDigit() ? q.digitValue() : 0;
-    const QString pattern = d == 0 ? QStringLiteral("^-?\\d{0,13}(\\.0*)?$")
-                                   : QStringLiteral("^-?\\d{0,%1}(\\.\\d{0,%2})?$")
-                                         .arg(13 - d - 1)
-                                         .arg(d);
+    const QString pattern =
+        d == 0 ? QStringLiteral("^-?\\d{0,13}(\\.0*)?$")
+               : QStringLiteral("^-?\\d{0,%1}(\\.\\d{0,%2})?$").arg(13 - d - 1).arg(d);
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
 }
 
@@ -163,9 +162,8 @@ void CtmCmdmenu::saveClick()
     if (adding && !Ctm::typedNumbers()) {
         // Taken under the counter's lock before the member's own transaction; a save
         // refused after this point keeps the number taken.
-        const QString taken =
-            core::getbotno(c, QStringLiteral("seqno"), QStringLiteral("ctmseqno"),
-                           core::mark(marks::ctm_no_prefix), QLatin1Char('1'));
+        const QString taken = core::getbotno(c, QStringLiteral("seqno"), QStringLiteral("ctmseqno"),
+                                             core::mark(marks::ctm_no_prefix), QLatin1Char('1'));
         if (taken.isEmpty())
             return;
         f.ctmno->setText(taken);
@@ -184,9 +182,9 @@ void CtmCmdmenu::saveClick()
     if (opensCard) {
         // Another workstation may open this number at the same moment: the test and the
         // card row are made under the card table's lock.
-        const framework::UniqueKeySave r = framework::uniqueKeyInsideSave(
-            f, QStringLiteral("vipcnast"), QStringLiteral("vipno"), card, save,
-            core::text(msg::cardOpened).arg(card));
+        const framework::UniqueKeySave r =
+            framework::uniqueKeyInsideSave(f, QStringLiteral("vipcnast"), QStringLiteral("vipno"),
+                                           card, save, core::text(msg::cardOpened).arg(card));
         if (r != framework::UniqueKeySave::Ran)
             return;
     } else {
@@ -305,8 +303,8 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
         auto* g = new framework::Fgetkey(this);
         g->setObjectName(QString::fromLatin1(name));
         g->setCaption(caption);
-        g->setLookup(QString::fromLatin1(table), QString::fromLatin1(key),
-                     QString::fromLatin1(tag), QString::fromLatin1(form));
+        g->setLookup(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(tag),
+                     QString::fromLatin1(form));
         g->text1()->setMaxLength(width);
         g->label1()->setFixedWidth(84);
         return g;
@@ -351,8 +349,8 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
                      "seeksales", 10);
     salesname = getkey("salesname", QStringLiteral("業務名稱"), 10);
     salesname->text1()->setKeepReadOnly(true);
-    goodno = lookup("goodno", QStringLiteral("點數貨號"), "goods", "goodno", "goodn", "seekgood",
-                    20);
+    goodno =
+        lookup("goodno", QStringLiteral("點數貨號"), "goods", "goodno", "goodn", "seekgood", 20);
     vipno = getkey("vipno", QStringLiteral("識別卡號"), kVipnoWidth);
     password = getkey("password", QStringLiteral("通行密碼"), 25);
     password->text1()->setEchoMode(QLineEdit::Password);
@@ -385,14 +383,14 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     const auto always = [] { return true; };
     const QString pickCaption = core::text(msg::pick);
     const QString calCaption = core::text(msg::calendar);
-    ctmknameSearch = picture("ctmknamesearch", "search2.png", pickCaption, editable,
-                             [this] { pickCategory(); });
-    eundemSearch = picture("eundemsearch", "search2.png", pickCaption, editable,
-                           [this] { pickEducation(); });
+    ctmknameSearch =
+        picture("ctmknamesearch", "search2.png", pickCaption, editable, [this] { pickCategory(); });
+    eundemSearch =
+        picture("eundemsearch", "search2.png", pickCaption, editable, [this] { pickEducation(); });
     salesSearch =
         picture("salessearch", "search2.png", pickCaption, editable, [this] { pickStaff(); });
-    goodSearch = picture("goodsearch", "search2.png", pickCaption, editable,
-                         [this] { pickPointsItem(); });
+    goodSearch =
+        picture("goodsearch", "search2.png", pickCaption, editable, [this] { pickPointsItem(); });
     addrImage = picture("addrimage", "addrpic.png", core::text(msg::address), editable,
                         [this] { masters::getaddrInto(addressc->text1()); });
     const auto dateImage = [&](const char* name, framework::Getkey* field) {
@@ -408,8 +406,8 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
         picture("photosearch", "search2.png", pickCaption, editable, [this] { pickPhoto(); });
     openCardImage = picture("opencardimage", "opencard3.png", core::text(msg::openCard), browsing,
                             [this] { openCard(); });
-    issueCardImage = picture("issuecardimage", "opencard.jpg", core::text(msg::issueCard),
-                             browsing, [this] { issueCard(); });
+    issueCardImage = picture("issuecardimage", "opencard.jpg", core::text(msg::issueCard), browsing,
+                             [this] { issueCard(); });
     cameraImage = picture("cameraimage", "tphoto.jpg", core::text(msg::camera), editable,
                           [this] { takeCameraPhoto(); });
     uploadImage = picture("uploadimage", "cupload.png", core::text(msg::upload), always,
@@ -453,10 +451,15 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     b.bind(rem, QStringLiteral("rem"));
     // The pass code is shown readable in its masked box and never as it is kept.
     connect(&b, &framework::FieldBinder::shown, this, [this] {
-        password->setText(ctm->hasRow() ? readPassCode(QString::fromStdString(ctm->text("password")))
-                                        : QString());
+        password->setText(ctm->hasRow()
+                              ? readPassCode(QString::fromStdString(ctm->text("password")))
+                              : QString());
         showPhoto();
         showStaffName();
+        // A long text shows from its start, not scrolled to its end.
+        for (QLineEdit* box : findChildren<QLineEdit*>())
+            if (!box->hasFocus())
+                box->setCursorPosition(0);
     });
     connect(salesno->text1(), &framework::LookupBox::checked, this, [this] { showStaffName(); });
 
@@ -470,10 +473,9 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     else
         ctm->first();
     b.show();
-    const bool fromCounter =
-        args.size() >= 4 && (args.at(3).typeId() == QMetaType::Int ||
-                             args.at(3).typeId() == QMetaType::Double ||
-                             args.at(3).typeId() == QMetaType::LongLong);
+    const bool fromCounter = args.size() >= 4 && (args.at(3).typeId() == QMetaType::Int ||
+                                                  args.at(3).typeId() == QMetaType::Double ||
+                                                  args.at(3).typeId() == QMetaType::LongLong);
     if (fromCounter || core::globals()._checkmode != 1)
         pfrontype = 1;
     start(args);
@@ -623,8 +625,7 @@ void Ctm::leaveInputs()
 void Ctm::showMember(const QString& number)
 {
     const int field = ctm->fieldIndex("ctmno");
-    const int at =
-        framework::locateRow(*ctm, field, db::Value{rightTrimmed(number).toStdString()});
+    const int at = framework::locateRow(*ctm, field, db::Value{rightTrimmed(number).toStdString()});
     if (at >= 0)
         ctm->moveTo(at);
     else
@@ -636,10 +637,13 @@ void Ctm::showMember(const QString& number)
 
 Row Ctm::currentRow() const
 {
-    Row row;
-    for (int i = 0; i < ctm->fieldCount(); ++i)
-        row.emplace(ctm->field(i).name, ctm->value(i));
-    return row;
+    auto names = std::make_shared<std::vector<std::string>>();
+    std::vector<db::Value> values;
+    for (int i = 0; i < ctm->fieldCount(); ++i) {
+        names->push_back(ctm->field(i).name);
+        values.push_back(ctm->value(i));
+    }
+    return Row(std::move(names), std::move(values));
 }
 
 void Ctm::writePassCode()
@@ -656,12 +660,11 @@ void Ctm::writePassCode()
 void Ctm::showStaffName()
 {
     const QString number = salesno->text().trimmed();
-    salesname->setText(
-        number.isEmpty()
-            ? QString()
-            : QString::fromStdString(db::asText(db::getfldname(
-                  session().connection(), db::Value(number.toStdString()), "sales", "salesno",
-                  "salesname"))));
+    salesname->setText(number.isEmpty()
+                           ? QString()
+                           : QString::fromStdString(db::asText(db::getfldname(
+                                 session().connection(), db::Value(number.toStdString()), "sales",
+                                 "salesno", "salesname"))));
 }
 
 void Ctm::query()
@@ -687,10 +690,9 @@ void Ctm::copyFromMember()
         return;
     // Contact data only: dates, card, pass code, points and photo stay the member's own.
     const std::pair<framework::Getkey*, const char*> copied[] = {
-        {ctmname, "ctmname"}, {addressc, "addressc"}, {idno, "idno"},
-        {attention, "attention"}, {tel1, "tel1"},     {mobtel, "mobtel"},
-        {fax1, "fax1"},       {email, "email"},       {areano, "areano"},
-        {ctmkname, "ctmkname"}};
+        {ctmname, "ctmname"}, {addressc, "addressc"}, {idno, "idno"}, {attention, "attention"},
+        {tel1, "tel1"},       {mobtel, "mobtel"},     {fax1, "fax1"}, {email, "email"},
+        {areano, "areano"},   {ctmkname, "ctmkname"}};
     for (const auto& [field, name] : copied)
         field->setText(QString::fromStdString(rowText(*from, name)));
     salesno->setText(QString::fromStdString(rowText(*from, "salesno")));
@@ -710,9 +712,9 @@ void Ctm::pickCategory()
 
 void Ctm::pickEducation()
 {
-    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("ctm"),
-                                                   QStringLiteral("eundem"),
-                                                   QStringLiteral("lookeundem"), this)) {
+    if (auto answer =
+            framework::pickDistinctValue(session(), QStringLiteral("ctm"), QStringLiteral("eundem"),
+                                         QStringLiteral("lookeundem"), this)) {
         eundem->setText(rightTrimmed(*answer));
         eundem->text1()->setFocus(Qt::OtherFocusReason);
     }
@@ -720,8 +722,8 @@ void Ctm::pickEducation()
 
 void Ctm::pickStaff()
 {
-    const std::optional<QString> answer = framework::openForm(
-        QStringLiteral("seeksales"), {QString(20, QLatin1Char(' '))}, this);
+    const std::optional<QString> answer =
+        framework::openForm(QStringLiteral("seeksales"), {QString(20, QLatin1Char(' '))}, this);
     if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
         salesno->setText(rightTrimmed(*answer));
     salesno->text1()->setFocus(Qt::OtherFocusReason);

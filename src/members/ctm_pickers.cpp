@@ -42,8 +42,8 @@ QString rightTrimmed(QString s)
 // The first `width` Big5 bytes of a text, blank-padded to them.
 QString paddedTo(const QString& text, int width)
 {
-    return QString::fromStdString(text::big5Pad(
-        text::big5Cut(text.toStdString(), std::size_t(width)), std::size_t(width)));
+    return QString::fromStdString(
+        text::big5Pad(text::big5Cut(text.toStdString(), std::size_t(width)), std::size_t(width)));
 }
 
 framework::Fgetkey* memberNumberField(QWidget* parent)
@@ -71,9 +71,9 @@ input::PictureButton* image(QWidget* parent, const char* name, const char* file,
 
 PickerSpec seekctmSpec()
 {
-    PickerSpec s = framework::pickerSpec(QStringLiteral("seekctm"), core::text(msg::seekctmTitle),
-                                         core::text(msg::seekctmTitle), PickerFamily::Seek,
-                                         PickerChoice::Tap);
+    PickerSpec s =
+        framework::pickerSpec(QStringLiteral("seekctm"), core::text(msg::seekctmTitle),
+                              core::text(msg::seekctmTitle), PickerFamily::Seek, PickerChoice::Tap);
     s.viewName = QStringLiteral("ctm_sv");
     PickColumn number{QStringLiteral("ctmno"), QStringLiteral("會員代號"), 140};
     PickColumn name{QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 0};
@@ -89,12 +89,12 @@ PickerSpec lookctmSpec()
     PickerSpec s = framework::pickerSpec(QStringLiteral("lookctm"), core::text(msg::seekctmTitle),
                                          core::text(msg::seekctmTitle), PickerFamily::Look,
                                          PickerChoice::DoubleClick);
-    s.columns = {{QStringLiteral("ctmno"), QStringLiteral("會員代號"), 110},
-                 {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 160},
-                 {QStringLiteral("tel1"), QStringLiteral("電話"), 130},
-                 masters::listDateColumn(QStringLiteral("birthdate"), QStringLiteral("出生日期"),
-                                         100),
-                 {QStringLiteral("addressc"), QStringLiteral("地址"), 0}};
+    s.columns = {
+        {QStringLiteral("ctmno"), QStringLiteral("會員代號"), 110},
+        {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 160},
+        {QStringLiteral("tel1"), QStringLiteral("電話"), 130},
+        masters::listDateColumn(QStringLiteral("birthdate"), QStringLiteral("出生日期"), 100),
+        {QStringLiteral("addressc"), QStringLiteral("地址"), 0}};
     s.resultWidth = kCtmnoWidth;
     s.size = QSize(820, 500);
     return s;

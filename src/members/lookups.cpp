@@ -2,6 +2,8 @@
 
 #include "platform/settings/secrets.h"
 
+#include <unordered_map>
+
 namespace memberpos::members {
 
 namespace {
@@ -13,17 +15,30 @@ std::string trimRight(std::string s)
     return s;
 }
 
-// The first row a query gives, field by field.
+// The first row a query gives, field by field; the field names of a statement are read
+// once per process.
 std::optional<Row> firstRow(db::Connection& c, const std::string& sql,
                             const std::vector<db::Value>& params)
 {
     auto cur = c.query(sql, params);
     if (!cur->next())
         return std::nullopt;
-    Row row;
-    for (int i = 0; i < cur->columnCount(); ++i)
-        row.emplace(cur->columnName(i), cur->value(i));
-    return row;
+    static thread_local std::unordered_map<std::string,
+                                           std::shared_ptr<const std::vector<std::string>>>
+        namesOf;
+    auto& names = namesOf[sql];
+    const int n = cur->columnCount();
+    if (!names || int(names->size()) != n) {
+        auto fresh = std::make_shared<std::vector<std::string>>();
+        for (int i = 0; i < n; ++i)
+            fresh->push_back(cur->columnName(i));
+        names = std::move(fresh);
+    }
+    std::vector<db::Value> values;
+    values.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        values.push_back(cur->value(i));
+    return Row(names, std::move(values));
 }
 
 // The engine's name for a row's stored position (the order rows were stored in).
@@ -41,17 +56,58 @@ std::string occursWithin(db::Connection& c, const std::string& field)
 
 } // namespace
 
+Row::Row(std::initializer_list<std::pair<std::string, db::Value>> fields)
+{
+    auto names = std::make_shared<std::vector<std::string>>();
+    for (const auto& [name, value] : fields) {
+        names->push_back(name);
+        values_.push_back(value);
+    }
+    names_ = std::move(names);
+}
+
+Row::Row(std::shared_ptr<const std::vector<std::string>> names, std::vector<db::Value> values)
+    : names_(std::move(names)), values_(std::move(values))
+{
+}
+
+const db::Value* Row::find(std::string_view field) const
+{
+    if (!names_)
+        return nullptr;
+    for (std::size_t i = 0; i < names_->size(); ++i)
+        if ((*names_)[i] == field)
+            return &values_[i];
+    return nullptr;
+}
+
+void Row::set(const std::string& field, db::Value value)
+{
+    if (names_)
+        for (std::size_t i = 0; i < names_->size(); ++i)
+            if ((*names_)[i] == field) {
+                values_[i] = std::move(value);
+                return;
+            }
+    // A new field: this row's names become its own.
+    auto names = names_ ? std::make_shared<std::vector<std::string>>(*names_)
+                        : std::make_shared<std::vector<std::string>>();
+    names->push_back(field);
+    values_.push_back(std::move(value));
+    names_ = std::move(names);
+}
+
 std::string rowText(const Row& row, const std::string& field)
 {
-    const auto it = row.find(field);
-    return it == row.end() ? std::string() : db::asText(it->second);
+    const db::Value* v = row.find(field);
+    return v ? db::asText(*v) : std::string();
 }
 
 std::optional<Row> cardRow(db::Connection& c, const QString& vipno)
 {
-    return firstRow(c, "SELECT * FROM vipcnast WHERE vipno = ? ORDER BY " + storedOrder(c) +
-                           " LIMIT 1",
-                    {trimRight(vipno.toStdString())});
+    return firstRow(
+        c, "SELECT * FROM vipcnast WHERE vipno = ? ORDER BY " + storedOrder(c) + " LIMIT 1",
+        {trimRight(vipno.toStdString())});
 }
 
 std::optional<Row> memberRow(db::Connection& c, const QString& ctmno)
@@ -88,8 +144,7 @@ QStringList membersMatching(db::Connection& c, const MemberQuery& q)
             occursWithin(c, "mobtel") + ")");
         params.insert(params.end(), 3, phone);
     }
-    const std::pair<std::string, QString> texts[] = {{"ctmname", q.name},
-                                                     {"addressc", q.address}};
+    const std::pair<std::string, QString> texts[] = {{"ctmname", q.name}, {"addressc", q.address}};
     for (const auto& [field, text] : texts) {
         const std::string t = text.trimmed().toStdString();
         if (t.empty())

@@ -11,9 +11,13 @@
 #include <QString>
 #include <QStringList>
 
-#include <map>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace memberpos::members {
 
@@ -24,8 +28,23 @@ inline constexpr int kCtmknameWidth = 20;
 inline constexpr int kEundemWidth = 20;
 inline constexpr int kPhotoWidth = 50;
 
-// One stored row, field by field (the values as the store gives them).
-using Row = std::map<std::string, db::Value>;
+// One stored row, field by field (the values as the store gives them). The rows of one
+// query share their list of field names, so a look-up pays for its values only.
+class Row {
+public:
+    Row() = default;
+    Row(std::initializer_list<std::pair<std::string, db::Value>> fields);
+    Row(std::shared_ptr<const std::vector<std::string>> names, std::vector<db::Value> values);
+
+    // The value of a field, nullptr when the row has no such field.
+    const db::Value* find(std::string_view field) const;
+    // Sets a field, adding it when the row lacks it.
+    void set(const std::string& field, db::Value value);
+
+private:
+    std::shared_ptr<const std::vector<std::string>> names_;
+    std::vector<db::Value> values_;
+};
 
 // The text of a field of a row ('' when the row lacks it), trailing blanks as stored.
 std::string rowText(const Row& row, const std::string& field);

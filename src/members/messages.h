@@ -10,7 +10,8 @@ using core::Message;
 // The member form.
 inline constexpr Message ctmCaption{"會員基本資料管理系統", "Member master"};
 inline constexpr Message ctmTitle{"會員資料建立", "Members"};
-inline constexpr Message ctmnoMissing{"S 客戶代號無法為空白", "S The member number cannot be blank"};
+inline constexpr Message ctmnoMissing{"S 客戶代號無法為空白",
+                                      "S The member number cannot be blank"};
 // %1 the card number.
 inline constexpr Message cardOpened{"S 卡號: %1已開卡，請確認!",
                                     "S Card: %1 is already opened, please check!"};

@@ -107,7 +107,7 @@ TEST_F(CloudCopy, MemberInsertedThenUpdated)
     EXPECT_EQ(members::upctmone(row, QStringLiteral("M1"), QStringLiteral("會員"),
                                 QStringLiteral("savebtn")),
               members::CopyOutcome::Done);
-    row["ctmname"] = db::Value(std::string("第二版"));
+    row.set("ctmname", db::Value(std::string("第二版")));
     EXPECT_EQ(members::upctmone(row, QStringLiteral("M1"), QStringLiteral("會員"),
                                 QStringLiteral("savebtn")),
               members::CopyOutcome::Done);
@@ -115,14 +115,15 @@ TEST_F(CloudCopy, MemberInsertedThenUpdated)
                                     boxText(members::msg::ctmUploadOk)}));
     EXPECT_EQ(server->column(QStringLiteral("SELECT count(*) FROM st_ctm")),
               QStringList{QStringLiteral("1")});
-    EXPECT_EQ(server->column(QStringLiteral(
-                  "SELECT trim(ctmname) || '|' || trim(addressc) || '|' || "
-                  "coalesce(birthdate, 'NULL') || '|' || "
-                  "coalesce(stdate, 'NULL') || '|' || atvdate || '|' "
-                  "|| trim(cardno) || '|' || trim(udcname1) || '|' || cast(cast(sex AS integer) AS text) || '|' || "
-                  "rem FROM st_ctm")),
-              QStringList{QStringLiteral(
-                  "第二版|O'Neil \"路\" 1號|NULL|NULL|20251231|CARD1|大學|2|第一行\n第二行")});
+    EXPECT_EQ(
+        server->column(QStringLiteral("SELECT trim(ctmname) || '|' || trim(addressc) || '|' || "
+                                      "coalesce(birthdate, 'NULL') || '|' || "
+                                      "coalesce(stdate, 'NULL') || '|' || atvdate || '|' "
+                                      "|| trim(cardno) || '|' || trim(udcname1) || '|' || "
+                                      "cast(cast(sex AS integer) AS text) || '|' || "
+                                      "rem FROM st_ctm")),
+        QStringList{QStringLiteral(
+            "第二版|O'Neil \"路\" 1號|NULL|NULL|20251231|CARD1|大學|2|第一行\n第二行")});
     const QStringList marks{QStringLiteral("單筆會員上傳_開"), QStringLiteral("單筆會員上傳_成")};
     EXPECT_EQ(logMarks(), marks + marks);
 }
@@ -162,8 +163,8 @@ TEST_F(CloudCopy, CardCopies)
 TEST_F(CloudCopy, ClosedPortAndFailingWrite)
 {
     server->writeInstallation(store.work.path(), QStringLiteral("1"));
-    EXPECT_EQ(members::upctmone(memberRow("M1", "甲"), QStringLiteral("M1"),
-                                QStringLiteral("會員"), QStringLiteral("savebtn")),
+    EXPECT_EQ(members::upctmone(memberRow("M1", "甲"), QStringLiteral("M1"), QStringLiteral("會員"),
+                                QStringLiteral("savebtn")),
               members::CopyOutcome::NoLink);
     EXPECT_EQ(shown(), QStringList{boxText(members::msg::cloudUnreachable)});
     EXPECT_TRUE(logMarks().isEmpty());
@@ -172,17 +173,17 @@ TEST_F(CloudCopy, ClosedPortAndFailingWrite)
 
     server->writeInstallation(store.work.path());
     server->exec(QStringLiteral("ALTER TABLE st_ctm DROP COLUMN photo01"));
-    EXPECT_EQ(members::upctmone(memberRow("M1", "甲"), QStringLiteral("M1"),
-                                QStringLiteral("會員"), QStringLiteral("savebtn")),
+    EXPECT_EQ(members::upctmone(memberRow("M1", "甲"), QStringLiteral("M1"), QStringLiteral("會員"),
+                                QStringLiteral("savebtn")),
               members::CopyOutcome::WriteFailed);
     EXPECT_EQ(shown().last(), boxText(members::msg::ctmUploadFailed));
-    EXPECT_EQ(logMarks(), (QStringList{QStringLiteral("單筆會員上傳_開"),
-                                       QStringLiteral("單筆會員上傳_失")}));
+    EXPECT_EQ(logMarks(),
+              (QStringList{QStringLiteral("單筆會員上傳_開"), QStringLiteral("單筆會員上傳_失")}));
     EXPECT_EQ(server->column(QStringLiteral("SELECT count(*) FROM st_ctm")),
               QStringList{QStringLiteral("0")});
     server->exec(QStringLiteral("DROP TABLE st_ctm"));
-    EXPECT_EQ(members::upctmone(memberRow("M1", "甲"), QStringLiteral("M1"),
-                                QStringLiteral("會員"), QStringLiteral("savebtn")),
+    EXPECT_EQ(members::upctmone(memberRow("M1", "甲"), QStringLiteral("M1"), QStringLiteral("會員"),
+                                QStringLiteral("savebtn")),
               members::CopyOutcome::QueryFailed);
     EXPECT_EQ(shown().last(), boxText(members::msg::ctmChannelFailed));
 }

@@ -6,10 +6,12 @@
 #include "framework/fieldbinder.h"
 #include "framework/lookupfields.h"
 #include "framework/remarkbox.h"
+#include "framework/screenshots.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "members/ctm_pickers.h"
 #include "members/messages.h"
 #include "platform/db/tablehelpers.h"
 #include "support/failing_connection.h"
@@ -102,8 +104,7 @@ const NumberingCase kNumbering[] = {
          click(f->toolbar1->savebtn);
          ASSERT_EQ(f->pcondflag(), framework::kBrowsing);
          EXPECT_EQ(t.rows("SELECT ctmno, vipno FROM ctm"), "A00043|V1");
-         EXPECT_EQ(t.rows("SELECT vipno, ctmno FROM vipcnast ORDER BY vipno"),
-                   "A00042|;V1|A00043");
+         EXPECT_EQ(t.rows("SELECT vipno, ctmno FROM vipcnast ORDER BY vipno"), "A00042|;V1|A00043");
      }},
     {"prefix_B_after_A00041",
      [](CtmForm& t) {
@@ -296,8 +297,11 @@ TEST_P(CtmForm, CategoryAndEducationLists)
     const Case cases[] = {
         {"all_blank", {{"", ""}, {"", ""}}, {}, -1, QStringLiteral("舊值")},
         {"no_members", {}, {}, -1, QStringLiteral("舊值")},
-        {"case_kept", {{"gold", "Univ"}, {"Gold", "univ"}, {"gold", ""}},
-         {QStringLiteral("Gold"), QStringLiteral("gold")}, 1, QStringLiteral("gold")},
+        {"case_kept",
+         {{"gold", "Univ"}, {"Gold", "univ"}, {"gold", ""}},
+         {QStringLiteral("Gold"), QStringLiteral("gold")},
+         1,
+         QStringLiteral("gold")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -370,6 +374,54 @@ TEST_P(CtmForm, PassCodeIsKeptEncrypted)
     EXPECT_EQ(again->password->text(), QStringLiteral("Secret-25"));
 }
 
+TEST_P(CtmForm, Screenshots)
+{
+    if (framework::shotsFolder().isEmpty() || GetParam() != db::Engine::Sqlite)
+        GTEST_SKIP() << "MEMBERPOS_SHOTS not set";
+    setMark(core::marks::photo_wizard, "1");
+    setMark(core::marks::ctm_barcode_export, "1");
+    setMark(core::marks::cloud_member_wizard, "1");
+    setMark(core::marks::cloud_member_send, "1");
+    store->conn->exec(
+        "INSERT INTO ctm (ctmno, ctmname, ctmnamer, ctmidno, tel1, mobtel, fax1, attention, email, "
+        "areano, addressc, idno, birthdate, sex, blood, marrymk, ctmkname, eundem, salesno, vipno, "
+        "stdate, enddate, baspoint, lastadd, datadate, editdate, rem) VALUES ('A00001', '王大同', "
+        "'大同商行股份有限公司', '12345678', '02-23456789', '0912-345678', '02-23456780', "
+        "'王小明', "
+        "'wang@example.tw', '100', '臺北市中正區重慶南路一段122號', 'A123456789', '1980-03-15', 1, "
+        "3, 1, '金卡會員', '大學', 'S01', 'V0000001', '2024-01-01', '2025-12-31', 100, "
+        "'2024-05-01', '2024-01-01', '2024-05-20', '喜歡新品通知')");
+    addMember("A00002", "李小美", "02-87654321", "", "", "1992-07-07", "一般會員", "碩士");
+    store->conn->exec("INSERT INTO sales (salesno, salesname) VALUES ('S01', '陳業務')");
+    auto f = openCtm();
+    framework::takeShots(f.get(), QStringLiteral("ctm"),
+                         [&f](int w, int h) { f->placeControls(w, h); });
+    members::Ctmcopy copy(nullptr, {});
+    framework::takeShots(&copy, QStringLiteral("ctmcopy"));
+    members::Ctmsfmt q(nullptr, {QString()});
+    framework::takeShots(&q, QStringLiteral("ctmsfmt"));
+    framework::Pickerform seek(members::seekctmSpec(), {QString(10, ' '), 5, 20});
+    framework::takeShots(&seek, QStringLiteral("seekctm"));
+    db::Session scratch;
+    const std::string list =
+        scratch.createTempCursor("shotlist", store->conn->table("ctm")->fields);
+    store->conn->exec("INSERT INTO " + list +
+                      " (ctmno, ctmname, tel1, birthdate, addressc, ctmkname, eundem) SELECT "
+                      "ctmno, ctmname, tel1, birthdate, addressc, ctmkname, eundem FROM ctm ORDER "
+                      "BY ctmno");
+    framework::Pickerform look(members::lookctmSpec(), {QString::fromStdString(list)});
+    framework::takeShots(&look, QStringLiteral("lookctm"));
+    framework::Pickerform kinds(members::lookctmknameSpec(), {QString::fromStdString(list)});
+    framework::takeShots(&kinds, QStringLiteral("lookctmkname"));
+    framework::Pickerform edu(members::lookeundemSpec(), {QString::fromStdString(list)});
+    framework::takeShots(&edu, QStringLiteral("lookeundem"));
+    drivers["scr_ctm"] = [](framework::Stdforms& w) {
+        framework::takeShots(&w, QStringLiteral("scr_ctm"));
+        w.reject();
+    };
+    framework::openForm(QStringLiteral("scr_ctm"), {}, f.get());
+}
+
 MEMBERPOS_BOTH_ENGINES(CtmForm);
 
 // ------------------------------------------------------------------ two workstations
@@ -411,8 +463,8 @@ TEST(CtmWorker, AddsAMemberWithTheCardWhenStartedAsAWorkstation)
     click(f.toolbar1->savebtn);
     QFile out(args[3]);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    QString outcome = f.pcondflag() == framework::kBrowsing ? QStringLiteral("saved")
-                                                             : QStringLiteral("refused");
+    QString outcome =
+        f.pcondflag() == framework::kBrowsing ? QStringLiteral("saved") : QStringLiteral("refused");
     for (const auto& m : msgs->shown())
         if (!m.text.startsWith(QStringLiteral("S目前檔案被鎖定")) &&
             !m.text.startsWith(QStringLiteral("目前檔案被鎖定")))
@@ -436,12 +488,11 @@ TEST_P(CtmWorkstations, TwoOpeningOneCardNumberOpenItOnce)
     for (int w = 0; w < 2; ++w) {
         auto p = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kWorkerVariable,
-                   QStringList{pg ? "pg" : "sqlite", store.work.path(),
-                               QString::fromStdString(store.config.schemaPrefix),
-                               store.work.file(QString("worker%1").arg(w)), go,
-                               QStringLiteral("站%1").arg(w)}
-                       .join(u'|'));
+        env.insert(kWorkerVariable, QStringList{pg ? "pg" : "sqlite", store.work.path(),
+                                                QString::fromStdString(store.config.schemaPrefix),
+                                                store.work.file(QString("worker%1").arg(w)), go,
+                                                QStringLiteral("站%1").arg(w)}
+                                        .join(u'|'));
         p->setProcessEnvironment(env);
         p->setProcessChannelMode(QProcess::MergedChannels);
         p->start(QCoreApplication::applicationFilePath(),

@@ -29,6 +29,7 @@
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "platform/settings/secrets.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -476,8 +477,11 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     const bool fromCounter = args.size() >= 4 && (args.at(3).typeId() == QMetaType::Int ||
                                                   args.at(3).typeId() == QMetaType::Double ||
                                                   args.at(3).typeId() == QMetaType::LongLong);
-    if (fromCounter || core::globals()._checkmode != 1)
+    if (fromCounter || core::globals()._checkmode != 1) {
+        // Centred on the screen, and the card opening form told so.
         pfrontype = 1;
+        pxytype = 5;
+    }
     start(args);
     // The form's own rule: entry 1 in the standard mode, the member file's row per function;
     // the menu's two numbers play no part.
@@ -650,9 +654,12 @@ void Ctm::writePassCode()
 {
     if (!ctm->hasRow())
         return;
-    // Encrypted anew only when it changed, so an edit that leaves it alone changes no byte.
+    // Encrypted anew only when it changed, so an edit that leaves it alone changes no byte;
+    // a readable code of an older row is encrypted at its next save.
     const QString typed = password->text();
-    if (typed == readPassCode(QString::fromStdString(ctm->text("password"))))
+    const QString stored = QString::fromStdString(ctm->text("password"));
+    if (typed == readPassCode(stored) &&
+        (stored.trimmed().isEmpty() || settings::Secrets::isEncrypted(stored)))
         return;
     ctm->setValue("password", db::Value(protectPassCode(typed).toStdString()));
 }

@@ -372,6 +372,18 @@ TEST_P(CtmForm, PassCodeIsKeptEncrypted)
     EXPECT_EQ(column("SELECT password FROM ctm").front(), stored);
     auto again = openCtm({1, 2, QStringLiteral("P1")});
     EXPECT_EQ(again->password->text(), QStringLiteral("Secret-25"));
+    again.reset();
+    f.reset();
+
+    // A readable code of an older row is shown as it is and encrypted at the next save.
+    store->conn->exec("UPDATE ctm SET password = 'old-code'");
+    auto older = openCtm({1, 2, QStringLiteral("P1")});
+    EXPECT_EQ(older->password->text(), QStringLiteral("old-code"));
+    click(older->toolbar1->editbtn);
+    click(older->toolbar1->savebtn);
+    ASSERT_EQ(older->pcondflag(), framework::kBrowsing);
+    const std::string rewritten = column("SELECT password FROM ctm").front();
+    EXPECT_EQ(rewritten.rfind("enc1:", 0), 0u) << rewritten;
 }
 
 TEST_P(CtmForm, Screenshots)

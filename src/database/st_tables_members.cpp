@@ -176,7 +176,9 @@ db::TableDef stCtmTable()
             C("crcomeinno", 10),
             M("tellist"),
             C("vipno", 40),
-            C("password", 25),
+            // The pass code is kept encrypted ("enc1:" and base64 of nonce, cipher text and
+            // tag), which needs far more room than the 25 characters typed.
+            C("password", 128),
             D("stdate"),
             N("baspoint", 13, 3),
             D("lastadd"),

@@ -1,0 +1,299 @@
+#include "members/ctm_pickers.h"
+
+#include "core/tempfile.h"
+#include "framework/formregistry.h"
+#include "framework/inputfields.h"
+#include "framework/lookupfields.h"
+#include "input/touchwidgets.h"
+#include "masters/addrentry.h"
+#include "masters/photopath.h"
+#include "masters/small_pickers.h"
+#include "masters/touchform.h"
+#include "members/lookups.h"
+#include "members/messages.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+#include "platform/text/big5.h"
+
+#include <QDate>
+#include <QLabel>
+
+namespace memberpos::members {
+
+using framework::PickColumn;
+using framework::PickerChoice;
+using framework::PickerFamily;
+using framework::PickerSpec;
+
+namespace {
+
+bool blank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+QString rightTrimmed(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+// The first `width` Big5 bytes of a text, blank-padded to them.
+QString paddedTo(const QString& text, int width)
+{
+    return QString::fromStdString(
+        text::big5Pad(text::big5Cut(text.toStdString(), std::size_t(width)), std::size_t(width)));
+}
+
+framework::Fgetkey* memberNumberField(QWidget* parent)
+{
+    auto* f = new framework::Fgetkey(parent);
+    f->setObjectName(QStringLiteral("fgetkey1"));
+    f->setCaption(QStringLiteral("會員代號"));
+    f->setLookup(QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmn"),
+                 QStringLiteral("seekctm"));
+    f->text1()->setMaxLength(kCtmnoWidth);
+    f->label1()->setFixedWidth(96);
+    return f;
+}
+
+input::PictureButton* image(QWidget* parent, const char* name, const char* file,
+                            const core::Message& caption)
+{
+    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
+                                       core::text(caption), parent);
+    p->setToolTip(core::text(caption));
+    return p;
+}
+
+} // namespace
+
+PickerSpec seekctmSpec()
+{
+    PickerSpec s =
+        framework::pickerSpec(QStringLiteral("seekctm"), core::text(msg::seekctmTitle),
+                              core::text(msg::seekctmTitle), PickerFamily::Seek, PickerChoice::Tap);
+    s.viewName = QStringLiteral("ctm_sv");
+    PickColumn number{QStringLiteral("ctmno"), QStringLiteral("會員代號"), 140};
+    PickColumn name{QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 0};
+    name.forwards = true;
+    s.columns = {number, name};
+    s.resultWidth = kCtmnoWidth;
+    s.size = QSize(620, 500);
+    return s;
+}
+
+PickerSpec lookctmSpec()
+{
+    PickerSpec s = framework::pickerSpec(QStringLiteral("lookctm"), core::text(msg::seekctmTitle),
+                                         core::text(msg::seekctmTitle), PickerFamily::Look,
+                                         PickerChoice::DoubleClick);
+    s.columns = {
+        {QStringLiteral("ctmno"), QStringLiteral("會員代號"), 110},
+        {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 160},
+        {QStringLiteral("tel1"), QStringLiteral("電話"), 130},
+        masters::listDateColumn(QStringLiteral("birthdate"), QStringLiteral("出生日期"), 100),
+        {QStringLiteral("addressc"), QStringLiteral("地址"), 0}};
+    s.resultWidth = kCtmnoWidth;
+    s.size = QSize(820, 500);
+    return s;
+}
+
+PickerSpec lookeundemSpec()
+{
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("lookeundem"), core::text(msg::lookeundemTitle),
+        core::text(msg::lookeundemTitle), PickerFamily::Look, PickerChoice::Tap);
+    s.columns = {{QStringLiteral("eundem"), QStringLiteral("學歷資料"), 0}};
+    s.resultWidth = kEundemWidth;
+    s.size = QSize(480, 480);
+    return s;
+}
+
+PickerSpec lookctmknameSpec()
+{
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("lookctmkname"), core::text(msg::lookctmknameTitle),
+        core::text(msg::lookctmknameTitle), PickerFamily::Look, PickerChoice::Tap);
+    PickColumn price{QString(), QStringLiteral("價格"), 0};
+    price.hidden = true;
+    price.compute = [](const framework::PickRow&) { return QString(); };
+    s.columns = {{QStringLiteral("ctmkname"), QStringLiteral("會員類別"), 0}, price};
+    s.resultWidth = kCtmknameWidth;
+    // The list's own cancel answers a blank category, as the callers read it.
+    s.buttonCancelValue = QString(kCtmknameWidth, QLatin1Char(' '));
+    s.size = QSize(480, 480);
+    return s;
+}
+
+// --- the member query ------------------------------------------------------------------
+
+Ctmsfmt::Ctmsfmt(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("ctmsfmt"), parent)
+{
+    setWindowTitle(core::text(msg::ctmsfmtTitle));
+    pkeyvalue = args.value(0).toString();
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    constexpr int width = 620;
+    masters::touchDialogTitle(this, core::text(msg::ctmsfmtTitle), width - 32);
+
+    ctmno = memberNumberField(this);
+    tel = masters::queryBox(this, "tel", QStringLiteral("電　　話"), 20, false);
+    ctmname = masters::queryBox(this, "ctmname", QStringLiteral("會員名稱"), 50, false);
+    addressc = masters::queryBox(this, "addressc", QStringLiteral("地　　址"), 60, true);
+    birthdate = masters::queryBox(this, "birthdate", QStringLiteral("出生日期"), 10, false);
+    birthdate->text1()->setValueKind(framework::ValueKind::Date);
+
+    searchImage = image(this, "Image1", "seekbtn.jpg", msg::search);
+    addrImage = image(this, "addrimage", "addrpic.png", msg::address);
+    calendarImage = image(this, "calimage", "calendar.png", msg::calendar);
+    okImage = image(this, "Image2", "okbtn.jpg", msg::ok);
+    cancelImage = image(this, "Image3", "exitbtn.jpg", msg::cancel);
+
+    constexpr int x = 16;
+    constexpr int label = 96 + 6;
+    int y = 60;
+    ctmno->setGeometry(x, y, label + 200, 44);
+    searchImage->setGeometry(x + label + 200 + 6, y, 64, 44);
+    y += 50;
+    tel->setGeometry(x, y, label + 260, 44);
+    y += 50;
+    ctmname->setGeometry(x, y, width - 32, 44);
+    y += 50;
+    addressc->setGeometry(x, y, width - 32 - 70, 44);
+    addrImage->setGeometry(width - 16 - 64, y, 64, 44);
+    y += 50;
+    birthdate->setGeometry(x, y, label + 160, 44);
+    calendarImage->setGeometry(x + label + 160 + 6, y, 64, 44);
+    y += 64;
+    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
+    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+    connect(searchImage, &QToolButton::clicked, this, &Ctmsfmt::seek);
+    connect(addrImage, &QToolButton::clicked, this,
+            [this] { masters::getaddrInto(addressc->text1()); });
+    connect(calendarImage, &QToolButton::clicked, this,
+            [this] { masters::pickDateInto(birthdate, this); });
+    connect(okImage, &QToolButton::clicked, this, &Ctmsfmt::search);
+    connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
+    setFixedSize(width, y + 56 + 16);
+    start();
+}
+
+void Ctmsfmt::seek()
+{
+    const std::optional<QString> answer = framework::openForm(
+        QStringLiteral("seekctm"), {QString(kCtmnoWidth, QLatin1Char(' ')), 5, 20}, this);
+    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
+        ctmno->setText(rightTrimmed(*answer));
+    ctmno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Ctmsfmt::search()
+{
+    // A number typed and not yet checked is checked first, as leaving the field would.
+    if (!framework::checkFocusedLookup())
+        return;
+    const QString number = ctmno->text();
+    if (!blank(number)) {
+        pkeyvalue = number.trimmed();
+        accept();
+        return;
+    }
+    MemberQuery q;
+    q.phone = tel->text();
+    q.name = ctmname->text();
+    q.address = addressc->text();
+    q.birthdate = QDate::fromString(birthdate->text().trimmed(), Qt::ISODate);
+    db::Connection& c = session().connection();
+    QStringList found = membersMatching(c, q);
+    found.removeDuplicates();
+    if (found.size() == 1) {
+        pkeyvalue = paddedTo(found.first(), kCtmnoWidth);
+    } else if (found.size() > 1) {
+        // The list lookctm shows: every field of the members found, in number order.
+        db::Session& s = session();
+        const db::TableDef* def = c.table("ctm");
+        const std::string list =
+            s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
+        const db::Dialect& d = c.dialect();
+        std::string columns;
+        for (const db::FieldDef& f : def->fields)
+            columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
+        auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " +
+                                columns + " FROM ctm WHERE ctmno = ?");
+        for (const QString& n : found)
+            insert->exec({n.toStdString()});
+        const std::optional<QString> chosen =
+            framework::openForm(QStringLiteral("lookctm"), {QString::fromStdString(list)}, this);
+        try {
+            s.close(list);
+        } catch (...) {
+        }
+        // A cancelled list leaves the caller's number empty, so it changes nothing.
+        pkeyvalue = chosen && !blank(*chosen) && chosen->trimmed() != framework::kNoShow
+                        ? paddedTo(*chosen, kCtmnoWidth)
+                        : QString();
+    }
+    accept();
+}
+
+// --- the member-copy picker ------------------------------------------------------------
+
+Ctmcopy::Ctmcopy(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("ctmcopy"), parent)
+{
+    (void)args;
+    setWindowTitle(core::text(msg::ctmcopyTitle));
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    constexpr int width = 480;
+    masters::touchDialogTitle(this, core::text(msg::ctmcopyTitle), width - 32);
+    ctmno = memberNumberField(this);
+    searchImage = image(this, "Image1", "seekbtn.jpg", msg::search);
+    okImage = image(this, "Image2", "okbtn.jpg", msg::ok);
+    cancelImage = image(this, "Image3", "exitbtn.jpg", msg::cancel);
+    ctmno->setGeometry(16, 70, 96 + 6 + 220, 44);
+    searchImage->setGeometry(16 + 96 + 6 + 220 + 6, 70, 64, 44);
+    okImage->setGeometry(width - 16 - 2 * 80 - 8, 140, 80, 56);
+    cancelImage->setGeometry(width - 16 - 80, 140, 80, 56);
+    connect(searchImage, &QToolButton::clicked, this, &Ctmcopy::query);
+    connect(okImage, &QToolButton::clicked, this, &Ctmcopy::ok);
+    connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
+    setFixedSize(width, 212);
+    start();
+}
+
+void Ctmcopy::query()
+{
+    const std::optional<QString> found =
+        framework::openForm(QStringLiteral("ctmsfmt"), {QString()}, this);
+    if (found && !blank(*found))
+        ctmno->setText(rightTrimmed(*found));
+    ctmno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Ctmcopy::ok()
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    pkeyvalue = paddedTo(ctmno->text(), kCtmnoWidth);
+    accept();
+}
+
+void registerMemberPickers()
+{
+    framework::registerPickerForm(seekctmSpec());
+    framework::registerPickerForm(lookctmSpec());
+    framework::registerPickerForm(lookeundemSpec());
+    framework::registerPickerForm(lookctmknameSpec());
+    framework::registerForm(
+        QStringLiteral("ctmsfmt"),
+        [](QWidget* parent, const QVariantList& args) { return new Ctmsfmt(parent, args); });
+    framework::registerForm(
+        QStringLiteral("ctmcopy"),
+        [](QWidget* parent, const QVariantList& args) { return new Ctmcopy(parent, args); });
+}
+
+} // namespace memberpos::members

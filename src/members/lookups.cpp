@@ -1,0 +1,190 @@
+#include "members/lookups.h"
+
+#include "platform/settings/secrets.h"
+
+#include <unordered_map>
+
+namespace memberpos::members {
+
+namespace {
+
+std::string trimRight(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+// The first row a query gives, field by field; the field names of a statement are read
+// once per process.
+std::optional<Row> firstRow(db::Connection& c, const std::string& sql,
+                            const std::vector<db::Value>& params)
+{
+    auto cur = c.query(sql, params);
+    if (!cur->next())
+        return std::nullopt;
+    static thread_local std::unordered_map<std::string,
+                                           std::shared_ptr<const std::vector<std::string>>>
+        namesOf;
+    auto& names = namesOf[sql];
+    const int n = cur->columnCount();
+    if (!names || int(names->size()) != n) {
+        auto fresh = std::make_shared<std::vector<std::string>>();
+        for (int i = 0; i < n; ++i)
+            fresh->push_back(cur->columnName(i));
+        names = std::move(fresh);
+    }
+    std::vector<db::Value> values;
+    values.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        values.push_back(cur->value(i));
+    return Row(names, std::move(values));
+}
+
+// The engine's name for a row's stored position (the order rows were stored in).
+std::string storedOrder(db::Connection& c)
+{
+    return c.engine() == db::Engine::Sqlite ? "rowid" : "ctid";
+}
+
+// "the text occurs within the field", letters as typed, on either engine.
+std::string occursWithin(db::Connection& c, const std::string& field)
+{
+    return c.engine() == db::Engine::Sqlite ? "instr(" + field + ", ?) > 0"
+                                            : "strpos(" + field + ", ?) > 0";
+}
+
+} // namespace
+
+Row::Row(std::initializer_list<std::pair<std::string, db::Value>> fields)
+{
+    auto names = std::make_shared<std::vector<std::string>>();
+    for (const auto& [name, value] : fields) {
+        names->push_back(name);
+        values_.push_back(value);
+    }
+    names_ = std::move(names);
+}
+
+Row::Row(std::shared_ptr<const std::vector<std::string>> names, std::vector<db::Value> values)
+    : names_(std::move(names)), values_(std::move(values))
+{
+}
+
+const db::Value* Row::find(std::string_view field) const
+{
+    if (!names_)
+        return nullptr;
+    for (std::size_t i = 0; i < names_->size(); ++i)
+        if ((*names_)[i] == field)
+            return &values_[i];
+    return nullptr;
+}
+
+void Row::set(const std::string& field, db::Value value)
+{
+    if (names_)
+        for (std::size_t i = 0; i < names_->size(); ++i)
+            if ((*names_)[i] == field) {
+                values_[i] = std::move(value);
+                return;
+            }
+    // A new field: this row's names become its own.
+    auto names = names_ ? std::make_shared<std::vector<std::string>>(*names_)
+                        : std::make_shared<std::vector<std::string>>();
+    names->push_back(field);
+    values_.push_back(std::move(value));
+    names_ = std::move(names);
+}
+
+std::string rowText(const Row& row, const std::string& field)
+{
+    const db::Value* v = row.find(field);
+    return v ? db::asText(*v) : std::string();
+}
+
+std::optional<Row> cardRow(db::Connection& c, const QString& vipno)
+{
+    return firstRow(
+        c, "SELECT * FROM vipcnast WHERE vipno = ? ORDER BY " + storedOrder(c) + " LIMIT 1",
+        {trimRight(vipno.toStdString())});
+}
+
+std::optional<Row> memberRow(db::Connection& c, const QString& ctmno)
+{
+    return firstRow(c, "SELECT * FROM ctm WHERE ctmno = ? ORDER BY " + storedOrder(c) + " LIMIT 1",
+                    {trimRight(ctmno.toStdString())});
+}
+
+CardAndMember cardAndMember(db::Connection& c, const QString& vipno)
+{
+    CardAndMember out;
+    out.card = firstRow(c,
+                        "SELECT * FROM vipcnast WHERE vipno = ? AND losemark <> 1 ORDER BY " +
+                            storedOrder(c) + " LIMIT 1",
+                        {trimRight(vipno.toStdString())});
+    if (!out.card)
+        return out;
+    const std::string owner = trimRight(rowText(*out.card, "ctmno"));
+    if (!owner.empty())
+        out.member = memberRow(c, QString::fromStdString(owner));
+    return out;
+}
+
+QStringList membersMatching(db::Connection& c, const MemberQuery& q)
+{
+    std::string where;
+    std::vector<db::Value> params;
+    const auto add = [&](const std::string& condition) {
+        where += (where.empty() ? " WHERE " : " AND ") + condition;
+    };
+    const std::string phone = q.phone.trimmed().toStdString();
+    if (!phone.empty()) {
+        add("(" + occursWithin(c, "tel1") + " OR " + occursWithin(c, "fax1") + " OR " +
+            occursWithin(c, "mobtel") + ")");
+        params.insert(params.end(), 3, phone);
+    }
+    const std::pair<std::string, QString> texts[] = {{"ctmname", q.name}, {"addressc", q.address}};
+    for (const auto& [field, text] : texts) {
+        const std::string t = text.trimmed().toStdString();
+        if (t.empty())
+            continue;
+        add(occursWithin(c, field));
+        params.emplace_back(t);
+    }
+    if (q.birthdate.isValid()) {
+        add("birthdate = ?");
+        params.emplace_back(q.birthdate.toString(Qt::ISODate).toStdString());
+    }
+    auto cur = c.query("SELECT ctmno FROM ctm" + where + " ORDER BY " +
+                           c.dialect().machineOrder("ctmno") + ", " + storedOrder(c),
+                       params);
+    QStringList out;
+    while (cur->next())
+        out.append(QString::fromStdString(db::asText(cur->value(0))));
+    return out;
+}
+
+QStringList membersByPhone(db::Connection& c, const QString& phone)
+{
+    MemberQuery q;
+    q.phone = phone;
+    return membersMatching(c, q);
+}
+
+QString protectPassCode(const QString& typed)
+{
+    if (typed.trimmed().isEmpty())
+        return {};
+    return settings::Secrets::encrypt(typed);
+}
+
+QString readPassCode(const QString& stored)
+{
+    if (stored.trimmed().isEmpty())
+        return {};
+    const settings::Secrets::Read r = settings::Secrets::read(stored);
+    return r.ok ? r.plain : QString();
+}
+
+} // namespace memberpos::members

@@ -1,0 +1,137 @@
+#pragma once
+// A store with the member and card tables, the member forms registered and the screens
+// they open by name replaced by stand-ins that record their arguments and answer as told.
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "database/definitions.h"
+#include "framework/formregistry.h"
+#include "framework/stdforms.h"
+#include "members/ctm_form.h"
+#include "members/register.h"
+#include "support/forms.h"
+#include "support/store.h"
+
+#include <QHash>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+
+namespace memberpos::test {
+
+struct StandIn {
+    QString answer;
+    QList<QVariantList> calls;
+};
+
+inline const char* const kMemberForms[] = {"ctm",     "ctmcopy", "scr_ctm",    "seekctm",
+                                           "ctmsfmt", "lookctm", "lookeundem", "lookctmkname"};
+
+class CtmFixture : public ::testing::TestWithParam<db::Engine> {
+public:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::Postgres)
+            MEMBERPOS_REQUIRE_PG();
+        opened.clear();
+        drivers.clear();
+        qputenv("MEMBERPOS_KEY_FILE", keyDir.file("install.key").toUtf8());
+        store = std::make_unique<TestStore>(GetParam(), "ctm");
+        store->start({database::stDatabase(), database::mpDatabase()});
+        core::globals()._xtouchmode = QStringLiteral("!");
+        core::globals()._xnowuser = QStringLiteral("U01       ");
+        core::globals()._xtoday = QDate(2024, 5, 20);
+        members::registerMembersForms();
+        for (const char* name : {"getaddr", "calendar", "seeksales", "seekgood", "vipcnast",
+                                 "vipset", "pctm", "plabelctm", "ctmexcode", "getcam"})
+            standIn(QString::fromLatin1(name));
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            opened.append(f.formName());
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            const auto it = drivers.find(f.formName().toLower());
+            if (it != drivers.end()) {
+                auto drive = it->second;
+                QTimer::singleShot(0, &f, [drive, &f] { drive(f); });
+            }
+        });
+    }
+    void TearDown() override
+    {
+        framework::setOpenObserver({});
+        for (const QString& n : standIns.keys())
+            framework::unregisterForm(n);
+        for (const char* n : kMemberForms)
+            framework::unregisterForm(QString::fromLatin1(n));
+        store.reset();
+        qunsetenv("MEMBERPOS_KEY_FILE");
+    }
+
+    // A form of that name that records its arguments and answers standIns[name].answer.
+    void standIn(const QString& name)
+    {
+        framework::unregisterForm(name);
+        standIns[name] = StandIn{};
+        drivers[name] = [this, name](framework::Stdforms& s) {
+            s.pkeyvalue = standIns[name].answer;
+            s.accept();
+        };
+        framework::registerForm(name, [this, name](QWidget* parent, const QVariantList& args) {
+            standIns[name].calls.append(args);
+            return new framework::Stdforms(name, parent);
+        });
+    }
+
+    void addMember(const std::string& no, const std::string& name, const std::string& tel = {},
+                   const std::string& fax = {}, const std::string& mob = {},
+                   const std::string& birth = {}, const std::string& kind = {},
+                   const std::string& eundem = {})
+    {
+        store->conn->exec("INSERT INTO ctm (ctmno, ctmname, tel1, fax1, mobtel, birthdate, "
+                          "ctmkname, eundem) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                          {no, name, tel, fax, mob, birth, kind, eundem});
+    }
+    std::vector<std::string> column(const std::string& sql) const { return store->column(sql); }
+    // The fields of the rows a query gives, '|' between fields, ';' between rows.
+    std::string rows(const std::string& sql) const
+    {
+        auto r = store->conn->query(sql);
+        std::string out;
+        while (r->next()) {
+            if (!out.empty())
+                out += ";";
+            for (int i = 0; i < r->columnCount(); ++i) {
+                const db::Value v = r->value(i);
+                std::string t = db::asText(v);
+                if (const auto* d = std::get_if<text::Decimal>(&v))
+                    t = d->toString();
+                else if (const auto* n = std::get_if<std::int64_t>(&v))
+                    t = std::to_string(*n);
+                out += (i ? "|" : "") + t;
+            }
+        }
+        return out;
+    }
+
+    std::unique_ptr<members::Ctm> openCtm(const QVariantList& args = {})
+    {
+        auto f = std::make_unique<members::Ctm>(nullptr, args);
+        EXPECT_TRUE(showAndActivate(*f));
+        return f;
+    }
+
+    TempWorkdir keyDir;
+    std::unique_ptr<TestStore> store;
+    core::ScopedScriptedMessages msgs;
+    QHash<QString, StandIn> standIns;
+    std::map<QString, std::function<void(framework::Stdforms&)>> drivers;
+    QStringList opened;
+};
+
+inline void typeAndEnter(QLineEdit* box, const QString& text)
+{
+    typeInto(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+} // namespace memberpos::test

@@ -1,0 +1,195 @@
+// The member picker and the member query driven through their widgets on both engines:
+// where the picker's list starts and what its controls answer; which members the query
+// finds (a number wins, phones in any of three fields, letters as typed, a birth date
+// alone), one hit answered at once, several through the result list, and each cancel.
+#include "ctm_fixture.h"
+#include "framework/lookupfields.h"
+#include "framework/showgrid.h"
+#include "input/touchwidgets.h"
+#include "members/ctm_pickers.h"
+#include "picker_driver.h"
+
+#include <QTableView>
+
+using namespace memberpos;
+using namespace memberpos::test;
+
+namespace {
+
+class MemberQuery : public CtmFixture {
+public:
+    void threeMembers()
+    {
+        addMember("A1", "王大明", "02-111", "", "", "1990-01-01");
+        addMember("A2", "ABC公司", "", "03-0223", "", "1985-05-05");
+        addMember("A3", "李小華", "", "", "0912-999", "1990-01-01");
+    }
+};
+
+QString padded(const char* number)
+{
+    return QString::fromLatin1(number).leftJustified(10, u' ');
+}
+
+} // namespace
+
+TEST_P(MemberQuery, PickerListsFromTheStartNumberAndAnswersItsControls)
+{
+    threeMembers();
+    struct Case {
+        const char* name;
+        const char* start;
+        QStringList listed;
+        PickAct act;
+        int row;
+        int column;
+        QString answer;
+    };
+    const Case cases[] = {
+        {"blank_start_lists_all_tap_number",
+         "",
+         {"A1", "A2", "A3"},
+         PickAct::TapCell,
+         1,
+         0,
+         padded("A2")},
+        {"start_between_tap_name", "A15", {"A2", "A3"}, PickAct::TapCell, 1, 1, padded("A3")},
+        {"ok_current_row", " ", {"A1", "A2", "A3"}, PickAct::OkImage, 2, 0, padded("A3")},
+        {"beyond_the_last_ok", "B", {}, PickAct::OkImage, 0, 0, QString()},
+        {"cancel_image", "", {"A1", "A2", "A3"}, PickAct::CancelImage, 0, 0, QString()},
+        {"cancel_button", "", {"A1", "A2", "A3"}, PickAct::CancelButton, 0, 0, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList listed;
+        drivers["seekctm"] = [&](framework::Stdforms& s) {
+            auto& p = static_cast<framework::Pickerform&>(s);
+            for (int r = 0; r < p.showgrid1()->model()->rowCount(); ++r)
+                listed << p.showgrid1()->model()->cellText(r, 0).trimmed();
+            pickerAct(p, c.act, c.row, c.column);
+        };
+        const std::optional<QString> answer =
+            framework::openForm(QStringLiteral("seekctm"), {QString::fromLatin1(c.start), 5, 20});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(listed, c.listed);
+        EXPECT_EQ(*answer, c.answer);
+    }
+}
+
+TEST_P(MemberQuery, QueryFindsMembersAndAnswersThroughCctmno)
+{
+    struct Case {
+        const char* name;
+        std::function<void(MemberQuery&)> members;
+        std::function<void(members::Ctmsfmt&)> fill;
+        // The result list: nothing (it must not open), a row to double-tap, -1 to cancel.
+        std::optional<int> pick;
+        QStringList listed;
+        QString answer;
+    };
+    const auto type = [](framework::Getkey* g, const char* text) {
+        typeInto(g->text1(), QString::fromUtf8(text));
+    };
+    const Case cases[] = {
+        {"number_wins_over_name",
+         &MemberQuery::threeMembers,
+         [&](members::Ctmsfmt& q) {
+             typeInto(q.ctmno->text1(), QStringLiteral("A2"));
+             type(q.ctmname, "王");
+         },
+         std::nullopt,
+         {},
+         QStringLiteral("A2")},
+        {"phone_only_in_fax",
+         &MemberQuery::threeMembers,
+         [&](members::Ctmsfmt& q) { type(q.tel, "0223"); },
+         std::nullopt,
+         {},
+         padded("A2")},
+        {"phone_only_in_mobile",
+         &MemberQuery::threeMembers,
+         [&](members::Ctmsfmt& q) { type(q.tel, "999"); },
+         std::nullopt,
+         {},
+         padded("A3")},
+        {"letters_as_typed",
+         &MemberQuery::threeMembers,
+         [&](members::Ctmsfmt& q) { type(q.ctmname, "abc"); },
+         std::nullopt,
+         {},
+         QStringLiteral("caller")},
+        {"birth_date_alone_several",
+         &MemberQuery::threeMembers,
+         [&](members::Ctmsfmt& q) { type(q.birthdate, "1990-01-01"); },
+         1,
+         {"A1", "A3"},
+         padded("A3")},
+        {"all_blank_several_cancelled",
+         &MemberQuery::threeMembers,
+         [](members::Ctmsfmt&) {},
+         -1,
+         {"A1", "A2", "A3"},
+         QString()},
+        {"all_blank_one_member_directly",
+         [](MemberQuery& t) { t.addMember("Z9", "唯一"); },
+         [](members::Ctmsfmt&) {},
+         std::nullopt,
+         {},
+         padded("Z9")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.members(*this);
+        QStringList listed;
+        drivers["lookctm"] = [&](framework::Stdforms& s) {
+            auto& p = static_cast<framework::Pickerform&>(s);
+            for (int r = 0; r < p.showgrid1()->model()->rowCount(); ++r)
+                listed << p.showgrid1()->model()->cellText(r, 0).trimmed();
+            if (c.pick && *c.pick >= 0)
+                pickerAct(p, PickAct::DoubleClickCell, *c.pick, 2);
+            else
+                pickerAct(p, PickAct::CancelImage, 0, 0);
+        };
+        drivers["ctmsfmt"] = [&](framework::Stdforms& s) {
+            auto& q = static_cast<members::Ctmsfmt&>(s);
+            c.fill(q);
+            QTest::mouseClick(q.okImage, Qt::LeftButton);
+        };
+        const std::optional<QString> answer =
+            framework::openForm(QStringLiteral("ctmsfmt"), {QStringLiteral("caller")});
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(*answer, c.answer);
+        EXPECT_EQ(opened.contains(QStringLiteral("lookctm")), c.pick.has_value());
+        EXPECT_EQ(listed, c.listed);
+    }
+}
+
+// Cancelling the query leaves the caller's number; the magnifier's cancelled picker leaves
+// the number field as it was and focused.
+TEST_P(MemberQuery, CancelsChangeNothing)
+{
+    threeMembers();
+    drivers["seekctm"] = [](framework::Stdforms& s) {
+        pickerAct(static_cast<framework::Pickerform&>(s), PickAct::CancelImage, 0, 0);
+    };
+    QString typedAfterCancel;
+    bool focused = false;
+    drivers["ctmsfmt"] = [&](framework::Stdforms& s) {
+        auto& q = static_cast<members::Ctmsfmt&>(s);
+        typeInto(q.ctmno->text1(), QStringLiteral("A1"));
+        QTest::mouseClick(q.searchImage, Qt::LeftButton);
+        typedAfterCancel = q.ctmno->text();
+        focused = q.focusWidget() == q.ctmno->text1();
+        QTest::mouseClick(q.cancelImage, Qt::LeftButton);
+    };
+    const std::optional<QString> answer =
+        framework::openForm(QStringLiteral("ctmsfmt"), {QStringLiteral("caller")});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(*answer, QStringLiteral("caller"));
+    EXPECT_EQ(typedAfterCancel, QStringLiteral("A1"));
+    EXPECT_TRUE(focused);
+}
+
+MEMBERPOS_BOTH_ENGINES(MemberQuery);

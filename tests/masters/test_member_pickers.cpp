@@ -9,9 +9,9 @@
 #include "framework/showgrid.h"
 #include "masters/member_pickers.h"
 #include "masters/register.h"
-#include "picker_driver.h"
 #include "platform/text/big5.h"
 #include "support/forms.h"
+#include "support/picker_driver.h"
 #include "support/store.h"
 
 #include <QComboBox>

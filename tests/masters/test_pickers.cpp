@@ -7,8 +7,8 @@
 #include "goods_fixture.h"
 #include "masters/pickers.h"
 #include "masters/register.h"
-#include "picker_driver.h"
 #include "platform/text/big5.h"
+#include "support/picker_driver.h"
 
 #include <QHeaderView>
 #include <QPushButton>

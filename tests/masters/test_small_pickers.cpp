@@ -8,9 +8,9 @@
 #include "framework/showgrid.h"
 #include "masters/register.h"
 #include "masters/small_pickers.h"
-#include "picker_driver.h"
 #include "platform/text/big5.h"
 #include "support/forms.h"
+#include "support/picker_driver.h"
 #include "support/store.h"
 
 #include <QTimer>

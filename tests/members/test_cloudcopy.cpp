@@ -3,7 +3,6 @@
 // dates as NULL, the end-date copy of an absent card, a closed port, a failing write with
 // its log marks, a member form whose save copies with the server away, and two
 // workstations copying one new member at once.
-#include "cloud_server.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "ctm_fixture.h"
@@ -13,6 +12,7 @@
 #include "input/touchwidgets.h"
 #include "members/cloudcopy.h"
 #include "members/messages.h"
+#include "support/cloud_server.h"
 #include "support/store.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "framework/showgrid.h"
 #include "input/touchwidgets.h"
 #include "members/ctm_pickers.h"
-#include "picker_driver.h"
+#include "support/picker_driver.h"
 
 #include <QTableView>
 

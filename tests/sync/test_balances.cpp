@@ -4,9 +4,9 @@
 #include "core/msgbox.h"
 #include "database/definitions.h"
 #include "instalments/prepaid.h"
+#include "support/cloud_server.h"
 #include "support/store.h"
 #include "sync/balances.h"
-#include "sync/cloud_server.h"
 #include "sync/messages.h"
 
 #include <functional>

@@ -2,8 +2,8 @@
 // handle's connection instead of adding one, a failure turns the link offline, and the
 // start and the icon tell the user once per link that failed.
 #include "core/msgbox.h"
+#include "support/cloud_server.h"
 #include "support/store.h"
-#include "sync/cloud_server.h"
 #include "sync/cloudlink.h"
 #include "sync/messages.h"
 

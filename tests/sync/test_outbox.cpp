@@ -6,8 +6,8 @@
 #include "core/settings_strings.h"
 #include "database/definitions.h"
 #include "database/sys_tables.h"
+#include "support/cloud_server.h"
 #include "support/store.h"
-#include "sync/cloud_server.h"
 #include "sync/outbox.h"
 
 #include <QCoreApplication>

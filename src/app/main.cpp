@@ -9,6 +9,7 @@
 #include "invoice/register.h"
 #include "maintenance/autondx.h"
 #include "masters/register.h"
+#include "members/register.h"
 #include "settings/register.h"
 #include "users/register.h"
 
@@ -23,6 +24,7 @@ int main(int argc, char* argv[])
     memberpos::input::registerInputForms();
     memberpos::maintenance::registerMaintenanceForms();
     memberpos::masters::registerMastersForms();
+    memberpos::members::registerMembersForms();
     memberpos::invoice::registerInvoiceForms();
     memberpos::settings::registerSettingsForms();
     memberpos::users::registerUsersForms();

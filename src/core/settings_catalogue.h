@@ -266,7 +266,14 @@ struct MarkPos {
     X(receipt4_port, '4', 277, 2, "serial port of receipt 4, ' 0' = its printer")                  \
     X(receipt4_copies, '4', 279, 2, "copies of receipt 4; 0 or blank = none")                      \
     X(label_print_on, '4', 281, 1, "'1' = goods labels of the sale lines are printed")             \
-    X(label_printer, '4', 282, 40, "printer of the goods labels")
+    X(label_printer, '4', 282, 40, "printer of the goods labels")                                  \
+    /* Chip cards */                                                                               \
+    X(chip_card_wizard, '5', 3, 1, "'1' = member cards are contactless chip cards")                \
+    X(chip_card_key, '5', 4, 12, "the shop key that seals the record on the chip cards")           \
+    X(card_no_len, '5', 20, 1, "'0' = card numbers of 8 digits; else 10")                          \
+    X(counter_card_machine, '5', 21, 1, "'0' = the chip cards are read at the workstation")        \
+    X(auto_open_card, '5', 22, 1, "'1' = an unknown chip card may be added at once")               \
+    X(unknown_card_ctmno, '5', 23, 10, "member of the chip cards added at once")
 
 namespace marks {
 #define MEMBERPOS_MARK_CONSTANT(name, set, pos, len, meaning)                                      \

@@ -122,7 +122,6 @@ struct Globals {
     QString _xmblock = QStringLiteral("0");
     QString _xmblock1 = QStringLiteral("04");
     QString _xmblock2 = QStringLiteral("05");
-    QString _xmifarekey = QStringLiteral("3A9C51E7B20D"); // installation setting
     int _xmbaudrate = 19200;
     ConnectionHandle _xupconnid, _xdownconnid;
     ConnectionHandle _xclooudctmconnid, _xcloudpointconnid, _xcloudcpreconnid;

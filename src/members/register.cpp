@@ -1,12 +1,33 @@
 #include "members/register.h"
 
+#include "framework/formregistry.h"
+#include "members/cardsearch.h"
+#include "members/checkcard.h"
 #include "members/ctm_form.h"
+#include "members/disppoint.h"
+#include "members/lookcardsr.h"
 
 namespace memberpos::members {
 
 void registerMembersForms()
 {
     registerCtmForms();
+    using framework::registerForm;
+    registerForm(QStringLiteral("checkcard"), [](QWidget* parent, const QVariantList& args) {
+        return new Checkcard(parent, args);
+    });
+    registerForm(QStringLiteral("cardsearch"), [](QWidget* parent, const QVariantList& args) {
+        return new Cardsearch(parent, args);
+    });
+    registerForm(QStringLiteral("disppoint"), [](QWidget* parent, const QVariantList& args) {
+        return new Disppoint(parent, args);
+    });
+    registerForm(QStringLiteral("disppoint2"), [](QWidget* parent, const QVariantList& args) {
+        return new Disppoint2(parent, args);
+    });
+    registerForm(QStringLiteral("lookcardsr"), [](QWidget* parent, const QVariantList& args) {
+        return new Lookcardsr(parent, args);
+    });
 }
 
 } // namespace memberpos::members

@@ -38,6 +38,7 @@ namespace {
 
 constexpr int kTabCount = 24;
 constexpr int kCaptionWidth = 320;
+constexpr int kShortCaption = 160;
 
 QString caption()
 {
@@ -77,7 +78,7 @@ QString trimmedRight(const QString& s)
 bool isNumberingPart(const ControlSpec& c)
 {
     for (const ControlSpec& k : advmarkControls())
-        if (k.kind == Kind::Counter && k.tab == c.tab && k.args.size() == 4 &&
+        if (k.kind == Kind::Counter && k.tab == c.tab && k.args.size() >= 4 &&
             (k.args[2] == c.name || k.args[3] == c.name))
             return true;
     return false;
@@ -250,7 +251,7 @@ QWidget* Advmark::makeControl(const ControlSpec& c, QWidget* parent)
         if (c.action == Action::PickCardClass) {
             auto* p =
                 new input::PictureButton(c.name, QStringLiteral("search2.png"), c.text, parent);
-            p->setFixedSize(44, 32);
+            p->setFixedSize(40, 26);
             b = p;
         } else if (c.action == Action::EditProgram || c.action == Action::EditLayouts) {
             auto* p = new input::PictureButton(c.name,
@@ -374,6 +375,9 @@ void Advmark::buildTab(int tab, QWidget* host)
             auto* label = new QLabel(c.label, inner);
             label->setWordWrap(true);
             label->setMaximumWidth(kCaptionWidth);
+            // A short caption stays on one line.
+            label->setMinimumWidth(
+                std::min(label->fontMetrics().horizontalAdvance(c.label) + 4, kShortCaption));
             grid->addWidget(label, ++row, 0);
             cell = new QHBoxLayout;
             cell->setSpacing(6);

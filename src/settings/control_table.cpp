@@ -382,7 +382,8 @@ std::vector<ControlSpec> buildControls()
         b.text("visit_card_class", "計次：卡片類別", m::visit_card_class);
         b.cardClassPicker("visit_card_class");
         b.text("visit_points", "", m::visit_points, "點").before = QStringLiteral(",1次扣");
-        b.text("visit_free_minutes", "計次入場後", m::visit_free_minutes, "分鐘內不再扣點");
+        b.text("visit_free_minutes", "", m::visit_free_minutes, "分鐘內不再扣點").before =
+            QStringLiteral("計次入場後");
         b.text("visit_exit_class", "入場即出場：卡片類別", m::visit_exit_class);
         b.cardClassPicker("visit_exit_class");
         b.note("deduct_note", "註：卡片為空白類別,或非計時及計次設定之類別,不扣點");
@@ -391,7 +392,8 @@ std::vector<ControlSpec> buildControls()
         b.text("temp_card_no_prefix", "", m::temp_card_no_prefix);
         b.counter("mpseqno", "tcseqno", "temp_card_no_mode", "temp_card_no_prefix");
         b.text("gate_folder", "[03]門禁接收目錄", m::gate_folder);
-        b.text("gate_receive_secs", "[04]接收秒數", m::gate_receive_secs, "秒");
+        b.text("gate_receive_secs", "", m::gate_receive_secs, "秒").before =
+            QStringLiteral("[04]接收秒數");
         b.option("gate_receive_manual", "[05]門禁接收方式", m::gate_receive_manual,
                  {QStringLiteral("自動"), QStringLiteral("手動讀卡")});
         b.heading("gate_classes", "[06]卡片類別限制入場");
@@ -401,9 +403,13 @@ std::vector<ControlSpec> buildControls()
                                       m::gate_class4_from, m::gate_class5_from};
         const core::MarkPos to[] = {m::gate_class1_to, m::gate_class2_to, m::gate_class3_to,
                                     m::gate_class4_to, m::gate_class5_to};
+        // The first class with the example of a time, then two classes to a row.
         for (int n = 0; n < 5; ++n) {
             const std::string k = "gate_class" + std::to_string(n + 1);
-            b.text(k.c_str(), "類別", classes[n]);
+            const bool rowStart = n % 2 == 1 || n == 0;
+            ControlSpec& box = b.text(k.c_str(), rowStart ? "類別" : "", classes[n]);
+            if (!rowStart)
+                box.before = QStringLiteral("類別");
             b.cardClassPicker(k.c_str());
             b.text((k + "_from").c_str(), "", from[n], n == 0 ? "(例09:00)" : "").before =
                 QStringLiteral("從");

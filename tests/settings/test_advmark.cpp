@@ -197,6 +197,22 @@ TEST(AdvmarkTable, RunsCoverTheSetsAndControlsFillTheirRuns)
     EXPECT_EQ(settings::advmarkTabCaptions().size(), 24);
 }
 
+// Every control of the table stands once on the form, on its own tab: a numbering row's
+// mode and start character only in its row.
+TEST_P(AdvmarkForm, EveryControlStandsOnceOnItsTab)
+{
+    auto f = open();
+    for (const auto& c : advmarkControls()) {
+        if (c.kind == Kind::Counter)
+            continue;
+        const auto found = f->findChildren<QWidget*>(c.name);
+        ASSERT_EQ(found.size(), 1) << c.name.toStdString();
+        EXPECT_EQ(found.front(), f->settingControl(c.name)) << c.name.toStdString();
+        EXPECT_TRUE(f->tabs()->widget(c.tab - 1)->isAncestorOf(found.front()))
+            << c.name.toStdString() << " not on tab " << c.tab;
+    }
+}
+
 // A fixture through OK without edits, every tab in place: every position comes back as it
 // went in, except that texts lose their leading blanks outside tabs 3, 9, 10 and 11, the
 // port "00" is written " 0", a letter in an option becomes '0', and set 8 ends at 400; the

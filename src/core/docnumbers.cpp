@@ -365,7 +365,7 @@ std::optional<QString> counterValue(db::Connection& connection, const QString& t
 
 CounterWriteResult setbotno(db::Connection& c, const QString& table, const QString& field,
                             const std::optional<QString>& shown, const QString& typed,
-                            bool allowLower, int headLength)
+                            bool allowLower, int headLength, int serialDigits)
 {
     const Counter k = resolveCounter(c, table, field);
     const QString value = trimmedRight(
@@ -385,7 +385,8 @@ CounterWriteResult setbotno(db::Connection& c, const QString& table, const QStri
         if (stored != seen)
             return {CounterWriteStatus::Changed, stored.value_or(QString())};
         if (stored && !allowLower &&
-            leadingNumber(value.mid(headLength, 5)) < leadingNumber(stored->mid(headLength, 5)))
+            leadingNumber(value.mid(headLength, serialDigits)) <
+                leadingNumber(stored->mid(headLength, serialDigits)))
             return {CounterWriteStatus::Lower, *stored};
         if (!stored)
             c.exec("INSERT INTO " + quoted(c, k.table) + " (" + quoted(c, k.field) + ") VALUES (?)",

@@ -50,12 +50,12 @@ struct CounterWriteResult {
 // lock as the takes and in a transaction of its own, so it never overwrites a number
 // another workstation has just taken: `shown` is the value the user saw (nullopt: the
 // table had no row) and the write happens only while the counter still holds it. A
-// serial (the digits after `headLength` characters) below the stored one is written
-// only with `allowLower`, as later numbers would repeat ones already given. An empty
-// table gets its single row. The text is cut to the field's width.
+// serial (the `serialDigits` digits after `headLength` characters) below the stored one
+// is written only with `allowLower`, as later numbers would repeat ones already given. An
+// empty table gets its single row. The text is cut to the field's width.
 CounterWriteResult setbotno(db::Connection& connection, const QString& table, const QString& field,
                             const std::optional<QString>& shown, const QString& typed,
-                            bool allowLower, int headLength = 1);
+                            bool allowLower, int headLength = 1, int serialDigits = 5);
 // The counter's value as stored (trailing blanks dropped), nullopt when it has no row.
 std::optional<QString> counterValue(db::Connection& connection, const QString& table,
                                     const QString& field);

@@ -335,7 +335,69 @@ struct MarkPos {
     X(receipt4_port, '4', 277, 2, "serial port of receipt 4, ' 0' = its printer")                  \
     X(receipt4_copies, '4', 279, 2, "copies of receipt 4; 0 or blank = none")                      \
     X(label_print_on, '4', 281, 1, "'1' = goods labels of the sale lines are printed")             \
-    X(label_printer, '4', 282, 40, "printer of the goods labels")
+    X(label_printer, '4', 282, 40, "printer of the goods labels")                                  \
+    /* advanced settings, tabs 16 to 24: their positions not catalogued above */                   \
+    X(access_wizard, '8', 1, 1, "'1' = door access with point deduction")                          \
+    X(timed_card_class, '8', 2, 20, "card class charged by time at the door")                      \
+    X(timed_points_std, '8', 22, 5, "points per minute outside the peak period")                   \
+    X(timed_points_peak, '8', 27, 5, "points per minute inside the peak period")                   \
+    X(timed_base_minutes, '8', 32, 5, "minutes the base charge of a timed visit covers")           \
+    X(timed_base_points, '8', 37, 5, "base points of a timed visit")                               \
+    X(visit_card_class, '8', 42, 20, "card class charged per visit")                               \
+    X(visit_points, '8', 62, 5, "points of one visit")                                             \
+    X(visit_free_minutes, '8', 67, 5, "minutes after a charged entry that are not charged again")  \
+    X(gate_folder, '8', 72, 60, "folder of the door controller's card files")                      \
+    X(gate_receive_secs, '8', 132, 5, "seconds between two scans of that folder")                  \
+    X(gate_receive_manual, '8', 139, 1, "door: '0' scans its folder on a timer, '1' cards read")   \
+    X(exit_overnight, '8', 140, 1, "'1' = an exit of an earlier entry is dated the day after it")  \
+    X(gate_deduct_by, '8', 141, 1, "the door charges '0' the card's points, '1' a goods item's")   \
+    X(gate_deduct_goodno, '8', 142, 20, "goods item whose points the door charges")                \
+    X(gate_class1, '8', 162, 20, "restricted card class 1 at the door")                            \
+    X(gate_class2, '8', 182, 20, "restricted card class 2 at the door")                            \
+    X(gate_class3, '8', 202, 20, "restricted card class 3 at the door")                            \
+    X(gate_class4, '8', 222, 20, "restricted card class 4 at the door")                            \
+    X(gate_class5, '8', 242, 20, "restricted card class 5 at the door")                            \
+    X(gate_class1_from, '8', 262, 5, "start of class 1's refused hours, HH:MM")                    \
+    X(gate_class1_to, '8', 267, 5, "end of class 1's refused hours, HH:MM")                        \
+    X(gate_class2_from, '8', 272, 5, "start of class 2's refused hours, HH:MM")                    \
+    X(gate_class2_to, '8', 277, 5, "end of class 2's refused hours, HH:MM")                        \
+    X(gate_class3_from, '8', 282, 5, "start of class 3's refused hours, HH:MM")                    \
+    X(gate_class3_to, '8', 287, 5, "end of class 3's refused hours, HH:MM")                        \
+    X(gate_class4_from, '8', 292, 5, "start of class 4's refused hours, HH:MM")                    \
+    X(gate_class4_to, '8', 297, 5, "end of class 4's refused hours, HH:MM")                        \
+    X(gate_class5_from, '8', 302, 5, "start of class 5's refused hours, HH:MM")                    \
+    X(gate_class5_to, '8', 307, 5, "end of class 5's refused hours, HH:MM")                        \
+    X(prepaid_wizard, '8', 312, 1, "'1' = member prepaid money")                                   \
+    X(prepaid_no_invoice, '8', 313, 1, "no visible control, read by nothing: kept as loaded")      \
+    X(prepaid_invoice_item, '8', 315, 24, "item text of a prepaid receipt's invoice")              \
+    X(prepaid_receipt_balance, '8', 339, 1, "slip lists the prepaid balance, stored only")         \
+    X(prepaid_verify_code, '8', 340, 1, "check code at a prepaid amount, stored only")             \
+    X(prepaid_receipt_printer, '8', 345, 40, "printer the prepaid receipt layout is edited on")    \
+    X(daily_installment, '8', 399, 1, "'1' = daily sales report shows instalment settlements")     \
+    X(visit_exit_class, '9', 152, 20, "card class admitted without charge, entry as exit")         \
+    X(no_exit_max_points, '9', 172, 5, "most points charged at a timed exit; 0 none")              \
+    X(gate_back_to_counter, '9', 177, 1, "'1' = closing the door monitor returns to the counter")  \
+    X(carry_delete_cards, '9', 190, 1, "carry-forward deletes cards and goods point balances")     \
+    X(carry_delete_changes, '9', 192, 1, "carry-forward deletes point changes")                    \
+    X(topup_import_format, '7', 350, 2, "card machine format of the top-up import")                \
+    X(topup_card_no_len, '7', 352, 2, "card number length of the top-up import, for getimpfile")   \
+    X(topup_zero_fill, '7', 354, 1, "'!' = imported card numbers zero-filled, for getimpfile")     \
+    X(topup_one_per_day, '7', 355, 1, "'1' = the top-up import keeps one row per date and card")   \
+    X(cash_wizard, '7', 359, 1, "'1' = cash accounts")                                             \
+    X(cash_counter_income, '7', 360, 1, "'1' = the period account report adds counter income")     \
+    X(cash_income_account, '7', 361, 10, "account item of that income line")                       \
+    X(cash_income_cash, '7', 371, 1, "'1' = that income counts cash less change")                  \
+    X(cash_income_voucher, '7', 372, 1, "'1' = that income counts gift vouchers")                  \
+    X(cash_income_card, '7', 373, 1, "'1' = that income counts the card tender")                   \
+    X(cash_income_other1, '7', 374, 1, "'1' = that income counts other tender 1")                  \
+    X(cash_income_other2, '7', 375, 1, "'1' = that income counts other tender 2")                  \
+    X(cash_income_other3, '7', 376, 1, "'1' = that income counts other tender 3")                  \
+    X(class_hide_minutes, '7', 385, 3, "class check-in hides classes begun so long ago")           \
+    X(class_overtime_minutes, '7', 388, 3, "class check-in calls lines begun so long ago overdue") \
+    X(installment_single_item, '7', 399, 1, "'1' = a plan's goods code on every period line")      \
+    X(course_exempt_class, '5', 336, 20, "card class checking in to classes without points")       \
+    X(sched_udf1_caption, '5', 356, 20, "heading of custom column 1 of class schedules")           \
+    X(sched_udf2_caption, '5', 376, 20, "heading of custom column 2 of class schedules")
 
 namespace marks {
 #define MEMBERPOS_MARK_CONSTANT(name, set, pos, len, meaning)                                      \

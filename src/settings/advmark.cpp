@@ -7,18 +7,25 @@
 #include "core/settings_file.h"
 #include "core/settings_strings.h"
 #include "framework/formregistry.h"
+#include "framework/inputfields.h"
+#include "framework/reportrun.h"
+#include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
 #include "framework/stextbox.h"
+#include "input/adjustwindow.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "platform/db/session.h"
 #include "platform/odbc/link.h"
+#include "platform/script/scripthost.h"
 #include "platform/text/big5.h"
 #include "settings/choosers.h"
 #include "settings/messages.h"
 #include "settings/setmark_table.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -31,6 +38,7 @@ namespace {
 
 constexpr int kTabCount = 24;
 constexpr int kCaptionWidth = 320;
+constexpr int kShortCaption = 160;
 
 QString caption()
 {
@@ -70,7 +78,7 @@ QString trimmedRight(const QString& s)
 bool isNumberingPart(const ControlSpec& c)
 {
     for (const ControlSpec& k : advmarkControls())
-        if (k.kind == Kind::Counter && k.tab == c.tab && k.args.size() == 4 &&
+        if (k.kind == Kind::Counter && k.tab == c.tab && k.args.size() >= 4 &&
             (k.args[2] == c.name || k.args[3] == c.name))
             return true;
     return false;
@@ -202,12 +210,22 @@ QWidget* Advmark::makeControl(const ControlSpec& c, QWidget* parent)
         p->setFixedWidth(64);
         return p;
     }
+    case Kind::Format: {
+        // A list with typed text besides it: a code the list does not offer stays as typed.
+        auto* f = new framework::Combo(parent);
+        f->setEditable(true);
+        f->setInsertPolicy(QComboBox::NoInsert);
+        f->addItems(formatChoices());
+        f->setFixedWidth(96);
+        f->lineEdit()->installEventFilter(this);
+        return f;
+    }
     case Kind::Text:
     case Kind::TypedText:
     case Kind::Secret:
     case Kind::Counter: {
         auto* t = new framework::Stextbox(parent);
-        const int width = c.kind == Kind::Counter ? 10 : c.at.len;
+        const int width = c.kind == Kind::Counter ? 10 : c.typed > 0 ? c.typed : c.at.len;
         limitToBig5(t, width);
         sizeBox(t, width);
         if (c.kind == Kind::Secret)
@@ -223,9 +241,19 @@ QWidget* Advmark::makeControl(const ControlSpec& c, QWidget* parent)
         h->setFont(f);
         return h;
     }
+    case Kind::Note: {
+        auto* n = new QLabel(c.label, parent);
+        n->setWordWrap(true);
+        return n;
+    }
     case Kind::Button: {
         QAbstractButton* b = nullptr;
-        if (c.action == Action::EditProgram || c.action == Action::EditLayouts) {
+        if (c.action == Action::PickCardClass) {
+            auto* p =
+                new input::PictureButton(c.name, QStringLiteral("search2.png"), c.text, parent);
+            p->setFixedSize(40, 26);
+            b = p;
+        } else if (c.action == Action::EditProgram || c.action == Action::EditLayouts) {
             auto* p = new input::PictureButton(c.name,
                                                c.action == Action::EditProgram
                                                    ? QStringLiteral("program.png")
@@ -337,7 +365,7 @@ void Advmark::buildTab(int tab, QWidget* host)
             w->hide();
             continue;
         }
-        if (c.kind == Kind::Heading) {
+        if (c.kind == Kind::Heading || c.kind == Kind::Note) {
             endRow();
             grid->addWidget(w, ++row, 0, 1, 2);
             continue;
@@ -347,6 +375,9 @@ void Advmark::buildTab(int tab, QWidget* host)
             auto* label = new QLabel(c.label, inner);
             label->setWordWrap(true);
             label->setMaximumWidth(kCaptionWidth);
+            // A short caption stays on one line.
+            label->setMinimumWidth(
+                std::min(label->fontMetrics().horizontalAdvance(c.label) + 4, kShortCaption));
             grid->addWidget(label, ++row, 0);
             cell = new QHBoxLayout;
             cell->setSpacing(6);
@@ -402,9 +433,17 @@ void Advmark::load()
         case Kind::TypedText:
             static_cast<QLineEdit*>(w)->setText(stored);
             break;
+        case Kind::Format: {
+            auto* combo = static_cast<framework::Combo*>(w);
+            const QString shown = formatShown(stored);
+            combo->setCurrentIndex(combo->findText(shown));
+            combo->setEditText(shown);
+            break;
+        }
         case Kind::Secret: // never shown: the box starts empty
         case Kind::Counter:
         case Kind::Heading:
+        case Kind::Note:
         case Kind::Button:
             break;
         }
@@ -430,12 +469,15 @@ QString Advmark::shownValue(std::size_t index) const
         return QString::number(int(static_cast<framework::Spin*>(w)->value()));
     case Kind::Port:
         return QString::number(static_cast<framework::Combo*>(w)->currentIndex() + 1);
+    case Kind::Format:
+        return static_cast<framework::Combo*>(w)->currentText();
     case Kind::Text:
     case Kind::TypedText:
     case Kind::Secret:
     case Kind::Counter:
         return static_cast<QLineEdit*>(w)->text();
     case Kind::Heading:
+    case Kind::Note:
     case Kind::Button:
         break;
     }
@@ -536,6 +578,12 @@ void Advmark::runAction(const ControlSpec& c)
     case Action::EditProgram:
         editProgram(this, c.args.value(0), msg::adjustProgramMissing);
         break;
+    case Action::EditSearchedProgram:
+        editSearchedProgram(c.args.value(0));
+        break;
+    case Action::PickCardClass:
+        pickCardClass(c);
+        break;
     case Action::TestLink:
         if (c.link)
             testLink(*c.link);
@@ -559,6 +607,51 @@ void Advmark::choosePrinterFor(const ControlSpec& c)
     if (!chosen.trimmed().isEmpty())
         if (auto* port = qobject_cast<framework::Combo*>(settingControl(c.args.value(1))))
             port->setCurrentIndex(-1);
+}
+
+void Advmark::pickCardClass(const ControlSpec& c)
+{
+    auto* box = qobject_cast<QLineEdit*>(settingControl(c.args.value(0)));
+    if (!box || !isEditable())
+        return;
+    // The classes of the cards in use, once each and none blank; the picker answers one.
+    const std::optional<QString> chosen = framework::pickDistinctValue(
+        session(), QStringLiteral("vipcnast"), QStringLiteral("vipkind"),
+        QStringLiteral("lookvipkind"), this);
+    if (!chosen)
+        return;
+    box->setText(chosen->trimmed());
+    // The keyboard picture then edits this box.
+    framework::returnToField(box);
+    target_ = box;
+}
+
+void Advmark::editSearchedProgram(const QString& name)
+{
+    const QString fileName = name + QLatin1String(input::kProgramExtension);
+    // The prg folder first, then the folders of the search path; only folders of the
+    // working folder are looked in.
+    const QDir work(core::workDir());
+    const QString root = QDir::cleanPath(work.absolutePath()) + QLatin1Char('/');
+    QStringList folders{framework::programFolder()};
+    for (const QString& f :
+         core::globals()._xsyspath.trimmed().split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString folder = QDir::cleanPath(work.absoluteFilePath(f.trimmed()));
+        if ((folder + QLatin1Char('/')).startsWith(root))
+            folders << folder;
+    }
+    for (const QString& folder : folders) {
+        if (!QFileInfo(folder).isDir())
+            continue;
+        const QString path = QDir(folder).filePath(script::programFileName(folder, fileName));
+        if (!QFileInfo(path).isFile())
+            continue;
+        framework::openForm(QStringLiteral("editfile"), {path}, this);
+        core::msgbox(core::text(msg::pressOkToCompile));
+        input::compileProgram(path);
+        return;
+    }
+    core::msgbox(core::text(msg::adjustProgramMissing).arg(fileName));
 }
 
 void Advmark::testLink(const core::LinkBlock& block)
@@ -599,12 +692,22 @@ void Advmark::writeCounter(Counter& c)
     if (trimmedRight(typed) == c.shown.value_or(QString()))
         return;
     const QString table = c.def->args.value(0), field = c.def->args.value(1);
+    // The serial compared: five digits after the start character, or, in the mode the
+    // row names for it (as the tab shows it), seven after a two-character short code.
+    int head = 1, digits = 5;
+    if (c.def->args.size() > 4)
+        if (auto* mode = qobject_cast<framework::Opkey*>(settingControl(c.def->args.value(2))))
+            if (QString::number(mode->value() - 1) == c.def->args.value(4)) {
+                head = 2;
+                digits = 7;
+            }
     db::Connection& conn = session().connection();
-    core::CounterWriteResult r = core::setbotno(conn, table, field, c.shown, typed, false);
+    core::CounterWriteResult r =
+        core::setbotno(conn, table, field, c.shown, typed, false, head, digits);
     if (r.status == core::CounterWriteStatus::Lower) {
         if (core::msgbox(core::text(msg::counterLower).arg(trimmedRight(typed), r.stored)) ==
             core::kAnswerYes)
-            r = core::setbotno(conn, table, field, c.shown, typed, true);
+            r = core::setbotno(conn, table, field, c.shown, typed, true, head, digits);
     }
     switch (r.status) {
     case core::CounterWriteStatus::Written:

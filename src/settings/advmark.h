@@ -64,6 +64,8 @@ private:
     void load();
     QString shownValue(std::size_t index) const;
     void runAction(const ControlSpec& c);
+    void pickCardClass(const ControlSpec& c);
+    void editSearchedProgram(const QString& name);
     void testLink(const core::LinkBlock& block);
     void testReader();
     void choosePrinterFor(const ControlSpec& c);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace memberpos::settings {
 
@@ -12,7 +13,7 @@ namespace m = core::marks;
 
 namespace {
 
-constexpr int kLastBuiltTab = 15;
+constexpr int kLastBuiltTab = 24;
 
 QStringList offOn()
 {
@@ -73,6 +74,24 @@ struct Builder {
     {
         return add({0, QString::fromLatin1(name), u8(label), Kind::Heading});
     }
+    ControlSpec& note(const char* name, const char* words)
+    {
+        return add({0, QString::fromLatin1(name), u8(words), Kind::Note});
+    }
+    // The card-class picker beside the box `target`.
+    ControlSpec& cardClassPicker(const char* target)
+    {
+        return button((std::string(target) + "_pick").c_str(), "", "查詢", Action::PickCardClass,
+                      {QString::fromLatin1(target)});
+    }
+    // One numbering row: its mode and start character, shown with the counter field.
+    ControlSpec& counter(const char* table, const char* field, const char* mode, const char* prefix)
+    {
+        ControlSpec& c = add({0, QString::fromLatin1(field), {}, Kind::Counter});
+        c.args = {QString::fromLatin1(table), QString::fromLatin1(field), QString::fromLatin1(mode),
+                  QString::fromLatin1(prefix)};
+        return c;
+    }
     ControlSpec& button(const char* name, const char* label, const char* caption, Action action,
                         QStringList args = {}, const core::LinkBlock* link = nullptr)
     {
@@ -85,7 +104,8 @@ struct Builder {
     }
     // Host, login, password and database of a link block, with the block's test button.
     void linkBoxes(const core::LinkBlock& b, const char* prefix, const char* serverLabel,
-                   const char* loginLabel, const char* passwordLabel, const char* testCaption)
+                   const char* loginLabel, const char* passwordLabel, const char* testCaption,
+                   int databaseTyped = 0)
     {
         const QString p = QString::fromLatin1(prefix);
         auto name = [&p](const char* what) { return (p + QLatin1String(what)).toLatin1(); };
@@ -93,7 +113,7 @@ struct Builder {
         text(name("_login").constData(), loginLabel, b.login);
         secret(name("_password").constData(), passwordLabel, b.password, SecretKind::LinkPassword,
                &b);
-        text(name("_database").constData(), "資料庫名稱", b.database);
+        text(name("_database").constData(), "資料庫名稱", b.database).typed = databaseTyped;
         button(name("_test").constData(), "", testCaption, Action::TestLink, {}, &b);
     }
 };
@@ -158,9 +178,7 @@ std::vector<ControlSpec> buildControls()
         b.option("booking_no_mode", "[01]預約單號", m::booking_no_mode,
                  {QStringLiteral("流水號"), QStringLiteral("自定")});
         b.text("booking_no_prefix", "", m::booking_no_prefix);
-        ControlSpec& c = b.add({0, QStringLiteral("rsseqno"), {}, Kind::Counter});
-        c.args = {QStringLiteral("mpseqno"), QStringLiteral("rsseqno"),
-                  QStringLiteral("booking_no_mode"), QStringLiteral("booking_no_prefix")};
+        b.counter("mpseqno", "rsseqno", "booking_no_mode", "booking_no_prefix");
     }
 
     // 7 扣點前檯
@@ -347,6 +365,198 @@ std::vector<ControlSpec> buildControls()
         b.option("import_with_cards", "[02]匯入時是否同時匯入開卡資料", m::import_with_cards,
                  noYes());
     }
+
+    // 16 門禁扣點: the rule sentences are broken into rows where they would run too wide
+    {
+        Builder b{out, 16};
+        b.option("access_wizard", "[01]門禁扣點精靈", m::access_wizard, offOn());
+        b.heading("deduct_rules", "[02]扣點規則");
+        b.text("timed_card_class", "計時：卡片類別", m::timed_card_class);
+        b.cardClassPicker("timed_card_class");
+        b.text("timed_points_std", "", m::timed_points_std, "點,").before =
+            QStringLiteral("標準1分鐘扣");
+        b.text("timed_points_peak", "", m::timed_points_peak, "點,").before =
+            QStringLiteral("尖峰時段1分鐘扣");
+        b.text("timed_base_minutes", "未滿", m::timed_base_minutes, "(分鐘),扣");
+        b.text("timed_base_points", "", m::timed_base_points, "點");
+        b.text("visit_card_class", "計次：卡片類別", m::visit_card_class);
+        b.cardClassPicker("visit_card_class");
+        b.text("visit_points", "", m::visit_points, "點").before = QStringLiteral(",1次扣");
+        b.text("visit_free_minutes", "", m::visit_free_minutes, "分鐘內不再扣點").before =
+            QStringLiteral("計次入場後");
+        b.text("visit_exit_class", "入場即出場：卡片類別", m::visit_exit_class);
+        b.cardClassPicker("visit_exit_class");
+        b.note("deduct_note", "註：卡片為空白類別,或非計時及計次設定之類別,不扣點");
+        b.option("temp_card_no_mode", "[01]臨時單號", m::temp_card_no_mode,
+                 {QStringLiteral("流水號"), QStringLiteral("自定")});
+        b.text("temp_card_no_prefix", "", m::temp_card_no_prefix);
+        b.counter("mpseqno", "tcseqno", "temp_card_no_mode", "temp_card_no_prefix");
+        b.text("gate_folder", "[03]門禁接收目錄", m::gate_folder);
+        b.text("gate_receive_secs", "", m::gate_receive_secs, "秒").before =
+            QStringLiteral("[04]接收秒數");
+        b.option("gate_receive_manual", "[05]門禁接收方式", m::gate_receive_manual,
+                 {QStringLiteral("自動"), QStringLiteral("手動讀卡")});
+        b.heading("gate_classes", "[06]卡片類別限制入場");
+        const core::MarkPos classes[] = {m::gate_class1, m::gate_class2, m::gate_class3,
+                                         m::gate_class4, m::gate_class5};
+        const core::MarkPos from[] = {m::gate_class1_from, m::gate_class2_from, m::gate_class3_from,
+                                      m::gate_class4_from, m::gate_class5_from};
+        const core::MarkPos to[] = {m::gate_class1_to, m::gate_class2_to, m::gate_class3_to,
+                                    m::gate_class4_to, m::gate_class5_to};
+        // The first class with the example of a time, then two classes to a row.
+        for (int n = 0; n < 5; ++n) {
+            const std::string k = "gate_class" + std::to_string(n + 1);
+            const bool rowStart = n % 2 == 1 || n == 0;
+            ControlSpec& box = b.text(k.c_str(), rowStart ? "類別" : "", classes[n]);
+            if (!rowStart)
+                box.before = QStringLiteral("類別");
+            b.cardClassPicker(k.c_str());
+            b.text((k + "_from").c_str(), "", from[n], n == 0 ? "(例09:00)" : "").before =
+                QStringLiteral("從");
+            b.text((k + "_to").c_str(), "", to[n]).before = QStringLiteral("至");
+        }
+        b.option("exit_overnight", "[06]出場是否考慮跨夜", m::exit_overnight, noYes());
+        b.option("gate_deduct_by", "[07]入出場扣點採", m::gate_deduct_by,
+                 {QStringLiteral("卡號"), QStringLiteral("貨品")}, "計算");
+        b.text("gate_deduct_goodno", "", m::gate_deduct_goodno).before = QStringLiteral("扣點貨號");
+        b.text("no_exit_max_points", "[08]進場無出場扣點上限", m::no_exit_max_points, "點");
+        b.option("gate_back_to_counter", "[09]門禁扣點離開是否回前檯", m::gate_back_to_counter,
+                 noYes());
+    }
+
+    // 17 刷卡儲值: the format, length and zero-fill are the import program's own
+    {
+        Builder b{out, 17};
+        b.option("card_topup_wizard", "[01]刷卡儲值", m::card_topup_wizard, offOn());
+        b.add({0, QStringLiteral("topup_import_format"), QStringLiteral("[02]整批儲值匯入卡機格式"),
+               Kind::Format, m::topup_import_format});
+        b.button("topup_import_program", "", "程式調整", Action::EditSearchedProgram,
+                 {QStringLiteral("getimpfile")});
+        b.text("topup_card_no_len", "匯入卡號長度", m::topup_card_no_len,
+               "碼,是否自動補零,啟動符號");
+        b.text("topup_zero_fill", "", m::topup_zero_fill, "[!]表啟動");
+        b.option("topup_one_per_day", "[03]匯入時同一天只算一筆", m::topup_one_per_day, noYes());
+    }
+
+    // 18 分期精靈
+    {
+        Builder b{out, 18};
+        b.option("installment_wizard", "[01]分期精靈", m::installment_wizard, offOn());
+        b.option("installment_no_mode", "[01] 分期單號", m::installment_no_mode,
+                 {QStringLiteral("流水號"), QStringLiteral("自定")});
+        b.text("installment_no_prefix", "", m::installment_no_prefix);
+        b.counter("mpseqno", "instseqno", "installment_no_mode", "installment_no_prefix");
+        b.option("counter_course_class", "[02]前台結帳是否處理課程類別", m::counter_course_class,
+                 noYes());
+        b.note("course_class_note", "(僅針對前台扣點單據及扣點前台進行處理)");
+        b.option("daily_installment", "[03]日銷統計表是否呈現分期沖帳", m::daily_installment,
+                 noYes());
+        b.option("counter_installment_input", "[04]前台結帳是否開啟輸入分期資訊",
+                 m::counter_installment_input, noYes());
+        b.option("installment_single_item", "[05]刷卡分期品項設定", m::installment_single_item,
+                 {QStringLiteral("多品項"), QStringLiteral("單一")});
+    }
+
+    // 19 收支精靈
+    {
+        Builder b{out, 19};
+        b.option("cash_wizard", "[01]收支精靈", m::cash_wizard, offOn());
+        b.option("cash_no_mode", "[01]收支單號", m::cash_no_mode,
+                 {QStringLiteral("流水號"), QStringLiteral("自定")});
+        b.text("cash_no_prefix", "", m::cash_no_prefix);
+        b.counter("seqno", "casseqno", "cash_no_mode", "cash_no_prefix");
+        b.option("cash_counter_income", "[02]收支明細統計是否考慮前檯收入", m::cash_counter_income,
+                 noYes());
+        b.text("cash_income_account", "對應之費用科目", m::cash_income_account).typed = 20;
+        b.check("cash_income_cash", "[03]收支明細統計前檯銷售收入考慮", m::cash_income_cash,
+                "現金");
+        b.check("cash_income_voucher", "", m::cash_income_voucher, "禮券");
+        b.check("cash_income_card", "", m::cash_income_card, "刷卡");
+        b.check("cash_income_other1", "", m::cash_income_other1, "其它一");
+        b.check("cash_income_other2", "", m::cash_income_other2, "其它二");
+        b.check("cash_income_other3", "", m::cash_income_other3, "其它三");
+    }
+
+    // 20 排課精靈
+    {
+        Builder b{out, 20};
+        b.option("schedule_wizard", "[01]排課精靈", m::schedule_wizard, offOn());
+        b.option("schedule_no_mode", "[01]排課單號", m::schedule_no_mode,
+                 {QStringLiteral("流水號"), QStringLiteral("自定")});
+        b.text("schedule_no_prefix", "", m::schedule_no_prefix);
+        b.counter("mpseqno", "schcseqno", "schedule_no_mode", "schedule_no_prefix");
+        b.text("class_hide_minutes", "[02]課程時間設定大於實際時間", m::class_hide_minutes,
+               "分鐘不顯示")
+            .typed = 2;
+        b.text("class_overtime_minutes", "[03]存檔時判斷課程時間超過", m::class_overtime_minutes,
+               "分鐘，提示逾時訊息")
+            .typed = 2;
+        b.text("course_exempt_class", "[04]選課排除扣點類別", m::course_exempt_class);
+        b.cardClassPicker("course_exempt_class");
+        b.heading("sched_captions", "[05]排課課程自訂欄位");
+        b.text("sched_udf1_caption", "(01)自訂一", m::sched_udf1_caption);
+        b.text("sched_udf2_caption", "(02)自訂二", m::sched_udf2_caption);
+    }
+
+    // 21 佣金精靈
+    {
+        Builder b{out, 21};
+        b.option("commission_wizard", "[01]佣金精靈", m::commission_wizard, offOn());
+        b.option("operator_not_preset", "[02]操作人員是否不預設", m::operator_not_preset, noYes());
+        b.option("operator_required", "[03]前台結帳時無操作人員是否不能結帳", m::operator_required,
+                 noYes());
+    }
+
+    // 22 預收精靈
+    {
+        Builder b{out, 22};
+        b.option("prepaid_wizard", "[01]預收精靈", m::prepaid_wizard,
+                 {QStringLiteral("不啟動"), QStringLiteral("啟動")});
+        b.option("prepaid_no_invoice", "[06]前檯收款沖預收是否不計發票", m::prepaid_no_invoice,
+                 noYes())
+            .hidden = true;
+        b.option("prepaid_fill_balance", "[02]前檯收款沖預收時是否自動帶餘額",
+                 m::prepaid_fill_balance, noYes());
+        b.option("prepaid_no_mode", "[01]預收單號", m::prepaid_no_mode,
+                 {QStringLiteral("流水號"), QStringLiteral("自行輸入"), QStringLiteral("簡碼")});
+        b.text("prepaid_no_prefix", "", m::prepaid_no_prefix);
+        // Short-code mode ('2'): a two-character head and seven digits.
+        b.counter("seqno", "preoseqno", "prepaid_no_mode", "prepaid_no_prefix")
+            .args.append(QStringLiteral("2"));
+        b.text("prepaid_short_code", "簡碼", m::prepaid_short_code, "(長度2碼)");
+        b.text("prepaid_invoice_item", "[03]預收發票品名", m::prepaid_invoice_item,
+               "(長度限24個字元)");
+        b.option("prepaid_receipt_balance", "[04]結帳單是否列出預收餘額",
+                 m::prepaid_receipt_balance, noYes());
+        b.option("prepaid_verify_code", "[05]輸入預收金額時,是否做驗證碼檢查",
+                 m::prepaid_verify_code, noYes());
+        b.text("prepaid_receipt_printer", "[06]預收收據列表機", m::prepaid_receipt_printer);
+        b.button("prepaid_receipt_choose", "", "...", Action::ChoosePrinter,
+                 {QStringLiteral("prepaid_receipt_printer")});
+        b.button("prepaid_receipt_layout", "", "格式", Action::EditLayouts,
+                 {QStringLiteral("rppreout")});
+    }
+
+    // 23 雲端預收
+    {
+        Builder b{out, 23};
+        b.option("cloud_prepaid_wizard", "[01]雲端預收", m::cloud_prepaid_wizard, offOn());
+        b.linkBoxes(core::links::cloudpreconn, "cloud_prepaid", "[02]雲端主機名稱", "上傳帳號",
+                    "上傳密碼", "通道測試", 15);
+    }
+
+    // 24 結轉精靈: the switches only; the carry-forward itself is a form of its own
+    {
+        Builder b{out, 24};
+        b.option("carry_forward_wizard", "[01]結轉精靈", m::carry_forward_wizard, offOn());
+        b.option("carry_forward_mode", "[02]結轉方式", m::carry_forward_mode,
+                 {QStringLiteral("考慮點數餘額"), QStringLiteral("不考慮點數,清除資料")});
+        b.check("carry_delete_members", "[03]結轉方式採不考慮點數時,針對勾選項目刪除資料",
+                m::carry_delete_members, "會員");
+        b.check("carry_delete_cards", "", m::carry_delete_cards, "開卡");
+        b.check("carry_delete_sales", "", m::carry_delete_sales, "交易");
+        b.check("carry_delete_changes", "", m::carry_delete_changes, "異動");
+    }
     return out;
 }
 
@@ -416,9 +626,44 @@ const ControlSpec* findAdvmarkControl(const QString& name)
     return nullptr;
 }
 
+namespace {
+struct FormatName {
+    const char16_t* code;
+    const char16_t* name;
+};
+constexpr FormatName kFormats[] = {
+    {u"11", u"T1+"}, {u"12", u"T2+"}, {u"13", u"T3+"}, {u"14", u"T7+"}, {u"15", u"CSV"},
+};
+} // namespace
+
+QString formatShown(const QString& stored)
+{
+    for (const FormatName& f : kFormats)
+        if (stored == QStringView(f.code))
+            return QString::fromUtf16(f.name);
+    return stored;
+}
+
+QString formatToStored(const QString& shown, int width)
+{
+    const QString t = shown.trimmed();
+    for (const FormatName& f : kFormats)
+        if (t == QStringView(f.name))
+            return QString::fromUtf16(f.code);
+    return cutToBig5(t, width).leftJustified(width, u' ');
+}
+
+QStringList formatChoices()
+{
+    // The list offers this name alone; the others are shown by name when they are stored.
+    return {QStringLiteral("T7+")};
+}
+
 QString storedValue(const ControlSpec& c, const QString& shown, const QString& loaded)
 {
     const int width = c.at.len;
+    if (c.hidden)
+        return loaded;
     switch (c.kind) {
     case Kind::Option:
         return optionToStored(shown.toInt(), loaded);
@@ -432,9 +677,12 @@ QString storedValue(const ControlSpec& c, const QString& shown, const QString& l
         return cutToBig5(shown, width).leftJustified(width, u' ', true);
     case Kind::Port:
         return portToStored(shown.toInt());
+    case Kind::Format:
+        return formatToStored(shown, width);
     case Kind::Secret:
     case Kind::Counter:
     case Kind::Heading:
+    case Kind::Note:
     case Kind::Button:
         break;
     }

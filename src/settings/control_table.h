@@ -22,9 +22,11 @@ enum class Kind {
     Text,      // trimmed, cut to its width in Big5 bytes, blank-padded
     TypedText, // as typed (leading blanks kept), cut and padded
     Port,      // a serial-port list "1".."12": right-aligned in two, " 0" for none
+    Format,    // the card machine's import format: a code shown by its name (formatShown)
     Secret,    // masked, shown empty; see SecretKind
     Counter,   // a counter field of seqno or mpseqno, written when the box is left
     Heading,   // a caption of its own
+    Note,      // a line of plain words of its own
     Button,    // see Action
 };
 
@@ -36,7 +38,16 @@ enum class SecretKind {
     QrKey,        // the global _xcpyaeskey; its old position is emptied
 };
 
-enum class Action { None, ChoosePrinter, EditLayouts, EditProgram, TestLink, TestReader };
+enum class Action {
+    None,
+    ChoosePrinter,
+    EditLayouts,
+    EditProgram,         // the program in prg
+    EditSearchedProgram, // the program along the search path, prg first
+    TestLink,
+    TestReader,
+    PickCardClass, // a card class in use into the box args[0]
+};
 
 struct ControlSpec {
     int tab;       // from 1
@@ -51,9 +62,12 @@ struct ControlSpec {
     const core::LinkBlock* link = nullptr; // a link password or a link test
     Action action = Action::None;
     // ChoosePrinter: the printer box and the port list it empties; EditLayouts: the
-    // layouts in order; EditProgram: the program; Counter: table, field, mode, prefix.
+    // layouts in order; EditProgram, EditSearchedProgram: the program; PickCardClass: the
+    // box; Counter: table, field, mode, prefix and, where there is one, the mode digit
+    // whose numbers have a two-character head and seven digits.
     QStringList args{};
     QString before{}; // words in front of a control that joins a row
+    int typed = 0;    // a box's typing limit in Big5 bytes where it differs from its width
 };
 
 // A run of positions of one set that OK writes from the controls of one tab.
@@ -87,9 +101,18 @@ const ControlSpec* findAdvmarkControl(const QString& name);
 
 // --- values ----------------------------------------------------------------------------
 
+// The import-format combo: a stored code shown by its format name ('11'..'15' as "T1+",
+// "T2+", "T3+", "T7+", "CSV"), any other text as stored; and back: a name (trimmed) to its
+// code, any other text to its first `width` positions, blank-filled.
+QString formatShown(const QString& stored);
+QString formatToStored(const QString& shown, int width);
+// The names the combo's list offers.
+QStringList formatChoices();
+
 // The text a control's value gives for its setting (not for secrets, counters, headings
 // and buttons): `shown` is what the control holds (the option number, 1 or 0 for a check
-// box, the spinner's value, the port chosen, a box's text), `loaded` what it loaded.
+// box, the spinner's value, the port chosen, a box's or the combo's text), `loaded` what
+// it loaded. A hidden control gives back what it loaded, whatever it holds.
 QString storedValue(const ControlSpec& c, const QString& shown, const QString& loaded);
 
 // Rebuilds set `set` from `loaded` (the string as the form loaded it) and the new values

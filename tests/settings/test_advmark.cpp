@@ -1,8 +1,9 @@
 // The advanced settings form driven through its widgets: the tables of its tabs, a
 // fixture of sets 5 to 9 through OK, never-saved sets, the secrets in the settings file
-// and links.ini, the link test against the test server, the card-reader test through a
-// stand-in check form, the opening arguments, the points desk's buttons and the bound
-// booking counter on both engines.
+// and links.ini, the link tests against the test server, the card-reader test through a
+// stand-in check form, the opening arguments, the buttons beside the boxes, the card-class
+// picker over a stand-in picker, the import-format combo, the typing limits of the boxes
+// and the bound counters on both engines.
 #include "core/central_settings.h"
 #include "core/msgbox.h"
 #include "core/settings_file.h"
@@ -14,6 +15,7 @@
 #include "input/touchwidgets.h"
 #include "platform/odbc/link.h"
 #include "platform/settings/ovl_file.h"
+#include "platform/text/big5.h"
 #include "settings/advmark.h"
 #include "settings/choosers.h"
 #include "settings/control_table.h"
@@ -22,13 +24,17 @@
 #include "support/odbc.h"
 #include "support/store.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 
 using namespace memberpos;
 using namespace memberpos::test;
@@ -191,11 +197,27 @@ TEST(AdvmarkTable, RunsCoverTheSetsAndControlsFillTheirRuns)
     EXPECT_EQ(settings::advmarkTabCaptions().size(), 24);
 }
 
-// A fixture through OK without edits: every position comes back as it went in, except
-// that texts lose their leading blanks outside tabs 3, 9, 10 and 11, the port "00" is
-// written " 0", a letter in an option becomes '0', and set 8 ends at 400; the tails of the
-// other sets and the runs of the tabs still to come are kept character for character, in
-// memory and through the settings file.
+// Every control of the table stands once on the form, on its own tab: a numbering row's
+// mode and start character only in its row.
+TEST_P(AdvmarkForm, EveryControlStandsOnceOnItsTab)
+{
+    auto f = open();
+    for (const auto& c : advmarkControls()) {
+        if (c.kind == Kind::Counter)
+            continue;
+        const auto found = f->findChildren<QWidget*>(c.name);
+        ASSERT_EQ(found.size(), 1) << c.name.toStdString();
+        EXPECT_EQ(found.front(), f->settingControl(c.name)) << c.name.toStdString();
+        EXPECT_TRUE(f->tabs()->widget(c.tab - 1)->isAncestorOf(found.front()))
+            << c.name.toStdString() << " not on tab " << c.tab;
+    }
+}
+
+// A fixture through OK without edits, every tab in place: every position comes back as it
+// went in, except that texts lose their leading blanks outside tabs 3, 9, 10 and 11, the
+// port "00" is written " 0", a letter in an option becomes '0', and set 8 ends at 400; the
+// tails of the other sets, the hidden 8/313 and an import format the list does not offer
+// are kept character for character, in memory and through the settings file.
 TEST_P(AdvmarkForm, FixtureThroughOkComesBackAsTheConventionsSay)
 {
     for (char s : kSets) {
@@ -203,7 +225,6 @@ TEST_P(AdvmarkForm, FixtureThroughOkComesBackAsTheConventionsSay)
         for (int i = 0; i < 500; ++i)
             v += QChar(u'a' + (i * 5 + s) % 26);
         v.replace(450, 3, QStringLiteral("尾 段")); // the tail holds Chinese and a blank
-        v[1] = u' ';                                // a blank in a run of a tab to come
         *core::markString(QChar(s)) = v;
     }
     int n = 0;
@@ -259,6 +280,10 @@ TEST_P(AdvmarkForm, FixtureThroughOkComesBackAsTheConventionsSay)
         {"a letter in an option", m::overnight_mode, "x", "0"},
         {"a digit beyond the options", m::invoice_wizard, "2", "2"},
         {"tab 14's spinner, a letter", m::tax_calc_decimals, "k", "0"},
+        {"the hidden 8/313, a letter", m::prepaid_no_invoice, "q", "q"},
+        {"tab 17's format, a name's code", m::topup_import_format, "15", "15"},
+        {"tab 17's format, a code of no name", m::topup_import_format, "x7", "x7"},
+        {"tab 23 trims", m::cloud_prepaid_server, " host", "host"},
     };
     for (const Edge& e : edges) {
         core::setMark(e.at, e.stored);
@@ -266,10 +291,10 @@ TEST_P(AdvmarkForm, FixtureThroughOkComesBackAsTheConventionsSay)
         expected[e.at.set].replace(e.at.pos - 1, e.at.len, field);
     }
     expected['8'] = expected['8'].left(400);
-    const auto before = strings();
 
     auto f = open();
     EXPECT_EQ(control<QComboBox>(*f, "point_receipt_port")->currentIndex(), -1);
+    EXPECT_EQ(control<QComboBox>(*f, "topup_import_format")->currentText(), QStringLiteral("x7"));
     click(f->okPicture());
     EXPECT_FALSE(f->isVisible());
     ASSERT_FALSE(msgs->empty());
@@ -286,7 +311,6 @@ TEST_P(AdvmarkForm, FixtureThroughOkComesBackAsTheConventionsSay)
             }
     }
     EXPECT_EQ(core::getnmark(u'5', 451, 3), QStringLiteral("尾 段"));
-    EXPECT_EQ(before.at('5').mid(335, 60), core::getnmark(u'5', 336, 60)) << "tab 20's run";
 
     restart();
     for (char s : kSets)
@@ -310,7 +334,19 @@ TEST_P(AdvmarkForm, NeverSavedSetsShowTheirZerosAndWriteThemBack)
     EXPECT_EQ(control<framework::Opkey>(*f, "download_at_login")->value(), 1);
     EXPECT_FALSE(control<QCheckBox>(*f, "upload_voids")->isChecked());
     EXPECT_EQ(control<QComboBox>(*f, "point_receipt_port")->currentIndex(), -1);
-    for (const char* secret : {"chip_card_key", "upload_password", "einvoice_qr_key"}) {
+    for (const auto& [box, zeros] :
+         std::vector<std::pair<const char*, int>>{{"gate_class5", 20},
+                                                  {"gate_class1_from", 5},
+                                                  {"timed_points_peak", 5},
+                                                  {"class_hide_minutes", 3},
+                                                  {"sched_udf2_caption", 20},
+                                                  {"cloud_prepaid_server", 60},
+                                                  {"cloud_prepaid_database", 30}})
+        EXPECT_EQ(control<QLineEdit>(*f, QString::fromLatin1(box))->text(), QString(zeros, u'0'))
+            << box;
+    EXPECT_EQ(control<QComboBox>(*f, "topup_import_format")->currentText(), QStringLiteral("00"));
+    for (const char* secret :
+         {"chip_card_key", "upload_password", "einvoice_qr_key", "cloud_prepaid_password"}) {
         auto* box = control<QLineEdit>(*f, QString::fromLatin1(secret));
         EXPECT_TRUE(box->text().isEmpty()) << secret;
         EXPECT_EQ(box->echoMode(), QLineEdit::Password) << secret;
@@ -514,22 +550,431 @@ TEST_P(AdvmarkForm, PointsDeskAndEinvoiceButtons)
     settings::setPrinterChooser(previous);
 }
 
-// The booking counter of tab 6 writes its field when the box is left, and cancel keeps
-// it; a second opening shows what was written.
-TEST_P(AdvmarkForm, BookingCounterIsWrittenWhenLeft)
+// The six current-number boxes (tabs 6, 16, 18, 19, 20, 22) write their own field of
+// seqno or mpseqno when they are left, and cancel keeps what they wrote; a second
+// opening shows it.
+TEST_P(AdvmarkForm, CounterBoxesAreWrittenWhenLeft)
 {
-    store->conn->exec("INSERT INTO mpseqno (rsseqno) VALUES ('R00010')");
+    struct Box {
+        const char* table;
+        const char* field;
+        const char* stored;
+        const char* typed;
+    };
+    const std::vector<Box> boxes{
+        {"mpseqno", "rsseqno", "R00010", "R00042"},   {"mpseqno", "tcseqno", "T00007", "T00100"},
+        {"mpseqno", "instseqno", "I00001", "I00009"}, {"seqno", "casseqno", "C00020", "C00021"},
+        {"mpseqno", "schcseqno", "S00300", "S00301"}, {"seqno", "preoseqno", "P00005", "P00050"},
+    };
+    store->conn->exec("INSERT INTO mpseqno (rsseqno, tcseqno, instseqno, schcseqno) VALUES "
+                      "('R00010', 'T00007', 'I00001', 'S00300')");
+    store->conn->exec("INSERT INTO seqno (casseqno, preoseqno) VALUES ('C00020', 'P00005')");
+    auto column = [this](const Box& b) {
+        return store->column(std::string("SELECT ") + b.field + " FROM " + b.table);
+    };
     const auto before = strings();
     {
         auto f = open();
-        EXPECT_EQ(f->counterBox("rsseqno")->text(), QStringLiteral("R00010"));
-        typeAndLeave(*f, f->counterBox("rsseqno"), QStringLiteral("R00042"));
+        for (const Box& b : boxes) {
+            QLineEdit* box = f->counterBox(QString::fromLatin1(b.field));
+            ASSERT_NE(box, nullptr) << b.field;
+            EXPECT_EQ(box->text(), QString::fromLatin1(b.stored)) << b.field;
+            typeAndLeave(*f, box, QString::fromLatin1(b.typed));
+            EXPECT_EQ(column(b), std::vector<std::string>{b.typed}) << b.field << " when left";
+        }
         click(f->cancelPicture());
     }
-    EXPECT_EQ(store->column("SELECT rsseqno FROM mpseqno"), std::vector<std::string>{"R00042"});
+    for (const Box& b : boxes)
+        EXPECT_EQ(column(b), std::vector<std::string>{b.typed}) << b.field << " after cancel";
+    EXPECT_TRUE(msgs->empty()) << msgs->last().text.toStdString();
     EXPECT_EQ(strings(), before);
     auto f = open();
-    EXPECT_EQ(f->counterBox("rsseqno")->text(), QStringLiteral("R00042"));
+    for (const Box& b : boxes)
+        EXPECT_EQ(f->counterBox(QString::fromLatin1(b.field))->text(),
+                  QString::fromLatin1(b.typed));
+}
+
+// The prepaid counter compares the serial of the numbering mode the tab shows: after the
+// start character five digits, after the two-character short code ("簡碼") seven. A lower
+// serial asks first; No keeps the counter.
+TEST_P(AdvmarkForm, PrepaidCounterComparesTheSerialOfItsMode)
+{
+    struct Case {
+        const char* what;
+        int mode; // option shown on the tab
+        const char* stored;
+        const char* typed;
+        bool asks;
+    };
+    for (const Case& c : {
+             Case{"short code: lower in the seven digits", 3, "AB0000150", "AB0000149", true},
+             Case{"short code: higher in the seven digits", 3, "AB0000150", "AB0000151", false},
+             Case{"serial: lower in the five digits", 1, "P00150", "P00149", true},
+             Case{"typed numbers: five digits", 2, "P00150", "P00149", true},
+         }) {
+        store->conn->exec("DELETE FROM seqno");
+        store->conn->exec("INSERT INTO seqno (preoseqno) VALUES (?)", {std::string(c.stored)});
+        auto f = open();
+        auto* mode = control<framework::Opkey>(*f, "prepaid_no_mode");
+        showTabOf(*f, mode);
+        click(mode->button(c.mode));
+        const size_t first = msgs->shown().size();
+        if (c.asks)
+            msgs->answer(core::kAnswerNo);
+        typeAndLeave(*f, f->counterBox("preoseqno"), QString::fromLatin1(c.typed));
+        const bool asked = msgs->shown().size() > first;
+        EXPECT_EQ(asked, c.asks) << c.what;
+        if (asked) {
+            EXPECT_TRUE(msgs->last().text.contains(QString::fromLatin1(c.typed))) << c.what;
+        }
+        const char* now = c.asks ? c.stored : c.typed;
+        EXPECT_EQ(store->column("SELECT preoseqno FROM seqno"), std::vector<std::string>{now})
+            << c.what;
+        click(f->cancelPicture());
+    }
+}
+
+// The import-format combo of tab 17: a stored code shows its format name, whatever the
+// list offers, and a name is saved as its code; any other text is saved as its first two
+// positions, blank-filled, and shown as stored at the next opening.
+TEST_P(AdvmarkForm, ImportFormatComboMapsCodesAndNames)
+{
+    struct Case {
+        const char* what;
+        QString stored;
+        QString shown;
+        std::optional<QString> typed; // nullopt: left as shown
+        QString saved;
+        QString shownNext;
+    };
+    const std::vector<Case> cases{
+        {"13 as T3+, untouched", "13", "T3+", std::nullopt, "13", "T3+"},
+        {"never saved", "00", "00", std::nullopt, "00", "00"},
+        {"11 as T1+", "11", "T1+", std::nullopt, "11", "T1+"},
+        {"a name typed", "13", "T3+", QStringLiteral(" CSV "), "15", "CSV"},
+        {"a text of no name", "14", "T7+", QStringLiteral("T9"), "T9", "T9"},
+        {"a long text: its first two", "14", "T7+", QStringLiteral("T8+x"), "T8", "T8"},
+        {"one character", "12", "T2+", QStringLiteral("9"), "9 ", "9 "},
+        {"emptied", "13", "T3+", QString(), "  ", "  "},
+    };
+    for (const Case& c : cases) {
+        core::setMark(core::marks::topup_import_format, c.stored);
+        {
+            auto f = open();
+            auto* combo = control<QComboBox>(*f, "topup_import_format");
+            EXPECT_EQ(combo->count(), 1) << c.what;
+            EXPECT_EQ(combo->itemText(0), QStringLiteral("T7+")) << c.what;
+            EXPECT_EQ(combo->currentText(), c.shown) << c.what;
+            if (c.typed)
+                typeAndLeave(*f, combo->lineEdit(), *c.typed);
+            click(f->okPicture());
+        }
+        EXPECT_EQ(core::mark(core::marks::topup_import_format), c.saved) << c.what;
+        auto f = open();
+        EXPECT_EQ(control<QComboBox>(*f, "topup_import_format")->currentText(), c.shownNext)
+            << c.what;
+    }
+}
+
+// The import program button of tab 17 looks for getimpfile in prg first, then along the
+// search path (folders of the working folder only), opens it in the editor and compiles
+// it; without it the message names the file and nothing is created.
+TEST_P(AdvmarkForm, ImportProgramAlongTheSearchPath)
+{
+    auto& g = core::globals();
+    const QString syspathBefore = g._xsyspath;
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    g._xsyspath = QStringLiteral("rpt;udf;") + outside.path();
+    const QDir work(store->work.path());
+    StandIn editor(QStringLiteral("editfile"));
+    auto put = [](const QDir& dir, const QString& relative) {
+        dir.mkpath(QFileInfo(relative).path());
+        QFile file(dir.filePath(relative));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("var x = 1;\n");
+    };
+    auto opened = [&] {
+        return editor.openings.empty()
+                   ? QString()
+                   : QDir::cleanPath(editor.openings.back().value(0).toString());
+    };
+    auto f = open();
+    // nowhere yet; a file outside the working folder is not looked at
+    put(QDir(outside.path()), QStringLiteral("getimpfile.js"));
+    press(*f, "topup_import_program");
+    EXPECT_TRUE(editor.openings.empty());
+    ASSERT_FALSE(msgs->empty());
+    EXPECT_EQ(msgs->last().text, QStringLiteral("欄位名稱調整檔(getimpfile.js),不存在"));
+    EXPECT_FALSE(QFileInfo::exists(work.filePath(QStringLiteral("prg/getimpfile.js"))));
+
+    put(work, QStringLiteral("udf/GetImpFile.js"));
+    press(*f, "topup_import_program");
+    EXPECT_EQ(opened(), QDir::cleanPath(work.filePath(QStringLiteral("udf/GetImpFile.js"))));
+    EXPECT_EQ(msgs->last().text, QStringLiteral("請按確定鈕開始編譯程式!"));
+
+    put(work, QStringLiteral("prg/getimpfile.js"));
+    press(*f, "topup_import_program");
+    EXPECT_EQ(opened(), QDir::cleanPath(work.filePath(QStringLiteral("prg/getimpfile.js"))));
+    EXPECT_EQ(editor.openings.size(), 2u);
+    click(f->cancelPicture());
+    g._xsyspath = syspathBefore;
+}
+
+// The six tender check boxes of tab 19 are each written where they were read: one box
+// ticked alone gives '1' at its own position only, and the next opening shows it alone.
+TEST_P(AdvmarkForm, TenderChecksAreWrittenWhereRead)
+{
+    const char* boxes[] = {"cash_income_cash",   "cash_income_voucher", "cash_income_card",
+                           "cash_income_other1", "cash_income_other2",  "cash_income_other3"};
+    for (int ticked = 0; ticked < 6; ++ticked) {
+        core::setMark(core::MarkPos{'7', 371, 6}, QStringLiteral("000000"));
+        {
+            auto f = open();
+            auto* box = control<QCheckBox>(*f, QString::fromLatin1(boxes[ticked]));
+            showTabOf(*f, box);
+            click(box);
+            click(f->okPicture());
+        }
+        QString want(6, u'0');
+        want[ticked] = u'1';
+        EXPECT_EQ(core::getnmark(u'7', 371, 6), want) << boxes[ticked];
+        auto f = open();
+        for (int i = 0; i < 6; ++i)
+            EXPECT_EQ(control<QCheckBox>(*f, QString::fromLatin1(boxes[i]))->isChecked(),
+                      i == ticked)
+                << boxes[ticked] << " ticked, " << boxes[i] << " shown";
+    }
+}
+
+// Boxes whose typing limit differs from their width: what the box takes as typed and
+// what OK stores (cut on a character boundary of Big5, trimmed, blank-filled).
+TEST_P(AdvmarkForm, BoxesTakeAndStoreTheirWidths)
+{
+    const QString item = QStringLiteral("預收款項");
+    struct Case {
+        const char* box;
+        core::MarkPos at;
+        QString typed;
+        QString held; // in the box after typing
+        QString stored;
+    };
+    namespace m = core::marks;
+    const std::vector<Case> cases{
+        {"class_hide_minutes", m::class_hide_minutes, "5", "5", "5  "},
+        {"class_overtime_minutes", m::class_overtime_minutes, "123", "12", "12 "},
+        {"cash_income_account", m::cash_income_account, "ABCDEFGHIJKLMNOPQRSTUV",
+         "ABCDEFGHIJKLMNOPQRST", "ABCDEFGHIJ"},
+        {"cloud_prepaid_database", m::cloud_prepaid_database, "db_of_17_letters", "db_of_17_letter",
+         QStringLiteral("db_of_17_letter").leftJustified(30)},
+        {"prepaid_invoice_item", m::prepaid_invoice_item, item + item + item + "X",
+         item + item + item, (item + item + item).leftJustified(24)},
+        {"prepaid_invoice_item", m::prepaid_invoice_item, "X" + item + item + item,
+         "X" + item + item + item.left(3), ("X" + item + item + item.left(3)).leftJustified(24)},
+        {"prepaid_short_code", m::prepaid_short_code, "A", "A", "A "},
+        {"topup_card_no_len", m::topup_card_no_len, "8", "8", "8 "},
+        {"topup_zero_fill", m::topup_zero_fill, "!?", "!", "!"},
+        {"gate_class2", m::gate_class2, "  VIP ", "  VIP ",
+         QStringLiteral("VIP").leftJustified(20)},
+    };
+    for (const Case& c : cases) {
+        {
+            auto f = open();
+            auto* box = control<QLineEdit>(*f, QString::fromLatin1(c.box));
+            typeAndLeave(*f, box, c.typed);
+            EXPECT_EQ(box->text(), c.held) << c.box << " " << c.typed.toStdString();
+            click(f->okPicture());
+        }
+        EXPECT_EQ(core::mark(c.at), c.stored) << c.box << " " << c.typed.toStdString();
+    }
+}
+
+// The hidden 8/313 has no visible control and keeps whatever it held, save after save.
+TEST_P(AdvmarkForm, HiddenPrepaidOptionKeepsItsValue)
+{
+    for (const QString& held :
+         {QStringLiteral("1"), QStringLiteral("7"), QStringLiteral("x"), QStringLiteral(" ")}) {
+        core::setMark(core::marks::prepaid_no_invoice, held);
+        for (int save = 0; save < 3; ++save) {
+            auto f = open();
+            auto* hidden = control<framework::Opkey>(*f, "prepaid_no_invoice");
+            showTabOf(*f, control<QWidget>(*f, "prepaid_fill_balance"));
+            EXPECT_FALSE(hidden->isVisible());
+            click(f->okPicture());
+            EXPECT_EQ(core::mark(core::marks::prepaid_no_invoice), held) << "save " << save;
+        }
+    }
+}
+
+// The prepaid printer "..." fills its box (a cancelled dialog empties it) and its layout
+// button opens rpt/rppreout.json, or names it when it is missing; cancel on the form
+// leaves 8/345 as it was.
+TEST_P(AdvmarkForm, PrepaidPrinterAndItsLayout)
+{
+    core::setMark(core::marks::prepaid_receipt_printer, QStringLiteral("Old-Printer"));
+    const auto before = strings();
+    QString answer = QStringLiteral("Prepaid-Printer");
+    const auto previous =
+        settings::setPrinterChooser([&](QWidget*, const QString&) { return answer; });
+    StandIn editor(QStringLiteral("editfile"));
+    auto f = open();
+    auto* printer = control<QLineEdit>(*f, "prepaid_receipt_printer");
+    EXPECT_EQ(printer->text(), QStringLiteral("Old-Printer").leftJustified(40));
+    press(*f, "prepaid_receipt_choose");
+    EXPECT_EQ(printer->text(), answer);
+    answer.clear();
+    press(*f, "prepaid_receipt_choose");
+    EXPECT_TRUE(printer->text().isEmpty());
+
+    press(*f, "prepaid_receipt_layout");
+    EXPECT_TRUE(editor.openings.empty());
+    ASSERT_FALSE(msgs->empty());
+    EXPECT_EQ(msgs->last().text, QStringLiteral("報表格式檔(rpt/rppreout.json)不存在"));
+    const QDir work(store->work.path());
+    work.mkpath(QStringLiteral("rpt"));
+    QFile layout(work.filePath(QStringLiteral("rpt/rppreout.json")));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write("{}");
+    layout.close();
+    press(*f, "prepaid_receipt_layout");
+    ASSERT_EQ(editor.openings.size(), 1u);
+    EXPECT_EQ(QFileInfo(editor.openings.back().value(0).toString()).fileName(),
+              QStringLiteral("rppreout.json"));
+    click(f->cancelPicture());
+    EXPECT_EQ(strings(), before);
+    settings::setPrinterChooser(previous);
+}
+
+// ------------------------------------------------------------------ the card-class picker
+
+// A stand-in of the card-class picker: lists the work table it is given and answers the
+// row `pick` (as a picker does: the stored class, blank-filled), or an empty text.
+class CardClassPicker {
+public:
+    explicit CardClassPicker(TestStore& store) : store_(store)
+    {
+        framework::registerForm(kName, [this](QWidget* parent, const QVariantList& args) {
+            auto* form = new framework::Stdforms(kName, parent);
+            listed.clear();
+            for (const std::string& v :
+                 store_.column("SELECT vipkind FROM " + args.value(0).toString().toStdString()))
+                listed << QString::fromStdString(v);
+            ++openings;
+            form->pkeyvalue =
+                pick >= 0 && pick < listed.size() ? listed[pick].leftJustified(20) : QString();
+            QTimer::singleShot(0, form, [form] { form->accept(); });
+            return form;
+        });
+    }
+    ~CardClassPicker() { framework::unregisterForm(kName); }
+    CardClassPicker(const CardClassPicker&) = delete;
+    CardClassPicker& operator=(const CardClassPicker&) = delete;
+
+    static inline const QString kName = QStringLiteral("lookvipkind");
+    int pick = 0;
+    int openings = 0;
+    QStringList listed;
+
+private:
+    TestStore& store_;
+};
+
+const std::vector<std::pair<const char*, const char*>> kClassButtons{
+    {"timed_card_class_pick", "timed_card_class"},
+    {"visit_card_class_pick", "visit_card_class"},
+    {"visit_exit_class_pick", "visit_exit_class"},
+    {"gate_class1_pick", "gate_class1"},
+    {"gate_class2_pick", "gate_class2"},
+    {"gate_class3_pick", "gate_class3"},
+    {"gate_class4_pick", "gate_class4"},
+    {"gate_class5_pick", "gate_class5"},
+    {"course_exempt_class_pick", "course_exempt_class"},
+};
+
+// No card at all: "S 查無資料", no picker, the box unchanged.
+TEST_P(AdvmarkForm, CardClassPickerWithoutCards)
+{
+    CardClassPicker picker(*store);
+    auto f = open();
+    for (const auto& [button, target] : kClassButtons) {
+        auto* box = control<QLineEdit>(*f, QString::fromLatin1(target));
+        const QString held = box->text();
+        const size_t first = msgs->shown().size();
+        press(*f, button);
+        ASSERT_EQ(msgs->shown().size(), first + 1) << button;
+        EXPECT_EQ(msgs->last().text, QStringLiteral("查無資料")) << button;
+        EXPECT_EQ(box->text(), held) << button;
+    }
+    EXPECT_EQ(picker.openings, 0);
+}
+
+// Cards of blank and repeated classes: the picker lists each class once, in class order,
+// none blank; the class chosen lands in the button's own box, trimmed, which takes the
+// focus (and so the keyboard); the other boxes keep theirs; cancelling the picker or the
+// form changes nothing, and the settings change only through OK.
+TEST_P(AdvmarkForm, CardClassPickerFillsItsOwnBox)
+{
+    int n = 0;
+    // (the storage layer keeps a class of blanks as the empty text)
+    for (const char* kind : {"金卡", "", "VIP", "金卡", "A1", "VIP", ""})
+        store->conn->exec("INSERT INTO vipcnast (vipno, vipkind) VALUES (?, ?)",
+                          {"C" + std::to_string(++n), std::string(kind)});
+    QStringList expected{QStringLiteral("A1"), QStringLiteral("VIP"), QStringLiteral("金卡")};
+    std::sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+        return text::machineCompare(a.toStdString(), b.toStdString()) < 0;
+    });
+    CardClassPicker picker(*store);
+    const auto before = strings();
+    auto f = open();
+    std::map<QString, QString> held;
+    for (const auto& [button, target] : kClassButtons)
+        held[QString::fromLatin1(target)] = control<QLineEdit>(*f, target)->text();
+    int i = 0;
+    for (const auto& [button, target] : kClassButtons) {
+        picker.pick = i++ % 3;
+        press(*f, button);
+        EXPECT_EQ(picker.listed, expected) << button;
+        auto* box = control<QLineEdit>(*f, QString::fromLatin1(target));
+        held[QString::fromLatin1(target)] = expected[picker.pick];
+        for (const auto& [name, text] : held)
+            EXPECT_EQ(control<QLineEdit>(*f, name)->text(), text)
+                << button << " pressed, " << name.toStdString() << " shown";
+        // the window comes back active once the picker has gone
+        EXPECT_TRUE(QTest::qWaitFor([box] { return QApplication::focusWidget() == box; }, 2000))
+            << button;
+        EXPECT_EQ(f->keyboardTarget(), box) << button;
+    }
+    EXPECT_EQ(picker.openings, int(kClassButtons.size()));
+    EXPECT_TRUE(msgs->empty());
+
+    // the picker cancelled: the box keeps its class
+    picker.pick = -1;
+    press(*f, "gate_class4_pick");
+    EXPECT_EQ(control<QLineEdit>(*f, "gate_class4")->text(), held["gate_class4"]);
+
+    click(f->cancelPicture());
+    EXPECT_EQ(strings(), before);
+    {
+        // through OK the class reaches its setting
+        auto g = open();
+        picker.pick = 2;
+        press(*g, "course_exempt_class_pick");
+        click(g->okPicture());
+    }
+    EXPECT_EQ(core::mark(core::marks::course_exempt_class), expected[2].leftJustified(20));
+}
+
+// Until a card-class picker is registered, a button with cards to offer shows nothing and
+// changes nothing.
+TEST_P(AdvmarkForm, CardClassButtonWithoutAPicker)
+{
+    store->conn->exec("INSERT INTO vipcnast (vipno, vipkind) VALUES ('C1', 'VIP')");
+    auto f = open();
+    auto* box = control<QLineEdit>(*f, "visit_card_class");
+    const QString held = box->text();
+    press(*f, "visit_card_class_pick");
+    EXPECT_TRUE(msgs->empty());
+    EXPECT_EQ(box->text(), held);
 }
 
 // Every tab built, at the three layouts.
@@ -538,7 +983,7 @@ TEST_P(AdvmarkForm, Screenshots)
     if (GetParam() != db::Engine::Sqlite || framework::shotsFolder().isEmpty())
         GTEST_SKIP() << "no screenshot run";
     auto f = open();
-    for (int tab = 1; tab <= 15; ++tab) {
+    for (int tab = 1; tab <= 24; ++tab) {
         f->tabs()->setCurrentIndex(tab - 1);
         EXPECT_EQ(framework::takeShots(
                       f.get(), QStringLiteral("advmark-tab%1").arg(tab, 2, 10, QLatin1Char('0'))),
@@ -579,7 +1024,8 @@ protected:
 // The test opens a link of its own from the boxes as they stand, through the ODBC layer,
 // and closes it: the handles of the links other forms hold are left alone and no link
 // stays open. Passwords with ';', '=' and '}' reach the server intact; an untouched
-// password box stands for the stored password; a closed port fails with the message.
+// password box stands for the stored password; a closed port fails with the message. The
+// cloud-prepaid tab's database box takes the test database's name (15 typed at most).
 TEST_P(AdvmarkLinks, ConnectionTestUsesALinkOfItsOwn)
 {
     MEMBERPOS_REQUIRE_ODBC();
@@ -607,7 +1053,9 @@ TEST_P(AdvmarkLinks, ConnectionTestUsesALinkOfItsOwn)
     for (const Case& c :
          {Case{"upload", hostile, "通道測試成功"},
           Case{"download", "wrong-one", "通道無法建立,測試失敗"},
-          Case{"cloud_member", hostile, "通道測試成功"}, Case{"cloud_point", {}, "通道測試成功"}}) {
+          Case{"cloud_member", hostile, "通道測試成功"}, Case{"cloud_point", {}, "通道測試成功"},
+          Case{"cloud_prepaid", hostile, "通道測試成功"},
+          Case{"cloud_prepaid", "wrong-one", "通道無法建立,測試失敗"}}) {
         auto f = open();
         fillTab(*f, c.tab, role, c.password);
         const size_t first = msgs->shown().size();
@@ -623,12 +1071,12 @@ TEST_P(AdvmarkLinks, ConnectionTestUsesALinkOfItsOwn)
     EXPECT_EQ(g._xclooudctmconnid.value_or(0), 4712);
 
     installDriver(QString::number(freeLoopbackPort()));
-    {
+    for (const std::string tab : {"upload", "cloud_prepaid"}) {
         auto f = open();
-        fillTab(*f, "upload", role, hostile);
-        press(*f, "upload_test");
-        EXPECT_EQ(msgs->last().text, QStringLiteral("通道無法建立,測試失敗"));
-        EXPECT_EQ(odbc::openLinkCount(), linksBefore);
+        fillTab(*f, tab.c_str(), role, hostile);
+        press(*f, (tab + "_test").c_str());
+        EXPECT_EQ(msgs->last().text, QStringLiteral("通道無法建立,測試失敗")) << tab;
+        EXPECT_EQ(odbc::openLinkCount(), linksBefore) << tab;
     }
     odbc::runStatement(adminLink, QStringLiteral("DROP ROLE %1").arg(role));
     odbc::closeLink(adminLink);

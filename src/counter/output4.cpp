@@ -80,6 +80,9 @@ private:
 
 constexpr int kBaseWidth = 1366;
 constexpr int kBaseHeight = 768;
+constexpr int kTopStrip = 56;  // the banner, icons, clock and exit above everything else
+constexpr int kLeftWidth = 676; // the sale's side on the 1366 layout
+constexpr int kRightX = 684;    // where the catalogue's side begins
 
 } // namespace
 
@@ -348,10 +351,24 @@ void Output4::applyLayout(int width, int height)
     const double sx = double(width) / kBaseWidth;
     const double sy = double(height) / kBaseHeight;
     setFixedSize(width, height);
+    // Below the top strip the sale's side keeps more of its width on a narrow screen than
+    // the catalogue's side, so its labels and dates stay whole.
+    const int left = width >= kBaseWidth ? kLeftWidth
+                                         : int(std::lround(kLeftWidth - (kBaseWidth - width) * 0.22));
+    const double sxl = double(left) / kLeftWidth;
+    const double sxr = double(width - left - 16) / (kBaseWidth - kRightX - 8);
     for (const Placed& p : placed_) {
         const QRect& b = p.base;
-        p.widget->setGeometry(int(std::lround(b.x() * sx)), int(std::lround(b.y() * sy)),
-                              int(std::lround(b.width() * sx)), int(std::lround(b.height() * sy)));
+        const int y = int(std::lround(b.y() * sy));
+        const int h = int(std::lround(b.height() * sy));
+        if (b.y() < kTopStrip) {
+            p.widget->setGeometry(int(std::lround(b.x() * sx)), y, int(std::lround(b.width() * sx)), h);
+        } else if (b.x() < kRightX) {
+            p.widget->setGeometry(int(std::lround(b.x() * sxl)), y, int(std::lround(b.width() * sxl)), h);
+        } else {
+            p.widget->setGeometry(left + 8 + int(std::lround((b.x() - kRightX) * sxr)), y,
+                                  int(std::lround(b.width() * sxr)), h);
+        }
     }
     for (int i = 0; i < kTabs; ++i)
         if (auto* l = findChild<QLabel*>(QStringLiteral("ML%1").arg(i + 1)))
@@ -362,11 +379,13 @@ void Output4::applyLayout(int width, int height)
     const QRect m = openctm_->geometry();
     openctm_->setGeometry(m.x(), m.y(), int(std::lround((narrow ? 129 : 159) * sx)), m.height());
     openctm_->raise();
-    const int cols[] = {50, 0, 70, 70, 90, 0, 100};
+    int cols[] = {50, 0, 70, 70, 90, 0, 100};
+    for (int& c : cols)
+        c = int(std::lround(c * sxl));
     const int fixed = std::accumulate(std::begin(cols), std::end(cols), 0);
-    const int nameWidth = std::max(120, xbrowse1_->width() - fixed - 24);
+    const int nameWidth = std::max(100, xbrowse1_->width() - fixed - 28);
     for (int c = 0; c < 7; ++c)
-        xbrowse1_->grid()->setColumnWidth(c, c == 1 ? nameWidth : int(cols[c]));
+        xbrowse1_->grid()->setColumnWidth(c, c == 1 ? nameWidth : cols[c]);
     xbrowse1_->grid()->setColumnHidden(5, true);
 }
 

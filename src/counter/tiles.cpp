@@ -75,7 +75,9 @@ Thobjmp::Thobjmp(const QString& name, QWidget* parent) : QWidget(parent)
 
 void Thobjmp::setOverPicture(bool over)
 {
-    shape1_->setOverPicture(over);
+    // The touch area lies over the name and the boxes: it never draws a face of its own,
+    // the tile draws its card where no background picture is.
+    shape1_->setOverPicture(true);
     setStyleSheet(over ? QString()
                        : QStringLiteral("#%1 { background: #fdf6e3; border: 1px solid #b0a080; }")
                              .arg(objectName()));

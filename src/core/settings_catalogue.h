@@ -266,8 +266,8 @@ struct MarkPos {
     X(receipt4_port, '4', 277, 2, "serial port of receipt 4, ' 0' = its printer")                  \
     X(receipt4_copies, '4', 279, 2, "copies of receipt 4; 0 or blank = none")                      \
     X(label_print_on, '4', 281, 1, "'1' = goods labels of the sale lines are printed")             \
-    X(label_printer, '4', 282, 40, "printer of the goods labels")                                   \
-    /* The front counter */                                                                     \
+    X(label_printer, '4', 282, 40, "printer of the goods labels")                                  \
+    /* The front counter */                                                                        \
     X(chip_card_wizard, '5', 3, 1, "'1' = card points kept on contactless chip cards")             \
     X(counter_card_machine, '5', 21, 1, "'0' = the counter reads the chip cards itself")           \
     X(prepaid_wizard, '8', 312, 1, "'1' = member prepaid balances (the counter shows them)")

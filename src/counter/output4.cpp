@@ -80,7 +80,7 @@ private:
 
 constexpr int kBaseWidth = 1366;
 constexpr int kBaseHeight = 768;
-constexpr int kTopStrip = 56;  // the banner, icons, clock and exit above everything else
+constexpr int kTopStrip = 56;   // the banner, icons, clock and exit above everything else
 constexpr int kLeftWidth = 676; // the sale's side on the 1366 layout
 constexpr int kRightX = 684;    // where the catalogue's side begins
 
@@ -121,8 +121,8 @@ QLineEdit* Output4::field(const QString& name, const core::Message& label, const
         l->setStyleSheet(QStringLiteral("font-size: 14px;"));
         labels_[name] = l;
         placed_.push_back({l, QRect(base.x(), base.y(), labelWidth - 2, base.height())});
-        placed_.push_back(
-            {box, QRect(base.x() + labelWidth, base.y(), base.width() - labelWidth, base.height())});
+        placed_.push_back({box, QRect(base.x() + labelWidth, base.y(), base.width() - labelWidth,
+                                      base.height())});
     } else {
         placed_.push_back({box, base});
     }
@@ -163,8 +163,9 @@ void Output4::build()
     for (const Icon& i : icons) {
         const QString name = QString::fromLatin1(i.name);
         const bool up = QByteArray(i.picture) == "connected.png";
-        auto* b = new input::PictureButton(name, QString::fromLatin1(i.picture),
-                                           core::text(*i.caption) + QChar(up ? 0x25CF : 0x25CB), this);
+        auto* b =
+            new input::PictureButton(name, QString::fromLatin1(i.picture),
+                                     core::text(*i.caption) + QChar(up ? 0x25CF : 0x25CB), this);
         QFont f = b->font();
         f.setPixelSize(14);
         b->setFont(f);
@@ -264,7 +265,8 @@ void Output4::build()
     field(QStringLiteral("Stextbox8"), msg::lblCount, {8, 700, 140, 56}, 50);
     field(QStringLiteral("Stextbox9"), msg::lblSalePoints, {152, 700, 160, 56}, 50);
     field(QStringLiteral("Getkey14"), msg::lblUnpaid, {316, 700, 200, 56}, 80);
-    for (const char* big : {"Getkey6", "Getkey7", "Stextbox3", "Stextbox8", "Stextbox9", "Getkey14"}) {
+    for (const char* big :
+         {"Getkey6", "Getkey7", "Stextbox3", "Stextbox8", "Stextbox9", "Getkey14"}) {
         QLineEdit* box = boxes_[QString::fromLatin1(big)];
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold;"));
@@ -308,19 +310,19 @@ void Output4::build()
         const core::Message* caption;
     };
     const Key keys[] = {
-        {"Shape2", &msg::keyPrice},       {"mo", &msg::keyQty},
-        {"Shape8", &msg::keyDelete},      {"Shape25", &msg::keyClear},
-        {"Shape12", &msg::keyDiscount},   {"Shape5", &msg::keyPointDiscount},
-        {"Shape6", &msg::keyCheckout},    {"cardlose", &msg::keyCardLose},
-        {"cardset", &msg::keyCardSet},    {"pointtran", &msg::keyPointTran},
-        {"inputidno", &msg::keyIdno},     {"Shape39", &msg::keyReturn},
-        {"Shape32", &msg::keyDrawer},     {"Shape47", &msg::keyReceipt},
-        {"Shape45", &msg::keyDaily},      {"Container1", &msg::keyItemMode},
-        {"Shape42", &msg::keyRolls},      {"Shape38", &msg::keyPunch},
-        {"Shape11", &msg::keyShift},      {"Shape49", &msg::keyInvoice},
-        {"Shape7", &msg::keyStoreValue},  {"Shape9", &msg::keyDeduct},
-        {"Shape10", &msg::keyOperator},   {"Image7", &msg::keySplit},
-        {"Image12", &msg::keyCourse},     {"Scmdbtn3", &msg::keyPointsDetail},
+        {"Shape2", &msg::keyPrice},      {"mo", &msg::keyQty},
+        {"Shape8", &msg::keyDelete},     {"Shape25", &msg::keyClear},
+        {"Shape12", &msg::keyDiscount},  {"Shape5", &msg::keyPointDiscount},
+        {"Shape6", &msg::keyCheckout},   {"cardlose", &msg::keyCardLose},
+        {"cardset", &msg::keyCardSet},   {"pointtran", &msg::keyPointTran},
+        {"inputidno", &msg::keyIdno},    {"Shape39", &msg::keyReturn},
+        {"Shape32", &msg::keyDrawer},    {"Shape47", &msg::keyReceipt},
+        {"Shape45", &msg::keyDaily},     {"Container1", &msg::keyItemMode},
+        {"Shape42", &msg::keyRolls},     {"Shape38", &msg::keyPunch},
+        {"Shape11", &msg::keyShift},     {"Shape49", &msg::keyInvoice},
+        {"Shape7", &msg::keyStoreValue}, {"Shape9", &msg::keyDeduct},
+        {"Shape10", &msg::keyOperator},  {"Image7", &msg::keySplit},
+        {"Image12", &msg::keyCourse},    {"Scmdbtn3", &msg::keyPointsDetail},
     };
     int k = 0;
     for (const Key& kk : keys) {
@@ -353,8 +355,9 @@ void Output4::applyLayout(int width, int height)
     setFixedSize(width, height);
     // Below the top strip the sale's side keeps more of its width on a narrow screen than
     // the catalogue's side, so its labels and dates stay whole.
-    const int left = width >= kBaseWidth ? kLeftWidth
-                                         : int(std::lround(kLeftWidth - (kBaseWidth - width) * 0.22));
+    const int left = width >= kBaseWidth
+                         ? kLeftWidth
+                         : int(std::lround(kLeftWidth - (kBaseWidth - width) * 0.22));
     const double sxl = double(left) / kLeftWidth;
     const double sxr = double(width - left - 16) / (kBaseWidth - kRightX - 8);
     for (const Placed& p : placed_) {
@@ -362,9 +365,11 @@ void Output4::applyLayout(int width, int height)
         const int y = int(std::lround(b.y() * sy));
         const int h = int(std::lround(b.height() * sy));
         if (b.y() < kTopStrip) {
-            p.widget->setGeometry(int(std::lround(b.x() * sx)), y, int(std::lround(b.width() * sx)), h);
+            p.widget->setGeometry(int(std::lround(b.x() * sx)), y, int(std::lround(b.width() * sx)),
+                                  h);
         } else if (b.x() < kRightX) {
-            p.widget->setGeometry(int(std::lround(b.x() * sxl)), y, int(std::lround(b.width() * sxl)), h);
+            p.widget->setGeometry(int(std::lround(b.x() * sxl)), y,
+                                  int(std::lround(b.width() * sxl)), h);
         } else {
             p.widget->setGeometry(left + 8 + int(std::lround((b.x() - kRightX) * sxr)), y,
                                   int(std::lround(b.width() * sxr)), h);
@@ -429,8 +434,8 @@ void Output4::applyModuleSettings()
 
     const auto show = [this](const char* name, bool on) {
         const QString n = QString::fromLatin1(name);
-        if (QWidget* w = boxes_.count(n) ? static_cast<QWidget*>(boxes_[n])
-                                         : findChild<QWidget*>(n))
+        if (QWidget* w =
+                boxes_.count(n) ? static_cast<QWidget*>(boxes_[n]) : findChild<QWidget*>(n))
             w->setVisible(on);
         if (labels_.count(n))
             labels_[n]->setVisible(on);
@@ -527,29 +532,42 @@ void Output4::startCounter()
     const auto shown = [&](int column, std::function<QString(int)> text, Qt::Alignment align) {
         grid->setItemDelegateForColumn(column, new LineText(std::move(text), align, grid));
     };
-    shown(0, [=](int r) { return QString::number(lineOf(r, "line_no").toInt()); }, Qt::AlignRight);
-    shown(1, [=, this](int r) {
-        const QString code = QString::fromStdString(
-            db::asText(opitem_->valueAt(r, opitem_->fieldIndex("goodno"))));
-        const QString rem = QString::fromStdString(
-                                db::asText(opitem_->valueAt(r, opitem_->fieldIndex("rem"))))
-                                .trimmed();
-        return goodsName(code).trimmed() + rem;
-    }, Qt::AlignLeft);
-    shown(2, [=, this](int r) { return numberText(lineOf(r, "tradeqty"), qtyDec_); },
-          Qt::AlignRight);
-    shown(3, [=, this](int r) {
-        return numberText(database::linePoints(lineOf(r, "tradeqty"), lineOf(r, "pointqty"), qtyDec_),
-                          qtyDec_);
-    }, Qt::AlignRight);
-    shown(4, [=, this](int r) { return numberText(lineOf(r, "saleprice"), priceDec_); },
-          Qt::AlignRight);
-    shown(5, [](int) { return QString(); }, Qt::AlignLeft);
-    shown(6, [=, this](int r) {
-        return numberText(
-            database::lineAmount(lineOf(r, "tradeqty"), lineOf(r, "saleprice"), amountDec_),
-            amountDec_);
-    }, Qt::AlignRight);
+    shown(
+        0, [=](int r) { return QString::number(lineOf(r, "line_no").toInt()); }, Qt::AlignRight);
+    shown(
+        1,
+        [=, this](int r) {
+            const QString code = QString::fromStdString(
+                db::asText(opitem_->valueAt(r, opitem_->fieldIndex("goodno"))));
+            const QString rem =
+                QString::fromStdString(db::asText(opitem_->valueAt(r, opitem_->fieldIndex("rem"))))
+                    .trimmed();
+            return goodsName(code).trimmed() + rem;
+        },
+        Qt::AlignLeft);
+    shown(
+        2, [=, this](int r) { return numberText(lineOf(r, "tradeqty"), qtyDec_); }, Qt::AlignRight);
+    shown(
+        3,
+        [=, this](int r) {
+            return numberText(
+                database::linePoints(lineOf(r, "tradeqty"), lineOf(r, "pointqty"), qtyDec_),
+                qtyDec_);
+        },
+        Qt::AlignRight);
+    shown(
+        4, [=, this](int r) { return numberText(lineOf(r, "saleprice"), priceDec_); },
+        Qt::AlignRight);
+    shown(
+        5, [](int) { return QString(); }, Qt::AlignLeft);
+    shown(
+        6,
+        [=, this](int r) {
+            return numberText(
+                database::lineAmount(lineOf(r, "tradeqty"), lineOf(r, "saleprice"), amountDec_),
+                amountDec_);
+        },
+        Qt::AlignRight);
 
     applyModuleSettings();
     startLinks();
@@ -574,7 +592,8 @@ void Output4::startCounter()
 
 void Output4::showClock()
 {
-    boxes_[QStringLiteral("Stextbox7")]->setText(counterNow().time().toString(QStringLiteral("HH:mm:ss")));
+    boxes_[QStringLiteral("Stextbox7")]->setText(
+        counterNow().time().toString(QStringLiteral("HH:mm:ss")));
 }
 
 // --------------------------------------------------------------------------- new sale
@@ -653,8 +672,8 @@ void Output4::showHeader()
     };
     boxes_[QStringLiteral("Fgetkey1")]->setText(text("tradeno"));
     const QDate date = QDate::fromString(text("tradedate"), QStringLiteral("yyyy-MM-dd"));
-    boxes_[QStringLiteral("Getkey1")]->setText(date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd"))
-                                                              : QString());
+    boxes_[QStringLiteral("Getkey1")]->setText(
+        date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString());
     boxes_[QStringLiteral("Getkey2")]->setText(text("tradetime"));
     boxes_[QStringLiteral("Getkey13")]->setText(text("schno"));
     boxes_[QStringLiteral("Getkey9")]->setText(text("salesno"));
@@ -724,12 +743,12 @@ void Output4::calctotal(int firstStep, int lastStep)
     const Decimal amount = db::asDecimal(outp_->value("amount"));
     if (step(4)) {
         const int kind = taxmarkOfKind(boxes_[QStringLiteral("Getkey11")]->text());
-        const Decimal tax = kind == database::kTaxAdded
-                                ? database::billTotals(amount, kind,
-                                                       db::asDecimal(outp_->value("taxrate")),
-                                                       amountDec_)
-                                      .tax
-                                : Decimal();
+        const Decimal tax =
+            kind == database::kTaxAdded
+                ? database::billTotals(amount, kind, db::asDecimal(outp_->value("taxrate")),
+                                       amountDec_)
+                      .tax
+                : Decimal();
         setHeader("tax", tax);
         boxes_[QStringLiteral("Getkey7")]->setText(numberText(tax, amountDec_));
     }
@@ -829,7 +848,8 @@ void Output4::nextPages()
         return;
     }
     const std::vector<CataloguePage> pages = cataloguePages(session().connection());
-    const auto after = std::upper_bound(pages.begin(), pages.end(), tabPages_[kTabs - 1], pageBefore);
+    const auto after =
+        std::upper_bound(pages.begin(), pages.end(), tabPages_[kTabs - 1], pageBefore);
     if (after == pages.end()) {
         core::msgbox(core::text(msg::lastPages));
         return;
@@ -892,9 +912,9 @@ void Output4::tileTouched(int n)
         core::msgbox(core::text(msg::noSuchGoods));
     }
     if (found && g.row.repeat == 1) {
-        auto seen = c.query("SELECT 1 FROM opitem WHERE ctmno = ? AND tradedate = ? AND goodno = ?",
-                            {outp_->text("ctmno"), outp_->text("tradedate"),
-                             g.row.goodno.toStdString()});
+        auto seen =
+            c.query("SELECT 1 FROM opitem WHERE ctmno = ? AND tradedate = ? AND goodno = ?",
+                    {outp_->text("ctmno"), outp_->text("tradedate"), g.row.goodno.toStdString()});
         if (seen->next())
             core::msgbox(core::text(msg::boughtToday));
     }
@@ -918,10 +938,10 @@ void Output4::sendLine()
 {
     if (core::markChar(marks::cust_display_on) != u'1' || !opitem_->hasRow())
         return;
-    const ShowLine line =
-        showline(goodsName(QString::fromStdString(opitem_->text("goodno"))),
-                 db::asDecimal(opitem_->value("tradeqty")), db::asDecimal(opitem_->value("saleprice")),
-                 db::asDecimal(outp_->value("tamount")), qtyDec_, amountDec_);
+    const ShowLine line = showline(goodsName(QString::fromStdString(opitem_->text("goodno"))),
+                                   db::asDecimal(opitem_->value("tradeqty")),
+                                   db::asDecimal(opitem_->value("saleprice")),
+                                   db::asDecimal(outp_->value("tamount")), qtyDec_, amountDec_);
     if (const auto bytes = lineBytes(line))
         sendToPort(*kvmscom_, pdispport, *bytes);
 }

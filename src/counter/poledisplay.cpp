@@ -148,8 +148,9 @@ ShowLine showline(const QString& goodsName, text::Decimal quantity, text::Decima
     const text::Decimal amount = (quantity * price).round(amountDecimals);
     const QString name =
         QString::fromStdString(text::big5Cut(fullWidth(goodsName).toStdString(), 30));
-    s.text1 = name + fullWidth(QStringLiteral("X") + number(quantity, qtyDecimals).rightJustified(5) +
-                               QStringLiteral("  ") + number(amount, amountDecimals).rightJustified(7));
+    s.text1 =
+        name + fullWidth(QStringLiteral("X") + number(quantity, qtyDecimals).rightJustified(5) +
+                         QStringLiteral("  ") + number(amount, amountDecimals).rightJustified(7));
     const QString totalText = number(total, amountDecimals).rightJustified(7).trimmed();
     s.text2 = QStringLiteral("小計：") +
               fullWidth(QString(std::max(0, 12 - int(totalText.size())), u' ') + totalText);

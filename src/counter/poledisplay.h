@@ -46,10 +46,10 @@ void senddisp2(device::Kvmscom& com, const QString& total, const QString& paid,
 
 // The pole-display texts of the current sale line (showline).
 struct ShowLine {
-    QString text1;   // 30 columns: name and "X qty  amount", full width (60 bytes)
-    QString text2;   // 30 columns: "小計：" and the total (30 bytes)
-    QString text1s;  // 20 columns: "PRICE:" and the line amount
-    QString text2s;  // 20 columns: "TOTAL:" and the total
+    QString text1;  // 30 columns: name and "X qty  amount", full width (60 bytes)
+    QString text2;  // 30 columns: "小計：" and the total (30 bytes)
+    QString text1s; // 20 columns: "PRICE:" and the line amount
+    QString text2s; // 20 columns: "TOTAL:" and the total
 };
 ShowLine showline(const QString& goodsName, text::Decimal quantity, text::Decimal price,
                   text::Decimal total, int qtyDecimals, int amountDecimals);

@@ -78,7 +78,8 @@ protected:
             marksText += ", ?";
             values.push_back(codes[i]);
         }
-        store->conn->exec("INSERT INTO posgset (" + fields + ") VALUES (" + marksText + ")", values);
+        store->conn->exec("INSERT INTO posgset (" + fields + ") VALUES (" + marksText + ")",
+                          values);
     }
 
     QAbstractButton* key(const char* name) const
@@ -88,10 +89,7 @@ protected:
         return b;
     }
     void press(const char* name) const { QTest::mouseClick(key(name), Qt::LeftButton); }
-    void touchTile(int n) const
-    {
-        QTest::mouseClick(form->tile(n)->touchArea(), Qt::LeftButton);
-    }
+    void touchTile(int n) const { QTest::mouseClick(form->tile(n)->touchArea(), Qt::LeftButton); }
     QString box(const char* name) const
     {
         auto* b = form->findChild<QLineEdit*>(QString::fromLatin1(name));

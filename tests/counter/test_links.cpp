@@ -44,7 +44,7 @@ struct LinkCase {
     bool serverUp;
     const char* pointsOffline; // cloud_point_offline
     int messages;
-    bool members, points, prepaid; // links up
+    bool members, points, prepaid;  // links up
     std::vector<const char*> icons; // shown
 };
 
@@ -53,8 +53,22 @@ TEST_P(CounterLinks, TheThreeLinksAtTheStart)
     const std::vector<LinkCase> cases = {
         {"server up", true, "0", 0, true, true, true, {"Image9", "Image6", "Image8"}},
         {"server down", false, "0", 3, false, false, false, {"Image10", "Image5", "Image11"}},
-        {"points set offline", false, "1", 2, false, false, false, {"Image10", "Image5", "Image11"}},
-        {"points offline, server up", true, "1", 0, true, false, true, {"Image9", "Image5", "Image8"}},
+        {"points set offline",
+         false,
+         "1",
+         2,
+         false,
+         false,
+         false,
+         {"Image10", "Image5", "Image11"}},
+        {"points offline, server up",
+         true,
+         "1",
+         0,
+         true,
+         false,
+         true,
+         {"Image9", "Image5", "Image8"}},
     };
     const char* all[] = {"Image9", "Image10", "Image6", "Image5", "Image8", "Image11"};
     for (const LinkCase& c : cases) {
@@ -68,8 +82,8 @@ TEST_P(CounterLinks, TheThreeLinksAtTheStart)
         set(sync::cloud_point_offline, c.pointsOffline);
         forget();
         open();
-        EXPECT_EQ(shown(), std::vector<QString>(std::size_t(c.messages),
-                                                boxText(sync::msg::linkOffline)));
+        EXPECT_EQ(shown(),
+                  std::vector<QString>(std::size_t(c.messages), boxText(sync::msg::linkOffline)));
         EXPECT_EQ(form->pctmconnchk(), c.members);
         EXPECT_EQ(form->pconnectpmk(), c.points);
         EXPECT_EQ(form->pcpreconnmk(), c.prepaid);

@@ -27,23 +27,33 @@ TEST_P(Counter, StartUpSettingsShapeTheScreen)
         return w && !w->isHidden();
     };
     const std::vector<StartCase> cases = {
-        {"mode 2 on a wide screen", {{marks::screen_mode, "2"}}, 1,
+        {"mode 2 on a wide screen",
+         {{marks::screen_mode, "2"}},
+         1,
          [](counter::Output4& f) {
              EXPECT_EQ(f.layout().size, QSize(1280, 800));
              EXPECT_FALSE(f.layout().maximised);
              EXPECT_EQ(f.size(), QSize(1280, 800));
          }},
-        {"mode 0 with class 2", {{marks::screen_mode, "0"}}, 2,
+        {"mode 0 with class 2",
+         {{marks::screen_mode, "0"}},
+         2,
          [](counter::Output4& f) {
              EXPECT_EQ(f.layout().size, QSize(1024, 768));
              EXPECT_TRUE(f.layout().maximised);
          }},
-        {"mode 0 with class 4", {{marks::screen_mode, "0"}}, 4,
+        {"mode 0 with class 4",
+         {{marks::screen_mode, "0"}},
+         4,
          [](counter::Output4& f) { EXPECT_EQ(f.layout().size, QSize(1280, 800)); }},
-        {"mode 1", {{marks::screen_mode, "1"}}, 3,
+        {"mode 1",
+         {{marks::screen_mode, "1"}},
+         3,
          [](counter::Output4& f) { EXPECT_EQ(f.layout().size, QSize(1366, 768)); }},
         {"ports and printer model",
-         {{marks::inv2_model, "1"}, {marks::cust_display_port, "00"}, {marks::inv2_port, " 3"},
+         {{marks::inv2_model, "1"},
+          {marks::cust_display_port, "00"},
+          {marks::inv2_port, " 3"},
           {marks::drawer_port, "  "}},
          1,
          [](counter::Output4& f) {
@@ -53,8 +63,10 @@ TEST_P(Counter, StartUpSettingsShapeTheScreen)
              EXPECT_EQ(f.pboxport, 1);
          }},
         {"booking, member kind, points detail, staff split, prepaid",
-         {{marks::booking_wizard, "1"}, {marks::checkout_remark, "1"},
-          {marks::point_balance_by, "1"}, {marks::commission_wizard, "1"},
+         {{marks::booking_wizard, "1"},
+          {marks::checkout_remark, "1"},
+          {marks::point_balance_by, "1"},
+          {marks::commission_wizard, "1"},
           {marks::prepaid_wizard, "1"}},
          1,
          [&](counter::Output4& f) {
@@ -66,7 +78,9 @@ TEST_P(Counter, StartUpSettingsShapeTheScreen)
              EXPECT_TRUE(visible(f, "Image7"));
              EXPECT_TRUE(visible(f, "Getkey24"));
          }},
-        {"the fresh installation's switches", {}, 1,
+        {"the fresh installation's switches",
+         {},
+         1,
          [&](counter::Output4& f) {
              EXPECT_FALSE(visible(f, "Getkey21"));
              EXPECT_TRUE(visible(f, "Getkey3"));
@@ -82,7 +96,9 @@ TEST_P(Counter, StartUpSettingsShapeTheScreen)
              EXPECT_EQ(f.pmachtype, 1);
              EXPECT_EQ(f.pdispport, 1);
          }},
-        {"a card may change its member", {{marks::card_change_member, "1"}}, 1,
+        {"a card may change its member",
+         {{marks::card_change_member, "1"}},
+         1,
          [](counter::Output4& f) {
              EXPECT_EQ(f.findChild<QWidget*>(QStringLiteral("openctm"))->width(), 129);
          }},
@@ -102,7 +118,8 @@ TEST_P(Counter, TileCaptionsTakeTheCatalogueFontSize)
 {
     addGoods({.goodno = "G1", .goodname = "可樂", .listprice = "25"});
     addPage("P1", "0001", "飲料", {"G1"});
-    for (const auto& [setting, size] : std::vector<std::pair<const char*, int>>{{"00", 12}, {"16", 16}}) {
+    for (const auto& [setting, size] :
+         std::vector<std::pair<const char*, int>>{{"00", 12}, {"16", 16}}) {
         set(marks::catalog_font_size, setting);
         EXPECT_EQ(open().tile(1)->nameLabel()->font().pointSize(), size) << setting;
     }
@@ -131,33 +148,75 @@ TEST_P(Counter, TabsPageThroughTheCatalogueByPageOrder)
     const QString first = boxText(counter::msg::firstPages);
     const std::vector<PagingCase> cases = {
         {"start: ordered by tindex, then thno",
-         {{"0002", "C"}, {"0001", "B"}, {"0001", "A"}, {"0003", "D"}, {"0004", "E"},
-          {"0005", "F"}, {"0006", "G"}, {"0007", "H"}},
-         "", {"A", "B", "C", "D", "E", "F"}, {}},
+         {{"0002", "C"},
+          {"0001", "B"},
+          {"0001", "A"},
+          {"0003", "D"},
+          {"0004", "E"},
+          {"0005", "F"},
+          {"0006", "G"},
+          {"0007", "H"}},
+         "",
+         {"A", "B", "C", "D", "E", "F"},
+         {}},
         {"eight pages: the seventh and eighth by paging",
-         {{"0002", "C"}, {"0001", "B"}, {"0001", "A"}, {"0003", "D"}, {"0004", "E"},
-          {"0005", "F"}, {"0006", "G"}, {"0007", "H"}},
-         "n", {"G", "H", "", "", "", ""}, {}},
-        {"six pages: next says so and changes nothing", numbered(6), "n",
-         {"P1", "P2", "P3", "P4", "P5", "P6"}, {last}},
-        {"six pages: previous fills the same tabs", numbered(6), "p",
-         {"P1", "P2", "P3", "P4", "P5", "P6"}, {first}},
+         {{"0002", "C"},
+          {"0001", "B"},
+          {"0001", "A"},
+          {"0003", "D"},
+          {"0004", "E"},
+          {"0005", "F"},
+          {"0006", "G"},
+          {"0007", "H"}},
+         "n",
+         {"G", "H", "", "", "", ""},
+         {}},
+        {"six pages: next says so and changes nothing",
+         numbered(6),
+         "n",
+         {"P1", "P2", "P3", "P4", "P5", "P6"},
+         {last}},
+        {"six pages: previous fills the same tabs",
+         numbered(6),
+         "p",
+         {"P1", "P2", "P3", "P4", "P5", "P6"},
+         {first}},
         {"twelve pages: next", numbered(12), "n", {"P7", "P8", "P9", "P10", "P11", "P12"}, {}},
-        {"twelve pages: next twice keeps 7 to 12", numbered(12), "nn",
-         {"P7", "P8", "P9", "P10", "P11", "P12"}, {last}},
-        {"twelve pages: next, previous", numbered(12), "np",
-         {"P1", "P2", "P3", "P4", "P5", "P6"}, {}},
+        {"twelve pages: next twice keeps 7 to 12",
+         numbered(12),
+         "nn",
+         {"P7", "P8", "P9", "P10", "P11", "P12"},
+         {last}},
+        {"twelve pages: next, previous",
+         numbered(12),
+         "np",
+         {"P1", "P2", "P3", "P4", "P5", "P6"},
+         {}},
         {"short group: next says so", numbered(8), "nn", {"P7", "P8", "", "", "", ""}, {last}},
         // Sort keys of unequal length: joined as text, "60A" sorts before "6A" and the
         // seventh page would be skipped going forward and the sixth going back.
         {"unequal sort keys forward",
-         {{"1", "A"}, {"2", "A2"}, {"3", "A3"}, {"4", "A4"}, {"5", "A5"}, {"6", "A6"},
+         {{"1", "A"},
+          {"2", "A2"},
+          {"3", "A3"},
+          {"4", "A4"},
+          {"5", "A5"},
+          {"6", "A6"},
           {"60", "A7"}},
-         "n", {"A7", "", "", "", "", ""}, {}},
+         "n",
+         {"A7", "", "", "", "", ""},
+         {}},
         {"unequal sort keys back",
-         {{"1", "A"}, {"2", "A2"}, {"3", "A3"}, {"4", "A4"}, {"5", "A5"}, {"6", "A6"},
+         {{"1", "A"},
+          {"2", "A2"},
+          {"3", "A3"},
+          {"4", "A4"},
+          {"5", "A5"},
+          {"6", "A6"},
           {"60", "A7"}},
-         "np", {"A", "A2", "A3", "A4", "A5", "A6"}, {}},
+         "np",
+         {"A", "A2", "A3", "A4", "A5", "A6"},
+         {}},
         {"no catalogue", {}, "np", {"", "", "", "", "", ""}, {last, first}},
     };
     addGoods({.goodno = "G1", .goodname = "可樂", .listprice = "25"});
@@ -175,16 +234,16 @@ TEST_P(Counter, TabsPageThroughTheCatalogueByPageOrder)
             tabs.push_back(t.toStdString());
         EXPECT_EQ(tabs, c.tabs);
         EXPECT_EQ(shown(), c.messages);
-        EXPECT_EQ(caption(1), c.tabs[0].empty() ? QString()
-                                                : QString::fromStdString("頁" + c.tabs[0]));
+        EXPECT_EQ(caption(1),
+                  c.tabs[0].empty() ? QString() : QString::fromStdString("頁" + c.tabs[0]));
         form.reset();
     }
 }
 
 TEST_P(Counter, ATabLoadsItsPageIntoTheTiles)
 {
-    addGoods({.goodno = "G1", .goodname = "可樂", .pointtype = 3, .pointqty = "2",
-              .listprice = "25"});
+    addGoods(
+        {.goodno = "G1", .goodname = "可樂", .pointtype = 3, .pointqty = "2", .listprice = "25"});
     addGoods({.goodno = "G2", .goodname = "咖啡", .listprice = "60"});
     addPage("P1", "0001", "飲料", {"G1", "", "GONE"});
     addPage("P2", "0002", "熱飲", {"G2"});
@@ -203,8 +262,8 @@ TEST_P(Counter, ATabLoadsItsPageIntoTheTiles)
     press("M3"); // no page behind the tab: the tiles stay
     EXPECT_EQ(form->tile(1)->nameLabel()->text(), QStringLiteral("咖啡"));
     // A changed goods shows at the next touch of its tab.
-    store->conn->exec("UPDATE goods SET goodname = ? WHERE goodno = ?", {std::string("黑咖啡"),
-                                                                          std::string("G2")});
+    store->conn->exec("UPDATE goods SET goodname = ? WHERE goodno = ?",
+                      {std::string("黑咖啡"), std::string("G2")});
     press("M2");
     EXPECT_EQ(form->tile(1)->nameLabel()->text(), QStringLiteral("黑咖啡"));
 }
@@ -214,12 +273,15 @@ TEST_P(Counter, ATabLoadsItsPageIntoTheTiles)
 TEST_P(Counter, TileTouchesAddLinesWithSignedPoints)
 {
     set(marks::cost_method, "1");
-    const std::vector<std::pair<int, std::string>> kinds = {{1, "0.000"}, {2, "2.000"},
-                                                            {3, "-2.000"}, {0, "2.000"}};
+    const std::vector<std::pair<int, std::string>> kinds = {
+        {1, "0.000"}, {2, "2.000"}, {3, "-2.000"}, {0, "2.000"}};
     std::vector<std::string> codes;
     for (const auto& [type, points] : kinds) {
         const std::string code = "T" + std::to_string(type);
-        addGoods({.goodno = code, .goodname = "品" + code, .pointtype = type, .pointqty = "2",
+        addGoods({.goodno = code,
+                  .goodname = "品" + code,
+                  .pointtype = type,
+                  .pointqty = "2",
                   .listprice = "30"});
         store->conn->exec("UPDATE goods SET cost = 7, scost = 9, pgoodno = ? WHERE goodno = ?",
                           {std::string("PG"), code});
@@ -327,25 +389,52 @@ TEST_P(Counter, CalctotalRoundsEachLineAndAddsTaxForThreePart)
     addGoods({.goodno = "D", .goodname = "折讓", .listprice = "-100.5"});
     addGoods({.goodno = "C", .goodname = "百一", .listprice = "101"});
     addGoods({.goodno = "T", .goodname = "兩百", .listprice = "200"});
-    addGoods({.goodno = "P3", .goodname = "扣點", .pointtype = 3, .pointqty = "2", .listprice = "0"});
-    addGoods({.goodno = "P1", .goodname = "無點", .pointtype = 1, .pointqty = "2", .listprice = "0"});
-    addGoods({.goodno = "HP", .goodname = "半點", .pointtype = 2, .pointqty = "1.5", .listprice = "0"});
+    addGoods(
+        {.goodno = "P3", .goodname = "扣點", .pointtype = 3, .pointqty = "2", .listprice = "0"});
+    addGoods(
+        {.goodno = "P1", .goodname = "無點", .pointtype = 1, .pointqty = "2", .listprice = "0"});
+    addGoods(
+        {.goodno = "HP", .goodname = "半點", .pointtype = 2, .pointqty = "1.5", .listprice = "0"});
     addPage("P", "0001", "頁", {"H", "D", "C", "T", "P3", "P1", "HP"});
-    const std::map<std::string, int> tileOf = {{"H", 1}, {"D", 2}, {"C", 3}, {"T", 4},
+    const std::map<std::string, int> tileOf = {{"H", 1},  {"D", 2},  {"C", 3}, {"T", 4},
                                                {"P3", 5}, {"P1", 6}, {"HP", 7}};
     const std::vector<TotalCase> cases = {
         {"no lines", {}, {}, "0", "0", "0", "0", "0"},
-        {"3 x 33.5 rounds to 101", {{marks::tax_type, "1"}}, {{"H", "3"}}, "1", "0", "101", "0",
+        {"3 x 33.5 rounds to 101",
+         {{marks::tax_type, "1"}},
+         {{"H", "3"}},
+         "1",
+         "0",
+         "101",
+         "0",
          "101"},
-        {"a discount line rounds away from zero", {{marks::tax_type, "1"}}, {{"D", "1"}}, "1", "0",
-         "-101", "0", "-101"},
+        {"a discount line rounds away from zero",
+         {{marks::tax_type, "1"}},
+         {{"D", "1"}},
+         "1",
+         "0",
+         "-101",
+         "0",
+         "-101"},
         {"three-part at 5%", {{marks::tax_type, "0"}}, {{"C", "1"}}, "1", "0", "101", "5", "106"},
         {"two-part", {{marks::tax_type, "1"}}, {{"C", "1"}}, "1", "0", "101", "0", "101"},
         {"zero tax", {{marks::tax_type, "2"}}, {{"C", "1"}}, "1", "0", "101", "0", "101"},
-        {"the shop's own rate", {{marks::custom_tax_flag, "!"}, {marks::tax_rate, "10"}},
-         {{"T", "1"}}, "1", "0", "200", "20", "220"},
-        {"another flag keeps 5%", {{marks::custom_tax_flag, "1"}, {marks::tax_rate, "10"}},
-         {{"T", "1"}}, "1", "0", "200", "10", "210"},
+        {"the shop's own rate",
+         {{marks::custom_tax_flag, "!"}, {marks::tax_rate, "10"}},
+         {{"T", "1"}},
+         "1",
+         "0",
+         "200",
+         "20",
+         "220"},
+        {"another flag keeps 5%",
+         {{marks::custom_tax_flag, "1"}, {marks::tax_rate, "10"}},
+         {{"T", "1"}},
+         "1",
+         "0",
+         "200",
+         "10",
+         "210"},
         {"deduct points", {}, {{"P3", "3"}, {"P1", "3"}}, "2", "-6", "0", "0", "0"},
         {"points rounded line by line", {}, {{"HP", "1"}, {"HP", "1"}}, "2", "4", "0", "0", "0"},
     };
@@ -376,7 +465,8 @@ TEST_P(Counter, CalctotalRoundsEachLineAndAddsTaxForThreePart)
 
 TEST_P(Counter, DeletedLinesCountNowhereAndTypedPointsStayUntilTheNextChange)
 {
-    addGoods({.goodno = "G1", .goodname = "可樂", .pointtype = 2, .pointqty = "1", .listprice = "20"});
+    addGoods(
+        {.goodno = "G1", .goodname = "可樂", .pointtype = 2, .pointqty = "1", .listprice = "20"});
     addPage("P1", "0001", "頁", {"G1"});
     open();
     touchTile(1);
@@ -440,10 +530,10 @@ TEST_P(Counter, NewSaleDefaults)
 
 struct DatingCase {
     const char* name;
-    const char* overnight;  // wizard and on
+    const char* overnight; // wizard and on
     const char* mode;
     const char* boundary;
-    const char* loginDate;  // login_business_date
+    const char* loginDate; // login_business_date
     QTime at;
     int dayShift; // against the system date; 99: the login date
 };
@@ -493,17 +583,31 @@ struct PreviewCase {
 TEST_P(Counter, BillNumberPreviewPerModeTakesNothing)
 {
     const std::vector<PreviewCase> cases = {
-        {"serial", "0", "A", "0", {2024, 5, 20}, {"INSERT INTO seqno (outseqno) VALUES ('A00041')"},
+        {"serial",
+         "0",
+         "A",
+         "0",
+         {2024, 5, 20},
+         {"INSERT INTO seqno (outseqno) VALUES ('A00041')"},
          "A00042"},
         {"serial without a counter row", "0", "A", "0", {2024, 5, 20}, {}, "A00001"},
         {"first bill of a day", "2", "A", "0", {2024, 5, 20}, {}, "0113052001"},
-        {"daily", "2", "A", "0", {2024, 5, 20},
+        {"daily",
+         "2",
+         "A",
+         "0",
+         {2024, 5, 20},
          {"INSERT INTO oseqno (seqno) VALUES ('0113052007')",
           "INSERT INTO oseqno (seqno) VALUES ('0113051930')"},
          "0113052008"},
         {"monthly, ROC year", "3", "B", "0", {2024, 12, 3}, {}, "B13120001"},
-        {"monthly, common era", "3", "B", "1", {2024, 12, 3},
-         {"INSERT INTO oseqno (seqno) VALUES ('24120041')"}, "B24120042"},
+        {"monthly, common era",
+         "3",
+         "B",
+         "1",
+         {2024, 12, 3},
+         {"INSERT INTO oseqno (seqno) VALUES ('24120041')"},
+         "B24120042"},
         {"typed numbers", "1", "A", "0", {2024, 5, 20}, {}, ""},
     };
     for (const PreviewCase& c : cases) {
@@ -554,10 +658,16 @@ TEST_P(Counter, ScreenshotsAtTheThreeLayouts)
 {
     if (framework::shotsFolder().isEmpty() || GetParam() != db::Engine::Sqlite)
         GTEST_SKIP() << "MEMBERPOS_SHOTS not set";
-    addGoods({.goodno = "G1", .goodname = "可口可樂易開罐", .pointtype = 2, .pointqty = "1",
+    addGoods({.goodno = "G1",
+              .goodname = "可口可樂易開罐",
+              .pointtype = 2,
+              .pointqty = "1",
               .listprice = "25"});
     addGoods({.goodno = "G2", .goodname = "美式咖啡", .listprice = "60"});
-    addGoods({.goodno = "G3", .goodname = "特級阿薩姆紅茶大杯", .pointtype = 3, .pointqty = "5",
+    addGoods({.goodno = "G3",
+              .goodname = "特級阿薩姆紅茶大杯",
+              .pointtype = 3,
+              .pointqty = "5",
               .listprice = "120"});
     std::vector<std::string> codes;
     for (int i = 0; i < 20; ++i)

@@ -1,8 +1,8 @@
 // The pole display as the device sees it: the bytes that arrive at the far end of a
 // serial cable (a socat pty pair) for a tile touch, a new sale and the total / paid /
 // change screen, on both display models.
-#include "counter_fixture.h"
 #include "counter/poledisplay.h"
+#include "counter_fixture.h"
 #include "platform/text/big5.h"
 #include "support/ptypair.h"
 
@@ -36,8 +36,8 @@ protected:
             GTEST_SKIP() << "socat could not make a pty pair";
         QFile ini(store->work.file(QStringLiteral("install.ini")));
         ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[serial]\n2=" + pair.a().toUtf8() + "\n7=" +
-                  store->work.file(QStringLiteral("no-such-tty")).toUtf8() + "\n");
+        ini.write("[serial]\n2=" + pair.a().toUtf8() +
+                  "\n7=" + store->work.file(QStringLiteral("no-such-tty")).toUtf8() + "\n");
         ini.close();
         peer = std::make_unique<Peer>(pair.b(), QByteArray(), QByteArray());
         ASSERT_TRUE(peer->open());

@@ -1,6 +1,7 @@
 // The start-up program. It takes no arguments: the current directory is the working
 // folder.
 #include "app/program.h"
+#include "counter/register.h"
 #include "framework/eprint.h"
 #include "framework/errorboundary.h"
 #include "framework/kvpreview.h"
@@ -28,6 +29,7 @@ int main(int argc, char* argv[])
     memberpos::invoice::registerInvoiceForms();
     memberpos::settings::registerSettingsForms();
     memberpos::users::registerUsersForms();
+    memberpos::counter::registerCounterForms();
     // Report toolbars print, preview and export through the report writer; shipped
     // layouts are copied into the report folder the first time a report asks for them.
     memberpos::framework::installReportRunner();

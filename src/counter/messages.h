@@ -1,0 +1,107 @@
+#pragma once
+// The front counter's own messages and key captions, Chinese and English side by side
+// (core::text picks the language).
+#include "core/messages.h"
+
+namespace memberpos::counter::msg {
+
+using core::Message;
+
+inline constexpr Message caption{"前台收銀管理系統", "Front counter"};
+
+// Tiles and catalogue paging.
+inline constexpr Message goodsStopped{"S 此品項目前停用狀態,請選擇其它品項",
+                                      "S This item is stopped, please choose another one"};
+inline constexpr Message noSuchGoods{"S 無此貨品,請重新輸入", "S No such goods, please re-enter"};
+inline constexpr Message boughtToday{"S 此商品今日已購入過!",
+                                     "S This item was already bought today!"};
+inline constexpr Message firstPages{"S 已為最前頁", "S Already the first page"};
+inline constexpr Message lastPages{"S 已為最後一頁", "S Already the last page"};
+
+// Input modes of the input box.
+inline constexpr Message modeCardSearch{"卡號查詢", "Card search"};
+inline constexpr Message modeNewItem{"新增項目", "New item"};
+
+// Invoice kinds.
+inline constexpr Message kindThreePart{"三聯", "三聯"};
+inline constexpr Message kindTwoPart{"二聯", "二聯"};
+inline constexpr Message kindZeroTax{"零稅", "零稅"};
+
+// Labels of the screen fields.
+inline constexpr Message lblTradeno{"帳單單號", "Bill no."};
+inline constexpr Message lblTradedate{"建檔日期:", "Date:"};
+inline constexpr Message lblTradetime{"建檔時間:", "Time:"};
+inline constexpr Message lblSchno{"班　　別:", "Shift:"};
+inline constexpr Message lblSalesno{"操作人員:", "Operator:"};
+inline constexpr Message lblStno{"庫別", "Warehouse"};
+inline constexpr Message lblCtmno{"會員代號:", "Member:"};
+inline constexpr Message lblVipno{"卡　　號:", "Card:"};
+inline constexpr Message lblCtmname{"會員名稱:", "Name:"};
+inline constexpr Message lblIdno{"統一編號:", "Uniform no.:"};
+inline constexpr Message lblTel{"聯絡電話:", "Phone:"};
+inline constexpr Message lblBooking{"預約單號", "Booking no."};
+inline constexpr Message lblMobile{"行動電話:", "Mobile:"};
+inline constexpr Message lblCtmkind{"會員類別:", "Member kind:"};
+inline constexpr Message lblAttention{"聯  絡  人", "Contact"};
+inline constexpr Message lblExpiry{"有效期限:", "Valid until:"};
+inline constexpr Message lblPoints{"剩餘點數:", "Points left:"};
+inline constexpr Message lblPrepaid{"預　　收:", "Prepaid:"};
+inline constexpr Message lblAddress{"送貨地址", "Delivery address"};
+inline constexpr Message lblUseno{"序號", "Serial no."};
+inline constexpr Message lblUnpaid{"目前未收", "Unpaid"};
+inline constexpr Message lblChkcode{"隨  機  碼", "Random code"};
+inline constexpr Message lblTaxKind{"稅　　別", "Tax kind"};
+inline constexpr Message lblAmount{"小計金額", "Subtotal"};
+inline constexpr Message lblTax{"稅　　金", "Tax"};
+inline constexpr Message lblTotal{"合計", "Total"};
+inline constexpr Message lblCount{"筆數", "Lines"};
+inline constexpr Message lblSalePoints{"點數", "Points"};
+inline constexpr Message lblInvoicePrint{"發票列印", "發票列印"};
+
+// Columns of the line grid.
+inline constexpr Message colLineNo{"項次", "No."};
+inline constexpr Message colName{"品項名稱", "Item"};
+inline constexpr Message colQty{"數量", "Qty"};
+inline constexpr Message colPoints{"點數", "Points"};
+inline constexpr Message colPrice{"單價", "Price"};
+inline constexpr Message colExtra{"附", "附"};
+inline constexpr Message colAmount{"總價", "Amount"};
+
+// Captions the keys show where the counter's background picture is missing.
+inline constexpr Message keyPrev{"上頁", "Prev"};
+inline constexpr Message keyNext{"下頁", "Next"};
+inline constexpr Message keyExit{"離開", "Exit"};
+inline constexpr Message keyPrice{"單價", "Price"};
+inline constexpr Message keyQty{"數量", "Qty"};
+inline constexpr Message keyDelete{"刪除", "Delete"};
+inline constexpr Message keyClear{"清除", "Clear"};
+inline constexpr Message keyDiscount{"折扣", "Discount"};
+inline constexpr Message keyPointDiscount{"點數折扣", "Point discount"};
+inline constexpr Message keyCardLose{"掛失", "Card lost"};
+inline constexpr Message keyCardSet{"發卡", "Issue card"};
+inline constexpr Message keyPointTran{"點數轉移", "Move points"};
+inline constexpr Message keyIdno{"統編", "Uniform no."};
+inline constexpr Message keyReturn{"退貨", "Return"};
+inline constexpr Message keyDrawer{"錢櫃", "Drawer"};
+inline constexpr Message keyDaily{"日報", "Daily"};
+inline constexpr Message keyRolls{"發票卷", "Invoice rolls"};
+inline constexpr Message keyPunch{"打卡", "Punch clock"};
+inline constexpr Message keyShift{"換班", "Shift"};
+inline constexpr Message keyCheckout{"結帳", "Checkout"};
+inline constexpr Message keyReceipt{"收據", "Receipt"};
+inline constexpr Message keyInvoice{"發票", "Invoice"};
+inline constexpr Message keyStoreValue{"儲值", "Store value"};
+inline constexpr Message keyDeduct{"扣點", "Deduct points"};
+inline constexpr Message keyOperator{"人員", "Operator"};
+inline constexpr Message keyMember{"會員", "Member"};
+inline constexpr Message keyPointsDetail{"明細查詢", "明細查詢"};
+inline constexpr Message keyKeyboard{"鍵盤", "Keyboard"};
+inline constexpr Message keyItemMode{"品項", "Items"};
+inline constexpr Message keySplit{"業績拆分", "Staff split"};
+inline constexpr Message keyCourse{"課程會員", "Course members"};
+inline constexpr Message keyCardMember{"選會員", "Card member"};
+inline constexpr Message linkMembers{"會員雲", "Members"};
+inline constexpr Message linkPoints{"點數雲", "Points"};
+inline constexpr Message linkPrepaid{"預收雲", "Prepaid"};
+
+} // namespace memberpos::counter::msg

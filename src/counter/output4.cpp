@@ -1,0 +1,1013 @@
+#include "counter/output4.h"
+
+#include "invoice/numbering.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "counter/messages.h"
+#include "counter/tiles.h"
+#include "database/st_rules.h"
+#include "framework/detailgrid.h"
+#include "framework/formregistry.h"
+#include "framework/fpointer.h"
+#include "input/touchwidgets.h"
+#include "masters/goods.h"
+#include "platform/db/view.h"
+#include "platform/device/kvmscom.h"
+#include "platform/text/big5.h"
+#include "sync/messages.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTime>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace memberpos::counter {
+
+namespace marks = core::marks;
+using db::Value;
+using text::Decimal;
+
+namespace {
+
+QString digitsPicture(int width, int decimals)
+{
+    if (decimals <= 0)
+        return QString(width, u'9');
+    return QString(width - 1 - decimals, u'9') + u'.' + QString(decimals, u'9');
+}
+
+int digitOf(core::MarkPos at)
+{
+    const QChar c = core::markChar(at);
+    return c.isDigit() ? c.digitValue() : 0;
+}
+
+QString numberText(Decimal v, int decimals)
+{
+    return QString::fromStdString(v.toString(decimals));
+}
+
+// Shows a grid column's text from the line of its row rather than the field as stored.
+class LineText : public QStyledItemDelegate {
+public:
+    LineText(std::function<QString(int row)> text, Qt::Alignment align, QObject* parent)
+        : QStyledItemDelegate(parent), text_(std::move(text)), align_(align)
+    {
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = text_(index.row());
+        option->displayAlignment = align_ | Qt::AlignVCenter;
+    }
+
+private:
+    std::function<QString(int)> text_;
+    Qt::Alignment align_;
+};
+
+constexpr int kBaseWidth = 1366;
+constexpr int kBaseHeight = 768;
+constexpr int kTopStrip = 56;   // the banner, icons, clock and exit above everything else
+constexpr int kLeftWidth = 676; // the sale's side on the 1366 layout
+constexpr int kRightX = 684;    // where the catalogue's side begins
+
+} // namespace
+
+Output4* Output4::create(QWidget* parent)
+{
+    auto* form = new Output4(parent);
+    form->start();
+    form->startCounter();
+    return form;
+}
+
+Output4::Output4(QWidget* parent)
+    : Stdforms(QStringLiteral("output4"), parent),
+      kvmscom_(std::make_unique<device::Kvmscom>(core::workDir()))
+{
+    setWindowTitle(core::text(msg::caption));
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    pxytype = 1;
+    build();
+}
+
+Output4::~Output4() = default;
+
+QLineEdit* Output4::field(const QString& name, const core::Message& label, const QRect& base,
+                          int labelWidth)
+{
+    auto* box = new QLineEdit(this);
+    box->setObjectName(name);
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setStyleSheet(QStringLiteral("font-size: 15px;"));
+    boxes_[name] = box;
+    if (labelWidth > 0) {
+        auto* l = new QLabel(core::text(label), this);
+        l->setObjectName(QStringLiteral("lbl") + name);
+        l->setStyleSheet(QStringLiteral("font-size: 14px;"));
+        labels_[name] = l;
+        placed_.push_back({l, QRect(base.x(), base.y(), labelWidth - 2, base.height())});
+        placed_.push_back({box, QRect(base.x() + labelWidth, base.y(), base.width() - labelWidth,
+                                      base.height())});
+    } else {
+        placed_.push_back({box, base});
+    }
+    return box;
+}
+
+void Output4::build()
+{
+    background_ = QPixmap(input::pictureFile(QStringLiteral("pos.jpg")));
+    const bool over = !background_.isNull();
+    const auto key = [&](const QString& name, const core::Message& caption, const QRect& base) {
+        auto* k = new TouchKey(name, core::text(caption), this);
+        k->setOverPicture(over);
+        placed_.push_back({k, base});
+        return k;
+    };
+
+    // Top strip: banner, link icons, invoice numbers, member key, clock, exit.
+    image40_ = new QLabel(this);
+    image40_->setObjectName(QStringLiteral("Image40"));
+    image40_->setScaledContents(true);
+    image40_->setPixmap(QPixmap(input::pictureFile(QStringLiteral("mpbanner.jpg"))));
+    placed_.push_back({image40_, {0, 0, 331, 56}});
+    struct Icon {
+        const char* name;
+        const char* picture;
+        const core::Message* caption;
+        int x;
+    };
+    const Icon icons[] = {
+        {"Image9", "connected.png", &msg::linkMembers, 340},
+        {"Image10", "disconnect.png", &msg::linkMembers, 340},
+        {"Image6", "connected.png", &msg::linkPoints, 404},
+        {"Image5", "disconnect.png", &msg::linkPoints, 404},
+        {"Image8", "connected.png", &msg::linkPrepaid, 468},
+        {"Image11", "disconnect.png", &msg::linkPrepaid, 468},
+    };
+    for (const Icon& i : icons) {
+        const QString name = QString::fromLatin1(i.name);
+        const bool up = QByteArray(i.picture) == "connected.png";
+        auto* b =
+            new input::PictureButton(name, QString::fromLatin1(i.picture),
+                                     core::text(*i.caption) + QChar(up ? 0x25CF : 0x25CB), this);
+        QFont f = b->font();
+        f.setPixelSize(14);
+        b->setFont(f);
+        b->hide();
+        icons_[name] = b;
+        placed_.push_back({b, QRect(i.x, 4, 60, 48)});
+    }
+    // The connected members icon takes the link offline, without a word to the server.
+    connect(icons_[QStringLiteral("Image9")], &QAbstractButton::clicked, this, [this] {
+        links_.members.goOffline();
+        core::globals()._xctmconnchk = false;
+        showLinkIcons();
+    });
+    auto* slabel40 = new QLabel(core::text(msg::lblInvoicePrint), this);
+    slabel40->setObjectName(QStringLiteral("Slabel40"));
+    slabel40->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    placed_.push_back({slabel40, {536, 14, 80, 30}});
+    field(QStringLiteral("Getkey10"), msg::lblInvoicePrint, {620, 14, 124, 30}, 0);
+    field(QStringLiteral("Getkey18"), msg::lblInvoicePrint, {748, 14, 124, 30}, 0);
+    key(QStringLiteral("Image4"), msg::keyCardMember, {1009, 4, 30, 48});
+    openctm_ = key(QStringLiteral("openctm"), msg::keyMember, {880, 4, 159, 48});
+    field(QStringLiteral("Stextbox7"), msg::caption, {1050, 14, 180, 30}, 0);
+    key(QStringLiteral("Shape1"), msg::keyExit, {1240, 4, 118, 48});
+    connect(findChild<TouchKey*>(QStringLiteral("Shape1")), &QAbstractButton::clicked, this,
+            &Output4::exitCounter);
+
+    // Header fields of the open sale, three columns of six.
+    struct Field {
+        const char* name;
+        const core::Message* label;
+    };
+    const Field columns[3][6] = {
+        {{"Fgetkey1", &msg::lblTradeno},
+         {"Getkey1", &msg::lblTradedate},
+         {"Getkey2", &msg::lblTradetime},
+         {"Getkey13", &msg::lblSchno},
+         {"Getkey9", &msg::lblSalesno},
+         {"Getkey12", &msg::lblStno}},
+        {{"Fgetkey2", &msg::lblCtmno},
+         {"Fgetkey3", &msg::lblVipno},
+         {"Getkey4", &msg::lblCtmname},
+         {"Getkey5", &msg::lblIdno},
+         {"Getkey3", &msg::lblTel},
+         {"Getkey8", &msg::lblMobile}},
+        {{"Getkey16", &msg::lblAttention},
+         {"Getkey20", &msg::lblExpiry},
+         {"Getkey19", &msg::lblPoints},
+         {"Getkey24", &msg::lblPrepaid},
+         {"Getkey17", &msg::lblAddress},
+         {"Getkey15", &msg::lblUseno}},
+    };
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 6; ++r)
+            field(QString::fromLatin1(columns[c][r].name), *columns[c][r].label,
+                  {8 + c * 202, 60 + r * 32, 198, 30}, 84);
+    // The booking number and the member kind stand in the places of the phone fields.
+    field(QStringLiteral("Getkey21"), msg::lblBooking, {210, 188, 198, 30}, 84);
+    field(QStringLiteral("Getkey22"), msg::lblCtmkind, {210, 220, 198, 30}, 84);
+    field(QStringLiteral("Getkey23"), msg::lblChkcode, {0, 0, 0, 0}, 0)->hide();
+    field(QStringLiteral("Getkey11"), msg::lblTaxKind, {0, 0, 0, 0}, 0)->hide();
+    image1_ = new QLabel(this);
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setScaledContents(true);
+    image1_->setFrameShape(QFrame::StyledPanel);
+    placed_.push_back({image1_, {614, 60, 62, 190}});
+
+    // The line grid.
+    xbrowse1_ = new framework::Xbrowse(this);
+    xbrowse1_->setObjectName(QStringLiteral("Xbrowse1"));
+    xbrowse1_->setRowButtonsVisible(false);
+    xbrowse1_->pbrowmark = QStringLiteral("0000100");
+    xbrowse1_->grid()->setFocusPolicy(Qt::NoFocus);
+    xbrowse1_->grid()->verticalHeader()->setDefaultSectionSize(44);
+    xbrowse1_->grid()->setStyleSheet(QStringLiteral("font-size: 15px;"));
+    placed_.push_back({xbrowse1_, {8, 256, 668, 290}});
+
+    // The current line, the input box and its mode.
+    field(QStringLiteral("Stextbox2"), msg::caption, {8, 550, 60, 36}, 0);
+    field(QStringLiteral("Stextbox1"), msg::caption, {72, 550, 300, 36}, 0);
+    auto* slabel5 = new QLabel(QStringLiteral("X"), this);
+    slabel5->setObjectName(QStringLiteral("Slabel5"));
+    slabel5->setAlignment(Qt::AlignCenter);
+    slabel5->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
+    placed_.push_back({slabel5, {376, 550, 24, 36}});
+    field(QStringLiteral("Stextbox10"), msg::caption, {404, 550, 100, 36}, 0);
+    field(QStringLiteral("Stextbox5"), msg::caption, {8, 590, 120, 44}, 0);
+    stextbox4_ = new QLineEdit(this);
+    stextbox4_->setObjectName(QStringLiteral("Stextbox4"));
+    stextbox4_->setStyleSheet(QStringLiteral("font-size: 18px;"));
+    placed_.push_back({stextbox4_, {132, 590, 410, 44}});
+    key(QStringLiteral("Scmdbtn1"), msg::keyKeyboard, {546, 590, 130, 44});
+
+    // Totals.
+    field(QStringLiteral("Getkey6"), msg::lblAmount, {8, 638, 220, 56}, 80);
+    field(QStringLiteral("Getkey7"), msg::lblTax, {232, 638, 200, 56}, 70);
+    field(QStringLiteral("Stextbox3"), msg::lblTotal, {436, 638, 240, 56}, 50);
+    field(QStringLiteral("Stextbox8"), msg::lblCount, {8, 700, 140, 56}, 50);
+    field(QStringLiteral("Stextbox9"), msg::lblSalePoints, {152, 700, 160, 56}, 50);
+    field(QStringLiteral("Getkey14"), msg::lblUnpaid, {316, 700, 200, 56}, 80);
+    for (const char* big :
+         {"Getkey6", "Getkey7", "Stextbox3", "Stextbox8", "Stextbox9", "Getkey14"}) {
+        QLineEdit* box = boxes_[QString::fromLatin1(big)];
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold;"));
+    }
+    boxes_[QStringLiteral("Stextbox3")]->setStyleSheet(
+        QStringLiteral("font-size: 26px; font-weight: bold; color: #b00000;"));
+    // The sale's points are the one total the cashier may type.
+    QLineEdit* points = boxes_[QStringLiteral("Stextbox9")];
+    points->setReadOnly(false);
+    points->setFocusPolicy(Qt::StrongFocus);
+    connect(points, &QLineEdit::editingFinished, this, &Output4::pointsTyped);
+
+    // The catalogue: paging keys, six tabs, twenty tiles.
+    connect(key(QStringLiteral("Shape3"), msg::keyPrev, {684, 60, 72, 48}),
+            &QAbstractButton::clicked, this, &Output4::previousPages);
+    connect(key(QStringLiteral("Shape4"), msg::keyNext, {1276, 60, 82, 48}),
+            &QAbstractButton::clicked, this, &Output4::nextPages);
+    const char* tabNames[kTabs] = {"M1", "M2", "M3", "m4", "m5", "m6"};
+    for (int i = 0; i < kTabs; ++i) {
+        auto* tab = key(QString::fromLatin1(tabNames[i]), msg::caption, {760 + i * 86, 60, 82, 48});
+        tab->setText({});
+        auto* caption = new QLabel(tab);
+        caption->setObjectName(QStringLiteral("ML%1").arg(i + 1));
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setWordWrap(true);
+        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+        caption->setStyleSheet(QStringLiteral("font-size: 15px; font-weight: bold;"));
+        connect(tab, &QAbstractButton::clicked, this, [this, i] { tabClick(i); });
+    }
+    for (int n = 0; n < kTiles; ++n) {
+        auto* t = new Thobjmp(QStringLiteral("Thobj%1").arg(n + 1), this);
+        t->setOverPicture(over);
+        tiles_.push_back(t);
+        placed_.push_back({t, {684 + (n % 4) * 169, 112 + (n / 4) * 89, 166, 86}});
+        connect(t, &Thobjmp::touched, this, [this, n] { tileTouched(n + 1); });
+    }
+
+    // The keys whose work the sale-entry and checkout handlers give them.
+    struct Key {
+        const char* name;
+        const core::Message* caption;
+    };
+    const Key keys[] = {
+        {"Shape2", &msg::keyPrice},      {"mo", &msg::keyQty},
+        {"Shape8", &msg::keyDelete},     {"Shape25", &msg::keyClear},
+        {"Shape12", &msg::keyDiscount},  {"Shape5", &msg::keyPointDiscount},
+        {"Shape6", &msg::keyCheckout},   {"cardlose", &msg::keyCardLose},
+        {"cardset", &msg::keyCardSet},   {"pointtran", &msg::keyPointTran},
+        {"inputidno", &msg::keyIdno},    {"Shape39", &msg::keyReturn},
+        {"Shape32", &msg::keyDrawer},    {"Shape47", &msg::keyReceipt},
+        {"Shape45", &msg::keyDaily},     {"Container1", &msg::keyItemMode},
+        {"Shape42", &msg::keyRolls},     {"Shape38", &msg::keyPunch},
+        {"Shape11", &msg::keyShift},     {"Shape49", &msg::keyInvoice},
+        {"Shape7", &msg::keyStoreValue}, {"Shape9", &msg::keyDeduct},
+        {"Shape10", &msg::keyOperator},  {"Image7", &msg::keySplit},
+        {"Image12", &msg::keyCourse},    {"Scmdbtn3", &msg::keyPointsDetail},
+    };
+    int k = 0;
+    for (const Key& kk : keys) {
+        key(QString::fromLatin1(kk.name), *kk.caption,
+            {684 + (k % 7) * 96, 560 + (k / 7) * 52, 92, 48});
+        ++k;
+    }
+    // The focus target the handlers move the focus to before they act.
+    auto* scmdbtn2 = new TouchKey(QStringLiteral("Scmdbtn2"), {}, this);
+    scmdbtn2->setFocusPolicy(Qt::StrongFocus);
+    scmdbtn2->setOverPicture(true);
+    placed_.push_back({scmdbtn2, {1352, 760, 4, 4}});
+
+    fpointer1_ = new framework::Fpointer(this);
+    fpointer1_->setObjectName(QStringLiteral("Fpointer1"));
+    fpointer1_->ptablename = QStringLiteral("outp_v");
+    fpointer1_->setEnabled(false);
+    fpointer1_->hide();
+
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setInterval(1000);
+    connect(timer1_, &QTimer::timeout, this, &Output4::showClock);
+}
+
+void Output4::applyLayout(int width, int height)
+{
+    const double sx = double(width) / kBaseWidth;
+    const double sy = double(height) / kBaseHeight;
+    setFixedSize(width, height);
+    // Below the top strip the sale's side keeps more of its width on a narrow screen than
+    // the catalogue's side, so its labels and dates stay whole.
+    const int left = width >= kBaseWidth
+                         ? kLeftWidth
+                         : int(std::lround(kLeftWidth - (kBaseWidth - width) * 0.22));
+    const double sxl = double(left) / kLeftWidth;
+    const double sxr = double(width - left - 16) / (kBaseWidth - kRightX - 8);
+    for (const Placed& p : placed_) {
+        const QRect& b = p.base;
+        const int y = int(std::lround(b.y() * sy));
+        const int h = int(std::lround(b.height() * sy));
+        if (b.y() < kTopStrip) {
+            p.widget->setGeometry(int(std::lround(b.x() * sx)), y, int(std::lround(b.width() * sx)),
+                                  h);
+        } else if (b.x() < kRightX) {
+            p.widget->setGeometry(int(std::lround(b.x() * sxl)), y,
+                                  int(std::lround(b.width() * sxl)), h);
+        } else {
+            p.widget->setGeometry(left + 8 + int(std::lround((b.x() - kRightX) * sxr)), y,
+                                  int(std::lround(b.width() * sxr)), h);
+        }
+    }
+    for (int i = 0; i < kTabs; ++i)
+        if (auto* l = findChild<QLabel*>(QStringLiteral("ML%1").arg(i + 1)))
+            l->setGeometry(l->parentWidget()->rect());
+    // The member key leaves room for the card-member key beside it when a card may change
+    // its member.
+    const bool narrow = core::markChar(marks::card_change_member) == u'1';
+    const QRect m = openctm_->geometry();
+    openctm_->setGeometry(m.x(), m.y(), int(std::lround((narrow ? 129 : 159) * sx)), m.height());
+    openctm_->raise();
+    int cols[] = {50, 0, 70, 70, 90, 0, 100};
+    for (int& c : cols)
+        c = int(std::lround(c * sxl));
+    const int fixed = std::accumulate(std::begin(cols), std::end(cols), 0);
+    const int nameWidth = std::max(100, xbrowse1_->width() - fixed - 28);
+    for (int c = 0; c < 7; ++c)
+        xbrowse1_->grid()->setColumnWidth(c, c == 1 ? nameWidth : cols[c]);
+    xbrowse1_->grid()->setColumnHidden(5, true);
+}
+
+void Output4::paintEvent(QPaintEvent* e)
+{
+    if (background_.isNull()) {
+        Stdforms::paintEvent(e);
+        return;
+    }
+    QPainter p(this);
+    p.drawPixmap(rect(), background_);
+}
+
+void Output4::applyDecimals()
+{
+    auto& g = core::globals();
+    qtyDec_ = digitOf(marks::qty_decimals);
+    priceDec_ = digitOf(marks::price_decimals);
+    amountDec_ = digitOf(marks::amount_decimals);
+    const int taxDec = digitOf(marks::tax_calc_decimals);
+    g.cqtydec = qtyDec_;
+    g.cpridec = priceDec_;
+    g.camodec = amountDec_;
+    g.ctaxdec = taxDec;
+    g.cqtypic = digitsPicture(13, qtyDec_);
+    g.cpripic = digitsPicture(14, priceDec_);
+    g.camopic = digitsPicture(14, amountDec_);
+    g.ctaxpic = digitsPicture(14, taxDec);
+}
+
+void Output4::applyModuleSettings()
+{
+    pmachtype = core::mark(marks::inv2_model).trimmed().toInt() + 1;
+    pcomport = devicePort(core::mark(marks::inv2_port));
+    pdispport = devicePort(core::mark(marks::cust_display_port));
+    pboxport = devicePort(core::mark(marks::drawer_port));
+
+    boxes_[QStringLiteral("Getkey18")]->setText(nextInvoiceShown());
+    const int font = core::mark(marks::catalog_font_size).trimmed().toInt();
+    tileFont_ = font <= 0 ? 12 : font;
+
+    const auto show = [this](const char* name, bool on) {
+        const QString n = QString::fromLatin1(name);
+        if (QWidget* w =
+                boxes_.count(n) ? static_cast<QWidget*>(boxes_[n]) : findChild<QWidget*>(n))
+            w->setVisible(on);
+        if (labels_.count(n))
+            labels_[n]->setVisible(on);
+    };
+    const bool booking = core::markChar(marks::booking_wizard) == u'1';
+    show("Getkey21", booking);
+    show("Getkey3", !booking);
+    const bool mobile = core::markChar(marks::checkout_remark) == u'0';
+    show("Getkey8", mobile);
+    show("Getkey22", !mobile);
+    show("Scmdbtn3", core::markChar(marks::point_balance_by) != u'0');
+    show("Image7", core::markChar(marks::commission_wizard) == u'1');
+    show("Getkey24", core::markChar(marks::prepaid_wizard) == u'1' ||
+                         core::markChar(marks::cloud_prepaid_wizard) == u'1');
+
+    // A counter picture of the shop's own replaces the banner.
+    const QString picture = core::mark(marks::counter_picture).trimmed();
+    if (!picture.isEmpty()) {
+        QPixmap own(QDir(core::workDir()).filePath(picture));
+        if (!own.isNull()) {
+            image40_->setPixmap(own);
+            QRect& base = std::find_if(placed_.begin(), placed_.end(), [this](const Placed& p) {
+                              return p.widget == image40_;
+                          })->base;
+            if (layout_.size.width() == 1366)
+                base.setWidth(331);
+            else if (layout_.size.width() == 1280)
+                base.setWidth(int(std::lround(245.0 * kBaseWidth / 1280)));
+        }
+    }
+}
+
+void Output4::startLinks()
+{
+    auto& g = core::globals();
+    // One try per link that is switched on, members first, then points, then prepaid;
+    // each failure says so once and leaves its link offline.
+    const auto connectLink = [](sync::CloudLink& link) {
+        if (!link.open())
+            core::msgbox(core::text(sync::msg::linkOffline));
+    };
+    if (links_.members.switchedOn())
+        connectLink(links_.members);
+    if (links_.points.switchedOn()) {
+        if (core::markChar(sync::cloud_point_offline) == u'0')
+            connectLink(links_.points);
+        else
+            links_.points.goOffline();
+    }
+    if (links_.prepaid.switchedOn())
+        connectLink(links_.prepaid);
+    g._xctmconnchk = links_.members.isUp();
+    g._xpointconnchk = links_.points.isUp();
+    g._xcpreconnchk = links_.prepaid.isUp();
+    showLinkIcons();
+}
+
+void Output4::showLinkIcons()
+{
+    const auto pair = [this](sync::CloudLink& link, const char* up, const char* down) {
+        const bool on = link.switchedOn();
+        icons_[QString::fromLatin1(up)]->setVisible(on && link.isUp());
+        icons_[QString::fromLatin1(down)]->setVisible(on && !link.isUp());
+    };
+    pair(links_.members, "Image9", "Image10");
+    pair(links_.points, "Image6", "Image5");
+    pair(links_.prepaid, "Image8", "Image11");
+}
+
+void Output4::startCounter()
+{
+    db::Session& s = session();
+    outp_ = &db::View::open(s, "outp_v", db::Buffering::Row);
+    opitem_ = &db::View::open(s, "opitem_v", db::Buffering::Table);
+    opitems_ = &db::View::open(s, "opitems_v", db::Buffering::Table);
+    declareViews(QStringLiteral("outp_v"), QStringLiteral("tradeno"),
+                 {QStringLiteral("opitem_v"), QStringLiteral("opitems_v")});
+
+    applyDecimals();
+    const auto lineOf = [this](int row, const char* f) {
+        return db::asDecimal(opitem_->valueAt(row, opitem_->fieldIndex(f)));
+    };
+    xbrowse1_->setView(opitem_);
+    xbrowse1_->setColumns({
+        {QStringLiteral("line_no"), core::text(msg::colLineNo)},
+        {QStringLiteral("goodno"), core::text(msg::colName)},
+        {QStringLiteral("tradeqty"), core::text(msg::colQty)},
+        {QStringLiteral("pointqty"), core::text(msg::colPoints)},
+        {QStringLiteral("saleprice"), core::text(msg::colPrice)},
+        {QStringLiteral("okind"), core::text(msg::colExtra)},
+        {QStringLiteral("saleprice2"), core::text(msg::colAmount)},
+    });
+    QTableView* grid = xbrowse1_->grid();
+    const auto shown = [&](int column, std::function<QString(int)> text, Qt::Alignment align) {
+        grid->setItemDelegateForColumn(column, new LineText(std::move(text), align, grid));
+    };
+    shown(
+        0, [=](int r) { return QString::number(lineOf(r, "line_no").toInt()); }, Qt::AlignRight);
+    shown(
+        1,
+        [=, this](int r) {
+            const QString code = QString::fromStdString(
+                db::asText(opitem_->valueAt(r, opitem_->fieldIndex("goodno"))));
+            const QString rem =
+                QString::fromStdString(db::asText(opitem_->valueAt(r, opitem_->fieldIndex("rem"))))
+                    .trimmed();
+            return goodsName(code).trimmed() + rem;
+        },
+        Qt::AlignLeft);
+    shown(
+        2, [=, this](int r) { return numberText(lineOf(r, "tradeqty"), qtyDec_); }, Qt::AlignRight);
+    shown(
+        3,
+        [=, this](int r) {
+            return numberText(
+                database::linePoints(lineOf(r, "tradeqty"), lineOf(r, "pointqty"), qtyDec_),
+                qtyDec_);
+        },
+        Qt::AlignRight);
+    shown(
+        4, [=, this](int r) { return numberText(lineOf(r, "saleprice"), priceDec_); },
+        Qt::AlignRight);
+    shown(
+        5, [](int) { return QString(); }, Qt::AlignLeft);
+    shown(
+        6,
+        [=, this](int r) {
+            return numberText(
+                database::lineAmount(lineOf(r, "tradeqty"), lineOf(r, "saleprice"), amountDec_),
+                amountDec_);
+        },
+        Qt::AlignRight);
+
+    applyModuleSettings();
+    startLinks();
+
+    layout_ = setscreen();
+    applyLayout(layout_.size.width(), layout_.size.height());
+    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+        if (layout_.maximised)
+            main->showMaximized();
+        else
+            main->resize(layout_.size);
+    }
+
+    // The first six catalogue pages, the first of them on the tiles.
+    fillTabs(cataloguePages(session().connection()));
+    if (!pthno[0].trimmed().isEmpty())
+        tabClick(0);
+    newbtn();
+    timer1_->start();
+    showClock();
+}
+
+void Output4::showClock()
+{
+    boxes_[QStringLiteral("Stextbox7")]->setText(
+        counterNow().time().toString(QStringLiteral("HH:mm:ss")));
+}
+
+// --------------------------------------------------------------------------- new sale
+
+void Output4::setHeader(const char* fieldName, const Value& value)
+{
+    outp_->setValue(fieldName, value, db::Fit::Cut);
+}
+
+void Output4::newbtn()
+{
+    // The record toolbar's new: a blank header row, the line views read again (empty).
+    outp_->revertAll();
+    opitem_->revertAll();
+    opitems_->revertAll();
+    outp_->append();
+    opitem_->requery();
+    opitems_->requery();
+    setPcondflag(framework::kAdding);
+    fpointer1_->setEnabled(false);
+    names_.clear();
+
+    auto& g = core::globals();
+    stextbox4_->setFocus();
+    setHeader("amount", Decimal());
+    setHeader("tax", Decimal());
+    setHeader("stno", std::string());
+    boxes_[QStringLiteral("Stextbox8")]->setText(QStringLiteral("0"));
+    setHeader("addpoint", Decimal());
+    boxes_[QStringLiteral("Stextbox5")]->setText(core::text(msg::modeCardSearch));
+    const QString shift = g._xschno == u"NOSHOW" ? QString() : g._xschno;
+    setHeader("schno", database::billShiftName(shift.toStdString()));
+    setHeader("salesno", core::markChar(marks::operator_not_preset) == u'1'
+                             ? std::string()
+                             : g._xnowuser.toStdString());
+    pdisform = false;
+
+    const SaleDating dating = saleDating(counterNow());
+    setHeader("tradetime", dating.time.toStdString());
+    setHeader("tradedate", dating.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+
+    const QDate business = g._xtoday.isValid() ? g._xtoday : counterNow().date();
+    setHeader("tradeno", billNumberPreview(session().connection(), business).toStdString());
+
+    if (core::markChar(marks::cust_display_model) == u'0')
+        senddisp(*kvmscom_, {}, {}, pdispport);
+    else
+        senddisp(*kvmscom_, QString(20, u' '), QString(20, u' '), pdispport);
+
+    const TaxKindText kind = taxKindOfSettings();
+    if (kind.taxmark != 0) {
+        boxes_[QStringLiteral("Getkey11")]->setText(kind.text);
+        setHeader("taxmark", Decimal(kind.taxmark));
+    }
+    boxes_[QStringLiteral("Getkey18")]->setText(nextInvoiceShown());
+    pcashmark = false;
+    pdebtmark = false;
+    ppreceipt = 1;
+    image1_->setPixmap(QPixmap(input::pictureFile(QStringLiteral("NOPHOTO.PNG"))));
+    setHeader("taxrate", taxRateOfSettings());
+    const bool chipCards = core::markChar(marks::chip_card_wizard) == u'1' &&
+                           core::markChar(marks::counter_card_machine) == u'0';
+    if (chipCards)
+        boxes_[QStringLiteral("Getkey19")]->setText(numberText(Decimal(), qtyDec_));
+    if (core::markChar(marks::einvoice_wizard) == u'1')
+        setHeader("chkcode", randomCheckCode().toStdString());
+    ppttype = 0;
+    showHeader();
+    xbrowse1_->refresh();
+}
+
+void Output4::showHeader()
+{
+    const auto text = [this](const char* f) { return QString::fromStdString(outp_->text(f)); };
+    const auto number = [this](const char* f, int decimals) {
+        return numberText(db::asDecimal(outp_->value(f)), decimals);
+    };
+    boxes_[QStringLiteral("Fgetkey1")]->setText(text("tradeno"));
+    const QDate date = QDate::fromString(text("tradedate"), QStringLiteral("yyyy-MM-dd"));
+    boxes_[QStringLiteral("Getkey1")]->setText(
+        date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString());
+    boxes_[QStringLiteral("Getkey2")]->setText(text("tradetime"));
+    boxes_[QStringLiteral("Getkey13")]->setText(text("schno"));
+    boxes_[QStringLiteral("Getkey9")]->setText(text("salesno"));
+    boxes_[QStringLiteral("Getkey12")]->setText(text("stno"));
+    boxes_[QStringLiteral("Fgetkey2")]->setText(text("ctmno"));
+    boxes_[QStringLiteral("Fgetkey3")]->setText(text("vipno"));
+    boxes_[QStringLiteral("Getkey5")]->setText(text("idno"));
+    boxes_[QStringLiteral("Getkey21")]->setText(text("btradeno"));
+    boxes_[QStringLiteral("Getkey17")]->setText(text("addresss"));
+    boxes_[QStringLiteral("Getkey15")]->setText(text("useno"));
+    boxes_[QStringLiteral("Getkey10")]->setText(text("recpno"));
+    boxes_[QStringLiteral("Getkey23")]->setText(text("chkcode"));
+    boxes_[QStringLiteral("Getkey14")]->setText(numberText(Decimal(), amountDec_));
+    boxes_[QStringLiteral("Getkey6")]->setText(number("amount", amountDec_));
+    boxes_[QStringLiteral("Getkey7")]->setText(number("tax", amountDec_));
+    boxes_[QStringLiteral("Stextbox3")]->setText(number("tamount", amountDec_));
+    boxes_[QStringLiteral("Stextbox9")]->setText(number("addpoint", qtyDec_));
+}
+
+QString Output4::nextInvoiceShown()
+{
+    // The next number of the roll in use, for the sale's tax kind (the settings' kind
+    // before a sale has one).
+    int taxmark = taxKindOfSettings().taxmark;
+    if (outp_ && outp_->hasRow()) {
+        const auto own = db::asDecimal(outp_->value("taxmark")).raw() / Decimal::kOne;
+        if (own != 0)
+            taxmark = int(own);
+    }
+    return invoice::getnowrecp(session().connection(), core::mark(marks::invoice_serial), taxmark);
+}
+
+void Output4::pointsTyped()
+{
+    if (pcondflag() != framework::kAdding || !outp_ || !outp_->hasRow())
+        return;
+    QLineEdit* box = boxes_[QStringLiteral("Stextbox9")];
+    const auto typed = Decimal::parse(box->text().trimmed().toStdString());
+    if (typed)
+        setHeader("addpoint", typed->round(qtyDec_));
+    box->setText(numberText(db::asDecimal(outp_->value("addpoint")), qtyDec_));
+}
+
+// --------------------------------------------------------------------------- totals
+
+void Output4::calctotal(int firstStep, int lastStep)
+{
+    const int qty = opitem_->fieldIndex("tradeqty");
+    const int price = opitem_->fieldIndex("saleprice");
+    const int points = opitem_->fieldIndex("pointqty");
+    std::vector<database::BillLine> bill;
+    const int n = opitem_->rowCount();
+    bill.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        bill.push_back({db::asDecimal(opitem_->valueAt(i, qty)),
+                        db::asDecimal(opitem_->valueAt(i, price)),
+                        db::asDecimal(opitem_->valueAt(i, points))});
+    const auto step = [&](int s) { return s >= firstStep && s <= lastStep; };
+    if (step(1))
+        boxes_[QStringLiteral("Stextbox8")]->setText(QString::number(n));
+    if (step(2)) {
+        const Decimal p = database::billPoints(bill, qtyDec_);
+        setHeader("addpoint", p);
+        boxes_[QStringLiteral("Stextbox9")]->setText(numberText(p, qtyDec_));
+    }
+    if (step(3)) {
+        Decimal amount;
+        for (const auto& l : bill)
+            amount += database::lineAmount(l.quantity, l.price, amountDec_);
+        setHeader("amount", amount);
+        boxes_[QStringLiteral("Getkey6")]->setText(numberText(amount, amountDec_));
+    }
+    const Decimal amount = db::asDecimal(outp_->value("amount"));
+    if (step(4)) {
+        const int kind = taxmarkOfKind(boxes_[QStringLiteral("Getkey11")]->text());
+        const Decimal tax =
+            kind == database::kTaxAdded
+                ? database::billTotals(amount, kind, db::asDecimal(outp_->value("taxrate")),
+                                       amountDec_)
+                      .tax
+                : Decimal();
+        setHeader("tax", tax);
+        boxes_[QStringLiteral("Getkey7")]->setText(numberText(tax, amountDec_));
+    }
+    if (step(5)) {
+        const Decimal total = amount + db::asDecimal(outp_->value("tax"));
+        setHeader("tamount", total);
+        boxes_[QStringLiteral("Stextbox3")]->setText(numberText(total, amountDec_));
+    }
+}
+
+// --------------------------------------------------------------------------- catalogue
+
+void Output4::clearTabs()
+{
+    for (int i = 0; i < kTabs; ++i) {
+        pthno[std::size_t(i)].clear();
+        pithno[std::size_t(i)].clear();
+        pthname[std::size_t(i)].clear();
+        tabPages_[std::size_t(i)] = {};
+        findChild<QLabel*>(QStringLiteral("ML%1").arg(i + 1))->clear();
+    }
+}
+
+void Output4::fillTabs(const std::vector<CataloguePage>& pages)
+{
+    clearTabs();
+    for (std::size_t i = 0; i < pages.size() && i < std::size_t(kTabs); ++i) {
+        const CataloguePage& p = pages[i];
+        tabPages_[i] = p;
+        pthno[i] = p.thno;
+        pithno[i] = p.pagingKey();
+        pthname[i] = p.thname.trimmed();
+        findChild<QLabel*>(QStringLiteral("ML%1").arg(i + 1))->setText(pthname[i]);
+    }
+}
+
+void Output4::tabClick(int tab)
+{
+    const QString thno = pthno[std::size_t(tab)];
+    if (thno.trimmed().isEmpty())
+        return;
+    db::Connection& c = session().connection();
+    std::string sql = "SELECT ";
+    for (int n = 1; n <= kTiles; ++n)
+        sql += (n > 1 ? ", goodno" : "goodno") + std::to_string(n);
+    sql += " FROM posgset WHERE thno = ?";
+    auto cur = c.query(sql, {thno.trimmed().toStdString()});
+    if (!cur->next())
+        return;
+    for (int n = 0; n < kTiles; ++n) {
+        Thobjmp* t = tiles_[std::size_t(n)];
+        const QString code = QString::fromStdString(db::asText(cur->value(n))).trimmed();
+        t->pgoodno = code;
+        t->pgoodname.clear();
+        t->pprice = Decimal();
+        t->ppoint = Decimal();
+        if (!code.isEmpty()) {
+            const masters::GoodsLookup g = masters::goodsByCode(c, code);
+            if (g.status == masters::GoodsFound::Found) {
+                t->pgoodname = g.row.goodname;
+                t->pprice = g.row.listprice;
+                t->ppoint = g.row.pointqty;
+            }
+        }
+    }
+    refreshTiles();
+}
+
+void Output4::refreshTiles()
+{
+    for (Thobjmp* t : tiles_)
+        t->refresh(tileFont_, qtyDec_, priceDec_);
+}
+
+void Output4::previousPages()
+{
+    // Paging goes by the place of the first tab's page in page order, so sort keys of
+    // unequal length neither skip nor repeat a page.
+    const CataloguePage first = tabPages_[0];
+    const std::vector<CataloguePage> pages = cataloguePages(session().connection());
+    clearTabs();
+    const auto at = std::lower_bound(pages.begin(), pages.end(), first, pageBefore);
+    std::vector<CataloguePage> group(at - std::min<std::ptrdiff_t>(kTabs, at - pages.begin()), at);
+    if (group.empty()) {
+        core::msgbox(core::text(msg::firstPages));
+        group.assign(pages.begin(), pages.begin() + std::min<std::ptrdiff_t>(kTabs, pages.size()));
+    }
+    fillTabs(group);
+    if (!pthno[0].trimmed().isEmpty())
+        tabClick(0);
+}
+
+void Output4::nextPages()
+{
+    if (!pthno[0].trimmed().isEmpty() && pthno[kTabs - 1].trimmed().isEmpty()) {
+        core::msgbox(core::text(msg::lastPages));
+        return;
+    }
+    const std::vector<CataloguePage> pages = cataloguePages(session().connection());
+    const auto after =
+        std::upper_bound(pages.begin(), pages.end(), tabPages_[kTabs - 1], pageBefore);
+    if (after == pages.end()) {
+        core::msgbox(core::text(msg::lastPages));
+        return;
+    }
+    fillTabs({after, after + std::min<std::ptrdiff_t>(kTabs, pages.end() - after)});
+    tabClick(0);
+}
+
+QString Output4::goodsName(const QString& goodno)
+{
+    const QString code = goodno.trimmed();
+    if (code.isEmpty())
+        return {};
+    auto it = names_.find(code);
+    if (it != names_.end())
+        return it->second;
+    const masters::GoodsLookup g = masters::goodsByCode(session().connection(), code);
+    const QString name = g.status == masters::GoodsFound::Found ? g.row.goodname : QString();
+    names_[code] = name;
+    return name;
+}
+
+void Output4::tileTouched(int n)
+{
+    Thobjmp* t = tile(n);
+    if (t->pgoodno.trimmed().isEmpty())
+        return;
+    db::Connection& c = session().connection();
+    const masters::GoodsLookup g = masters::goodsByCode(c, t->pgoodno);
+    const bool found = g.status == masters::GoodsFound::Found;
+    if (found && g.row.stopmark == 1) {
+        core::msgbox(core::text(msg::goodsStopped));
+        return;
+    }
+    const int lineNoField = opitem_->fieldIndex("line_no");
+    Decimal maxLine;
+    const int count = opitem_->rowCount();
+    for (int i = 0; i < count; ++i)
+        maxLine = std::max(maxLine, db::asDecimal(opitem_->valueAt(i, lineNoField)));
+    if (found) {
+        const masters::GoodsRow& r = g.row;
+        std::int64_t imaxno = db::asInt(outp_->value("imaxno"));
+        const std::int64_t pkno = database::takeLineKey(imaxno);
+        setHeader("imaxno", imaxno);
+        names_[r.goodno.trimmed()] = r.goodname;
+        opitem_->append();
+        const auto set = [this](const char* f, const Value& v) {
+            opitem_->setValue(f, v, db::Fit::Cut);
+        };
+        set("line_no", maxLine + 1);
+        set("goodno", r.goodno.toStdString());
+        set("tradeqty", Decimal(1));
+        set("saleprice", r.listprice);
+        set("saleprice2", r.listprice);
+        set("pkno", pkno);
+        set("cost", core::markChar(marks::cost_method) == u'1' ? r.scost : r.cost);
+        set("pointqty", signedPoints(r.pointtype, r.pointqty));
+        set("goodno2", r.pgoodno.toStdString());
+    } else {
+        core::msgbox(core::text(msg::noSuchGoods));
+    }
+    if (found && g.row.repeat == 1) {
+        auto seen =
+            c.query("SELECT 1 FROM opitem WHERE ctmno = ? AND tradedate = ? AND goodno = ?",
+                    {outp_->text("ctmno"), outp_->text("tradedate"), g.row.goodno.toStdString()});
+        if (seen->next())
+            core::msgbox(core::text(msg::boughtToday));
+    }
+    calctotal(1, 5);
+    if (!found && opitem_->rowCount() > 0)
+        opitem_->moveTo(opitem_->rowCount() - 1);
+    xbrowse1_->refresh();
+    if (opitem_->hasRow()) {
+        const QString name = goodsName(QString::fromStdString(opitem_->text("goodno")));
+        boxes_[QStringLiteral("Stextbox1")]->setText(
+            QString::fromStdString(text::big5Cut(name.toStdString(), 12)));
+        boxes_[QStringLiteral("Stextbox2")]->setText(
+            QString::number(db::asDecimal(opitem_->value("line_no")).toInt()));
+        boxes_[QStringLiteral("Stextbox10")]->setText(
+            numberText(db::asDecimal(opitem_->value("tradeqty")), qtyDec_));
+    }
+    sendLine();
+}
+
+void Output4::sendLine()
+{
+    if (core::markChar(marks::cust_display_on) != u'1' || !opitem_->hasRow())
+        return;
+    const ShowLine line = showline(goodsName(QString::fromStdString(opitem_->text("goodno"))),
+                                   db::asDecimal(opitem_->value("tradeqty")),
+                                   db::asDecimal(opitem_->value("saleprice")),
+                                   db::asDecimal(outp_->value("tamount")), qtyDec_, amountDec_);
+    if (const auto bytes = lineBytes(line))
+        sendToPort(*kvmscom_, pdispport, *bytes);
+}
+
+// --------------------------------------------------------------------------- exit
+
+void Output4::exitCounter()
+{
+    if (exiting_)
+        return;
+    exiting_ = true;
+    if (core::markChar(marks::cust_display_model) == u'0')
+        senddisp(*kvmscom_, {}, {}, pdispport);
+    else
+        senddisp(*kvmscom_, QString(20, u' '), QString(20, u' '), pdispport);
+    // The undo: the open sale is discarded, whatever it holds.
+    outp_->revertAll();
+    opitem_->revertAll();
+    opitems_->revertAll();
+    endEditing();
+    timer1_->stop();
+    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+        const ScreenLayout l = setscreen();
+        if (l.maximised)
+            main->showMaximized();
+        else
+            main->resize(l.size);
+    }
+    accept();
+}
+
+void Output4::closeEvent(QCloseEvent* e)
+{
+    // The counter closes through its exit key only.
+    if (!exiting_) {
+        e->ignore();
+        return;
+    }
+    Stdforms::closeEvent(e);
+}
+
+void Output4::keyPressEvent(QKeyEvent* e)
+{
+    // Escape does not leave the counter: the exit key discards the sale on purpose.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    Stdforms::keyPressEvent(e);
+}
+
+void registerCounterForms()
+{
+    framework::registerForm(QStringLiteral("output4"),
+                            [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
+                                return Output4::create(parent);
+                            });
+}
+
+} // namespace memberpos::counter

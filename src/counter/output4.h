@@ -1,0 +1,165 @@
+#pragma once
+// The front counter `output4`: the touch screen on which a cashier rings up a sale. It
+// holds one open sale at a time in three buffered views of its own session (the header
+// `outp_v`, the lines `opitem_v`, the staff shares `opitems_v`); nothing of it reaches
+// the tables before checkout saves it. This screen gives the start-up, the fields, the
+// line grid, the totals (`calctotal`), the goods tiles and catalogue tabs, the new-sale
+// step (`newbtn`), the pole display and the exit; the other keys of the screen are laid
+// out for the handlers that give them their work.
+// Qt first: moc reads the standard headers that the decimal type needs only after Qt's.
+#include <QPixmap>
+#include <QRect>
+
+#include "counter/poledisplay.h"
+#include "counter/salerules.h"
+#include "framework/stdforms.h"
+#include "platform/text/decimal.h"
+#include "sync/cloudlink.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace memberpos::db {
+class View;
+}
+namespace memberpos::device {
+class Kvmscom;
+}
+namespace memberpos::framework {
+class Fpointer;
+class Xbrowse;
+} // namespace memberpos::framework
+namespace memberpos::input {
+class PictureButton;
+}
+
+namespace memberpos::counter {
+
+class Thobjmp;
+class TouchKey;
+
+class Output4 : public framework::Stdforms {
+    Q_OBJECT
+
+public:
+    static constexpr int kTiles = 20;
+    static constexpr int kTabs = 6;
+
+    // Builds the screen, runs the framework's opening and the counter's start-up (links,
+    // catalogue, the first sale). The two numbers the callers pass are ignored.
+    static Output4* create(QWidget* parent = nullptr);
+    ~Output4() override;
+
+    // --- the form set's properties ---------------------------------------------------
+    int pcomport = 1;
+    int pboxport = 1;
+    int pdispport = 0;
+    int pmachtype = 1;
+    std::array<QString, kTabs> pthno;
+    std::array<QString, kTabs> pithno;
+    std::array<QString, kTabs> pthname;
+    int ppttype = 0;
+    bool pdisform = false;
+    int ppreceipt = 0;
+    QString prtype;
+    bool pshowpoint = false;
+    bool pcashmark = false;
+    bool pdebtmark = false;
+    bool pctmconnchk() const { return links_.members.isUp(); }
+    bool pconnectpmk() const { return links_.points.isUp(); }
+    bool pcpreconnmk() const { return links_.prepaid.isUp(); }
+
+    // --- the open sale ---------------------------------------------------------------
+    db::View& header() const { return *outp_; }
+    db::View& lines() const { return *opitem_; }
+    db::View& shares() const { return *opitems_; }
+    // The five figures from the lines: 1 count, 2 points, 3 amount, 4 tax, 5 total.
+    void calctotal(int firstStep = 1, int lastStep = 5);
+    // Starts a new open sale with its defaults.
+    void newbtn();
+
+    // The serial-port control of the counter's devices.
+    device::Kvmscom& kvmscom() const { return *kvmscom_; }
+    // The layout in force (setscreen).
+    ScreenLayout layout() const { return layout_; }
+    // Lays the screen out for a size (the screenshot run uses it for each layout).
+    void applyLayout(int width, int height);
+
+    Thobjmp* tile(int n) const { return tiles_.at(std::size_t(n - 1)); } // 1-based
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    explicit Output4(QWidget* parent);
+    void build();
+    void startCounter();
+    void applyDecimals();
+    void applyModuleSettings();
+    void startLinks();
+    void showLinkIcons();
+    void showHeader();
+    void setHeader(const char* field, const db::Value& value);
+    QLineEdit* field(const QString& name, const core::Message& label, const QRect& base,
+                     int labelWidth);
+
+    // Catalogue and tiles.
+    void fillTabs(const std::vector<CataloguePage>& pages);
+    void clearTabs();
+    void tabClick(int tab);
+    void previousPages();
+    void nextPages();
+    void refreshTiles();
+    void tileTouched(int n);
+    void sendLine();
+
+    // The exit key.
+    void exitCounter();
+
+    QString goodsName(const QString& goodno);
+    QString nextInvoiceShown();
+    void pointsTyped();
+    void showClock();
+
+    std::unique_ptr<device::Kvmscom> kvmscom_;
+    sync::CounterLinks links_;
+    db::View* outp_ = nullptr;
+    db::View* opitem_ = nullptr;
+    db::View* opitems_ = nullptr;
+    std::map<QString, QString> names_; // goods names of the codes shown in the grid
+    std::array<CataloguePage, kTabs> tabPages_;
+    std::vector<Thobjmp*> tiles_;
+    int tileFont_ = 12;
+    int qtyDec_ = 0, priceDec_ = 0, amountDec_ = 0;
+    ScreenLayout layout_;
+    QPixmap background_;
+    bool exiting_ = false;
+
+    struct Placed {
+        QWidget* widget;
+        QRect base; // on the 1366 x 768 layout
+    };
+    std::vector<Placed> placed_;
+    framework::Xbrowse* xbrowse1_ = nullptr;
+    framework::Fpointer* fpointer1_ = nullptr;
+    QTimer* timer1_ = nullptr;
+    QLabel* image1_ = nullptr;
+    QLabel* image40_ = nullptr;
+    QLineEdit* stextbox4_ = nullptr;
+    TouchKey* openctm_ = nullptr;
+    std::map<QString, QLineEdit*> boxes_;
+    std::map<QString, QLabel*> labels_;
+    std::map<QString, input::PictureButton*> icons_;
+};
+
+void registerCounterForms();
+
+} // namespace memberpos::counter

@@ -473,22 +473,7 @@ void Output4::applyModuleSettings()
 void Output4::startLinks()
 {
     auto& g = core::globals();
-    // One try per link that is switched on, members first, then points, then prepaid;
-    // each failure says so once and leaves its link offline.
-    const auto connectLink = [](sync::CloudLink& link) {
-        if (!link.open())
-            core::msgbox(core::text(sync::msg::linkOffline));
-    };
-    if (links_.members.switchedOn())
-        connectLink(links_.members);
-    if (links_.points.switchedOn()) {
-        if (core::markChar(sync::cloud_point_offline) == u'0')
-            connectLink(links_.points);
-        else
-            links_.points.goOffline();
-    }
-    if (links_.prepaid.switchedOn())
-        connectLink(links_.prepaid);
+    links_.start(false);
     g._xctmconnchk = links_.members.isUp();
     g._xpointconnchk = links_.points.isUp();
     g._xcpreconnchk = links_.prepaid.isUp();

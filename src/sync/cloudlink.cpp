@@ -50,20 +50,21 @@ CounterLinks::CounterLinks()
 
 void CounterLinks::start(bool pointsOnly)
 {
-    std::vector<CloudLink*> links;
-    if (!pointsOnly) {
-        links.push_back(&members);
-        links.push_back(&prepaid);
-    }
-    // With the points link set offline the start does not wait for the server at all.
-    if (core::markChar(cloud_point_offline) == u'0')
-        links.push_back(&points);
-    for (CloudLink* l : links) {
-        if (!l->switchedOn())
-            continue;
-        if (!l->open())
+    // One try per link that is switched on, members first, then points, then prepaid;
+    // each failure says so once and leaves its link offline. With the points link set
+    // offline the start does not wait for the server at all.
+    const auto connect = [](CloudLink& link) {
+        if (link.switchedOn() && !link.open())
             core::msgbox(core::text(msg::linkOffline));
-    }
+    };
+    if (!pointsOnly)
+        connect(members);
+    if (core::markChar(core::marks::cloud_point_offline) == u'0')
+        connect(points);
+    else
+        points.goOffline();
+    if (!pointsOnly)
+        connect(prepaid);
 }
 
 bool CounterLinks::reconnect(CloudLink& link)

@@ -8,9 +8,6 @@
 
 namespace memberpos::sync {
 
-// '0' the points link is online from the counter's start ("即時"), '1' it starts offline.
-inline constexpr core::MarkPos cloud_point_offline{'7', 117, 1};
-
 class CloudLink {
 public:
     explicit CloudLink(const core::LinkBlock& block) : block_(&block) {}

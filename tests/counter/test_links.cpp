@@ -79,7 +79,7 @@ TEST_P(CounterLinks, TheThreeLinksAtTheStart)
         server->pointBlock(core::links::cloudctmconn);
         server->pointBlock(core::links::cloudpointconn);
         server->pointBlock(core::links::cloudpreconn);
-        set(sync::cloud_point_offline, c.pointsOffline);
+        set(core::marks::cloud_point_offline, c.pointsOffline);
         forget();
         open();
         EXPECT_EQ(shown(),

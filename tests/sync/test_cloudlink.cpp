@@ -136,7 +136,8 @@ TEST_F(CloudLinkTest, StartOpensTheSwitchedOnLinksAndReportsEachFailure)
         for (const auto& [on, block] : blocks)
             if (on)
                 server->pointBlock(*block);
-        core::setMark(sync::cloud_point_offline, QString(QChar::fromLatin1(c.pointsOffline)));
+        core::setMark(core::marks::cloud_point_offline,
+                      QString(QChar::fromLatin1(c.pointsOffline)));
         sync::CounterLinks links;
         links.start(c.pointsOnly);
         EXPECT_EQ(links.members.isUp(), c.membersUp);

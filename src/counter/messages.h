@@ -15,12 +15,19 @@ inline constexpr Message goodsStopped{"S 此品項目前停用狀態,請選擇�
 inline constexpr Message noSuchGoods{"S 無此貨品,請重新輸入", "S No such goods, please re-enter"};
 inline constexpr Message boughtToday{"S 此商品今日已購入過!",
                                      "S This item was already bought today!"};
+// Goods typed or scanned into the input box.
+inline constexpr Message noSuchItem{"S 無此品項,請重新輸入", "S No such item, please re-enter"};
+inline constexpr Message boughtBefore{"S 此商品已購入過!", "S This item was bought before!"};
 inline constexpr Message firstPages{"S 已為最前頁", "S Already the first page"};
 inline constexpr Message lastPages{"S 已為最後一頁", "S Already the last page"};
 
 // Input modes of the input box.
 inline constexpr Message modeCardSearch{"卡號查詢", "Card search"};
 inline constexpr Message modeNewItem{"新增項目", "New item"};
+inline constexpr Message modeMemberSearch{"會員查詢", "Member search"};
+inline constexpr Message modeIdnoSearch{"統編查詢", "Uniform no. search"};
+inline constexpr Message modeTelSearch{"電話查詢", "Phone search"};
+inline constexpr Message modeAddressSearch{"地址查詢", "Address search"};
 
 // Invoice kinds.
 inline constexpr Message kindThreePart{"三聯", "三聯"};
@@ -103,5 +110,19 @@ inline constexpr Message keyCardMember{"選會員", "Card member"};
 inline constexpr Message linkMembers{"會員雲", "Members"};
 inline constexpr Message linkPoints{"點數雲", "Points"};
 inline constexpr Message linkPrepaid{"預收雲", "Prepaid"};
+
+// The catalogue page maintenance, its query and its picker.
+inline constexpr Message posgsetCaption{"商品目錄設定", "Catalogue pages"};
+inline constexpr Message posgsetsfmtCaption{"商品目錄設定查詢視窗", "Catalogue page query"};
+inline constexpr Message posgsetsfmtTitle{"商品目錄查詢視窗", "Catalogue page query"};
+inline constexpr Message seekposgsetTitle{"商品目錄選擇視窗", "Catalogue page choice"};
+inline constexpr Message lblThno{"設定編號", "Page no."};
+inline constexpr Message lblThname{"設定名稱", "Tab caption"};
+inline constexpr Message lblTindex{"排　　序", "Sort key"};
+inline constexpr Message thnoMissing{"S 設定編號不可空白!", "S The page number may not be blank!"};
+inline constexpr Message noGoodsAtAll{"S 查無資料", "S No data found"};
+inline constexpr Message slotSearch{"查詢", "Search"};
+inline constexpr Message ok{"確定", "OK"};
+inline constexpr Message cancel{"取消", "Cancel"};
 
 } // namespace memberpos::counter::msg

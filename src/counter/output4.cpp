@@ -6,11 +6,13 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "counter/messages.h"
+#include "counter/posgset_form.h"
 #include "counter/tiles.h"
 #include "database/st_rules.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
+#include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "masters/goods.h"
 #include "platform/db/view.h"
@@ -257,8 +259,19 @@ void Output4::build()
     stextbox4_ = new QLineEdit(this);
     stextbox4_->setObjectName(QStringLiteral("Stextbox4"));
     stextbox4_->setStyleSheet(QStringLiteral("font-size: 18px;"));
+    stextbox4_->setMaxLength(40);
+    stextbox4_->setText(QString(25, u' '));
+    stextbox4_->installEventFilter(this);
     placed_.push_back({stextbox4_, {132, 590, 410, 44}});
-    key(QStringLiteral("Scmdbtn1"), msg::keyKeyboard, {546, 590, 130, 44});
+    connect(key(QStringLiteral("Image3"), msg::keyKeyboard, {546, 590, 130, 44}),
+            &QAbstractButton::clicked, this, &Output4::keyboardKey);
+    // Next to the box in the tab order: reaching it empties the box and goes back to it.
+    auto* scmdbtn1 = new TouchKey(QStringLiteral("Scmdbtn1"), {}, this);
+    scmdbtn1->setFocusPolicy(Qt::TabFocus);
+    scmdbtn1->setOverPicture(true);
+    scmdbtn1->installEventFilter(this);
+    placed_.push_back({scmdbtn1, {1346, 760, 4, 4}});
+    setTabOrder(stextbox4_, scmdbtn1);
 
     // Totals.
     field(QStringLiteral("Getkey6"), msg::lblAmount, {8, 638, 220, 56}, 80);
@@ -325,18 +338,41 @@ void Output4::build()
         {"Shape7", &msg::keyStoreValue}, {"Shape9", &msg::keyDeduct},
         {"Shape10", &msg::keyOperator},  {"Image7", &msg::keySplit},
         {"Image12", &msg::keyCourse},    {"Scmdbtn3", &msg::keyPointsDetail},
+        {"sr1", &msg::modeCardSearch},   {"sr2", &msg::modeMemberSearch},
+        {"sr3", &msg::modeIdnoSearch},   {"sr4", &msg::modeTelSearch},
+        {"sr5", &msg::modeAddressSearch},
     };
     int k = 0;
     for (const Key& kk : keys) {
         key(QString::fromLatin1(kk.name), *kk.caption,
-            {684 + (k % 7) * 96, 560 + (k / 7) * 52, 92, 48});
+            {684 + (k % 8) * 84, 560 + (k / 8) * 52, 80, 48});
         ++k;
     }
+    // The mode keys leave the focus where it is: an entry typed already is taken in the
+    // new mode when the box is left.
+    const std::pair<const char*, const core::Message*> modes[] = {
+        {"Container1", &msg::modeNewItem},    {"sr1", &msg::modeCardSearch},
+        {"sr2", &msg::modeMemberSearch},      {"sr3", &msg::modeIdnoSearch},
+        {"sr4", &msg::modeTelSearch},         {"sr5", &msg::modeAddressSearch},
+    };
+    for (const auto& [name, mode] : modes)
+        connect(findChild<TouchKey*>(QString::fromLatin1(name)), &QAbstractButton::clicked, this,
+                [this, mode] {
+                    setMode(*mode);
+                    stextbox4_->setFocus(Qt::OtherFocusReason);
+                });
     // The focus target the handlers move the focus to before they act.
     auto* scmdbtn2 = new TouchKey(QStringLiteral("Scmdbtn2"), {}, this);
     scmdbtn2->setFocusPolicy(Qt::StrongFocus);
     scmdbtn2->setOverPicture(true);
     placed_.push_back({scmdbtn2, {1352, 760, 4, 4}});
+    scmdbtn2_ = scmdbtn2;
+
+    // The box takes typing only while a sale is open or edited.
+    connect(this, &Stdforms::condflagChanged, this, [this](int state) {
+        stextbox4_->setReadOnly(state != framework::kAdding && state != framework::kEditing);
+    });
+    stextbox4_->setReadOnly(true);
 
     fpointer1_ = new framework::Fpointer(this);
     fpointer1_->setObjectName(QStringLiteral("Fpointer1"));
@@ -610,7 +646,7 @@ void Output4::newbtn()
     setHeader("stno", std::string());
     boxes_[QStringLiteral("Stextbox8")]->setText(QStringLiteral("0"));
     setHeader("addpoint", Decimal());
-    boxes_[QStringLiteral("Stextbox5")]->setText(core::text(msg::modeCardSearch));
+    setMode(msg::modeCardSearch);
     const QString shift = g._xschno == u"NOSHOW" ? QString() : g._xschno;
     setHeader("schno", database::billShiftName(shift.toStdString()));
     setHeader("salesno", core::markChar(marks::operator_not_preset) == u'1'
@@ -878,33 +914,10 @@ void Output4::tileTouched(int n)
         core::msgbox(core::text(msg::goodsStopped));
         return;
     }
-    const int lineNoField = opitem_->fieldIndex("line_no");
-    Decimal maxLine;
-    const int count = opitem_->rowCount();
-    for (int i = 0; i < count; ++i)
-        maxLine = std::max(maxLine, db::asDecimal(opitem_->valueAt(i, lineNoField)));
-    if (found) {
-        const masters::GoodsRow& r = g.row;
-        std::int64_t imaxno = db::asInt(outp_->value("imaxno"));
-        const std::int64_t pkno = database::takeLineKey(imaxno);
-        setHeader("imaxno", imaxno);
-        names_[r.goodno.trimmed()] = r.goodname;
-        opitem_->append();
-        const auto set = [this](const char* f, const Value& v) {
-            opitem_->setValue(f, v, db::Fit::Cut);
-        };
-        set("line_no", maxLine + 1);
-        set("goodno", r.goodno.toStdString());
-        set("tradeqty", Decimal(1));
-        set("saleprice", r.listprice);
-        set("saleprice2", r.listprice);
-        set("pkno", pkno);
-        set("cost", core::markChar(marks::cost_method) == u'1' ? r.scost : r.cost);
-        set("pointqty", signedPoints(r.pointtype, r.pointqty));
-        set("goodno2", r.pgoodno.toStdString());
-    } else {
+    if (found)
+        appendLine(g.row);
+    else
         core::msgbox(core::text(msg::noSuchGoods));
-    }
     if (found && g.row.repeat == 1) {
         auto seen =
             c.query("SELECT 1 FROM opitem WHERE ctmno = ? AND tradedate = ? AND goodno = ?",
@@ -916,16 +929,57 @@ void Output4::tileTouched(int n)
     if (!found && opitem_->rowCount() > 0)
         opitem_->moveTo(opitem_->rowCount() - 1);
     xbrowse1_->refresh();
-    if (opitem_->hasRow()) {
-        const QString name = goodsName(QString::fromStdString(opitem_->text("goodno")));
-        boxes_[QStringLiteral("Stextbox1")]->setText(
-            QString::fromStdString(text::big5Cut(name.toStdString(), 12)));
-        boxes_[QStringLiteral("Stextbox2")]->setText(
-            QString::number(db::asDecimal(opitem_->value("line_no")).toInt()));
-        boxes_[QStringLiteral("Stextbox10")]->setText(
-            numberText(db::asDecimal(opitem_->value("tradeqty")), qtyDec_));
-    }
+    showCurrentLine(false);
     sendLine();
+}
+
+void Output4::appendLine(const masters::GoodsRow& r)
+{
+    const int lineNoField = opitem_->fieldIndex("line_no");
+    Decimal maxLine;
+    const int count = opitem_->rowCount();
+    for (int i = 0; i < count; ++i)
+        maxLine = std::max(maxLine, db::asDecimal(opitem_->valueAt(i, lineNoField)));
+    std::int64_t imaxno = db::asInt(outp_->value("imaxno"));
+    const std::int64_t pkno = database::takeLineKey(imaxno);
+    setHeader("imaxno", imaxno);
+    names_[r.goodno.trimmed()] = r.goodname;
+    opitem_->append();
+    const auto set = [this](const char* f, const Value& v) {
+        opitem_->setValue(f, v, db::Fit::Cut);
+    };
+    set("line_no", maxLine + 1);
+    set("goodno", r.goodno.toStdString());
+    set("tradeqty", Decimal(1));
+    set("saleprice", r.listprice);
+    set("saleprice2", r.listprice);
+    set("pkno", pkno);
+    set("cost", core::markChar(marks::cost_method) == u'1' ? r.scost : r.cost);
+    set("pointqty", signedPoints(r.pointtype, r.pointqty));
+    set("goodno2", r.pgoodno.toStdString());
+}
+
+void Output4::repeatNotice(const masters::GoodsRow& goods)
+{
+    auto seen = session().connection().query(
+        "SELECT 1 FROM opitem WHERE ctmno = ? AND tradedate = ? AND goodno = ?",
+        {outp_->text("ctmno"), outp_->text("tradedate"), goods.goodno.toStdString()});
+    if (seen->next())
+        core::msgbox(core::text(msg::boughtBefore));
+}
+
+void Output4::showCurrentLine(bool wholeName)
+{
+    if (!opitem_->hasRow())
+        return;
+    const QString name = goodsName(QString::fromStdString(opitem_->text("goodno")));
+    boxes_[QStringLiteral("Stextbox1")]->setText(
+        wholeName ? name.trimmed()
+                  : QString::fromStdString(text::big5Cut(name.toStdString(), 12)));
+    boxes_[QStringLiteral("Stextbox2")]->setText(
+        QString::number(db::asDecimal(opitem_->value("line_no")).toInt()));
+    boxes_[QStringLiteral("Stextbox10")]->setText(
+        numberText(db::asDecimal(opitem_->value("tradeqty")), qtyDec_));
 }
 
 void Output4::sendLine()
@@ -938,6 +992,149 @@ void Output4::sendLine()
                                    db::asDecimal(outp_->value("tamount")), qtyDec_, amountDec_);
     if (const auto bytes = lineBytes(line))
         sendToPort(*kvmscom_, pdispport, *bytes);
+}
+
+// --------------------------------------------------------------------------- input box
+
+QString Output4::inputMode() const
+{
+    return boxes_.at(QStringLiteral("Stextbox5"))->text();
+}
+
+void Output4::setMode(const core::Message& mode)
+{
+    boxes_[QStringLiteral("Stextbox5")]->setText(core::text(mode));
+}
+
+bool Output4::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == stextbox4_) {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            pobjname = stextbox4_;
+            inputPending_ = true;
+            break;
+        case QEvent::FocusOut:
+            // Focus-loss events do not come on every platform; the handlers that park the
+            // focus run the sequence themselves, and a processed entry is not taken twice.
+            leaveInput();
+            break;
+        case QEvent::KeyPress: {
+            const int k = static_cast<QKeyEvent*>(event)->key();
+            if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+                // A barcode scanner ends its code with Enter as well.
+                inputPending_ = true;
+                leaveInput();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    } else if (event->type() == QEvent::FocusIn &&
+               watched->objectName() == QLatin1String("Scmdbtn1")) {
+        emptyInput();
+        stextbox4_->setFocus(Qt::TabFocusReason);
+    }
+    return Stdforms::eventFilter(watched, event);
+}
+
+void Output4::leaveInput()
+{
+    if (!inputPending_ || processing_)
+        return;
+    inputPending_ = false;
+    processing_ = true;
+    processInput();
+    processing_ = false;
+}
+
+void Output4::emptyInput()
+{
+    stextbox4_->setText(QString(25, u' '));
+}
+
+Output4::LookupResult Output4::memberLookup(const QString& mode, const QString& entry)
+{
+    // The card, member, uniform-number, phone and address searches land here.
+    (void)mode;
+    (void)entry;
+    return LookupResult::Go;
+}
+
+void Output4::processInput()
+{
+    if (!outp_ || !outp_->hasRow())
+        return;
+    const QString mode = inputMode();
+    const QString entry = stextbox4_->text().trimmed();
+    retestLinks();
+    if (mode == core::text(msg::modeNewItem)) {
+        if (!entry.isEmpty())
+            itemEntry(entry);
+    } else if (mode == core::text(msg::modeCardSearch) ||
+               mode == core::text(msg::modeMemberSearch) ||
+               mode == core::text(msg::modeIdnoSearch) ||
+               mode == core::text(msg::modeTelSearch) ||
+               mode == core::text(msg::modeAddressSearch)) {
+        const LookupResult r = memberLookup(mode, entry);
+        if (r == LookupResult::Stop)
+            return;
+        if (r == LookupResult::Cloud)
+            cloudMemberLookup();
+    }
+    refreshCloudBalances();
+}
+
+void Output4::itemEntry(const QString& entry)
+{
+    db::Connection& c = session().connection();
+    masters::GoodsLookup g = masters::goodsByCode(c, entry);
+    if (g.status == masters::GoodsFound::NotFound)
+        g = masters::goodsByBarcode(c, entry);
+    if (g.status == masters::GoodsFound::Failed)
+        throw db::DbError(db::DbError::Kind::Other, g.error.toStdString());
+    const bool found = g.status == masters::GoodsFound::Found;
+    // Stopped goods are no longer offered, whether touched, typed or scanned.
+    if (found && g.row.stopmark == 1) {
+        core::msgbox(core::text(msg::goodsStopped));
+    } else if (found) {
+        appendLine(g.row);
+        if (g.row.repeat == 1)
+            repeatNotice(g.row);
+    } else {
+        core::msgbox(core::text(msg::noSuchItem));
+    }
+    calctotal(1, 5);
+    emptyInput();
+    stextbox4_->setFocus(Qt::OtherFocusReason);
+    // The line of the last key given out: the new one, or after a refusal the one added
+    // last, while it stands.
+    const std::int64_t imaxno = db::asInt(outp_->value("imaxno"));
+    const int pkno = opitem_->fieldIndex("pkno");
+    for (int i = opitem_->rowCount() - 1; i >= 0; --i)
+        if (db::asInt(opitem_->valueAt(i, pkno)) == imaxno) {
+            opitem_->moveTo(i);
+            break;
+        }
+    xbrowse1_->refresh();
+    if (found && g.row.stopmark != 1)
+        showCurrentLine(true);
+    sendLine();
+}
+
+void Output4::keyboardKey()
+{
+    scmdbtn2_->setFocus(Qt::OtherFocusReason);
+    leaveInput();
+    if (pcondflag() != framework::kAdding && pcondflag() != framework::kEditing)
+        return;
+    if (pobjname)
+        input::keyboardInto(qobject_cast<QLineEdit*>(pobjname.data()));
+    stextbox4_->setFocus(Qt::OtherFocusReason);
+    // The focus came back: the text is taken like a typed entry when the box is left.
+    inputPending_ = true;
 }
 
 // --------------------------------------------------------------------------- exit
@@ -989,6 +1186,7 @@ void Output4::keyPressEvent(QKeyEvent* e)
 
 void registerCounterForms()
 {
+    registerPosgsetForms();
     framework::registerForm(QStringLiteral("output4"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return Output4::create(parent);

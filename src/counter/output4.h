@@ -8,11 +8,13 @@
 // out for the handlers that give them their work.
 // Qt first: moc reads the standard headers that the decimal type needs only after Qt's.
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 
 #include "counter/poledisplay.h"
 #include "counter/salerules.h"
 #include "framework/stdforms.h"
+#include "masters/goods.h"
 #include "platform/text/decimal.h"
 #include "sync/cloudlink.h"
 
@@ -86,6 +88,15 @@ public:
 
     // The serial-port control of the counter's devices.
     device::Kvmscom& kvmscom() const { return *kvmscom_; }
+    // The input box: what the cashier types or scans, and the mode that says what it is.
+    QLineEdit* inputBox() const { return stextbox4_; }
+    QString inputMode() const;
+    // Runs the processing sequence on what the input box holds, in the current mode, when
+    // the box had the focus since it was last processed. Handlers that act on the sale
+    // call it first (with the focus parked on the neutral button), so that a pending entry
+    // is taken before they act; leaving the box by Enter runs it too.
+    void leaveInput();
+
     // The layout in force (setscreen).
     ScreenLayout layout() const { return layout_; }
     // Lays the screen out for a size (the screenshot run uses it for each layout).
@@ -94,6 +105,7 @@ public:
     Thobjmp* tile(int n) const { return tiles_.at(std::size_t(n - 1)); } // 1-based
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -119,7 +131,27 @@ private:
     void nextPages();
     void refreshTiles();
     void tileTouched(int n);
+    // Appends the line of one goods item to the open sale, its key from imaxno.
+    void appendLine(const masters::GoodsRow& goods);
+    // The notice of a goods item bought before on the sale's day by the sale's member,
+    // looked up among the stored lines only.
+    void repeatNotice(const masters::GoodsRow& goods);
+    void showCurrentLine(bool wholeName);
     void sendLine();
+
+    // The input box and its modes.
+    void setMode(const core::Message& mode);
+    void processInput();
+    void itemEntry(const QString& entry);
+    void emptyInput();
+    void keyboardKey();
+    // The steps of the sequence that the member identification and the cloud links give
+    // their work; here they let the sequence go on.
+    void retestLinks() {}
+    enum class LookupResult { Go, Stop, Cloud };
+    LookupResult memberLookup(const QString& mode, const QString& entry);
+    void cloudMemberLookup() {}
+    void refreshCloudBalances() {}
 
     // The exit key.
     void exitCounter();
@@ -154,6 +186,10 @@ private:
     QLabel* image1_ = nullptr;
     QLabel* image40_ = nullptr;
     QLineEdit* stextbox4_ = nullptr;
+    QWidget* scmdbtn2_ = nullptr;
+    QPointer<QWidget> pobjname; // the input the on-screen keyboard fills
+    bool inputPending_ = false; // the box had the focus since its entry was last processed
+    bool processing_ = false;
     TouchKey* openctm_ = nullptr;
     std::map<QString, QLineEdit*> boxes_;
     std::map<QString, QLabel*> labels_;

@@ -9,6 +9,7 @@
 #include "invoice/register.h"
 #include "maintenance/autondx.h"
 #include "masters/register.h"
+#include "menu/register.h"
 #include "settings/register.h"
 #include "users/register.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char* argv[])
     memberpos::invoice::registerInvoiceForms();
     memberpos::settings::registerSettingsForms();
     memberpos::users::registerUsersForms();
+    memberpos::menu::registerMenuForms();
     // Report toolbars print, preview and export through the report writer; shipped
     // layouts are copied into the report folder the first time a report asks for them.
     memberpos::framework::installReportRunner();

@@ -36,8 +36,8 @@ namespace {
 constexpr int kBarTop = 10;
 constexpr int kBarHeight = 44;
 constexpr int kSearchLeft = 10;
-constexpr int kSearchWidth = 640;
-constexpr int kButtonWidth = 48;
+constexpr int kSearchWidth = 560;
+constexpr int kButtonWidth = 56;
 constexpr int kPanelLeft = 10;
 constexpr int kPanelWidth = 330;
 constexpr int kAreaLeft = 356;
@@ -176,7 +176,7 @@ void MenuTile::relayout()
     else
         image_->clear();
     // Without its picture the caption fills the tile, so a bare installation reads well.
-    if (pixmap_.isNull())
+    if (pixmap_.isNull() && !(lines_ && !lines_->isHidden()))
         caption_->setGeometry(4, 4, width() - 8, height() - 8);
     else
         caption_->setGeometry(2, height() - captionHeight - 2, width() - 4, captionHeight);
@@ -289,6 +289,7 @@ void Funmp::buildSearchBar()
         auto* b = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(picture),
                                            core::text(fallback), this);
         b->setFocusPolicy(Qt::NoFocus);
+        b->setStyleSheet(QStringLiteral("font-size: 17px;"));
         connect(b, &QAbstractButton::clicked, this, action);
         barButtons_ << b;
         return b;
@@ -539,9 +540,13 @@ void Funmp::applyLayout(int width, int height)
     }
     for (auto it = mainTiles_.begin(); it != mainTiles_.end(); ++it)
         it.value()->setGeometry(places.value(it.key()).translated(areaShift, 0));
+    // A page covers the main tiles wholly, also where the narrow layouts' rows differ.
+    int tilesRight = 0;
+    for (const QRect& r : std::as_const(places))
+        tilesRight = qMax(tilesRight, r.right() + 1);
+    const int pageWidth = qMax(5 * pageStep + pageCell.width(), tilesRight - kAreaLeft);
     for (MenuPage* p : {functionPage_, modulePage_, userPage_}) {
-        p->setGeometry(kAreaLeft + areaShift, kAreaTop, 5 * pageStep + pageCell.width(),
-                       kAreaHeight);
+        p->setGeometry(kAreaLeft + areaShift, kAreaTop, pageWidth, kAreaHeight);
         for (auto it = p->cells().begin(); it != p->cells().end(); ++it) {
             const int r = it.key() / 10;
             const int c = it.key() % 10;

@@ -47,16 +47,16 @@ inline constexpr Message address{"地　　址", "Address"};
 inline constexpr Message history{"消費記錄", "Purchases"};
 
 // Buttons of the search bar and the images beside it (captions when no picture is there).
-inline constexpr Message search{"搜尋", "Search"};
+inline constexpr Message search{"搜尋", "Find"};
 inline constexpr Message help{"說明", "Help"};
-inline constexpr Message reindex{"索引", "Reindex"};
-inline constexpr Message keyboard{"鍵盤", "Keyboard"};
-inline constexpr Message clearMember{"清除會員", "Clear"};
-inline constexpr Message mainPage{"主畫面", "Main"};
-inline constexpr Message functionPage{"功能頁", "Functions"};
-inline constexpr Message modulePage{"模組頁", "Modules"};
-inline constexpr Message userPage{"自訂頁", "User page"};
-inline constexpr Message companyHeader{"公司抬頭", "Company"};
+inline constexpr Message reindex{"索引", "Index"};
+inline constexpr Message keyboard{"鍵盤", "Keys"};
+inline constexpr Message clearMember{"清除", "Clear"};
+inline constexpr Message mainPage{"主頁", "Main"};
+inline constexpr Message functionPage{"功能", "Func"};
+inline constexpr Message modulePage{"模組", "Mods"};
+inline constexpr Message userPage{"自訂", "User"};
+inline constexpr Message companyHeader{"抬頭", "Title"};
 inline constexpr Message adjust{"調整", "Adjust"};
 
 // The adjust button.

@@ -253,6 +253,18 @@ TEST_P(QuickSearch, HistoryOfTwoInterleavedBills)
                  std::exception);
 }
 
+TEST_P(QuickSearch, MemberPanelScreenshots)
+{
+    if (framework::shotsFolder().isEmpty())
+        GTEST_SKIP() << "no screenshot run";
+    for (const auto& [mode, w, h] : {std::tuple{1, 1366, 768}, {4, 1280, 800}}) {
+        open(mode, w, h);
+        search(QStringLiteral("M003"));
+        ASSERT_TRUE(menu->memberPanel()->isVisible());
+        framework::takeShot(menu.get(), QStringLiteral("funmp-member-%1").arg(w));
+    }
+}
+
 MEMBERPOS_BOTH_ENGINES(QuickSearch);
 
 } // namespace

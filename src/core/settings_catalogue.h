@@ -335,9 +335,9 @@ struct MarkPos {
     X(receipt4_port, '4', 277, 2, "serial port of receipt 4, ' 0' = its printer")                  \
     X(receipt4_copies, '4', 279, 2, "copies of receipt 4; 0 or blank = none")                      \
     X(label_print_on, '4', 281, 1, "'1' = goods labels of the sale lines are printed")             \
-    X(label_printer, '4', 282, 40, "printer of the goods labels")                                 \
-    /* The back-office menu */                                                                   \
-    X(access_wizard, '8', 1, 1, "door access switched on")                                     \
+    X(label_printer, '4', 282, 40, "printer of the goods labels")                                  \
+    /* The back-office menu */                                                                     \
+    X(access_wizard, '8', 1, 1, "door access switched on")                                         \
     X(cash_wizard, '7', 359, 1, "income and expense accounts switched on")
 
 namespace marks {

@@ -162,9 +162,8 @@ constexpr TileSpec kModule2[] = {
 };
 // clang-format on
 
-constexpr std::span<const TileSpec> kFunctionSlots[] = {kGroup1, kGroup2, kGroup3,
-                                                        kGroup4, kGroup5, kGroup6,
-                                                        kGroup7, kGroup8, kGroup9};
+constexpr std::span<const TileSpec> kFunctionSlots[] = {kGroup1, kGroup2, kGroup3, kGroup4, kGroup5,
+                                                        kGroup6, kGroup7, kGroup8, kGroup9};
 constexpr std::span<const TileSpec> kModuleSlots[] = {kModule1, kModule2};
 
 QString utf8(const char* text)
@@ -279,8 +278,7 @@ MenuCommand tileCommand(const TileSpec& tile)
         return rightsCommand(form, tile.row, tile.numbers);
     case OpenRule::CourseClass: {
         MenuCommand command = rightsCommand(form, tile.row, tile.numbers);
-        if (command.kind != MenuCommand::Kind::Message &&
-            at(marks::counter_course_class) != u'1')
+        if (command.kind != MenuCommand::Kind::Message && at(marks::counter_course_class) != u'1')
             return MenuCommand::message(core::text(msg::noCourseClass));
         return command;
     }

@@ -78,8 +78,8 @@ struct Gate {
 // How a tile picks between two forms.
 enum class FormChoice {
     None,
-    BalanceBy,       // point_balance_by '0': the first form, else the second
-    EinvoiceUpload,  // einvoice_upload_wizard '1': the first form, else the second
+    BalanceBy,      // point_balance_by '0': the first form, else the second
+    EinvoiceUpload, // einvoice_upload_wizard '1': the first form, else the second
 };
 
 // How a tile opens once its gates let it.

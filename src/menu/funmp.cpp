@@ -172,7 +172,8 @@ void MenuTile::relayout()
     const QRect face(4, 4, width() - 8, height() - captionHeight - 8);
     image_->setGeometry(face);
     if (!pixmap_.isNull() && face.width() > 0 && face.height() > 0)
-        image_->setPixmap(pixmap_.scaled(face.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        image_->setPixmap(
+            pixmap_.scaled(face.size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
     else
         image_->clear();
     // Without its picture the caption fills the tile, so a bare installation reads well.
@@ -296,21 +297,19 @@ void Funmp::buildSearchBar()
     };
     button("cmdSearch", "quick.png", msg::search, &Funmp::runSearch);
     button("cmdLogout", "tquit.png", msg::logout, &Funmp::logout);
-    button("cmdHelp", "help.png", msg::help, [this] {
-        openTarget(QStringLiteral("ebook"), {windowTitle()}, core::text(msg::help));
-    });
-    button("cmdReindex", "tupdate.png", msg::reindex, [this] {
-        openTarget(QStringLiteral("autondx"), {}, core::text(msg::reindex));
-    });
+    button("cmdHelp", "help.png", msg::help,
+           [this] { openTarget(QStringLiteral("ebook"), {windowTitle()}, core::text(msg::help)); });
+    button("cmdReindex", "tupdate.png", msg::reindex,
+           [this] { openTarget(QStringLiteral("autondx"), {}, core::text(msg::reindex)); });
     button("Image1", "winkey.png", msg::keyboard, &Funmp::typeOnKeyboard);
     button("Image2", "mclear.png", msg::clearMember, &Funmp::clearMember);
     button("Image4", "fun01.png", msg::mainPage, [this] { showPage(Page::Main); });
     button("Image6", "fun02.png", msg::functionPage, [this] { showPage(Page::Function); });
     button("Image3", "fun03.png", msg::modulePage, [this] { showPage(Page::Module); });
-    userPageButton_ = button("Image7", "fun04.png", msg::userPage, [this] { showPage(Page::User); });
-    button("Image5", "key.png", msg::companyHeader, [this] {
-        openTarget(QStringLiteral("settitle"), {}, core::text(msg::companyHeader));
-    });
+    userPageButton_ =
+        button("Image7", "fun04.png", msg::userPage, [this] { showPage(Page::User); });
+    button("Image5", "key.png", msg::companyHeader,
+           [this] { openTarget(QStringLiteral("settitle"), {}, core::text(msg::companyHeader)); });
 }
 
 void Funmp::buildPanels()
@@ -319,10 +318,11 @@ void Funmp::buildPanels()
         auto* w = new QWidget(this);
         w->setObjectName(QString::fromLatin1(name));
         w->setAttribute(Qt::WA_StyledBackground);
-        w->setStyleSheet(QStringLiteral("#%1 { background: rgba(255,255,255,215); border: 1px solid "
-                                        "#9fb3c8; border-radius: 10px; } QLabel, QLineEdit, "
-                                        "QRadioButton, QPushButton { font-size: 16px; }")
-                             .arg(QString::fromLatin1(name)));
+        w->setStyleSheet(
+            QStringLiteral("#%1 { background: rgba(255,255,255,215); border: 1px solid "
+                           "#9fb3c8; border-radius: 10px; } QLabel, QLineEdit, "
+                           "QRadioButton, QPushButton { font-size: 16px; }")
+                .arg(QString::fromLatin1(name)));
         return w;
     };
     auto row = [](QGridLayout* grid, int r, const core::Message& label, QWidget* field) {
@@ -532,8 +532,8 @@ void Funmp::applyLayout(int width, int height)
             places[r * 10 + 1] = QRect(places[11].left(), top, half, kCellHeight);
             places[r * 10 + 2] = QRect(places[11].right() + 1 - half, top, half, kCellHeight);
             for (int c = 3; c <= 6; ++c)
-                places[r * 10 + c] = QRect(places[10 + c - 1].left(), top,
-                                           places[10 + c - 1].width(), kCellHeight);
+                places[r * 10 + c] =
+                    QRect(places[10 + c - 1].left(), top, places[10 + c - 1].width(), kCellHeight);
         }
         pageCell.setWidth(places[23].width() + 2);
         pageStep = pageCell.width() + 5;
@@ -652,8 +652,8 @@ void Funmp::tapFixedTile(const TileSpec& tile)
         return;
     }
     if (tile.rule == OpenRule::Member && command.kind == MenuCommand::Kind::Open) {
-        const QVariantList args = rightsPerFunction() ? QVariantList{2, 1, memberNo_}
-                                                      : QVariantList{1, 2, memberNo_};
+        const QVariantList args =
+            rightsPerFunction() ? QVariantList{2, 1, memberNo_} : QVariantList{1, 2, memberNo_};
         openTarget(command.form, args, caption);
         return;
     }
@@ -738,7 +738,8 @@ void Funmp::fillStaffPanel()
                 showPhoto(staffPhoto_, photo);
         }
     }
-    loginTime_->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
+    loginTime_->setText(
+        QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")));
     shiftBox_->clear();
 }
 
@@ -836,8 +837,7 @@ void Funmp::openHistory()
     db::Session scratch;
     const std::string table = buildHistory(scratch, memberNo_);
     // The history window shows the table named by its argument (the caller's alias).
-    openTarget(QStringLiteral("ctmhis"), {QString::fromStdString(table)},
-               core::text(msg::history));
+    openTarget(QStringLiteral("ctmhis"), {QString::fromStdString(table)}, core::text(msg::history));
     scratch.close(table);
 }
 
@@ -846,9 +846,10 @@ void Funmp::typeOnKeyboard()
     if (pobjname.isEmpty())
         return;
     QString lcRetvalue;
-    const auto typed = framework::formExists(QStringLiteral("kvkeyboard"))
-                           ? framework::openForm(QStringLiteral("kvkeyboard"), {search_->text()}, this)
-                           : std::optional<QString>();
+    const auto typed =
+        framework::formExists(QStringLiteral("kvkeyboard"))
+            ? framework::openForm(QStringLiteral("kvkeyboard"), {search_->text()}, this)
+            : std::optional<QString>();
     lcRetvalue = typed.value_or(QString());
     search_->setText(lcRetvalue);
     runSearch();

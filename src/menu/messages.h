@@ -60,7 +60,8 @@ inline constexpr Message companyHeader{"抬頭", "Title"};
 inline constexpr Message adjust{"調整", "Adjust"};
 
 // The adjust button.
-inline constexpr Message compileNow{"S請按確定鈕開始編譯程式!", "SPress OK to compile the program!"};
+inline constexpr Message compileNow{"S請按確定鈕開始編譯程式!",
+                                    "SPress OK to compile the program!"};
 // %1 is the program's path.
 inline constexpr Message programMissing{"S欄位名稱調整檔(%1),不存在",
                                         "SThe adjust program (%1) does not exist"};

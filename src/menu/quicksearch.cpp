@@ -93,8 +93,12 @@ std::optional<MemberCard> quickSearch(db::Connection& c, const QString& typed)
     const QRegularExpression holds = likeExpression(text, true);
     while (rows->next()) {
         const MemberCard m = cardOf(*rows);
-        const QString phones[] = {m.ctmno, m.tel1, textOf(rows->value(8)), textOf(rows->value(9)),
-                                  textOf(rows->value(10)), m.mobtel};
+        const QString phones[] = {m.ctmno,
+                                  m.tel1,
+                                  textOf(rows->value(8)),
+                                  textOf(rows->value(9)),
+                                  textOf(rows->value(10)),
+                                  m.mobtel};
         bool match = holds.match(m.ctmname).hasMatch() || holds.match(m.addressc).hasMatch();
         for (const QString& value : phones)
             match = match || startsWith.match(value).hasMatch();
@@ -175,8 +179,8 @@ std::string buildHistory(db::Session& session, const QString& ctmno)
         columns += (i ? ", " : "") + c.dialect().quoteIdent(fields[i].name);
         marks += i ? ", ?" : "?";
     }
-    const std::string insert =
-        "INSERT INTO " + c.dialect().quoteIdent(table) + " (" + columns + ") VALUES (" + marks + ")";
+    const std::string insert = "INSERT INTO " + c.dialect().quoteIdent(table) + " (" + columns +
+                               ") VALUES (" + marks + ")";
     std::string previousBill;
     bool first = true;
     while (rows->next()) {
@@ -205,8 +209,7 @@ std::string buildHistory(db::Session& session, const QString& ctmno)
         v[b + 7] = (qty * price).round(decimals);
         const QDate date =
             QDate::fromString(QString::fromStdString(db::asText(v[dateAt])), Qt::ISODate);
-        v[b + 8] = sameBill ? std::string()
-                            : text::formatDate(date, dateType).toStdString();
+        v[b + 8] = sameBill ? std::string() : text::formatDate(date, dateType).toStdString();
         v[b + 9] = sameBill ? std::string() : total.round(decimals).toString(decimals);
         if (nameAt < lineFields)
             v[nameAt] = goodname;
@@ -216,7 +219,8 @@ std::string buildHistory(db::Session& session, const QString& ctmno)
             v[tradenoAt] = std::string();
         for (size_t i = 0; i < fields.size(); ++i)
             if (std::holds_alternative<std::monostate>(v[i]))
-                v[i] = fields[i].type == db::FieldType::Char || fields[i].type == db::FieldType::Memo ||
+                v[i] = fields[i].type == db::FieldType::Char ||
+                               fields[i].type == db::FieldType::Memo ||
                                fields[i].type == db::FieldType::Date ||
                                fields[i].type == db::FieldType::DateTime
                            ? db::Value(std::string())

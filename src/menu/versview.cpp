@@ -96,18 +96,20 @@ Versview::Versview(QWidget* parent) : Stdforms(QStringLiteral("versview"), paren
     company->setWordWrap(true);
     company->setMinimumWidth(320);
     add(2, msg::licensedTo, company);
-    web_ = new LinkLabel(QStringLiteral("webLink"), pkorvane_url, [this] { openWeb(); }, this);
+    web_ = new LinkLabel(
+        QStringLiteral("webLink"), pkorvane_url, [this] { openWeb(); }, this);
     web_->setToolTip(core::text(msg::webTip));
     add(3, msg::webLabel, web_);
-    mail_ = new LinkLabel(QStringLiteral("mailLink"), pkorvane_mail, [this] { openMail(); }, this);
+    mail_ = new LinkLabel(
+        QStringLiteral("mailLink"), pkorvane_mail, [this] { openMail(); }, this);
     mail_->setToolTip(core::text(msg::mailTip));
     add(4, msg::mailLabel, mail_);
     right->addLayout(grid);
     right->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
-    auto* adjust = new input::PictureButton(QStringLiteral("Scmdbtn1"), QStringLiteral("adjust.png"),
-                                            core::text(msg::adjust), this);
+    auto* adjust = new input::PictureButton(
+        QStringLiteral("Scmdbtn1"), QStringLiteral("adjust.png"), core::text(msg::adjust), this);
     adjust->setVisible(input::adjustKeysShown());
     adjust->setMinimumSize(64, 44);
     connect(adjust, &QAbstractButton::clicked, this, &Versview::adjustProgram);

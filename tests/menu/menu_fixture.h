@@ -55,8 +55,8 @@ public:
     // Every form a tile, a page or a button of the menu opens.
     void standForAll()
     {
-        QStringList all{"seekpossch", "ctmhis", "kvkeyboard", "ebook", "autondx", "settitle",
-                        "editfile", "versview"};
+        QStringList all{"seekpossch", "ctmhis",   "kvkeyboard", "ebook",
+                        "autondx",    "settitle", "editfile",   "versview"};
         auto add = [&all](std::span<const menu::TileSpec> tiles) {
             for (const menu::TileSpec& t : tiles)
                 for (const char* f : {t.form, t.otherForm})

@@ -46,12 +46,12 @@ struct MainTile {
     int row; // the rights row, 0: none
 };
 const MainTile kMainTiles[] = {
-    {11, "output4", 0},    {12, "ctm", 2},        {13, "sales", 3},      {14, "goods", 4},
-    {15, "pmebcard", 5},   {21, "posgset", 6},    {22, "chgpoint", 7},   {23, "tranpoint", 8},
-    {24, "plabelg2", 9},   {25, "plabelctm", 10}, {26, "plabelc", 11},   {31, "vipcnast", 12},
-    {32, "vipset", 13},    {33, "lose", 14},      {34, "badrecp", 15},   {35, "possch", 16},
-    {36, "ptotctmp", 17},  {41, "addredit", 18},  {42, "usermark", 19},  {43, "phrase", 20},
-    {44, "setmark", 21},   {45, "advmark", 22},   {46, "backupcld", 23},
+    {11, "output4", 0},   {12, "ctm", 2},        {13, "sales", 3},      {14, "goods", 4},
+    {15, "pmebcard", 5},  {21, "posgset", 6},    {22, "chgpoint", 7},   {23, "tranpoint", 8},
+    {24, "plabelg2", 9},  {25, "plabelctm", 10}, {26, "plabelc", 11},   {31, "vipcnast", 12},
+    {32, "vipset", 13},   {33, "lose", 14},      {34, "badrecp", 15},   {35, "possch", 16},
+    {36, "ptotctmp", 17}, {41, "addredit", 18},  {42, "usermark", 19},  {43, "phrase", 20},
+    {44, "setmark", 21},  {45, "advmark", 22},   {46, "backupcld", 23},
 };
 
 TEST_P(MainTiles, StandardRightsOpenEveryTileWithoutNumbers)
@@ -147,8 +147,8 @@ TEST_P(MainTiles, PointTilesUnderCloudPointsAndChipCards)
             if (what == u"cloud" || what == u"rights") {
                 EXPECT_TRUE(recorder.opened.empty());
                 ASSERT_EQ(boxes->shown().size(), before + 1);
-                EXPECT_EQ(boxes->last().text, shown(what == u"cloud" ? menu::msg::cloudPoints
-                                                                     : menu::msg::noRight));
+                EXPECT_EQ(boxes->last().text,
+                          shown(what == u"cloud" ? menu::msg::cloudPoints : menu::msg::noRight));
             } else if (what.isEmpty()) {
                 EXPECT_TRUE(recorder.opened.empty());
                 EXPECT_EQ(boxes->shown().size(), before);
@@ -230,34 +230,49 @@ struct Walk {
     std::vector<std::tuple<int, const char*, const char*, int>> tiles;
 };
 const Walk kWalks[] = {
-    {Page::Function, 1,
+    {Page::Function,
+     1,
      {{22, "點數檢核", "chkctmpoint", 24},
       {23, "點數整批處理", "retpoint", 25},
       {24, "會員匯入精靈", "ctmimport", 26},
       {25, "銷貨調整", "outpadj", 0},
       {26, "點數結轉", "", 0}}},
-    {Page::Function, 2,
+    {Page::Function,
+     2,
      {{22, "點數異動表", "ppointio", 27},
       {23, "點數餘額表", "pctmpoint", 28},
       {24, "交易明細", "chkgoods", 29},
       {25, "發票明細", "chkrecp", 30},
       {26, "出勤明細", "chkpunch", 31},
       {32, "商品統計表", "pctmgtot", 0}}},
-    {Page::Function, 3, {{22, "員工佣金表", "psaleshare", 32}, {23, "卡號到期明細", "pdayvexpire", 0}}},
-    {Page::Function, 4,
-     {{22, "時段建立", "mttime", 33}, {23, "會員預約單", "rsalc", 34}, {24, "預約明細表", "pdayrsalc", 35}}},
+    {Page::Function,
+     3,
+     {{22, "員工佣金表", "psaleshare", 32}, {23, "卡號到期明細", "pdayvexpire", 0}}},
+    {Page::Function,
+     4,
+     {{22, "時段建立", "mttime", 33},
+      {23, "會員預約單", "rsalc", 34},
+      {24, "預約明細表", "pdayrsalc", 35}}},
     {Page::Function, 5, {{22, "上傳精靈", "updsys", 36}, {23, "下載精靈", "downsys", 0}}},
-    {Page::Function, 6, {{22, "電子發票傳輸", "erecpup", 38}, {23, "愛心碼匯入", "loveimport", 39}}},
-    {Page::Function, 7,
+    {Page::Function,
+     6,
+     {{22, "電子發票傳輸", "erecpup", 38}, {23, "愛心碼匯入", "loveimport", 39}}},
+    {Page::Function,
+     7,
      {{22, "尖峰時段", "rhtime", 40},
       {23, "臨時卡", "tcard", 41},
       {24, "門禁接收", "inmonitor", 42},
       {25, "入出場表", "pdaymin", 43},
       {26, "儲值扣款表", "pdaypoint", 44}}},
     {Page::Function, 8, {{22, "整批匯入", "cardimport", 45}, {23, "貨品點數統計", "pctmptot", 46}}},
-    {Page::Function, 9,
-     {{22, "刷卡分期", "instpay", 47}, {23, "會員刷卡明細", "pdayinst", 48}, {24, "課程類別統計", "pdgclsstot", 49}}},
-    {Page::Module, 1, {{22, "科目檔", "costi", 50}, {23, "收支檔", "cashio", 51}, {24, "收支明細", "pcashd", 52}}},
+    {Page::Function,
+     9,
+     {{22, "刷卡分期", "instpay", 47},
+      {23, "會員刷卡明細", "pdayinst", 48},
+      {24, "課程類別統計", "pdgclsstot", 49}}},
+    {Page::Module,
+     1,
+     {{22, "科目檔", "costi", 50}, {23, "收支檔", "cashio", 51}, {24, "收支明細", "pcashd", 52}}},
     {Page::Module, 2, {{22, "排課模組", "schclass", 53}, {23, "課程上課明細", "pdschclass", 54}}},
 };
 
@@ -304,40 +319,211 @@ struct GateCase {
     Page page;
     int group;
     int slot;
-    const char* form;  // the form opened; nullptr when not
-    QString message;   // the message shown; empty when none
+    const char* form; // the form opened; nullptr when not
+    QString message;  // the message shown; empty when none
     bool hidden = false;
 };
 
 TEST_P(Builders, GatesChoicesAndRefusals)
 {
     const GateCase cases[] = {
-        {"member import off hides", {{marks::member_import_wizard, "0"}}, 0, Page::Function, 1, 24, nullptr, {}, true},
-        {"member import blank hides", {{marks::member_import_wizard, " "}}, 0, Page::Function, 1, 24, nullptr, {}, true},
-        {"carry-forward off hides", {{marks::carry_forward_wizard, "0"}}, 0, Page::Function, 1, 26, nullptr, {}, true},
-        {"commission off", {{marks::commission_report_wizard, "0"}}, 0, Page::Function, 3, 22, nullptr, switchOn("員工佣金報表")},
-        {"card expiry off", {{marks::card_expiry_report_wizard, "0"}}, 0, Page::Function, 3, 23, nullptr, switchOn("會員卡號到期明細表")},
-        {"booking off", {{marks::booking_wizard, "0"}}, 0, Page::Function, 4, 24, nullptr, switchOn("預約精靈")},
-        {"booking blank is on", {{marks::booking_wizard, " "}}, 0, Page::Function, 4, 23, "rsalc", {}},
-        {"upload off", {{marks::upload_wizard, "0"}}, 0, Page::Function, 5, 22, nullptr, switchOn("上傳精靈")},
-        {"download off", {{marks::download_wizard, "0"}}, 0, Page::Function, 5, 23, nullptr, switchOn("下載精靈")},
-        {"e-invoice off", {{marks::einvoice_wizard, "0"}}, 0, Page::Function, 6, 23, nullptr, switchOn("電子發票傳輸精靈")},
-        {"7/214 picks the export", {{marks::einvoice_upload_wizard, "0"}}, 0, Page::Function, 6, 22, "erecpupt", {}},
-        {"access off", {{marks::access_wizard, "0"}}, 0, Page::Function, 7, 26, nullptr, switchOn("門禁扣點精靈")},
-        {"top-up off", {{marks::card_topup_wizard, "0"}}, 0, Page::Function, 8, 23, nullptr, switchOn("刷卡儲值精靈")},
-        {"instalments off", {{marks::installment_wizard, "0"}}, 0, Page::Function, 9, 24, nullptr, switchOn("刷卡分期精靈")},
-        {"cash off", {{marks::cash_wizard, "0"}}, 0, Page::Module, 1, 24, nullptr, switchOn("收支精靈")},
-        {"schedule off", {{marks::schedule_wizard, "0"}}, 0, Page::Module, 2, 23, nullptr, switchOn("排課精靈")},
-        {"M/344 picks per goods", {{marks::point_balance_by, "1"}}, 0, Page::Function, 2, 22, "ppointio2", {}},
-        {"M/344 picks per goods balance", {{marks::point_balance_by, "1"}}, 0, Page::Function, 2, 23, "pctmpoint2", {}},
-        {"cloud refuses movements", {{marks::cloud_point_wizard, "1"}, {marks::point_balance_by, "1"}}, 0, Page::Function, 2, 22, nullptr, shown(menu::msg::cloudPoints)},
-        {"cloud wins over rights", {{marks::cloud_point_wizard, "1"}}, 28, Page::Function, 2, 23, nullptr, shown(menu::msg::cloudPoints)},
-        {"cloud leaves the others", {{marks::cloud_point_wizard, "1"}}, 0, Page::Function, 2, 24, "chkgoods", {}},
+        {"member import off hides",
+         {{marks::member_import_wizard, "0"}},
+         0,
+         Page::Function,
+         1,
+         24,
+         nullptr,
+         {},
+         true},
+        {"member import blank hides",
+         {{marks::member_import_wizard, " "}},
+         0,
+         Page::Function,
+         1,
+         24,
+         nullptr,
+         {},
+         true},
+        {"carry-forward off hides",
+         {{marks::carry_forward_wizard, "0"}},
+         0,
+         Page::Function,
+         1,
+         26,
+         nullptr,
+         {},
+         true},
+        {"commission off",
+         {{marks::commission_report_wizard, "0"}},
+         0,
+         Page::Function,
+         3,
+         22,
+         nullptr,
+         switchOn("員工佣金報表")},
+        {"card expiry off",
+         {{marks::card_expiry_report_wizard, "0"}},
+         0,
+         Page::Function,
+         3,
+         23,
+         nullptr,
+         switchOn("會員卡號到期明細表")},
+        {"booking off",
+         {{marks::booking_wizard, "0"}},
+         0,
+         Page::Function,
+         4,
+         24,
+         nullptr,
+         switchOn("預約精靈")},
+        {"booking blank is on",
+         {{marks::booking_wizard, " "}},
+         0,
+         Page::Function,
+         4,
+         23,
+         "rsalc",
+         {}},
+        {"upload off",
+         {{marks::upload_wizard, "0"}},
+         0,
+         Page::Function,
+         5,
+         22,
+         nullptr,
+         switchOn("上傳精靈")},
+        {"download off",
+         {{marks::download_wizard, "0"}},
+         0,
+         Page::Function,
+         5,
+         23,
+         nullptr,
+         switchOn("下載精靈")},
+        {"e-invoice off",
+         {{marks::einvoice_wizard, "0"}},
+         0,
+         Page::Function,
+         6,
+         23,
+         nullptr,
+         switchOn("電子發票傳輸精靈")},
+        {"7/214 picks the export",
+         {{marks::einvoice_upload_wizard, "0"}},
+         0,
+         Page::Function,
+         6,
+         22,
+         "erecpupt",
+         {}},
+        {"access off",
+         {{marks::access_wizard, "0"}},
+         0,
+         Page::Function,
+         7,
+         26,
+         nullptr,
+         switchOn("門禁扣點精靈")},
+        {"top-up off",
+         {{marks::card_topup_wizard, "0"}},
+         0,
+         Page::Function,
+         8,
+         23,
+         nullptr,
+         switchOn("刷卡儲值精靈")},
+        {"instalments off",
+         {{marks::installment_wizard, "0"}},
+         0,
+         Page::Function,
+         9,
+         24,
+         nullptr,
+         switchOn("刷卡分期精靈")},
+        {"cash off",
+         {{marks::cash_wizard, "0"}},
+         0,
+         Page::Module,
+         1,
+         24,
+         nullptr,
+         switchOn("收支精靈")},
+        {"schedule off",
+         {{marks::schedule_wizard, "0"}},
+         0,
+         Page::Module,
+         2,
+         23,
+         nullptr,
+         switchOn("排課精靈")},
+        {"M/344 picks per goods",
+         {{marks::point_balance_by, "1"}},
+         0,
+         Page::Function,
+         2,
+         22,
+         "ppointio2",
+         {}},
+        {"M/344 picks per goods balance",
+         {{marks::point_balance_by, "1"}},
+         0,
+         Page::Function,
+         2,
+         23,
+         "pctmpoint2",
+         {}},
+        {"cloud refuses movements",
+         {{marks::cloud_point_wizard, "1"}, {marks::point_balance_by, "1"}},
+         0,
+         Page::Function,
+         2,
+         22,
+         nullptr,
+         shown(menu::msg::cloudPoints)},
+        {"cloud wins over rights",
+         {{marks::cloud_point_wizard, "1"}},
+         28,
+         Page::Function,
+         2,
+         23,
+         nullptr,
+         shown(menu::msg::cloudPoints)},
+        {"cloud leaves the others",
+         {{marks::cloud_point_wizard, "1"}},
+         0,
+         Page::Function,
+         2,
+         24,
+         "chkgoods",
+         {}},
         {"row 29 refused", {}, 29, Page::Function, 2, 24, nullptr, shown(menu::msg::noRight)},
         {"row without a string", {}, -1, Page::Function, 7, 23, nullptr, shown(menu::msg::noRight)},
-        {"course class: row 48 wins", {{marks::counter_course_class, "0"}}, 48, Page::Function, 9, 24, nullptr, shown(menu::msg::noRight)},
-        {"course class off", {{marks::counter_course_class, "0"}}, 0, Page::Function, 9, 24, nullptr, shown(menu::msg::noCourseClass)},
-        {"module switch before rights", {{marks::access_wizard, "0"}}, 41, Page::Function, 7, 23, nullptr, switchOn("門禁扣點精靈")},
+        {"course class: row 48 wins",
+         {{marks::counter_course_class, "0"}},
+         48,
+         Page::Function,
+         9,
+         24,
+         nullptr,
+         shown(menu::msg::noRight)},
+        {"course class off",
+         {{marks::counter_course_class, "0"}},
+         0,
+         Page::Function,
+         9,
+         24,
+         nullptr,
+         shown(menu::msg::noCourseClass)},
+        {"module switch before rights",
+         {{marks::access_wizard, "0"}},
+         41,
+         Page::Function,
+         7,
+         23,
+         nullptr,
+         switchOn("門禁扣點精靈")},
     };
     for (const char* mode : {"1", "0"}) {
         for (const GateCase& c : cases) {
@@ -556,8 +742,9 @@ TEST_P(UserPage, AdjustButtonFollowsTheMarkerFile)
     pressImage("Scmdbtn1");
     EXPECT_TRUE(recorder.opened.empty());
     ASSERT_EQ(boxes->shown().size(), 1u);
-    EXPECT_EQ(boxes->last().text, QStringLiteral("欄位名稱調整檔(%1),不存在")
-                                      .arg(QDir::toNativeSeparators(QStringLiteral("prg/scr_funmp.js"))));
+    EXPECT_EQ(boxes->last().text,
+              QStringLiteral("欄位名稱調整檔(%1),不存在")
+                  .arg(QDir::toNativeSeparators(QStringLiteral("prg/scr_funmp.js"))));
     EXPECT_FALSE(QFile::exists(store->work.file(QStringLiteral("prg/scr_funmp.js"))));
 
     QDir(store->work.path()).mkpath(QStringLiteral("prg"));
@@ -602,12 +789,12 @@ TEST_P(Layouts, NarrowLayoutsFollowTheirRules)
     EXPECT_EQ(p12->width(), menu->mainTile(23)->width() + 2);
     EXPECT_EQ(p12->x() - cell(Page::Function, 11)->geometry().right() - 1, 5);
     for (auto* tile : menu->findChildren<menu::MenuTile*>())
-        EXPECT_LE(tile->mapTo(menu.get(), QPoint(tile->width(), 0)).x(), 1280) << tile->objectName().toStdString();
+        EXPECT_LE(tile->mapTo(menu.get(), QPoint(tile->width(), 0)).x(), 1280)
+            << tile->objectName().toStdString();
 
     open(3, 1024, 768);
     EXPECT_EQ(menu->mainTile(23)->x(), s23.x() - 340);
-    EXPECT_EQ(menu->page(Page::Function)->x() + cell(Page::Function, 11)->x(),
-              s11.x() - 340);
+    EXPECT_EQ(menu->page(Page::Function)->x() + cell(Page::Function, 11)->x(), s11.x() - 340);
     EXPECT_EQ(menu->searchBox()->width(), box.width() - 328);
     EXPECT_EQ(menu->findChild<QWidget*>(QStringLiteral("cmdSearch"))->x(), search.x() - 330);
     EXPECT_FALSE(menu->staffPanel()->isVisible());
@@ -635,11 +822,11 @@ TEST_P(Layouts, Screenshots)
                 const auto specs =
                     page == Page::Function ? menu::functionGroups() : menu::moduleGroups();
                 tap(cell(page, specs[size_t(g - 1)].cell));
-                framework::takeShot(menu.get(), QStringLiteral("funmp-%1-%2-group%3")
-                                                    .arg(page == Page::Function ? "function"
-                                                                                : "module")
-                                                    .arg(w)
-                                                    .arg(g));
+                framework::takeShot(menu.get(),
+                                    QStringLiteral("funmp-%1-%2-group%3")
+                                        .arg(page == Page::Function ? "function" : "module")
+                                        .arg(w)
+                                        .arg(g));
             }
         }
         core::globals()._xclearmk = false;

@@ -98,20 +98,19 @@ TEST_P(QuickSearch, TypedTextFindsTheLowestMatchingNumber)
         const char* found; // "" for none
     };
     const Case cases[] = {
-        {"09", "A009"},         // several mobiles begin with 09: the lowest number
-        {"M00", "M001"},        // number prefix
-        {"0933", "M002"},       // mobile prefix
-        {"07-", "M001"},        // phone prefix
-        {"2345", ""},           // only inside a phone: no match
-        {"001", ""},            // only inside a number: no match
-        {"小美", "M001"},       // inside a name
-        {"大里", "M002"},       // inside an address
-        {"  信義  ", "M003"},   // blanks trimmed
-        {"wang", ""},           // letters keep their case
-        {"Wang", "M002"},
-        {"%四", "B100"},        // '%' keeps its pattern meaning
-        {"M00_", "M001"},       // so does '_'
-        {"台_市", "M002"},      // names and addresses anywhere, the lowest number first
+        {"09", "A009"},                        // several mobiles begin with 09: the lowest number
+        {"M00", "M001"},                       // number prefix
+        {"0933", "M002"},                      // mobile prefix
+        {"07-", "M001"},                       // phone prefix
+        {"2345", ""},                          // only inside a phone: no match
+        {"001", ""},                           // only inside a number: no match
+        {"小美", "M001"},                      // inside a name
+        {"大里", "M002"},                      // inside an address
+        {"  信義  ", "M003"},                  // blanks trimmed
+        {"wang", ""},                          // letters keep their case
+        {"Wang", "M002"},     {"%四", "B100"}, // '%' keeps its pattern meaning
+        {"M00_", "M001"},                      // so does '_'
+        {"台_市", "M002"}, // names and addresses anywhere, the lowest number first
         {"nobody", ""},
     };
     open();
@@ -165,10 +164,10 @@ TEST_P(QuickSearch, NarrowLayoutShowsTheMemberOnItsTile)
     open(3, 1024, 768);
     search(QStringLiteral("A009"));
     EXPECT_EQ(menu->memberNumber().trimmed(), QStringLiteral("A009"));
-    EXPECT_EQ(menu->mainTile(12)->lines(),
-              (QStringList{QStringLiteral("A009"), QStringLiteral("張三"),
-                           QStringLiteral("0988777666"),
-                           text::formatDate(QDate(1975, 1, 31), u'0')}));
+    EXPECT_EQ(
+        menu->mainTile(12)->lines(),
+        (QStringList{QStringLiteral("A009"), QStringLiteral("張三"), QStringLiteral("0988777666"),
+                     text::formatDate(QDate(1975, 1, 31), u'0')}));
     EXPECT_FALSE(menu->memberPanel()->isVisible());
     EXPECT_FALSE(menu->staffPanel()->isVisible());
     framework::takeShot(menu.get(), QStringLiteral("funmp-member-1024"));
@@ -214,7 +213,8 @@ TEST_P(QuickSearch, HistoryOfTwoInterleavedBills)
         c.exec("INSERT INTO opitem (tradeno, line_no, pkno, goodno, goodname2, tradeqty, "
                "saleprice, ctmno, tradedate) VALUES (?, ?, ?, ?, 'x', ?, ?, 'M001', '2024-05-01')",
                {std::string(l.tradeno), std::int64_t(l.line), std::int64_t(l.line),
-                std::string(l.goodno), *text::Decimal::parse(l.qty), *text::Decimal::parse(l.price)});
+                std::string(l.goodno), *text::Decimal::parse(l.qty),
+                *text::Decimal::parse(l.price)});
 
     std::vector<std::vector<std::string>> rows;
     QString alias;

@@ -51,7 +51,8 @@ TEST_P(About, LinksHandOffAndReportFailures)
         bool mail;
         bool works;
     };
-    for (const Case c : {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
+    for (const Case c :
+         {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
         QStringList handed;
         framework::setDesktopOpener([&](const QUrl& url) {
             handed << url.toString();

@@ -39,6 +39,7 @@ void registerPlaceholderScreens()
         core::Message title;
     };
     static constexpr Placeholder kScreens[] = {
+        {"funmp", {"後台管理選單", "Back-office menu"}},
         {"output4", {"前台收銀", "Front counter"}},
         {"seekpossch", {"班別選擇視窗", "Shift picker"}},
     };

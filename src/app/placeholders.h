@@ -17,9 +17,9 @@ public:
 // it for a tile whose form is not built).
 inline constexpr char kPlaceholderScreen[] = "notyetavailable";
 
-// Registers a placeholder under "output4" (the front counter) and "seekpossch" (the
-// login's shift picker) where no screen of that name is registered yet, and the
-// placeholder screen itself.
+// Registers a placeholder under "funmp" (the back-office menu), "output4" (the front
+// counter) and "seekpossch" (the login's shift picker) where no screen of that name is
+// registered yet, and the placeholder screen itself.
 void registerPlaceholderScreens();
 
 } // namespace memberpos::app

@@ -253,6 +253,41 @@ TEST_P(QuickSearch, HistoryOfTwoInterleavedBills)
                  std::exception);
 }
 
+TEST_P(QuickSearch, BarButtonsOpenTheirForms)
+{
+    open();
+    recorder.answers[QStringLiteral("kvkeyboard")] = QStringLiteral("M002");
+    struct Case {
+        const char* button;
+        const char* form;
+        QVariantList args;
+    };
+    const Case cases[] = {
+        {"Image1", "kvkeyboard", {QStringLiteral("B1")}},
+        {"cmdHelp", "ebook", {QStringLiteral("客戶關係管理")}},
+        {"cmdReindex", "autondx", {}},
+        {"Image5", "settitle", {}},
+    };
+    for (const Case& c : cases) {
+        menu->searchBox()->setFocus();
+        menu->searchBox()->setText(QStringLiteral("B1"));
+        recorder.clear();
+        pressImage(c.button);
+        ASSERT_EQ(recorder.opened.size(), 1u) << c.button;
+        EXPECT_EQ(recorder.opened[0].form, QString::fromLatin1(c.form));
+        EXPECT_EQ(recorder.opened[0].args, c.args) << c.button;
+        if (QString::fromLatin1(c.form) == u"kvkeyboard") {
+            EXPECT_EQ(menu->memberNumber().trimmed(), QStringLiteral("M002"))
+                << "the typed value is searched";
+            EXPECT_EQ(menu->pobjname, QStringLiteral("Form1.searchBox"));
+        }
+    }
+    // The anchors of the forms that place themselves by the menu.
+    const auto& g = core::globals();
+    EXPECT_EQ(std::tuple(g._xtop4, g._xleft4), std::tuple(15, 348));
+    EXPECT_EQ(std::tuple(g._xtop3, g._xleft3), std::tuple(4, 44));
+}
+
 TEST_P(QuickSearch, MemberPanelScreenshots)
 {
     if (framework::shotsFolder().isEmpty())

@@ -109,8 +109,7 @@ QString applyKeypadKey(const QString& key, const QString& text)
 
 QString& Getpass::lcquitmk()
 {
-    static QString value;
-    return value;
+    return core::globals().lcquitmk;
 }
 
 Getpass::Getpass(int width, int height, QWidget* frame)

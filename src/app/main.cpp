@@ -11,6 +11,7 @@
 #include "maintenance/autondx.h"
 #include "masters/register.h"
 #include "members/register.h"
+#include "menu/register.h"
 #include "settings/register.h"
 #include "users/register.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char* argv[])
     memberpos::settings::registerSettingsForms();
     memberpos::users::registerUsersForms();
     memberpos::counter::registerCounterForms();
+    memberpos::menu::registerMenuForms();
     // Report toolbars print, preview and export through the report writer; shipped
     // layouts are copied into the report folder the first time a report asks for them.
     memberpos::framework::installReportRunner();

@@ -43,6 +43,13 @@ void registerPlaceholderScreens()
         {"output4", {"前台收銀", "Front counter"}},
         {"seekpossch", {"班別選擇視窗", "Shift picker"}},
     };
+    framework::registerForm(
+        QString::fromLatin1(kPlaceholderScreen), [](QWidget* parent, const QVariantList& args) {
+            auto* form =
+                new NotYetAvailable(args.value(0).toString(), args.value(1).toString(), parent);
+            form->start();
+            return form;
+        });
     for (const auto& p : kScreens) {
         const QString name = QString::fromLatin1(p.name);
         if (framework::formExists(name))

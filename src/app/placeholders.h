@@ -12,9 +12,14 @@ public:
     NotYetAvailable(const QString& name, const QString& title, QWidget* parent = nullptr);
 };
 
+// The placeholder opened by name for a screen that is not part of the program yet:
+// arguments the missing screen's name and the title to show (the back-office menu opens
+// it for a tile whose form is not built).
+inline constexpr char kPlaceholderScreen[] = "notyetavailable";
+
 // Registers a placeholder under "funmp" (the back-office menu), "output4" (the front
 // counter) and "seekpossch" (the login's shift picker) where no screen of that name is
-// registered yet.
+// registered yet, and the placeholder screen itself.
 void registerPlaceholderScreens();
 
 } // namespace memberpos::app

@@ -116,6 +116,9 @@ struct Globals {
     int _xloginopmk = 0;    // 1 = may not change the date of the daily sales statistics
     int _xlogingdmk = 0;    // 1 = may not change the date of the daily goods statistics
     bool _xclearmk = false; // the back-office menu was left through carry-forward
+    // "1": the screen that just returned asks its caller to end as well (the counter's
+    // end buttons of the points desk and the door monitor); the login sets "0".
+    QString lcquitmk = QStringLiteral("0");
     int _xchkdata = 0;
     int _xtelstatus = 0; // 1 while the member form is open
     QString _xmsector = QStringLiteral("1");

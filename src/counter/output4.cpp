@@ -325,21 +325,21 @@ void Output4::build()
         const core::Message* caption;
     };
     const Key keys[] = {
-        {"Shape2", &msg::keyPrice},      {"mo", &msg::keyQty},
-        {"Shape8", &msg::keyDelete},     {"Shape25", &msg::keyClear},
-        {"Shape12", &msg::keyDiscount},  {"Shape5", &msg::keyPointDiscount},
-        {"Shape6", &msg::keyCheckout},   {"cardlose", &msg::keyCardLose},
-        {"cardset", &msg::keyCardSet},   {"pointtran", &msg::keyPointTran},
-        {"inputidno", &msg::keyIdno},    {"Shape39", &msg::keyReturn},
-        {"Shape32", &msg::keyDrawer},    {"Shape47", &msg::keyReceipt},
-        {"Shape45", &msg::keyDaily},     {"Container1", &msg::keyItemMode},
-        {"Shape42", &msg::keyRolls},     {"Shape38", &msg::keyPunch},
-        {"Shape11", &msg::keyShift},     {"Shape49", &msg::keyInvoice},
-        {"Shape7", &msg::keyStoreValue}, {"Shape9", &msg::keyDeduct},
-        {"Shape10", &msg::keyOperator},  {"Image7", &msg::keySplit},
-        {"Image12", &msg::keyCourse},    {"Scmdbtn3", &msg::keyPointsDetail},
-        {"sr1", &msg::modeCardSearch},   {"sr2", &msg::modeMemberSearch},
-        {"sr3", &msg::modeIdnoSearch},   {"sr4", &msg::modeTelSearch},
+        {"Shape2", &msg::keyPrice},       {"mo", &msg::keyQty},
+        {"Shape8", &msg::keyDelete},      {"Shape25", &msg::keyClear},
+        {"Shape12", &msg::keyDiscount},   {"Shape5", &msg::keyPointDiscount},
+        {"Shape6", &msg::keyCheckout},    {"cardlose", &msg::keyCardLose},
+        {"cardset", &msg::keyCardSet},    {"pointtran", &msg::keyPointTran},
+        {"inputidno", &msg::keyIdno},     {"Shape39", &msg::keyReturn},
+        {"Shape32", &msg::keyDrawer},     {"Shape47", &msg::keyReceipt},
+        {"Shape45", &msg::keyDaily},      {"Container1", &msg::keyItemMode},
+        {"Shape42", &msg::keyRolls},      {"Shape38", &msg::keyPunch},
+        {"Shape11", &msg::keyShift},      {"Shape49", &msg::keyInvoice},
+        {"Shape7", &msg::keyStoreValue},  {"Shape9", &msg::keyDeduct},
+        {"Shape10", &msg::keyOperator},   {"Image7", &msg::keySplit},
+        {"Image12", &msg::keyCourse},     {"Scmdbtn3", &msg::keyPointsDetail},
+        {"sr1", &msg::modeCardSearch},    {"sr2", &msg::modeMemberSearch},
+        {"sr3", &msg::modeIdnoSearch},    {"sr4", &msg::modeTelSearch},
         {"sr5", &msg::modeAddressSearch},
     };
     int k = 0;
@@ -351,9 +351,9 @@ void Output4::build()
     // The mode keys leave the focus where it is: an entry typed already is taken in the
     // new mode when the box is left.
     const std::pair<const char*, const core::Message*> modes[] = {
-        {"Container1", &msg::modeNewItem},    {"sr1", &msg::modeCardSearch},
-        {"sr2", &msg::modeMemberSearch},      {"sr3", &msg::modeIdnoSearch},
-        {"sr4", &msg::modeTelSearch},         {"sr5", &msg::modeAddressSearch},
+        {"Container1", &msg::modeNewItem}, {"sr1", &msg::modeCardSearch},
+        {"sr2", &msg::modeMemberSearch},   {"sr3", &msg::modeIdnoSearch},
+        {"sr4", &msg::modeTelSearch},      {"sr5", &msg::modeAddressSearch},
     };
     for (const auto& [name, mode] : modes)
         connect(findChild<TouchKey*>(QString::fromLatin1(name)), &QAbstractButton::clicked, this,
@@ -974,8 +974,7 @@ void Output4::showCurrentLine(bool wholeName)
         return;
     const QString name = goodsName(QString::fromStdString(opitem_->text("goodno")));
     boxes_[QStringLiteral("Stextbox1")]->setText(
-        wholeName ? name.trimmed()
-                  : QString::fromStdString(text::big5Cut(name.toStdString(), 12)));
+        wholeName ? name.trimmed() : QString::fromStdString(text::big5Cut(name.toStdString(), 12)));
     boxes_[QStringLiteral("Stextbox2")]->setText(
         QString::number(db::asDecimal(opitem_->value("line_no")).toInt()));
     boxes_[QStringLiteral("Stextbox10")]->setText(
@@ -1075,8 +1074,7 @@ void Output4::processInput()
             itemEntry(entry);
     } else if (mode == core::text(msg::modeCardSearch) ||
                mode == core::text(msg::modeMemberSearch) ||
-               mode == core::text(msg::modeIdnoSearch) ||
-               mode == core::text(msg::modeTelSearch) ||
+               mode == core::text(msg::modeIdnoSearch) || mode == core::text(msg::modeTelSearch) ||
                mode == core::text(msg::modeAddressSearch)) {
         const LookupResult r = memberLookup(mode, entry);
         if (r == LookupResult::Stop)

@@ -62,8 +62,8 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* e) override
     {
-        const bool f2 = e->type() == QEvent::KeyPress &&
-                        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2;
+        const bool f2 =
+            e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2;
         if (f2 || e->type() == QEvent::MouseButtonDblClick)
             before_ = field_->text();
         return false;
@@ -362,10 +362,10 @@ void Posgsetsfmt::confirm()
 
 framework::PickerSpec seekposgsetSpec()
 {
-    framework::PickerSpec s = framework::pickerSpec(
-        QStringLiteral("seekposgset"), core::text(msg::seekposgsetTitle),
-        core::text(msg::seekposgsetTitle), framework::PickerFamily::Seek,
-        framework::PickerChoice::Tap);
+    framework::PickerSpec s =
+        framework::pickerSpec(QStringLiteral("seekposgset"), core::text(msg::seekposgsetTitle),
+                              core::text(msg::seekposgsetTitle), framework::PickerFamily::Seek,
+                              framework::PickerChoice::Tap);
     s.viewName = QStringLiteral("posgset_sv");
     framework::PickColumn no{QStringLiteral("thno"), core::text(msg::lblThno), 130};
     framework::PickColumn name{QStringLiteral("thname"), core::text(msg::lblThname), 220};

@@ -80,11 +80,11 @@ public:
     // "focus": the inert button the focus is parked on.
     QWidget* scmdbtn5;
 
-    framework::Fgetkey* thno;  // Fgetkey1
-    framework::Getkey* thname; // Getkey1
-    framework::Getkey* tindex; // Getkey2
-    std::array<framework::Fgetkey*, kSlots> slotFields{};             // Fgetkey2 .. Fgetkey21
-    std::array<input::PictureButton*, kSlots> slotSearches{};    // beside each slot
+    framework::Fgetkey* thno;                                 // Fgetkey1
+    framework::Getkey* thname;                                // Getkey1
+    framework::Getkey* tindex;                                // Getkey2
+    std::array<framework::Fgetkey*, kSlots> slotFields{};     // Fgetkey2 .. Fgetkey21
+    std::array<input::PictureButton*, kSlots> slotSearches{}; // beside each slot
     db::View* pages = nullptr;
 
     void placeControls(int width, int height);

@@ -46,10 +46,13 @@ struct EntryCase {
 
 TEST_P(InputBox, ItemModeFindsTheCodeFirstThenTheBarcode)
 {
-    addGoods({.goodno = "A1", .goodname = "特級阿薩姆紅茶大杯", .listprice = "50",
-              .gbarcode = "B2"});
+    addGoods(
+        {.goodno = "A1", .goodname = "特級阿薩姆紅茶大杯", .listprice = "50", .gbarcode = "B2"});
     addGoods({.goodno = "B2", .goodname = "綠茶", .listprice = "30", .gbarcode = "4710001"});
-    addGoods({.goodno = "S1", .goodname = "停售", .listprice = "10", .stopmark = 1,
+    addGoods({.goodno = "S1",
+              .goodname = "停售",
+              .listprice = "10",
+              .stopmark = 1,
               .gbarcode = "4719999"});
     openShown();
     itemMode();

@@ -98,8 +98,7 @@ TEST_P(PosgsetTest, AddsAPageCheckingItsNumberAndSlots)
     auto row = store->column("SELECT thname || '|' || tindex || '|' || goodno1 || '|' || "
                              "goodno20 || '|' || goodno21 FROM posgset WHERE thno = 'P2'");
     ASSERT_EQ(row.size(), 1u);
-    EXPECT_EQ(QString::fromStdString(row[0]).remove(u' '),
-              QStringLiteral("熱飲|0002|S1|G1|"));
+    EXPECT_EQ(QString::fromStdString(row[0]).remove(u' '), QStringLiteral("熱飲|0002|S1|G1|"));
 }
 
 TEST_P(PosgsetTest, APickedNumberIsCheckedAndACancelledPickerKeepsTheField)

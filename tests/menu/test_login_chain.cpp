@@ -1,0 +1,67 @@
+// The menu between the login and the carry-forward: the login opens the real menu, and
+// only leaving it through the carry-forward tile makes the login start the carry-forward.
+#include "app/app_fixture.h"
+#include "app/getpass.h"
+#include "framework/stextbox.h"
+#include "menu/funmp.h"
+#include "menu/register.h"
+#include "support/forms.h"
+
+#include <QPushButton>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+
+using namespace memberpos;
+using test::StandIn;
+
+namespace {
+
+TEST(LoginChain, OnlyTheCarryForwardTileStartsTheCarryForward)
+{
+    struct Case {
+        const char* exit; // "tile", or a control that logs out
+        bool carries;
+    };
+    for (const Case c : {Case{"tile", true}, Case{"cmdLogout", false}, Case{"logoutArea", false}}) {
+        test::StartedFolder folder;
+        ASSERT_TRUE(folder.ok);
+        core::setMark(core::marks::carry_forward_wizard, QStringLiteral("1"));
+        menu::registerMenuForms();
+        StandIn carry{"clstran"};
+        framework::setOpenObserver([&c](framework::Stdforms& form) {
+            auto* funmp = qobject_cast<menu::Funmp*>(&form);
+            if (!funmp)
+                return;
+            QTimer::singleShot(0, funmp, [funmp, &c] {
+                QTest::mouseClick(funmp->findChild<QAbstractButton*>(QStringLiteral("Image6")),
+                                  Qt::LeftButton);
+                auto* page = funmp->page(menu::Funmp::Page::Function);
+                QTest::mouseClick(page->cell(11)->tapArea(), Qt::LeftButton); // 系統維護
+                if (QString::fromLatin1(c.exit) == u"tile")
+                    QTest::mouseClick(page->cell(26)->tapArea(), Qt::LeftButton);
+                else
+                    QTest::mouseClick(
+                        funmp->findChild<QAbstractButton*>(QString::fromLatin1(c.exit)),
+                        Qt::LeftButton);
+            });
+        });
+        app::Getpass login(1366, 768);
+        login.open();
+        login.show();
+        QApplication::setActiveWindow(&login);
+        for (QWidget* box : {static_cast<QWidget*>(login.accountBox()),
+                             static_cast<QWidget*>(login.passwordBox())}) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClicks(box, QStringLiteral("5831"));
+        }
+        QTest::mouseClick(login.loginButton(), Qt::LeftButton);
+        framework::setOpenObserver({});
+        EXPECT_EQ(carry.opened(), c.carries ? 1 : 0) << c.exit;
+        EXPECT_EQ(login.isVisible(), !c.carries) << c.exit;
+        framework::unregisterForm(QStringLiteral("funmp"));
+    }
+}
+
+} // namespace

@@ -21,6 +21,7 @@ QString touchFormRights(const QVariantList& args, int rightsRow)
 
 TouchBars makeTouchBars(QWidget* form, framework::Cmdmenu* cmd, const QString& barLabel)
 {
+    form->setWindowFlag(Qt::FramelessWindowHint, true);
     cmd->setObjectName(QStringLiteral("cmdmenu1"));
     TouchBars bars{};
     bars.nav = new framework::Fpointer(form);

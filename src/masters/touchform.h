@@ -60,7 +60,9 @@ QVBoxLayout* touchFormTop(QWidget* form, const QString& caption, const QString& 
 // where the function bar begins.
 // The bars of a touch maintenance form over its record toolbar `cmd` (named "cmdmenu1"):
 // the navigator ("fpointer1"), the picture toolbar that drives both, the function bar and
-// its bold label `barLabel` ("lblfunbar").
+// its bold label `barLabel` ("lblfunbar"). The form fills the screen of its touch layout
+// without a title bar (its caption names its manual and log rows; the window does not
+// show it), so a window manager's frame never pushes the function bar off the screen.
 struct TouchBars {
     framework::Fpointer* nav;
     input::Toolbar1* toolbar1;

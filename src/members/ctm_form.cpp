@@ -277,13 +277,11 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     ctm = &framework::openTableBuffer(session(), "ctm", db::Buffering::Row, "ctmn");
 
     cmd = new CtmCmdmenu(this);
-    cmd->setObjectName(QStringLiteral("cmdmenu1"));
-    nav = new framework::Fpointer(this);
-    nav->setObjectName(QStringLiteral("fpointer1"));
-    toolbar1 = new input::Toolbar1(cmd, nav, this);
-    funbar = new input::Funbar(cmd, this);
-    funLabel = new QLabel(this);
-    funLabel->setObjectName(QStringLiteral("lblfunbar"));
+    const masters::TouchBars bars = masters::makeTouchBars(this, cmd, QString());
+    nav = bars.nav;
+    toolbar1 = bars.toolbar1;
+    funbar = bars.funbar;
+    funLabel = bars.funLabel;
     titleLabel = new QLabel(core::text(msg::ctmTitle), this);
     titleLabel->setObjectName(QStringLiteral("lbltitle"));
     titleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

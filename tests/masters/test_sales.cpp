@@ -156,6 +156,8 @@ TEST_P(SalesTest, AddsMovesAndEditsKeepingTheUnshownFields)
     auto f = openSales();
     input::Toolbar1& bar = *f->toolbar1;
     EXPECT_EQ(f->salesno->text(), QStringLiteral("S001"));
+    // The form fills the screen: a window manager's title bar would push its bottom bar off.
+    EXPECT_TRUE(f->windowFlags().testFlag(Qt::FramelessWindowHint));
 
     click(bar.newbtn);
     ASSERT_EQ(f->pcondflag(), framework::kAdding);

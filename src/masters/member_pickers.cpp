@@ -1,5 +1,6 @@
 #include "masters/member_pickers.h"
 
+#include "core/likematch.h"
 #include "core/messages.h"
 #include "framework/formregistry.h"
 #include "input/keyboard.h"
@@ -39,37 +40,6 @@ const QString kModeNumber = QStringLiteral("編號");
 const QString kModePhone = QStringLiteral("電話");
 const QString kModeName = QStringLiteral("姓名");
 const QString kModeAddress = QStringLiteral("地址");
-
-// The LIKE pattern of a typed text whose '%' and '_' are the user's own wildcards; only
-// the escape character is escaped, so that both engines read a backslash as a backslash.
-std::string likePattern(const QString& text, bool anywhere)
-{
-    std::string out = anywhere ? "%" : "";
-    for (const char ch : text.toStdString()) {
-        if (ch == '\\')
-            out += '\\';
-        out += ch;
-    }
-    return out + "%";
-}
-
-// The same match as an expression over the whole value, letters compared with their case
-// (LIKE folds ASCII letters on the embedded store).
-QRegularExpression likeExpression(const QString& text, bool anywhere)
-{
-    QString re = anywhere ? QStringLiteral(".*") : QString();
-    for (const QChar ch : text) {
-        if (ch == u'%')
-            re += QStringLiteral(".*");
-        else if (ch == u'_')
-            re += u'.';
-        else
-            re += QRegularExpression::escape(QString(ch));
-    }
-    re += QStringLiteral(".*");
-    return QRegularExpression(QRegularExpression::anchoredPattern(re),
-                              QRegularExpression::DotMatchesEverythingOption);
-}
 
 } // namespace
 
@@ -181,7 +151,7 @@ QList<FoundMember> findMembers(db::Connection& c, MemberSearch mode, const QStri
                                                          : "addressc";
         anywhere = mode == MemberSearch::Address;
         where = std::string(" WHERE ") + field + " LIKE ? ESCAPE '\\'";
-        params.emplace_back(likePattern(text, anywhere));
+        params.emplace_back(core::likePattern(text, anywhere));
         order = d.machineOrder(field);
         matched = mode == MemberSearch::Phone ? 2 : mode == MemberSearch::Name ? 1 : 3;
     }
@@ -191,7 +161,7 @@ QList<FoundMember> findMembers(db::Connection& c, MemberSearch mode, const QStri
                             " ORDER BY " + order,
                         params);
     const QRegularExpression exact =
-        matched < 0 ? QRegularExpression() : likeExpression(text, anywhere);
+        matched < 0 ? QRegularExpression() : core::likeExpression(text, anywhere);
     QList<FoundMember> found;
     while (rows->next()) {
         FoundMember m{QString::fromStdString(db::asText(rows->value(0))),

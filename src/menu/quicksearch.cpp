@@ -1,5 +1,6 @@
 #include "menu/quicksearch.h"
 
+#include "core/likematch.h"
 #include "core/settings_catalogue.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -34,37 +35,6 @@ MemberCard cardOf(db::Cursor& row)
     return m;
 }
 
-// The LIKE pattern of the typed text: '%' and '_' stay the user's wildcards; only the
-// escape character is escaped, so that both engines read a backslash as a backslash.
-std::string likePattern(const QString& text, bool anywhere)
-{
-    std::string out = anywhere ? "%" : "";
-    for (const char ch : text.toStdString()) {
-        if (ch == '\\')
-            out += '\\';
-        out += ch;
-    }
-    return out + "%";
-}
-
-// The same match over a whole stored value with the letters' case kept (the embedded
-// store's LIKE folds ASCII letters).
-QRegularExpression likeExpression(const QString& text, bool anywhere)
-{
-    QString re = anywhere ? QStringLiteral(".*") : QString();
-    for (const QChar ch : text) {
-        if (ch == u'%')
-            re += QStringLiteral(".*");
-        else if (ch == u'_')
-            re += u'.';
-        else
-            re += QRegularExpression::escape(QString(ch));
-    }
-    re += QStringLiteral(".*");
-    return QRegularExpression(QRegularExpression::anchoredPattern(re),
-                              QRegularExpression::DotMatchesEverythingOption);
-}
-
 } // namespace
 
 std::optional<MemberCard> quickSearch(db::Connection& c, const QString& typed)
@@ -72,8 +42,8 @@ std::optional<MemberCard> quickSearch(db::Connection& c, const QString& typed)
     const QString text = typed.trimmed();
     if (text.isEmpty())
         return std::nullopt;
-    const std::string prefix = likePattern(text, false);
-    const std::string anywhere = likePattern(text, true);
+    const std::string prefix = core::likePattern(text, false);
+    const std::string anywhere = core::likePattern(text, true);
     const char* const prefixed[] = {"ctmno", "tel1", "tel2", "fax1", "fax2", "mobtel"};
     const char* const inside[] = {"ctmname", "addressc"};
     std::string where;
@@ -89,8 +59,8 @@ std::optional<MemberCard> quickSearch(db::Connection& c, const QString& typed)
     auto rows = c.query(std::string("SELECT ") + kMemberColumns + " FROM ctm WHERE " + where +
                             " ORDER BY " + c.dialect().machineOrder("ctmno"),
                         params);
-    const QRegularExpression startsWith = likeExpression(text, false);
-    const QRegularExpression holds = likeExpression(text, true);
+    const QRegularExpression startsWith = core::likeExpression(text, false);
+    const QRegularExpression holds = core::likeExpression(text, true);
     while (rows->next()) {
         const MemberCard m = cardOf(*rows);
         const QString phones[] = {m.ctmno,

@@ -123,24 +123,9 @@ void PosgsetCmdmenu::saveClick()
     if (!f.isEditable())
         return;
     f.binder().write();
-    const QString number = f.thno->text();
-    if (blank(number)) {
-        core::msgbox(core::text(msg::thnoMissing));
-        focusKeyInput();
+    if (!saveKeyedRecord(QStringLiteral("posgset"), QStringLiteral("thno"), f.thno->text(),
+                         msg::thnoMissing))
         return;
-    }
-    if (f.pcondflag() == kAdding) {
-        // Another workstation may have stored the number since the field was left.
-        const framework::UniqueKeySave r =
-            framework::uniqueKeyInsideSave(f, QStringLiteral("posgset"), QStringLiteral("thno"),
-                                           number, [this] { Cmdmenu::saveClick(); });
-        if (r != framework::UniqueKeySave::Ran) {
-            focusKeyInput();
-            return;
-        }
-    } else {
-        Cmdmenu::saveClick();
-    }
     if (lastSaveOk() && !f.isEditable())
         f.leaveInputs();
 }

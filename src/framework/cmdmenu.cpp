@@ -11,6 +11,7 @@
 #include "framework/messages.h"
 #include "framework/reportoutput.h"
 #include "framework/stdforms.h"
+#include "framework/uniquekey.h"
 #include "platform/db/messages.h"
 #include "platform/db/session.h"
 
@@ -379,6 +380,31 @@ void Cmdmenu::recover()
     } else {
         browseSet();
     }
+}
+
+bool Cmdmenu::saveKeyedRecord(const QString& table, const QString& keyField, const QString& key,
+                              const core::Message& blankKey)
+{
+    Stdforms* f = form();
+    if (!f)
+        return false;
+    if (key.trimmed().isEmpty()) {
+        core::msgbox(core::text(blankKey));
+        focusKeyInput();
+        return false;
+    }
+    if (f->pcondflag() != kAdding) {
+        Cmdmenu::saveClick();
+        return true;
+    }
+    // Another workstation may have stored the key since its field was left.
+    const UniqueKeySave r =
+        uniqueKeyInsideSave(*f, table, keyField, key, [this] { Cmdmenu::saveClick(); });
+    if (r != UniqueKeySave::Ran) {
+        focusKeyInput();
+        return false;
+    }
+    return true;
 }
 
 void Cmdmenu::focusKeyInput()

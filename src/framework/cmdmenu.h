@@ -13,6 +13,7 @@
 // master-detail (`potom` and `pviewdbf`: a header view with its line views).
 // Forms extend a button by overriding its click, usually checking and preparing the data
 // and then running the class's own behaviour.
+#include "core/messages.h"
 #include "platform/db/connection.h"
 #include "platform/db/view.h"
 
@@ -138,6 +139,13 @@ protected:
     // Focuses the key input named by the form's pgetkey, or the next input after it when
     // the key takes no typing in the form's state.
     void focusKeyInput();
+    // The save of a record keyed by one text field whose key no index keeps unique: a
+    // blank `key` is refused with `blankKey`; while adding, the key is checked again
+    // inside the save under `table`'s file lock (uniquekey.h). False, with the focus back
+    // on the key, when nothing was saved for either reason; true when the class's save
+    // ran (its own outcome in lastSaveOk()).
+    bool saveKeyedRecord(const QString& table, const QString& keyField, const QString& key,
+                         const core::Message& blankKey);
     void recordPosition();
     // The text of Form1.fgetkey1.text1 when the form has it, else empty.
     QString documentNumber() const;

@@ -165,24 +165,9 @@ void SalesCmdmenu::saveClick()
     if (!f.isEditable())
         return;
     f.binder().write();
-    const QString number = f.salesno->text();
-    if (blank(number)) {
-        core::msgbox(core::text(msg::salesnoMissing));
-        focusKeyInput();
+    if (!saveKeyedRecord(QStringLiteral("sales"), QStringLiteral("salesno"), f.salesno->text(),
+                         msg::salesnoMissing))
         return;
-    }
-    if (f.pcondflag() == kAdding) {
-        // Another workstation may have stored the number since the field was left.
-        const framework::UniqueKeySave r =
-            framework::uniqueKeyInsideSave(f, QStringLiteral("sales"), QStringLiteral("salesno"),
-                                           number, [this] { Cmdmenu::saveClick(); });
-        if (r != framework::UniqueKeySave::Ran) {
-            focusKeyInput();
-            return;
-        }
-    } else {
-        Cmdmenu::saveClick();
-    }
     if (lastSaveOk() && !f.isEditable())
         f.leaveInputs();
 }

@@ -129,7 +129,8 @@ void VipcnastCmdmenu::delClick()
         if (!blank(QString::fromStdString(f.card->text("ctmno"))) ||
             exists(c, "SELECT count(*) FROM ctm WHERE rtrim(vipno) = ?", number))
             refusal = &msg::cardHeldByMember;
-        else if (QString::fromStdString(f.card->text("pointqty")).toDouble() != 0.0)
+        else if (exists(c, "SELECT count(*) FROM vipcnast WHERE rtrim(vipno) = ? AND pointqty <> 0",
+                        number))
             refusal = &msg::cardHoldsPoints;
         else if (exists(c, "SELECT count(*) FROM chgpoint WHERE rtrim(vipno) = ?", number))
             refusal = &msg::cardHasNotes;

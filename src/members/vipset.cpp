@@ -230,8 +230,10 @@ void Vipset::proposeDates()
         from = today_;
     QDate to = QDate::fromString(QString::fromStdString(rowText(*card, "eatvdate")).trimmed(),
                                  Qt::ISODate);
-    if (!to.isValid())
-        to = from.addDays(QString::fromStdString(rowText(*card, "effday")).trimmed().toInt());
+    if (!to.isValid()) {
+        const db::Value* days = card->find("effday");
+        to = from.addDays(days ? db::asInt(*days) : 0);
+    }
     batvdate->setText(from.toString(Qt::ISODate));
     eatvdate->setText(to.toString(Qt::ISODate));
 }

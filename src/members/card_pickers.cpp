@@ -277,12 +277,13 @@ QStringList cardsMatching(db::Connection& c, const CardQuery& q)
         sql += "datadate = ''";
     }
     const auto code = [&](const QString& typed, const char* field) {
-        const std::string t = rightTrimmed(typed).toStdString();
-        if (QString::fromStdString(t).trimmed().isEmpty())
+        const QString t = rightTrimmed(typed);
+        if (t.trimmed().isEmpty())
             return;
-        sql += std::string(" AND substr(") + field + ", 1, ?) = ?";
-        params.emplace_back(std::int64_t(t.size()));
-        params.emplace_back(t);
+        // The length is a number of this program's own, written as such: one type of it
+        // suits the substring function of both engines.
+        sql += std::string(" AND substr(") + field + ", 1, " + std::to_string(t.size()) + ") = ?";
+        params.emplace_back(t.toStdString());
     };
     code(q.salesno, "salesno");
     code(q.ctmno, "ctmno");

@@ -7,6 +7,7 @@
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
 #include "framework/simplecontrols.h"
+#include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "members/messages.h"
@@ -343,6 +344,7 @@ TEST_P(VipcnastForm, Screenshots)
     framework::takeShots(&issue, QStringLiteral("vipset"));
     members::Lose loss(nullptr, {});
     framework::takeShots(&loss, QStringLiteral("lose"));
+    input::registerAdjustWindows();
     drivers["scr_vipcnast"] = [](framework::Stdforms& w) {
         framework::takeShots(&w, QStringLiteral("scr_vipcnast"));
         w.reject();

@@ -11,6 +11,8 @@
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "members/messages.h"
+#include "members/chipcard.h"
+#include "support/vpcd_card_fixture.h"
 #include "support/workstations.h"
 
 #include <QTableView>
@@ -301,6 +303,49 @@ TEST_P(VipcnastForm, KindListOnceEachWithoutBlanks)
     drivePicker(QStringLiteral("lookvipkind"), PickAct::CancelImage);
     click(f->kindSearch);
     EXPECT_EQ(f->vipkind->text(), QStringLiteral("B"));
+}
+
+// In chip mode the number is read from the card on the reader (blank when none is), and
+// a new card stored is given an empty balance record on Yes only; an edit asks nothing.
+TEST_P(VipcnastForm, ChipCardReadAndInitialised)
+{
+    const QString key = QStringLiteral("ShopKey-0001");
+    const QString uid = QStringLiteral("01020304");
+    core::setMark(core::marks::chip_card_wizard, QStringLiteral("1"));
+    core::setMark(core::marks::counter_card_machine, QStringLiteral("0"));
+    core::setMark(core::marks::chip_card_key, key);
+    ChipReaderRig rig;
+    rig.keyRecordSector(members::kDefaultMifareKey);
+    const QString seventy = members::getmd5encry(text::Decimal(70), key, uid);
+    rig.putRecord(seventy);
+    auto f = openCards();
+    EXPECT_TRUE(f->readCardImage->isVisibleTo(f.get()));
+    EXPECT_FALSE(f->pointqty->isVisibleTo(f.get()));
+    click(f->toolbar1->newbtn);
+    typeInto(f->vipno->text1(), QStringLiteral("TYPED"));
+    click(f->readCardImage);
+    EXPECT_TRUE(f->vipno->text().trimmed().isEmpty());
+    ASSERT_TRUE(rig.insert());
+    click(f->readCardImage);
+    const QString number = members::cardNumberOfUid(uid);
+    ASSERT_EQ(f->vipno->text().trimmed(), number);
+    const QString question = boxText(members::msg::putCardOnReader);
+    msgs->answer(core::kAnswerYes);
+    click(f->toolbar1->savebtn);
+    ASSERT_EQ(f->pcondflag(), framework::kBrowsing) << shown().join('|').toStdString();
+    EXPECT_EQ(shown().count(question), 1);
+    EXPECT_EQ(rig.record(), members::getmd5encry(text::Decimal(0), key, uid));
+
+    rig.putRecord(seventy);
+    click(f->toolbar1->editbtn);
+    click(f->toolbar1->savebtn);
+    EXPECT_EQ(shown().count(question), 1) << "an edit asks nothing";
+    click(f->toolbar1->newbtn);
+    typeAndEnter(f->vipno->text1(), QStringLiteral("SECOND"));
+    msgs->answer(core::kAnswerNo);
+    click(f->toolbar1->savebtn);
+    EXPECT_EQ(shown().count(question), 2);
+    EXPECT_EQ(rig.record(), seventy) << "No leaves the chip untouched";
 }
 
 TEST_P(VipcnastForm, Screenshots)

@@ -6,6 +6,7 @@
 #include "framework/lookupfields.h"
 #include "input/touchwidgets.h"
 #include "members/messages.h"
+#include "support/cloud_server.h"
 
 using namespace memberpos;
 using namespace memberpos::test;
@@ -248,6 +249,52 @@ TEST_P(CardIssue, LossWithTheLinkDownStaysOpen)
     EXPECT_EQ(rows("SELECT losemark FROM vipcnast"), "1");
     click(f->okImage);
     EXPECT_EQ(shown().last(), boxText(members::msg::alreadyLost));
+}
+
+// The three callers' copies reach the central server on the test PostgreSQL through
+// psqlODBC: the card form's upload picture sends the card kind and a blank end date as
+// NULL; an issue and a loss, after their committed saves, send the card without its kind.
+TEST_P(CardIssue, CopiesReachTheCentralServer)
+{
+    MEMBERPOS_REQUIRE_ODBC();
+    CloudServer server;
+    server.writeInstallation(store->work.path());
+    server.pointBlock(core::links::cloudctmconn);
+    server.createTables({"st_vipcnast"});
+    core::setMark(core::marks::cloud_member_wizard, QStringLiteral("1"));
+    core::setMark(core::marks::cloud_member_send, QStringLiteral("1"));
+    core::setMark(core::marks::card_issue_fill_ctm, QStringLiteral("0"));
+    store->conn->exec("INSERT INTO vipcnast (vipno, vipname, datadate, vipkind, effday) VALUES "
+                      "('C1', '王''s 卡', '2024-05-01', '金卡', 30)");
+    memberWith("M1", "");
+    const auto serverRow = [&server] {
+        return server.column(QStringLiteral(
+            "SELECT trim(vipno) || '|' || trim(vipname) || '|' || coalesce(trim(vipkind), "
+            "'NULL') || '|' || coalesce(eatvdate, 'NULL') || '|' || coalesce(trim(ctmno), '') "
+            "|| '|' || losemark FROM st_vipcnast"));
+    };
+    {
+        members::Vipcnast f(nullptr, {});
+        ASSERT_TRUE(showAndActivate(f));
+        click(f.uploadImage);
+        EXPECT_EQ(shown().last(), boxText(members::msg::vipcnastUploadOk));
+    }
+    EXPECT_EQ(serverRow(), QStringList{QStringLiteral("C1|王's 卡|金卡|NULL||0")});
+    server.exec(QStringLiteral("UPDATE st_vipcnast SET vipkind = '伺服器'"));
+
+    core::setMark(core::marks::cloud_member_send, QStringLiteral("2"));
+    auto issue = openIssue({1, 2, QStringLiteral("M1")});
+    typeAndEnter(issue->vipno->text1(), QStringLiteral("C1"));
+    click(issue->okImage);
+    EXPECT_EQ(shown().last(), boxText(members::msg::cardUploadOk));
+    EXPECT_FALSE(issue->isVisible());
+    EXPECT_EQ(serverRow(), QStringList{QStringLiteral("C1|王's 卡|伺服器|20240619|M1|0")});
+
+    auto loss = openLoss();
+    typeAndEnter(loss->vipno->text1(), QStringLiteral("C1"));
+    click(loss->okImage);
+    EXPECT_EQ(shown().last(), boxText(members::msg::loseUploadOk));
+    EXPECT_EQ(serverRow(), QStringList{QStringLiteral("C1|王's 卡|伺服器|20240619|M1|1")});
 }
 
 MEMBERPOS_BOTH_ENGINES(CardIssue);

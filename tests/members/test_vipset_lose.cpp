@@ -7,6 +7,7 @@
 #include "input/touchwidgets.h"
 #include "members/messages.h"
 #include "support/cloud_server.h"
+#include "support/failing_connection.h"
 
 using namespace memberpos;
 using namespace memberpos::test;
@@ -295,6 +296,46 @@ TEST_P(CardIssue, CopiesReachTheCentralServer)
     click(loss->okImage);
     EXPECT_EQ(shown().last(), boxText(members::msg::loseUploadOk));
     EXPECT_EQ(serverRow(), QStringList{QStringLiteral("C1|王's 卡|伺服器|20240619|M1|1")});
+}
+
+// A store whose updates fail, everything else going through.
+class UpdatesFail : public FailingConnection {
+public:
+    using FailingConnection::FailingConnection;
+    std::int64_t exec(std::string_view sql, const std::vector<db::Value>& params) override
+    {
+        if (sql.find("UPDATE") != std::string_view::npos)
+            throw db::DbError(db::DbError::Kind::Other, "update refused (test)");
+        return FailingConnection::exec(sql, params);
+    }
+};
+
+// An issue or a loss whose save fails stores nothing, says so, closes and copies nothing:
+// the copy would otherwise have met the unreachable link.
+TEST_P(CardIssue, FailedSavesCopyNothing)
+{
+    linkDown();
+    core::setMark(core::marks::card_issue_fill_ctm, QStringLiteral("0"));
+    cardWith("C1", "", "", 0);
+    addCard("X", "M1", "", "", "2024-01-01");
+    memberWith("M1", "X");
+    auto failing = std::make_unique<UpdatesFail>(store->open());
+    store->conn = failing.get();
+    db::setDefaultConnection(std::move(failing));
+    auto issue = openIssue({1, 2, QStringLiteral("M1")});
+    core::setMark(core::marks::card_issue_fill_ctm, QStringLiteral("1"));
+    typeAndEnter(issue->vipno->text1(), QStringLiteral("C1"));
+    click(issue->okImage);
+    EXPECT_EQ(shown().last(), boxText(members::msg::issueFailed));
+    EXPECT_FALSE(issue->isVisible());
+    auto loss = openLoss();
+    typeAndEnter(loss->vipno->text1(), QStringLiteral("X"));
+    click(loss->okImage);
+    EXPECT_EQ(shown().last(), boxText(members::msg::loseFailed));
+    EXPECT_FALSE(loss->isVisible());
+    EXPECT_FALSE(shown().contains(boxText(members::msg::cloudUnreachable)));
+    EXPECT_EQ(rows("SELECT vipno, ctmno, issueday, losemark FROM vipcnast ORDER BY vipno"),
+              "C1|||0;X|M1|2024-01-01|0");
 }
 
 MEMBERPOS_BOTH_ENGINES(CardIssue);

@@ -87,8 +87,8 @@ input::PictureButton* image(QWidget* parent, const char* name, const char* file,
 }
 
 framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,
-                             const char* table, const char* key, const char* tag,
-                             const char* form, int width)
+                             const char* table, const char* key, const char* tag, const char* form,
+                             int width)
 {
     auto* f = new framework::Fgetkey(parent);
     f->setObjectName(QString::fromLatin1(name));
@@ -119,8 +119,8 @@ PickerSpec seekvipcnastSpec()
     PickColumn opened =
         masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("建檔日期"), 104);
     PickColumn opener{QStringLiteral("salesno"), QStringLiteral("開卡人員"), 96};
-    PickColumn staff = nameColumn(QStringLiteral("人員名稱"), "salesno", "sales", "salesno",
-                                  "salesname");
+    PickColumn staff =
+        nameColumn(QStringLiteral("人員名稱"), "salesno", "sales", "salesno", "salesname");
     staff.width = 110;
     PickColumn member{QStringLiteral("ctmno"), QStringLiteral("會員代號"), 100};
     PickColumn memberName =
@@ -181,8 +181,8 @@ Vipcnastsfmt::Vipcnastsfmt(QWidget* parent, const QVariantList& args)
     constexpr int width = 620;
     masters::touchDialogTitle(this, core::text(msg::vipcnastsfmtTitle), width - 32);
 
-    vipno = keyField(this, "fgetkey1", QStringLiteral("卡　　號"), "vipcnast", "vipno",
-                     "vipcnastn", "seekvipcnast", kVipnoWidth);
+    vipno = keyField(this, "fgetkey1", QStringLiteral("卡　　號"), "vipcnast", "vipno", "vipcnastn",
+                     "seekvipcnast", kVipnoWidth);
     salesno = keyField(this, "salesno", QStringLiteral("開卡人員"), "sales", "salesno", "salesn",
                        "seeksales", 10);
     ctmno = keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm",
@@ -362,10 +362,9 @@ void registerCardPickers()
     framework::registerPickerForm(seekvipcnastSpec());
     framework::registerPickerForm(lookvipcnastSpec());
     framework::registerPickerForm(lookvipkindSpec());
-    framework::registerForm(QStringLiteral("vipcnastsfmt"),
-                            [](QWidget* parent, const QVariantList& args) {
-                                return new Vipcnastsfmt(parent, args);
-                            });
+    framework::registerForm(
+        QStringLiteral("vipcnastsfmt"),
+        [](QWidget* parent, const QVariantList& args) { return new Vipcnastsfmt(parent, args); });
 }
 
 } // namespace memberpos::members

@@ -58,8 +58,8 @@ input::PictureButton* image(QWidget* parent, const char* name, const char* file,
 }
 
 framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,
-                             const char* table, const char* key, const char* tag,
-                             const char* form, int width)
+                             const char* table, const char* key, const char* tag, const char* form,
+                             int width)
 {
     auto* f = new framework::Fgetkey(parent);
     f->setObjectName(QString::fromLatin1(name));
@@ -177,8 +177,9 @@ void Lose::followCard()
     const std::string card = trimmed(vipno->text());
     const std::optional<Row> row =
         card.empty() ? std::nullopt : cardRow(session().connection(), QString::fromStdString(card));
-    ctmno->setText(row ? QString::fromStdString(trimmed(QString::fromStdString(rowText(*row, "ctmno"))))
-                       : QString());
+    ctmno->setText(
+        row ? QString::fromStdString(trimmed(QString::fromStdString(rowText(*row, "ctmno"))))
+            : QString());
     showNames();
 }
 
@@ -231,10 +232,9 @@ void Lose::ok()
     core::msgbox(core::text(stored ? msg::loseDone : msg::loseFailed));
     if (stored && core::markChar(marks::cloud_member_wizard) == QLatin1Char('1') &&
         core::markChar(marks::cloud_member_send) == QLatin1Char('2')) {
-        const CopyOutcome o = upvipone(QString::fromStdString(card), CardColumns::WithoutKind,
-                                       std::nullopt,
-                                       {QString(), msg::loseUploadFailed, msg::loseUploadOk,
-                                        core::text(msg::loseTitle)});
+        const CopyOutcome o = upvipone(
+            QString::fromStdString(card), CardColumns::WithoutKind, std::nullopt,
+            {QString(), msg::loseUploadFailed, msg::loseUploadOk, core::text(msg::loseTitle)});
         // The loss is stored; the form stays open for the copy to be tried again.
         if (o == CopyOutcome::NoLink || o == CopyOutcome::QueryFailed)
             return;

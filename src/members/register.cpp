@@ -20,9 +20,8 @@ void registerMembersForms()
     registerForm(QStringLiteral("vipset"), [](QWidget* parent, const QVariantList& args) {
         return new Vipset(parent, args);
     });
-    registerForm(QStringLiteral("lose"), [](QWidget* parent, const QVariantList& args) {
-        return new Lose(parent, args);
-    });
+    registerForm(QStringLiteral("lose"),
+                 [](QWidget* parent, const QVariantList& args) { return new Lose(parent, args); });
     registerForm(QStringLiteral("checkcard"), [](QWidget* parent, const QVariantList& args) {
         return new Checkcard(parent, args);
     });

@@ -174,8 +174,8 @@ void VipcnastCmdmenu::saveClick()
                                : QString();
     bool stored = false;
     if (adding) {
-        const NewCardSave r = saveNewCardNumber(f.session().connection(), number,
-                                                [&] { stored = saveCard(member); });
+        const NewCardSave r =
+            saveNewCardNumber(f.session().connection(), number, [&] { stored = saveCard(member); });
         if (r == NewCardSave::Taken) {
             core::msgbox(QStringLiteral("W") + core::text(framework::msg::keyOnFile),
                          core::text(core::msg::titleInfo));
@@ -303,8 +303,8 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
                      "seeksales", 10);
     salesname = getkey("salesname", QStringLiteral("人員名稱"), 10);
     salesname->text1()->setKeepReadOnly(true);
-    ctmno = lookup("ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm",
-                   kCtmnoWidth);
+    ctmno =
+        lookup("ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm", kCtmnoWidth);
     ctmname = getkey("ctmname", QStringLiteral("會員名稱"), 50);
     ctmname->text1()->setKeepReadOnly(true);
     batvdate = getkey("batvdate", QStringLiteral("有效起日"), 10);
@@ -334,7 +334,8 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     const QString calCaption = core::text(msg::calendar);
     salesSearch =
         picture("salessearch", "search2.png", pickCaption, editable, [this] { pickStaff(); });
-    ctmSearch = picture("ctmsearch", "search2.png", pickCaption, editable, [this] { pickMember(); });
+    ctmSearch =
+        picture("ctmsearch", "search2.png", pickCaption, editable, [this] { pickMember(); });
     kindSearch =
         picture("kindsearch", "search2.png", pickCaption, editable, [this] { pickKind(); });
     const auto dateImage = [&](const char* name, framework::Getkey* field) {
@@ -349,11 +350,11 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
         fillEndDate();
         batvdate->text1()->setFocus(Qt::OtherFocusReason);
     });
-    readCardImage =
-        picture("readcardimage", "readcard.jpg", core::text(msg::readCard),
-                [this] { return pcondflag() == kAdding; }, [this] { readCardNumber(); });
-    uploadImage =
-        picture("uploadimage", "cupload.png", core::text(msg::upload), always, [this] { sendCard(); });
+    readCardImage = picture(
+        "readcardimage", "readcard.jpg", core::text(msg::readCard),
+        [this] { return pcondflag() == kAdding; }, [this] { readCardNumber(); });
+    uploadImage = picture("uploadimage", "cupload.png", core::text(msg::upload), always,
+                          [this] { sendCard(); });
     connect(this, &Stdforms::condflagChanged, this, &Vipcnast::followState);
     connect(batvdate->text1(), &QLineEdit::editingFinished, this, [this] { fillEndDate(); });
 
@@ -541,10 +542,10 @@ void Vipcnast::showNames()
     const auto nameOf = [this](const QString& code, const char* table, const char* key,
                                const char* name) {
         const QString c = code.trimmed();
-        return c.isEmpty() ? QString()
-                           : QString::fromStdString(db::asText(db::getfldname(
-                                 session().connection(), db::Value(c.toStdString()), table, key,
-                                 name)));
+        return c.isEmpty()
+                   ? QString()
+                   : QString::fromStdString(db::asText(db::getfldname(
+                         session().connection(), db::Value(c.toStdString()), table, key, name)));
     };
     salesname->setText(nameOf(salesno->text(), "sales", "salesno", "salesname"));
     ctmname->setText(nameOf(ctmno->text(), "ctm", "ctmno", "ctmname"));
@@ -571,8 +572,8 @@ void Vipcnast::pickStaff()
 
 void Vipcnast::pickMember()
 {
-    const std::optional<QString> answer =
-        framework::openForm(QStringLiteral("seekctm"), {QString(kCtmnoWidth, QLatin1Char(' '))}, this);
+    const std::optional<QString> answer = framework::openForm(
+        QStringLiteral("seekctm"), {QString(kCtmnoWidth, QLatin1Char(' '))}, this);
     if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
         ctmno->setText(rightTrimmed(*answer));
     ctmno->text1()->setFocus(Qt::OtherFocusReason);
@@ -623,10 +624,9 @@ void Vipcnast::sendCard()
 
 void registerVipcnastForms()
 {
-    framework::registerForm(QStringLiteral("vipcnast"),
-                            [](QWidget* parent, const QVariantList& args) {
-                                return new Vipcnast(parent, args);
-                            });
+    framework::registerForm(
+        QStringLiteral("vipcnast"),
+        [](QWidget* parent, const QVariantList& args) { return new Vipcnast(parent, args); });
     registerCardPickers();
 }
 

@@ -74,8 +74,8 @@ input::PictureButton* image(QWidget* parent, const char* name, const char* file,
 }
 
 framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,
-                             const char* table, const char* key, const char* tag,
-                             const char* form, int width)
+                             const char* table, const char* key, const char* tag, const char* form,
+                             int width)
 {
     auto* f = new framework::Fgetkey(parent);
     f->setObjectName(QString::fromLatin1(name));
@@ -207,10 +207,10 @@ Vipset::Vipset(QWidget* parent, const QVariantList& args)
 void Vipset::showMember()
 {
     const std::string n = trimmed(ctmno->text());
-    ctmname->setText(n.empty() ? QString()
-                               : QString::fromStdString(db::asText(db::getfldname(
-                                     session().connection(), db::Value(n), "ctm", "ctmno",
-                                     "ctmname"))));
+    ctmname->setText(n.empty()
+                         ? QString()
+                         : QString::fromStdString(db::asText(db::getfldname(
+                               session().connection(), db::Value(n), "ctm", "ctmno", "ctmname"))));
 }
 
 void Vipset::proposeDates()

@@ -13,9 +13,8 @@
 
 namespace memberpos::test {
 
-inline const char* const kCardForms[] = {"vipcnast",     "vipset",       "lose",
-                                         "seekvipcnast", "lookvipcnast", "lookvipkind",
-                                         "vipcnastsfmt"};
+inline const char* const kCardForms[] = {
+    "vipcnast", "vipset", "lose", "seekvipcnast", "lookvipcnast", "lookvipkind", "vipcnastsfmt"};
 
 class CardFixture : public CtmFixture {
 public:

@@ -10,8 +10,8 @@
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
-#include "members/messages.h"
 #include "members/chipcard.h"
+#include "members/messages.h"
 #include "support/vpcd_card_fixture.h"
 #include "support/workstations.h"
 
@@ -69,9 +69,8 @@ TEST_P(VipcnastForm, EndDateFromStartAndDays)
         const char* days;
         const char* expected;
     };
-    const Case cases[] = {{"", "30", "2024-02-09"},
-                          {"2024-12-31", "30", "2024-12-31"},
-                          {"", "0", ""}};
+    const Case cases[] = {
+        {"", "30", "2024-02-09"}, {"2024-12-31", "30", "2024-12-31"}, {"", "0", ""}};
     auto f = openCards();
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.end) + "/" + c.days);
@@ -197,11 +196,10 @@ TEST_P(VipcnastForm, QueryFindsTheCards)
         bool nothingFound = false;
     };
     const Case cases[] = {
-        {"typed number", [](Vipcnastsfmt& q) { typeAndEnter(q.vipno->text1(), "K3"); },
-         Close::Ok, PickAct::None, "K3"},
-        {"staff, up to today",
-         [](Vipcnastsfmt& q) { typeAndEnter(q.salesno->text1(), "S2"); }, Close::Ok,
-         PickAct::None, "K4"},
+        {"typed number", [](Vipcnastsfmt& q) { typeAndEnter(q.vipno->text1(), "K3"); }, Close::Ok,
+         PickAct::None, "K3"},
+        {"staff, up to today", [](Vipcnastsfmt& q) { typeAndEnter(q.salesno->text1(), "S2"); },
+         Close::Ok, PickAct::None, "K4"},
         {"member", [](Vipcnastsfmt& q) { typeAndEnter(q.ctmno->text1(), "M2"); }, Close::Ok,
          PickAct::None, "K2"},
         {"date range",
@@ -211,8 +209,7 @@ TEST_P(VipcnastForm, QueryFindsTheCards)
          },
          Close::Ok, PickAct::None, "K1"},
         {"empty end: only cards without a record date",
-         [](Vipcnastsfmt& q) { typeInto(q.toDate->text1(), ""); }, Close::Ok, PickAct::None,
-         "K4"},
+         [](Vipcnastsfmt& q) { typeInto(q.toDate->text1(), ""); }, Close::Ok, PickAct::None, "K4"},
         {"several, the second chosen",
          [](Vipcnastsfmt& q) { typeAndEnter(q.salesno->text1(), "S1"); }, Close::Ok,
          PickAct::DoubleClickCell, "K2"},
@@ -225,8 +222,8 @@ TEST_P(VipcnastForm, QueryFindsTheCards)
              typeInto(q.fromDate->text1(), "2024-02-01");
          },
          Close::Ok, PickAct::None, "K3", true},
-        {"cancel", [](Vipcnastsfmt& q) { typeAndEnter(q.salesno->text1(), "S1"); },
-         Close::Cancel, PickAct::None, "K3"},
+        {"cancel", [](Vipcnastsfmt& q) { typeAndEnter(q.salesno->text1(), "S1"); }, Close::Cancel,
+         PickAct::None, "K3"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -278,8 +275,8 @@ TEST_P(VipcnastForm, CardPickerStartKeyAndCancel)
         QStringList listed;
         drivePicker(QStringLiteral("seekvipcnast"), c.act, 0, 4,
                     [&listed](framework::Pickerform& p) { listed = firstColumn(p); });
-        const auto answer = framework::openForm(
-            QStringLiteral("seekvipcnast"), {QString::fromLatin1(c.start).leftJustified(40)});
+        const auto answer = framework::openForm(QStringLiteral("seekvipcnast"),
+                                                {QString::fromLatin1(c.start).leftJustified(40)});
         ASSERT_TRUE(answer.has_value());
         EXPECT_EQ(*answer, c.answer);
         EXPECT_EQ(listed, c.listed);
@@ -378,9 +375,10 @@ TEST_P(VipcnastForm, Screenshots)
         fields.push_back(d);
     }
     const std::string list = scratch.createTempCursor("shotcards", fields);
-    store->conn->exec("INSERT INTO " + list +
-                      " (vipno, datadate, vipname, vipkind, salesname, ctmname) SELECT vipno, "
-                      "datadate, vipname, vipkind, '陳業務', '王大同' FROM vipcnast ORDER BY vipno");
+    store->conn->exec(
+        "INSERT INTO " + list +
+        " (vipno, datadate, vipname, vipkind, salesname, ctmname) SELECT vipno, "
+        "datadate, vipname, vipkind, '陳業務', '王大同' FROM vipcnast ORDER BY vipno");
     framework::Pickerform look(members::lookvipcnastSpec(), {QString::fromStdString(list)});
     framework::takeShots(&look, QStringLiteral("lookvipcnast"));
     framework::Pickerform kinds(members::lookvipkindSpec(), {QString::fromStdString(list)});

@@ -5,9 +5,11 @@
 #include "card_fixture.h"
 #include "framework/lookupfields.h"
 #include "input/touchwidgets.h"
+#include "members/chipcard.h"
 #include "members/messages.h"
 #include "support/cloud_server.h"
 #include "support/failing_connection.h"
+#include "support/vpcd_card_fixture.h"
 
 using namespace memberpos;
 using namespace memberpos::test;
@@ -336,6 +338,46 @@ TEST_P(CardIssue, FailedSavesCopyNothing)
     EXPECT_FALSE(shown().contains(boxText(members::msg::cloudUnreachable)));
     EXPECT_EQ(rows("SELECT vipno, ctmno, issueday, losemark FROM vipcnast ORDER BY vipno"),
               "C1|||0;X|M1|2024-01-01|0");
+}
+
+// The chip read fills the card field with an opened card and proposes its dates; a card
+// issued or lost is refused with its number and the field keeps its value.
+TEST_P(CardIssue, ChipReadTakesOnlyIssuableCards)
+{
+    core::setMark(core::marks::chip_card_wizard, QStringLiteral("1"));
+    core::setMark(core::marks::counter_card_machine, QStringLiteral("0"));
+    const QString uid = QStringLiteral("01020304");
+    const std::string number = members::cardNumberOfUid(uid).toStdString();
+    ChipReaderRig rig;
+    rig.keyRecordSector(members::kDefaultMifareKey);
+    ASSERT_TRUE(rig.insert());
+    cardWith("KEEP", "", "", 0);
+    struct Case {
+        const char* name;
+        int losemark;
+        const char* issueday;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"opened", 0, "", true}, {"issued", 0, "2024-01-01", false}, {"lost", 1, "", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->conn->exec("DELETE FROM vipcnast WHERE vipno <> 'KEEP'");
+        addCard(number, "", "", "", c.issueday, c.losemark);
+        store->conn->exec("UPDATE vipcnast SET effday = 10 WHERE vipno = ?", {number});
+        auto f = openIssue();
+        EXPECT_TRUE(f->chipRead->isVisibleTo(f.get()));
+        typeAndEnter(f->vipno->text1(), QStringLiteral("KEEP"));
+        click(f->chipRead);
+        if (c.taken) {
+            EXPECT_EQ(f->vipno->text().trimmed().toStdString(), number);
+            EXPECT_EQ(f->eatvdate->text().trimmed(), QStringLiteral("2024-05-30"));
+        } else {
+            EXPECT_EQ(f->vipno->text().trimmed(), QStringLiteral("KEEP"));
+            EXPECT_EQ(shown().last(),
+                      boxText(members::msg::cardNotIssuable).arg(QString::fromStdString(number)));
+        }
+    }
 }
 
 MEMBERPOS_BOTH_ENGINES(CardIssue);

@@ -7,6 +7,7 @@
 #include "core/settings_catalogue.h"
 #include "members/chip_messages.h"
 #include "members/chipcard.h"
+#include "members/vipcnast_number.h"
 #include "platform/db/connection.h"
 #include "platform/db/locks.h"
 #include "platform/db/lookups.h"
@@ -21,8 +22,6 @@ namespace memberpos::members {
 
 namespace {
 
-constexpr std::string_view kCardTable = "vipcnast";
-
 std::string stored(const QString& s)
 {
     // Text fields are kept without their trailing blanks.
@@ -31,33 +30,6 @@ std::string stored(const QString& s)
         t.chop(1);
     return t.toStdString();
 }
-
-// The card table's file lock for one insert.
-class CardTableLock {
-public:
-    explicit CardTableLock(db::Connection& c) : locks_(db::locksFor(c))
-    {
-        held_ = db::acquireWithRetry([this] { return locks_.tryLockFile(kCardTable); },
-                                     core::text(db::msg::fileLocked).toStdString(),
-                                     db::helperOptions().wait);
-    }
-    ~CardTableLock()
-    {
-        if (held_) {
-            try {
-                locks_.unlockFile(kCardTable);
-            } catch (...) {
-            }
-        }
-    }
-    CardTableLock(const CardTableLock&) = delete;
-    CardTableLock& operator=(const CardTableLock&) = delete;
-    bool held() const { return held_; }
-
-private:
-    db::LockManager& locks_;
-    bool held_ = false;
-};
 
 } // namespace
 
@@ -81,19 +53,11 @@ std::optional<FoundChipCard> findChipCard(db::Connection& c, const QString& numb
 
 bool addChipCard(db::Connection& c, const QString& number, const QString& ctmno, const QDate& today)
 {
-    CardTableLock lock(c);
-    if (!lock.held())
-        return false;
-    db::Transaction tx(c);
-    auto any = c.query("SELECT count(*) FROM vipcnast WHERE vipno = ?", {stored(number)});
-    if (any->next() && db::asInt(any->value(0)) > 0)
-        return false;
-    any.reset();
     const std::string day = today.toString(Qt::ISODate).toStdString();
-    c.exec("INSERT INTO vipcnast (vipno, datadate, issueday, ctmno) VALUES (?, ?, ?, ?)",
-           {stored(number), day, day, stored(ctmno)});
-    tx.commit();
-    return true;
+    return saveNewCardNumber(c, number, [&] {
+               c.exec("INSERT INTO vipcnast (vipno, datadate, issueday, ctmno) VALUES (?, ?, ?, ?)",
+                      {stored(number), day, day, stored(ctmno)});
+           }) == NewCardSave::Ran;
 }
 
 Cardsearch::Cardsearch(QWidget* parent, const QVariantList& args)

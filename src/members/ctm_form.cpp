@@ -15,7 +15,6 @@
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
-#include "framework/uniquekey.h"
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
@@ -25,6 +24,7 @@
 #include "members/cloudcopy.h"
 #include "members/ctm_pickers.h"
 #include "members/messages.h"
+#include "members/vipcnast_number.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -183,10 +183,10 @@ void CtmCmdmenu::saveClick()
     if (opensCard) {
         // Another workstation may open this number at the same moment: the test and the
         // card row are made under the card table's lock.
-        const framework::UniqueKeySave r =
-            framework::uniqueKeyInsideSave(f, QStringLiteral("vipcnast"), QStringLiteral("vipno"),
-                                           card, save, core::text(msg::cardOpened).arg(card));
-        if (r != framework::UniqueKeySave::Ran)
+        const NewCardSave r = saveNewCardNumber(c, card, save);
+        if (r == NewCardSave::Taken)
+            core::msgbox(core::text(msg::cardOpened).arg(card));
+        if (r != NewCardSave::Ran)
             return;
     } else {
         save();

@@ -62,4 +62,54 @@ inline constexpr Message cardUploadOk{"S 發卡資料上傳成功!", "S The card
 // The log marks of the member copy.
 inline constexpr char ctmLogPrefix[] = "單筆會員上傳";
 
+// The card opening form.
+inline constexpr Message vipcnastCaption{"開卡作業管理系統", "Card opening"};
+inline constexpr Message vipcnastTitle{"開卡作業管理", "Card opening"};
+inline constexpr Message vipnoMissing{"S 卡號不可為空白", "S The card number cannot be blank"};
+inline constexpr Message putCardOnReader{"Y 請確實將卡放至讀卡機(Y/N)?",
+                                         "Y Put the card on the reader (Y/N)?"};
+inline constexpr Message vipcnastUploadFailed{"S 上傳失敗，請重新上傳",
+                                              "S The upload failed, please upload again"};
+inline constexpr Message vipcnastUploadOk{"S 上傳成功!", "S Uploaded!"};
+inline constexpr Message noData{"S 查無資料", "S No data found"};
+// A card that must stay: the member holding it would point at nothing, and its points
+// and notes would lose their card.
+inline constexpr Message cardHeldByMember{"S 此卡已發給會員，無法刪除!",
+                                          "S The card is issued to a member and cannot be "
+                                          "deleted!"};
+inline constexpr Message cardHoldsPoints{"S 此卡尚有點數，無法刪除!",
+                                         "S The card still holds points and cannot be deleted!"};
+inline constexpr Message cardHasNotes{"S 此卡已有點數異動資料，無法刪除!",
+                                      "S The card has point-change notes and cannot be "
+                                      "deleted!"};
+inline constexpr Message readCard{"讀卡", "Read card"};
+inline constexpr char vipcnastLogPrefix[] = "單筆開卡上傳";
+
+// The card pickers and the card query.
+inline constexpr Message seekvipcnastTitle{"開卡資料選擇視窗", "Choose a card"};
+inline constexpr Message vipcnastsfmtTitle{"開卡資料查詢", "Card query"};
+inline constexpr Message lookvipkindTitle{"開卡類別選擇視窗", "Choose a card kind"};
+
+// Card issue and card loss (these messages show in Chinese in either language).
+inline constexpr Message vipsetTitle{"發卡作業處理", "發卡作業處理"};
+inline constexpr Message loseTitle{"掛失作業處理", "掛失作業處理"};
+inline constexpr Message enterVipno{"S請輸入卡號。", "S請輸入卡號。"};
+inline constexpr Message enterCtmno{"S請輸入會員代號。", "S請輸入會員代號。"};
+inline constexpr Message cardNotOpenedYet{"S此卡號未開卡，請確認。", "S此卡號未開卡，請確認。"};
+inline constexpr Message memberHasCard{"S此會員已有卡號，請確認。", "S此會員已有卡號，請確認。"};
+// %1 the card number.
+inline constexpr Message cardNotIssuable{"S 卡號%1已發卡或掛失故無法發卡,請檢查!",
+                                         "S 卡號%1已發卡或掛失故無法發卡,請檢查!"};
+inline constexpr Message issueDone{"S 發卡處理成功", "S 發卡處理成功"};
+inline constexpr Message issueFailed{"S 發卡處理失敗，請重新動作", "S 發卡處理失敗，請重新動作"};
+inline constexpr Message alreadyLost{"S此卡號已掛失，請確認。", "S此卡號已掛失，請確認。"};
+inline constexpr Message loseDone{"S 掛失處理成功", "S 掛失處理成功"};
+inline constexpr Message loseFailed{"S 掛失處理失敗，請重新動作", "S 掛失處理失敗，請重新動作"};
+inline constexpr Message loseUploadFailed{"S 卡片掛失上傳失敗，請重新上傳",
+                                          "S 卡片掛失上傳失敗，請重新上傳"};
+inline constexpr Message loseUploadOk{"S 卡片掛失上傳成功!", "S 卡片掛失上傳成功!"};
+inline constexpr char vipsetLogPrefix[] = "單筆發卡上傳";
+inline constexpr Message help{"說明", "Help"};
+inline constexpr Message close{"關閉", "Close"};
+
 } // namespace memberpos::members::msg

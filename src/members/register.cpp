@@ -6,13 +6,22 @@
 #include "members/ctm_form.h"
 #include "members/disppoint.h"
 #include "members/lookcardsr.h"
+#include "members/lose.h"
+#include "members/vipcnast_form.h"
+#include "members/vipset.h"
 
 namespace memberpos::members {
 
 void registerMembersForms()
 {
     registerCtmForms();
+    registerVipcnastForms();
     using framework::registerForm;
+    registerForm(QStringLiteral("vipset"), [](QWidget* parent, const QVariantList& args) {
+        return new Vipset(parent, args);
+    });
+    registerForm(QStringLiteral("lose"),
+                 [](QWidget* parent, const QVariantList& args) { return new Lose(parent, args); });
     registerForm(QStringLiteral("checkcard"), [](QWidget* parent, const QVariantList& args) {
         return new Checkcard(parent, args);
     });

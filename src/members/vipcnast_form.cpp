@@ -1,0 +1,633 @@
+#include "members/vipcnast_form.h"
+
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "framework/fieldbinder.h"
+#include "framework/formregistry.h"
+#include "framework/fpointer.h"
+#include "framework/inputfields.h"
+#include "framework/layouts.h"
+#include "framework/lookupfields.h"
+#include "framework/messages.h"
+#include "framework/showgrid.h"
+#include "framework/simplecontrols.h"
+#include "input/touchbars.h"
+#include "input/touchwidgets.h"
+#include "masters/photopath.h"
+#include "masters/touchform.h"
+#include "members/card_pickers.h"
+#include "members/chipcard.h"
+#include "members/cloudcopy.h"
+#include "members/messages.h"
+#include "members/vipcnast_number.h"
+#include "platform/db/connection.h"
+#include "platform/db/lookups.h"
+#include "platform/db/session.h"
+#include "platform/db/view.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+
+namespace memberpos::members {
+
+namespace marks = core::marks;
+using framework::kAdding;
+using framework::kBrowsing;
+using framework::kEditing;
+
+namespace {
+
+// The card opening form's row of the login rights in the per-function mode.
+constexpr int kVipcnastRightsRow = 12;
+
+bool blank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+QString rightTrimmed(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+bool markIs(const core::MarkPos& pos, char value)
+{
+    return core::markChar(pos) == QLatin1Char(value);
+}
+
+// The input picture of points: 13 positions, the quantity decimals after a point.
+void applyQuantityPicture(QLineEdit* box)
+{
+    const QChar q = core::markChar(marks::qty_decimals);
+    const int d = q.isDigit() ? q.digitValue() : 0;
+    const QString pattern =
+        d == 0 ? QStringLiteral("^-?\\d{0,13}(\\.0*)?$")
+               : QStringLiteral("^-?\\d{0,%1}(\\.\\d{0,%2})?$").arg(13 - d - 1).arg(d);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
+}
+
+bool cloudCopiesAfterSave()
+{
+    return markIs(marks::cloud_member_wizard, '1') && markIs(marks::cloud_member_send, '2');
+}
+
+bool exists(db::Connection& c, const std::string& sql, const QString& value)
+{
+    auto rows = c.query(sql, {rightTrimmed(value).toStdString()});
+    return rows->next() && db::asInt(rows->value(0)) > 0;
+}
+
+} // namespace
+
+// --- the record toolbar of the form --------------------------------------------------------
+
+VipcnastCmdmenu::VipcnastCmdmenu(Vipcnast* form) : Cmdmenu(form), form_(form) {}
+
+void VipcnastCmdmenu::newClick()
+{
+    Cmdmenu::newClick();
+    Vipcnast& f = *form_;
+    if (f.pcondflag() != kAdding)
+        return;
+    const QDate today =
+        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    f.datadate->setText(today.toString(Qt::ISODate));
+    f.pactivemode = 0;
+    f.showNames();
+    f.vipno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void VipcnastCmdmenu::editClick()
+{
+    Cmdmenu::editClick();
+    if (form_->pcondflag() == kEditing)
+        form_->vipname->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void VipcnastCmdmenu::abortClick()
+{
+    Cmdmenu::abortClick();
+    form_->showNames();
+    form_->leaveInputs();
+}
+
+void VipcnastCmdmenu::delClick()
+{
+    Vipcnast& f = *form_;
+    if (f.card->hasRow()) {
+        // A card some member or note still names would leave them pointing at nothing.
+        db::Connection& c = f.session().connection();
+        const QString number = QString::fromStdString(f.card->text("vipno"));
+        const core::Message* refusal = nullptr;
+        if (!blank(QString::fromStdString(f.card->text("ctmno"))) ||
+            exists(c, "SELECT count(*) FROM ctm WHERE rtrim(vipno) = ?", number))
+            refusal = &msg::cardHeldByMember;
+        else if (exists(c, "SELECT count(*) FROM vipcnast WHERE rtrim(vipno) = ? AND pointqty <> 0",
+                        number))
+            refusal = &msg::cardHoldsPoints;
+        else if (exists(c, "SELECT count(*) FROM chgpoint WHERE rtrim(vipno) = ?", number))
+            refusal = &msg::cardHasNotes;
+        if (refusal) {
+            core::msgbox(core::text(*refusal));
+            return;
+        }
+    }
+    Cmdmenu::delClick();
+    if (f.pcondflag() == framework::kDeleting)
+        f.setPcondflag(kBrowsing);
+    f.showNames();
+    f.leaveInputs();
+}
+
+void VipcnastCmdmenu::seekprg()
+{
+    form_->query();
+}
+
+void VipcnastCmdmenu::saveClick()
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    Vipcnast& f = *form_;
+    if (!f.isEditable())
+        return;
+    f.binder().write();
+    if (blank(f.vipno->text())) {
+        core::msgbox(core::text(msg::vipnoMissing));
+        focusKeyInput();
+        return;
+    }
+    const bool adding = f.pcondflag() == kAdding;
+    const QString number = rightTrimmed(f.vipno->text());
+    // Only the new card started for the member the form was opened for becomes that
+    // member's card, and only while it is still that member's.
+    const QString member = adding && f.pactivemode == 1 && !blank(f.passedMember) &&
+                                   rightTrimmed(f.ctmno->text()) == f.passedMember
+                               ? f.passedMember
+                               : QString();
+    bool stored = false;
+    if (adding) {
+        const NewCardSave r =
+            saveNewCardNumber(f.session().connection(), number, [&] { stored = saveCard(member); });
+        if (r == NewCardSave::Taken) {
+            core::msgbox(QStringLiteral("W") + core::text(framework::msg::keyOnFile),
+                         core::text(core::msg::titleInfo));
+            f.vipno->text1()->setFocus(Qt::OtherFocusReason);
+        }
+        if (r != NewCardSave::Ran)
+            return;
+    } else {
+        stored = saveCard(QString());
+    }
+    if (!stored)
+        return;
+    if (!member.isEmpty())
+        f.pactivemode = 0;
+    if (adding && Vipcnast::chipMode() &&
+        core::msgbox(core::text(msg::putCardOnReader)) == core::kAnswerYes)
+        readcard(QStringLiteral("2"));
+    f.showNames();
+    f.leaveInputs();
+    if (cloudCopiesAfterSave())
+        f.sendCard();
+}
+
+bool VipcnastCmdmenu::saveCard(const QString& member)
+{
+    Vipcnast& f = *form_;
+    db::Connection& c = f.session().connection();
+    // The member's current card and the card row commit together: the card's own save
+    // runs inside this transaction (as a savepoint) after the member change.
+    db::Transaction together(c);
+    const auto rollback = [&together] {
+        try {
+            together.rollback();
+        } catch (const db::DbError&) {
+        }
+    };
+    if (!member.isEmpty()) {
+        try {
+            c.exec("UPDATE ctm SET vipno = ? WHERE ctmno = ?",
+                   {rightTrimmed(f.vipno->text()).toStdString(), member.toStdString()});
+        } catch (const db::DbError& e) {
+            rollback();
+            QString flags(11, QLatin1Char('1'));
+            flags[1] = QLatin1Char('0');
+            core::msgbox(core::text(framework::msg::saveRefused).arg(flags) + QLatin1Char('\n') +
+                         framework::conflictNote(e));
+            return false;
+        }
+    }
+    Cmdmenu::saveClick();
+    if (!lastSaveOk()) {
+        rollback();
+        return false;
+    }
+    try {
+        together.commit();
+    } catch (const db::DbError& e) {
+        core::msgbox(core::text(framework::msg::saveRefused).arg(QString(11, QLatin1Char('0'))) +
+                     QLatin1Char('\n') + framework::conflictNote(e));
+        return false;
+    }
+    return true;
+}
+
+// --- the form -------------------------------------------------------------------------------
+
+bool Vipcnast::chipMode()
+{
+    return markIs(marks::chip_card_wizard, '1') && markIs(marks::counter_card_machine, '0');
+}
+
+Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("vipcnast"), parent)
+{
+    setWindowTitle(core::text(msg::vipcnastCaption));
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    declareViews(QStringLiteral("vipcnast"), QStringLiteral("vipno"));
+    peoffile = QStringLiteral("vipcnast");
+    pxytype = 4;
+    card = &framework::openTableBuffer(session(), "vipcnast", db::Buffering::Row, "vipcnastn");
+
+    cmd = new VipcnastCmdmenu(this);
+    cmd->setObjectName(QStringLiteral("cmdmenu1"));
+    nav = new framework::Fpointer(this);
+    nav->setObjectName(QStringLiteral("fpointer1"));
+    toolbar1 = new input::Toolbar1(cmd, nav, this);
+    funbar = new input::Funbar(cmd, this);
+    funLabel = new QLabel(this);
+    funLabel->setObjectName(QStringLiteral("lblfunbar"));
+    titleLabel = new QLabel(core::text(msg::vipcnastTitle), this);
+    titleLabel->setObjectName(QStringLiteral("lbltitle"));
+    titleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    titleLabel->setStyleSheet(
+        QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+
+    const auto getkey = [this](const char* name, const QString& caption, int width) {
+        auto* g = new framework::Getkey(this);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setCaption(caption);
+        g->setLabelWidth(84);
+        g->text1()->setMaxLength(width);
+        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        return g;
+    };
+    const auto lookup = [this](const char* name, const QString& caption, const char* table,
+                               const char* key, const char* tag, const char* form, int width) {
+        auto* g = new framework::Fgetkey(this);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setCaption(caption);
+        g->setLookup(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(tag),
+                     QString::fromLatin1(form));
+        g->text1()->setMaxLength(width);
+        g->label1()->setFixedWidth(84);
+        return g;
+    };
+    vipno = lookup("fgetkey1", QStringLiteral("卡　　號"), "vipcnast", "vipno", "vipcnastn",
+                   "seekvipcnast", kVipnoWidth);
+    vipno->setPmainkey(true);
+    vipname = getkey("vipname", QStringLiteral("卡號名稱"), 60);
+    vipname->setPenablephrase(true);
+    datadate = getkey("datadate", QStringLiteral("建檔日期"), 10);
+    salesno = lookup("salesno", QStringLiteral("開卡人員"), "sales", "salesno", "salesn",
+                     "seeksales", 10);
+    salesname = getkey("salesname", QStringLiteral("人員名稱"), 10);
+    salesname->text1()->setKeepReadOnly(true);
+    ctmno =
+        lookup("ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm", kCtmnoWidth);
+    ctmname = getkey("ctmname", QStringLiteral("會員名稱"), 50);
+    ctmname->text1()->setKeepReadOnly(true);
+    batvdate = getkey("batvdate", QStringLiteral("有效起日"), 10);
+    eatvdate = getkey("eatvdate", QStringLiteral("有效止日"), 10);
+    effday = getkey("effday", QStringLiteral("有效天數"), 5);
+    effday->text1()->setValueKind(framework::ValueKind::Number);
+    effday->text1()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,5}$")), effday));
+    pointqty = getkey("pointqty", QStringLiteral("累積點數"), 14);
+    pointqty->text1()->setValueKind(framework::ValueKind::Number);
+    pointqty->text1()->setKeepReadOnly(true);
+    baspoint = getkey("baspoint", QStringLiteral("儲點基數"), 14);
+    baspoint->text1()->setValueKind(framework::ValueKind::Number);
+    applyQuantityPicture(baspoint->text1());
+    vipkind = getkey("vipkind", QStringLiteral("開卡類別"), 20);
+    issueday = getkey("issueday", QStringLiteral("發卡日期"), 10);
+    losemark = new framework::Chkbox(QStringLiteral("掛　　失"), this);
+    losemark->setObjectName(QStringLiteral("losemark"));
+    loseday = getkey("loseday", QStringLiteral("掛失日期"), 10);
+    remark = getkey("remark", QStringLiteral("說　　明"), 100);
+    for (framework::Getkey* d : {datadate, batvdate, eatvdate, issueday, loseday})
+        d->text1()->setValueKind(framework::ValueKind::Date);
+
+    const auto editable = [this] { return isEditable(); };
+    const auto always = [] { return true; };
+    const QString pickCaption = core::text(msg::pick);
+    const QString calCaption = core::text(msg::calendar);
+    salesSearch =
+        picture("salessearch", "search2.png", pickCaption, editable, [this] { pickStaff(); });
+    ctmSearch =
+        picture("ctmsearch", "search2.png", pickCaption, editable, [this] { pickMember(); });
+    kindSearch =
+        picture("kindsearch", "search2.png", pickCaption, editable, [this] { pickKind(); });
+    const auto dateImage = [&](const char* name, framework::Getkey* field) {
+        return picture(name, "calendar.png", calCaption, editable,
+                       [this, field] { masters::pickDateInto(field, this); });
+    };
+    datadateImage = dateImage("datadateimage", datadate);
+    issuedayImage = dateImage("issuedayimage", issueday);
+    eatvdateImage = dateImage("eatvdateimage", eatvdate);
+    batvdateImage = picture("batvdateimage", "calendar.png", calCaption, editable, [this] {
+        masters::pickDateInto(batvdate, this);
+        fillEndDate();
+        batvdate->text1()->setFocus(Qt::OtherFocusReason);
+    });
+    readCardImage = picture(
+        "readcardimage", "readcard.jpg", core::text(msg::readCard),
+        [this] { return pcondflag() == kAdding; }, [this] { readCardNumber(); });
+    uploadImage = picture("uploadimage", "cupload.png", core::text(msg::upload), always,
+                          [this] { sendCard(); });
+    connect(this, &Stdforms::condflagChanged, this, &Vipcnast::followState);
+    connect(batvdate->text1(), &QLineEdit::editingFinished, this, [this] { fillEndDate(); });
+
+    auto& b = binder();
+    b.bind(vipno, QStringLiteral("vipno"));
+    b.bind(vipname, QStringLiteral("vipname"));
+    b.bind(datadate, QStringLiteral("datadate"));
+    b.bind(salesno, QStringLiteral("salesno"));
+    b.bind(ctmno, QStringLiteral("ctmno"));
+    b.bind(batvdate, QStringLiteral("batvdate"));
+    b.bind(eatvdate, QStringLiteral("eatvdate"));
+    b.bind(effday, QStringLiteral("effday"));
+    b.bind(pointqty, QStringLiteral("pointqty"));
+    b.bind(baspoint, QStringLiteral("baspoint"));
+    b.bind(vipkind, QStringLiteral("vipkind"));
+    b.bind(issueday, QStringLiteral("issueday"));
+    b.bind(losemark, QStringLiteral("losemark"));
+    b.bind(loseday, QStringLiteral("loseday"));
+    b.bind(remark, QStringLiteral("remark"));
+    connect(&b, &framework::FieldBinder::shown, this, [this] {
+        showNames();
+        for (QLineEdit* box : findChildren<QLineEdit*>())
+            if (!box->hasFocus())
+                box->setCursorPosition(0);
+    });
+    connect(salesno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
+    connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
+
+    const bool chip = chipMode();
+    readCardImage->setVisible(chip);
+    pointqty->setVisible(!chip);
+    uploadImage->setVisible(!markIs(marks::cloud_member_wizard, '0') &&
+                            !markIs(marks::cloud_member_send, '0'));
+    masters::dropPicture(funbar, funbar->prnbtn);
+    const framework::TouchLayout layout = framework::currentLayout();
+    resize(layout.size());
+    placeControls(layout.width, layout.height);
+    card->first();
+    b.show();
+    const int frontFlag = args.value(4).toInt();
+    if (frontFlag == 1 || core::globals()._checkmode != 1)
+        pxytype = 5;
+    start(args);
+    // The form's own rule: entry 1 in the standard mode (and when opened without its
+    // numbers), its own row per function.
+    pUserright = core::formOwnRights({kVipcnastRightsRow, args.size() >= 2, true});
+    for (QAbstractButton* btn : cmd->findChildren<QAbstractButton*>()) {
+        const QVariant pos = btn->property(framework::kRightsPositionProperty);
+        if (pos.isValid() && !granted(pos.toInt()))
+            framework::refuseToolbarButton(btn);
+    }
+    toolbar1->sync();
+    funbar->sync();
+    followState();
+    // Opened for a member: a new card for it at once when asked, the member filled in.
+    if (args.size() > 2 && args.at(2).typeId() == QMetaType::QString) {
+        const QString member = rightTrimmed(args.at(2).toString());
+        if (args.value(3).toInt() == 1)
+            cmd->newClick();
+        if (!blank(member)) {
+            passedMember = member;
+            ctmno->setText(member);
+            showNames();
+            pactivemode = 1;
+        }
+    }
+}
+
+input::PictureButton* Vipcnast::picture(const char* name, const char* file, const QString& caption,
+                                        std::function<bool()> acts, std::function<void()> action)
+{
+    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
+                                       caption, this);
+    p->setToolTip(caption);
+    connect(p, &QToolButton::clicked, this, [acts, action] {
+        if (acts())
+            action();
+    });
+    pictures_.emplace_back(p, std::move(acts));
+    return p;
+}
+
+void Vipcnast::followState()
+{
+    for (const auto& [p, acts] : pictures_)
+        p->setEnabled(acts());
+}
+
+void Vipcnast::placeControls(int width, int height)
+{
+    constexpr int margin = 12;
+    constexpr int rowH = 40;
+    constexpr int label = 84;
+    constexpr int image = 40;
+    const masters::TouchFrame frame =
+        masters::placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
+    const int toolbarEnd = toolbar1->geometry().right();
+    titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
+
+    int px = margin;
+    const int funY = funbar->geometry().top();
+    for (input::PictureButton* p : {readCardImage, uploadImage}) {
+        if (p->isHidden())
+            continue;
+        p->setGeometry(px, funY, input::PictureBar::kPictureWidth,
+                       input::PictureBar::kPictureHeight);
+        px += input::PictureBar::kPictureWidth + 2;
+    }
+    funLabel->setGeometry(px, funY, 0, 0);
+
+    const int top = frame.top + 8;
+    const int rows = 9;
+    const int step = std::max(rowH + 4, std::min(64, (frame.bottom - 8 - top) / rows));
+    const int colW = (width - 3 * margin) / 2;
+    const int xs[2] = {margin, 2 * margin + colW};
+    const int boxW = colW - label - 4;
+    const int withImage = boxW - image - 4;
+    const int shortBox = std::min(withImage, 200);
+    const auto at = [&](QWidget* w, int col, int row, int boxWidth) {
+        w->setGeometry(xs[col], top + row * step, label + 4 + boxWidth, rowH);
+    };
+    const auto imageAt = [&](QWidget* w, int col, int row, int boxWidth) {
+        w->setGeometry(xs[col] + label + 4 + boxWidth + 4, top + row * step, image, rowH);
+    };
+    at(vipno, 0, 0, boxW);
+    at(vipname, 0, 1, boxW);
+    at(datadate, 0, 2, shortBox);
+    imageAt(datadateImage, 0, 2, shortBox);
+    at(salesno, 0, 3, shortBox);
+    imageAt(salesSearch, 0, 3, shortBox);
+    at(salesname, 0, 4, boxW);
+    at(ctmno, 0, 5, shortBox);
+    imageAt(ctmSearch, 0, 5, shortBox);
+    at(ctmname, 0, 6, boxW);
+    at(remark, 0, 7, boxW);
+    at(batvdate, 1, 0, shortBox);
+    imageAt(batvdateImage, 1, 0, shortBox);
+    at(effday, 1, 1, std::min(boxW, 120));
+    at(eatvdate, 1, 2, shortBox);
+    imageAt(eatvdateImage, 1, 2, shortBox);
+    at(vipkind, 1, 3, shortBox);
+    imageAt(kindSearch, 1, 3, shortBox);
+    at(baspoint, 1, 4, shortBox);
+    at(pointqty, 1, 5, shortBox);
+    at(issueday, 1, 6, shortBox);
+    imageAt(issuedayImage, 1, 6, shortBox);
+    losemark->setGeometry(xs[1] + label + 4, top + 7 * step, shortBox, rowH);
+    at(loseday, 1, 8, shortBox);
+}
+
+void Vipcnast::leaveInputs()
+{
+    if (QWidget* w = QApplication::focusWidget(); w && w->window() == this)
+        w->clearFocus();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void Vipcnast::showCard(const QString& number)
+{
+    const int field = card->fieldIndex("vipno");
+    const int at =
+        framework::locateRow(*card, field, db::Value{rightTrimmed(number).toStdString()});
+    if (at >= 0)
+        card->moveTo(at);
+    else
+        card->first();
+    if (card->hasRow())
+        nav->onoffbtn(card->position() <= 0 ? 1 : card->isLast() ? 2 : 3);
+    binder().show();
+}
+
+Row Vipcnast::currentRow() const
+{
+    auto names = std::make_shared<std::vector<std::string>>();
+    std::vector<db::Value> values;
+    for (int i = 0; i < card->fieldCount(); ++i) {
+        names->push_back(card->field(i).name);
+        values.push_back(card->value(i));
+    }
+    return Row(std::move(names), std::move(values));
+}
+
+void Vipcnast::showNames()
+{
+    const auto nameOf = [this](const QString& code, const char* table, const char* key,
+                               const char* name) {
+        const QString c = code.trimmed();
+        return c.isEmpty()
+                   ? QString()
+                   : QString::fromStdString(db::asText(db::getfldname(
+                         session().connection(), db::Value(c.toStdString()), table, key, name)));
+    };
+    salesname->setText(nameOf(salesno->text(), "sales", "salesno", "salesname"));
+    ctmname->setText(nameOf(ctmno->text(), "ctm", "ctmno", "ctmname"));
+}
+
+void Vipcnast::query()
+{
+    const std::optional<QString> found = framework::openForm(
+        QStringLiteral("vipcnastsfmt"), {QString(kVipnoWidth, QLatin1Char(' '))}, this);
+    if (!found || blank(*found))
+        return;
+    showCard(*found);
+}
+
+void Vipcnast::pickStaff()
+{
+    const std::optional<QString> answer =
+        framework::openForm(QStringLiteral("seeksales"), {QString(10, QLatin1Char(' '))}, this);
+    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
+        salesno->setText(rightTrimmed(*answer));
+    salesno->text1()->setFocus(Qt::OtherFocusReason);
+    showNames();
+}
+
+void Vipcnast::pickMember()
+{
+    const std::optional<QString> answer = framework::openForm(
+        QStringLiteral("seekctm"), {QString(kCtmnoWidth, QLatin1Char(' '))}, this);
+    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
+        ctmno->setText(rightTrimmed(*answer));
+    ctmno->text1()->setFocus(Qt::OtherFocusReason);
+    showNames();
+}
+
+void Vipcnast::pickKind()
+{
+    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("vipcnast"),
+                                                   QStringLiteral("vipkind"),
+                                                   QStringLiteral("lookvipkind"), this)) {
+        vipkind->setText(rightTrimmed(*answer));
+        vipkind->text1()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Vipcnast::readCardNumber()
+{
+    // readcard says itself why no number was read; the field is then left blank.
+    vipno->setText(readcard(QStringLiteral("1")).trimmed());
+    vipno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Vipcnast::fillEndDate()
+{
+    if (!isEditable())
+        return;
+    const QDate from = QDate::fromString(batvdate->text().trimmed(), Qt::ISODate);
+    const int days = effday->text().trimmed().toInt();
+    if (!from.isValid() || !blank(eatvdate->text()) || days == 0)
+        return;
+    eatvdate->setText(from.addDays(days).toString(Qt::ISODate));
+}
+
+void Vipcnast::sendCard()
+{
+    if (!card->hasRow())
+        return;
+    // The values as they stand on the form, typed ones included.
+    binder().write();
+    const QString number = QString::fromStdString(card->text("vipno"));
+    if (blank(number))
+        return;
+    upvipone(rightTrimmed(number), CardColumns::Whole, currentRow(),
+             {QString::fromUtf8(msg::vipcnastLogPrefix), msg::vipcnastUploadFailed,
+              msg::vipcnastUploadOk, core::text(msg::vipcnastCaption)});
+}
+
+void registerVipcnastForms()
+{
+    framework::registerForm(
+        QStringLiteral("vipcnast"),
+        [](QWidget* parent, const QVariantList& args) { return new Vipcnast(parent, args); });
+    registerCardPickers();
+}
+
+} // namespace memberpos::members

@@ -260,13 +260,11 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     card = &framework::openTableBuffer(session(), "vipcnast", db::Buffering::Row, "vipcnastn");
 
     cmd = new VipcnastCmdmenu(this);
-    cmd->setObjectName(QStringLiteral("cmdmenu1"));
-    nav = new framework::Fpointer(this);
-    nav->setObjectName(QStringLiteral("fpointer1"));
-    toolbar1 = new input::Toolbar1(cmd, nav, this);
-    funbar = new input::Funbar(cmd, this);
-    funLabel = new QLabel(this);
-    funLabel->setObjectName(QStringLiteral("lblfunbar"));
+    const masters::TouchBars bars = masters::makeTouchBars(this, cmd, QString());
+    nav = bars.nav;
+    toolbar1 = bars.toolbar1;
+    funbar = bars.funbar;
+    funLabel = bars.funLabel;
     titleLabel = new QLabel(core::text(msg::vipcnastTitle), this);
     titleLabel->setObjectName(QStringLiteral("lbltitle"));
     titleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -15,6 +15,7 @@
 #include "members/messages.h"
 #include "platform/db/tablehelpers.h"
 #include "support/failing_connection.h"
+#include "support/workstations.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -448,42 +449,25 @@ const char* const kWorkerVariable = "MEMBERPOS_CTM_WORKER";
 // is TWIN, saved when the go file appears.
 TEST(CtmWorker, AddsAMemberWithTheCardWhenStartedAsAWorkstation)
 {
-    const QStringList args = qEnvironmentVariable(kWorkerVariable).split(u'|');
-    if (args.size() != 6)
+    const QStringList args = workstationArguments(kWorkerVariable);
+    if (args.isEmpty())
         GTEST_SKIP() << "runs only as a worker process of CtmWorkstations";
-    resetSettings(args[1]);
-    core::globals()._xtouchmode = QStringLiteral("!");
-    setMark(core::marks::new_ctm_opens_card, "1");
-    auto conn = db::openStore(workerStoreConfig(args));
-    conn->registerDatabase(database::stDatabase());
-    conn->registerDatabase(database::mpDatabase());
-    db::setDefaultConnection(std::move(conn));
-    db::HelperOptions patient = db::helperOptions();
-    patient.wait.unattendedAttempts = 1000;
-    db::setHelperOptions(patient);
-    core::ScopedScriptedMessages msgs;
-    members::registerMembersForms();
-    Ctm f(nullptr, {});
-    ASSERT_TRUE(showAndActivate(f));
-    click(f.toolbar1->newbtn);
-    typeInto(f.ctmname->text1(), args[5]);
-    typeInto(f.vipno->text1(), QStringLiteral("TWIN"));
-    QFile ready(args[3] + ".ready");
-    ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
-    ready.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(args[4]); }, 120000));
-    click(f.toolbar1->savebtn);
-    QFile out(args[3]);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    QString outcome =
-        f.pcondflag() == framework::kBrowsing ? QStringLiteral("saved") : QStringLiteral("refused");
-    for (const auto& m : msgs->shown())
-        if (!m.text.startsWith(QStringLiteral("S目前檔案被鎖定")) &&
-            !m.text.startsWith(QStringLiteral("目前檔案被鎖定")))
-            outcome += QLatin1Char('|') + m.text;
-    if (f.pcondflag() != framework::kBrowsing && f.ctmname->text() == args[5])
-        outcome += QStringLiteral("|kept");
-    out.write(outcome.toUtf8());
+    addAsWorkstation<Ctm>(
+        args,
+        [&args](Ctm& f) {
+            typeInto(f.ctmname->text1(), args[5]);
+            typeInto(f.vipno->text1(), QStringLiteral("TWIN"));
+        },
+        {database::stDatabase(), database::mpDatabase()},
+        [] {
+            setMark(core::marks::new_ctm_opens_card, "1");
+            members::registerMembersForms();
+        },
+        [&args](Ctm& f) {
+            return f.pcondflag() != framework::kBrowsing && f.ctmname->text() == args[5]
+                       ? QStringLiteral("|kept")
+                       : QString();
+        });
 }
 
 class CtmWorkstations : public StoreTest {};
@@ -494,39 +478,9 @@ TEST_P(CtmWorkstations, TwoOpeningOneCardNumberOpenItOnce)
 {
     TestStore store(GetParam(), "cw");
     store.start({database::stDatabase(), database::mpDatabase()});
-    const bool pg = GetParam() == db::Engine::Postgres;
-    const QString go = store.work.file(QStringLiteral("go"));
-    std::vector<std::unique_ptr<QProcess>> procs;
-    for (int w = 0; w < 2; ++w) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kWorkerVariable, QStringList{pg ? "pg" : "sqlite", store.work.path(),
-                                                QString::fromStdString(store.config.schemaPrefix),
-                                                store.work.file(QString("worker%1").arg(w)), go,
-                                                QStringLiteral("站%1").arg(w)}
-                                        .join(u'|'));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=CtmWorker.*"), "--gtest_brief=1"});
-        procs.push_back(std::move(p));
-    }
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return QFile::exists(store.work.file("worker0.ready")) &&
-                   QFile::exists(store.work.file("worker1.ready"));
-        },
-        120000));
-    QFile(go).open(QIODevice::WriteOnly);
     QStringList outcomes;
-    for (int w = 0; w < 2; ++w) {
-        ASSERT_TRUE(procs[w]->waitForFinished(120000));
-        EXPECT_EQ(procs[w]->exitCode(), 0) << procs[w]->readAll().toStdString();
-        QFile in(store.work.file(QString("worker%1").arg(w)));
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        outcomes.append(QString::fromUtf8(in.readAll()));
-    }
-    outcomes.sort();
+    ASSERT_NO_FATAL_FAILURE(
+        raceTwoWorkstations(store, kWorkerVariable, "CtmWorker.*", QStringLiteral("站"), outcomes));
     EXPECT_EQ(outcomes, (QStringList{QStringLiteral("refused|卡號: TWIN已開卡，請確認!|kept"),
                                      QStringLiteral("saved")}));
     EXPECT_EQ(store.column("SELECT count(*) FROM vipcnast WHERE vipno = 'TWIN'"),

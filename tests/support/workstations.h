@@ -35,11 +35,13 @@ inline QStringList workstationArguments(const char* variable)
 // The worker's part: opens the shared store with `databases`, runs `prepare` (forms to
 // register, pickers to answer), adds in a new `Form` what `fill` types (the key, passing
 // its check, and the name args[5]), and saves once the go file is there. Lock waits are
-// retried long enough for the other workstation's save to end.
+// retried long enough for the other workstation's save to end. `more` adds to the
+// outcome what the test wants to know of the form after the save.
 template <class Form>
 void addAsWorkstation(const QStringList& args, const std::function<void(Form&)>& fill,
                       const std::vector<db::DatabaseDef>& databases = {database::stDatabase()},
-                      const std::function<void()>& prepare = {})
+                      const std::function<void()>& prepare = {},
+                      const std::function<QString(Form&)>& more = {})
 {
     resetSettings(args[1]);
     core::globals()._xtouchmode = QStringLiteral("!");
@@ -69,8 +71,10 @@ void addAsWorkstation(const QStringList& args, const std::function<void(Form&)>&
     QString outcome =
         f.pcondflag() == framework::kBrowsing ? QStringLiteral("saved") : QStringLiteral("refused");
     for (const auto& m : msgs->shown())
-        if (!m.text.startsWith(QStringLiteral("S目前檔案被鎖定")))
+        if (!m.text.contains(QStringLiteral("目前檔案被鎖定")))
             outcome += QLatin1Char('|') + m.text;
+    if (more)
+        outcome += more(f);
     out.write(outcome.toUtf8());
 }
 

@@ -11,6 +11,7 @@
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
 #include "masters/touchform.h"
+#include "members/card_dialog_parts.h"
 #include "members/chipcard.h"
 #include "members/cloudcopy.h"
 #include "members/lookups.h"
@@ -27,32 +28,15 @@ namespace memberpos::members {
 
 namespace marks = core::marks;
 
+using namespace carddialog;
+
 namespace {
 
 constexpr int kVipsetRightsRow = 13;
 
-std::string trimmed(const QString& s)
-{
-    QString t = s;
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t.toStdString();
-}
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
 bool fillsMember()
 {
     return core::markChar(marks::card_issue_fill_ctm) == QLatin1Char('0');
-}
-
-bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>& params)
-{
-    auto rows = c.query(sql, params);
-    return rows->next() && db::asInt(rows->value(0)) > 0;
 }
 
 // A card of that number that is opened, not issued and not lost.
@@ -62,43 +46,6 @@ bool issuable(db::Connection& c, const QString& vipno)
                "SELECT count(*) FROM vipcnast WHERE rtrim(vipno) = ? AND losemark <> 1 AND "
                "issueday = ''",
                {trimmed(vipno)});
-}
-
-input::PictureButton* image(QWidget* parent, const char* name, const char* file,
-                            const core::Message& caption)
-{
-    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                       core::text(caption), parent);
-    p->setToolTip(core::text(caption));
-    return p;
-}
-
-framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,
-                             const char* table, const char* key, const char* tag, const char* form,
-                             int width)
-{
-    auto* f = new framework::Fgetkey(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setCaption(caption);
-    f->setLookup(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(tag),
-                 QString::fromLatin1(form));
-    f->text1()->setMaxLength(width);
-    f->label1()->setFixedWidth(96);
-    return f;
-}
-
-framework::Getkey* shownBox(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* g = masters::queryBox(parent, name, caption, 60, false);
-    g->text1()->setKeepReadOnly(true);
-    return g;
-}
-
-QString answerOf(const std::optional<QString>& answer)
-{
-    if (!answer || blank(*answer) || answer->trimmed() == framework::kNoShow)
-        return QString();
-    return QString::fromStdString(trimmed(*answer));
 }
 
 } // namespace

@@ -11,8 +11,8 @@
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
 #include "masters/touchform.h"
-#include "members/card_dialog_parts.h"
 #include "members/cloudcopy.h"
+#include "members/form_parts.h"
 #include "members/lookups.h"
 #include "members/messages.h"
 #include "members/vipcnast_number.h"
@@ -26,7 +26,7 @@ namespace memberpos::members {
 
 namespace marks = core::marks;
 
-using namespace carddialog;
+using namespace parts;
 
 namespace {
 

@@ -1,5 +1,7 @@
 #include "members/vipcnast_form.h"
 
+#include "members/form_parts.h"
+
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -265,31 +267,14 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     toolbar1 = bars.toolbar1;
     funbar = bars.funbar;
     funLabel = bars.funLabel;
-    titleLabel = new QLabel(core::text(msg::vipcnastTitle), this);
-    titleLabel->setObjectName(QStringLiteral("lbltitle"));
-    titleLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    titleLabel->setStyleSheet(
-        QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    titleLabel = parts::formTitle(this, core::text(msg::vipcnastTitle));
 
     const auto getkey = [this](const char* name, const QString& caption, int width) {
-        auto* g = new framework::Getkey(this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setCaption(caption);
-        g->setLabelWidth(84);
-        g->text1()->setMaxLength(width);
-        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        return g;
+        return parts::formBox(this, name, caption, width);
     };
     const auto lookup = [this](const char* name, const QString& caption, const char* table,
                                const char* key, const char* tag, const char* form, int width) {
-        auto* g = new framework::Fgetkey(this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setCaption(caption);
-        g->setLookup(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(tag),
-                     QString::fromLatin1(form));
-        g->text1()->setMaxLength(width);
-        g->label1()->setFixedWidth(84);
-        return g;
+        return parts::keyField(this, name, caption, table, key, tag, form, width, 84);
     };
     vipno = lookup("fgetkey1", QStringLiteral("卡　　號"), "vipcnast", "vipno", "vipcnastn",
                    "seekvipcnast", kVipnoWidth);

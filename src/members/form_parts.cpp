@@ -1,4 +1,4 @@
-#include "members/card_dialog_parts.h"
+#include "members/form_parts.h"
 
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -8,7 +8,7 @@
 
 #include <QLabel>
 
-namespace memberpos::members::carddialog {
+namespace memberpos::members::parts {
 
 std::string trimmed(const QString& s)
 {
@@ -40,7 +40,7 @@ input::PictureButton* image(QWidget* parent, const char* name, const char* file,
 
 framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,
                              const char* table, const char* key, const char* tag, const char* form,
-                             int width)
+                             int width, int labelWidth)
 {
     auto* f = new framework::Fgetkey(parent);
     f->setObjectName(QString::fromLatin1(name));
@@ -48,7 +48,7 @@ framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& c
     f->setLookup(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(tag),
                  QString::fromLatin1(form));
     f->text1()->setMaxLength(width);
-    f->label1()->setFixedWidth(96);
+    f->label1()->setFixedWidth(labelWidth);
     return f;
 }
 
@@ -66,4 +66,24 @@ QString answerOf(const std::optional<QString>& answer)
     return QString::fromStdString(trimmed(*answer));
 }
 
-} // namespace memberpos::members::carddialog
+framework::Getkey* formBox(QWidget* parent, const char* name, const QString& caption, int width)
+{
+    auto* g = new framework::Getkey(parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setCaption(caption);
+    g->setLabelWidth(84);
+    g->text1()->setMaxLength(width);
+    g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    return g;
+}
+
+QLabel* formTitle(QWidget* parent, const QString& text)
+{
+    auto* title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("lbltitle"));
+    title->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    return title;
+}
+
+} // namespace memberpos::members::parts

@@ -1,6 +1,7 @@
 #pragma once
-// What the card issue and card loss dialogs build alike: their picture buttons, the key
-// fields with their pickers, the shown-only boxes, and the reading of a picker's answer.
+// What the member and card forms and dialogs build alike: their title, text boxes, key
+// fields with their pickers, picture buttons, shown-only boxes, and the reading of a
+// picker's answer.
 #include "core/messages.h"
 #include "platform/db/connection.h"
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QLabel;
 class QWidget;
 
 namespace memberpos::input {
@@ -20,7 +22,7 @@ class Fgetkey;
 class Getkey;
 } // namespace memberpos::framework
 
-namespace memberpos::members::carddialog {
+namespace memberpos::members::parts {
 
 // The text without its trailing blanks, as the stores keep keys.
 std::string trimmed(const QString& s);
@@ -32,13 +34,18 @@ bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>
 input::PictureButton* image(QWidget* parent, const char* name, const char* file,
                             const core::Message& caption);
 // A key field of `width` characters checked against `table`.`key` (tag `tag`), whose
-// picker is the form `form`.
+// picker is the form `form`; its caption `labelWidth` wide.
 framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,
                              const char* table, const char* key, const char* tag, const char* form,
-                             int width);
+                             int width, int labelWidth = 96);
+// A text box of the maintenance forms: caption 84 wide, at most `width` characters,
+// growing with its room.
+framework::Getkey* formBox(QWidget* parent, const char* name, const QString& caption, int width);
+// The title a maintenance form shows at the right of its toolbar ("lbltitle").
+QLabel* formTitle(QWidget* parent, const QString& text);
 // A box that only shows a looked-up value.
 framework::Getkey* shownBox(QWidget* parent, const char* name, const QString& caption);
 // A picker's answer: empty for none, a blank or "no show" answer; else trimmed.
 QString answerOf(const std::optional<QString>& answer);
 
-} // namespace memberpos::members::carddialog
+} // namespace memberpos::members::parts

@@ -1,5 +1,7 @@
 #include "members/card_pickers.h"
 
+#include "members/form_parts.h"
+
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tempfile.h"
@@ -31,21 +33,12 @@ using framework::PickerFamily;
 using framework::PickerSpec;
 using framework::PickRow;
 
+using parts::blank;
+using parts::rightTrimmed;
+
 namespace {
 
 constexpr int kVipkindWidth = 20;
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
-QString rightTrimmed(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 QString paddedTo(const QString& text, int width)
 {

@@ -1,5 +1,7 @@
 #include "members/ctm_pickers.h"
 
+#include "members/form_parts.h"
+
 #include "core/tempfile.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
@@ -25,19 +27,10 @@ using framework::PickerChoice;
 using framework::PickerFamily;
 using framework::PickerSpec;
 
+using parts::blank;
+using parts::rightTrimmed;
+
 namespace {
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
-QString rightTrimmed(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 // The first `width` Big5 bytes of a text, blank-padded to them.
 QString paddedTo(const QString& text, int width)

@@ -23,6 +23,18 @@ bool blank(const QString& s)
     return s.trimmed().isEmpty();
 }
 
+QString rightTrimmed(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+bool markIs(const core::MarkPos& pos, char value)
+{
+    return core::markChar(pos) == QLatin1Char(value);
+}
+
 bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>& params)
 {
     auto rows = c.query(sql, params);

@@ -3,6 +3,7 @@
 // fields with their pickers, picture buttons, shown-only boxes, and the reading of a
 // picker's answer.
 #include "core/messages.h"
+#include "core/settings_catalogue.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -27,6 +28,9 @@ namespace memberpos::members::parts {
 // The text without its trailing blanks, as the stores keep keys.
 std::string trimmed(const QString& s);
 bool blank(const QString& s);
+QString rightTrimmed(QString s);
+// True when the setting's character at `pos` is `value`.
+bool markIs(const core::MarkPos& pos, char value);
 // True when the count the query answers is above 0.
 bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>& params);
 

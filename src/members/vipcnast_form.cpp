@@ -42,27 +42,14 @@ using framework::kAdding;
 using framework::kBrowsing;
 using framework::kEditing;
 
+using parts::blank;
+using parts::markIs;
+using parts::rightTrimmed;
+
 namespace {
 
 // The card opening form's row of the login rights in the per-function mode.
 constexpr int kVipcnastRightsRow = 12;
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
-QString rightTrimmed(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
-bool markIs(const core::MarkPos& pos, char value)
-{
-    return core::markChar(pos) == QLatin1Char(value);
-}
 
 // The input picture of points: 13 positions, the quantity decimals after a point.
 void applyQuantityPicture(QLineEdit* box)

@@ -1,5 +1,7 @@
 #include "settings/advmark.h"
 
+#include "settings/big5box.h"
+
 #include "core/central_settings.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
@@ -43,18 +45,6 @@ constexpr int kShortCaption = 160;
 QString caption()
 {
     return core::text(msg::advmarkCaption);
-}
-
-// Keeps a box within `width` Big5 bytes as the user types.
-void limitToBig5(QLineEdit* box, int width)
-{
-    QObject::connect(box, &QLineEdit::textEdited, box, [box, width](const QString& t) {
-        if (int(text::big5Width(t.toStdString())) > width) {
-            const int pos = box->cursorPosition();
-            box->setText(cutToBig5(t, width));
-            box->setCursorPosition(std::min(pos, int(box->text().size())));
-        }
-    });
 }
 
 // A box wide enough for `width` characters, within what a tab row can give it.

@@ -1,5 +1,7 @@
 #include "settings/setmark.h"
 
+#include "settings/big5box.h"
+
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/init.h"
@@ -34,18 +36,6 @@ namespace {
 QString caption()
 {
     return core::text(msg::setmarkCaption);
-}
-
-// Keeps a box within `width` Big5 bytes as the user types.
-void limitToBig5(QLineEdit* box, int width)
-{
-    QObject::connect(box, &QLineEdit::textEdited, box, [box, width](const QString& t) {
-        if (int(text::big5Width(t.toStdString())) > width) {
-            const int pos = box->cursorPosition();
-            box->setText(cutToBig5(t, width));
-            box->setCursorPosition(std::min(pos, int(box->text().size())));
-        }
-    });
 }
 
 QString globalValue(GlobalSlot slot)

@@ -1,5 +1,7 @@
 #include "settings/settitle.h"
 
+#include "settings/big5box.h"
+
 #include "core/msgbox.h"
 #include "core/settings_file.h"
 #include "framework/desktophelpers.h"
@@ -112,10 +114,7 @@ Settitle::Settitle(QWidget* parent, const QVariantList& args)
         box->setObjectName(f.name);
         box->setMinimumWidth(std::min(fm.horizontalAdvance(QLatin1Char('M')) * f.width, 760));
         const int width = f.width;
-        connect(box, &QLineEdit::textEdited, box, [box, width](const QString& t) {
-            if (int(text::big5Width(t.toStdString())) > width)
-                box->setText(cutToBig5(t, width));
-        });
+        limitToBig5(box, width);
         box->setText(padded(g.*f.member, f.width));
         box->setCursorPosition(0);
         box->installEventFilter(this);

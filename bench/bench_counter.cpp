@@ -6,8 +6,12 @@
 //   BM_CounterStart/0  the same on an empty store: no read may grow with the stored bills
 //   BM_TileTouch       one tile touch on a sale of 20 lines (the goods read by its code,
 //                      the line appended, calctotal, showline)
+//   BM_RingUpBarcode   one scanned barcode ended by Enter in the item mode on a sale of 20
+//                      lines (the code look-up that misses, the goods read by gbarcode,
+//                      the line appended, calctotal, the pole-display texts built)
 // The big store is built once and kept in $XDG_CACHE_HOME (or /tmp) under
-// memberpos-bench-counter-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
+// memberpos-bench-counter2-<rows> (the goods carry barcodes since the second layout);
+// MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
 #include "bench_store.h"
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
@@ -18,10 +22,15 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -30,6 +39,14 @@ using namespace memberpos;
 namespace {
 
 using bench::rows;
+
+// The barcode of goods i: the store gives goods i the code G<i> and the barcode 47<i>.
+std::string barcode(long long i)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "47%011lld", i);
+    return buf;
+}
 
 void fill(db::Connection& c, long long n)
 {
@@ -40,8 +57,9 @@ void fill(db::Connection& c, long long n)
                ") INSERT INTO outp (tradeno, ctmno, tradedate, amount) SELECT printf('T%09d', i), "
                "printf('M%09d', i % 50000), '2024-05-01', 100 FROM s");
         c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
-               ") INSERT INTO goods (goodno, goodname, listprice, pointtype, pointqty) SELECT "
-               "printf('G%09d', i), printf('goods %d', i), 10 + i % 90, 2, 1 FROM s");
+               ") INSERT INTO goods (goodno, goodname, listprice, pointtype, pointqty, gbarcode) "
+               "SELECT printf('G%09d', i), printf('goods %d', i), 10 + i % 90, 2, 1, "
+               "printf('47%011d', i) FROM s");
         c.exec("INSERT INTO seqno (outseqno) VALUES ('000041')");
     } else {
         for (int i = 0; i < 20; ++i)
@@ -66,7 +84,7 @@ struct Store {
     explicit Store(bool big)
     {
         if (big) {
-            dir = bench::cachedStoreDir("counter", [](db::Connection& c) { fill(c, rows()); });
+            dir = bench::cachedStoreDir("counter2", [](db::Connection& c) { fill(c, rows()); });
         } else {
             dir = empty.path().toStdString();
             auto c = database::openDatabases(dir);
@@ -115,6 +133,44 @@ void BM_TileTouch(benchmark::State& state)
     db::setDefaultConnection(nullptr);
 }
 BENCHMARK(BM_TileTouch)->Unit(benchmark::kMicrosecond);
+
+void BM_RingUpBarcode(benchmark::State& state)
+{
+    static Store big(true);
+    useStore(big);
+    // A pole display is on, its port a device that is not there: the texts are built and
+    // the send fails at the open, so no real serial line of the machine is written.
+    std::ofstream(big.dir + "/install.ini") << "[serial]\n9=" << big.dir << "/no-such-tty\n";
+    core::setMark(core::marks::cust_display_on, QStringLiteral("1"));
+    core::setMark(core::marks::cust_display_port, QStringLiteral(" 9"));
+    std::unique_ptr<counter::Output4> form(counter::Output4::create());
+    form->findChild<QAbstractButton*>(QStringLiteral("Container1"))->click();
+    QLineEdit* box = form->inputBox();
+    long long n = 0;
+    // What the scanner sends: the code, then Enter.
+    const auto scan = [&] {
+        box->setText(QString::fromStdString(barcode((n++ * 7919) % rows())));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+    };
+    for (int i = 0; i < 20; ++i)
+        scan();
+    if (form->lines().rowCount() != 20) {
+        state.SkipWithError("the barcodes were not found");
+        return;
+    }
+    for (auto _ : state) {
+        scan();
+        state.PauseTiming();
+        form->lines().remove(); // back to 20 lines
+        state.ResumeTiming();
+    }
+    state.counters["lines"] = form->lines().rowCount();
+    form.reset();
+    core::setMark(core::marks::cust_display_on, QStringLiteral("0"));
+    db::setDefaultConnection(nullptr);
+}
+BENCHMARK(BM_RingUpBarcode)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

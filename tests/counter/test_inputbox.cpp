@@ -1,11 +1,14 @@
 // The counter's input box driven through its widgets on both engines: goods typed or
-// scanned in the item mode, the mode keys, the stop mark, the repeat notice and the
-// keyboard key.
+// scanned in the item mode, the mode keys, the stop mark, the repeat notice, the keyboard
+// key, and what an entry sends to the pole display (read at the far end of a pty pair).
 #include "counter/messages.h"
 #include "counter_fixture.h"
+#include "framework/detailgrid.h"
 #include "input/keyboard.h"
+#include "support/ptypair.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QTimer>
 
 namespace memberpos::test {
@@ -164,6 +167,80 @@ TEST_P(InputBox, TheKeyboardKeyWritesIntoTheBox)
 }
 
 MEMBERPOS_BOTH_ENGINES(InputBox);
+
+// A 20-column pole display on serial port 2, the far end of a pty pair.
+class InputBoxPole : public InputBox {
+protected:
+    void SetUp() override
+    {
+        InputBox::SetUp();
+        if (IsSkipped())
+            return;
+        if (!pair.ready())
+            GTEST_SKIP() << "socat could not make a pty pair";
+        QFile ini(store->work.file(QStringLiteral("install.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[serial]\n2=" + pair.a().toUtf8() + "\n");
+        ini.close();
+        peer = std::make_unique<Peer>(pair.b(), QByteArray(), QByteArray());
+        ASSERT_TRUE(peer->open());
+        set(marks::cust_display_on, "1");
+        set(marks::cust_display_port, " 2");
+        set(marks::cust_display_model, "1");
+        set(marks::tax_type, "1");
+    }
+    void TearDown() override
+    {
+        peer.reset();
+        InputBox::TearDown();
+    }
+    // Waits (bounded) for `n` more bytes and returns them; later bytes stay for rest().
+    QByteArray take(int n)
+    {
+        const bool arrived =
+            QTest::qWaitFor([&] { return peer->received().size() - taken_ >= n; }, 5000);
+        EXPECT_TRUE(arrived) << "only " << peer->received().size() - taken_ << " of " << n;
+        const QByteArray got = peer->received().mid(taken_, n);
+        taken_ += int(got.size());
+        return got;
+    }
+    QByteArray rest() const { return peer->received().mid(taken_); }
+
+    PtyPair pair;
+    std::unique_ptr<Peer> peer;
+    int taken_ = 0;
+};
+
+TEST_P(InputBoxPole, AnUnknownCodeShowsTheLastLineAddedAgain)
+{
+    addGoods({.goodno = "G1", .goodname = "可樂", .listprice = "25"});
+    addGoods({.goodno = "G2", .goodname = "綠茶", .listprice = "30", .gbarcode = "4710002"});
+    openShown();
+    itemMode();
+    EXPECT_EQ(take(41), "\x0C" + QByteArray(40, ' ')) << "the new sale clears the display";
+    enter(QStringLiteral("G1"));
+    EXPECT_EQ(take(41), QByteArray("\x0C") + "PRICE:            25" + "TOTAL:            25");
+    enter(QStringLiteral("4710002"));
+    const QByteArray last = QByteArray("\x0C") + "PRICE:            30" + "TOTAL:            55";
+    EXPECT_EQ(take(41), last);
+
+    // The cashier puts the grid on the first line; the refusal still shows the line added
+    // last, with the unchanged total.
+    auto* grid = form->findChild<framework::Xbrowse*>(QStringLiteral("Xbrowse1"))->grid();
+    const QModelIndex first = grid->model()->index(0, 0);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(first).center());
+    ASSERT_EQ(form->lines().position(), 0);
+    forget();
+    enter(QStringLiteral("4710009"));
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::noSuchItem)});
+    EXPECT_EQ(take(41), last);
+    EXPECT_EQ(form->lines().rowCount(), 2);
+    EXPECT_EQ(box("Stextbox2"), QStringLiteral("2")) << "the current line is the last added";
+    EXPECT_EQ(box("Stextbox3"), QStringLiteral("55"));
+    EXPECT_EQ(rest(), QByteArray());
+}
+
+MEMBERPOS_BOTH_ENGINES(InputBoxPole);
 
 } // namespace
 } // namespace memberpos::test

@@ -124,6 +124,7 @@ inline constexpr Message tvipnoBlank{"S臨時卡號不可為空白", "S臨時卡
 inline constexpr Message batvdateBlank{"S有效起日不可為空白", "S有效起日不可為空白"};
 inline constexpr Message eatvdateBlank{"S有效止日不可為空白", "S有效止日不可為空白"};
 // A period that ends before it starts would be stored and never admit anyone.
-inline constexpr Message eatvdateBeforeStart{"S有效止日不可小於有效起日", "S有效止日不可小於有效起日"};
+inline constexpr Message eatvdateBeforeStart{"S有效止日不可小於有效起日",
+                                             "S有效止日不可小於有效起日"};
 
 } // namespace memberpos::members::msg

@@ -338,8 +338,9 @@ void Tcard::showNames()
     const auto lookup = [&c](const QString& code, const char* table, const char* key,
                              const char* field) {
         return code.isEmpty() ? QString()
-                              : QString::fromStdString(db::asText(db::getfldname(
-                                    c, db::Value(code.toStdString()), table, key, field)))
+                              : QString::fromStdString(
+                                    db::asText(db::getfldname(c, db::Value(code.toStdString()),
+                                                              table, key, field)))
                                     .trimmed();
     };
     const QString member = lookup(card, "vipcnast", "vipno", "ctmno");

@@ -49,9 +49,9 @@ QString lookedUp(const QString& code, const std::string& table, const std::strin
 {
     if (code.trimmed().isEmpty())
         return QString();
-    return QString::fromStdString(db::asText(db::getfldname(
-                                      db::defaultConnection(), db::Value(code.toStdString()), table,
-                                      key, field)))
+    return QString::fromStdString(
+               db::asText(db::getfldname(db::defaultConnection(), db::Value(code.toStdString()),
+                                         table, key, field)))
         .trimmed();
 }
 
@@ -91,16 +91,15 @@ PickerSpec seektcardSpec()
     // A tap in the first four columns picks the row.
     for (PickColumn* c : {&card, &kind, &member})
         c->forwards = true;
-    s.columns = {{QStringLiteral("tradeno"), QStringLiteral("臨時單號"), 100},
-                 card,
-                 kind,
-                 member,
-                 cardColumn(QStringLiteral("會員名稱"), "ctmname", 110),
-                 {QStringLiteral("tvipno"), QStringLiteral("臨時卡號"), 140},
-                 masters::listDateColumn(QStringLiteral("batvdate"), QStringLiteral("有效起日"),
-                                         104),
-                 masters::listDateColumn(QStringLiteral("eatvdate"), QStringLiteral("有效止日"),
-                                         104)};
+    s.columns = {
+        {QStringLiteral("tradeno"), QStringLiteral("臨時單號"), 100},
+        card,
+        kind,
+        member,
+        cardColumn(QStringLiteral("會員名稱"), "ctmname", 110),
+        {QStringLiteral("tvipno"), QStringLiteral("臨時卡號"), 140},
+        masters::listDateColumn(QStringLiteral("batvdate"), QStringLiteral("有效起日"), 104),
+        masters::listDateColumn(QStringLiteral("eatvdate"), QStringLiteral("有效止日"), 104)};
     s.resultWidth = kTradenoWidth;
     s.imageCancelValue = QString();
     s.buttonCancelValue = QString();
@@ -330,8 +329,8 @@ void Tcardsfmt::search()
                    ", COALESCE(v.vipkind, ''), COALESCE(v.ctmno, ''), COALESCE(m.ctmname, '')" +
                    from + " ORDER BY t.tradeno",
                params);
-        const std::optional<QString> chosen = framework::openForm(
-            QStringLiteral("looktcard"), {QString::fromStdString(list)}, this);
+        const std::optional<QString> chosen =
+            framework::openForm(QStringLiteral("looktcard"), {QString::fromStdString(list)}, this);
         try {
             s.close(list);
         } catch (...) {

@@ -251,7 +251,9 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
 
     // A generated number is never typed.
     tradeno->text1()->setKeepReadOnly(generatedNumbers());
-    masters::dropPicture(funbar, funbar->prnbtn);
+    // The form has no print, help or tutorial of its own.
+    for (input::PictureButton* p : {funbar->prnbtn, funbar->helpbtn, funbar->teachbtn})
+        masters::dropPicture(funbar, p);
     const framework::TouchLayout layout = framework::currentLayout();
     resize(layout.size());
     placeControls(layout.width, layout.height);

@@ -112,4 +112,19 @@ inline constexpr char vipsetLogPrefix[] = "單筆發卡上傳";
 inline constexpr Message help{"說明", "Help"};
 inline constexpr Message close{"關閉", "Close"};
 
+// The temporary cards, their query and pickers (the form's own messages show in Chinese in
+// either language).
+inline constexpr Message tcardTitle{"臨時卡建立", "臨時卡建立"};
+inline constexpr Message tcardsfmtTitle{"臨時卡資料查詢", "Temporary card query"};
+inline constexpr Message looktcardTitle{"臨時建立資料選擇", "Choose a temporary card"};
+inline constexpr Message seektcardTitle{"臨時卡資料選擇視窗", "Choose a temporary card"};
+inline constexpr Message tradenoBlank{"S臨時單號不可為空白", "S臨時單號不可為空白"};
+inline constexpr Message tcardVipnoBlank{"S卡號不可為空白", "S卡號不可為空白"};
+inline constexpr Message tvipnoBlank{"S臨時卡號不可為空白", "S臨時卡號不可為空白"};
+inline constexpr Message batvdateBlank{"S有效起日不可為空白", "S有效起日不可為空白"};
+inline constexpr Message eatvdateBlank{"S有效止日不可為空白", "S有效止日不可為空白"};
+// A period that ends before it starts would be stored and never admit anyone.
+inline constexpr Message eatvdateBeforeStart{"S有效止日不可小於有效起日",
+                                             "S有效止日不可小於有效起日"};
+
 } // namespace memberpos::members::msg

@@ -7,6 +7,7 @@
 #include "members/disppoint.h"
 #include "members/lookcardsr.h"
 #include "members/lose.h"
+#include "members/tcard_form.h"
 #include "members/vipcnast_form.h"
 #include "members/vipset.h"
 
@@ -16,6 +17,7 @@ void registerMembersForms()
 {
     registerCtmForms();
     registerVipcnastForms();
+    registerTcardForms();
     using framework::registerForm;
     registerForm(QStringLiteral("vipset"), [](QWidget* parent, const QVariantList& args) {
         return new Vipset(parent, args);

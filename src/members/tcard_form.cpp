@@ -1,0 +1,389 @@
+#include "members/tcard_form.h"
+
+#include "members/form_parts.h"
+
+#include "core/accounts.h"
+#include "core/docnumbers.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "framework/fieldbinder.h"
+#include "framework/formregistry.h"
+#include "framework/fpointer.h"
+#include "framework/inputfields.h"
+#include "framework/layouts.h"
+#include "framework/lookupfields.h"
+#include "input/adjustwindow.h"
+#include "input/touchbars.h"
+#include "input/touchwidgets.h"
+#include "masters/photopath.h"
+#include "masters/touchform.h"
+#include "members/lookups.h"
+#include "members/messages.h"
+#include "members/tcard_pickers.h"
+#include "platform/db/lookups.h"
+#include "platform/db/session.h"
+#include "platform/db/view.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QLabel>
+
+#include <algorithm>
+
+namespace memberpos::members {
+
+namespace marks = core::marks;
+using framework::kAdding;
+using framework::kBrowsing;
+using framework::kEditing;
+
+using parts::blank;
+using parts::markIs;
+using parts::rightTrimmed;
+
+namespace {
+
+// The temporary cards' row of the login rights in the per-function mode.
+constexpr int kTcardRightsRow = 41;
+constexpr int kTradenoWidth = 10;
+constexpr int kQueryNumberWidth = 15;
+
+QDate today()
+{
+    return core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+}
+
+QDate dateOf(const framework::Getkey* field)
+{
+    return QDate::fromString(field->text().trimmed(), Qt::ISODate);
+}
+
+} // namespace
+
+// --- the record toolbar of the form --------------------------------------------------------
+
+TcardCmdmenu::TcardCmdmenu(Tcard* form) : Cmdmenu(form), form_(form) {}
+
+void TcardCmdmenu::newClick()
+{
+    Cmdmenu::newClick();
+    Tcard& f = *form_;
+    if (f.pcondflag() != kAdding)
+        return;
+    const QString day = today().toString(Qt::ISODate);
+    for (framework::Getkey* d : {f.batvdate, f.eatvdate, f.datadate})
+        d->setText(day);
+    f.showNames();
+    if (Tcard::generatedNumbers()) {
+        // Only a look at the counter: the number is taken at the save.
+        f.tradeno->setText(f.nextNumber(false));
+        f.vipno->text1()->setFocus(Qt::OtherFocusReason);
+    } else {
+        f.tradeno->text1()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void TcardCmdmenu::editClick()
+{
+    Cmdmenu::editClick();
+    if (form_->pcondflag() == kEditing)
+        form_->vipno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void TcardCmdmenu::abortClick()
+{
+    Cmdmenu::abortClick();
+    form_->showNames();
+    form_->leaveInputs();
+}
+
+void TcardCmdmenu::delClick()
+{
+    Cmdmenu::delClick();
+    if (form_->pcondflag() == framework::kDeleting)
+        form_->setPcondflag(kBrowsing);
+    form_->showNames();
+    form_->leaveInputs();
+}
+
+void TcardCmdmenu::seekprg()
+{
+    form_->query();
+}
+
+void TcardCmdmenu::saveClick()
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    Tcard& f = *form_;
+    if (!f.isEditable())
+        return;
+    f.binder().write();
+    struct Required {
+        QWidget* field;
+        QString text;
+        const core::Message& refusal;
+    };
+    const Required required[] = {
+        {f.tradeno->text1(), f.tradeno->text(), msg::tradenoBlank},
+        {f.vipno->text1(), f.vipno->text(), msg::tcardVipnoBlank},
+        {f.tvipno->text1(), f.tvipno->text(), msg::tvipnoBlank},
+        {f.batvdate->text1(), f.batvdate->text(), msg::batvdateBlank},
+        {f.eatvdate->text1(), f.eatvdate->text(), msg::eatvdateBlank},
+    };
+    for (const Required& r : required) {
+        if (blank(r.text)) {
+            core::msgbox(core::text(r.refusal));
+            if (r.field->isEnabled())
+                r.field->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+    }
+    const QDate from = dateOf(f.batvdate);
+    const QDate to = dateOf(f.eatvdate);
+    if (from.isValid() && to.isValid() && to < from) {
+        core::msgbox(core::text(msg::eatvdateBeforeStart));
+        f.eatvdate->text1()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const bool adding = f.pcondflag() == kAdding;
+    if (adding && Tcard::generatedNumbers()) {
+        // Taken under the counter's lock before the row's own transaction; a save refused
+        // after this point leaves a gap in the numbers.
+        const QString taken = f.nextNumber(true);
+        if (taken.isEmpty())
+            return;
+        f.tradeno->setText(taken);
+        f.rows->setValue("tradeno", db::Value(taken.toStdString()));
+    }
+    if (!saveKeyedRecord(QStringLiteral("tcard"), QStringLiteral("tradeno"),
+                         rightTrimmed(f.tradeno->text()), msg::tradenoBlank) ||
+        !lastSaveOk())
+        return;
+    f.showNames();
+    f.leaveInputs();
+}
+
+// --- the form -------------------------------------------------------------------------------
+
+bool Tcard::generatedNumbers()
+{
+    return markIs(marks::temp_card_no_mode, '0');
+}
+
+QString Tcard::nextNumber(bool take)
+{
+    return core::getbotno(session().connection(), QStringLiteral("mpseqno"),
+                          QStringLiteral("tcseqno"), core::mark(marks::temp_card_no_prefix),
+                          take ? QLatin1Char('1') : QLatin1Char('0'));
+}
+
+Tcard::Tcard(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("tcard"), parent)
+{
+    setWindowTitle(core::text(msg::tcardTitle));
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    declareViews(QStringLiteral("tcard"), QStringLiteral("tradeno"));
+    peoffile = QStringLiteral("tcard");
+    pxytype = 4;
+    rows = &framework::openTableBuffer(session(), "tcard", db::Buffering::Row, "tcardn");
+
+    cmd = new TcardCmdmenu(this);
+    const masters::TouchBars bars = masters::makeTouchBars(this, cmd, QString());
+    nav = bars.nav;
+    toolbar1 = bars.toolbar1;
+    funbar = bars.funbar;
+    funLabel = bars.funLabel;
+    titleLabel = parts::formTitle(this, core::text(msg::tcardTitle));
+
+    tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("臨時單號"), "tcard", "tradeno",
+                              "tcardn", "seektcard", kTradenoWidth, 84);
+    tradeno->setPmainkey(true);
+    vipno = parts::keyField(this, "vipno", QStringLiteral("卡    號"), "vipcnast", "vipno",
+                            "vipcnastn", "seekvipcnast", kVipnoWidth, 84);
+    ctmno = parts::shownBox(this, "ctmno", QStringLiteral("會員代號"));
+    ctmname = parts::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
+    vipkind = parts::shownBox(this, "vipkind", QStringLiteral("卡片類別"));
+    for (framework::Getkey* g : {ctmno, ctmname, vipkind})
+        g->label1()->setFixedWidth(84);
+    tvipno = parts::formBox(this, "tvipno", QStringLiteral("臨時卡號"), kVipnoWidth);
+    tvipno->setPenablephrase(true);
+    batvdate = parts::formBox(this, "batvdate", QStringLiteral("有效起日"), 10);
+    eatvdate = parts::formBox(this, "eatvdate", QStringLiteral("有效止日"), 10);
+    datadate = parts::formBox(this, "datadate", QStringLiteral("建檔日期"), 10);
+    for (framework::Getkey* d : {batvdate, eatvdate, datadate})
+        d->text1()->setValueKind(framework::ValueKind::Date);
+
+    vipnoSearch = parts::image(this, "vipnosearch", "search2.png", msg::pick);
+    connect(vipnoSearch, &QToolButton::clicked, this, [this] {
+        if (isEditable())
+            pickCard();
+    });
+    const auto dateImage = [this](const char* name, framework::Getkey* field) {
+        input::PictureButton* p = parts::image(this, name, "calendar.png", msg::calendar);
+        connect(p, &QToolButton::clicked, this, [this, field] {
+            if (isEditable())
+                masters::pickDateInto(field, this);
+        });
+        return p;
+    };
+    batvdateImage = dateImage("batvdateimage", batvdate);
+    eatvdateImage = dateImage("eatvdateimage", eatvdate);
+    datadateImage = dateImage("datadateimage", datadate);
+
+    auto& b = binder();
+    b.bind(tradeno, QStringLiteral("tradeno"));
+    b.bind(vipno, QStringLiteral("vipno"));
+    b.bind(tvipno, QStringLiteral("tvipno"));
+    b.bind(batvdate, QStringLiteral("batvdate"));
+    b.bind(eatvdate, QStringLiteral("eatvdate"));
+    b.bind(datadate, QStringLiteral("datadate"));
+    connect(&b, &framework::FieldBinder::shown, this, [this] {
+        showNames();
+        for (QLineEdit* box : findChildren<QLineEdit*>())
+            if (!box->hasFocus())
+                box->setCursorPosition(0);
+    });
+    connect(vipno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
+    connect(this, &Stdforms::condflagChanged, this, &Tcard::followState);
+
+    // A generated number is never typed.
+    tradeno->text1()->setKeepReadOnly(generatedNumbers());
+    // The form has no print, help or tutorial of its own.
+    for (input::PictureButton* p : {funbar->prnbtn, funbar->helpbtn, funbar->teachbtn})
+        masters::dropPicture(funbar, p);
+    const framework::TouchLayout layout = framework::currentLayout();
+    resize(layout.size());
+    placeControls(layout.width, layout.height);
+    rows->first();
+    b.show();
+    start(args);
+    pUserright = core::formOwnRights({kTcardRightsRow, args.size() >= 2, true});
+    for (QAbstractButton* btn : cmd->findChildren<QAbstractButton*>()) {
+        const QVariant pos = btn->property(framework::kRightsPositionProperty);
+        if (pos.isValid() && !granted(pos.toInt()))
+            framework::refuseToolbarButton(btn);
+    }
+    toolbar1->sync();
+    funbar->sync();
+    followState();
+}
+
+void Tcard::followState()
+{
+    const bool editable = isEditable();
+    for (input::PictureButton* p : {vipnoSearch, batvdateImage, eatvdateImage, datadateImage})
+        p->setEnabled(editable);
+}
+
+void Tcard::placeControls(int width, int height)
+{
+    constexpr int margin = 12;
+    constexpr int rowH = 40;
+    constexpr int label = 84;
+    constexpr int image = 40;
+    const masters::TouchFrame frame =
+        masters::placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
+    const int toolbarEnd = toolbar1->geometry().right();
+    titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
+    funLabel->setGeometry(margin, funbar->geometry().top(), 0, 0);
+
+    const int top = frame.top + 8;
+    const int step = std::max(rowH + 4, std::min(64, (frame.bottom - 8 - top) / 9));
+    const int boxW = std::min(width - 2 * margin - label - 4 - image - 4, 520);
+    const int shortBox = std::min(boxW, 200);
+    int row = 0;
+    const auto at = [&](QWidget* w, int boxWidth, QWidget* img = nullptr) {
+        const int y = top + row++ * step;
+        w->setGeometry(margin, y, label + 4 + boxWidth, rowH);
+        if (img)
+            img->setGeometry(margin + label + 4 + boxWidth + 4, y, image, rowH);
+    };
+    at(tradeno, shortBox);
+    at(vipno, boxW, vipnoSearch);
+    at(ctmno, shortBox);
+    at(ctmname, boxW);
+    at(vipkind, shortBox);
+    at(tvipno, boxW);
+    at(batvdate, shortBox, batvdateImage);
+    at(eatvdate, shortBox, eatvdateImage);
+    at(datadate, shortBox, datadateImage);
+}
+
+void Tcard::leaveInputs()
+{
+    if (QWidget* w = QApplication::focusWidget(); w && w->window() == this)
+        w->clearFocus();
+    setFocus(Qt::OtherFocusReason);
+}
+
+void Tcard::showRow(const QString& number)
+{
+    const int field = rows->fieldIndex("tradeno");
+    const int at =
+        framework::locateRow(*rows, field, db::Value{rightTrimmed(number).toStdString()});
+    if (at >= 0)
+        rows->moveTo(at);
+    else
+        rows->first();
+    if (rows->hasRow())
+        nav->onoffbtn(rows->position() <= 0 ? 1 : rows->isLast() ? 2 : 3);
+    binder().show();
+}
+
+void Tcard::showNames()
+{
+    db::Connection& c = session().connection();
+    const QString card = vipno->text().trimmed();
+    const auto lookup = [&c](const QString& code, const char* table, const char* key,
+                             const char* field) {
+        return code.isEmpty() ? QString()
+                              : QString::fromStdString(
+                                    db::asText(db::getfldname(c, db::Value(code.toStdString()),
+                                                              table, key, field)))
+                                    .trimmed();
+    };
+    const QString member = lookup(card, "vipcnast", "vipno", "ctmno");
+    ctmno->setText(member);
+    ctmname->setText(lookup(member, "ctm", "ctmno", "ctmname"));
+    vipkind->setText(lookup(card, "vipcnast", "vipno", "vipkind"));
+}
+
+void Tcard::query()
+{
+    const std::optional<QString> found = framework::openForm(
+        QStringLiteral("tcardsfmt"), {QString(kQueryNumberWidth, QLatin1Char(' '))}, this);
+    if (!found || blank(*found))
+        return;
+    showRow(*found);
+}
+
+void Tcard::pickCard()
+{
+    const QString answer = parts::answerOf(framework::openForm(
+        QStringLiteral("seekvipcnast"), {QString(kVipnoWidth, QLatin1Char(' '))}, this));
+    if (!answer.isEmpty())
+        vipno->setText(answer);
+    vipno->text1()->setFocus(Qt::OtherFocusReason);
+    showNames();
+}
+
+void registerTcardForms()
+{
+    framework::registerForm(QStringLiteral("tcard"), [](QWidget* parent, const QVariantList& args) {
+        return new Tcard(parent, args);
+    });
+    framework::registerForm(QStringLiteral("scr_tcard"),
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                input::AdjustSpec spec;
+                                spec.name = QStringLiteral("scr_tcard");
+                                auto* w = new input::AdjustWindow(spec, parent, args);
+                                w->setWindowTitle(core::text(msg::scrCtmTitle));
+                                return w;
+                            });
+    registerTcardPickers();
+}
+
+} // namespace memberpos::members

@@ -1,0 +1,106 @@
+#pragma once
+// The temporary-card form `tcard` ("臨時卡建立"): the rows that let a temporary number
+// stand for a member's card over a period of days, kept through the framework's record
+// toolbar and navigator in note-number order. What the form adds to the framework:
+//   numbers  a note number is generated from mpseqno.tcseqno (shown at 新增, taken at the
+//            save) or typed, as 8/137 says;
+//   checks   the note number, the card, the temporary number and both validity dates
+//            must be filled, in that order, and the period must not end before it starts;
+//   names    the card's member, member name and kind are shown beside the card;
+//   query    tcardsfmt answers a note number the form moves to.
+#include "framework/cmdmenu.h"
+#include "framework/stdforms.h"
+
+#include <QString>
+#include <QVariantList>
+
+class QLabel;
+
+namespace memberpos::db {
+class View;
+}
+
+namespace memberpos::framework {
+class Fgetkey;
+class Getkey;
+class Fpointer;
+} // namespace memberpos::framework
+
+namespace memberpos::input {
+class Funbar;
+class PictureButton;
+class Toolbar1;
+} // namespace memberpos::input
+
+namespace memberpos::members {
+
+class Tcard;
+
+class TcardCmdmenu : public framework::Cmdmenu {
+    Q_OBJECT
+
+public:
+    explicit TcardCmdmenu(Tcard* form);
+
+    void newClick() override;
+    void editClick() override;
+    void saveClick() override;
+    void abortClick() override;
+    void delClick() override;
+    void seekprg() override;
+
+private:
+    Tcard* form_;
+};
+
+class Tcard : public framework::Stdforms {
+    Q_OBJECT
+
+public:
+    // args: the menu's function and row in the per-function rights mode.
+    Tcard(QWidget* parent, const QVariantList& args);
+
+    TcardCmdmenu* cmd;
+    framework::Fpointer* nav;
+    input::Toolbar1* toolbar1;
+    input::Funbar* funbar;
+    QLabel* titleLabel;
+    QLabel* funLabel;
+
+    framework::Fgetkey* tradeno;
+    framework::Fgetkey* vipno;
+    framework::Getkey* ctmno;
+    framework::Getkey* ctmname;
+    framework::Getkey* vipkind;
+    framework::Getkey* tvipno;
+    framework::Getkey* batvdate;
+    framework::Getkey* eatvdate;
+    framework::Getkey* datadate;
+
+    input::PictureButton* vipnoSearch;
+    input::PictureButton* batvdateImage;
+    input::PictureButton* eatvdateImage;
+    input::PictureButton* datadateImage;
+
+    db::View* rows = nullptr;
+
+    // Note numbers generated from the counter (8/137 '0'), not typed.
+    static bool generatedNumbers();
+    // The next note number the counter gives; `take` advances it.
+    QString nextNumber(bool take);
+
+    void placeControls(int width, int height);
+    // Makes current the first row of this note number (the first row when none).
+    void showRow(const QString& number);
+    void query();
+    void pickCard();
+    void showNames();
+    void leaveInputs();
+
+private:
+    void followState();
+};
+
+void registerTcardForms();
+
+} // namespace memberpos::members

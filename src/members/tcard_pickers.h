@@ -1,0 +1,71 @@
+#pragma once
+// The temporary-card query and pickers:
+//   seektcard  the rows from a start note number on (tcard_sv) with the kind and member of
+//              each row's card; a tap in the first four columns or OK answers the note
+//              number; both cancels the empty text
+//   looktcard  the rows a query found (the caller's scratch list); a double tap in the
+//              first five columns, Enter on the number or OK answers the note number;
+//              cancel the empty text
+//   tcardsfmt  the query: a typed note number wins unsearched; otherwise the rows made in
+//              a date range whose card begins with the typed card; one hit is answered at
+//              once, several go through looktcard, none says so and answers the empty text.
+#include "framework/showgrid.h"
+#include "framework/stdforms.h"
+#include "platform/db/connection.h"
+
+#include <QDate>
+#include <QStringList>
+
+namespace memberpos::framework {
+class Fgetkey;
+class Getkey;
+} // namespace memberpos::framework
+
+namespace memberpos::input {
+class PictureButton;
+}
+
+namespace memberpos::members {
+
+framework::PickerSpec seektcardSpec();
+framework::PickerSpec looktcardSpec();
+
+// The note numbers of the rows made from `from` (no lower bound when invalid) up to `to`
+// (invalid: only rows without a date), whose card begins with `vipno` when it is not
+// blank, in note-number order.
+struct TcardQuery {
+    QString vipno;
+    QDate from;
+    QDate to;
+};
+QStringList tcardsMatching(db::Connection& connection, const TcardQuery& query);
+
+class Tcardsfmt : public framework::Stdforms {
+    Q_OBJECT
+
+public:
+    // args: the caller's cTradeno.
+    Tcardsfmt(QWidget* parent, const QVariantList& args);
+
+    framework::Fgetkey* tradeno;
+    framework::Fgetkey* vipno;
+    framework::Getkey* fromDate;
+    framework::Getkey* toDate;
+    input::PictureButton* tradenoSearch;
+    input::PictureButton* vipnoSearch;
+    input::PictureButton* fromCalendar;
+    input::PictureButton* toCalendar;
+    input::PictureButton* okImage;
+    input::PictureButton* cancelImage;
+
+    // The OK image: the search, then the window closes.
+    void search();
+
+private:
+    void followNumber();
+    void fillFromRow();
+};
+
+void registerTcardPickers();
+
+} // namespace memberpos::members

@@ -250,15 +250,7 @@ void Posgset::leaveInputs()
 
 void Posgset::showPage(const QString& number)
 {
-    const int field = pages->fieldIndex("thno");
-    const int at =
-        framework::locateRow(*pages, field, db::Value{rightTrimmed(number).toStdString()});
-    if (at >= 0)
-        pages->moveTo(at);
-    else
-        pages->first();
-    if (pages->hasRow())
-        nav->onoffbtn(pages->position() <= 0 ? 1 : pages->isLast() ? 2 : 3);
+    masters::showRowByKey(*pages, "thno", number, nav);
     binder().show();
 }
 

@@ -459,9 +459,7 @@ QString Goods::changeNote() const
 
 void Goods::leaveInputs()
 {
-    if (QWidget* w = QApplication::focusWidget(); w && w->window() == this)
-        w->clearFocus();
-    setFocus(Qt::OtherFocusReason);
+    leaveTouchInputs(this);
 }
 
 void Goods::query()

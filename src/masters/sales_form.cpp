@@ -359,22 +359,12 @@ void Sales::placeControls(int width, int height)
 
 void Sales::leaveInputs()
 {
-    if (QWidget* w = QApplication::focusWidget(); w && w->window() == this)
-        w->clearFocus();
-    setFocus(Qt::OtherFocusReason);
+    leaveTouchInputs(this);
 }
 
 void Sales::showStaff(const QString& number)
 {
-    const int field = sales->fieldIndex("salesno");
-    const int at =
-        framework::locateRow(*sales, field, db::Value{rightTrimmed(number).toStdString()});
-    if (at >= 0)
-        sales->moveTo(at);
-    else
-        sales->first();
-    if (sales->hasRow())
-        nav->onoffbtn(sales->position() <= 0 ? 1 : sales->isLast() ? 2 : 3);
+    showRowByKey(*sales, "salesno", number, nav);
     binder().show();
 }
 

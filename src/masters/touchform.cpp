@@ -5,7 +5,9 @@
 #include "framework/inputfields.h"
 #include "framework/stdforms.h"
 #include "input/touchwidgets.h"
+#include "platform/db/view.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -17,6 +19,28 @@ namespace memberpos::masters {
 QString touchFormRights(const QVariantList& args, int rightsRow)
 {
     return core::formOwnRights({rightsRow, args.size() >= 2, true});
+}
+
+void leaveTouchInputs(QWidget* form)
+{
+    if (QWidget* w = QApplication::focusWidget(); w && w->window() == form)
+        w->clearFocus();
+    form->setFocus(Qt::OtherFocusReason);
+}
+
+void showRowByKey(db::View& rows, const char* field, const QString& key, framework::Fpointer* nav)
+{
+    QString trimmed = key;
+    while (trimmed.endsWith(QLatin1Char(' ')))
+        trimmed.chop(1);
+    const int at =
+        framework::locateRow(rows, rows.fieldIndex(field), db::Value{trimmed.toStdString()});
+    if (at >= 0)
+        rows.moveTo(at);
+    else
+        rows.first();
+    if (rows.hasRow())
+        nav->onoffbtn(rows.position() <= 0 ? 1 : rows.isLast() ? 2 : 3);
 }
 
 TouchBars makeTouchBars(QWidget* form, framework::Cmdmenu* cmd, const QString& barLabel)

@@ -15,6 +15,10 @@
 class QLabel;
 class QVBoxLayout;
 
+namespace memberpos::db {
+class View;
+}
+
 namespace memberpos::framework {
 class Cmdmenu;
 class Fpointer;
@@ -70,6 +74,14 @@ struct TouchBars {
     QLabel* funLabel;
 };
 TouchBars makeTouchBars(QWidget* form, framework::Cmdmenu* cmd, const QString& barLabel);
+
+// Takes the focus out of the form's inputs (their checks run as on leaving them) and
+// gives it to the form itself.
+void leaveTouchInputs(QWidget* form);
+
+// Makes the row whose `field` holds `key` (trailing blanks aside) current, or the first
+// row when none does, and sets the navigator's buttons for where it stands.
+void showRowByKey(db::View& rows, const char* field, const QString& key, framework::Fpointer* nav);
 
 struct TouchFrame {
     int top;

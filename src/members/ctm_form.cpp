@@ -591,21 +591,12 @@ void Ctm::placeControls(int width, int height)
 
 void Ctm::leaveInputs()
 {
-    if (QWidget* w = QApplication::focusWidget(); w && w->window() == this)
-        w->clearFocus();
-    setFocus(Qt::OtherFocusReason);
+    masters::leaveTouchInputs(this);
 }
 
 void Ctm::showMember(const QString& number)
 {
-    const int field = ctm->fieldIndex("ctmno");
-    const int at = framework::locateRow(*ctm, field, db::Value{rightTrimmed(number).toStdString()});
-    if (at >= 0)
-        ctm->moveTo(at);
-    else
-        ctm->first();
-    if (ctm->hasRow())
-        nav->onoffbtn(ctm->position() <= 0 ? 1 : ctm->isLast() ? 2 : 3);
+    masters::showRowByKey(*ctm, "ctmno", number, nav);
     binder().show();
 }
 

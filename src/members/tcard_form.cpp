@@ -314,22 +314,12 @@ void Tcard::placeControls(int width, int height)
 
 void Tcard::leaveInputs()
 {
-    if (QWidget* w = QApplication::focusWidget(); w && w->window() == this)
-        w->clearFocus();
-    setFocus(Qt::OtherFocusReason);
+    masters::leaveTouchInputs(this);
 }
 
 void Tcard::showRow(const QString& number)
 {
-    const int field = rows->fieldIndex("tradeno");
-    const int at =
-        framework::locateRow(*rows, field, db::Value{rightTrimmed(number).toStdString()});
-    if (at >= 0)
-        rows->moveTo(at);
-    else
-        rows->first();
-    if (rows->hasRow())
-        nav->onoffbtn(rows->position() <= 0 ? 1 : rows->isLast() ? 2 : 3);
+    masters::showRowByKey(*rows, "tradeno", number, nav);
     binder().show();
 }
 

@@ -477,22 +477,12 @@ void Vipcnast::placeControls(int width, int height)
 
 void Vipcnast::leaveInputs()
 {
-    if (QWidget* w = QApplication::focusWidget(); w && w->window() == this)
-        w->clearFocus();
-    setFocus(Qt::OtherFocusReason);
+    masters::leaveTouchInputs(this);
 }
 
 void Vipcnast::showCard(const QString& number)
 {
-    const int field = card->fieldIndex("vipno");
-    const int at =
-        framework::locateRow(*card, field, db::Value{rightTrimmed(number).toStdString()});
-    if (at >= 0)
-        card->moveTo(at);
-    else
-        card->first();
-    if (card->hasRow())
-        nav->onoffbtn(card->position() <= 0 ? 1 : card->isLast() ? 2 : 3);
+    masters::showRowByKey(*card, "vipno", number, nav);
     binder().show();
 }
 

@@ -384,6 +384,11 @@ void Output4::build()
     timer1_->setObjectName(QStringLiteral("Timer1"));
     timer1_->setInterval(1000);
     connect(timer1_, &QTimer::timeout, this, &Output4::showClock);
+
+    connectSaleKeys();
+    connectMemberKeys();
+    connectServiceKeys();
+    connectSaveKeys();
 }
 
 void Output4::applyLayout(int width, int height)

@@ -156,6 +156,17 @@ private:
     // The exit key.
     void exitCounter();
 
+    // --- the key handlers, each group in a file of its own --------------------------
+    // output4_salekeys.cpp: price and quantity, line removal, clear sale, discounts and
+    // the point discount.
+    void connectSaleKeys();
+    // output4_member.cpp: member identification, the card actions and the side buttons.
+    void connectMemberKeys();
+    // output4_service.cpp: returns, the daily panel, the drawer and the service keys.
+    void connectServiceKeys();
+    // output4_save.cpp: the save of a sale, store value and deduct points.
+    void connectSaveKeys();
+
     QString goodsName(const QString& goodno);
     QString nextInvoiceShown();
     void pointsTyped();

@@ -102,4 +102,44 @@ inline constexpr Message chkrecpHelp{"說明", "Help"};
 inline constexpr Message chkrecpKeyboard{"鍵盤", "Keys"};
 inline constexpr Message noDetails{"S明細無資料", "SNo details to output"};
 
+// The carrier and donation-code windows.
+inline constexpr Message loveaddTitle{"載具愛心碼輸入視窗", "Carrier and donation code"};
+inline constexpr Message loveCarrier{"手機條碼", "Mobile barcode"};
+inline constexpr Message loveCode{"愛 心 碼", "Donation code"};
+inline constexpr Message loveSearch{"查詢", "Search"};
+inline constexpr Message loveKeyboard{"鍵盤", "Keys"};
+inline constexpr Message loveBadCarrier{"S 手機條碼須為 / 加 7 碼數字、大寫英文或 . + - ,請檢查",
+                                        "S A mobile barcode is / and seven digits, capital "
+                                        "letters or . + -; please check"};
+inline constexpr Message loveBadCode{"S 愛心碼須為 3 至 7 位數字,請檢查",
+                                     "S A donation code has three to seven digits; please check"};
+inline constexpr Message loveUnknownCode{"S 愛心碼不在愛心碼資料中,請檢查",
+                                         "S The donation code is not in the list; please check"};
+inline constexpr Message loveBoth{"S 手機條碼與愛心碼只能擇一輸入,請檢查",
+                                  "S Give either a mobile barcode or a donation code, not both"};
+inline constexpr Message lovecodesfmtTitle{"愛心碼查詢視窗", "Find a donation code"};
+inline constexpr Message loveName{"社福團體名稱", "Charity"};
+inline constexpr Message looklovecodeTitle{"愛心碼選擇視窗", "Choose a donation code"};
+inline constexpr Message loveFirst{"最前", "First"};
+inline constexpr Message loveLast{"最後", "Last"};
+inline constexpr Message loveimportTitle{"愛心碼資料匯入 ", "Donation code import "};
+inline constexpr Message loveImportPath{"匯入檔案路徑及名稱", "File to import"};
+inline constexpr Message loveBrowse{"瀏覽", "Browse"};
+inline constexpr Message loveNotes{"匯入說明:", "About the import:"};
+inline constexpr Message loveNote1{"1.資料檔案採用CSV格式匯入", "1. The file is read as CSV"};
+inline constexpr Message loveNote2{"2.下載請至國稅局的網站->查詢愛心碼頁面",
+                                   "2. Download it from the tax authority's site -> donation "
+                                   "code page"};
+inline constexpr Message loveNote3{"->下載社福團體愛心碼清冊(.CSV)",
+                                   "-> list of charities' donation codes (.CSV)"};
+inline constexpr Message loveImportRun{"匯入資料", "Import"};
+inline constexpr Message loveImportEnd{"結束作業", "Close"};
+inline constexpr Message loveChooseFile{"請選擇欲匯入之資料檔", "Choose the file to import"};
+inline constexpr Message loveOpen{"開啟", "Open"};
+inline constexpr Message loveNoFile{"S 愛心碼匯入檔案不存在,請檢查",
+                                    "S The donation-code file does not exist; please check"};
+inline constexpr Message loveSaveFailed{"S存檔不成功,請重存!",
+                                        "SThe save failed; please save again!"};
+inline constexpr Message loveImported{"S 匯入完成", "S Import finished"};
+
 } // namespace memberpos::invoice::msg

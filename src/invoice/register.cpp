@@ -5,6 +5,7 @@
 #include "input/adjustwindow.h"
 #include "invoice/checkrecp.h"
 #include "invoice/chkrecp.h"
+#include "invoice/loveforms.h"
 #include "invoice/rollforms.h"
 
 namespace memberpos::invoice {
@@ -27,6 +28,7 @@ void registerInvoiceForms()
     registerNamed<Recpseqset>(QStringLiteral("recpseqset"));
     registerNamed<Chkrecp>(QStringLiteral("chkrecp"));
     framework::registerPickerForm(seekrecpseqSpec());
+    registerLoveForms();
     input::registerAdjustWindow(
         {QStringLiteral("scr_chkrecp"), true, {QStringLiteral("rpchkrecp")}});
 }

@@ -142,4 +142,36 @@ inline constexpr Message loveSaveFailed{"S存檔不成功,請重存!",
                                         "SThe save failed; please save again!"};
 inline constexpr Message loveImported{"S 匯入完成", "S Import finished"};
 
+// Why an e-invoice message was not written (the export names each invoice with it).
+inline constexpr Message xmlNoSeller{"未設定本店統一編號",
+                                     "the store's business number is not set"};
+// %1 a business number.
+inline constexpr Message xmlBadSeller{"本店統一編號 %1 不正確", "the store's business number %1 "
+                                                                "is not valid"};
+inline constexpr Message xmlBadBuyer{"買方統一編號 %1 不正確",
+                                     "the buyer's business number %1 is not valid"};
+inline constexpr Message xmlNoSale{"查無帳單 %1", "there is no bill %1"};
+inline constexpr Message xmlBadKind{"不明的訊息種類 %1", "unknown message kind %1"};
+inline constexpr Message xmlBadNumber{"發票號碼 \"%1\" 須為2碼大寫英文加8碼數字",
+                                      "the invoice number \"%1\" is not two capital letters and "
+                                      "eight digits"};
+inline constexpr Message xmlBadRandom{"隨機碼 \"%1\" 須為4位數字",
+                                      "the random number \"%1\" is not four digits"};
+// %1 the date, %2 the time as stored.
+inline constexpr Message xmlBadDate{"日期時間 %1 %2 不正確", "the date and time %1 %2 are not "
+                                                             "valid"};
+inline constexpr Message xmlNoLines{"發票沒有明細", "the invoice has no lines"};
+// %1 the lines, %2 the most a message can number.
+inline constexpr Message xmlTooManyLines{"發票明細 %1 筆,超過 %2 筆",
+                                         "the invoice has %1 lines, more than %2"};
+inline constexpr Message xmlNoCarrier{"消費者發票未列印,亦無載具或捐贈",
+                                      "a consumer invoice neither printed nor on a carrier nor "
+                                      "donated"};
+// %1 the most characters a reason may have.
+inline constexpr Message xmlLongReason{"作廢原因超過 %1 個字", "the void reason is longer than %1 "
+                                                               "characters"};
+// %1 a folder or file.
+inline constexpr Message xmlNoFolder{"資料夾 \"%1\" 不存在", "the folder \"%1\" does not exist"};
+inline constexpr Message xmlNotWritten{"無法寫入 %1", "%1 cannot be written"};
+
 } // namespace memberpos::invoice::msg

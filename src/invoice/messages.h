@@ -174,4 +174,29 @@ inline constexpr Message xmlLongReason{"作廢原因超過 %1 個字", "the void
 inline constexpr Message xmlNoFolder{"資料夾 \"%1\" 不存在", "the folder \"%1\" does not exist"};
 inline constexpr Message xmlNotWritten{"無法寫入 %1", "%1 cannot be written"};
 
+// The e-invoice export and the platform page.
+inline constexpr Message erecpuptTitle{"電子發票傳輸系統", "E-invoice export"};
+inline constexpr Message erecpuptExport{"轉檔", "Export"};
+inline constexpr Message erecpuptClose{"離開", "Close"};
+inline constexpr Message erecpuptTeach{"教學", "Tutorial"};
+inline constexpr Message erecpuptSale{"銷貨", "Sale"};
+// %1 the invoice number, %2 the message.
+inline constexpr Message exportIssueProgress{"C交易發票(%1)轉檔%2中....",
+                                             "CIssued invoice (%1): writing %2...."};
+inline constexpr Message exportCancelProgress{"C作廢發票(%1)轉檔%2中....",
+                                              "CVoided invoice (%1): writing %2...."};
+// %1 the count written.
+inline constexpr Message exportDone{"S 轉檔完成!共寫出 %1 張發票",
+                                    "S Export finished: %1 invoice(s) written"};
+inline constexpr Message exportNotWritten{"未寫出:", "Not written:"};
+inline constexpr Message erecpupTitle{"電子發票傳輸作業", "E-invoice platform"};
+// %1 the address.
+inline constexpr Message erecpupOpened{"電子發票平台網頁已於瀏覽器開啟:%1",
+                                       "The e-invoice platform opened in the web browser: %1"};
+inline constexpr Message erecpupNoUrl{"S 電子發票平台網址未設定,請檢查",
+                                      "S The e-invoice platform's address is not set; please "
+                                      "check"};
+inline constexpr Message erecpupNotOpened{"S 無法以瀏覽器開啟 %1",
+                                          "S The web browser could not open %1"};
+
 } // namespace memberpos::invoice::msg

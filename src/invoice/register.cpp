@@ -5,6 +5,7 @@
 #include "input/adjustwindow.h"
 #include "invoice/checkrecp.h"
 #include "invoice/chkrecp.h"
+#include "invoice/erecpup.h"
 #include "invoice/loveforms.h"
 #include "invoice/rollforms.h"
 
@@ -29,6 +30,7 @@ void registerInvoiceForms()
     registerNamed<Chkrecp>(QStringLiteral("chkrecp"));
     framework::registerPickerForm(seekrecpseqSpec());
     registerLoveForms();
+    registerEinvoiceForms();
     input::registerAdjustWindow(
         {QStringLiteral("scr_chkrecp"), true, {QStringLiteral("rpchkrecp")}});
 }

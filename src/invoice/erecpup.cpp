@@ -1,0 +1,495 @@
+#include "invoice/erecpup.h"
+
+#include "core/globals.h"
+#include "core/init.h"
+#include "core/msgbox.h"
+#include "core/runtime_options.h"
+#include "core/settings_catalogue.h"
+#include "core/tempfile.h"
+#include "database/st_rules.h"
+#include "framework/desktophelpers.h"
+#include "framework/formregistry.h"
+#include "framework/inputfields.h"
+#include "framework/showgrid.h"
+#include "input/calendar.h"
+#include "input/keyboard.h"
+#include "input/messages.h"
+#include "invoice/messages.h"
+#include "invoice/recptranxml.h"
+#include "platform/db/session.h"
+#include "platform/text/rocdate.h"
+
+#include <QButtonGroup>
+#include <QDir>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace memberpos::invoice {
+
+namespace {
+
+const std::vector<db::FieldDef>& workFields()
+{
+    using db::FieldType;
+    static const std::vector<db::FieldDef> fields{
+        {"tradedate", FieldType::Date, 8, 0},     {"schno", FieldType::Char, 10, 0},
+        {"tradeno", FieldType::Char, 10, 0},      {"recpno", FieldType::Char, 10, 0},
+        {"taxamount", FieldType::Numeric, 14, 4}, {"ttype", FieldType::Char, 10, 0},
+        {"transmk", FieldType::Numeric, 1, 0},    {"btransmk", FieldType::Numeric, 1, 0},
+        {"selmk", FieldType::Numeric, 1, 0},      {"prtmark", FieldType::Numeric, 1, 0}};
+    return fields;
+}
+
+QString amountPicture()
+{
+    const int decimals = core::markChar(core::marks::amount_decimals).digitValue();
+    if (decimals <= 0)
+        return QString(14, u'9');
+    return QString(13 - decimals, u'9') + u'.' + QString(decimals, u'9');
+}
+
+QDate dateOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    const QDate iso = QDate::fromString(t, Qt::ISODate);
+    if (iso.isValid())
+        return iso;
+    const auto parsed = text::parseDate(t, core::markChar(core::marks::date_type));
+    return parsed ? *parsed : QDate();
+}
+
+QString isoText(const QDate& d)
+{
+    return d.isValid() ? d.toString(Qt::ISODate) : QString();
+}
+
+QPushButton* picture(const char* name, const core::Message& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(core::text(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumSize(64, 44);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QLabel* titleLabel(const core::Message& caption, QWidget* parent)
+{
+    auto* title = new QLabel(core::text(caption), parent);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont tf = title->font();
+    tf.setPixelSize(22);
+    tf.setBold(true);
+    title->setFont(tf);
+    return title;
+}
+
+} // namespace
+
+// The list's rows with two check columns: the sent mark of the kind listed, shown only,
+// and the tick, which a tap on its cell turns over (over the list's `selmk`, 0 as loaded).
+class ExportRowsModel : public framework::ViewRowsModel {
+public:
+    ExportRowsModel(std::unique_ptr<framework::PickRows> rows, QList<framework::PickColumn> cols,
+                    std::string sentField)
+        : ViewRowsModel(std::move(rows), std::move(cols)), sentField_(std::move(sentField))
+    {
+    }
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        const int c = index.column();
+        if (c != Erecpupt::kSentColumn && c != Erecpupt::kTickColumn)
+            return ViewRowsModel::data(index, role);
+        if (role == Qt::DisplayRole)
+            return QString();
+        if (role != Qt::CheckStateRole)
+            return ViewRowsModel::data(index, role);
+        const bool on = c == Erecpupt::kTickColumn
+                            ? ticked(index.row())
+                            : db::asDecimal(rowAt(index.row()).value(sentField_)) != Decimal();
+        return on ? Qt::Checked : Qt::Unchecked;
+    }
+    bool ticked(int row) const
+    {
+        const auto it = ticks_.find(row);
+        if (it != ticks_.end())
+            return it->second;
+        return db::asDecimal(rowAt(row).value("selmk")) != Decimal();
+    }
+    void setTicked(int row, bool on)
+    {
+        ticks_[row] = on;
+        const QModelIndex i = index(row, Erecpupt::kTickColumn);
+        emit dataChanged(i, i, {Qt::CheckStateRole});
+    }
+
+private:
+    using Decimal = text::Decimal;
+    std::string sentField_;
+    std::map<int, bool> ticks_;
+};
+
+// ---------------------------------------------------------------- Erecpupt
+
+Erecpupt::Erecpupt(QWidget* parent, const QVariantList&)
+    : Stdforms(QStringLiteral("erecpupt"), parent)
+{
+    core::RuntimeOptions options = core::runtimeOptions();
+    core::init(2, &options);
+    setWindowTitle(core::text(msg::erecpuptTitle));
+    pxytype = 5;
+    setPcondflag(framework::kEditing); // the filters take input
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 8, 12, 8);
+    outer->addWidget(titleLabel(msg::erecpuptTitle, this));
+
+    auto* filters = new QHBoxLayout;
+    from_ = new framework::Getkey(this);
+    from_->setObjectName(QStringLiteral("xbeginno"));
+    from_->setCaption(core::text(msg::chkrecpFrom));
+    to_ = new framework::Getkey(this);
+    to_->setObjectName(QStringLiteral("xendno"));
+    to_->setCaption(core::text(msg::chkrecpTo));
+    for (framework::Getkey* d : {from_, to_}) {
+        d->text1()->setValueKind(framework::ValueKind::Date);
+        d->text1()->setMinimumWidth(110);
+        d->text1()->installEventFilter(this);
+    }
+    QPushButton* fromCal = picture("fromdateimage", msg::chkrecpCalendar, this);
+    QPushButton* toCal = picture("todateimage", msg::chkrecpCalendar, this);
+    filters->addWidget(from_);
+    filters->addWidget(fromCal);
+    filters->addWidget(to_);
+    filters->addWidget(toCal);
+    filters->addSpacing(12);
+    filters->addWidget(new QLabel(core::text(msg::chkrecpShift), this));
+    shift_ = new QLineEdit(this);
+    shift_->setObjectName(QStringLiteral("schname"));
+    shift_->setReadOnly(true);
+    shift_->setMinimumWidth(130);
+    filters->addWidget(shift_);
+    QPushButton* shiftSearch = picture("schimage", msg::chkrecpSearch, this);
+    filters->addWidget(shiftSearch);
+    filters->addStretch(1);
+    outer->addLayout(filters);
+
+    auto* state = new QHBoxLayout;
+    state->addWidget(new QLabel(core::text(msg::chkrecpState), this));
+    issued_ = new QRadioButton(core::text(msg::chkrecpValid), this);
+    issued_->setObjectName(QStringLiteral("option1"));
+    voided_ = new QRadioButton(core::text(msg::chkrecpVoided), this);
+    voided_->setObjectName(QStringLiteral("option2"));
+    auto* group = new QButtonGroup(this);
+    group->addButton(issued_, 1);
+    group->addButton(voided_, 2);
+    issued_->setChecked(true);
+    state->addWidget(issued_);
+    state->addWidget(voided_);
+    state->addStretch(1);
+    outer->addLayout(state);
+
+    grid_ = new QTableView(this);
+    grid_->setObjectName(QStringLiteral("grid1"));
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid_->verticalHeader()->setDefaultSectionSize(32);
+    outer->addWidget(grid_, 1);
+
+    auto* pictures = new QHBoxLayout;
+    QPushButton* read = picture("readimage", msg::chkrecpRead, this);
+    QPushButton* clearImage = picture("clearimage", msg::chkrecpClear, this);
+    QPushButton* exportImage = picture("exportimage", msg::erecpuptExport, this);
+    QPushButton* first = picture("firstimage", input::msg::barFirst, this);
+    QPushButton* pageUp = picture("pageupimage", msg::pageUp, this);
+    QPushButton* pageDown = picture("pagedownimage", msg::pageDown, this);
+    QPushButton* last = picture("lastimage", input::msg::barLast, this);
+    for (QPushButton* b : {read, clearImage, exportImage, first, pageUp, pageDown, last})
+        pictures->addWidget(b);
+    pictures->addStretch(1);
+    QPushButton* help = picture("helpimage", msg::chkrecpHelp, this);
+    QPushButton* teach = picture("teachimage", msg::erecpuptTeach, this);
+    QPushButton* keys = picture("keyboardimage", msg::chkrecpKeyboard, this);
+    QPushButton* closeImage = picture("closeimage", msg::erecpuptClose, this);
+    for (QPushButton* b : {help, teach, keys, closeImage})
+        pictures->addWidget(b);
+    outer->addLayout(pictures);
+
+    connect(fromCal, &QPushButton::clicked, this,
+            [this] { from_->setText(isoText(input::pickDate(dateOf(from_->text()), this))); });
+    connect(toCal, &QPushButton::clicked, this,
+            [this] { to_->setText(isoText(input::pickDate(dateOf(to_->text()), this))); });
+    connect(shiftSearch, &QPushButton::clicked, this, &Erecpupt::pickShift);
+    connect(read, &QPushButton::clicked, this, &Erecpupt::load);
+    connect(clearImage, &QPushButton::clicked, this, &Erecpupt::clear);
+    connect(exportImage, &QPushButton::clicked, this, &Erecpupt::exportTicked);
+    auto move = [this](int to) {
+        const int n = rows();
+        if (n == 0)
+            return;
+        const int page = std::max(1, grid_->viewport()->height() / 32 - 1);
+        const int now = std::max(0, grid_->currentIndex().row());
+        const int row = to == 0   ? 0
+                        : to == 3 ? n - 1
+                                  : std::clamp(now + (to == 1 ? -page : page), 0, n - 1);
+        grid_->setCurrentIndex(model_->index(row, 0));
+    };
+    connect(first, &QPushButton::clicked, this, [move] { move(0); });
+    connect(pageUp, &QPushButton::clicked, this, [move] { move(1); });
+    connect(pageDown, &QPushButton::clicked, this, [move] { move(2); });
+    connect(last, &QPushButton::clicked, this, [move] { move(3); });
+    connect(help, &QPushButton::clicked, this, [this] {
+        // The manual is the one of the invoice detail query.
+        framework::openForm(QStringLiteral("ebook"), {core::text(msg::chkrecpTitle)}, this);
+    });
+    connect(teach, &QPushButton::clicked, this, [] {
+        framework::openFileOnDesktop(
+            QDir(core::workDir()).filePath(QStringLiteral("swf/erecpupt.htm")));
+    });
+    connect(keys, &QPushButton::clicked, this, [this] {
+        auto* field = qobject_cast<QLineEdit*>(lastFilter_);
+        if (!field)
+            field = from_->text1();
+        input::keyboardInto(field, QLatin1Char('D'));
+    });
+    connect(closeImage, &QPushButton::clicked, this, &Erecpupt::reject);
+    connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& index) {
+        if (index.column() == kTickColumn)
+            toggle(index.row());
+    });
+
+    from_->setText(QString());
+    to_->setText(isoText(core::globals()._xtoday));
+    newWorkTable();
+    resize(1000, 640);
+    start();
+    pUserright = QStringLiteral("1111111111");
+    applyRights();
+}
+
+Erecpupt::~Erecpupt()
+{
+    grid_->setModel(nullptr);
+    delete model_;
+}
+
+QPushButton* Erecpupt::button(const char* objectName) const
+{
+    return findChild<QPushButton*>(QLatin1String(objectName));
+}
+
+int Erecpupt::rows() const
+{
+    if (!model_)
+        return 0;
+    while (model_->canFetchMore({}))
+        model_->fetchMore({});
+    return model_->rowCount();
+}
+
+bool Erecpupt::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto* w = qobject_cast<QWidget*>(watched))
+            lastFilter_ = w;
+    return Stdforms::eventFilter(watched, e);
+}
+
+void Erecpupt::newWorkTable()
+{
+    db::Session& s = session();
+    grid_->setModel(nullptr);
+    delete model_;
+    model_ = nullptr;
+    if (!work_.empty())
+        s.close(work_);
+    work_ = s.createTempCursor(core::tempfile(QStringLiteral("F")).section(u'/', -1).toStdString(),
+                               workFields());
+}
+
+void Erecpupt::showWorkTable(bool voided)
+{
+    using framework::PickColumn;
+    PickColumn date{QString(), QStringLiteral("發票日期"), 110};
+    date.compute = [](const framework::PickRow& row) {
+        const QDate d = QDate::fromString(row.text("tradedate"), Qt::ISODate);
+        return d.isValid() ? text::formatDate(d, core::markChar(core::marks::date_type))
+                           : QString();
+    };
+    PickColumn amount{QStringLiteral("taxamount"), QStringLiteral("發票金額"), 140};
+    amount.picture = amountPicture();
+    const QList<PickColumn> columns{date,
+                                    {QStringLiteral("schno"), QStringLiteral("班別"), 110},
+                                    {QStringLiteral("tradeno"), QStringLiteral("帳單編號"), 120},
+                                    {QStringLiteral("ttype"), QStringLiteral("單據類別"), 90},
+                                    {QStringLiteral("recpno"), QStringLiteral("發票號碼"), 120},
+                                    amount,
+                                    {QString(), QStringLiteral("已傳"), 60},
+                                    {QString(), QStringLiteral("選擇"), 60}};
+    model_ = new ExportRowsModel(framework::scratchRows(session().connection(), work_), columns,
+                                 voided ? "btransmk" : "transmk");
+    grid_->setModel(model_);
+    for (int i = 0; i < columns.size(); ++i)
+        grid_->setColumnWidth(i, columns[i].width);
+}
+
+void Erecpupt::load()
+{
+    db::Connection& c = session().connection();
+    const bool voided = voided_->isChecked();
+    std::string sql = "SELECT tradedate, schno, tradeno, recpno, taxamount, CAST(? AS "
+                      "VARCHAR(10)), transmk, btransmk, 0 FROM outp WHERE tradedate <= ? AND "
+                      "outmark = ? AND recpno <> ''";
+    std::vector<db::Value> params{core::text(msg::erecpuptSale).toStdString(),
+                                  isoText(dateOf(to_->text())).toStdString(),
+                                  std::int64_t(voided ? 1 : 0)};
+    const QDate from = dateOf(from_->text());
+    if (from.isValid()) {
+        sql += " AND tradedate >= ?";
+        params.emplace_back(isoText(from).toStdString());
+    }
+    // A bill keeps the first ten bytes of its shift's name: a shorter name picks every
+    // bill whose shift begins with it.
+    const QString shift =
+        QString::fromStdString(database::billShiftName(shift_->text().trimmed().toStdString()));
+    if (!shift.isEmpty()) {
+        sql += " AND substr(schno, 1, CAST(? AS INTEGER)) = ?";
+        params.emplace_back(std::int64_t(shift.size()));
+        params.emplace_back(shift.toStdString());
+    }
+    sql += " ORDER BY tradedate, tradeno";
+    newWorkTable();
+    c.exec("INSERT INTO " + c.dialect().quoteIdent(work_) +
+               " (tradedate, schno, tradeno, recpno, taxamount, ttype, transmk, btransmk, selmk) " +
+               sql,
+           params);
+    showWorkTable(voided);
+}
+
+void Erecpupt::clear()
+{
+    newWorkTable();
+    showWorkTable(voided_->isChecked());
+}
+
+void Erecpupt::toggle(int row)
+{
+    if (!model_ || row < 0 || row >= model_->rowCount())
+        return;
+    // The tick lives in the grid's rows: a written row would move in the list's order.
+    model_->setTicked(row, !model_->ticked(row));
+}
+
+void Erecpupt::exportTicked()
+{
+    // The kind chosen now, whatever the list was loaded with.
+    const bool voided = voided_->isChecked();
+    const QString code = voided ? cancelMessageCode() : issueMessageCode();
+    const core::Message& progress = voided ? msg::exportCancelProgress : msg::exportIssueProgress;
+    const std::string mark = voided ? "btransmk" : "transmk";
+    db::Connection& c = session().connection();
+    int written = 0;
+    QStringList failures;
+    const int n = rows();
+    for (int r = 0; r < n; ++r) {
+        if (!model_->ticked(r))
+            continue;
+        const QString tradeno = model_->rowAt(r).text("tradeno");
+        const QString recpno = model_->rowAt(r).text("recpno");
+        core::msgbox(core::text(progress).arg(recpno, code));
+        const RecptranxmlAnswer answer = recptranxml(c, tradeno, code);
+        if (!answer.written()) {
+            failures << recpno + QStringLiteral(" ") + answer.reason;
+            continue;
+        }
+        // One statement per bill, at once: a file written is marked even if a later one
+        // fails.
+        c.exec("UPDATE outp SET " + mark + " = 1 WHERE tradeno = ?", {tradeno.toStdString()});
+        ++written;
+    }
+    core::clearWaitWindows();
+    QString report = core::text(msg::exportDone).arg(written);
+    if (!failures.isEmpty())
+        report += u'\n' + core::text(msg::exportNotWritten) + u'\n' + failures.join(u'\n');
+    core::msgbox(report);
+    clear();
+}
+
+void Erecpupt::pickShift()
+{
+    const QString answer = framework::openForm(QStringLiteral("seekpossch"), {shift_->text()}, this)
+                               .value_or(QString())
+                               .trimmed();
+    shift_->setText(answer);
+}
+
+// ---------------------------------------------------------------- Erecpup
+
+Erecpup::Erecpup(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral("erecpup"), parent)
+{
+    setWindowTitle(core::text(msg::erecpupTitle));
+    pxytype = 5;
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(16, 10, 16, 12);
+    outer->addWidget(titleLabel(msg::erecpupTitle, this));
+    address_ = new QLabel(this);
+    address_->setObjectName(QStringLiteral("address"));
+    address_->setWordWrap(true);
+    address_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    outer->addWidget(address_);
+    outer->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    close_ = picture("closebtn", msg::erecpuptClose, this);
+    buttons->addWidget(close_);
+    outer->addLayout(buttons);
+    connect(close_, &QPushButton::clicked, this, &Erecpup::reject);
+    resize(640, 240);
+    start();
+    pUserright = QStringLiteral("1111111111");
+    applyRights();
+}
+
+QString Erecpup::pageUrl()
+{
+    const QString base = core::mark(core::marks::einvoice_upload_url).trimmed();
+    return base.isEmpty() ? QString() : base + QStringLiteral("webrecpmp.aspx");
+}
+
+void Erecpup::showEvent(QShowEvent* e)
+{
+    Stdforms::showEvent(e);
+    if (opened_)
+        return;
+    opened_ = true;
+    const QString url = pageUrl();
+    if (url.isEmpty()) {
+        core::msgbox(core::text(msg::erecpupNoUrl));
+        return;
+    }
+    address_->setText(core::text(msg::erecpupOpened).arg(url));
+    if (!framework::openUrlOnDesktop(QUrl(url)))
+        core::msgbox(core::text(msg::erecpupNotOpened).arg(url));
+}
+
+void registerEinvoiceForms()
+{
+    framework::registerForm(
+        QStringLiteral("erecpupt"),
+        [](QWidget* parent, const QVariantList& args) { return new Erecpupt(parent, args); });
+    framework::registerForm(
+        QStringLiteral("erecpup"),
+        [](QWidget* parent, const QVariantList& args) { return new Erecpup(parent, args); });
+}
+
+} // namespace memberpos::invoice

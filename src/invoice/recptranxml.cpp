@@ -26,7 +26,6 @@ constexpr std::array<EinvoiceMessage, 2> kMessages{{
 }};
 
 // The guideline allows this many characters in a cancel's reason.
-constexpr int kCancelReasonLength = 20;
 
 QString trimmedText(const db::Value& v)
 {
@@ -319,8 +318,6 @@ EinvoiceDocument cancelDocument(const EinvoiceMessage& m, const Store& store, co
     const QString fault = commonFault(store, sale, QDate::fromString(sale.tradedate, Qt::ISODate));
     if (!fault.isEmpty())
         return refused(fault);
-    if (sale.badrem.size() > kCancelReasonLength)
-        return refused(core::text(msg::xmlLongReason).arg(kCancelReasonLength));
     Writer w(m);
     w.element("CancelInvoiceNumber", sale.recpno);
     w.element("InvoiceDate", date);

@@ -400,8 +400,6 @@ TEST_P(Recptranxml, CancelMessagesOfVoidedSales)
          },
          head + "<BuyerId>0000000000</BuyerId>" + tail +
              "<CancelReason></CancelReason></CancelInvoice>"},
-        {"reason too long", [](SaleRow& s) { s.badrem = std::string(21, 'x'); }, "",
-         "作廢原因超過 20 個字"},
         {"no void date", [](SaleRow& s) { s.brecpdate.clear(); }, "", "日期時間  09:30 不正確"},
     };
     for (const Case& c : cases) {

@@ -143,4 +143,27 @@ inline constexpr Message kindJcb{"JCB", "JCB"};
 inline constexpr Message kindDiners{"大萊", "Diners"};
 inline constexpr Message kindOther{"其它", "Other"};
 
+// The discount keypad, the point-discount dialog and the counter keys that open them.
+inline constexpr Message disaddCaption{"折扣輸入視窗", "Discount entry"};
+inline constexpr Message keyItemAmountOff{"單品折讓", "Item amount off"};
+inline constexpr Message keyItemPercent{"單品折扣%", "Item percent"};
+inline constexpr Message keyBillAmountOff{"全單折讓", "Bill amount off"};
+inline constexpr Message keyBillPercent{"全單折扣%", "Bill percent"};
+inline constexpr Message dispointCaption{"點數折扣視窗", "Point discount"};
+inline constexpr Message lblBalance{"剩餘點數", "Points left"};
+inline constexpr Message lblOfferAmount{"可扣金額", "Amount paid"};
+inline constexpr Message lblOfferPoints{"扣抵點數", "Points used"};
+inline constexpr Message pointsOverBalance{"S 扣抵點數大於剩餘點數",
+                                           "S More points than the card holds"};
+inline constexpr Message noLineEntered{"W未輸入明細", "WNo line entered"};
+inline constexpr Message noLinesToDiscount{"S 無商品明細,故不可折扣",
+                                           "S No goods lines, so no discount"};
+inline constexpr Message noCardForPoints{"S 卡號未輸入,不可做點數折扣!",
+                                         "S No card entered, no point discount!"};
+inline constexpr Message cloudPointsFailed{"S 通道無法建立，請重新進入系統-mp_ctmdata",
+                                           "S The connection cannot be established, please "
+                                           "log in again-mp_ctmdata"};
+inline constexpr Message noPointsLeft{"S 此卡號已無點數可金額折抵!",
+                                      "S This card has no points left to pay with!"};
+
 } // namespace memberpos::counter::msg

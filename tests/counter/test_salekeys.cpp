@@ -771,5 +771,127 @@ TEST_P(CloudPointDiscount, AServerOutOfReachStopsTheDiscount)
 
 MEMBERPOS_BOTH_ENGINES(CloudPointDiscount);
 
+// --------------------------------------------------------------------------- pole display
+
+QByteArray big5(const QString& s)
+{
+    return QByteArray::fromStdString(text::toBig5(s.toStdString()));
+}
+QByteArray wide(const char* ascii)
+{
+    return big5(counter::fullWidth(QString::fromLatin1(ascii)));
+}
+// A 30-column line screen: the name and "X qty  amount" over two lines, then the total.
+QByteArray lineScreen(const QString& name, const char* qtyAmount, const char* total)
+{
+    const QByteArray text1 = big5(name) + wide(qtyAmount);
+    return "\x0C" + text1.left(30) + text1.mid(30).leftJustified(30, ' ') +
+           (big5(QStringLiteral("小計：")) + wide(total)).leftJustified(30, ' ');
+}
+// The 30-column total screen: 合計, 收款 and 找零 with their full-width figures.
+QByteArray totalScreen(const char* total)
+{
+    const auto line = [](const char* label, const char* figure) {
+        const QByteArray w = wide(figure);
+        const int blanks = (24 - int(w.size())) / 2;
+        return big5(QString::fromUtf8(label)) + big5(QString(blanks, QChar(0x3000))) + w;
+    };
+    return "\x0C" + line("合計：", total) + line("收款：", "0") + line("找零：", "0");
+}
+
+class SaleKeysPole : public SaleKeys {
+protected:
+    void SetUp() override
+    {
+        SaleKeys::SetUp();
+        if (IsSkipped())
+            return;
+        if (!pair.ready())
+            GTEST_SKIP() << "socat could not make a pty pair";
+        QFile ini(store->work.file(QStringLiteral("install.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[serial]\n2=" + pair.a().toUtf8() + "\n");
+        ini.close();
+        peer = std::make_unique<Peer>(pair.b(), QByteArray(), QByteArray());
+        ASSERT_TRUE(peer->open());
+        set(marks::cust_display_on, "1");
+        set(marks::cust_display_port, " 2");
+        set(marks::cust_display_welcome, "HELLO");
+        set(marks::tax_type, "1");
+    }
+    void TearDown() override
+    {
+        peer.reset();
+        SaleKeys::TearDown();
+    }
+    // Waits (bounded) for `n` more bytes and returns them.
+    QByteArray take(int n)
+    {
+        const bool arrived =
+            QTest::qWaitFor([&] { return peer->received().size() - taken_ >= n; }, 5000);
+        EXPECT_TRUE(arrived) << "only " << peer->received().size() - taken_ << " of " << n;
+        const QByteArray got = peer->received().mid(taken_, n);
+        taken_ += int(got.size());
+        return got;
+    }
+    QByteArray rest() const { return peer->received().mid(taken_); }
+
+    PtyPair pair;
+    std::unique_ptr<Peer> peer;
+    int taken_ = 0;
+};
+
+TEST_P(SaleKeysPole, EachChangeReachesTheDisplay)
+{
+    set(marks::cust_display_model, "0");
+    open();
+    EXPECT_EQ(take(96), "\x0C"
+                        "HELLO" +
+                            QByteArray(90, ' '));
+    touchTile(2);
+    EXPECT_EQ(take(91), lineScreen(QStringLiteral("咖啡"), "X    1      100", "         100"));
+
+    answer().then(keysOf({"key8", "key0", "keyOk"}));
+    press("Shape2");
+    EXPECT_EQ(take(91), lineScreen(QStringLiteral("咖啡"), "X    1       80", "          80"));
+    answer().then(keysOf({"key3", "keyOk"}));
+    press("mo");
+    EXPECT_EQ(take(91), lineScreen(QStringLiteral("咖啡"), "X    3      240", "         240"));
+    answer().then(keysOf({"key4", "key0", "keyKind3"}));
+    press("Shape12");
+    EXPECT_EQ(take(91), totalScreen("200"));
+    // Removing the discount line shows the line before it; removing that one an empty line.
+    press("Shape8");
+    EXPECT_EQ(take(91), lineScreen(QStringLiteral("咖啡"), "X    3      240", "         240"));
+    press("Shape8");
+    EXPECT_EQ(take(91), lineScreen(QString(), "X    0        0", "           0"));
+    // Cancelled keypads send nothing: the next bytes are those of the next change.
+    touchTile(1);
+    EXPECT_EQ(take(91), lineScreen(QStringLiteral("紅茶"), "X    1       50", "          50"));
+    answer().then(keysOf({"key5", "keyCancel"}));
+    press("Shape12");
+    press("Shape2");
+    press("mo");
+    press("Shape8");
+    EXPECT_EQ(take(91), lineScreen(QString(), "X    0        0", "           0"));
+    EXPECT_EQ(answer().opened.size(), 6u);
+    EXPECT_EQ(rest(), QByteArray());
+}
+
+TEST_P(SaleKeysPole, TwentyColumnDisplayShowsTheTotalAfterADiscount)
+{
+    set(marks::cust_display_model, "1");
+    open();
+    EXPECT_EQ(take(41), "\x0C" + QByteArray(40, ' '));
+    touchTile(4);
+    EXPECT_EQ(take(41), QByteArray("\x0C") + "PRICE:           250" + "TOTAL:           250");
+    answer().then(keysOf({"key9", "key0", "keyKind4"}));
+    press("Shape12");
+    EXPECT_EQ(take(41), QByteArray("\x0C") + "TOTAL:           225" + QByteArray(20, ' '));
+    EXPECT_EQ(rest(), QByteArray());
+}
+
+MEMBERPOS_BOTH_ENGINES(SaleKeysPole);
+
 } // namespace
 } // namespace memberpos::test

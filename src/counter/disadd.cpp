@@ -54,6 +54,15 @@ Disadd::Disadd(const QVariantList& args, QWidget* parent)
     connect(back, &QAbstractButton::clicked, this, [this] { keypadDelete(box_); });
     auto* cancel = new KeypadKey(QStringLiteral("keyCancel"), core::text(msg::cancel), this);
     connect(cancel, &QAbstractButton::clicked, this, &Disadd::cancel);
+    // The word key in a digit's width: the digit columns stay even.
+    QFont small = back->font();
+    small.setPixelSize(16);
+    small.setBold(false);
+    back->setFont(small);
+    for (int c = 0; c < 3; ++c) {
+        grid->setColumnStretch(c, 1);
+        grid->setColumnMinimumWidth(c, 96);
+    }
     grid->addWidget(zero, 5, 0);
     grid->addWidget(back, 5, 1);
     grid->addWidget(cancel, 5, 2);

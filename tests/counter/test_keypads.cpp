@@ -2,7 +2,10 @@
 // quick-add captions and steps, the quantity keypad's whole numbers and limits, the card
 // kinds, the length of the number boxes, each member's cancel answer, the ways out, the
 // opening by name and the keyboard key. Only the on-screen keyboard needs the store.
+#include "counter/disadd.h"
+#include "counter/dispoint.h"
 #include "counter/keypad.h"
+#include "counter/messages.h"
 #include "counter_fixture.h"
 #include "framework/formregistry.h"
 #include "framework/screenshots.h"
@@ -22,6 +25,10 @@ using text::Decimal;
 Decimal dec(const char* s)
 {
     return *Decimal::parse(s);
+}
+Decimal keypadNumberOf(const char* s)
+{
+    return counter::keypadNumber(QString::fromLatin1(s));
 }
 QVariant num(const char* s)
 {
@@ -429,6 +436,133 @@ TEST_P(Keypads, KeyboardKeyWritesTheKeyboardsAnswerOrEmptyText)
     }
 }
 
+// --------------------------------------------------------------------------- disadd
+
+TEST_P(Keypads, DiscountKindKeysConfirmAndCancelKeepsTheKind)
+{
+    struct Case {
+        std::vector<const char*> keys;
+        const char* price;
+        int kind;
+    };
+    const std::vector<Case> cases = {
+        {{"key5", "keyKind1"}, "5", 1},
+        {{"key9", "key0", "keyKind2"}, "90", 2},
+        {{"key1", "key2", "key0", "keyBack", "keyKind3"}, "12", 3},
+        {{"key1", "key5", "key0", "keyKind4"}, "150", 4},
+        {{"keyKind2"}, "0", 2},
+        {{"key7", "keyCancel"}, "0", 3}, // the caller's kind stays
+    };
+    for (const Case& c : cases) {
+        vars = {};
+        vars.nPrice = dec("1");
+        vars.nPtype = 3;
+        counter::Disadd d({QVariant::fromValue(&vars)});
+        showAndActivate(d);
+        EXPECT_TRUE(d.box()->text().isEmpty());
+        for (const char* k : c.keys)
+            QTest::mouseClick(d.key(QString::fromLatin1(k)), Qt::LeftButton);
+        EXPECT_FALSE(d.isVisible());
+        EXPECT_EQ(vars.nPrice, dec(c.price));
+        EXPECT_EQ(vars.nPtype, c.kind);
+    }
+    counter::Disadd d;
+    showAndActivate(d);
+    QTest::keyClick(&d, Qt::Key_Escape);
+    d.close();
+    EXPECT_TRUE(d.isVisible()) << "no way out but its keys";
+    EXPECT_EQ(d.titleLabel()->text(), QStringLiteral("折扣輸入視窗"));
+}
+
+// --------------------------------------------------------------------------- dispoint
+
+TEST_P(Keypads, PointDiscountDialogTurnsAmountsIntoPoints)
+{
+    // Each row: redemption settings, quantity decimals, the amount typed, the points shown.
+    struct Case {
+        const char* points;
+        const char* amount;
+        const char* qtyDecimals;
+        const char* typed;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {"100", "10", "0", "125", "1250"},
+        {"5", "2", "1", "5", "13"},  // 12.5 shown and returned as 13
+        {"0", "0", "0", "77", "77"}, // settings of 0 read as 1
+        {"3", "1", "0", "1.5", "5"}, // 4.5 to the quantity decimals: 5
+        {"100", "10", "0", "abc", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        set(marks::redeem_points, c.points);
+        set(marks::redeem_amount, c.amount);
+        set(marks::qty_decimals, c.qtyDecimals);
+        core::globals().cqtydec.reset();
+        counter::DispointVars v;
+        counter::Dispoint d({QVariant::fromValue(&v), num("100000"), num("0"), num("0")});
+        showAndActivate(d);
+        typeInto(d.amountField(), QString::fromLatin1(c.typed));
+        QTest::keyClick(d.amountField(), Qt::Key_Tab);
+        EXPECT_EQ(d.pointsField()->text(), QString::fromLatin1(c.shown));
+        QTest::mouseClick(d.okButton(), Qt::LeftButton);
+        EXPECT_EQ(v.nDispointmk, 1);
+        EXPECT_EQ(v.nDispointqty, dec(c.shown));
+        EXPECT_EQ(v.nPrice, keypadNumberOf(c.typed));
+    }
+    set(marks::qty_decimals, "0");
+}
+
+TEST_P(Keypads, PointDiscountDialogRefusesMorePointsThanTheBalance)
+{
+    set(marks::redeem_points, "100");
+    set(marks::redeem_amount, "10");
+    counter::DispointVars v;
+    v.nPrice = dec("120");
+    counter::Dispoint d({QVariant::fromValue(&v), num("1250"), num("120"), num("1200")});
+    showAndActivate(d);
+    EXPECT_EQ(d.balanceField()->text(), QStringLiteral("1250"));
+    EXPECT_EQ(d.amountField()->text(), QStringLiteral("120"));
+    EXPECT_EQ(d.pointsField()->text(), QStringLiteral("1200"));
+    EXPECT_TRUE(d.balanceField()->isReadOnly());
+    EXPECT_TRUE(d.pointsField()->isReadOnly());
+    // Typed and confirmed at once: the points follow the amount all the same.
+    typeInto(d.amountField(), QStringLiteral("130"));
+    QTest::mouseClick(d.okButton(), Qt::LeftButton);
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::pointsOverBalance)});
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(v.nPrice, dec("120")) << "a refusal changes no result";
+    QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(v.nDispointmk, 0);
+    EXPECT_EQ(v.nPrice, dec("120"));
+}
+
+TEST_P(Keypads, PointDiscountKeyboardKeyFillsTheAmount)
+{
+    counter::DispointVars v;
+    counter::Dispoint d({QVariant::fromValue(&v), num("500"), num("5"), num("500")});
+    showAndActivate(d);
+    int opened = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto* kb = qobject_cast<input::Kvkeyboard*>(QApplication::activeModalWidget());
+        if (!kb)
+            return;
+        ++opened;
+        typeInto(kb->editBox(), QStringLiteral("3"));
+        QTest::mouseClick(kb->key(42), Qt::LeftButton);
+    });
+    timer.start();
+    d.amountField()->setFocus();
+    QTest::mouseClick(d.keyboardButton(), Qt::LeftButton);
+    timer.stop();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(d.amountField()->text(), QStringLiteral("3"));
+    EXPECT_EQ(d.pointsField()->text(), QStringLiteral("3")) << "settings 0 read as 1";
+}
+
 TEST_P(Keypads, Screenshots)
 {
     if (framework::shotsFolder().isEmpty())
@@ -439,6 +573,15 @@ TEST_P(Keypads, Screenshots)
         keys({"key1", "key2"});
         EXPECT_TRUE(framework::takeShot(pad.get(), counter::keypadName(m)));
     }
+    counter::Disadd d;
+    showAndActivate(d);
+    QTest::mouseClick(d.key(QStringLiteral("key9")), Qt::LeftButton);
+    EXPECT_TRUE(framework::takeShot(&d, QStringLiteral("disadd")));
+    set(marks::redeem_points, "100");
+    set(marks::redeem_amount, "10");
+    counter::Dispoint p({num("1250.6"), num("120"), num("1200")});
+    showAndActivate(p);
+    EXPECT_TRUE(framework::takeShot(&p, QStringLiteral("dispoint")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, Keypads, ::testing::Values(db::Engine::Sqlite), engineName);

@@ -5,6 +5,9 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "counter/disadd.h"
+#include "counter/dispoint.h"
+#include "counter/keypad.h"
 #include "counter/messages.h"
 #include "counter/posgset_form.h"
 #include "counter/tiles.h"
@@ -1190,6 +1193,9 @@ void Output4::keyPressEvent(QKeyEvent* e)
 void registerCounterForms()
 {
     registerPosgsetForms();
+    registerKeypads();
+    registerDisadd();
+    registerDispoint();
     framework::registerForm(QStringLiteral("output4"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return Output4::create(parent);

@@ -25,6 +25,20 @@
 #include <string>
 #include <vector>
 
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+namespace memberpos::text {
+// Decimals in test failures as their figures.
+inline void PrintTo(const Decimal& d, std::ostream* os)
+{
+    *os << d.toString();
+}
+} // namespace memberpos::text
+
 namespace memberpos::test {
 
 namespace marks = core::marks;

@@ -167,7 +167,6 @@ inline constexpr Message xmlTooManyLines{"發票明細 %1 筆,超過 %2 筆",
 inline constexpr Message xmlNoCarrier{"消費者發票未列印,亦無載具或捐贈",
                                       "a consumer invoice neither printed nor on a carrier nor "
                                       "donated"};
-// %1 the most characters a reason may have.
 // %1 a folder or file.
 inline constexpr Message xmlNoFolder{"資料夾 \"%1\" 不存在", "the folder \"%1\" does not exist"};
 inline constexpr Message xmlNotWritten{"無法寫入 %1", "%1 cannot be written"};

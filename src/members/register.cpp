@@ -4,6 +4,7 @@
 #include "members/cardsearch.h"
 #include "members/checkcard.h"
 #include "members/ctm_form.h"
+#include "members/ctmimport.h"
 #include "members/disppoint.h"
 #include "members/lookcardsr.h"
 #include "members/lose.h"
@@ -18,6 +19,7 @@ void registerMembersForms()
     registerCtmForms();
     registerVipcnastForms();
     registerTcardForms();
+    registerCtmimport();
     using framework::registerForm;
     registerForm(QStringLiteral("vipset"), [](QWidget* parent, const QVariantList& args) {
         return new Vipset(parent, args);

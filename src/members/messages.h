@@ -175,4 +175,22 @@ inline constexpr Message noteCardHeld{"卡號已屬其他會員,會員卡號未�
                                       "The card belongs to another member: the member's card "
                                       "is unchanged"};
 
+// The member barcode export.
+inline constexpr Message excodeTitle{"會員條碼匯出", "Member barcode export"};
+inline constexpr Message excodeRange{"會員代號 從", "Members from"};
+inline constexpr Message excodeKeyboard{"鍵盤", "Keyboard"};
+inline constexpr Message excodeDone{"S匯出完畢!", "S The export is done!"};
+// %1 the codes left out.
+inline constexpr Message excodeSkipped{"S匯出完畢!\n以下代號含有不能作為檔名的字元,未匯出: %1",
+                                       "S The export is done!\nThese codes hold characters a "
+                                       "file name cannot carry and were left out: %1"};
+// %1 the folder as set.
+inline constexpr Message excodeNoFolder{"S 條碼匯出目錄「%1」不存在,請先建立並於系統設定指定",
+                                        "S The barcode folder \"%1\" does not exist; create it "
+                                        "and set it first"};
+// %1 the file.
+inline constexpr Message excodeWriteFailed{"S 條碼圖檔「%1」無法寫入,匯出中止",
+                                           "S The barcode picture \"%1\" cannot be written; "
+                                           "the export stopped"};
+
 } // namespace memberpos::members::msg

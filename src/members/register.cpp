@@ -4,6 +4,7 @@
 #include "members/cardsearch.h"
 #include "members/checkcard.h"
 #include "members/ctm_form.h"
+#include "members/ctmexcode.h"
 #include "members/ctmimport.h"
 #include "members/disppoint.h"
 #include "members/lookcardsr.h"
@@ -20,6 +21,7 @@ void registerMembersForms()
     registerVipcnastForms();
     registerTcardForms();
     registerCtmimport();
+    registerCtmexcode();
     using framework::registerForm;
     registerForm(QStringLiteral("vipset"), [](QWidget* parent, const QVariantList& args) {
         return new Vipset(parent, args);

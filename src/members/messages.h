@@ -193,4 +193,16 @@ inline constexpr Message excodeWriteFailed{"S 條碼圖檔「%1」無法寫入,�
                                            "S The barcode picture \"%1\" cannot be written; "
                                            "the export stopped"};
 
+// The member photo window.
+inline constexpr Message getcamTitle{"會員照片拍攝視窗", "Member photo"};
+inline constexpr Message camPreview{"預覽", "Preview"};
+inline constexpr Message camFreeze{"停格", "Freeze"};
+inline constexpr Message camSave{"存檔", "Save"};
+// %1 the photo folder as set.
+inline constexpr Message camNoFolder{"S 請先建立「%1」目錄", "S Create the folder \"%1\" first"};
+// %1 the photo file.
+inline constexpr Message camNoPicture{"S 相機沒有畫面,照片「%1」未存檔",
+                                      "S The camera gave no picture; the photo \"%1\" was not "
+                                      "saved"};
+
 } // namespace memberpos::members::msg

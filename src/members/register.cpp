@@ -7,6 +7,7 @@
 #include "members/ctmexcode.h"
 #include "members/ctmimport.h"
 #include "members/disppoint.h"
+#include "members/getcam.h"
 #include "members/lookcardsr.h"
 #include "members/lose.h"
 #include "members/tcard_form.h"
@@ -22,6 +23,7 @@ void registerMembersForms()
     registerTcardForms();
     registerCtmimport();
     registerCtmexcode();
+    registerGetcam();
     using framework::registerForm;
     registerForm(QStringLiteral("vipset"), [](QWidget* parent, const QVariantList& args) {
         return new Vipset(parent, args);

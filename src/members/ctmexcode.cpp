@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -91,7 +92,7 @@ Ctmexcode::Ctmexcode(QWidget* parent, const QVariantList&)
     core::RuntimeOptions options = core::runtimeOptions();
     core::init(2, &options);
     setPcondflag(framework::kEditing);
-    constexpr int width = 560;
+    constexpr int width = 600;
     titleLabel = masters::touchDialogTitle(this, core::text(msg::excodeTitle), width - 32);
 
     range = new framework::Pchoice_w(this);
@@ -111,12 +112,18 @@ Ctmexcode::Ctmexcode(QWidget* parent, const QVariantList&)
     okImage = image(this, "okimage", "okbtn.jpg", msg::ok);
     cancelImage = image(this, "cancelimage", "exitbtn.jpg", msg::cancel);
 
+    // Each end's search button right beside it in the range's row.
+    if (auto* row = qobject_cast<QHBoxLayout*>(range->layout())) {
+        row->insertWidget(2, beginSearch);
+        row->addWidget(endSearch);
+    }
+    for (input::PictureButton* b : {beginSearch, endSearch})
+        b->setFixedSize(56, 44);
+
     constexpr int x = 16;
-    int y = 64;
-    range->setGeometry(x, y, 420, 96);
-    beginSearch->setGeometry(x + 430, y, 64, 44);
-    endSearch->setGeometry(x + 430, y + 50, 64, 44);
-    y += 112;
+    int y = 72;
+    range->setGeometry(x, y, width - 2 * x, 44);
+    y += 72;
     keyboard->setGeometry(x, y, 80, 56);
     okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
     cancelImage->setGeometry(width - 16 - 80, y, 80, 56);

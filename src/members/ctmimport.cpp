@@ -533,7 +533,7 @@ Ctmimport::Ctmimport(QWidget* parent, const QVariantList&)
     path->setObjectName(QStringLiteral("path"));
     path->setText(templatePath().left(templatePath().size() - QStringLiteral("ctm.csv").size()));
     path->setGeometry(x + 204, y, 420, 36);
-    browse = image(this, "browse", "seekbtn.jpg", msg::search);
+    browse = image(this, "browse", "seekbtn.jpg", msg::importBrowse);
     browse->setToolTip(core::text(msg::importChooseLabel));
     browse->setGeometry(x + 630, y - 4, 64, 44);
     y += 52;

@@ -4,7 +4,9 @@
 #include "core/init.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "framework/eprint.h"
 #include "framework/formregistry.h"
+#include "framework/reportrun.h"
 #include "framework/simplecontrols.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
@@ -14,6 +16,7 @@
 #include "members/vipcnast_number.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/db/view.h"
+#include "platform/report/rowsource.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
 
@@ -581,12 +584,18 @@ Ctmimport::Ctmimport(QWidget* parent, const QVariantList&)
     report->setColumnWidth(2, 110);
     report->setColumnWidth(3, 260);
     report->setGeometry(x, y, width - 32, 260);
-    setFixedSize(width, y + 260 + 16);
+    y += 260 + 8;
+    exportButton = new framework::Scmdbtn(core::text(msg::importExport), this);
+    exportButton->setObjectName(QStringLiteral("exportbtn"));
+    exportButton->setGeometry(width - 16 - 150, y, 150, 44);
+    exportButton->setEnabled(false);
+    setFixedSize(width, y + 44 + 16);
 
     connect(browse, &QToolButton::clicked, this, [this] { chooseFile(); });
     connect(importButton, &QPushButton::clicked, this, [this] { runImport(); });
     connect(templateButton, &QPushButton::clicked, this, [this] { writeTemplate(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
+    connect(exportButton, &QPushButton::clicked, this, [this] { exportReport(); });
 }
 
 QString Ctmimport::templatePath()
@@ -683,6 +692,38 @@ void Ctmimport::showReport(const ImportResult& result)
         for (int i = 0; i < cells.size(); ++i)
             report->setItem(row, i, new QTableWidgetItem(cells[i]));
     }
+    exportButton->setEnabled(report->rowCount() > 0);
+}
+
+void Ctmimport::exportReport()
+{
+    const QStringList fields{QStringLiteral("line"), QStringLiteral("ctmno"),
+                             QStringLiteral("title"), QStringLiteral("note"),
+                             QStringLiteral("readtext")};
+    std::vector<QVariantList> rows;
+    for (int r = 0; r < report->rowCount(); ++r) {
+        QVariantList row;
+        for (int c = 0; c < report->columnCount(); ++c)
+            row << (report->item(r, c) ? report->item(r, c)->text() : QString());
+        rows.push_back(row);
+    }
+    report::VectorRows cursor(fields, std::move(rows));
+    framework::ReportCall call;
+    call.cursor = &cursor;
+    call.owner = this;
+    // Type, decimals, width, font, size, spacing, caption and field of each column.
+    const int widths[] = {6, 12, 12, 40, 40};
+    call.values[QStringLiteral("nfieldn")] = int(fields.size());
+    for (int i = 0; i < fields.size(); ++i)
+        call.values[QStringLiteral("cFldtype%1").arg(i + 1)] =
+            QStringLiteral("C,0,%1,21,11,00,%2,%3")
+                .arg(widths[i], 4, 10, QLatin1Char('0'))
+                .arg(report->horizontalHeaderItem(i)->text(), fields[i]);
+    call.values[QStringLiteral("cfunction")] = core::text(msg::importReportTitle);
+    call.values[QStringLiteral("ncontentline")] = 0;
+    call.values[QStringLiteral("nheadline")] = 0;
+    framework::SelectedReport selected(call);
+    framework::eprintCall(call);
 }
 
 void Ctmimport::writeTemplate()

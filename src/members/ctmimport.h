@@ -133,7 +133,8 @@ public:
     framework::Scmdbtn* importButton;
     framework::Scmdbtn* templateButton;
     framework::Scmdbtn* closeButton;
-    QTableWidget* report; // the last run's notes
+    QTableWidget* report;             // the last run's notes
+    framework::Scmdbtn* exportButton; // the notes through the spreadsheet list export
 
     // The template's file in the working folder's temp folder.
     static QString templatePath();
@@ -143,6 +144,7 @@ private:
     void writeTemplate();
     void chooseFile();
     void showReport(const ImportResult& result);
+    void exportReport();
 };
 
 void registerCtmimport();

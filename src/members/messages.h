@@ -131,6 +131,8 @@ inline constexpr Message eatvdateBeforeStart{"S有效止日不可小於有效起
 inline constexpr Message importTitle{"會員資料匯入", "Member import"};
 inline constexpr Message importPath{"匯入檔案路徑及名稱", "File to import"};
 inline constexpr Message importBrowse{"瀏覽", "Browse"};
+inline constexpr Message importExport{"匯出報告", "Export report"};
+inline constexpr Message importReportTitle{"會員資料匯入報告", "Member import report"};
 inline constexpr Message importMode{"資料匯入方式", "Existing members"};
 inline constexpr Message importReplace{"取代", "Replace"};
 inline constexpr Message importIgnore{"忽略", "Ignore"};

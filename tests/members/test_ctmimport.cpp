@@ -3,6 +3,7 @@
 // date type, the cards it opens, the report of what did not go in as written, the
 // encodings, a failed save that leaves the tables as they were, and the template.
 #include "card_fixture.h"
+#include "framework/desktophelpers.h"
 #include "framework/screenshots.h"
 #include "framework/simplecontrols.h"
 #include "input/touchwidgets.h"
@@ -10,6 +11,7 @@
 #include "members/messages.h"
 #include "platform/text/big5.h"
 #include "support/failing_connection.h"
+#include "support/xlsx_reader.h"
 
 #include <QDir>
 #include <QFile>
@@ -293,6 +295,25 @@ TEST_P(CtmImport, ReportNamesTheLines)
                            "5|E1||" + core::text(msg::noteLeftAlone) + "|"}));
     EXPECT_EQ(msgs->last().text, done(1, 0, 0, 4));
     framework::takeShots(f.get(), QStringLiteral("ctmimport"));
+
+    // The report goes out through the spreadsheet list export.
+    QStringList opened;
+    const auto previous = framework::setDesktopOpener([&opened](const QUrl& url) {
+        opened << url.toLocalFile();
+        return true;
+    });
+    click(f->exportButton);
+    framework::setDesktopOpener(previous);
+    ASSERT_EQ(opened.size(), 1) << msgs->last().text.toStdString();
+    const std::optional<XlsxBook> book = readXlsx(opened.first());
+    ASSERT_TRUE(book);
+    QStringList sheet;
+    for (const XlsxCell& c : book->cells)
+        sheet << c.text;
+    for (const QString& expected :
+         {QStringLiteral("會員資料匯入報告"), QStringLiteral("男士"), QStringLiteral("E1"),
+          core::text(msg::noteRepeated), core::text(msg::noteLeftAlone)})
+        EXPECT_TRUE(sheet.contains(expected)) << expected.toStdString();
 }
 
 // A file saved as "CSV UTF-8" (with the byte-order mark) reads as UTF-8; a title line

@@ -164,8 +164,9 @@ void Ctmexcode::exportCodes()
     const QString setting = core::mark(marks::ctm_barcode_export_path);
     const QString folder = rightTrimmed(setting);
     const bool neverSet = folder.isEmpty() || folder.count(QLatin1Char('0')) == folder.size();
-    const QFileInfo dir(folder);
-    if (neverSet || !dir.isDir()) {
+    // A folder set without its root lies in the working folder.
+    const QString dir = QDir(core::workDir()).absoluteFilePath(folder);
+    if (neverSet || !QFileInfo(dir).isDir()) {
         core::msgbox(core::text(msg::excodeNoFolder).arg(folder));
         return;
     }
@@ -186,7 +187,7 @@ void Ctmexcode::exportCodes()
             codes << QString::fromStdString(db::asText(r->value(byCard ? 1 : 0))).trimmed();
     }
     QStringList skipped;
-    const QDir target(folder);
+    const QDir target(dir);
     for (const QString& code : codes) {
         if (code.isEmpty())
             continue;

@@ -80,16 +80,17 @@ void Getcam::showEvent(QShowEvent* e)
 void Getcam::save()
 {
     const QString folder = core::mark(marks::photo_folder).trimmed();
-    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+    // A folder set without its root lies in the working folder.
+    const QString dir = QDir(core::workDir()).absoluteFilePath(folder);
+    if (folder.isEmpty() || !QFileInfo(dir).isDir()) {
         // The window stays open, and the preview goes on, for the folder to be made.
         core::msgbox(core::text(msg::camNoFolder).arg(folder));
         return;
     }
     const core::Globals& g = core::globals();
     const QDate today = g._xtoday.isValid() ? g._xtoday : QDate::currentDate();
-    const QString file =
-        QDir(folder).filePath(photoFileName(ctmno_, core::mark(marks::photo_naming), today));
-    const QString path = QFileInfo(file).absoluteFilePath();
+    const QString path =
+        QDir(dir).filePath(photoFileName(ctmno_, core::mark(marks::photo_naming), today));
     // The path goes back only for a picture that is there: a camera that gave none must
     // not leave the member pointing at a missing or stale file.
     QFile::remove(path);

@@ -119,6 +119,7 @@ TEST_P(CtmExcode, RangeFolderAndSharedCards)
         {folder, "M1", "M3", {"OTHER.jpg", "SAME.jpg"}},
         {folder + "/", "M2", "M2", {"SAME.jpg"}},
         {folder, "M4", "M1", {}},
+        {"codes", "M4", "M4", {"LAST.jpg"}}, // inside the working folder
     };
     for (const Case& c : cases) {
         QDir(folder).removeRecursively();

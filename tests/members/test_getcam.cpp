@@ -86,7 +86,8 @@ public:
 };
 
 // The file is named after the member, with the business date unless 5/105 is "0", in the
-// folder whether or not its setting ends with a separator; it is a real JPEG of the frame
+// folder whether or not its setting ends with a separator (a relative one in the working
+// folder); it is a real JPEG of the frame
 // and its full path is the answer.
 TEST_P(GetcamForm, SavesNamedJpegAndAnswersItsPath)
 {
@@ -97,7 +98,8 @@ TEST_P(GetcamForm, SavesNamedJpegAndAnswersItsPath)
     };
     const Case cases[] = {{"0", photos, "A001.JPG"},
                           {"1", photos + "/", "A001_20240520.JPG"},
-                          {"2", "  " + photos + "  ", "A001_20240520.JPG"}};
+                          {"2", "  " + photos + "  ", "A001_20240520.JPG"},
+                          {"0", "photos", "A001.JPG"}}; // inside the working folder
     for (const Case& c : cases) {
         core::setMark(core::marks::photo_naming, QString::fromLatin1(c.naming));
         core::setMark(core::marks::photo_folder, c.folder.leftJustified(60, u' '));

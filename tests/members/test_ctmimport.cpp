@@ -296,7 +296,9 @@ TEST_P(CtmImport, ReportNamesTheLines)
     EXPECT_EQ(msgs->last().text, done(1, 0, 0, 4));
     framework::takeShots(f.get(), QStringLiteral("ctmimport"));
 
-    // The report goes out through the spreadsheet list export.
+    // The report goes out through the spreadsheet list export, into the temp folder.
+    QDir().mkpath(store->work.file("temp"));
+    core::globals()._xtemppath = store->work.file("temp") + "/";
     QStringList opened;
     const auto previous = framework::setDesktopOpener([&opened](const QUrl& url) {
         opened << url.toLocalFile();
@@ -304,7 +306,9 @@ TEST_P(CtmImport, ReportNamesTheLines)
     });
     click(f->exportButton);
     framework::setDesktopOpener(previous);
+    core::globals()._xtemppath.clear();
     ASSERT_EQ(opened.size(), 1) << msgs->last().text.toStdString();
+    EXPECT_TRUE(opened.first().startsWith(store->work.path())) << opened.first().toStdString();
     const std::optional<XlsxBook> book = readXlsx(opened.first());
     ASSERT_TRUE(book);
     QStringList sheet;

@@ -123,23 +123,41 @@ TEST_P(CtmImport, EachColumnConvertsAsStored)
         int column;
         QString text;
         const char* field;
-        const char* stored;
+        QString stored;
     };
-    const QString name26 = QString(26, QChar(0x738B)); // 52 bytes: 25 characters fit
+    // n Chinese characters: 2n bytes in code page 950.
+    const auto zh = [](int n) { return QString(n, QChar(0x5B57)); };
     const Case cases[] = {
         {2, "  金卡  ", "ctmkname", "金卡"},
+        {2, zh(11), "ctmkname", zh(10)},
         {3, "2017/4/1", "datadate", "2017-04-01"},
         {3, "106/4/1", "datadate", "2017-04-01"},
         {3, "2017/2/30", "datadate", ""},
-        {4, name26, "ctmname", ""},                           // replaced below
-        {4, "A" + QString(25, QChar(0x738B)), "ctmname", ""}, // 51 bytes: 24 characters fit
+        {4, zh(26), "ctmname", zh(25)},
+        {4, "A" + zh(25), "ctmname", "A" + zh(24)}, // 51 bytes: the last character does not fit
         {5, "1990.12.31", "birthdate", "1990-12-31"},
+        {6, "A1234567890", "idno", "A123456789"},
         {7, "台北市,中山路", "addressc", "台北市,中山路"},
+        {7, zh(31), "addressc", zh(30)},
+        {8, "a@b.tw", "email", "a@b.tw"},
+        {9, "02-1234", "tel1", "02-1234"},
+        {10, "02-5678", "fax1", "02-5678"},
+        {11, "0912", "mobtel", "0912"},
+        {12, zh(16), "attention", zh(15)},
         {13, "第一行\n第二行 \"引號\"", "rem", "第一行\n第二行 \"引號\""},
+        {13, zh(126), "rem", zh(125)},
+        {14, zh(26), "ctmnamer", zh(25)}, // 50 bytes read into an 80-byte field
+        {15, "12345678", "ctmidno", "12345678"},
+        {16, "2024/1/31", "lastadd", "2024-01-31"},
         {17, "12.5", "baspoint", "12.5"},
         {17, "  7.1234abc", "baspoint", "7.123"},
         {17, "abc", "baspoint", "0"},
+        {18, "2024/2/29", "stdate", "2024-02-29"},
+        {19, "2023/2/29", "enddate", ""},
+        {20, QString(41, u'V'), "vipno", QString(40, u'V')},
         {22, "S12345678901", "salesno", "S123456789"},
+        {23, "104", "areano", "104"},
+        {24, "大學", "eundem", "大學"},
         {25, "男", "sex", "1"},
         {25, "公司", "sex", "3"},
         {25, "男士", "sex", "0"},
@@ -149,6 +167,7 @@ TEST_P(CtmImport, EachColumnConvertsAsStored)
         {27, "已婚", "marrymk", "1"},
         {27, "未婚", "marrymk", "0"},
         {28, "photo/a.jpg", "photo01", "photo/a.jpg"},
+        {28, zh(26), "photo01", zh(25)},
     };
     QStringList lines;
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -158,13 +177,13 @@ TEST_P(CtmImport, EachColumnConvertsAsStored)
     EXPECT_EQ(msgs->last().text.section(u'\n', 0, 0), QStringLiteral("匯入完成"));
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const std::string no = QString("M%1").arg(i, 2, 10, QChar('0')).toStdString();
-        std::string expected = cases[i].stored;
-        if (i == 4)
-            expected = QString(25, QChar(0x738B)).toStdString();
-        if (i == 5)
-            expected = ("A" + QString(24, QChar(0x738B))).toStdString();
-        EXPECT_EQ(member(no, cases[i].field), expected) << "case " << i;
+        EXPECT_EQ(member(no, cases[i].field), cases[i].stored.toStdString()) << "case " << i;
     }
+    // The pass code is kept as the member form keeps it: not readable in the store.
+    import({csvLine({{1, "PW"}, { 21, "secret" }})});
+    const std::string code = member("PW", "password");
+    EXPECT_FALSE(code.empty());
+    EXPECT_EQ(code.find("secret"), std::string::npos);
 }
 
 // Dates under each date type: year, month and day in the order the type sets; with '0'

@@ -10,10 +10,13 @@
 #include "members/ctm_form.h"
 #include "members/getcam.h"
 #include "members/messages.h"
+#include "members/qtcamera.h"
 
+#include <QCameraDevice>
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include <QMediaDevices>
 #include <QPainter>
 
 using namespace memberpos;
@@ -193,5 +196,21 @@ TEST_P(GetcamForm, MemberFormTakesThePhotoPath)
 }
 
 MEMBERPOS_BOTH_ENGINES(GetcamForm);
+
+// The workstation's own camera where none is attached (as on a test machine): no preview,
+// and a save finds no picture to write.
+TEST(QtCamera, WithoutAVideoInputShowsAndSavesNothing)
+{
+    if (!QMediaDevices::videoInputs().isEmpty())
+        GTEST_SKIP() << "a camera is attached";
+    TempWorkdir dir;
+    const auto camera = members::makeQtCamera();
+    QWidget surface;
+    EXPECT_FALSE(camera->available());
+    EXPECT_FALSE(camera->preview(&surface));
+    camera->freeze();
+    EXPECT_FALSE(camera->capture(dir.file("a.JPG")));
+    EXPECT_FALSE(QFileInfo::exists(dir.file("a.JPG")));
+}
 
 } // namespace

@@ -127,4 +127,85 @@ inline constexpr Message eatvdateBlank{"S有效止日不可為空白", "S有效�
 inline constexpr Message eatvdateBeforeStart{"S有效止日不可小於有效起日",
                                              "S有效止日不可小於有效起日"};
 
+// The member import.
+inline constexpr Message importTitle{"會員資料匯入", "Member import"};
+inline constexpr Message importPath{"匯入檔案路徑及名稱", "File to import"};
+inline constexpr Message importBrowse{"瀏覽", "Browse"};
+inline constexpr Message importExport{"匯出報告", "Export report"};
+inline constexpr Message importReportTitle{"會員資料匯入報告", "Member import report"};
+inline constexpr Message importMode{"資料匯入方式", "Existing members"};
+inline constexpr Message importReplace{"取代", "Replace"};
+inline constexpr Message importIgnore{"忽略", "Ignore"};
+inline constexpr Message importRun{"匯入資料", "Import"};
+inline constexpr Message importTemplate{"會員範例檔", "Template"};
+inline constexpr Message importClose{"結束作業", "Close"};
+inline constexpr Message importHint1{"匯入說明:", "How to import:"};
+inline constexpr Message importHint2{"1.資料檔案採用CSV格式匯入", "1.The file is imported as CSV"};
+inline constexpr Message importHint3{"2.日期格式請輸入例:2017/4/1", "2.Write dates as in 2017/4/1"};
+inline constexpr Message importChooseLabel{"請選擇欲匯入之資料檔", "Choose the file to import"};
+inline constexpr Message importChooseOpen{"開啟", "Open"};
+inline constexpr Message importMissing{"S 會員匯入檔案不存在,請檢查",
+                                       "S The member import file does not exist, please check"};
+// %1 the file.
+inline constexpr Message importUnreadable{"S 會員匯入檔案無法讀取,請檢查: %1",
+                                          "S The member import file cannot be read: %1"};
+// %1 the line.
+inline constexpr Message importUndecodable{
+    "S 會員匯入檔案第 %1 行含有無法辨識的文字,請以 CSV 格式重新存檔,未匯入任何資料",
+    "S Line %1 of the member import file holds text that cannot be read; save it again as "
+    "CSV. Nothing was imported"};
+// %1 members added, %2 replaced, %3 cards opened, %4 lines in the report.
+inline constexpr Message importDone{
+    "S 匯入完成\n新增 %1 筆,取代 %2 筆,開卡 %3 張,未匯入或轉換的資料 %4 筆",
+    "S 匯入完成\n%1 added, %2 replaced, %3 cards opened, %4 "
+    "notes in the report"};
+inline constexpr Message importSaveFailed{"S存檔不成功,請重存!", "S The save failed, save again!"};
+// %1 the template's path.
+inline constexpr Message templateSaved{"S 範例檔存放路徑%1", "S The template is at %1"};
+inline constexpr Message templateFailed{"S 範例檔無法寫入: %1",
+                                        "S The template cannot be written: %1"};
+inline constexpr Message noteLine{"行號", "Line"};
+inline constexpr Message noteCtmno{"會員代號", "Member"};
+inline constexpr Message noteColumn{"欄位", "Column"};
+inline constexpr Message noteWhat{"說明", "Note"};
+inline constexpr Message noteText{"讀入內容", "Text read"};
+inline constexpr Message noteDropped{"無會員代號,未匯入", "No member number: not imported"};
+inline constexpr Message noteRepeated{"會員代號重複,略過", "Repeated member number: skipped"};
+inline constexpr Message noteLeftAlone{"忽略", "Left alone"};
+inline constexpr Message noteNotConverted{"無法轉換,存為空白或0",
+                                          "Not converted: stored empty or 0"};
+inline constexpr Message noteCardHeld{"卡號已屬其他會員,會員卡號未變更",
+                                      "The card belongs to another member: the member's card "
+                                      "is unchanged"};
+
+// The member barcode export.
+inline constexpr Message excodeTitle{"會員條碼匯出", "Member barcode export"};
+inline constexpr Message excodeRange{"會員代號 從", "Members from"};
+inline constexpr Message excodeKeyboard{"鍵盤", "Keyboard"};
+inline constexpr Message excodeDone{"S匯出完畢!", "S The export is done!"};
+// %1 the codes left out.
+inline constexpr Message excodeSkipped{"S匯出完畢!\n以下代號含有不能作為檔名的字元,未匯出: %1",
+                                       "S The export is done!\nThese codes hold characters a "
+                                       "file name cannot carry and were left out: %1"};
+// %1 the folder as set.
+inline constexpr Message excodeNoFolder{"S 條碼匯出目錄「%1」不存在,請先建立並於系統設定指定",
+                                        "S The barcode folder \"%1\" does not exist; create it "
+                                        "and set it first"};
+// %1 the file.
+inline constexpr Message excodeWriteFailed{"S 條碼圖檔「%1」無法寫入,匯出中止",
+                                           "S The barcode picture \"%1\" cannot be written; "
+                                           "the export stopped"};
+
+// The member photo window.
+inline constexpr Message getcamTitle{"會員照片拍攝視窗", "Member photo"};
+inline constexpr Message camPreview{"預覽", "Preview"};
+inline constexpr Message camFreeze{"停格", "Freeze"};
+inline constexpr Message camSave{"存檔", "Save"};
+// %1 the photo folder as set.
+inline constexpr Message camNoFolder{"S 請先建立「%1」目錄", "S Create the folder \"%1\" first"};
+// %1 the photo file.
+inline constexpr Message camNoPicture{"S 相機沒有畫面,照片「%1」未存檔",
+                                      "S The camera gave no picture; the photo \"%1\" was not "
+                                      "saved"};
+
 } // namespace memberpos::members::msg

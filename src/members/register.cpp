@@ -4,7 +4,10 @@
 #include "members/cardsearch.h"
 #include "members/checkcard.h"
 #include "members/ctm_form.h"
+#include "members/ctmexcode.h"
+#include "members/ctmimport.h"
 #include "members/disppoint.h"
+#include "members/getcam.h"
 #include "members/lookcardsr.h"
 #include "members/lose.h"
 #include "members/tcard_form.h"
@@ -18,6 +21,9 @@ void registerMembersForms()
     registerCtmForms();
     registerVipcnastForms();
     registerTcardForms();
+    registerCtmimport();
+    registerCtmexcode();
+    registerGetcam();
     using framework::registerForm;
     registerForm(QStringLiteral("vipset"), [](QWidget* parent, const QVariantList& args) {
         return new Vipset(parent, args);

@@ -12,6 +12,9 @@
 #include "members/messages.h"
 #include "members/tcard_form.h"
 #include "members/tcard_pickers.h"
+#include "support/workstations.h"
+
+#include <numeric>
 
 using namespace memberpos;
 using namespace memberpos::test;
@@ -299,6 +302,85 @@ TEST_P(TcardForm, NotePickerStartKeyAndCancel)
     }
 }
 
+// Delete asks first (No preset): No keeps the row, Yes removes it and shows the row after
+// it, or the last row when it was the last; the form browses afterwards either way.
+TEST_P(TcardForm, DeleteAsksAndShowsTheNextRow)
+{
+    struct Case {
+        const char* current; // the row shown before the delete
+        int answer;
+        const char* left;  // the rows stored afterwards
+        const char* shown; // the row shown afterwards
+    };
+    const Case cases[] = {
+        {"T00002", core::kAnswerNo, "T00001;T00002;T00003", "T00002"},
+        {"T00002", core::kAnswerYes, "T00001;T00003", "T00003"},
+        {"T00003", core::kAnswerYes, "T00001;T00002", "T00002"},
+    };
+    addMember("M1", "王小明");
+    addCard("C1", "M1");
+    for (const Case& c : cases) {
+        store->conn->exec("DELETE FROM tcard");
+        for (const char* no : {"T00001", "T00002", "T00003"})
+            addTcard(no, "C1", "2024-05-01");
+        auto f = openTcard();
+        while (f->tradeno->text().trimmed() != QLatin1String(c.current))
+            click(f->toolbar1->nextbtn);
+        const std::size_t before = msgs->shown().size();
+        msgs->answer(c.answer);
+        click(f->toolbar1->delbtn);
+        ASSERT_EQ(msgs->shown().size(), before + 1);
+        EXPECT_EQ(msgs->last().text, QStringLiteral("是否確定刪除?"));
+        EXPECT_EQ(rows("SELECT tradeno FROM tcard ORDER BY tradeno"), c.left) << c.current;
+        EXPECT_EQ(f->tradeno->text().trimmed(), QLatin1String(c.shown));
+        EXPECT_EQ(f->pcondflag(), framework::kBrowsing);
+        EXPECT_EQ(f->ctmname->text().trimmed(), QStringLiteral("王小明"));
+    }
+}
+
+// The form's own rights: every right unless 6/398 is '1'; then entry 1 of the login
+// rights, or entry 41 when opened with parameters in the per-function mode. A '0' hides
+// new (2), query (3), edit (4), delete (5) and adjust (7); an entry never filled keeps
+// every right.
+TEST_P(TcardForm, RightsHideTheirButtons)
+{
+    struct Case {
+        const char* wizard;     // 6/398
+        const char* byFunction; // 6/399
+        bool withArguments;
+        const char* entry1;
+        const char* entry41;
+        const char* shown; // new, query, edit, delete, adjust: '1' shown
+    };
+    const Case cases[] = {
+        {"0", "0", false, "1000000000", "1000000000", "11111"},
+        {"1", "0", false, "1011111111", "1111111111", "01111"},
+        {"1", "0", true, "1101011111", "1111111111", "10101"},
+        {"1", "1", true, "1111111111", "1111110011", "11110"},
+        {"1", "1", true, "1111111111", nullptr, "11111"},
+    };
+    for (const Case& c : cases) {
+        core::setMark(core::marks::rights_wizard, QString::fromLatin1(c.wizard));
+        core::setMark(core::marks::rights_by_function, QString::fromLatin1(c.byFunction));
+        auto& rights = core::globals()._xur;
+        rights.clear();
+        rights.set(1, 1, QString::fromLatin1(c.entry1));
+        if (c.entry41)
+            rights.set(41, 1, QString::fromLatin1(c.entry41));
+        auto f = std::make_unique<Tcard>(nullptr,
+                                         c.withArguments ? QVariantList{41, 1} : QVariantList{});
+        ASSERT_TRUE(showAndActivate(*f));
+        QString shown;
+        for (input::PictureButton* b :
+             {f->toolbar1->newbtn, f->toolbar1->seabtn, f->toolbar1->editbtn, f->toolbar1->delbtn,
+              f->funbar->adjbtn})
+            shown += b->isVisible() ? u'1' : u'0';
+        EXPECT_EQ(shown, QLatin1String(c.shown))
+            << c.wizard << c.byFunction << c.withArguments << c.entry1;
+    }
+    core::globals()._xur.clear();
+}
+
 TEST_P(TcardForm, Screenshots)
 {
     if (framework::shotsFolder().isEmpty() || GetParam() != db::Engine::Sqlite)
@@ -339,5 +421,86 @@ TEST_P(TcardForm, Screenshots)
 }
 
 MEMBERPOS_BOTH_ENGINES(TcardForm);
+
+const char* const kWorkerVariable = "MEMBERPOS_TCARD_WORKER";
+
+// A workstation's new temporary card for card C1, its temporary number the worker's name;
+// the note number generated (8/137 '0') or typed as N0001. The outcome carries the note
+// number the form shows after the save.
+void addTcardAsWorkstation(const char* numberMode)
+{
+    const QStringList args = workstationArguments(kWorkerVariable);
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as a worker process of TcardWorkstations";
+    addAsWorkstation<Tcard>(
+        args,
+        [&args](Tcard& f) {
+            if (!Tcard::generatedNumbers())
+                typeAndEnter(f.tradeno->text1(), QStringLiteral("N0001"));
+            typeAndEnter(f.vipno->text1(), QStringLiteral("C1"));
+            typeInto(f.tvipno->text1(), args[5]);
+        },
+        {database::stDatabase(), database::mpDatabase()},
+        [numberMode] {
+            core::setMark(core::marks::temp_card_no_mode, QString::fromLatin1(numberMode));
+            core::setMark(core::marks::temp_card_no_prefix, QStringLiteral("T"));
+            members::registerMembersForms();
+        },
+        [](Tcard& f) {
+            return f.pcondflag() == framework::kBrowsing
+                       ? QLatin1Char('|') + f.tradeno->text().trimmed()
+                       : QString();
+        });
+}
+
+} // namespace
+
+TEST(TcardWorker, GeneratedNumberWhenStartedAsAWorkstation)
+{
+    addTcardAsWorkstation("0");
+}
+
+TEST(TcardWorker, TypedNumberWhenStartedAsAWorkstation)
+{
+    addTcardAsWorkstation("1");
+}
+
+namespace {
+
+class TcardWorkstations : public StoreTest {};
+
+// Two workstations save a new temporary card at the same moment: generated note numbers
+// are taken one after the other from the counter, so both rows are stored with numbers of
+// their own; one typed note number is stored once, and the other save is refused.
+TEST_P(TcardWorkstations, TwoSavingAtOnceKeepNoteNumbersApart)
+{
+    struct Case {
+        const char* worker;
+        QStringList outcomes;
+        const char* stored; // tradeno of the rows
+    };
+    const Case cases[] = {
+        {"TcardWorker.Generated*", {"saved|T00001", "saved|T00002"}, "T00001;T00002"},
+        {"TcardWorker.Typed*", {"refused|此編號已存在檔內", "saved|N0001"}, "N0001"},
+    };
+    int run = 0;
+    for (const Case& c : cases) {
+        TestStore store(GetParam(), "tw" + std::to_string(run++));
+        store.start({database::stDatabase(), database::mpDatabase()});
+        store.conn->exec("INSERT INTO vipcnast (vipno, ctmno) VALUES ('C1', '')");
+        QStringList outcomes;
+        ASSERT_NO_FATAL_FAILURE(
+            raceTwoWorkstations(store, kWorkerVariable, c.worker, QStringLiteral("TMP"), outcomes));
+        EXPECT_EQ(outcomes, c.outcomes) << c.worker;
+        const auto numbers = store.column("SELECT tradeno FROM tcard ORDER BY tradeno");
+        EXPECT_EQ(
+            QString::fromStdString(std::accumulate(
+                numbers.begin(), numbers.end(), std::string(),
+                [](std::string a, const std::string& b) { return a.empty() ? b : a + ";" + b; })),
+            QLatin1String(c.stored));
+    }
+}
+
+MEMBERPOS_BOTH_ENGINES(TcardWorkstations);
 
 } // namespace

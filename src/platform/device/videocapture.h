@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 namespace memberpos::device {
 
 class VideoCapture {
@@ -14,8 +16,20 @@ public:
     virtual ~VideoCapture() = default;
     // True when a camera can be shown.
     virtual bool available() const = 0;
-    // Takes a still picture into the file; false when none could be taken.
+    // Takes a still picture into the file (the frame held by freeze, else the current
+    // one), in the format its extension names; false when none could be taken.
     virtual bool capture(const QString& imageFile) = 0;
+    // Shows the live picture on `surface` (filled whole); false when no camera is there,
+    // and the surface then stays blank.
+    virtual bool preview(QWidget* surface)
+    {
+        (void)surface;
+        return false;
+    }
+    // Stops the live picture and holds its last frame on the surface.
+    virtual void freeze() {}
+    // Lets the camera go; a later preview takes it again.
+    virtual void release() {}
 };
 
 class StandInVideoCapture : public VideoCapture {

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "counter/card_pickers.h"
 #include "counter/messages.h"
 #include "counter/posgset_form.h"
 #include "counter/tiles.h"
@@ -720,6 +721,7 @@ void Output4::showHeader()
     boxes_[QStringLiteral("Getkey7")]->setText(number("tax", amountDec_));
     boxes_[QStringLiteral("Stextbox3")]->setText(number("tamount", amountDec_));
     boxes_[QStringLiteral("Stextbox9")]->setText(number("addpoint", qtyDec_));
+    showMemberFields();
 }
 
 QString Output4::nextInvoiceShown()
@@ -1059,14 +1061,6 @@ void Output4::emptyInput()
     stextbox4_->setText(QString(25, u' '));
 }
 
-Output4::LookupResult Output4::memberLookup(const QString& mode, const QString& entry)
-{
-    // The card, member, uniform-number, phone and address searches land here.
-    (void)mode;
-    (void)entry;
-    return LookupResult::Go;
-}
-
 void Output4::processInput()
 {
     if (!outp_ || !outp_->hasRow())
@@ -1084,8 +1078,8 @@ void Output4::processInput()
         const LookupResult r = memberLookup(mode, entry);
         if (r == LookupResult::Stop)
             return;
-        if (r == LookupResult::Cloud)
-            cloudMemberLookup();
+        if (r == LookupResult::Cloud && !cloudMemberLookup())
+            return;
     }
     refreshCloudBalances();
 }
@@ -1190,6 +1184,7 @@ void Output4::keyPressEvent(QKeyEvent* e)
 void registerCounterForms()
 {
     registerPosgsetForms();
+    registerCardPickers();
     framework::registerForm(QStringLiteral("output4"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return Output4::create(parent);

@@ -125,4 +125,45 @@ inline constexpr Message slotSearch{"查詢", "Search"};
 inline constexpr Message ok{"確定", "OK"};
 inline constexpr Message cancel{"取消", "Cancel"};
 
+// The number keypads.
+inline constexpr Message keypadPriceCaption{"輸入價格視窗", "Price entry"};
+inline constexpr Message keypadPriceTitle{"價格輸入視窗", "Price entry"};
+inline constexpr Message keypadPricePointsTitle{"價格點數輸入視窗", "Price and points entry"};
+inline constexpr Message keypadQtyCaption{"數量輸入視窗", "Quantity entry"};
+inline constexpr Message keypadIdnoCaption{"統一編號輸入視窗", "Number entry"};
+inline constexpr Message keypadPoints{"點數", "Points"};
+inline constexpr Message keypadCardKind{"卡    別", "Card kind"};
+inline constexpr Message keypadCardNo{"No.", "No."};
+inline constexpr Message keypadBackspace{"Backspace", "Backspace"};
+inline constexpr Message keypadBack{"後退", "Back"};
+inline constexpr Message keypadClear{"清除", "Clear"};
+inline constexpr Message kindVisa{"VISA", "VISA"};
+inline constexpr Message kindMaster{"MASTER", "MASTER"};
+inline constexpr Message kindJcb{"JCB", "JCB"};
+inline constexpr Message kindDiners{"大萊", "Diners"};
+inline constexpr Message kindOther{"其它", "Other"};
+
+// The discount keypad, the point-discount dialog and the counter keys that open them.
+inline constexpr Message disaddCaption{"折扣輸入視窗", "Discount entry"};
+inline constexpr Message keyItemAmountOff{"單品折讓", "Item amount off"};
+inline constexpr Message keyItemPercent{"單品折扣%", "Item percent"};
+inline constexpr Message keyBillAmountOff{"全單折讓", "Bill amount off"};
+inline constexpr Message keyBillPercent{"全單折扣%", "Bill percent"};
+inline constexpr Message dispointCaption{"點數折扣視窗", "Point discount"};
+inline constexpr Message lblBalance{"剩餘點數", "Points left"};
+inline constexpr Message lblOfferAmount{"可扣金額", "Amount paid"};
+inline constexpr Message lblOfferPoints{"扣抵點數", "Points used"};
+inline constexpr Message pointsOverBalance{"S 扣抵點數大於剩餘點數",
+                                           "S More points than the card holds"};
+inline constexpr Message noLineEntered{"W未輸入明細", "WNo line entered"};
+inline constexpr Message noLinesToDiscount{"S 無商品明細,故不可折扣",
+                                           "S No goods lines, so no discount"};
+inline constexpr Message noCardForPoints{"S 卡號未輸入,不可做點數折扣!",
+                                         "S No card entered, no point discount!"};
+inline constexpr Message cloudPointsFailed{"S 通道無法建立，請重新進入系統-mp_ctmdata",
+                                           "S The connection cannot be established, please "
+                                           "log in again-mp_ctmdata"};
+inline constexpr Message noPointsLeft{"S 此卡號已無點數可金額折抵!",
+                                      "S This card has no points left to pay with!"};
+
 } // namespace memberpos::counter::msg

@@ -6,6 +6,9 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "counter/card_pickers.h"
+#include "counter/disadd.h"
+#include "counter/dispoint.h"
+#include "counter/keypad.h"
 #include "counter/messages.h"
 #include "counter/posgset_form.h"
 #include "counter/tiles.h"
@@ -1185,6 +1188,9 @@ void registerCounterForms()
 {
     registerPosgsetForms();
     registerCardPickers();
+    registerKeypads();
+    registerDisadd();
+    registerDispoint();
     framework::registerForm(QStringLiteral("output4"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return Output4::create(parent);

@@ -19,8 +19,10 @@
 #include "sync/cloudlink.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -162,6 +164,24 @@ private:
     // output4_salekeys.cpp: price and quantity, line removal, clear sale, discounts and
     // the point discount.
     void connectSaleKeys();
+    void priceKey();         // Shape2
+    void quantityKey();      // mo
+    void deleteLine();       // Shape8
+    void clearSale();        // Shape25
+    void discountKey();      // Shape12
+    void pointDiscountKey(); // Shape5
+    // Every line that carries the key gets the edit; the current line stays where it was.
+    void editLinesOf(std::int64_t pkno, const std::function<void()>& edit);
+    // Appends a discount line on the discount goods code, keyed and numbered as any line.
+    void appendDiscountLine(const QString& rem, text::Decimal price, text::Decimal quantity,
+                            text::Decimal points);
+    // The card's point balance for a point discount; nullopt when it cannot be had (the
+    // message is shown).
+    std::optional<text::Decimal> cardPointBalance();
+    // The points the sale's point-discount lines spend already.
+    text::Decimal pointsSpentBySale();
+    // The sale's total on the pole display after a discount.
+    void sendTotal();
     // output4_member.cpp: member identification, the card actions and the side buttons.
     void connectMemberKeys();
     enum class Expiry { Go, Stop, Cloud };

@@ -7,6 +7,7 @@
 #include "core/tempfile.h"
 #include "core/utils.h"
 #include "counter/card_pickers.h"
+#include "counter/keypad.h"
 #include "counter/member_lookup.h"
 #include "counter/member_messages.h"
 #include "counter/messages.h"
@@ -459,8 +460,10 @@ void Output4::pointTransferKey()
 void Output4::buyerNumberKey()
 {
     parkFocus();
-    const std::optional<QString> typed = framework::openForm(QStringLiteral("idnoadd3"), {}, this);
-    const QString cIdno = typed.value_or(QString()).trimmed();
+    KeypadVars vars;
+    vars.cIdno = QString();
+    framework::openForm(QStringLiteral("idnoadd3"), {QVariant::fromValue(&vars)}, this);
+    const QString cIdno = vars.cIdno.trimmed();
     if (!cIdno.isEmpty()) {
         // The number goes on the invoice and into its QR code: only a valid one is taken.
         const bool digits = cIdno.size() == 8 && std::all_of(cIdno.begin(), cIdno.end(),

@@ -1,8 +1,409 @@
-// The keys that change the lines of the open sale.
+// The keys that change the lines of the open sale: the price and quantity of the current
+// line, the removal of a line, the clearing of the sale, the discount lines and the point
+// discount paid with the card's points.
 #include "counter/output4.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "counter/disadd.h"
+#include "counter/dispoint.h"
+#include "counter/keypad.h"
+#include "counter/messages.h"
+#include "counter/tiles.h"
+#include "database/st_rules.h"
+#include "framework/detailgrid.h"
+#include "masters/goods.h"
+#include "platform/db/view.h"
+#include "platform/odbc/link.h"
+#include "sync/balances.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
 
 namespace memberpos::counter {
 
-void Output4::connectSaleKeys() {}
+namespace marks = core::marks;
+using text::Decimal;
+
+namespace {
+
+// What the discount lines carry: their line kind and the remarks the grid shows after
+// the goods name. They are stored with the sale, so they stay the same in either language.
+const QString kDiscountKind = QStringLiteral("折");
+const QString kItemAmountOff = QStringLiteral("(單品折讓)");
+const QString kItemPercent = QStringLiteral("單品折扣(");
+const QString kBillAmountOff = QStringLiteral("全單折讓");
+const QString kBillPercent = QStringLiteral("全單折扣(");
+const QString kPointDiscount = QStringLiteral("(點數折扣)");
+
+QString numberText(Decimal v, int decimals)
+{
+    return QString::fromStdString(v.toString(decimals));
+}
+
+QString trimmedText(const db::View& v, const char* field)
+{
+    return QString::fromStdString(v.text(field)).trimmed();
+}
+
+// A 20-column display line: the label, then the figure right-aligned to the end.
+QString line20(const QString& label, const QString& figure)
+{
+    return (label + figure.rightJustified(20 - int(label.size()))).left(20);
+}
+
+} // namespace
+
+void Output4::connectSaleKeys()
+{
+    const std::pair<const char*, void (Output4::*)()> keys[] = {
+        {"Shape2", &Output4::priceKey},     {"mo", &Output4::quantityKey},
+        {"Shape8", &Output4::deleteLine},   {"Shape25", &Output4::clearSale},
+        {"Shape12", &Output4::discountKey}, {"Shape5", &Output4::pointDiscountKey},
+    };
+    for (const auto& [name, handler] : keys)
+        connect(findChild<TouchKey*>(QString::fromLatin1(name)), &QAbstractButton::clicked, this,
+                handler);
+}
+
+void Output4::editLinesOf(std::int64_t pkno, const std::function<void()>& edit)
+{
+    const int here = opitem_->position();
+    const int key = opitem_->fieldIndex("pkno");
+    const int n = opitem_->rowCount();
+    for (int i = 0; i < n; ++i) {
+        if (db::asInt(opitem_->valueAt(i, key)) != pkno)
+            continue;
+        opitem_->moveTo(i);
+        edit();
+    }
+    opitem_->moveTo(here);
+}
+
+// --------------------------------------------------------------------------- price
+
+void Output4::priceKey()
+{
+    scmdbtn2_->setFocus(Qt::OtherFocusReason);
+    leaveInput();
+    if (!opitem_->hasRow())
+        return;
+    const int here = opitem_->position();
+    const std::int64_t pkno = db::asInt(opitem_->value("pkno"));
+    KeypadVars v;
+    v.nPrice = db::asDecimal(opitem_->value("saleprice"));
+    v.nPtqty = db::asDecimal(opitem_->value("pointqty"));
+    v.lReturnmark = false;
+    const bool withPoints = core::markChar(marks::price_adjust_mode) != u'0';
+    if (withPoints)
+        openKeypad(QStringLiteral("priceadd4"), v,
+                   {QVariant::fromValue(v.nPrice), QVariant::fromValue(v.nPtqty)}, this);
+    else
+        openKeypad(QStringLiteral("priceadd2"), v, {QVariant::fromValue(v.nPrice)}, this);
+
+    if (!v.nPrice.isZero() || v.lReturnmark) {
+        editLinesOf(pkno, [&] {
+            opitem_->setValue("saleprice", v.nPrice, db::Fit::Cut);
+            opitem_->setValue("saleprice2", v.nPrice, db::Fit::Cut);
+        });
+        calctotal(2, 5);
+        opitem_->moveTo(here);
+        sendLine();
+    }
+    // The price keypad alone leaves the points as they were. The points keypad has no
+    // minus key: the figure takes the sign of the goods' point type, so a deducting line
+    // keeps deducting.
+    if (withPoints && (!v.nPtqty.isZero() || v.lReturnmark)) {
+        Decimal points = v.nPtqty;
+        const masters::GoodsLookup g =
+            masters::goodsByCode(session().connection(), trimmedText(*opitem_, "goodno"));
+        if (g.status == masters::GoodsFound::Found) {
+            if (g.row.pointtype == 2)
+                points = points.abs();
+            else if (g.row.pointtype == 3)
+                points = -points.abs();
+        }
+        editLinesOf(pkno, [&] { opitem_->setValue("pointqty", points, db::Fit::Cut); });
+        calctotal(2, 2);
+        opitem_->moveTo(here);
+    }
+    xbrowse1_->refresh();
+}
+
+// --------------------------------------------------------------------------- quantity
+
+void Output4::quantityKey()
+{
+    scmdbtn2_->setFocus(Qt::OtherFocusReason);
+    leaveInput();
+    if (!opitem_->hasRow())
+        return;
+    const int here = opitem_->position();
+    const std::int64_t pkno = db::asInt(opitem_->value("pkno"));
+    KeypadVars v;
+    v.lnTradeqty = db::asDecimal(opitem_->value("tradeqty"));
+    openKeypad(QStringLiteral("qtyadd"), v, {113, 447, QVariant::fromValue(v.lnTradeqty)}, this);
+    // 0 is no quantity: a confirmed 0 or less, and a cancel.
+    if (v.lnTradeqty.isZero())
+        return;
+    editLinesOf(pkno, [&] { opitem_->setValue("tradeqty", v.lnTradeqty, db::Fit::Cut); });
+    calctotal(2, 5);
+    opitem_->moveTo(here);
+    sendLine();
+    xbrowse1_->refresh();
+    xbrowse1_->grid()->setFocus(Qt::OtherFocusReason);
+}
+
+// --------------------------------------------------------------------------- removal
+
+void Output4::deleteLine()
+{
+    // A sale that never had a line: nothing to delete. A sale emptied by this key is
+    // cleared again, without a word.
+    if (db::asInt(outp_->value("imaxno")) == 0) {
+        core::msgbox(core::text(msg::noLineEntered));
+        return;
+    }
+    int at = 0;
+    if (opitem_->hasRow()) {
+        at = opitem_->position();
+        const int key = opitem_->fieldIndex("pkno");
+        const int lineNo = opitem_->fieldIndex("line_no");
+        std::vector<database::LinePosition> lines;
+        const int n = opitem_->rowCount();
+        for (int i = 0; i < n; ++i)
+            lines.push_back(
+                {db::asInt(opitem_->valueAt(i, key)), db::asDecimal(opitem_->valueAt(i, lineNo))});
+        opitem_->remove();
+        database::removeLine(lines, std::size_t(at));
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            opitem_->moveTo(int(i));
+            opitem_->setValue(lineNo, lines[i].lineNo, db::Fit::Cut);
+        }
+    }
+    if (opitem_->rowCount() > 0) {
+        calctotal(1, 5);
+        opitem_->moveTo(std::max(0, at - 1));
+        xbrowse1_->refresh();
+        showCurrentLine(false);
+        sendLine();
+        return;
+    }
+    const TaxKindText kind = taxKindOfSettings();
+    if (kind.taxmark != 0)
+        boxes_[QStringLiteral("Getkey11")]->setText(kind.text);
+    calctotal(1, 5);
+    xbrowse1_->refresh();
+    boxes_[QStringLiteral("Stextbox1")]->clear();
+    boxes_[QStringLiteral("Stextbox2")]->setText(QStringLiteral("0"));
+    boxes_[QStringLiteral("Stextbox10")]->setText(numberText(Decimal(), qtyDec_));
+    if (core::markChar(marks::cust_display_on) == u'1')
+        if (const auto bytes = lineBytes(showline({}, {}, {}, {}, qtyDec_, amountDec_)))
+            sendToPort(*kvmscom_, pdispport, *bytes);
+}
+
+void Output4::clearSale()
+{
+    // The undo: header, lines and staff shares go back to what is stored (nothing).
+    outp_->revertAll();
+    opitem_->revertAll();
+    opitems_->revertAll();
+    endEditing();
+    newbtn();
+    boxes_[QStringLiteral("Stextbox8")]->setText(QStringLiteral("0"));
+    boxes_[QStringLiteral("Stextbox9")]->setText(numberText(Decimal(), qtyDec_));
+    setMode(msg::modeNewItem);
+}
+
+// --------------------------------------------------------------------------- discounts
+
+void Output4::appendDiscountLine(const QString& rem, Decimal price, Decimal quantity,
+                                 Decimal points)
+{
+    const int key = opitem_->fieldIndex("pkno");
+    const int lineNo = opitem_->fieldIndex("line_no");
+    std::vector<database::LinePosition> lines;
+    const int n = opitem_->rowCount();
+    for (int i = 0; i < n; ++i)
+        lines.push_back(
+            {db::asInt(opitem_->valueAt(i, key)), db::asDecimal(opitem_->valueAt(i, lineNo))});
+    std::int64_t imaxno = db::asInt(outp_->value("imaxno"));
+    const database::LinePosition line = database::appendLine(lines, imaxno);
+    setHeader("imaxno", imaxno);
+    opitem_->append();
+    const auto set = [this](const char* f, const db::Value& v) {
+        opitem_->setValue(f, v, db::Fit::Cut);
+    };
+    set("goodno", core::mark(marks::discount_goodno).trimmed().toStdString());
+    set("rem", rem.toStdString());
+    set("saleprice", price);
+    set("saleprice2", price);
+    set("tradeqty", quantity);
+    set("line_no", line.lineNo);
+    set("pkno", line.pkno);
+    set("okind", kDiscountKind.toStdString());
+    set("pointqty", points);
+}
+
+void Output4::sendTotal()
+{
+    if (core::markChar(marks::cust_display_on) != u'1')
+        return;
+    const QString total = numberText(db::asDecimal(outp_->value("tamount")), amountDec_);
+    if (core::markChar(marks::cust_display_model) == u'0')
+        senddisp2(*kvmscom_, total, numberText(Decimal(), amountDec_), QStringLiteral("0"),
+                  pdispport);
+    else
+        senddisp(*kvmscom_, line20(QStringLiteral("TOTAL:"), total), QString(20, u' '), pdispport);
+}
+
+void Output4::discountKey()
+{
+    scmdbtn2_->setFocus(Qt::OtherFocusReason);
+    leaveInput();
+    if (opitem_->rowCount() == 0) {
+        core::msgbox(core::text(msg::noLinesToDiscount));
+        return;
+    }
+    if (!opitem_->hasRow())
+        opitem_->moveTo(opitem_->rowCount() - 1);
+    const Decimal price = db::asDecimal(opitem_->value("saleprice"));
+    const Decimal quantity = db::asDecimal(opitem_->value("tradeqty"));
+    KeypadVars v;
+    v.nPrice = Decimal();
+    v.nPtype = 0;
+    openKeypad(QStringLiteral("disadd"), v, {}, this);
+    if (v.nPrice.isZero())
+        return;
+    // nPrice is an amount for the amount kinds and the percentage still to pay for the
+    // percentage kinds.
+    const Decimal rest = Decimal(1) - Decimal::fromRaw(Decimal::kOne / 100) * v.nPrice;
+    const QString percent = numberText(v.nPrice, priceDec_).trimmed();
+    switch (v.nPtype) {
+    case 1:
+        appendDiscountLine(kItemAmountOff, -v.nPrice, Decimal(1), {});
+        break;
+    case 2:
+        appendDiscountLine(kItemPercent + percent + QStringLiteral("%)"),
+                           -(price * rest).round(priceDec_), quantity, {});
+        break;
+    case 3:
+        appendDiscountLine(kBillAmountOff, -v.nPrice, Decimal(1), {});
+        break;
+    case 4: {
+        // The bill so far, earlier discount lines included.
+        Decimal bill;
+        const int q = opitem_->fieldIndex("tradeqty");
+        const int p = opitem_->fieldIndex("saleprice");
+        const int n = opitem_->rowCount();
+        for (int i = 0; i < n; ++i)
+            bill += database::lineAmount(db::asDecimal(opitem_->valueAt(i, q)),
+                                         db::asDecimal(opitem_->valueAt(i, p)), amountDec_);
+        appendDiscountLine(kBillPercent + percent + QStringLiteral("%)"),
+                           -(bill * rest).round(amountDec_), Decimal(1), {});
+        break;
+    }
+    default:
+        return;
+    }
+    calctotal(1, 5);
+    sendTotal();
+    xbrowse1_->refresh();
+    xbrowse1_->grid()->setFocus(Qt::OtherFocusReason);
+}
+
+// --------------------------------------------------------------------------- point discount
+
+Decimal Output4::pointsSpentBySale()
+{
+    Decimal spent;
+    const int q = opitem_->fieldIndex("tradeqty");
+    const int p = opitem_->fieldIndex("pointqty");
+    const int kind = opitem_->fieldIndex("okind");
+    const int rem = opitem_->fieldIndex("rem");
+    const int n = opitem_->rowCount();
+    for (int i = 0; i < n; ++i) {
+        if (QString::fromStdString(db::asText(opitem_->valueAt(i, kind))).trimmed() !=
+                kDiscountKind ||
+            QString::fromStdString(db::asText(opitem_->valueAt(i, rem))).trimmed() !=
+                kPointDiscount)
+            continue;
+        spent -= database::linePoints(db::asDecimal(opitem_->valueAt(i, q)),
+                                      db::asDecimal(opitem_->valueAt(i, p)), qtyDec_);
+    }
+    return spent;
+}
+
+std::optional<Decimal> Output4::cardPointBalance()
+{
+    QString card = QString::fromStdString(outp_->text("vipno"));
+    while (card.endsWith(u' '))
+        card.chop(1);
+    Decimal balance;
+    const bool chipCards = core::markChar(marks::chip_card_wizard) == u'1' &&
+                           core::markChar(marks::counter_card_machine) == u'0';
+    if (chipCards) {
+        balance = keypadNumber(boxes_[QStringLiteral("Getkey19")]->text());
+    } else {
+        auto row = session().connection().query("SELECT pointqty FROM vipcnast WHERE vipno = ?",
+                                                {card.toStdString()});
+        if (row->next())
+            balance = db::asDecimal(row->value(0));
+    }
+    if (core::markChar(marks::cloud_point_wizard) == u'1') {
+        const odbc::StatementResult r = odbc::runStatement(
+            links_.points.handle(),
+            QStringLiteral("SELECT pointqty FROM mp_ctmdata WHERE vipno = ?"), {card.trimmed()}, 1);
+        std::optional<Decimal> cloud = balance;
+        if (r.ok && !r.rows.empty())
+            cloud = sync::serverNumber(r.rows.front().value(0));
+        if (!r.ok || !cloud) {
+            core::msgbox(core::text(msg::cloudPointsFailed));
+            return std::nullopt;
+        }
+        balance = *cloud;
+    }
+    return balance;
+}
+
+void Output4::pointDiscountKey()
+{
+    scmdbtn2_->setFocus(Qt::OtherFocusReason);
+    leaveInput();
+    if (opitem_->rowCount() == 0) {
+        core::msgbox(core::text(msg::noLinesToDiscount));
+        return;
+    }
+    if (trimmedText(*outp_, "vipno").isEmpty()) {
+        core::msgbox(core::text(msg::noCardForPoints));
+        return;
+    }
+    const std::optional<Decimal> held = cardPointBalance();
+    if (!held)
+        return;
+    // The points this sale spends already are not offered again, and the check holds to
+    // what is left as it is, not rounded up.
+    const Decimal balance = *held - pointsSpentBySale();
+    if (balance <= Decimal()) {
+        core::msgbox(core::text(msg::noPointsLeft));
+        return;
+    }
+    const Decimal offer = offerForBalance(balance, priceDec_);
+    const Decimal points = pointsForAmount(offer, qtyDec_);
+    DispointVars v;
+    v.nDispointmk = 0;
+    v.nDispointqty = Decimal();
+    v.nPrice = offer;
+    xbrowse1_->grid()->setFocus(Qt::OtherFocusReason);
+    openDispoint(v, balance, offer, points, this);
+    if (v.nPrice.isZero() || v.nDispointmk != 1)
+        return;
+    appendDiscountLine(kPointDiscount, -v.nPrice, Decimal(1), -v.nDispointqty);
+    calctotal(1, 5);
+    sendTotal();
+    xbrowse1_->refresh();
+}
 
 } // namespace memberpos::counter

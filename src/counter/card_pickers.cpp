@@ -123,13 +123,13 @@ PickerSpec lookgoodpointSpec()
     PickColumn end =
         masters::listDateColumn(QStringLiteral("eatvdate"), QStringLiteral("有效日"), 110);
     end.hidden = !desk;
-    s.columns = {{QStringLiteral("goodno"), QStringLiteral("品項代號"), 130},
-                 card,
+    s.columns = {card,
+                 {QStringLiteral("goodno"), QStringLiteral("品項代號"), 130},
                  goodsNameColumn(),
                  balanceColumn(QStringLiteral("點數餘額")),
                  end};
     // The goods code answers; the card column stands before it on screen.
-    s.keyColumn = 0;
+    s.keyColumn = 1;
     s.resultWidth = 20;
     s.imageCancelValue = QString();
     s.buttonCancelValue = QString();
@@ -161,7 +161,7 @@ bool CardPicker::eventFilter(QObject* watched, QEvent* e)
         const int column = grid->indexAt(m->position().toPoint()).column();
         const bool goodsList = spec()->name == u"lookgoodpoint";
         // In lookcardsr3 the goods columns and the contact columns do not choose either.
-        const bool never = goodsList ? (column == 1 || column == 4)
+        const bool never = goodsList ? (column == 0 || column == 4)
                                      : column >= firstColumnThatNeverChooses_ &&
                                            (spec()->name != u"lookcardsr3" || column != 6);
         if (never)
@@ -257,7 +257,7 @@ Delivery2::Delivery2(QWidget* parent, const QVariantList& args)
         b->setMinimumSize(64, 44);
         return b;
     };
-    kindSearch = icon("Image2", "seekbtn.jpg", msg::search);
+    kindSearch = icon("Image2", "seekbtn.jpg", msg::pickKind);
     searchButton = icon("Command1", "querybtn.jpg", msg::search);
     keyboard = icon("keyboardimage", "keybtn.jpg", msg::keyKeyboardTouch);
     auto* criteria = new QHBoxLayout;
@@ -357,7 +357,7 @@ void Delivery2::search()
     }
     const QString kind = kindField->text().trimmed();
     if (!kind.isEmpty()) {
-        where += " AND substr(c.ctmkname, 1, ?) = ?";
+        where += " AND substr(c.ctmkname, 1, CAST(? AS INTEGER)) = ?";
         params.emplace_back(std::int64_t(kind.size()));
         params.emplace_back(kind.toStdString());
     }
@@ -390,7 +390,9 @@ void Delivery2::answer(const QString& vipno)
 
 void Delivery2::done(int r)
 {
-    vars_->lcVipno = pkeyvalue.trimmed().isEmpty() ? QString(40, u' ') : pkeyvalue;
+    // A scratch list does not keep the width of the card number: the answer takes it again.
+    pkeyvalue = QString::fromStdString(text::big5Pad(pkeyvalue.trimmed().toStdString(), 40));
+    vars_->lcVipno = pkeyvalue;
     try {
         db::dropTempTable(session().connection(), table_);
     } catch (const db::DbError&) {

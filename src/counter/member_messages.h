@@ -61,6 +61,7 @@ inline constexpr Message delivery2Title{"會員課程處理視窗", "Course memb
 inline constexpr Message lblKind{"會員類別", "Member kind"};
 inline constexpr Message lblPhone{"電話", "Phone"};
 inline constexpr Message search{"查詢", "Search"};
+inline constexpr Message pickKind{"選類別", "Kinds"};
 inline constexpr Message noData{"S 查無資料", "S No data found"};
 inline constexpr Message keyKeyboardTouch{"鍵盤", "Keyboard"};
 inline constexpr Message moveFirst{"最前", "First"};

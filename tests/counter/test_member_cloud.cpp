@@ -258,6 +258,62 @@ TEST_P(Cloud, TheIconsReconnectAndGoOffline)
     EXPECT_LT(server->sessions(), open);
 }
 
+TEST_P(Cloud, TheGoodsPointsFromTheCloudLedger)
+{
+    server->pointBlock(core::links::cloudpointconn);
+    set(marks::cloud_point_wizard, "1");
+    set(marks::point_balance_by, "1");
+    const auto ledger = [this](const char* vipno, const char* goodno, int points) {
+        server->exec(QStringLiteral("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty, goodno) "
+                                    "VALUES (?, 'M01', ?, ?)"),
+                     {QString::fromLatin1(vipno), points, QString::fromLatin1(goodno)});
+    };
+    ledger("C100", "P1", 7);
+    ledger("A001", "P1", 3);
+    ledger("D500", "P2", 4);
+    serverCard("C100", QStringLiteral("M01"));                                // no end date
+    serverCard("A001", QStringLiteral("M01"), 0, QStringLiteral("20240101")); // ended
+    serverCard("D500", QStringLiteral("M01"), 0, QStringLiteral("20300101"));
+    FormStandIn list(QStringLiteral("lookgoodpoint"));
+    std::vector<std::string> rows;
+    list.during = [&rows](const QVariantList& args) {
+        auto cur = db::defaultConnection().query("SELECT vipno, goodno, pointqty, eatvdate FROM " +
+                                                 args.value(0).toString().toStdString());
+        while (cur->next())
+            rows.push_back(db::asText(cur->value(0)) + ":" + db::asText(cur->value(1)) + ":" +
+                           db::asDecimal(cur->value(2)).toString(0) + ":" +
+                           db::asText(cur->value(3)));
+    };
+    openShown();
+    enter("sr1", QStringLiteral("C100"));
+    ASSERT_EQ(head("vipno"), "C100");
+    // B1: the card's ledger rows.
+    press("Scmdbtn3");
+    EXPECT_EQ(rows, std::vector<std::string>{"C100:P1:7:"});
+    // A1: the member's, with each card's end date from the server; ended cards go.
+    set(marks::point_counter_wizard, "1");
+    set(marks::card_point_source, "1");
+    rows.clear();
+    press("Scmdbtn3");
+    EXPECT_EQ(rows, (std::vector<std::string>{"C100:P1:7:", "D500:P2:4:2030-01-01"}));
+
+    // A failed card query, a ledger without rows, a link taken offline: nothing is listed.
+    server->exec(QStringLiteral("ALTER TABLE st_vipcnast RENAME TO st_gone"));
+    rows.clear();
+    forget();
+    press("Scmdbtn3");
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(cmsg::cardQueryFailed)});
+    server->exec(QStringLiteral("DELETE FROM mp_ctmdata"));
+    forget();
+    press("Scmdbtn3");
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(cmsg::noCloudPoints)});
+    press("Image6");
+    forget();
+    press("Scmdbtn3");
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(cmsg::cloudDown)});
+    EXPECT_TRUE(rows.empty());
+}
+
 MEMBERPOS_BOTH_ENGINES(Cloud);
 
 } // namespace

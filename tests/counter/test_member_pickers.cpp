@@ -376,6 +376,27 @@ TEST_P(Pickers, TheGoodsPointsComeFromTheirSource)
     }
 }
 
+TEST_P(Pickers, TheSideButtonsShowByTheirSettings)
+{
+    struct Case {
+        const char* name;
+        core::MarkPos mark;
+        const char* key;
+    };
+    const Case cases[] = {{"course card", marks::schedule_wizard, "Image12"},
+                          {"staff split", marks::commission_wizard, "Image7"},
+                          {"goods points", marks::point_balance_by, "Scmdbtn3"}};
+    for (const Case& c : cases) {
+        for (const char* value : {"0", "1"}) {
+            SCOPED_TRACE(std::string(c.name) + " " + value);
+            set(c.mark, value);
+            open();
+            EXPECT_EQ(!key(c.key)->isHidden(), *value == '1');
+            form.reset();
+        }
+    }
+}
+
 MEMBERPOS_BOTH_ENGINES(Pickers);
 
 } // namespace

@@ -204,9 +204,11 @@ std::string cardNumber(long long i)
 
 void BM_IdentifyCard(benchmark::State& state)
 {
-    Store cards(false);
-    cards.dir = cardsStore();
-    useStore(cards);
+    for (const char set : core::kMarkSets)
+        *core::markString(QChar(set)) = QString(500, QChar('0'));
+    const std::string dir = cardsStore();
+    core::setWorkDir(QString::fromStdString(dir));
+    db::setDefaultConnection(database::openDatabases(dir));
     std::unique_ptr<counter::Output4> form(counter::Output4::create());
     QLineEdit* box = form->inputBox();
     long long n = 0;

@@ -148,9 +148,6 @@ TEST_P(Cloud, AFailureBetweenCardsAndMembersLeavesTheLocalTablesAsTheyWere)
     // The member query asks for a column this server no longer has; the card query does not.
     server->exec(QStringLiteral("ALTER TABLE st_ctm DROP COLUMN udcname1"));
     openShown();
-    const auto before = local("SELECT vipno, ctmno, pointqty, eatvdate FROM vipcnast ORDER BY "
-                              "vipno, ctmno",
-                              {});
     const auto members = local("SELECT ctmno, ctmname FROM ctm ORDER BY ctmno", {});
     // The expired local card offers the server: the same card number there.
     store->conn->exec("UPDATE vipcnast SET eatvdate = '2024-01-01' WHERE vipno = 'C100'");
@@ -166,7 +163,6 @@ TEST_P(Cloud, AFailureBetweenCardsAndMembersLeavesTheLocalTablesAsTheyWere)
         expired);
     EXPECT_EQ(local("SELECT ctmno, ctmname FROM ctm ORDER BY ctmno", {}), members);
     EXPECT_EQ(head("vipno"), "");
-    (void)before;
 }
 
 TEST_P(Cloud, WithTheMembersLinkDownNothingFoundIsSaid)

@@ -170,6 +170,43 @@ TEST_P(Lookup, EachModeFindsItsCardsAndTestsTheChosenOne)
     }
 }
 
+TEST_P(Lookup, AnEndedCardChosenInAnyModeFollowsTheRule)
+{
+    struct ModeCase {
+        const char* modeKey;
+        QString typed;
+        QString pick; // an ended card
+        std::string ctmno;
+        const core::Message* warning;
+    };
+    const ModeCase modes[] = {
+        {"sr1", QStringLiteral("A001"), {}, "M01", &cmsg::cardExpired},
+        {"sr2", QStringLiteral("M02"), QStringLiteral("C299"), "M02", &cmsg::memberExpired},
+        {"sr3", QStringLiteral("12345675"), QStringLiteral("A001"), "M01", &cmsg::memberExpired},
+        {"sr4", QStringLiteral("0911000111"), QStringLiteral("C299"), "M02", &cmsg::memberExpired},
+        {"sr5", QStringLiteral("新竹"), QStringLiteral("C299"), "M02", &cmsg::memberExpired},
+    };
+    FormStandIn lookcardsr(QStringLiteral("lookcardsr"));
+    FormStandIn lookcardsr2(QStringLiteral("lookcardsr2"));
+    openShown();
+    for (const ModeCase& m : modes) {
+        for (const char* rule : {"0", "1", "2"}) {
+            SCOPED_TRACE(std::string(m.modeKey) + " rule " + rule);
+            set(marks::expired_member_check, rule);
+            form->newbtn();
+            lookcardsr.answer = lookcardsr2.answer = m.pick;
+            forget();
+            enter(m.modeKey, m.typed);
+            const bool refused = *rule == '2';
+            const std::string card = m.pick.isEmpty() ? "A001" : m.pick.toStdString();
+            EXPECT_EQ(head("vipno"), refused ? "" : card);
+            EXPECT_EQ(head("ctmno"), refused ? "" : m.ctmno);
+            EXPECT_EQ(shown(), *rule == '0' ? std::vector<QString>{}
+                                            : std::vector<QString>{boxText(*m.warning)});
+        }
+    }
+}
+
 TEST_P(Lookup, ALoadShowsTheMemberThePointsAndTheTotals)
 {
     addGoods({.goodno = "G1", .goodname = "茶", .listprice = "100"});

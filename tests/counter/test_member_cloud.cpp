@@ -254,6 +254,30 @@ TEST_P(Cloud, TheIconsReconnectAndGoOffline)
     EXPECT_LT(server->sessions(), open);
 }
 
+TEST_P(Cloud, EachEntryRetestsTheMembersAndPointsLinks)
+{
+    server->pointBlock(core::links::cloudpointconn);
+    openShown();
+    ASSERT_TRUE(form->pctmconnchk());
+    ASSERT_TRUE(form->pconnectpmk());
+    const int atStart = server->sessions();
+    // Each entry opens both anew and closes what they held.
+    for (int i = 0; i < 3; ++i)
+        enter("sr1", QStringLiteral("C100"));
+    EXPECT_EQ(server->sessions(), atStart);
+    // The server gone: both links go down without a word; only the members icons switch.
+    server->writeInstallation(store->work.path(), QStringLiteral("1"));
+    forget();
+    enter("sr1", QStringLiteral("C100"));
+    EXPECT_TRUE(shown().empty());
+    EXPECT_FALSE(form->pctmconnchk());
+    EXPECT_FALSE(form->pconnectpmk());
+    EXPECT_TRUE(visible("Image10"));
+    EXPECT_FALSE(visible("Image9"));
+    EXPECT_TRUE(visible("Image6"));
+    EXPECT_EQ(server->sessions(), 0);
+}
+
 TEST_P(Cloud, TheGoodsPointsFromTheCloudLedger)
 {
     server->pointBlock(core::links::cloudpointconn);

@@ -9,6 +9,11 @@
 //   BM_RingUpBarcode   one scanned barcode ended by Enter in the item mode on a sale of 20
 //                      lines (the code look-up that misses, the goods read by gbarcode,
 //                      the line appended, calctotal, the pole-display texts built)
+//   BM_IdentifyCard    one card number typed and ended by Enter in the card-number mode on
+//                      a store of 1,000,000 cards and members (the candidate query, the
+//                      card loaded, tax and total, the member's fields and photo)
+//   BM_CardCandidates  the candidate query of that entry alone, next to
+//   BM_CardSeekRawSqlite  the same statement through sqlite3 itself
 // The big store is built once and kept in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-counter2-<rows> (the goods carry barcodes since the second layout);
 // MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
@@ -16,6 +21,7 @@
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
+#include "counter/member_lookup.h"
 #include "counter/output4.h"
 #include "counter/tiles.h"
 #include "database/databases.h"
@@ -171,6 +177,101 @@ void BM_RingUpBarcode(benchmark::State& state)
     db::setDefaultConnection(nullptr);
 }
 BENCHMARK(BM_RingUpBarcode)->Unit(benchmark::kMicrosecond);
+
+// The cards' store: card V<i> of member M<i>, every tenth card with an end date.
+std::string cardsStore()
+{
+    return bench::cachedStoreDir("counter-cards", [](db::Connection& c) {
+        const std::string upTo = std::to_string(rows() - 1);
+        db::Transaction tx(c);
+        c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + upTo +
+               ") INSERT INTO ctm (ctmno, ctmname, tel1, addressc) SELECT printf('M%07d', i), "
+               "printf('member %d', i), printf('09%08d', i), 'address' FROM s");
+        c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + upTo +
+               ") INSERT INTO vipcnast (vipno, ctmno, pointqty, issueday, eatvdate) SELECT "
+               "printf('V%09d', i), printf('M%07d', i), i % 1000, '2024-01-01', CASE WHEN i % 10 "
+               "= 0 THEN '2030-12-31' ELSE '' END FROM s");
+        tx.commit();
+    });
+}
+
+std::string cardNumber(long long i)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "V%09lld", i);
+    return buf;
+}
+
+void BM_IdentifyCard(benchmark::State& state)
+{
+    for (const char set : core::kMarkSets)
+        *core::markString(QChar(set)) = QString(500, QChar('0'));
+    const std::string dir = cardsStore();
+    core::setWorkDir(QString::fromStdString(dir));
+    db::setDefaultConnection(database::openDatabases(dir));
+    std::unique_ptr<counter::Output4> form(counter::Output4::create());
+    QLineEdit* box = form->inputBox();
+    long long n = 0;
+    for (auto _ : state) {
+        const std::string card = cardNumber((n++ * 7919) % rows());
+        box->setText(QString::fromStdString(card));
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(box, &press);
+        if (form->header().text("vipno") != card) {
+            state.SkipWithError("the card was not identified");
+            break;
+        }
+    }
+    form.reset();
+    db::setDefaultConnection(nullptr);
+}
+BENCHMARK(BM_IdentifyCard)->Unit(benchmark::kMicrosecond);
+
+void BM_CardCandidates(benchmark::State& state)
+{
+    auto c = database::openDatabases(cardsStore());
+    long long n = 0;
+    for (auto _ : state) {
+        const auto found = counter::localCandidates(*c, counter::LookupMode::Card,
+                                                    cardNumber((n++ * 7919) % rows()));
+        if (found.size() != 1) {
+            state.SkipWithError("no candidate");
+            break;
+        }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_CardCandidates)->Unit(benchmark::kMicrosecond);
+
+void BM_CardSeekRawSqlite(benchmark::State& state)
+{
+    const std::string dir = cardsStore();
+    sqlite3* raw = bench::openRaw(dir + "/data/mp.db", SQLITE_OPEN_READONLY);
+    sqlite3_exec(raw, ("ATTACH '" + dir + "/data/st.db' AS st").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* q = nullptr;
+    if (sqlite3_prepare_v2(raw,
+                           "SELECT v.vipno, v.ctmno, v.issueday, v.batvdate, v.eatvdate, "
+                           "v.pointqty, v.losemark, coalesce(c.ctmname, ''), coalesce(c.tel1, ''), "
+                           "coalesce(c.addressc, '') FROM vipcnast v LEFT JOIN ctm c ON c.ctmno = "
+                           "v.ctmno WHERE v.losemark = 0 AND v.vipno = ? AND v.ctmno <> '' ORDER "
+                           "BY v.vipno, v.rowid",
+                           -1, &q, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(raw));
+        sqlite3_close(raw);
+        return;
+    }
+    long long n = 0;
+    for (auto _ : state) {
+        bench::bindText(q, 1, cardNumber((n++ * 7919) % rows()));
+        if (bench::stepAll(q) != 1) {
+            state.SkipWithError("no candidate");
+            break;
+        }
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(raw);
+}
+BENCHMARK(BM_CardSeekRawSqlite)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "counter/card_pickers.h"
 #include "counter/disadd.h"
 #include "counter/dispoint.h"
 #include "counter/keypad.h"
@@ -723,6 +724,7 @@ void Output4::showHeader()
     boxes_[QStringLiteral("Getkey7")]->setText(number("tax", amountDec_));
     boxes_[QStringLiteral("Stextbox3")]->setText(number("tamount", amountDec_));
     boxes_[QStringLiteral("Stextbox9")]->setText(number("addpoint", qtyDec_));
+    showMemberFields();
 }
 
 QString Output4::nextInvoiceShown()
@@ -1062,14 +1064,6 @@ void Output4::emptyInput()
     stextbox4_->setText(QString(25, u' '));
 }
 
-Output4::LookupResult Output4::memberLookup(const QString& mode, const QString& entry)
-{
-    // The card, member, uniform-number, phone and address searches land here.
-    (void)mode;
-    (void)entry;
-    return LookupResult::Go;
-}
-
 void Output4::processInput()
 {
     if (!outp_ || !outp_->hasRow())
@@ -1087,8 +1081,8 @@ void Output4::processInput()
         const LookupResult r = memberLookup(mode, entry);
         if (r == LookupResult::Stop)
             return;
-        if (r == LookupResult::Cloud)
-            cloudMemberLookup();
+        if (r == LookupResult::Cloud && !cloudMemberLookup())
+            return;
     }
     refreshCloudBalances();
 }
@@ -1193,6 +1187,7 @@ void Output4::keyPressEvent(QKeyEvent* e)
 void registerCounterForms()
 {
     registerPosgsetForms();
+    registerCardPickers();
     registerKeypads();
     registerDisadd();
     registerDispoint();

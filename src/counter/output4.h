@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class QLabel;
@@ -149,11 +150,12 @@ private:
     void keyboardKey();
     // The steps of the sequence that the member identification and the cloud links give
     // their work; here they let the sequence go on.
-    void retestLinks() {}
+    void retestLinks();
     enum class LookupResult { Go, Stop, Cloud };
     LookupResult memberLookup(const QString& mode, const QString& entry);
-    void cloudMemberLookup() {}
-    void refreshCloudBalances() {}
+    // False when the processing of the entry stops there.
+    bool cloudMemberLookup();
+    void refreshCloudBalances();
 
     // The exit key.
     void exitCounter();
@@ -182,6 +184,32 @@ private:
     void sendTotal();
     // output4_member.cpp: member identification, the card actions and the side buttons.
     void connectMemberKeys();
+    enum class Expiry { Go, Stop, Cloud };
+    Expiry expiryHandling(const core::Message& expiredText, bool mayAskCloud);
+    bool mayAskCloud() const;
+    // The card chosen among the candidates of a scratch list by the picker of that name;
+    // empty when the picker was cancelled.
+    QString chooseCard(const QString& picker, const std::string& list);
+    void loadCard(const QString& vipno);
+    void showMemberFields();
+    void showPhoto(const QString& ctmno);
+    void chipCardKey();
+    bool chkmanager();
+    void parkFocus();
+    void backToInput();
+    void cardFormKey(const char* form);
+    void pointTransferKey();
+    void buyerNumberKey();
+    void staffSplitKey();
+    void cardMemberKey();
+    void operatorKey();
+    void memberMasterKey();
+    void courseCardKey();
+    void goodsPointsKey();
+    void reconnectKey(sync::CloudLink& link);
+    void offlineKey(sync::CloudLink& link);
+    QString pendingCloudMode_; // the mode and key a Yes to a cloud question left
+    std::string pendingCloudKey_;
     // output4_service.cpp: returns, the daily panel, the drawer and the service keys.
     void connectServiceKeys();
     // output4_save.cpp: the save of a sale, store value and deduct points.

@@ -1,0 +1,418 @@
+#include "counter/card_pickers.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "core/tempfile.h"
+#include "counter/member_messages.h"
+#include "framework/formregistry.h"
+#include "input/keyboard.h"
+#include "input/touchwidgets.h"
+#include "masters/goods.h"
+#include "masters/small_pickers.h"
+#include "platform/db/ddl.h"
+#include "platform/db/session.h"
+#include "platform/text/big5.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace memberpos::counter {
+
+using framework::PickColumn;
+using framework::PickerChoice;
+using framework::PickerFamily;
+using framework::PickerSpec;
+using framework::PickRow;
+
+namespace {
+
+constexpr int kRowHeight = 40;
+const QString kGridCancel(10, QLatin1Char(' '));
+
+PickColumn balanceColumn(const QString& header)
+{
+    PickColumn c{QStringLiteral("pointqty"), header, 110};
+    c.picture = core::globals().cqtypic.value_or(QStringLiteral("9999999999.999"));
+    return c;
+}
+
+bool cloudPoints()
+{
+    return core::markChar(core::marks::cloud_point_wizard) == u'1';
+}
+
+PickColumn goodsNameColumn()
+{
+    PickColumn c{QString(), QStringLiteral("品項名稱"), 180};
+    c.compute = [](const PickRow& row) {
+        const QString code = row.text("goodno").trimmed();
+        if (code.isEmpty())
+            return QString();
+        const masters::GoodsLookup g = masters::goodsByCode(db::defaultConnection(), code);
+        return g.status == masters::GoodsFound::Found ? g.row.goodname.trimmed() : QString();
+    };
+    return c;
+}
+
+PickerSpec listSpec(const QString& name, const core::Message& title)
+{
+    PickerSpec s = framework::pickerSpec(name, name, core::text(title), PickerFamily::Look,
+                                         PickerChoice::DoubleClick);
+    s.imageCancelValue = QString();
+    s.buttonCancelValue = kGridCancel;
+    s.moveButtons = true;
+    return s;
+}
+
+} // namespace
+
+PickerSpec lookcardsr2Spec()
+{
+    PickerSpec s = listSpec(QStringLiteral("lookcardsr2"), msg::lookcardsr2Title);
+    PickColumn balance = balanceColumn(QStringLiteral("剩餘點數"));
+    balance.hidden = cloudPoints();
+    s.columns = {
+        {QStringLiteral("vipno"), QStringLiteral("卡號"), 200},
+        masters::listDateColumn(QStringLiteral("issueday"), QStringLiteral("發卡日期"), 110),
+        masters::listDateColumn(QStringLiteral("batvdate"), QStringLiteral("有效起日"), 110),
+        masters::listDateColumn(QStringLiteral("eatvdate"), QStringLiteral("有效止日"), 110),
+        balance};
+    s.resultWidth = 40;
+    s.size = QSize(760, 520);
+    return s;
+}
+
+PickerSpec lookcardsr3Spec()
+{
+    PickerSpec s = listSpec(QStringLiteral("lookcardsr3"), msg::lookcardsr2Title);
+    PickColumn balance = balanceColumn(QStringLiteral("剩餘點數"));
+    balance.hidden = cloudPoints();
+    PickColumn phone{QString(), QStringLiteral(" 電話"), 130};
+    phone.compute = [](const PickRow& row) { return u' ' + row.text("tel1"); };
+    PickColumn address{QString(), QStringLiteral(" 地址"), 0};
+    address.compute = [](const PickRow& row) { return u' ' + row.text("addressc"); };
+    s.columns = {
+        {QStringLiteral("vipno"), QStringLiteral("卡號"), 150},
+        {QStringLiteral("ctmno"), QStringLiteral("會員代號"), 100},
+        {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 130},
+        masters::listDateColumn(QStringLiteral("eatvdate"), QStringLiteral("有效止日"), 110),
+        {QStringLiteral("goodno"), QStringLiteral("品項代號"), 120},
+        goodsNameColumn(),
+        balance,
+        phone,
+        address};
+    s.resultWidth = 40;
+    s.size = QSize(1000, 560);
+    return s;
+}
+
+PickerSpec lookgoodpointSpec()
+{
+    PickerSpec s = listSpec(QStringLiteral("lookgoodpoint"), msg::lookgoodpointTitle);
+    const bool desk = core::markChar(core::marks::point_counter_wizard) == u'1';
+    PickColumn card{QStringLiteral("vipno"), QStringLiteral("卡號"), 150};
+    card.hidden = !desk;
+    PickColumn end =
+        masters::listDateColumn(QStringLiteral("eatvdate"), QStringLiteral("有效日"), 110);
+    end.hidden = !desk;
+    s.columns = {card,
+                 {QStringLiteral("goodno"), QStringLiteral("品項代號"), 130},
+                 goodsNameColumn(),
+                 balanceColumn(QStringLiteral("點數餘額")),
+                 end};
+    // The goods code answers; the card column stands before it on screen.
+    s.keyColumn = 1;
+    s.resultWidth = 20;
+    s.imageCancelValue = QString();
+    s.buttonCancelValue = QString();
+    s.okControls = false;
+    s.size = QSize(760, 520);
+    return s;
+}
+
+CardPicker::CardPicker(const PickerSpec& spec, QWidget* parent, const QVariantList& args)
+    : Pickerform(spec, args, parent)
+{
+    if (args.size() > 1 && args.at(1).canConvert<CardPickVars*>())
+        vars_ = args.at(1).value<CardPickVars*>();
+    else
+        vars_ = &own_;
+    // Phone and address never choose in lookcardsr3; the end date never in lookgoodpoint.
+    if (spec.name == u"lookcardsr3")
+        firstColumnThatNeverChooses_ = 4;
+    QTableView* grid = showgrid1()->grid1();
+    grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    grid->viewport()->installEventFilter(this);
+}
+
+bool CardPicker::eventFilter(QObject* watched, QEvent* e)
+{
+    QTableView* grid = showgrid1()->grid1();
+    if (watched == grid->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        const auto* m = static_cast<QMouseEvent*>(e);
+        const int column = grid->indexAt(m->position().toPoint()).column();
+        const bool goodsList = spec()->name == u"lookgoodpoint";
+        // In lookcardsr3 the goods columns and the contact columns do not choose either.
+        const bool never = goodsList ? (column == 0 || column == 4)
+                                     : column >= firstColumnThatNeverChooses_ &&
+                                           (spec()->name != u"lookcardsr3" || column != 6);
+        if (never)
+            return true;
+    }
+    return Pickerform::eventFilter(watched, e);
+}
+
+void CardPicker::done(int r)
+{
+    const bool goodsList = spec()->name == u"lookgoodpoint";
+    if (goodsList) {
+        vars_->cGoodno = pshowmark ? pkeyvalue : QString();
+    } else if (pshowmark) {
+        vars_->lcVipno = pkeyvalue;
+        const int row = showgrid1()->model()->activeRow();
+        if (row >= 0)
+            vars_->lnPkno = int(db::asInt(showgrid1()->model()->rowAt(row).value("pkno")));
+    } else if (pkeyvalue != kGridCancel) {
+        vars_->lcVipno = QString();
+    }
+    Pickerform::done(r);
+}
+
+// --------------------------------------------------------------------------- delivery2
+
+namespace {
+
+std::string emptyCardList()
+{
+    const std::string name = core::tempfile(QStringLiteral("C")).toStdString();
+    using db::FieldType;
+    db::createTempTable(db::defaultConnection(), name,
+                        {{"vipno", FieldType::Char, 40},
+                         {"ctmno", FieldType::Char, 10},
+                         {"ctmname", FieldType::Char, 50},
+                         {"eatvdate", FieldType::Date},
+                         {"pointqty", FieldType::Numeric, 13, 3}});
+    return name;
+}
+
+QList<PickColumn> delivery2Columns()
+{
+    return {{QStringLiteral("vipno"), QStringLiteral("卡號"), 200},
+            {QStringLiteral("ctmno"), QStringLiteral("會員代號"), 110},
+            {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 160},
+            masters::listDateColumn(QStringLiteral("eatvdate"), QStringLiteral("有效止日"), 110),
+            balanceColumn(QStringLiteral("剩餘點數"))};
+}
+
+std::string occursWithin(db::Connection& c, const std::string& field)
+{
+    return c.engine() == db::Engine::Sqlite ? "instr(" + field + ", ?) > 0"
+                                            : "strpos(" + field + ", ?) > 0";
+}
+
+} // namespace
+
+Delivery2::Delivery2(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("delivery2"), parent)
+{
+    if (!args.isEmpty() && args.at(0).canConvert<CardPickVars*>())
+        vars_ = args.at(0).value<CardPickVars*>();
+    else
+        vars_ = &own_;
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    pxytype = 5;
+    pkeyvalue = QString(40, u' ');
+    table_ = emptyCardList();
+
+    auto* layout = new QVBoxLayout(this);
+    auto* heading = new QLabel(core::text(msg::delivery2Title), this);
+    heading->setObjectName(QStringLiteral("Slabel1"));
+    heading->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+
+    const auto field = [this](const char* name) {
+        auto* f = new QLineEdit(this);
+        f->setObjectName(QString::fromLatin1(name));
+        f->setMinimumHeight(44);
+        f->setStyleSheet(QStringLiteral("font-size: 16px;"));
+        f->installEventFilter(this);
+        connect(f, &QLineEdit::selectionChanged, this, [] {});
+        return f;
+    };
+    kindField = field("Text1");
+    phoneField = field("Text2");
+    const auto icon = [this](const char* name, const char* picture, const core::Message& text) {
+        auto* b = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(picture),
+                                           core::text(text), this);
+        b->setMinimumSize(64, 44);
+        return b;
+    };
+    kindSearch = icon("Image2", "seekbtn.jpg", msg::pickKind);
+    searchButton = icon("Command1", "querybtn.jpg", msg::search);
+    keyboard = icon("keyboardimage", "keybtn.jpg", msg::keyKeyboardTouch);
+    auto* criteria = new QHBoxLayout;
+    auto* kindLabel = new QLabel(core::text(msg::lblKind), this);
+    auto* phoneLabel = new QLabel(core::text(msg::lblPhone), this);
+    for (QLabel* l : {kindLabel, phoneLabel})
+        l->setStyleSheet(QStringLiteral("font-size: 16px;"));
+    criteria->addWidget(kindLabel);
+    criteria->addWidget(kindField, 1);
+    criteria->addWidget(kindSearch);
+    criteria->addWidget(phoneLabel);
+    criteria->addWidget(phoneField, 1);
+    criteria->addWidget(searchButton);
+    criteria->addWidget(keyboard);
+    layout->addLayout(criteria);
+
+    list = new framework::Showgrid(this);
+    list->setObjectName(QStringLiteral("Showgrid1"));
+    list->setRows(framework::scratchRows(session().connection(), table_), delivery2Columns());
+    list->command1()->hide();
+    list->command2()->hide();
+    framework::ChooseRules rules;
+    rules.tapChooses = true;
+    rules.doubleClickChooses = false;
+    rules.enterChooses = false;
+    list->setRules(rules);
+    list->setAnswer([](const PickRow& row) { return row.padded("vipno"); });
+    list->grid1()->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    layout->addWidget(list, 1);
+
+    auto* moves = new QHBoxLayout;
+    const auto move = [&](const char* name, const char* picture, const core::Message& text,
+                          auto action) {
+        auto* b = icon(name, picture, text);
+        connect(b, &QToolButton::clicked, this, action);
+        moves->addWidget(b);
+    };
+    move("topimage", "topbtn.jpg", msg::moveFirst, [this] { list->moveFirst(); });
+    move("previmage", "prevbtn.jpg", msg::movePageUp, [this] { list->page(false); });
+    move("nextimage", "nextbtn.jpg", msg::movePageDown, [this] { list->page(true); });
+    move("endimage", "endbtn.jpg", msg::moveLast, [this] { list->moveLast(); });
+    moves->addStretch(1);
+    okImage = icon("okimage", "okbtn.jpg", msg::okKey);
+    cancelImage = icon("cancelimage", "exitbtn.jpg", msg::cancelKey);
+    moves->addWidget(okImage);
+    moves->addWidget(cancelImage);
+    layout->addLayout(moves);
+
+    connect(kindSearch, &QToolButton::clicked, this, &Delivery2::pickKind);
+    connect(searchButton, &QToolButton::clicked, this, &Delivery2::search);
+    connect(keyboard, &QToolButton::clicked, this, [this] {
+        if (lastField_)
+            input::keyboardInto(lastField_);
+    });
+    connect(okImage, &QToolButton::clicked, this, [this] {
+        const int row = list->model()->activeRow();
+        if (row < 0 || list->model()->rowCount() == 0) {
+            answer(QString());
+            return;
+        }
+        list->pickCurrent();
+    });
+    connect(cancelImage, &QToolButton::clicked, this, [this] { answer(QString()); });
+    resize(860, 560);
+    start(args);
+    setPcondflag(framework::kEditing);
+}
+
+bool Delivery2::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn && (watched == kindField || watched == phoneField))
+        lastField_ = static_cast<QLineEdit*>(watched);
+    return Stdforms::eventFilter(watched, e);
+}
+
+void Delivery2::pickKind()
+{
+    const std::optional<QString> kind =
+        framework::pickDistinctValue(session(), QStringLiteral("ctm"), QStringLiteral("ctmkname"),
+                                     QStringLiteral("lookctmkname"), this);
+    if (kind && !kind->trimmed().isEmpty()) {
+        kindField->setText(kind->trimmed());
+        kindField->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Delivery2::search()
+{
+    db::Connection& c = session().connection();
+    std::string where = " WHERE v.losemark = 0";
+    std::vector<db::Value> params;
+    const std::string phone = phoneField->text().trimmed().toStdString();
+    if (!phone.empty()) {
+        where += " AND (" + occursWithin(c, "c.tel1") + " OR " + occursWithin(c, "c.fax1") +
+                 " OR " + occursWithin(c, "c.mobtel") + ")";
+        params.insert(params.end(), 3, phone);
+    }
+    const QString kind = kindField->text().trimmed();
+    if (!kind.isEmpty()) {
+        where += " AND substr(c.ctmkname, 1, CAST(? AS INTEGER)) = ?";
+        params.emplace_back(std::int64_t(kind.size()));
+        params.emplace_back(kind.toStdString());
+    }
+    auto cur = c.query("SELECT v.vipno, v.ctmno, coalesce(c.ctmname, ''), v.eatvdate, v.pointqty "
+                       "FROM vipcnast v LEFT JOIN ctm c ON c.ctmno = v.ctmno" +
+                           where + " ORDER BY " + c.dialect().machineOrder("v.vipno"),
+                       params);
+    std::vector<std::vector<db::Value>> rows;
+    while (cur->next())
+        rows.push_back({cur->value(0), cur->value(1), cur->value(2), cur->value(3), cur->value(4)});
+    if (rows.empty()) {
+        core::msgbox(core::text(msg::noData));
+        return;
+    }
+    c.exec("DELETE FROM " + table_);
+    auto insert = c.prepare("INSERT INTO " + table_ +
+                            " (vipno, ctmno, ctmname, eatvdate, pointqty) VALUES (?, ?, ?, ?, ?)");
+    for (const auto& r : rows)
+        insert->exec(r);
+    list->setRows(framework::scratchRows(c, table_), delivery2Columns());
+    list->moveFirst();
+}
+
+void Delivery2::answer(const QString& vipno)
+{
+    pshowmark = !vipno.trimmed().isEmpty();
+    pkeyvalue = vipno.trimmed().isEmpty() ? QString(40, u' ') : vipno;
+    accept();
+}
+
+void Delivery2::done(int r)
+{
+    // A scratch list does not keep the width of the card number: the answer takes it again.
+    pkeyvalue = QString::fromStdString(text::big5Pad(pkeyvalue.trimmed().toStdString(), 40));
+    vars_->lcVipno = pkeyvalue;
+    try {
+        db::dropTempTable(session().connection(), table_);
+    } catch (const db::DbError&) {
+    }
+    Stdforms::done(r);
+}
+
+void registerCardPickers()
+{
+    const auto list = [](const QString& name, PickerSpec (*spec)()) {
+        framework::registerForm(name, [spec](QWidget* parent, const QVariantList& args) {
+            return new CardPicker(spec(), parent, args);
+        });
+    };
+    list(QStringLiteral("lookcardsr2"), &lookcardsr2Spec);
+    list(QStringLiteral("lookcardsr3"), &lookcardsr3Spec);
+    list(QStringLiteral("lookgoodpoint"), &lookgoodpointSpec);
+    framework::registerForm(
+        QStringLiteral("delivery2"),
+        [](QWidget* parent, const QVariantList& args) { return new Delivery2(parent, args); });
+}
+
+} // namespace memberpos::counter

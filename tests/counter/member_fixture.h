@@ -1,0 +1,126 @@
+#pragma once
+// One small membership for the counter's identification tests, and stand-ins for the
+// forms of other subsystems that the counter opens by name.
+//
+//   member  name     phone        mobile       address          business no.  cards
+//   M01     王小明   0911000111               台北市中山路1號   12345675      A001 ended, C100 no
+//   end, D500 M02     李大華   0222333444   0911000111  新竹市光復路2號                 C200, C299
+//   ended, D500 M03     陳三     0333                      台中市                          C300
+//   lost M04     林四     0444                                                     none (none) C400
+// The business day is 2024-05-20; "ended" cards ended before it.
+#include "core/globals.h"
+#include "counter/card_pickers.h"
+#include "counter/member_messages.h"
+#include "counter_fixture.h"
+#include "framework/formregistry.h"
+#include "framework/stdforms.h"
+
+#include <QTimer>
+
+#include <functional>
+
+namespace memberpos::test {
+
+// A stand-in screen: records each opening (its arguments, and the card numbers of the
+// list a picker was given), runs `during`, answers `answer` (into the caller's
+// CardPickVars when one was passed, else as its result) and closes at once.
+class FormStandIn {
+public:
+    explicit FormStandIn(QString name, QString initial = {})
+        : name_(std::move(name)), answer(std::move(initial))
+    {
+        framework::registerForm(name_, [this](QWidget* parent, const QVariantList& args) {
+            Opening o{args, {}};
+            if (!args.isEmpty() && args.at(0).typeId() == QMetaType::QString) {
+                const std::string list = args.at(0).toString().toStdString();
+                try {
+                    auto cur = db::defaultConnection().query("SELECT * FROM " + list);
+                    const int c =
+                        cur->column("vipno") >= 0 ? cur->column("vipno") : cur->column("ctmno");
+                    while (c >= 0 && cur->next())
+                        o.listed.push_back(db::asText(cur->value(c)));
+                } catch (const db::DbError&) {
+                }
+            }
+            openings.push_back(o);
+            auto* form = new framework::Stdforms(name_, parent);
+            form->pkeyvalue = answer;
+            QTimer::singleShot(0, form, [this, form, args] {
+                if (during)
+                    during(args);
+                for (const QVariant& a : args)
+                    if (a.canConvert<counter::CardPickVars*>())
+                        a.value<counter::CardPickVars*>()->lcVipno = answer;
+                form->accept();
+            });
+            return form;
+        });
+    }
+    ~FormStandIn() { framework::unregisterForm(name_); }
+    FormStandIn(const FormStandIn&) = delete;
+    FormStandIn& operator=(const FormStandIn&) = delete;
+
+    struct Opening {
+        QVariantList args;
+        std::vector<std::string> listed;
+    };
+    std::vector<Opening> openings;
+    std::function<void(const QVariantList&)> during;
+
+private:
+    QString name_;
+
+public:
+    QString answer;
+};
+
+class MemberTest : public CounterTest {
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        if (IsSkipped())
+            return;
+        const auto member = [this](const char* ctmno, const char* name, const char* tel,
+                                   const char* mobile, const char* address, const char* idno) {
+            store->conn->exec("INSERT INTO ctm (ctmno, ctmname, tel1, mobtel, addressc, ctmidno, "
+                              "ctmkname, attention) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                              {ctmno, name, tel, mobile, address, idno, "VIP", "聯絡人"});
+        };
+        member("M01", "王小明", "0911000111", "", "台北市中山路1號", "12345675");
+        member("M02", "李大華", "0222333444", "0911000111", "新竹市光復路2號", "");
+        member("M03", "陳三", "0333", "", "台中市", "");
+        member("M04", "林四", "0444", "", "", "");
+        card("A001", "M01", "5", "2024-01-01");
+        card("C100", "M01", "10", "");
+        card("D500", "M01", "1", "");
+        card("C200", "M02", "30", "2025-12-31");
+        card("C299", "M02", "40", "2024-05-19");
+        card("D500", "M02", "2", "");
+        card("C300", "M03", "50", "", 1);
+        card("C400", "", "60", "");
+    }
+    void card(const char* vipno, const char* ctmno, const char* points, const char* end,
+              int lost = 0)
+    {
+        store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty, eatvdate, losemark, "
+                          "issueday, batvdate) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                          {vipno, ctmno, *text::Decimal::parse(points), end, std::int64_t(lost),
+                           "2023-01-01", "2023-01-02"});
+    }
+    counter::Output4& openShown()
+    {
+        open();
+        EXPECT_TRUE(showAndActivate(*form));
+        return *form;
+    }
+    void enter(const char* modeKey, const QString& text)
+    {
+        press(modeKey);
+        QLineEdit* box = form->inputBox();
+        typeInto(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+};
+
+} // namespace memberpos::test

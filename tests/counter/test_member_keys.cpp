@@ -1,0 +1,143 @@
+// The card actions of the counter through the manager confirmation, with both ways of
+// confirming, and the buyer's business number through its keypad.
+#include "core/utils.h"
+#include "counter/keypad.h"
+#include "member_fixture.h"
+
+namespace memberpos::test {
+namespace {
+
+using CardKeys = MemberTest;
+namespace cmsg = counter::msg;
+
+struct ActionCase {
+    const char* name;
+    const char* key;
+    const char* authMode;    // counter_auth_mode
+    int confirmedMark;       // what the confirmation leaves in _xloginsmark
+    const char* chip;        // chip_card_wizard
+    const char* cloudPoints; // cloud_point_wizard
+    const char* login;       // the confirmation dialog opened, "" none
+    const char* opened;      // the card form opened, "" none
+    std::vector<QString> messages;
+};
+
+TEST_P(CardKeys, CardFormsOpenOnlyAfterAManagerConfirms)
+{
+    const QString refused = boxText(cmsg::notManager);
+    const std::vector<ActionCase> cases = {
+        {"loss, account only", "cardlose", "0", 1, "0", "0", "chklogin3", "lose", {}},
+        {"loss, account and password", "cardlose", "1", 1, "0", "0", "chklogin2", "lose", {}},
+        {"loss, not a manager", "cardlose", "1", 0, "0", "0", "chklogin2", "", {refused}},
+        {"issue", "cardset", "0", 1, "0", "0", "chklogin3", "vipset", {}},
+        {"issue, not a manager", "cardset", "0", 0, "0", "0", "chklogin3", "", {refused}},
+        {"transfer", "pointtran", "1", 1, "0", "0", "chklogin2", "tranpoint", {}},
+        {"transfer, chip cards: no confirmation",
+         "pointtran",
+         "1",
+         1,
+         "1",
+         "0",
+         "",
+         "",
+         {boxText(cmsg::chipCardsOn)}},
+        {"transfer, cloud points: after it",
+         "pointtran",
+         "0",
+         1,
+         "0",
+         "1",
+         "chklogin3",
+         "",
+         {boxText(cmsg::cloudPointsOn)}},
+        {"transfer, not a manager", "pointtran", "0", 0, "0", "1", "chklogin3", "", {refused}},
+    };
+    FormStandIn chklogin2(QStringLiteral("chklogin2"));
+    FormStandIn chklogin3(QStringLiteral("chklogin3"));
+    FormStandIn lose(QStringLiteral("lose"));
+    FormStandIn vipset(QStringLiteral("vipset"));
+    FormStandIn tranpoint(QStringLiteral("tranpoint"));
+    FormStandIn* forms[] = {&chklogin2, &chklogin3, &lose, &vipset, &tranpoint};
+    const char* names[] = {"chklogin2", "chklogin3", "lose", "vipset", "tranpoint"};
+    int mark = 0;
+    chklogin2.during =
+        chklogin3.during = [&mark](const QVariantList&) { core::globals()._xloginsmark = mark; };
+    openShown();
+    for (const ActionCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        set(marks::counter_auth_mode, c.authMode);
+        set(marks::chip_card_wizard, c.chip);
+        set(marks::cloud_point_wizard, c.cloudPoints);
+        // A manager logged in must confirm all the same.
+        core::globals()._xloginsmark = 1;
+        mark = c.confirmedMark;
+        for (FormStandIn* f : forms)
+            f->openings.clear();
+        forget();
+        press(c.key);
+        for (int i = 0; i < 5; ++i) {
+            const bool want = std::string(c.login) == names[i] || std::string(c.opened) == names[i];
+            EXPECT_EQ(forms[i]->openings.size(), want ? 1u : 0u) << names[i];
+        }
+        EXPECT_EQ(shown(), c.messages);
+    }
+}
+
+TEST_P(CardKeys, ATransferRefreshesThePointsShown)
+{
+    FormStandIn chklogin3(QStringLiteral("chklogin3"));
+    chklogin3.during = [](const QVariantList&) { core::globals()._xloginsmark = 1; };
+    FormStandIn tranpoint(QStringLiteral("tranpoint"));
+    tranpoint.during = [this](const QVariantList&) {
+        store->conn->exec("UPDATE vipcnast SET pointqty = 99 WHERE vipno = 'C100'");
+    };
+    openShown();
+    enter("sr1", QStringLiteral("C100"));
+    ASSERT_EQ(box("Getkey19"), QStringLiteral("10"));
+    press("pointtran");
+    EXPECT_EQ(box("Getkey19"), QStringLiteral("99"));
+    EXPECT_EQ(head("vipno"), "C100");
+}
+
+TEST_P(CardKeys, TheBuyerNumberMustBeAValidBusinessNumber)
+{
+    ASSERT_TRUE(core::chkid(u"C", u"04595257"));
+    const QString bad = boxText(cmsg::badBuyerNumber);
+    struct Case {
+        const char* name;
+        QString typed;
+        std::string idno; // afterwards; the sale starts with 04595257
+        std::vector<QString> messages;
+    };
+    const Case cases[] = {
+        {"another valid number", QStringLiteral("12345675"), "12345675", {}},
+        {"a checksum that fails", QStringLiteral("04595258"), "04595257", {bad}},
+        {"seven digits", QStringLiteral("0459525"), "04595257", {bad}},
+        {"letters", QStringLiteral("A4595257"), "04595257", {bad}},
+        {"ten characters", QStringLiteral("0459525700"), "04595257", {bad}},
+        {"cancelled or empty: the number stays", QString(), "04595257", {}},
+    };
+    FormStandIn keypad(QStringLiteral("idnoadd3"));
+    QString typed;
+    keypad.during = [&typed](const QVariantList& args) {
+        args.value(0).value<counter::KeypadVars*>()->cIdno = typed;
+    };
+    openShown();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typed = QStringLiteral("04595257");
+        press("inputidno");
+        ASSERT_EQ(head("idno"), "04595257");
+        typed = c.typed;
+        forget();
+        press("inputidno");
+        EXPECT_EQ(head("idno"), c.idno);
+        EXPECT_EQ(box("Getkey5"), QString::fromStdString(c.idno));
+        EXPECT_EQ(shown(), c.messages);
+    }
+}
+
+MEMBERPOS_BOTH_ENGINES(CardKeys);
+
+} // namespace
+} // namespace memberpos::test

@@ -125,4 +125,22 @@ inline constexpr Message slotSearch{"查詢", "Search"};
 inline constexpr Message ok{"確定", "OK"};
 inline constexpr Message cancel{"取消", "Cancel"};
 
+// The number keypads.
+inline constexpr Message keypadPriceCaption{"輸入價格視窗", "Price entry"};
+inline constexpr Message keypadPriceTitle{"價格輸入視窗", "Price entry"};
+inline constexpr Message keypadPricePointsTitle{"價格點數輸入視窗", "Price and points entry"};
+inline constexpr Message keypadQtyCaption{"數量輸入視窗", "Quantity entry"};
+inline constexpr Message keypadIdnoCaption{"統一編號輸入視窗", "Number entry"};
+inline constexpr Message keypadPoints{"點數", "Points"};
+inline constexpr Message keypadCardKind{"卡    別", "Card kind"};
+inline constexpr Message keypadCardNo{"No.", "No."};
+inline constexpr Message keypadBackspace{"Backspace", "Backspace"};
+inline constexpr Message keypadBack{"後退", "Back"};
+inline constexpr Message keypadClear{"清除", "Clear"};
+inline constexpr Message kindVisa{"VISA", "VISA"};
+inline constexpr Message kindMaster{"MASTER", "MASTER"};
+inline constexpr Message kindJcb{"JCB", "JCB"};
+inline constexpr Message kindDiners{"大萊", "Diners"};
+inline constexpr Message kindOther{"其它", "Other"};
+
 } // namespace memberpos::counter::msg

@@ -885,10 +885,12 @@ bool Payform::eventFilter(QObject* watched, QEvent* e)
     if (n == 0)
         return Stdforms::eventFilter(watched, e);
     if (e->type() == QEvent::FocusOut) {
-        // Leaving means another control of the dialog takes the focus, not a keypad or
-        // message window coming up over it.
+        // Leaving is the cashier's move to another control (Tab, Backtab, a click), not
+        // a keypad or message coming up over the dialog, nor an operation of the dialog
+        // that puts the focus somewhere and has set the change itself.
         const auto reason = static_cast<QFocusEvent*>(e)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+            reason == Qt::MouseFocusReason)
             fieldLeft(n);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/screenshots.h"
+#include "platform/device/rawprinter.h"
 #include "support/cloud_server.h"
 #include "support/ptypair.h"
 
@@ -806,7 +807,229 @@ TEST_P(PayformTest, CarrierEntryLeavesTheDonationMarkWithTheCode)
     }
 }
 
+// ------------------------------------------------------------ pole display and drawer
+
+// The pole display on port 2, the drawer on port 3 and a printer named by a device path,
+// each a pty pair whose far end a Peer reads.
+class PayDevices : public PayformTest {
+protected:
+    void SetUp() override
+    {
+        PayformTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (!pole.ready() || !drawer.ready() || !printer.ready())
+            GTEST_SKIP() << "socat could not make pty pairs";
+        QFile ini(store->work.file(QStringLiteral("install.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[serial]\n2=" + pole.a().toUtf8() + "\n3=" + drawer.a().toUtf8() + "\n");
+        ini.close();
+        // The printer setting holds 40 characters: a short name for the pty's end.
+        ASSERT_TRUE(shortDir.isValid());
+        printerName = shortDir.filePath(QStringLiteral("lp"));
+        ASSERT_TRUE(QFile::link(printer.a(), printerName));
+        ASSERT_LE(printerName.size(), 40);
+        for (auto* pair : {&pole, &drawer, &printer}) {
+            peers.push_back(std::make_unique<Peer>(pair->b(), QByteArray(), QByteArray()));
+            ASSERT_TRUE(peers.back()->open());
+        }
+        taken.assign(3, 0);
+    }
+    void TearDown() override
+    {
+        pay.reset();
+        peers.clear();
+        PayformTest::TearDown();
+    }
+    PayformParams ports() const
+    {
+        PayformParams p;
+        p.dispport = 2;
+        p.boxport = 3;
+        return p;
+    }
+    // The bytes peer `i` received up to and without `mark`, which something sends last so
+    // that what did not come can be told without waiting for it.
+    QByteArray upTo(int i, const QByteArray& mark)
+    {
+        Peer& peer = *peers[std::size_t(i)];
+        const bool arrived = QTest::qWaitFor(
+            [&] { return peer.received().indexOf(mark, taken[std::size_t(i)]) >= 0; }, 5000);
+        EXPECT_TRUE(arrived) << "no mark on peer " << i;
+        const QByteArray all = peer.received();
+        const qsizetype at = all.indexOf(mark, taken[std::size_t(i)]);
+        const QByteArray got = all.mid(taken[std::size_t(i)], at - taken[std::size_t(i)]);
+        taken[std::size_t(i)] = int(at + mark.size());
+        return got;
+    }
+    QByteArray poleUpToMark(Payform& f)
+    {
+        const bool was = core::markChar(marks::cust_display_on) == QLatin1Char('1');
+        set(marks::cust_display_on, "1");
+        counter::senddisp(f.kvmscom(), QStringLiteral("MARK"), QString(), 2);
+        if (!was)
+            set(marks::cust_display_on, "0");
+        const QByteArray markBytes = core::markChar(marks::cust_display_model) == QLatin1Char('1')
+                                         ? QByteArray("\x0C") + "MARK" + QByteArray(36, ' ')
+                                         : QByteArray("\x0C") + "MARK" + QByteArray(86, ' ');
+        return upTo(0, markBytes);
+    }
+
+    PtyPair pole, drawer, printer;
+    QTemporaryDir shortDir{QStringLiteral("/tmp/lpXXXXXX")};
+    QString printerName;
+    std::vector<std::unique_ptr<Peer>> peers;
+    std::vector<int> taken;
+};
+
+TEST_P(PayDevices, TenderDisplayOnBothModels)
+{
+    struct Case {
+        const char* model;
+        QByteArray afterVoucher; // 禮券 100 through its button
+        QByteArray afterTab;     // 30 more cash typed, the field left by Tab
+    };
+    set(marks::cust_display_on, "1");
+    set(marks::cust_display_model, "1");
+    const QByteArray twenty1 =
+        *counter::senddispBytes(u("TOTAL:           500"), u("CA:    100CH:   -400"));
+    const QByteArray twenty2 =
+        *counter::senddispBytes(u("TOTAL:           500"), u("CA:    130CH:   -370"));
+    set(marks::cust_display_model, "0");
+    const QByteArray thirty1 = *counter::senddisp2Bytes(u("500"), u("100"), u("-400"));
+    const QByteArray thirty2 = *counter::senddisp2Bytes(u("500"), u("130"), u("-370"));
+    for (const Case& c : {Case{"1", twenty1, twenty2}, Case{"0", thirty1, thirty2}}) {
+        SCOPED_TRACE(c.model);
+        restart();
+        set(marks::cust_display_on, "1");
+        set(marks::cust_display_model, c.model);
+        set(marks::no_invoice_tax, "1"); // the opening's recomputation sends nothing
+        Payform& f = openPay(ports());
+        EXPECT_EQ(poleUpToMark(f), QByteArray()) << "the opening sends nothing";
+        steps = {amountKeys("100")};
+        QTest::keyClick(f.fieldBox(14), Qt::Key_F5);
+        expectAllAnswered();
+        EXPECT_EQ(poleUpToMark(f), c.afterVoucher);
+        ASSERT_TRUE(showAndActivate(f));
+        typeInto(f.fieldBox(4), QStringLiteral("30"));
+        QTest::keyClick(f.fieldBox(4), Qt::Key_Tab);
+        EXPECT_EQ(poleUpToMark(f), c.afterTab);
+        // Leaving the card field sends nothing; exact cash sends once, its completion not.
+        f.fieldBox(7)->setFocus();
+        QTest::keyClick(f.fieldBox(7), Qt::Key_Tab);
+        const QByteArray exact =
+            c.model[0] == '1'
+                ? *counter::senddispBytes(u("TOTAL:           500"), u("CA:    600CH:    100"))
+                : *counter::senddisp2Bytes(u("500"), u("600"), u("100"));
+        touch(7);
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(poleUpToMark(f), exact);
+    }
+}
+
+TEST_P(PayDevices, DisplayOffSendsNothingOnAnyTenderChange)
+{
+    set(marks::remark_change, "0");
+    Payform& f = openPay(ports());
+    steps = {amountKeys("5"), amountKeys("6"), amountKeys("7"), cardKeys("1", 1)};
+    touch(1);
+    QTest::keyClick(f.fieldBox(14), Qt::Key_F5);
+    clickButton(5);
+    ASSERT_TRUE(showAndActivate(f));
+    typeInto(f.fieldBox(4), QStringLiteral("30"));
+    QTest::keyClick(f.fieldBox(4), Qt::Key_Tab);
+    touch(7);
+    expectAllAnswered();
+    EXPECT_EQ(poleUpToMark(f), QByteArray());
+}
+
+TEST_P(PayDevices, DrawerKickBySettings)
+{
+    const QByteArray standard("\x1b\x70\x00\x32\xfa", 5);
+    const QByteArray own("\x1b\x70\x30\x20\x32\xfa", 6);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<core::MarkPos, QString>> settings;
+        QByteArray toDrawer, toPrinter;
+    };
+    const QString name = printerName;
+    const std::vector<Case> cases = {
+        {"e-invoice printer, standard model",
+         {{marks::einvoice_wizard, "1"},
+          {marks::einvoice_drawer, "1"},
+          {marks::einvoice_printer, name},
+          {marks::einvoice_printer_model, "0"},
+          {marks::drawer_on, "1"}},
+         {},
+         standard},
+        {"e-invoice printer, own model",
+         {{marks::einvoice_wizard, "1"},
+          {marks::einvoice_drawer, "1"},
+          {marks::einvoice_printer, name},
+          {marks::einvoice_printer_model, "1"}},
+         {},
+         own},
+        {"e-invoice printer not named: nothing, not even the serial drawer",
+         {{marks::einvoice_wizard, "1"},
+          {marks::einvoice_drawer, "1"},
+          {marks::einvoice_printer, ""},
+          {marks::drawer_on, "1"},
+          {marks::drawer_via_printer, "0"}},
+         {},
+         {}},
+        {"serial drawer",
+         {{marks::drawer_on, "1"},
+          {marks::drawer_via_printer, "0"},
+          {marks::receipt1_printer, name},
+          {marks::receipt1_on, "1"}},
+         own,
+         {}},
+        {"receipt printer 1",
+         {{marks::drawer_on, "1"},
+          {marks::drawer_via_printer, "1"},
+          {marks::receipt1_printer, name},
+          {marks::receipt1_on, "1"}},
+         {},
+         own},
+        {"receipt printer 1 switched off",
+         {{marks::drawer_on, "1"},
+          {marks::drawer_via_printer, "1"},
+          {marks::receipt1_printer, name},
+          {marks::receipt1_on, "0"}},
+         {},
+         {}},
+        {"no drawer", {{marks::drawer_on, "0"}, {marks::receipt1_printer, name}}, {}, {}},
+        {"a printer that is not there is no message",
+         {{marks::drawer_on, "1"},
+          {marks::drawer_via_printer, "1"},
+          {marks::receipt1_printer, shortDir.filePath(QStringLiteral("none"))},
+          {marks::receipt1_on, "1"}},
+         {},
+         {}},
+    };
+    const QByteArray mark("MARK");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        for (const auto& [at, v] : c.settings)
+            core::setMark(at, v);
+        Payform& f = openPay(ports());
+        forget();
+        // The tile, then Alt+1: each kicks once.
+        f.fieldBox(4)->setFocus();
+        touch(10);
+        EXPECT_EQ(pay->focusWidget(), f.fieldBox(14));
+        EXPECT_TRUE(alt(Qt::Key_1));
+        EXPECT_TRUE(shown().empty());
+        ASSERT_TRUE(counter::sendToPort(f.kvmscom(), 3, mark));
+        ASSERT_TRUE(device::SystemRawPrinter().send(printerName, mark));
+        EXPECT_EQ(upTo(1, mark), c.toDrawer + c.toDrawer);
+        EXPECT_EQ(upTo(2, mark), c.toPrinter + c.toPrinter);
+    }
+}
+
 MEMBERPOS_BOTH_ENGINES(PayformTest);
+MEMBERPOS_BOTH_ENGINES(PayDevices);
 MEMBERPOS_BOTH_ENGINES(PayformFilled);
 
 } // namespace

@@ -1028,7 +1028,127 @@ TEST_P(PayDevices, DrawerKickBySettings)
     }
 }
 
+// ------------------------------------------------------------------- the prepaid balance
+
+// Other tender 3 as the offset against the member's prepaid balance on a central server of
+// its own; the link up, down by the counter's flag, and unreachable (a closed port).
+class PayPrepaid : public PayformTest {
+protected:
+    void SetUp() override
+    {
+        MEMBERPOS_REQUIRE_ODBC();
+        PayformTest::SetUp();
+        if (IsSkipped())
+            return;
+        qputenv("MEMBERPOS_KEY_FILE", store->work.file("key/install.key").toUtf8());
+        server = std::make_unique<CloudServer>();
+        server->createTables({"st_cprepay"});
+    }
+    void TearDown() override
+    {
+        pay.reset();
+        form.reset();
+        server.reset();
+        core::globals()._xcloudcpreconnid.reset();
+        core::resetLinkDefaults();
+        qunsetenv("MEMBERPOS_KEY_FILE");
+        PayformTest::TearDown();
+    }
+    void point(bool reachable)
+    {
+        server->writeInstallation(store->work.path(), reachable ? QString() : QStringLiteral("1"));
+        server->pointBlock(core::links::cloudpreconn);
+        set(marks::base_currency, "TWD");
+        set(marks::prepaid_fill_balance, "1");
+        setHeadText("ctmno", "M1");
+    }
+    void balance(const char* prepay)
+    {
+        server->exec(QStringLiteral("DELETE FROM st_cprepay"));
+        if (prepay)
+            server->exec(QStringLiteral("INSERT INTO st_cprepay (ctmno, curtype, prepay) "
+                                        "VALUES ('M1        ', 'TWD', %1)")
+                             .arg(QString::fromLatin1(prepay)));
+        server->exec(QStringLiteral("INSERT INTO st_cprepay (ctmno, curtype, prepay) "
+                                    "VALUES ('M1        ', 'USD', 9999)"));
+    }
+    std::unique_ptr<CloudServer> server;
+};
+
+TEST_P(PayPrepaid, TheOpeningFillsOtherTenderThreeFromTheBalance)
+{
+    struct Case {
+        const char* name;
+        bool reachable, flag;
+        const char* balance; // nullptr: no row
+        const char* filled;
+    };
+    const std::vector<Case> cases = {
+        {"balance over the total", true, true, "800", "500"},
+        {"balance under the total", true, true, "200", "200"},
+        {"negative balance", true, true, "-20", "0"},
+        {"no row", true, true, nullptr, "0"},
+        {"link flag down", true, false, "800", "0"},
+        {"server unreachable", false, true, "800", "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        point(c.reachable);
+        balance(c.balance);
+        setHead("othpay3", 77);
+        PayformParams p;
+        p.connectpreomk = c.flag;
+        Payform& f = openPay(p);
+        EXPECT_EQ(amount("othpay3"), dec(c.filled)) << "replaces what other tender 3 held";
+        EXPECT_EQ(shownIn(1), u(c.filled));
+        EXPECT_EQ(label(1), u("沖銷預收"));
+        EXPECT_TRUE(shown().empty()) << "an unreachable server gives no number silently";
+        (void)f;
+    }
+}
+
+TEST_P(PayPrepaid, CompletionRefusesAnOffsetOverTheBalance)
+{
+    struct Case {
+        const char* name;
+        bool flag;
+        const char* offset;
+        bool completes;
+    };
+    const std::vector<Case> cases = {
+        {"within the balance", true, "200", true},
+        {"over the balance", true, "201", false},
+        {"any offset with the link down", false, "1", false},
+        {"no offset with the link down", false, "0", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        point(true);
+        set(marks::prepaid_fill_balance, "0");
+        balance("200");
+        PayformParams p;
+        p.connectpreomk = c.flag;
+        Payform& f = openPay(p);
+        typeInto(f.fieldBox(1), QString::fromLatin1(c.offset));
+        typeInto(f.fieldBox(4), QStringLiteral("500"));
+        forget();
+        QTest::keyClick(f.fieldBox(4), Qt::Key_F3);
+        if (c.completes) {
+            EXPECT_TRUE(shown().empty());
+            EXPECT_TRUE(result.lPaymark);
+            EXPECT_EQ(amount("prepay"), dec(c.offset));
+        } else {
+            EXPECT_EQ(shown(), std::vector<QString>{boxText(cmsg::prepaidOver)});
+            EXPECT_TRUE(f.isVisible());
+            EXPECT_EQ(pay->focusWidget(), f.fieldBox(4)) << "the focus stays where it was";
+        }
+    }
+}
+
 MEMBERPOS_BOTH_ENGINES(PayformTest);
+MEMBERPOS_BOTH_ENGINES(PayPrepaid);
 MEMBERPOS_BOTH_ENGINES(PayDevices);
 MEMBERPOS_BOTH_ENGINES(PayformFilled);
 

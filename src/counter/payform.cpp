@@ -312,7 +312,7 @@ void Payform::build()
         opkey1_->button(i)->setFocusPolicy(Qt::NoFocus);
     }
     kr->addWidget(opkey1_, 1);
-    fg->addWidget(kindRow, 7, 0);
+    fg->addWidget(kindRow, 8, 0, 1, 2);
     middle->addWidget(fieldsPanel_, 3);
 
     tilesPanel_ = new QWidget(this);

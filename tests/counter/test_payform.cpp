@@ -12,6 +12,7 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/screenshots.h"
+#include "input/keyboard.h"
 #include "platform/device/rawprinter.h"
 #include "support/cloud_server.h"
 #include "support/ptypair.h"
@@ -1145,6 +1146,127 @@ TEST_P(PayPrepaid, CompletionRefusesAnOffsetOverTheBalance)
             EXPECT_EQ(pay->focusWidget(), f.fieldBox(4)) << "the focus stays where it was";
         }
     }
+}
+
+// ------------------------------------------------------------- remadd and rpnoadd alone
+
+TEST_P(PayformTest, RemarkKeypadTitlesByTender)
+{
+    set(marks::tender_other1_name, "禮品卡");
+    set(marks::tender_other2_name, "  購物金");
+    set(marks::tender_other3_name, "00000000");
+    const struct {
+        int tender;
+        const char* title;
+    } cases[] = {
+        {1, "找零備註輸入視窗"},   {2, "禮券備註輸入視窗"},   {3, "刷卡備註輸入視窗"},
+        {4, "禮品卡備註輸入視窗"}, {5, "購物金備註輸入視窗"}, {6, "其它3備註輸入視窗"},
+        {0, "備註輸入視窗"},       {7, "備註輸入視窗"},
+    };
+    for (const auto& c : cases) {
+        counter::RemarkVars vars;
+        Remadd pad({QVariant::fromValue(&vars), c.tender});
+        EXPECT_EQ(pad.titleLabel()->text(), u(c.title)) << c.tender;
+        EXPECT_TRUE(pad.windowFlags() & Qt::FramelessWindowHint);
+        EXPECT_EQ(pad.formName(), QStringLiteral("remadd"));
+    }
+}
+
+TEST_P(PayformTest, RemarkKeypadKeysAndAnswers)
+{
+    struct Case {
+        const char* name;
+        const char* typed;             // typed on the physical keyboard first
+        std::vector<const char*> keys; // then these keys
+        const char* answer;
+    };
+    const std::vector<Case> cases = {
+        {"digits after typed text", " AB ", {"key1", "key0", "keyOk"}, "AB10"},
+        {"backspace and clear", "XYZ", {"keyBack", "keyOk"}, "XY"},
+        {"C empties the box", "XYZ", {"keyClear", "key5", "keyOk"}, "5"},
+        {"empty OK", "", {"keyOk"}, ""},
+        {"blanks only", "   ", {"keyOk"}, ""},
+        {"cancel after typing", "ABC", {"keyCancel"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        counter::RemarkVars vars;
+        vars.lcRem = QStringLiteral("preset");
+        Remadd pad({QVariant::fromValue(&vars), 2});
+        ASSERT_TRUE(showAndActivate(pad));
+        if (*c.typed)
+            typeInto(pad.box(), QString::fromLatin1(c.typed));
+        for (const char* k : c.keys)
+            clickKey(pad.key(QString::fromLatin1(k)));
+        EXPECT_FALSE(pad.isVisible());
+        EXPECT_EQ(vars.lcRem, QString::fromLatin1(c.answer));
+    }
+    // The box takes 100 characters; Escape does not close the keypad.
+    counter::RemarkVars vars;
+    Remadd pad({QVariant::fromValue(&vars), 1});
+    ASSERT_TRUE(showAndActivate(pad));
+    typeInto(pad.box(), QString(120, QLatin1Char('a')));
+    clickKey(pad.key(QStringLiteral("key9")));
+    EXPECT_EQ(pad.box()->text().size(), 100);
+    QTest::keyClick(pad.box(), Qt::Key_Escape);
+    EXPECT_TRUE(pad.isVisible());
+}
+
+TEST_P(PayformTest, InvoiceNumberEntryKeyboardKeyAndLength)
+{
+    setHeadText("recpno", "XY00000001");
+    Rpnoadd entry({QVariant::fromValue(&form->header()), 0, 0});
+    ASSERT_TRUE(showAndActivate(entry));
+    EXPECT_EQ(entry.titleLabel()->text(), u("發票號碼輸入視窗"));
+    EXPECT_EQ(entry.field()->caption(), u("發票號碼"));
+    EXPECT_EQ(entry.formName(), QStringLiteral("stdforms"));
+    // The keyboard closed with its close key leaves the field, and the sale, empty.
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto* kb = qobject_cast<input::Kvkeyboard*>(QApplication::activeModalWidget())) {
+            timer.stop();
+            QTest::mouseClick(kb->key(2), Qt::LeftButton);
+        }
+    });
+    timer.start();
+    clickKey(entry.key(QStringLiteral("keyKeyboard")));
+    EXPECT_EQ(entry.field()->text(), QString());
+    EXPECT_EQ(form->header().text("recpno"), "");
+    ASSERT_TRUE(showAndActivate(entry));
+    typeInto(entry.field()->text1(), QStringLiteral("QQ123456789"));
+    EXPECT_EQ(form->header().text("recpno"), "QQ12345678");
+    clickKey(entry.key(QStringLiteral("keyOk")));
+    EXPECT_FALSE(entry.isVisible());
+    EXPECT_EQ(form->header().text("recpno"), "QQ12345678");
+}
+
+// ------------------------------------------------------------------------- screenshots
+
+TEST_P(PayformTest, Screenshots)
+{
+    if (framework::shotsFolder().isEmpty())
+        GTEST_SKIP() << "MEMBERPOS_SHOTS not set";
+    set(marks::einvoice_wizard, "1");
+    set(marks::einvoice_format, "1");
+    set(marks::manual_invoice_no, "1");
+    set(marks::tender_other1_name, "禮品卡");
+    setHead("tax", 25);
+    setHead("tamount", 525);
+    setHead("cashpay", 1000);
+    Payform& f = openPay();
+    EXPECT_EQ(framework::takeShots(&f, QStringLiteral("payform"),
+                                   [&f](int w, int h) { f.applyLayout(w, h); }),
+              3);
+    counter::RemarkVars vars;
+    Remadd remark({QVariant::fromValue(&vars), 4});
+    EXPECT_EQ(framework::takeShots(&remark, QStringLiteral("remadd"),
+                                   [&remark](int, int) { remark.resize(remark.minimumSize()); }),
+              3);
+    Rpnoadd entry({QVariant::fromValue(&form->header()), 0, 0});
+    EXPECT_EQ(framework::takeShots(&entry, QStringLiteral("rpnoadd"),
+                                   [&entry](int, int) { entry.resize(entry.minimumSize()); }),
+              3);
 }
 
 MEMBERPOS_BOTH_ENGINES(PayformTest);

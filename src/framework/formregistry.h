@@ -8,6 +8,10 @@
 
 class QWidget;
 
+namespace memberpos::db {
+class View;
+}
+
 namespace memberpos::framework {
 
 class Stdforms;
@@ -30,3 +34,7 @@ using OpenObserver = std::function<void(Stdforms& form)>;
 void setOpenObserver(OpenObserver observer);
 
 } // namespace memberpos::framework
+
+// A buffered view handed to a screen opened by name (the open sale of the counter).
+Q_DECLARE_OPAQUE_POINTER(memberpos::db::View*)
+Q_DECLARE_METATYPE(memberpos::db::View*)

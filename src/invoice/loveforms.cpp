@@ -403,12 +403,16 @@ void registerLoveForms()
 {
     framework::registerForm(
         QStringLiteral("loveadd"), [](QWidget* parent, const QVariantList& args) {
-            // The open sale is the opening form's own buffer.
-            framework::Stdforms* owner = qobject_cast<framework::Stdforms*>(parent);
-            if (!owner && parent)
-                owner = framework::formOf(parent);
-            db::View* sale =
-                owner && owner->hasSession() ? owner->session().get<db::View>("outp_v") : nullptr;
+            // The open sale comes as the third argument (the payment dialog's), else it
+            // is the opening form's own buffer.
+            db::View* sale = args.size() >= 3 ? args[2].value<db::View*>() : nullptr;
+            if (!sale) {
+                framework::Stdforms* owner = qobject_cast<framework::Stdforms*>(parent);
+                if (!owner && parent)
+                    owner = framework::formOf(parent);
+                if (owner && owner->hasSession())
+                    sale = owner->session().get<db::View>("outp_v");
+            }
             return new Loveadd(sale, parent, args);
         });
     framework::registerForm(

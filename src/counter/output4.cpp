@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "counter/chocomm.h"
 #include "counter/messages.h"
 #include "counter/posgset_form.h"
 #include "counter/tiles.h"
@@ -1190,6 +1191,7 @@ void Output4::keyPressEvent(QKeyEvent* e)
 void registerCounterForms()
 {
     registerPosgsetForms();
+    registerStaffSplitForms();
     framework::registerForm(QStringLiteral("output4"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return Output4::create(parent);

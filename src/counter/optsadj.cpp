@@ -210,7 +210,11 @@ void Optsadj::cellEdited(int row, int column)
     db::Connection& c = session().connection();
     c.exec("UPDATE " + c.dialect().quoteIdent(workTable_) + " SET comm = ? WHERE pkno = ?",
            {value, key});
-    showRows();
+    // The cell shows the value as stored; the table is not rebuilt under its own editor.
+    showing_ = true;
+    grid1->item(row, 2)->setText(
+        framework::pictureText(value, core::getpiccomma(14, amountDecimals())).trimmed());
+    showing_ = false;
 }
 
 bool Optsadj::eventFilter(QObject* watched, QEvent* event)

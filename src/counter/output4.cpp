@@ -6,6 +6,8 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "counter/chocomm.h"
+#include "counter/keypad.h"
+#include "counter/payform.h"
 #include "counter/messages.h"
 #include "counter/posgset_form.h"
 #include "counter/tiles.h"
@@ -1192,6 +1194,8 @@ void registerCounterForms()
 {
     registerPosgsetForms();
     registerStaffSplitForms();
+    registerKeypads();
+    registerPaymentForms();
     framework::registerForm(QStringLiteral("output4"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return Output4::create(parent);

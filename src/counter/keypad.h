@@ -1,0 +1,170 @@
+#pragma once
+// The counter's number keypads: one form set, `idnoadd`, serving six members that the
+// counter, the payment dialog and other forms open by name: `priceadd` (an amount),
+// `priceadd2` (a unit price), `priceadd4` (a unit price and points per unit), `qtyadd`
+// (a quantity), `idnoadd` (a credit-card number and its card kind) and `idnoadd3` (the
+// buyer's unified business number). The six share one adjust program, that of `idnoadd`.
+//
+// A keypad answers in the caller's KeypadVars (the first argument of the opening): the
+// caller presets the values it reads afterwards, and the keypad assigns them only just
+// before it closes through 確定 or 取消, the only ways out (no close box, Escape does
+// nothing). What a cancel leaves is written next to each member below, so every caller
+// can see which preset doubles as the cancel answer.
+//
+// The digit, delete and clear keys, the number reading and the keyboard key are here for
+// the other keypads of the counter as well.
+// Qt first: moc reads the standard headers that the decimal type needs only after Qt's.
+#include <QMetaType>
+#include <QPushButton>
+#include <QString>
+#include <QVariantList>
+
+#include "framework/stdforms.h"
+#include "platform/text/decimal.h"
+
+#include <array>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace memberpos::counter {
+
+// The caller's variables that the keypads assign.
+struct KeypadVars {
+    // priceadd, priceadd2: the number read on 確定, 0 on 取消.
+    // priceadd4: the price read on 確定, 0 on 取消.
+    // disadd: the figure read on a kind key, 0 on 取消.
+    text::Decimal nPrice;
+    // priceadd4: the points read on 確定, 0 on 取消.
+    text::Decimal nPtqty;
+    // priceadd4: true on 確定, false on 取消.
+    bool lReturnmark = false;
+    // qtyadd: the number read on 確定, or 0 when that is 0 or less; 0 on 取消, so a
+    // cancel never reads as a quantity.
+    text::Decimal lnTradeqty;
+    // idnoadd, idnoadd3: the box's text on 確定, blanks included; empty text on 取消.
+    QString cIdno;
+    // idnoadd: the card kind chosen (1 VISA, 2 MASTER, 3 JCB, 4 大萊, 5 其它) on 確定;
+    // untouched on 取消.
+    int nCardtype = 0;
+    // disadd: the kind key pressed (1 to 4); untouched on 取消.
+    int nPtype = 0;
+};
+
+// --- what every keypad of the counter shares ---------------------------------------------
+
+// The number a box's text begins with: leading blanks skipped, then an optional sign,
+// digits and one decimal point up to the first other character; 0 for any other text.
+text::Decimal keypadNumber(const QString& text);
+// A number as a keypad writes it back: a whole number, halves away from zero.
+QString wholeNumberText(text::Decimal value);
+
+// A digit key: the box's text without surrounding blanks followed by the digit, the focus
+// back in the box with the caret at the end. A box holding `limit` characters (0: no
+// limit) already takes no further digit.
+void keypadDigit(QLineEdit* box, QChar digit, int limit = 0);
+// The delete key: the text without surrounding blanks, less its last character.
+void keypadDelete(QLineEdit* box);
+// The clear key: the box emptied, the focus back in it.
+void keypadClear(QLineEdit* box);
+// The keyboard key: opens the on-screen keyboard on the field's text and writes what it
+// answers into the field: the keyboard's text after its OK key, empty text after its
+// close key.
+void keypadKeyboard(QLineEdit* field);
+
+// A key of a keypad: a touch-sized button that keeps the focus where it was, so the box
+// the cashier works in stays the box the keys act on.
+class KeypadKey : public QPushButton {
+    Q_OBJECT
+
+public:
+    KeypadKey(const QString& name, const QString& caption, QWidget* parent = nullptr);
+};
+
+// --- the six members -----------------------------------------------------------------
+
+enum class KeypadMember { Priceadd, Priceadd2, Priceadd4, Qtyadd, Idnoadd, Idnoadd3 };
+
+// The member's name ("priceadd" …) and the member of a name.
+QString keypadName(KeypadMember member);
+std::optional<KeypadMember> keypadMember(const QString& name);
+
+// A quick-add key at this moment: its caption and its step. Read from the settings at
+// the keypad's opening (captions) and at each press (steps).
+struct QuickAdd {
+    QString caption;
+    text::Decimal step;
+};
+QuickAdd quickAdd(int key); // key 1 .. 6
+
+class Idnoadd : public framework::Stdforms {
+    Q_OBJECT
+
+public:
+    static constexpr int kQuickAdds = 6;
+    static constexpr int kCardKinds = 5;
+    // The longest number each box takes: the field the caller fills.
+    static constexpr int kCardNumberLength = 20;  // idnoadd: the card number of the bill
+    static constexpr int kBuyerNumberLength = 10; // idnoadd3: outp.idno
+
+    // `args`: the caller's KeypadVars* first (the keypad's own when missing), then the
+    // member's arguments (qtyadd: top, left, the current quantity; the others ignore
+    // theirs).
+    Idnoadd(KeypadMember member, const QVariantList& args, QWidget* parent = nullptr);
+
+    KeypadMember member() const { return member_; }
+    const KeypadVars& vars() const { return *vars_; }
+
+    // The entry box (1) and priceadd4's points box (2).
+    QLineEdit* box(int n = 1) const { return n == 2 ? box2_ : box1_; }
+    QLabel* titleLabel() const { return title_; }
+    // A key by its object name: "key0" … "key9", "keyBack", "keyClear", "keyOk",
+    // "keyCancel", "keyAdd1" … "keyAdd6", "keyPlus1", "keyMinus1", "keyKind1" … "keyKind5".
+    QPushButton* key(const QString& name) const;
+    // The pending card kind of idnoadd.
+    int pendingCardtype() const { return cardtype_; }
+
+    void reject() override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void build(const QVariantList& args);
+    QLineEdit* addBox(const char* name);
+    KeypadKey* addKey(const QString& name, const QString& caption);
+    // The box the keys act on: priceadd4's box that last had the focus (none before one
+    // had it); the one box of the other members.
+    QLineEdit* target() const;
+    void digit(QChar d);
+    void addStep(int key);
+    void step(int by);
+    void confirm();
+    void cancel();
+    void finish(bool accepted);
+
+    KeypadMember member_;
+    KeypadVars own_;
+    KeypadVars* vars_ = &own_;
+    QLabel* title_ = nullptr;
+    QLineEdit* box1_ = nullptr;
+    QLineEdit* box2_ = nullptr;
+    QLineEdit* focused_ = nullptr;
+    int cardtype_ = 1;
+    bool closing_ = false;
+};
+
+// Registers the six members under their names. The arguments of an opening by name are
+// those of the Idnoadd constructor.
+void registerKeypads();
+
+// Opens a member by name on the caller's variables: `args` are the member's own
+// arguments. False when no keypad of that name is registered.
+bool openKeypad(const QString& name, KeypadVars& vars, const QVariantList& args = {},
+                QWidget* parent = nullptr);
+
+} // namespace memberpos::counter
+
+Q_DECLARE_METATYPE(memberpos::counter::KeypadVars*)

@@ -6,6 +6,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "counter/chocomm.h"
+#include "counter/dateopt.h"
 #include "counter/keypad.h"
 #include "counter/payform.h"
 #include "counter/messages.h"
@@ -1194,6 +1195,7 @@ void registerCounterForms()
 {
     registerPosgsetForms();
     registerStaffSplitForms();
+    registerDateopt();
     registerKeypads();
     registerPaymentForms();
     framework::registerForm(QStringLiteral("output4"),

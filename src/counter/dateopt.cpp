@@ -100,7 +100,8 @@ QString lookbookingResult(const LookbookingAnswer& t)
            t.cGoodno.leftJustified(kGoodnoWidth, u' ', true) + t.cCtmno;
 }
 
-Dateopt::Dateopt(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("dateopt"), parent)
+Dateopt::Dateopt(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("dateopt"), parent)
 {
     (void)args;
     setWindowTitle(core::text(msg::dateoptTitle));
@@ -202,16 +203,14 @@ void Dateopt::memberHistory()
 {
     db::Connection& c = session().connection();
     const int amountDecimals = core::globals().camodec.value_or(0);
-    WorkTable work(session(), {fieldC("tradeno", 10),    fieldC("ctmno", 10),
-                               fieldC("tradedate", 10),  fieldC("goodno", 20),
-                               fieldC("goodname", 98),   fieldC("goodname2", 100),
-                               fieldN("tradeqty", 13, 3), fieldN("saleprice", 14, 4),
-                               fieldN("pointqty", 13, 3), fieldC("schno", 10),
-                               fieldC("sendtype", 100),  fieldN("tamount", 14, 4),
-                               fieldC("tradetime", 5),   fieldN("outmark", 1, 0),
-                               fieldC("recpno", 10),     fieldC("salesno", 10),
-                               fieldN("amount", 14, 4),  fieldC("tradedate2", 10),
-                               fieldC("tamount2", 20)});
+    WorkTable work(session(),
+                   {fieldC("tradeno", 10), fieldC("ctmno", 10), fieldC("tradedate", 10),
+                    fieldC("goodno", 20), fieldC("goodname", 98), fieldC("goodname2", 100),
+                    fieldN("tradeqty", 13, 3), fieldN("saleprice", 14, 4),
+                    fieldN("pointqty", 13, 3), fieldC("schno", 10), fieldC("sendtype", 100),
+                    fieldN("tamount", 14, 4), fieldC("tradetime", 5), fieldN("outmark", 1, 0),
+                    fieldC("recpno", 10), fieldC("salesno", 10), fieldN("amount", 14, 4),
+                    fieldC("tradedate2", 10), fieldC("tamount2", 20)});
     // The member as the sale stores it; a sale without one lists the lines without one.
     auto rows = c.query(
         "SELECT i.tradeno, i.ctmno, i.tradedate, i.goodno, coalesce(g.goodname, ''), i.tradeqty, "
@@ -239,15 +238,14 @@ void Dateopt::memberHistory()
         const QDate date = QDate::fromString(textOf(rows->value(2)), Qt::ISODate);
         const std::string name = db::asText(rows->value(4));
         const std::string blank;
-        c.exec(insert,
-               {head ? tradeno.toStdString() : blank, rows->value(1), rows->value(2),
-                rows->value(3), name, name, qty, price, db::asDecimal(rows->value(7)),
-                head ? db::asText(rows->value(8)) : blank, rows->value(9),
-                head ? total : Decimal(), head ? db::asText(rows->value(11)) : blank,
-                db::asDecimal(rows->value(12)), head ? db::asText(rows->value(13)) : blank,
-                rows->value(14), (qty * price).round(amountDecimals),
-                head && date.isValid() ? core::formatDate(date).toStdString() : blank,
-                head ? total.toString(amountDecimals) : blank});
+        c.exec(insert, {head ? tradeno.toStdString() : blank, rows->value(1), rows->value(2),
+                        rows->value(3), name, name, qty, price, db::asDecimal(rows->value(7)),
+                        head ? db::asText(rows->value(8)) : blank, rows->value(9),
+                        head ? total : Decimal(), head ? db::asText(rows->value(11)) : blank,
+                        db::asDecimal(rows->value(12)), head ? db::asText(rows->value(13)) : blank,
+                        rows->value(14), (qty * price).round(amountDecimals),
+                        head && date.isValid() ? core::formatDate(date).toStdString() : blank,
+                        head ? total.toString(amountDecimals) : blank});
     }
     framework::openForm(QStringLiteral("ctmhis2"), {work.name()}, this);
 }
@@ -262,10 +260,16 @@ void Dateopt::bookingCheckin()
             return;
         clearLines = true;
     }
-    WorkTable work(session(), {fieldC("tradeno", 10), {"datadate", db::FieldType::Date, 0, 0},
-                               fieldC("rbtime", 5), fieldC("ctmno", 10), fieldC("ctmname", 50),
-                               fieldC("goodno", 20), fieldC("goodname", 98),
-                               fieldC("brtno", 10), fieldC("ertno", 10), fieldC("remark", 100)});
+    WorkTable work(session(), {fieldC("tradeno", 10),
+                               {"datadate", db::FieldType::Date, 0, 0},
+                               fieldC("rbtime", 5),
+                               fieldC("ctmno", 10),
+                               fieldC("ctmname", 50),
+                               fieldC("goodno", 20),
+                               fieldC("goodname", 98),
+                               fieldC("brtno", 10),
+                               fieldC("ertno", 10),
+                               fieldC("remark", 100)});
     std::string sql =
         "INSERT INTO " + c.dialect().quoteIdent(work.table()) +
         " (tradeno, datadate, rbtime, ctmno, ctmname, goodno, goodname, brtno, ertno, remark) "
@@ -287,8 +291,9 @@ void Dateopt::bookingCheckin()
         finish();
         return;
     }
-    const LookbookingAnswer taken = lookbookingAnswer(
-        framework::openForm(QStringLiteral("lookbooking"), {work.name()}, this).value_or(QString()));
+    const LookbookingAnswer taken =
+        lookbookingAnswer(framework::openForm(QStringLiteral("lookbooking"), {work.name()}, this)
+                              .value_or(QString()));
     if (taken.cRtradeno.isEmpty())
         return; // no booking taken: the sale stays as it was
 
@@ -363,12 +368,16 @@ void Dateopt::instalments()
         return;
     }
     db::Connection& c = session().connection();
-    WorkTable work(session(),
-                   {fieldC("tradeno", 10), {"tradedate", db::FieldType::Date, 0, 0},
-                    fieldC("month", 3), fieldC("goodno", 20), fieldN("amount", 14, 4),
-                    fieldC("rem", 100), {"pkno", db::FieldType::Integer, 0, 0},
-                    fieldC("ctmno", 10), {"paymark", db::FieldType::Integer, 0, 0},
-                    fieldC("paymark1", 5)});
+    WorkTable work(session(), {fieldC("tradeno", 10),
+                               {"tradedate", db::FieldType::Date, 0, 0},
+                               fieldC("month", 3),
+                               fieldC("goodno", 20),
+                               fieldN("amount", 14, 4),
+                               fieldC("rem", 100),
+                               {"pkno", db::FieldType::Integer, 0, 0},
+                               fieldC("ctmno", 10),
+                               {"paymark", db::FieldType::Integer, 0, 0},
+                               fieldC("paymark1", 5)});
     c.exec("INSERT INTO " + c.dialect().quoteIdent(work.table()) +
                " (tradeno, tradedate, month, goodno, amount, rem, pkno, ctmno, paymark) SELECT "
                "tradeno, tradedate, month, goodno, amount, rem, pkno, ctmno, paymark FROM "

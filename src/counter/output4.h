@@ -164,13 +164,13 @@ private:
     void connectMemberKeys();
     // output4_service.cpp: returns, the daily panel, the drawer and the service keys.
     void connectServiceKeys();
-    void returnKey();   // Shape39
-    void dailyPanel();  // Shape45
-    void drawerKey();   // Shape32
-    void rollsKey();    // Shape42
-    void punchKey();    // Shape38
-    void shiftKey();    // Shape11
-    void adjustKey();   // Image2
+    void returnKey();  // Shape39
+    void dailyPanel(); // Shape45
+    void drawerKey();  // Shape32
+    void rollsKey();   // Shape42
+    void punchKey();   // Shape38
+    void shiftKey();   // Shape11
+    void adjustKey();  // Image2
     // The open sale's lines become copies of a stored ticket's lines, its line keys
     // continuing from the ticket's.
     void reopenTicket(const QString& tradeno);

@@ -92,7 +92,6 @@ void Output4::returnKey()
 
     // The work table of the return browser: a line of a stored sale with the ticket's
     // figures beside it.
-    db::Connection& c = session().connection();
     std::vector<db::FieldDef> fields = opitem_->table().fields;
     const auto add = [&fields](const char* name, db::FieldType type, int width, int decimals) {
         for (const db::FieldDef& f : fields)
@@ -125,7 +124,6 @@ void Output4::returnKey()
         throw;
     }
     session().close(alias);
-    (void)c;
     if (!lcBadtno.trimmed().isEmpty())
         reopenTicket(lcBadtno.trimmed());
     showCardPoints();
@@ -135,7 +133,8 @@ void Output4::returnKey()
 void Output4::reopenTicket(const QString& tradeno)
 {
     db::Connection& c = session().connection();
-    const auto ticket = c.query("SELECT imaxno FROM outp WHERE tradeno = ?", {tradeno.toStdString()});
+    const auto ticket =
+        c.query("SELECT imaxno FROM outp WHERE tradeno = ?", {tradeno.toStdString()});
     if (!ticket->next())
         return;
     const std::int64_t imaxno = db::asInt(ticket->value(0));
@@ -176,7 +175,8 @@ void Output4::showCardPoints()
     const std::string card = outp_->text("vipno");
     if (chipCards || QString::fromStdString(card).trimmed().isEmpty())
         return;
-    auto cur = session().connection().query("SELECT pointqty FROM vipcnast WHERE vipno = ?", {card});
+    auto cur =
+        session().connection().query("SELECT pointqty FROM vipcnast WHERE vipno = ?", {card});
     const Decimal points = cur->next() ? db::asDecimal(cur->value(0)) : Decimal();
     boxes_[QStringLiteral("Getkey19")]->setText(QString::fromStdString(points.toString(qtyDec_)));
 }
@@ -293,8 +293,8 @@ void Output4::adjustKey()
     // rights decide, and a position without a grant refuses.
     if (core::markChar(marks::rights_check) == u'1') {
         const std::optional<QString>& rights = core::globals()._xur.at(1, 1);
-        const QChar adjust = rights ? rights->leftJustified(10, u' ').at(framework::kRightAdjust - 1)
-                                    : QChar(u' ');
+        const QChar adjust =
+            rights ? rights->leftJustified(10, u' ').at(framework::kRightAdjust - 1) : QChar(u' ');
         if (adjust == u'0' || adjust == u' ') {
             core::msgbox(core::text(msg::adjustRefused));
             return;

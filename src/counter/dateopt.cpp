@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
-#include "core/runtime_options.h"
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
 #include "counter/messages.h"
@@ -10,6 +9,7 @@
 #include "framework/formregistry.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "platform/text/rocdate.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -244,7 +244,9 @@ void Dateopt::memberHistory()
                         head ? total : Decimal(), head ? db::asText(rows->value(11)) : blank,
                         db::asDecimal(rows->value(12)), head ? db::asText(rows->value(13)) : blank,
                         rows->value(14), (qty * price).round(amountDecimals),
-                        head && date.isValid() ? core::formatDate(date).toStdString() : blank,
+                        head && date.isValid()
+                            ? text::formatDate(date, core::markChar(marks::date_type)).toStdString()
+                            : blank,
                         head ? total.toString(amountDecimals) : blank});
     }
     framework::openForm(QStringLiteral("ctmhis2"), {work.name()}, this);

@@ -21,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -190,8 +191,10 @@ void StaffSplitForm::buildFace(QWidget* list)
     fields->addWidget(kindSearch, 1, 1);
     fields->addWidget(deptno, 2, 0);
     fields->addWidget(deptSearch, 2, 1);
-    for (QWidget* f : std::initializer_list<QWidget*>{salesno, bonkind, deptno})
-        f->setMinimumHeight(44);
+    // Finger-sized boxes, all three alike.
+    for (QLineEdit* box :
+         std::initializer_list<QLineEdit*>{salesno->text1(), bonkind->text1(), deptno->text1()})
+        box->setFixedHeight(44);
     fields->setColumnStretch(0, 1);
     outer->addLayout(fields);
 

@@ -303,11 +303,9 @@ void StaffSplitForm::keyboard()
         if (!now)
             return;
         const std::optional<QVariant> typed =
-            input::kvkeyboard(QVariant(now->toDouble()), false, this);
-        if (!typed)
-            return;
-        if (const auto v = Decimal::parse(typed->toString().trimmed().toStdString()))
-            setCurrentAmount(v->round(amountDecimals()));
+            input::kvkeyboard(QVariant::fromValue(*now), false, this);
+        if (typed && typed->canConvert<Decimal>())
+            setCurrentAmount(typed->value<Decimal>().round(amountDecimals()));
         return;
     }
     }

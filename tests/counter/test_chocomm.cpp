@@ -10,7 +10,9 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
+#include "input/keyboard.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTableWidget>
@@ -225,6 +227,45 @@ TEST_P(ChocommTest, TheDefaultBonusKindFillsABlankOneAndClearEmptiesAll)
     EXPECT_EQ(counter::chocommAnswer(answer).lcSalesno.trimmed(), QString());
     EXPECT_EQ(answer.size(), 10) << "accepted with both fields blank";
     EXPECT_EQ(form->shares().rowCount(), 0);
+}
+
+TEST_P(ChocommTest, TheKeyboardFillsTheFieldOrAmountCellThatLastHadTheFocus)
+{
+    addStaff("S1", "甲");
+    addStaff("U01", "店長"); // the operator field lets the focus go only with a staff number
+    open();
+    setAmount("80");
+    tickInPicker();
+    int opened = 0;
+    QString typed;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (auto* k = qobject_cast<input::Kvkeyboard*>(QApplication::activeModalWidget())) {
+            ++opened;
+            k->editBox()->setText(typed);
+            QTest::mouseClick(k->key(42), Qt::LeftButton); // OK
+        }
+    });
+    poll.start();
+    runDialog([&](Chocomm& d) {
+        ASSERT_TRUE(showAndActivate(d));
+        click(d.keybtn);
+        EXPECT_EQ(opened, 0) << "nothing had the focus yet";
+        typed = QStringLiteral("D7");
+        d.deptno->text1()->setFocus();
+        click(d.keybtn);
+        EXPECT_EQ(d.deptno->text(), QStringLiteral("D7"));
+        click(d.addbtn);
+        ASSERT_TRUE(showAndActivate(d)); // back from the picker
+        typed = QStringLiteral("80");
+        d.xbrowse1->grid()->setFocus();
+        click(d.keybtn);
+        click(d.okbtn);
+    });
+    poll.stop();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(shares("comm"), std::vector<std::string>{"80.00"});
 }
 
 TEST_P(ChocommTest, Screenshots)

@@ -114,6 +114,7 @@ Dateopt::Dateopt(QWidget* parent, const QVariantList& args)
         useConnection(caller->session().connection());
         header_ = caller->session().get<db::View>("outp_v");
         lines_ = caller->session().get<db::View>("opitem_v");
+        sale_ = &caller->session();
     }
     if (!header_ || !lines_)
         throw db::DbError(db::DbError::Kind::NotFound,
@@ -203,7 +204,7 @@ void Dateopt::memberHistory()
 {
     db::Connection& c = session().connection();
     const int amountDecimals = core::globals().camodec.value_or(0);
-    WorkTable work(session(),
+    WorkTable work(*sale_,
                    {fieldC("tradeno", 10), fieldC("ctmno", 10), fieldC("tradedate", 10),
                     fieldC("goodno", 20), fieldC("goodname", 98), fieldC("goodname2", 100),
                     fieldN("tradeqty", 13, 3), fieldN("saleprice", 14, 4),
@@ -262,16 +263,16 @@ void Dateopt::bookingCheckin()
             return;
         clearLines = true;
     }
-    WorkTable work(session(), {fieldC("tradeno", 10),
-                               {"datadate", db::FieldType::Date, 0, 0},
-                               fieldC("rbtime", 5),
-                               fieldC("ctmno", 10),
-                               fieldC("ctmname", 50),
-                               fieldC("goodno", 20),
-                               fieldC("goodname", 98),
-                               fieldC("brtno", 10),
-                               fieldC("ertno", 10),
-                               fieldC("remark", 100)});
+    WorkTable work(*sale_, {fieldC("tradeno", 10),
+                            {"datadate", db::FieldType::Date, 0, 0},
+                            fieldC("rbtime", 5),
+                            fieldC("ctmno", 10),
+                            fieldC("ctmname", 50),
+                            fieldC("goodno", 20),
+                            fieldC("goodname", 98),
+                            fieldC("brtno", 10),
+                            fieldC("ertno", 10),
+                            fieldC("remark", 100)});
     std::string sql =
         "INSERT INTO " + c.dialect().quoteIdent(work.table()) +
         " (tradeno, datadate, rbtime, ctmno, ctmname, goodno, goodname, brtno, ertno, remark) "
@@ -370,16 +371,16 @@ void Dateopt::instalments()
         return;
     }
     db::Connection& c = session().connection();
-    WorkTable work(session(), {fieldC("tradeno", 10),
-                               {"tradedate", db::FieldType::Date, 0, 0},
-                               fieldC("month", 3),
-                               fieldC("goodno", 20),
-                               fieldN("amount", 14, 4),
-                               fieldC("rem", 100),
-                               {"pkno", db::FieldType::Integer, 0, 0},
-                               fieldC("ctmno", 10),
-                               {"paymark", db::FieldType::Integer, 0, 0},
-                               fieldC("paymark1", 5)});
+    WorkTable work(*sale_, {fieldC("tradeno", 10),
+                            {"tradedate", db::FieldType::Date, 0, 0},
+                            fieldC("month", 3),
+                            fieldC("goodno", 20),
+                            fieldN("amount", 14, 4),
+                            fieldC("rem", 100),
+                            {"pkno", db::FieldType::Integer, 0, 0},
+                            fieldC("ctmno", 10),
+                            {"paymark", db::FieldType::Integer, 0, 0},
+                            fieldC("paymark1", 5)});
     c.exec("INSERT INTO " + c.dialect().quoteIdent(work.table()) +
                " (tradeno, tradedate, month, goodno, amount, rem, pkno, ctmno, paymark) SELECT "
                "tradeno, tradedate, month, goodno, amount, rem, pkno, ctmno, paymark FROM "

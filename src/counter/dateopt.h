@@ -21,8 +21,9 @@
 class QPushButton;
 
 namespace memberpos::db {
+class Session;
 class View;
-}
+} // namespace memberpos::db
 
 namespace memberpos::counter {
 
@@ -66,6 +67,7 @@ private:
 
     db::View* header_ = nullptr;
     db::View* lines_ = nullptr;
+    db::Session* sale_ = nullptr; // the counter's set of open tables, for the work tables
     std::vector<QPushButton*> buttons_;
 };
 

@@ -268,6 +268,46 @@ TEST_P(ChocommTest, TheKeyboardFillsTheFieldOrAmountCellThatLastHadTheFocus)
     EXPECT_EQ(shares("comm"), std::vector<std::string>{"80.00"});
 }
 
+TEST_P(ChocommTest, TheClassAndDepartmentLookupsFillTheirFields)
+{
+    // The pickers answer the first code of the list they are given.
+    const auto firstOf = [this](const char* name, const char* field) {
+        framework::registerForm(
+            QString::fromLatin1(name),
+            [this, name, field](QWidget* parent, const QVariantList& args) {
+                auto* s = new framework::Stdforms(QString::fromLatin1(name), parent);
+                db::Connection& c = *store->conn;
+                s->pkeyvalue = QString::fromStdString(db::asText(
+                    c.scalar(std::string("SELECT ") + field + " FROM " +
+                             c.dialect().quoteIdent(args.value(0).toString().toStdString()))
+                        .value_or(db::Value{})));
+                QTimer::singleShot(0, s, &QDialog::accept);
+                return s;
+            });
+    };
+    firstOf("lookkind", "kindno");
+    firstOf("lookdept", "deptno");
+    addStaff("U01", "店長");
+    open();
+    forget();
+    runDialog([&](Chocomm& d) {
+        click(d.kindSearch);
+        click(d.deptSearch); // only the logged-in user, without a department
+        EXPECT_EQ(d.bonkind->text(), QString());
+        addGoods({.goodno = "G2", .kindno = "K2"});
+        addGoods({.goodno = "G1", .kindno = "K1"});
+        addGoods({.goodno = "G0"});
+        addStaff("S1", "甲", "D5");
+        click(d.kindSearch);
+        click(d.deptSearch);
+        EXPECT_EQ(d.bonkind->text(), QStringLiteral("K1")) << "the classes in code order";
+        EXPECT_EQ(d.deptno->text(), QStringLiteral("D5")) << "the blank department left out";
+    });
+    EXPECT_EQ(shown(), (std::vector<QString>{boxText(counter::msg::noGoodsAtAll)}));
+    framework::unregisterForm(QStringLiteral("lookkind"));
+    framework::unregisterForm(QStringLiteral("lookdept"));
+}
+
 TEST_P(ChocommTest, Screenshots)
 {
     if (framework::shotsFolder().isEmpty())

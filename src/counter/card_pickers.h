@@ -31,12 +31,6 @@ struct CardPickVars {
     QString cGoodno;
 };
 
-// The staff split's answers (the dialog that fills them belongs to the staff split).
-struct ChocommVars {
-    QString lcSalesno;
-    QString lcBonkind;
-};
-
 framework::PickerSpec lookcardsr2Spec();
 framework::PickerSpec lookcardsr3Spec();
 framework::PickerSpec lookgoodpointSpec();
@@ -92,4 +86,3 @@ void registerCardPickers();
 } // namespace memberpos::counter
 
 Q_DECLARE_METATYPE(memberpos::counter::CardPickVars*)
-Q_DECLARE_METATYPE(memberpos::counter::ChocommVars*)

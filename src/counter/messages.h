@@ -125,6 +125,65 @@ inline constexpr Message slotSearch{"查詢", "Search"};
 inline constexpr Message ok{"確定", "OK"};
 inline constexpr Message cancel{"取消", "Cancel"};
 
+// The staff split of a sale and of a stored bill, and the staff multi-picker.
+inline constexpr Message splitTitle{"業績分攤處理視窗", "Staff split"};
+inline constexpr Message lblSplitSalesno{"人員代號", "Operator"};
+inline constexpr Message lblBonkind{"獎金類別", "Bonus kind"};
+inline constexpr Message lblDeptno{"部門代號", "Department"};
+inline constexpr Message colSalesno{"人員代號", "Staff no."};
+inline constexpr Message colSalesname{"人員名稱", "Staff name"};
+inline constexpr Message colComm{"業績金額", "Credit"};
+inline constexpr Message keyAdd{"新增", "Add"};
+inline constexpr Message keyRemove{"刪除", "Remove"};
+inline constexpr Message keySplitEqual{"分攤", "Split"};
+inline constexpr Message keyFirst{"最前", "First"};
+inline constexpr Message keyPageUp{"上頁", "Page up"};
+inline constexpr Message keyPageDown{"下頁", "Page down"};
+inline constexpr Message keyLast{"最後", "Last"};
+inline constexpr Message sharesMismatch{"S 業績金額總計與銷售金額不符,請確認!",
+                                        "S The credits do not add up to the sale's amount!"};
+inline constexpr Message splitStored{"S 業績分攤調整完畢,請確認!",
+                                     "S The staff split of the bill is stored!"};
+inline constexpr Message splitNoBill{"S 查無此帳單,無法存檔!",
+                                     "S No stored bill has this number, nothing was stored!"};
+inline constexpr Message choosalesTitle{"人員資料選擇視窗", "Staff choice"};
+inline constexpr Message colChoose{"選擇", "Choose"};
+inline constexpr Message selectAll{"全選", "Select all"};
+inline constexpr Message selectNone{"全不選", "Clear all"};
+inline constexpr Message close{"關閉", "Close"};
+
+// Returns, the daily panel and the service keys.
+inline constexpr Message saleHasLines{"S 有消費明細,故不可做作廢",
+                                      "S The sale has lines, no return can be taken"};
+inline constexpr Message shiftRefused{"S 請輸入正確的登入資訊或班別有誤,無法換班",
+                                      "S Wrong login or shift, the shift was not changed"};
+inline constexpr Message adjustRefused{"W本功能未授權,請洽資訊管理人員",
+                                       "WThis function is not granted, ask the administrator"};
+inline constexpr Message adjustTip{"調整劃面", "Adjust screen"};
+inline constexpr Message adjustMissing{"S欄位名稱及程式調整檔(%1),不存在",
+                                       "SThe adjust program (%1) does not exist"};
+inline constexpr Message adjustCompile{"S按確定編譯程式%1", "SPress OK to compile %1"};
+inline constexpr Message adjustBroken{"W程式%1編寫錯誤,請修正",
+                                      "WThe program %1 has errors, please fix"};
+inline constexpr Message dateoptTitle{"日報表操作視窗", "Daily panel"};
+inline constexpr Message dayDaySales{"日銷貨統計表", "Day's sales"};
+inline constexpr Message dayDayGoods{"日商品統計表", "Day's goods"};
+inline constexpr Message dayHistory{"會員歷史消費", "Member history"};
+inline constexpr Message dayBooking{"預約資料建立", "Bookings"};
+inline constexpr Message dayCheckin{"預約報到查詢", "Booking check-in"};
+inline constexpr Message dayPoints{"點數前檯作業", "Points desk"};
+inline constexpr Message dayAccess{"門禁接收處理", "Door monitor"};
+inline constexpr Message dayPrepaid{"會員預收處理", "Prepaid receipts"};
+inline constexpr Message dayCourses{"會員課程處理", "Member courses"};
+inline constexpr Message dayInstalments{"分期付款處理", "Instalments"};
+inline constexpr Message dayEnd{"結束作業", "Close"};
+inline constexpr Message noCardOnSale{"W卡號未輸入,請檢查!", "WNo card on the sale, please check!"};
+inline constexpr Message noMemberOnSale{"W會員代號未輸入,請檢查!",
+                                        "WNo member on the sale, please check!"};
+inline constexpr Message clearLinesFirst{"Y 明細已有資料，是否清除重代?",
+                                         "Y The sale has lines: clear them and take the booking?"};
+inline constexpr Message noOpenBooking{"S 無未報到預約單!", "S No booking waits for check-in!"};
+
 // The number keypads.
 inline constexpr Message keypadPriceCaption{"輸入價格視窗", "Price entry"};
 inline constexpr Message keypadPriceTitle{"價格輸入視窗", "Price entry"};

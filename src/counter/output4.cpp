@@ -6,6 +6,8 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "counter/card_pickers.h"
+#include "counter/chocomm.h"
+#include "counter/dateopt.h"
 #include "counter/disadd.h"
 #include "counter/dispoint.h"
 #include "counter/keypad.h"
@@ -1189,6 +1191,8 @@ void registerCounterForms()
 {
     registerPosgsetForms();
     registerCardPickers();
+    registerStaffSplitForms();
+    registerDateopt();
     registerKeypads();
     registerDisadd();
     registerDispoint();

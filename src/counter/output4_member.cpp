@@ -7,6 +7,7 @@
 #include "core/tempfile.h"
 #include "core/utils.h"
 #include "counter/card_pickers.h"
+#include "counter/chocomm.h"
 #include "counter/keypad.h"
 #include "counter/member_lookup.h"
 #include "counter/member_messages.h"
@@ -481,7 +482,6 @@ void Output4::buyerNumberKey()
 void Output4::staffSplitKey()
 {
     parkFocus();
-    ChocommVars vars;
     QString kind;
     if (opitem_->rowCount() > 0) {
         int first = 0;
@@ -496,7 +496,8 @@ void Output4::staffSplitKey()
         if (g.status == masters::GoodsFound::Found)
             kind = g.row.kindno.trimmed();
     }
-    framework::openForm(QStringLiteral("chocomm"), {kind, QVariant::fromValue(&vars)}, this);
+    const auto answer = framework::openForm(QStringLiteral("chocomm"), {kind}, this);
+    const ChocommAnswer vars = chocommAnswer(answer.value_or(QString()));
     if (!vars.lcSalesno.trimmed().isEmpty()) {
         setHeader("salesno", vars.lcSalesno.toStdString());
         boxes_[QStringLiteral("Getkey9")]->setText(QString::fromStdString(outp_->text("salesno")));

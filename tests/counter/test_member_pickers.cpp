@@ -208,12 +208,8 @@ TEST_P(Pickers, TheSideButtonsOpenTheirFormsAndWriteTheSale)
 {
     addGoods({.goodno = "G1", .goodname = "茶", .listprice = "100", .kindno = "DRINK"});
     store->conn->exec("UPDATE ctm SET vipno = 'D500' WHERE ctmno IN ('M01', 'M02')");
-    FormStandIn chocomm(QStringLiteral("chocomm"));
-    chocomm.during = [](const QVariantList& args) {
-        auto* v = args.value(1).value<counter::ChocommVars*>();
-        v->lcSalesno = QStringLiteral("S02");
-        v->lcBonkind = QStringLiteral("分紅");
-    };
+    // The staff split answers the operator in ten positions followed by the bonus kind.
+    FormStandIn chocomm(QStringLiteral("chocomm"), QStringLiteral("S02       分紅"));
     FormStandIn chooctm(QStringLiteral("chooctm"), QStringLiteral("M02"));
     FormStandIn seeksales(QStringLiteral("seeksales"), QStringLiteral("S07"));
     FormStandIn ctm(QStringLiteral("ctm"));

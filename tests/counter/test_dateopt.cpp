@@ -1,0 +1,412 @@
+// The counter's daily panel driven through its buttons from the counter's key: the
+// buttons of the switched-on modules, the member history, the booking check-in into the
+// open sale and the two ways the panel ends the counter's work. The forms it opens are
+// stand-ins that answer as those forms do.
+#include "counter/dateopt.h"
+#include "counter/messages.h"
+#include "counter_fixture.h"
+#include "framework/formregistry.h"
+#include "framework/screenshots.h"
+
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+
+namespace memberpos::test {
+namespace {
+
+using counter::Dateopt;
+
+class DailyPanel : public CounterTest {
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        if (IsSkipped())
+            return;
+        counter::registerDateopt();
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            if (f.formName() != u"dateopt")
+                return;
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            QTimer::singleShot(0, &f, [this, &f] {
+                auto& d = static_cast<Dateopt&>(f);
+                panelDrive(d);
+                panelOpenAfter = d.isVisible();
+                if (d.isVisible())
+                    click(d.button(2)); // 結束作業
+            });
+        });
+    }
+    void TearDown() override
+    {
+        framework::setOpenObserver({});
+        for (const QString& n : standIns)
+            framework::unregisterForm(n);
+        CounterTest::TearDown();
+    }
+    void standIn(const char* name, std::function<QString(const QVariantList&)> act)
+    {
+        const QString n = QString::fromLatin1(name);
+        framework::registerForm(n, [n, act](QWidget* parent, const QVariantList& args) {
+            auto* s = new framework::Stdforms(n, parent);
+            s->pkeyvalue = act(args);
+            QTimer::singleShot(0, s, &QDialog::accept);
+            return s;
+        });
+        standIns.push_back(n);
+    }
+    // Opens the panel from the counter's key and presses its button `n` there.
+    void panelPress(int n)
+    {
+        panelDrive = [n](Dateopt& d) { click(d.button(n)); };
+        press("Shape45");
+    }
+    // The rows of a work table handed to a stand-in, each row's fields joined by '|'.
+    std::vector<std::string> rowsOf(const QVariantList& args, const std::string& fields)
+    {
+        std::vector<std::string> out;
+        db::Connection& c = *store->conn;
+        auto cur = c.query("SELECT " + fields + " FROM " +
+                           c.dialect().quoteIdent(args.value(0).toString().toStdString()));
+        while (cur->next()) {
+            std::string row;
+            for (int i = 0; i < cur->columnCount(); ++i) {
+                const db::Value v = cur->value(i);
+                row += (i ? "|" : "") + (std::holds_alternative<text::Decimal>(v)
+                                             ? std::get<text::Decimal>(v).toString(0)
+                                             : db::asText(v));
+            }
+            out.push_back(row);
+        }
+        return out;
+    }
+
+    std::function<void(Dateopt&)> panelDrive = [](Dateopt&) {};
+    bool panelOpenAfter = false;
+    std::vector<QString> standIns;
+};
+
+// --------------------------------------------------------------------------- buttons
+
+struct ButtonCase {
+    const char* name;
+    std::vector<core::MarkPos> on;
+    std::vector<const core::Message*> shown; // between the three reports and the end key
+};
+
+TEST_P(DailyPanel, ShowsTheButtonsOfTheSwitchedOnModulesWithoutGaps)
+{
+    using namespace counter::msg;
+    const std::vector<ButtonCase> cases = {
+        {"every module off", {}, {}},
+        {"courses with bookings and the points desk",
+         {marks::schedule_wizard, marks::booking_wizard, marks::point_counter_wizard},
+         {&dayBooking, &dayCheckin, &dayPoints, &dayCourses}},
+        {"access, prepaid and instalments",
+         {marks::access_wizard, marks::prepaid_wizard, marks::installment_wizard},
+         {&dayAccess, &dayPrepaid, &dayInstalments}},
+        {"every module on",
+         {marks::booking_wizard, marks::point_counter_wizard, marks::access_wizard,
+          marks::prepaid_wizard, marks::schedule_wizard, marks::installment_wizard},
+         {&dayBooking, &dayCheckin, &dayPoints, &dayAccess, &dayPrepaid, &dayCourses,
+          &dayInstalments}},
+    };
+    open();
+    for (const ButtonCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetSettingsStrings();
+        for (core::MarkPos at : c.on)
+            set(at, "1");
+        Dateopt d(form.get());
+        ASSERT_TRUE(showAndActivate(d));
+        std::vector<QString> expected{core::text(dayDaySales), core::text(dayDayGoods),
+                                      core::text(dayHistory)};
+        for (const core::Message* m : c.shown)
+            expected.push_back(core::text(*m));
+        expected.push_back(core::text(dayEnd));
+        std::vector<QString> captions;
+        const std::vector<QPushButton*> shown = d.shownButtons();
+        for (QPushButton* b : shown)
+            captions.push_back(b->text());
+        EXPECT_EQ(captions, expected);
+        const int gap = shown[1]->y() - shown[0]->geometry().bottom();
+        for (std::size_t i = 1; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i]->y() - shown[i - 1]->geometry().bottom(), gap) << i;
+        EXPECT_LE(shown.back()->geometry().bottom(), d.height());
+        EXPECT_GT(shown.back()->geometry().bottom() + 2 * shown.back()->height(), d.height())
+            << "the window fits the buttons shown";
+    }
+}
+
+// --------------------------------------------------------------------------- member history
+
+TEST_P(DailyPanel, MemberHistoryKeepsTheBillValuesOnEachBillsFirstRow)
+{
+    set(marks::amount_decimals, "0");
+    db::Connection& c = *store->conn;
+    const auto bill = [&c](const char* no, const char* member, const char* date, int outmark) {
+        c.exec("INSERT INTO outp (tradeno, ctmno, tradedate, tradetime, schno, tamount, recpno, "
+               "outmark) VALUES (?, ?, ?, '10:00', 'A', 150, 'AB1', ?)",
+               {std::string(no), std::string(member), std::string(date), text::Decimal(outmark)});
+    };
+    const auto line = [&c](const char* no, const char* member, const char* date, int lineNo,
+                           const char* goodno) {
+        c.exec("INSERT INTO opitem (tradeno, ctmno, tradedate, line_no, pkno, goodno, tradeqty, "
+               "saleprice) VALUES (?, ?, ?, ?, ?, ?, 2, 30)",
+               {std::string(no), std::string(member), std::string(date), text::Decimal(lineNo),
+                std::int64_t(lineNo), std::string(goodno)});
+    };
+    addGoods({.goodno = "G1", .goodname = "可樂"});
+    bill("T2", "M1", "2024-05-03", 0);
+    line("T2", "M1", "2024-05-03", 1, "G1");
+    bill("T1", "M1", "2024-05-01", 0);
+    line("T1", "M1", "2024-05-01", 1, "G1");
+    line("T1", "M1", "2024-05-01", 2, "G1");
+    bill("T3", "M1", "2024-05-02", 1); // void
+    line("T3", "M1", "2024-05-02", 1, "G1");
+    bill("T4", "", "2024-05-02", 0); // no member
+    line("T4", "", "2024-05-02", 1, "G1");
+
+    struct Case {
+        const char* member;
+        std::vector<std::string> rows;
+    };
+    const std::vector<Case> cases = {
+        {"M1",
+         {"T1|2024/05/01|150|A|10:00|AB1|150|可樂|60", "||0|||||可樂|60",
+          "T2|2024/05/03|150|A|10:00|AB1|150|可樂|60"}},
+        {"", {"T4|2024/05/02|150|A|10:00|AB1|150|可樂|60"}},
+    };
+    set(marks::date_type, "2");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.member);
+        std::vector<std::string> rows;
+        standIn("ctmhis2", [&](const QVariantList& args) {
+            rows = rowsOf(args, "tradeno, tradedate2, tamount, schno, tradetime, recpno, tamount2, "
+                                "goodname2, amount");
+            return QString();
+        });
+        open();
+        form->header().setValue("ctmno", std::string(k.member));
+        panelPress(1);
+        EXPECT_EQ(rows, k.rows);
+        EXPECT_TRUE(panelOpenAfter) << "the panel stays";
+    }
+}
+
+// --------------------------------------------------------------------------- booking check-in
+
+class BookingCheckin : public DailyPanel {
+protected:
+    void SetUp() override
+    {
+        DailyPanel::SetUp();
+        if (IsSkipped())
+            return;
+        set(marks::booking_wizard, "1");
+        set(marks::amount_decimals, "0");
+        set(marks::qty_decimals, "0");
+        db::Connection& c = *store->conn;
+        addGoods({.goodno = "G1", .goodname = "可樂", .listprice = "25"});
+        addGoods({.goodno = "G3",
+                  .goodname = "課程",
+                  .pointtype = 3,
+                  .pointqty = "5",
+                  .listprice = "300"});
+        addPage("P1", "0001", "頁", {"G1"});
+        c.exec("INSERT INTO ctm (ctmno, ctmname, vipno) VALUES ('A1', '甲', 'CARD1')");
+        c.exec("INSERT INTO mttime (rtno, rbtime) VALUES ('R1', '09:00'), ('R2', '14:00')");
+        const auto booking = [&c](const char* no, const char* date, const char* member,
+                                  const char* goodno, const char* slot, int chkmk) {
+            c.exec("INSERT INTO rsalc (tradeno, datadate, ctmno, goodno, brtno, chkmk) VALUES (?, "
+                   "?, ?, ?, ?, ?)",
+                   {std::string(no), std::string(date), std::string(member), std::string(goodno),
+                    std::string(slot), std::int64_t(chkmk)});
+        };
+        booking("B3", "2024-05-21", "A1", "G3", "R2", 0);
+        booking("B1", "2024-05-21", "A1", "G3", "R1", 0);
+        booking("B2", "2024-05-20", "A10", "G1", "R1", 0);
+        booking("B9", "2024-05-19", "A1", "G1", "R1", 1); // checked in
+    }
+    // The booking list: records what it lists and takes the booking named (none: "").
+    void bookingList(const QString& take)
+    {
+        standIn("lookbooking", [this, take](const QVariantList& args) {
+            listed = rowsOf(args, "tradeno, ctmno, rbtime");
+            if (take.isEmpty())
+                return QString();
+            auto cur = store->conn->query(
+                "SELECT tradeno, datadate, goodno, ctmno FROM rsalc WHERE tradeno = ?",
+                {take.toStdString()});
+            cur->next();
+            return counter::lookbookingResult({QString::fromStdString(db::asText(cur->value(0))),
+                                               QString::fromStdString(db::asText(cur->value(1))),
+                                               QString::fromStdString(db::asText(cur->value(2))),
+                                               QString::fromStdString(db::asText(cur->value(3)))});
+        });
+    }
+    std::vector<std::string> listed;
+};
+
+TEST_P(BookingCheckin, ABookingTakenBecomesTheSalesLineAndTotals)
+{
+    bookingList(QStringLiteral("B1"));
+    open();
+    form->header().setValue("ctmno", std::string("A1"));
+    panelPress(6);
+    EXPECT_EQ(listed, (std::vector<std::string>{"B1|A1|09:00", "B3|A1|14:00"}))
+        << "the sale's member's open bookings only, not A10's, by date and start time";
+    EXPECT_FALSE(panelOpenAfter);
+    EXPECT_EQ(head("btradeno"), "B1");
+    EXPECT_EQ(head("ctmno"), "A1");
+    EXPECT_EQ(head("vipno"), "CARD1");
+    db::View& l = form->lines();
+    ASSERT_EQ(l.rowCount(), 1);
+    l.moveTo(0);
+    EXPECT_EQ(l.text("goodno"), "G3");
+    EXPECT_EQ(decimalText(l, "pointqty", 0), "-5") << "the goods deducts points";
+    EXPECT_EQ(decimalText(l, "saleprice", 0), "300");
+    EXPECT_EQ(db::asInt(l.value("pkno")), db::asInt(form->header().value("imaxno")));
+    EXPECT_EQ(box("Getkey6"), QStringLiteral("300")) << "the counter's totals follow";
+    EXPECT_EQ(box("Stextbox9"), QStringLiteral("-5"));
+}
+
+TEST_P(BookingCheckin, WithoutAMemberEveryMembersOpenBookingIsListed)
+{
+    bookingList(QStringLiteral("B2"));
+    open();
+    panelPress(6);
+    EXPECT_EQ(listed, (std::vector<std::string>{"B2|A10|09:00", "B1|A1|09:00", "B3|A1|14:00"}));
+    EXPECT_EQ(head("ctmno"), "A10");
+    EXPECT_EQ(head("vipno"), "") << "a member without a record has no card";
+    EXPECT_EQ(box("Getkey6"), QStringLiteral("25"));
+}
+
+TEST_P(BookingCheckin, NoAndAClosedListChangeNothing)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        bool listShown;
+    };
+    const std::vector<Case> cases = {
+        {"answered No", core::kAnswerNo, false},
+        {"answered Yes, list closed without a booking", core::kAnswerYes, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        listed.clear();
+        bookingList({});
+        open();
+        touchTile(1);
+        form->header().setValue("ctmno", std::string("A1"));
+        messages->answer(c.answer);
+        forget();
+        panelPress(6);
+        EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::clearLinesFirst)});
+        EXPECT_EQ(!listed.empty(), c.listShown);
+        EXPECT_TRUE(panelOpenAfter);
+        EXPECT_EQ(form->lines().rowCount(), 1);
+        EXPECT_EQ(head("ctmno"), "A1");
+        EXPECT_EQ(head("btradeno"), "");
+        EXPECT_EQ(box("Getkey6"), QStringLiteral("25"));
+    }
+}
+
+TEST_P(BookingCheckin, NoOpenBookingSaysSoAndClosesThePanel)
+{
+    store->conn->exec("UPDATE rsalc SET chkmk = 1");
+    bookingList({});
+    open();
+    forget();
+    panelPress(6);
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::noOpenBooking)});
+    EXPECT_FALSE(panelOpenAfter);
+    EXPECT_EQ(form->lines().rowCount(), 0);
+}
+
+// --------------------------------------------------------------------------- exits
+
+TEST_P(DailyPanel, ThePointsDeskEndKeyEndsTheCounterAndTheDoorMonitorThePanel)
+{
+    set(marks::point_counter_wizard, "1");
+    set(marks::access_wizard, "1");
+    addGoods({.goodno = "G1", .goodname = "可樂", .listprice = "25"});
+    addPage("P1", "0001", "頁", {"G1"});
+    standIn("counter", [](const QVariantList&) {
+        core::globals().lcquitmk = QStringLiteral("1");
+        return QStringLiteral("1");
+    });
+    standIn("inmonitor", [](const QVariantList&) {
+        core::globals().lcquitmk = QStringLiteral("1");
+        return QString();
+    });
+
+    open();
+    touchTile(1);
+    panelPress(8); // the door monitor
+    EXPECT_FALSE(panelOpenAfter);
+    EXPECT_NE(form->QDialog::result(), int(QDialog::Accepted)) << "the counter goes on";
+    EXPECT_EQ(form->lines().rowCount(), 1);
+    EXPECT_EQ(form->size(), form->layout().size);
+
+    panelPress(7); // the points desk's end key
+    EXPECT_FALSE(panelOpenAfter);
+    EXPECT_EQ(form->QDialog::result(), int(QDialog::Accepted))
+        << "the counter closes as by its exit key";
+    EXPECT_EQ(form->lines().rowCount(), 0) << "its open sale discarded";
+}
+
+TEST_P(DailyPanel, TheCourseAndInstalmentButtonsNeedACardAndAMember)
+{
+    set(marks::schedule_wizard, "1");
+    set(marks::installment_wizard, "1");
+    store->conn->exec("INSERT INTO instpitem (tradeno, tradedate, month, ctmno, paymark, amount) "
+                      "VALUES ('P1', '2024-06-01', '02', 'M1', 0, 10), ('P1', '2024-05-01', "
+                      "'01', 'M1', 0, 10), ('P1', '2024-04-01', '00', 'M1', 1, 10), "
+                      "('P2', '2024-04-01', '01', 'M2', 0, 10)");
+    std::vector<std::string> instalments;
+    QString card;
+    standIn("lookoutinstpay", [&](const QVariantList& args) {
+        instalments = rowsOf(args, "tradeno, month, paymark1");
+        return QString();
+    });
+    standIn("csfront", [&](const QVariantList& args) {
+        card = args.value(0).toString();
+        return QString();
+    });
+    open();
+    forget();
+    panelPress(10);
+    panelPress(11);
+    EXPECT_EQ(shown(), (std::vector<QString>{boxText(counter::msg::noCardOnSale),
+                                             boxText(counter::msg::noMemberOnSale)}));
+    form->header().setValue("ctmno", std::string("M1"));
+    form->header().setValue("vipno", std::string("C7"));
+    panelPress(10);
+    panelPress(11);
+    EXPECT_EQ(card, QStringLiteral("C7"));
+    EXPECT_EQ(instalments, (std::vector<std::string>{"P1|01|", "P1|02|"}));
+}
+
+TEST_P(DailyPanel, Screenshots)
+{
+    if (framework::shotsFolder().isEmpty())
+        GTEST_SKIP() << "no screenshot run";
+    set(marks::booking_wizard, "1");
+    set(marks::point_counter_wizard, "1");
+    set(marks::schedule_wizard, "1");
+    open();
+    Dateopt d(form.get());
+    ASSERT_TRUE(showAndActivate(d));
+    framework::takeShot(&d, QStringLiteral("dateopt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sqlite, DailyPanel, ::testing::Values(db::Engine::Sqlite), engineName);
+MEMBERPOS_BOTH_ENGINES(BookingCheckin);
+
+} // namespace
+} // namespace memberpos::test

@@ -1127,10 +1127,20 @@ void Output4::itemEntry(const QString& entry)
     sendLine();
 }
 
-void Output4::keyboardKey()
+void Output4::parkFocus()
 {
     scmdbtn2_->setFocus(Qt::OtherFocusReason);
     leaveInput();
+}
+
+void Output4::backToInput()
+{
+    stextbox4_->setFocus(Qt::OtherFocusReason);
+}
+
+void Output4::keyboardKey()
+{
+    parkFocus();
     if (pcondflag() != framework::kAdding && pcondflag() != framework::kEditing)
         return;
     if (pobjname)

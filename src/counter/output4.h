@@ -148,6 +148,10 @@ private:
     void itemEntry(const QString& entry);
     void emptyInput();
     void keyboardKey();
+    // The focus to the neutral key, so that a pending entry of the input box is taken
+    // before a key acts; and back to the input box afterwards.
+    void parkFocus();
+    void backToInput();
     // The steps of the sequence that the member identification and the cloud links give
     // their work; here they let the sequence go on.
     void retestLinks();
@@ -195,8 +199,6 @@ private:
     void showPhoto(const QString& ctmno);
     void chipCardKey();
     bool chkmanager();
-    void parkFocus();
-    void backToInput();
     void cardFormKey(const char* form);
     void pointTransferKey();
     void buyerNumberKey();
@@ -224,9 +226,6 @@ private:
     void reopenTicket(const QString& tradeno);
     // The points field from the card of the sale (the local balance).
     void showCardPoints();
-    // The focus to the neutral key, so that a pending entry of the input box is taken.
-    void parkFocus();
-    void focusInput();
     // output4_save.cpp: the save of a sale, store value and deduct points.
     void connectSaveKeys();
 

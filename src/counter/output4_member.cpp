@@ -387,17 +387,6 @@ void Output4::refreshCloudBalances()
 
 // --------------------------------------------------------------------------- keys
 
-void Output4::parkFocus()
-{
-    scmdbtn2_->setFocus(Qt::OtherFocusReason);
-    leaveInput();
-}
-
-void Output4::backToInput()
-{
-    stextbox4_->setFocus(Qt::OtherFocusReason);
-}
-
 void Output4::chipCardKey()
 {
     if (chipCardMode()) {

@@ -86,8 +86,7 @@ void Output4::editLinesOf(std::int64_t pkno, const std::function<void()>& edit)
 
 void Output4::priceKey()
 {
-    scmdbtn2_->setFocus(Qt::OtherFocusReason);
-    leaveInput();
+    parkFocus();
     if (!opitem_->hasRow())
         return;
     const int here = opitem_->position();
@@ -136,8 +135,7 @@ void Output4::priceKey()
 
 void Output4::quantityKey()
 {
-    scmdbtn2_->setFocus(Qt::OtherFocusReason);
-    leaveInput();
+    parkFocus();
     if (!opitem_->hasRow())
         return;
     const int here = opitem_->position();
@@ -261,8 +259,7 @@ void Output4::sendTotal()
 
 void Output4::discountKey()
 {
-    scmdbtn2_->setFocus(Qt::OtherFocusReason);
-    leaveInput();
+    parkFocus();
     if (opitem_->rowCount() == 0) {
         core::msgbox(core::text(msg::noLinesToDiscount));
         return;
@@ -370,8 +367,7 @@ std::optional<Decimal> Output4::cardPointBalance()
 
 void Output4::pointDiscountKey()
 {
-    scmdbtn2_->setFocus(Qt::OtherFocusReason);
-    leaveInput();
+    parkFocus();
     if (opitem_->rowCount() == 0) {
         core::msgbox(core::text(msg::noLinesToDiscount));
         return;

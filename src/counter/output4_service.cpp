@@ -61,17 +61,6 @@ void Output4::connectServiceKeys()
     connect(image2, &QAbstractButton::clicked, this, &Output4::adjustKey);
 }
 
-void Output4::parkFocus()
-{
-    scmdbtn2_->setFocus(Qt::OtherFocusReason);
-    leaveInput();
-}
-
-void Output4::focusInput()
-{
-    stextbox4_->setFocus(Qt::OtherFocusReason);
-}
-
 // --------------------------------------------------------------------------- returns
 
 void Output4::returnKey()
@@ -127,7 +116,7 @@ void Output4::returnKey()
     if (!lcBadtno.trimmed().isEmpty())
         reopenTicket(lcBadtno.trimmed());
     showCardPoints();
-    focusInput();
+    backToInput();
 }
 
 void Output4::reopenTicket(const QString& tradeno)
@@ -165,7 +154,7 @@ void Output4::reopenTicket(const QString& tradeno)
     xbrowse1_->refresh();
     showCurrentLine(false);
     calctotal(1, 5);
-    focusInput();
+    backToInput();
 }
 
 void Output4::showCardPoints()
@@ -205,11 +194,11 @@ void Output4::dailyPanel()
             else
                 main->resize(layout_.size);
         }
-        focusInput();
+        backToInput();
     }
     if (a.nQuery == 1) {
         calctotal(1, 5);
-        focusInput();
+        backToInput();
         emptyInput();
         showHeader();
         xbrowse1_->refresh();
@@ -247,14 +236,14 @@ void Output4::rollsKey()
 {
     parkFocus();
     if (core::markChar(marks::invoice_wizard) == u'0') {
-        focusInput();
+        backToInput();
         return;
     }
     framework::openForm(QStringLiteral("recpall"), {boxes_[QStringLiteral("Getkey11")]->text()},
                         this);
     // The roll in use may have changed.
     boxes_[QStringLiteral("Getkey18")]->setText(nextInvoiceShown());
-    focusInput();
+    backToInput();
 }
 
 void Output4::punchKey()
@@ -262,7 +251,7 @@ void Output4::punchKey()
     parkFocus();
     if (core::markChar(marks::punch_wizard) != u'0')
         framework::openForm(QStringLiteral("punch"), {}, this);
-    focusInput();
+    backToInput();
 }
 
 void Output4::shiftKey()
@@ -284,7 +273,7 @@ void Output4::shiftKey()
         boxes_[QStringLiteral("Getkey9")]->setText(QString::fromStdString(outp_->text("salesno")));
     }
     boxes_[QStringLiteral("Getkey13")]->setText(g._xschno == u"NOSHOW" ? QString() : g._xschno);
-    focusInput();
+    backToInput();
 }
 
 void Output4::adjustKey()

@@ -1,0 +1,308 @@
+// The save of a sale at the counter on both storage engines: the whole bill in one
+// transaction (header, lines, shares, stock, points, booking, last top-up date), the
+// steps after the commit in their order, a failed write that leaves every table as it
+// was and the sale on the screen, the discount spread, generated cards, and the
+// store-value and deduct-points keys.
+#include "counter/messages.h"
+#include "counter/save_rules.h"
+#include "counter_fixture.h"
+#include "framework/formregistry.h"
+#include "support/failing_connection.h"
+#include "sync/outbox.h"
+
+#include <QJsonObject>
+
+namespace memberpos::test {
+namespace {
+
+using text::Decimal;
+
+Decimal dec(const char* s)
+{
+    return *Decimal::parse(s);
+}
+
+class Save : public CounterTest {
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        if (IsSkipped())
+            return;
+        set(marks::sale_no_mode, "0");
+        set(marks::sale_no_prefix, "A");
+        set(marks::amount_decimals, "0");
+        set(marks::qty_decimals, "0");
+        set(marks::discount_goodno, "D");
+        addGoods({.goodno = "G1",
+                  .goodname = "可樂",
+                  .pointtype = 2,
+                  .pointqty = "3",
+                  .listprice = "100",
+                  .kindno = "K1"});
+        addGoods({.goodno = "G2", .goodname = "咖啡", .listprice = "100"});
+        addGoods({.goodno = "D", .goodname = "折讓", .listprice = "-100"});
+        addGoods({.goodno = "P1", .goodname = "點數", .pointtype = 2, .pointqty = "10"});
+        addGoods({.goodno = "P2", .goodname = "扣點", .pointtype = 3, .pointqty = "5"});
+        store->conn->exec("UPDATE goods SET quantity = 50, cost = 40, scost = 45");
+        store->conn->exec("UPDATE goods SET pgoodno = 'PG' WHERE goodno IN ('P1', 'P2')");
+        addPage("P", "1", "頁", {"G1", "G2", "D", "P1", "P2"});
+        store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 100)");
+        store->conn->exec("INSERT INTO ctm (ctmno, ctmname) VALUES ('C1', '王')");
+        store->conn->exec("INSERT INTO dgoods (stno, goodno, quantity) VALUES ('S1', 'G1', 5)");
+        framework::registerForm(QStringLiteral("disppoint"),
+                                [this](QWidget*, const QVariantList& args) -> framework::Stdforms* {
+                                    steps.push_back("disppoint " + args.value(0).toString());
+                                    return nullptr;
+                                });
+    }
+    void TearDown() override
+    {
+        framework::unregisterForm(QStringLiteral("disppoint"));
+        CounterTest::TearDown();
+    }
+
+    // The counter open with stand-ins for the steps after the commit that note their turn.
+    counter::Output4& openCounter()
+    {
+        open();
+        auto& h = form->saveHooks;
+        h.receipt = [this] {
+            steps.push_back(QStringLiteral("receipt ") + QString::fromStdString(head("tradeno")));
+        };
+        h.drawer = [this] { steps.push_back(QStringLiteral("drawer")); };
+        h.invoice = [this] { steps.push_back(QStringLiteral("invoice")); };
+        h.dispret = [this](const QString& t, bool) {
+            steps.push_back("dispret " + t + " next " + QString::fromStdString(head("tradeno")));
+        };
+        h.dispret2 = [this](const QString& t, bool) { steps.push_back("dispret2 " + t); };
+        return *form;
+    }
+    // Lines by their tiles (1 G1, 2 G2, 3 D, 4 P1, 5 P2), the card and member on the sale.
+    void ringUp(const std::vector<int>& tiles, const char* vipno = "V1", const char* ctmno = "C1")
+    {
+        for (int t : tiles)
+            touchTile(t);
+        form->header().setValue("vipno", std::string(vipno));
+        form->header().setValue("ctmno", std::string(ctmno));
+        form->header().setValue("stno", std::string("S1"));
+        form->findChild<QLineEdit*>(QStringLiteral("Fgetkey2"))
+            ->setText(QString::fromLatin1(ctmno));
+    }
+    std::vector<std::string> rows(const std::string& sql) { return store->column(sql); }
+    // The tables a save writes, as text, to compare before and after.
+    std::vector<std::string> tables()
+    {
+        std::vector<std::string> all;
+        for (const char* sql :
+             {"SELECT tradeno FROM outp", "SELECT tradeno || goodno FROM opitem",
+              "SELECT tradeno || salesno FROM opitems", "SELECT goodno, quantity FROM goods",
+              "SELECT stno || goodno, quantity FROM dgoods", "SELECT vipno, pointqty FROM vipcnast",
+              "SELECT vipno, pointqty FROM goodpoint", "SELECT outseqno FROM seqno",
+              "SELECT ctmno || lastadd FROM ctm", "SELECT tradeno || chkmk FROM rsalc"}) {
+            for (const std::string& r : rows(sql))
+                all.push_back(r);
+            all.push_back("|");
+        }
+        return all;
+    }
+    std::string stored(const char* sql) { return rows(sql).empty() ? "" : rows(sql).front(); }
+
+    std::vector<QString> steps;
+};
+
+TEST_P(Save, TheBillIsStoredWholeAndTheNextSaleStarts)
+{
+    set(marks::cost_method, "1");
+    openCounter();
+    ringUp({1, 1, 2, 3});
+    form->header().setValue("retcash", Decimal(20));
+    form->header().setValue("debtamt", Decimal(50));
+    ASSERT_TRUE(form->savebtn());
+    EXPECT_TRUE(shown().empty());
+
+    EXPECT_EQ(rows("SELECT tradeno FROM outp"), std::vector<std::string>{"A00001"});
+    EXPECT_EQ(stored("SELECT tkname FROM outp"), "前台收銀");
+    EXPECT_EQ(stored("SELECT remark FROM outp"), "前檯收銀找零:20");
+    // The total with 5% tax on top, less the charge-account tender.
+    EXPECT_EQ(stored("SELECT moneypay FROM outp"), "160");
+    EXPECT_EQ(stored("SELECT bonkind FROM outp"), "K1");
+    EXPECT_EQ(stored("SELECT tradedate2 FROM outp"), "2024-05-20");
+    // One discount of -100 over three lines of 100: 33, 33 and the rest on the last.
+    EXPECT_EQ(rows("SELECT goodno || ':' || CAST(CAST(disprice AS INTEGER) AS TEXT) || ':' || "
+                   "goodname2 || ':' || CAST(CAST(cost AS INTEGER) AS TEXT) FROM opitem ORDER BY "
+                   "line_no"),
+              (std::vector<std::string>{"G1:33:可樂:45", "G1:33:可樂:45", "G2:34:咖啡:45",
+                                        "D:0:折讓:45"}));
+    EXPECT_EQ(rows("SELECT tradeno || '/' || salesno || '/' || CAST(pkno AS TEXT) FROM opitems"),
+              std::vector<std::string>{"A00001/U01/1"});
+    // Stock by relative changes; a store without a row of G2 gets one.
+    EXPECT_EQ(rows("SELECT goodno || '=' || CAST(CAST(quantity AS INTEGER) AS TEXT) FROM goods "
+                   "WHERE goodno IN ('G1', 'G2') ORDER BY goodno"),
+              (std::vector<std::string>{"G1=48", "G2=49"}));
+    EXPECT_EQ(rows("SELECT goodno || '=' || CAST(CAST(quantity AS INTEGER) AS TEXT) FROM dgoods "
+                   "ORDER BY goodno"),
+              (std::vector<std::string>{"D=-1", "G1=3", "G2=-1"}));
+    EXPECT_EQ(rows("SELECT CAST(CAST(pointqty AS INTEGER) AS TEXT) FROM vipcnast"),
+              std::vector<std::string>{"106"});
+    EXPECT_EQ(stored("SELECT lastadd FROM ctm"), "2024-05-20");
+    EXPECT_EQ(rows("SELECT outseqno FROM seqno"), std::vector<std::string>{"A00001"});
+    // The next sale is open with the next number.
+    EXPECT_EQ(head("tradeno"), "A00002");
+    EXPECT_EQ(form->lines().rowCount(), 0);
+    EXPECT_EQ(box("Stextbox8"), QStringLiteral("0"));
+}
+
+TEST_P(Save, StepsAfterTheCommitRunInTheirOrder)
+{
+    set(marks::drawer_on_receipt, "1");
+    openCounter();
+    form->prtype = QStringLiteral("列印");
+    ringUp({1});
+    ASSERT_TRUE(form->savebtn());
+    EXPECT_EQ(steps, (std::vector<QString>{"receipt A00001", "drawer", "invoice",
+                                           "dispret A00001 next A00002"}));
+    EXPECT_TRUE(form->pshowpoint);
+
+    // In chip mode the chip-card dialog opens for a bill with points, not the display;
+    // the walk-in card gets the display.
+    set(marks::chip_card_wizard, "1");
+    set(marks::walkin_card_no, "WALK");
+    set(marks::drawer_on_receipt, "0");
+    form->prtype = QStringLiteral("不列印");
+    steps.clear();
+    ringUp({1});
+    ASSERT_TRUE(form->savebtn());
+    EXPECT_EQ(steps, (std::vector<QString>{"receipt A00002", "disppoint A00002"}));
+    EXPECT_EQ(form->inputMode(), core::text(counter::msg::modeCardSearch));
+    steps.clear();
+    store->conn->exec("INSERT INTO vipcnast (vipno, pointqty) VALUES ('WALK', 0)");
+    ringUp({1}, "WALK");
+    ASSERT_TRUE(form->savebtn());
+    EXPECT_EQ(steps, (std::vector<QString>{"receipt A00003", "dispret A00003 next A00004"}));
+}
+
+TEST_P(Save, AFailedWriteLeavesEveryTableAndTheSaleOnTheScreen)
+{
+    set(marks::booking_wizard, "1");
+    set(marks::point_balance_by, "1");
+    set(marks::cloud_prepaid_wizard, "1");
+    store->conn->exec("INSERT INTO rsalc (tradeno, chkmk) VALUES ('B1', 0)");
+    // The counter's connection fails at the write the test names.
+    auto failing = std::make_unique<FailingConnection>(store->open());
+    FailingConnection* f = failing.get();
+    db::setDefaultConnection(std::move(failing));
+    store->conn = f;
+    openCounter();
+    ringUp({1, 4, 2});
+    form->header().setValue("btradeno", std::string("B1"));
+    form->header().setValue("retcash", Decimal(7));
+    form->header().setValue("prepay", Decimal(30));
+    const auto before = tables();
+    const int lines = form->lines().rowCount();
+    int at = 1;
+    for (;; ++at) {
+        SCOPED_TRACE(at);
+        ASSERT_LT(at, 100);
+        f->writes = 0;
+        f->failAt = at;
+        forget();
+        if (form->savebtn())
+            break;
+        EXPECT_EQ(tables(), before);
+        EXPECT_TRUE(sync::allRows(*f).empty());
+        EXPECT_EQ(form->lines().rowCount(), lines);
+        EXPECT_EQ(decimalText(form->header(), "retcash", 0), "7");
+        EXPECT_EQ(decimalText(form->header(), "prepay", 0), "30");
+        EXPECT_EQ(head("vipno"), "V1");
+        EXPECT_EQ(form->pcondflag(), framework::kAdding);
+        const auto said = shown();
+        ASSERT_EQ(said.size(), 1u);
+        EXPECT_TRUE(said[0].contains(QStringLiteral("write refused (test)")))
+            << said[0].toStdString();
+    }
+    f->failAt = 0;
+    EXPECT_GT(at, 8) << "every write of the save was tried";
+    EXPECT_EQ(rows("SELECT tradeno FROM outp"), std::vector<std::string>{"A00001"});
+    EXPECT_EQ(rows("SELECT CAST(chkmk AS TEXT) FROM rsalc"), std::vector<std::string>{"1"});
+    EXPECT_EQ(rows("SELECT goodno || '=' || CAST(CAST(pointqty AS INTEGER) AS TEXT) FROM goodpoint "
+                   "ORDER BY goodno"),
+              (std::vector<std::string>{"=3", "PG=10"}));
+    EXPECT_EQ(sync::allRows(*f).size(), 1u) << "the prepaid share waits in the outbox";
+}
+
+TEST_P(Save, ABookingIsCheckedInByOneCounterOnly)
+{
+    set(marks::booking_wizard, "1");
+    store->conn->exec("INSERT INTO rsalc (tradeno, chkmk) VALUES ('B1', 1)");
+    openCounter();
+    ringUp({1});
+    form->header().setValue("btradeno", std::string("B1"));
+    EXPECT_FALSE(form->savebtn());
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::bookingCheckedIn)});
+    EXPECT_TRUE(rows("SELECT tradeno FROM outp").empty());
+    EXPECT_TRUE(rows("SELECT outseqno FROM seqno").empty()) << "no number was used";
+    EXPECT_EQ(form->lines().rowCount(), 1);
+}
+
+MEMBERPOS_BOTH_ENGINES(Save);
+
+TEST(SaveRules, DiscountLinesSpreadOverTheGoodsLinesBeforeThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>>
+            lines; // price, quantity; "D..." a discount
+        std::vector<const char*> shares;
+    };
+    const Case cases[] = {
+        {"three lines of 100, one discount",
+         {{"100", "1"}, {"100", "1"}, {"100", "1"}, {"D-100", "1"}},
+         {"33", "33", "34", "0"}},
+        {"a discount before every goods line", {{"D-50", "1"}, {"100", "1"}}, {"0", "0"}},
+        {"two discounts, the second on the net amounts",
+         {{"100", "1"}, {"D-10", "1"}, {"50", "2"}, {"D-30", "1"}},
+         {"24", "0", "16", "0"}},
+        {"a discount's quantity is not applied", {{"100", "1"}, {"D-10", "3"}}, {"10", "0"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::vector<counter::SpreadLine> lines;
+        for (const auto& [price, qty] : k.lines) {
+            const bool discount = price[0] == 'D';
+            lines.push_back({discount, dec(discount ? price + 1 : price), dec(qty), {}});
+        }
+        counter::spreadDiscounts(lines, 0);
+        std::vector<std::string> got, want;
+        for (const auto& l : lines)
+            got.push_back(l.disprice.toString(0));
+        for (const char* s : k.shares)
+            want.push_back(s);
+        EXPECT_EQ(got, want);
+    }
+}
+
+TEST(SaveRules, RewardNoticeByThresholdAndMode)
+{
+    struct Case {
+        const char* before;
+        const char* deducted;
+        bool multiples;
+        const char* shown; // "" none
+    };
+    const Case cases[] = {
+        {"90", "20", false, "110"}, {"100", "20", false, ""}, {"150", "60", true, "210"},
+        {"150", "50", true, "200"}, {"50", "50", true, ""},   {"50", "200", true, ""},
+        {"0", "150", true, "150"},  {"-10", "100", true, ""},
+    };
+    for (const Case& k : cases) {
+        const auto r =
+            counter::rewardNotice(dec(k.before), dec(k.deducted), Decimal(100), k.multiples);
+        EXPECT_EQ(r ? r->toString(0) : std::string(), k.shown) << k.before << "/" << k.deducted;
+    }
+    EXPECT_FALSE(counter::rewardNotice(Decimal(90), Decimal(20), Decimal(), false))
+        << "a threshold of 0 shows nothing";
+}
+
+} // namespace
+} // namespace memberpos::test

@@ -6,7 +6,9 @@
 #include "counter/messages.h"
 #include "counter/save_rules.h"
 #include "counter_fixture.h"
+#include "database/sys_tables.h"
 #include "framework/formregistry.h"
+#include "support/cloud_server.h"
 #include "support/failing_connection.h"
 #include "sync/outbox.h"
 
@@ -246,6 +248,117 @@ TEST_P(Save, ABookingIsCheckedInByOneCounterOnly)
 }
 
 MEMBERPOS_BOTH_ENGINES(Save);
+
+// Where a sale's points go, by cloud points, the link and balances per card or per points
+// goods, against a central server of its own. The card has 5 points queued from a sale
+// made offline; the sale earns 10.
+class SavePoints : public Save {
+protected:
+    void SetUp() override
+    {
+        MEMBERPOS_REQUIRE_ODBC();
+        Save::SetUp();
+        if (IsSkipped())
+            return;
+        qputenv("MEMBERPOS_KEY_FILE", store->work.file("key/install.key").toUtf8());
+        server = std::make_unique<CloudServer>();
+        server->createTables({"mp_ctmdata", sync::kAppliedKeyTable});
+        database::ensureSysTables(*store->conn);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        server.reset();
+        auto& g = core::globals();
+        g._xcloudpointconnid.reset();
+        core::resetLinkDefaults();
+        qunsetenv("MEMBERPOS_KEY_FILE");
+        Save::TearDown();
+    }
+    QStringList ledger()
+    {
+        return server->column(
+            QStringLiteral("SELECT vipno || '/' || coalesce(goodno, '') || '=' || "
+                           "CAST(CAST(pointqty AS integer) AS text) FROM mp_ctmdata ORDER BY 1"));
+    }
+    std::unique_ptr<CloudServer> server;
+};
+
+TEST_P(SavePoints, EachSettingPostsToItsBalances)
+{
+    struct Case {
+        const char* name;
+        const char* cloud;
+        bool up;
+        const char* perGoods;
+        const char *addpoint, *paddpoint; // stored on the bill
+        const char* card;                 // vipcnast V1
+        std::vector<std::string> goodpoint;
+        const char* queued; // ctmpoint V1
+        std::size_t outbox; // rows left unsent
+        QStringList ledger;
+    };
+    const Case cases[] = {
+        {"local, per card", "0", false, "0", "10", "0", "110", {}, "5", 0, {}},
+        {"local, per points goods", "0", false, "1", "10", "0", "110", {"PG=10"}, "5", 0, {}},
+        {"cloud up, per card", "1", true, "0", "15", "5", "100", {}, "0", 0, {"V1/=15"}},
+        {"cloud up, per points goods", "1", true, "1", "10", "0", "100", {}, "5", 0, {"V1/PG=10"}},
+        {"cloud down, per card", "1", false, "0", "0", "0", "100", {}, "15", 0, {}},
+        {"cloud down, per points goods", "1", false, "1", "10", "0", "100", {}, "5", 1, {}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const char* sql : {"DELETE FROM outp", "DELETE FROM opitem", "DELETE FROM opitems",
+                                "DELETE FROM goodpoint", "DELETE FROM ctmpoint",
+                                "DELETE FROM cloudoutbox", "UPDATE vipcnast SET pointqty = 100"})
+            store->conn->exec(sql);
+        store->conn->exec("INSERT INTO ctmpoint (vipno, paddpoint) VALUES ('V1', 5)");
+        server->exec(QStringLiteral("DELETE FROM mp_ctmdata"));
+        server->writeInstallation(store->work.path(), k.up ? QString() : QStringLiteral("1"));
+        server->pointBlock(core::links::cloudpointconn); // switches cloud points on
+        set(marks::cloud_point_wizard, k.cloud);
+        set(marks::point_balance_by, k.perGoods);
+        openCounter();
+        ASSERT_EQ(form->pconnectpmk(), k.up && *k.cloud == '1');
+        forget();
+        ringUp({4});
+        ASSERT_TRUE(form->savebtn());
+        EXPECT_EQ(stored("SELECT CAST(CAST(addpoint AS INTEGER) AS TEXT) FROM outp"), k.addpoint);
+        EXPECT_EQ(stored("SELECT CAST(CAST(paddpoint AS INTEGER) AS TEXT) FROM outp"), k.paddpoint);
+        EXPECT_EQ(stored("SELECT CAST(CAST(pointqty AS INTEGER) AS TEXT) FROM vipcnast WHERE "
+                         "vipno = 'V1'"),
+                  k.card);
+        EXPECT_EQ(rows("SELECT goodno || '=' || CAST(CAST(pointqty AS INTEGER) AS TEXT) FROM "
+                       "goodpoint"),
+                  k.goodpoint);
+        EXPECT_EQ(stored("SELECT CAST(CAST(paddpoint AS INTEGER) AS TEXT) FROM ctmpoint"),
+                  k.queued);
+        EXPECT_EQ(sync::pendingRows(*store->conn).size(), k.outbox);
+        EXPECT_EQ(ledger(), k.ledger);
+        form.reset();
+    }
+}
+
+TEST_P(SavePoints, ACloudFailureAfterTheCommitKeepsTheChangeAndTheNextSaleStarts)
+{
+    set(marks::cloud_point_wizard, "1");
+    server->writeInstallation(store->work.path());
+    server->pointBlock(core::links::cloudpointconn);
+    openCounter();
+    ASSERT_TRUE(form->pconnectpmk());
+    server->exec(QStringLiteral("ALTER TABLE mp_ctmdata RENAME TO mp_ctmdata_away"));
+    ringUp({4});
+    ASSERT_TRUE(form->savebtn());
+    EXPECT_EQ(steps, (std::vector<QString>{"receipt A00001", "dispret A00001 next A00002"}));
+    ASSERT_EQ(sync::pendingRows(*store->conn).size(), 1u) << "kept for the next send";
+    server->exec(QStringLiteral("ALTER TABLE mp_ctmdata_away RENAME TO mp_ctmdata"));
+    ringUp({4});
+    ASSERT_TRUE(form->savebtn());
+    EXPECT_TRUE(sync::pendingRows(*store->conn).empty());
+    EXPECT_EQ(ledger(), QStringList{"V1/=20"}) << "both bills";
+}
+
+MEMBERPOS_BOTH_ENGINES(SavePoints);
 
 TEST(SaveRules, DiscountLinesSpreadOverTheGoodsLinesBeforeThem)
 {

@@ -247,6 +247,197 @@ TEST_P(Save, ABookingIsCheckedInByOneCounterOnly)
     EXPECT_EQ(form->lines().rowCount(), 1);
 }
 
+TEST_P(Save, StoreValueAndDeductPoints)
+{
+    struct Case {
+        const char* name;
+        const char* key;
+        const char* perGoods; // point_balance_by
+        const char* check;    // point_short_check
+        const char* p1Points; // points per unit of P1
+        std::vector<int> tiles;
+        const char* card;  // balance of V1 before
+        const char* goods; // goodpoint V1/PG before ("" none)
+        std::vector<QString> said;
+        bool stored;
+        const char* billPoints;
+        const char* cardAfter;
+        const char* goodsAfter;
+    };
+    using counter::msg::pointsShortBill;
+    const QString shortBill = boxText(pointsShortBill).arg("-20", "15");
+    const QString shortLine = boxText(counter::msg::pointsShortLine).arg("1", "點數");
+    const Case cases[] = {
+        {"store value turns deductions round",
+         "Shape7",
+         "0",
+         "1",
+         "10",
+         {4, 5},
+         "100",
+         "",
+         {},
+         true,
+         "15",
+         "115",
+         ""},
+        {"deduct points", "Shape9", "0", "1", "10", {4, 5}, "100", "", {}, true, "-15", "85", ""},
+        {"deduct too many, refused",
+         "Shape9",
+         "0",
+         "1",
+         "10",
+         {4, 4},
+         "15",
+         "",
+         {shortBill},
+         false,
+         "",
+         "15",
+         ""},
+        {"deduct too many, warned",
+         "Shape9",
+         "0",
+         "2",
+         "10",
+         {4, 4},
+         "15",
+         "",
+         {shortBill},
+         true,
+         "-20",
+         "-5",
+         ""},
+        {"deduct too many, not checked",
+         "Shape9",
+         "0",
+         "0",
+         "10",
+         {4, 4},
+         "15",
+         "",
+         {},
+         true,
+         "-20",
+         "-5",
+         ""},
+        {"per goods, the lines of a points goods summed",
+         "Shape9",
+         "1",
+         "1",
+         "40",
+         {4, 4},
+         "0",
+         "60",
+         {shortLine},
+         false,
+         "",
+         "0",
+         "60"},
+        {"per goods, enough",
+         "Shape9",
+         "1",
+         "1",
+         "40",
+         {4, 4},
+         "0",
+         "80",
+         {},
+         true,
+         "-80",
+         "-80",
+         "0"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const char* t : {"outp", "opitem", "opitems", "goodpoint", "seqno"})
+            store->conn->exec(std::string("DELETE FROM ") + t);
+        store->conn->exec("UPDATE vipcnast SET pointqty = ?", {dec(k.card)});
+        store->conn->exec("UPDATE goods SET pointqty = ? WHERE goodno = 'P1'", {dec(k.p1Points)});
+        if (*k.goods)
+            store->conn->exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES "
+                              "('V1', 'PG', ?)",
+                              {dec(k.goods)});
+        set(marks::point_balance_by, k.perGoods);
+        set(marks::point_short_check, k.check);
+        openCounter();
+        ringUp({k.tiles});
+        forget();
+        steps.clear();
+        press(k.key);
+        EXPECT_EQ(shown(), k.said);
+        EXPECT_EQ(!rows("SELECT tradeno FROM outp").empty(), k.stored);
+        if (k.stored) {
+            EXPECT_EQ(stored("SELECT CAST(CAST(addpoint AS INTEGER) AS TEXT) FROM outp"),
+                      k.billPoints);
+            if (*k.perGoods == '0')
+                EXPECT_EQ(steps, (std::vector<QString>{"receipt A00001", "dispret2 A00001"}));
+        } else {
+            EXPECT_EQ(form->lines().rowCount(), int(k.tiles.size())) << "the sale stays";
+        }
+        EXPECT_EQ(stored("SELECT CAST(CAST(pointqty AS INTEGER) AS TEXT) FROM vipcnast WHERE "
+                         "vipno = 'V1'"),
+                  k.cardAfter);
+        EXPECT_EQ(stored("SELECT CAST(CAST(pointqty AS INTEGER) AS TEXT) FROM goodpoint"),
+                  k.goodsAfter);
+        form.reset();
+    }
+}
+
+TEST_P(Save, PointsOnlyKeysRefuseOrHandOver)
+{
+    openCounter();
+    int checkouts = 0;
+    QObject::connect(key("Shape6"), &QAbstractButton::clicked, [&] { ++checkouts; });
+    press("Shape7");
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::cardNotEntered)});
+    forget();
+    ringUp({}, "V1");
+    press("Shape9");
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::noSaleLines)});
+    forget();
+    ringUp({4, 1}); // a priced line: the checkout takes over
+    press("Shape7");
+    EXPECT_EQ(checkouts, 1);
+    EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(rows("SELECT tradeno FROM outp").empty());
+    // Cloud points with the link down refuse both keys.
+    set(marks::cloud_point_wizard, "1");
+    form.reset();
+    openCounter();
+    ringUp({4});
+    forget();
+    press("Shape7");
+    press("Shape9");
+    EXPECT_EQ(shown(), (std::vector<QString>{boxText(counter::msg::cloudStoreValueFailed),
+                                             boxText(counter::msg::cloudDeductFailed)}));
+    EXPECT_TRUE(rows("SELECT tradeno FROM outp").empty());
+}
+
+TEST_P(Save, ASaleOfPointsGoodsIssuesACardPerLine)
+{
+    set(marks::point_balance_by, "1");
+    set(marks::point_counter_wizard, "1");
+    set(marks::sale_creates_card, "1");
+    store->conn->exec("UPDATE goods SET effdays = 30 WHERE goodno = 'P1'");
+    openCounter();
+    ringUp({4, 1, 5}); // two points goods lines and one without a points goods code
+    ASSERT_TRUE(form->savebtn());
+    EXPECT_EQ(rows("SELECT seqno FROM gseqno"), std::vector<std::string>{"2024052000003"})
+        << "a number for every line";
+    EXPECT_EQ(rows("SELECT vipno || ' ' || ctmno || ' ' || salesno || ' ' || issueday || ' ' || "
+                   "eatvdate FROM vipcnast WHERE vipno <> 'V1' ORDER BY vipno"),
+              (std::vector<std::string>{"2024052000001 C1 U01 2024-05-20 2024-06-19",
+                                        "2024052000003 C1 U01 2024-05-20 2024-05-20"}));
+    EXPECT_EQ(rows("SELECT vipno || '/' || goodno || '=' || CAST(CAST(pointqty AS INTEGER) AS "
+                   "TEXT) FROM goodpoint ORDER BY vipno"),
+              (std::vector<std::string>{"2024052000001/PG=10", "2024052000003/PG=-5"}));
+    EXPECT_EQ(stored("SELECT CAST(CAST(pointqty AS INTEGER) AS TEXT) FROM vipcnast WHERE vipno = "
+                     "'V1'"),
+              "108")
+        << "the sale's own card gets the bill's points, no goods points";
+}
+
 MEMBERPOS_BOTH_ENGINES(Save);
 
 // Where a sale's points go, by cloud points, the link and balances per card or per points

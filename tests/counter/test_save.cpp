@@ -370,8 +370,9 @@ TEST_P(Save, StoreValueAndDeductPoints)
         if (k.stored) {
             EXPECT_EQ(stored("SELECT CAST(CAST(addpoint AS INTEGER) AS TEXT) FROM outp"),
                       k.billPoints);
-            if (*k.perGoods == '0')
+            if (*k.perGoods == '0') {
                 EXPECT_EQ(steps, (std::vector<QString>{"receipt A00001", "dispret2 A00001"}));
+            }
         } else {
             EXPECT_EQ(form->lines().rowCount(), int(k.tiles.size())) << "the sale stays";
         }

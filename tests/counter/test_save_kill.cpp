@@ -83,8 +83,9 @@ protected:
     void expectConsistent(long long bills = -1)
     {
         const long long n = number("SELECT count(*) FROM outp");
-        if (bills >= 0)
+        if (bills >= 0) {
             EXPECT_EQ(n, bills);
+        }
         EXPECT_EQ(number("SELECT count(*) FROM outp o WHERE (SELECT count(*) FROM opitem i WHERE "
                          "i.tradeno = o.tradeno) <> 2 OR (SELECT count(*) FROM opitems s WHERE "
                          "s.tradeno = o.tradeno) <> 1"),

@@ -439,6 +439,84 @@ TEST_P(Save, ASaleOfPointsGoodsIssuesACardPerLine)
         << "the sale's own card gets the bill's points, no goods points";
 }
 
+TEST_P(Save, CourseClassCheckOfADeductingSale)
+{
+    struct Case {
+        const char* check;
+        bool stored;
+    };
+    const Case cases[] = {{"1", true}, {"2", false}, {"0", true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.check);
+        for (const char* t : {"outp", "opitem", "opitems", "seqno"})
+            store->conn->exec(std::string("DELETE FROM ") + t);
+        set(marks::course_class_check, k.check);
+        openCounter();
+        ringUp({5}); // P2 deducts points; the member has no stored course class
+        forget();
+        EXPECT_EQ(form->savebtn(), k.stored);
+        const std::vector<QString> said =
+            *k.check == '0' ? std::vector<QString>{}
+                            : std::vector<QString>{
+                                  boxText(*k.check == '1' ? counter::msg::courseClassMissingSale
+                                                          : counter::msg::courseClassMissingStop)};
+        EXPECT_EQ(shown(), said);
+        EXPECT_EQ(rows("SELECT tradeno FROM outp").size(), k.stored ? 1u : 0u);
+        form.reset();
+    }
+    // With a course class stored for the member, no question.
+    store->conn->exec("UPDATE goods SET ckindno = 'YOGA' WHERE goodno = 'P2'");
+    set(marks::course_class_check, "2");
+    openCounter();
+    ringUp({5});
+    forget();
+    EXPECT_TRUE(form->savebtn());
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_P(Save, TypedBillNumbersAreCheckedBeforeAnythingIsWritten)
+{
+    set(marks::sale_no_mode, "1");
+    store->conn->exec("INSERT INTO outp (tradeno) VALUES ('X1')");
+    openCounter();
+    auto* number = form->findChild<QLineEdit*>(QStringLiteral("Fgetkey1"));
+    const std::pair<const char*, const core::Message*> refused[] = {
+        {"", &counter::msg::typedNumberBlank}, {"X1", &counter::msg::typedNumberStored}};
+    for (const auto& [typed, message] : refused) {
+        ringUp({1});
+        number->setText(QString::fromLatin1(typed));
+        forget();
+        EXPECT_FALSE(form->savebtn());
+        EXPECT_EQ(shown(), std::vector<QString>{boxText(*message)});
+        EXPECT_EQ(rows("SELECT count(*) FROM opitem"), std::vector<std::string>{"0"});
+        EXPECT_EQ(rows("SELECT count(*) FROM goods WHERE quantity <> 50"),
+                  std::vector<std::string>{"0"});
+    }
+    number->setText(QStringLiteral("X2"));
+    EXPECT_TRUE(form->savebtn());
+    EXPECT_EQ(rows("SELECT tradeno FROM outp ORDER BY tradeno"),
+              (std::vector<std::string>{"X1", "X2"}));
+    EXPECT_TRUE(rows("SELECT outseqno FROM seqno").empty());
+}
+
+TEST_P(Save, EInvoiceAmountsOfATwoPartBillWithABuyerNumber)
+{
+    set(marks::einvoice_wizard, "1");
+    set(marks::einvoice_format, "1");
+    set(marks::tax_type, "1"); // two-part
+    store->conn->exec("UPDATE goods SET listprice = 105 WHERE goodno = 'G2'");
+    openCounter();
+    ringUp({2, 2});
+    form->header().setValue("idno", std::string("12345678"));
+    ASSERT_TRUE(form->savebtn());
+    EXPECT_EQ(rows("SELECT CAST(CAST(tax2price AS INTEGER) AS TEXT) FROM opitem"),
+              (std::vector<std::string>{"100", "100"}));
+    EXPECT_EQ(stored("SELECT CAST(CAST(saleamo AS INTEGER) AS TEXT) || '/' || "
+                     "CAST(CAST(tax3 AS INTEGER) AS TEXT) || '/' || CAST(CAST(tax AS INTEGER) AS "
+                     "TEXT) || '/' || CAST(CAST(taxmark AS INTEGER) AS TEXT) FROM outp"),
+              "200/10/0/2");
+}
+
 MEMBERPOS_BOTH_ENGINES(Save);
 
 // Where a sale's points go, by cloud points, the link and balances per card or per points

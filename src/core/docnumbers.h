@@ -11,7 +11,8 @@
 // nothing) or takes (mode '1': reads, advances and writes the counter inside one
 // transaction under the file lock of the counter table, so two workstations never get
 // the same number). A number once taken is never given back: take numbers before the
-// document's own transaction begins, never inside one.
+// document's own transaction begins, never inside one (a document whose numbers must go
+// back with its rollback takes them through the held takes below).
 //
 // A generator returns the number, or an empty text when none can be given: the counter
 // is used up (the serial is full; handing out the next value would repeat numbers

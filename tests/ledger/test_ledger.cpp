@@ -23,6 +23,8 @@
 #include <QProcessEnvironment>
 #include <QTest>
 
+#include <functional>
+
 #include <stdexcept>
 
 namespace memberpos::test {
@@ -316,25 +318,16 @@ TEST(LedgerWorker, Post)
     database::ensureSysTables(*conn); // the outbox's database is attached outside a transaction
     QFile(args[3] + ".ready").open(QIODevice::WriteOnly);
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(args[4]); }, 120000));
-    for (int round = 0; round < kRounds; ++round) {
+    // Each change alone at the head of a transaction of its own, so nothing else in it
+    // holds a row that the others need yet when the first workstations add the (card,
+    // goods) row or the store's row of the goods at the same moment.
+    const auto inTransaction = [&](const std::function<void()>& work) {
         for (int attempt = 0;; ++attempt) {
             try {
                 db::Transaction tx(*conn);
-                ledger::PointsChange card;
-                card.vipno = QStringLiteral("V1");
-                card.points = dec("1.5");
-                ledger::changePoints(*conn, card);
-                ledger::PointsChange goods = card;
-                goods.balance = Balance::Goods;
-                goods.goodno = QStringLiteral("P9");
-                goods.points = 1;
-                ledger::changePoints(*conn, goods);
-                ledger::PointsChange cloud = card;
-                cloud.balance = Balance::Cloud;
-                ledger::changePoints(*conn, cloud);
-                ledger::changeStock(*conn, QStringLiteral("S5"), QStringLiteral("G1"), -2);
+                work();
                 tx.commit();
-                break;
+                return;
             } catch (const db::DbError& e) {
                 // The embedded store refuses a writer while another holds it past the
                 // busy wait; nothing of the attempt was kept.
@@ -342,6 +335,25 @@ TEST(LedgerWorker, Post)
                 ASSERT_LT(attempt, 200) << e.what();
             }
         }
+    };
+    ledger::PointsChange card;
+    card.vipno = QStringLiteral("V1");
+    card.points = dec("1.5");
+    ledger::PointsChange goods = card;
+    goods.balance = Balance::Goods;
+    goods.goodno = QStringLiteral("P9");
+    goods.points = 1;
+    ledger::PointsChange cloud = card;
+    cloud.balance = Balance::Cloud;
+    for (int round = 0; round < kRounds; ++round) {
+        inTransaction([&] {
+            ledger::changePoints(*conn, goods);
+            ledger::changePoints(*conn, card);
+        });
+        inTransaction([&] {
+            ledger::changeStock(*conn, QStringLiteral("S5"), QStringLiteral("G1"), -2);
+            ledger::changePoints(*conn, cloud);
+        });
     }
 }
 

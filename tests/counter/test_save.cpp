@@ -628,6 +628,43 @@ TEST_P(SavePoints, ACloudFailureAfterTheCommitKeepsTheChangeAndTheNextSaleStarts
     EXPECT_EQ(ledger(), QStringList{"V1/=20"}) << "both bills";
 }
 
+TEST_P(SavePoints, TheRewardNoticeCountsTheCardsEarlierDeductions)
+{
+    server->createTables({"st_outp", "st_adpoint"});
+    // Deducted before: 60 by a bill up to the sale's day, 30 by a point change; a bill
+    // after the day and one that adds points do not count.
+    server->exec(
+        QStringLiteral("INSERT INTO st_outp (tradeno, cardno, tradedate, addpoint) VALUES "
+                       "('OLD1', 'V1', '20240501', -60), ('OLD2', 'V1', '20240601', -500), "
+                       "('OLD3', 'V1', '20240502', 40), ('OLD4', 'V2', '20240502', -500)"));
+    server->exec(QStringLiteral("INSERT INTO st_adpoint (tradeno, cardno, tradedate, usepoint) "
+                                "VALUES ('N1', 'V1', '20240510', -30)"));
+    set(marks::cloud_deduct_remind, "1");
+    set(marks::cloud_deduct_remind_mode, "0");
+    server->writeInstallation(store->work.path());
+    server->pointBlock(core::links::cloudpointconn);
+    struct Case {
+        const char* threshold;
+        std::vector<QString> said;
+    };
+    // The point change's deduction is stored negative and lowers the figure: 60 - 30 = 30,
+    // and this bill's 20 reach 50.
+    const Case cases[] = {
+        {"50", {boxText(counter::msg::rewardDue).arg("50")}}, {"60", {}}, {"0", {}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.threshold);
+        set(marks::cloud_deduct_threshold, k.threshold);
+        openCounter();
+        ASSERT_TRUE(form->pconnectpmk());
+        ringUp({4, 4});
+        forget();
+        press("Shape9");
+        EXPECT_EQ(shown(), k.said);
+        form.reset();
+    }
+    EXPECT_EQ(rows("SELECT count(*) FROM outp"), std::vector<std::string>{"3"});
+}
+
 MEMBERPOS_BOTH_ENGINES(SavePoints);
 
 TEST(SaveRules, DiscountLinesSpreadOverTheGoodsLinesBeforeThem)

@@ -417,7 +417,10 @@ bool Output4::savebtn()
         }
         saveLog({}, QStringLiteral("結束判斷處理課程類別"));
 
-        // The instalment dialog adds its plan to the save; cancelled, the save goes on.
+        // The instalment dialog adds its plan to the save; cancelled, the save goes on. It
+        // answers the plan as a JSON object: {"instpay": {field: value, ...}, "instpitem":
+        // [{field: value, ...}, ...]}, fields by their names in the tables (the others
+        // take their empty values); the save writes the rows in its transaction.
         QJsonObject plan;
         if (on(marks::installment_wizard) && on(marks::counter_installment_input) &&
             !other1.isZero()) {

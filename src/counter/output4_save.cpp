@@ -399,7 +399,9 @@ bool Output4::savebtn()
         }
 
         // Bonus kind and course class.
-        if (text("bonkind").trimmed().isEmpty() && opitem_->rowCount() > 0) {
+        const bool bonusFromFirstLine =
+            text("bonkind").trimmed().isEmpty() && opitem_->rowCount() > 0;
+        if (bonusFromFirstLine) {
             const auto& r = goods(lineText(0, "goodno"));
             setHeader("bonkind", (r ? r->kindno : QString()).toStdString());
         }
@@ -424,8 +426,8 @@ bool Output4::savebtn()
         QJsonObject plan;
         if (on(marks::installment_wizard) && on(marks::counter_installment_input) &&
             !other1.isZero()) {
-            const QString lineGoods =
-                opitem_->hasRow() && opitem_->position() == 0 ? lineText(0, "goodno") : QString();
+            // The line the lines stand at: the first one when the bonus kind came from it.
+            const QString lineGoods = bonusFromFirstLine ? lineText(0, "goodno") : QString();
             const auto answer = framework::openForm(
                 QStringLiteral("outinstpay"),
                 {ctmno, lineGoods.trimmed(), QString::fromStdString(other1.toString(amountDec))},

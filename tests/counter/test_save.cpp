@@ -13,6 +13,7 @@
 #include "sync/outbox.h"
 
 #include <QJsonObject>
+#include <QTimer>
 
 namespace memberpos::test {
 namespace {
@@ -101,7 +102,8 @@ protected:
               "SELECT tradeno || salesno FROM opitems", "SELECT goodno, quantity FROM goods",
               "SELECT stno || goodno, quantity FROM dgoods", "SELECT vipno, pointqty FROM vipcnast",
               "SELECT vipno, pointqty FROM goodpoint", "SELECT outseqno FROM seqno",
-              "SELECT ctmno || lastadd FROM ctm", "SELECT tradeno || chkmk FROM rsalc"}) {
+              "SELECT ctmno || lastadd FROM ctm", "SELECT tradeno || chkmk FROM rsalc",
+              "SELECT tradeno FROM instpay", "SELECT tradeno || month FROM instpitem"}) {
             for (const std::string& r : rows(sql))
                 all.push_back(r);
             all.push_back("|");
@@ -109,6 +111,21 @@ protected:
         return all;
     }
     std::string stored(const char* sql) { return rows(sql).empty() ? "" : rows(sql).front(); }
+
+    // The instalment dialog answering a plan of two instalments.
+    void planDialog()
+    {
+        framework::registerForm(
+            QStringLiteral("outinstpay"), [](QWidget* parent, const QVariantList&) {
+                auto* s = new framework::Stdforms(QStringLiteral("outinstpay"), parent);
+                s->pkeyvalue = QStringLiteral(
+                    R"({"instpay": {"tradeno": "I1", "ctmno": "C1", "tamount": "100"},
+                        "instpitem": [{"tradeno": "I1", "month": "01", "amount": "50"},
+                                      {"tradeno": "I1", "month": "02", "amount": "50"}]})");
+                QTimer::singleShot(0, s, &QDialog::accept);
+                return s;
+            });
+    }
 
     std::vector<QString> steps;
 };
@@ -189,6 +206,9 @@ TEST_P(Save, AFailedWriteLeavesEveryTableAndTheSaleOnTheScreen)
     set(marks::booking_wizard, "1");
     set(marks::point_balance_by, "1");
     set(marks::cloud_prepaid_wizard, "1");
+    set(marks::installment_wizard, "1");
+    set(marks::counter_installment_input, "1");
+    planDialog();
     store->conn->exec("INSERT INTO rsalc (tradeno, chkmk) VALUES ('B1', 0)");
     // The counter's connection fails at the write the test names.
     auto failing = std::make_unique<FailingConnection>(store->open());
@@ -200,6 +220,7 @@ TEST_P(Save, AFailedWriteLeavesEveryTableAndTheSaleOnTheScreen)
     form->header().setValue("btradeno", std::string("B1"));
     form->header().setValue("retcash", Decimal(7));
     form->header().setValue("prepay", Decimal(30));
+    form->header().setValue("othpay1", Decimal(100));
     const auto before = tables();
     const int lines = form->lines().rowCount();
     int at = 1;
@@ -231,6 +252,8 @@ TEST_P(Save, AFailedWriteLeavesEveryTableAndTheSaleOnTheScreen)
                    "ORDER BY goodno"),
               (std::vector<std::string>{"=3", "PG=10"}));
     EXPECT_EQ(sync::allRows(*f).size(), 1u) << "the prepaid share waits in the outbox";
+    EXPECT_EQ(rows("SELECT count(*) FROM instpitem"), std::vector<std::string>{"2"});
+    framework::unregisterForm(QStringLiteral("outinstpay"));
 }
 
 TEST_P(Save, ABookingIsCheckedInByOneCounterOnly)
@@ -515,6 +538,35 @@ TEST_P(Save, EInvoiceAmountsOfATwoPartBillWithABuyerNumber)
                      "CAST(CAST(tax3 AS INTEGER) AS TEXT) || '/' || CAST(CAST(tax AS INTEGER) AS "
                      "TEXT) || '/' || CAST(CAST(taxmark AS INTEGER) AS TEXT) FROM outp"),
               "200/10/0/2");
+}
+
+TEST_P(Save, TheInstalmentPlanIsWrittenByTheSavesTransaction)
+{
+    set(marks::installment_wizard, "1");
+    set(marks::counter_installment_input, "1");
+    QVariantList asked;
+    QString answer = QStringLiteral(
+        R"({"instpay": {"tradeno": "I1", "ctmno": "C1", "goodno": "G1", "tamount": "1200"},
+            "instpitem": [{"tradeno": "I1", "month": "01", "amount": "600", "paymark": 1},
+                          {"tradeno": "I1", "month": "02", "amount": "600"}]})");
+    framework::registerForm(
+        QStringLiteral("outinstpay"), [&](QWidget* parent, const QVariantList& args) {
+            asked = args;
+            auto* s = new framework::Stdforms(QStringLiteral("outinstpay"), parent);
+            s->pkeyvalue = answer;
+            QTimer::singleShot(0, s, &QDialog::accept);
+            return s;
+        });
+    openCounter();
+    ringUp({1, 2});
+    form->header().setValue("othpay1", Decimal(1200));
+    ASSERT_TRUE(form->savebtn());
+    EXPECT_EQ(asked,
+              (QVariantList{QStringLiteral("C1"), QStringLiteral("G1"), QStringLiteral("1200")}));
+    EXPECT_EQ(rows("SELECT tradeno || goodno FROM instpay"), std::vector<std::string>{"I1G1"});
+    EXPECT_EQ(rows("SELECT month || '/' || CAST(paymark AS TEXT) FROM instpitem ORDER BY month"),
+              (std::vector<std::string>{"01/1", "02/0"}));
+    framework::unregisterForm(QStringLiteral("outinstpay"));
 }
 
 MEMBERPOS_BOTH_ENGINES(Save);

@@ -2,6 +2,7 @@
 
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
+#include "ledger/points.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
 
@@ -79,21 +80,31 @@ std::optional<Note> storedNote(db::Connection& c, const std::string& tradeno)
     return n;
 }
 
-void moveBalance(db::Connection& c, const std::string& vipno, const std::string& item,
-                 const Decimal& delta, bool perItem, bool createItem)
+void moveBalance(db::Connection& c, const BalanceMove& m)
 {
-    if (c.transactionDepth() == 0)
-        throw db::DbError(db::DbError::Kind::Other,
-                          "a balance changes only inside the transaction of its note");
-    c.exec("UPDATE vipcnast SET pointqty = pointqty + ? WHERE vipno = ?", {delta, vipno});
-    if (!perItem)
-        return;
-    const std::int64_t changed = c.exec(
-        "UPDATE goodpoint SET pointqty = pointqty + ? WHERE vipno = ? AND goodno = ?",
-        {delta, vipno, item});
-    if (changed == 0 && createItem)
-        c.exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES (?, ?, ?)",
-               {vipno, item, delta});
+    ledger::PointsChange card;
+    card.balance = ledger::Balance::Card;
+    card.vipno = QString::fromStdString(m.vipno);
+    card.points = m.delta;
+    ledger::changePoints(c, card);
+    if (m.perItem) {
+        ledger::PointsChange item = card;
+        item.balance = ledger::Balance::Goods;
+        item.goodno = QString::fromStdString(m.item);
+        item.createMissing = m.createItem;
+        ledger::changePoints(c, item);
+    }
+    if (core::markChar(core::marks::cloud_point_wizard) == QLatin1Char('1')) {
+        // The central points ledger learns the change after the commit, from the outbox
+        // row written with it.
+        ledger::PointsChange cloud = card;
+        cloud.balance = ledger::Balance::Cloud;
+        cloud.byGoods = m.perItem;
+        cloud.goodno = QString::fromStdString(m.item);
+        cloud.ctmno = QString::fromStdString(m.ctmno);
+        cloud.tradeno = QString::fromStdString(m.tradeno);
+        ledger::changePoints(c, cloud);
+    }
 }
 
 void saveNote(db::Connection& c, const Note& note, const std::string& editedNumber, bool perItem)
@@ -110,12 +121,13 @@ void saveNote(db::Connection& c, const Note& note, const std::string& editedNumb
                "octmno = ?, pointqty = ?, remark = ?, source = ?, sfailmk = ?, pgoodno = ? "
                "WHERE tradeno = ?",
                values);
-        moveBalance(c, before->vipno, before->pgoodno, -before->pointqty, perItem, false);
+        moveBalance(c, {before->vipno, before->pgoodno, -before->pointqty, perItem, false,
+                         before->ctmno, before->tradeno});
     } else {
         // A new note, or one another user deleted while it was edited: stored anew.
         insertNote(c, note);
     }
-    moveBalance(c, note.vipno, note.pgoodno, note.pointqty, perItem, true);
+    moveBalance(c, {note.vipno, note.pgoodno, note.pointqty, perItem, true, note.ctmno, note.tradeno});
     t.commit();
 }
 
@@ -126,7 +138,8 @@ bool deleteNote(db::Connection& c, const std::string& tradeno, bool perItem)
     if (!before)
         return false;
     c.exec("DELETE FROM chgpoint WHERE tradeno = ?", {tradeno});
-    moveBalance(c, before->vipno, before->pgoodno, -before->pointqty, perItem, false);
+    moveBalance(c, {before->vipno, before->pgoodno, -before->pointqty, perItem, false,
+                         before->ctmno, before->tradeno});
     t.commit();
     return true;
 }
@@ -206,12 +219,12 @@ TransferOutcome transferPoints(db::Connection& c, const Transfer& x)
     db::Transaction t(c);
     // The old card's row is held by its change; the balance it is left with says whether
     // it had enough when the row was taken, whatever another workstation did before.
-    moveBalance(c, x.oldCard, std::string(), -x.quantity, false, false);
+    moveBalance(c, {x.oldCard, std::string(), -x.quantity, false, false, x.oldOwner, x.oldNote});
     const std::optional<Value> left =
         c.scalar("SELECT pointqty FROM vipcnast WHERE vipno = ? ORDER BY vipno", {x.oldCard});
     if (!left || db::asDecimal(*left) < Decimal())
         return TransferOutcome::Short;
-    moveBalance(c, x.newCard, std::string(), x.quantity, false, false);
+    moveBalance(c, {x.newCard, std::string(), x.quantity, false, false, x.newOwner, x.newNote});
     Note out;
     out.tradeno = x.oldNote;
     out.datadate = x.date;

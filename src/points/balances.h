@@ -44,11 +44,20 @@ bool perItemBalances();
 // The note of that number as stored (the first one in number order), nullopt when none.
 std::optional<Note> storedNote(db::Connection& connection, const std::string& tradeno);
 
-// Moves `delta` points on `vipno`'s balance and, with `perItem`, on its (card, item) row;
-// `createItem`: the row is added when the card has none for the item. A card without a
-// row changes nothing. Must run inside the caller's transaction.
-void moveBalance(db::Connection& connection, const std::string& vipno, const std::string& item,
-                 const text::Decimal& delta, bool perItem, bool createItem);
+// One move of a balance by `delta`: the card's balance and, with `perItem`, its (card,
+// item) row (`createItem`: added when the card has none for the item); with cloud points
+// on, the central ledger's share queued as well. A card without a row changes nothing.
+// Through the shared point change, inside the caller's transaction.
+struct BalanceMove {
+    std::string vipno;
+    std::string item;
+    text::Decimal delta;
+    bool perItem = false;
+    bool createItem = false;
+    std::string ctmno;   // the central ledger's member
+    std::string tradeno; // the note it came from
+};
+void moveBalance(db::Connection& connection, const BalanceMove& move);
 
 // Stores a new note (`editedNumber` empty) or the edit of the note of that number, with the
 // balance rule, in one transaction.

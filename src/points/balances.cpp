@@ -30,8 +30,8 @@ const char* const kNoteFields = "tradeno, datadate, vipno, ctmno, ovipno, octmno
 
 std::vector<Value> noteValues(const Note& n)
 {
-    return {n.tradeno, n.datadate, n.vipno, n.ctmno,  n.ovipno, n.octmno,
-            n.pointqty, n.remark,  n.source, n.sfailmk, n.pgoodno};
+    return {n.tradeno,  n.datadate, n.vipno,  n.ctmno,   n.ovipno, n.octmno,
+            n.pointqty, n.remark,   n.source, n.sfailmk, n.pgoodno};
 }
 
 void insertNote(db::Connection& c, const Note& n)
@@ -122,12 +122,13 @@ void saveNote(db::Connection& c, const Note& note, const std::string& editedNumb
                "WHERE tradeno = ?",
                values);
         moveBalance(c, {before->vipno, before->pgoodno, -before->pointqty, perItem, false,
-                         before->ctmno, before->tradeno});
+                        before->ctmno, before->tradeno});
     } else {
         // A new note, or one another user deleted while it was edited: stored anew.
         insertNote(c, note);
     }
-    moveBalance(c, {note.vipno, note.pgoodno, note.pointqty, perItem, true, note.ctmno, note.tradeno});
+    moveBalance(c,
+                {note.vipno, note.pgoodno, note.pointqty, perItem, true, note.ctmno, note.tradeno});
     t.commit();
 }
 
@@ -139,7 +140,7 @@ bool deleteNote(db::Connection& c, const std::string& tradeno, bool perItem)
         return false;
     c.exec("DELETE FROM chgpoint WHERE tradeno = ?", {tradeno});
     moveBalance(c, {before->vipno, before->pgoodno, -before->pointqty, perItem, false,
-                         before->ctmno, before->tradeno});
+                    before->ctmno, before->tradeno});
     t.commit();
     return true;
 }
@@ -180,8 +181,10 @@ RecomputeOutcome recomputeBalances(db::Connection& c, const MemberRange& range, 
                params);
         // A card owned in the range counts with all of its bills and notes, whoever they were
         // entered for: its balance is theirs alone.
-        c.exec("UPDATE " + totals + " SET inrange = 1 WHERE inrange = 0 AND vipno IN (SELECT vipno FROM "
-               "vipcnast WHERE " + inRange("ctmno") + ")",
+        c.exec("UPDATE " + totals +
+                   " SET inrange = 1 WHERE inrange = 0 AND vipno IN (SELECT vipno FROM "
+                   "vipcnast WHERE " +
+                   inRange("ctmno") + ")",
                ends);
         c.exec("UPDATE vipcnast SET pointqty = ROUND(t.total, 3) FROM " + totals +
                " t WHERE vipcnast.vipno = t.vipno AND t.inrange = 1");
@@ -200,7 +203,8 @@ RecomputeOutcome recomputeBalances(db::Connection& c, const MemberRange& range, 
                    "(SELECT o.vipno AS vipno, i.goodno2 AS goodno, i.tradeqty * i.pointqty AS "
                    "worth FROM opitem i JOIN outp o ON o.tradeno = i.tradeno WHERE o.outmark <> 1 "
                    "AND o.vipno IN " +
-                   cards + " UNION ALL SELECT vipno, pgoodno, pointqty FROM chgpoint WHERE vipno IN " +
+                   cards +
+                   " UNION ALL SELECT vipno, pgoodno, pointqty FROM chgpoint WHERE vipno IN " +
                    cards + ") w GROUP BY vipno, goodno");
             c.exec("DELETE FROM goodpoint WHERE vipno IN (SELECT vipno FROM " + pairs + ")");
             c.exec("INSERT INTO goodpoint (vipno, goodno, pointqty) SELECT vipno, goodno, "

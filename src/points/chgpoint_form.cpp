@@ -175,8 +175,8 @@ void ChgpointCmdmenu::saveClick()
     db::Connection& c = f.session().connection();
     // The card as it stands now, checked in this order.
     const std::string card = stored(f.vipno->text());
-    auto row = c.query("SELECT losemark, eatvdate FROM vipcnast WHERE vipno = ? ORDER BY vipno",
-                       {card});
+    auto row =
+        c.query("SELECT losemark, eatvdate FROM vipcnast WHERE vipno = ? ORDER BY vipno", {card});
     const core::Message* refusal = nullptr;
     if (!row->next()) {
         refusal = &msg::cardNotOpened;
@@ -368,8 +368,7 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
                 box->setCursorPosition(0);
     });
     connect(vipno->text1(), &framework::LookupBox::checked, this, [this] { fillOwner(vipno); });
-    connect(ovipno->text1(), &framework::LookupBox::checked, this,
-            [this] { fillOwner(ovipno); });
+    connect(ovipno->text1(), &framework::LookupBox::checked, this, [this] { fillOwner(ovipno); });
     connect(this, &Stdforms::condflagChanged, this, &Chgpoint::followState);
 
     tradeno->text1()->setKeepReadOnly(generatedNumbers());
@@ -506,8 +505,8 @@ void Chgpoint::query()
 
 void Chgpoint::pickInto(framework::Fgetkey* field, const char* form, int width)
 {
-    const QString answer = parts::answerOf(framework::openForm(
-        QString::fromLatin1(form), {QString(width, QLatin1Char(' '))}, this));
+    const QString answer = parts::answerOf(
+        framework::openForm(QString::fromLatin1(form), {QString(width, QLatin1Char(' '))}, this));
     if (!answer.isEmpty()) {
         field->setText(answer);
         // The owner follows the card picked as it follows a typed one.
@@ -527,9 +526,10 @@ void Chgpoint::readChip()
                 .value_or(text::Decimal());
         vipno->setText(number);
         fillOwner(vipno);
-        core::msgbox(core::text(msg::cardPoints)
-                         .arg(number, QString::fromStdString(points.toString(qtyDecimals()))
-                                          .rightJustified(10)));
+        core::msgbox(
+            core::text(msg::cardPoints)
+                .arg(number,
+                     QString::fromStdString(points.toString(qtyDecimals())).rightJustified(10)));
     } else {
         core::msgbox(core::text(msg::cardUnreadable));
     }

@@ -49,10 +49,9 @@ PickColumn memberName(const QString& header, int width)
         const QString member = row.text("ctmno");
         if (blank(member))
             return QString();
-        return QString::fromStdString(
-                   db::asText(db::getfldname(db::defaultConnection(),
-                                             db::Value(parts::trimmed(member)), "ctm", "ctmno",
-                                             "ctmname")))
+        return QString::fromStdString(db::asText(db::getfldname(db::defaultConnection(),
+                                                                db::Value(parts::trimmed(member)),
+                                                                "ctm", "ctmno", "ctmname")))
             .trimmed();
     };
     return c;

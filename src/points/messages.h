@@ -64,8 +64,7 @@ inline constexpr Message oldCardBlank{"S請輸入原卡號。", "S請輸入原�
 inline constexpr Message newCardBlank{"S請輸入新卡號。", "S請輸入新卡號。"};
 inline constexpr Message sameCard{"S新卡號不可為原卡號!", "S新卡號不可為原卡號!"};
 // %1 the card number.
-inline constexpr Message transferCardLost{"S%1此卡號已掛失，請確認。",
-                                          "S%1此卡號已掛失，請確認。"};
+inline constexpr Message transferCardLost{"S%1此卡號已掛失，請確認。", "S%1此卡號已掛失，請確認。"};
 inline constexpr Message transferShort{"S%1此卡號點數不足無法移轉，請確認。",
                                        "S%1此卡號點數不足無法移轉，請確認。"};
 inline constexpr Message transferNegative{"S移轉點數不可小於0!", "S移轉點數不可小於0!"};

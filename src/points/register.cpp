@@ -2,6 +2,7 @@
 
 #include "points/chgpoint_form.h"
 #include "points/chkctmpoint.h"
+#include "points/tranpoint.h"
 
 namespace memberpos::points {
 
@@ -9,6 +10,7 @@ void registerPointsForms()
 {
     registerChgpointForms();
     registerChkctmpoint();
+    registerTranpoint();
 }
 
 } // namespace memberpos::points

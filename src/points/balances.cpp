@@ -186,8 +186,10 @@ RecomputeOutcome recomputeBalances(db::Connection& c, const MemberRange& range, 
                    "vipcnast WHERE " +
                    inRange("ctmno") + ")",
                ends);
+        // A balance that is right already is not written again.
         c.exec("UPDATE vipcnast SET pointqty = ROUND(t.total, 3) FROM " + totals +
-               " t WHERE vipcnast.vipno = t.vipno AND t.inrange = 1");
+               " t WHERE vipcnast.vipno = t.vipno AND t.inrange = 1 AND vipcnast.pointqty <> "
+               "ROUND(t.total, 3)");
     } catch (const db::DbError&) {
         return RecomputeOutcome::CardsFailed;
     }
@@ -198,18 +200,33 @@ RecomputeOutcome recomputeBalances(db::Connection& c, const MemberRange& range, 
                                                   {"goodno", db::FieldType::Char, 20, 0},
                                                   {"pointqty", db::FieldType::Numeric, 16, 3}});
             const std::string cards = "(SELECT vipno FROM " + totals + " WHERE inrange = 1)";
+            // The lines are read bill by bill (each bill's lines through their index), the
+            // order that reads the fewest rows.
             c.exec("INSERT INTO " + pairs +
                    " (vipno, goodno, pointqty) SELECT vipno, goodno, ROUND(SUM(worth), 3) FROM "
                    "(SELECT o.vipno AS vipno, i.goodno2 AS goodno, i.tradeqty * i.pointqty AS "
-                   "worth FROM opitem i JOIN outp o ON o.tradeno = i.tradeno WHERE o.outmark <> 1 "
-                   "AND o.vipno IN " +
+                   "worth FROM outp o CROSS JOIN opitem i WHERE i.tradeno = o.tradeno AND "
+                   "o.outmark <> 1 AND o.vipno IN " +
                    cards +
                    " UNION ALL SELECT vipno, pgoodno, pointqty FROM chgpoint WHERE vipno IN " +
                    cards + ") w GROUP BY vipno, goodno");
-            c.exec("DELETE FROM goodpoint WHERE vipno IN (SELECT vipno FROM " + pairs + ")");
+            // Only the cards whose rows differ from their pairs are rewritten: a pair without
+            // its row of the same balance, or a number of rows other than of pairs (a row of
+            // an item the card no longer has, an item kept in two rows). Every look-up goes
+            // through the index of goodpoint.
+            const std::string redo =
+                work.createTempCursor(scratch(), {{"vipno", db::FieldType::Char, 40, 0}});
+            c.exec("INSERT INTO " + redo + " (vipno) SELECT p.vipno FROM " + pairs +
+                   " p WHERE NOT EXISTS (SELECT 1 FROM goodpoint g WHERE g.vipno = p.vipno AND "
+                   "g.goodno = p.goodno AND g.pointqty = p.pointqty) UNION SELECT pc.vipno FROM "
+                   "(SELECT vipno, count(*) AS n FROM " +
+                   pairs +
+                   " GROUP BY vipno) pc WHERE pc.n <> (SELECT count(*) FROM goodpoint g WHERE "
+                   "g.vipno = pc.vipno)");
+            c.exec("DELETE FROM goodpoint WHERE vipno IN (SELECT vipno FROM " + redo + ")");
             c.exec("INSERT INTO goodpoint (vipno, goodno, pointqty) SELECT vipno, goodno, "
                    "pointqty FROM " +
-                   pairs);
+                   pairs + " WHERE vipno IN (SELECT vipno FROM " + redo + ")");
         } catch (const db::DbError&) {
             return RecomputeOutcome::ItemsFailed;
         }

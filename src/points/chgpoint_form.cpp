@@ -204,21 +204,24 @@ void ChgpointCmdmenu::saveClick()
         core::msgbox(core::text(msg::tradenoBlank));
         return;
     }
+    // The note as the controls hold it, through the row buffer, which stores each value as
+    // its field does (dates, the points' decimals).
+    f.binder().write();
+    const auto text = [&f](const char* field) {
+        return parts::trimmed(QString::fromStdString(f.rows->text(field)));
+    };
     Note note;
     note.tradeno = stored(f.tradeno->text());
-    note.datadate = stored(f.datadate->text().trimmed());
+    note.datadate = text("datadate");
     note.vipno = card;
-    note.ctmno = stored(f.ctmno->text());
-    note.ovipno = stored(f.ovipno->text());
-    note.octmno = stored(f.octmno->text());
-    note.pointqty = text::Decimal::parse(f.pointqty->text().trimmed().toStdString())
-                        .value_or(text::Decimal())
-                        .round(qtyDecimals());
-    note.remark = f.remark->toPlainText().toStdString();
-    note.source = stored(f.source->text());
-    note.pgoodno = stored(f.pgoodno->text());
-    if (!adding)
-        note.sfailmk = db::asInt(f.rows->value("sfailmk"));
+    note.ctmno = text("ctmno");
+    note.ovipno = text("ovipno");
+    note.octmno = text("octmno");
+    note.pointqty = db::asDecimal(f.rows->value("pointqty"));
+    note.remark = f.rows->text("remark");
+    note.source = text("source");
+    note.pgoodno = text("pgoodno");
+    note.sfailmk = adding ? 0 : db::asInt(f.rows->value("sfailmk"));
     bool ok = true;
     try {
         saveNote(c, note, editedNumber.toStdString(), perItemBalances());

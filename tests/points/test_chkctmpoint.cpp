@@ -129,6 +129,13 @@ TEST_P(Recompute, PerItemRowsRebuilt)
         EXPECT_EQ(balances(), "A|4;B|999;C|999");
         EXPECT_EQ(items(), perItem ? "A|G1|0;A|G2|4;B|G1|11" : "A|G9|50;B|G1|11");
     }
+    // Rows that are right stay; an item kept in two rows becomes one.
+    setItem("B", "G1", 1);
+    store->conn->exec("UPDATE goodpoint SET pointqty = 1 WHERE vipno = 'B'");
+    auto f = openCheck();
+    EXPECT_EQ(run(*f, "M1", "M2"), boxText(pmsg::recomputeDone));
+    EXPECT_EQ(items(), "A|G1|0;A|G2|4;B|G1|1");
+    EXPECT_EQ(balances(), "A|4;B|1;C|999");
 }
 
 // A store that refuses every write whose statement holds `failing`.

@@ -8,9 +8,13 @@
 #include "framework/rangefields.h"
 #include "framework/screenshots.h"
 #include "input/touchwidgets.h"
+#include "ledger/points.h"
 #include "points/chkctmpoint.h"
 #include "points/messages.h"
 #include "support/failing_connection.h"
+
+#include <atomic>
+#include <thread>
 
 using namespace memberpos;
 using namespace memberpos::test;
@@ -181,6 +185,44 @@ TEST_P(Recompute, AFailedWriteChangesNothing)
     EXPECT_EQ(run(*f, "-", "-"), boxText(pmsg::recomputeDone));
     EXPECT_EQ(balances(), "A|6;B|999;C|999");
     EXPECT_EQ(items(), "A|G1|6");
+}
+
+// A sale that changes a card's balance while the recomputation runs is either counted or
+// waited for: here the sale holds its transaction open (the shared store shows the
+// recomputation waiting for it) and commits; the balance counts its points once.
+TEST_P(Recompute, ASaleSavedMeanwhileIsCountedOrWaits)
+{
+    addBill("B1", "M1", "A", 10);
+    setBalance("A", 10);
+    auto sale = store->open();
+    db::Transaction saving(*sale);
+    sale->exec("INSERT INTO outp (tradeno, ctmno, vipno, addpoint) VALUES ('B2', 'M1', 'A', 5)");
+    ledger::PointsChange points;
+    points.vipno = QStringLiteral("A");
+    points.points = text::Decimal(5);
+    ledger::changePoints(*sale, points);
+    std::atomic<bool> done{false};
+    points::RecomputeOutcome outcome = points::RecomputeOutcome::CardsFailed;
+    std::thread run([&] {
+        auto c = store->open();
+        outcome = points::recomputeBalances(*c, {"", "~~~~~~~~~~"}, false);
+        done = true;
+    });
+    if (GetParam() == db::Engine::Postgres) {
+        auto watch = store->open();
+        const auto waiting = [&watch] {
+            return db::asInt(watch
+                                 ->scalar("SELECT count(*) FROM pg_stat_activity WHERE "
+                                          "wait_event_type = 'Lock' AND query LIKE '%vipcnast%'")
+                                 .value_or(db::Value(std::int64_t{0}))) > 0;
+        };
+        EXPECT_TRUE(QTest::qWaitFor(waiting, 20000));
+        EXPECT_FALSE(done);
+    }
+    saving.commit();
+    run.join();
+    EXPECT_EQ(outcome, points::RecomputeOutcome::Done);
+    EXPECT_EQ(balances(), "A|15;B|999;C|999");
 }
 
 TEST_P(Recompute, Screenshots)

@@ -306,6 +306,37 @@ TEST_P(NoteForm, ContinueAfterANewNote)
     EXPECT_EQ(balances(), "A|4;B|7");
 }
 
+// With no note, deleting and editing say so; deleting the old card's note of a transfer
+// gives its points back to that card alone.
+TEST_P(NoteForm, EmptyFileAndATransfersNote)
+{
+    {
+        auto f = openNotes();
+        click(f->toolbar1->delbtn);
+        EXPECT_EQ(shown().last(), boxText(pmsg::noNoteLeft));
+        click(f->toolbar1->editbtn);
+        EXPECT_EQ(shown().last(), boxText(pmsg::nothingToEdit));
+        EXPECT_EQ(f->pcondflag(), framework::kBrowsing);
+    }
+    store->conn->exec("INSERT INTO chgpoint (tradeno, vipno, ctmno, pointqty, source) VALUES "
+                      "('A00042', 'A', 'M1', -30, '移轉')");
+    store->conn->exec("INSERT INTO chgpoint (tradeno, vipno, ctmno, ovipno, octmno, pointqty, "
+                      "source) VALUES ('A00043', 'B', 'M2', 'A', 'M1', 30, '移轉')");
+    setBalance("A", 70);
+    setBalance("B", 30);
+    auto f = openNotes();
+    ASSERT_EQ(f->tradeno->text().trimmed(), QStringLiteral("A00042"));
+    msgs->answer(core::kAnswerYes);
+    click(f->toolbar1->delbtn);
+    EXPECT_EQ(balances(), "A|100;B|30");
+    EXPECT_EQ(f->tradeno->text().trimmed(), QStringLiteral("A00043"));
+    // The note that names the old card changes only its own card.
+    msgs->answer(core::kAnswerYes);
+    click(f->toolbar1->delbtn);
+    EXPECT_EQ(balances(), "A|100;B|0");
+    EXPECT_EQ(notes(), "");
+}
+
 const QString kShopKey = QStringLiteral("ShopKey-0001");
 const QString kUid = QStringLiteral("01020304");
 const char* const kChipCard = "67305985";

@@ -739,8 +739,7 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
 
 void Output4::pointsOnlyKey(bool deduct)
 {
-    scmdbtn2_->setFocus(Qt::OtherFocusReason);
-    leaveInput();
+    parkFocus();
     if (!outp_ || !outp_->hasRow() || pcondflag() != framework::kAdding)
         return;
     db::Connection& c = session().connection();

@@ -14,6 +14,7 @@
 #include "input/calendar.h"
 #include "input/keyboard.h"
 #include "input/messages.h"
+#include "invoice/form_helpers.h"
 #include "invoice/messages.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
@@ -34,6 +35,11 @@ namespace memberpos::invoice {
 
 namespace {
 
+using forms::amountPicture;
+using forms::dateOf;
+using forms::isoText;
+using forms::picture;
+
 constexpr int kRightsRow = 30;
 constexpr char kLayout[] = "rpchkrecp";
 
@@ -46,40 +52,6 @@ const std::vector<db::FieldDef>& workFields()
                                                   {"recpno", FieldType::Char, 10, 0},
                                                   {"taxamount", FieldType::Numeric, 14, 4}};
     return fields;
-}
-
-// 14 positions with the amount decimals of the settings.
-QString amountPicture()
-{
-    const int decimals = core::markChar(core::marks::amount_decimals).digitValue();
-    if (decimals <= 0)
-        return QString(14, u'9');
-    return QString(13 - decimals, u'9') + u'.' + QString(decimals, u'9');
-}
-
-QDate dateOf(const QString& text)
-{
-    const QString t = text.trimmed();
-    const QDate iso = QDate::fromString(t, Qt::ISODate);
-    if (iso.isValid())
-        return iso;
-    const auto parsed = text::parseDate(t, core::markChar(core::marks::date_type));
-    return parsed ? *parsed : QDate();
-}
-
-QString isoText(const QDate& d)
-{
-    return d.isValid() ? d.toString(Qt::ISODate) : QString();
-}
-
-QPushButton* picture(const char* name, const core::Message& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(core::text(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumSize(64, 44);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "input/calendar.h"
 #include "input/keyboard.h"
 #include "input/messages.h"
+#include "invoice/form_helpers.h"
 #include "invoice/messages.h"
 #include "invoice/recptranxml.h"
 #include "platform/db/session.h"
@@ -36,6 +37,12 @@ namespace memberpos::invoice {
 
 namespace {
 
+using forms::amountPicture;
+using forms::dateOf;
+using forms::isoText;
+using forms::picture;
+using forms::titleLabel;
+
 const std::vector<db::FieldDef>& workFields()
 {
     using db::FieldType;
@@ -46,51 +53,6 @@ const std::vector<db::FieldDef>& workFields()
         {"transmk", FieldType::Numeric, 1, 0},    {"btransmk", FieldType::Numeric, 1, 0},
         {"selmk", FieldType::Numeric, 1, 0},      {"prtmark", FieldType::Numeric, 1, 0}};
     return fields;
-}
-
-QString amountPicture()
-{
-    const int decimals = core::markChar(core::marks::amount_decimals).digitValue();
-    if (decimals <= 0)
-        return QString(14, u'9');
-    return QString(13 - decimals, u'9') + u'.' + QString(decimals, u'9');
-}
-
-QDate dateOf(const QString& text)
-{
-    const QString t = text.trimmed();
-    const QDate iso = QDate::fromString(t, Qt::ISODate);
-    if (iso.isValid())
-        return iso;
-    const auto parsed = text::parseDate(t, core::markChar(core::marks::date_type));
-    return parsed ? *parsed : QDate();
-}
-
-QString isoText(const QDate& d)
-{
-    return d.isValid() ? d.toString(Qt::ISODate) : QString();
-}
-
-QPushButton* picture(const char* name, const core::Message& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(core::text(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumSize(64, 44);
-    b->setAutoDefault(false);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
-QLabel* titleLabel(const core::Message& caption, QWidget* parent)
-{
-    auto* title = new QLabel(core::text(caption), parent);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont tf = title->font();
-    tf.setPixelSize(22);
-    tf.setBold(true);
-    title->setFont(tf);
-    return title;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "input/keyboard.h"
+#include "invoice/form_helpers.h"
 #include "invoice/lovecode.h"
 #include "invoice/messages.h"
 #include "platform/db/session.h"
@@ -26,21 +27,11 @@ namespace memberpos::invoice {
 
 namespace {
 
+using forms::titleLabel;
+
 constexpr int kImportRightsRow = 39;
 constexpr int kCodeWidth = 10;
 constexpr int kTypedPathLength = 20;
-
-QLabel* titleLabel(const core::Message& caption, QWidget* parent)
-{
-    auto* title = new QLabel(core::text(caption), parent);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont f = title->font();
-    f.setPixelSize(22);
-    f.setBold(true);
-    title->setFont(f);
-    return title;
-}
 
 QPushButton* commandButton(const char* name, const core::Message& caption, QWidget* parent)
 {

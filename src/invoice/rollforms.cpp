@@ -7,6 +7,7 @@
 #include "database/st_rules.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
+#include "invoice/form_helpers.h"
 #include "invoice/messages.h"
 #include "invoice/rolls.h"
 #include "platform/db/session.h"
@@ -29,20 +30,10 @@ namespace memberpos::invoice {
 
 namespace {
 
+using forms::titleLabel;
+
 constexpr QChar kAnswerSeparator(0x1f);
 int fetchTimeoutMs = 10000;
-
-QLabel* titleLabel(const core::Message& m, QWidget* parent)
-{
-    auto* title = new QLabel(core::text(m), parent);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont f = title->font();
-    f.setPixelSize(22);
-    f.setBold(true);
-    title->setFont(f);
-    return title;
-}
 
 QPushButton* touchButton(const QString& name, const QString& caption, QWidget* parent,
                          int height = 48)

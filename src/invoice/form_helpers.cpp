@@ -1,0 +1,57 @@
+#include "invoice/form_helpers.h"
+
+#include "core/settings_catalogue.h"
+#include "platform/text/rocdate.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPushButton>
+
+namespace memberpos::invoice::forms {
+
+QLabel* titleLabel(const core::Message& caption, QWidget* parent)
+{
+    auto* title = new QLabel(core::text(caption), parent);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont f = title->font();
+    f.setPixelSize(22);
+    f.setBold(true);
+    title->setFont(f);
+    return title;
+}
+
+QPushButton* picture(const char* name, const core::Message& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(core::text(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setMinimumSize(64, 44);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
+QString amountPicture()
+{
+    const int decimals = core::markChar(core::marks::amount_decimals).digitValue();
+    if (decimals <= 0)
+        return QString(14, u'9');
+    return QString(13 - decimals, u'9') + u'.' + QString(decimals, u'9');
+}
+
+QDate dateOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    const QDate iso = QDate::fromString(t, Qt::ISODate);
+    if (iso.isValid())
+        return iso;
+    const auto parsed = text::parseDate(t, core::markChar(core::marks::date_type));
+    return parsed ? *parsed : QDate();
+}
+
+QString isoText(const QDate& d)
+{
+    return d.isValid() ? d.toString(Qt::ISODate) : QString();
+}
+
+} // namespace memberpos::invoice::forms

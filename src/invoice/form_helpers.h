@@ -1,0 +1,25 @@
+#pragma once
+// Small pieces the invoice screens share: their title label, their command buttons and
+// the date and amount forms of their query fields and grids.
+#include "core/messages.h"
+
+#include <QDate>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace memberpos::invoice::forms {
+
+// The screen's centred bold title ("Slabel1").
+QLabel* titleLabel(const core::Message& caption, QWidget* parent);
+// A touch button that takes no focus, so the field being typed in keeps it.
+QPushButton* picture(const char* name, const core::Message& caption, QWidget* parent);
+// 14 positions with the amount decimals of the settings.
+QString amountPicture();
+// A date typed in ISO form or in the form of the date-type setting; invalid when neither.
+QDate dateOf(const QString& text);
+QString isoText(const QDate& d);
+
+} // namespace memberpos::invoice::forms

@@ -125,6 +125,65 @@ inline constexpr Message slotSearch{"查詢", "Search"};
 inline constexpr Message ok{"確定", "OK"};
 inline constexpr Message cancel{"取消", "Cancel"};
 
+// The staff split of a sale and of a stored bill, and the staff multi-picker.
+inline constexpr Message splitTitle{"業績分攤處理視窗", "Staff split"};
+inline constexpr Message lblSplitSalesno{"人員代號", "Operator"};
+inline constexpr Message lblBonkind{"獎金類別", "Bonus kind"};
+inline constexpr Message lblDeptno{"部門代號", "Department"};
+inline constexpr Message colSalesno{"人員代號", "Staff no."};
+inline constexpr Message colSalesname{"人員名稱", "Staff name"};
+inline constexpr Message colComm{"業績金額", "Credit"};
+inline constexpr Message keyAdd{"新增", "Add"};
+inline constexpr Message keyRemove{"刪除", "Remove"};
+inline constexpr Message keySplitEqual{"分攤", "Split"};
+inline constexpr Message keyFirst{"最前", "First"};
+inline constexpr Message keyPageUp{"上頁", "Page up"};
+inline constexpr Message keyPageDown{"下頁", "Page down"};
+inline constexpr Message keyLast{"最後", "Last"};
+inline constexpr Message sharesMismatch{"S 業績金額總計與銷售金額不符,請確認!",
+                                        "S The credits do not add up to the sale's amount!"};
+inline constexpr Message splitStored{"S 業績分攤調整完畢,請確認!",
+                                     "S The staff split of the bill is stored!"};
+inline constexpr Message splitNoBill{"S 查無此帳單,無法存檔!",
+                                     "S No stored bill has this number, nothing was stored!"};
+inline constexpr Message choosalesTitle{"人員資料選擇視窗", "Staff choice"};
+inline constexpr Message colChoose{"選擇", "Choose"};
+inline constexpr Message selectAll{"全選", "Select all"};
+inline constexpr Message selectNone{"全不選", "Clear all"};
+inline constexpr Message close{"關閉", "Close"};
+
+// Returns, the daily panel and the service keys.
+inline constexpr Message saleHasLines{"S 有消費明細,故不可做作廢",
+                                      "S The sale has lines, no return can be taken"};
+inline constexpr Message shiftRefused{"S 請輸入正確的登入資訊或班別有誤,無法換班",
+                                      "S Wrong login or shift, the shift was not changed"};
+inline constexpr Message adjustRefused{"W本功能未授權,請洽資訊管理人員",
+                                       "WThis function is not granted, ask the administrator"};
+inline constexpr Message adjustTip{"調整劃面", "Adjust screen"};
+inline constexpr Message adjustMissing{"S欄位名稱及程式調整檔(%1),不存在",
+                                       "SThe adjust program (%1) does not exist"};
+inline constexpr Message adjustCompile{"S按確定編譯程式%1", "SPress OK to compile %1"};
+inline constexpr Message adjustBroken{"W程式%1編寫錯誤,請修正",
+                                      "WThe program %1 has errors, please fix"};
+inline constexpr Message dateoptTitle{"日報表操作視窗", "Daily panel"};
+inline constexpr Message dayDaySales{"日銷貨統計表", "Day's sales"};
+inline constexpr Message dayDayGoods{"日商品統計表", "Day's goods"};
+inline constexpr Message dayHistory{"會員歷史消費", "Member history"};
+inline constexpr Message dayBooking{"預約資料建立", "Bookings"};
+inline constexpr Message dayCheckin{"預約報到查詢", "Booking check-in"};
+inline constexpr Message dayPoints{"點數前檯作業", "Points desk"};
+inline constexpr Message dayAccess{"門禁接收處理", "Door monitor"};
+inline constexpr Message dayPrepaid{"會員預收處理", "Prepaid receipts"};
+inline constexpr Message dayCourses{"會員課程處理", "Member courses"};
+inline constexpr Message dayInstalments{"分期付款處理", "Instalments"};
+inline constexpr Message dayEnd{"結束作業", "Close"};
+inline constexpr Message noCardOnSale{"W卡號未輸入,請檢查!", "WNo card on the sale, please check!"};
+inline constexpr Message noMemberOnSale{"W會員代號未輸入,請檢查!",
+                                        "WNo member on the sale, please check!"};
+inline constexpr Message clearLinesFirst{"Y 明細已有資料，是否清除重代?",
+                                         "Y The sale has lines: clear them and take the booking?"};
+inline constexpr Message noOpenBooking{"S 無未報到預約單!", "S No booking waits for check-in!"};
+
 // The number keypads.
 inline constexpr Message keypadPriceCaption{"輸入價格視窗", "Price entry"};
 inline constexpr Message keypadPriceTitle{"價格輸入視窗", "Price entry"};
@@ -210,5 +269,57 @@ inline constexpr Message pointsShortLine{"S 項次:%1 品名:%2，剩餘點數�
 // %1: the points.
 inline constexpr Message rewardDue{"S 客戶本次消費累計滿%1點,請幫客戶贈送點數!",
                                    "S The customer has reached %1 points, please give the reward!"};
+// The payment dialog.
+inline constexpr Message payTitle{"結帳付款", "Payment"};
+inline constexpr Message paySales{"銷貨總計", "Sales total"};
+inline constexpr Message payTax{"稅　　金", "Tax"};
+inline constexpr Message payDue{"應收總計", "Total due"};
+inline constexpr Message payDiscount{"現金折讓", "Cash discount"};
+inline constexpr Message payCash{"收現金額", "Cash received"};
+inline constexpr Message payCard{"刷卡金額", "Card amount"};
+inline constexpr Message payCardNo{"信用卡號", "Card no."};
+inline constexpr Message payVoucher{"禮券金額", "Vouchers"};
+inline constexpr Message payPrepaidCard{"預付卡額", "Prepaid card"};
+inline constexpr Message payCharge{"簽帳金額", "Charge to account"};
+inline constexpr Message payOther1{"其它1", "Other 1"};
+inline constexpr Message payOther2{"其它2", "Other 2"};
+inline constexpr Message payOther3{"其它3", "Other 3"};
+inline constexpr Message payInstalments{"分    期", "Instalments"};
+inline constexpr Message payPrepaidOffset{"沖銷預收", "Prepaid offset"};
+inline constexpr Message payChange{"找零金額", "Change"};
+inline constexpr Message payServiceFee{"服務費用", "Service fee"};
+inline constexpr Message payCardKind{"信用卡別", "Card kind"};
+inline constexpr Message tileChange{"找零", "Cash"};
+inline constexpr Message tileVoucher{"禮券", "Vouchers"};
+inline constexpr Message tileCard{"刷卡", "Card"};
+inline constexpr Message tileInstalments{"分期", "Instalments"};
+inline constexpr Message tilePrepaid{"預收", "Prepaid"};
+inline constexpr Message tileExactCash{"現金", "Exact cash"};
+inline constexpr Message tileZero{"歸零", "Zero"};
+inline constexpr Message tileDrawer{"錢櫃", "Drawer"};
+inline constexpr Message tileCheckout{"結帳", "Pay"};
+inline constexpr Message tileCancel{"取消", "Cancel"};
+inline constexpr Message btnPrepaidCard{"預付卡", "Prepaid card"};
+inline constexpr Message btnDiscount{"折讓", "Discount"};
+inline constexpr Message btnCharge{"簽帳", "Charge"};
+inline constexpr Message btnCardNo{"卡號", "Card no."};
+inline constexpr Message btnToDiscount{"指向折讓", "To discount"};
+inline constexpr Message btnCarrier{"載具", "Carrier"};
+inline constexpr Message btnInvoiceNo{"發票", "Invoice no."};
+inline constexpr Message invoicePrint{"要印發票", "要印發票"};
+inline constexpr Message invoiceNoPrint{"不印發票", "不印發票"};
+inline constexpr Message receiptPrint{"列印收據", "列印收據"};
+inline constexpr Message receiptNoPrint{"不印收據", "不印收據"};
+inline constexpr Message prtypePrint{"列印", "列印"};
+inline constexpr Message prtypeNoPrint{"不列印", "不列印"};
+inline constexpr Message payShort{"S 結帳金額小於應收總計", "S The payment is less than the total due"};
+inline constexpr Message prepaidOver{"S 沖銷之預收金額大於此客戶預收餘額,請檢查!",
+                                     "S The prepaid offset exceeds the member's prepaid balance, please check!"};
+
+// The tender remark keypad and the invoice number entry.
+inline constexpr Message remarkTitle{"備註輸入視窗", " remark entry"};
+inline constexpr Message remarkClear{"C", "C"};
+inline constexpr Message rpnoTitle{"發票號碼輸入視窗", "Invoice number entry"};
+inline constexpr Message rpnoLabel{"發票號碼", "Invoice no."};
 
 } // namespace memberpos::counter::msg

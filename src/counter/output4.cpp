@@ -7,7 +7,10 @@
 #include "core/settings_catalogue.h"
 #include "counter/disadd.h"
 #include "counter/dispoint.h"
+#include "counter/chocomm.h"
+#include "counter/dateopt.h"
 #include "counter/keypad.h"
+#include "counter/payform.h"
 #include "counter/messages.h"
 #include "counter/posgset_form.h"
 #include "counter/tiles.h"
@@ -1193,9 +1196,12 @@ void Output4::keyPressEvent(QKeyEvent* e)
 void registerCounterForms()
 {
     registerPosgsetForms();
+    registerStaffSplitForms();
+    registerDateopt();
     registerKeypads();
     registerDisadd();
     registerDispoint();
+    registerPaymentForms();
     framework::registerForm(QStringLiteral("output4"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return Output4::create(parent);

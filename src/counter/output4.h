@@ -203,6 +203,21 @@ private:
     void connectMemberKeys();
     // output4_service.cpp: returns, the daily panel, the drawer and the service keys.
     void connectServiceKeys();
+    void returnKey();  // Shape39
+    void dailyPanel(); // Shape45
+    void drawerKey();  // Shape32
+    void rollsKey();   // Shape42
+    void punchKey();   // Shape38
+    void shiftKey();   // Shape11
+    void adjustKey();  // Image2
+    // The open sale's lines become copies of a stored ticket's lines, its line keys
+    // continuing from the ticket's.
+    void reopenTicket(const QString& tradeno);
+    // The points field from the card of the sale (the local balance).
+    void showCardPoints();
+    // The focus to the neutral key, so that a pending entry of the input box is taken.
+    void parkFocus();
+    void focusInput();
     // output4_save.cpp: the save of a sale, store value and deduct points.
     void connectSaveKeys();
     void pointsOnlyKey(bool deduct);

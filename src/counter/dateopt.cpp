@@ -1,0 +1,397 @@
+#include "counter/dateopt.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/runtime_options.h"
+#include "core/settings_catalogue.h"
+#include "core/tempfile.h"
+#include "counter/messages.h"
+#include "counter/salerules.h"
+#include "framework/formregistry.h"
+#include "platform/db/session.h"
+#include "platform/db/view.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace memberpos::counter {
+
+namespace marks = core::marks;
+using text::Decimal;
+
+namespace {
+
+constexpr int kTradenoWidth = 10;
+constexpr int kDateWidth = 10;
+constexpr int kGoodnoWidth = 20;
+
+bool on(core::MarkPos at)
+{
+    return core::markChar(at) == u'1';
+}
+
+QString textOf(const db::Value& v)
+{
+    return QString::fromStdString(db::asText(v));
+}
+
+// A scratch table of the session that goes when the work with it is done.
+class WorkTable {
+public:
+    WorkTable(db::Session& session, const std::vector<db::FieldDef>& fields)
+        : session_(session), alias_(core::tempfile(QStringLiteral("C")).toStdString()),
+          table_(session.createTempCursor(alias_, fields))
+    {
+    }
+    ~WorkTable()
+    {
+        try {
+            session_.close(alias_);
+        } catch (...) {
+            // the connection drops its temporary tables when it ends
+        }
+    }
+    WorkTable(const WorkTable&) = delete;
+    WorkTable& operator=(const WorkTable&) = delete;
+    const std::string& table() const { return table_; }
+    QString name() const { return QString::fromStdString(table_); }
+
+private:
+    db::Session& session_;
+    std::string alias_;
+    std::string table_;
+};
+
+db::FieldDef fieldC(const char* name, int width)
+{
+    return {name, db::FieldType::Char, width, 0};
+}
+db::FieldDef fieldN(const char* name, int width, int decimals)
+{
+    return {name, db::FieldType::Numeric, width, decimals};
+}
+
+} // namespace
+
+DateoptAnswer dateoptAnswer(const QString& result)
+{
+    DateoptAnswer a;
+    if (result.size() >= 2) {
+        a.lcQffmk = result.left(1);
+        a.nQuery = result.mid(1, 1).toInt();
+    }
+    return a;
+}
+
+LookbookingAnswer lookbookingAnswer(const QString& result)
+{
+    if (result.trimmed().isEmpty())
+        return {};
+    return {result.left(kTradenoWidth).trimmed(), result.mid(kTradenoWidth, kDateWidth).trimmed(),
+            result.mid(kTradenoWidth + kDateWidth, kGoodnoWidth).trimmed(),
+            result.mid(kTradenoWidth + kDateWidth + kGoodnoWidth).trimmed()};
+}
+
+QString lookbookingResult(const LookbookingAnswer& t)
+{
+    return t.cRtradeno.leftJustified(kTradenoWidth, u' ', true) +
+           t.cRdate.leftJustified(kDateWidth, u' ', true) +
+           t.cGoodno.leftJustified(kGoodnoWidth, u' ', true) + t.cCtmno;
+}
+
+Dateopt::Dateopt(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("dateopt"), parent)
+{
+    (void)args;
+    setWindowTitle(core::text(msg::dateoptTitle));
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    pxytype = 5;
+    auto* caller = qobject_cast<framework::Stdforms*>(parent);
+    if (!caller)
+        caller = framework::formOf(parent);
+    if (caller) {
+        useConnection(caller->session().connection());
+        header_ = caller->session().get<db::View>("outp_v");
+        lines_ = caller->session().get<db::View>("opitem_v");
+    }
+    if (!header_ || !lines_)
+        throw db::DbError(db::DbError::Kind::NotFound,
+                          "dateopt works on the open sale of the counter that opens it");
+
+    struct Entry {
+        const core::Message* caption;
+        bool shown;
+    };
+    // Scmdbtn1 … Scmdbtn11 by number.
+    const Entry entries[] = {
+        {&msg::dayHistory, true},
+        {&msg::dayEnd, true},
+        {&msg::dayDaySales, true},
+        {&msg::dayDayGoods, true},
+        {&msg::dayBooking, on(marks::booking_wizard)},
+        {&msg::dayCheckin, on(marks::booking_wizard)},
+        {&msg::dayPoints, on(marks::point_counter_wizard)},
+        {&msg::dayAccess, on(marks::access_wizard)},
+        {&msg::dayPrepaid, on(marks::prepaid_wizard)},
+        {&msg::dayCourses, on(marks::schedule_wizard)},
+        {&msg::dayInstalments, on(marks::installment_wizard)},
+    };
+    auto* outer = new QVBoxLayout(this);
+    outer->setSpacing(6);
+    auto* title = new QLabel(core::text(msg::dateoptTitle), this);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold;"));
+    outer->addWidget(title);
+    int n = 0;
+    for (const Entry& e : entries) {
+        auto* b = new QPushButton(core::text(*e.caption), this);
+        b->setObjectName(QStringLiteral("Scmdbtn%1").arg(++n));
+        b->setAutoDefault(false);
+        b->setMinimumSize(260, 52);
+        b->setStyleSheet(QStringLiteral("font-size: 18px;"));
+        b->setVisible(e.shown);
+        buttons_.push_back(b);
+    }
+    // One column: the three always there, the modules' in order, the end key last; a
+    // hidden button takes no room.
+    for (int k : {3, 4, 1, 5, 6, 7, 8, 9, 10, 11, 2})
+        outer->addWidget(button(k));
+
+    const auto act = [this](int k, std::function<void()> f) {
+        connect(button(k), &QPushButton::clicked, this, std::move(f));
+    };
+    act(3, [this] { framework::openForm(QStringLiteral("pdateclass2"), {}, this); });
+    act(4, [this] { framework::openForm(QStringLiteral("pdaygoods"), {}, this); });
+    act(1, [this] { memberHistory(); });
+    act(5, [this] {
+        framework::openForm(QStringLiteral("rsalc"), {1, 1, QStringLiteral("1")}, this);
+    });
+    act(6, [this] { bookingCheckin(); });
+    act(7, [this] { pointsDesk(); });
+    act(8, [this] { doorMonitor(); });
+    act(9, [this] {
+        framework::openForm(QStringLiteral("getpremoney"),
+                            {QString::fromStdString(header_->text("ctmno"))}, this);
+    });
+    act(10, [this] { courses(); });
+    act(11, [this] { instalments(); });
+    act(2, [this] { finish(); });
+    setFixedSize(300, outer->sizeHint().height());
+    start();
+}
+
+std::vector<QPushButton*> Dateopt::shownButtons() const
+{
+    std::vector<QPushButton*> out;
+    for (QPushButton* b : buttons_)
+        if (!b->isHidden())
+            out.push_back(b);
+    std::sort(out.begin(), out.end(),
+              [](QPushButton* a, QPushButton* b) { return a->y() < b->y(); });
+    return out;
+}
+
+void Dateopt::finish()
+{
+    pkeyvalue = lcQffmk.left(1) + QString::number(nQuery);
+    accept();
+}
+
+void Dateopt::memberHistory()
+{
+    db::Connection& c = session().connection();
+    const int amountDecimals = core::globals().camodec.value_or(0);
+    WorkTable work(session(),
+                   {fieldC("tradeno", 10), fieldC("ctmno", 10), fieldC("tradedate", 10),
+                    fieldC("goodno", 20), fieldC("goodname", 98), fieldC("goodname2", 100),
+                    fieldN("tradeqty", 13, 3), fieldN("saleprice", 14, 4),
+                    fieldN("pointqty", 13, 3), fieldC("schno", 10), fieldC("sendtype", 100),
+                    fieldN("tamount", 14, 4), fieldC("tradetime", 5), fieldN("outmark", 1, 0),
+                    fieldC("recpno", 10), fieldC("salesno", 10), fieldN("amount", 14, 4),
+                    fieldC("tradedate2", 10), fieldC("tamount2", 20)});
+    // The member as the sale stores it; a sale without one lists the lines without one.
+    auto rows = c.query(
+        "SELECT i.tradeno, i.ctmno, i.tradedate, i.goodno, coalesce(g.goodname, ''), i.tradeqty, "
+        "i.saleprice, i.pointqty, o.schno, o.sendtype, o.tamount, o.tradetime, o.outmark, "
+        "o.recpno, o.salesno FROM opitem i JOIN outp o ON o.tradeno = i.tradeno "
+        "LEFT JOIN goods g ON g.goodno = i.goodno WHERE i.ctmno = ? AND o.outmark <> 1 "
+        "ORDER BY o.tradedate, i.tradeno, i.line_no, i.pkno",
+        {header_->text("ctmno")});
+    const std::string insert =
+        "INSERT INTO " + c.dialect().quoteIdent(work.table()) +
+        " (tradeno, ctmno, tradedate, goodno, goodname, goodname2, tradeqty, saleprice, pointqty, "
+        "schno, sendtype, tamount, tradetime, outmark, recpno, salesno, amount, tradedate2, "
+        "tamount2) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+    QString previous;
+    bool first = true;
+    while (rows->next()) {
+        const QString tradeno = textOf(rows->value(0));
+        // Only the first row of a bill carries the bill's values.
+        const bool head = first || tradeno != previous;
+        first = false;
+        previous = tradeno;
+        const Decimal qty = db::asDecimal(rows->value(5));
+        const Decimal price = db::asDecimal(rows->value(6));
+        const Decimal total = db::asDecimal(rows->value(10));
+        const QDate date = QDate::fromString(textOf(rows->value(2)), Qt::ISODate);
+        const std::string name = db::asText(rows->value(4));
+        const std::string blank;
+        c.exec(insert, {head ? tradeno.toStdString() : blank, rows->value(1), rows->value(2),
+                        rows->value(3), name, name, qty, price, db::asDecimal(rows->value(7)),
+                        head ? db::asText(rows->value(8)) : blank, rows->value(9),
+                        head ? total : Decimal(), head ? db::asText(rows->value(11)) : blank,
+                        db::asDecimal(rows->value(12)), head ? db::asText(rows->value(13)) : blank,
+                        rows->value(14), (qty * price).round(amountDecimals),
+                        head && date.isValid() ? core::formatDate(date).toStdString() : blank,
+                        head ? total.toString(amountDecimals) : blank});
+    }
+    framework::openForm(QStringLiteral("ctmhis2"), {work.name()}, this);
+}
+
+void Dateopt::bookingCheckin()
+{
+    db::Connection& c = session().connection();
+    const QString member = QString::fromStdString(header_->text("ctmno")).trimmed();
+    bool clearLines = false;
+    if (lines_->rowCount() > 0) {
+        if (core::msgbox(core::text(msg::clearLinesFirst)) != core::kAnswerYes)
+            return;
+        clearLines = true;
+    }
+    WorkTable work(session(), {fieldC("tradeno", 10),
+                               {"datadate", db::FieldType::Date, 0, 0},
+                               fieldC("rbtime", 5),
+                               fieldC("ctmno", 10),
+                               fieldC("ctmname", 50),
+                               fieldC("goodno", 20),
+                               fieldC("goodname", 98),
+                               fieldC("brtno", 10),
+                               fieldC("ertno", 10),
+                               fieldC("remark", 100)});
+    std::string sql =
+        "INSERT INTO " + c.dialect().quoteIdent(work.table()) +
+        " (tradeno, datadate, rbtime, ctmno, ctmname, goodno, goodname, brtno, ertno, remark) "
+        "SELECT r.tradeno, r.datadate, coalesce(t.rbtime, ''), r.ctmno, coalesce(m.ctmname, ''), "
+        "r.goodno, coalesce(g.goodname, ''), r.brtno, r.ertno, r.remark FROM rsalc r "
+        "LEFT JOIN mttime t ON t.rtno = r.brtno LEFT JOIN ctm m ON m.ctmno = r.ctmno "
+        "LEFT JOIN goods g ON g.goodno = r.goodno WHERE r.chkmk <> 1";
+    std::vector<db::Value> params;
+    if (!member.isEmpty()) {
+        sql += " AND r.ctmno = ?";
+        params.push_back(member.toStdString());
+    }
+    sql += " ORDER BY r.datadate, coalesce(t.rbtime, '')";
+    c.exec(sql, params);
+    if (db::asInt(c.scalar("SELECT count(*) FROM " + c.dialect().quoteIdent(work.table()))
+                      .value_or(db::Value{})) == 0) {
+        core::msgbox(core::text(msg::noOpenBooking));
+        nQuery = 1;
+        finish();
+        return;
+    }
+    const LookbookingAnswer taken =
+        lookbookingAnswer(framework::openForm(QStringLiteral("lookbooking"), {work.name()}, this)
+                              .value_or(QString()));
+    if (taken.cRtradeno.isEmpty())
+        return; // no booking taken: the sale stays as it was
+
+    // The booked goods: its list price, and its points signed by its point type.
+    Decimal price, points;
+    {
+        auto g = c.query("SELECT listprice, pointtype, pointqty FROM goods WHERE goodno = ?",
+                         {taken.cGoodno.toStdString()});
+        if (g->next()) {
+            price = db::asDecimal(g->value(0));
+            points = signedPoints(int(db::asInt(g->value(1))), db::asDecimal(g->value(2)));
+        }
+    }
+    std::string card;
+    {
+        auto m = c.query("SELECT vipno FROM ctm WHERE ctmno = ?", {taken.cCtmno.toStdString()});
+        if (m->next())
+            card = db::asText(m->value(0));
+    }
+    if (clearLines)
+        while (lines_->rowCount() > 0 && lines_->moveTo(0))
+            lines_->remove();
+    header_->setValue("btradeno", taken.cRtradeno.toStdString(), db::Fit::Cut);
+    header_->setValue("ctmno", taken.cCtmno.toStdString(), db::Fit::Cut);
+    header_->setValue("vipno", card, db::Fit::Cut);
+    const std::int64_t imaxno = db::asInt(header_->value("imaxno")) + 1;
+    lines_->append();
+    lines_->setValue("line_no", Decimal(1));
+    lines_->setValue("goodno", taken.cGoodno.toStdString(), db::Fit::Cut);
+    lines_->setValue("tradeqty", Decimal(1));
+    lines_->setValue("saleprice", price);
+    lines_->setValue("saleprice2", price);
+    lines_->setValue("pkno", imaxno);
+    lines_->setValue("pointqty", points);
+    header_->setValue("imaxno", imaxno);
+    nQuery = 1;
+    finish();
+}
+
+void Dateopt::pointsDesk()
+{
+    const std::optional<QString> answer = framework::openForm(QStringLiteral("counter"), {}, this);
+    if (answer && answer->trimmed() == u"1")
+        lcQffmk = QStringLiteral("1");
+    if (core::globals().lcquitmk == u"1")
+        finish();
+}
+
+void Dateopt::doorMonitor()
+{
+    framework::openForm(QStringLiteral("inmonitor"), {}, this);
+    if (core::globals().lcquitmk == u"1")
+        finish();
+}
+
+void Dateopt::courses()
+{
+    const QString card = QString::fromStdString(header_->text("vipno"));
+    if (card.trimmed().isEmpty()) {
+        core::msgbox(core::text(msg::noCardOnSale));
+        return;
+    }
+    // The course form reads the card as its lcVipno.
+    framework::openForm(QStringLiteral("csfront"), {card}, this);
+}
+
+void Dateopt::instalments()
+{
+    const std::string member = header_->text("ctmno");
+    if (QString::fromStdString(member).trimmed().isEmpty()) {
+        core::msgbox(core::text(msg::noMemberOnSale));
+        return;
+    }
+    db::Connection& c = session().connection();
+    WorkTable work(session(), {fieldC("tradeno", 10),
+                               {"tradedate", db::FieldType::Date, 0, 0},
+                               fieldC("month", 3),
+                               fieldC("goodno", 20),
+                               fieldN("amount", 14, 4),
+                               fieldC("rem", 100),
+                               {"pkno", db::FieldType::Integer, 0, 0},
+                               fieldC("ctmno", 10),
+                               {"paymark", db::FieldType::Integer, 0, 0},
+                               fieldC("paymark1", 5)});
+    c.exec("INSERT INTO " + c.dialect().quoteIdent(work.table()) +
+               " (tradeno, tradedate, month, goodno, amount, rem, pkno, ctmno, paymark) SELECT "
+               "tradeno, tradedate, month, goodno, amount, rem, pkno, ctmno, paymark FROM "
+               "instpitem WHERE ctmno = ? AND paymark = 0 ORDER BY tradeno, tradedate, month",
+           {member});
+    framework::openForm(QStringLiteral("lookoutinstpay"), {work.name()}, this);
+}
+
+void registerDateopt()
+{
+    framework::registerForm(QStringLiteral("dateopt"),
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                return new Dateopt(parent, args);
+                            });
+}
+
+} // namespace memberpos::counter

@@ -1,0 +1,74 @@
+#pragma once
+// The counter's daily panel `dateopt` ("日報表操作視窗"): a column of buttons to the day's
+// reports, the member's purchase history and the side businesses run from the counter
+// (bookings and their check-in, the points desk, the door monitor, prepaid receipts,
+// courses, instalments), one button per switched-on module and no gaps. It works on the
+// counter's open sale, its parent's. The booking check-in writes the booked item into the
+// open sale: a list closed without a booking taken changes nothing, lines confirmed for
+// clearing are cleared only once a booking is taken, and with a member on the sale only
+// that member's bookings (by exact code) are offered.
+//
+// The forms it opens answer as follows: the points desk `counter` answers "1" when it was
+// ended with its end key (and sets lcquitmk itself); the booking list `lookbooking`
+// answers a taken booking as its number (10), date (yyyy-mm-dd), goods (20) and member
+// (10), the empty text when none was taken.
+#include "framework/stdforms.h"
+
+#include <QString>
+
+#include <vector>
+
+class QPushButton;
+
+namespace memberpos::db {
+class View;
+}
+
+namespace memberpos::counter {
+
+// The panel's answer to the counter: its lcQffmk and nQuery.
+struct DateoptAnswer {
+    QString lcQffmk = QStringLiteral("0");
+    int nQuery = 0;
+};
+DateoptAnswer dateoptAnswer(const QString& result);
+
+// A booking taken from the booking list.
+struct LookbookingAnswer {
+    QString cRtradeno, cRdate, cGoodno, cCtmno;
+};
+LookbookingAnswer lookbookingAnswer(const QString& result);
+QString lookbookingResult(const LookbookingAnswer& taken);
+
+class Dateopt : public framework::Stdforms {
+    Q_OBJECT
+
+public:
+    explicit Dateopt(QWidget* parent, const QVariantList& args = {});
+
+    // Scmdbtn1 … Scmdbtn11, in the panel's order of the captions.
+    QPushButton* button(int n) const { return buttons_.at(std::size_t(n - 1)); }
+    // The buttons shown, top to bottom.
+    std::vector<QPushButton*> shownButtons() const;
+
+    QString lcQffmk = QStringLiteral("0");
+    int nQuery = 0;
+
+    void memberHistory();
+    void bookingCheckin();
+    void pointsDesk();
+    void doorMonitor();
+    void courses();
+    void instalments();
+
+private:
+    void finish();
+
+    db::View* header_ = nullptr;
+    db::View* lines_ = nullptr;
+    std::vector<QPushButton*> buttons_;
+};
+
+void registerDateopt();
+
+} // namespace memberpos::counter

@@ -196,4 +196,39 @@ inline constexpr Message erecpupNoUrl{"S 電子發票平台網址未設定,請�
 inline constexpr Message erecpupNotOpened{"S 無法以瀏覽器開啟 %1",
                                           "S The web browser could not open %1"};
 
+// The void of sales and its void-data dialog.
+inline constexpr Message badrecpTitle{"發票作廢處理", "Void of sales"};
+inline constexpr Message badrecpHelpCaption{"單據作廢處理", "Void of documents"};
+inline constexpr Message badrecpDate{"交易日期", "Sale date"};
+inline constexpr Message badrecpBill{"單據單號", "Document"};
+inline constexpr Message badrecpColBill{"銷貨單號", "Bill"};
+inline constexpr Message badrecpColRecp{"發票號碼", "Invoice"};
+inline constexpr Message badrecpColAmount{"發票金額", "Amount"};
+inline constexpr Message badrecpQuery{"查　詢", "Query"};
+inline constexpr Message badrecpVoid{"作　廢", "Void"};
+inline constexpr Message badrecpLeave{"離　開", "Leave"};
+inline constexpr Message badrecpClose{"關閉", "Close"};
+inline constexpr Message badrecpTeach{"教學", "Guide"};
+inline constexpr Message badrecpAdjust{"調整", "Adjust"};
+inline constexpr Message cloudOffline{"S 與雲端主機離線,故無法作廢",
+                                      "S The cloud server is offline, so nothing can be voided"};
+inline constexpr Message channelFailed{"S 無法建立通道,請重新進入系統",
+                                       "S The connection cannot be established, please log in "
+                                       "again"};
+inline constexpr Message noDocumentPicked{"S未選擇單據!", "SNo document picked!"};
+inline constexpr Message voidDataMissing{"S 發票作廢須填寫作廢資料,請確認!",
+                                         "S A void needs its void data; please check!"};
+inline constexpr Message voidFailed{"S作廢不成功,請重存!", "SThe void failed, please try again!"};
+inline constexpr Message voidDone{"S作廢成功!", "SVoided!"};
+inline constexpr Message alreadyVoid{"S 此單據已作廢,不可重複作廢!",
+                                     "S This document is void already!"};
+inline constexpr Message voidHasReturns{"S 此銷貨單已有銷貨退回單,請先作廢退回單,再作廢銷貨單!",
+                                        "S This bill has return bills; void them first, then "
+                                        "the bill!"};
+inline constexpr Message voidNotFound{"S 查無此單據!", "S There is no such document!"};
+inline constexpr Message brecpremTitle{"發票作廢資料輸入視窗", "Void data"};
+inline constexpr Message brecpremDate{"作廢日期", "Void date"};
+inline constexpr Message brecpremTime{"作廢時間", "Void time"};
+inline constexpr Message brecpremReason{"作廢原因", "Void reason"};
+
 } // namespace memberpos::invoice::msg

@@ -3,6 +3,7 @@
 #include "framework/formregistry.h"
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
+#include "invoice/badrecp.h"
 #include "invoice/checkrecp.h"
 #include "invoice/chkrecp.h"
 #include "invoice/erecpup.h"
@@ -31,6 +32,7 @@ void registerInvoiceForms()
     framework::registerPickerForm(seekrecpseqSpec());
     registerLoveForms();
     registerEinvoiceForms();
+    registerVoidForms();
     input::registerAdjustWindow(
         {QStringLiteral("scr_chkrecp"), true, {QStringLiteral("rpchkrecp")}});
 }

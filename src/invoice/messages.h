@@ -231,4 +231,14 @@ inline constexpr Message brecpremDate{"作廢日期", "Void date"};
 inline constexpr Message brecpremTime{"作廢時間", "Void time"};
 inline constexpr Message brecpremReason{"作廢原因", "Void reason"};
 
+// The goods code entry and the member search of the sales adjustment.
+inline constexpr Message chogoodTitle{"商品選擇視窗", "Choose goods"};
+inline constexpr Message chogoodCode{"商品代號", "Goods code"};
+inline constexpr Message ctmsfmt2Caption{"客戶查詢視窗", "Find a customer"};
+inline constexpr Message ctmsfmt2Title{"會員查詢視窗", "Find a member"};
+inline constexpr Message codeSearch{"查詢", "Search"};
+inline constexpr Message codeAddress{"地址", "Address"};
+inline constexpr Message codeOk{"確定", "OK"};
+inline constexpr Message codeCancel{"取消", "Cancel"};
+
 } // namespace memberpos::invoice::msg

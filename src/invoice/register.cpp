@@ -6,6 +6,7 @@
 #include "invoice/badrecp.h"
 #include "invoice/checkrecp.h"
 #include "invoice/chkrecp.h"
+#include "invoice/codeentry.h"
 #include "invoice/erecpup.h"
 #include "invoice/loveforms.h"
 #include "invoice/rollforms.h"
@@ -33,6 +34,7 @@ void registerInvoiceForms()
     registerLoveForms();
     registerEinvoiceForms();
     registerVoidForms();
+    registerCodeEntryForms();
     input::registerAdjustWindow(
         {QStringLiteral("scr_chkrecp"), true, {QStringLiteral("rpchkrecp")}});
 }

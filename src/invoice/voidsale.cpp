@@ -25,6 +25,53 @@ int digits(core::MarkPos at)
 
 } // namespace
 
+int queueCloudPointsBack(db::Connection& c, const QString& tradeno)
+{
+    const std::string bill = tradeno.trimmed().toStdString();
+    auto head = c.query("SELECT vipno, ctmno, addpoint FROM outp WHERE tradeno = ?", {bill});
+    if (!head->next())
+        return 0;
+    ledger::PointsChange p;
+    p.vipno = QString::fromStdString(db::asText(head->value(0))).trimmed();
+    p.ctmno = QString::fromStdString(db::asText(head->value(1))).trimmed();
+    const Decimal addpoint = db::asDecimal(head->value(2));
+    p.tradeno = tradeno.trimmed();
+    p.balance = ledger::Balance::Cloud;
+    if (p.vipno.isEmpty())
+        return 0;
+    if (core::markChar(core::marks::point_balance_by) != u'1') {
+        if (addpoint.round(0).isZero())
+            return 0;
+        p.points = -addpoint;
+        ledger::changePoints(c, p);
+        return 1;
+    }
+    const int qtyDec = digits(core::marks::qty_decimals);
+    std::vector<std::pair<QString, Decimal>> lines;
+    {
+        auto cur = c.query("SELECT goodno2, tradeqty, pointqty FROM opitem WHERE tradeno = ? "
+                           "ORDER BY line_no",
+                           {bill});
+        while (cur->next())
+            lines.emplace_back(
+                QString::fromStdString(db::asText(cur->value(0))),
+                (db::asDecimal(cur->value(1)) * db::asDecimal(cur->value(2))).round(qtyDec));
+    }
+    int queued = 0;
+    for (const auto& [goodno2, q] : lines) {
+        if (q.isZero())
+            continue;
+        // The line's points leave the row the save wrote them to.
+        ledger::PointsChange line = p;
+        line.byGoods = true;
+        line.goodno = goodno2;
+        line.points = -q;
+        ledger::changePoints(c, line);
+        ++queued;
+    }
+    return queued;
+}
+
 VoidResult voidSale(db::Connection& c, const QString& tradeno, const VoidData& data,
                     const QDate& editDate)
 {
@@ -103,31 +150,18 @@ VoidResult voidSale(db::Connection& c, const QString& tradeno, const VoidData& d
     for (const Line& l : lines) {
         // The store's stock row is moved when it is there; the void makes none.
         ledger::changeStock(c, stno, l.goodno, l.qty, false);
-        if (!card || !perGoods)
+        if (!card || !perGoods || cloudPoints)
             continue;
         const Decimal q = (l.qty * l.pointqty).round(qtyDec);
         ledger::PointsChange line = points;
         line.goodno = l.goodno2;
         line.points = -q;
-        if (!cloudPoints) {
-            line.balance = ledger::Balance::Goods;
-            line.createMissing = false;
-            ledger::changePoints(c, line);
-        } else if (!q.isZero()) {
-            // Balances per card and points goods on the server: the line's points leave
-            // the row the save wrote them to.
-            line.balance = ledger::Balance::Cloud;
-            line.byGoods = true;
-            ledger::changePoints(c, line);
-            ++result.outboxRows;
-        }
+        line.balance = ledger::Balance::Goods;
+        line.createMissing = false;
+        ledger::changePoints(c, line);
     }
-    if (cloudPoints && !perGoods && card && !addpoint.round(0).isZero()) {
-        points.balance = ledger::Balance::Cloud;
-        points.points = -addpoint;
-        ledger::changePoints(c, points);
-        ++result.outboxRows;
-    }
+    if (cloudPoints)
+        result.outboxRows += queueCloudPointsBack(c, tradeno);
     if (cloudPrepaid && !ctmno.isEmpty() && !prepay.round(amountDec).isZero()) {
         sync::queuePrepaidChange(
             c, {ctmno, core::mark(marks::base_currency).trimmed(), prepay.round(amountDec)},

@@ -35,6 +35,13 @@ struct VoidResult {
     int outboxRows = 0;     // central-server changes queued with the void
 };
 
+// Queues, inside the caller's transaction, what takes a bill's points back off the central
+// points ledger: one row for the card (balances per card) or one per line for the card
+// and the line's points goods (balances per points goods), the points rounded as the
+// save wrote them. Nothing for a bill without a card or without points. Returns the
+// number of rows queued.
+int queueCloudPointsBack(db::Connection& connection, const QString& tradeno);
+
 // Voids bill `tradeno` on `connection` with `data`, the settings in memory deciding
 // where its points and prepaid tender go. `editDate` is the business date. Throws
 // db::DbError when a write fails; nothing is then stored.

@@ -241,4 +241,54 @@ inline constexpr Message codeAddress{"地址", "Address"};
 inline constexpr Message codeOk{"確定", "OK"};
 inline constexpr Message codeCancel{"取消", "Cancel"};
 
+// The back-office sales adjustment.
+inline constexpr Message outpadjTitle{"銷貨後檯調整處理", "Sales adjustment"};
+inline constexpr Message adjNoBill{"S 無此銷貨單號,請確認", "S There is no such bill, please check"};
+inline constexpr Message adjNotLoaded{"S 銷貨單號與載入資料不符,請先查詢載入此銷貨單!",
+                                      "S The bill number is not the bill loaded; load the bill "
+                                      "first!"};
+inline constexpr Message adjPaidVsSettled{"S 付款金額與沖帳金額不符，請檢查",
+                                          "S The tenders do not match the amount settled; please "
+                                          "check"};
+inline constexpr Message adjSettledVsTotal{"S 付款金額與銷貨總額不符，請檢查",
+                                           "S The amount settled does not match the bill's total; "
+                                           "please check"};
+inline constexpr Message adjDiscounts{"S 現金折讓與沖帳折讓不符，請檢查",
+                                      "S The cash discount does not match the settled discount; "
+                                      "please check"};
+inline constexpr Message adjBadBuyerNo{"S 統一編號不正確,請檢查",
+                                       "S The buyer's business number is not valid; please check"};
+inline constexpr Message adjCloudFailed{"W 雲端點數更新有問題!",
+                                        "W The cloud points could not be updated!"};
+inline constexpr Message adjCloudDone{"S 雲端點數更新完成!", "S The cloud points are updated!"};
+inline constexpr Message adjSaveFailed{"S存檔不成功,請重存!", "SThe save failed, please try again!"};
+inline constexpr Message adjHasInvoice{"Y 此張銷貨單已開發票，建議改採作廢方式,是否刪除(Y/N)?",
+                                       "Y This bill has an invoice; a void is advised. Delete it "
+                                       "(Y/N)?"};
+inline constexpr Message adjDeleteVoid{"S 此銷貨單已作廢,不可刪除!",
+                                       "S This bill is void and cannot be deleted!"};
+inline constexpr Message adjDeleteFailed{"S刪除不成功,請檢查!", "SThe delete failed, please check!"};
+inline constexpr Message adjLinesExist{"S 明細已存在!", "S The bill has lines already!"};
+inline constexpr Message adjLineAdded{"S 修正明細完畢!", "S The line is added!"};
+inline constexpr Message adjLineFailed{"S 修正明細失敗，請重新檢查!",
+                                       "S The line could not be added, please check!"};
+inline constexpr Message adjCheckTip{"可由發票作廢處理系統作處理",
+                                     "The void of sales form handles this"};
+inline constexpr Message adjNote1{"※如有調整發票號碼時，請一併更新發票備註之號碼；",
+                                  "※ When you change the invoice number, change it in the "
+                                  "invoice remark too;"};
+inline constexpr Message adjNote2{"多張發票時以斜線分隔,例如:/AB12345678/AB12345679",
+                                  "several invoices are separated by slashes, e.g. "
+                                  "/AB12345678/AB12345679"};
+inline constexpr Message adjEinvoice{"電子發票", "E-invoice"};
+inline constexpr Message adjTaxAdded{"外加", "Tax added"};
+inline constexpr Message adjTaxIncluded{"內含", "Tax included"};
+inline constexpr Message adjTaxFree{"免稅", "Tax free"};
+inline constexpr Message adjSave{"確定", "Save"};
+inline constexpr Message adjDelete{"刪除", "Delete"};
+inline constexpr Message adjClear{"清除", "Clear"};
+inline constexpr Message adjLeave{"離開", "Leave"};
+inline constexpr Message adjInvoiceLine{"發票明細", "Invoice line"};
+inline constexpr Message adjStaffSplit{"業績分配", "Staff split"};
+
 } // namespace memberpos::invoice::msg

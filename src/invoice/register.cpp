@@ -9,6 +9,7 @@
 #include "invoice/codeentry.h"
 #include "invoice/erecpup.h"
 #include "invoice/loveforms.h"
+#include "invoice/outpadj.h"
 #include "invoice/rollforms.h"
 
 namespace memberpos::invoice {
@@ -35,6 +36,7 @@ void registerInvoiceForms()
     registerEinvoiceForms();
     registerVoidForms();
     registerCodeEntryForms();
+    registerOutpadj();
     input::registerAdjustWindow(
         {QStringLiteral("scr_chkrecp"), true, {QStringLiteral("rpchkrecp")}});
 }

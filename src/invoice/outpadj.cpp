@@ -100,8 +100,7 @@ LineTax invoiceLineTax(int taxmark, bool buyerNumber, Decimal a, Decimal rate, i
     return t;
 }
 
-Outpadj::Outpadj(QWidget* parent, const QVariantList&)
-    : Stdforms(QStringLiteral("outpadj"), parent)
+Outpadj::Outpadj(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral("outpadj"), parent)
 {
     setWindowTitle(core::text(msg::outpadjTitle));
     pxytype = 5;
@@ -150,6 +149,7 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&)
     auto* dateRow = new QHBoxLayout;
     framework::Getkey* tradedate = box("tradedate", QStringLiteral("銷貨日期"), 10);
     tradedate->text1()->setValueKind(framework::ValueKind::Date);
+    tradedate->text1()->setMinimumWidth(100);
     QPushButton* calendar = makeButton("calbtn", msg::chkrecpCalendar, this, 64);
     dateRow->addWidget(tradedate, 1);
     dateRow->addWidget(calendar);
@@ -187,11 +187,16 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&)
     const struct {
         const char* column;
         QString caption;
-    } tenders[] = {{"cashpay", QStringLiteral("收現金額")}, {"discount", QStringLiteral("現金折讓")},
-                   {"billpay", QStringLiteral("禮卷金額")}, {"pcardpay", QStringLiteral("預付卡額")},
-                   {"crdpay", QStringLiteral("刷卡金額")},  {"othpay1", other[0]},
-                   {"othpay2", other[1]},                   {"othpay3", other[2]},
-                   {"debtamt", QStringLiteral("簽帳金額")}, {"retcash", QStringLiteral("找零金額")},
+    } tenders[] = {{"cashpay", QStringLiteral("收現金額")},
+                   {"discount", QStringLiteral("現金折讓")},
+                   {"billpay", QStringLiteral("禮卷金額")},
+                   {"pcardpay", QStringLiteral("預付卡額")},
+                   {"crdpay", QStringLiteral("刷卡金額")},
+                   {"othpay1", other[0]},
+                   {"othpay2", other[1]},
+                   {"othpay3", other[2]},
+                   {"debtamt", QStringLiteral("簽帳金額")},
+                   {"retcash", QStringLiteral("找零金額")},
                    {"moneypay", QStringLiteral("沖帳金額")}};
     int row = 2, col = 0;
     for (const auto& t : tenders) {
@@ -225,6 +230,8 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&)
     ctmno_->text1()->setMaxLength(10);
     ctmno_->label1()->setFixedWidth(72);
     ctmno_->text1()->installEventFilter(this);
+    ctmno_->text1()->setMinimumHeight(30);
+    ctmno_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QPushButton* memberSearch = makeButton("ctmsearch", msg::codeSearch, this, 64);
     memberRow->addWidget(ctmno_, 1);
     memberRow->addWidget(memberSearch);
@@ -285,9 +292,10 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&)
         const char* caption;
         Field::Kind kind;
         int width;
-    } block[] = {{"tax3", "發票稅金", Field::Amount, 14},   {"saleamo", "應稅金額", Field::Amount, 14},
-                 {"freeamo", "免稅金額", Field::Amount, 14}, {"zeroamo", "零稅金額", Field::Amount, 14},
-                 {"carryid", "載具號碼", Field::Text, 10},   {"loveid", "愛 心 碼", Field::Text, 10}};
+    } block[] = {
+        {"tax3", "發票稅金", Field::Amount, 14},    {"saleamo", "應稅金額", Field::Amount, 14},
+        {"freeamo", "免稅金額", Field::Amount, 14}, {"zeroamo", "零稅金額", Field::Amount, 14},
+        {"carryid", "載具號碼", Field::Text, 10},   {"loveid", "愛 心 碼", Field::Text, 10}};
     col = 1;
     for (const auto& b : block) {
         framework::Getkey* g = box(b.column, QString::fromUtf8(b.caption), b.width);
@@ -366,14 +374,13 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&)
     });
     connect(ctmno_->text1(), &framework::LookupBox::checked, this, [this] { showMemberName(); });
     connect(bonusPick, &QPushButton::clicked, this, [this, bonkind] {
-        if (const auto answer = framework::pickDistinctValue(
-                session(), QStringLiteral("goods"), QStringLiteral("kindno"),
-                QStringLiteral("lookkind"), this))
+        if (const auto answer = framework::pickDistinctValue(session(), QStringLiteral("goods"),
+                                                             QStringLiteral("kindno"),
+                                                             QStringLiteral("lookkind"), this))
             bonkind->setText(answer->trimmed());
     });
-    connect(split, &QPushButton::clicked, this, [this] {
-        framework::openForm(QStringLiteral("optsadj"), {billNumber()}, this);
-    });
+    connect(split, &QPushButton::clicked, this,
+            [this] { framework::openForm(QStringLiteral("optsadj"), {billNumber()}, this); });
     connect(keys, &QPushButton::clicked, this, [this] {
         auto* box = qobject_cast<QLineEdit*>(lastField_);
         if (!box)
@@ -711,8 +718,8 @@ void Outpadj::addInvoiceLine()
     Decimal rate, a, exrate;
     QString curtype;
     {
-        auto cur = c.query("SELECT taxrate, amount, exrate, curtype FROM outp WHERE tradeno = ?",
-                           {bill});
+        auto cur =
+            c.query("SELECT taxrate, amount, exrate, curtype FROM outp WHERE tradeno = ?", {bill});
         if (!cur->next()) {
             core::msgbox(core::text(msg::adjNoBill));
             return;
@@ -730,8 +737,7 @@ void Outpadj::addInvoiceLine()
     }
     if (goods.trimmed().isEmpty())
         return;
-    const LineTax t = invoiceLineTax(taxKindChosen(),
-                                     !textOf("idno").trimmed().isEmpty(), a, rate,
+    const LineTax t = invoiceLineTax(taxKindChosen(), !textOf("idno").trimmed().isEmpty(), a, rate,
                                      digits(marks::price_decimals), amountDecimals_);
     const QDate day = QDate::fromString(textOf("tradedate").trimmed(), Qt::ISODate);
     try {

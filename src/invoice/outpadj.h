@@ -26,8 +26,8 @@ namespace memberpos::invoice {
 
 // The tenders of a bill as the form shows them.
 struct Tenders {
-    text::Decimal cashpay, discount, billpay, pcardpay, crdpay, othpay1, othpay2, othpay3,
-        debtamt, retcash;
+    text::Decimal cashpay, discount, billpay, pcardpay, crdpay, othpay1, othpay2, othpay3, debtamt,
+        retcash;
     text::Decimal moneypay;  // 沖帳金額
     text::Decimal tamount;   // the bill's total as loaded
     text::Decimal discount2; // 沖帳折讓

@@ -253,6 +253,22 @@ TEST_P(OutpadjTest, ASavedBillKeepsItsValuesButTheEditDateAndTheVoidMark)
     EXPECT_EQ(stockOf(), stock);
 }
 
+TEST_P(OutpadjTest, HiddenEinvoiceFieldsAreWrittenBackAsLoaded)
+{
+    core::setMark(marks::einvoice_wizard, "0");
+    exec("UPDATE outp SET saleamo = 286, tax3 = 14, carryid = '/ABC1234', prtmark = 1 WHERE "
+         "tradeno = 'A1'");
+    openForm();
+    EXPECT_FALSE(form->field("saleamo")->isVisible());
+    EXPECT_FALSE(form->button("linebtn")->isVisible());
+    load("A1");
+    EXPECT_EQ(press("savebtn"), std::vector<QString>{});
+    EXPECT_EQ(rows("SELECT CAST(CAST(saleamo AS INTEGER) AS TEXT) || '/' || CAST(CAST(tax3 AS "
+                   "INTEGER) AS TEXT) || carryid || CAST(prtmark AS TEXT) FROM outp WHERE "
+                   "tradeno = 'A1'"),
+              std::vector<std::string>{"286/14/ABC12341"});
+}
+
 TEST_P(OutpadjTest, ANumberChangedAfterTheLoadIsRefused)
 {
     openForm();

@@ -196,4 +196,102 @@ inline constexpr Message erecpupNoUrl{"S 電子發票平台網址未設定,請�
 inline constexpr Message erecpupNotOpened{"S 無法以瀏覽器開啟 %1",
                                           "S The web browser could not open %1"};
 
+// The void of sales and its void-data dialog.
+inline constexpr Message badrecpTitle{"發票作廢處理", "Void of sales"};
+inline constexpr Message badrecpHelpCaption{"單據作廢處理", "Void of documents"};
+inline constexpr Message badrecpDate{"交易日期", "Sale date"};
+inline constexpr Message badrecpBill{"單據單號", "Document"};
+inline constexpr Message badrecpColBill{"銷貨單號", "Bill"};
+inline constexpr Message badrecpColRecp{"發票號碼", "Invoice"};
+inline constexpr Message badrecpColAmount{"發票金額", "Amount"};
+inline constexpr Message badrecpQuery{"查　詢", "Query"};
+inline constexpr Message badrecpVoid{"作　廢", "Void"};
+inline constexpr Message badrecpLeave{"離　開", "Leave"};
+inline constexpr Message badrecpClose{"關閉", "Close"};
+inline constexpr Message badrecpTeach{"教學", "Guide"};
+inline constexpr Message badrecpAdjust{"調整", "Adjust"};
+inline constexpr Message cloudOffline{"S 與雲端主機離線,故無法作廢",
+                                      "S The cloud server is offline, so nothing can be voided"};
+inline constexpr Message channelFailed{"S 無法建立通道,請重新進入系統",
+                                       "S The connection cannot be established, please log in "
+                                       "again"};
+inline constexpr Message noDocumentPicked{"S未選擇單據!", "SNo document picked!"};
+inline constexpr Message voidDataMissing{"S 發票作廢須填寫作廢資料,請確認!",
+                                         "S A void needs its void data; please check!"};
+inline constexpr Message voidFailed{"S作廢不成功,請重存!", "SThe void failed, please try again!"};
+inline constexpr Message voidDone{"S作廢成功!", "SVoided!"};
+inline constexpr Message alreadyVoid{"S 此單據已作廢,不可重複作廢!",
+                                     "S This document is void already!"};
+inline constexpr Message voidHasReturns{"S 此銷貨單已有銷貨退回單,請先作廢退回單,再作廢銷貨單!",
+                                        "S This bill has return bills; void them first, then "
+                                        "the bill!"};
+inline constexpr Message voidNotFound{"S 查無此單據!", "S There is no such document!"};
+inline constexpr Message brecpremTitle{"發票作廢資料輸入視窗", "Void data"};
+inline constexpr Message brecpremDate{"作廢日期", "Void date"};
+inline constexpr Message brecpremTime{"作廢時間", "Void time"};
+inline constexpr Message brecpremReason{"作廢原因", "Void reason"};
+
+// The goods code entry and the member search of the sales adjustment.
+inline constexpr Message chogoodTitle{"商品選擇視窗", "Choose goods"};
+inline constexpr Message chogoodCode{"商品代號", "Goods code"};
+inline constexpr Message ctmsfmt2Caption{"客戶查詢視窗", "Find a customer"};
+inline constexpr Message ctmsfmt2Title{"會員查詢視窗", "Find a member"};
+inline constexpr Message codeSearch{"查詢", "Search"};
+inline constexpr Message codeAddress{"地址", "Address"};
+inline constexpr Message codeOk{"確定", "OK"};
+inline constexpr Message codeCancel{"取消", "Cancel"};
+
+// The back-office sales adjustment.
+inline constexpr Message outpadjTitle{"銷貨後檯調整處理", "Sales adjustment"};
+inline constexpr Message adjNoBill{"S 無此銷貨單號,請確認",
+                                   "S There is no such bill, please check"};
+inline constexpr Message adjNotLoaded{"S 銷貨單號與載入資料不符,請先查詢載入此銷貨單!",
+                                      "S The bill number is not the bill loaded; load the bill "
+                                      "first!"};
+inline constexpr Message adjPaidVsSettled{"S 付款金額與沖帳金額不符，請檢查",
+                                          "S The tenders do not match the amount settled; please "
+                                          "check"};
+inline constexpr Message adjSettledVsTotal{"S 付款金額與銷貨總額不符，請檢查",
+                                           "S The amount settled does not match the bill's total; "
+                                           "please check"};
+inline constexpr Message adjDiscounts{"S 現金折讓與沖帳折讓不符，請檢查",
+                                      "S The cash discount does not match the settled discount; "
+                                      "please check"};
+inline constexpr Message adjBadBuyerNo{"S 統一編號不正確,請檢查",
+                                       "S The buyer's business number is not valid; please check"};
+inline constexpr Message adjCloudFailed{"W 雲端點數更新有問題!",
+                                        "W The cloud points could not be updated!"};
+inline constexpr Message adjCloudDone{"S 雲端點數更新完成!", "S The cloud points are updated!"};
+inline constexpr Message adjSaveFailed{"S存檔不成功,請重存!",
+                                       "SThe save failed, please try again!"};
+inline constexpr Message adjHasInvoice{"Y 此張銷貨單已開發票，建議改採作廢方式,是否刪除(Y/N)?",
+                                       "Y This bill has an invoice; a void is advised. Delete it "
+                                       "(Y/N)?"};
+inline constexpr Message adjDeleteVoid{"S 此銷貨單已作廢,不可刪除!",
+                                       "S This bill is void and cannot be deleted!"};
+inline constexpr Message adjDeleteFailed{"S刪除不成功,請檢查!",
+                                         "SThe delete failed, please check!"};
+inline constexpr Message adjLinesExist{"S 明細已存在!", "S The bill has lines already!"};
+inline constexpr Message adjLineAdded{"S 修正明細完畢!", "S The line is added!"};
+inline constexpr Message adjLineFailed{"S 修正明細失敗，請重新檢查!",
+                                       "S The line could not be added, please check!"};
+inline constexpr Message adjCheckTip{"可由發票作廢處理系統作處理",
+                                     "The void of sales form handles this"};
+inline constexpr Message adjNote1{"※如有調整發票號碼時，請一併更新發票備註之號碼；",
+                                  "※ When you change the invoice number, change it in the "
+                                  "invoice remark too;"};
+inline constexpr Message adjNote2{"多張發票時以斜線分隔,例如:/AB12345678/AB12345679",
+                                  "several invoices are separated by slashes, e.g. "
+                                  "/AB12345678/AB12345679"};
+inline constexpr Message adjEinvoice{"電子發票", "E-invoice"};
+inline constexpr Message adjTaxAdded{"外加", "Tax added"};
+inline constexpr Message adjTaxIncluded{"內含", "Tax included"};
+inline constexpr Message adjTaxFree{"免稅", "Tax free"};
+inline constexpr Message adjSave{"確定", "Save"};
+inline constexpr Message adjDelete{"刪除", "Delete"};
+inline constexpr Message adjClear{"清除", "Clear"};
+inline constexpr Message adjLeave{"離開", "Leave"};
+inline constexpr Message adjInvoiceLine{"發票明細", "Invoice line"};
+inline constexpr Message adjStaffSplit{"業績分配", "Staff split"};
+
 } // namespace memberpos::invoice::msg

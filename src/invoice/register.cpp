@@ -3,10 +3,13 @@
 #include "framework/formregistry.h"
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
+#include "invoice/badrecp.h"
 #include "invoice/checkrecp.h"
 #include "invoice/chkrecp.h"
+#include "invoice/codeentry.h"
 #include "invoice/erecpup.h"
 #include "invoice/loveforms.h"
+#include "invoice/outpadj.h"
 #include "invoice/rollforms.h"
 
 namespace memberpos::invoice {
@@ -31,6 +34,9 @@ void registerInvoiceForms()
     framework::registerPickerForm(seekrecpseqSpec());
     registerLoveForms();
     registerEinvoiceForms();
+    registerVoidForms();
+    registerCodeEntryForms();
+    registerOutpadj();
     input::registerAdjustWindow(
         {QStringLiteral("scr_chkrecp"), true, {QStringLiteral("rpchkrecp")}});
 }

@@ -5,7 +5,7 @@
 namespace memberpos::ledger {
 
 StockResult changeStock(db::Connection& c, const QString& stno, const QString& goodno,
-                        text::Decimal change)
+                        text::Decimal change, bool addStoreRow)
 {
     if (c.transactionDepth() == 0)
         throw std::logic_error("stock changes only inside the caller's transaction");
@@ -20,7 +20,8 @@ StockResult changeStock(db::Connection& c, const QString& stno, const QString& g
     result.goodsFound =
         c.exec("UPDATE goods SET quantity = quantity + ? WHERE goodno = ?", {amount, goods}) > 0;
     if (c.exec("UPDATE dgoods SET quantity = quantity + ? WHERE stno = ? AND goodno = ?",
-               {amount, store, goods}) == 0) {
+               {amount, store, goods}) == 0 &&
+        addStoreRow) {
         c.exec("INSERT INTO dgoods (stno, goodno, quantity) VALUES (?, ?, ?)",
                {store, goods, amount});
         result.storeRowAdded = true;

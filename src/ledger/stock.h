@@ -17,9 +17,10 @@ struct StockResult {
 
 // Adds `change` (negative for a sale) to the goods' quantity, when the goods is in
 // `goods`, and to the (store, goods) row of `dgoods`, adding that row with `change` when
-// there is none. Throws std::logic_error outside a transaction and db::DbError when a
+// there is none and `addStoreRow` (a void puts stock back only where the store has a
+// row). Throws std::logic_error outside a transaction and db::DbError when a
 // write fails.
 StockResult changeStock(db::Connection& connection, const QString& stno, const QString& goodno,
-                        text::Decimal change);
+                        text::Decimal change, bool addStoreRow = true);
 
 } // namespace memberpos::ledger

@@ -1,0 +1,267 @@
+#include "invoice/codeentry.h"
+
+#include "core/msgbox.h"
+#include "core/tempfile.h"
+#include "framework/formregistry.h"
+#include "framework/inputfields.h"
+#include "framework/lookupfields.h"
+#include "input/keyboard.h"
+#include "input/touchwidgets.h"
+#include "invoice/messages.h"
+#include "masters/addrentry.h"
+#include "masters/photopath.h"
+#include "masters/touchform.h"
+#include "platform/db/session.h"
+
+#include <QLabel>
+
+namespace memberpos::invoice {
+
+namespace {
+
+input::PictureButton* image(QWidget* parent, const char* name, const char* file,
+                            const core::Message& caption)
+{
+    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
+                                       core::text(caption), parent);
+    p->setToolTip(core::text(caption));
+    return p;
+}
+
+framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,
+                             const char* table, const char* key, const char* tag, const char* form,
+                             int width)
+{
+    auto* f = new framework::Fgetkey(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setCaption(caption);
+    f->setLookup(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(tag),
+                 QString::fromLatin1(form));
+    f->text1()->setMaxLength(width);
+    f->label1()->setFixedWidth(96);
+    return f;
+}
+
+bool blank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+// A picker's answer: empty for none, a blank or "no show" answer; else trimmed.
+QString answerOf(const std::optional<QString>& answer)
+{
+    if (!answer || blank(*answer) || answer->trimmed() == framework::kNoShow)
+        return {};
+    return answer->trimmed();
+}
+
+QString fitted(const QString& s, int width)
+{
+    return s.left(width).leftJustified(width, u' ');
+}
+
+} // namespace
+
+// --- the goods code entry ---------------------------------------------------------------
+
+Chogood::Chogood(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("chogood"), parent)
+{
+    setWindowTitle(core::text(msg::chogoodTitle));
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    constexpr int width = 560;
+    masters::touchDialogTitle(this, core::text(msg::chogoodTitle), width - 32);
+    goodno = keyField(this, "fgetkey1", core::text(msg::chogoodCode), "goods", "goodno", "goodsn",
+                      "seekgood", kGoodsCodeWidth);
+    goodno->setText(args.value(0).toString().trimmed());
+    searchImage = image(this, "Image1", "seekbtn.jpg", msg::codeSearch);
+    keyboardImage = image(this, "keyimage", "keybtn.jpg", msg::chkrecpKeyboard);
+    okImage = image(this, "Image2", "okbtn.jpg", msg::codeOk);
+    cancelImage = image(this, "Image3", "exitbtn.jpg", msg::codeCancel);
+    constexpr int x = 16;
+    constexpr int field = 96 + 6 + 240;
+    goodno->setGeometry(x, 70, field, 44);
+    searchImage->setGeometry(x + field + 6, 70, 64, 44);
+    keyboardImage->setGeometry(x + field + 6 + 70, 70, 64, 44);
+    okImage->setGeometry(width - 16 - 2 * 80 - 8, 136, 80, 56);
+    cancelImage->setGeometry(width - 16 - 80, 136, 80, 56);
+    connect(searchImage, &QToolButton::clicked, this, &Chogood::seek);
+    connect(keyboardImage, &QToolButton::clicked, this, [this] {
+        const auto answer = input::kvkeyboard(QString(), false, this);
+        goodno->setText(answer ? answer->toString() : QString());
+        goodno->text1()->setFocus(Qt::OtherFocusReason);
+    });
+    connect(okImage, &QToolButton::clicked, this, &Chogood::ok);
+    connect(cancelImage, &QToolButton::clicked, this, [this] {
+        pkeyvalue.clear();
+        reject();
+    });
+    setFixedSize(width, 208);
+    start();
+}
+
+void Chogood::seek()
+{
+    const QString chosen =
+        answerOf(framework::openForm(QStringLiteral("seekgood"), {goodno->text(), 5, 20}, this));
+    if (!chosen.isEmpty())
+        goodno->setText(chosen);
+    goodno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Chogood::ok()
+{
+    // The code is taken as the field holds it: a code typed and not yet checked is
+    // checked first, as leaving the field would.
+    if (!framework::checkFocusedLookup())
+        return;
+    pkeyvalue = fitted(goodno->text(), kGoodsCodeWidth);
+    accept();
+}
+
+// --- the member search ------------------------------------------------------------------
+
+QStringList shopMembersMatching(db::Connection& c, const ShopMemberQuery& q)
+{
+    std::string sql = "SELECT ctmno FROM ctm WHERE kindno LIKE ?";
+    std::vector<db::Value> params{std::string("店家%")};
+    const auto contains = [&](const char* field, const QString& text) {
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            return;
+        sql += std::string(" AND ") + field + " LIKE ?";
+        params.emplace_back(("%" + t + "%").toStdString());
+    };
+    contains("tel1", q.phone);
+    contains("ctmname", q.name);
+    contains("addressc", q.address);
+    if (q.birthdate.isValid()) {
+        sql += " AND birthdate = ?";
+        params.emplace_back(q.birthdate.toString(Qt::ISODate).toStdString());
+    }
+    sql += " ORDER BY ctmno";
+    QStringList out;
+    auto cur = c.query(sql, params);
+    while (cur->next())
+        out << QString::fromStdString(db::asText(cur->value(0)));
+    return out;
+}
+
+Ctmsfmt2::Ctmsfmt2(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("ctmsfmt2"), parent)
+{
+    setWindowTitle(core::text(msg::ctmsfmt2Caption));
+    pkeyvalue = args.value(0).toString();
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    constexpr int width = 620;
+    masters::touchDialogTitle(this, core::text(msg::ctmsfmt2Title), width - 32);
+    ctmno = keyField(this, "fgetkey1", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                     "seekctm", kMemberCodeWidth);
+    tel = masters::queryBox(this, "tel", QStringLiteral("電　　話"), 20, false);
+    ctmname = masters::queryBox(this, "ctmname", QStringLiteral("會員名稱"), 50, false);
+    addressc = masters::queryBox(this, "addressc", QStringLiteral("地　　址"), 60, true);
+    birthdate = masters::queryBox(this, "birthdate", QStringLiteral("出生日期"), 10, false);
+    birthdate->text1()->setValueKind(framework::ValueKind::Date);
+    searchImage = image(this, "Image1", "seekbtn.jpg", msg::codeSearch);
+    addrImage = image(this, "addrimage", "addrpic.png", msg::codeAddress);
+    calendarImage = image(this, "calimage", "calendar.png", msg::chkrecpCalendar);
+    okImage = image(this, "Image2", "okbtn.jpg", msg::codeOk);
+    cancelImage = image(this, "Image3", "exitbtn.jpg", msg::codeCancel);
+
+    constexpr int x = 16;
+    constexpr int label = 96 + 6;
+    int y = 60;
+    ctmno->setGeometry(x, y, label + 200, 44);
+    searchImage->setGeometry(x + label + 200 + 6, y, 64, 44);
+    y += 50;
+    tel->setGeometry(x, y, label + 260, 44);
+    y += 50;
+    ctmname->setGeometry(x, y, width - 32, 44);
+    y += 50;
+    addressc->setGeometry(x, y, width - 32 - 70, 44);
+    addrImage->setGeometry(width - 16 - 64, y, 64, 44);
+    y += 50;
+    birthdate->setGeometry(x, y, label + 160, 44);
+    calendarImage->setGeometry(x + label + 160 + 6, y, 64, 44);
+    y += 64;
+    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
+    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+    connect(searchImage, &QToolButton::clicked, this, &Ctmsfmt2::seek);
+    connect(addrImage, &QToolButton::clicked, this,
+            [this] { masters::getaddrInto(addressc->text1()); });
+    connect(calendarImage, &QToolButton::clicked, this,
+            [this] { masters::pickDateInto(birthdate, this); });
+    connect(okImage, &QToolButton::clicked, this, &Ctmsfmt2::search);
+    connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
+    setFixedSize(width, y + 56 + 16);
+    start();
+}
+
+void Ctmsfmt2::seek()
+{
+    const QString chosen = answerOf(framework::openForm(
+        QStringLiteral("seekctm"), {QString(20, QLatin1Char(' ')), 5, 20}, this));
+    if (!chosen.isEmpty())
+        ctmno->setText(chosen);
+    ctmno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Ctmsfmt2::search()
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    if (!blank(ctmno->text())) {
+        pkeyvalue = ctmno->text().trimmed();
+        accept();
+        return;
+    }
+    ShopMemberQuery q;
+    q.phone = tel->text();
+    q.name = ctmname->text();
+    q.address = addressc->text();
+    q.birthdate = QDate::fromString(birthdate->text().trimmed(), Qt::ISODate);
+    db::Connection& c = session().connection();
+    const QStringList found = shopMembersMatching(c, q);
+    if (found.size() == 1) {
+        pkeyvalue = found.first();
+    } else if (found.size() > 1) {
+        // The list lookctm shows: every field of the members found, in code order.
+        db::Session& s = session();
+        const db::TableDef* def = c.table("ctm");
+        const std::string list =
+            s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
+        const db::Dialect& d = c.dialect();
+        std::string columns;
+        for (const db::FieldDef& f : def->fields)
+            columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
+        auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " +
+                                columns + " FROM ctm WHERE ctmno = ?");
+        for (const QString& n : found)
+            insert->exec({n.toStdString()});
+        const QString chosen = answerOf(
+            framework::openForm(QStringLiteral("lookctm"), {QString::fromStdString(list)}, this));
+        try {
+            s.close(list);
+        } catch (...) {
+        }
+        // A cancelled list answers '', which the adjustment takes as no change.
+        pkeyvalue = chosen;
+    }
+    accept();
+}
+
+void registerCodeEntryForms()
+{
+    framework::registerForm(QStringLiteral("chogood"),
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                return new Chogood(parent, args);
+                            });
+    framework::registerForm(QStringLiteral("ctmsfmt2"),
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                return new Ctmsfmt2(parent, args);
+                            });
+}
+
+} // namespace memberpos::invoice

@@ -76,6 +76,19 @@ QString getbotng(db::Connection& connection, const QString& table, const QString
                  const QString& head, QChar mode, const QString& previous, const QString& period,
                  int serialLength, QChar style);
 
+// The takes of a counter whose file lock the caller holds (core::HeldLock) inside the
+// caller's open transaction, for the takes bound to a document's save: the number goes
+// back with a rollback, and the lock keeps other workstations off the counter meanwhile.
+// The shapes are those of the takes above (one-row: head of `headLength` characters and
+// `digits` digits; per-period: as getbotn, `styleZeroLength` 10, or 13 for getbotng).
+// Empty when the counter is used up (shown through msgbox). Throws std::logic_error
+// outside a transaction.
+QString takeOneRowHeld(db::Connection& connection, const QString& table, const QString& field,
+                       const QString& head, int headLength, int digits);
+QString takePerPeriodHeld(db::Connection& connection, const QString& table, const QString& field,
+                          const QString& head, const QString& period, int serialLength, QChar style,
+                          int styleZeroLength);
+
 // Period texts of the numbers that start with a date, from the bill date. The year of the
 // bill numbers is the ROC year when date_type (M/31) is '0', else the AD year.
 QString billDayPeriod(const QDate& date);        // bills by day: yyyy (ROC zero-padded) MMdd

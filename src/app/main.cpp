@@ -12,6 +12,7 @@
 #include "masters/register.h"
 #include "members/register.h"
 #include "menu/register.h"
+#include "points/register.h"
 #include "settings/register.h"
 #include "users/register.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char* argv[])
     memberpos::maintenance::registerMaintenanceForms();
     memberpos::masters::registerMastersForms();
     memberpos::members::registerMembersForms();
+    memberpos::points::registerPointsForms();
     memberpos::invoice::registerInvoiceForms();
     memberpos::settings::registerSettingsForms();
     memberpos::users::registerUsersForms();

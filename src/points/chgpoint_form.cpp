@@ -1,0 +1,547 @@
+#include "points/chgpoint_form.h"
+
+#include "core/accounts.h"
+#include "core/docnumbers.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "framework/fieldbinder.h"
+#include "framework/formregistry.h"
+#include "framework/fpointer.h"
+#include "framework/inputfields.h"
+#include "framework/layouts.h"
+#include "framework/lookupfields.h"
+#include "framework/remarkbox.h"
+#include "input/adjustwindow.h"
+#include "input/touchbars.h"
+#include "input/touchwidgets.h"
+#include "masters/photopath.h"
+#include "masters/touchform.h"
+#include "members/chipcard.h"
+#include "members/form_parts.h"
+#include "members/lookups.h"
+#include "platform/db/lookups.h"
+#include "platform/db/session.h"
+#include "platform/db/view.h"
+#include "points/balances.h"
+#include "points/chgpoint_pickers.h"
+#include "points/messages.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QRegularExpressionValidator>
+
+#include <algorithm>
+
+namespace memberpos::points {
+
+namespace marks = core::marks;
+namespace parts = members::parts;
+using framework::kAdding;
+using framework::kBrowsing;
+using framework::kEditing;
+using parts::blank;
+using parts::markIs;
+using parts::rightTrimmed;
+
+namespace {
+
+// The point-change notes' row of the login rights in the per-function mode.
+constexpr int kChgpointRightsRow = 7;
+constexpr int kTradenoWidth = 15;
+constexpr int kVipnoWidth = 40;
+constexpr int kGoodnoWidth = 20;
+
+QDate today()
+{
+    return core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+}
+
+int qtyDecimals()
+{
+    const int d = core::markChar(marks::qty_decimals).digitValue();
+    return std::clamp(d, 0, 6);
+}
+
+std::string stored(const QString& s)
+{
+    return parts::trimmed(s);
+}
+
+QString lookedUp(db::Connection& c, const QString& code, const char* table, const char* key,
+                 const char* field)
+{
+    if (blank(code))
+        return QString();
+    return QString::fromStdString(
+               db::asText(db::getfldname(c, db::Value(stored(code)), table, key, field)))
+        .trimmed();
+}
+
+} // namespace
+
+// --- the record toolbar ---------------------------------------------------------------------
+
+ChgpointCmdmenu::ChgpointCmdmenu(Chgpoint* form) : Cmdmenu(form), form_(form) {}
+
+void ChgpointCmdmenu::newClick()
+{
+    Cmdmenu::newClick();
+    Chgpoint& f = *form_;
+    if (f.pcondflag() != kAdding)
+        return;
+    f.datadate->setText(today().toString(Qt::ISODate));
+    f.source->setText(core::text(msg::sourceManual));
+    f.pointqty->setText(QStringLiteral("0"));
+    f.showNames();
+    if (Chgpoint::generatedNumbers()) {
+        // Only a look at the counter: the number is taken at the save.
+        f.tradeno->setText(f.nextNumber(false));
+        f.vipno->text1()->setFocus(Qt::OtherFocusReason);
+    } else {
+        f.tradeno->text1()->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void ChgpointCmdmenu::editClick()
+{
+    if (Chgpoint::chipMode()) {
+        // The chip card carries the balance the notes made: an edited note would leave it
+        // wrong, so points are changed by a further note.
+        core::msgbox(core::text(msg::chipNoEdit));
+        return;
+    }
+    Cmdmenu::editClick();
+    if (form_->pcondflag() == kEditing)
+        form_->datadate->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void ChgpointCmdmenu::abortClick()
+{
+    Cmdmenu::abortClick();
+    form_->showNames();
+    form_->leaveInputs();
+}
+
+void ChgpointCmdmenu::seekprg()
+{
+    form_->query();
+}
+
+void ChgpointCmdmenu::delClick()
+{
+    Chgpoint& f = *form_;
+    if (f.pcondflag() != kBrowsing)
+        return;
+    if (!f.rows->hasRow()) {
+        core::msgbox(core::text(msg::noNoteLeft));
+        return;
+    }
+    if (Chgpoint::chipMode()) {
+        // Deleting would change the balance without writing the card.
+        core::msgbox(core::text(msg::chipNoEdit));
+        return;
+    }
+    if (core::msgboxDefaultNo(core::text(msg::deleteAsk)) != core::kAnswerYes)
+        return;
+    const int position = f.rows->position();
+    const QString number = rightTrimmed(QString::fromStdString(f.rows->text("tradeno")));
+    db::Connection& c = f.session().connection();
+    bool ok = true;
+    try {
+        deleteNote(c, number.toStdString(), perItemBalances());
+    } catch (const db::DbError&) {
+        ok = false;
+    }
+    f.rows->requery();
+    if (!ok) {
+        core::msgbox(core::text(msg::deleteFailed));
+        f.rows->last();
+    } else if (!f.rows->moveTo(position)) {
+        f.rows->last();
+    }
+    f.nav->setAllEnabled(true);
+    f.binder().show();
+    f.leaveInputs();
+}
+
+void ChgpointCmdmenu::saveClick()
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    Chgpoint& f = *form_;
+    if (!f.isEditable())
+        return;
+    db::Connection& c = f.session().connection();
+    // The card as it stands now, checked in this order.
+    const std::string card = stored(f.vipno->text());
+    auto row =
+        c.query("SELECT losemark, eatvdate FROM vipcnast WHERE vipno = ? ORDER BY vipno", {card});
+    const core::Message* refusal = nullptr;
+    if (!row->next()) {
+        refusal = &msg::cardNotOpened;
+    } else if (db::asInt(row->value(0)) == 1) {
+        refusal = &msg::cardLost;
+    } else {
+        const QString end = QString::fromStdString(db::asText(row->value(1))).trimmed();
+        if (!end.isEmpty() && today().toString(Qt::ISODate) > end)
+            refusal = &msg::cardExpired;
+    }
+    row.reset();
+    if (refusal) {
+        core::msgbox(core::text(*refusal));
+        return;
+    }
+    const bool adding = f.pcondflag() == kAdding;
+    const QString editedNumber =
+        adding ? QString() : rightTrimmed(QString::fromStdString(f.rows->text("tradeno")));
+    if (adding && Chgpoint::generatedNumbers()) {
+        // Taken under the counter's lock before the note's own transaction; a save that
+        // fails after this point leaves a gap in the numbers.
+        f.tradeno->setText(f.nextNumber(true));
+    }
+    if (blank(f.tradeno->text())) {
+        core::msgbox(core::text(msg::tradenoBlank));
+        return;
+    }
+    Note note;
+    note.tradeno = stored(f.tradeno->text());
+    note.datadate = stored(f.datadate->text().trimmed());
+    note.vipno = card;
+    note.ctmno = stored(f.ctmno->text());
+    note.ovipno = stored(f.ovipno->text());
+    note.octmno = stored(f.octmno->text());
+    note.pointqty = text::Decimal::parse(f.pointqty->text().trimmed().toStdString())
+                        .value_or(text::Decimal())
+                        .round(qtyDecimals());
+    note.remark = f.remark->toPlainText().toStdString();
+    note.source = stored(f.source->text());
+    note.pgoodno = stored(f.pgoodno->text());
+    if (!adding)
+        note.sfailmk = db::asInt(f.rows->value("sfailmk"));
+    bool ok = true;
+    try {
+        saveNote(c, note, editedNumber.toStdString(), perItemBalances());
+    } catch (const db::DbError&) {
+        ok = false;
+    }
+    // The stored notes as they are now; what was typed is dropped either way.
+    f.rows->requery();
+    f.endEditing();
+    browseSet();
+    onoffpor({QStringLiteral("ALL")});
+    if (!ok) {
+        core::msgbox(core::text(msg::saveFailed));
+        f.rows->last();
+        f.binder().show();
+        f.leaveInputs();
+        return;
+    }
+    f.showRow(QString::fromStdString(note.tradeno));
+    f.leaveInputs();
+    if (!adding)
+        return;
+    if (Chgpoint::chipMode() && core::msgbox(core::text(msg::putCard)) == core::kAnswerYes)
+        framework::openForm(QStringLiteral("disppoint2"),
+                            {QString::fromStdString(note.pointqty.toString()),
+                             QString::fromStdString(note.vipno),
+                             QString::fromStdString(note.tradeno)},
+                            &f);
+    if (core::msgbox(core::text(msg::savedContinue)) == core::kAnswerYes)
+        newClick();
+}
+
+// --- the form -------------------------------------------------------------------------------
+
+bool Chgpoint::generatedNumbers()
+{
+    return markIs(marks::chgpoint_no_mode, '0');
+}
+
+bool Chgpoint::chipMode()
+{
+    return markIs(marks::chip_card_wizard, '1') && markIs(marks::counter_card_machine, '0');
+}
+
+QString Chgpoint::nextNumber(bool take)
+{
+    return core::getbotno(session().connection(), QStringLiteral("mpseqno"),
+                          QStringLiteral("chgpseqno"), core::mark(marks::chgpoint_no_prefix),
+                          take ? QLatin1Char('1') : QLatin1Char('0'));
+}
+
+Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("chgpoint"), parent)
+{
+    setWindowTitle(core::text(msg::chgpointCaption));
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    declareViews(QStringLiteral("chgpoint"), QStringLiteral("tradeno"));
+    peoffile = QStringLiteral("chgpoint");
+    pxytype = 4;
+    rows = &framework::openTableBuffer(session(), "chgpoint", db::Buffering::Table, "chgpointn");
+
+    cmd = new ChgpointCmdmenu(this);
+    const masters::TouchBars bars = masters::makeTouchBars(this, cmd, QString());
+    nav = bars.nav;
+    toolbar1 = bars.toolbar1;
+    funbar = bars.funbar;
+    funLabel = bars.funLabel;
+    titleLabel = parts::formTitle(this, core::text(msg::chgpointTitle));
+
+    tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("異動單號"), "chgpoint", "tradeno",
+                              "chgpointn", "seekchgpoint", kTradenoWidth, 96);
+    tradeno->setPmainkey(true);
+    datadate = parts::formBox(this, "datadate", QStringLiteral("異動日期"), 10);
+    datadate->text1()->setValueKind(framework::ValueKind::Date);
+    vipno = parts::keyField(this, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno",
+                            "vipcnastn", "seekvipcnast", kVipnoWidth, 96);
+    ctmno = parts::shownBox(this, "ctmno", QStringLiteral("會員代號"));
+    ctmname = parts::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
+    ovipno = parts::keyField(this, "ovipno", QStringLiteral("原 卡 號"), "vipcnast", "vipno",
+                             "vipcnastn", "seekvipcnast", kVipnoWidth, 96);
+    octmno = parts::shownBox(this, "octmno", QStringLiteral("原會員代號"));
+    octmname = parts::shownBox(this, "octmname", QStringLiteral("原會員名稱"));
+    pointqty = parts::formBox(this, "pointqty", QStringLiteral("加／扣點"), 13);
+    pointqty->text1()->setValueKind(framework::ValueKind::Number);
+    {
+        // 13 positions of digits or a sign; with decimals, 12 - d of them, a point and d.
+        const int d = qtyDecimals();
+        const QString pattern =
+            d > 0 ? QStringLiteral("[-+]?\\d{0,%1}(\\.\\d{0,%2})?").arg(12 - d - 1).arg(d)
+                  : QStringLiteral("[-+]?\\d{0,12}");
+        pointqty->text1()->setValidator(
+            new QRegularExpressionValidator(QRegularExpression(pattern), pointqty));
+    }
+    pgoodno = parts::keyField(this, "pgoodno", QStringLiteral("點數貨號"), "goods", "goodno",
+                              "goodn", "seekgood", kGoodnoWidth, 96);
+    source = parts::formBox(this, "source", QStringLiteral("來　　源"), 10);
+    remarkLabel = new QLabel(QStringLiteral("備　　註"), this);
+    remarkLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    remark = new framework::Textget(this);
+    remark->setObjectName(QStringLiteral("remark"));
+    for (framework::Getkey* g : {ctmno, ctmname, octmno, octmname, datadate, pointqty, source})
+        g->label1()->setFixedWidth(96);
+
+    datadateImage = parts::image(this, "datadateimage", "calendar.png", msg::calendar);
+    vipnoSearch = parts::image(this, "vipnosearch", "search2.png", msg::pick);
+    ovipnoSearch = parts::image(this, "ovipnosearch", "search2.png", msg::pick);
+    pgoodnoSearch = parts::image(this, "pgoodnosearch", "search2.png", msg::pick);
+    chipReadImage = parts::image(this, "readcardimage", "readcard.jpg", msg::chipRead);
+    connect(datadateImage, &QToolButton::clicked, this, [this] {
+        if (isEditable())
+            masters::pickDateInto(datadate, this);
+    });
+    connect(vipnoSearch, &QToolButton::clicked, this, [this] {
+        if (isEditable())
+            pickInto(vipno, "seekvipcnast", kVipnoWidth);
+    });
+    connect(ovipnoSearch, &QToolButton::clicked, this, [this] {
+        if (isEditable())
+            pickInto(ovipno, "seekvipcnast", kVipnoWidth);
+    });
+    connect(pgoodnoSearch, &QToolButton::clicked, this, [this] {
+        if (isEditable())
+            pickInto(pgoodno, "seekgood", kGoodnoWidth);
+    });
+    connect(chipReadImage, &QToolButton::clicked, this, [this] {
+        if (isEditable())
+            readChip();
+    });
+
+    auto& b = binder();
+    b.bind(tradeno, QStringLiteral("tradeno"));
+    b.bind(datadate, QStringLiteral("datadate"));
+    b.bind(vipno, QStringLiteral("vipno"));
+    b.bind(ctmno, QStringLiteral("ctmno"));
+    b.bind(ovipno, QStringLiteral("ovipno"));
+    b.bind(octmno, QStringLiteral("octmno"));
+    b.bind(pointqty, QStringLiteral("pointqty"));
+    b.bind(pgoodno, QStringLiteral("pgoodno"));
+    b.bind(source, QStringLiteral("source"));
+    b.bind(remark, QStringLiteral("remark"));
+    connect(&b, &framework::FieldBinder::shown, this, [this] {
+        showNames();
+        for (QLineEdit* box : findChildren<QLineEdit*>())
+            if (!box->hasFocus())
+                box->setCursorPosition(0);
+    });
+    connect(vipno->text1(), &framework::LookupBox::checked, this, [this] { fillOwner(vipno); });
+    connect(ovipno->text1(), &framework::LookupBox::checked, this, [this] { fillOwner(ovipno); });
+    connect(this, &Stdforms::condflagChanged, this, &Chgpoint::followState);
+
+    tradeno->text1()->setKeepReadOnly(generatedNumbers());
+    const bool items =
+        markIs(marks::point_balance_by, '1') || markIs(marks::card_topup_wizard, '1');
+    pgoodno->setVisible(items);
+    pgoodnoSearch->setVisible(items);
+    chipReadImage->setVisible(chipMode());
+    masters::dropPicture(funbar, funbar->prnbtn);
+    const framework::TouchLayout layout = framework::currentLayout();
+    resize(layout.size());
+    placeControls(layout.width, layout.height);
+    rows->first();
+    b.show();
+    start(args);
+    pUserright = core::formOwnRights({kChgpointRightsRow, args.size() >= 2, true});
+    for (QAbstractButton* btn : cmd->findChildren<QAbstractButton*>()) {
+        const QVariant pos = btn->property(framework::kRightsPositionProperty);
+        if (pos.isValid() && !granted(pos.toInt()))
+            framework::refuseToolbarButton(btn);
+    }
+    toolbar1->sync();
+    funbar->sync();
+    followState();
+}
+
+void Chgpoint::followState()
+{
+    const bool editable = isEditable();
+    for (input::PictureButton* p :
+         {datadateImage, vipnoSearch, ovipnoSearch, pgoodnoSearch, chipReadImage})
+        p->setEnabled(editable);
+    remark->setReadOnly(!editable);
+}
+
+void Chgpoint::placeControls(int width, int height)
+{
+    constexpr int margin = 12;
+    constexpr int rowH = 40;
+    constexpr int label = 96;
+    constexpr int image = 40;
+    const masters::TouchFrame frame =
+        masters::placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
+    const int toolbarEnd = toolbar1->geometry().right();
+    titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
+    int px = margin;
+    const int funY = funbar->geometry().top();
+    if (!chipReadImage->isHidden()) {
+        chipReadImage->setGeometry(px, funY, input::PictureBar::kPictureWidth,
+                                   input::PictureBar::kPictureHeight);
+        px += input::PictureBar::kPictureWidth + 2;
+    }
+    funLabel->setGeometry(px, funY, 0, 0);
+
+    const int top = frame.top + 8;
+    const int bottom = frame.bottom - 8;
+    // Two columns side by side where the screen is wide enough, one under the other where
+    // it is not.
+    const bool twoColumns = width >= 1280;
+    const int column = twoColumns ? (width - 3 * margin) / 2 : width - 2 * margin;
+    const int boxW = std::min(column - label - 4 - image - 4, 460);
+    const int shortBox = std::min(boxW, 200);
+    const int rowsLeft = twoColumns ? 6 : 11;
+    const int step = std::max(rowH + 4, std::min(60, (bottom - top) / (rowsLeft + 1)));
+    int x = margin;
+    int row = 0;
+    const auto at = [&](QWidget* w, int boxWidth, QWidget* img = nullptr) {
+        const int y = top + row++ * step;
+        w->setGeometry(x, y, label + 4 + boxWidth, rowH);
+        if (img)
+            img->setGeometry(x + label + 4 + boxWidth + 4, y, image, rowH);
+    };
+    at(tradeno, shortBox);
+    at(datadate, shortBox, datadateImage);
+    at(vipno, boxW, vipnoSearch);
+    at(ctmno, shortBox);
+    at(ctmname, boxW);
+    at(pointqty, shortBox);
+    if (twoColumns) {
+        x = margin * 2 + column;
+        row = 0;
+    }
+    at(ovipno, boxW, ovipnoSearch);
+    at(octmno, shortBox);
+    at(octmname, boxW);
+    at(pgoodno, shortBox, pgoodnoSearch);
+    at(source, shortBox);
+    const int y = top + row * step;
+    remarkLabel->setGeometry(x, y, label, rowH);
+    remark->setGeometry(x + label + 4, y, boxW, std::max(rowH, bottom - y));
+}
+
+void Chgpoint::leaveInputs()
+{
+    masters::leaveTouchInputs(this);
+}
+
+void Chgpoint::showRow(const QString& number)
+{
+    masters::showRowByKey(*rows, "tradeno", number, nav);
+    binder().show();
+}
+
+void Chgpoint::fillOwner(framework::Fgetkey* card)
+{
+    framework::Getkey* member = card == vipno ? ctmno : card == ovipno ? octmno : nullptr;
+    if (!member)
+        return;
+    // An unknown card leaves the member as it was.
+    db::Connection& c = session().connection();
+    auto row = c.query("SELECT ctmno FROM vipcnast WHERE vipno = ? ORDER BY vipno",
+                       {stored(card->text())});
+    if (!blank(card->text()) && row->next())
+        member->setText(rightTrimmed(QString::fromStdString(db::asText(row->value(0)))));
+    row.reset();
+    showNames();
+}
+
+void Chgpoint::showNames()
+{
+    db::Connection& c = session().connection();
+    ctmname->setText(lookedUp(c, ctmno->text(), "ctm", "ctmno", "ctmname"));
+    octmname->setText(lookedUp(c, octmno->text(), "ctm", "ctmno", "ctmname"));
+}
+
+void Chgpoint::query()
+{
+    const std::optional<QString> found = framework::openForm(
+        QStringLiteral("chgpointsfmt"), {QString(kTradenoWidth, QLatin1Char(' '))}, this);
+    if (!found || blank(*found))
+        return;
+    showRow(*found);
+}
+
+void Chgpoint::pickInto(framework::Fgetkey* field, const char* form, int width)
+{
+    const QString answer = parts::answerOf(
+        framework::openForm(QString::fromLatin1(form), {QString(width, QLatin1Char(' '))}, this));
+    if (!answer.isEmpty()) {
+        field->setText(answer);
+        // The owner follows the card picked as it follows a typed one.
+        fillOwner(field);
+    }
+    field->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Chgpoint::readChip()
+{
+    const QString read = members::readcard(QStringLiteral("3"));
+    if (read.startsWith(QLatin1Char('1'))) {
+        const int length = markIs(marks::card_no_len, '0') ? 8 : 10;
+        const QString number = read.mid(1, length).trimmed();
+        const text::Decimal points =
+            text::Decimal::parse(read.mid(1 + length).trimmed().toStdString())
+                .value_or(text::Decimal());
+        vipno->setText(number);
+        fillOwner(vipno);
+        core::msgbox(
+            core::text(msg::cardPoints)
+                .arg(number,
+                     QString::fromStdString(points.toString(qtyDecimals())).rightJustified(10)));
+    } else {
+        core::msgbox(core::text(msg::cardUnreadable));
+    }
+    vipno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void registerChgpointForms()
+{
+    framework::registerForm(
+        QStringLiteral("chgpoint"),
+        [](QWidget* parent, const QVariantList& args) { return new Chgpoint(parent, args); });
+    registerChgpointPickers();
+}
+
+} // namespace memberpos::points

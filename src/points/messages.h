@@ -1,0 +1,76 @@
+#pragma once
+// The points subsystem's own messages, Chinese and English side by side (core::text picks
+// the language).
+#include "core/messages.h"
+
+namespace memberpos::points::msg {
+
+using core::Message;
+
+// The point-change note form.
+inline constexpr Message chgpointCaption{"點數異動處理系統", "Point changes"};
+inline constexpr Message chgpointTitle{"點數異動處理", "Point-change notes"};
+inline constexpr Message cardNotOpened{"S此卡號未開卡，請確認。",
+                                       "SThis card number is not opened, please check."};
+inline constexpr Message cardLost{"S此卡號已掛失，請確認。",
+                                  "SThis card number is reported lost, please check."};
+inline constexpr Message cardExpired{"S此卡號已過期，請確認。",
+                                     "SThis card number has expired, please check."};
+inline constexpr Message tradenoBlank{"S異動單號不可為空白", "SThe note number cannot be blank"};
+inline constexpr Message saveFailed{"S存檔不成功，請重存", "SThe save failed, please save again"};
+inline constexpr Message deleteFailed{"S刪除不成功，請重存",
+                                      "SThe deletion failed, please try again"};
+inline constexpr Message putCard{"Y 請確實將卡放至讀卡機(Y/N)?",
+                                 "Y Please put the card on the reader (Y/N)?"};
+inline constexpr Message savedContinue{"Y存檔完成,是否繼續", "YSaved. Continue?"};
+inline constexpr Message noNoteLeft{"S檔內已無資料", "SThere is no data in the file"};
+inline constexpr Message deleteAsk{"Y確定刪除本筆資料", "YDelete this record?"};
+inline constexpr Message chipNoEdit{"S 啟動晶片儲值精靈,請改用新增異動單的方式調整點數",
+                                    "S Chip cards are on: adjust points with a new note"};
+inline constexpr Message nothingToEdit{"S 無資料可修改，請點選新增功能",
+                                       "S No data to edit, please choose New"};
+// %1 the card number, %2 its points.
+inline constexpr Message cardPoints{"S 卡片%1目前點數:%2", "S Card %1 points now:%2"};
+inline constexpr Message cardUnreadable{"S 無法讀取卡片資料!", "S The card cannot be read!"};
+inline constexpr Message chipRead{"讀卡", "Read card"};
+inline constexpr Message scrTitle{"調整處理視窗", "Adjust window"};
+inline constexpr Message manualCaption{"點數異動處理系統", "點數異動處理系統"};
+inline constexpr Message pick{"選擇", "Pick"};
+inline constexpr Message calendar{"日曆", "Calendar"};
+inline constexpr Message search{"查詢", "Find"};
+inline constexpr Message ok{"確定", "OK"};
+inline constexpr Message cancel{"取消", "Cancel"};
+inline constexpr Message close{"離開", "Close"};
+inline constexpr Message help{"說明", "Help"};
+inline constexpr Message sourceManual{"異動", "異動"};
+inline constexpr Message sourceTransfer{"移轉", "移轉"};
+
+// The note query and pickers.
+inline constexpr Message seekchgpointTitle{"點數異動資料選擇", "Choose a point-change note"};
+inline constexpr Message chgpointsfmtTitle{"點數異動查詢", "Point-change query"};
+inline constexpr Message noData{"S 查無資料", "S No data found"};
+
+// The balance recomputation.
+inline constexpr Message chkctmpointCaption{"客戶點數檢核計算", "Point balance check"};
+inline constexpr Message chkctmpointTitle{"會員點數檢核計算", "Member point balance check"};
+// %1 '0' when the card balances failed, '1' when only the per-item balances did.
+inline constexpr Message recomputeFailed{"S存檔不成功!請重存!(%1)",
+                                         "SThe save failed! Please save again!(%1)"};
+inline constexpr Message recomputeDone{"S檢核完畢!", "SCheck finished!"};
+
+// The transfer between cards: the same text in either language.
+inline constexpr Message tranpointTitle{"點數移轉處理", "點數移轉處理"};
+inline constexpr Message oldCardBlank{"S請輸入原卡號。", "S請輸入原卡號。"};
+inline constexpr Message newCardBlank{"S請輸入新卡號。", "S請輸入新卡號。"};
+inline constexpr Message sameCard{"S新卡號不可為原卡號!", "S新卡號不可為原卡號!"};
+// %1 the card number.
+inline constexpr Message transferCardLost{"S%1此卡號已掛失，請確認。", "S%1此卡號已掛失，請確認。"};
+inline constexpr Message transferShort{"S%1此卡號點數不足無法移轉，請確認。",
+                                       "S%1此卡號點數不足無法移轉，請確認。"};
+inline constexpr Message transferNegative{"S移轉點數不可小於0!", "S移轉點數不可小於0!"};
+inline constexpr Message serialOnly{"S異動單號須為流水號!", "S異動單號須為流水號!"};
+inline constexpr Message transferDone{"S 移轉處理成功", "S 移轉處理成功"};
+inline constexpr Message transferFailed{"S 移轉處理失敗，請重新動作", "S 移轉處理失敗，請重新動作"};
+inline constexpr Message transferHint{"(不可超過原卡號剩餘點數)", "(不可超過原卡號剩餘點數)"};
+
+} // namespace memberpos::points::msg

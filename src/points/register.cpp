@@ -1,0 +1,16 @@
+#include "points/register.h"
+
+#include "points/chgpoint_form.h"
+#include "points/chkctmpoint.h"
+#include "points/tranpoint.h"
+
+namespace memberpos::points {
+
+void registerPointsForms()
+{
+    registerChgpointForms();
+    registerChkctmpoint();
+    registerTranpoint();
+}
+
+} // namespace memberpos::points

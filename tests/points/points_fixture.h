@@ -1,0 +1,76 @@
+#pragma once
+// The card fixture with the points forms registered, two cards of two members (A of M1,
+// B of M2) and two points goods (G1, G2), and readers of the balances as rows.
+#include "input/adjustwindow.h"
+#include "members/card_fixture.h"
+#include "points/balances.h"
+#include "points/register.h"
+
+namespace memberpos::test {
+
+inline const char* const kPointsForms[] = {"chgpoint",     "seekchgpoint", "lookchgpoint",
+                                           "chgpointsfmt", "chkctmpoint",  "tranpoint"};
+
+class PointsFixture : public CardFixture {
+public:
+    void SetUp() override
+    {
+        CardFixture::SetUp();
+        points::registerPointsForms();
+        input::registerAdjustWindows();
+        addMember("M1", "王小明");
+        addMember("M2", "李大華");
+        addCard("A", "M1");
+        addCard("B", "M2");
+        for (const char* g : {"G1", "G2"})
+            store->conn->exec("INSERT INTO goods (goodno, goodname) VALUES (?, ?)",
+                              {std::string(g), std::string("點數品") + g});
+    }
+    void TearDown() override
+    {
+        for (const char* n : kPointsForms)
+            framework::unregisterForm(QString::fromLatin1(n));
+        CardFixture::TearDown();
+    }
+    void addNote(const std::string& tradeno, const std::string& vipno, int points,
+                 const std::string& item = {}, const std::string& date = "2024-05-01",
+                 const std::string& ctmno = {})
+    {
+        store->conn->exec("INSERT INTO chgpoint (tradeno, datadate, vipno, ctmno, pointqty, "
+                          "pgoodno, source) VALUES (?, ?, ?, ?, ?, ?, '異動')",
+                          {tradeno, date, vipno, ctmno, std::int64_t{points}, item});
+    }
+    void setBalance(const std::string& vipno, int points)
+    {
+        store->conn->exec("UPDATE vipcnast SET pointqty = ? WHERE vipno = ?",
+                          {std::int64_t{points}, vipno});
+    }
+    void setItem(const std::string& vipno, const std::string& item, int points)
+    {
+        store->conn->exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES (?, ?, ?)",
+                          {vipno, item, std::int64_t{points}});
+    }
+    void setCounter(const char* value)
+    {
+        store->conn->exec("DELETE FROM mpseqno");
+        if (value)
+            store->conn->exec("INSERT INTO mpseqno (chgpseqno) VALUES (?)", {std::string(value)});
+    }
+    std::string counter()
+    {
+        const auto v = store->column("SELECT chgpseqno FROM mpseqno");
+        return v.empty() ? "(none)" : v.front();
+    }
+    std::string balances() { return rows("SELECT vipno, pointqty FROM vipcnast ORDER BY vipno"); }
+    std::string items()
+    {
+        return rows("SELECT vipno, goodno, pointqty FROM goodpoint ORDER BY vipno, goodno");
+    }
+    std::string notes()
+    {
+        return rows("SELECT tradeno, vipno, ctmno, ovipno, octmno, pointqty, pgoodno, source FROM "
+                    "chgpoint ORDER BY tradeno");
+    }
+};
+
+} // namespace memberpos::test

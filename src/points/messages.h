@@ -73,4 +73,26 @@ inline constexpr Message transferDone{"S 移轉處理成功", "S 移轉處理成
 inline constexpr Message transferFailed{"S 移轉處理失敗，請重新動作", "S 移轉處理失敗，請重新動作"};
 inline constexpr Message transferHint{"(不可超過原卡號剩餘點數)", "(不可超過原卡號剩餘點數)"};
 
+// The batch point processing and its dialog.
+inline constexpr Message retpointTitle{"會員點數整批處理", "Batch point processing"};
+inline constexpr Message retpoint2Title{"會員點數調整", "Point adjustment"};
+inline constexpr Message reloadAsk{"Y 明細已有資料,是否重新帶入?",
+                                   "Y The grid holds rows already. Fill it again?"};
+inline constexpr Message noDataBare{"S查無資料", "SNo data found"};
+inline constexpr Message batchSerialOnly{"S 異動單號需為流水號，方可存檔。",
+                                         "S Note numbers must be serial to save."};
+inline constexpr Message batchSaveFailed{"S存檔不成功,請重試!", "SThe save failed, please retry!"};
+inline constexpr Message batchSaved{"S存檔成功!", "SSaved!"};
+inline constexpr Message load{"資料代入", "Fill"};
+inline constexpr Message clear{"清除", "Clear"};
+inline constexpr Message save{"存檔", "Save"};
+inline constexpr Message selectAll{"全選", "Tick all"};
+inline constexpr Message deductAll{"全部扣點", "Deduct all"};
+inline constexpr Message first{"最前", "First"};
+inline constexpr Message pageUp{"上頁", "Page up"};
+inline constexpr Message pageDown{"下頁", "Page down"};
+inline constexpr Message last{"最後", "Last"};
+inline constexpr Message keyboard{"鍵盤", "Keyboard"};
+inline constexpr Message keypad{"數字鍵", "Keypad"};
+
 } // namespace memberpos::points::msg

@@ -2,6 +2,7 @@
 
 #include "points/chgpoint_form.h"
 #include "points/chkctmpoint.h"
+#include "points/retpoint.h"
 #include "points/tranpoint.h"
 
 namespace memberpos::points {
@@ -11,6 +12,7 @@ void registerPointsForms()
     registerChgpointForms();
     registerChkctmpoint();
     registerTranpoint();
+    registerRetpoint();
 }
 
 } // namespace memberpos::points

@@ -95,4 +95,9 @@ inline constexpr Message last{"最後", "Last"};
 inline constexpr Message keyboard{"鍵盤", "Keyboard"};
 inline constexpr Message keypad{"數字鍵", "Keypad"};
 
+// The goods multi-select.
+inline constexpr Message choogoodTitle{"貨品資料選擇視窗", "Choose goods"};
+inline constexpr Message choogoodCaption{"客戶資料瀏覽視窗", "Browse data"};
+inline constexpr Message untickAll{"全不選", "Untick all"};
+
 } // namespace memberpos::points::msg

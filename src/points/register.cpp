@@ -2,6 +2,7 @@
 
 #include "points/chgpoint_form.h"
 #include "points/chkctmpoint.h"
+#include "points/choogood.h"
 #include "points/retpoint.h"
 #include "points/tranpoint.h"
 
@@ -13,6 +14,7 @@ void registerPointsForms()
     registerChkctmpoint();
     registerTranpoint();
     registerRetpoint();
+    registerChoogood();
 }
 
 } // namespace memberpos::points

@@ -1,5 +1,6 @@
 #include "points/register.h"
 
+#include "points/cardimport.h"
 #include "points/chgpoint_form.h"
 #include "points/chkctmpoint.h"
 #include "points/choogood.h"
@@ -15,6 +16,7 @@ void registerPointsForms()
     registerTranpoint();
     registerRetpoint();
     registerChoogood();
+    registerCardimport();
 }
 
 } // namespace memberpos::points

@@ -114,6 +114,28 @@ std::int64_t GridTable::nextRecno()
     return (v ? db::asInt(*v) : 0) + 1;
 }
 
+void GridTable::append(const std::vector<db::Value>& values)
+{
+    std::string columns;
+    std::string marks;
+    for (const db::FieldDef& f : fields_) {
+        columns += f.name + ", ";
+        marks += "?, ";
+    }
+    std::vector<db::Value> params = values;
+    params.resize(fields_.size());
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        if (std::holds_alternative<std::monostate>(params[i]))
+            params[i] = db::emptyValue(fields_[i].type);
+    const std::int64_t recno = (recnos_.empty() ? nextRecno() : recnos_.back() + 1);
+    params.emplace_back(recno);
+    connection_.exec("INSERT INTO " + table_ + " (" + columns + "recno) VALUES (" + marks + "?)",
+                     params);
+    params.pop_back();
+    rows_.push_back(std::move(params));
+    recnos_.push_back(recno);
+}
+
 GridTableModel::GridTableModel(GridTable& table, std::vector<GridTableColumn> columns, int decimals,
                                QObject* parent)
     : QAbstractTableModel(parent), table_(table), columns_(std::move(columns)), decimals_(decimals)

@@ -47,6 +47,8 @@ public:
     void removeAll();
     // The next place number for a row added by SQL.
     std::int64_t nextRecno();
+    // Appends a row, one value per field in order, after the last.
+    void append(const std::vector<db::Value>& values);
 
 private:
     db::Session& session_;

@@ -138,4 +138,8 @@ inline constexpr Message importUnreadable{"無法讀取檔案 %1", "the file %1 
 // %1 table, %2 key field, %3 field.
 inline constexpr Message importNoLookup{"不可查詢 %1.%2 的 %3", "%3 of %1 by %2 cannot be read"};
 
+// The points statistics by member and goods.
+inline constexpr Message pctmptotTitle{"客戶貨品點數統計", "Points by member and goods"};
+inline constexpr Message addGoods{"加入品項", "Add goods"};
+
 } // namespace memberpos::points::msg

@@ -4,6 +4,7 @@
 #include "points/chgpoint_form.h"
 #include "points/chkctmpoint.h"
 #include "points/choogood.h"
+#include "points/pctmptot.h"
 #include "points/retpoint.h"
 #include "points/tranpoint.h"
 
@@ -17,6 +18,7 @@ void registerPointsForms()
     registerRetpoint();
     registerChoogood();
     registerCardimport();
+    registerPctmptot();
 }
 
 } // namespace memberpos::points

@@ -2,7 +2,6 @@
 
 #include "core/accounts.h"
 #include "core/docnumbers.h"
-#include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -81,19 +80,11 @@ std::string padded(const QString& s, int width)
                          static_cast<std::size_t>(width));
 }
 
-// The screen and its dialog keep their own run-time options, and date their notes with
-// the computer's date of the day they opened.
+// The screen and its dialog keep their own run-time options.
 void openOwnSet()
 {
     core::RuntimeOptions options = core::runtimeOptions();
     core::init(2, &options);
-    core::globals()._xtoday = QDate::currentDate();
-}
-
-QDate todayOrNow()
-{
-    const QDate d = core::globals()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
 }
 
 framework::Getkey* pointsBox(QWidget* parent, const char* name, const QString& caption,
@@ -149,6 +140,7 @@ Retpoint::Retpoint(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("retpoint"), parent)
 {
     openOwnSet();
+    noteDate_ = QDate::currentDate();
     setWindowTitle(core::text(msg::retpointTitle));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pxytype = 5;
@@ -479,7 +471,7 @@ void Retpoint::save()
             notes.push_back(std::move(n));
         }
         if (saved)
-            saveBatch(c, notes, todayOrNow().toString(Qt::ISODate).toStdString());
+            saveBatch(c, notes, noteDate_.toString(Qt::ISODate).toStdString());
     } catch (const db::DbError&) {
         saved = false;
     }
@@ -502,6 +494,9 @@ void Retpoint::pickCategory()
 
 void Retpoint::adjustRow(int row)
 {
+    // The notes are dated by the computer's day on which the screen or its dialog last
+    // opened, whatever business date the login chose.
+    noteDate_ = QDate::currentDate();
     PointAdjustVars vars{table_->number(row, "addpoint"), table_->number(row, "usepoint"),
                          table_->number(row, "pointchg")};
     framework::openForm(QStringLiteral("retpoint2"),

@@ -14,6 +14,7 @@
 #include "platform/db/connection.h"
 #include "platform/text/decimal.h"
 
+#include <QDate>
 #include <QMetaType>
 #include <QVariantList>
 
@@ -122,6 +123,7 @@ private:
     GridTableModel* model_ = nullptr;
     QWidget* lastInput_ = nullptr;
     bool wholeBalances_ = false;
+    QDate noteDate_;
 };
 
 class Retpoint2 : public framework::Stdforms {

@@ -225,18 +225,21 @@ TEST_P(Import, ReadsThatStop)
             // The message names the program and the fault.
             EXPECT_TRUE(said.startsWith(boxText(pmsg::importProgramFailed).arg(prg, QString())))
                 << said.toStdString();
-            if (name == "a program that throws")
+            if (name == "a program that throws") {
                 EXPECT_TRUE(said.contains("broken layout")) << said.toStdString();
-            if (name == "a bad row")
+            }
+            if (name == "a bad row") {
                 EXPECT_TRUE(said.contains(core::text(pmsg::importBadRow)
                                               .arg(2)
                                               .arg("pointqty", core::text(pmsg::importBadNumber))))
                     << said.toStdString();
-            if (name == "a card too long")
+            }
+            if (name == "a card too long") {
                 EXPECT_TRUE(said.contains(core::text(pmsg::importBadRow)
                                               .arg(1)
                                               .arg("vipno", core::text(pmsg::importTooWide))))
                     << said.toStdString();
+            }
         }
         EXPECT_EQ(f->table().rows(), c.rowsAfter);
         writeText(data, kTopups);

@@ -153,8 +153,9 @@ TEST_P(SmallDialogs, GoodsMultiSelect)
         }
         EXPECT_FALSE(d.isVisible());
         EXPECT_EQ(vars.lcGoodlist, QString::fromLatin1(c.answer));
-        if (way == "panelOk")
+        if (way == "panelOk") {
             EXPECT_EQ(points::tickedGoods(*list), "A01");
+        }
     }
 }
 

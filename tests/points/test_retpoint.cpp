@@ -233,6 +233,9 @@ TEST_P(Batch, SaveWritesTickedRows)
     click(f->saveImage);
     EXPECT_EQ(lastShown(), boxText(pmsg::batchSaved));
     EXPECT_EQ(batchNotes(), "A00042|X|M0|6|||0;A00043|A|M1|6|||0");
+    // Dated by the computer's day, not by the business date of the login.
+    EXPECT_EQ(rows("SELECT DISTINCT datadate FROM chgpoint"),
+              QDate::currentDate().toString(Qt::ISODate).toStdString());
     EXPECT_EQ(balances(), "A|106;B|20;C|7;X|7");
     EXPECT_EQ(members(), "M1|113;M2|0");
     EXPECT_EQ(counter(), "A00043");

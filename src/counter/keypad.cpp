@@ -63,6 +63,8 @@ MemberText memberText(KeypadMember m)
         return {&msg::keypadIdnoCaption, nullptr};
     case KeypadMember::Idnoadd3:
         return {&msg::keypadIdnoCaption, &msg::keypadIdnoCaption};
+    case KeypadMember::Priceadd3:
+        return {&msg::keypadPriceCaption, nullptr};
     }
     return {&msg::keypadPriceCaption, nullptr};
 }
@@ -178,6 +180,8 @@ QString keypadName(KeypadMember m)
         return QStringLiteral("idnoadd");
     case KeypadMember::Idnoadd3:
         return QStringLiteral("idnoadd3");
+    case KeypadMember::Priceadd3:
+        return QStringLiteral("priceadd3");
     }
     return {};
 }
@@ -185,7 +189,8 @@ QString keypadName(KeypadMember m)
 std::optional<KeypadMember> keypadMember(const QString& name)
 {
     for (KeypadMember m : {KeypadMember::Priceadd, KeypadMember::Priceadd2, KeypadMember::Priceadd4,
-                           KeypadMember::Qtyadd, KeypadMember::Idnoadd, KeypadMember::Idnoadd3})
+                           KeypadMember::Qtyadd, KeypadMember::Idnoadd, KeypadMember::Idnoadd3,
+                           KeypadMember::Priceadd3})
         if (name.trimmed().compare(keypadName(m), Qt::CaseInsensitive) == 0)
             return m;
     return std::nullopt;
@@ -212,8 +217,8 @@ Idnoadd::Idnoadd(KeypadMember member, const QVariantList& args, QWidget* parent)
     }
     const MemberText t = memberText(member);
     setWindowTitle(core::text(*t.caption));
-    if (member == KeypadMember::Priceadd) {
-        // The one member with a title bar, still without a close box.
+    if (member == KeypadMember::Priceadd || member == KeypadMember::Priceadd3) {
+        // The members with a title bar, still without a close box.
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     } else {
         setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -271,8 +276,9 @@ void Idnoadd::build(const QVariantList& args)
     const bool isQty = member_ == KeypadMember::Qtyadd;
     const bool isCard = member_ == KeypadMember::Idnoadd;
     const bool isNumber = isCard || member_ == KeypadMember::Idnoadd3;
-    const bool isPrice = !isQty && !isNumber;
-    const int columns = isQty ? 4 : (isPrice ? 5 : 3);
+    const bool isPlain = member_ == KeypadMember::Priceadd3;
+    const bool isPrice = !isQty && !isNumber && !isPlain;
+    const int columns = isQty || isPlain ? 4 : (isPrice ? 5 : 3);
 
     const auto label = [this](const core::Message& m) {
         auto* l = new QLabel(core::text(m), this);
@@ -368,6 +374,12 @@ void Idnoadd::build(const QVariantList& args)
         grid->addWidget(minus, top + 1, 3);
         grid->addWidget(ok, top + 2, 3);
         grid->addWidget(cancel, top + 3, 3);
+    } else if (isPlain) {
+        // Digits, Backspace, 確定 and 取消 only: no quick adds, no steps.
+        grid->addWidget(zero, top + 3, 0);
+        grid->addWidget(back, top + 3, 1, 1, 2);
+        grid->addWidget(ok, top, 3, 2, 1);
+        grid->addWidget(cancel, top + 2, 3, 2, 1);
     } else {
         KeypadKey* clear = addKey(QStringLiteral("keyClear"), core::text(msg::keypadClear));
         connect(clear, &QAbstractButton::clicked, this, [this] { keypadClear(target()); });
@@ -445,6 +457,7 @@ void Idnoadd::confirm()
     switch (member_) {
     case KeypadMember::Priceadd:
     case KeypadMember::Priceadd2:
+    case KeypadMember::Priceadd3:
         v.nPrice = keypadNumber(box1_->text());
         break;
     case KeypadMember::Priceadd4:
@@ -474,6 +487,7 @@ void Idnoadd::cancel()
     switch (member_) {
     case KeypadMember::Priceadd:
     case KeypadMember::Priceadd2:
+    case KeypadMember::Priceadd3:
         v.nPrice = Decimal();
         break;
     case KeypadMember::Priceadd4:
@@ -521,7 +535,8 @@ void Idnoadd::closeEvent(QCloseEvent* e)
 void registerKeypads()
 {
     for (KeypadMember m : {KeypadMember::Priceadd, KeypadMember::Priceadd2, KeypadMember::Priceadd4,
-                           KeypadMember::Qtyadd, KeypadMember::Idnoadd, KeypadMember::Idnoadd3})
+                           KeypadMember::Qtyadd, KeypadMember::Idnoadd, KeypadMember::Idnoadd3,
+                           KeypadMember::Priceadd3})
         framework::registerForm(
             keypadName(m), [m](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
                 return new Idnoadd(m, args, parent);

@@ -3,7 +3,8 @@
 // counter, the payment dialog and other forms open by name: `priceadd` (an amount),
 // `priceadd2` (a unit price), `priceadd4` (a unit price and points per unit), `qtyadd`
 // (a quantity), `idnoadd` (a credit-card number and its card kind) and `idnoadd3` (the
-// buyer's unified business number). The six share one adjust program, that of `idnoadd`.
+// buyer's unified business number), and `priceadd3` (an amount from the digits alone, for
+// the back office). All share one adjust program, that of `idnoadd`.
 //
 // A keypad answers in the caller's KeypadVars (the first argument of the opening): the
 // caller presets the values it reads afterwards, and the keypad assigns them only just
@@ -32,7 +33,7 @@ namespace memberpos::counter {
 
 // The caller's variables that the keypads assign.
 struct KeypadVars {
-    // priceadd, priceadd2: the number read on 確定, 0 on 取消.
+    // priceadd, priceadd2, priceadd3: the number read on 確定, 0 on 取消.
     // priceadd4: the price read on 確定, 0 on 取消.
     // disadd: the figure read on a kind key, 0 on 取消.
     text::Decimal nPrice;
@@ -82,9 +83,9 @@ public:
     KeypadKey(const QString& name, const QString& caption, QWidget* parent = nullptr);
 };
 
-// --- the six members -----------------------------------------------------------------
+// --- the members -----------------------------------------------------------------------
 
-enum class KeypadMember { Priceadd, Priceadd2, Priceadd4, Qtyadd, Idnoadd, Idnoadd3 };
+enum class KeypadMember { Priceadd, Priceadd2, Priceadd4, Qtyadd, Idnoadd, Idnoadd3, Priceadd3 };
 
 // The member's name ("priceadd" …) and the member of a name.
 QString keypadName(KeypadMember member);
@@ -156,7 +157,7 @@ private:
     bool closing_ = false;
 };
 
-// Registers the six members under their names. The arguments of an opening by name are
+// Registers the members under their names. The arguments of an opening by name are
 // those of the Idnoadd constructor.
 void registerKeypads();
 

@@ -73,4 +73,73 @@ inline constexpr Message transferDone{"S 移轉處理成功", "S 移轉處理成
 inline constexpr Message transferFailed{"S 移轉處理失敗，請重新動作", "S 移轉處理失敗，請重新動作"};
 inline constexpr Message transferHint{"(不可超過原卡號剩餘點數)", "(不可超過原卡號剩餘點數)"};
 
+// The batch point processing and its dialog.
+inline constexpr Message retpointTitle{"會員點數整批處理", "Batch point processing"};
+inline constexpr Message retpoint2Title{"會員點數調整", "Point adjustment"};
+inline constexpr Message reloadAsk{"Y 明細已有資料,是否重新帶入?",
+                                   "Y The grid holds rows already. Fill it again?"};
+inline constexpr Message noDataBare{"S查無資料", "SNo data found"};
+inline constexpr Message batchSerialOnly{"S 異動單號需為流水號，方可存檔。",
+                                         "S Note numbers must be serial to save."};
+inline constexpr Message batchSaveFailed{"S存檔不成功,請重試!", "SThe save failed, please retry!"};
+inline constexpr Message batchSaved{"S存檔成功!", "SSaved!"};
+inline constexpr Message load{"資料代入", "Fill"};
+inline constexpr Message clear{"清除", "Clear"};
+inline constexpr Message save{"存檔", "Save"};
+inline constexpr Message selectAll{"全選", "Tick all"};
+inline constexpr Message deductAll{"全部扣點", "Deduct all"};
+inline constexpr Message first{"最前", "First"};
+inline constexpr Message pageUp{"上頁", "Page up"};
+inline constexpr Message pageDown{"下頁", "Page down"};
+inline constexpr Message last{"最後", "Last"};
+inline constexpr Message keyboard{"鍵盤", "Keyboard"};
+inline constexpr Message keypad{"數字鍵", "Keypad"};
+
+// The goods multi-select.
+inline constexpr Message choogoodTitle{"貨品資料選擇視窗", "Choose goods"};
+inline constexpr Message choogoodCaption{"客戶資料瀏覽視窗", "Browse data"};
+inline constexpr Message untickAll{"全不選", "Untick all"};
+
+// The card-machine top-up import and its program.
+inline constexpr Message cardimportTitle{"整批匯入作業", "Top-up import"};
+inline constexpr Message importPathWrong{"S匯入路徑錯誤!!!請確認!!",
+                                         "SThe import path is wrong!!! Please check!!"};
+inline constexpr Message importSerialNeeded{"S 異動單號需選擇流水號",
+                                            "S Note numbers must be serial"};
+inline constexpr Message importFailed{"S匯入失敗,請重新執行!",
+                                      "SThe import failed, please run it again!"};
+inline constexpr Message importDone{"S匯入成功", "SImported"};
+inline constexpr Message importChooseFile{"請選擇欲匯入之資料檔", "Choose the data file to import"};
+inline constexpr Message importOpen{"開啟", "Open"};
+inline constexpr Message read{"讀入", "Read"};
+inline constexpr Message closeSpaced{"離　開", "Close"};
+inline constexpr Message teach{"教學", "Tutorial"};
+// %1 the program's path.
+inline constexpr Message importProgramMissing{"S匯入程式(%1)不存在",
+                                              "SThe import program (%1) does not exist"};
+// %1 the program's path, %2 what went wrong.
+inline constexpr Message importProgramFailed{
+    "S匯入程式(%1)有誤,未匯入任何資料:%2", "SThe import program (%1) failed, nothing was read: %2"};
+inline constexpr Message importProgramTooLong{"S匯入程式(%1)執行過久已停止,未匯入任何資料",
+                                              "SThe import program (%1) ran too long and was "
+                                              "stopped; nothing was read"};
+// %1 the row's number, %2 the field, %3 what is wrong.
+inline constexpr Message importBadRow{"第%1筆資料有誤(%2):%3", "Row %1 is wrong (%2): %3"};
+inline constexpr Message importNotARow{"不是資料列", "not a row"};
+inline constexpr Message importNoSuchField{"無此欄位", "no such field"};
+inline constexpr Message importBadDate{"日期不正確", "not a date"};
+inline constexpr Message importBadNumber{"不是正確的數字", "not a number that fits"};
+inline constexpr Message importTooWide{"超過欄位長度", "longer than the field"};
+inline constexpr Message importMissingField{"未填入", "missing"};
+// %1 the code page asked for.
+inline constexpr Message importCodepage{"不支援的字碼頁 %1", "code page %1 is not supported"};
+// %1 the file.
+inline constexpr Message importUnreadable{"無法讀取檔案 %1", "the file %1 cannot be read"};
+// %1 table, %2 key field, %3 field.
+inline constexpr Message importNoLookup{"不可查詢 %1.%2 的 %3", "%3 of %1 by %2 cannot be read"};
+
+// The points statistics by member and goods.
+inline constexpr Message pctmptotTitle{"客戶貨品點數統計", "Points by member and goods"};
+inline constexpr Message addGoods{"加入品項", "Add goods"};
+
 } // namespace memberpos::points::msg

@@ -1,7 +1,11 @@
 #include "points/register.h"
 
+#include "points/cardimport.h"
 #include "points/chgpoint_form.h"
 #include "points/chkctmpoint.h"
+#include "points/choogood.h"
+#include "points/pctmptot.h"
+#include "points/retpoint.h"
 #include "points/tranpoint.h"
 
 namespace memberpos::points {
@@ -11,6 +15,10 @@ void registerPointsForms()
     registerChgpointForms();
     registerChkctmpoint();
     registerTranpoint();
+    registerRetpoint();
+    registerChoogood();
+    registerCardimport();
+    registerPctmptot();
 }
 
 } // namespace memberpos::points

@@ -1,0 +1,372 @@
+#include "points/pctmptot.h"
+
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "core/tempfile.h"
+#include "framework/formregistry.h"
+#include "framework/lookupfields.h"
+#include "framework/prtseter.h"
+#include "framework/rangefields.h"
+#include "framework/reportrun.h"
+#include "input/adjustwindow.h"
+#include "input/calendar.h"
+#include "input/keyboard.h"
+#include "input/touchwidgets.h"
+#include "masters/touchform.h"
+#include "members/form_parts.h"
+#include "platform/db/session.h"
+#include "platform/report/rowsource.h"
+#include "platform/text/big5.h"
+#include "platform/text/rocdate.h"
+#include "points/choogood.h"
+#include "points/messages.h"
+#include "points/retpoint_grid.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+
+namespace memberpos::points {
+
+namespace marks = core::marks;
+namespace parts = members::parts;
+
+namespace {
+
+constexpr int kRightsRow = 46;
+constexpr char kLayout[] = "rpctmptot";
+
+std::string padded(const QString& s, int width)
+{
+    return text::big5Pad(text::big5Cut(s.toStdString(), static_cast<std::size_t>(width)),
+                         static_cast<std::size_t>(width));
+}
+
+// A date field's text as stored ('' when it is no date).
+std::string isoDate(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    QDate d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid()) {
+        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
+        d = parsed ? *parsed : QDate();
+    }
+    return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
+}
+
+const std::vector<db::FieldDef>& workFields()
+{
+    using db::FieldType;
+    static const std::vector<db::FieldDef> fields{
+        {"ctmno", FieldType::Char, 10, 0},       {"ctmname", FieldType::Char, 50, 0},
+        {"goodno", FieldType::Char, 20, 0},      {"goodname", FieldType::Char, 98, 0},
+        {"totqty", FieldType::Integer, 0, 0},    {"addpoint", FieldType::Numeric, 13, 3},
+        {"usepoint", FieldType::Numeric, 13, 3}, {"tradeno", FieldType::Char, 15, 0},
+        {"vipno", FieldType::Char, 40, 0}};
+    return fields;
+}
+
+} // namespace
+
+Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("pctmptot"), parent)
+{
+    setWindowTitle(core::text(msg::pctmptotTitle));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    constexpr int width = 900;
+    masters::touchDialogTitle(this, core::text(msg::pctmptotTitle), width - 32);
+
+    const auto range = [this](const char* name, const QString& caption, const char* table,
+                              const char* key, const char* tag, const char* picker) {
+        auto* r = new framework::Pchoice_w(this);
+        r->setObjectName(QLatin1String(name));
+        r->setCaption(caption);
+        r->setLookup(QLatin1String(table), QLatin1String(key), QLatin1String(tag),
+                     QLatin1String(picker));
+        r->xbeginno()->pdispvalue = 1;
+        r->xendno()->pdispvalue = 2;
+        for (framework::Bgetkey* f : {r->xbeginno(), r->xendno()})
+            f->installEventFilter(this);
+        return r;
+    };
+    cards = range("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno", "vipcnastn",
+                  "seekvipcnast");
+    members = range("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn", "seekctm");
+    items =
+        range("pchoice_w3", QStringLiteral("品項代號 從"), "goods", "goodno", "goodn", "seekgood");
+    dates = new framework::Pchoice_x(this);
+    dates->setObjectName(QStringLiteral("pchoice_x1"));
+    dates->setCaption(QStringLiteral("交易日期 從"));
+    for (QLineEdit* f :
+         {static_cast<QLineEdit*>(dates->xbeginno()), static_cast<QLineEdit*>(dates->xendno())})
+        f->installEventFilter(this);
+    auto* listLabel = new QLabel(QStringLiteral("品項明細"), this);
+    itemList = new QLineEdit(this);
+    itemList->setObjectName(QStringLiteral("goodlist"));
+    itemList->installEventFilter(this);
+    cardFromPick = parts::image(this, "cardfrom", "search2.png", msg::pick);
+    cardToPick = parts::image(this, "cardto", "search2.png", msg::pick);
+    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
+    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
+    itemFromPick = parts::image(this, "goodfrom", "search2.png", msg::pick);
+    itemToPick = parts::image(this, "goodto", "search2.png", msg::pick);
+    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
+    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
+    addImage = parts::image(this, "addgoods", "add.png", msg::addGoods);
+    helpImage = parts::image(this, "helpbtn", "help.jpg", msg::help);
+    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
+    toolbar = new framework::Prtseter(this);
+    toolbar->setObjectName(QStringLiteral("prtseter1"));
+    toolbar->playout = QLatin1String(kLayout);
+
+    constexpr int x = 16;
+    int y = 64;
+    const std::pair<QWidget*, std::pair<QWidget*, QWidget*>> rows[] = {
+        {cards, {cardFromPick, cardToPick}},
+        {members, {memberFromPick, memberToPick}},
+        {items, {itemFromPick, itemToPick}},
+        {dates, {dateFromPick, dateToPick}}};
+    for (const auto& [r, picks] : rows) {
+        r->setGeometry(x, y, width - 32 - 140, 44);
+        picks.first->setGeometry(width - 16 - 136, y, 64, 44);
+        picks.second->setGeometry(width - 16 - 68, y, 64, 44);
+        y += 50;
+    }
+    listLabel->setGeometry(x, y, 90, 44);
+    itemList->setGeometry(x + 90, y, width - 32 - 90 - 140, 44);
+    addImage->setGeometry(width - 16 - 136, y, 132, 44);
+    y += 56;
+    helpImage->setGeometry(x, y, 68, 48);
+    keyboardImage->setGeometry(x + 72, y, 68, 48);
+    y += 56;
+    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
+    y += toolbar->sizeHint().height() + 16;
+    setFixedSize(width, y);
+    for (framework::Pchoice_w* r : {cards, members, items}) {
+        if (r->layout())
+            r->layout()->activate();
+        r->applyStartValues();
+    }
+    dates->xbeginno()->setText(QString());
+    const QDate today = core::globals()._xtoday;
+    dates->xendno()->setText(
+        today.isValid() ? text::formatDate(today, core::markChar(marks::date_type)) : QString());
+
+    // A picker closed without a choice empties its field.
+    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
+        const QString answer = parts::answerOf(framework::openForm(
+            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' '))}, this));
+        field->setText(answer);
+        field->setFocus(Qt::OtherFocusReason);
+    };
+    connect(cardFromPick, &QToolButton::clicked, this,
+            [=, this] { pick(cards->xbeginno(), "seekvipcnast", 40); });
+    connect(cardToPick, &QToolButton::clicked, this,
+            [=, this] { pick(cards->xendno(), "seekvipcnast", 40); });
+    connect(memberFromPick, &QToolButton::clicked, this,
+            [=, this] { pick(members->xbeginno(), "seekctm", 10); });
+    connect(memberToPick, &QToolButton::clicked, this,
+            [=, this] { pick(members->xendno(), "seekctm", 10); });
+    connect(itemFromPick, &QToolButton::clicked, this,
+            [=, this] { pick(items->xbeginno(), "seekgood", 20); });
+    connect(itemToPick, &QToolButton::clicked, this,
+            [=, this] { pick(items->xendno(), "seekgood", 20); });
+    const auto calendar = [this](QLineEdit* field) {
+        const auto shown =
+            text::parseDate(field->text().trimmed(), core::markChar(marks::date_type));
+        const QDate d = input::pickDate(shown ? *shown : QDate(), this);
+        field->setText(d.isValid() ? text::formatDate(d, core::markChar(marks::date_type))
+                                   : QString());
+    };
+    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
+    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
+    connect(addImage, &QToolButton::clicked, this, &Pctmptot::chooseGoods);
+    connect(helpImage, &QToolButton::clicked, this, [this] {
+        framework::openForm(QStringLiteral("ebook"), {core::text(msg::pctmptotTitle)}, this);
+    });
+    connect(keyboardImage, &QToolButton::clicked, this, &Pctmptot::keyboard);
+    toolbar->setReportRoutine(
+        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
+    start(args);
+    pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
+    applyRights();
+}
+
+bool Pctmptot::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto* w = qobject_cast<QLineEdit*>(watched))
+            lastInput_ = w;
+    return Stdforms::eventFilter(watched, e);
+}
+
+void Pctmptot::report(const framework::ReportRequest& request)
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    db::Connection& c = session().connection();
+    const db::Dialect& d = c.dialect();
+    const auto within = [&d](const std::string& field, int width) {
+        return d.machineOrder("substr(" + field + " || '" + std::string(width, ' ') + "', 1, " +
+                              std::to_string(width) + ")") +
+               " BETWEEN " + d.machineOrder("?") + " AND " + d.machineOrder("?");
+    };
+    const std::vector<db::Value> cardEnds{padded(cards->xbeginno()->text(), 40),
+                                          padded(cards->xendno()->text(), 40)};
+    const std::vector<db::Value> memberEnds{padded(members->xbeginno()->text(), 10),
+                                            padded(members->xendno()->text(), 10)};
+    const std::vector<db::Value> itemEnds{padded(items->xbeginno()->text(), 20),
+                                          padded(items->xendno()->text(), 20)};
+    const std::vector<db::Value> dateEnds{isoDate(dates->xbeginno()->text()),
+                                          isoDate(dates->xendno()->text())};
+    // The list: codes split on commas, each matched whole.
+    std::vector<db::Value> listed;
+    for (const QString& code : itemList->text().split(u',', Qt::SkipEmptyParts)) {
+        QString t = code;
+        while (t.endsWith(u' '))
+            t.chop(1);
+        if (!t.trimmed().isEmpty())
+            listed.emplace_back(t.toStdString());
+    }
+    std::string inList;
+    if (!listed.empty()) {
+        std::string marks;
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            marks += i ? ", ?" : "?";
+        inList = " IN (" + marks + ")";
+    }
+    const auto conditions = [&](const char* card, const char* member, const char* date,
+                                const char* item, std::vector<db::Value>& params) {
+        std::string w = within(card, 40) + " AND " + within(member, 10) + " AND " + date +
+                        " BETWEEN ? AND ? AND " + within(item, 20);
+        for (const auto* ends : {&cardEnds, &memberEnds, &dateEnds, &itemEnds})
+            params.insert(params.end(), ends->begin(), ends->end());
+        if (!listed.empty()) {
+            w += std::string(" AND ") + item + inList;
+            params.insert(params.end(), listed.begin(), listed.end());
+        }
+        return w;
+    };
+
+    db::Session work(c);
+    const std::string table = d.quoteIdent(
+        work.createTempCursor(core::tempfile(QStringLiteral("T")).toStdString(), workFields()));
+    std::vector<db::Value> params;
+    const std::string lines = conditions("o.vipno", "i.ctmno", "i.tradedate", "i.goodno2", params);
+    const std::string notes = conditions("n.vipno", "n.ctmno", "n.datadate", "n.pgoodno", params);
+    // A line's points: the quantity without its sign times the signed points per unit.
+    const std::string worth = "(CASE WHEN i.tradeqty < 0 THEN -i.tradeqty ELSE i.tradeqty END) "
+                              "* i.pointqty";
+    c.exec("INSERT INTO " + table +
+               " (ctmno, ctmname, goodno, goodname, totqty, addpoint, usepoint, tradeno, vipno) "
+               "SELECT i.ctmno, coalesce(m.ctmname, ''), i.goodno2, coalesce(g.goodname, ''), 1, "
+               "CASE WHEN " +
+               worth + " > 0 THEN " + worth +
+               " ELSE 0 END, "
+               "CASE WHEN " +
+               worth + " > 0 THEN 0 ELSE -(" + worth +
+               ") END, i.tradeno, o.vipno "
+               "FROM opitem i JOIN outp o ON o.tradeno = i.tradeno "
+               "LEFT JOIN ctm m ON m.ctmno = i.ctmno LEFT JOIN goods g ON g.goodno = i.goodno2 "
+               "WHERE o.outmark <> 1 AND " +
+               lines +
+               " UNION ALL "
+               "SELECT n.ctmno, coalesce(m.ctmname, ''), n.pgoodno, coalesce(g.goodname, ''), 1, "
+               "CASE WHEN n.pointqty > 0 THEN n.pointqty ELSE 0 END, "
+               "CASE WHEN n.pointqty > 0 THEN 0 ELSE -n.pointqty END, n.tradeno, n.vipno "
+               "FROM chgpoint n LEFT JOIN ctm m ON m.ctmno = n.ctmno "
+               "LEFT JOIN goods g ON g.goodno = n.pgoodno WHERE " +
+               notes,
+           params);
+    if (db::asInt(c.scalar("SELECT count(*) FROM " + table, {}).value_or(db::Value{})) == 0) {
+        core::msgbox(core::text(msg::noDataBare));
+        return;
+    }
+    // One row per card and points item: the documents counted once each, the sums, and
+    // the member and names of the group's lowest document number.
+    const auto ofFirst = [&table](const char* field) {
+        return std::string("(SELECT MIN(w.") + field + ") FROM " + table +
+               " w WHERE w.vipno = s.vipno AND w.goodno = s.goodno AND w.tradeno = s.tradeno)";
+    };
+    auto r = c.query("SELECT " + ofFirst("ctmno") + ", " + ofFirst("ctmname") + ", s.goodno, " +
+                         ofFirst("goodname") +
+                         ", s.totqty, s.addpoint, s.usepoint, s.tradeno, s.vipno FROM (SELECT "
+                         "vipno, goodno, COUNT(DISTINCT tradeno) AS totqty, ROUND(SUM(addpoint), "
+                         "3) AS addpoint, ROUND(SUM(usepoint), 3) AS usepoint, MIN(tradeno) AS "
+                         "tradeno FROM " +
+                         table + " GROUP BY vipno, goodno) s ORDER BY " +
+                         d.machineOrder("s.vipno") + ", " + d.machineOrder("s.goodno"),
+                     {});
+    report::VectorRows out({"ctmno", "ctmname", "goodno", "goodname", "totqty", "addpoint",
+                            "usepoint", "tradeno", "vipno"});
+    while (r->next()) {
+        QVariantList row;
+        for (int i = 0; i < 4; ++i)
+            row << QString::fromStdString(db::asText(r->value(i)));
+        row << qlonglong(db::asInt(r->value(4)));
+        row << db::asDecimal(r->value(5)).toDouble() << db::asDecimal(r->value(6)).toDouble();
+        row << QString::fromStdString(db::asText(r->value(7)))
+            << QString::fromStdString(db::asText(r->value(8)));
+        out.append(row);
+    }
+    work.closeAll();
+    framework::ReportCall call;
+    call.cursor = &out;
+    call.nTotpage = -1;
+    call.owner = this;
+    call.values.insert(QStringLiteral("cqtydec"), core::mark(marks::qty_decimals));
+    call.values.insert(QStringLiteral("cpridec"), core::mark(marks::price_decimals));
+    call.values.insert(QStringLiteral("camodec"), core::mark(marks::amount_decimals));
+    call.values.insert(QStringLiteral("ldBdate"),
+                       QString::fromStdString(isoDate(dates->xbeginno()->text())));
+    call.values.insert(QStringLiteral("ldEdate"),
+                       QString::fromStdString(isoDate(dates->xendno()->text())));
+    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
+                        request.exportProgram, call);
+}
+
+void Pctmptot::chooseGoods()
+{
+    db::Connection& c = session().connection();
+    auto list = std::make_unique<GridTable>(
+        session(), std::vector<db::FieldDef>{{"chkmk", db::FieldType::Numeric, 1, 0},
+                                             {"goodno", db::FieldType::Char, 20, 0},
+                                             {"goodname", db::FieldType::Char, 98, 0},
+                                             {"kindno", db::FieldType::Char, 25, 0}});
+    c.exec("INSERT INTO " + list->table() +
+               " (chkmk, goodno, goodname, kindno, recno) SELECT 0, goodno, goodname, kindno, "
+               "ROW_NUMBER() OVER (ORDER BY " +
+               c.dialect().machineOrder("goodno") + ") FROM goods",
+           {});
+    list->reload();
+    if (list->rows() > 0) {
+        GoodsChoiceVars vars{list.get(), QString()};
+        framework::openForm(QStringLiteral("choogood"), {QVariant::fromValue(&vars)}, this);
+        itemList->setText(vars.lcGoodlist);
+    }
+    list.reset();
+    itemList->setFocus(Qt::OtherFocusReason);
+}
+
+void Pctmptot::keyboard()
+{
+    if (!lastInput_)
+        return;
+    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
+    lastInput_->setText(answer ? answer->toString() : QString());
+}
+
+void registerPctmptot()
+{
+    framework::registerForm(
+        QStringLiteral("pctmptot"),
+        [](QWidget* parent, const QVariantList& args) { return new Pctmptot(parent, args); });
+    input::registerAdjustWindow({QStringLiteral("scr_pctmptot"), true, {QLatin1String(kLayout)}});
+}
+
+} // namespace memberpos::points

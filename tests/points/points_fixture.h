@@ -16,6 +16,8 @@ public:
     void SetUp() override
     {
         CardFixture::SetUp();
+        if (IsSkipped())
+            return;
         points::registerPointsForms();
         input::registerAdjustWindows();
         addMember("M1", "王小明");

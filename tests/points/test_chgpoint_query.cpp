@@ -25,6 +25,8 @@ public:
     void SetUp() override
     {
         PointsFixture::SetUp();
+        if (IsSkipped())
+            return;
         for (const char* n : {"A12", "A123"})
             addCard(n, "M1");
         addNote("N1", "A12", 1, "", "2024-01-05", "M1");

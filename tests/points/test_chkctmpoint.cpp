@@ -28,6 +28,8 @@ public:
     void SetUp() override
     {
         PointsFixture::SetUp();
+        if (IsSkipped())
+            return;
         addMember("M3", "張三");
         // C was M1's card and is M3's now: its first bill was entered for M1.
         addCard("C", "M3");

@@ -24,6 +24,8 @@ public:
     void SetUp() override
     {
         PointsFixture::SetUp();
+        if (IsSkipped())
+            return;
         addCard("L", "M1", "", "", "", 1);
         setBalance("A", 100);
         setBalance("B", 20);

@@ -17,9 +17,19 @@ struct StockResult {
 
 // Adds `change` (negative for a sale) to the goods' quantity, when the goods is in
 // `goods`, and to the (store, goods) row of `dgoods`, adding that row with `change` when
-// there is none. Throws std::logic_error outside a transaction and db::DbError when a
+// there is none and `addStoreRow` (a void puts stock back only where the store has a
+// row). Throws std::logic_error outside a transaction and db::DbError when a
 // write fails.
 StockResult changeStock(db::Connection& connection, const QString& stno, const QString& goodno,
-                        text::Decimal change);
+                        text::Decimal change, bool addStoreRow = true);
+
+// The two halves of changeStock, for a document that writes every goods row before every
+// store row and must tell which of the two tables refused a write. The goods half comes
+// first for each goods (its row lock orders two workstations changing the same goods).
+// changeGoodsStock: true when the goods is in `goods`. changeStoreStock: true when it
+// added the store's row.
+bool changeGoodsStock(db::Connection& connection, const QString& goodno, text::Decimal change);
+bool changeStoreStock(db::Connection& connection, const QString& stno, const QString& goodno,
+                      text::Decimal change, bool addStoreRow);
 
 } // namespace memberpos::ledger

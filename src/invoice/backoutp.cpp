@@ -90,6 +90,7 @@ Backoutp::Backoutp(QWidget* parent, const QVariantList& args)
         if (readOnly)
             b->setFocusPolicy(Qt::NoFocus);
         b->setMinimumWidth(width);
+        b->setMaximumWidth(width * 2);
         b->setMinimumHeight(36);
         return b;
     };
@@ -121,7 +122,7 @@ Backoutp::Backoutp(QWidget* parent, const QVariantList& args)
     search->setText(QStringLiteral("…"));
     auto* editQty = button(msg::boEditQty, "editqty");
     auto* calendar = button(msg::boDate, "calendarpic");
-    calendar->setText(QStringLiteral("📅"));
+    calendar->setText(QStringLiteral("…"));
     auto* query = button(msg::boQuery, "query");
     top->addWidget(new QLabel(core::text(msg::boSalesno), this), 0, 0);
     top->addWidget(salesno_, 0, 1);
@@ -141,6 +142,9 @@ Backoutp::Backoutp(QWidget* parent, const QVariantList& args)
     top->addWidget(query, 1, 5, 1, 2);
     top->addWidget(new QLabel(core::text(msg::boBill), this), 2, 0);
     top->addWidget(bill_, 2, 1, 1, 2);
+    top->setColumnStretch(7, 1);
+    for (QPushButton* b : {search, calendar})
+        b->setMaximumWidth(56);
     outer->addLayout(top);
 
     grid_ = new QTableWidget(0, ColumnCount, this);
@@ -150,7 +154,7 @@ Backoutp::Backoutp(QWidget* parent, const QVariantList& args)
          core::text(msg::boColGoods), core::text(msg::boColQty), core::text(msg::boColPrice),
          core::text(msg::boColSubtotal), core::text(msg::boColBack), core::text(msg::boColTick),
          core::text(msg::boColShift), core::text(msg::boColSales), core::text(msg::boColPoints)});
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     grid_->horizontalHeader()->setSectionResizeMode(ColGoods, QHeaderView::Stretch);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);

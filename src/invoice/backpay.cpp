@@ -7,11 +7,14 @@
 #include "invoice/backoutp_messages.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QVBoxLayout>
 
 namespace memberpos::invoice {
 
@@ -36,14 +39,27 @@ Backpay::Backpay(QWidget* parent, const QVariantList& args)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     pxytype = 5;
 
-    auto* grid = new QGridLayout(this);
+    // The dialog keeps its own size, centred, however large the window it is put in.
+    auto* outer = new QVBoxLayout(this);
+    auto* middle = new QHBoxLayout;
+    auto* panel = new QFrame(this);
+    panel->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(panel);
+    grid->setVerticalSpacing(8);
+    middle->addStretch(1);
+    middle->addWidget(panel);
+    middle->addStretch(1);
+    outer->addStretch(1);
+    outer->addLayout(middle);
+    outer->addStretch(1);
     const auto amountBox = [this](const QString& name) {
         auto* box = new QLineEdit(this);
         box->setObjectName(name);
         box->setAlignment(Qt::AlignRight);
         box->setValidator(new QRegularExpressionValidator(
             QRegularExpression(QStringLiteral("-?\\d{0,10}(\\.\\d{0,%1})?").arg(amoDec_)), box));
-        box->setMinimumWidth(160);
+        box->setFixedWidth(180);
+        box->setMinimumHeight(36);
         return box;
     };
     total_ = amountBox(QStringLiteral("lnTotamo"));
@@ -61,6 +77,7 @@ Backpay::Backpay(QWidget* parent, const QVariantList& args)
         grid->addWidget(tenders_[std::size_t(i)], i + 1, 1);
     }
     cardType_ = new QComboBox(this);
+    cardType_->setMinimumHeight(36);
     cardType_->addItems({QStringLiteral("VISA"), QStringLiteral("MASTER"), QStringLiteral("JCB"),
                          core::text(msg::bpCardDiners), core::text(msg::bpCardOther)});
     grid->addWidget(new QLabel(core::text(msg::bpCardType), this), 1, 2);
@@ -70,11 +87,13 @@ Backpay::Backpay(QWidget* parent, const QVariantList& args)
     cardNo_ = new QLineEdit(this);
     cardNo_->setReadOnly(true);
     cardNo_->setFocusPolicy(Qt::NoFocus);
+    cardNo_->setFixedWidth(200);
+    card_->setMinimumHeight(40);
     grid->addWidget(card_, 2, 2);
     grid->addWidget(cardNo_, 2, 3);
     ok_ = new QPushButton(core::text(msg::bpOk), this);
     ok_->setObjectName(QStringLiteral("ok"));
-    ok_->setMinimumHeight(48);
+    ok_->setMinimumHeight(52);
     grid->addWidget(ok_, 8, 3);
     connect(ok_, &QPushButton::clicked, this, &Backpay::confirm);
     connect(card_, &QPushButton::clicked, this, &Backpay::askCard);
@@ -86,6 +105,7 @@ Backpay::Backpay(QWidget* parent, const QVariantList& args)
     total_->setText(show(amounts_->total));
     for (int i = 0; i < 7; ++i)
         tenders_[std::size_t(i)]->setText(show(values[i]));
+    resize(560, 480);
     start();
     tenders_[0]->setFocus();
     tenders_[0]->selectAll();

@@ -385,7 +385,8 @@ TEST_P(Returns, WholeBillReturn)
         typeInto(d.tenderBox(0), QStringLiteral("300"));
         typeInto(d.tenderBox(3), QStringLiteral("50"));
         click(d.okButton());
-        EXPECT_TRUE(d.isVisible());
+        ASSERT_TRUE(d.isVisible());
+        ASSERT_FALSE(msgs->empty());
         EXPECT_EQ(shown().last(),
                   boxText(imsg::bpNotEqual)
                       .arg(QStringLiteral("400"), QStringLiteral("350"), QStringLiteral("50")));

@@ -9,6 +9,7 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -124,6 +125,8 @@ Backoutp::Backoutp(QWidget* parent, const QVariantList& args)
     auto* calendar = button(msg::boDate, "calendarpic");
     calendar->setText(QStringLiteral("…"));
     auto* query = button(msg::boQuery, "query");
+    auto* keys = button(msg::boKeyboard, "keyboard");
+    days_->installEventFilter(this);
     top->addWidget(new QLabel(core::text(msg::boSalesno), this), 0, 0);
     top->addWidget(salesno_, 0, 1);
     top->addWidget(salesname_, 0, 2);
@@ -168,6 +171,7 @@ Backoutp::Backoutp(QWidget* parent, const QVariantList& args)
     auto* last = button(msg::boLast, "last");
     for (QPushButton* b : {first, prior, next, last})
         moves->addWidget(b);
+    moves->addWidget(keys);
     moves->addStretch(1);
     auto* single = button(msg::boSingle, "single");
     auto* whole = button(msg::boWhole, "whole");
@@ -200,6 +204,7 @@ Backoutp::Backoutp(QWidget* parent, const QVariantList& args)
     });
     connect(calendar, &QPushButton::clicked, this, &Backoutp::pickDate);
     connect(query, &QPushButton::clicked, this, &Backoutp::listDates);
+    connect(keys, &QPushButton::clicked, this, &Backoutp::keyboard);
     connect(single, &QPushButton::clicked, this, &Backoutp::singleReturn);
     connect(whole, &QPushButton::clicked, this, [this] { wholeReturn(false); });
     connect(reopen, &QPushButton::clicked, this, [this] { wholeReturn(true); });
@@ -244,6 +249,24 @@ QDate Backoutp::returnDate() const
 {
     const QDate d = QDate::fromString(date_->text().trimmed(), Qt::ISODate);
     return d.isValid() ? d : QDate::currentDate();
+}
+
+bool Backoutp::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == days_ && e->type() == QEvent::FocusIn)
+        daysHadFocus_ = true;
+    return Stdforms::eventFilter(watched, e);
+}
+
+// The on-screen keyboard edits the days box, once the box has had the focus.
+void Backoutp::keyboard()
+{
+    if (!daysHadFocus_)
+        return;
+    const auto answer =
+        framework::openForm(QStringLiteral("kvkeyboard"), {days_->text(), false}, this);
+    if (answer)
+        days_->setText(QString::number(std::clamp(answer->trimmed().toInt(), 0, 999)));
 }
 
 void Backoutp::listGoods(const QString& code)

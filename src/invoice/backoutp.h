@@ -67,6 +67,13 @@ private:
     void pickGoods();
     void pickDate();
     QDate returnDate() const;
+    void keyboard();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    bool daysHadFocus_ = false;
 
     std::string work_;
     QString stno_;

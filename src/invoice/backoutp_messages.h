@@ -24,6 +24,7 @@ inline constexpr Message boFirst{"最前", "First"};
 inline constexpr Message boPrior{"上頁", "Page up"};
 inline constexpr Message boNext{"下頁", "Page down"};
 inline constexpr Message boLast{"最後", "Last"};
+inline constexpr Message boKeyboard{"鍵盤", "Keyboard"};
 inline constexpr Message boColTradeno{"消費單號", "Bill"};
 inline constexpr Message boColDate{"銷貨日期", "Date"};
 inline constexpr Message boColCtm{"客戶名稱", "Member"};

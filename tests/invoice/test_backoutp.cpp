@@ -621,6 +621,27 @@ TEST_P(Returns, CloudAndChipPoints)
     }
 }
 
+// The keyboard edits the days box only once the box has had the focus.
+TEST_P(Returns, KeyboardEditsTheDaysBox)
+{
+    drivers[QStringLiteral("kvkeyboard")] = [](framework::Stdforms& s) {
+        s.pkeyvalue = QStringLiteral("7");
+        s.accept();
+    };
+    framework::registerForm(QStringLiteral("kvkeyboard"), [](QWidget* p, const QVariantList&) {
+        return new framework::Stdforms(QStringLiteral("kvkeyboard"), p);
+    });
+    Backoutp& f = open();
+    click(f.button("keyboard"));
+    EXPECT_FALSE(opened.contains(QStringLiteral("kvkeyboard")));
+    EXPECT_EQ(f.daysBox()->text(), QStringLiteral("0"));
+    QTest::mouseClick(f.daysBox(), Qt::LeftButton);
+    click(f.button("keyboard"));
+    EXPECT_TRUE(opened.contains(QStringLiteral("kvkeyboard")));
+    EXPECT_EQ(f.daysBox()->text(), QStringLiteral("7"));
+    framework::unregisterForm(QStringLiteral("kvkeyboard"));
+}
+
 TEST_P(Returns, Screenshots)
 {
     sale("B1", "2024-05-18", {{"G1", 3, 100, 10, "P1"}, {"G2", 1, 50}});

@@ -281,11 +281,6 @@ inline constexpr Message rpnoTitle{"發票號碼輸入視窗", "Invoice number e
 inline constexpr Message rpnoLabel{"發票號碼", "Invoice no."};
 
 // The bill number and the save of a sale.
-// %1: the counter, %2: the last number stored.
-inline constexpr Message billNumbersUsedUp{
-    "W帳單單號已用完(%1 最後單號 %2),無法再給新單號,請洽系統管理員調整編號設定",
-    "WThe bill numbers are used up (%1, last number %2); no further number can be given. Ask "
-    "the administrator to change the numbering settings"};
 inline constexpr Message typedNumberBlank{"S 帳單單號不可空白!",
                                           "S The bill number may not be blank!"};
 inline constexpr Message typedNumberStored{"S 此帳單單號已存在,請重新輸入!",

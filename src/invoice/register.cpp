@@ -3,6 +3,8 @@
 #include "framework/formregistry.h"
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
+#include "invoice/backoutp.h"
+#include "invoice/backpay.h"
 #include "invoice/badrecp.h"
 #include "invoice/checkrecp.h"
 #include "invoice/chkrecp.h"
@@ -31,6 +33,8 @@ void registerInvoiceForms()
     registerNamed<Recpadd>(QStringLiteral("recpadd"));
     registerNamed<Recpseqset>(QStringLiteral("recpseqset"));
     registerNamed<Chkrecp>(QStringLiteral("chkrecp"));
+    registerNamed<Backoutp>(QStringLiteral("backoutp"));
+    registerNamed<Backpay>(QStringLiteral("backpay"));
     framework::registerPickerForm(seekrecpseqSpec());
     registerLoveForms();
     registerEinvoiceForms();

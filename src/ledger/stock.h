@@ -23,4 +23,13 @@ struct StockResult {
 StockResult changeStock(db::Connection& connection, const QString& stno, const QString& goodno,
                         text::Decimal change, bool addStoreRow = true);
 
+// The two halves of changeStock, for a document that writes every goods row before every
+// store row and must tell which of the two tables refused a write. The goods half comes
+// first for each goods (its row lock orders two workstations changing the same goods).
+// changeGoodsStock: true when the goods is in `goods`. changeStoreStock: true when it
+// added the store's row.
+bool changeGoodsStock(db::Connection& connection, const QString& goodno, text::Decimal change);
+bool changeStoreStock(db::Connection& connection, const QString& stno, const QString& goodno,
+                      text::Decimal change, bool addStoreRow);
+
 } // namespace memberpos::ledger

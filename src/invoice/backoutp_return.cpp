@@ -1,0 +1,422 @@
+#include "invoice/backoutp_return.h"
+
+#include "core/capital.h"
+#include "core/globals.h"
+#include "core/heldlock.h"
+#include "core/settings_catalogue.h"
+#include "database/sys_tables.h"
+#include "ledger/billno.h"
+#include "ledger/points.h"
+#include "ledger/stock.h"
+#include "platform/db/view.h"
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace memberpos::invoice {
+
+namespace marks = core::marks;
+
+namespace {
+
+int digits(core::MarkPos at)
+{
+    return std::max(0, core::markChar(at).digitValue());
+}
+
+bool markOn(core::MarkPos at)
+{
+    return core::markChar(at) == u'1';
+}
+
+std::string s(const QString& v)
+{
+    return v.trimmed().toStdString();
+}
+
+QString q(const db::Value& v)
+{
+    return QString::fromStdString(db::asText(v));
+}
+
+std::string isoDate(const QDate& d)
+{
+    return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
+}
+
+// The header fields a list carries beside the line's own.
+const char* const kHeaderExtras[] = {"goodname",  "tradeqty2", "chomark",  "deptno",
+                                     "salesno",   "schno",     "discount", "tamount",
+                                     "bdiscount", "taxmark",   "recpno2"};
+
+// A write of one of the six tables refused: its position in the flags.
+struct TableFailed {
+    int table;
+};
+
+void insertRow(db::Connection& c, const char* table,
+               const std::vector<std::pair<const char*, db::Value>>& fields)
+{
+    std::string cols, marks;
+    std::vector<db::Value> values;
+    for (const auto& [name, value] : fields) {
+        cols += (cols.empty() ? "" : ", ") + c.dialect().quoteIdent(name);
+        marks += marks.empty() ? "?" : ", ?";
+        values.push_back(value);
+    }
+    c.exec(std::string("INSERT INTO ") + table + " (" + cols + ") VALUES (" + marks + ")", values);
+}
+
+struct Header {
+    Decimal tax, discount, moneypay, taxrate, tamount, amount, addpoint;
+    int taxmark = 0;
+    QString vipno;
+};
+
+Header soldHeader(db::Connection& c, const QString& tradeno)
+{
+    Header h;
+    auto cur = c.query("SELECT tax, taxmark, discount, moneypay, taxrate, tamount, amount, "
+                       "addpoint, vipno FROM outp WHERE tradeno = ?",
+                       {s(tradeno)});
+    if (cur->next()) {
+        h.tax = db::asDecimal(cur->value(0));
+        h.taxmark = int(db::asDecimal(cur->value(1)).toInt());
+        h.discount = db::asDecimal(cur->value(2));
+        h.moneypay = db::asDecimal(cur->value(3));
+        h.taxrate = db::asDecimal(cur->value(4));
+        h.tamount = db::asDecimal(cur->value(5));
+        h.amount = db::asDecimal(cur->value(6));
+        h.addpoint = db::asDecimal(cur->value(7));
+        h.vipno = q(cur->value(8)).trimmed();
+    }
+    return h;
+}
+
+} // namespace
+
+int listReturnable(db::Connection& c, const std::string& work, ReturnList list, const QString& key,
+                   const QDate& from, const QDate& to)
+{
+    const db::TableDef* opitem = c.table("opitem");
+    if (!opitem)
+        throw db::DbError(db::DbError::Kind::NotFound, "opitem");
+    const auto& d = c.dialect();
+    std::string cols, picks;
+    for (const db::FieldDef& f : opitem->fields) {
+        if (f.name == "recpno")
+            continue; // the bill's number, below
+        cols += d.quoteIdent(f.name) + ", ";
+        picks += "i." + d.quoteIdent(f.name) + ", ";
+    }
+    cols += "recpno, goodname, tradeqty2, chomark, deptno, salesno, schno, discount, tamount, "
+            "taxmark, recpno2";
+    // What the live return bills of a sold bill took back, per goods: their lines hold
+    // negative quantities, so the sum is 0 or below.
+    picks += "o.recpno, COALESCE(g.goodname, ''), i.tradeqty + COALESCE(b.back, 0), " +
+             std::string(list == ReturnList::Bill ? "1" : "0") +
+             ", o.deptno, o.salesno, o.schno, o.discount, o.tamount, " +
+             std::string(list == ReturnList::Date ? "o.taxmark" : "0") + ", o.recpno";
+    std::string where;
+    std::vector<db::Value> params;
+    switch (list) {
+    case ReturnList::Goods:
+        where = "i.goodno = ?";
+        params.push_back(s(key));
+        break;
+    case ReturnList::Date:
+        where = "i.tradedate >= ? AND i.tradedate <= ?";
+        params.push_back(isoDate(from));
+        params.push_back(isoDate(to));
+        break;
+    case ReturnList::Bill:
+        where = "i.tradeno = ?";
+        params.push_back(s(key));
+        break;
+    }
+    c.exec("DELETE FROM " + work);
+    // Return bills are never sold lines: their own lines are negative, and a sold line
+    // fully returned leaves nothing.
+    return int(c.exec(
+        "INSERT INTO " + work + " (" + cols + ") SELECT " + picks +
+            " FROM opitem i JOIN outp o ON o.tradeno = i.tradeno"
+            " LEFT JOIN goods g ON g.goodno = i.goodno"
+            " LEFT JOIN (SELECT r.mtradeno, ri.goodno, SUM(ri.tradeqty) AS back FROM outp r"
+            " JOIN opitem ri ON ri.tradeno = r.tradeno WHERE r.mtradeno <> '' AND r.outmark = 0"
+            " GROUP BY r.mtradeno, ri.goodno) b ON b.mtradeno = i.tradeno AND b.goodno = i.goodno"
+            " WHERE " +
+            where +
+            " AND o.outmark <> 1 AND o.mtradeno = '' AND i.tradeqty + COALESCE(b.back, 0) > 0",
+        params));
+}
+
+std::vector<ReturnLine> tickedLines(db::Connection& c, const std::string& work)
+{
+    std::vector<ReturnLine> out;
+    auto cur = c.query("SELECT tradeno, pkno, goodno, goodno2, ctmno, recpno, saleprice, "
+                       "tradeqty2, pointqty, taxrate, taxamt, taxmark FROM " +
+                       work +
+                       " WHERE chomark = 1 AND goodno <> '' ORDER BY tradedate DESC, tradeno, "
+                       "line_no, pkno");
+    while (cur->next()) {
+        ReturnLine l;
+        l.tradeno = q(cur->value(0)).trimmed();
+        l.pkno = db::asInt(cur->value(1));
+        l.goodno = q(cur->value(2)).trimmed();
+        l.goodno2 = q(cur->value(3)).trimmed();
+        l.ctmno = q(cur->value(4)).trimmed();
+        l.recpno = q(cur->value(5)).trimmed();
+        l.saleprice = db::asDecimal(cur->value(6));
+        l.qty = db::asDecimal(cur->value(7));
+        l.pointqty = db::asDecimal(cur->value(8));
+        l.taxrate = db::asDecimal(cur->value(9));
+        l.taxamt = db::asDecimal(cur->value(10));
+        l.taxmark = int(db::asDecimal(cur->value(11)).toInt());
+        out.push_back(l);
+    }
+    return out;
+}
+
+ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
+{
+    ReturnResult result;
+    if (r.lines.empty())
+        return result;
+    const int qtyDec = digits(marks::qty_decimals);
+    const int amoDec = digits(marks::amount_decimals);
+    const bool perGoods = core::markChar(marks::point_balance_by) == u'1';
+    const bool cloud = markOn(marks::cloud_point_wizard);
+    const bool chip =
+        markOn(marks::chip_card_wizard) && core::markChar(marks::counter_card_machine) == u'0';
+    // Typed numbers have no entry here: returns then take the serial numbers.
+    QChar mode = core::markChar(marks::sale_no_mode);
+    if (mode != u'0' && mode != u'2' && mode != u'3')
+        mode = u'0';
+    const QString counterTable = ledger::billCounterTable(mode);
+
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::string date = isoDate(r.tradedate);
+    const std::string monthsec = s(core::getdebtm(0, r.tradedate));
+    const std::string schno = s(r.schno.left(10));
+
+    // What each return bill holds, worked out before anything is written.
+    struct Bill {
+        QString sold, vipno, ctmno;
+        Decimal amount, tax, tamount, moneypay, discount, addpoint, taxrate;
+        int taxmark = 0;
+        RefundSplit tenders;
+        std::vector<const ReturnLine*> lines;
+        Decimal cardPoints; // the card's change
+    };
+    std::vector<Bill> bills;
+    const auto amountOf = [&](const ReturnLine& l) { return (l.qty * l.saleprice).round(amoDec); };
+    const auto pointsOf = [&](const ReturnLine& l) { return (l.qty * l.pointqty).round(qtyDec); };
+    if (r.wholeBill) {
+        const Header h = soldHeader(c, r.soldBill);
+        Bill b;
+        b.sold = r.soldBill.trimmed();
+        b.vipno = h.vipno;
+        b.ctmno = r.lines.front().ctmno;
+        b.amount = -h.amount;
+        b.tax = -h.tax;
+        b.tamount = -h.tamount;
+        b.moneypay = -h.moneypay;
+        b.discount = -h.discount;
+        b.addpoint = -h.addpoint;
+        b.taxrate = h.taxrate;
+        b.taxmark = h.taxmark;
+        b.tenders = r.split;
+        for (const ReturnLine& l : r.lines)
+            b.lines.push_back(&l);
+        b.cardPoints = -h.addpoint;
+        bills.push_back(b);
+    } else {
+        const Decimal taxRate =
+            text::Decimal::parse(core::mark(marks::tax_rate).trimmed().toStdString())
+                .value_or(Decimal());
+        for (const ReturnLine& l : r.lines) {
+            const Header h = soldHeader(c, l.tradeno);
+            Bill b;
+            b.sold = l.tradeno;
+            b.vipno = h.vipno;
+            b.ctmno = l.ctmno;
+            const Decimal a = amountOf(l);
+            b.amount = -a;
+            b.tax = l.taxmark == 1 ? (-a * l.taxrate / Decimal(100)).round(amoDec) : Decimal();
+            b.tamount = -a + b.tax;
+            b.moneypay = b.tamount;
+            b.tenders.cashpay = -b.tamount; // negated below with the others
+            b.addpoint = -pointsOf(l);
+            b.taxrate = taxRate;
+            b.taxmark = l.taxmark;
+            b.lines.push_back(&l);
+            b.cardPoints = -pointsOf(l);
+            bills.push_back(b);
+        }
+    }
+
+    if (cloud)
+        database::ensureSysTables(c); // the outbox, attached outside the transaction
+    core::HeldLock lock(c, counterTable);
+    if (!lock.held())
+        return result;
+    QString flags = QStringLiteral("111111");
+    try {
+        db::SaveTransaction save(c);
+        // outp: the numbers and the bills.
+        try {
+            for (Bill& b : bills) {
+                const QString no = ledger::getoutpno(save, lock, r.tradedate, mode);
+                if (no.isEmpty()) {
+                    result.bills.clear();
+                    return result; // the reason is shown; the transaction rolls back
+                }
+                result.bills << no;
+                insertRow(c, "outp",
+                          {{"tradeno", s(no)},
+                           {"mtradeno", s(b.sold)},
+                           {"tradedate", date},
+                           {"tradedate2", isoDate(now.date())},
+                           {"tradetime", now.toString(QStringLiteral("HH:mm")).toStdString()},
+                           {"stno", s(r.stno)},
+                           {"schno", schno},
+                           {"salesno", s(r.salesno)},
+                           {"ctmno", s(b.ctmno)},
+                           {"vipno", s(b.vipno)},
+                           {"curtype", std::string("NTD")},
+                           {"exrate", Decimal(1)},
+                           {"amount", b.amount},
+                           {"tax", b.tax},
+                           {"tamount", b.tamount},
+                           {"taxmark", Decimal(b.taxmark)},
+                           {"taxrate", b.taxrate},
+                           {"moneypay", b.moneypay},
+                           {"discount", b.discount},
+                           {"cashpay", -b.tenders.cashpay},
+                           {"billpay", -b.tenders.billpay},
+                           {"pcardpay", -b.tenders.pcardpay},
+                           {"crdpay", -b.tenders.crdpay},
+                           {"othpay3", -b.tenders.othpay3},
+                           {"othpay1", -b.tenders.othpay1},
+                           {"othpay2", -b.tenders.othpay2},
+                           {"addpoint", b.addpoint},
+                           {"monthsec", monthsec},
+                           {"imaxno", Decimal(std::int64_t(b.lines.size()))}});
+            }
+        } catch (const db::DbError&) {
+            throw TableFailed{0};
+        }
+        try {
+            for (std::size_t k = 0; k < bills.size(); ++k) {
+                const Bill& b = bills[k];
+                int n = 0;
+                for (const ReturnLine* l : b.lines) {
+                    ++n;
+                    insertRow(c, "opitem",
+                              {{"tradeno", s(result.bills[int(k)])},
+                               {"pkno", std::int64_t{n}},
+                               {"line_no", Decimal(n)},
+                               {"goodno", s(l->goodno)},
+                               {"goodno2", s(l->goodno2)},
+                               {"ctmno", s(l->ctmno)},
+                               {"saleprice", l->saleprice},
+                               {"saleprice2", l->saleprice},
+                               {"discrate", Decimal(100)},
+                               {"vipno", s(b.vipno)},
+                               {"tradedate", date},
+                               {"tradeqty", -l->qty},
+                               {"gamount", -amountOf(*l)},
+                               {"curtype", std::string("NTD")},
+                               {"exrate", Decimal(1)},
+                               // Points per unit, signed, as every line holds them.
+                               {"pointqty", -l->pointqty},
+                               {"taxrate", r.wholeBill ? l->taxrate : Decimal()},
+                               {"taxamt", r.wholeBill ? -l->taxamt : Decimal()}});
+                }
+            }
+        } catch (const db::DbError&) {
+            throw TableFailed{1};
+        }
+        try {
+            for (const ReturnLine& l : r.lines)
+                ledger::changeGoodsStock(c, l.goodno, l.qty);
+        } catch (const db::DbError&) {
+            throw TableFailed{2};
+        }
+        try {
+            // The store's row moves where it is there; the return makes none.
+            for (const ReturnLine& l : r.lines)
+                ledger::changeStoreStock(c, r.stno, l.goodno, l.qty, false);
+        } catch (const db::DbError&) {
+            throw TableFailed{3};
+        }
+        // The points leave the balance the sale put them on: the card's (or the central
+        // ledger's, through the outbox) and, by points goods, the goods row.
+        try {
+            for (std::size_t k = 0; k < bills.size(); ++k) {
+                const Bill& b = bills[k];
+                if (b.vipno.isEmpty())
+                    continue;
+                ledger::PointsChange p;
+                p.vipno = b.vipno;
+                p.ctmno = b.ctmno;
+                p.tradeno = result.bills[int(k)];
+                if (!cloud) {
+                    p.balance = ledger::Balance::Card;
+                    p.points = b.cardPoints;
+                    ledger::changePoints(c, p);
+                } else if (!perGoods) {
+                    p.balance = ledger::Balance::Cloud;
+                    p.points = b.cardPoints;
+                    if (!p.points.round(0).isZero())
+                        ledger::changePoints(c, p);
+                } else {
+                    for (const ReturnLine* l : b.lines) {
+                        ledger::PointsChange line = p;
+                        line.balance = ledger::Balance::Cloud;
+                        line.byGoods = true;
+                        line.goodno = l->goodno2;
+                        line.points = -pointsOf(*l);
+                        if (!line.points.isZero())
+                            ledger::changePoints(c, line);
+                    }
+                }
+            }
+        } catch (const db::DbError&) {
+            throw TableFailed{4};
+        }
+        try {
+            if (perGoods && !cloud)
+                for (std::size_t k = 0; k < bills.size(); ++k)
+                    for (const ReturnLine* l : bills[k].lines) {
+                        if (bills[k].vipno.isEmpty())
+                            continue;
+                        ledger::PointsChange line;
+                        line.balance = ledger::Balance::Goods;
+                        line.vipno = bills[k].vipno;
+                        line.goodno = l->goodno2;
+                        line.points = -pointsOf(*l);
+                        line.createMissing = false;
+                        ledger::changePoints(c, line);
+                    }
+        } catch (const db::DbError&) {
+            throw TableFailed{5};
+        }
+        save.commit();
+    } catch (const TableFailed& f) {
+        flags[f.table] = u'0';
+        result.flags = flags;
+        result.bills.clear();
+        return result;
+    }
+    result.committed = true;
+    result.flags = flags;
+    if (chip)
+        for (const Bill& b : bills)
+            if (!b.vipno.isEmpty() && !b.cardPoints.isZero())
+                result.chip.push_back({b.vipno, b.cardPoints});
+    return result;
+}
+
+} // namespace memberpos::invoice

@@ -166,4 +166,57 @@ inline constexpr Message cloudPointsFailed{"S 通道無法建立，請重新進�
 inline constexpr Message noPointsLeft{"S 此卡號已無點數可金額折抵!",
                                       "S This card has no points left to pay with!"};
 
+// The payment dialog.
+inline constexpr Message payTitle{"結帳付款", "Payment"};
+inline constexpr Message paySales{"銷貨總計", "Sales total"};
+inline constexpr Message payTax{"稅　　金", "Tax"};
+inline constexpr Message payDue{"應收總計", "Total due"};
+inline constexpr Message payDiscount{"現金折讓", "Cash discount"};
+inline constexpr Message payCash{"收現金額", "Cash received"};
+inline constexpr Message payCard{"刷卡金額", "Card amount"};
+inline constexpr Message payCardNo{"信用卡號", "Card no."};
+inline constexpr Message payVoucher{"禮券金額", "Vouchers"};
+inline constexpr Message payPrepaidCard{"預付卡額", "Prepaid card"};
+inline constexpr Message payCharge{"簽帳金額", "Charge to account"};
+inline constexpr Message payOther1{"其它1", "Other 1"};
+inline constexpr Message payOther2{"其它2", "Other 2"};
+inline constexpr Message payOther3{"其它3", "Other 3"};
+inline constexpr Message payInstalments{"分    期", "Instalments"};
+inline constexpr Message payPrepaidOffset{"沖銷預收", "Prepaid offset"};
+inline constexpr Message payChange{"找零金額", "Change"};
+inline constexpr Message payServiceFee{"服務費用", "Service fee"};
+inline constexpr Message payCardKind{"信用卡別", "Card kind"};
+inline constexpr Message tileChange{"找零", "Cash"};
+inline constexpr Message tileVoucher{"禮券", "Vouchers"};
+inline constexpr Message tileCard{"刷卡", "Card"};
+inline constexpr Message tileInstalments{"分期", "Instalments"};
+inline constexpr Message tilePrepaid{"預收", "Prepaid"};
+inline constexpr Message tileExactCash{"現金", "Exact cash"};
+inline constexpr Message tileZero{"歸零", "Zero"};
+inline constexpr Message tileDrawer{"錢櫃", "Drawer"};
+inline constexpr Message tileCheckout{"結帳", "Pay"};
+inline constexpr Message tileCancel{"取消", "Cancel"};
+inline constexpr Message btnPrepaidCard{"預付卡", "Prepaid card"};
+inline constexpr Message btnDiscount{"折讓", "Discount"};
+inline constexpr Message btnCharge{"簽帳", "Charge"};
+inline constexpr Message btnCardNo{"卡號", "Card no."};
+inline constexpr Message btnToDiscount{"指向折讓", "To discount"};
+inline constexpr Message btnCarrier{"載具", "Carrier"};
+inline constexpr Message btnInvoiceNo{"發票", "Invoice no."};
+inline constexpr Message invoicePrint{"要印發票", "要印發票"};
+inline constexpr Message invoiceNoPrint{"不印發票", "不印發票"};
+inline constexpr Message receiptPrint{"列印收據", "列印收據"};
+inline constexpr Message receiptNoPrint{"不印收據", "不印收據"};
+inline constexpr Message prtypePrint{"列印", "列印"};
+inline constexpr Message prtypeNoPrint{"不列印", "不列印"};
+inline constexpr Message payShort{"S 結帳金額小於應收總計", "S The payment is less than the total due"};
+inline constexpr Message prepaidOver{"S 沖銷之預收金額大於此客戶預收餘額,請檢查!",
+                                     "S The prepaid offset exceeds the member's prepaid balance, please check!"};
+
+// The tender remark keypad and the invoice number entry.
+inline constexpr Message remarkTitle{"備註輸入視窗", " remark entry"};
+inline constexpr Message remarkClear{"C", "C"};
+inline constexpr Message rpnoTitle{"發票號碼輸入視窗", "Invoice number entry"};
+inline constexpr Message rpnoLabel{"發票號碼", "Invoice no."};
+
 } // namespace memberpos::counter::msg

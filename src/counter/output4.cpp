@@ -9,6 +9,7 @@
 #include "counter/disadd.h"
 #include "counter/dispoint.h"
 #include "counter/keypad.h"
+#include "counter/payform.h"
 #include "counter/messages.h"
 #include "counter/posgset_form.h"
 #include "counter/tiles.h"
@@ -1191,6 +1192,7 @@ void registerCounterForms()
     registerKeypads();
     registerDisadd();
     registerDispoint();
+    registerPaymentForms();
     framework::registerForm(QStringLiteral("output4"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return Output4::create(parent);

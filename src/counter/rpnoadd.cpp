@@ -1,0 +1,117 @@
+#include "counter/rpnoadd.h"
+
+#include "core/messages.h"
+#include "counter/keypad.h"
+#include "counter/messages.h"
+#include "framework/inputfields.h"
+#include "platform/db/view.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace memberpos::counter {
+
+Rpnoadd::Rpnoadd(const QVariantList& args, QWidget* parent)
+    : Stdforms(QStringLiteral("stdforms"), parent)
+{
+    if (!args.isEmpty() && args.front().canConvert<db::View*>())
+        sale_ = args.front().value<db::View*>();
+    setWindowTitle(QString());
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setPcondflag(framework::kEditing);
+    pxytype = 5;
+
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(12, 12, 12, 12);
+    grid->setSpacing(8);
+    title_ = new QLabel(core::text(msg::rpnoTitle), this);
+    title_->setObjectName(QStringLiteral("Slabel1"));
+    title_->setAlignment(Qt::AlignCenter);
+    QFont tf = title_->font();
+    tf.setPixelSize(20);
+    tf.setBold(true);
+    title_->setFont(tf);
+    grid->addWidget(title_, 0, 0, 1, 3);
+
+    getkey2_ = new framework::Getkey(this);
+    getkey2_->setObjectName(QStringLiteral("Getkey2"));
+    getkey2_->setCaption(core::text(msg::rpnoLabel));
+    QLineEdit* box = getkey2_->text1();
+    box->setMaxLength(kMaxLength);
+    box->setMinimumHeight(48);
+    box->setMinimumWidth(220);
+    QFont bf = box->font();
+    bf.setPixelSize(20);
+    box->setFont(bf);
+    getkey2_->label1()->setFont(bf);
+    grid->addWidget(getkey2_, 1, 0, 1, 3);
+
+    if (sale_ && sale_->hasRow()) {
+        held_ = QString::fromStdString(sale_->text("recpno"));
+        box->setText(held_);
+    }
+    // The field edits the sale in place: what it holds is the sale's number.
+    connect(box, &QLineEdit::textChanged, this, [this] { write(); });
+
+    auto* keyboard =
+        new KeypadKey(QStringLiteral("keyKeyboard"), core::text(msg::keyKeyboard), this);
+    connect(keyboard, &QPushButton::clicked, this, [this] { keypadKeyboard(getkey2_->text1()); });
+    auto* ok = new KeypadKey(QStringLiteral("keyOk"), core::text(msg::ok), this);
+    connect(ok, &QPushButton::clicked, this, [this] { finish(true); });
+    auto* cancel = new KeypadKey(QStringLiteral("keyCancel"), core::text(msg::cancel), this);
+    connect(cancel, &QPushButton::clicked, this, [this] { finish(false); });
+    grid->addWidget(keyboard, 2, 0);
+    grid->addWidget(ok, 2, 1);
+    grid->addWidget(cancel, 2, 2);
+
+    adjustSize();
+    setFixedSize(size());
+    start();
+    box->setFocus();
+    box->selectAll();
+}
+
+QPushButton* Rpnoadd::key(const QString& name) const
+{
+    return findChild<QPushButton*>(name);
+}
+
+void Rpnoadd::write()
+{
+    if (!sale_ || !sale_->hasRow())
+        return;
+    // The keyboard key can bring a longer text than the box takes by typing.
+    sale_->setValue("recpno", getkey2_->text().left(kMaxLength).toStdString(), db::Fit::Cut);
+}
+
+void Rpnoadd::finish(bool accepted)
+{
+    if (!accepted && sale_ && sale_->hasRow())
+        sale_->setValue("recpno", held_.toStdString(), db::Fit::Cut);
+    closing_ = true;
+    if (accepted)
+        accept();
+    else
+        QDialog::reject();
+}
+
+void Rpnoadd::reject()
+{
+    // Escape and the window system's close go nowhere: OK and cancel are the ways out.
+    if (closing_)
+        QDialog::reject();
+}
+
+void Rpnoadd::closeEvent(QCloseEvent* e)
+{
+    if (!closing_) {
+        e->ignore();
+        return;
+    }
+    Stdforms::closeEvent(e);
+}
+
+} // namespace memberpos::counter

@@ -1,0 +1,57 @@
+#pragma once
+// The invoice number entry `rpnoadd`: where invoices are written by hand, the cashier types
+// the sale's invoice number straight into the open sale's `recpno` (up to 10 characters,
+// the field's width). OK keeps what the field holds; cancel puts back the number the sale
+// held when the window opened, so a half-typed number never stays with the sale.
+#include <QMetaType>
+#include <QString>
+#include <QVariantList>
+
+#include "framework/stdforms.h"
+
+class QLabel;
+class QPushButton;
+
+namespace memberpos::db {
+class View;
+}
+namespace memberpos::framework {
+class Getkey;
+}
+
+namespace memberpos::counter {
+
+class Rpnoadd : public framework::Stdforms {
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxLength = 10;
+
+    // `args`: the open sale's header view (db::View*) first; the two screen numbers the
+    // payment dialog passes after it have no effect.
+    Rpnoadd(const QVariantList& args, QWidget* parent = nullptr);
+
+    framework::Getkey* field() const { return getkey2_; }
+    QLabel* titleLabel() const { return title_; }
+    // "keyOk", "keyCancel", "keyKeyboard".
+    QPushButton* key(const QString& name) const;
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void write();
+    void finish(bool accepted);
+
+    db::View* sale_ = nullptr;
+    QString held_; // the sale's number at the opening
+    QLabel* title_ = nullptr;
+    framework::Getkey* getkey2_ = nullptr;
+    bool closing_ = false;
+};
+
+} // namespace memberpos::counter
+
+Q_DECLARE_METATYPE(memberpos::db::View*)

@@ -172,8 +172,9 @@ std::optional<QString> firstRowValue(db::Connection& c, const Counter& k)
     return QString::fromStdString(db::asText(cur->value(0)));
 }
 
+// `bound`: a take inside the caller's transaction under the file lock it holds.
 QString oneRow(db::Connection& c, const QString& table, const QString& field, const QString& head,
-               QChar mode, OneRowKind kind)
+               QChar mode, OneRowKind kind, bool bound = false)
 {
     const Counter k = resolveCounter(c, table, field);
     const QString h = normalisedHead(head, kind.headLength);
@@ -199,12 +200,8 @@ QString oneRow(db::Connection& c, const QString& table, const QString& field, co
         return n ? *n : usedUp(stored);
     }
 
-    requireOutsideTransaction(c);
-    CounterLock lock(c, k.table);
-    if (!lock.held())
-        return {};
     std::optional<QString> lastSeen;
-    const std::optional<QString> taken = inTransaction(c, [&]() -> std::optional<QString> {
+    const auto takeHere = [&]() -> std::optional<QString> {
         lastSeen = firstRowValue(c, k);
         const auto n = next(lastSeen);
         if (!n)
@@ -219,7 +216,16 @@ QString oneRow(db::Connection& c, const QString& table, const QString& field, co
                    {n->toStdString()});
         }
         return n;
-    });
+    };
+    if (bound) {
+        const auto taken = takeHere();
+        return taken ? *taken : usedUp(lastSeen);
+    }
+    requireOutsideTransaction(c);
+    CounterLock lock(c, k.table);
+    if (!lock.held())
+        return {};
+    const std::optional<QString> taken = inTransaction(c, takeHere);
     return taken ? *taken : usedUp(lastSeen);
 }
 
@@ -245,7 +251,7 @@ int fieldWidth(db::Connection& c, const Counter& k)
 
 QString perPeriod(db::Connection& c, const QString& table, const QString& field,
                   const QString& head, QChar mode, const QString& period, int serialLength,
-                  QChar style, int styleZeroLength)
+                  QChar style, int styleZeroLength, bool bound = false)
 {
     if (serialLength < 1 || serialLength > 9)
         throw std::invalid_argument("serial length out of range");
@@ -301,12 +307,8 @@ QString perPeriod(db::Connection& c, const QString& table, const QString& field,
         return n ? head + QString::fromStdString(*n) : usedUp(f);
     }
 
-    requireOutsideTransaction(c);
-    CounterLock lock(c, k.table);
-    if (!lock.held())
-        return {};
     Found seen;
-    const std::optional<std::string> taken = inTransaction(c, [&]() -> std::optional<std::string> {
+    const auto takeHere = [&]() -> std::optional<std::string> {
         seen = scan();
         const auto n = next(seen);
         if (!n)
@@ -320,7 +322,17 @@ QString perPeriod(db::Connection& c, const QString& table, const QString& field,
                    {*n});
         }
         return n;
-    });
+    };
+    std::optional<std::string> taken;
+    if (bound) {
+        taken = takeHere();
+    } else {
+        requireOutsideTransaction(c);
+        CounterLock lock(c, k.table);
+        if (!lock.held())
+            return {};
+        taken = inTransaction(c, takeHere);
+    }
     return taken ? head + QString::fromStdString(*taken) : usedUp(seen);
 }
 
@@ -410,6 +422,24 @@ QString getbotng(db::Connection& connection, const QString& table, const QString
                  const QString& period, int serialLength, QChar style)
 {
     return perPeriod(connection, table, field, head, mode, period, serialLength, style, 13);
+}
+
+QString takeOneRowHeld(db::Connection& connection, const QString& table, const QString& field,
+                       const QString& head, int headLength, int digits)
+{
+    if (connection.transactionDepth() == 0)
+        throw std::logic_error("a held take runs inside the document's transaction");
+    return oneRow(connection, table, field, head, u'1', {headLength, digits}, true);
+}
+
+QString takePerPeriodHeld(db::Connection& connection, const QString& table, const QString& field,
+                          const QString& head, const QString& period, int serialLength, QChar style,
+                          int styleZeroLength)
+{
+    if (connection.transactionDepth() == 0)
+        throw std::logic_error("a held take runs inside the document's transaction");
+    return perPeriod(connection, table, field, head, u'1', period, serialLength, style,
+                     styleZeroLength, true);
 }
 
 QString billDayPeriod(const QDate& date)

@@ -11,7 +11,8 @@
 // nothing) or takes (mode '1': reads, advances and writes the counter inside one
 // transaction under the file lock of the counter table, so two workstations never get
 // the same number). A number once taken is never given back: take numbers before the
-// document's own transaction begins, never inside one.
+// document's own transaction begins, never inside one (a document whose numbers must go
+// back with its rollback takes them through the held takes below).
 //
 // A generator returns the number, or an empty text when none can be given: the counter
 // is used up (the serial is full; handing out the next value would repeat numbers
@@ -75,6 +76,19 @@ QString getbotn(db::Connection& connection, const QString& table, const QString&
 QString getbotng(db::Connection& connection, const QString& table, const QString& field,
                  const QString& head, QChar mode, const QString& previous, const QString& period,
                  int serialLength, QChar style);
+
+// The takes of a counter whose file lock the caller holds (core::HeldLock) inside the
+// caller's open transaction, for the takes bound to a document's save: the number goes
+// back with a rollback, and the lock keeps other workstations off the counter meanwhile.
+// The shapes are those of the takes above (one-row: head of `headLength` characters and
+// `digits` digits; per-period: as getbotn, `styleZeroLength` 10, or 13 for getbotng).
+// Empty when the counter is used up (shown through msgbox). Throws std::logic_error
+// outside a transaction.
+QString takeOneRowHeld(db::Connection& connection, const QString& table, const QString& field,
+                       const QString& head, int headLength, int digits);
+QString takePerPeriodHeld(db::Connection& connection, const QString& table, const QString& field,
+                          const QString& head, const QString& period, int serialLength, QChar style,
+                          int styleZeroLength);
 
 // Period texts of the numbers that start with a date, from the bill date. The year of the
 // bill numbers is the ROC year when date_type (M/31) is '0', else the AD year.

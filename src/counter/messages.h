@@ -219,4 +219,49 @@ inline constexpr Message remarkClear{"C", "C"};
 inline constexpr Message rpnoTitle{"發票號碼輸入視窗", "Invoice number entry"};
 inline constexpr Message rpnoLabel{"發票號碼", "Invoice no."};
 
+// The bill number and the save of a sale.
+// %1: the counter, %2: the last number stored.
+inline constexpr Message billNumbersUsedUp{
+    "W帳單單號已用完(%1 最後單號 %2),無法再給新單號,請洽系統管理員調整編號設定",
+    "WThe bill numbers are used up (%1, last number %2); no further number can be given. Ask "
+    "the administrator to change the numbering settings"};
+inline constexpr Message typedNumberBlank{"S 帳單單號不可空白!",
+                                          "S The bill number may not be blank!"};
+inline constexpr Message typedNumberStored{"S 此帳單單號已存在,請重新輸入!",
+                                           "S A bill of this number is stored already!"};
+// %1: what went wrong.
+inline constexpr Message saveFailed{"S 存檔失敗,帳單未儲存,請再試一次:%1",
+                                    "S The bill was not stored; please try again: %1"};
+inline constexpr Message causeDuplicate{"帳單單號或資料鍵值重複",
+                                        "a bill of that number or a row of that key is stored"};
+inline constexpr Message causeBusy{"資料庫忙碌中", "the store is busy"};
+inline constexpr Message causeConflict{"資料已被其他工作站修改",
+                                       "another workstation changed the data"};
+inline constexpr Message bookingCheckedIn{"S 此預約單已報到,不可重複報到!",
+                                          "S This booking has been checked in already!"};
+inline constexpr Message courseClassMissingSale{
+    "S 找不到課程類別，請到後台查詢此筆銷貨單號，自行銷貨調整補上課程類別",
+    "S No course class found; look the bill up in the back office and add the course class by "
+    "a sales adjustment"};
+inline constexpr Message courseClassMissingStop{
+    "S 找不到課程類別，請將品項檔課程類別資料補齊，再進行扣點消費",
+    "S No course class found; complete the course classes of the goods before deducting points"};
+inline constexpr Message cardNotEntered{"S 卡號未輸入,請檢查!",
+                                        "S No card number was entered, please check!"};
+inline constexpr Message noSaleLines{"S 無消費明細,故不可結帳",
+                                     "S The sale has no lines, so it cannot be checked out"};
+inline constexpr Message cloudStoreValueFailed{"S 雲端連線失敗無法執行儲值！",
+                                               "S The cloud link failed; no value can be stored!"};
+inline constexpr Message cloudDeductFailed{"S 雲端連線失敗無法執行扣點！",
+                                           "S The cloud link failed; no points can be deducted!"};
+// %1: the points the bill deducts, %2: the balance.
+inline constexpr Message pointsShortBill{"S 本張全部轉扣點:%1>剩餘點數:%2",
+                                         "S This bill deducts:%1>points left:%2"};
+// %1: the line number, %2: the goods name.
+inline constexpr Message pointsShortLine{"S 項次:%1 品名:%2，剩餘點數不足",
+                                         "S Line:%1 Goods:%2, too few points left"};
+// %1: the points.
+inline constexpr Message rewardDue{"S 客戶本次消費累計滿%1點,請幫客戶贈送點數!",
+                                   "S The customer has reached %1 points, please give the reward!"};
+
 } // namespace memberpos::counter::msg

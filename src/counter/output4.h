@@ -7,6 +7,7 @@
 // step (`newbtn`), the pole display and the exit; the other keys of the screen are laid
 // out for the handlers that give them their work.
 // Qt first: moc reads the standard headers that the decimal type needs only after Qt's.
+#include <QDate>
 #include <QPixmap>
 #include <QPointer>
 #include <QRect>
@@ -88,6 +89,24 @@ public:
     void calctotal(int firstStep = 1, int lastStep = 5);
     // Starts a new open sale with its defaults.
     void newbtn();
+
+    // The save of a sale (output4_save.cpp): the checkout presses it once the tenders are
+    // on the header, the store-value and deduct-points keys once the points are. True
+    // when the bill was stored.
+    bool savebtn();
+    // The steps after the commit that other screens give their work; each default opens
+    // the key or the screen of that name.
+    struct SaveHooks {
+        std::function<void()> receipt; // the receipt key Shape47
+        std::function<void()> drawer;  // the drawer key Shape32
+        std::function<void()> invoice; // the invoice key Shape49
+        // The change display after a sale, the balance display after a points-only bill.
+        std::function<void(const QString& tradeno, bool pointsLinkUp)> dispret;
+        std::function<void(const QString& tradeno, bool pointsLinkUp)> dispret2;
+    };
+    SaveHooks saveHooks;
+    // The date the next bill number is taken for; invalid: the bill date.
+    QDate numberDate;
 
     // The serial-port control of the counter's devices.
     device::Kvmscom& kvmscom() const { return *kvmscom_; }
@@ -214,6 +233,12 @@ private:
     void connectServiceKeys();
     // output4_save.cpp: the save of a sale, store value and deduct points.
     void connectSaveKeys();
+    void pointsOnlyKey(bool deduct);
+    void saveLog(const QString& mark, const QString& remark = {});
+    QString latestCourseClass(const QString& ctmno);
+    void afterCommit(const QString& tradeno, const QString& vipno, text::Decimal points,
+                     const QDate& billDate);
+    void sendOutbox();
 
     QString goodsName(const QString& goodno);
     QString nextInvoiceShown();

@@ -1,0 +1,286 @@
+// The save of a 20-line sale with two tenders at the counter, on an embedded store of a
+// shop that has run for years (1,000,000 bills):
+//   BM_SaveSale20Lines          the counter's save: the bill-number take and its re-check
+//                               under the counter's lock, header, 20 lines and a share
+//                               written through the views, stock and the card's points by
+//                               relative updates, one transaction, and the next sale
+//                               started
+//   BM_SaveSale20LinesRawSqlite the same statements prepared once and run by sqlite3 itself
+//                               in one transaction: the floor the save is measured against
+// The lines are rung up outside the timing. The store is built once and kept in
+// $XDG_CACHE_HOME (or /tmp) under memberpos-bench-save1-<rows>; MEMBERPOS_BENCH_ROWS sets a
+// smaller size for a try.
+#include "bench_store.h"
+#include "core/globals.h"
+#include "core/settings_catalogue.h"
+#include "core/settings_strings.h"
+#include "counter/output4.h"
+#include "counter/tiles.h"
+#include "database/databases.h"
+#include "database/definitions.h"
+#include "platform/db/keys.h"
+#include "platform/db/session.h"
+#include "platform/db/view.h"
+#include "platform/text/big5.h"
+
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+using namespace memberpos;
+
+namespace {
+
+using bench::rows;
+
+void fill(db::Connection& c, long long n)
+{
+    db::Transaction tx(c);
+    c.exec("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " +
+           std::to_string(n) +
+           ") INSERT INTO outp (tradeno, ctmno, tradedate, amount) SELECT printf('T%09d', i), "
+           "printf('M%09d', i % 50000), '2024-05-01', 100 FROM s");
+    std::string fields = "thno, tindex, thname";
+    std::string values = "'P1', '0001', 'page'";
+    for (int i = 1; i <= 20; ++i) {
+        c.exec("INSERT INTO goods (goodno, goodname, listprice, pointtype, pointqty, quantity) "
+               "VALUES (?, 'goods', 10, 2, 1, 1000000)",
+               {"G" + std::to_string(100 + i)});
+        c.exec("INSERT INTO dgoods (stno, goodno, quantity) VALUES ('S1', ?, 1000000)",
+               {"G" + std::to_string(100 + i)});
+        fields += ", goodno" + std::to_string(i);
+        values += ", 'G" + std::to_string(100 + i) + "'";
+    }
+    c.exec("INSERT INTO posgset (" + fields + ") VALUES (" + values + ")");
+    c.exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 0)");
+    c.exec("INSERT INTO ctm (ctmno, ctmname) VALUES ('C1', 'member')");
+    c.exec("INSERT INTO seqno (outseqno) VALUES ('A00000')");
+    tx.commit();
+}
+
+const std::string& storeDir()
+{
+    static const std::string dir =
+        bench::cachedStoreDir("save1", [](db::Connection& c) { fill(c, rows()); });
+    return dir;
+}
+
+void settings()
+{
+    for (const char set : core::kMarkSets)
+        *core::markString(QChar(set)) = QString(500, QChar('0'));
+    core::setMark(core::marks::sale_no_mode, QStringLiteral("0"));
+    core::setMark(core::marks::sale_no_prefix, QStringLiteral("A"));
+    core::globals()._xnowuser = QStringLiteral("U01");
+    core::setWorkDir(QString::fromStdString(storeDir()));
+}
+
+void BM_SaveSale20Lines(benchmark::State& state)
+{
+    settings();
+    db::setDefaultConnection(database::openDatabases(storeDir()));
+    std::unique_ptr<counter::Output4> form(counter::Output4::create());
+    form->saveHooks = {};
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (int i = 1; i <= 20; ++i)
+            form->tile(i)->touchArea()->click();
+        db::View& h = form->header();
+        h.setValue("vipno", std::string("V1"));
+        h.setValue("stno", std::string("S1"));
+        h.setValue("prepay", text::Decimal(50));
+        h.setValue("debtamt", text::Decimal(150));
+        state.ResumeTiming();
+        if (!form->savebtn())
+            state.SkipWithError("the save failed");
+    }
+    form.reset();
+    db::setDefaultConnection(nullptr);
+}
+BENCHMARK(BM_SaveSale20Lines)->Unit(benchmark::kMillisecond);
+
+// An INSERT of every field of a table, in stored order, with '?' for each.
+std::string insertOf(const db::TableDef& t)
+{
+    std::string fields, marks;
+    for (const db::FieldDef& f : t.fields) {
+        fields += (fields.empty() ? "" : ", ") + f.name;
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    return "INSERT INTO " + t.name + " (" + fields + ") VALUES (" + marks + ")";
+}
+
+const db::TableDef& tableOf(const db::DatabaseDef& d, const char* name)
+{
+    for (const db::TableDef& t : d.tables)
+        if (t.name == name)
+            return t;
+    throw std::runtime_error(name);
+}
+
+// Binds every field: the values given by name, the others their empty values.
+void bindRow(sqlite3_stmt* st, const db::TableDef& t,
+             const std::vector<std::pair<std::string, std::string>>& texts)
+{
+    int i = 1;
+    for (const db::FieldDef& f : t.fields) {
+        std::string v;
+        bool given = false;
+        for (const auto& [name, value] : texts)
+            if (name == f.name) {
+                v = value;
+                given = true;
+            }
+        if (f.type == db::FieldType::Numeric || f.type == db::FieldType::Integer ||
+            f.type == db::FieldType::Logical)
+            sqlite3_bind_double(st, i, given ? std::stod(v) : 0.0);
+        else
+            bench::bindText(st, i, v);
+        ++i;
+    }
+}
+
+std::string_view argText(sqlite3_value* v)
+{
+    const auto* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return t ? std::string_view(t, std::size_t(sqlite3_value_bytes(v))) : std::string_view();
+}
+
+void result(sqlite3_context* ctx, const std::string& s)
+{
+    sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// The key functions of the store's indexes and checks, as the store gives them.
+void addKeyFunctions(sqlite3* raw)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(
+        raw, "mp_str", 3, flags, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+            const auto d = text::Decimal::parse(argText(argv[0])).value_or(text::Decimal());
+            result(ctx, db::strKey(d, sqlite3_value_int(argv[1]), sqlite3_value_int(argv[2])));
+        },
+        nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        raw, "mp_pad", 2, flags, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+            result(ctx, db::padKey(argText(argv[0]), sqlite3_value_int(argv[1])));
+        },
+        nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(
+        raw, "mp_big5width", 1, flags, nullptr,
+        [](sqlite3_context* ctx, int, sqlite3_value** argv) {
+            sqlite3_result_int64(ctx, sqlite3_int64(text::big5Width(argText(argv[0]))));
+        },
+        nullptr, nullptr, nullptr);
+}
+
+void BM_SaveSale20LinesRawSqlite(benchmark::State& state)
+{
+    const std::string data = storeDir() + "/data/";
+    sqlite3* raw = bench::openRaw(data + "st.db", SQLITE_OPEN_READWRITE);
+    addKeyFunctions(raw);
+    sqlite3_exec(raw, ("ATTACH '" + data + "mp.db' AS mp").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_busy_timeout(raw, 3000);
+    const db::DatabaseDef st = database::stDatabase();
+    const db::TableDef& outp = tableOf(st, "outp");
+    const db::TableDef& opitem = tableOf(st, "opitem");
+    const db::TableDef& opitems = tableOf(st, "opitems");
+    const auto prepare = [&](const std::string& sql) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(raw, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) !=
+            SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(raw));
+        return s;
+    };
+    sqlite3_stmt* counter = prepare("SELECT outseqno FROM seqno");
+    sqlite3_stmt* advance = prepare("UPDATE seqno SET outseqno = ?");
+    sqlite3_stmt* recheck = prepare("SELECT tradeno FROM outp WHERE tradeno >= ? AND tradeno <= ? "
+                                    "ORDER BY tradeno DESC");
+    sqlite3_stmt* header = prepare(insertOf(outp));
+    sqlite3_stmt* line = prepare(insertOf(opitem));
+    sqlite3_stmt* share = prepare(insertOf(opitems));
+    sqlite3_stmt* goods = prepare("UPDATE goods SET quantity = quantity + ? WHERE goodno = ?");
+    sqlite3_stmt* dgoods =
+        prepare("UPDATE dgoods SET quantity = quantity + ? WHERE stno = ? AND goodno = ?");
+    sqlite3_stmt* card = prepare("UPDATE vipcnast SET pointqty = pointqty + ? WHERE vipno = ?");
+    // The raw bills of an earlier run go first: their numbers come round again.
+    for (const char* t : {"outp", "opitem", "opitems"})
+        sqlite3_exec(raw, (std::string("DELETE FROM ") + t + " WHERE tradeno LIKE 'R%'").c_str(),
+                     nullptr, nullptr, nullptr);
+    long long serial = 0;
+    for (auto _ : state) {
+        sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        bench::stepAll(counter);
+        const std::string no = "R" + std::to_string(1000000000 + ++serial).substr(1);
+        bench::bindText(advance, 1, no);
+        sqlite3_step(advance);
+        sqlite3_reset(advance);
+        bench::bindText(recheck, 1, "R000000000");
+        bench::bindText(recheck, 2, "R999999999");
+        if (sqlite3_step(recheck) == SQLITE_ROW)
+            benchmark::DoNotOptimize(sqlite3_column_text(recheck, 0));
+        sqlite3_reset(recheck);
+        bindRow(header, outp,
+                {{"tradeno", no},
+                 {"vipno", "V1"},
+                 {"stno", "S1"},
+                 {"amount", "200"},
+                 {"tamount", "210"},
+                 {"prepay", "50"},
+                 {"debtamt", "150"},
+                 {"addpoint", "20"}});
+        sqlite3_step(header);
+        sqlite3_reset(header);
+        for (int i = 1; i <= 20; ++i) {
+            const std::string code = "G" + std::to_string(100 + i);
+            bindRow(line, opitem,
+                    {{"tradeno", no},
+                     {"goodno", code},
+                     {"tradeqty", "1"},
+                     {"saleprice", "10"},
+                     {"line_no", std::to_string(i)},
+                     {"pkno", std::to_string(i)},
+                     {"pointqty", "1"}});
+            sqlite3_step(line);
+            sqlite3_reset(line);
+            sqlite3_bind_double(goods, 1, -1);
+            bench::bindText(goods, 2, code);
+            sqlite3_step(goods);
+            sqlite3_reset(goods);
+            sqlite3_bind_double(dgoods, 1, -1);
+            bench::bindText(dgoods, 2, "S1");
+            bench::bindText(dgoods, 3, code);
+            sqlite3_step(dgoods);
+            sqlite3_reset(dgoods);
+        }
+        sqlite3_bind_double(card, 1, 20);
+        bench::bindText(card, 2, "V1");
+        sqlite3_step(card);
+        sqlite3_reset(card);
+        bindRow(share, opitems, {{"tradeno", no}, {"salesno", "U01"}, {"pkno", "1"}});
+        sqlite3_step(share);
+        sqlite3_reset(share);
+        if (sqlite3_exec(raw, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            state.SkipWithError(sqlite3_errmsg(raw));
+    }
+    for (sqlite3_stmt* s : {counter, advance, recheck, header, line, share, goods, dgoods, card})
+        sqlite3_finalize(s);
+    sqlite3_close(raw);
+}
+BENCHMARK(BM_SaveSale20LinesRawSqlite)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,43 @@
+#include "ledger/numbers.h"
+
+#include "core/docnumbers.h"
+#include "platform/db/view.h"
+
+#include <stdexcept>
+
+namespace memberpos::ledger {
+
+void requireHeld(const db::SaveTransaction& save, const core::HeldLock& lock, const QString& table)
+{
+    if (!lock.held() || lock.table() != table.trimmed().toLower().toStdString() ||
+        &lock.connection() != &save.connection())
+        throw std::logic_error("a bound take needs the counter table's lock held on the save's "
+                               "connection");
+}
+
+QString getbotno(db::SaveTransaction& save, const core::HeldLock& lock, const QString& table,
+                 const QString& field, const QString& head)
+{
+    requireHeld(save, lock, table);
+    return core::takeOneRowHeld(save.connection(), table, field, head, 1, 5);
+}
+
+QString getbotn(db::SaveTransaction& save, const core::HeldLock& lock, const QString& table,
+                const QString& field, const QString& head, const QString& period, int serialLength,
+                QChar style)
+{
+    requireHeld(save, lock, table);
+    return core::takePerPeriodHeld(save.connection(), table, field, head, period, serialLength,
+                                   style, 10);
+}
+
+QString getbotng(db::SaveTransaction& save, const core::HeldLock& lock, const QString& table,
+                 const QString& field, const QString& head, const QString& period, int serialLength,
+                 QChar style)
+{
+    requireHeld(save, lock, table);
+    return core::takePerPeriodHeld(save.connection(), table, field, head, period, serialLength,
+                                   style, 13);
+}
+
+} // namespace memberpos::ledger

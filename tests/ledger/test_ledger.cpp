@@ -1,0 +1,349 @@
+// The balance, stock and number changes that every save of the selling road shares, on
+// both storage engines: they refuse to run outside the caller's transaction, change by
+// relative updates (four processes changing one card and one goods end at the exact
+// sums), and a number taken bound to a save goes back with its rollback.
+#include "core/docnumbers.h"
+#include "core/heldlock.h"
+#include "database/definitions.h"
+#include "database/sys_tables.h"
+#include "ledger/numbers.h"
+#include "ledger/points.h"
+#include "ledger/stock.h"
+#include "platform/db/creation.h"
+#include "platform/db/locks.h"
+#include "platform/db/tablehelpers.h"
+#include "platform/db/view.h"
+#include "support/store.h"
+#include "sync/outbox.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTest>
+
+#include <stdexcept>
+
+namespace memberpos::test {
+namespace {
+
+using ledger::Balance;
+using text::Decimal;
+
+constexpr char kWorkerVariable[] = "MEMBERPOS_LEDGER_WORKER";
+
+Decimal dec(const char* s)
+{
+    return *Decimal::parse(s);
+}
+
+void createDatabases(db::Connection& c)
+{
+    for (const db::DatabaseDef& d : {database::stDatabase(), database::mpDatabase()}) {
+        c.registerDatabase(d);
+        db::createDatabase(c, d);
+    }
+    database::ensureSysTables(c);
+}
+
+void registerDatabases(db::Connection& c)
+{
+    for (const db::DatabaseDef& d : {database::stDatabase(), database::mpDatabase()})
+        c.registerDatabase(d);
+}
+
+class Ledger : public StoreTest {
+protected:
+    void SetUp() override
+    {
+        StoreTest::SetUp();
+        if (IsSkipped())
+            return;
+        resetSettings(work.path());
+        createDatabases(*conn);
+        conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 10)");
+        conn->exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES ('V1', 'P1', 4)");
+        conn->exec("INSERT INTO goods (goodno, quantity) VALUES ('G1', 50)");
+        conn->exec("INSERT INTO dgoods (stno, goodno, quantity) VALUES ('S1', 'G1', 20)");
+    }
+    void TearDown() override
+    {
+        db::releaseLocksFor(*conn);
+        StoreTest::TearDown();
+    }
+    std::vector<std::string> rows(const std::string& sql) { return columnTexts(*conn, sql); }
+    // Rows as "key/key=number", the number as the store reads it back.
+    std::vector<std::string> keyed(const std::string& sql)
+    {
+        std::vector<std::string> out;
+        auto cur = conn->query(sql);
+        while (cur->next())
+            out.push_back(db::asText(cur->value(0)) + "/" + db::asText(cur->value(1)) + "=" +
+                          db::asDecimal(cur->value(2)).toString());
+        return out;
+    }
+    std::vector<std::string> goodpoint()
+    {
+        return keyed("SELECT vipno, goodno, pointqty FROM goodpoint ORDER BY vipno, goodno");
+    }
+};
+
+TEST_P(Ledger, ChangesRefuseToRunOutsideTheCallersTransaction)
+{
+    ledger::PointsChange change;
+    change.vipno = QStringLiteral("V1");
+    change.points = 5;
+    EXPECT_THROW(ledger::changePoints(*conn, change), std::logic_error);
+    change.balance = Balance::Cloud;
+    EXPECT_THROW(ledger::changePoints(*conn, change), std::logic_error);
+    EXPECT_THROW(ledger::changeStock(*conn, QStringLiteral("S1"), QStringLiteral("G1"), -1),
+                 std::logic_error);
+    EXPECT_EQ(rows("SELECT pointqty FROM vipcnast"), std::vector<std::string>{"10"});
+    EXPECT_TRUE(sync::allRows(*conn).empty());
+    EXPECT_EQ(rows("SELECT quantity FROM goods"), std::vector<std::string>{"50"});
+}
+
+TEST_P(Ledger, PointChangesGoToTheirBalance)
+{
+    struct Case {
+        const char* name;
+        Balance balance;
+        const char* vipno;
+        const char* goodno;
+        const char* points;
+        bool createMissing;
+        bool changed;
+        const char* card;                   // vipcnast V1 afterwards
+        std::vector<std::string> goodpoint; // afterwards
+    };
+    const Case cases[] = {
+        {"card grows", Balance::Card, "V1", "", "12.5", true, true, "22.5", {"V1/P1=4"}},
+        {"card falls", Balance::Card, "V1", "", "-3", true, true, "7", {"V1/P1=4"}},
+        {"unknown card", Balance::Card, "V9", "", "5", true, false, "10", {"V1/P1=4"}},
+        {"goods row grows", Balance::Goods, "V1", "P1", "6", true, true, "10", {"V1/P1=10"}},
+        {"goods row added",
+         Balance::Goods,
+         "V1",
+         "P2",
+         "-2",
+         true,
+         true,
+         "10",
+         {"V1/P1=4", "V1/P2=-2"}},
+        {"goods row of 0 added",
+         Balance::Goods,
+         "V1",
+         "P2",
+         "0",
+         true,
+         true,
+         "10",
+         {"V1/P1=4", "V1/P2=0"}},
+        {"goods row not added", Balance::Goods, "V1", "P2", "3", false, false, "10", {"V1/P1=4"}},
+        {"goods row of a card not stored",
+         Balance::Goods,
+         "V7",
+         "P1",
+         "1",
+         true,
+         true,
+         "10",
+         {"V1/P1=4", "V7/P1=1"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        db::Transaction tx(*conn);
+        ledger::PointsChange change;
+        change.balance = k.balance;
+        change.vipno = QString::fromLatin1(k.vipno);
+        change.goodno = QString::fromLatin1(k.goodno);
+        change.points = dec(k.points);
+        change.createMissing = k.createMissing;
+        EXPECT_EQ(ledger::changePoints(*conn, change).changed, k.changed);
+        EXPECT_EQ(rows("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"),
+                  std::vector<std::string>{k.card});
+        EXPECT_EQ(goodpoint(), k.goodpoint);
+        tx.rollback();
+        EXPECT_EQ(goodpoint(), std::vector<std::string>{"V1/P1=4"});
+    }
+}
+
+TEST_P(Ledger, CloudShareIsAnOutboxRowOfTheSameTransaction)
+{
+    ledger::PointsChange change;
+    change.balance = Balance::Cloud;
+    change.vipno = QStringLiteral("V1");
+    change.ctmno = QStringLiteral("C1");
+    change.goodno = QStringLiteral("P1");
+    change.byGoods = true;
+    change.points = dec("2.5");
+    change.tradeno = QStringLiteral("A00001");
+    {
+        db::Transaction tx(*conn);
+        EXPECT_FALSE(ledger::changePoints(*conn, change).outboxKey.isEmpty());
+        // rolled back with the transaction
+    }
+    EXPECT_TRUE(sync::allRows(*conn).empty());
+    {
+        db::Transaction tx(*conn);
+        ledger::changePoints(*conn, change);
+        tx.commit();
+    }
+    const auto out = sync::pendingRows(*conn);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].tradeno, QStringLiteral("A00001"));
+    EXPECT_EQ(out[0].values.value(QStringLiteral("amount")).toString(), QStringLiteral("3"));
+    EXPECT_EQ(out[0].values.value(QStringLiteral("goodno")).toString(), QStringLiteral("P1"));
+    EXPECT_TRUE(out[0].values.value(QStringLiteral("bygoods")).toBool());
+    // The local balances are not the cloud's.
+    EXPECT_EQ(rows("SELECT pointqty FROM vipcnast"), std::vector<std::string>{"10"});
+}
+
+TEST_P(Ledger, StockMovesGoodsAndStoreRows)
+{
+    db::Transaction tx(*conn);
+    auto r = ledger::changeStock(*conn, QStringLiteral("S1"), QStringLiteral("G1"), -3);
+    EXPECT_TRUE(r.goodsFound);
+    EXPECT_FALSE(r.storeRowAdded);
+    // A store without a row for the goods gets one with the change.
+    r = ledger::changeStock(*conn, QStringLiteral("S2"), QStringLiteral("G1"), dec("-1.5"));
+    EXPECT_TRUE(r.storeRowAdded);
+    // A code that is not in goods moves only its store row.
+    r = ledger::changeStock(*conn, QStringLiteral("S1"), QStringLiteral("G9"), 2);
+    EXPECT_FALSE(r.goodsFound);
+    EXPECT_TRUE(r.storeRowAdded);
+    tx.commit();
+    EXPECT_EQ(rows("SELECT quantity FROM goods"), std::vector<std::string>{"45.5"});
+    EXPECT_EQ(keyed("SELECT stno, goodno, quantity FROM dgoods ORDER BY stno, goodno"),
+              (std::vector<std::string>{"S1/G1=17", "S1/G9=2", "S2/G1=-1.5"}));
+}
+
+TEST_P(Ledger, BoundTakesGoBackWithTheirRollback)
+{
+    conn->exec("INSERT INTO seqno (outseqno) VALUES ('A00041')");
+    core::HeldLock seqLock(*conn, QStringLiteral("seqno"));
+    ASSERT_TRUE(seqLock.held());
+    core::HeldLock cardLock(*conn, QStringLiteral("gseqno"));
+    ASSERT_TRUE(cardLock.held());
+    const QString day = QStringLiteral("20241203");
+    {
+        db::SaveTransaction save(*conn);
+        EXPECT_EQ(ledger::getbotno(save, seqLock, "seqno", "outseqno", "A"), "A00042");
+        EXPECT_EQ(ledger::getbotng(save, cardLock, "gseqno", "seqno", {}, day, 5, u'0'),
+                  "2024120300001");
+        EXPECT_EQ(ledger::getbotng(save, cardLock, "gseqno", "seqno", {}, day, 5, u'0'),
+                  "2024120300002");
+        save.rollback();
+    }
+    EXPECT_EQ(core::counterValue(*conn, "seqno", "outseqno"), QStringLiteral("A00041"));
+    EXPECT_TRUE(rows("SELECT seqno FROM gseqno").empty());
+    {
+        db::SaveTransaction save(*conn);
+        EXPECT_EQ(ledger::getbotno(save, seqLock, "seqno", "outseqno", "A"), "A00042");
+        save.commit();
+    }
+    EXPECT_EQ(core::counterValue(*conn, "seqno", "outseqno"), QStringLiteral("A00042"));
+}
+
+TEST_P(Ledger, BoundTakesNeedTheirCountersLockOnTheSavesConnection)
+{
+    core::HeldLock rolls(*conn, QStringLiteral("recpseq"));
+    db::SaveTransaction save(*conn);
+    EXPECT_THROW(ledger::getbotno(save, rolls, "seqno", "outseqno", "A"), std::logic_error);
+    EXPECT_THROW(core::HeldLock(*conn, QStringLiteral("seqno")), std::logic_error)
+        << "a lock is taken before the transaction";
+}
+
+// Four workstations each post the same changes to one card, one goods-point pair made by
+// the first of them, and one goods whose store row none has yet.
+constexpr int kWorkers = 4;
+constexpr int kRounds = 15;
+
+TEST_P(Ledger, FourWorkstationsEndAtTheExactSums)
+{
+    const bool pg = GetParam() == db::Engine::Postgres;
+    const QString go = work.file(QStringLiteral("go"));
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int w = 0; w < kWorkers; ++w) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kWorkerVariable, QStringList{pg ? "pg" : "sqlite", work.path(),
+                                                QString::fromStdString(config.schemaPrefix),
+                                                work.file(QString("worker%1").arg(w)), go}
+                                        .join(u'|'));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=LedgerWorker.Post"), "--gtest_brief=1"});
+        procs.push_back(std::move(p));
+    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (int w = 0; w < kWorkers; ++w)
+                if (!QFile::exists(work.file(QString("worker%1.ready").arg(w))))
+                    return false;
+            return true;
+        },
+        120000));
+    QFile(go).open(QIODevice::WriteOnly);
+    for (auto& p : procs) {
+        ASSERT_TRUE(p->waitForFinished(240000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    const int n = kWorkers * kRounds;
+    EXPECT_EQ(rows("SELECT pointqty FROM vipcnast"),
+              std::vector<std::string>{(Decimal(10) + dec("1.5") * n).toString()});
+    EXPECT_EQ(goodpoint(), (std::vector<std::string>{"V1/P1=4", "V1/P9=" + std::to_string(n)}));
+    EXPECT_EQ(rows("SELECT quantity FROM goods"),
+              std::vector<std::string>{std::to_string(50 - 2 * n)});
+    EXPECT_EQ(keyed("SELECT stno, goodno, quantity FROM dgoods WHERE stno = 'S5'"),
+              std::vector<std::string>{"S5/G1=" + std::to_string(-2 * n)});
+    EXPECT_EQ(sync::allRows(*conn).size(), std::size_t(n));
+}
+
+MEMBERPOS_BOTH_ENGINES(Ledger);
+
+// A workstation of FourWorkstationsEndAtTheExactSums.
+TEST(LedgerWorker, Post)
+{
+    const QStringList args = qEnvironmentVariable(kWorkerVariable).split(u'|');
+    if (args.size() != 5)
+        GTEST_SKIP() << "runs only as a worker process of the ledger tests";
+    resetSettings(args[1]);
+    auto conn = db::openStore(workerStoreConfig(args));
+    registerDatabases(*conn);
+    database::ensureSysTables(*conn); // the outbox's database is attached outside a transaction
+    QFile(args[3] + ".ready").open(QIODevice::WriteOnly);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(args[4]); }, 120000));
+    for (int round = 0; round < kRounds; ++round) {
+        for (int attempt = 0;; ++attempt) {
+            try {
+                db::Transaction tx(*conn);
+                ledger::PointsChange card;
+                card.vipno = QStringLiteral("V1");
+                card.points = dec("1.5");
+                ledger::changePoints(*conn, card);
+                ledger::PointsChange goods = card;
+                goods.balance = Balance::Goods;
+                goods.goodno = QStringLiteral("P9");
+                goods.points = 1;
+                ledger::changePoints(*conn, goods);
+                ledger::PointsChange cloud = card;
+                cloud.balance = Balance::Cloud;
+                ledger::changePoints(*conn, cloud);
+                ledger::changeStock(*conn, QStringLiteral("S5"), QStringLiteral("G1"), -2);
+                tx.commit();
+                break;
+            } catch (const db::DbError& e) {
+                // The embedded store refuses a writer while another holds it past the
+                // busy wait; nothing of the attempt was kept.
+                ASSERT_EQ(e.kind(), db::DbError::Kind::Busy) << e.what();
+                ASSERT_LT(attempt, 200) << e.what();
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace memberpos::test

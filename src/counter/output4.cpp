@@ -8,9 +8,10 @@
 #include "counter/card_pickers.h"
 #include "counter/disadd.h"
 #include "counter/dispoint.h"
+#include "counter/errorhint.h"
 #include "counter/keypad.h"
-#include "counter/payform.h"
 #include "counter/messages.h"
+#include "counter/payform.h"
 #include "counter/posgset_form.h"
 #include "counter/tiles.h"
 #include "database/st_rules.h"
@@ -394,6 +395,7 @@ void Output4::build()
     connectMemberKeys();
     connectServiceKeys();
     connectSaveKeys();
+    connectCheckoutKeys();
 }
 
 void Output4::applyLayout(int width, int height)
@@ -1193,6 +1195,7 @@ void registerCounterForms()
     registerDisadd();
     registerDispoint();
     registerPaymentForms();
+    registerErrorhint();
     framework::registerForm(QStringLiteral("output4"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return Output4::create(parent);

@@ -257,13 +257,14 @@ private:
     bool checkout(); // Shape6; false when it refused
     bool checkoutChecks();
     bool rollPreparation(const CheckoutContext& context);
-    // Takes the numbers of invoiceTakes_ inside `save` under the roll's `lock`; false
-    // (the message shown) when a track is used up.
+    // Takes the numbers of invoiceTakes_ inside `save` under the roll's `lock`; false,
+    // with rollRanOut_ set, when a track is used up.
     bool takeInvoiceNumbers(db::SaveTransaction& save, const core::HeldLock& lock);
     void kickDrawer();
     std::optional<CheckoutContext> checkoutContext_;
     std::optional<InvoiceTakes> invoiceTakes_; // what the save takes from the roll
     bool kickOnCommit_ = false;                // the checkout's drawer kick, after the commit
+    bool rollRanOut_ = false;                  // a take answered that the track is used up
 
     QString goodsName(const QString& goodno);
     QString nextInvoiceShown();

@@ -363,7 +363,11 @@ bool Output4::checkout()
 
     numberDate = ctx.date;
     kickOnCommit_ = true;
-    return finish(savebtn());
+    rollRanOut_ = false;
+    const bool stored = savebtn();
+    if (rollRanOut_)
+        core::msgbox(core::text(msg::rollUsedUp));
+    return finish(stored);
 }
 
 bool Output4::takeInvoiceNumbers(db::SaveTransaction& save, const core::HeldLock& lock)
@@ -378,7 +382,9 @@ bool Output4::takeInvoiceNumbers(db::SaveTransaction& save, const core::HeldLock
             t.threePart ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
             t.threePart ? 1 : 2, t.serial);
         if (number == invoice::kNoData) {
-            core::msgbox(core::text(msg::rollUsedUp));
+            // Told once the save has rolled back: a box shown here would keep the
+            // counters' locks from every other workstation until it is closed.
+            rollRanOut_ = true;
             return false;
         }
         numbers.push_back(number);

@@ -12,6 +12,7 @@
 #include "input/touchwidgets.h"
 #include "platform/device/kvmscom.h"
 #include "platform/device/rawprinter.h"
+#include "support/cloud_server.h"
 #include "support/ptypair.h"
 
 #include <QApplication>
@@ -436,6 +437,29 @@ TEST_P(Checkout, TheRollChecksRefuseWithTheirMessages)
     }
 }
 
+// Without a printed invoice the roll printer's checks still run; no number is taken and
+// the printer is not asked.
+TEST_P(Checkout, TheRollChecksRunWithoutAPrintedInvoice)
+{
+    set(marks::inv2_printer_on, "1"); // invoices off: the choice is forced to no print
+    set(marks::inv2_probe_at_checkout, "1");
+    set(marks::inv2_port, "9");
+    addRoll("AB", "CD", 0, "00000050", "00000000");
+    openCounter();
+    ringUp(1);
+    checkoutTile();
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::rollUsedUp)});
+    EXPECT_EQ(count("outp"), 0);
+    forget();
+    store->conn->exec("UPDATE recpseq SET nowcount3 = '00000004'");
+    checkoutTile();
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(driver->errorhints, 0);
+    EXPECT_EQ(rows("SELECT tradeno || '/' || recpno FROM outp"),
+              std::vector<std::string>{"A00001/"});
+    EXPECT_EQ(roll(), std::vector<std::string>{"00000004/00000000/0"});
+}
+
 TEST_P(Checkout, ATrackUsedUpOnTheSecondPageLeavesRollAndCountersAsTheyWere)
 {
     set(marks::invoice_wizard, "1");
@@ -590,6 +614,70 @@ TEST_P(Checkout, TheTroubleshootingWindowShowsItsTexts)
 }
 
 MEMBERPOS_BOTH_ENGINES(Checkout);
+
+// The card's balance from the central server: the link re-tested at the checkout, the
+// balance read there, and a look-up that fails refusing the sale.
+class CheckoutCloud : public Checkout {
+protected:
+    void SetUp() override
+    {
+        MEMBERPOS_REQUIRE_ODBC();
+        Checkout::SetUp();
+        if (IsSkipped())
+            return;
+        qputenv("MEMBERPOS_KEY_FILE", store->work.file("key/install.key").toUtf8());
+        server = std::make_unique<CloudServer>();
+        server->writeInstallation(store->work.path());
+        server->pointBlock(core::links::cloudpointconn);
+        set(marks::cloud_point_wizard, "1");
+        set(marks::point_short_check, "1");
+    }
+    void TearDown() override
+    {
+        form.reset();
+        server.reset();
+        core::globals()._xcloudpointconnid.reset();
+        core::resetLinkDefaults();
+        qunsetenv("MEMBERPOS_KEY_FILE");
+        Checkout::TearDown();
+    }
+    bool icon(const char* name) const
+    {
+        return form->findChild<QWidget*>(QString::fromLatin1(name))->isVisible();
+    }
+    std::unique_ptr<CloudServer> server;
+};
+
+TEST_P(CheckoutCloud, TheBalanceComesFromTheServerAndAFailedLookUpRefuses)
+{
+    // No ledger table on the server: the link opens, the look-up fails.
+    openCounter();
+    form->show();
+    ASSERT_TRUE(form->pconnectpmk());
+    ringUp(1);
+    checkoutTile();
+    const auto said = shown();
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), boxText(counter::msg::cloudPointsLinkFailed));
+    EXPECT_FALSE(icon("Image6"));
+    EXPECT_TRUE(icon("Image5"));
+    EXPECT_EQ(driver->payforms, 0);
+
+    // The server's balance of 30 is short of the 40 the sale deducts, whatever the card
+    // holds locally.
+    server->createTables({"mp_ctmdata"});
+    server->exec(QStringLiteral("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty) VALUES "
+                                "('V1', 'C1', 30)"));
+    store->conn->exec("UPDATE vipcnast SET pointqty = 1000");
+    form.reset();
+    openCounter();
+    ringUp(1, 2);
+    checkoutTile();
+    EXPECT_EQ(shown(), std::vector<QString>{"本張合計需扣點:-40>剩餘點數:30"});
+    EXPECT_EQ(count("outp"), 0);
+}
+
+MEMBERPOS_BOTH_ENGINES(CheckoutCloud);
 
 } // namespace
 } // namespace memberpos::test

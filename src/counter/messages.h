@@ -209,9 +209,11 @@ inline constexpr Message receiptPrint{"列印收據", "列印收據"};
 inline constexpr Message receiptNoPrint{"不印收據", "不印收據"};
 inline constexpr Message prtypePrint{"列印", "列印"};
 inline constexpr Message prtypeNoPrint{"不列印", "不列印"};
-inline constexpr Message payShort{"S 結帳金額小於應收總計", "S The payment is less than the total due"};
-inline constexpr Message prepaidOver{"S 沖銷之預收金額大於此客戶預收餘額,請檢查!",
-                                     "S The prepaid offset exceeds the member's prepaid balance, please check!"};
+inline constexpr Message payShort{"S 結帳金額小於應收總計",
+                                  "S The payment is less than the total due"};
+inline constexpr Message prepaidOver{
+    "S 沖銷之預收金額大於此客戶預收餘額,請檢查!",
+    "S The prepaid offset exceeds the member's prepaid balance, please check!"};
 
 // The tender remark keypad and the invoice number entry.
 inline constexpr Message remarkTitle{"備註輸入視窗", " remark entry"};

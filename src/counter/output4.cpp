@@ -10,6 +10,7 @@
 #include "counter/dateopt.h"
 #include "counter/disadd.h"
 #include "counter/dispoint.h"
+#include "counter/errorhint.h"
 #include "counter/keypad.h"
 #include "counter/messages.h"
 #include "counter/payform.h"
@@ -396,6 +397,7 @@ void Output4::build()
     connectMemberKeys();
     connectServiceKeys();
     connectSaveKeys();
+    connectCheckoutKeys();
 }
 
 void Output4::applyLayout(int width, int height)
@@ -1207,6 +1209,7 @@ void registerCounterForms()
     registerDisadd();
     registerDispoint();
     registerPaymentForms();
+    registerErrorhint();
     framework::registerForm(QStringLiteral("output4"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return Output4::create(parent);

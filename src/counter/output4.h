@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QRect>
 
+#include "counter/checkout_rules.h"
 #include "counter/poledisplay.h"
 #include "counter/salerules.h"
 #include "framework/stdforms.h"
@@ -31,9 +32,13 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 
-namespace memberpos::db {
-class View;
+namespace memberpos::core {
+class HeldLock;
 }
+namespace memberpos::db {
+class SaveTransaction;
+class View;
+} // namespace memberpos::db
 namespace memberpos::device {
 class Kvmscom;
 }
@@ -107,6 +112,13 @@ public:
     SaveHooks saveHooks;
     // The date the next bill number is taken for; invalid: the bill date.
     QDate numberDate;
+
+    // The checkout's values while it runs (the save and the prints read them); null
+    // outside a checkout.
+    const CheckoutContext* checkoutContext() const
+    {
+        return checkoutContext_ ? &*checkoutContext_ : nullptr;
+    }
 
     // The serial-port control of the counter's devices.
     device::Kvmscom& kvmscom() const { return *kvmscom_; }
@@ -253,6 +265,20 @@ private:
     void afterCommit(const QString& tradeno, const QString& vipno, text::Decimal points,
                      const QDate& billDate);
     void sendOutbox();
+    // output4_checkout.cpp: the checkout tile, the invoice numbers a sale takes, the
+    // drawer kick after its commit.
+    void connectCheckoutKeys();
+    bool checkout(); // Shape6; false when it refused
+    bool checkoutChecks();
+    bool rollPreparation(const CheckoutContext& context);
+    // Takes the numbers of invoiceTakes_ inside `save` under the roll's `lock`; false,
+    // with rollRanOut_ set, when a track is used up.
+    bool takeInvoiceNumbers(db::SaveTransaction& save, const core::HeldLock& lock);
+    void kickDrawer();
+    std::optional<CheckoutContext> checkoutContext_;
+    std::optional<InvoiceTakes> invoiceTakes_; // what the save takes from the roll
+    bool kickOnCommit_ = false;                // the checkout's drawer kick, after the commit
+    bool rollRanOut_ = false;                  // a take answered that the track is used up
 
     QString goodsName(const QString& goodno);
     QString nextInvoiceShown();

@@ -451,6 +451,13 @@ bool Output4::savebtn()
             if (!billLock->held())
                 throw SaveRefused();
         }
+        // The roll's lock after the bill counter's, before the card counter's.
+        std::optional<core::HeldLock> rollLock;
+        if (invoiceTakes_) {
+            rollLock.emplace(c, QStringLiteral("recpseq"));
+            if (!rollLock->held())
+                throw SaveRefused();
+        }
         if (createsCards) {
             cardLock.emplace(c, QStringLiteral("gseqno"));
             if (!cardLock->held())
@@ -461,6 +468,8 @@ bool Output4::savebtn()
         tradeno = typed ? typedNumber.trimmed()
                         : getoutpno(save, *billLock, numberDate.isValid() ? numberDate : billDate);
         if (tradeno.isEmpty())
+            throw SaveRefused();
+        if (rollLock && !takeInvoiceNumbers(save, *rollLock))
             throw SaveRefused();
         const std::string bill = tradeno.toStdString();
         setHeader("tradeno", bill);
@@ -661,6 +670,10 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
 {
     const bool pointsOnly = pdisform;
     saveLog(QStringLiteral("COMMIT"));
+    if (kickOnCommit_) {
+        kickOnCommit_ = false;
+        kickDrawer();
+    }
     sendOutbox();
     pshowpoint = true;
     if (ppreceipt == 1 && saveHooks.receipt)
@@ -815,28 +828,22 @@ void Output4::pointsOnlyKey(bool deduct)
         } else {
             // Each points goods is judged on the sum of its lines: two lines deducting 40
             // each do not pass a balance of 60.
-            std::map<QString, Decimal> sums;
+            std::vector<PointsGoodsLine> points;
             for (int i = 0; i < n; ++i)
-                sums[lineText(i, "goodno2").trimmed()] += deducted(i);
-            std::map<QString, bool> told;
-            for (int i = 0; i < n; ++i) {
-                const QString pg = lineText(i, "goodno2").trimmed();
-                const Decimal m = sums[pg];
-                if (told[pg] || deducted(i).sign() >= 0)
-                    continue;
-                Decimal have;
-                if (const auto v =
-                        c.scalar("SELECT pointqty FROM goodpoint WHERE vipno = ? AND goodno = ?",
-                                 {vipno.toStdString(), pg.toStdString()}))
-                    have = db::asDecimal(*v);
-                if ((m + have).sign() < 0) {
-                    told[pg] = true;
-                    core::msgbox(core::text(msg::pointsShortLine)
-                                     .arg(QString::number(lineNumber(i, "line_no").toInt()),
-                                          goodsName(lineText(i, "goodno")).trimmed()));
-                    if (refuse)
-                        return;
-                }
+                points.push_back({lineText(i, "goodno2"), deducted(i)});
+            const auto have = [&](const QString& pg) {
+                const auto v =
+                    c.scalar("SELECT pointqty FROM goodpoint WHERE vipno = ? AND goodno = ?",
+                             {vipno.toStdString(), pg.toStdString()});
+                return v ? db::asDecimal(*v) : Decimal();
+            };
+            for (const std::size_t i : shortPointsGoods(points, have)) {
+                const int row = int(i);
+                core::msgbox(core::text(msg::pointsShortLine)
+                                 .arg(QString::number(lineNumber(row, "line_no").toInt()),
+                                      goodsName(lineText(row, "goodno")).trimmed()));
+                if (refuse)
+                    return;
             }
         }
     }

@@ -4,6 +4,7 @@
 // was and the sale on the screen, the discount spread, generated cards, and the
 // store-value and deduct-points keys.
 #include "counter/messages.h"
+#include "counter/payform.h"
 #include "counter/save_rules.h"
 #include "counter_fixture.h"
 #include "database/sys_tables.h"
@@ -12,6 +13,7 @@
 #include "support/failing_connection.h"
 #include "sync/outbox.h"
 
+#include <QApplication>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -421,6 +423,11 @@ TEST_P(Save, PointsOnlyKeysRefuseOrHandOver)
     EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::noSaleLines)});
     forget();
     ringUp({4, 1}); // a priced line: the checkout takes over
+    // The checkout's payment dialog is cancelled, so nothing is saved.
+    QTimer::singleShot(0, [] {
+        if (auto* pay = qobject_cast<counter::Payform*>(QApplication::activeModalWidget()))
+            QTest::mouseClick(pay->area(1), Qt::LeftButton);
+    });
     press("Shape7");
     EXPECT_EQ(checkouts, 1);
     EXPECT_TRUE(shown().empty());

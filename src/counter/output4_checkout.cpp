@@ -1,0 +1,426 @@
+// The checkout tile: the checks of the open sale, the payment dialog until it completes
+// or is cancelled, the sale dated again, the invoice numbers the layout asks for and the
+// press of the save.
+//
+// Nothing is written before the save: every check and refusal, the roll's checks and the
+// printer probe come first, and the invoice numbers are taken inside the save's own
+// transaction, under the roll's file lock taken after the bill counter's, so a sale that
+// is refused, fails or is killed uses no number. The drawer opens only once the bill has
+// been committed: a drawer opened for a sale that is then not stored leaves cash without
+// a bill.
+#include "counter/output4.h"
+
+#include "core/globals.h"
+#include "core/heldlock.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "counter/checkout_messages.h"
+#include "counter/keypad.h"
+#include "counter/messages.h"
+#include "counter/payform.h"
+#include "counter/tiles.h"
+#include "framework/detailgrid.h"
+#include "framework/formregistry.h"
+#include "input/touchwidgets.h"
+#include "invoice/numbering.h"
+#include "masters/goods.h"
+#include "platform/db/view.h"
+#include "platform/device/kvmscom.h"
+#include "platform/device/rawprinter.h"
+#include "sync/balances.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace memberpos::counter {
+
+namespace marks = core::marks;
+using text::Decimal;
+
+namespace {
+
+const QByteArray kKickStandard("\x1b\x70\x00\x32\xfa", 5);
+const QByteArray kKickOwn("\x1b\x70\x30\x20\x32\xfa", 6);
+
+bool on(core::MarkPos at)
+{
+    return core::markChar(at) == u'1';
+}
+
+QString numberText(Decimal v, int decimals)
+{
+    return QString::fromStdString(v.toString(decimals));
+}
+
+// The tax kind as the invoice numbering reads the kind box: any text but the two kinds
+// that take numbers is the zero-tax kind.
+int invoiceTaxKind(const QString& kindText)
+{
+    if (kindText == u"三聯")
+        return 1;
+    if (kindText == u"二聯")
+        return 2;
+    return 3;
+}
+
+} // namespace
+
+void Output4::connectCheckoutKeys()
+{
+    connect(findChild<TouchKey*>(QStringLiteral("Shape6")), &QAbstractButton::clicked, this,
+            [this] { checkout(); });
+}
+
+bool Output4::checkoutChecks()
+{
+    db::Connection& c = session().connection();
+    auto& g = core::globals();
+    const auto text = [this](const char* f) {
+        return QString::fromStdString(outp_->text(f)).trimmed();
+    };
+    const auto lineText = [this](int row, const char* f) {
+        return QString::fromStdString(db::asText(opitem_->valueAt(row, opitem_->fieldIndex(f))));
+    };
+    const auto lineNumber = [this](int row, const char* f) {
+        return db::asDecimal(opitem_->valueAt(row, opitem_->fieldIndex(f)));
+    };
+    const auto refuse = [](const core::Message& m) {
+        core::msgbox(core::text(m));
+        return false;
+    };
+
+    const QString vipno = text("vipno");
+    if (vipno.isEmpty())
+        return refuse(msg::cardNotEntered);
+    const bool commission = on(marks::commission_wizard);
+    if (commission && on(marks::operator_required) &&
+        boxes_[QStringLiteral("Getkey9")]->text().trimmed().isEmpty())
+        return refuse(msg::operatorNotEntered);
+    if (commission) {
+        if (text("bonkind").isEmpty())
+            return refuse(msg::bonusKindNotEntered);
+        Decimal shares;
+        for (int i = 0; i < opitems_->rowCount(); ++i)
+            shares += db::asDecimal(opitems_->valueAt(i, opitems_->fieldIndex("comm")));
+        if (shares != db::asDecimal(outp_->value("amount")))
+            return refuse(msg::sharesNotAmount);
+    }
+
+    const Decimal points = db::asDecimal(outp_->value("addpoint"));
+    const bool cloud = on(marks::cloud_point_wizard);
+    if (cloud && pconnectpmk()) {
+        links_.points.retest();
+        g._xpointconnchk = links_.points.isUp();
+        showLinkIcons();
+    }
+    Decimal balance;
+    if (on(marks::chip_card_wizard) && core::markChar(marks::counter_card_machine) == u'0') {
+        balance = keypadNumber(boxes_[QStringLiteral("Getkey19")]->text());
+    } else if (const auto v = c.scalar("SELECT pointqty FROM vipcnast WHERE vipno = ?",
+                                       {vipno.toStdString()})) {
+        balance = db::asDecimal(*v);
+    }
+    if (cloud) {
+        if (pconnectpmk()) {
+            const auto read = sync::getctmcpoint(vipno);
+            if (!read) {
+                // The icons say the link failed; the link itself is left as it is.
+                icons_[QStringLiteral("Image6")]->hide();
+                icons_[QStringLiteral("Image5")]->show();
+                return refuse(msg::cloudPointsLinkFailed);
+            }
+            balance = *read;
+        } else {
+            if (!points.isZero())
+                return refuse(msg::cloudPointsLinkDown);
+            balance = Decimal();
+        }
+    }
+
+    const QChar shortCheck = core::markChar(marks::point_short_check);
+    if (shortCheck == u'1' || shortCheck == u'2') {
+        const bool stop = shortCheck == u'1';
+        const QChar by = core::markChar(marks::point_balance_by);
+        if (by == u'0') {
+            if (points.sign() < 0 && (points + balance).sign() < 0) {
+                core::msgbox(core::text(msg::pointsShortSale)
+                                 .arg(numberText(points, qtyDec_), numberText(balance, qtyDec_)));
+                if (stop)
+                    return false;
+            }
+        } else if (by == u'1') {
+            std::vector<PointsGoodsLine> lines;
+            for (int i = 0; i < opitem_->rowCount(); ++i) {
+                const masters::GoodsLookup l =
+                    masters::goodsByCode(c, lineText(i, "goodno").trimmed());
+                const int type = l.status == masters::GoodsFound::Found ? l.row.pointtype : 0;
+                const Decimal qty = lineNumber(i, "tradeqty");
+                const Decimal per = lineNumber(i, "pointqty");
+                const Decimal q = type == 2 ? qty * per : type == 3 ? qty * -per.abs() : Decimal();
+                lines.push_back({lineText(i, "goodno2"), q.round(qtyDec_)});
+            }
+            const auto have = [&](const QString& pointsGoods) {
+                const auto v =
+                    c.scalar("SELECT pointqty FROM goodpoint WHERE vipno = ? AND goodno = ?",
+                             {vipno.toStdString(), pointsGoods.toStdString()});
+                return v ? db::asDecimal(*v) : Decimal();
+            };
+            for (const std::size_t i : shortPointsGoods(lines, have)) {
+                const int row = int(i);
+                core::msgbox(core::text(msg::pointsShortLine)
+                                 .arg(QString::number(lineNumber(row, "line_no").toInt()),
+                                      goodsName(lineText(row, "goodno")).remove(u' ')));
+                if (stop)
+                    return false;
+            }
+        }
+    }
+
+    if (opitem_->rowCount() == 0 || lineText(0, "goodno").trimmed().isEmpty())
+        return refuse(msg::noSaleLines);
+    return true;
+}
+
+bool Output4::rollPreparation(const CheckoutContext& context)
+{
+    const auto refuse = [](const QString& text) {
+        core::msgbox(text);
+        return false;
+    };
+    if (context.cPrtype == u"列印" && chkrecpmach(*kvmscom_, pcomport) == u'1') {
+        framework::openForm(QStringLiteral("errorhint"), {}, this);
+        return false;
+    }
+    db::Connection& c = session().connection();
+    const QString serial = currentRollSerial();
+    const auto roll = readRollRow(c, serial);
+    if (!roll)
+        return refuse(core::text(msg::rollMissing).arg(serial));
+    CheckoutContext& ctx = *checkoutContext_;
+    ctx.cNowtitlename.clear();
+    ctx.cNowidno.clear();
+    ctx.cNowtel1.clear();
+    ctx.cNowaddresss.clear();
+    if (on(marks::inv_store_info) && c.table("company")) {
+        auto cur = c.query("SELECT titlename, idno, tel1, addresss FROM company WHERE titleno = ?",
+                           {roll->titleno.trimmed().toStdString()});
+        if (cur->next()) {
+            const auto text = [&](int i) {
+                return QString::fromStdString(db::asText(cur->value(i))).trimmed();
+            };
+            ctx.cNowtitlename = text(0);
+            ctx.cNowidno = text(1);
+            ctx.cNowtel1 = text(2);
+            ctx.cNowaddresss = text(3);
+        }
+    }
+    if (!rollServesMonth(*roll, context.date))
+        return refuse(core::text(msg::rollNotThisMonth));
+    if (rollMisconfigured(*roll))
+        return refuse(core::text(msg::rollConfig));
+    if (rollUsedUp(*roll))
+        return refuse(core::text(msg::rollUsedUp));
+    return true;
+}
+
+bool Output4::checkout()
+{
+    scmdbtn2_->setFocus(Qt::OtherFocusReason);
+    leaveInput();
+    if (!outp_ || !outp_->hasRow() || pcondflag() != framework::kAdding)
+        return false;
+    if (!checkoutChecks())
+        return false;
+    const InvoiceLayout layout = invoiceLayout();
+    if (layout == InvoiceLayout::Unusable) {
+        core::msgbox(core::text(on(marks::inv2_printer_on) ? msg::invoicePrintersBoth
+                                                           : msg::invoicePrinterNone));
+        return false;
+    }
+
+    if (on(marks::cust_display_on)) {
+        const QString total = boxes_[QStringLiteral("Stextbox3")]->text().trimmed();
+        if (core::markChar(marks::cust_display_model) == u'0')
+            senddisp2(*kvmscom_, total, numberText(Decimal(), amountDec_),
+                      numberText(Decimal(), amountDec_), pdispport);
+        else
+            senddisp(*kvmscom_, QStringLiteral("TOTAL:") + total.rightJustified(20),
+                     QString(20, u' '), pdispport);
+    }
+    pdisform = false;
+    CheckoutContext& ctx = checkoutContext_.emplace();
+    ctx.date =
+        QDate::fromString(boxes_[QStringLiteral("Getkey1")]->text(), QStringLiteral("yyyy/MM/dd"));
+    if (!ctx.date.isValid())
+        ctx.date = counterNow().date();
+
+    const auto finish = [this](bool stored) {
+        checkoutContext_.reset();
+        invoiceTakes_.reset();
+        kickOnCommit_ = false;
+        numberDate = {};
+        if (on(marks::cust_display_on))
+            senddisp(*kvmscom_, QString(30, u' '), QString(30, u' '), pdispport);
+        xbrowse1_->refresh();
+        stextbox4_->setEnabled(true);
+        setMode(msg::modeCardSearch);
+        stextbox4_->setFocus(Qt::OtherFocusReason);
+        return stored;
+    };
+
+    // The payment dialog, again until it is completed or cancelled.
+    PayformParams params;
+    if (auto* m1 = findChild<QWidget*>(QStringLiteral("M1"))) {
+        params.top = m1->y();
+        params.left = m1->x();
+    }
+    params.boxport = pboxport;
+    params.serviceFee = ctx.lnServalue;
+    params.machtype = pmachtype;
+    params.dispport = pdispport;
+    params.cashmark = pcashmark;
+    params.debtmark = pdebtmark;
+    params.connectpreomk = pcpreconnmk();
+    PayformResult result;
+    result.lPaymark = ctx.lPaymark;
+    result.lSermark = ctx.lSermark;
+    result.cPrtype = ctx.cPrtype;
+    result.nPrtRECEIPT = ctx.nPrtRECEIPT;
+    while (result.lPaymark && result.lSermark)
+        Payform::run(*outp_, params, result, this);
+    ctx.lPaymark = result.lPaymark;
+    ctx.lSermark = result.lSermark;
+    ctx.cPrtype = result.cPrtype;
+    ctx.nPrtRECEIPT = result.nPrtRECEIPT;
+    ppreceipt = ctx.nPrtRECEIPT;
+    if (!ctx.lPaymark)
+        return finish(false);
+
+    const QString noPrint = QStringLiteral("不列印");
+    if (!on(marks::invoice_wizard))
+        ctx.cPrtype = noPrint;
+    prtype = ctx.cPrtype;
+    const SaleDating dated = saleDating(counterNow());
+    setHeader("tradetime", dated.time.toStdString());
+    setHeader("tradedate", dated.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
+    boxes_[QStringLiteral("Getkey2")]->setText(dated.time);
+    boxes_[QStringLiteral("Getkey1")]->setText(dated.date.toString(QStringLiteral("yyyy/MM/dd")));
+    const auto amount = [this](const char* f) { return db::asDecimal(outp_->value(f)); };
+    const Decimal total = amount("tamount");
+    setHeader("muamt", total - amount("discount") - amount("billpay") - amount("pcardpay") -
+                           amount("crdpay") - amount("othpay1") - amount("othpay2") -
+                           amount("othpay3") - amount("debtamt"));
+    if (on(marks::zero_sale_invoice) && total.isZero())
+        ctx.cPrtype = noPrint;
+    prtype = ctx.cPrtype;
+
+    // What the save will take from the roll, after every check of the roll has passed.
+    const bool print = ctx.cPrtype == u"列印";
+    int keptLines = 0;
+    for (int i = 0; i < opitem_->rowCount(); ++i)
+        if (!db::asDecimal(opitem_->valueAt(i, opitem_->fieldIndex("tradeqty"))).isZero() &&
+            !QString::fromStdString(db::asText(opitem_->valueAt(i, opitem_->fieldIndex("goodno"))))
+                 .trimmed()
+                 .isEmpty())
+            ++keptLines;
+    const int taxKind = invoiceTaxKind(boxes_[QStringLiteral("Getkey11")]->text());
+    const auto checkedRoll = [&]() -> std::optional<RollRow> {
+        const auto roll = readRollRow(session().connection(), currentRollSerial());
+        if (!roll || rollMisconfigured(*roll)) {
+            core::msgbox(
+                core::text(roll && roll->rfixmark == 1 ? msg::rollConfigRfix : msg::rollConfigOwn));
+            return std::nullopt;
+        }
+        if (rollUsedUp(*roll)) {
+            core::msgbox(core::text(msg::rollUsedUp));
+            return std::nullopt;
+        }
+        if (!rollServesMonth(*roll, ctx.date)) {
+            core::msgbox(core::text(msg::rollNotThisMonth));
+            return std::nullopt;
+        }
+        return roll;
+    };
+    std::optional<InvoiceTakes> takes;
+    if ((layout == InvoiceLayout::EInvoice || layout == InvoiceLayout::Standard) && print &&
+        taxKind != 3) {
+        const auto roll = checkedRoll();
+        if (!roll)
+            return finish(false);
+        takes = layout == InvoiceLayout::EInvoice
+                    ? einvoiceTakes(taxKind, roll->rfixmark)
+                    : standardTakes(taxKind, roll->rfixmark, keptLines,
+                                    core::mark(marks::inv_lines_per_page).trimmed().toInt());
+    } else if (layout == InvoiceLayout::Roll) {
+        if (!rollPreparation(ctx))
+            return finish(false);
+        if (print)
+            takes = rollTakes(readRollRow(session().connection(), currentRollSerial())->rfixmark,
+                              keptLines);
+    }
+    if (takes && takes->count > 0)
+        invoiceTakes_ = takes;
+
+    numberDate = ctx.date;
+    kickOnCommit_ = true;
+    rollRanOut_ = false;
+    const bool stored = savebtn();
+    if (rollRanOut_)
+        core::msgbox(core::text(msg::rollUsedUp));
+    return finish(stored);
+}
+
+bool Output4::takeInvoiceNumbers(db::SaveTransaction& save, const core::HeldLock& lock)
+{
+    if (!invoiceTakes_)
+        return true;
+    const InvoiceTakes& t = *invoiceTakes_;
+    QStringList numbers;
+    for (int n = 0; n < t.count; ++n) {
+        const QString number = invoice::getrecp(
+            save, lock, t.threePart ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
+            t.threePart ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
+            t.threePart ? 1 : 2, t.serial);
+        if (number == invoice::kNoData) {
+            // Told once the save has rolled back: a box shown here would keep the
+            // counters' locks from every other workstation until it is closed.
+            rollRanOut_ = true;
+            return false;
+        }
+        numbers.push_back(number);
+    }
+    QString recpno = QString::fromStdString(outp_->text("recpno")).trimmed();
+    QString rem = QString::fromStdString(db::asText(outp_->value("rem")));
+    applyInvoiceNumbers(t, numbers, recpno, rem);
+    setHeader("recpno", recpno.toStdString());
+    setHeader("rem", rem.toStdString());
+    return true;
+}
+
+void Output4::kickDrawer()
+{
+    // Printer and port errors are ignored: the drawer is opened by hand then.
+    if (on(marks::einvoice_wizard) && on(marks::einvoice_drawer)) {
+        const QString printer = core::mark(marks::einvoice_printer).trimmed();
+        if (!printer.isEmpty())
+            device::rawPrinter().send(
+                printer,
+                core::markChar(marks::einvoice_printer_model) == u'0' ? kKickStandard : kKickOwn,
+                QStringLiteral("drawer"));
+    } else if (on(marks::drawer_on)) {
+        if (core::markChar(marks::drawer_via_printer) == u'0') {
+            // A port that cannot be opened is passed over without a word.
+            device::Kvmscom& com = *kvmscom_;
+            if (!com.setCommPort(pboxport) || !com.setPortOpen(true))
+                return;
+            com.setPortOpen(false);
+            sendToPort(com, pboxport, kKickOwn);
+        } else {
+            const QString printer = core::mark(marks::receipt1_printer).trimmed();
+            if (!printer.isEmpty() && keypadNumber(core::mark(marks::receipt1_on)) == Decimal(1))
+                device::rawPrinter().send(printer, kKickOwn, QStringLiteral("drawer"));
+        }
+    }
+}
+
+} // namespace memberpos::counter

@@ -1,0 +1,200 @@
+// Checkouts with invoice numbers in other processes, on both storage engines: four
+// counters checking out on one roll hand out every number once, in a row, each on a
+// stored bill; a counter killed (SIGKILL) at random points of its checkouts leaves the
+// roll's current number equal to the highest number on a stored bill.
+#include "counter/payform.h"
+#include "counter_fixture.h"
+#include "database/sys_tables.h"
+#include "platform/db/locks.h"
+#include "platform/db/tablehelpers.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QTimer>
+
+namespace memberpos::test {
+namespace {
+
+constexpr char kWorkerVariable[] = "MEMBERPOS_CHECKOUT_WORKER";
+constexpr int kLines = 9; // two pages of the standard-format invoice: two numbers a sale
+
+void checkoutSettings()
+{
+    const auto set = [](core::MarkPos at, const char* v) {
+        core::setMark(at, QString::fromUtf8(v));
+    };
+    set(marks::sale_no_mode, "0");
+    set(marks::sale_no_prefix, "A");
+    set(marks::amount_decimals, "0");
+    set(marks::qty_decimals, "0");
+    set(marks::invoice_wizard, "1");
+    set(marks::inv3_printer_on, "1");
+    set(marks::inv2_printer_on, "0");
+    set(marks::inv_lines_per_page, "8");
+    set(marks::invoice_serial, "R1");
+    set(marks::tax_type, "0");
+    auto& g = core::globals();
+    g._xnowuser = QStringLiteral("U01");
+    g._xschno = QStringLiteral("A");
+    g._checkmode = 1;
+    g._xtoday = kNoon.date();
+}
+
+class CheckoutProcesses : public CounterTest {
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        if (IsSkipped())
+            return;
+        checkoutSettings();
+        addGoods({.goodno = "G1", .goodname = "可樂", .listprice = "30"});
+        addPage("P", "1", "頁", {"G1"});
+        store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 0)");
+        store->conn->exec(
+            "INSERT INTO recpseq (tradeno, brecpmoth, erecpmoth, rphead3, rphead2, init3, init2, "
+            "final3, final2, nowcount3, nowcount2, rfixmark, clsmark) VALUES ('R1', '11305', "
+            "'11305', 'AB', 'CD', '00000001', '00000001', '99999999', '99999999', '00000000', "
+            "'00000000', 0, 0)");
+        database::ensureSysTables(*store->conn);
+    }
+    std::unique_ptr<QProcess> startWorker(const QString& name, int sales)
+    {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kWorkerVariable,
+                   QStringList{GetParam() == db::Engine::Postgres ? "pg" : "sqlite",
+                               store->work.path(),
+                               QString::fromStdString(store->config.schemaPrefix),
+                               store->work.file(name), QString::number(sales)}
+                       .join(u'|'));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::MergedChannels);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--gtest_filter=CheckoutWorker.Sales"), "--gtest_brief=1"});
+        EXPECT_TRUE(p->waitForStarted(60000));
+        return p;
+    }
+    // Every stored bill carries its two numbers, every number is handed out once and in
+    // a row from the first, and the roll's current number is the highest stored.
+    void expectConsistent(long long bills = -1)
+    {
+        const auto stored = store->column("SELECT rem FROM outp");
+        if (bills >= 0) {
+            EXPECT_EQ(static_cast<long long>(stored.size()), bills);
+        }
+        std::vector<QString> numbers;
+        for (const std::string& rem : stored) {
+            const QStringList parts = QString::fromStdString(rem).split(u'/', Qt::SkipEmptyParts);
+            ASSERT_EQ(parts.size(), 2) << rem;
+            numbers.insert(numbers.end(), parts.begin(), parts.end());
+        }
+        std::sort(numbers.begin(), numbers.end());
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            ASSERT_EQ(numbers[i], QString("AB%1").arg(i + 1, 8, 10, QChar('0')));
+        const std::string expected =
+            numbers.empty() ? "00000000" : numbers.back().mid(2).toStdString();
+        EXPECT_EQ(store->column("SELECT nowcount3 FROM recpseq"),
+                  std::vector<std::string>{expected});
+        EXPECT_EQ(store->column("SELECT count(*) FROM outp WHERE recpno = '' OR recpno IS NULL"),
+                  std::vector<std::string>{"0"});
+    }
+};
+
+TEST_P(CheckoutProcesses, ACheckoutKilledAtAnyPointUsesNoNumberItDoesNotStore)
+{
+    constexpr int kRounds = 100;
+    QRandomGenerator random(20241230);
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        const QString name = QString("kill%1").arg(round);
+        auto p = startWorker(name, 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(store->work.file(name)); }, 60000))
+            << p->readAll().toStdString();
+        p->waitForFinished(int(random.bounded(5, 150)));
+        p->kill();
+        ASSERT_TRUE(p->waitForFinished(60000));
+        if (round % 25 == 24)
+            expectConsistent();
+    }
+    expectConsistent();
+    EXPECT_GT(store->column("SELECT tradeno FROM outp").size(), std::size_t(kRounds / 4))
+        << "the workers checked out";
+}
+
+TEST_P(CheckoutProcesses, FourCountersOnOneRollHandOutEachNumberOnce)
+{
+    constexpr int kWorkers = 4, kSales = 6;
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int w = 0; w < kWorkers; ++w)
+        procs.push_back(startWorker(QString("four%1").arg(w), kSales));
+    for (auto& p : procs) {
+        ASSERT_TRUE(p->waitForFinished(240000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    expectConsistent(kWorkers * kSales);
+}
+
+MEMBERPOS_BOTH_ENGINES(CheckoutProcesses);
+
+// A counter of another process: checks out `sales` sales of kLines lines through the
+// checkout tile, paying exact cash, or checks out until it is killed (0). The file named
+// is written once the counter is open.
+TEST(CheckoutWorker, Sales)
+{
+    const QStringList args = qEnvironmentVariable(kWorkerVariable).split(u'|');
+    if (args.size() != 5)
+        GTEST_SKIP() << "runs only as a worker process of the checkout tests";
+    resetSettings(args[1]);
+    checkoutSettings();
+    counter::setCounterClock([] { return kNoon; });
+    core::ScopedScriptedMessages msgs;
+    auto conn = db::openStore(workerStoreConfig(args));
+    conn->registerDatabase(database::stDatabase());
+    conn->registerDatabase(database::mpDatabase());
+    database::ensureSysTables(*conn);
+    db::setDefaultConnection(std::move(conn));
+    db::HelperOptions patient = db::helperOptions();
+    patient.wait.unattendedAttempts = 1000;
+    db::setHelperOptions(patient);
+    counter::registerCounterForms();
+    std::unique_ptr<counter::Output4> form(counter::Output4::create());
+    form->saveHooks = {};
+    // Each payment dialog is paid in exact cash.
+    QTimer payer;
+    payer.setInterval(2);
+    QObject::connect(&payer, &QTimer::timeout, [] {
+        auto* p = qobject_cast<counter::Payform*>(QApplication::activeModalWidget());
+        if (!p || p->property("driven").toBool())
+            return;
+        p->setProperty("driven", true);
+        QTest::mouseClick(p->tile(7)->area(), Qt::LeftButton);
+    });
+    payer.start();
+    QFile(args[3]).open(QIODevice::WriteOnly);
+    const int sales = args[4].toInt();
+    const auto stored = [&] {
+        return db::asDecimal(*db::defaultConnection().scalar("SELECT count(*) FROM outp")).toInt();
+    };
+    for (int n = 0; sales == 0 || n < sales; ++n) {
+        for (int i = 0; i < kLines; ++i)
+            QTest::mouseClick(form->tile(1)->touchArea(), Qt::LeftButton);
+        form->header().setValue("vipno", std::string("V1"));
+        int tries = 0;
+        // A checkout refused by a busy store keeps the sale for another try.
+        const long long before = stored();
+        do {
+            QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("Shape6")),
+                              Qt::LeftButton);
+            ASSERT_LT(++tries, 50) << msgs->last().text.toStdString();
+        } while (stored() == before);
+    }
+}
+
+} // namespace
+} // namespace memberpos::test

@@ -16,13 +16,9 @@ Disadd::Disadd(const QVariantList& args, QWidget* parent)
         if (auto* given = args.front().value<KeypadVars*>())
             vars_ = given;
     setWindowTitle(core::text(msg::disaddCaption));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setPcondflag(framework::kEditing);
-    pxytype = 5;
+    keypadWindow();
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->setSpacing(6);
+    QGridLayout* grid = keypadGrid();
     title_ = keypadTitle(core::text(msg::disaddCaption), this);
     grid->addWidget(title_, 0, 0, 1, 4);
     box_ = new QLineEdit(this);

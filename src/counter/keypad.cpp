@@ -202,6 +202,21 @@ void KeypadForm::closeKeypad(bool accepted)
         QDialog::reject();
 }
 
+void KeypadForm::keypadWindow()
+{
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setPcondflag(framework::kEditing);
+    pxytype = 5;
+}
+
+QGridLayout* KeypadForm::keypadGrid()
+{
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setSpacing(6);
+    return grid;
+}
+
 void KeypadForm::reject()
 {
     // Escape and the window system's close go nowhere: the keypad's keys are the ways out.
@@ -309,9 +324,7 @@ KeypadKey* Idnoadd::addKey(const QString& name, const QString& caption)
 
 void Idnoadd::build(const QVariantList& args)
 {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->setSpacing(6);
+    QGridLayout* grid = keypadGrid();
     const MemberText t = memberText(member_);
     int row = 0;
     if (t.title) {

@@ -110,6 +110,10 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     // Closes through one of the keypad's own keys: accepted or rejected.
     void closeKeypad(bool accepted);
+    // A keypad's window: no frame, editing while it is open, placed by pxytype 5.
+    void keypadWindow();
+    // The grid of a keypad's title, box and keys: 10 pixels in from the edges, 6 between.
+    QGridLayout* keypadGrid();
 
 private:
     bool closing_ = false;

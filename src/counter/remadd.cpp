@@ -65,13 +65,9 @@ Remadd::Remadd(const QVariantList& args, QWidget* parent)
     }
     // The caption goes only to the operation log; the window has no title bar.
     setWindowTitle(core::text(msg::keypadPriceCaption));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setPcondflag(framework::kEditing);
-    pxytype = 5;
+    keypadWindow();
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->setSpacing(6);
+    QGridLayout* grid = keypadGrid();
     title_ = keypadTitle(remarkTitle(own.value(0).toInt()), this);
     grid->addWidget(title_, 0, 0, 1, 5);
 

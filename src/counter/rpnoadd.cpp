@@ -19,9 +19,7 @@ Rpnoadd::Rpnoadd(const QVariantList& args, QWidget* parent)
     if (!args.isEmpty() && args.front().canConvert<db::View*>())
         sale_ = args.front().value<db::View*>();
     setWindowTitle(QString());
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setPcondflag(framework::kEditing);
-    pxytype = 5;
+    keypadWindow();
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(12, 12, 12, 12);

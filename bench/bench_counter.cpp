@@ -17,6 +17,7 @@
 // The big store is built once and kept in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-counter2-<rows> (the goods carry barcodes since the second layout);
 // MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
+#include "bench_sale.h"
 #include "bench_store.h"
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
@@ -54,14 +55,20 @@ std::string barcode(long long i)
     return buf;
 }
 
+// The code of goods i: G and nine digits.
+std::string goodsCode(long long i)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "G%09lld", i);
+    return buf;
+}
+
 void fill(db::Connection& c, long long n)
 {
     const std::string count = std::to_string(n - 1);
     db::Transaction tx(c);
     if (n > 0) {
-        c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
-               ") INSERT INTO outp (tradeno, ctmno, tradedate, amount) SELECT printf('T%09d', i), "
-               "printf('M%09d', i % 50000), '2024-05-01', 100 FROM s");
+        bench::addBills(c, 0, n - 1);
         c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
                ") INSERT INTO goods (goodno, goodname, listprice, pointtype, pointqty, gbarcode) "
                "SELECT printf('G%09d', i), printf('goods %d', i), 10 + i % 90, 2, 1, "
@@ -70,17 +77,13 @@ void fill(db::Connection& c, long long n)
     } else {
         for (int i = 0; i < 20; ++i)
             c.exec("INSERT INTO goods (goodno, goodname, listprice) VALUES (?, 'goods', 10)",
-                   {"G" + std::string(9 - std::to_string(i * 7919).size(), '0') +
-                    std::to_string(i * 7919)});
+                   {goodsCode(i * 7919)});
     }
     // One catalogue page of twenty goods spread over the codes.
-    std::string fields = "thno, tindex, thname";
-    std::string values = "'P1', '0001', 'page'";
-    for (int i = 0; i < 20; ++i) {
-        fields += ", goodno" + std::to_string(i + 1);
-        values += ", printf('G%09d', " + std::to_string(i * 7919) + ")";
-    }
-    c.exec("INSERT INTO posgset (" + fields + ") VALUES (" + values + ")");
+    std::vector<std::string> page;
+    for (int i = 0; i < 20; ++i)
+        page.push_back(goodsCode(i * 7919));
+    bench::addPage(c, page);
     tx.commit();
 }
 
@@ -101,9 +104,7 @@ struct Store {
 
 void useStore(const Store& s)
 {
-    for (const char set : core::kMarkSets)
-        *core::markString(QChar(set)) = QString(500, QChar('0'));
-    core::setWorkDir(QString::fromStdString(s.dir));
+    bench::blankSettings(s.dir);
     db::setDefaultConnection(database::openDatabases(s.dir));
 }
 
@@ -277,10 +278,5 @@ BENCHMARK(BM_CardSeekRawSqlite)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOffscreen(argc, argv);
 }

@@ -10,6 +10,7 @@
 // The lines are rung up outside the timing. The store is built once and kept in
 // $XDG_CACHE_HOME (or /tmp) under memberpos-bench-save1-<rows>; MEMBERPOS_BENCH_ROWS sets a
 // smaller size for a try.
+#include "bench_sale.h"
 #include "bench_store.h"
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
@@ -38,22 +39,17 @@ using bench::rows;
 void fill(db::Connection& c, long long n)
 {
     db::Transaction tx(c);
-    c.exec("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < " +
-           std::to_string(n) +
-           ") INSERT INTO outp (tradeno, ctmno, tradedate, amount) SELECT printf('T%09d', i), "
-           "printf('M%09d', i % 50000), '2024-05-01', 100 FROM s");
-    std::string fields = "thno, tindex, thname";
-    std::string values = "'P1', '0001', 'page'";
+    bench::addBills(c, 1, n);
+    std::vector<std::string> page;
     for (int i = 1; i <= 20; ++i) {
+        const std::string code = "G" + std::to_string(100 + i);
         c.exec("INSERT INTO goods (goodno, goodname, listprice, pointtype, pointqty, quantity) "
                "VALUES (?, 'goods', 10, 2, 1, 1000000)",
-               {"G" + std::to_string(100 + i)});
-        c.exec("INSERT INTO dgoods (stno, goodno, quantity) VALUES ('S1', ?, 1000000)",
-               {"G" + std::to_string(100 + i)});
-        fields += ", goodno" + std::to_string(i);
-        values += ", 'G" + std::to_string(100 + i) + "'";
+               {code});
+        c.exec("INSERT INTO dgoods (stno, goodno, quantity) VALUES ('S1', ?, 1000000)", {code});
+        page.push_back(code);
     }
-    c.exec("INSERT INTO posgset (" + fields + ") VALUES (" + values + ")");
+    bench::addPage(c, page);
     c.exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 0)");
     c.exec("INSERT INTO ctm (ctmno, ctmname) VALUES ('C1', 'member')");
     c.exec("INSERT INTO seqno (outseqno) VALUES ('A00000')");
@@ -69,12 +65,10 @@ const std::string& storeDir()
 
 void settings()
 {
-    for (const char set : core::kMarkSets)
-        *core::markString(QChar(set)) = QString(500, QChar('0'));
+    bench::blankSettings(storeDir());
     core::setMark(core::marks::sale_no_mode, QStringLiteral("0"));
     core::setMark(core::marks::sale_no_prefix, QStringLiteral("A"));
     core::globals()._xnowuser = QStringLiteral("U01");
-    core::setWorkDir(QString::fromStdString(storeDir()));
 }
 
 void BM_SaveSale20Lines(benchmark::State& state)
@@ -277,10 +271,5 @@ BENCHMARK(BM_SaveSale20LinesRawSqlite)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runOffscreen(argc, argv);
 }

@@ -3,7 +3,6 @@
 #include "counter/messages.h"
 #include "framework/formregistry.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,26 +10,16 @@
 namespace memberpos::counter {
 
 Disadd::Disadd(const QVariantList& args, QWidget* parent)
-    : Stdforms(QStringLiteral("disadd"), parent)
+    : KeypadForm(QStringLiteral("disadd"), parent)
 {
     if (!args.isEmpty() && args.front().canConvert<KeypadVars*>())
         if (auto* given = args.front().value<KeypadVars*>())
             vars_ = given;
     setWindowTitle(core::text(msg::disaddCaption));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setPcondflag(framework::kEditing);
-    pxytype = 5;
+    keypadWindow();
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->setSpacing(6);
-    title_ = new QLabel(core::text(msg::disaddCaption), this);
-    title_->setObjectName(QStringLiteral("Slabel1"));
-    title_->setAlignment(Qt::AlignCenter);
-    QFont f = title_->font();
-    f.setPixelSize(20);
-    f.setBold(true);
-    title_->setFont(f);
+    QGridLayout* grid = keypadGrid();
+    title_ = keypadTitle(core::text(msg::disaddCaption), this);
     grid->addWidget(title_, 0, 0, 1, 4);
     box_ = new QLineEdit(this);
     box_->setObjectName(QStringLiteral("Stextbox1"));
@@ -41,15 +30,7 @@ Disadd::Disadd(const QVariantList& args, QWidget* parent)
     box_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(box_, 1, 0, 1, 4);
 
-    const char* const digits = "789456123";
-    for (int i = 0; i < 9; ++i) {
-        const QChar d = QLatin1Char(digits[i]);
-        auto* k = new KeypadKey(QStringLiteral("key") + d, QString(d), this);
-        grid->addWidget(k, 2 + i / 3, i % 3);
-        connect(k, &QAbstractButton::clicked, this, [this, d] { keypadDigit(box_, d); });
-    }
-    auto* zero = new KeypadKey(QStringLiteral("key0"), QStringLiteral("0"), this);
-    connect(zero, &QAbstractButton::clicked, this, [this] { keypadDigit(box_, u'0'); });
+    auto* zero = addDigitKeys(this, grid, 2, [this](QChar d) { keypadDigit(box_, d); });
     auto* back = new KeypadKey(QStringLiteral("keyBack"), core::text(msg::keypadBackspace), this);
     connect(back, &QAbstractButton::clicked, this, [this] { keypadDelete(box_); });
     auto* cancel = new KeypadKey(QStringLiteral("keyCancel"), core::text(msg::cancel), this);
@@ -81,40 +62,17 @@ Disadd::Disadd(const QVariantList& args, QWidget* parent)
     box_->setFocus(Qt::OtherFocusReason);
 }
 
-QPushButton* Disadd::key(const QString& name) const
-{
-    return findChild<QPushButton*>(name);
-}
-
 void Disadd::chooseKind(int kind)
 {
     vars_->nPrice = keypadNumber(box_->text());
     vars_->nPtype = kind;
-    closing_ = true;
-    accept();
+    closeKeypad(true);
 }
 
 void Disadd::cancel()
 {
     vars_->nPrice = text::Decimal();
-    closing_ = true;
-    QDialog::reject();
-}
-
-void Disadd::reject()
-{
-    // Escape and the window system's close go nowhere.
-    if (closing_)
-        QDialog::reject();
-}
-
-void Disadd::closeEvent(QCloseEvent* e)
-{
-    if (!closing_) {
-        e->ignore();
-        return;
-    }
-    Stdforms::closeEvent(e);
+    closeKeypad(false);
 }
 
 void registerDisadd()

@@ -15,7 +15,7 @@ class QLineEdit;
 
 namespace memberpos::counter {
 
-class Disadd : public framework::Stdforms {
+class Disadd : public KeypadForm {
     Q_OBJECT
 
 public:
@@ -25,13 +25,7 @@ public:
     const KeypadVars& vars() const { return *vars_; }
     QLineEdit* box() const { return box_; }
     QLabel* titleLabel() const { return title_; }
-    // "key0" … "key9", "keyBack", "keyCancel", "keyKind1" … "keyKind4".
-    QPushButton* key(const QString& name) const;
-
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Its keys, for key(): "key0" … "key9", "keyBack", "keyCancel", "keyKind1" … "keyKind4".
 
 private:
     void chooseKind(int kind);
@@ -41,7 +35,6 @@ private:
     KeypadVars* vars_ = &own_;
     QLabel* title_ = nullptr;
     QLineEdit* box_ = nullptr;
-    bool closing_ = false;
 };
 
 // Registers "disadd" for opening by name; openKeypad(QStringLiteral("disadd"), vars) opens it.

@@ -163,6 +163,78 @@ KeypadKey::KeypadKey(const QString& name, const QString& caption, QWidget* paren
     setFont(f);
 }
 
+QLabel* keypadTitle(const QString& text, QWidget* parent)
+{
+    auto* title = new QLabel(text, parent);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    QFont f = title->font();
+    f.setPixelSize(20);
+    f.setBold(true);
+    title->setFont(f);
+    return title;
+}
+
+KeypadKey* addDigitKeys(QWidget* form, QGridLayout* grid, int top,
+                        const std::function<void(QChar)>& press)
+{
+    const char* const digits = "789456123";
+    for (int i = 0; i < 9; ++i) {
+        const QChar d = QLatin1Char(digits[i]);
+        auto* k = new KeypadKey(QStringLiteral("key") + d, QString(d), form);
+        grid->addWidget(k, top + i / 3, i % 3);
+        QObject::connect(k, &QAbstractButton::clicked, form, [press, d] { press(d); });
+    }
+    auto* zero = new KeypadKey(QStringLiteral("key0"), QStringLiteral("0"), form);
+    QObject::connect(zero, &QAbstractButton::clicked, form, [press] { press(u'0'); });
+    return zero;
+}
+
+QPushButton* KeypadForm::key(const QString& name) const
+{
+    return findChild<QPushButton*>(name);
+}
+
+void KeypadForm::closeKeypad(bool accepted)
+{
+    closing_ = true;
+    if (accepted)
+        accept();
+    else
+        QDialog::reject();
+}
+
+void KeypadForm::keypadWindow()
+{
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setPcondflag(framework::kEditing);
+    pxytype = 5;
+}
+
+QGridLayout* KeypadForm::keypadGrid()
+{
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(10, 10, 10, 10);
+    grid->setSpacing(6);
+    return grid;
+}
+
+void KeypadForm::reject()
+{
+    // Escape and the window system's close go nowhere: the keypad's keys are the ways out.
+    if (closing_)
+        QDialog::reject();
+}
+
+void KeypadForm::closeEvent(QCloseEvent* e)
+{
+    if (!closing_) {
+        e->ignore();
+        return;
+    }
+    Stdforms::closeEvent(e);
+}
+
 // --------------------------------------------------------------------------- members
 
 QString keypadName(KeypadMember m)
@@ -207,7 +279,7 @@ QuickAdd quickAdd(int key)
 }
 
 Idnoadd::Idnoadd(KeypadMember member, const QVariantList& args, QWidget* parent)
-    : Stdforms(QStringLiteral("idnoadd"), parent), member_(member)
+    : KeypadForm(QStringLiteral("idnoadd"), parent), member_(member)
 {
     QVariantList own = args;
     if (!own.isEmpty() && own.front().canConvert<KeypadVars*>()) {
@@ -257,19 +329,11 @@ KeypadKey* Idnoadd::addKey(const QString& name, const QString& caption)
 
 void Idnoadd::build(const QVariantList& args)
 {
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(10, 10, 10, 10);
-    grid->setSpacing(6);
+    QGridLayout* grid = keypadGrid();
     const MemberText t = memberText(member_);
     int row = 0;
     if (t.title) {
-        title_ = new QLabel(core::text(*t.title), this);
-        title_->setObjectName(QStringLiteral("Slabel1"));
-        title_->setAlignment(Qt::AlignCenter);
-        QFont f = title_->font();
-        f.setPixelSize(20);
-        f.setBold(true);
-        title_->setFont(f);
+        title_ = keypadTitle(core::text(*t.title), this);
         grid->addWidget(title_, row++, 0, 1, 5);
     }
 
@@ -336,15 +400,7 @@ void Idnoadd::build(const QVariantList& args)
 
     // Digits: 7 8 9 / 4 5 6 / 1 2 3 / 0 and the delete key.
     const int top = row;
-    const char* const digits = "789456123";
-    for (int i = 0; i < 9; ++i) {
-        const QChar d = QLatin1Char(digits[i]);
-        KeypadKey* k = addKey(QStringLiteral("key") + d, QString(d));
-        grid->addWidget(k, top + i / 3, i % 3);
-        connect(k, &QAbstractButton::clicked, this, [this, d] { digit(d); });
-    }
-    KeypadKey* zero = addKey(QStringLiteral("key0"), QStringLiteral("0"));
-    connect(zero, &QAbstractButton::clicked, this, [this] { digit(u'0'); });
+    KeypadKey* zero = addDigitKeys(this, grid, top, [this](QChar d) { digit(d); });
     KeypadKey* back = addKey(QStringLiteral("keyBack"),
                              core::text(isNumber ? msg::keypadBack : msg::keypadBackspace));
     connect(back, &QAbstractButton::clicked, this, [this] { keypadDelete(target()); });
@@ -399,16 +455,11 @@ void Idnoadd::build(const QVariantList& args)
     focused_ = box1_;
 }
 
-QPushButton* Idnoadd::key(const QString& name) const
-{
-    return findChild<QPushButton*>(name);
-}
-
 bool Idnoadd::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::FocusIn && (watched == box1_ || watched == box2_))
         focused_ = static_cast<QLineEdit*>(watched);
-    return Stdforms::eventFilter(watched, e);
+    return KeypadForm::eventFilter(watched, e);
 }
 
 QLineEdit* Idnoadd::target() const
@@ -478,7 +529,7 @@ void Idnoadd::confirm()
         v.cIdno = box1_->text();
         break;
     }
-    finish(true);
+    closeKeypad(true);
 }
 
 void Idnoadd::cancel()
@@ -504,32 +555,7 @@ void Idnoadd::cancel()
         v.cIdno.clear();
         break;
     }
-    finish(false);
-}
-
-void Idnoadd::finish(bool accepted)
-{
-    closing_ = true;
-    if (accepted)
-        accept();
-    else
-        QDialog::reject();
-}
-
-void Idnoadd::reject()
-{
-    // Escape and the window system's close go nowhere: 確定 and 取消 are the ways out.
-    if (closing_)
-        QDialog::reject();
-}
-
-void Idnoadd::closeEvent(QCloseEvent* e)
-{
-    if (!closing_) {
-        e->ignore();
-        return;
-    }
-    Stdforms::closeEvent(e);
+    closeKeypad(false);
 }
 
 void registerKeypads()

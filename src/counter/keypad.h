@@ -24,8 +24,10 @@
 #include "platform/text/decimal.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
+class QGridLayout;
 class QLabel;
 class QLineEdit;
 
@@ -83,7 +85,42 @@ public:
     KeypadKey(const QString& name, const QString& caption, QWidget* parent = nullptr);
 };
 
-// --- the members -----------------------------------------------------------------------
+// The keypad's title: "Slabel1", centred, in large bold type.
+QLabel* keypadTitle(const QString& text, QWidget* parent);
+
+// The digit keys "key7" "key8" "key9" / "key4" … / "key1" "key2" "key3" in the grid's
+// columns 0 to 2 from row `top`, then "key0", which the caller places; each key calls
+// `press` with its digit.
+KeypadKey* addDigitKeys(QWidget* form, QGridLayout* grid, int top,
+                        const std::function<void(QChar)>& press);
+
+// A keypad window whose own keys are its only ways out: Escape and the window system's
+// close go nowhere, so the caller always gets the answer of one of them.
+class KeypadForm : public framework::Stdforms {
+    Q_OBJECT
+
+public:
+    using Stdforms::Stdforms;
+
+    // A key by its object name.
+    QPushButton* key(const QString& name) const;
+
+    void reject() override;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    // Closes through one of the keypad's own keys: accepted or rejected.
+    void closeKeypad(bool accepted);
+    // A keypad's window: no frame, editing while it is open, placed by pxytype 5.
+    void keypadWindow();
+    // The grid of a keypad's title, box and keys: 10 pixels in from the edges, 6 between.
+    QGridLayout* keypadGrid();
+
+private:
+    bool closing_ = false;
+};
+
+// --- the members ---------------------------------------------------------------------
 
 enum class KeypadMember { Priceadd, Priceadd2, Priceadd4, Qtyadd, Idnoadd, Idnoadd3, Priceadd3 };
 
@@ -99,7 +136,7 @@ struct QuickAdd {
 };
 QuickAdd quickAdd(int key); // key 1 .. 6
 
-class Idnoadd : public framework::Stdforms {
+class Idnoadd : public KeypadForm {
     Q_OBJECT
 
 public:
@@ -120,17 +157,14 @@ public:
     // The entry box (1) and priceadd4's points box (2).
     QLineEdit* box(int n = 1) const { return n == 2 ? box2_ : box1_; }
     QLabel* titleLabel() const { return title_; }
-    // A key by its object name: "key0" … "key9", "keyBack", "keyClear", "keyOk",
-    // "keyCancel", "keyAdd1" … "keyAdd6", "keyPlus1", "keyMinus1", "keyKind1" … "keyKind5".
-    QPushButton* key(const QString& name) const;
+    // Its keys, for key(): "key0" … "key9", "keyBack", "keyClear", "keyOk", "keyCancel",
+    // "keyAdd1" … "keyAdd6", "keyPlus1", "keyMinus1", "keyKind1" … "keyKind5".
+
     // The pending card kind of idnoadd.
     int pendingCardtype() const { return cardtype_; }
 
-    void reject() override;
-
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void build(const QVariantList& args);
@@ -144,7 +178,6 @@ private:
     void step(int by);
     void confirm();
     void cancel();
-    void finish(bool accepted);
 
     KeypadMember member_;
     KeypadVars own_;
@@ -154,7 +187,6 @@ private:
     QLineEdit* box2_ = nullptr;
     QLineEdit* focused_ = nullptr;
     int cardtype_ = 1;
-    bool closing_ = false;
 };
 
 // Registers the members under their names. The arguments of an opening by name are

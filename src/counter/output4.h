@@ -207,6 +207,9 @@ private:
     void pointDiscountKey(); // Shape5
     // Every line that carries the key gets the edit; the current line stays where it was.
     void editLinesOf(std::int64_t pkno, const std::function<void()>& edit);
+    // The edit on every line of the current line's key, the totals from step 2 to
+    // `lastStep` counted again, the current line where it was.
+    void editCurrentGroup(const std::function<void()>& edit, int lastStep);
     // Appends a discount line on the discount goods code, keyed and numbered as any line.
     void appendDiscountLine(const QString& rem, text::Decimal price, text::Decimal quantity,
                             text::Decimal points);

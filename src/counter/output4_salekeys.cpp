@@ -54,6 +54,19 @@ QString line20(const QString& label, const QString& figure)
     return (label + figure.rightJustified(20 - int(label.size()))).left(20);
 }
 
+// The key and the number of every line, in the order of the grid.
+std::vector<database::LinePosition> linePositions(db::View& lines)
+{
+    const int key = lines.fieldIndex("pkno");
+    const int lineNo = lines.fieldIndex("line_no");
+    std::vector<database::LinePosition> positions;
+    const int n = lines.rowCount();
+    for (int i = 0; i < n; ++i)
+        positions.push_back(
+            {db::asInt(lines.valueAt(i, key)), db::asDecimal(lines.valueAt(i, lineNo))});
+    return positions;
+}
+
 } // namespace
 
 void Output4::connectSaleKeys()
@@ -82,6 +95,14 @@ void Output4::editLinesOf(std::int64_t pkno, const std::function<void()>& edit)
     opitem_->moveTo(here);
 }
 
+void Output4::editCurrentGroup(const std::function<void()>& edit, int lastStep)
+{
+    const int here = opitem_->position();
+    editLinesOf(db::asInt(opitem_->value("pkno")), edit);
+    calctotal(2, lastStep);
+    opitem_->moveTo(here);
+}
+
 // --------------------------------------------------------------------------- price
 
 void Output4::priceKey()
@@ -89,8 +110,6 @@ void Output4::priceKey()
     parkFocus();
     if (!opitem_->hasRow())
         return;
-    const int here = opitem_->position();
-    const std::int64_t pkno = db::asInt(opitem_->value("pkno"));
     KeypadVars v;
     v.nPrice = db::asDecimal(opitem_->value("saleprice"));
     v.nPtqty = db::asDecimal(opitem_->value("pointqty"));
@@ -103,12 +122,12 @@ void Output4::priceKey()
         openKeypad(QStringLiteral("priceadd2"), v, {QVariant::fromValue(v.nPrice)}, this);
 
     if (!v.nPrice.isZero() || v.lReturnmark) {
-        editLinesOf(pkno, [&] {
-            opitem_->setValue("saleprice", v.nPrice, db::Fit::Cut);
-            opitem_->setValue("saleprice2", v.nPrice, db::Fit::Cut);
-        });
-        calctotal(2, 5);
-        opitem_->moveTo(here);
+        editCurrentGroup(
+            [&] {
+                opitem_->setValue("saleprice", v.nPrice, db::Fit::Cut);
+                opitem_->setValue("saleprice2", v.nPrice, db::Fit::Cut);
+            },
+            5);
         sendLine();
     }
     // The price keypad alone leaves the points as they were. The points keypad has no
@@ -124,9 +143,7 @@ void Output4::priceKey()
             else if (g.row.pointtype == 3)
                 points = -points.abs();
         }
-        editLinesOf(pkno, [&] { opitem_->setValue("pointqty", points, db::Fit::Cut); });
-        calctotal(2, 2);
-        opitem_->moveTo(here);
+        editCurrentGroup([&] { opitem_->setValue("pointqty", points, db::Fit::Cut); }, 2);
     }
     xbrowse1_->refresh();
 }
@@ -138,17 +155,13 @@ void Output4::quantityKey()
     parkFocus();
     if (!opitem_->hasRow())
         return;
-    const int here = opitem_->position();
-    const std::int64_t pkno = db::asInt(opitem_->value("pkno"));
     KeypadVars v;
     v.lnTradeqty = db::asDecimal(opitem_->value("tradeqty"));
     openKeypad(QStringLiteral("qtyadd"), v, {113, 447, QVariant::fromValue(v.lnTradeqty)}, this);
     // 0 is no quantity: a confirmed 0 or less, and a cancel.
     if (v.lnTradeqty.isZero())
         return;
-    editLinesOf(pkno, [&] { opitem_->setValue("tradeqty", v.lnTradeqty, db::Fit::Cut); });
-    calctotal(2, 5);
-    opitem_->moveTo(here);
+    editCurrentGroup([&] { opitem_->setValue("tradeqty", v.lnTradeqty, db::Fit::Cut); }, 5);
     sendLine();
     xbrowse1_->refresh();
     xbrowse1_->grid()->setFocus(Qt::OtherFocusReason);
@@ -167,13 +180,8 @@ void Output4::deleteLine()
     int at = 0;
     if (opitem_->hasRow()) {
         at = opitem_->position();
-        const int key = opitem_->fieldIndex("pkno");
         const int lineNo = opitem_->fieldIndex("line_no");
-        std::vector<database::LinePosition> lines;
-        const int n = opitem_->rowCount();
-        for (int i = 0; i < n; ++i)
-            lines.push_back(
-                {db::asInt(opitem_->valueAt(i, key)), db::asDecimal(opitem_->valueAt(i, lineNo))});
+        std::vector<database::LinePosition> lines = linePositions(*opitem_);
         opitem_->remove();
         database::removeLine(lines, std::size_t(at));
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -220,13 +228,7 @@ void Output4::clearSale()
 void Output4::appendDiscountLine(const QString& rem, Decimal price, Decimal quantity,
                                  Decimal points)
 {
-    const int key = opitem_->fieldIndex("pkno");
-    const int lineNo = opitem_->fieldIndex("line_no");
-    std::vector<database::LinePosition> lines;
-    const int n = opitem_->rowCount();
-    for (int i = 0; i < n; ++i)
-        lines.push_back(
-            {db::asInt(opitem_->valueAt(i, key)), db::asDecimal(opitem_->valueAt(i, lineNo))});
+    std::vector<database::LinePosition> lines = linePositions(*opitem_);
     std::int64_t imaxno = db::asInt(outp_->value("imaxno"));
     const database::LinePosition line = database::appendLine(lines, imaxno);
     setHeader("imaxno", imaxno);

@@ -54,15 +54,6 @@ bool on(core::MarkPos at)
     return core::markChar(at) == QLatin1Char('1');
 }
 
-// A tender's own name: set when not blank and not beginning with "00".
-QString shopName(core::MarkPos at)
-{
-    const QString v = core::mark(at);
-    if (v.left(2) == QLatin1String("00") || v.trimmed().isEmpty())
-        return {};
-    return v.trimmed();
-}
-
 QString pad(const QString& s, int width)
 {
     return QString(std::max(0, width - int(s.size())), QLatin1Char(' ')) + s;
@@ -83,6 +74,23 @@ struct Payform::Tender {
 namespace {
 
 using Card = Payform::Tender::Card;
+
+// A panel of the dialog, by its object name.
+QWidget* newPanel(QWidget* parent, const char* name)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    return panel;
+}
+
+// A panel's grid: flush with the panel's edges, `spacing` between its cells.
+QGridLayout* panelGrid(QWidget* panel, int spacing)
+{
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(spacing);
+    return grid;
+}
 
 } // namespace
 
@@ -258,8 +266,7 @@ void Payform::build()
     middle->setSpacing(10);
     outer->addLayout(middle, 1);
 
-    fieldsPanel_ = new QWidget(this);
-    fieldsPanel_->setObjectName(QStringLiteral("Fields"));
+    fieldsPanel_ = newPanel(this, "Fields");
     auto* fg = new QGridLayout(fieldsPanel_);
     fg->setContentsMargins(0, 0, 0, 0);
     fg->setHorizontalSpacing(10);
@@ -315,11 +322,8 @@ void Payform::build()
     fg->addWidget(kindRow, 8, 0, 1, 2);
     middle->addWidget(fieldsPanel_, 3);
 
-    tilesPanel_ = new QWidget(this);
-    tilesPanel_->setObjectName(QStringLiteral("Tiles"));
-    auto* tg = new QGridLayout(tilesPanel_);
-    tg->setContentsMargins(0, 0, 0, 0);
-    tg->setSpacing(6);
+    tilesPanel_ = newPanel(this, "Tiles");
+    QGridLayout* tg = panelGrid(tilesPanel_, 6);
     tg->addWidget(addTile(1, text(msg::tileChange)), 0, 0);
     tg->addWidget(addTile(2, text(msg::tileVoucher)), 0, 1);
     tg->addWidget(addTile(3, text(msg::tileCard)), 0, 2);
@@ -355,11 +359,8 @@ void Payform::build()
     tg->addWidget(slabel3, 3, 2, 1, 2);
     middle->addWidget(tilesPanel_, 2);
 
-    buttonsPanel_ = new QWidget(this);
-    buttonsPanel_->setObjectName(QStringLiteral("Buttons"));
-    auto* bg = new QGridLayout(buttonsPanel_);
-    bg->setContentsMargins(0, 0, 0, 0);
-    bg->setSpacing(4);
+    buttonsPanel_ = newPanel(this, "Buttons");
+    QGridLayout* bg = panelGrid(buttonsPanel_, 4);
     struct B {
         int n;
         QString caption;
@@ -476,7 +477,7 @@ void Payform::opening()
                  {marks::tender_other2_name, 15, 5},
                  {marks::tender_other3_name, 1, 6}};
     for (const auto& n : names) {
-        const QString name = shopName(n.at);
+        const QString name = tenderSetName(n.at);
         if (name.isEmpty())
             continue;
         getkey(n.getkey)->setCaption(name);
@@ -791,7 +792,7 @@ void Payform::blankRemarks()
         sale_.setValue("payrem" + std::to_string(i), db::Value(std::string()), db::Fit::Cut);
 }
 
-void Payform::zero(bool withRemarks)
+void Payform::clearTenders(bool withRemarks)
 {
     for (const char* f : kPaidFields)
         setAmount(f, Decimal());
@@ -799,6 +800,11 @@ void Payform::zero(bool withRemarks)
     setText("crdno", QString());
     if (withRemarks)
         blankRemarks();
+}
+
+void Payform::zero(bool withRemarks)
+{
+    clearTenders(withRemarks);
     focusHome();
 }
 
@@ -806,12 +812,7 @@ void Payform::cancelPayment(bool withRemarks)
 {
     // Every tender goes, the two other tenders and the card number too: what a cancel
     // left would show at the next opening and count at the next completion.
-    for (const char* f : kPaidFields)
-        setAmount(f, Decimal());
-    setAmount("retcash", Decimal());
-    setText("crdno", QString());
-    if (withRemarks)
-        blankRemarks();
+    clearTenders(withRemarks);
     result_.lPaymark = false;
     finish();
 }

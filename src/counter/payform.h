@@ -168,6 +168,9 @@ private:
     void exactCash();
     void zero(bool blankRemarks);
     void cancelPayment(bool blankRemarks);
+    // Every tender, the change and the card number back to nothing; the remarks too when
+    // asked.
+    void clearTenders(bool withRemarks);
     void blankRemarks();
     void flipReceipt();
     void carrier();

@@ -7,7 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
-#include "framework/stdforms.h"
+#include "core/settings_catalogue.h"
+#include "counter/keypad.h"
 
 class QLabel;
 class QLineEdit;
@@ -19,13 +20,18 @@ struct RemarkVars {
     QString lcRem;
 };
 
+// A tender's own name setting: the setting without surrounding blanks where it is not
+// blank and does not begin with "00" (a never-saved setting of its set holds zeros); empty
+// otherwise.
+QString tenderSetName(core::MarkPos at);
+
 // The tender names: 1 找零, 2 禮券, 3 刷卡, 4 … 6 the three other tenders by their name
 // setting where one is set; empty for any other number.
 QString tenderName(int tender);
 // The title of the keypad for a tender number.
 QString remarkTitle(int tender);
 
-class Remadd : public framework::Stdforms {
+class Remadd : public KeypadForm {
     Q_OBJECT
 
 public:
@@ -38,13 +44,8 @@ public:
     const RemarkVars& vars() const { return *vars_; }
     QLineEdit* box() const { return box_; }
     QLabel* titleLabel() const { return title_; }
-    // "key0" … "key9", "keyBack", "keyClear", "keyKeyboard", "keyOk", "keyCancel".
-    QPushButton* key(const QString& name) const;
-
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Its keys, for key(): "key0" … "key9", "keyBack", "keyClear", "keyKeyboard", "keyOk",
+    // "keyCancel".
 
 private:
     void finish(bool accepted);
@@ -53,7 +54,6 @@ private:
     RemarkVars* vars_ = &own_;
     QLabel* title_ = nullptr;
     QLineEdit* box_ = nullptr;
-    bool closing_ = false;
 };
 
 // Opens "remadd" by name for `tender`; false when no such form is registered.

@@ -6,7 +6,6 @@
 #include "framework/inputfields.h"
 #include "platform/db/view.h"
 
-#include <QCloseEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,25 +14,17 @@
 namespace memberpos::counter {
 
 Rpnoadd::Rpnoadd(const QVariantList& args, QWidget* parent)
-    : Stdforms(QStringLiteral("stdforms"), parent)
+    : KeypadForm(QStringLiteral("stdforms"), parent)
 {
     if (!args.isEmpty() && args.front().canConvert<db::View*>())
         sale_ = args.front().value<db::View*>();
     setWindowTitle(QString());
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setPcondflag(framework::kEditing);
-    pxytype = 5;
+    keypadWindow();
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(12, 12, 12, 12);
     grid->setSpacing(8);
-    title_ = new QLabel(core::text(msg::rpnoTitle), this);
-    title_->setObjectName(QStringLiteral("Slabel1"));
-    title_->setAlignment(Qt::AlignCenter);
-    QFont tf = title_->font();
-    tf.setPixelSize(20);
-    tf.setBold(true);
-    title_->setFont(tf);
+    title_ = keypadTitle(core::text(msg::rpnoTitle), this);
     grid->addWidget(title_, 0, 0, 1, 3);
 
     getkey2_ = new framework::Getkey(this);
@@ -74,11 +65,6 @@ Rpnoadd::Rpnoadd(const QVariantList& args, QWidget* parent)
     box->selectAll();
 }
 
-QPushButton* Rpnoadd::key(const QString& name) const
-{
-    return findChild<QPushButton*>(name);
-}
-
 void Rpnoadd::write()
 {
     if (!sale_ || !sale_->hasRow())
@@ -91,27 +77,7 @@ void Rpnoadd::finish(bool accepted)
 {
     if (!accepted && sale_ && sale_->hasRow())
         sale_->setValue("recpno", held_.toStdString(), db::Fit::Cut);
-    closing_ = true;
-    if (accepted)
-        accept();
-    else
-        QDialog::reject();
-}
-
-void Rpnoadd::reject()
-{
-    // Escape and the window system's close go nowhere: OK and cancel are the ways out.
-    if (closing_)
-        QDialog::reject();
-}
-
-void Rpnoadd::closeEvent(QCloseEvent* e)
-{
-    if (!closing_) {
-        e->ignore();
-        return;
-    }
-    Stdforms::closeEvent(e);
+    closeKeypad(accepted);
 }
 
 } // namespace memberpos::counter

@@ -7,8 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "counter/keypad.h"
 #include "framework/formregistry.h"
-#include "framework/stdforms.h"
 
 class QLabel;
 class QPushButton;
@@ -22,7 +22,7 @@ class Getkey;
 
 namespace memberpos::counter {
 
-class Rpnoadd : public framework::Stdforms {
+class Rpnoadd : public KeypadForm {
     Q_OBJECT
 
 public:
@@ -34,13 +34,7 @@ public:
 
     framework::Getkey* field() const { return getkey2_; }
     QLabel* titleLabel() const { return title_; }
-    // "keyOk", "keyCancel", "keyKeyboard".
-    QPushButton* key(const QString& name) const;
-
-    void reject() override;
-
-protected:
-    void closeEvent(QCloseEvent* e) override;
+    // Its keys, for key(): "keyOk", "keyCancel", "keyKeyboard".
 
 private:
     void write();
@@ -50,7 +44,6 @@ private:
     QString held_; // the sale's number at the opening
     QLabel* title_ = nullptr;
     framework::Getkey* getkey2_ = nullptr;
-    bool closing_ = false;
 };
 
 } // namespace memberpos::counter

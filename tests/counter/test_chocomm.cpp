@@ -19,7 +19,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <map>
 
 namespace memberpos::test {
 namespace {
@@ -35,18 +34,7 @@ protected:
         if (IsSkipped())
             return;
         counter::registerStaffSplitForms();
-        framework::setOpenObserver([this](framework::Stdforms& f) {
-            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
-            const auto it = drivers.find(f.formName().toLower());
-            if (it != drivers.end()) {
-                auto drive = it->second;
-                QTimer::singleShot(0, &f, [drive, &f] {
-                    drive(f);
-                    if (f.isVisible())
-                        f.reject();
-                });
-            }
-        });
+        driveOpenedForms(drivers);
     }
     void TearDown() override
     {
@@ -104,7 +92,7 @@ protected:
         QTest::keyClick(grid, Qt::Key_Down);
     }
 
-    std::map<QString, std::function<void(framework::Stdforms&)>> drivers;
+    FormDrivers drivers;
 };
 
 struct SplitCase {

@@ -5,10 +5,9 @@
 #include "counter_fixture.h"
 #include "framework/detailgrid.h"
 #include "input/keyboard.h"
-#include "support/ptypair.h"
+#include "pole_fixture.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTimer>
 
 namespace memberpos::test {
@@ -169,46 +168,15 @@ TEST_P(InputBox, TheKeyboardKeyWritesIntoTheBox)
 MEMBERPOS_BOTH_ENGINES(InputBox);
 
 // A 20-column pole display on serial port 2, the far end of a pty pair.
-class InputBoxPole : public InputBox {
+class InputBoxPole : public WithPole<InputBox> {
 protected:
     void SetUp() override
     {
-        InputBox::SetUp();
-        if (IsSkipped())
+        WithPole::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        if (!pair.ready())
-            GTEST_SKIP() << "socat could not make a pty pair";
-        QFile ini(store->work.file(QStringLiteral("install.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[serial]\n2=" + pair.a().toUtf8() + "\n");
-        ini.close();
-        peer = std::make_unique<Peer>(pair.b(), QByteArray(), QByteArray());
-        ASSERT_TRUE(peer->open());
-        set(marks::cust_display_on, "1");
-        set(marks::cust_display_port, " 2");
         set(marks::cust_display_model, "1");
-        set(marks::tax_type, "1");
     }
-    void TearDown() override
-    {
-        peer.reset();
-        InputBox::TearDown();
-    }
-    // Waits (bounded) for `n` more bytes and returns them; later bytes stay for rest().
-    QByteArray take(int n)
-    {
-        const bool arrived =
-            QTest::qWaitFor([&] { return peer->received().size() - taken_ >= n; }, 5000);
-        EXPECT_TRUE(arrived) << "only " << peer->received().size() - taken_ << " of " << n;
-        const QByteArray got = peer->received().mid(taken_, n);
-        taken_ += int(got.size());
-        return got;
-    }
-    QByteArray rest() const { return peer->received().mid(taken_); }
-
-    PtyPair pair;
-    std::unique_ptr<Peer> peer;
-    int taken_ = 0;
 };
 
 TEST_P(InputBoxPole, AnUnknownCodeShowsTheLastLineAddedAgain)

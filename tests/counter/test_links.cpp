@@ -2,41 +2,19 @@
 // with the server there, one message per failed link with the port closed, the points
 // link left offline without a try when set so, and the members icon taking its link
 // offline.
+#include "cloud_fixture.h"
 #include "counter_fixture.h"
-#include "support/cloud_server.h"
 #include "sync/messages.h"
 
 namespace memberpos::test {
 namespace {
 
-class CounterLinks : public CounterTest {
+class CounterLinks : public WithCloud<CounterTest> {
 protected:
-    void SetUp() override
-    {
-        MEMBERPOS_REQUIRE_ODBC();
-        CounterTest::SetUp();
-        if (IsSkipped())
-            return;
-        qputenv("MEMBERPOS_KEY_FILE", store->work.file("key/install.key").toUtf8());
-        server = std::make_unique<CloudServer>();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        server.reset();
-        auto& g = core::globals();
-        g._xclooudctmconnid.reset();
-        g._xcloudpointconnid.reset();
-        g._xcloudcpreconnid.reset();
-        core::resetLinkDefaults();
-        qunsetenv("MEMBERPOS_KEY_FILE");
-        CounterTest::TearDown();
-    }
     bool visible(const char* name) const
     {
         return !form->findChild<QWidget*>(QString::fromLatin1(name))->isHidden();
     }
-    std::unique_ptr<CloudServer> server;
 };
 
 struct LinkCase {

@@ -2,8 +2,8 @@
 // PostgreSQL through psqlODBC): the copy of server cards and members with their NULLs, two
 // cards of one member, a card without member, a lost card, a failure between the cards and
 // the members, nothing on the server; then the balance refresh and the link icons.
+#include "cloud_fixture.h"
 #include "member_fixture.h"
-#include "support/cloud_server.h"
 #include "sync/messages.h"
 
 namespace memberpos::test {
@@ -11,32 +11,17 @@ namespace {
 
 namespace cmsg = counter::msg;
 
-class Cloud : public MemberTest {
+class Cloud : public WithCloud<MemberTest> {
 protected:
     void SetUp() override
     {
-        MEMBERPOS_REQUIRE_ODBC();
-        MemberTest::SetUp();
-        if (IsSkipped())
+        WithCloud::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        qputenv("MEMBERPOS_KEY_FILE", store->work.file("key/install.key").toUtf8());
-        server = std::make_unique<CloudServer>();
         server->writeInstallation(store->work.path());
         server->createTables({"st_vipcnast", "st_ctm", "mp_ctmdata", "st_cprepay"});
         server->pointBlock(core::links::cloudctmconn);
         set(marks::cloud_member_lookup, "1");
-    }
-    void TearDown() override
-    {
-        form.reset();
-        server.reset();
-        auto& g = core::globals();
-        g._xclooudctmconnid.reset();
-        g._xcloudpointconnid.reset();
-        g._xcloudcpreconnid.reset();
-        core::resetLinkDefaults();
-        qunsetenv("MEMBERPOS_KEY_FILE");
-        MemberTest::TearDown();
     }
     void serverCard(const char* vipno, const QVariant& ctmno, int lost = 0,
                     const QVariant& end = QVariant())
@@ -76,7 +61,6 @@ protected:
     {
         return !form->findChild<QWidget*>(QString::fromLatin1(name))->isHidden();
     }
-    std::unique_ptr<CloudServer> server;
 };
 
 TEST_P(Cloud, CardsAndMembersAreCopiedThenIdentified)

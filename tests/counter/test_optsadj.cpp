@@ -15,10 +15,8 @@
 #include <QCheckBox>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 
 #include <functional>
-#include <map>
 
 namespace memberpos::test {
 namespace {
@@ -35,18 +33,7 @@ protected:
             return;
         core::globals().camodec = 0;
         counter::registerStaffSplitForms();
-        framework::setOpenObserver([this](framework::Stdforms& f) {
-            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
-            const auto it = drivers.find(f.formName().toLower());
-            if (it != drivers.end()) {
-                auto drive = it->second;
-                QTimer::singleShot(0, &f, [drive, &f] {
-                    drive(f);
-                    if (f.isVisible())
-                        f.reject();
-                });
-            }
-        });
+        driveOpenedForms(drivers);
         addStaff("S1", "甲");
         addStaff("S2", "乙");
         addStaff("S3", "丙");
@@ -139,7 +126,7 @@ protected:
         return out;
     }
 
-    std::map<QString, std::function<void(framework::Stdforms&)>> drivers;
+    FormDrivers drivers;
     std::unique_ptr<framework::Stdforms> caller;
     std::unique_ptr<FailingConnection> failing;
 };

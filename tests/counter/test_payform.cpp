@@ -2,6 +2,7 @@
 // the keypads it opens (amount, card number, remark, invoice number) answered through their
 // own keys, the carrier entry by a stand-in, the pole display and the drawer read from the
 // far end of pty pairs, and the member's prepaid balance from a central server of its own.
+#include "cloud_fixture.h"
 #include "counter/keypad.h"
 #include "counter/messages.h"
 #include "counter/payform.h"
@@ -14,7 +15,6 @@
 #include "framework/screenshots.h"
 #include "input/keyboard.h"
 #include "platform/device/rawprinter.h"
-#include "support/cloud_server.h"
 #include "support/ptypair.h"
 
 #include <QFile>
@@ -203,85 +203,50 @@ protected:
 
 TEST_P(PayformTest, OpeningPresetsLabelsAndTheChangeShown)
 {
+    // Each case names what differs from a fresh installation's opening.
     struct Case {
         const char* name;
         std::vector<std::pair<core::MarkPos, const char*>> settings;
-        const char* other1;
-        const char* other2;
-        const char* other3;
-        const char* tile4;
-        const char* tile6;
-        const char* invoice;
-        const char* change; // shown at opening (the stored change is 7)
-        bool carrier, manual;
+        const char* other1 = "其它1";
+        const char* other2 = "其它2";
+        const char* other3 = "其它3";
+        const char* tile4 = "其它1";
+        const char* tile6 = "其它3";
+        const char* invoice = "要印發票";
+        const char* change = "7"; // shown at opening (the stored change is 7)
+        bool carrier = false, manual = false;
     };
     const std::vector<Case> cases = {
-        {"fresh settings",
-         {},
-         "其它1",
-         "其它2",
-         "其它3",
-         "其它1",
-         "其它3",
-         "要印發票",
-         "7",
-         false,
-         false},
-        {"names: padded, '00…' and blank",
-         {{marks::tender_other1_name, "  禮品卡"},
-          {marks::tender_other2_name, "00卡"},
-          {marks::tender_other3_name, "        "},
-          {marks::invoice_default, "1"}},
-         "禮品卡",
-         "其它2",
-         "其它3",
-         "禮品卡",
-         "其它3",
-         "不印發票",
-         "7",
-         false,
-         false},
-        {"instalments and cloud prepaid over the names",
-         {{marks::tender_other1_name, "禮品卡"},
-          {marks::tender_other3_name, "點數"},
-          {marks::installment_wizard, "1"},
-          {marks::counter_installment_input, "1"},
-          {marks::cloud_prepaid_wizard, "1"},
-          {marks::no_invoice_tax, "1"},
-          {marks::invoice_default, "1"}},
-         "分    期",
-         "其它2",
-         "沖銷預收",
-         "分期",
-         "預收",
-         "要印發票",
-         "-500",
-         false,
-         false},
-        {"e-invoice carrier and typed numbers",
-         {{marks::einvoice_wizard, "1"},
-          {marks::einvoice_format, "1"},
-          {marks::manual_invoice_no, "1"}},
-         "其它1",
-         "其它2",
-         "其它3",
-         "其它1",
-         "其它3",
-         "要印發票",
-         "7",
-         true,
-         true},
-        {"e-invoice of the other format",
-         {{marks::einvoice_wizard, "1"}, {marks::einvoice_format, "0"}},
-         "其它1",
-         "其它2",
-         "其它3",
-         "其它1",
-         "其它3",
-         "要印發票",
-         "7",
-         false,
-         false},
+        {.name = "fresh settings", .settings = {}},
+        {.name = "names: padded, '00…' and blank",
+         .settings = {{marks::tender_other1_name, "  禮品卡"},
+                      {marks::tender_other2_name, "00卡"},
+                      {marks::tender_other3_name, "        "},
+                      {marks::invoice_default, "1"}},
+         .other1 = "禮品卡",
+         .tile4 = "禮品卡",
+         .invoice = "不印發票"},
+        {.name = "instalments and cloud prepaid over the names",
+         .settings = {{marks::tender_other1_name, "禮品卡"},
+                      {marks::tender_other3_name, "點數"},
+                      {marks::installment_wizard, "1"},
+                      {marks::counter_installment_input, "1"},
+                      {marks::cloud_prepaid_wizard, "1"},
+                      {marks::no_invoice_tax, "1"},
+                      {marks::invoice_default, "1"}},
+         .other1 = "分    期",
+         .other3 = "沖銷預收",
+         .tile4 = "分期",
+         .tile6 = "預收",
+         .change = "-500"},
+        {.name = "e-invoice carrier and typed numbers",
+         .settings = {{marks::einvoice_wizard, "1"},
+                      {marks::einvoice_format, "1"},
+                      {marks::manual_invoice_no, "1"}},
+         .carrier = true,
+         .manual = true},
+        {.name = "e-invoice of the other format",
+         .settings = {{marks::einvoice_wizard, "1"}, {marks::einvoice_format, "0"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1033,27 +998,19 @@ TEST_P(PayDevices, DrawerKickBySettings)
 
 // Other tender 3 as the offset against the member's prepaid balance on a central server of
 // its own; the link up, down by the counter's flag, and unreachable (a closed port).
-class PayPrepaid : public PayformTest {
+class PayPrepaid : public WithCloud<PayformTest> {
 protected:
     void SetUp() override
     {
-        MEMBERPOS_REQUIRE_ODBC();
-        PayformTest::SetUp();
-        if (IsSkipped())
+        WithCloud::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        qputenv("MEMBERPOS_KEY_FILE", store->work.file("key/install.key").toUtf8());
-        server = std::make_unique<CloudServer>();
         server->createTables({"st_cprepay"});
     }
     void TearDown() override
     {
         pay.reset();
-        form.reset();
-        server.reset();
-        core::globals()._xcloudcpreconnid.reset();
-        core::resetLinkDefaults();
-        qunsetenv("MEMBERPOS_KEY_FILE");
-        PayformTest::TearDown();
+        WithCloud::TearDown();
     }
     void point(bool reachable)
     {
@@ -1073,7 +1030,6 @@ protected:
         server->exec(QStringLiteral("INSERT INTO st_cprepay (ctmno, curtype, prepay) "
                                     "VALUES ('M1        ', 'USD', 9999)"));
     }
-    std::unique_ptr<CloudServer> server;
 };
 
 TEST_P(PayPrepaid, TheOpeningFillsOtherTenderThreeFromTheBalance)

@@ -4,9 +4,7 @@
 #include "counter/poledisplay.h"
 #include "counter_fixture.h"
 #include "platform/text/big5.h"
-#include "support/ptypair.h"
-
-#include <QFile>
+#include "pole_fixture.h"
 
 namespace memberpos::test {
 namespace {
@@ -25,51 +23,22 @@ QByteArray wide(const char* ascii)
     return big5(counter::fullWidth(QString::fromLatin1(ascii)));
 }
 
-class PoleDisplay : public CounterTest {
+class PoleDisplay : public WithPole<CounterTest> {
 protected:
     void SetUp() override
     {
-        CounterTest::SetUp();
-        if (IsSkipped())
+        WithPole::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        if (!pair.ready())
-            GTEST_SKIP() << "socat could not make a pty pair";
-        QFile ini(store->work.file(QStringLiteral("install.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[serial]\n2=" + pair.a().toUtf8() +
-                  "\n7=" + store->work.file(QStringLiteral("no-such-tty")).toUtf8() + "\n");
-        ini.close();
-        peer = std::make_unique<Peer>(pair.b(), QByteArray(), QByteArray());
-        ASSERT_TRUE(peer->open());
-        set(marks::cust_display_on, "1");
-        set(marks::cust_display_port, " 2");
         set(marks::cust_display_welcome, "  歡迎光臨 Welcome  ");
-        set(marks::tax_type, "1");
         addGoods({.goodno = "G1", .goodname = "可樂", .listprice = "25"});
         addPage("P1", "0001", "頁", {"G1"});
     }
-    void TearDown() override
+    // Port 7 names a device that is not there.
+    QByteArray moreSerialPorts() const override
     {
-        peer.reset();
-        CounterTest::TearDown();
+        return "7=" + store->work.file(QStringLiteral("no-such-tty")).toUtf8() + "\n";
     }
-    // Waits (bounded) until `n` more bytes arrived and returns them; bytes beyond them
-    // are left for the next take, so a stray byte shows there.
-    QByteArray take(int n)
-    {
-        const bool arrived =
-            QTest::qWaitFor([&] { return peer->received().size() - taken_ >= n; }, 5000);
-        EXPECT_TRUE(arrived) << "only " << peer->received().size() - taken_ << " of " << n;
-        const QByteArray got = peer->received().mid(taken_, n);
-        taken_ += int(got.size());
-        return got;
-    }
-    // The bytes that arrived and were not taken.
-    QByteArray rest() const { return peer->received().mid(taken_); }
-
-    PtyPair pair;
-    std::unique_ptr<Peer> peer;
-    int taken_ = 0;
 };
 
 TEST_P(PoleDisplay, ThirtyColumnModel)

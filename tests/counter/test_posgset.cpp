@@ -10,10 +10,7 @@
 #include "input/touchwidgets.h"
 #include "support/picker_driver.h"
 
-#include <QTimer>
-
 #include <functional>
-#include <map>
 
 namespace memberpos::test {
 namespace {
@@ -29,14 +26,7 @@ protected:
             return;
         core::globals()._xtouchmode = QStringLiteral("!");
         counter::registerPosgsetForms();
-        framework::setOpenObserver([this](framework::Stdforms& f) {
-            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
-            const auto it = drivers.find(f.formName().toLower());
-            if (it != drivers.end()) {
-                auto drive = it->second;
-                QTimer::singleShot(0, &f, [drive, &f] { drive(f); });
-            }
-        });
+        driveOpenedForms(drivers, false);
     }
     void TearDown() override
     {
@@ -62,7 +52,7 @@ protected:
     }
 
     std::unique_ptr<Posgset> page;
-    std::map<QString, std::function<void(framework::Stdforms&)>> drivers;
+    FormDrivers drivers;
 };
 
 TEST_P(PosgsetTest, AddsAPageCheckingItsNumberAndSlots)

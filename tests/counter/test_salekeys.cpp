@@ -2,6 +2,7 @@
 // keypads it opens: price and quantity of the current line, line removal, clearing the
 // sale, the four discount kinds and the point discount with its three balances (the
 // card table, the chip card, the central server), and what the pole display receives.
+#include "cloud_fixture.h"
 #include "counter/disadd.h"
 #include "counter/dispoint.h"
 #include "counter/keypad.h"
@@ -12,10 +13,8 @@
 #include "framework/formregistry.h"
 #include "framework/screenshots.h"
 #include "platform/text/big5.h"
-#include "support/cloud_server.h"
-#include "support/ptypair.h"
+#include "pole_fixture.h"
 
-#include <QFile>
 #include <QTableView>
 #include <QTimer>
 
@@ -701,16 +700,13 @@ MEMBERPOS_BOTH_ENGINES(PointDiscount);
 
 // The balance kept on the central server: its ledger row counts, not the card table; a
 // server that cannot be reached stops the discount with its message.
-class CloudPointDiscount : public PointDiscount {
+class CloudPointDiscount : public WithCloud<PointDiscount> {
 protected:
     void SetUp() override
     {
-        MEMBERPOS_REQUIRE_ODBC();
-        PointDiscount::SetUp();
-        if (IsSkipped())
+        WithCloud::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        qputenv("MEMBERPOS_KEY_FILE", store->work.file("key/install.key").toUtf8());
-        server = std::make_unique<CloudServer>();
         server->createTables({"mp_ctmdata"});
         server->exec(QStringLiteral("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty, goodno) "
                                     "VALUES ('C01', 'M01', 480, '')"));
@@ -720,19 +716,6 @@ protected:
         card("C01", "5000");
         card("C02", "700");
     }
-    void TearDown() override
-    {
-        form.reset();
-        server.reset();
-        auto& g = core::globals();
-        g._xclooudctmconnid.reset();
-        g._xcloudpointconnid.reset();
-        g._xcloudcpreconnid.reset();
-        core::resetLinkDefaults();
-        qunsetenv("MEMBERPOS_KEY_FILE");
-        PointDiscount::TearDown();
-    }
-    std::unique_ptr<CloudServer> server;
 };
 
 TEST_P(CloudPointDiscount, TheServersBalanceCounts)
@@ -799,46 +782,15 @@ QByteArray totalScreen(const char* total)
     return "\x0C" + line("合計：", total) + line("收款：", "0") + line("找零：", "0");
 }
 
-class SaleKeysPole : public SaleKeys {
+class SaleKeysPole : public WithPole<SaleKeys> {
 protected:
     void SetUp() override
     {
-        SaleKeys::SetUp();
-        if (IsSkipped())
+        WithPole::SetUp();
+        if (IsSkipped() || HasFatalFailure())
             return;
-        if (!pair.ready())
-            GTEST_SKIP() << "socat could not make a pty pair";
-        QFile ini(store->work.file(QStringLiteral("install.ini")));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[serial]\n2=" + pair.a().toUtf8() + "\n");
-        ini.close();
-        peer = std::make_unique<Peer>(pair.b(), QByteArray(), QByteArray());
-        ASSERT_TRUE(peer->open());
-        set(marks::cust_display_on, "1");
-        set(marks::cust_display_port, " 2");
         set(marks::cust_display_welcome, "HELLO");
-        set(marks::tax_type, "1");
     }
-    void TearDown() override
-    {
-        peer.reset();
-        SaleKeys::TearDown();
-    }
-    // Waits (bounded) for `n` more bytes and returns them.
-    QByteArray take(int n)
-    {
-        const bool arrived =
-            QTest::qWaitFor([&] { return peer->received().size() - taken_ >= n; }, 5000);
-        EXPECT_TRUE(arrived) << "only " << peer->received().size() - taken_ << " of " << n;
-        const QByteArray got = peer->received().mid(taken_, n);
-        taken_ += int(got.size());
-        return got;
-    }
-    QByteArray rest() const { return peer->received().mid(taken_); }
-
-    PtyPair pair;
-    std::unique_ptr<Peer> peer;
-    int taken_ = 0;
 };
 
 TEST_P(SaleKeysPole, EachChangeReachesTheDisplay)

@@ -179,8 +179,7 @@ Vipcnastsfmt::Vipcnastsfmt(QWidget* parent, const QVariantList& args)
     for (framework::Getkey* d : {fromDate, toDate})
         d->text1()->setValueKind(framework::ValueKind::Date);
     toDate->label1()->setFixedWidth(36);
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    const QDate today = parts::today();
     toDate->setText(today.toString(Qt::ISODate));
 
     vipnoSearch = image(this, "vipnosearch", "seekbtn.jpg", msg::search);

@@ -49,17 +49,12 @@ using framework::kEditing;
 using parts::blank;
 using parts::markIs;
 using parts::rightTrimmed;
+using parts::today;
 
 namespace {
 
 // The member file's row of the login rights in the per-function mode.
 constexpr int kCtmRightsRow = 2;
-
-QDate today()
-{
-    const QDate d = core::globals()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
-}
 
 // The input picture of the base points: 13 positions, the quantity decimals after a point.
 void applyQuantityPicture(QLineEdit* box)

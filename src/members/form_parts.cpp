@@ -43,6 +43,11 @@ QString rightTrimmed(QString s)
     return s;
 }
 
+QDate today()
+{
+    return core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+}
+
 bool markIs(const core::MarkPos& pos, char value)
 {
     return core::markChar(pos) == QLatin1Char(value);
@@ -186,9 +191,7 @@ NoteQueryForm::NoteQueryForm(QWidget* parent, const QVariantList& args, const La
         d->text1()->setValueKind(framework::ValueKind::Date);
         d->label1()->setFixedWidth(36);
     }
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-    toDate->setText(today.toString(Qt::ISODate));
+    toDate->setText(today().toString(Qt::ISODate));
 
     const auto numberPicture = [&] {
         tradenoSearch = image(this, "tradenosearch", "seekbtn.jpg", msg::search);

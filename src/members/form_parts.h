@@ -7,6 +7,7 @@
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +32,8 @@ namespace memberpos::members::parts {
 std::string trimmed(const QString& s);
 bool blank(const QString& s);
 QString rightTrimmed(QString s);
+// The working day: the day the system was told to work on, else the clock's.
+QDate today();
 // True when the setting's character at `pos` is `value`.
 bool markIs(const core::MarkPos& pos, char value);
 // True when the count the query answers is above 0.

@@ -41,6 +41,7 @@ using framework::kEditing;
 using parts::blank;
 using parts::markIs;
 using parts::rightTrimmed;
+using parts::today;
 
 namespace {
 
@@ -48,11 +49,6 @@ namespace {
 constexpr int kTcardRightsRow = 41;
 constexpr int kTradenoWidth = 10;
 constexpr int kQueryNumberWidth = 15;
-
-QDate today()
-{
-    return core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-}
 
 QDate dateOf(const framework::Getkey* field)
 {

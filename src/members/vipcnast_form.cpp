@@ -85,8 +85,7 @@ void VipcnastCmdmenu::newClick()
     Vipcnast& f = *form_;
     if (f.pcondflag() != kAdding)
         return;
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    const QDate today = parts::today();
     f.datadate->setText(today.toString(Qt::ISODate));
     f.pactivemode = 0;
     f.showNames();

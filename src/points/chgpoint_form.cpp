@@ -43,6 +43,7 @@ using framework::kEditing;
 using parts::blank;
 using parts::markIs;
 using parts::rightTrimmed;
+using parts::today;
 
 namespace {
 
@@ -51,11 +52,6 @@ constexpr int kChgpointRightsRow = 7;
 constexpr int kTradenoWidth = 15;
 constexpr int kVipnoWidth = 40;
 constexpr int kGoodnoWidth = 20;
-
-QDate today()
-{
-    return core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-}
 
 int qtyDecimals()
 {

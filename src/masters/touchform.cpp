@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 
 #include "core/accounts.h"
 
@@ -19,6 +20,40 @@ namespace memberpos::masters {
 QString touchFormRights(const QVariantList& args, int rightsRow)
 {
     return core::formOwnRights({rightsRow, args.size() >= 2, true});
+}
+
+void touchFormHead(framework::Stdforms* form, const QString& caption, const QString& table,
+                   const QString& key)
+{
+    form->setWindowTitle(caption);
+    QFont ff = form->font();
+    ff.setPixelSize(16);
+    form->setFont(ff);
+    form->declareViews(table, key);
+    form->peoffile = table;
+    form->pxytype = 4;
+}
+
+void startTouchForm(framework::Stdforms* form, const QVariantList& args,
+                    const core::OwnRightsRule& rule, QWidget* cmd, input::Toolbar1* toolbar,
+                    input::Funbar* funbar)
+{
+    form->start(args);
+    form->pUserright = core::formOwnRights(rule);
+    for (QAbstractButton* btn : cmd->findChildren<QAbstractButton*>()) {
+        const QVariant pos = btn->property(framework::kRightsPositionProperty);
+        if (pos.isValid() && !form->granted(pos.toInt()))
+            framework::refuseToolbarButton(btn);
+    }
+    toolbar->sync();
+    funbar->sync();
+}
+
+void showBoxesFromStart(QWidget* form)
+{
+    for (QLineEdit* box : form->findChildren<QLineEdit*>())
+        if (!box->hasFocus())
+            box->setCursorPosition(0);
 }
 
 void leaveTouchInputs(QWidget* form)

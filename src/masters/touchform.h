@@ -19,10 +19,15 @@ namespace memberpos::db {
 class View;
 }
 
+namespace memberpos::core {
+struct OwnRightsRule;
+}
+
 namespace memberpos::framework {
 class Cmdmenu;
 class Fpointer;
 class Getkey;
+class Stdforms;
 } // namespace memberpos::framework
 
 namespace memberpos::masters {
@@ -74,6 +79,34 @@ struct TouchBars {
     QLabel* funLabel;
 };
 TouchBars makeTouchBars(QWidget* form, framework::Cmdmenu* cmd, const QString& barLabel);
+
+// The head every touch maintenance form of one table starts with: its window caption, the
+// 16-pixel font of its touch layout, the table and key it works on (also its log file),
+// placed as a touch form.
+void touchFormHead(framework::Stdforms* form, const QString& caption, const QString& table,
+                   const QString& key);
+
+// The bars of `form` over its record toolbar `form->cmd`, kept in its members of the same
+// names (nav, toolbar1, funbar, funLabel).
+template <class Form> void takeTouchBars(Form* form)
+{
+    const TouchBars bars = makeTouchBars(form, form->cmd, QString());
+    form->nav = bars.nav;
+    form->toolbar1 = bars.toolbar1;
+    form->funbar = bars.funbar;
+    form->funLabel = bars.funLabel;
+}
+
+// The opening of a touch maintenance form once its controls stand: the framework's start
+// with `args`, then the form's own rights by `rule` in place of the framework's, the
+// record toolbar's buttons the rights refuse shut, and both picture bars brought in line.
+void startTouchForm(framework::Stdforms* form, const QVariantList& args,
+                    const core::OwnRightsRule& rule, QWidget* cmd, input::Toolbar1* toolbar,
+                    input::Funbar* funbar);
+
+// Shows every text box of `form` but the one being typed in from its start: a long text
+// shows its beginning, not its end, when a record is shown.
+void showBoxesFromStart(QWidget* form);
 
 // Takes the focus out of the form's inputs (their checks run as on leaving them) and
 // gives it to the form itself.

@@ -17,7 +17,6 @@
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
-#include "platform/text/big5.h"
 
 #include <QDate>
 #include <QHash>
@@ -34,17 +33,12 @@ using framework::PickerSpec;
 using framework::PickRow;
 
 using parts::blank;
+using parts::paddedTo;
 using parts::rightTrimmed;
 
 namespace {
 
 constexpr int kVipkindWidth = 20;
-
-QString paddedTo(const QString& text, int width)
-{
-    return QString::fromStdString(
-        text::big5Pad(text::big5Cut(text.toStdString(), std::size_t(width)), std::size_t(width)));
-}
 
 // A column of the name a code of the row has in another table, each code looked up once
 // per opening.
@@ -185,8 +179,7 @@ Vipcnastsfmt::Vipcnastsfmt(QWidget* parent, const QVariantList& args)
     for (framework::Getkey* d : {fromDate, toDate})
         d->text1()->setValueKind(framework::ValueKind::Date);
     toDate->label1()->setFixedWidth(36);
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    const QDate today = parts::today();
     toDate->setText(today.toString(Qt::ISODate));
 
     vipnoSearch = image(this, "vipnosearch", "seekbtn.jpg", msg::search);
@@ -281,11 +274,7 @@ QStringList cardsMatching(db::Connection& c, const CardQuery& q)
     code(q.salesno, "salesno");
     code(q.ctmno, "ctmno");
     sql += " ORDER BY vipno";
-    QStringList out;
-    auto rows = c.query(sql, params);
-    while (rows->next())
-        out.append(QString::fromStdString(db::asText(rows->value(0))));
-    return out;
+    return parts::firstColumn(c, sql, params);
 }
 
 void Vipcnastsfmt::search()

@@ -49,17 +49,12 @@ using framework::kEditing;
 using parts::blank;
 using parts::markIs;
 using parts::rightTrimmed;
+using parts::today;
 
 namespace {
 
 // The member file's row of the login rights in the per-function mode.
 constexpr int kCtmRightsRow = 2;
-
-QDate today()
-{
-    const QDate d = core::globals()._xtoday;
-    return d.isValid() ? d : QDate::currentDate();
-}
 
 // The input picture of the base points: 13 positions, the quantity decimals after a point.
 void applyQuantityPicture(QLineEdit* box)
@@ -256,21 +251,12 @@ bool Ctm::typedNumbers()
 
 Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("ctm"), parent)
 {
-    setWindowTitle(core::text(msg::ctmCaption));
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
-    declareViews(QStringLiteral("ctm"), QStringLiteral("ctmno"));
-    peoffile = QStringLiteral("ctm");
-    pxytype = 4;
+    masters::touchFormHead(this, core::text(msg::ctmCaption), QStringLiteral("ctm"),
+                           QStringLiteral("ctmno"));
     ctm = &framework::openTableBuffer(session(), "ctm", db::Buffering::Row, "ctmn");
 
     cmd = new CtmCmdmenu(this);
-    const masters::TouchBars bars = masters::makeTouchBars(this, cmd, QString());
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::ctmTitle));
 
     const auto getkey = [this](const char* name, const QString& caption, int width) {
@@ -428,9 +414,7 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
         showPhoto();
         showStaffName();
         // A long text shows from its start, not scrolled to its end.
-        for (QLineEdit* box : findChildren<QLineEdit*>())
-            if (!box->hasFocus())
-                box->setCursorPosition(0);
+        masters::showBoxesFromStart(this);
     });
     connect(salesno->text1(), &framework::LookupBox::checked, this, [this] { showStaffName(); });
 
@@ -452,17 +436,9 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
         pfrontype = 1;
         pxytype = 5;
     }
-    start(args);
     // The form's own rule: entry 1 in the standard mode, the member file's row per function;
     // the menu's two numbers play no part.
-    pUserright = core::formOwnRights({kCtmRightsRow, true, false});
-    for (QAbstractButton* btn : cmd->findChildren<QAbstractButton*>()) {
-        const QVariant pos = btn->property(framework::kRightsPositionProperty);
-        if (pos.isValid() && !granted(pos.toInt()))
-            framework::refuseToolbarButton(btn);
-    }
-    toolbar1->sync();
-    funbar->sync();
+    masters::startTouchForm(this, args, {kCtmRightsRow, true, false}, cmd, toolbar1, funbar);
     followState();
 }
 

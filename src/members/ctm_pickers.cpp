@@ -15,7 +15,6 @@
 #include "members/messages.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
-#include "platform/text/big5.h"
 
 #include <QDate>
 #include <QLabel>
@@ -28,17 +27,12 @@ using framework::PickerFamily;
 using framework::PickerSpec;
 
 using parts::blank;
+using parts::paddedTo;
 using parts::rightTrimmed;
 
 namespace {
 
 // The first `width` Big5 bytes of a text, blank-padded to them.
-QString paddedTo(const QString& text, int width)
-{
-    return QString::fromStdString(
-        text::big5Pad(text::big5Cut(text.toStdString(), std::size_t(width)), std::size_t(width)));
-}
-
 framework::Fgetkey* memberNumberField(QWidget* parent)
 {
     auto* f = new framework::Fgetkey(parent);

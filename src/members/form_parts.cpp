@@ -1,12 +1,25 @@
 #include "members/form_parts.h"
 
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tempfile.h"
+#include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "input/touchwidgets.h"
+#include "masters/photopath.h"
+#include "masters/small_pickers.h"
 #include "masters/touchform.h"
+#include "members/lookups.h"
+#include "members/messages.h"
+#include "platform/db/session.h"
+#include "platform/text/big5.h"
 
+#include <QDate>
 #include <QLabel>
+
+#include <algorithm>
 
 namespace memberpos::members::parts {
 
@@ -28,6 +41,11 @@ QString rightTrimmed(QString s)
     while (s.endsWith(QLatin1Char(' ')))
         s.chop(1);
     return s;
+}
+
+QDate today()
+{
+    return core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
 }
 
 bool markIs(const core::MarkPos& pos, char value)
@@ -76,6 +94,236 @@ QString answerOf(const std::optional<QString>& answer)
     if (!answer || blank(*answer) || answer->trimmed() == framework::kNoShow)
         return QString();
     return QString::fromStdString(trimmed(*answer));
+}
+
+QString paddedTo(const QString& text, int width)
+{
+    return QString::fromStdString(
+        text::big5Pad(text::big5Cut(text.toStdString(), std::size_t(width)), std::size_t(width)));
+}
+
+QStringList firstColumn(db::Connection& c, const std::string& sql,
+                        const std::vector<db::Value>& params)
+{
+    QStringList out;
+    auto rows = c.query(sql, params);
+    while (rows->next())
+        out.append(QString::fromStdString(db::asText(rows->value(0))));
+    return out;
+}
+
+std::optional<QString> chooseFound(framework::Stdforms* form, const char* table, const char* alias,
+                                   const std::vector<JoinedColumn>& joined, const std::string& from,
+                                   const std::vector<db::Value>& params, const QString& lookForm)
+{
+    db::Session& s = form->session();
+    db::Connection& c = s.connection();
+    const db::TableDef* def = c.table(table);
+    // The joined fields keep the order of their own tables, each table once.
+    std::vector<db::FieldDef> fields = def->fields;
+    std::vector<std::string> tables;
+    for (const JoinedColumn& j : joined) {
+        if (std::find(tables.begin(), tables.end(), j.table) != tables.end())
+            continue;
+        tables.emplace_back(j.table);
+        for (const db::FieldDef& f : c.table(j.table)->fields)
+            for (const JoinedColumn& k : joined)
+                if (tables.back() == k.table && f.name == k.field) {
+                    fields.push_back(f);
+                    break;
+                }
+    }
+    const std::string list =
+        s.createTempCursor(core::tempfile(QStringLiteral("T")).toStdString(), fields);
+    const db::Dialect& d = c.dialect();
+    const std::string a = alias;
+    std::string columns, selected;
+    for (const db::FieldDef& f : def->fields) {
+        columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
+        selected += (selected.empty() ? a + "." : ", " + a + ".") + d.quoteIdent(f.name);
+    }
+    for (const JoinedColumn& j : joined) {
+        columns += std::string(", ") + j.field;
+        selected += std::string(", ") + j.expression;
+    }
+    c.exec("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " + selected + from +
+               " ORDER BY " + a + ".tradeno",
+           params);
+    const std::optional<QString> chosen =
+        framework::openForm(lookForm, {QString::fromStdString(list)}, form);
+    try {
+        s.close(list);
+    } catch (...) {
+    }
+    return chosen;
+}
+
+NoteQueryForm::NoteQueryForm(QWidget* parent, const QVariantList& args, const Layout& layout)
+    : Stdforms(QString::fromLatin1(layout.formName), parent), layout_(layout)
+{
+    setWindowTitle(core::text(layout.title));
+    pkeyvalue = args.value(0).toString();
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    const int width = layout.width;
+    masters::touchDialogTitle(this, core::text(layout.title), width - 32);
+
+    // The order the fields are made in is their tab order.
+    const auto makeNumber = [&] {
+        tradeno = keyField(this, "fgetkey1", layout.numberCaption, layout.table, "tradeno",
+                           layout.tag, layout.seekForm, layout.numberWidth);
+    };
+    const auto makeCard = [&] {
+        vipno = keyField(this, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno",
+                         "vipcnastn", "seekvipcnast", kVipnoWidth);
+    };
+    if (layout.cardFirst) {
+        makeCard();
+        makeNumber();
+    } else {
+        makeNumber();
+        makeCard();
+    }
+    auto* range = new QLabel(QStringLiteral("查詢建檔日期範圍"), this);
+    fromDate = masters::queryBox(this, "fromdate", QStringLiteral("從:"), 10, false);
+    toDate = masters::queryBox(this, "todate", QStringLiteral("至:"), 10, false);
+    for (framework::Getkey* d : {fromDate, toDate}) {
+        d->text1()->setValueKind(framework::ValueKind::Date);
+        d->label1()->setFixedWidth(36);
+    }
+    toDate->setText(today().toString(Qt::ISODate));
+
+    const auto numberPicture = [&] {
+        tradenoSearch = image(this, "tradenosearch", "seekbtn.jpg", msg::search);
+    };
+    const auto cardPicture = [&] {
+        vipnoSearch = image(this, "vipnosearch", "seekbtn.jpg", msg::search);
+    };
+    if (layout.cardFirst) {
+        cardPicture();
+        numberPicture();
+    } else {
+        numberPicture();
+        cardPicture();
+    }
+    fromCalendar = image(this, "fromcalendar", "calendar.png", msg::calendar);
+    toCalendar = image(this, "tocalendar", "calendar.png", msg::calendar);
+    okImage = image(this, "Image2", "okbtn.jpg", msg::ok);
+    cancelImage = image(this, "Image3", "exitbtn.jpg", msg::cancel);
+
+    constexpr int x = 16;
+    constexpr int label = 96 + 6;
+    constexpr int rowH = 44;
+    int y = 60;
+    const auto placeNumber = [&] {
+        tradeno->setGeometry(x, y, label + layout.numberBoxWidth, rowH);
+        tradenoSearch->setGeometry(x + label + layout.numberBoxWidth + 6, y, 64, rowH);
+        y += 50;
+    };
+    const auto placeCard = [&] {
+        vipno->setGeometry(x, y, width - 32 - 70, rowH);
+        vipnoSearch->setGeometry(width - 16 - 64, y, 64, rowH);
+        y += 50;
+    };
+    if (layout.cardFirst) {
+        placeCard();
+        placeNumber();
+    } else {
+        placeNumber();
+        placeCard();
+    }
+    range->setGeometry(x, y, width - 32, 28);
+    y += 30;
+    fromDate->setGeometry(x, y, 42 + 130, rowH);
+    fromCalendar->setGeometry(x + 42 + 130 + 4, y, 48, rowH);
+    const int toX = x + 42 + 130 + 4 + 48 + 16;
+    toDate->setGeometry(toX, y, 42 + 130, rowH);
+    toCalendar->setGeometry(toX + 42 + 130 + 4, y, 48, rowH);
+    y += 64;
+    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
+    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+
+    const auto pick = [this](framework::Fgetkey* field, const QString& form, int w) {
+        const QString answer =
+            answerOf(framework::openForm(form, {QString(w, QLatin1Char(' '))}, this));
+        if (!answer.isEmpty())
+            field->setText(answer);
+        field->text1()->setFocus(Qt::OtherFocusReason);
+        if (field == tradeno)
+            fillFromNote();
+        followNumber();
+    };
+    connect(tradenoSearch, &QToolButton::clicked, this,
+            [=, this] { pick(tradeno, QString::fromLatin1(layout_.seekForm), layout_.seekWidth); });
+    connect(vipnoSearch, &QToolButton::clicked, this,
+            [=, this] { pick(vipno, QStringLiteral("seekvipcnast"), kVipnoWidth); });
+    connect(fromCalendar, &QToolButton::clicked, this,
+            [this] { masters::pickDateInto(fromDate, this); });
+    connect(toCalendar, &QToolButton::clicked, this,
+            [this] { masters::pickDateInto(toDate, this); });
+    connect(tradeno->text1(), &QLineEdit::textChanged, this, [this] { followNumber(); });
+    connect(tradeno->text1(), &framework::LookupBox::checked, this, [this] { fillFromNote(); });
+    connect(okImage, &QToolButton::clicked, this, &NoteQueryForm::search);
+    connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
+    setFixedSize(width, y + 56 + 16);
+    start();
+    followNumber();
+}
+
+void NoteQueryForm::followNumber()
+{
+    // A note number needs no other criterion.
+    const bool open = blank(tradeno->text());
+    for (QWidget* w : std::initializer_list<QWidget*>{vipno, vipnoSearch, fromDate, toDate,
+                                                      fromCalendar, toCalendar})
+        w->setEnabled(open);
+}
+
+void NoteQueryForm::fillFromNote()
+{
+    const QString number = rightTrimmed(tradeno->text());
+    if (blank(number))
+        return;
+    auto rows =
+        session().connection().query("SELECT vipno, datadate FROM " + std::string(layout_.table) +
+                                         " WHERE tradeno = ? ORDER BY tradeno",
+                                     {number.toStdString()});
+    if (!rows->next()) {
+        if (layout_.unknownClears) {
+            vipno->setText(QString());
+            fromDate->setText(QString());
+            toDate->setText(QString());
+        }
+        return;
+    }
+    vipno->setText(rightTrimmed(QString::fromStdString(db::asText(rows->value(0)))));
+    const QString made = QString::fromStdString(db::asText(rows->value(1))).trimmed();
+    fromDate->setText(made);
+    toDate->setText(made);
+}
+
+void NoteQueryForm::search()
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    if (!blank(tradeno->text())) {
+        pkeyvalue = layout_.padTyped ? paddedTo(rightTrimmed(tradeno->text()), layout_.numberWidth)
+                                     : tradeno->text();
+        accept();
+        return;
+    }
+    const QStringList notes = found();
+    if (notes.isEmpty()) {
+        core::msgbox(core::text(msg::noData));
+        if (layout_.noneClears)
+            pkeyvalue = QString();
+    } else if (notes.size() == 1) {
+        pkeyvalue = paddedTo(notes.first(), layout_.numberWidth);
+    } else {
+        const QString answer = answerOf(chooseAmong());
+        pkeyvalue = answer.isEmpty() ? QString() : paddedTo(answer, layout_.numberWidth);
+    }
+    accept();
 }
 
 framework::Getkey* formBox(QWidget* parent, const char* name, const QString& caption, int width)

@@ -4,9 +4,12 @@
 // picker's answer.
 #include "core/messages.h"
 #include "core/settings_catalogue.h"
+#include "framework/stdforms.h"
 #include "platform/db/connection.h"
 
+#include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string>
@@ -29,6 +32,8 @@ namespace memberpos::members::parts {
 std::string trimmed(const QString& s);
 bool blank(const QString& s);
 QString rightTrimmed(QString s);
+// The working day: the day the system was told to work on, else the clock's.
+QDate today();
 // True when the setting's character at `pos` is `value`.
 bool markIs(const core::MarkPos& pos, char value);
 // True when the count the query answers is above 0.
@@ -51,5 +56,89 @@ QLabel* formTitle(QWidget* parent, const QString& text);
 framework::Getkey* shownBox(QWidget* parent, const char* name, const QString& caption);
 // A picker's answer: empty for none, a blank or "no show" answer; else trimmed.
 QString answerOf(const std::optional<QString>& answer);
+// The text cut or padded with blanks to `width` Big5 positions, as the callers keep keys.
+QString paddedTo(const QString& text, int width);
+
+// The texts of the first column of what the query answers, in its order.
+QStringList firstColumn(db::Connection& c, const std::string& sql,
+                        const std::vector<db::Value>& params);
+
+// A column a query's scratch list takes from a joined table: `field` of `table`, filled
+// with `expression`.
+struct JoinedColumn {
+    const char* table;
+    const char* field;
+    const char* expression;
+};
+
+// Puts every field of `table` (aliased `alias` in `from`, which also gives the joins and
+// the criteria with `params`) and the `joined` columns of the rows found, in number order,
+// into a scratch list, lets the picker form `lookForm` choose among them and answers its
+// choice. The list is closed again whatever the picker did.
+std::optional<QString> chooseFound(framework::Stdforms* form, const char* table, const char* alias,
+                                   const std::vector<JoinedColumn>& joined, const std::string& from,
+                                   const std::vector<db::Value>& params, const QString& lookForm);
+
+// The query dialog of the notes that carry a number, a card and a record date (the
+// temporary cards, the point changes): a typed note number wins unsearched and shuts the
+// other criteria; a note picked or checked fills its card and date into them; otherwise
+// the notes the criteria find: one is answered at once, several go through a picker,
+// none says so.
+class NoteQueryForm : public framework::Stdforms {
+    Q_OBJECT
+
+public:
+    struct Layout {
+        const char* formName;
+        core::Message title;
+        int width;
+        // The note number's field: its caption, table, tag and picker, its width in
+        // characters, the width of its box and the blank start its picker is opened with.
+        QString numberCaption;
+        const char* table;
+        const char* tag;
+        const char* seekForm;
+        int numberWidth;
+        int numberBoxWidth;
+        int seekWidth;
+        // The card's row above the note number's.
+        bool cardFirst;
+        // A note number the store does not know empties the card and the dates.
+        bool unknownClears;
+        // A typed note number is answered padded to its width (else as typed).
+        bool padTyped;
+        // A search that finds nothing answers the empty text (else the caller's number).
+        bool noneClears;
+    };
+
+    // args: the caller's note number.
+    NoteQueryForm(QWidget* parent, const QVariantList& args, const Layout& layout);
+
+    framework::Fgetkey* vipno;
+    framework::Fgetkey* tradeno;
+    framework::Getkey* fromDate;
+    framework::Getkey* toDate;
+    input::PictureButton* vipnoSearch;
+    input::PictureButton* tradenoSearch;
+    input::PictureButton* fromCalendar;
+    input::PictureButton* toCalendar;
+    input::PictureButton* okImage;
+    input::PictureButton* cancelImage;
+
+    // The OK picture: the search, then the window closes.
+    void search();
+
+protected:
+    // The numbers of the notes the criteria find, in number order.
+    virtual QStringList found() = 0;
+    // The choice among several notes found.
+    virtual std::optional<QString> chooseAmong() = 0;
+
+private:
+    void followNumber();
+    void fillFromNote();
+
+    Layout layout_;
+};
 
 } // namespace memberpos::members::parts

@@ -37,7 +37,7 @@ constexpr int kLoseRightsRow = 14;
 Lose::Lose(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("lose"), parent)
 {
     setWindowTitle(core::text(msg::loseTitle));
-    today_ = core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    today_ = parts::today();
     pxytype = 5;
     setPcondflag(framework::kEditing);
     constexpr int width = 640;

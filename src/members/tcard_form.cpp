@@ -41,6 +41,7 @@ using framework::kEditing;
 using parts::blank;
 using parts::markIs;
 using parts::rightTrimmed;
+using parts::today;
 
 namespace {
 
@@ -48,11 +49,6 @@ namespace {
 constexpr int kTcardRightsRow = 41;
 constexpr int kTradenoWidth = 10;
 constexpr int kQueryNumberWidth = 15;
-
-QDate today()
-{
-    return core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-}
 
 QDate dateOf(const framework::Getkey* field)
 {
@@ -181,21 +177,12 @@ QString Tcard::nextNumber(bool take)
 
 Tcard::Tcard(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("tcard"), parent)
 {
-    setWindowTitle(core::text(msg::tcardTitle));
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
-    declareViews(QStringLiteral("tcard"), QStringLiteral("tradeno"));
-    peoffile = QStringLiteral("tcard");
-    pxytype = 4;
+    masters::touchFormHead(this, core::text(msg::tcardTitle), QStringLiteral("tcard"),
+                           QStringLiteral("tradeno"));
     rows = &framework::openTableBuffer(session(), "tcard", db::Buffering::Row, "tcardn");
 
     cmd = new TcardCmdmenu(this);
-    const masters::TouchBars bars = masters::makeTouchBars(this, cmd, QString());
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::tcardTitle));
 
     tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("臨時單號"), "tcard", "tradeno",
@@ -242,9 +229,7 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     b.bind(datadate, QStringLiteral("datadate"));
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         showNames();
-        for (QLineEdit* box : findChildren<QLineEdit*>())
-            if (!box->hasFocus())
-                box->setCursorPosition(0);
+        masters::showBoxesFromStart(this);
     });
     connect(vipno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
     connect(this, &Stdforms::condflagChanged, this, &Tcard::followState);
@@ -259,15 +244,8 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     placeControls(layout.width, layout.height);
     rows->first();
     b.show();
-    start(args);
-    pUserright = core::formOwnRights({kTcardRightsRow, args.size() >= 2, true});
-    for (QAbstractButton* btn : cmd->findChildren<QAbstractButton*>()) {
-        const QVariant pos = btn->property(framework::kRightsPositionProperty);
-        if (pos.isValid() && !granted(pos.toInt()))
-            framework::refuseToolbarButton(btn);
-    }
-    toolbar1->sync();
-    funbar->sync();
+    masters::startTouchForm(this, args, {kTcardRightsRow, args.size() >= 2, true}, cmd, toolbar1,
+                            funbar);
     followState();
 }
 

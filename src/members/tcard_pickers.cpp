@@ -2,13 +2,9 @@
 
 #include "members/form_parts.h"
 
-#include "core/globals.h"
-#include "core/msgbox.h"
-#include "core/tempfile.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
-#include "input/touchwidgets.h"
 #include "masters/photopath.h"
 #include "masters/small_pickers.h"
 #include "masters/touchform.h"
@@ -16,10 +12,8 @@
 #include "members/messages.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
-#include "platform/text/big5.h"
 
 #include <QHash>
-#include <QLabel>
 
 #include <memory>
 
@@ -37,12 +31,6 @@ using parts::rightTrimmed;
 namespace {
 
 constexpr int kTradenoWidth = 10;
-
-QString paddedTo(const QString& text, int width)
-{
-    return QString::fromStdString(
-        text::big5Pad(text::big5Cut(text.toStdString(), std::size_t(width)), std::size_t(width)));
-}
 
 QString lookedUp(const QString& code, const std::string& table, const std::string& key,
                  const std::string& field)
@@ -169,176 +157,51 @@ QStringList tcardsMatching(db::Connection& c, const TcardQuery& q)
 {
     std::vector<db::Value> params;
     const std::string from = selection(q, params);
-    QStringList out;
     if (from.empty())
-        return out;
-    auto rows = c.query("SELECT t.tradeno" + from + " ORDER BY t.tradeno", params);
-    while (rows->next())
-        out.append(QString::fromStdString(db::asText(rows->value(0))));
-    return out;
+        return {};
+    return parts::firstColumn(c, "SELECT t.tradeno" + from + " ORDER BY t.tradeno", params);
 }
 
 Tcardsfmt::Tcardsfmt(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("tcardsfmt"), parent)
+    : NoteQueryForm(parent, args,
+                    {.formName = "tcardsfmt",
+                     .title = msg::tcardsfmtTitle,
+                     .width = 640,
+                     .numberCaption = QStringLiteral("臨時單號"),
+                     .table = "tcard",
+                     .tag = "tcardn",
+                     .seekForm = "seektcard",
+                     .numberWidth = kTradenoWidth,
+                     .numberBoxWidth = 180,
+                     .seekWidth = 15,
+                     .cardFirst = false,
+                     .unknownClears = false,
+                     .padTyped = false,
+                     .noneClears = true})
 {
-    setWindowTitle(core::text(msg::tcardsfmtTitle));
-    pkeyvalue = args.value(0).toString();
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
-    constexpr int width = 640;
-    masters::touchDialogTitle(this, core::text(msg::tcardsfmtTitle), width - 32);
-
-    tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("臨時單號"), "tcard", "tradeno",
-                              "tcardn", "seektcard", kTradenoWidth);
-    vipno = parts::keyField(this, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno",
-                            "vipcnastn", "seekvipcnast", kVipnoWidth);
-    auto* range = new QLabel(QStringLiteral("查詢建檔日期範圍"), this);
-    fromDate = masters::queryBox(this, "fromdate", QStringLiteral("從:"), 10, false);
-    toDate = masters::queryBox(this, "todate", QStringLiteral("至:"), 10, false);
-    for (framework::Getkey* d : {fromDate, toDate}) {
-        d->text1()->setValueKind(framework::ValueKind::Date);
-        d->label1()->setFixedWidth(36);
-    }
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-    toDate->setText(today.toString(Qt::ISODate));
-
-    tradenoSearch = parts::image(this, "tradenosearch", "seekbtn.jpg", msg::search);
-    vipnoSearch = parts::image(this, "vipnosearch", "seekbtn.jpg", msg::search);
-    fromCalendar = parts::image(this, "fromcalendar", "calendar.png", msg::calendar);
-    toCalendar = parts::image(this, "tocalendar", "calendar.png", msg::calendar);
-    okImage = parts::image(this, "Image2", "okbtn.jpg", msg::ok);
-    cancelImage = parts::image(this, "Image3", "exitbtn.jpg", msg::cancel);
-
-    constexpr int x = 16;
-    constexpr int label = 96 + 6;
-    constexpr int rowH = 44;
-    int y = 60;
-    tradeno->setGeometry(x, y, label + 180, rowH);
-    tradenoSearch->setGeometry(x + label + 180 + 6, y, 64, rowH);
-    y += 50;
-    vipno->setGeometry(x, y, width - 32 - 70, rowH);
-    vipnoSearch->setGeometry(width - 16 - 64, y, 64, rowH);
-    y += 50;
-    range->setGeometry(x, y, width - 32, 28);
-    y += 30;
-    fromDate->setGeometry(x, y, 42 + 130, rowH);
-    fromCalendar->setGeometry(x + 42 + 130 + 4, y, 48, rowH);
-    const int toX = x + 42 + 130 + 4 + 48 + 16;
-    toDate->setGeometry(toX, y, 42 + 130, rowH);
-    toCalendar->setGeometry(toX + 42 + 130 + 4, y, 48, rowH);
-    y += 64;
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
-
-    const auto pick = [this](framework::Fgetkey* field, const QString& form, int width) {
-        const QString answer =
-            parts::answerOf(framework::openForm(form, {QString(width, QLatin1Char(' '))}, this));
-        if (!answer.isEmpty())
-            field->setText(answer);
-        field->text1()->setFocus(Qt::OtherFocusReason);
-        if (field == tradeno)
-            fillFromRow();
-        followNumber();
-    };
-    connect(tradenoSearch, &QToolButton::clicked, this,
-            [=, this] { pick(tradeno, QStringLiteral("seektcard"), 15); });
-    connect(vipnoSearch, &QToolButton::clicked, this,
-            [=, this] { pick(vipno, QStringLiteral("seekvipcnast"), kVipnoWidth); });
-    connect(fromCalendar, &QToolButton::clicked, this,
-            [this] { masters::pickDateInto(fromDate, this); });
-    connect(toCalendar, &QToolButton::clicked, this,
-            [this] { masters::pickDateInto(toDate, this); });
-    connect(tradeno->text1(), &QLineEdit::textChanged, this, [this] { followNumber(); });
-    connect(tradeno->text1(), &framework::LookupBox::checked, this, [this] { fillFromRow(); });
-    connect(okImage, &QToolButton::clicked, this, &Tcardsfmt::search);
-    connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(width, y + 56 + 16);
-    start();
-    followNumber();
 }
 
-void Tcardsfmt::followNumber()
+TcardQuery Tcardsfmt::query() const
 {
-    // A note number needs no other criterion.
-    const bool open = blank(tradeno->text());
-    for (QWidget* w : std::initializer_list<QWidget*>{vipno, vipnoSearch, fromDate, toDate,
-                                                      fromCalendar, toCalendar})
-        w->setEnabled(open);
+    return {vipno->text(), QDate::fromString(fromDate->text().trimmed(), Qt::ISODate),
+            QDate::fromString(toDate->text().trimmed(), Qt::ISODate)};
 }
 
-void Tcardsfmt::fillFromRow()
+QStringList Tcardsfmt::found()
 {
-    const QString number = rightTrimmed(tradeno->text());
-    if (number.trimmed().isEmpty())
-        return;
-    auto rows = session().connection().query(
-        "SELECT vipno, datadate FROM tcard WHERE tradeno = ? ORDER BY tradeno",
-        {number.toStdString()});
-    if (!rows->next())
-        return;
-    vipno->setText(rightTrimmed(QString::fromStdString(db::asText(rows->value(0)))));
-    const QString made = QString::fromStdString(db::asText(rows->value(1))).trimmed();
-    fromDate->setText(made);
-    toDate->setText(made);
+    return tcardsMatching(session().connection(), query());
 }
 
-void Tcardsfmt::search()
+std::optional<QString> Tcardsfmt::chooseAmong()
 {
-    if (!framework::checkFocusedLookup())
-        return;
-    if (!blank(tradeno->text())) {
-        pkeyvalue = tradeno->text();
-        accept();
-        return;
-    }
-    TcardQuery q;
-    q.vipno = vipno->text();
-    q.from = QDate::fromString(fromDate->text().trimmed(), Qt::ISODate);
-    q.to = QDate::fromString(toDate->text().trimmed(), Qt::ISODate);
-    db::Connection& c = session().connection();
-    const QStringList found = tcardsMatching(c, q);
-    if (found.isEmpty()) {
-        core::msgbox(core::text(msg::noData));
-        pkeyvalue = QString();
-    } else if (found.size() == 1) {
-        pkeyvalue = paddedTo(found.first(), kTradenoWidth);
-    } else {
-        // The list looktcard shows: the rows found with the kind and member of their card.
-        db::Session& s = session();
-        const db::TableDef* def = c.table("tcard");
-        std::vector<db::FieldDef> fields = def->fields;
-        for (const db::FieldDef& f : c.table("vipcnast")->fields)
-            if (f.name == "vipkind" || f.name == "ctmno")
-                fields.push_back(f);
-        for (const db::FieldDef& f : c.table("ctm")->fields)
-            if (f.name == "ctmname")
-                fields.push_back(f);
-        const std::string list =
-            s.createTempCursor(core::tempfile(QStringLiteral("T")).toStdString(), fields);
-        const db::Dialect& d = c.dialect();
-        std::string columns, selected;
-        for (const db::FieldDef& f : def->fields) {
-            columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
-            selected += (selected.empty() ? "t." : ", t.") + d.quoteIdent(f.name);
-        }
-        std::vector<db::Value> params;
-        const std::string from = selection(q, params);
-        c.exec("INSERT INTO " + d.quoteIdent(list) + " (" + columns +
-                   ", vipkind, ctmno, ctmname) SELECT " + selected +
-                   ", COALESCE(v.vipkind, ''), COALESCE(v.ctmno, ''), COALESCE(m.ctmname, '')" +
-                   from + " ORDER BY t.tradeno",
-               params);
-        const std::optional<QString> chosen =
-            framework::openForm(QStringLiteral("looktcard"), {QString::fromStdString(list)}, this);
-        try {
-            s.close(list);
-        } catch (...) {
-        }
-        const QString answer = parts::answerOf(chosen);
-        pkeyvalue = answer.isEmpty() ? QString() : paddedTo(answer, kTradenoWidth);
-    }
-    accept();
+    // The list looktcard shows: the rows found with the kind and member of their card.
+    std::vector<db::Value> params;
+    const std::string from = selection(query(), params);
+    return parts::chooseFound(this, "tcard", "t",
+                              {{"vipcnast", "vipkind", "COALESCE(v.vipkind, '')"},
+                               {"vipcnast", "ctmno", "COALESCE(v.ctmno, '')"},
+                               {"ctm", "ctmname", "COALESCE(m.ctmname, '')"}},
+                              from, params, QStringLiteral("looktcard"));
 }
 
 void registerTcardPickers()

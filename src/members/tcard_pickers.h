@@ -10,20 +10,11 @@
 //              a date range whose card begins with the typed card; one hit is answered at
 //              once, several go through looktcard, none says so and answers the empty text.
 #include "framework/showgrid.h"
-#include "framework/stdforms.h"
+#include "members/form_parts.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
 #include <QStringList>
-
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::members {
 
@@ -40,30 +31,19 @@ struct TcardQuery {
 };
 QStringList tcardsMatching(db::Connection& connection, const TcardQuery& query);
 
-class Tcardsfmt : public framework::Stdforms {
+class Tcardsfmt : public parts::NoteQueryForm {
     Q_OBJECT
 
 public:
     // args: the caller's cTradeno.
     Tcardsfmt(QWidget* parent, const QVariantList& args);
 
-    framework::Fgetkey* tradeno;
-    framework::Fgetkey* vipno;
-    framework::Getkey* fromDate;
-    framework::Getkey* toDate;
-    input::PictureButton* tradenoSearch;
-    input::PictureButton* vipnoSearch;
-    input::PictureButton* fromCalendar;
-    input::PictureButton* toCalendar;
-    input::PictureButton* okImage;
-    input::PictureButton* cancelImage;
-
-    // The OK image: the search, then the window closes.
-    void search();
+protected:
+    QStringList found() override;
+    std::optional<QString> chooseAmong() override;
 
 private:
-    void followNumber();
-    void fillFromRow();
+    TcardQuery query() const;
 };
 
 void registerTcardPickers();

@@ -85,8 +85,7 @@ void VipcnastCmdmenu::newClick()
     Vipcnast& f = *form_;
     if (f.pcondflag() != kAdding)
         return;
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    const QDate today = parts::today();
     f.datadate->setText(today.toString(Qt::ISODate));
     f.pactivemode = 0;
     f.showNames();
@@ -239,21 +238,12 @@ bool Vipcnast::chipMode()
 Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("vipcnast"), parent)
 {
-    setWindowTitle(core::text(msg::vipcnastCaption));
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
-    declareViews(QStringLiteral("vipcnast"), QStringLiteral("vipno"));
-    peoffile = QStringLiteral("vipcnast");
-    pxytype = 4;
+    masters::touchFormHead(this, core::text(msg::vipcnastCaption), QStringLiteral("vipcnast"),
+                           QStringLiteral("vipno"));
     card = &framework::openTableBuffer(session(), "vipcnast", db::Buffering::Row, "vipcnastn");
 
     cmd = new VipcnastCmdmenu(this);
-    const masters::TouchBars bars = masters::makeTouchBars(this, cmd, QString());
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::vipcnastTitle));
 
     const auto getkey = [this](const char* name, const QString& caption, int width) {
@@ -346,9 +336,7 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     b.bind(remark, QStringLiteral("remark"));
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         showNames();
-        for (QLineEdit* box : findChildren<QLineEdit*>())
-            if (!box->hasFocus())
-                box->setCursorPosition(0);
+        masters::showBoxesFromStart(this);
     });
     connect(salesno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
     connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
@@ -367,17 +355,10 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     const int frontFlag = args.value(4).toInt();
     if (frontFlag == 1 || core::globals()._checkmode != 1)
         pxytype = 5;
-    start(args);
     // The form's own rule: entry 1 in the standard mode (and when opened without its
     // numbers), its own row per function.
-    pUserright = core::formOwnRights({kVipcnastRightsRow, args.size() >= 2, true});
-    for (QAbstractButton* btn : cmd->findChildren<QAbstractButton*>()) {
-        const QVariant pos = btn->property(framework::kRightsPositionProperty);
-        if (pos.isValid() && !granted(pos.toInt()))
-            framework::refuseToolbarButton(btn);
-    }
-    toolbar1->sync();
-    funbar->sync();
+    masters::startTouchForm(this, args, {kVipcnastRightsRow, args.size() >= 2, true}, cmd, toolbar1,
+                            funbar);
     followState();
     // Opened for a member: a new card for it at once when asked, the member filled in.
     if (args.size() > 2 && args.at(2).typeId() == QMetaType::QString) {

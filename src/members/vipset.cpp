@@ -54,7 +54,7 @@ Vipset::Vipset(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("vipset"), parent)
 {
     setWindowTitle(core::text(msg::vipsetTitle));
-    today_ = core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    today_ = parts::today();
     pxytype = 5;
     setPcondflag(framework::kEditing);
     constexpr int width = 640;

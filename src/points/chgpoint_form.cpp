@@ -43,6 +43,7 @@ using framework::kEditing;
 using parts::blank;
 using parts::markIs;
 using parts::rightTrimmed;
+using parts::today;
 
 namespace {
 
@@ -51,11 +52,6 @@ constexpr int kChgpointRightsRow = 7;
 constexpr int kTradenoWidth = 15;
 constexpr int kVipnoWidth = 40;
 constexpr int kGoodnoWidth = 20;
-
-QDate today()
-{
-    return core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-}
 
 int qtyDecimals()
 {
@@ -276,21 +272,12 @@ QString Chgpoint::nextNumber(bool take)
 Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("chgpoint"), parent)
 {
-    setWindowTitle(core::text(msg::chgpointCaption));
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
-    declareViews(QStringLiteral("chgpoint"), QStringLiteral("tradeno"));
-    peoffile = QStringLiteral("chgpoint");
-    pxytype = 4;
+    masters::touchFormHead(this, core::text(msg::chgpointCaption), QStringLiteral("chgpoint"),
+                           QStringLiteral("tradeno"));
     rows = &framework::openTableBuffer(session(), "chgpoint", db::Buffering::Table, "chgpointn");
 
     cmd = new ChgpointCmdmenu(this);
-    const masters::TouchBars bars = masters::makeTouchBars(this, cmd, QString());
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::chgpointTitle));
 
     tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("異動單號"), "chgpoint", "tradeno",
@@ -366,9 +353,7 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     b.bind(remark, QStringLiteral("remark"));
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         showNames();
-        for (QLineEdit* box : findChildren<QLineEdit*>())
-            if (!box->hasFocus())
-                box->setCursorPosition(0);
+        masters::showBoxesFromStart(this);
     });
     connect(vipno->text1(), &framework::LookupBox::checked, this, [this] { fillOwner(vipno); });
     connect(ovipno->text1(), &framework::LookupBox::checked, this, [this] { fillOwner(ovipno); });
@@ -386,15 +371,8 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     placeControls(layout.width, layout.height);
     rows->first();
     b.show();
-    start(args);
-    pUserright = core::formOwnRights({kChgpointRightsRow, args.size() >= 2, true});
-    for (QAbstractButton* btn : cmd->findChildren<QAbstractButton*>()) {
-        const QVariant pos = btn->property(framework::kRightsPositionProperty);
-        if (pos.isValid() && !granted(pos.toInt()))
-            framework::refuseToolbarButton(btn);
-    }
-    toolbar1->sync();
-    funbar->sync();
+    masters::startTouchForm(this, args, {kChgpointRightsRow, args.size() >= 2, true}, cmd, toolbar1,
+                            funbar);
     followState();
 }
 

@@ -10,19 +10,10 @@
 //                 card that begins another's finds only its own notes); one hit answers at
 //                 once, several go through lookchgpoint, none says so.
 #include "framework/showgrid.h"
-#include "framework/stdforms.h"
+#include "members/form_parts.h"
 #include "platform/db/connection.h"
 
 #include <QStringList>
-
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::points {
 
@@ -38,30 +29,19 @@ struct NoteQuery {
 };
 QStringList notesMatching(db::Connection& connection, const NoteQuery& query);
 
-class Chgpointsfmt : public framework::Stdforms {
+class Chgpointsfmt : public members::parts::NoteQueryForm {
     Q_OBJECT
 
 public:
     // args: the caller's cTradeno.
     Chgpointsfmt(QWidget* parent, const QVariantList& args);
 
-    framework::Fgetkey* vipno;
-    framework::Fgetkey* tradeno;
-    framework::Getkey* fromDate;
-    framework::Getkey* toDate;
-    input::PictureButton* vipnoSearch;
-    input::PictureButton* tradenoSearch;
-    input::PictureButton* fromCalendar;
-    input::PictureButton* toCalendar;
-    input::PictureButton* okImage;
-    input::PictureButton* cancelImage;
-
-    // The OK picture: the search, then the window closes.
-    void search();
+protected:
+    QStringList found() override;
+    std::optional<QString> chooseAmong() override;
 
 private:
-    void followNumber();
-    void fillFromNote();
+    NoteQuery query() const;
 };
 
 void registerChgpointPickers();

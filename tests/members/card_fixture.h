@@ -11,7 +11,27 @@
 #include "members/vipset.h"
 #include "support/picker_driver.h"
 
+#include <cstddef>
+#include <functional>
+#include <type_traits>
+
 namespace memberpos::test {
+
+inline QString boxText(const core::Message& m);
+inline QStringList firstColumn(framework::Pickerform& p);
+
+// One search through a form's query button and its note query dialog: what the dialog is
+// filled with, whether it is left with OK, what its result list answers (when it opens)
+// and listed, the note the form shows after, and whether "no data" was said.
+template <class Query> struct NoteSearch {
+    const char* name;
+    std::function<void(Query&)> fill;
+    bool ok;
+    PickAct list;
+    QStringList listed;
+    const char* shows;
+    bool nothingFound = false;
+};
 
 inline const char* const kCardForms[] = {
     "vipcnast", "vipset", "lose", "seekvipcnast", "lookvipcnast", "lookvipkind", "vipcnastsfmt"};
@@ -63,6 +83,42 @@ public:
                 look(*p);
             pickerAct(*p, act, row, column);
         };
+    }
+
+    // Runs each search on a fresh form from `open`, moved to its note "N3" first: the
+    // dialog `queryForm` (seen by `onOpen` as it opens) is filled and left, its result
+    // list `listForm` answers on the second row in `listColumn`; `noData` is the message
+    // of an empty result.
+    template <class Query, class Open, std::size_t N>
+    void runNoteSearches(const NoteSearch<Query> (&cases)[N], Open open, const QString& queryForm,
+                         const QString& listForm, int listColumn, const core::Message& noData,
+                         std::type_identity_t<std::function<void(Query&)>> onOpen = {})
+    {
+        for (const NoteSearch<Query>& c : cases) {
+            SCOPED_TRACE(c.name);
+            auto f = open();
+            click(f->toolbar1->nextbtn);
+            click(f->toolbar1->nextbtn);
+            ASSERT_EQ(f->tradeno->text().trimmed(), QStringLiteral("N3"));
+            drivers[queryForm] = [&c, onOpen](framework::Stdforms& s) {
+                auto& q = dynamic_cast<Query&>(s);
+                if (onOpen)
+                    onOpen(q);
+                c.fill(q);
+                click(c.ok ? q.okImage : q.cancelImage);
+            };
+            QStringList listed;
+            drivePicker(listForm, c.list, 1, listColumn,
+                        [&listed](framework::Pickerform& p) { listed = firstColumn(p); });
+            opened.clear();
+            const auto before = msgs->shown().size();
+            click(f->toolbar1->seabtn);
+            EXPECT_EQ(f->tradeno->text().trimmed(), QString::fromLatin1(c.shows));
+            EXPECT_EQ(opened.contains(listForm), c.list != PickAct::None);
+            EXPECT_EQ(listed, c.listed);
+            EXPECT_EQ(msgs->shown().size() > before && shown().last() == boxText(noData),
+                      c.nothingFound);
+        }
     }
 };
 

@@ -178,16 +178,7 @@ TEST_P(TcardForm, QueryPrefixAndDateRange)
     addTcard("N3", "B1", "2024-06-01");
     addTcard("N4", "B1", "");
     core::setMark(core::marks::temp_card_no_mode, QStringLiteral("1"));
-    struct Case {
-        const char* name;
-        std::function<void(Tcardsfmt&)> fill;
-        bool ok;
-        PickAct list; // the result list's answer, when it opens
-        QStringList listed;
-        const char* shows;
-        bool nothingFound = false;
-    };
-    const Case cases[] = {
+    const NoteSearch<Tcardsfmt> cases[] = {
         {"typed note number",
          [](Tcardsfmt& q) { typeAndEnter(q.tradeno->text1(), "N1"); },
          true,
@@ -244,29 +235,9 @@ TEST_P(TcardForm, QueryPrefixAndDateRange)
          {},
          "N3"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto f = openTcard();
-        click(f->toolbar1->nextbtn);
-        click(f->toolbar1->nextbtn);
-        ASSERT_EQ(f->tradeno->text().trimmed(), QStringLiteral("N3"));
-        drivers["tcardsfmt"] = [&c](framework::Stdforms& s) {
-            auto& q = dynamic_cast<Tcardsfmt&>(s);
-            c.fill(q);
-            click(c.ok ? q.okImage : q.cancelImage);
-        };
-        QStringList listed;
-        drivePicker(QStringLiteral("looktcard"), c.list, 1, 0,
-                    [&listed](framework::Pickerform& p) { listed = firstColumn(p); });
-        opened.clear();
-        const auto before = msgs->shown().size();
-        click(f->toolbar1->seabtn);
-        EXPECT_EQ(f->tradeno->text().trimmed(), QString::fromLatin1(c.shows));
-        EXPECT_EQ(opened.contains(QStringLiteral("looktcard")), c.list != PickAct::None);
-        EXPECT_EQ(listed, c.listed);
-        EXPECT_EQ(msgs->shown().size() > before && shown().last() == boxText(members::msg::noData),
-                  c.nothingFound);
-    }
+    runNoteSearches(
+        cases, [this] { return openTcard(); }, QStringLiteral("tcardsfmt"),
+        QStringLiteral("looktcard"), 0, members::msg::noData);
 }
 
 // The note-number picker lists from its start key and answers the row tapped in its

@@ -47,16 +47,7 @@ public:
 // found, or cancelled, leaves the form on the note it showed.
 TEST_P(NoteQuery, QueryByNumberCardAndDates)
 {
-    struct Case {
-        const char* name;
-        std::function<void(Chgpointsfmt&)> fill;
-        bool ok;
-        PickAct list; // the result list's answer, when it opens
-        QStringList listed;
-        const char* shows;
-        bool nothingFound = false;
-    };
-    const Case cases[] = {
+    const NoteSearch<Chgpointsfmt> cases[] = {
         {"as opened: up to today, undated notes too",
          [](Chgpointsfmt&) {},
          true,
@@ -109,33 +100,15 @@ TEST_P(NoteQuery, QueryByNumberCardAndDates)
          {},
          "N3"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto f = openNotes();
-        click(f->toolbar1->nextbtn);
-        click(f->toolbar1->nextbtn);
-        ASSERT_EQ(f->tradeno->text().trimmed(), QStringLiteral("N3"));
-        drivers["chgpointsfmt"] = [&c](framework::Stdforms& s) {
-            auto& q = dynamic_cast<Chgpointsfmt&>(s);
+    runNoteSearches(
+        cases, [this] { return openNotes(); }, QStringLiteral("chgpointsfmt"),
+        QStringLiteral("lookchgpoint"), 2, points::msg::noData,
+        [](Chgpointsfmt& q) {
             // Focus moves only in the active window.
             EXPECT_TRUE(showAndActivate(q));
             EXPECT_TRUE(q.fromDate->text().trimmed().isEmpty());
             EXPECT_EQ(q.toDate->text().trimmed(), QStringLiteral("2024-05-20"));
-            c.fill(q);
-            click(c.ok ? q.okImage : q.cancelImage);
-        };
-        QStringList listed;
-        drivePicker(QStringLiteral("lookchgpoint"), c.list, 1, 2,
-                    [&listed](framework::Pickerform& p) { listed = firstColumn(p); });
-        opened.clear();
-        const auto before = msgs->shown().size();
-        click(f->toolbar1->seabtn);
-        EXPECT_EQ(f->tradeno->text().trimmed(), QString::fromLatin1(c.shows));
-        EXPECT_EQ(opened.contains(QStringLiteral("lookchgpoint")), c.list != PickAct::None);
-        EXPECT_EQ(listed, c.listed);
-        EXPECT_EQ(msgs->shown().size() > before && shown().last() == boxText(points::msg::noData),
-                  c.nothingFound);
-    }
+        });
 }
 
 // The note picker lists from its start number and answers the row tapped in any column;

@@ -25,6 +25,8 @@ public:
     void SetUp() override
     {
         CardFixture::SetUp();
+        if (IsSkipped())
+            return;
         folder = store->work.file(QStringLiteral("codes"));
         QDir().mkpath(folder);
     }

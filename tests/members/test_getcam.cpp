@@ -63,6 +63,8 @@ public:
     void SetUp() override
     {
         CtmFixture::SetUp();
+        if (IsSkipped())
+            return;
         framework::unregisterForm(QStringLiteral("getcam"));
         standIns.remove(QStringLiteral("getcam"));
         drivers.erase(QStringLiteral("getcam"));

@@ -10,6 +10,7 @@
 // save (lines, tenders and all) and the cashier is told why, so the sale can be saved
 // again.
 #include "counter/output4.h"
+#include "counter/afterprint.h"
 
 #include "core/capital.h"
 #include "core/docnumbers.h"
@@ -158,7 +159,11 @@ void Output4::connectSaveKeys()
     };
     saveHooks.receipt = click("Shape47");
     saveHooks.drawer = click("Shape32");
-    saveHooks.invoice = click("Shape49");
+    // The invoice is printed from the stored bill, which the header still holds until the
+    // next sale starts.
+    saveHooks.invoice = [this] {
+        printInvoice(*this, QString::fromStdString(header().text("tradeno")));
+    };
     saveHooks.dispret = [this](const QString& tradeno, bool up) {
         framework::openForm(QStringLiteral("dispret"), {tradeno, up}, this);
     };

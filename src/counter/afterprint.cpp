@@ -3,6 +3,7 @@
 #include "core/settings_catalogue.h"
 #include "counter/afterprint_roll.h"
 #include "counter/output4.h"
+#include "invoice/einvoice_print.h"
 #include "platform/db/session.h"
 
 namespace memberpos::counter {
@@ -39,11 +40,11 @@ void printRoll(Output4& counter, const QString& tradeno)
 
 void printInvoice(Output4& counter, const QString& tradeno)
 {
+    // One format per sale: a standard-format printer, when there is one, takes the invoice
+    // instead of the roll printer.
     if (on(marks::einvoice_wizard) && on(marks::einvoice_format))
-        return; // the e-invoice certificate is not printed by this counter yet
-    if (on(marks::inv3_printer_on))
-        return; // the standard format is not printed by this counter yet
-    if (on(marks::inv2_printer_on))
+        invoice::printEinvoice(tradeno);
+    else if (!on(marks::inv3_printer_on) && on(marks::inv2_printer_on))
         printRoll(counter, tradeno);
 }
 

@@ -57,4 +57,13 @@ EinvoiceCodes einvoiceCodes(const EinvoiceBill& bill, const std::vector<Einvoice
 // written.
 bool writeQrPng(const QString& path, const QByteArray& data, QString* error);
 
+// Prints the certificate of the stored bill `tradeno` on the e-invoice printer with the
+// layouts rprecpe1 (a buyer tax number) or rprecpe21 and, when the details are asked
+// for, rprecpe22, titled by the bill's tax kind. The bill is marked printed
+// (`prtmark` 1) only once the printer took every layout; with no valid key, QR images
+// that cannot be made or a refused print, nothing more is printed, the cashier is told
+// why and the mark stays 0, so the bill can be reprinted. A bill without an invoice
+// number (a zero-rated sale) prints nothing. True when the bill was printed.
+bool printEinvoice(const QString& tradeno);
+
 } // namespace memberpos::invoice

@@ -2,11 +2,16 @@
 // key, keys that are no key, the left and right QR texts over the item-list edge cases,
 // the hexadecimal amounts, ROC dates before 2011, the barcode text, and the QR images read
 // back by zbarimg in binary mode byte for byte.
+#include "counter_fixture.h"
+#include "framework/reportrun.h"
 #include "invoice/einvoice_print.h"
+#include "invoice/einvoice_print_messages.h"
 #include "platform/text/big5.h"
+#include "support/report.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -184,6 +189,171 @@ TEST(EinvoiceCodes, QrImagesHoldTheTextsByteForByte)
                                      &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+} // namespace
+} // namespace memberpos::test
+
+namespace memberpos::test {
+namespace {
+
+// The certificate of a stored bill printed from the counter into a PDF through the shipped
+// layouts, on both engines.
+class EinvoicePrint : public CounterTest {
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        if (IsSkipped())
+            return;
+        auto& g = core::globals();
+        g._xcpyaeskey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+        QDir().mkpath(store->work.file(QStringLiteral("temp")));
+        g._xtemppath = store->work.file(QStringLiteral("temp")) + QLatin1Char('/');
+        set(marks::einvoice_wizard, "1");
+        set(marks::einvoice_format, "1");
+        set(marks::invoice_serial, "R1");
+        set(marks::qty_decimals, "0");
+        set(marks::tax_calc_decimals, "0");
+        addGoods({.goodno = "G1", .goodname = "可樂", .listprice = "500"});
+        store->conn->exec("INSERT INTO recpseq (tradeno, brecpmoth, erecpmoth, titleno) VALUES "
+                          "('R1', '11303', '11304', 'T1')");
+        store->conn->exec("INSERT INTO outp (tradeno, recpno, chkcode, tradedate, tradetime, "
+                          "saleamo, tamount, tax3, cashpay, muamt, taxmark) VALUES ('A1', "
+                          "'AB11223344', '9999', '2024-03-05', '12:34', 950, 1000, 50, 1000, "
+                          "1000, 2)");
+        store->conn->exec("INSERT INTO opitem (tradeno, line_no, goodno, tradeqty, tax2price) "
+                          "VALUES ('A1', 1, 'G1', 2, 500)");
+        QPrinter& p = framework::currentPrinter();
+        p.setOutputFormat(QPrinter::PdfFormat);
+        p.setOutputFileName(pdf());
+    }
+    void TearDown() override
+    {
+        core::globals()._xcpyaeskey.clear();
+        framework::resetCurrentPrinterToDefault();
+        CounterTest::TearDown();
+    }
+    QString pdf() const { return store->work.file(QStringLiteral("printed.pdf")); }
+    int prtmark()
+    {
+        auto q = store->conn->query("SELECT prtmark FROM outp WHERE tradeno = 'A1'");
+        return q->next() ? int(db::asInt(q->value(0))) : -1;
+    }
+    QStringList pngsLeft() const
+    {
+        return QDir(store->work.file(QStringLiteral("temp")))
+            .entryList({QStringLiteral("*.png")}, QDir::Files);
+    }
+};
+
+TEST_P(EinvoicePrint, PrintedCertificateHoldsItsCodesAndMarksTheBill)
+{
+    ASSERT_TRUE(invoice::printEinvoice(QStringLiteral("A1")));
+    EXPECT_EQ(prtmark(), 1);
+    EXPECT_TRUE(pngsLeft().isEmpty()) << "the QR images are erased after the print";
+    const QStringList pages = pdfPages(pdf());
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("AB-11223344")));
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("113年03-04月")));
+
+    // The page read back as a picture: both QR codes and the barcode.
+    QTemporaryDir dir;
+    QProcess ppm;
+    ppm.start(QStringLiteral("pdftoppm"),
+              {QStringLiteral("-r"), QStringLiteral("400"), QStringLiteral("-png"),
+               QStringLiteral("-singlefile"), pdf(), dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(ppm.waitForFinished(30000));
+    QProcess z;
+    z.start(QStringLiteral("zbarimg"),
+            {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"),
+             dir.filePath(QStringLiteral("page.png"))});
+    ASSERT_TRUE(z.waitForFinished(30000));
+    const QByteArray read = z.readAllStandardOutput();
+    EinvoiceBill b = bill();
+    b.sellerIdno.clear(); // no store table in this installation: the seller is blank
+    const auto codes = invoice::einvoiceCodes(
+        b, {{QStringLiteral("可樂"), dec("2"), dec("500")}},
+        *invoice::einvoiceVerifyText(QStringLiteral("AB112233449999"),
+                                     QStringLiteral("0123456789ABCDEF0123456789ABCDEF")),
+        0, 0);
+    EXPECT_TRUE(read.contains(codes.left)) << read.toStdString();
+    EXPECT_TRUE(read.split('\n').contains("**")) << read.toHex().toStdString();
+    EXPECT_TRUE(read.contains(codes.barcode.toLatin1())) << read.toStdString();
+}
+
+TEST_P(EinvoicePrint, NothingIsPrintedOrMarkedWithoutAKeyOrAPrinter)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> setUp;
+        const core::Message& told;
+    };
+    const Case cases[] = {
+        {"no key", [] { core::globals()._xcpyaeskey.clear(); }, invoice::msg::einvoiceNoKey},
+        {"a key that is not 32 hexadecimal digits",
+         [] { core::globals()._xcpyaeskey = QStringLiteral("secret"); },
+         invoice::msg::einvoiceNoKey},
+        {"the printer refuses",
+         [] {
+             QPrinter& p = framework::currentPrinter();
+             p.setOutputFileName(QString());
+             p.setOutputFormat(QPrinter::NativeFormat);
+             p.setPrinterName(QStringLiteral("no-such-printer"));
+         },
+         invoice::msg::einvoiceNotPrinted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forget();
+        core::globals()._xcpyaeskey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
+        c.setUp();
+        EXPECT_FALSE(invoice::printEinvoice(QStringLiteral("A1")));
+        EXPECT_EQ(prtmark(), 0) << "the bill can be reprinted";
+        EXPECT_FALSE(QFile::exists(pdf()));
+        EXPECT_TRUE(pngsLeft().isEmpty());
+        const auto told = shown();
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), boxText(c.told));
+    }
+}
+
+TEST_P(EinvoicePrint, LayoutByBuyerAndDetailsSetting)
+{
+    struct Case {
+        const char* what;
+        const char* idno;
+        const char* details;
+        bool certificate, itemList; // what the last layout printed shows
+    };
+    const Case cases[] = {
+        {"consumer, no details: the certificate", "", "0", true, false},
+        {"consumer with details: the details copy last", "", "1", false, true},
+        {"buyer tax number: certificate and details together", "12345678", "0", true, true},
+        {"buyer tax number, details on: still the one layout", "12345678", "1", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(pdf());
+        store->conn->exec("UPDATE outp SET idno = ?, prtmark = 0", {std::string(c.idno)});
+        set(marks::einvoice_details, c.details);
+        ASSERT_TRUE(invoice::printEinvoice(QStringLiteral("A1")));
+        const QString text = pdfPages(pdf()).join(QChar(u'\f'));
+        EXPECT_EQ(text.contains(QStringLiteral("電子發票證明聯")), c.certificate)
+            << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("交易明細")), c.itemList) << text.toStdString();
+    }
+}
+
+TEST_P(EinvoicePrint, ZeroRatedSaleWithoutNumberPrintsNothing)
+{
+    store->conn->exec("UPDATE outp SET recpno = ''");
+    EXPECT_FALSE(invoice::printEinvoice(QStringLiteral("A1")));
+    EXPECT_FALSE(QFile::exists(pdf()));
+    EXPECT_TRUE(shown().empty());
+    EXPECT_EQ(prtmark(), 0);
+}
+
+MEMBERPOS_BOTH_ENGINES(EinvoicePrint);
 
 } // namespace
 } // namespace memberpos::test

@@ -196,6 +196,20 @@ TEST(EinvoiceCodes, QrImagesHoldTheTextsByteForByte)
 namespace memberpos::test {
 namespace {
 
+// The bytes of the symbols of one kind zbarimg finds on a picture, in binary mode (the
+// item names stay code page 950); several symbols come one after the other.
+QByteArray symbolsOn(const QString& png, const char* kind)
+{
+    QProcess z;
+    z.start(QStringLiteral("zbarimg"),
+            {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sdisable"),
+             QStringLiteral("-S%1.enable").arg(QLatin1String(kind)), QStringLiteral("-Sbinary"),
+             png});
+    if (!z.waitForFinished(30000))
+        return {};
+    return z.readAllStandardOutput();
+}
+
 // The certificate of a stored bill printed from the counter into a PDF through the shipped
 // layouts, on both engines.
 class EinvoicePrint : public CounterTest {
@@ -263,12 +277,7 @@ TEST_P(EinvoicePrint, PrintedCertificateHoldsItsCodesAndMarksTheBill)
               {QStringLiteral("-r"), QStringLiteral("400"), QStringLiteral("-png"),
                QStringLiteral("-singlefile"), pdf(), dir.filePath(QStringLiteral("page"))});
     ASSERT_TRUE(ppm.waitForFinished(30000));
-    QProcess z;
-    z.start(QStringLiteral("zbarimg"),
-            {QStringLiteral("--raw"), QStringLiteral("-q"), QStringLiteral("-Sbinary"),
-             dir.filePath(QStringLiteral("page.png"))});
-    ASSERT_TRUE(z.waitForFinished(30000));
-    const QByteArray read = z.readAllStandardOutput();
+    const QString page = dir.filePath(QStringLiteral("page.png"));
     EinvoiceBill b = bill();
     b.sellerIdno.clear(); // no store table in this installation: the seller is blank
     const auto codes = invoice::einvoiceCodes(
@@ -276,9 +285,10 @@ TEST_P(EinvoicePrint, PrintedCertificateHoldsItsCodesAndMarksTheBill)
         *invoice::einvoiceVerifyText(QStringLiteral("AB112233449999"),
                                      QStringLiteral("0123456789ABCDEF0123456789ABCDEF")),
         0, 0);
-    EXPECT_TRUE(read.contains(codes.left)) << read.toStdString();
-    EXPECT_TRUE(read.split('\n').contains("**")) << read.toHex().toStdString();
-    EXPECT_TRUE(read.contains(codes.barcode.toLatin1())) << read.toStdString();
+    const QByteArray qr = symbolsOn(page, "qrcode");
+    EXPECT_TRUE(qr == codes.left + codes.right || qr == codes.right + codes.left)
+        << qr.toHex().toStdString();
+    EXPECT_EQ(symbolsOn(page, "code39"), codes.barcode.toLatin1());
 }
 
 TEST_P(EinvoicePrint, NothingIsPrintedOrMarkedWithoutAKeyOrAPrinter)

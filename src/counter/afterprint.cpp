@@ -2,6 +2,7 @@
 
 #include "core/settings_catalogue.h"
 #include "counter/afterprint_roll.h"
+#include "counter/afterprint_standard.h"
 #include "counter/output4.h"
 #include "invoice/einvoice_print.h"
 #include "platform/db/session.h"
@@ -40,12 +41,15 @@ void printRoll(Output4& counter, const QString& tradeno)
 
 void printInvoice(Output4& counter, const QString& tradeno)
 {
-    // One format per sale: a standard-format printer, when there is one, takes the invoice
-    // instead of the roll printer.
+    // One format per sale, the first the settings name.
     if (on(marks::einvoice_wizard) && on(marks::einvoice_format))
         invoice::printEinvoice(tradeno);
-    else if (!on(marks::inv3_printer_on) && on(marks::inv2_printer_on))
+    else if (on(marks::inv3_printer_on)) {
+        if (core::markChar(marks::inv3_connect) == u'0')
+            printStandardInvoice(tradeno);
+    } else if (on(marks::inv2_printer_on)) {
         printRoll(counter, tradeno);
+    }
 }
 
 } // namespace memberpos::counter

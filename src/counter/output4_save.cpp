@@ -10,7 +10,6 @@
 // save (lines, tenders and all) and the cashier is told why, so the sale can be saved
 // again.
 #include "counter/output4.h"
-#include "counter/afterprint.h"
 
 #include "core/capital.h"
 #include "core/docnumbers.h"
@@ -19,6 +18,7 @@
 #include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
+#include "counter/afterprint.h"
 #include "counter/billno.h"
 #include "counter/messages.h"
 #include "counter/save_rules.h"

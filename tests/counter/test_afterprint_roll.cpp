@@ -279,6 +279,38 @@ TEST_P(RollPrint, StoredBillArrivesOnThePrinterPortOfEitherModel)
     EXPECT_EQ(peer->received(), expected);
 }
 
+TEST_P(RollPrint, OnlyTheFormatTheSettingsNameFirstPrints)
+{
+    set(marks::inv2_printer_on, "1");
+    set(marks::inv2_port, " 3");
+    open();
+    struct Case {
+        const char* what;
+        const char *wizard, *format, *standard;
+        bool roll;
+    } cases[] = {
+        {"e-invoice format first", "1", "1", "0", false},
+        {"a standard-format printer before the roll", "0", "0", "1", false},
+        {"e-invoices on but not their format", "1", "0", "0", true},
+    };
+    int rolls = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set(marks::einvoice_wizard, c.wizard);
+        set(marks::einvoice_format, c.format);
+        set(marks::inv3_printer_on, c.standard);
+        set(marks::inv3_connect, "1");
+        counter::printInvoice(*form, QStringLiteral("A000000001"));
+        rolls += c.roll ? 1 : 0;
+    }
+    // The roll case comes last: an earlier case that printed would show as a second form.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return peer->received().count("\x1B\x40") >= rolls; }, 5000));
+    EXPECT_EQ(peer->received().count("\x1B\x40"), rolls) << "one invoice reached the roll printer";
+    set(marks::einvoice_wizard, "0");
+    set(marks::einvoice_format, "0");
+    set(marks::inv3_printer_on, "0");
+}
+
 MEMBERPOS_BOTH_ENGINES(RollPrint);
 
 } // namespace

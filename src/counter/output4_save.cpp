@@ -19,6 +19,7 @@
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "counter/afterprint.h"
+#include "counter/afterprint_receipt.h"
 #include "counter/billno.h"
 #include "counter/messages.h"
 #include "counter/save_rules.h"
@@ -157,7 +158,9 @@ void Output4::connectSaveKeys()
                 k->click();
         };
     };
-    saveHooks.receipt = click("Shape47");
+    saveHooks.receipt = [this] {
+        printReceipts(*this, QString::fromStdString(header().text("tradeno")));
+    };
     saveHooks.drawer = click("Shape32");
     // The invoice is printed from the stored bill, which the header still holds until the
     // next sale starts.

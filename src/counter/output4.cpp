@@ -10,6 +10,7 @@
 #include "counter/dateopt.h"
 #include "counter/disadd.h"
 #include "counter/dispoint.h"
+#include "counter/dispret.h"
 #include "counter/errorhint.h"
 #include "counter/keypad.h"
 #include "counter/messages.h"
@@ -1208,6 +1209,7 @@ void registerCounterForms()
     registerKeypads();
     registerDisadd();
     registerDispoint();
+    registerDispret();
     registerPaymentForms();
     registerErrorhint();
     framework::registerForm(QStringLiteral("output4"),

@@ -59,7 +59,11 @@ QString usedUp(const QString& counter, const QString& last)
 
 QString billCounterTable()
 {
-    const QChar mode = core::markChar(marks::sale_no_mode);
+    return billCounterTable(core::markChar(marks::sale_no_mode));
+}
+
+QString billCounterTable(QChar mode)
+{
     if (mode == u'0')
         return QStringLiteral("seqno");
     if (mode == u'2' || mode == u'3')
@@ -74,8 +78,13 @@ QString getoutpnoPreview(db::Connection& connection, const QDate& date)
 
 QString getoutpno(db::SaveTransaction& save, const core::HeldLock& lock, const QDate& date)
 {
-    const QChar mode = core::markChar(marks::sale_no_mode);
-    const QString table = billCounterTable();
+    return getoutpno(save, lock, date, core::markChar(marks::sale_no_mode));
+}
+
+QString getoutpno(db::SaveTransaction& save, const core::HeldLock& lock, const QDate& date,
+                  QChar mode)
+{
+    const QString table = billCounterTable(mode);
     if (table.isEmpty())
         throw std::logic_error("typed bill numbers are not taken");
     ledger::requireHeld(save, lock, table);

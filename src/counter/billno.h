@@ -27,6 +27,8 @@ namespace memberpos::counter {
 // The counter table whose file lock a take holds ("seqno", "oseqno"), empty in mode '1'
 // (and for a mode that numbers nothing).
 QString billCounterTable();
+// The same for numbering `mode` rather than the setting's.
+QString billCounterTable(QChar mode);
 
 // The next number for a sale of `date`, nothing written (the new sale shows it). Empty in
 // mode '1'.
@@ -37,6 +39,10 @@ QString getoutpnoPreview(db::Connection& connection, const QDate& date);
 // used up (the reason shown). Throws std::logic_error in mode '1' and when `lock` is
 // not the counter's held lock.
 QString getoutpno(db::SaveTransaction& save, const core::HeldLock& lock, const QDate& date);
+// The take by numbering `mode` ('0', '2' or '3') rather than the setting's: a bill that
+// has no number box (the points desk) numbers serially when the setting says typed.
+QString getoutpno(db::SaveTransaction& save, const core::HeldLock& lock, const QDate& date,
+                  QChar mode);
 
 // Mode '1': why the typed number cannot be stored (blank, or a bill of that number is
 // stored already), nullopt when it can.

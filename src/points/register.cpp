@@ -2,6 +2,7 @@
 
 #include "points/chgpoint_form.h"
 #include "points/chkctmpoint.h"
+#include "points/desk.h"
 #include "points/tranpoint.h"
 
 namespace memberpos::points {
@@ -11,6 +12,7 @@ void registerPointsForms()
     registerChgpointForms();
     registerChkctmpoint();
     registerTranpoint();
+    registerCounter();
 }
 
 } // namespace memberpos::points

@@ -109,21 +109,15 @@ DeskReceipt buildDeskReceipt(db::Connection& c, const DeskReceiptRequest& r)
 
 void printDeskReceipt(db::Connection& c, const DeskReceiptRequest& r, QWidget* parent)
 {
-    Q_UNUSED(parent);
     if (core::mark(marks::point_receipt_on).trimmed().toInt() != 1)
         return;
     DeskReceipt receipt = buildDeskReceipt(c, r);
     const int copies = core::mark(marks::point_receipt_copies).trimmed().toInt();
     if (receipt.lines.empty() || copies <= 0)
         return;
-    const QString folder = framework::reportFolder();
-    report::installShippedLayout(folder, kLayout);
-    report::ReportError error;
-    const std::optional<report::Layout> layout = report::loadLayout(folder, kLayout, &error);
-    if (!layout) {
-        core::msgbox(core::text(msg::receiptMissing).arg(kLayout));
-        return;
-    }
+    // The shop's own copy of the layout wins; the shipped one is put in place when absent,
+    // and the report run names the layout when it is missing or broken.
+    report::installShippedLayout(framework::reportFolder(), kLayout);
     const QString printer = core::mark(marks::point_receipt_printer).trimmed();
     for (int copy = 1; copy <= copies; ++copy) {
         receipt.values[QStringLiteral("nCount")] = copy;
@@ -131,15 +125,15 @@ void printDeskReceipt(db::Connection& c, const DeskReceiptRequest& r, QWidget* p
         report::VectorRows rows({QStringLiteral("goodno"), QStringLiteral("goodname"),
                                  QStringLiteral("pointqty"), QStringLiteral("line_no")},
                                 receipt.lines);
-        report::RenderOptions options;
-        options.values = receipt.values;
-        options.baseFolder = core::workDir();
-        const report::Document doc = report::render(*layout, rows, options, &error);
-        if (doc.pages.empty()) {
-            core::msgbox(framework::reportErrorText(error));
+        framework::ReportCall call;
+        call.cursor = &rows;
+        call.nTotpage = -3;
+        call.values = receipt.values;
+        call.owner = parent;
+        const std::optional<report::Document> doc = framework::renderReport(kLayout, call);
+        if (!doc)
             return;
-        }
-        if (!sink()(doc, printer)) {
+        if (!sink()(*doc, printer)) {
             core::msgbox(core::text(msg::receiptMissing).arg(printer));
             return;
         }

@@ -96,6 +96,10 @@ QLineEdit* displayField(QWidget* parent, const char* name)
     f->setReadOnly(true);
     f->setFocusPolicy(Qt::NoFocus);
     f->setMinimumHeight(44);
+    f->setMaximumWidth(560);
+    QFont font = f->font();
+    font.setPixelSize(18);
+    f->setFont(font);
     return f;
 }
 
@@ -103,8 +107,11 @@ QPushButton* keyButton(QWidget* parent, const char* name, const core::Message& c
 {
     auto* b = new QPushButton(core::text(caption), parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setMinimumHeight(56);
+    b->setMinimumSize(120, 56);
     b->setFocusPolicy(Qt::NoFocus);
+    QFont font = b->font();
+    font.setPixelSize(18);
+    b->setFont(font);
     return b;
 }
 
@@ -128,7 +135,7 @@ ServiceButton::ServiceButton(QWidget* parent) : QPushButton(parent)
 {
     setCheckable(true);
     setFocusPolicy(Qt::NoFocus);
-    setMinimumHeight(88);
+    setMinimumHeight(96);
     auto* box = new QVBoxLayout(this);
     nameCaption = new QLabel(this);
     nameCaption->setAlignment(Qt::AlignCenter);
@@ -139,6 +146,9 @@ ServiceButton::ServiceButton(QWidget* parent) : QPushButton(parent)
     nameCaption->setFont(f);
     usedCaption = new QLabel(this);
     usedCaption->setAlignment(Qt::AlignCenter);
+    QFont uf = usedCaption->font();
+    uf.setPixelSize(16);
+    usedCaption->setFont(uf);
     for (QLabel* l : {nameCaption, usedCaption})
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     box->addWidget(nameCaption);
@@ -169,6 +179,10 @@ Counter::Counter(QWidget* parent, const QVariantList& args) : Stdforms(QStringLi
     entry->setObjectName(QStringLiteral("Text1"));
     entry->setMaxLength(40);
     entry->setMinimumHeight(44);
+    entry->setMaximumWidth(560);
+    QFont ef = entry->font();
+    ef.setPixelSize(20);
+    entry->setFont(ef);
     entry->installEventFilter(this);
     cardField = displayField(this, "Text2");
     nameField = displayField(this, "Text3");
@@ -185,11 +199,16 @@ Counter::Counter(QWidget* parent, const QVariantList& args) : Stdforms(QStringLi
     int r = 0;
     for (const auto& [caption, field] : rows) {
         auto* l = new QLabel(core::text(*caption), this);
+        QFont lf = l->font();
+        lf.setPixelSize(18);
+        l->setFont(lf);
         form->addWidget(l, r, 0);
-        form->addWidget(field, r, 1);
+        field->setMinimumWidth(420);
+        form->addWidget(field, r, 1, Qt::AlignLeft);
         ++r;
     }
-    top->addLayout(form, 3);
+    form->setColumnStretch(1, 1);
+    top->addLayout(form, 1);
     photo = new QLabel(this);
     photo->setObjectName(QStringLiteral("Image1"));
     photo->setFixedSize(180, 220);
@@ -225,7 +244,10 @@ Counter::Counter(QWidget* parent, const QVariantList& args) : Stdforms(QStringLi
         }
         connect(b, &QPushButton::clicked, this, [this, i] { service(i); });
     }
-    outer->addLayout(grid, 1);
+    for (int col = 0; col < 4; ++col)
+        grid->setColumnStretch(col, 1);
+    outer->addLayout(grid);
+    outer->addStretch(1);
 
     auto* keys = new QHBoxLayout;
     clearButton = keyButton(this, "Command1", msg::deskClear);

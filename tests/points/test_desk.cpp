@@ -5,6 +5,7 @@
 // the receipt copies and the end key.
 #include "points_fixture.h"
 
+#include "core/oplog.h"
 #include "counter/card_pickers.h"
 #include "framework/screenshots.h"
 #include "platform/report/output.h"
@@ -320,6 +321,118 @@ TEST_P(Desk, BillNumbers)
         EXPECT_EQ(column("SELECT tradeno FROM outp"), std::vector<std::string>{k.number.toStdString()});
     }
     core::setMark(marks::date_type, QStringLiteral("0"));
+}
+
+// The take re-checks the stored bills: a counter that lags behind them moves past the
+// largest stored number, and a day whose serials are used up stores nothing.
+TEST_P(Desk, BillNumberAgainstStoredBills)
+{
+    bill("A00042", "G1", 0, "2024-05-01", 0, "M2");
+    auto f = openDesk();
+    enter(*f, QStringLiteral("A"));
+    EXPECT_EQ(touch(*f, 0), QString());
+    EXPECT_EQ(column("SELECT tradeno FROM outp WHERE vipno = 'A'"),
+              std::vector<std::string>{"A00043"});
+
+    core::setMark(marks::sale_no_mode, QStringLiteral("2"));
+    core::setMark(marks::login_business_date, QStringLiteral("0"));
+    const QDate day = QDate::currentDate();
+    const QString full = QString::number(day.year() - 1911).rightJustified(4, u'0') +
+                         day.toString(QStringLiteral("MMdd")) + QStringLiteral("99");
+    store->conn->exec("INSERT INTO oseqno (seqno) VALUES (?)", {full.toStdString()});
+    bill(full.toStdString(), "G1", 0, "2024-05-01", 0, "M2");
+    setBalance("A", 10);
+    enter(*f, QStringLiteral("A"));
+    const auto before = rows("SELECT count(*) FROM outp");
+    EXPECT_FALSE(touch(*f, 0).isEmpty());
+    EXPECT_EQ(rows("SELECT count(*) FROM outp"), before);
+    EXPECT_EQ(balances(), "A|10;B|10");
+    EXPECT_EQ(f->cardField->text(), QStringLiteral("A"));
+}
+
+// Stock and balance move by this bill from what is stored when it commits, so a change
+// another workstation made after the card was shown is kept.
+TEST_P(Desk, AnotherWorkstationsChangeIsKept)
+{
+    auto f = openDesk();
+    enter(*f, QStringLiteral("A"));
+    auto other = store->open();
+    other->exec("UPDATE vipcnast SET pointqty = 20 WHERE vipno = 'A'");
+    other->exec("UPDATE goods SET quantity = 7 WHERE goodno = 'G1'");
+    touch(*f, 0);
+    EXPECT_EQ(balances(), "A|25;B|10");
+    EXPECT_EQ(rows("SELECT quantity FROM goods WHERE goodno = 'G1'"), "6");
+}
+
+// With the look-up by member data a service needs the card's balance row of the item
+// (or of its points item).
+TEST_P(Desk, ItemRowNeededByMemberData)
+{
+    core::setMark(marks::card_point_source, QStringLiteral("1"));
+    setItem("A", "G2", 4);
+    drivePicker(QStringLiteral("lookcardsr3"), PickAct::OkImage, 0, 0);
+    auto f = openDesk();
+    enter(*f, QStringLiteral("A"));
+    ASSERT_EQ(f->cardField->text(), QStringLiteral("A"));
+    EXPECT_EQ(touch(*f, 0), boxText(pmsg::deskNoItemRow));
+    EXPECT_EQ(bills(), "");
+    EXPECT_FALSE(f->services[0]->isChecked());
+}
+
+TEST_P(Desk, CourseCategory)
+{
+    core::setMark(marks::oplog_on, QStringLiteral("1"));
+    core::setMark(marks::installment_wizard, QStringLiteral("1"));
+    core::setMark(marks::counter_course_class, QStringLiteral("1"));
+    store->conn->exec("INSERT INTO goods (goodno, goodname, ckindno) VALUES ('C1', '課', 'K01')");
+    struct Case {
+        const char* name;
+        char check;
+        bool earlierCourse;
+        QString said;
+        const char* stored; // the header's ckindno, "(none)" for no bill
+        QStringList logged;
+    };
+    const QString goOn = boxText(pmsg::courseMissingGoOn);
+    const QString refuse = boxText(pmsg::courseMissingRefuse);
+    const QStringList none{QStringLiteral("判斷處理課程類別"), QStringLiteral("判斷處理課程類別開始"),
+                           QStringLiteral("抓到課程類別:"), QStringLiteral("判斷處理課程類別結束"),
+                           QStringLiteral("結束判斷處理課程類別")};
+    const Case cases[] = {
+        {"'1', no course", '1', false, goOn, "", QStringList{goOn} + none},
+        {"'2', no course", '2', false, refuse, "(none)", QStringList{refuse}},
+        {"'2', an earlier course", '2', true, "", "K01",
+         {QStringLiteral("判斷處理課程類別"), QStringLiteral("判斷處理課程類別開始"),
+          QStringLiteral("抓到課程類別:K01"), QStringLiteral("填入主檔開始"),
+          QStringLiteral("填入主檔結束"), QStringLiteral("判斷處理課程類別結束"),
+          QStringLiteral("結束判斷處理課程類別")}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        store->conn->exec("DELETE FROM outp");
+        store->conn->exec("DELETE FROM opitem");
+        setBalance("A", 10);
+        if (k.earlierCourse)
+            bill("Z00001", "C1", 0, "2024-05-01");
+        core::setMark(marks::course_class_check, QString(QLatin1Char(k.check)));
+        auto f = openDesk();
+        enter(*f, QStringLiteral("A"));
+        core::ensureKvlogTable();
+        db::defaultConnection().exec("DELETE FROM syskvlog WHERE cmdname = 'Shape1'");
+        EXPECT_EQ(touch(*f, 1), k.said);
+        const auto stored = column("SELECT ckindno FROM outp WHERE vipno = 'A'");
+        EXPECT_EQ(stored.empty() ? std::string("(none)") : stored.front(), k.stored);
+        QStringList logged;
+        auto cur = db::defaultConnection().query(
+            "SELECT rem FROM syskvlog WHERE cmdname = 'Shape1'");
+        while (cur->next())
+            logged << QString::fromStdString(db::asText(cur->value(0))).trimmed();
+        // Rows of one second carry the same time: compared as a set.
+        QStringList expected = k.logged;
+        logged.sort();
+        expected.sort();
+        EXPECT_EQ(logged, expected);
+    }
 }
 
 // A store that refuses the writes whose statement holds `failing`.

@@ -586,9 +586,16 @@ void Counter::service(int index)
     clearScreen();
     if (bill.result != ServiceBill::Result::Stored)
         return;
+    // In chip mode the receipt shows what was written to the card; without a write, what
+    // the desk showed plus this bill.
     Decimal written = shown + bill.points;
-    if (chipMode() && !bill.points.isZero())
-        framework::openForm(QStringLiteral("disppoint"), {bill.tradeno}, this);
+    if (chipMode() && !bill.points.isZero()) {
+        const std::optional<QString> answer =
+            framework::openForm(QStringLiteral("disppoint"), {bill.tradeno}, this);
+        if (answer)
+            if (const auto total = Decimal::parse(answer->trimmed().toStdString()))
+                written = *total;
+    }
     pshowpoint = true;
     printDeskReceipt(c, {bill.tradeno, card, bill.ctmno, member, bill.pgoodno, chipMode(), written},
                      this);

@@ -7,12 +7,17 @@
 
 #include "core/oplog.h"
 #include "counter/card_pickers.h"
+#include "members/chipcard.h"
+#include "members/disppoint.h"
 #include "framework/screenshots.h"
 #include "platform/report/output.h"
 #include "points/desk.h"
 #include "points/desk_messages.h"
 #include "points/deskreceipt.h"
 #include "support/failing_connection.h"
+#include "support/vpcd_card_fixture.h"
+
+#include <QPushButton>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -516,6 +521,50 @@ TEST_P(Desk, ReceiptCopies)
     EXPECT_EQ(receipt.values.value(QStringLiteral("nTotpointqty")).toString(), QStringLiteral("5"));
     EXPECT_EQ(receipt.values.value(QStringLiteral("nPointqty")).toString(), QStringLiteral("15"));
     EXPECT_EQ(receipt.values.value(QStringLiteral("nMaxline_no")).toInt(), 1);
+}
+
+// In chip mode the desk shows 0, writes the card after the commit with the bill's number,
+// and its receipt carries the balance written; a cancelled write marks the bill.
+TEST_P(Desk, ChipMode)
+{
+    const QString key = QStringLiteral("ShopKey-0001");
+    const QString uid = QStringLiteral("01020304");
+    const char* const chipCard = "67305985";
+    core::setMark(marks::chip_card_wizard, QStringLiteral("1"));
+    core::setMark(marks::counter_card_machine, QStringLiteral("0"));
+    core::setMark(marks::card_no_len, QStringLiteral("0"));
+    core::setMark(marks::chip_card_key, key);
+    core::setMark(marks::point_receipt_on, QStringLiteral("1"));
+    core::setMark(marks::point_receipt_copies, QStringLiteral("01"));
+    framework::unregisterForm(QStringLiteral("disppoint"));
+    standIns.remove(QStringLiteral("disppoint"));
+    drivers.erase(QStringLiteral("disppoint"));
+    members::registerMembersForms();
+    addCard(chipCard, "M1");
+    setBalance(chipCard, 10);
+    ChipReaderRig rig;
+    rig.keyRecordSector(members::kDefaultMifareKey);
+    rig.putRecord(members::getmd5encry(text::Decimal(30), key, uid));
+    ASSERT_TRUE(rig.insert());
+    QString printed;
+    points::setReceiptSink([&](const report::Document& doc, const QString&) {
+        printed += report::plainText(doc);
+        return true;
+    });
+    auto f = openDesk();
+    enter(*f, QString::fromLatin1(chipCard));
+    EXPECT_EQ(f->pointsField->text(), QStringLiteral("0"));
+    drivers["disppoint"] = [](framework::Stdforms& s) {
+        auto& d = dynamic_cast<members::Disppoint&>(s);
+        click(d.okButton());
+    };
+    msgs->answer(core::kAnswerYes);
+    touch(*f, 0);
+    EXPECT_TRUE(opened.contains(QStringLiteral("disppoint")));
+    EXPECT_EQ(members::decodeRecord(rig.record(), key, uid).balance(), text::Decimal(35));
+    EXPECT_EQ(rows("SELECT tradeno, addpoint, sfailmk FROM outp"), "A00042|5|0");
+    EXPECT_EQ(balances(), std::string("67305985|15;A|10;B|10"));
+    EXPECT_TRUE(printed.contains(QStringLiteral("剩餘點數: 35"))) << printed.toStdString();
 }
 
 TEST_P(Desk, Exits)

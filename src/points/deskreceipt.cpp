@@ -6,9 +6,14 @@
 #include "framework/reportrun.h"
 #include "platform/report/layout.h"
 #include "platform/report/output.h"
+#include "platform/device/kvmscom.h"
 #include "platform/report/rowsource.h"
+#include "platform/script/scripthost.h"
+#include "platform/text/big5.h"
 #include "points/desk_messages.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -22,6 +27,10 @@ using text::Decimal;
 namespace {
 
 const QString kLayout = QStringLiteral("rpoutfmtg7");
+const QString kLabelLayout = QStringLiteral("rpoutfmtlb");
+const QString kSerialProgram = QStringLiteral("rptset1.js");
+const QStringList kLineFields = {QStringLiteral("goodno"), QStringLiteral("goodname"),
+                                 QStringLiteral("pointqty"), QStringLiteral("line_no")};
 
 bool printToPrinter(const report::Document& doc, const QString& name)
 {
@@ -107,36 +116,175 @@ DeskReceipt buildDeskReceipt(db::Connection& c, const DeskReceiptRequest& r)
     return out;
 }
 
-void printDeskReceipt(db::Connection& c, const DeskReceiptRequest& r, QWidget* parent)
+
+struct ReceiptPort::Port {
+    explicit Port(const QString& dir) : control(dir) {}
+    device::Kvmscom control;
+};
+
+ReceiptPort::ReceiptPort(const QString& workDir, QObject* parent)
+    : QObject(parent), port_(std::make_unique<Port>(workDir))
 {
-    if (core::mark(marks::point_receipt_on).trimmed().toInt() != 1)
+}
+ReceiptPort::~ReceiptPort() = default;
+int ReceiptPort::commPort() const
+{
+    return port_->control.commPort();
+}
+void ReceiptPort::setCommPort(int port)
+{
+    port_->control.setCommPort(port);
+}
+QString ReceiptPort::settings() const
+{
+    return port_->control.settings();
+}
+void ReceiptPort::setSettings(const QString& s)
+{
+    port_->control.setSettings(s);
+}
+bool ReceiptPort::portOpen() const
+{
+    return port_->control.portOpen();
+}
+void ReceiptPort::setPortOpen(bool open)
+{
+    port_->control.setPortOpen(open);
+}
+bool ReceiptPort::Output(const QString& data)
+{
+    const std::string bytes = text::toBig5(data.toStdString());
+    return port_->control.output(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+std::vector<QVariantList> buildDeskLabels(db::Connection& c, const QString& tradeno)
+{
+    std::vector<QVariantList> out;
+    const int d = qtyDecimals();
+    auto lines = c.query("SELECT goodno, tradeqty FROM opitem WHERE tradeno = ? ORDER BY pkno",
+                         {tradeno.toStdString()});
+    while (lines->next()) {
+        const QString goodno = QString::fromStdString(db::asText(lines->value(0)));
+        const Decimal qty = db::asDecimal(lines->value(1));
+        if (qty.sign() <= 0)
+            continue;
+        const Decimal whole = (qty + *Decimal::parse("0.999")).round(6);
+        const long long n = std::stoll(whole.toString(6).substr(0, whole.toString(6).find('.')));
+        QString name;
+        if (const auto g = c.scalar("SELECT goodname FROM goods WHERE goodno = ?",
+                                    {goodno.toStdString()}))
+            name = QString::fromStdString(db::asText(*g)).trimmed();
+        const QString of = QString::fromStdString(Decimal(std::int64_t(n)).toString(d));
+        for (long long k = 1; k <= n; ++k)
+            out.push_back({goodno, name, QString::fromStdString(qty.toString(d)),
+                           QString::number(k) + u'/' + of});
+    }
+    return out;
+}
+
+namespace {
+
+// Renders `layout` over the rows with the values and hands the copy to the printer.
+bool printLayout(const QString& layout, const QStringList& fields, const std::vector<QVariantList>& lines,
+                 const QVariantMap& values, const QString& printer, QWidget* parent)
+{
+    report::installShippedLayout(framework::reportFolder(), layout);
+    if (!QFile::exists(report::layoutPath(framework::reportFolder(), layout))) {
+        core::msgbox(core::text(msg::receiptMissing).arg(layout));
+        return false;
+    }
+    report::VectorRows rows(fields, lines);
+    framework::ReportCall call;
+    call.cursor = &rows;
+    call.nTotpage = -3;
+    call.values = values;
+    call.owner = parent;
+    // A broken layout is named by the report run.
+    const std::optional<report::Document> doc = framework::renderReport(layout, call);
+    if (!doc)
+        return false;
+    if (!sink()(*doc, printer)) {
+        core::msgbox(core::text(msg::receiptMissing).arg(printer));
+        return false;
+    }
+    return true;
+}
+
+// The serial receipt: the port is tried first, and a port that does not open prints
+// nothing and says nothing.
+void printSerial(DeskReceipt& receipt, int port, int copies)
+{
+    const QString dir = core::workDir().isEmpty() ? QDir::currentPath() : core::workDir();
+    ReceiptPort control(dir);
+    control.setCommPort(port);
+    control.setPortOpen(true);
+    if (!control.portOpen())
         return;
-    DeskReceipt receipt = buildDeskReceipt(c, r);
-    const int copies = core::mark(marks::point_receipt_copies).trimmed().toInt();
-    if (receipt.lines.empty() || copies <= 0)
+    control.setPortOpen(false);
+    const QString folder = framework::programFolder();
+    const QString program = QDir(folder).filePath(script::programFileName(folder, kSerialProgram));
+    if (!QFile::exists(program)) {
+        core::msgbox(core::text(msg::receiptMissing).arg(QStringLiteral("prg/") + kSerialProgram));
         return;
-    // The shop's own copy of the layout wins; the shipped one is put in place when absent,
-    // and the report run names the layout when it is missing or broken.
-    report::installShippedLayout(framework::reportFolder(), kLayout);
-    const QString printer = core::mark(marks::point_receipt_printer).trimmed();
+    }
+    QVariantList lines;
+    for (const QVariantList& l : receipt.lines) {
+        QVariantMap row;
+        for (int i = 0; i < kLineFields.size(); ++i)
+            row.insert(kLineFields[i], l.value(i));
+        lines << row;
+    }
     for (int copy = 1; copy <= copies; ++copy) {
-        receipt.values[QStringLiteral("nCount")] = copy;
-        receipt.values[QStringLiteral("nCopynum")] = copies;
-        report::VectorRows rows({QStringLiteral("goodno"), QStringLiteral("goodname"),
-                                 QStringLiteral("pointqty"), QStringLiteral("line_no")},
-                                receipt.lines);
-        framework::ReportCall call;
-        call.cursor = &rows;
-        call.nTotpage = -3;
-        call.values = receipt.values;
-        call.owner = parent;
-        const std::optional<report::Document> doc = framework::renderReport(kLayout, call);
-        if (!doc)
-            return;
-        if (!sink()(*doc, printer)) {
-            core::msgbox(core::text(msg::receiptMissing).arg(printer));
+        script::ScriptContext context;
+        context.values = receipt.values;
+        context.values.insert(QStringLiteral("nCount"), copy);
+        context.values.insert(QStringLiteral("nCopynum"), copies);
+        context.values.insert(QStringLiteral("nPortno"), port);
+        context.values.insert(QStringLiteral("lines"), lines);
+        context.values.insert(QStringLiteral("oMscomm1"),
+                              QVariant::fromValue(static_cast<QObject*>(&control)));
+        context.settings = [](QChar set, int pos, int len) {
+            return core::mark(core::MarkPos{set.toLatin1(), pos, len});
+        };
+        const script::ScriptResult r = script::runFile(program, context);
+        if (control.portOpen())
+            control.setPortOpen(false);
+        if (!r.ok) {
+            core::msgbox(core::text(msg::deskCompileError).arg(QStringLiteral("prg/") + kSerialProgram));
             return;
         }
+    }
+}
+
+} // namespace
+
+void printDeskReceipt(db::Connection& c, const DeskReceiptRequest& r, QWidget* parent)
+{
+    DeskReceipt receipt = buildDeskReceipt(c, r);
+    const int copies = core::mark(marks::point_receipt_copies).trimmed().toInt();
+    if (core::mark(marks::point_receipt_on).trimmed().toInt() == 1 && !receipt.lines.empty() &&
+        copies > 0) {
+        const int port = core::mark(marks::point_receipt_port).trimmed().toInt();
+        if (port != 0) {
+            printSerial(receipt, port, copies);
+        } else {
+            const QString printer = core::mark(marks::point_receipt_printer).trimmed();
+            for (int copy = 1; copy <= copies; ++copy) {
+                receipt.values[QStringLiteral("nCount")] = copy;
+                receipt.values[QStringLiteral("nCopynum")] = copies;
+                if (!printLayout(kLayout, kLineFields, receipt.lines, receipt.values, printer,
+                                 parent))
+                    break;
+            }
+        }
+    }
+    if (core::mark(marks::label_print_on).trimmed().toInt() == 1) {
+        const std::vector<QVariantList> labels = buildDeskLabels(c, r.tradeno);
+        if (!labels.empty())
+            printLayout(kLabelLayout,
+                        {QStringLiteral("goodno"), QStringLiteral("goodname"),
+                         QStringLiteral("tradeqty"), QStringLiteral("lotno")},
+                        labels, receipt.values, core::mark(marks::label_printer).trimmed(), parent);
     }
 }
 

@@ -14,10 +14,14 @@
 #include "points/desk.h"
 #include "points/desk_messages.h"
 #include "points/deskreceipt.h"
+#include "platform/text/big5.h"
 #include "support/failing_connection.h"
+#include "support/ptypair.h"
 #include "support/vpcd_card_fixture.h"
 
 #include <QPushButton>
+#include <QDir>
+#include <QFile>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -565,6 +569,106 @@ TEST_P(Desk, ChipMode)
     EXPECT_EQ(rows("SELECT tradeno, addpoint, sfailmk FROM outp"), "A00042|5|0");
     EXPECT_EQ(balances(), std::string("67305985|15;A|10;B|10"));
     EXPECT_TRUE(printed.contains(QStringLiteral("剩餘點數: 35"))) << printed.toStdString();
+}
+
+// One label per unit, numbered k/n with n in the quantity decimals; a line of no quantity
+// gives none.
+TEST_P(Desk, LabelRows)
+{
+    bill("Z00001", "G1", 0, "2024-05-01");
+    store->conn->exec("UPDATE opitem SET tradeqty = 1");
+    store->conn->exec("INSERT INTO opitem (tradeno, pkno, goodno, tradeqty) VALUES "
+                      "('Z00001', 2, 'G2', 2.5), ('Z00001', 3, 'G2', 0)");
+    struct Case {
+        char decimals;
+        QStringList lotnos;
+    };
+    const Case cases[] = {{'0', {"1/1", "1/3", "2/3", "3/3"}},
+                          {'2', {"1/1.00", "1/3.00", "2/3.00", "3/3.00"}}};
+    for (const Case& k : cases) {
+        core::setMark(marks::qty_decimals, QString(QLatin1Char(k.decimals)));
+        QStringList lotnos;
+        for (const QVariantList& row : points::buildDeskLabels(*store->conn, QStringLiteral("Z00001")))
+            lotnos << row.value(3).toString();
+        EXPECT_EQ(lotnos, k.lotnos);
+    }
+    core::setMark(marks::qty_decimals, QStringLiteral("0"));
+}
+
+// Receipt off and labels on: the label alone, on the label printer; without the label
+// layout in the report folder a message names it and the bill stays.
+TEST_P(Desk, LabelsPrinted)
+{
+    core::setMark(marks::point_receipt_on, QStringLiteral("0"));
+    core::setMark(marks::label_print_on, QStringLiteral("1"));
+    core::setMark(marks::label_printer, QStringLiteral("LABELS"));
+    QStringList printers;
+    QString printed;
+    points::setReceiptSink([&](const report::Document& doc, const QString& printer) {
+        printers << printer;
+        printed += report::plainText(doc);
+        return true;
+    });
+    auto f = openDesk();
+    enter(*f, QStringLiteral("A"));
+    EXPECT_TRUE(touch(*f, 0).contains(QStringLiteral("rpoutfmtlb")));
+    EXPECT_EQ(column("SELECT tradeno FROM outp"), std::vector<std::string>{"A00042"});
+    EXPECT_TRUE(printers.isEmpty());
+
+    QDir().mkpath(store->work.file(QStringLiteral("rpt")));
+    QFile layout(store->work.file(QStringLiteral("rpt/rpoutfmtlb.json")));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write(R"({"format": "memberpos-layout/1", "page": {"width": 60, "height": 30},
+        "bands": {"detail": {"height": 6, "elements": [
+          {"type": "field", "x": 0, "y": 0, "w": 50, "h": 6, "expr": "goodname + ' ' + lotno"}]}}})");
+    layout.close();
+    setBalance("A", 10);
+    enter(*f, QStringLiteral("A"));
+    EXPECT_EQ(touch(*f, 0), QString());
+    EXPECT_EQ(printers, QStringList{QStringLiteral("LABELS")});
+    EXPECT_TRUE(printed.contains(QStringLiteral("點數品G1 1/1"))) << printed.toStdString();
+}
+
+// With a receipt port the shop's serial program prints each copy through the port
+// control; a port that does not open prints nothing and says nothing.
+TEST_P(Desk, SerialReceipt)
+{
+    PtyPair pair;
+    if (!pair.ready())
+        GTEST_SKIP() << "socat could not make a pty pair";
+    QFile ini(store->work.file(QStringLiteral("install.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[serial]\n3=" + pair.a().toUtf8() + "\n4=" +
+              store->work.file(QStringLiteral("no-such-tty")).toUtf8() + "\n");
+    ini.close();
+    Peer peer(pair.b(), QByteArray(), QByteArray());
+    ASSERT_TRUE(peer.open());
+    QDir().mkpath(store->work.file(QStringLiteral("prg")));
+    ASSERT_TRUE(QFile::copy(QDir(qEnvironmentVariable("MEMBERPOS_SOURCE_DIR"))
+                                .filePath(QStringLiteral("tests/fixtures/prg/rptset1.js")),
+                            store->work.file(QStringLiteral("prg/rptset1.js"))));
+    core::setMark(marks::point_receipt_on, QStringLiteral("1"));
+    core::setMark(marks::point_receipt_copies, QStringLiteral("02"));
+    int printed = 0;
+    points::setReceiptSink([&](const report::Document&, const QString&) { return ++printed, true; });
+
+    core::setMark(marks::point_receipt_port, QStringLiteral(" 4"));
+    auto f = openDesk();
+    enter(*f, QStringLiteral("A"));
+    EXPECT_EQ(touch(*f, 0), QString());
+    EXPECT_EQ(column("SELECT tradeno FROM outp"), std::vector<std::string>{"A00042"});
+
+    core::setMark(marks::point_receipt_port, QStringLiteral(" 3"));
+    enter(*f, QStringLiteral("A"));
+    EXPECT_EQ(touch(*f, 0), QString());
+    const std::string big5 = text::toBig5(
+        "NO A00043 1/2\nCARD A 王小明\n1 點數品G1 5\nPOINTS 5 LEFT 20\n"
+        "NO A00043 2/2\nCARD A 王小明\n1 點數品G1 5\nPOINTS 5 LEFT 20\n");
+    const QByteArray want(big5.data(), qsizetype(big5.size()));
+    for (int i = 0; i < 200 && peer.received().size() < want.size(); ++i)
+        QTest::qWait(10);
+    EXPECT_EQ(peer.received(), want);
+    EXPECT_EQ(printed, 0);
 }
 
 TEST_P(Desk, Exits)

@@ -11,6 +11,7 @@
 #include "members/lookcardsr.h"
 #include "platform/db/ddl.h"
 #include "platform/db/session.h"
+#include "platform/script/scripthost.h"
 #include "points/desk_messages.h"
 #include "points/deskreceipt.h"
 #include "points/servicebill.h"
@@ -156,7 +157,8 @@ ServiceButton::ServiceButton(QWidget* parent) : QPushButton(parent)
     usedCaption->hide();
 }
 
-Counter::Counter(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("counter"), parent)
+Counter::Counter(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("counter"), parent)
 {
     setWindowTitle(core::text(msg::deskCaption));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -192,8 +194,8 @@ Counter::Counter(QWidget* parent, const QVariantList& args) : Stdforms(QStringLi
     pointsField = displayField(this, "Text7");
     pointsField->setAlignment(Qt::AlignRight);
     const std::pair<const core::Message*, QLineEdit*> rows[] = {
-        {&msg::deskEntry, entry},       {&msg::deskCard, cardField},
-        {&msg::deskName, nameField},    {&msg::deskMobile, mobileField},
+        {&msg::deskEntry, entry},          {&msg::deskCard, cardField},
+        {&msg::deskName, nameField},       {&msg::deskMobile, mobileField},
         {&msg::deskContact, contactField}, {&msg::deskEnd, endField},
         {&msg::deskPoints, pointsField}};
     int r = 0;
@@ -368,8 +370,8 @@ Counter::Shown Counter::standardLookUp(const QString& key)
         if (chosen.isEmpty())
             return Shown::Keep;
     }
-    const auto it = std::find_if(found.begin(), found.end(),
-                                 [&](const Found& f) { return f.vipno == chosen; });
+    const auto it =
+        std::find_if(found.begin(), found.end(), [&](const Found& f) { return f.vipno == chosen; });
     if (it == found.end())
         return Shown::Keep;
     return showCard(it->vipno, it->ctmno, it->eatvdate, it->pointqty);
@@ -378,9 +380,9 @@ Counter::Shown Counter::standardLookUp(const QString& key)
 Counter::Shown Counter::memberLookUp(const QString& key)
 {
     db::Connection& c = session().connection();
-    const auto owner = c.scalar(
-        "SELECT ctmno FROM vipcnast WHERE vipno = ? AND losemark <> 1 AND ctmno <> ''",
-        {key.toStdString()});
+    const auto owner =
+        c.scalar("SELECT ctmno FROM vipcnast WHERE vipno = ? AND losemark <> 1 AND ctmno <> ''",
+                 {key.toStdString()});
     if (!owner) {
         core::msgbox(core::text(msg::deskNotFoundByMember));
         return Shown::Stop;
@@ -411,8 +413,9 @@ Counter::Shown Counter::memberLookUp(const QString& key)
     while (cards->next())
         current.emplace_back(text(cards->value(0)), text(cards->value(1)));
     for (const auto& [vipno, end] : current) {
-        auto items = c.query("SELECT goodno, pointqty FROM goodpoint WHERE vipno = ? ORDER BY goodno",
-                             {vipno.toStdString()});
+        auto items =
+            c.query("SELECT goodno, pointqty FROM goodpoint WHERE vipno = ? ORDER BY goodno",
+                    {vipno.toStdString()});
         bool any = false;
         while (items->next()) {
             any = true;
@@ -442,8 +445,7 @@ Counter::Shown Counter::memberLookUp(const QString& key)
     for (std::size_t i = 0; i < list.size(); ++i)
         insert->exec({list[i].vipno.toStdString(), member, name.toStdString(),
                       list[i].eatvdate.toStdString(), list[i].pointqty, mobile.toStdString(),
-                      address.toStdString(), list[i].goodno.toStdString(),
-                      std::int64_t(i + 1)});
+                      address.toStdString(), list[i].goodno.toStdString(), std::int64_t(i + 1)});
     counter::CardPickVars vars;
     framework::openForm(QStringLiteral("lookcardsr3"),
                         {QString::fromStdString(scratch.name()), QVariant::fromValue(&vars)}, this);
@@ -453,8 +455,7 @@ Counter::Shown Counter::memberLookUp(const QString& key)
     const Row& picked = list[std::size_t(vars.lnPkno - 1)];
     if (picked.vipno != chosen)
         return Shown::Keep;
-    return showCard(picked.vipno, QString::fromStdString(member), picked.eatvdate,
-                    picked.pointqty);
+    return showCard(picked.vipno, QString::fromStdString(member), picked.eatvdate, picked.pointqty);
 }
 
 Counter::Shown Counter::showCard(const QString& vipno, const QString& ctmno,
@@ -496,7 +497,8 @@ void Counter::showUsedPoints(const QString& ctmno)
 {
     db::Connection& c = session().connection();
     std::string from;
-    if (const auto last = c.scalar("SELECT lastadd FROM ctm WHERE ctmno = ?", {ctmno.toStdString()}))
+    if (const auto last =
+            c.scalar("SELECT lastadd FROM ctm WHERE ctmno = ?", {ctmno.toStdString()}))
         from = db::asText(*last);
     const std::string today = core::globals()._xtoday.toString(Qt::ISODate).toStdString();
     for (ServiceButton* b : services) {
@@ -551,9 +553,9 @@ void Counter::service(int index)
     try {
         if (on(marks::card_point_source)) {
             const QString item = servicePointsItem(c, goodno);
-            const auto has = c.scalar(
-                "SELECT 1 FROM goodpoint WHERE vipno = ? AND (goodno = ? OR goodno = ?)",
-                {card.toStdString(), goodno.toStdString(), item.toStdString()});
+            const auto has =
+                c.scalar("SELECT 1 FROM goodpoint WHERE vipno = ? AND (goodno = ? OR goodno = ?)",
+                         {card.toStdString(), goodno.toStdString(), item.toStdString()});
             if (!has) {
                 b->setChecked(false);
                 core::msgbox(core::text(msg::deskNoItemRow));
@@ -604,7 +606,8 @@ void Counter::service(int index)
 
 void Counter::back()
 {
-    const std::optional<QString> answer = framework::openForm(QStringLiteral("chklogin3"), {}, this);
+    const std::optional<QString> answer =
+        framework::openForm(QStringLiteral("chklogin3"), {}, this);
     if (answer && !answer->trimmed().isEmpty() && answer->trimmed() != u"NOSHOW") {
         pkeyvalue.clear();
         accept();
@@ -623,7 +626,8 @@ void Counter::quit()
 void Counter::adjust()
 {
     const QString name = pscrprg.trimmed().isEmpty() ? formName() : pscrprg.trimmed();
-    const QString file = QStringLiteral("prg/Scr_") + name + QLatin1String(input::kProgramExtension);
+    const QString file =
+        QStringLiteral("prg/Scr_") + name + QLatin1String(input::kProgramExtension);
     const QString dir = core::workDir().isEmpty() ? QDir::currentPath() : core::workDir();
     const QString path = QDir(dir).filePath(file);
     if (!QFile::exists(path)) {
@@ -631,16 +635,19 @@ void Counter::adjust()
     } else {
         framework::openForm(QStringLiteral("editfile"), {path}, this);
         core::msgbox(core::text(msg::deskCompile).arg(QDir::toNativeSeparators(file)));
-        input::compileProgram(path);
+        QFile f(path);
+        const bool read = f.open(QIODevice::ReadOnly);
+        if (!read || !script::checkSyntax(QString::fromUtf8(f.readAll())).ok)
+            core::msgbox(core::text(msg::deskCompileError).arg(QDir::toNativeSeparators(file)));
     }
     entry->setFocus(Qt::OtherFocusReason);
 }
 
 void registerCounter()
 {
-    framework::registerForm(QStringLiteral("counter"), [](QWidget* parent, const QVariantList& args) {
-        return new Counter(parent, args);
-    });
+    framework::registerForm(
+        QStringLiteral("counter"),
+        [](QWidget* parent, const QVariantList& args) { return new Counter(parent, args); });
 }
 
 } // namespace memberpos::points

@@ -4,9 +4,9 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/reportrun.h"
+#include "platform/device/kvmscom.h"
 #include "platform/report/layout.h"
 #include "platform/report/output.h"
-#include "platform/device/kvmscom.h"
 #include "platform/report/rowsource.h"
 #include "platform/script/scripthost.h"
 #include "platform/text/big5.h"
@@ -67,7 +67,8 @@ DeskReceipt buildDeskReceipt(db::Connection& c, const DeskReceiptRequest& r)
     DeskReceipt out;
     const std::string no = r.tradeno.toStdString();
     QString time, date;
-    if (auto h = c.query("SELECT tradetime, tradedate FROM outp WHERE tradeno = ?", {no}); h->next()) {
+    if (auto h = c.query("SELECT tradetime, tradedate FROM outp WHERE tradeno = ?", {no});
+        h->next()) {
         time = QString::fromStdString(db::asText(h->value(0)));
         date = QString::fromStdString(db::asText(h->value(1)));
     }
@@ -81,23 +82,24 @@ DeskReceipt buildDeskReceipt(db::Connection& c, const DeskReceiptRequest& r)
         const QString goodno = QString::fromStdString(db::asText(lines->value(0)));
         const Decimal points = db::asDecimal(lines->value(1));
         QString name;
-        if (const auto n = c.scalar("SELECT goodname FROM goods WHERE goodno = ?",
-                                    {goodno.toStdString()}))
+        if (const auto n =
+                c.scalar("SELECT goodname FROM goods WHERE goodno = ?", {goodno.toStdString()}))
             name = QString::fromStdString(db::asText(*n)).trimmed();
         total = total + points;
-        out.lines.push_back({goodno, name, QString::fromStdString(points.toString(qtyDecimals())),
-                             ++line});
+        out.lines.push_back(
+            {goodno, name, QString::fromStdString(points.toString(qtyDecimals())), ++line});
     }
     total = total.round(qtyDecimals());
     Decimal balance;
     if (r.chip) {
         balance = r.chipBalance;
     } else if (core::markChar(marks::point_balance_by) == u'0') {
-        if (const auto v = c.scalar("SELECT pointqty FROM vipcnast WHERE vipno = ?",
-                                    {r.vipno.toStdString()}))
+        if (const auto v =
+                c.scalar("SELECT pointqty FROM vipcnast WHERE vipno = ?", {r.vipno.toStdString()}))
             balance = db::asDecimal(*v);
-    } else if (const auto v = c.scalar("SELECT pointqty FROM goodpoint WHERE vipno = ? AND goodno = ?",
-                                       {r.vipno.toStdString(), r.pgoodno.toStdString()})) {
+    } else if (const auto v =
+                   c.scalar("SELECT pointqty FROM goodpoint WHERE vipno = ? AND goodno = ?",
+                            {r.vipno.toStdString(), r.pgoodno.toStdString()})) {
         balance = db::asDecimal(*v);
     }
     const int d = qtyDecimals();
@@ -115,7 +117,6 @@ DeskReceipt buildDeskReceipt(db::Connection& c, const DeskReceiptRequest& r)
                   {QStringLiteral("pshowpoint"), true}};
     return out;
 }
-
 
 struct ReceiptPort::Port {
     explicit Port(const QString& dir) : control(dir) {}
@@ -171,8 +172,8 @@ std::vector<QVariantList> buildDeskLabels(db::Connection& c, const QString& trad
         const Decimal whole = (qty + *Decimal::parse("0.999")).round(6);
         const long long n = std::stoll(whole.toString(6).substr(0, whole.toString(6).find('.')));
         QString name;
-        if (const auto g = c.scalar("SELECT goodname FROM goods WHERE goodno = ?",
-                                    {goodno.toStdString()}))
+        if (const auto g =
+                c.scalar("SELECT goodname FROM goods WHERE goodno = ?", {goodno.toStdString()}))
             name = QString::fromStdString(db::asText(*g)).trimmed();
         const QString of = QString::fromStdString(Decimal(std::int64_t(n)).toString(d));
         for (long long k = 1; k <= n; ++k)
@@ -185,8 +186,9 @@ std::vector<QVariantList> buildDeskLabels(db::Connection& c, const QString& trad
 namespace {
 
 // Renders `layout` over the rows with the values and hands the copy to the printer.
-bool printLayout(const QString& layout, const QStringList& fields, const std::vector<QVariantList>& lines,
-                 const QVariantMap& values, const QString& printer, QWidget* parent)
+bool printLayout(const QString& layout, const QStringList& fields,
+                 const std::vector<QVariantList>& lines, const QVariantMap& values,
+                 const QString& printer, QWidget* parent)
 {
     report::installShippedLayout(framework::reportFolder(), layout);
     if (!QFile::exists(report::layoutPath(framework::reportFolder(), layout))) {
@@ -250,7 +252,8 @@ void printSerial(DeskReceipt& receipt, int port, int copies)
         if (control.portOpen())
             control.setPortOpen(false);
         if (!r.ok) {
-            core::msgbox(core::text(msg::deskCompileError).arg(QStringLiteral("prg/") + kSerialProgram));
+            core::msgbox(
+                core::text(msg::deskCompileError).arg(QStringLiteral("prg/") + kSerialProgram));
             return;
         }
     }

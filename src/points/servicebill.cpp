@@ -65,7 +65,8 @@ QString servicePointsItem(db::Connection& c, const QString& goodno)
 {
     QString item;
     if (core::markChar(marks::point_balance_by) == u'1') {
-        const auto v = c.scalar("SELECT pgoodno FROM goods WHERE goodno = ?", {goodno.toStdString()});
+        const auto v =
+            c.scalar("SELECT pgoodno FROM goods WHERE goodno = ?", {goodno.toStdString()});
         if (v)
             item = QString::fromStdString(db::asText(*v)).trimmed();
     }
@@ -92,9 +93,8 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
     bill.pgoodno = servicePointsItem(c, r.goodno.trimmed());
     if (const auto owner = c.scalar("SELECT ctmno FROM vipcnast WHERE vipno = ?", {vipno}))
         bill.ctmno = QString::fromStdString(db::asText(*owner));
-    bill.billDate = core::markChar(marks::login_business_date) == u'0'
-                        ? QDate::currentDate()
-                        : core::globals()._xtodayudf;
+    bill.billDate = core::markChar(marks::login_business_date) == u'0' ? QDate::currentDate()
+                                                                       : core::globals()._xtodayudf;
     if (!bill.billDate.isValid())
         bill.billDate = QDate::currentDate();
     const std::string day = bill.billDate.toString(Qt::ISODate).toStdString();

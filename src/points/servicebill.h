@@ -22,9 +22,9 @@ struct ServiceRequest {
 struct ServiceBill {
     enum class Result {
         Stored,
-        Refused, // no course category with the refusing check: nothing stored
+        Refused,  // no course category with the refusing check: nothing stored
         NoNumber, // the bill counter was not had or its numbers are used up (said already)
-        Failed,  // a write failed: nothing stored
+        Failed,   // a write failed: nothing stored
     };
     Result result = Result::Failed;
     QString tradeno;
@@ -32,8 +32,8 @@ struct ServiceBill {
     QString pgoodno; // the line's points item
     text::Decimal points;
     QDate billDate;
-    QString cause;            // Failed: the store's reason
-    QStringList notes;        // messages to show, in order
+    QString cause;     // Failed: the store's reason
+    QStringList notes; // messages to show, in order
 };
 
 // The points of one unit of an item of `pointqty` and `pointtype`.

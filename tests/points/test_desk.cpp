@@ -7,21 +7,21 @@
 
 #include "core/oplog.h"
 #include "counter/card_pickers.h"
+#include "framework/screenshots.h"
 #include "members/chipcard.h"
 #include "members/disppoint.h"
-#include "framework/screenshots.h"
 #include "platform/report/output.h"
+#include "platform/text/big5.h"
 #include "points/desk.h"
 #include "points/desk_messages.h"
 #include "points/deskreceipt.h"
-#include "platform/text/big5.h"
 #include "support/failing_connection.h"
 #include "support/ptypair.h"
 #include "support/vpcd_card_fixture.h"
 
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -91,11 +91,12 @@ public:
         click(f.services[std::size_t(i)]);
         return msgs->shown().size() > before ? shown().last() : QString();
     }
-    void bill(const std::string& no, const std::string& goodno, int points,
-              const std::string& date, int outmark = 0, const std::string& ctmno = "M1")
+    void bill(const std::string& no, const std::string& goodno, int points, const std::string& date,
+              int outmark = 0, const std::string& ctmno = "M1")
     {
-        store->conn->exec("INSERT INTO outp (tradeno, tradedate, ctmno, outmark) VALUES (?, ?, ?, ?)",
-                          {no, date, ctmno, std::int64_t{outmark}});
+        store->conn->exec(
+            "INSERT INTO outp (tradeno, tradedate, ctmno, outmark) VALUES (?, ?, ?, ?)",
+            {no, date, ctmno, std::int64_t{outmark}});
         store->conn->exec("INSERT INTO opitem (tradeno, goodno, pointqty, ctmno, tradedate) VALUES "
                           "(?, ?, ?, ?, ?)",
                           {no, goodno, std::int64_t{points}, ctmno, date});
@@ -248,9 +249,13 @@ TEST_P(Desk, ServiceBill)
         const char* stock;
     };
     const Case cases[] = {
-        {"earning 5", 0, {}, "A00042|A|M1|5|點數前檯|G1|5|", "A|15;B|10", "",
-         "G1|-1;G2|0/|G1|-1"},
-        {"deducting 3", 1, {}, "A00042|A|M1|-3|點數前檯|G2|-3|", "A|7;B|10", "",
+        {"earning 5", 0, {}, "A00042|A|M1|5|點數前檯|G1|5|", "A|15;B|10", "", "G1|-1;G2|0/|G1|-1"},
+        {"deducting 3",
+         1,
+         {},
+         "A00042|A|M1|-3|點數前檯|G2|-3|",
+         "A|7;B|10",
+         "",
          "G1|0;G2|-1/|G2|-1"},
         {"deducting below zero", 1, [](Desk& d) { d.goods("G2", 12, 3); },
          "A00042|A|M1|-12|點數前檯|G2|-12|", "A|-2;B|10", "", "G1|0;G2|-1/|G2|-1"},
@@ -327,7 +332,8 @@ TEST_P(Desk, BillNumbers)
         auto f = openDesk();
         enter(*f, QStringLiteral("A"));
         touch(*f, 0);
-        EXPECT_EQ(column("SELECT tradeno FROM outp"), std::vector<std::string>{k.number.toStdString()});
+        EXPECT_EQ(column("SELECT tradeno FROM outp"),
+                  std::vector<std::string>{k.number.toStdString()});
     }
     core::setMark(marks::date_type, QStringLiteral("0"));
 }
@@ -404,13 +410,18 @@ TEST_P(Desk, CourseCategory)
     };
     const QString goOn = boxText(pmsg::courseMissingGoOn);
     const QString refuse = boxText(pmsg::courseMissingRefuse);
-    const QStringList none{QStringLiteral("判斷處理課程類別"), QStringLiteral("判斷處理課程類別開始"),
-                           QStringLiteral("抓到課程類別:"), QStringLiteral("判斷處理課程類別結束"),
+    const QStringList none{QStringLiteral("判斷處理課程類別"),
+                           QStringLiteral("判斷處理課程類別開始"), QStringLiteral("抓到課程類別:"),
+                           QStringLiteral("判斷處理課程類別結束"),
                            QStringLiteral("結束判斷處理課程類別")};
     const Case cases[] = {
         {"'1', no course", '1', false, goOn, "", QStringList{goOn} + none},
         {"'2', no course", '2', false, refuse, "(none)", QStringList{refuse}},
-        {"'2', an earlier course", '2', true, "", "K01",
+        {"'2', an earlier course",
+         '2',
+         true,
+         "",
+         "K01",
          {QStringLiteral("判斷處理課程類別"), QStringLiteral("判斷處理課程類別開始"),
           QStringLiteral("抓到課程類別:K01"), QStringLiteral("填入主檔開始"),
           QStringLiteral("填入主檔結束"), QStringLiteral("判斷處理課程類別結束"),
@@ -432,8 +443,8 @@ TEST_P(Desk, CourseCategory)
         const auto stored = column("SELECT ckindno FROM outp WHERE vipno = 'A'");
         EXPECT_EQ(stored.empty() ? std::string("(none)") : stored.front(), k.stored);
         QStringList logged;
-        auto cur = db::defaultConnection().query(
-            "SELECT rem FROM syskvlog WHERE cmdname = 'Shape1'");
+        auto cur =
+            db::defaultConnection().query("SELECT rem FROM syskvlog WHERE cmdname = 'Shape1'");
         while (cur->next())
             logged << QString::fromStdString(db::asText(cur->value(0))).trimmed();
         // Rows of one second carry the same time: compared as a set.
@@ -468,7 +479,8 @@ TEST_P(Desk, RefusedWriteInEachTable)
     core::setMark(marks::point_receipt_on, QStringLiteral("1"));
     core::setMark(marks::point_receipt_copies, QStringLiteral("01"));
     int printed = 0;
-    points::setReceiptSink([&](const report::Document&, const QString&) { return ++printed, true; });
+    points::setReceiptSink(
+        [&](const report::Document&, const QString&) { return ++printed, true; });
     const char* const tables[] = {"INSERT INTO outp", "INSERT INTO opitem", "UPDATE goods",
                                   "INTO dgoods",      "UPDATE vipcnast",    "goodpoint"};
     for (const char* t : tables) {
@@ -481,7 +493,8 @@ TEST_P(Desk, RefusedWriteInEachTable)
         c->failing = t;
         const QString said = touch(*f, 0);
         c->failing.clear();
-        EXPECT_TRUE(said.startsWith(boxText(pmsg::serviceFailed).section(u'(', 0, 0))) << said.toStdString();
+        EXPECT_TRUE(said.startsWith(boxText(pmsg::serviceFailed).section(u'(', 0, 0)))
+            << said.toStdString();
         EXPECT_EQ(f->cardField->text(), QStringLiteral("A"));
         EXPECT_EQ(bills(), "");
         EXPECT_EQ(balances(), "A|10;B|10");
@@ -519,9 +532,13 @@ TEST_P(Desk, ReceiptCopies)
         for (const QString& p : files)
             EXPECT_GT(QFileInfo(p).size(), 0);
     }
-    const auto receipt = points::buildDeskReceipt(
-        *store->conn, {QStringLiteral("A00043"), QStringLiteral("A"), QStringLiteral("M1"),
-                       QStringLiteral("王小明"), QString(), false, {}});
+    const auto receipt = points::buildDeskReceipt(*store->conn, {QStringLiteral("A00043"),
+                                                                 QStringLiteral("A"),
+                                                                 QStringLiteral("M1"),
+                                                                 QStringLiteral("王小明"),
+                                                                 QString(),
+                                                                 false,
+                                                                 {}});
     EXPECT_EQ(receipt.values.value(QStringLiteral("nTotpointqty")).toString(), QStringLiteral("5"));
     EXPECT_EQ(receipt.values.value(QStringLiteral("nPointqty")).toString(), QStringLiteral("15"));
     EXPECT_EQ(receipt.values.value(QStringLiteral("nMaxline_no")).toInt(), 1);
@@ -588,7 +605,8 @@ TEST_P(Desk, LabelRows)
     for (const Case& k : cases) {
         core::setMark(marks::qty_decimals, QString(QLatin1Char(k.decimals)));
         QStringList lotnos;
-        for (const QVariantList& row : points::buildDeskLabels(*store->conn, QStringLiteral("Z00001")))
+        for (const QVariantList& row :
+             points::buildDeskLabels(*store->conn, QStringLiteral("Z00001")))
             lotnos << row.value(3).toString();
         EXPECT_EQ(lotnos, k.lotnos);
     }
@@ -638,8 +656,8 @@ TEST_P(Desk, SerialReceipt)
         GTEST_SKIP() << "socat could not make a pty pair";
     QFile ini(store->work.file(QStringLiteral("install.ini")));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-    ini.write("[serial]\n3=" + pair.a().toUtf8() + "\n4=" +
-              store->work.file(QStringLiteral("no-such-tty")).toUtf8() + "\n");
+    ini.write("[serial]\n3=" + pair.a().toUtf8() +
+              "\n4=" + store->work.file(QStringLiteral("no-such-tty")).toUtf8() + "\n");
     ini.close();
     Peer peer(pair.b(), QByteArray(), QByteArray());
     ASSERT_TRUE(peer.open());
@@ -650,7 +668,8 @@ TEST_P(Desk, SerialReceipt)
     core::setMark(marks::point_receipt_on, QStringLiteral("1"));
     core::setMark(marks::point_receipt_copies, QStringLiteral("02"));
     int printed = 0;
-    points::setReceiptSink([&](const report::Document&, const QString&) { return ++printed, true; });
+    points::setReceiptSink(
+        [&](const report::Document&, const QString&) { return ++printed, true; });
 
     core::setMark(marks::point_receipt_port, QStringLiteral(" 4"));
     auto f = openDesk();
@@ -661,14 +680,65 @@ TEST_P(Desk, SerialReceipt)
     core::setMark(marks::point_receipt_port, QStringLiteral(" 3"));
     enter(*f, QStringLiteral("A"));
     EXPECT_EQ(touch(*f, 0), QString());
-    const std::string big5 = text::toBig5(
-        "NO A00043 1/2\nCARD A 王小明\n1 點數品G1 5\nPOINTS 5 LEFT 20\n"
-        "NO A00043 2/2\nCARD A 王小明\n1 點數品G1 5\nPOINTS 5 LEFT 20\n");
+    const std::string big5 =
+        text::toBig5("NO A00043 1/2\nCARD A 王小明\n1 點數品G1 5\nPOINTS 5 LEFT 20\n"
+                     "NO A00043 2/2\nCARD A 王小明\n1 點數品G1 5\nPOINTS 5 LEFT 20\n");
     const QByteArray want(big5.data(), qsizetype(big5.size()));
     for (int i = 0; i < 200 && peer.received().size() < want.size(); ++i)
         QTest::qWait(10);
     EXPECT_EQ(peer.received(), want);
     EXPECT_EQ(printed, 0);
+}
+
+// The adjust key shows with the marker file only and edits prg/Scr_counter.js, then
+// compiles it; a missing printer is named and the bill stays.
+TEST_P(Desk, AdjustKeyAndMissingPrinter)
+{
+    standIn(QStringLiteral("editfile"));
+    {
+        auto f = openDesk();
+        EXPECT_FALSE(f->adjustButton->isVisible());
+    }
+    QFile marker(store->work.file(QStringLiteral("sysinit.set")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    QDir().mkpath(store->work.file(QStringLiteral("prg")));
+    const QString file = QStringLiteral("prg/Scr_counter.js");
+    struct Case {
+        const char* program; // nullptr: no file
+        QStringList said;
+    };
+    const Case cases[] = {
+        {nullptr, {boxText(pmsg::deskNoProgram).arg(file)}},
+        {"var a = 1;", {boxText(pmsg::deskCompile).arg(file)}},
+        {"var = ;",
+         {boxText(pmsg::deskCompile).arg(file), boxText(pmsg::deskCompileError).arg(file)}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.program ? k.program : "none");
+        QFile::remove(store->work.file(file));
+        if (k.program) {
+            QFile p(store->work.file(file));
+            ASSERT_TRUE(p.open(QIODevice::WriteOnly));
+            p.write(k.program);
+        }
+        auto f = openDesk();
+        ASSERT_TRUE(f->adjustButton->isVisible());
+        const auto before = msgs->shown().size();
+        click(f->adjustButton);
+        EXPECT_EQ(shown().mid(before), k.said);
+        EXPECT_EQ(standIns[QStringLiteral("editfile")].calls.size(), k.program ? 1 : 0);
+        standIns[QStringLiteral("editfile")].calls.clear();
+        EXPECT_EQ(f->focusWidget(), f->entry);
+    }
+
+    core::setMark(marks::point_receipt_on, QStringLiteral("1"));
+    core::setMark(marks::point_receipt_copies, QStringLiteral("01"));
+    core::setMark(marks::point_receipt_printer, QStringLiteral("NO-SUCH-PRINTER"));
+    auto f = openDesk();
+    enter(*f, QStringLiteral("A"));
+    EXPECT_EQ(touch(*f, 0), boxText(pmsg::receiptMissing).arg(QStringLiteral("NO-SUCH-PRINTER")));
+    EXPECT_EQ(column("SELECT tradeno FROM outp"), std::vector<std::string>{"A00042"});
 }
 
 TEST_P(Desk, Exits)

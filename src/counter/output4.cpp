@@ -10,6 +10,7 @@
 #include "counter/dateopt.h"
 #include "counter/disadd.h"
 #include "counter/dispoint.h"
+#include "counter/dispret.h"
 #include "counter/keypad.h"
 #include "counter/messages.h"
 #include "counter/payform.h"
@@ -1206,6 +1207,7 @@ void registerCounterForms()
     registerKeypads();
     registerDisadd();
     registerDispoint();
+    registerDispret();
     registerPaymentForms();
     framework::registerForm(QStringLiteral("output4"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {

@@ -18,6 +18,8 @@
 #include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
+#include "counter/afterprint.h"
+#include "counter/afterprint_receipt.h"
 #include "counter/billno.h"
 #include "counter/messages.h"
 #include "counter/save_rules.h"
@@ -156,9 +158,15 @@ void Output4::connectSaveKeys()
                 k->click();
         };
     };
-    saveHooks.receipt = click("Shape47");
+    saveHooks.receipt = [this] {
+        printReceipts(*this, QString::fromStdString(header().text("tradeno")));
+    };
     saveHooks.drawer = click("Shape32");
-    saveHooks.invoice = click("Shape49");
+    // The invoice is printed from the stored bill, which the header still holds until the
+    // next sale starts.
+    saveHooks.invoice = [this] {
+        printInvoice(*this, QString::fromStdString(header().text("tradeno")));
+    };
     saveHooks.dispret = [this](const QString& tradeno, bool up) {
         framework::openForm(QStringLiteral("dispret"), {tradeno, up}, this);
     };

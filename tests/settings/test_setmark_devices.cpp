@@ -178,7 +178,6 @@ TEST_P(SetmarkDevices, PrinterButtonsFillTheirBoxAndClearAReceiptsPort)
 // LPT opens the layout, COM the serial invoice program (or says it is missing).
 TEST_P(SetmarkDevices, InvoiceLayoutButtonFollowsTheStoredConnection)
 {
-    const QString layoutMissing = QStringLiteral("報表格式檔(rpt/rprecps.json)不存在");
     const QString programMissing = QStringLiteral("匯出檔(prg/udf_recppr3.js),不存在");
     const QString compile = QStringLiteral("請按確定鈕開始編譯程式!");
     const struct {
@@ -191,7 +190,8 @@ TEST_P(SetmarkDevices, InvoiceLayoutButtonFollowsTheStoredConnection)
     } cases[] = {
         {"LPT stored", "0", 0, true, {"rpt/rprecps.json"}, {}},
         {"COM on the page, LPT stored", "0", 2, true, {"rpt/rprecps.json"}, {}},
-        {"LPT without its layout", "0", 0, false, {}, {layoutMissing}},
+        // The system ships the layout: a folder without the shop's copy gets it installed.
+        {"LPT without the shop's layout", "0", 0, false, {"rpt/rprecps.json"}, {}},
         {"COM stored", "1", 0, true, {"prg/udf_recppr3.js"}, {compile}},
         {"LPT on the page, COM stored", "1", 1, true, {"prg/udf_recppr3.js"}, {compile}},
         {"COM without its program", "1", 0, false, {}, {programMissing}},
@@ -231,11 +231,12 @@ TEST_P(SetmarkDevices, ReceiptRowsOpenTheirOwnLayoutAndProgram)
                                             "prg/rptset2.js"}));
     const std::size_t seen = msgs->shown().size();
     click(button(*f, "receipt4_program"));
+    // The receipt layouts are shipped: one the folder lacks is installed and opened.
     click(button(*f, "receipt1_layout"));
     EXPECT_EQ(texts(seen),
-              (std::vector<QString>{QStringLiteral("欄位名稱調整檔(prg/rptset4.js),不存在"),
-                                    QStringLiteral("報表格式檔(rpt/rpoutfmtg.json)不存在")}));
-    EXPECT_EQ(edited.size(), 3u);
+              (std::vector<QString>{QStringLiteral("欄位名稱調整檔(prg/rptset4.js),不存在")}));
+    EXPECT_EQ(edited.size(), 4u);
+    EXPECT_EQ(edited.back(), QStringLiteral("rpt/rpoutfmtg.json"));
 }
 
 // Ticking one invoice printer clears the other, clearing one leaves the other, and both

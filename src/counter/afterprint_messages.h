@@ -1,0 +1,16 @@
+#pragma once
+// The texts of what the counter does after a sale is stored: the change and points
+// popups and the invoice prints.
+#include "core/messages.h"
+
+namespace memberpos::counter::msg {
+
+using core::Message;
+
+inline constexpr Message dispretCaption{"找零金額顯示視窗", "Change display"};
+inline constexpr Message dispret2Caption{"點數餘額提示視窗", "Point balance notice"};
+inline constexpr Message lblChange{"找零金額", "Change"};
+inline constexpr Message lblSalePoints{"本次加/扣點", "Points of this sale"};
+inline constexpr Message lblRemainingPoints{"剩餘點數", "Remaining points"};
+
+} // namespace memberpos::counter::msg

@@ -1,0 +1,293 @@
+#include "counter/afterprint_receipt.h"
+
+#include "core/settings_catalogue.h"
+#include "counter/output4.h"
+#include "counter/salerules.h"
+#include "framework/reportrun.h"
+#include "platform/db/connection.h"
+#include "platform/db/lookups.h"
+#include "platform/db/session.h"
+#include "sync/balances.h"
+
+#include <QPrinter>
+
+#include <algorithm>
+#include <map>
+
+namespace memberpos::counter {
+
+namespace marks = core::marks;
+using text::Decimal;
+
+namespace {
+
+std::string storedKey(const QString& s)
+{
+    QString t = s;
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t.toStdString();
+}
+
+Decimal decimalOf(const QVariant& v)
+{
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>();
+    return Decimal::parse(v.toString().trimmed().toStdString()).value_or(Decimal());
+}
+
+QVariant plain(const db::Value& v)
+{
+    if (const auto* d = std::get_if<Decimal>(&v))
+        return d->toDouble();
+    if (const auto* i = std::get_if<std::int64_t>(&v))
+        return qlonglong(*i);
+    if (const auto* s = std::get_if<std::string>(&v))
+        return QString::fromStdString(*s).trimmed();
+    return {};
+}
+
+QString mergeKey(const LineFields& l)
+{
+    const QString price =
+        QString::fromStdString(decimalOf(l.value(QStringLiteral("saleprice"))).toString(4))
+            .rightJustified(14, u' ');
+    return l.value(QStringLiteral("goodno")).toString().leftJustified(20, u' ', true) +
+           l.value(QStringLiteral("rem")).toString().leftJustified(40, u' ', true) + price;
+}
+
+QStringList fieldsOf(const std::vector<LineFields>& lines, std::initializer_list<const char*> extra)
+{
+    QStringList f = lines.empty() ? QStringList() : lines.front().keys();
+    for (const char* e : extra)
+        if (!f.contains(QLatin1String(e)))
+            f << QLatin1String(e);
+    return f;
+}
+
+QVariantList rowOf(const QStringList& fields, const LineFields& l)
+{
+    QVariantList row;
+    for (const QString& f : fields) {
+        const QVariant v = l.value(f);
+        row << (v.metaType() == QMetaType::fromType<Decimal>()
+                    ? QVariant(v.value<Decimal>().toDouble())
+                    : v);
+    }
+    return row;
+}
+
+QString nameOf(const QVariantMap& names, const LineFields& l)
+{
+    return names.value(l.value(QStringLiteral("goodno")).toString().trimmed()).toString().left(60);
+}
+
+int digitOf(core::MarkPos at)
+{
+    const QChar c = core::markChar(at);
+    return c.isDigit() ? c.digitValue() : 0;
+}
+
+int numberOf(core::MarkPos at)
+{
+    return core::mark(at).trimmed().toInt();
+}
+
+} // namespace
+
+ReceiptTable receiptTable(const std::vector<LineFields>& lines, bool merge, int qtyDecimals,
+                          const QVariantMap& names)
+{
+    ReceiptTable t;
+    std::vector<LineFields> work;
+    for (LineFields l : lines) {
+        const Decimal points = (decimalOf(l.value(QStringLiteral("tradeqty"))) *
+                                decimalOf(l.value(QStringLiteral("pointqty"))))
+                                   .round(qtyDecimals);
+        l[QStringLiteral("pointqty")] = QVariant::fromValue(points);
+        l[QStringLiteral("rem3")] = mergeKey(l);
+        t.totalPoints += points;
+        work.push_back(l);
+    }
+    if (merge) {
+        std::map<QString, LineFields> groups;
+        for (const LineFields& l : work) {
+            const QString key = l.value(QStringLiteral("rem3")).toString();
+            auto [it, fresh] = groups.try_emplace(key, l);
+            if (fresh)
+                continue;
+            for (const char* f : {"tradeqty", "pointqty"}) {
+                const QString name = QLatin1String(f);
+                it->second[name] = QVariant::fromValue(decimalOf(it->second.value(name)) +
+                                                       decimalOf(l.value(name)));
+            }
+        }
+        work.clear();
+        for (auto& [key, l] : groups)
+            work.push_back(l);
+    }
+    const QStringList fields = fieldsOf(work, {"rem3", "goodname", "line_no"});
+    t.rows = report::VectorRows(fields);
+    int n = 0;
+    for (LineFields& l : work) {
+        l[QStringLiteral("line_no")] = ++n;
+        l[QStringLiteral("goodname")] = nameOf(names, l);
+        t.rows.append(rowOf(fields, l));
+    }
+    t.lines = n;
+    return t;
+}
+
+report::VectorRows labelTable(const std::vector<LineFields>& lines, int qtyDecimals,
+                              const QVariantMap& names)
+{
+    const QStringList fields = fieldsOf(lines, {"goodname", "lotno"});
+    report::VectorRows rows(fields);
+    for (LineFields l : lines) {
+        const Decimal qty = decimalOf(l.value(QStringLiteral("tradeqty")));
+        if (qty.sign() <= 0)
+            continue;
+        const std::int64_t n = (qty + *Decimal::parse("0.999")).truncate(0).toInt();
+        const QString of = QString::fromStdString(Decimal(n).toString(qtyDecimals));
+        l[QStringLiteral("goodname")] = nameOf(names, l);
+        for (std::int64_t i = 1; i <= n; ++i) {
+            l[QStringLiteral("lotno")] = QString::number(i) + u'/' + of;
+            rows.append(rowOf(fields, l));
+        }
+    }
+    return rows;
+}
+
+void printReceipts(Output4& counter, const QString& tradeno)
+{
+    db::Connection& c = db::defaultConnection();
+    const std::string key = storedKey(tradeno);
+    QVariantMap v;
+    auto h = c.query("SELECT tradeno, recpno, vipno, ctmno, salesno, stno, idno, sendtype, useno, "
+                     "tradedate, taxmark, amount, tax, tamount, taxrate, cashpay, retcash, crdpay, "
+                     "billpay, pcardpay, othpay1, othpay2, othpay3, discount, debtamt "
+                     "FROM outp WHERE tradeno = ?",
+                     {key});
+    if (!h->next())
+        return;
+    const char* names[] = {"cTradeno", "cRecpno", "cVipno",    "cCtmno", "cSalesno",
+                           "cStno",    "cIdno",   "cSendtype", "cUseno", "dTradedate"};
+    for (int i = 0; i < 10; ++i)
+        v[QLatin1String(names[i])] = plain(h->value(i));
+    const Decimal kind = db::asDecimal(h->value(10));
+    v[QStringLiteral("cTaxtype")] = kind == Decimal(1)   ? QStringLiteral("三聯")
+                                    : kind == Decimal(2) ? QStringLiteral("二聯")
+                                                         : QStringLiteral("零稅");
+    const char* amounts[] = {"nAmount",  "nTax",     "nTamount",  "nTaxrate",  "nCashpay",
+                             "nRetcash", "nCrdpay",  "nBillpay",  "nPcardpay", "nOthpay1",
+                             "nOthpay2", "nOthpay3", "nDiscount", "nDebtamt"};
+    for (int i = 0; i < 14; ++i)
+        v[QLatin1String(amounts[i])] = db::asDecimal(h->value(11 + i)).toDouble();
+    v[QStringLiteral("nOthpay")] =
+        (db::asDecimal(h->value(18)) + db::asDecimal(h->value(23)) + db::asDecimal(h->value(19)) +
+         db::asDecimal(h->value(20)) + db::asDecimal(h->value(21)) + db::asDecimal(h->value(22)) +
+         db::asDecimal(h->value(24)))
+            .toDouble();
+    h.reset();
+    const QString card = v.value(QStringLiteral("cVipno")).toString();
+    const QString ctmno = v.value(QStringLiteral("cCtmno")).toString();
+    v[QStringLiteral("cCtmname")] =
+        ctmno.isEmpty()
+            ? QString()
+            : plain(db::getfldname(c, db::Value(ctmno.toStdString()), "ctm", "ctmno", "ctmname"));
+    v[QStringLiteral("cCpytel")] = QString();
+    v[QStringLiteral("lnUnpaddpoint")] = 0;
+    v[QStringLiteral("nCprepay")] = 0;
+    v[QStringLiteral("lcGPrem")] = QString();
+
+    // The print time is the bill's time: an invoice printed after it shows the same.
+    const QString now = counterNow().time().toString(QStringLiteral("HH:mm"));
+    c.exec("UPDATE outp SET tradetime = ? WHERE tradeno = ?", {now.toStdString(), key});
+    v[QStringLiteral("cTradetime")] = now;
+
+    std::vector<LineFields> lines;
+    QVariantMap goodsNames;
+    auto r = c.query("SELECT i.*, g.goodname AS goods_name FROM opitem i LEFT JOIN goods g ON "
+                     "g.goodno = i.goodno WHERE i.tradeno = ? ORDER BY i.line_no",
+                     {key});
+    while (r->next()) {
+        LineFields l;
+        for (int i = 0; i < r->columnCount(); ++i) {
+            const QString name = QString::fromStdString(r->columnName(i));
+            if (name == u"goods_name")
+                continue;
+            const db::Value value = r->value(i);
+            if (const auto* d = std::get_if<Decimal>(&value))
+                l[name] = QVariant::fromValue(*d);
+            else
+                l[name] = plain(value);
+        }
+        for (int i = 0; i < r->columnCount(); ++i)
+            if (r->columnName(i) == "goods_name")
+                goodsNames[l.value(QStringLiteral("goodno")).toString()] = plain(r->value(i));
+        lines.push_back(l);
+    }
+    r.reset();
+    const int qtyDec = digitOf(marks::qty_decimals);
+    ReceiptTable table =
+        receiptTable(lines, core::markChar(marks::receipt_merge_same) == u'0', qtyDec, goodsNames);
+    v[QStringLiteral("nTotpointqty")] = table.totalPoints.toDouble();
+    v[QStringLiteral("nMaxline_no")] = table.lines;
+
+    // The card's balance as it stands after this bill.
+    Decimal balance;
+    if (counter.pshowpoint && !card.isEmpty()) {
+        if (core::markChar(marks::point_balance_by) == u'0')
+            balance = db::asDecimal(
+                db::getfldname(c, db::Value(card.toStdString()), "vipcnast", "vipno", "pointqty"));
+        if (core::markChar(marks::cloud_point_wizard) == u'1') {
+            if (counter.pconnectpmk())
+                balance = sync::getctmcpoint(card).value_or(Decimal());
+            else
+                counter.pshowpoint = false;
+        }
+    }
+    v[QStringLiteral("nPointqty")] = balance.toDouble();
+
+    struct Receipt {
+        core::MarkPos on, printer, port, copies;
+        const char* layout;
+    };
+    const Receipt receipts[] = {
+        {marks::receipt1_on, marks::receipt1_printer, marks::receipt1_port, marks::receipt1_copies,
+         "rpoutfmtg"},
+        {marks::receipt2_on, marks::receipt2_printer, marks::receipt2_port, marks::receipt2_copies,
+         "rpoutfmtg2"},
+        {marks::receipt3_on, marks::receipt3_printer, marks::receipt3_port, marks::receipt3_copies,
+         "rpoutfmtg3"},
+        {marks::receipt4_on, marks::receipt4_printer, marks::receipt4_port, marks::receipt4_copies,
+         "rpoutfmtg4"},
+    };
+    const auto print = [&](report::VectorRows& rows, const QString& layout,
+                           const QString& printer) {
+        if (!printer.isEmpty())
+            framework::currentPrinter().setPrinterName(printer);
+        framework::ReportCall call;
+        call.cursor = &rows;
+        call.values = v;
+        call.nTotpage = -3;
+        rows.setPosition(0);
+        framework::xReport2(1, layout, 0, 0, {}, call);
+    };
+    for (const Receipt& rc : receipts) {
+        if (numberOf(rc.on) != 1 || table.lines == 0 || numberOf(rc.port) != 0)
+            continue;
+        const int copies = numberOf(rc.copies);
+        for (int copy = 1; copy <= copies; ++copy) {
+            v[QStringLiteral("nCopynum")] = copies;
+            print(table.rows, QLatin1String(rc.layout), core::mark(rc.printer).trimmed());
+        }
+    }
+    if (numberOf(marks::label_print_on) == 1) {
+        report::VectorRows labels = labelTable(lines, qtyDec, goodsNames);
+        if (labels.rowCount() > 0)
+            print(labels, QStringLiteral("rpoutfmtlb"), core::mark(marks::label_printer).trimmed());
+    }
+}
+
+} // namespace memberpos::counter

@@ -1,0 +1,145 @@
+#include "counter/afterprint_standard.h"
+
+#include "core/capital.h"
+#include "core/settings_catalogue.h"
+#include "framework/reportrun.h"
+#include "platform/db/connection.h"
+#include "platform/db/lookups.h"
+#include "platform/db/session.h"
+
+namespace memberpos::counter {
+
+namespace marks = core::marks;
+using text::Decimal;
+
+namespace {
+
+std::string storedKey(const QString& s)
+{
+    QString t = s;
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t.toStdString();
+}
+
+QString qs(const db::Value& v)
+{
+    return QString::fromStdString(db::asText(v));
+}
+
+int digitOf(core::MarkPos at)
+{
+    const QChar c = core::markChar(at);
+    return c.isDigit() ? c.digitValue() : 0;
+}
+
+// A look-up that finds nothing, or a table this installation does not hold, leaves the
+// value blank.
+QString lookup(db::Connection& c, const QString& key, const char* alias, const char* keyField,
+               const char* field)
+{
+    if (key.trimmed().isEmpty())
+        return {};
+    try {
+        return qs(db::getfldname(c, db::Value(storedKey(key)), alias, keyField, field)).trimmed();
+    } catch (const db::DbError&) {
+        return {};
+    }
+}
+
+} // namespace
+
+int standardPadding(int rows, int perPage)
+{
+    const int l = perPage <= 0 ? 8 : perPage;
+    const int k = rows % l;
+    return k > 0 ? l - k : 0;
+}
+
+TaxShown taxTakenOut(Decimal amount, Decimal ratePercent, int decimals)
+{
+    const Decimal factor = Decimal(1) + ratePercent / Decimal(100);
+    const Decimal tax = amount - (amount / factor).round(decimals);
+    return {amount - tax, tax};
+}
+
+bool standardInvoiceData(const QString& tradeno, report::VectorRows& rows, QVariantMap& v)
+{
+    db::Connection& c = db::defaultConnection();
+    auto h = c.query("SELECT tradeno, recpno, ctmno, salesno, idno, sendtype, remark, addresss, "
+                     "tradedate, amount, tax, taxrate, taxmark FROM outp WHERE tradeno = ?",
+                     {storedKey(tradeno)});
+    if (!h->next())
+        return false;
+    const char* texts[] = {"cTradeno", "cRecpno",   "cCtmno",  "cSalesno",
+                           "cIdno",    "cSendtype", "cRemark", "cAddresss"};
+    for (int i = 0; i < 8; ++i)
+        v[QLatin1String(texts[i])] = qs(h->value(i)).trimmed();
+    v[QStringLiteral("cAreano")] = QString();
+    v[QStringLiteral("dTradedate")] = qs(h->value(8)).trimmed();
+    Decimal amount = db::asDecimal(h->value(9));
+    Decimal tax = db::asDecimal(h->value(10));
+    const Decimal rate = db::asDecimal(h->value(11));
+    const Decimal kind = db::asDecimal(h->value(12));
+    h.reset();
+    if (kind == Decimal(2) && core::markChar(marks::inv2_tax_shown) == u'1') {
+        const TaxShown shown = taxTakenOut(amount, rate, digitOf(marks::amount_decimals));
+        amount = shown.amount;
+        tax = shown.tax;
+    }
+    v[QStringLiteral("nAmount")] = amount.toDouble();
+    v[QStringLiteral("nTax")] = tax.toDouble();
+    v[QStringLiteral("nTamount")] = (amount + tax).toDouble();
+    v[QStringLiteral("nTaxrate")] = rate.toDouble();
+    v[QStringLiteral("nTaxmark")] = kind.toDouble();
+    v[QStringLiteral("cCapprice")] = core::capprice(amount + tax);
+    const QString salesname =
+        lookup(c, v.value(QStringLiteral("cSalesno")).toString(), "sales", "salesno", "salesname");
+    v[QStringLiteral("cSalesname")] = salesname.isEmpty() ? QString(10, u' ') : salesname;
+    v[QStringLiteral("cCtmname")] =
+        lookup(c, v.value(QStringLiteral("cCtmno")).toString(), "ctm", "ctmno", "ctmname");
+    const char* names[] = {"lcTitleno", "lcTitlename", "lcTaddresss", "lcTtel1", "lcTidno"};
+    for (const char* n : names)
+        v[QLatin1String(n)] = QString();
+    try {
+        auto s = c.query("SELECT titleno, titlename, addresss, tel1, idno FROM company");
+        if (s->next()) {
+            for (int i = 0; i < 5; ++i)
+                v[QLatin1String(names[i])] = qs(s->value(i)).trimmed();
+        }
+    } catch (const db::DbError&) {
+        // No store table here: the store values stay blank.
+    }
+    v[QStringLiteral("nTotpage")] = -1;
+
+    rows = report::VectorRows({QStringLiteral("goodno"), QStringLiteral("goodname2"),
+                               QStringLiteral("tradeqty"), QStringLiteral("saleprice")});
+    auto r = c.query("SELECT i.goodno, g.goodname, i.tradeqty, i.saleprice FROM opitem "
+                     "i LEFT JOIN goods g ON g.goodno = i.goodno WHERE i.tradeno = ? "
+                     "ORDER BY i.line_no",
+                     {storedKey(tradeno)});
+    int n = 0;
+    while (r->next()) {
+        rows.append({qs(r->value(0)).trimmed(), qs(r->value(1)).trimmed(),
+                     db::asDecimal(r->value(2)).toDouble(), db::asDecimal(r->value(3)).toDouble()});
+        ++n;
+    }
+    const int pad = standardPadding(n, core::mark(marks::inv_lines_per_page).trimmed().toInt());
+    for (int i = 0; i < pad; ++i)
+        rows.append({QString(), i == 0 ? QString::fromUtf8(kBlankBelow) : QString(), QVariant(),
+                     QVariant()});
+    return true;
+}
+
+bool printStandardInvoice(const QString& tradeno)
+{
+    report::VectorRows rows;
+    framework::ReportCall call;
+    if (!standardInvoiceData(tradeno, rows, call.values))
+        return false;
+    call.cursor = &rows;
+    call.nTotpage = -1;
+    return framework::xReport2(1, QStringLiteral("rprecps"), 0, 0, {}, call);
+}
+
+} // namespace memberpos::counter

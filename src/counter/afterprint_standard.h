@@ -1,0 +1,32 @@
+#pragma once
+// The standard-format invoice of a stored bill: its lines padded to whole invoice pages
+// with a "--- 以下空白 ---" row, and its named values, printed through the layout rprecps.
+#include "platform/report/rowsource.h"
+#include "platform/text/decimal.h"
+
+#include <QString>
+#include <QVariantMap>
+
+namespace memberpos::counter {
+
+inline constexpr char kBlankBelow[] = "--- 以下空白 ---";
+
+// Blank rows that pad `rows` lines to whole pages of `perPage` (0 taken as 8).
+int standardPadding(int rows, int perPage);
+
+// Amount and tax of a two-part (tax-included) sale shown with the tax taken out at the
+// sale's own rate (percent): tax = amount - round(amount / (1 + rate / 100), decimals).
+struct TaxShown {
+    text::Decimal amount, tax;
+};
+TaxShown taxTakenOut(text::Decimal amount, text::Decimal ratePercent, int decimals);
+
+// The line table and the named values of the stored bill; false when there is no bill.
+bool standardInvoiceData(const QString& tradeno, report::VectorRows& rows, QVariantMap& values);
+
+// Prints the stored bill in the standard format through rprecps, every page and without
+// the page question (the run asks nothing; the user's setting is left as it is). True
+// when the printer took it.
+bool printStandardInvoice(const QString& tradeno);
+
+} // namespace memberpos::counter

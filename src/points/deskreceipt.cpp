@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "counter/afterprint_receipt.h"
 #include "framework/reportrun.h"
 #include "platform/device/kvmscom.h"
 #include "platform/report/layout.h"
@@ -29,8 +30,6 @@ namespace {
 const QString kLayout = QStringLiteral("rpoutfmtg7");
 const QString kLabelLayout = QStringLiteral("rpoutfmtlb");
 const QString kSerialProgram = QStringLiteral("rptset1.js");
-const QStringList kLineFields = {QStringLiteral("goodno"), QStringLiteral("goodname"),
-                                 QStringLiteral("pointqty"), QStringLiteral("line_no")};
 
 bool printToPrinter(const report::Document& doc, const QString& name)
 {
@@ -53,6 +52,37 @@ int qtyDecimals()
     return std::clamp(core::markChar(marks::qty_decimals).digitValue(), 0, 6);
 }
 
+// The stored lines of the bill with every field, and the goods names.
+std::vector<counter::LineFields> storedLines(db::Connection& c, const QString& tradeno,
+                                             QVariantMap& names)
+{
+    std::vector<counter::LineFields> lines;
+    auto r =
+        c.query("SELECT * FROM opitem WHERE tradeno = ? ORDER BY line_no", {tradeno.toStdString()});
+    while (r->next()) {
+        counter::LineFields l;
+        for (int i = 0; i < r->columnCount(); ++i) {
+            const QString name = QString::fromStdString(r->columnName(i));
+            const db::Value v = r->value(i);
+            if (const auto* d = std::get_if<Decimal>(&v))
+                l[name] = QVariant::fromValue(*d);
+            else if (const auto* n = std::get_if<std::int64_t>(&v))
+                l[name] = qlonglong(*n);
+            else
+                l[name] = QString::fromStdString(db::asText(v)).trimmed();
+        }
+        lines.push_back(l);
+    }
+    r.reset();
+    for (const counter::LineFields& l : lines) {
+        const QString goodno = l.value(QStringLiteral("goodno")).toString();
+        if (const auto n =
+                c.scalar("SELECT goodname FROM goods WHERE goodno = ?", {goodno.toStdString()}))
+            names[goodno] = QString::fromStdString(db::asText(*n)).trimmed();
+    }
+    return lines;
+}
+
 } // namespace
 
 ReceiptSink setReceiptSink(ReceiptSink s)
@@ -72,24 +102,12 @@ DeskReceipt buildDeskReceipt(db::Connection& c, const DeskReceiptRequest& r)
         time = QString::fromStdString(db::asText(h->value(0)));
         date = QString::fromStdString(db::asText(h->value(1)));
     }
-    // Lines of one goods merge, in goods order.
-    auto lines = c.query("SELECT i.goodno, sum(i.pointqty) FROM opitem i WHERE i.tradeno = ? "
-                         "GROUP BY i.goodno ORDER BY i.goodno",
-                         {no});
-    Decimal total;
-    int line = 0;
-    while (lines->next()) {
-        const QString goodno = QString::fromStdString(db::asText(lines->value(0)));
-        const Decimal points = db::asDecimal(lines->value(1));
-        QString name;
-        if (const auto n =
-                c.scalar("SELECT goodname FROM goods WHERE goodno = ?", {goodno.toStdString()}))
-            name = QString::fromStdString(db::asText(*n)).trimmed();
-        total = total + points;
-        out.lines.push_back(
-            {goodno, name, QString::fromStdString(points.toString(qtyDecimals())), ++line});
-    }
-    total = total.round(qtyDecimals());
+    // Lines of one goods merge, their points summed.
+    QVariantMap names;
+    counter::ReceiptTable table =
+        counter::receiptTable(storedLines(c, r.tradeno, names), true, qtyDecimals(), names);
+    out.lines = table.lines > 0 ? table.rows : report::VectorRows();
+    const Decimal total = table.totalPoints.round(qtyDecimals());
     Decimal balance;
     if (r.chip) {
         balance = r.chipBalance;
@@ -113,7 +131,7 @@ DeskReceipt buildDeskReceipt(db::Connection& c, const DeskReceiptRequest& r)
                   {QStringLiteral("dTradedate"), date},
                   {QStringLiteral("nTotpointqty"), QString::fromStdString(total.toString(d))},
                   {QStringLiteral("nPointqty"), QString::fromStdString(balance.toString(d))},
-                  {QStringLiteral("nMaxline_no"), int(out.lines.size())},
+                  {QStringLiteral("nMaxline_no"), table.lines},
                   {QStringLiteral("pshowpoint"), true}};
     return out;
 }
@@ -158,36 +176,16 @@ bool ReceiptPort::Output(const QString& data)
     return port_->control.output(QByteArray(bytes.data(), qsizetype(bytes.size())));
 }
 
-std::vector<QVariantList> buildDeskLabels(db::Connection& c, const QString& tradeno)
+report::VectorRows buildDeskLabels(db::Connection& c, const QString& tradeno)
 {
-    std::vector<QVariantList> out;
-    const int d = qtyDecimals();
-    auto lines = c.query("SELECT goodno, tradeqty FROM opitem WHERE tradeno = ? ORDER BY pkno",
-                         {tradeno.toStdString()});
-    while (lines->next()) {
-        const QString goodno = QString::fromStdString(db::asText(lines->value(0)));
-        const Decimal qty = db::asDecimal(lines->value(1));
-        if (qty.sign() <= 0)
-            continue;
-        const Decimal whole = (qty + *Decimal::parse("0.999")).round(6);
-        const long long n = std::stoll(whole.toString(6).substr(0, whole.toString(6).find('.')));
-        QString name;
-        if (const auto g =
-                c.scalar("SELECT goodname FROM goods WHERE goodno = ?", {goodno.toStdString()}))
-            name = QString::fromStdString(db::asText(*g)).trimmed();
-        const QString of = QString::fromStdString(Decimal(std::int64_t(n)).toString(d));
-        for (long long k = 1; k <= n; ++k)
-            out.push_back({goodno, name, QString::fromStdString(qty.toString(d)),
-                           QString::number(k) + u'/' + of});
-    }
-    return out;
+    QVariantMap names;
+    return counter::labelTable(storedLines(c, tradeno, names), qtyDecimals(), names);
 }
 
 namespace {
 
 // Renders `layout` over the rows with the values and hands the copy to the printer.
-bool printLayout(const QString& layout, const QStringList& fields,
-                 const std::vector<QVariantList>& lines, const QVariantMap& values,
+bool printLayout(const QString& layout, const report::VectorRows& lines, const QVariantMap& values,
                  const QString& printer, QWidget* parent)
 {
     report::installShippedLayout(framework::reportFolder(), layout);
@@ -195,7 +193,7 @@ bool printLayout(const QString& layout, const QStringList& fields,
         core::msgbox(core::text(msg::receiptMissing).arg(layout));
         return false;
     }
-    report::VectorRows rows(fields, lines);
+    report::VectorRows rows = lines;
     framework::ReportCall call;
     call.cursor = &rows;
     call.nTotpage = -3;
@@ -230,11 +228,12 @@ void printSerial(DeskReceipt& receipt, int port, int copies)
         return;
     }
     QVariantList lines;
-    for (const QVariantList& l : receipt.lines) {
-        QVariantMap row;
-        for (int i = 0; i < kLineFields.size(); ++i)
-            row.insert(kLineFields[i], l.value(i));
-        lines << row;
+    const QStringList fields = receipt.lines.fields();
+    for (int row = 0; row < receipt.lines.rowCount(); ++row) {
+        QVariantMap line;
+        for (int i = 0; i < fields.size(); ++i)
+            line.insert(fields[i], receipt.lines.value(row, i));
+        lines << line;
     }
     for (int copy = 1; copy <= copies; ++copy) {
         script::ScriptContext context;
@@ -265,8 +264,8 @@ void printDeskReceipt(db::Connection& c, const DeskReceiptRequest& r, QWidget* p
 {
     DeskReceipt receipt = buildDeskReceipt(c, r);
     const int copies = core::mark(marks::point_receipt_copies).trimmed().toInt();
-    if (core::mark(marks::point_receipt_on).trimmed().toInt() == 1 && !receipt.lines.empty() &&
-        copies > 0) {
+    if (core::mark(marks::point_receipt_on).trimmed().toInt() == 1 &&
+        receipt.lines.rowCount() > 0 && copies > 0) {
         const int port = core::mark(marks::point_receipt_port).trimmed().toInt();
         if (port != 0) {
             printSerial(receipt, port, copies);
@@ -275,19 +274,16 @@ void printDeskReceipt(db::Connection& c, const DeskReceiptRequest& r, QWidget* p
             for (int copy = 1; copy <= copies; ++copy) {
                 receipt.values[QStringLiteral("nCount")] = copy;
                 receipt.values[QStringLiteral("nCopynum")] = copies;
-                if (!printLayout(kLayout, kLineFields, receipt.lines, receipt.values, printer,
-                                 parent))
+                if (!printLayout(kLayout, receipt.lines, receipt.values, printer, parent))
                     break;
             }
         }
     }
     if (core::mark(marks::label_print_on).trimmed().toInt() == 1) {
-        const std::vector<QVariantList> labels = buildDeskLabels(c, r.tradeno);
-        if (!labels.empty())
-            printLayout(kLabelLayout,
-                        {QStringLiteral("goodno"), QStringLiteral("goodname"),
-                         QStringLiteral("tradeqty"), QStringLiteral("lotno")},
-                        labels, receipt.values, core::mark(marks::label_printer).trimmed(), parent);
+        report::VectorRows labels = buildDeskLabels(c, r.tradeno);
+        if (labels.rowCount() > 0)
+            printLayout(kLabelLayout, labels, receipt.values,
+                        core::mark(marks::label_printer).trimmed(), parent);
     }
 }
 

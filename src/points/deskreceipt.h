@@ -7,6 +7,7 @@
 // missing layout, program or printer is said by name; the bill stays stored either way.
 #include "platform/db/connection.h"
 #include "platform/report/renderer.h"
+#include "platform/report/rowsource.h"
 #include "platform/text/decimal.h"
 
 #include <QObject>
@@ -29,18 +30,17 @@ struct DeskReceiptRequest {
     text::Decimal chipBalance;
 };
 
-// The named values the layout reads (cVipno … nMaxline_no) and the receipt lines as
-// (goodno, goodname, pointqty, line_no) rows, from the stored bill.
+// The named values the layout reads (cVipno … nMaxline_no) and the receipt lines (every
+// field of the stored lines and goodname, lines of one goods merged), from the stored bill.
 struct DeskReceipt {
     QVariantMap values;
-    std::vector<QVariantList> lines;
+    report::VectorRows lines;
 };
 DeskReceipt buildDeskReceipt(db::Connection& connection, const DeskReceiptRequest& request);
 
-// The label rows: for each stored line of a positive quantity n = whole(quantity + 0.999)
-// rows (goodno, goodname, tradeqty, lotno) with lotno "k/n", n written with the quantity
-// decimals.
-std::vector<QVariantList> buildDeskLabels(db::Connection& connection, const QString& tradeno);
+// The label rows, the counter's: for each stored line of a positive quantity n =
+// whole(quantity + 0.999) copies with lotno "k/n", n written with the quantity decimals.
+report::VectorRows buildDeskLabels(db::Connection& connection, const QString& tradeno);
 
 // The serial-port control a receipt program prints through, as `oMscomm1`.
 class ReceiptPort : public QObject {

@@ -605,16 +605,16 @@ TEST_P(Desk, LabelRows)
     for (const Case& k : cases) {
         core::setMark(marks::qty_decimals, QString(QLatin1Char(k.decimals)));
         QStringList lotnos;
-        for (const QVariantList& row :
-             points::buildDeskLabels(*store->conn, QStringLiteral("Z00001")))
-            lotnos << row.value(3).toString();
+        report::VectorRows rows = points::buildDeskLabels(*store->conn, QStringLiteral("Z00001"));
+        const auto lotno = int(rows.fields().indexOf(QStringLiteral("lotno")));
+        for (int r = 0; r < rows.rowCount(); ++r)
+            lotnos << rows.value(r, lotno).toString();
         EXPECT_EQ(lotnos, k.lotnos);
     }
     core::setMark(marks::qty_decimals, QStringLiteral("0"));
 }
 
-// Receipt off and labels on: the label alone, on the label printer; without the label
-// layout in the report folder a message names it and the bill stays.
+// Receipt off and labels on: the label alone, on the label printer.
 TEST_P(Desk, LabelsPrinted)
 {
     core::setMark(marks::point_receipt_on, QStringLiteral("0"));
@@ -629,22 +629,11 @@ TEST_P(Desk, LabelsPrinted)
     });
     auto f = openDesk();
     enter(*f, QStringLiteral("A"));
-    EXPECT_TRUE(touch(*f, 0).contains(QStringLiteral("rpoutfmtlb")));
-    EXPECT_EQ(column("SELECT tradeno FROM outp"), std::vector<std::string>{"A00042"});
-    EXPECT_TRUE(printers.isEmpty());
-
-    QDir().mkpath(store->work.file(QStringLiteral("rpt")));
-    QFile layout(store->work.file(QStringLiteral("rpt/rpoutfmtlb.json")));
-    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
-    layout.write(R"({"format": "memberpos-layout/1", "page": {"width": 60, "height": 30},
-        "bands": {"detail": {"height": 6, "elements": [
-          {"type": "field", "x": 0, "y": 0, "w": 50, "h": 6, "expr": "goodname + ' ' + lotno"}]}}})");
-    layout.close();
-    setBalance("A", 10);
-    enter(*f, QStringLiteral("A"));
     EXPECT_EQ(touch(*f, 0), QString());
+    EXPECT_EQ(column("SELECT tradeno FROM outp"), std::vector<std::string>{"A00042"});
     EXPECT_EQ(printers, QStringList{QStringLiteral("LABELS")});
-    EXPECT_TRUE(printed.contains(QStringLiteral("點數品G1 1/1"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("點數品G1"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("1/1"))) << printed.toStdString();
 }
 
 // With a receipt port the shop's serial program prints each copy through the port

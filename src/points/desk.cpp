@@ -540,9 +540,9 @@ void Counter::service(int index)
     const QString card = cardField->text().trimmed();
     const QString goodno = b->goodno;
     const QString member = nameField->text();
-    b->setChecked(!card.isEmpty() && !goodno.isEmpty() && b->isChecked());
+    // A touch toggles the check: the button is drawn pressed only once the bill goes on.
+    b->setChecked(false);
     if (card.isEmpty()) {
-        b->setChecked(false);
         core::msgbox(core::text(msg::deskNoCard));
         entry->setFocus(Qt::OtherFocusReason);
         return;
@@ -557,14 +557,12 @@ void Counter::service(int index)
                 c.scalar("SELECT 1 FROM goodpoint WHERE vipno = ? AND (goodno = ? OR goodno = ?)",
                          {card.toStdString(), goodno.toStdString(), item.toStdString()});
             if (!has) {
-                b->setChecked(false);
                 core::msgbox(core::text(msg::deskNoItemRow));
                 entry->setFocus(Qt::OtherFocusReason);
                 return;
             }
         }
     } catch (const std::exception& e) {
-        b->setChecked(false);
         core::msgbox(core::text(msg::serviceFailed).arg(QString::fromUtf8(e.what())));
         return;
     }

@@ -52,6 +52,5 @@ inline constexpr Message deskNoProgram{"S欄位名稱及程式調整檔(%1),不�
 inline constexpr Message receiptMissing{"W列印結帳單所需的%1不存在，單據已存檔",
                                         "W %1 needed for the receipt is missing; the bill is "
                                         "stored"};
-inline constexpr Message receiptWait{"列印結帳單1中....", "Printing receipt...."};
 
 } // namespace memberpos::points::msg

@@ -107,6 +107,8 @@ void DisppointBase::confirm()
         return;
     }
     core::msgbox(core::text(doneMessage()));
+    // The balance now on the card, for a caller that prints it.
+    pkeyvalue = QString::fromStdString(total.toString());
     accept();
 }
 

@@ -6,7 +6,8 @@
 //               number or empty)
 // Both read the card on opening and on refresh; OK writes the total only to the card
 // that was read and found to be the expected one: the write itself reads the UID again
-// and refuses another card. A confirmed cancel marks the bill or the note (sfailmk = 1).
+// and refuses another card, and answers the total written. A confirmed cancel marks the
+// bill or the note (sfailmk = 1).
 #include "members/chipcard_dialog.h"
 #include "platform/text/decimal.h"
 

@@ -4,6 +4,7 @@
 #include "points/chgpoint_form.h"
 #include "points/chkctmpoint.h"
 #include "points/choogood.h"
+#include "points/desk.h"
 #include "points/pctmptot.h"
 #include "points/retpoint.h"
 #include "points/tranpoint.h"
@@ -19,6 +20,7 @@ void registerPointsForms()
     registerChoogood();
     registerCardimport();
     registerPctmptot();
+    registerCounter();
 }
 
 } // namespace memberpos::points

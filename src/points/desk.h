@@ -1,0 +1,83 @@
+#pragma once
+// The points desk `counter` ("點數前檯管理系統"): a touch screen on which a member's card is
+// typed or swiped and one of up to eight service buttons sells that button's goods item as
+// a one-line bill of the item's points (servicebill.h), then prints its receipt and labels
+// (deskreceipt.h). Opened by name from the counter's day panel; its end button answers "1"
+// and raises the counter's quit mark, so the day panel and the counter close behind it.
+#include "framework/stdforms.h"
+#include "platform/text/decimal.h"
+
+#include <QPushButton>
+#include <QVariantList>
+#include <array>
+
+class QLabel;
+class QLineEdit;
+class QTimer;
+
+namespace memberpos::points {
+
+// A service button: a framed panel with the goods name and the used-points caption; drawn
+// pressed (checked) from its touch until the next screen clear.
+class ServiceButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit ServiceButton(QWidget* parent);
+    QLabel* nameCaption = nullptr;
+    QLabel* usedCaption = nullptr;
+    QString goodno;
+};
+
+class Counter : public framework::Stdforms {
+    Q_OBJECT
+
+public:
+    Counter(QWidget* parent = nullptr, const QVariantList& args = {});
+
+    QLineEdit* entry = nullptr; // "輸入卡號"
+    QLineEdit* cardField = nullptr;
+    QLineEdit* nameField = nullptr;
+    QLineEdit* mobileField = nullptr;
+    QLineEdit* contactField = nullptr;
+    QLineEdit* endField = nullptr;
+    QLineEdit* pointsField = nullptr;
+    QLabel* photo = nullptr;
+    std::array<ServiceButton*, 8> services{};
+    QPushButton* clearButton = nullptr;
+    QPushButton* backButton = nullptr;
+    QPushButton* quitButton = nullptr;
+    QPushButton* adjustButton = nullptr;
+    QTimer* clearTimer = nullptr;
+    bool pshowpoint = false;
+
+    // The remaining points the desk read for the shown card (0 in chip mode is only what
+    // it shows).
+    text::Decimal shownBalance() const { return balance_; }
+
+    void lookUp();
+    void clearScreen();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    enum class Shown { Card, Stop, Keep, KeepTyped };
+    Shown standardLookUp(const QString& key);
+    Shown memberLookUp(const QString& key);
+    Shown showCard(const QString& vipno, const QString& ctmno, const QString& eatvdate,
+                   text::Decimal balance);
+    void showUsedPoints(const QString& ctmno);
+    void service(int index);
+    void back();
+    void quit();
+    void adjust();
+
+    text::Decimal balance_;
+    QString ctmno_;
+    bool looking_ = false;
+};
+
+void registerCounter();
+
+} // namespace memberpos::points

@@ -1,0 +1,290 @@
+#include "points/deskreceipt.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "counter/afterprint_receipt.h"
+#include "framework/reportrun.h"
+#include "platform/device/kvmscom.h"
+#include "platform/report/layout.h"
+#include "platform/report/output.h"
+#include "platform/report/rowsource.h"
+#include "platform/script/scripthost.h"
+#include "platform/text/big5.h"
+#include "points/desk_messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+namespace memberpos::points {
+
+namespace marks = core::marks;
+using text::Decimal;
+
+namespace {
+
+const QString kLayout = QStringLiteral("rpoutfmtg7");
+const QString kLabelLayout = QStringLiteral("rpoutfmtlb");
+const QString kSerialProgram = QStringLiteral("rptset1.js");
+
+bool printToPrinter(const report::Document& doc, const QString& name)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return false;
+    QPrinter printer(info);
+    report::ReportError error;
+    return report::printDocument(doc, printer, 0, 0, &error);
+}
+
+ReceiptSink& sink()
+{
+    static ReceiptSink s = printToPrinter;
+    return s;
+}
+
+int qtyDecimals()
+{
+    return std::clamp(core::markChar(marks::qty_decimals).digitValue(), 0, 6);
+}
+
+// The stored lines of the bill with every field, and the goods names.
+std::vector<counter::LineFields> storedLines(db::Connection& c, const QString& tradeno,
+                                             QVariantMap& names)
+{
+    std::vector<counter::LineFields> lines;
+    auto r =
+        c.query("SELECT * FROM opitem WHERE tradeno = ? ORDER BY line_no", {tradeno.toStdString()});
+    while (r->next()) {
+        counter::LineFields l;
+        for (int i = 0; i < r->columnCount(); ++i) {
+            const QString name = QString::fromStdString(r->columnName(i));
+            const db::Value v = r->value(i);
+            if (const auto* d = std::get_if<Decimal>(&v))
+                l[name] = QVariant::fromValue(*d);
+            else if (const auto* n = std::get_if<std::int64_t>(&v))
+                l[name] = qlonglong(*n);
+            else
+                l[name] = QString::fromStdString(db::asText(v)).trimmed();
+        }
+        lines.push_back(l);
+    }
+    r.reset();
+    for (const counter::LineFields& l : lines) {
+        const QString goodno = l.value(QStringLiteral("goodno")).toString();
+        if (const auto n =
+                c.scalar("SELECT goodname FROM goods WHERE goodno = ?", {goodno.toStdString()}))
+            names[goodno] = QString::fromStdString(db::asText(*n)).trimmed();
+    }
+    return lines;
+}
+
+} // namespace
+
+ReceiptSink setReceiptSink(ReceiptSink s)
+{
+    ReceiptSink old = sink();
+    sink() = s ? std::move(s) : ReceiptSink(printToPrinter);
+    return old;
+}
+
+DeskReceipt buildDeskReceipt(db::Connection& c, const DeskReceiptRequest& r)
+{
+    DeskReceipt out;
+    const std::string no = r.tradeno.toStdString();
+    QString time, date;
+    if (auto h = c.query("SELECT tradetime, tradedate FROM outp WHERE tradeno = ?", {no});
+        h->next()) {
+        time = QString::fromStdString(db::asText(h->value(0)));
+        date = QString::fromStdString(db::asText(h->value(1)));
+    }
+    // Lines of one goods merge, their points summed.
+    QVariantMap names;
+    counter::ReceiptTable table =
+        counter::receiptTable(storedLines(c, r.tradeno, names), true, qtyDecimals(), names);
+    out.lines = table.lines > 0 ? table.rows : report::VectorRows();
+    const Decimal total = table.totalPoints.round(qtyDecimals());
+    Decimal balance;
+    if (r.chip) {
+        balance = r.chipBalance;
+    } else if (core::markChar(marks::point_balance_by) == u'0') {
+        if (const auto v =
+                c.scalar("SELECT pointqty FROM vipcnast WHERE vipno = ?", {r.vipno.toStdString()}))
+            balance = db::asDecimal(*v);
+    } else if (const auto v =
+                   c.scalar("SELECT pointqty FROM goodpoint WHERE vipno = ? AND goodno = ?",
+                            {r.vipno.toStdString(), r.pgoodno.toStdString()})) {
+        balance = db::asDecimal(*v);
+    }
+    const int d = qtyDecimals();
+    out.values = {{QStringLiteral("cVipno"), r.vipno},
+                  {QStringLiteral("cCtmno"), r.ctmno},
+                  {QStringLiteral("cTradeno"), r.tradeno},
+                  {QStringLiteral("cStno"), QString()},
+                  {QStringLiteral("cSalesno"), core::globals()._xnowuser.trimmed()},
+                  {QStringLiteral("cCtmname"), r.ctmname},
+                  {QStringLiteral("cTradetime"), time},
+                  {QStringLiteral("dTradedate"), date},
+                  {QStringLiteral("nTotpointqty"), QString::fromStdString(total.toString(d))},
+                  {QStringLiteral("nPointqty"), QString::fromStdString(balance.toString(d))},
+                  {QStringLiteral("nMaxline_no"), table.lines},
+                  {QStringLiteral("pshowpoint"), true}};
+    return out;
+}
+
+struct ReceiptPort::Port {
+    explicit Port(const QString& dir) : control(dir) {}
+    device::Kvmscom control;
+};
+
+ReceiptPort::ReceiptPort(const QString& workDir, QObject* parent)
+    : QObject(parent), port_(std::make_unique<Port>(workDir))
+{
+}
+ReceiptPort::~ReceiptPort() = default;
+int ReceiptPort::commPort() const
+{
+    return port_->control.commPort();
+}
+void ReceiptPort::setCommPort(int port)
+{
+    port_->control.setCommPort(port);
+}
+QString ReceiptPort::settings() const
+{
+    return port_->control.settings();
+}
+void ReceiptPort::setSettings(const QString& s)
+{
+    port_->control.setSettings(s);
+}
+bool ReceiptPort::portOpen() const
+{
+    return port_->control.portOpen();
+}
+void ReceiptPort::setPortOpen(bool open)
+{
+    port_->control.setPortOpen(open);
+}
+bool ReceiptPort::Output(const QString& data)
+{
+    const std::string bytes = text::toBig5(data.toStdString());
+    return port_->control.output(QByteArray(bytes.data(), qsizetype(bytes.size())));
+}
+
+report::VectorRows buildDeskLabels(db::Connection& c, const QString& tradeno)
+{
+    QVariantMap names;
+    return counter::labelTable(storedLines(c, tradeno, names), qtyDecimals(), names);
+}
+
+namespace {
+
+// Renders `layout` over the rows with the values and hands the copy to the printer.
+bool printLayout(const QString& layout, const report::VectorRows& lines, const QVariantMap& values,
+                 const QString& printer, QWidget* parent)
+{
+    report::installShippedLayout(framework::reportFolder(), layout);
+    if (!QFile::exists(report::layoutPath(framework::reportFolder(), layout))) {
+        core::msgbox(core::text(msg::receiptMissing).arg(layout));
+        return false;
+    }
+    report::VectorRows rows = lines;
+    framework::ReportCall call;
+    call.cursor = &rows;
+    call.nTotpage = -3;
+    call.values = values;
+    call.owner = parent;
+    // A broken layout is named by the report run.
+    const std::optional<report::Document> doc = framework::renderReport(layout, call);
+    if (!doc)
+        return false;
+    if (!sink()(*doc, printer)) {
+        core::msgbox(core::text(msg::receiptMissing).arg(printer));
+        return false;
+    }
+    return true;
+}
+
+// The serial receipt: the port is tried first, and a port that does not open prints
+// nothing and says nothing.
+void printSerial(DeskReceipt& receipt, int port, int copies)
+{
+    const QString dir = core::workDir().isEmpty() ? QDir::currentPath() : core::workDir();
+    ReceiptPort control(dir);
+    control.setCommPort(port);
+    control.setPortOpen(true);
+    if (!control.portOpen())
+        return;
+    control.setPortOpen(false);
+    const QString folder = framework::programFolder();
+    const QString program = QDir(folder).filePath(script::programFileName(folder, kSerialProgram));
+    if (!QFile::exists(program)) {
+        core::msgbox(core::text(msg::receiptMissing).arg(QStringLiteral("prg/") + kSerialProgram));
+        return;
+    }
+    QVariantList lines;
+    const QStringList fields = receipt.lines.fields();
+    for (int row = 0; row < receipt.lines.rowCount(); ++row) {
+        QVariantMap line;
+        for (int i = 0; i < fields.size(); ++i)
+            line.insert(fields[i], receipt.lines.value(row, i));
+        lines << line;
+    }
+    for (int copy = 1; copy <= copies; ++copy) {
+        script::ScriptContext context;
+        context.values = receipt.values;
+        context.values.insert(QStringLiteral("nCount"), copy);
+        context.values.insert(QStringLiteral("nCopynum"), copies);
+        context.values.insert(QStringLiteral("nPortno"), port);
+        context.values.insert(QStringLiteral("lines"), lines);
+        context.values.insert(QStringLiteral("oMscomm1"),
+                              QVariant::fromValue(static_cast<QObject*>(&control)));
+        context.settings = [](QChar set, int pos, int len) {
+            return core::mark(core::MarkPos{set.toLatin1(), pos, len});
+        };
+        const script::ScriptResult r = script::runFile(program, context);
+        if (control.portOpen())
+            control.setPortOpen(false);
+        if (!r.ok) {
+            core::msgbox(
+                core::text(msg::deskCompileError).arg(QStringLiteral("prg/") + kSerialProgram));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+void printDeskReceipt(db::Connection& c, const DeskReceiptRequest& r, QWidget* parent)
+{
+    DeskReceipt receipt = buildDeskReceipt(c, r);
+    const int copies = core::mark(marks::point_receipt_copies).trimmed().toInt();
+    if (core::mark(marks::point_receipt_on).trimmed().toInt() == 1 &&
+        receipt.lines.rowCount() > 0 && copies > 0) {
+        const int port = core::mark(marks::point_receipt_port).trimmed().toInt();
+        if (port != 0) {
+            printSerial(receipt, port, copies);
+        } else {
+            const QString printer = core::mark(marks::point_receipt_printer).trimmed();
+            for (int copy = 1; copy <= copies; ++copy) {
+                receipt.values[QStringLiteral("nCount")] = copy;
+                receipt.values[QStringLiteral("nCopynum")] = copies;
+                if (!printLayout(kLayout, receipt.lines, receipt.values, printer, parent))
+                    break;
+            }
+        }
+    }
+    if (core::mark(marks::label_print_on).trimmed().toInt() == 1) {
+        report::VectorRows labels = buildDeskLabels(c, r.tradeno);
+        if (labels.rowCount() > 0)
+            printLayout(kLabelLayout, labels, receipt.values,
+                        core::mark(marks::label_printer).trimmed(), parent);
+    }
+}
+
+} // namespace memberpos::points

@@ -1,0 +1,78 @@
+#pragma once
+// The receipt and labels of a points-desk bill, printed after its commit from the stored
+// lines: the layout rpoutfmtg7 over the merged receipt lines with the receipt's named
+// values, once per copy, on the printer the settings name, or, with a receipt port set,
+// the serial receipt program prg/rptset1.js once per copy with the port control
+// `oMscomm1`; then one goods label per unit through rpoutfmtlb on the label printer. A
+// missing layout, program or printer is said by name; the bill stays stored either way.
+#include "platform/db/connection.h"
+#include "platform/report/renderer.h"
+#include "platform/report/rowsource.h"
+#include "platform/text/decimal.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace memberpos::points {
+
+struct DeskReceiptRequest {
+    QString tradeno;
+    QString vipno;
+    QString ctmno;
+    QString ctmname;   // the name the desk showed when the button was touched
+    QString pgoodno;   // the line's points item
+    bool chip = false; // chip mode: the balance is the one written to the card
+    text::Decimal chipBalance;
+};
+
+// The named values the layout reads (cVipno … nMaxline_no) and the receipt lines (every
+// field of the stored lines and goodname, lines of one goods merged), from the stored bill.
+struct DeskReceipt {
+    QVariantMap values;
+    report::VectorRows lines;
+};
+DeskReceipt buildDeskReceipt(db::Connection& connection, const DeskReceiptRequest& request);
+
+// The label rows, the counter's: for each stored line of a positive quantity n =
+// whole(quantity + 0.999) copies with lotno "k/n", n written with the quantity decimals.
+report::VectorRows buildDeskLabels(db::Connection& connection, const QString& tradeno);
+
+// The serial-port control a receipt program prints through, as `oMscomm1`.
+class ReceiptPort : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int CommPort READ commPort WRITE setCommPort)
+    Q_PROPERTY(QString Settings READ settings WRITE setSettings)
+    Q_PROPERTY(bool PortOpen READ portOpen WRITE setPortOpen)
+
+public:
+    explicit ReceiptPort(const QString& workDir, QObject* parent = nullptr);
+    ~ReceiptPort() override;
+    int commPort() const;
+    void setCommPort(int port);
+    QString settings() const;
+    void setSettings(const QString& s);
+    bool portOpen() const;
+    void setPortOpen(bool open);
+    // Sends the text in the printer's code page (Big5).
+    Q_INVOKABLE bool Output(const QString& data);
+
+private:
+    struct Port;
+    std::unique_ptr<Port> port_;
+};
+
+// Where the rendered copies go: the printer named (tests write PDFs). Returns false when
+// the printer is not there.
+using ReceiptSink = std::function<bool(const report::Document& doc, const QString& printer)>;
+ReceiptSink setReceiptSink(ReceiptSink sink);
+
+// The receipt step after a stored bill.
+void printDeskReceipt(db::Connection& connection, const DeskReceiptRequest& request,
+                      QWidget* parent);
+
+} // namespace memberpos::points

@@ -1,0 +1,50 @@
+#pragma once
+// The one-touch service bill of the points desk: one unit of a goods item sold to a card as
+// a one-line bill of amount zero that carries the item's points. Header, line, stock and
+// balance are written in one save transaction, stock and balance relatively, and the bill
+// number is taken inside it by the counter's own bill-number function, so a failed or
+// refused bill stores nothing and uses no number.
+#include "platform/db/connection.h"
+#include "platform/text/decimal.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace memberpos::points {
+
+struct ServiceRequest {
+    QString vipno;  // the card shown on the desk
+    QString goodno; // the touched button's goods
+    QTime time;     // the touch
+};
+
+struct ServiceBill {
+    enum class Result {
+        Stored,
+        Refused,  // no course category with the refusing check: nothing stored
+        NoNumber, // the bill counter was not had or its numbers are used up (said already)
+        Failed,   // a write failed: nothing stored
+    };
+    Result result = Result::Failed;
+    QString tradeno;
+    QString ctmno;
+    QString pgoodno; // the line's points item
+    text::Decimal points;
+    QDate billDate;
+    QString cause;     // Failed: the store's reason
+    QStringList notes; // messages to show, in order
+};
+
+// The points of one unit of an item of `pointqty` and `pointtype`.
+text::Decimal servicePoints(text::Decimal pointqty, std::int64_t pointtype);
+
+// The points item of a bill line of `goodno` (its pgoodno with per-item balances; the
+// item itself with the look-up by member data when that is empty).
+QString servicePointsItem(db::Connection& connection, const QString& goodno);
+
+// Writes the bill (the desk's steps from the number to the commit) and the operation-log
+// rows of its course-category steps.
+ServiceBill saveServiceBill(db::Connection& connection, const ServiceRequest& request);
+
+} // namespace memberpos::points

@@ -2,6 +2,7 @@
 
 #include "core/settings_catalogue.h"
 #include "counter/afterprint_roll.h"
+#include "counter/afterprint_serial.h"
 #include "counter/afterprint_standard.h"
 #include "counter/output4.h"
 #include "invoice/einvoice_print.h"
@@ -45,8 +46,18 @@ void printInvoice(Output4& counter, const QString& tradeno)
     if (on(marks::einvoice_wizard) && on(marks::einvoice_format))
         invoice::printEinvoice(tradeno);
     else if (on(marks::inv3_printer_on)) {
-        if (core::markChar(marks::inv3_connect) == u'0')
+        if (core::markChar(marks::inv3_connect) == u'0') {
             printStandardInvoice(tradeno);
+        } else {
+            // The shop's own writer for a standard-format printer on the serial port.
+            report::VectorRows rows;
+            QVariantMap values;
+            if (standardInvoiceData(tradeno, rows, values)) {
+                values[QStringLiteral("cTalias")] = QStringLiteral("rows");
+                runSerialProgram(QStringLiteral("udf_recppr3"), counter.kvmscom(), counter.pcomport,
+                                 rows, values);
+            }
+        }
     } else if (on(marks::inv2_printer_on)) {
         printRoll(counter, tradeno);
     }

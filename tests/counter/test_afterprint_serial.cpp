@@ -118,6 +118,11 @@ TEST_P(SerialPrint, ReceiptValuesOfTheStoreAndPrepaidAndTheChipCard)
     bring("rptset1.js");
     store->conn->exec("INSERT INTO ctm (ctmno, ctmname, prepay) VALUES ('C1', '王', 120)");
     store->conn->exec("UPDATE outp SET ctmno = 'C1' WHERE tradeno = 'A1'");
+    // Another card of the member counts in the goods points; a card of another member does not.
+    store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V2', 'C1', 0), "
+                      "('V3', 'C2', 0)");
+    store->conn->exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES ('V2', 'A', 1), "
+                      "('V3', 'A', 100)");
     bool company = true;
     try {
         store->conn->exec("INSERT INTO company (titleno, tel1) VALUES ('T1', '02-5555')");
@@ -128,22 +133,44 @@ TEST_P(SerialPrint, ReceiptValuesOfTheStoreAndPrepaidAndTheChipCard)
     set(marks::receipt1_port, " 3");
     set(marks::receipt1_copies, " 1");
     set(marks::prepaid_wizard, "1");
-    set(marks::chip_card_wizard, "1");
-    set(marks::counter_card_machine, "0");
     open();
     form->pshowpoint = true;
-    // The chip card showed 100 before a sale of 10 points.
+    // The chip card showed 100 before this sale of 10 points.
     form->findChild<QLineEdit*>(QStringLiteral("Getkey19"))->setText(QStringLiteral("100"));
-    counter::printReceipts(*form, QStringLiteral("A1"));
-    const QByteArray got = arrived(QByteArray("\x1D\x56\x00", 3));
-    EXPECT_TRUE(got.contains(big5("點數:10/110 未傳:7 儲值:120 ")))
-        << text::fromBig5(got.toStdString());
-    if (company) {
-        EXPECT_TRUE(got.contains(big5("電話:02-5555\n")));
+    struct Case {
+        const char* what;
+        const char *chip, *machine, *byCard, *desk, *source;
+        const char* balance;
+    } cases[] = {
+        {"chip card read at the counter", "1", "0", "0", "0", "0", "110"},
+        {"chip card without the counter's reader", "1", "1", "0", "0", "0", "250"},
+        {"points per card", "0", "0", "0", "0", "0", "250"},
+        {"per card and goods, over the member's cards", "0", "0", "1", "1", "1", "4.5"},
+        {"per card and goods, points desk off", "0", "0", "1", "0", "1", "0"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        set(marks::chip_card_wizard, k.chip);
+        set(marks::counter_card_machine, k.machine);
+        set(marks::point_balance_by, k.byCard);
+        set(marks::point_counter_wizard, k.desk);
+        set(marks::card_point_source, k.source);
+        const qsizetype before = peer->received().size();
+        counter::printReceipts(*form, QStringLiteral("A1"));
+        const QByteArray got = arrived(QByteArray("\x1D\x56\x00", 3)).mid(before);
+        const QByteArray want =
+            big5("點數:10/") + QByteArray(k.balance) + big5(" 未傳:7 儲值:120 ");
+        EXPECT_TRUE(got.contains(want)) << text::fromBig5(got.toStdString());
+        if (company) {
+            EXPECT_TRUE(got.contains(big5("電話:02-5555\n")));
+        }
     }
     set(marks::receipt1_on, "0");
     set(marks::prepaid_wizard, "0");
     set(marks::chip_card_wizard, "0");
+    set(marks::point_balance_by, "0");
+    set(marks::point_counter_wizard, "0");
+    set(marks::card_point_source, "0");
 }
 
 TEST_P(SerialPrint, StandardFormatOnTheSerialPortGoesThroughItsProgram)

@@ -10,9 +10,9 @@
 #include "support/ptypair.h"
 
 #include <QApplication>
-#include <QPushButton>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 
 namespace memberpos::test {
 namespace {

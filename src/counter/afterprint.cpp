@@ -2,10 +2,13 @@
 
 #include "core/settings_catalogue.h"
 #include "counter/afterprint_roll.h"
+#include "counter/afterprint_serial.h"
 #include "counter/afterprint_standard.h"
 #include "counter/output4.h"
 #include "invoice/einvoice_print.h"
+#include "platform/db/connection.h"
 #include "platform/db/session.h"
+#include "platform/db/view.h"
 
 namespace memberpos::counter {
 
@@ -37,7 +40,35 @@ void printRoll(Output4& counter, const QString& tradeno)
     sendRollInvoice(counter.kvmscom(), counter.pcomport, bytes);
 }
 
+void standardOnSerial(Output4& counter, const QString& tradeno)
+{
+    // The shop's own writer for a standard-format printer on the serial port.
+    report::VectorRows rows;
+    QVariantMap values;
+    if (standardInvoiceData(tradeno, rows, values)) {
+        values[QStringLiteral("cTalias")] = QStringLiteral("rows");
+        runSerialProgram(QStringLiteral("udf_recppr3"), counter.kvmscom(), counter.pcomport, rows,
+                         values);
+    }
+}
+
 } // namespace
+
+bool printStoredInvoice(Output4& counter)
+{
+    if (counter.pcondflag() == framework::kAdding || counter.pcondflag() == framework::kEditing ||
+        !on(marks::inv3_printer_on) || !counter.header().hasRow())
+        return false;
+    const QString tradeno = QString::fromStdString(counter.header().text("tradeno")).trimmed();
+    if (tradeno.isEmpty() ||
+        !db::defaultConnection().scalar("SELECT tradeno FROM outp WHERE tradeno = ?",
+                                        {tradeno.toStdString()}))
+        return false;
+    if (core::markChar(marks::inv3_connect) == u'0')
+        return printStandardInvoice(tradeno);
+    standardOnSerial(counter, tradeno);
+    return true;
+}
 
 void printInvoice(Output4& counter, const QString& tradeno)
 {
@@ -45,8 +76,18 @@ void printInvoice(Output4& counter, const QString& tradeno)
     if (on(marks::einvoice_wizard) && on(marks::einvoice_format))
         invoice::printEinvoice(tradeno);
     else if (on(marks::inv3_printer_on)) {
-        if (core::markChar(marks::inv3_connect) == u'0')
+        if (core::markChar(marks::inv3_connect) == u'0') {
             printStandardInvoice(tradeno);
+        } else {
+            // The shop's own writer for a standard-format printer on the serial port.
+            report::VectorRows rows;
+            QVariantMap values;
+            if (standardInvoiceData(tradeno, rows, values)) {
+                values[QStringLiteral("cTalias")] = QStringLiteral("rows");
+                runSerialProgram(QStringLiteral("udf_recppr3"), counter.kvmscom(), counter.pcomport,
+                                 rows, values);
+            }
+        }
     } else if (on(marks::inv2_printer_on)) {
         printRoll(counter, tradeno);
     }

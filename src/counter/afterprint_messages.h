@@ -12,5 +12,7 @@ inline constexpr Message dispret2Caption{"點數餘額提示視窗", "Point bala
 inline constexpr Message lblChange{"找零金額", "Change"};
 inline constexpr Message lblSalePoints{"本次加/扣點", "Points of this sale"};
 inline constexpr Message lblRemainingPoints{"剩餘點數", "Remaining points"};
+// %1: the receipt, 1 to 4.
+inline constexpr Message printingReceipt{"列印結帳單%1中....", "Printing receipt %1...."};
 
 } // namespace memberpos::counter::msg

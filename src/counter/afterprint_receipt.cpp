@@ -1,14 +1,19 @@
 #include "counter/afterprint_receipt.h"
 
+#include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "counter/afterprint_messages.h"
+#include "counter/afterprint_serial.h"
 #include "counter/output4.h"
 #include "counter/salerules.h"
 #include "framework/reportrun.h"
+#include "instalments/prepaid.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "sync/balances.h"
 
+#include <QLineEdit>
 #include <QPrinter>
 
 #include <algorithm>
@@ -195,10 +200,39 @@ void printReceipts(Output4& counter, const QString& tradeno)
         ctmno.isEmpty()
             ? QString()
             : plain(db::getfldname(c, db::Value(ctmno.toStdString()), "ctm", "ctmno", "ctmname"));
-    v[QStringLiteral("cCpytel")] = QString();
-    v[QStringLiteral("lnUnpaddpoint")] = 0;
-    v[QStringLiteral("nCprepay")] = 0;
-    v[QStringLiteral("lcGPrem")] = QString();
+    const int qtyDec = digitOf(marks::qty_decimals);
+    const std::string cardKey = card.toStdString();
+    Decimal queued;
+    if (!card.isEmpty())
+        if (const auto q = c.scalar("SELECT paddpoint FROM ctmpoint WHERE vipno = ?", {cardKey}))
+            queued = db::asDecimal(*q);
+    v[QStringLiteral("lnUnpaddpoint")] = queued.toDouble();
+    Decimal prepaid;
+    if ((core::markChar(marks::prepaid_wizard) == u'1' ||
+         core::markChar(marks::cloud_prepaid_wizard) == u'1') &&
+        !ctmno.isEmpty())
+        prepaid = instalments::getctmpreout(ctmno).value_or(Decimal());
+    v[QStringLiteral("nCprepay")] = prepaid.toDouble();
+    QStringList goodsPoints;
+    if (!card.isEmpty()) {
+        auto g = c.query("SELECT g.goodname, p.pointqty FROM goodpoint p LEFT JOIN goods g ON "
+                         "g.goodno = p.goodno WHERE p.vipno = ? ORDER BY p.goodno",
+                         {cardKey});
+        while (g->next())
+            goodsPoints << QString::fromStdString(db::asText(g->value(0))).trimmed() + u'(' +
+                               QString::fromStdString(db::asDecimal(g->value(1)).toString(qtyDec)) +
+                               u')';
+    }
+    v[QStringLiteral("lcGPrem")] = goodsPoints.join(u',');
+    QString phone;
+    try {
+        auto s = c.query("SELECT tel1 FROM company");
+        if (s->next())
+            phone = QString::fromStdString(db::asText(s->value(0))).trimmed();
+    } catch (const db::DbError&) {
+        // An installation without the store table prints no phone.
+    }
+    v[QStringLiteral("cCpytel")] = phone;
 
     // The print time is the bill's time: an invoice printed after it shows the same.
     const QString now = counterNow().time().toString(QStringLiteral("HH:mm"));
@@ -228,7 +262,6 @@ void printReceipts(Output4& counter, const QString& tradeno)
         lines.push_back(l);
     }
     r.reset();
-    const int qtyDec = digitOf(marks::qty_decimals);
     ReceiptTable table =
         receiptTable(lines, core::markChar(marks::receipt_merge_same) == u'0', qtyDec, goodsNames);
     v[QStringLiteral("nTotpointqty")] = table.totalPoints.toDouble();
@@ -237,9 +270,25 @@ void printReceipts(Output4& counter, const QString& tradeno)
     // The card's balance as it stands after this bill.
     Decimal balance;
     if (counter.pshowpoint && !card.isEmpty()) {
-        if (core::markChar(marks::point_balance_by) == u'0')
+        if (core::markChar(marks::chip_card_wizard) == u'1' &&
+            core::markChar(marks::counter_card_machine) == u'0') {
+            // The chip card's points as the counter read them, before this sale.
+            const auto* chip = counter.findChild<QLineEdit*>(QStringLiteral("Getkey19"));
+            balance =
+                (chip ? Decimal::parse(chip->text().trimmed().toStdString()).value_or(Decimal())
+                      : Decimal()) +
+                table.totalPoints;
+        } else if (core::markChar(marks::point_balance_by) == u'0') {
             balance = db::asDecimal(
-                db::getfldname(c, db::Value(card.toStdString()), "vipcnast", "vipno", "pointqty"));
+                db::getfldname(c, db::Value(cardKey), "vipcnast", "vipno", "pointqty"));
+        } else if (core::markChar(marks::point_counter_wizard) == u'1' &&
+                   core::markChar(marks::card_point_source) == u'1' && !ctmno.isEmpty()) {
+            if (const auto sum =
+                    c.scalar("SELECT SUM(p.pointqty) FROM goodpoint p JOIN vipcnast v ON v.vipno = "
+                             "p.vipno WHERE v.ctmno = ?",
+                             {ctmno.toStdString()}))
+                balance = db::asDecimal(*sum);
+        }
         if (core::markChar(marks::cloud_point_wizard) == u'1') {
             if (counter.pconnectpmk())
                 balance = sync::getctmcpoint(card).value_or(Decimal());
@@ -274,14 +323,32 @@ void printReceipts(Output4& counter, const QString& tradeno)
         rows.setPosition(0);
         framework::xReport2(1, layout, 0, 0, {}, call);
     };
-    for (const Receipt& rc : receipts) {
-        if (numberOf(rc.on) != 1 || table.lines == 0 || numberOf(rc.port) != 0)
+    for (int n = 0; n < 4; ++n) {
+        const Receipt& rc = receipts[n];
+        if (numberOf(rc.on) != 1 || table.lines == 0)
             continue;
         const int copies = numberOf(rc.copies);
-        for (int copy = 1; copy <= copies; ++copy) {
-            v[QStringLiteral("nCopynum")] = copies;
-            print(table.rows, QLatin1String(rc.layout), core::mark(rc.printer).trimmed());
+        const int port = numberOf(rc.port);
+        v[QStringLiteral("nCopynum")] = copies;
+        if (port != 0) {
+            // A serial printer that is not there is passed over: the others still print.
+            if (copies <= 0 || !probeSerialPort(counter.kvmscom(), port))
+                continue;
+            // The program gets a copy: what it does to its rows is not the next receipt's.
+            report::VectorRows own = table.rows;
+            QVariantMap sv = v;
+            sv[QStringLiteral("cTaliasx")] = QStringLiteral("rows");
+            sv[QStringLiteral("cTalias47a")] = QStringLiteral("rows");
+            for (int copy = 1; copy <= copies; ++copy) {
+                core::msgbox(u'C' + core::text(msg::printingReceipt).arg(n + 1));
+                runSerialProgram(QStringLiteral("rptset%1").arg(n + 1), counter.kvmscom(), port,
+                                 own, sv);
+                core::clearWaitWindows();
+            }
+            continue;
         }
+        for (int copy = 1; copy <= copies; ++copy)
+            print(table.rows, QLatin1String(rc.layout), core::mark(rc.printer).trimmed());
     }
     if (numberOf(marks::label_print_on) == 1) {
         report::VectorRows labels = labelTable(lines, qtyDec, goodsNames);

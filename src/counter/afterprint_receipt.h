@@ -37,8 +37,8 @@ report::VectorRows labelTable(const std::vector<LineFields>& lines, int qtyDecim
                               const QVariantMap& names);
 
 // Prints the receipts that are on (through their layouts, each copy) and the labels of the
-// stored bill, and stores the print time on the bill. Receipt printers on a serial port are
-// not served here.
+// stored bill, and stores the print time on the bill. A receipt on a serial port goes
+// through the shop's program rptset<n> (afterprint_serial.h), once a copy.
 void printReceipts(Output4& counter, const QString& tradeno);
 
 } // namespace memberpos::counter

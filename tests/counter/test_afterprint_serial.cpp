@@ -1,0 +1,251 @@
+// The shop's serial print programs: a receipt writer rptset1.js and a standard-format
+// invoice writer udf_recppr3.js (fixtures) run over a stored bill, their bytes read at the
+// far end of a socat pty; the receipt values they are handed; a port that is not there.
+#include "counter/afterprint.h"
+#include "counter/afterprint_receipt.h"
+#include "counter/afterprint_serial.h"
+#include "counter_fixture.h"
+#include "platform/device/kvmscom.h"
+#include "platform/text/big5.h"
+#include "support/ptypair.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace memberpos::test {
+namespace {
+
+QByteArray big5(const char* utf8)
+{
+    return QByteArray::fromStdString(text::toBig5(utf8));
+}
+
+class SerialPrint : public CounterTest {
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (!pair.ready())
+            GTEST_SKIP() << "socat could not make a pty pair";
+        QFile ini(store->work.file(QStringLiteral("install.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        // Port 4 names a device that does not exist: its printer is not there.
+        ini.write("[serial]\n3=" + pair.a().toUtf8() +
+                  "\n4=" + store->work.file(QStringLiteral("no-such-tty")).toUtf8() + "\n");
+        ini.close();
+        peer = std::make_unique<Peer>(pair.b(), QByteArray(), QByteArray());
+        ASSERT_TRUE(peer->open());
+        addGoods({.goodno = "A", .goodname = "蘋果", .listprice = "10"});
+        addGoods({.goodno = "B", .goodname = "香蕉", .listprice = "20"});
+        store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 250)");
+        store->conn->exec("INSERT INTO ctmpoint (vipno, paddpoint) VALUES ('V1', 7)");
+        store->conn->exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES "
+                          "('V1', 'B', 2), ('V1', 'A', 1.5)");
+        store->conn->exec("INSERT INTO outp (tradeno, recpno, vipno, tradedate, tradetime, "
+                          "amount, tax, tamount, taxmark, cashpay) VALUES ('A1', 'AB12345678', "
+                          "'V1', '2024-05-20', '09:00', 30, 0, 30, 3, 30)");
+        for (int i = 1; i <= 2; ++i)
+            store->conn->exec(
+                "INSERT INTO opitem (tradeno, line_no, pkno, goodno, tradeqty, "
+                "saleprice, pointqty) VALUES ('A1', ?, ?, ?, 1, 10, 5)",
+                {text::Decimal(i), text::Decimal(i), std::string(i == 1 ? "B" : "A")});
+        set(marks::qty_decimals, "0");
+        set(marks::receipt_merge_same, "1");
+        set(marks::point_balance_by, "0");
+    }
+    void TearDown() override
+    {
+        peer.reset();
+        CounterTest::TearDown();
+    }
+    void bring(const char* program)
+    {
+        QDir().mkpath(store->work.file(QStringLiteral("prg")));
+        const QString from =
+            QDir(qEnvironmentVariable("MEMBERPOS_SOURCE_DIR"))
+                .filePath(QStringLiteral("tests/fixtures/serialprint/") + QLatin1String(program));
+        ASSERT_TRUE(
+            QFile::copy(from, store->work.file(QStringLiteral("prg/") + QLatin1String(program))))
+            << from.toStdString();
+    }
+    QByteArray arrived(const QByteArray& ending)
+    {
+        if (!QTest::qWaitFor([&] { return peer->received().endsWith(ending); }, 5000))
+            ADD_FAILURE() << "the bytes did not end as expected";
+        return peer->received();
+    }
+    PtyPair pair;
+    std::unique_ptr<Peer> peer;
+};
+
+TEST_P(SerialPrint, ReceiptProgramWritesEachCopyToItsPortWithTheNamedValues)
+{
+    bring("rptset1.js");
+    // Receipt 1 on the pty, two copies; receipt 2 on a port with no device is passed over.
+    set(marks::receipt1_on, "1");
+    set(marks::receipt1_port, " 3");
+    set(marks::receipt1_copies, " 2");
+    set(marks::receipt2_on, "1");
+    set(marks::receipt2_port, " 4");
+    set(marks::receipt2_copies, " 1");
+    open();
+    setClock(QDateTime(kNoon.date(), QTime(12, 34)));
+    form->pshowpoint = true;
+    const std::size_t before = messages->shown().size();
+    counter::printReceipts(*form, QStringLiteral("A1"));
+    const QByteArray copy = QByteArray("\x1B\x40", 2) + big5("單號:A1 12:34 電話:\n") +
+                            big5("1.香蕉 x1 點5\n2.蘋果 x1 點5\n") +
+                            big5("點數:10/250 未傳:7 儲值:0 商品:蘋果(2),香蕉(2)\n") +
+                            big5("第3埠 共2行 2份 undefined\n") + QByteArray("\x1D\x56\x00", 3);
+    EXPECT_EQ(arrived(copy + copy), copy + copy);
+    EXPECT_FALSE(form->kvmscom().portOpen());
+    // The wait text of receipt 1 came for each copy, none for the missing printer.
+    int waits = 0;
+    for (std::size_t i = before; i < messages->shown().size(); ++i) {
+        const auto& m = messages->shown()[i];
+        EXPECT_EQ(m.text, QStringLiteral("列印結帳單1中...."));
+        waits += m.kind == core::MessageKind::WaitNoWait ? 1 : 0;
+    }
+    EXPECT_EQ(waits, 2);
+    set(marks::receipt1_on, "0");
+    set(marks::receipt2_on, "0");
+}
+
+TEST_P(SerialPrint, ReceiptValuesOfTheStoreAndPrepaidAndTheChipCard)
+{
+    bring("rptset1.js");
+    store->conn->exec("INSERT INTO ctm (ctmno, ctmname, prepay) VALUES ('C1', '王', 120)");
+    store->conn->exec("UPDATE outp SET ctmno = 'C1' WHERE tradeno = 'A1'");
+    // Another card of the member counts in the goods points; a card of another member does not.
+    store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V2', 'C1', 0), "
+                      "('V3', 'C2', 0)");
+    store->conn->exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES ('V2', 'A', 1), "
+                      "('V3', 'A', 100)");
+    bool company = true;
+    try {
+        store->conn->exec("INSERT INTO company (titleno, tel1) VALUES ('T1', '02-5555')");
+    } catch (const db::DbError&) {
+        company = false;
+    }
+    set(marks::receipt1_on, "1");
+    set(marks::receipt1_port, " 3");
+    set(marks::receipt1_copies, " 1");
+    set(marks::prepaid_wizard, "1");
+    open();
+    form->pshowpoint = true;
+    // The chip card showed 100 before this sale of 10 points.
+    form->findChild<QLineEdit*>(QStringLiteral("Getkey19"))->setText(QStringLiteral("100"));
+    struct Case {
+        const char* what;
+        const char *chip, *machine, *byCard, *desk, *source;
+        const char* balance;
+    } cases[] = {
+        {"chip card read at the counter", "1", "0", "0", "0", "0", "110"},
+        {"chip card without the counter's reader", "1", "1", "0", "0", "0", "250"},
+        {"points per card", "0", "0", "0", "0", "0", "250"},
+        {"per card and goods, over the member's cards", "0", "0", "1", "1", "1", "4.5"},
+        {"per card and goods, points desk off", "0", "0", "1", "0", "1", "0"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        set(marks::chip_card_wizard, k.chip);
+        set(marks::counter_card_machine, k.machine);
+        set(marks::point_balance_by, k.byCard);
+        set(marks::point_counter_wizard, k.desk);
+        set(marks::card_point_source, k.source);
+        const qsizetype before = peer->received().size();
+        counter::printReceipts(*form, QStringLiteral("A1"));
+        const QByteArray got = arrived(QByteArray("\x1D\x56\x00", 3)).mid(before);
+        const QByteArray want =
+            big5("點數:10/") + QByteArray(k.balance) + big5(" 未傳:7 儲值:120 ");
+        EXPECT_TRUE(got.contains(want)) << text::fromBig5(got.toStdString());
+        if (company) {
+            EXPECT_TRUE(got.contains(big5("電話:02-5555\n")));
+        }
+    }
+    set(marks::receipt1_on, "0");
+    set(marks::prepaid_wizard, "0");
+    set(marks::chip_card_wizard, "0");
+    set(marks::point_balance_by, "0");
+    set(marks::point_counter_wizard, "0");
+    set(marks::card_point_source, "0");
+}
+
+TEST_P(SerialPrint, StandardFormatOnTheSerialPortGoesThroughItsProgram)
+{
+    bring("udf_recppr3.js");
+    set(marks::inv3_printer_on, "1");
+    set(marks::inv3_connect, "1");
+    set(marks::inv_lines_per_page, " 3");
+    open();
+    form->pcomport = 3;
+    counter::printInvoice(*form, QStringLiteral("A1"));
+    const QByteArray expected = big5("AB12345678 A1 30 參拾圓整\n[香蕉][蘋果][--- 以下空白 ---]\n");
+    EXPECT_EQ(arrived(big5("]\n")), expected) << text::fromBig5(peer->received().toStdString());
+    set(marks::inv3_printer_on, "0");
+    set(marks::inv3_connect, "0");
+}
+
+TEST_P(SerialPrint, ToolbarPrintTakesNoNumberAndPrintsOnlyAStoredBill)
+{
+    bring("udf_recppr3.js");
+    set(marks::inv3_printer_on, "1");
+    set(marks::inv3_connect, "1");
+    set(marks::inv_lines_per_page, " 3");
+    open();
+    form->pcomport = 3;
+    const auto bills = [&] {
+        return db::asText(*store->conn->scalar("SELECT COUNT(*) FROM outp"));
+    };
+    const std::string billsBefore = bills();
+    // The counter's open sale is being added: refused, nothing sent, no number taken.
+    ASSERT_EQ(form->pcondflag(), framework::kAdding);
+    EXPECT_FALSE(counter::printStoredInvoice(*form));
+    EXPECT_TRUE(form->header().text("recpno").empty());
+    struct Case {
+        const char* tradeno;
+        bool prints;
+    } cases[] = {{"Z9", false}, {"A1", true}};
+    form->setPcondflag(framework::kBrowsing);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.tradeno);
+        form->header().setValue("tradeno", std::string(k.tradeno), db::Fit::Cut);
+        EXPECT_EQ(counter::printStoredInvoice(*form), k.prints);
+    }
+    EXPECT_EQ(arrived(big5("]\n")),
+              big5("AB12345678 A1 30 參拾圓整\n[香蕉][蘋果][--- 以下空白 ---]\n"))
+        << "the stored bill, with the invoice number it carries";
+    EXPECT_EQ(bills(), billsBefore);
+    EXPECT_TRUE(form->header().text("recpno").empty());
+    form->setPcondflag(framework::kAdding);
+    set(marks::inv3_printer_on, "0");
+    set(marks::inv3_connect, "0");
+}
+
+TEST_P(SerialPrint, ProgramMissingOrFailingLeavesThePortClosed)
+{
+    open();
+    report::VectorRows rows({QStringLiteral("x")});
+    const counter::SerialRun none =
+        counter::runSerialProgram(QStringLiteral("rptset2"), form->kvmscom(), 3, rows, {});
+    EXPECT_FALSE(none.ran);
+    QDir().mkpath(store->work.file(QStringLiteral("prg")));
+    QFile f(store->work.file(QStringLiteral("prg/rptset2.js")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("oMscomm1.portOpen = true; oMscomm1.output('x'); throw new Error('paper');\n");
+    f.close();
+    const counter::SerialRun failed =
+        counter::runSerialProgram(QStringLiteral("rptset2"), form->kvmscom(), 3, rows, {});
+    EXPECT_TRUE(failed.ran);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.error.contains(QStringLiteral("paper")));
+    EXPECT_FALSE(form->kvmscom().portOpen());
+    EXPECT_EQ(arrived("x"), QByteArray("x"));
+}
+
+MEMBERPOS_BOTH_ENGINES(SerialPrint);
+
+} // namespace
+} // namespace memberpos::test

@@ -1,5 +1,7 @@
 #include "points/deskreceipt.h"
 
+#include "counter/afterprint_serial.h"
+
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -29,7 +31,7 @@ namespace {
 
 const QString kLayout = QStringLiteral("rpoutfmtg7");
 const QString kLabelLayout = QStringLiteral("rpoutfmtlb");
-const QString kSerialProgram = QStringLiteral("rptset1.js");
+const QString kSerialProgram = QStringLiteral("rptset1");
 
 bool printToPrinter(const report::Document& doc, const QString& name)
 {
@@ -136,46 +138,6 @@ DeskReceipt buildDeskReceipt(db::Connection& c, const DeskReceiptRequest& r)
     return out;
 }
 
-struct ReceiptPort::Port {
-    explicit Port(const QString& dir) : control(dir) {}
-    device::Kvmscom control;
-};
-
-ReceiptPort::ReceiptPort(const QString& workDir, QObject* parent)
-    : QObject(parent), port_(std::make_unique<Port>(workDir))
-{
-}
-ReceiptPort::~ReceiptPort() = default;
-int ReceiptPort::commPort() const
-{
-    return port_->control.commPort();
-}
-void ReceiptPort::setCommPort(int port)
-{
-    port_->control.setCommPort(port);
-}
-QString ReceiptPort::settings() const
-{
-    return port_->control.settings();
-}
-void ReceiptPort::setSettings(const QString& s)
-{
-    port_->control.setSettings(s);
-}
-bool ReceiptPort::portOpen() const
-{
-    return port_->control.portOpen();
-}
-void ReceiptPort::setPortOpen(bool open)
-{
-    port_->control.setPortOpen(open);
-}
-bool ReceiptPort::Output(const QString& data)
-{
-    const std::string bytes = text::toBig5(data.toStdString());
-    return port_->control.output(QByteArray(bytes.data(), qsizetype(bytes.size())));
-}
-
 report::VectorRows buildDeskLabels(db::Connection& c, const QString& tradeno)
 {
     QVariantMap names;
@@ -210,49 +172,30 @@ bool printLayout(const QString& layout, const report::VectorRows& lines, const Q
     return true;
 }
 
-// The serial receipt: the port is tried first, and a port that does not open prints
-// nothing and says nothing.
+// The serial receipt through the counter's serial programs: the port is tried first, and
+// a port that does not open prints nothing and says nothing.
 void printSerial(DeskReceipt& receipt, int port, int copies)
 {
     const QString dir = core::workDir().isEmpty() ? QDir::currentPath() : core::workDir();
-    ReceiptPort control(dir);
-    control.setCommPort(port);
-    control.setPortOpen(true);
-    if (!control.portOpen())
+    device::Kvmscom control(dir);
+    if (!counter::probeSerialPort(control, port))
         return;
-    control.setPortOpen(false);
-    const QString folder = framework::programFolder();
-    const QString program = QDir(folder).filePath(script::programFileName(folder, kSerialProgram));
-    if (!QFile::exists(program)) {
-        core::msgbox(core::text(msg::receiptMissing).arg(QStringLiteral("prg/") + kSerialProgram));
+    if (!QFile::exists(counter::serialProgramPath(kSerialProgram))) {
+        core::msgbox(core::text(msg::receiptMissing)
+                         .arg(QStringLiteral("prg/") + kSerialProgram + QStringLiteral(".js")));
         return;
-    }
-    QVariantList lines;
-    const QStringList fields = receipt.lines.fields();
-    for (int row = 0; row < receipt.lines.rowCount(); ++row) {
-        QVariantMap line;
-        for (int i = 0; i < fields.size(); ++i)
-            line.insert(fields[i], receipt.lines.value(row, i));
-        lines << line;
     }
     for (int copy = 1; copy <= copies; ++copy) {
-        script::ScriptContext context;
-        context.values = receipt.values;
-        context.values.insert(QStringLiteral("nCount"), copy);
-        context.values.insert(QStringLiteral("nCopynum"), copies);
-        context.values.insert(QStringLiteral("nPortno"), port);
-        context.values.insert(QStringLiteral("lines"), lines);
-        context.values.insert(QStringLiteral("oMscomm1"),
-                              QVariant::fromValue(static_cast<QObject*>(&control)));
-        context.settings = [](QChar set, int pos, int len) {
-            return core::mark(core::MarkPos{set.toLatin1(), pos, len});
-        };
-        const script::ScriptResult r = script::runFile(program, context);
-        if (control.portOpen())
-            control.setPortOpen(false);
+        QVariantMap values = receipt.values;
+        values.insert(QStringLiteral("nCount"), copy);
+        values.insert(QStringLiteral("nCopynum"), copies);
+        // The program gets a copy: what it does to its rows is not the next copy's.
+        report::VectorRows rows = receipt.lines;
+        const counter::SerialRun r =
+            counter::runSerialProgram(kSerialProgram, control, port, rows, values);
         if (!r.ok) {
-            core::msgbox(
-                core::text(msg::deskCompileError).arg(QStringLiteral("prg/") + kSerialProgram));
+            core::msgbox(core::text(msg::deskCompileError)
+                             .arg(QStringLiteral("prg/") + kSerialProgram + QStringLiteral(".js")));
             return;
         }
     }

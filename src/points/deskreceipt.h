@@ -42,30 +42,6 @@ DeskReceipt buildDeskReceipt(db::Connection& connection, const DeskReceiptReques
 // whole(quantity + 0.999) copies with lotno "k/n", n written with the quantity decimals.
 report::VectorRows buildDeskLabels(db::Connection& connection, const QString& tradeno);
 
-// The serial-port control a receipt program prints through, as `oMscomm1`.
-class ReceiptPort : public QObject {
-    Q_OBJECT
-    Q_PROPERTY(int CommPort READ commPort WRITE setCommPort)
-    Q_PROPERTY(QString Settings READ settings WRITE setSettings)
-    Q_PROPERTY(bool PortOpen READ portOpen WRITE setPortOpen)
-
-public:
-    explicit ReceiptPort(const QString& workDir, QObject* parent = nullptr);
-    ~ReceiptPort() override;
-    int commPort() const;
-    void setCommPort(int port);
-    QString settings() const;
-    void setSettings(const QString& s);
-    bool portOpen() const;
-    void setPortOpen(bool open);
-    // Sends the text in the printer's code page (Big5).
-    Q_INVOKABLE bool Output(const QString& data);
-
-private:
-    struct Port;
-    std::unique_ptr<Port> port_;
-};
-
 // Where the rendered copies go: the printer named (tests write PDFs). Returns false when
 // the printer is not there.
 using ReceiptSink = std::function<bool(const report::Document& doc, const QString& printer)>;

@@ -40,6 +40,8 @@ public:
     void SetUp() override
     {
         PointsFixture::SetUp();
+        if (IsSkipped())
+            return;
         core::setMark(marks::oplog_on, QStringLiteral("0"));
         core::setMark(marks::point_item1_shown, QStringLiteral("1"));
         core::setMark(marks::point_item1_goodno, QStringLiteral("G1"));

@@ -254,9 +254,7 @@ void Cardimport::save()
         for (int r = 0; r < table_->rows(); ++r) {
             ImportNote n;
             // Taken now, outside the save's transaction: a failed save leaves it used.
-            n.tradeno = core::getbotno(c, QStringLiteral("mpseqno"), QStringLiteral("chgpseqno"),
-                                       core::mark(marks::chgpoint_no_prefix), QLatin1Char('1'))
-                            .toStdString();
+            n.tradeno = core::getseqno(c, core::mark(marks::chgpoint_no_prefix)).toStdString();
             if (n.tradeno.empty()) {
                 saved = false;
                 break;

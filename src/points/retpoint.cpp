@@ -447,9 +447,7 @@ void Retpoint::save()
                 continue;
             BatchNote n;
             // Taken now, outside the save's transaction: a failed save leaves it used.
-            n.tradeno = core::getbotno(c, QStringLiteral("mpseqno"), QStringLiteral("chgpseqno"),
-                                       core::mark(marks::chgpoint_no_prefix), QLatin1Char('1'))
-                            .toStdString();
+            n.tradeno = core::getseqno(c, core::mark(marks::chgpoint_no_prefix)).toStdString();
             if (n.tradeno.empty()) {
                 saved = false;
                 break;

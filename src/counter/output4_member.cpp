@@ -4,7 +4,6 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "core/tempfile.h"
 #include "core/utils.h"
 #include "counter/card_pickers.h"
 #include "counter/chocomm.h"
@@ -17,6 +16,7 @@
 #include "input/touchwidgets.h"
 #include "instalments/prepaid.h"
 #include "members/cardsearch.h"
+#include "members/lookups.h"
 #include "platform/db/ddl.h"
 #include "platform/db/view.h"
 #include "platform/odbc/link.h"
@@ -64,27 +64,6 @@ QDate today()
     const QDate t = core::globals()._xtoday;
     return t.isValid() ? t : QDate::currentDate();
 }
-
-// A scratch list that goes when the scope ends.
-class ScratchList {
-public:
-    explicit ScratchList(db::Connection& c)
-        : c_(c), name_(core::tempfile(QStringLiteral("C")).toStdString())
-    {
-    }
-    ~ScratchList()
-    {
-        try {
-            db::dropTempTable(c_, name_);
-        } catch (const db::DbError&) {
-        }
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    db::Connection& c_;
-    std::string name_;
-};
 
 struct ModeTexts {
     const core::Message* nothingFound;
@@ -172,7 +151,7 @@ Output4::LookupResult Output4::memberLookup(const QString& modeText, const QStri
     }
     QString chosen = QString::fromStdString(found.front().vipno);
     if (found.size() > 1) {
-        ScratchList list(c);
+        members::ScratchTable list(c);
         fillCardList(c, list.name(), found);
         chosen = chooseCard(QString::fromLatin1(texts.picker), list.name());
         if (chosen.isEmpty())
@@ -338,7 +317,7 @@ bool Output4::cloudMemberLookup()
         found.push_back(candidateOf(card));
     QString chosen = QString::fromStdString(found.front().vipno);
     if (found.size() > 1) {
-        ScratchList list(c);
+        members::ScratchTable list(c);
         fillCardList(c, list.name(), found);
         chosen = chooseCard(QStringLiteral("lookcardsr"), list.name());
         if (chosen.isEmpty())
@@ -502,7 +481,7 @@ void Output4::cardMemberKey()
     db::Connection& c = session().connection();
     const std::string card = text::big5Cut(outp_->text("vipno"), 40);
     const std::string before = outp_->text("ctmno");
-    ScratchList list(c);
+    members::ScratchTable list(c);
     using db::FieldType;
     db::createTempTable(c, list.name(),
                         {{"ctmno", FieldType::Char, 10},
@@ -694,7 +673,7 @@ void Output4::goodsPointsKey()
         // Only cards still running are listed; an empty end date means the card does not end.
         std::erase_if(rows, [](const Row& r) { return cardExpired(r.eatvdate, today()); });
     }
-    ScratchList list(c);
+    members::ScratchTable list(c);
     using db::FieldType;
     db::createTempTable(c, list.name(),
                         {{"goodno", FieldType::Char, 20},

@@ -1,5 +1,7 @@
 #include "members/lookups.h"
 
+#include "core/tempfile.h"
+#include "platform/db/ddl.h"
 #include "platform/settings/secrets.h"
 
 #include <unordered_map>
@@ -185,6 +187,19 @@ QString readPassCode(const QString& stored)
         return {};
     const settings::Secrets::Read r = settings::Secrets::read(stored);
     return r.ok ? r.plain : QString();
+}
+
+ScratchTable::ScratchTable(db::Connection& connection)
+    : connection_(connection), name_(core::tempfile(QStringLiteral("C")).toStdString())
+{
+}
+
+ScratchTable::~ScratchTable()
+{
+    try {
+        db::dropTempTable(connection_, name_);
+    } catch (const db::DbError&) {
+    }
 }
 
 } // namespace memberpos::members

@@ -83,4 +83,19 @@ QString protectPassCode(const QString& typed);
 // row) is the code itself. Empty when the installation key does not open it.
 QString readPassCode(const QString& stored);
 
+// A scratch table of the connection under a fresh temporary name, dropped when the look-up
+// that needs it (a card picker's list) is over, however it ends.
+class ScratchTable {
+public:
+    explicit ScratchTable(db::Connection& connection);
+    ~ScratchTable();
+    ScratchTable(const ScratchTable&) = delete;
+    ScratchTable& operator=(const ScratchTable&) = delete;
+    const std::string& name() const { return name_; }
+
+private:
+    db::Connection& connection_;
+    std::string name_;
+};
+
 } // namespace memberpos::members

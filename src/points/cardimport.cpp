@@ -16,6 +16,7 @@
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
+#include "points/batch_parts.h"
 #include "points/getimpfile.h"
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
@@ -85,17 +86,10 @@ Cardimport::Cardimport(QWidget* parent, const QVariantList& args)
     path->text1()->installEventFilter(this);
     path->setText(QStringLiteral("C:\\TEMP\\"));
     pathPick = parts::image(this, "pathpick", "search2.png", msg::pick);
-    const auto captioned = [this](const char* name, const core::Message& caption) {
-        auto* b = new QPushButton(core::text(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setMinimumHeight(44);
-        return b;
-    };
-    readButton = captioned("Command1", msg::read);
-    saveButton = captioned("Command2", msg::save);
-    closeButton = captioned("Command3", msg::closeSpaced);
-    clearButton = captioned("Command4", msg::clear);
+    readButton = captionedButton(this, "Command1", msg::read);
+    saveButton = captionedButton(this, "Command2", msg::save);
+    closeButton = captionedButton(this, "Command3", msg::closeSpaced);
+    clearButton = captionedButton(this, "Command4", msg::clear);
     clearButton->hide();
     closeImage = parts::image(this, "closebtn", "closebtn.jpg", msg::close);
     helpImage = parts::image(this, "helpbtn", "help.jpg", msg::help);
@@ -260,9 +254,7 @@ void Cardimport::save()
         for (int r = 0; r < table_->rows(); ++r) {
             ImportNote n;
             // Taken now, outside the save's transaction: a failed save leaves it used.
-            n.tradeno = core::getbotno(c, QStringLiteral("mpseqno"), QStringLiteral("chgpseqno"),
-                                       core::mark(marks::chgpoint_no_prefix), QLatin1Char('1'))
-                            .toStdString();
+            n.tradeno = core::getseqno(c, core::mark(marks::chgpoint_no_prefix)).toStdString();
             if (n.tradeno.empty()) {
                 saved = false;
                 break;
@@ -316,15 +308,7 @@ void Cardimport::keyboard()
 
 void Cardimport::moveTo(int to)
 {
-    const int n = table_->rows();
-    if (n == 0)
-        return;
-    const int page = std::max(1, grid->viewport()->height() / 40 - 1);
-    const int now = std::max(0, grid->currentIndex().row());
-    const int row = to == 0   ? 0
-                    : to == 3 ? n - 1
-                              : std::clamp(now + (to == 1 ? -page : page), 0, n - 1);
-    grid->setCurrentIndex(model_->index(row, 0));
+    moveGridRow(grid, table_->rows(), to, 0);
 }
 
 void Cardimport::leave()

@@ -4,6 +4,7 @@
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
+#include "points/batch_parts.h"
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
 
@@ -66,19 +67,12 @@ Choogood::Choogood(QWidget* parent, const QVariantList& args)
     backImage = parts::image(this, "back_2", "back_2.png", msg::pageUp);
     nextImage = parts::image(this, "next_2", "next_2.png", msg::pageDown);
     bottomImage = parts::image(this, "bottom_2", "bottom_2.png", msg::last);
-    const auto panelButton = [this](const char* name, const core::Message& caption) {
-        auto* b = new QPushButton(core::text(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setMinimumHeight(44);
-        return b;
-    };
-    panelFirst = panelButton("cmdtop", msg::first);
-    panelPageUp = panelButton("cmdpageup", msg::pageUp);
-    panelPageDown = panelButton("cmdpagedown", msg::pageDown);
-    panelLast = panelButton("cmdbottom", msg::last);
-    panelOk = panelButton("Command1", msg::ok);
-    panelCancel = panelButton("Command2", msg::cancel);
+    panelFirst = captionedButton(this, "cmdtop", msg::first);
+    panelPageUp = captionedButton(this, "cmdpageup", msg::pageUp);
+    panelPageDown = captionedButton(this, "cmdpagedown", msg::pageDown);
+    panelLast = captionedButton(this, "cmdbottom", msg::last);
+    panelOk = captionedButton(this, "Command1", msg::ok);
+    panelCancel = captionedButton(this, "Command2", msg::cancel);
 
     constexpr int x = 16;
     int y = 60;
@@ -143,15 +137,7 @@ void Choogood::tickAll(bool on)
 
 void Choogood::moveTo(int to)
 {
-    const int n = model_ ? model_->rowCount() : 0;
-    if (n == 0)
-        return;
-    const int page = std::max(1, grid->viewport()->height() / 40 - 1);
-    const int now = std::max(0, grid->currentIndex().row());
-    const int row = to == 0   ? 0
-                    : to == 3 ? n - 1
-                              : std::clamp(now + (to == 1 ? -page : page), 0, n - 1);
-    grid->setCurrentIndex(model_->index(row, 1));
+    moveGridRow(grid, model_ ? model_->rowCount() : 0, to, 1);
 }
 
 void registerChoogood()

@@ -3,12 +3,12 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "core/tempfile.h"
 #include "counter/card_pickers.h"
 #include "counter/member_lookup.h"
 #include "framework/formregistry.h"
 #include "input/adjustwindow.h"
 #include "members/lookcardsr.h"
+#include "members/lookups.h"
 #include "platform/db/ddl.h"
 #include "platform/db/session.h"
 #include "platform/script/scripthost.h"
@@ -68,27 +68,6 @@ QString dayText(const QString& isoDate)
 {
     return isoDate.trimmed().isEmpty() ? QString() : isoDate.trimmed();
 }
-
-// A scratch table of the connection, dropped when the look-up is over.
-class Scratch {
-public:
-    explicit Scratch(db::Connection& c)
-        : c_(c), name_(core::tempfile(QStringLiteral("C")).toStdString())
-    {
-    }
-    ~Scratch()
-    {
-        try {
-            db::dropTempTable(c_, name_);
-        } catch (const db::DbError&) {
-        }
-    }
-    const std::string& name() const { return name_; }
-
-private:
-    db::Connection& c_;
-    std::string name_;
-};
 
 QLineEdit* displayField(QWidget* parent, const char* name)
 {
@@ -351,7 +330,7 @@ Counter::Shown Counter::standardLookUp(const QString& key)
     }
     QString chosen = found.front().vipno;
     if (found.size() > 1) {
-        Scratch list(c);
+        members::ScratchTable list(c);
         std::vector<counter::CardCandidate> cards;
         for (const Found& f : found) {
             counter::CardCandidate k;
@@ -427,7 +406,7 @@ Counter::Shown Counter::memberLookUp(const QString& key)
     if (list.empty())
         return Shown::Keep;
 
-    Scratch scratch(c);
+    members::ScratchTable scratch(c);
     using db::FieldType;
     db::createTempTable(c, scratch.name(),
                         {{"vipno", FieldType::Char, 40},

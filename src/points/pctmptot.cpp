@@ -20,6 +20,7 @@
 #include "platform/report/rowsource.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
+#include "points/batch_parts.h"
 #include "points/choogood.h"
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
@@ -38,12 +39,6 @@ namespace {
 
 constexpr int kRightsRow = 46;
 constexpr char kLayout[] = "rpctmptot";
-
-std::string padded(const QString& s, int width)
-{
-    return text::big5Pad(text::big5Cut(s.toStdString(), static_cast<std::size_t>(width)),
-                         static_cast<std::size_t>(width));
-}
 
 // A date field's text as stored ('' when it is no date).
 std::string isoDate(const QString& typed)
@@ -211,17 +206,12 @@ void Pctmptot::report(const framework::ReportRequest& request)
         return;
     db::Connection& c = session().connection();
     const db::Dialect& d = c.dialect();
-    const auto within = [&d](const std::string& field, int width) {
-        return d.machineOrder("substr(" + field + " || '" + std::string(width, ' ') + "', 1, " +
-                              std::to_string(width) + ")") +
-               " BETWEEN " + d.machineOrder("?") + " AND " + d.machineOrder("?");
-    };
-    const std::vector<db::Value> cardEnds{padded(cards->xbeginno()->text(), 40),
-                                          padded(cards->xendno()->text(), 40)};
-    const std::vector<db::Value> memberEnds{padded(members->xbeginno()->text(), 10),
-                                            padded(members->xendno()->text(), 10)};
-    const std::vector<db::Value> itemEnds{padded(items->xbeginno()->text(), 20),
-                                          padded(items->xendno()->text(), 20)};
+    const std::vector<db::Value> cardEnds{paddedKey(cards->xbeginno()->text(), 40),
+                                          paddedKey(cards->xendno()->text(), 40)};
+    const std::vector<db::Value> memberEnds{paddedKey(members->xbeginno()->text(), 10),
+                                            paddedKey(members->xendno()->text(), 10)};
+    const std::vector<db::Value> itemEnds{paddedKey(items->xbeginno()->text(), 20),
+                                          paddedKey(items->xendno()->text(), 20)};
     const std::vector<db::Value> dateEnds{isoDate(dates->xbeginno()->text()),
                                           isoDate(dates->xendno()->text())};
     // The list: codes split on commas, each matched whole.
@@ -242,8 +232,8 @@ void Pctmptot::report(const framework::ReportRequest& request)
     }
     const auto conditions = [&](const char* card, const char* member, const char* date,
                                 const char* item, std::vector<db::Value>& params) {
-        std::string w = within(card, 40) + " AND " + within(member, 10) + " AND " + date +
-                        " BETWEEN ? AND ? AND " + within(item, 20);
+        std::string w = keyWithin(d, card, 40) + " AND " + keyWithin(d, member, 10) + " AND " +
+                        date + " BETWEEN ? AND ? AND " + keyWithin(d, item, 20);
         for (const auto* ends : {&cardEnds, &memberEnds, &dateEnds, &itemEnds})
             params.insert(params.end(), ends->begin(), ends->end());
         if (!listed.empty()) {

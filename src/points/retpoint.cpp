@@ -18,6 +18,7 @@
 #include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
+#include "points/batch_parts.h"
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
 
@@ -72,12 +73,6 @@ QRegularExpressionValidator* pointsValidator(QObject* parent)
 Decimal typedPoints(const QString& s)
 {
     return Decimal::parse(s.trimmed().toStdString()).value_or(Decimal()).round(pointDecimals());
-}
-
-std::string padded(const QString& s, int width)
-{
-    return text::big5Pad(text::big5Cut(s.toStdString(), static_cast<std::size_t>(width)),
-                         static_cast<std::size_t>(width));
 }
 
 // The screen and its dialog keep their own run-time options.
@@ -333,18 +328,14 @@ bool Retpoint::select()
 {
     db::Connection& c = session().connection();
     const db::Dialect& d = c.dialect();
-    const auto within = [&d](const std::string& field, int width) {
-        return d.machineOrder("substr(" + field + " || '" + std::string(width, ' ') + "', 1, " +
-                              std::to_string(width) + ")") +
-               " BETWEEN " + d.machineOrder("?") + " AND " + d.machineOrder("?");
-    };
     std::string sql = "SELECT v.ctmno, coalesce(m.ctmname, ''), v.vipno, v.pointqty, v.baspoint "
                       "FROM vipcnast v LEFT JOIN ctm m ON m.ctmno = v.ctmno WHERE " +
-                      within("v.vipno", kVipnoWidth) + " AND " + within("v.ctmno", kCtmnoWidth);
-    std::vector<db::Value> params{padded(cards->xbeginno()->text(), kVipnoWidth),
-                                  padded(cards->xendno()->text(), kVipnoWidth),
-                                  padded(members->xbeginno()->text(), kCtmnoWidth),
-                                  padded(members->xendno()->text(), kCtmnoWidth)};
+                      keyWithin(d, "v.vipno", kVipnoWidth) + " AND " +
+                      keyWithin(d, "v.ctmno", kCtmnoWidth);
+    std::vector<db::Value> params{paddedKey(cards->xbeginno()->text(), kVipnoWidth),
+                                  paddedKey(cards->xendno()->text(), kVipnoWidth),
+                                  paddedKey(members->xbeginno()->text(), kCtmnoWidth),
+                                  paddedKey(members->xendno()->text(), kCtmnoWidth)};
     const QString kind = parts::rightTrimmed(category->text());
     if (!kind.trimmed().isEmpty()) {
         // A card whose member is not on file has no category to fail the filter.
@@ -456,9 +447,7 @@ void Retpoint::save()
                 continue;
             BatchNote n;
             // Taken now, outside the save's transaction: a failed save leaves it used.
-            n.tradeno = core::getbotno(c, QStringLiteral("mpseqno"), QStringLiteral("chgpseqno"),
-                                       core::mark(marks::chgpoint_no_prefix), QLatin1Char('1'))
-                            .toStdString();
+            n.tradeno = core::getseqno(c, core::mark(marks::chgpoint_no_prefix)).toStdString();
             if (n.tradeno.empty()) {
                 saved = false;
                 break;
@@ -522,15 +511,7 @@ void Retpoint::keyboard()
 
 void Retpoint::moveTo(int to)
 {
-    const int n = table_->rows();
-    if (n == 0)
-        return;
-    const int page = std::max(1, grid->viewport()->height() / 40 - 1);
-    const int now = std::max(0, grid->currentIndex().row());
-    const int row = to == 0   ? 0
-                    : to == 3 ? n - 1
-                              : std::clamp(now + (to == 1 ? -page : page), 0, n - 1);
-    grid->setCurrentIndex(model_->index(row, 1));
+    moveGridRow(grid, table_->rows(), to, 1);
 }
 
 void Retpoint::leave()

@@ -4,16 +4,11 @@
 // roll's current number equal to the highest number on a stored bill.
 #include "counter/payform.h"
 #include "counter_fixture.h"
-#include "database/sys_tables.h"
-#include "platform/db/locks.h"
-#include "platform/db/tablehelpers.h"
+#include "kill_fixture.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QRandomGenerator>
 #include <QTimer>
 
 namespace memberpos::test {
@@ -64,21 +59,8 @@ protected:
     }
     std::unique_ptr<QProcess> startWorker(const QString& name, int sales)
     {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kWorkerVariable,
-                   QStringList{GetParam() == db::Engine::Postgres ? "pg" : "sqlite",
-                               store->work.path(),
-                               QString::fromStdString(store->config.schemaPrefix),
-                               store->work.file(name), QString::number(sales)}
-                       .join(u'|'));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=CheckoutWorker.Sales"), "--gtest_brief=1"});
-        EXPECT_TRUE(p->waitForStarted(60000));
-        return p;
+        return startKillWorker({kWorkerVariable, "CheckoutWorker.Sales", true}, GetParam(), *store,
+                               name, sales);
     }
     // Every stored bill carries its two numbers, every number is handed out once and in
     // a row from the first, and the roll's current number is the highest stored.
@@ -109,19 +91,9 @@ protected:
 TEST_P(CheckoutProcesses, ACheckoutKilledAtAnyPointUsesNoNumberItDoesNotStore)
 {
     constexpr int kRounds = 100;
-    QRandomGenerator random(20241230);
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE(round);
-        const QString name = QString("kill%1").arg(round);
-        auto p = startWorker(name, 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(store->work.file(name)); }, 60000))
-            << p->readAll().toStdString();
-        p->waitForFinished(int(random.bounded(5, 150)));
-        p->kill();
-        ASSERT_TRUE(p->waitForFinished(60000));
-        if (round % 25 == 24)
-            expectConsistent();
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        killWorkersAtRandom([this](const QString& name) { return startWorker(name, 0); }, *store,
+                            kRounds, 20241230, 150, [this] { expectConsistent(); }));
     expectConsistent();
     EXPECT_GT(store->column("SELECT tradeno FROM outp").size(), std::size_t(kRounds / 4))
         << "the workers checked out";
@@ -130,13 +102,9 @@ TEST_P(CheckoutProcesses, ACheckoutKilledAtAnyPointUsesNoNumberItDoesNotStore)
 TEST_P(CheckoutProcesses, FourCountersOnOneRollHandOutEachNumberOnce)
 {
     constexpr int kWorkers = 4, kSales = 6;
-    std::vector<std::unique_ptr<QProcess>> procs;
-    for (int w = 0; w < kWorkers; ++w)
-        procs.push_back(startWorker(QString("four%1").arg(w), kSales));
-    for (auto& p : procs) {
-        ASSERT_TRUE(p->waitForFinished(240000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(runWorkersToTheEnd(
+        [this](const QString& name, int sales) { return startWorker(name, sales); }, kWorkers,
+        kSales));
     expectConsistent(kWorkers * kSales);
 }
 
@@ -147,21 +115,15 @@ MEMBERPOS_BOTH_ENGINES(CheckoutProcesses);
 // is written once the counter is open.
 TEST(CheckoutWorker, Sales)
 {
-    const QStringList args = qEnvironmentVariable(kWorkerVariable).split(u'|');
-    if (args.size() != 5)
+    const auto worker = killWorkerArgs(kWorkerVariable);
+    if (!worker)
         GTEST_SKIP() << "runs only as a worker process of the checkout tests";
+    const QStringList& args = *worker;
     resetSettings(args[1]);
     checkoutSettings();
     counter::setCounterClock([] { return kNoon; });
     core::ScopedScriptedMessages msgs;
-    auto conn = db::openStore(workerStoreConfig(args));
-    conn->registerDatabase(database::stDatabase());
-    conn->registerDatabase(database::mpDatabase());
-    database::ensureSysTables(*conn);
-    db::setDefaultConnection(std::move(conn));
-    db::HelperOptions patient = db::helperOptions();
-    patient.wait.unattendedAttempts = 1000;
-    db::setHelperOptions(patient);
+    openKillWorkerStore(args);
     counter::registerCounterForms();
     std::unique_ptr<counter::Output4> form(counter::Output4::create());
     form->saveHooks = {};

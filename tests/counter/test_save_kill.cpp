@@ -5,15 +5,10 @@
 // card's balance and the outbox rows add up to the bills stored. Four such processes
 // saving on the same goods and card end at the exact sums.
 #include "counter_fixture.h"
-#include "database/sys_tables.h"
-#include "platform/db/locks.h"
-#include "platform/db/tablehelpers.h"
+#include "kill_fixture.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
-#include <QRandomGenerator>
 
 namespace memberpos::test {
 namespace {
@@ -59,20 +54,8 @@ protected:
     }
     std::unique_ptr<QProcess> startWorker(const QString& name, int sales)
     {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kWorkerVariable,
-                   QStringList{GetParam() == db::Engine::Postgres ? "pg" : "sqlite",
-                               store->work.path(),
-                               QString::fromStdString(store->config.schemaPrefix),
-                               store->work.file(name), QString::number(sales)}
-                       .join(u'|'));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=SaveWorker.Sales"), "--gtest_brief=1"});
-        EXPECT_TRUE(p->waitForStarted(60000));
-        return p;
+        return startKillWorker({kWorkerVariable, "SaveWorker.Sales"}, GetParam(), *store, name,
+                               sales);
     }
     long long number(const std::string& sql)
     {
@@ -114,20 +97,9 @@ protected:
 TEST_P(SaveProcesses, ASaveKilledAtAnyPointLeavesTheBillWholeOrAbsent)
 {
     constexpr int kRounds = 100;
-    QRandomGenerator random(20241203);
-    for (int round = 0; round < kRounds; ++round) {
-        SCOPED_TRACE(round);
-        const QString name = QString("kill%1").arg(round);
-        auto p = startWorker(name, 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(store->work.file(name)); }, 60000))
-            << p->readAll().toStdString();
-        // The kill lands anywhere in the loop of saves.
-        p->waitForFinished(int(random.bounded(5, 120)));
-        p->kill();
-        ASSERT_TRUE(p->waitForFinished(60000));
-        if (round % 25 == 24)
-            expectConsistent();
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        killWorkersAtRandom([this](const QString& name) { return startWorker(name, 0); }, *store,
+                            kRounds, 20241203, 120, [this] { expectConsistent(); }));
     EXPECT_GT(number("SELECT count(*) FROM outp"), kRounds / 2) << "the workers saved";
     expectConsistent();
 }
@@ -135,13 +107,9 @@ TEST_P(SaveProcesses, ASaveKilledAtAnyPointLeavesTheBillWholeOrAbsent)
 TEST_P(SaveProcesses, FourWorkstationsSavingAtOnceEndAtTheExactSums)
 {
     constexpr int kWorkers = 4, kSales = 8;
-    std::vector<std::unique_ptr<QProcess>> procs;
-    for (int w = 0; w < kWorkers; ++w)
-        procs.push_back(startWorker(QString("four%1").arg(w), kSales));
-    for (auto& p : procs) {
-        ASSERT_TRUE(p->waitForFinished(240000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(runWorkersToTheEnd(
+        [this](const QString& name, int sales) { return startWorker(name, sales); }, kWorkers,
+        kSales));
     expectConsistent(kWorkers * kSales);
 }
 
@@ -151,20 +119,14 @@ MEMBERPOS_BOTH_ENGINES(SaveProcesses);
 // until it is killed (0). The file named is written once the counter is open.
 TEST(SaveWorker, Sales)
 {
-    const QStringList args = qEnvironmentVariable(kWorkerVariable).split(u'|');
-    if (args.size() != 5)
+    const auto worker = killWorkerArgs(kWorkerVariable);
+    if (!worker)
         GTEST_SKIP() << "runs only as a worker process of the save tests";
+    const QStringList& args = *worker;
     resetSettings(args[1]);
     saleSettings();
     core::ScopedScriptedMessages msgs;
-    auto conn = db::openStore(workerStoreConfig(args));
-    conn->registerDatabase(database::stDatabase());
-    conn->registerDatabase(database::mpDatabase());
-    database::ensureSysTables(*conn);
-    db::setDefaultConnection(std::move(conn));
-    db::HelperOptions patient = db::helperOptions();
-    patient.wait.unattendedAttempts = 1000;
-    db::setHelperOptions(patient);
+    openKillWorkerStore(args);
     std::unique_ptr<counter::Output4> form(counter::Output4::create());
     form->saveHooks = {};
     QFile(args[3]).open(QIODevice::WriteOnly);

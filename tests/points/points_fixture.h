@@ -5,11 +5,30 @@
 #include "members/card_fixture.h"
 #include "points/balances.h"
 #include "points/register.h"
+#include "support/failing_connection.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace memberpos::test {
 
 inline const char* const kPointsForms[] = {"chgpoint",     "seekchgpoint", "lookchgpoint",
                                            "chgpointsfmt", "chkctmpoint",  "tranpoint"};
+
+// A store that refuses the writes whose statement holds `failing`.
+class RefusingWrites : public FailingConnection {
+public:
+    using FailingConnection::FailingConnection;
+    std::string failing;
+    std::int64_t exec(std::string_view sql, const std::vector<db::Value>& params) override
+    {
+        if (!failing.empty() && sql.find(failing) != std::string_view::npos)
+            throw db::DbError(db::DbError::Kind::Other, "write refused (test)");
+        return FailingConnection::exec(sql, params);
+    }
+};
 
 class PointsFixture : public CardFixture {
 public:
@@ -33,6 +52,15 @@ public:
         for (const char* n : kPointsForms)
             framework::unregisterForm(QString::fromLatin1(n));
         CardFixture::TearDown();
+    }
+    // The test's store, from here on through a connection that refuses what it is told to.
+    RefusingWrites* refuseWrites()
+    {
+        auto conn = std::make_unique<RefusingWrites>(store->open());
+        RefusingWrites* c = conn.get();
+        store->conn = c;
+        db::setDefaultConnection(std::move(conn));
+        return c;
     }
     void addNote(const std::string& tradeno, const std::string& vipno, int points,
                  const std::string& item = {}, const std::string& date = "2024-05-01",

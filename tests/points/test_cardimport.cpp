@@ -13,7 +13,6 @@
 #include "points/getimpfile.h"
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
-#include "support/failing_connection.h"
 
 #include <QDir>
 #include <QFile>
@@ -258,27 +257,11 @@ TEST_P(Import, SerialNumbersOnly)
     EXPECT_EQ(f->table().rows(), 5);
 }
 
-// A store that refuses the writes whose statement holds `failing`.
-class Refusing : public FailingConnection {
-public:
-    using FailingConnection::FailingConnection;
-    std::string failing;
-    std::int64_t exec(std::string_view sql, const std::vector<db::Value>& params) override
-    {
-        if (!failing.empty() && sql.find(failing) != std::string_view::npos)
-            throw db::DbError(db::DbError::Kind::Other, "write refused (test)");
-        return FailingConnection::exec(sql, params);
-    }
-};
-
 // A refused write leaves notes and balances as they were and the grid for another try;
 // the second save writes each note once, under new numbers.
 TEST_P(Import, FailedSaveThenSecondSave)
 {
-    auto conn = std::make_unique<Refusing>(store->open());
-    Refusing* c = conn.get();
-    store->conn = c;
-    db::setDefaultConnection(std::move(conn));
+    RefusingWrites* c = refuseWrites();
     for (const char* failing : {"INSERT INTO chgpoint", "UPDATE vipcnast"}) {
         SCOPED_TRACE(failing);
         store->conn->exec("DELETE FROM chgpoint");

@@ -11,7 +11,6 @@
 #include "ledger/points.h"
 #include "points/chkctmpoint.h"
 #include "points/messages.h"
-#include "support/failing_connection.h"
 
 #include <atomic>
 #include <thread>
@@ -144,19 +143,6 @@ TEST_P(Recompute, PerItemRowsRebuilt)
     EXPECT_EQ(balances(), "A|4;B|1;C|999");
 }
 
-// A store that refuses every write whose statement holds `failing`.
-class RefusingConnection : public FailingConnection {
-public:
-    using FailingConnection::FailingConnection;
-    std::string failing;
-    std::int64_t exec(std::string_view sql, const std::vector<db::Value>& params) override
-    {
-        if (!failing.empty() && sql.find(failing) != std::string_view::npos)
-            throw db::DbError(db::DbError::Kind::Other, "write refused (test)");
-        return FailingConnection::exec(sql, params);
-    }
-};
-
 // A refused write of the card balances says 0, of the per-item rows 1; either way no
 // balance and no row changes.
 TEST_P(Recompute, AFailedWriteChangesNothing)
@@ -165,10 +151,7 @@ TEST_P(Recompute, AFailedWriteChangesNothing)
     addBill("B1", "M1", "A", 6);
     addLine("B1", "M1", 2, 3, "G1");
     setItem("A", "G9", 50);
-    auto refusing = std::make_unique<RefusingConnection>(store->open());
-    RefusingConnection* r = refusing.get();
-    store->conn = r;
-    db::setDefaultConnection(std::move(refusing));
+    RefusingWrites* r = refuseWrites();
     struct Case {
         const char* failing;
         char flag;

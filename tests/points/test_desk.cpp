@@ -15,7 +15,6 @@
 #include "points/desk.h"
 #include "points/desk_messages.h"
 #include "points/deskreceipt.h"
-#include "support/failing_connection.h"
 #include "support/ptypair.h"
 #include "support/vpcd_card_fixture.h"
 
@@ -457,27 +456,11 @@ TEST_P(Desk, CourseCategory)
     }
 }
 
-// A store that refuses the writes whose statement holds `failing`.
-class Refusing : public FailingConnection {
-public:
-    using FailingConnection::FailingConnection;
-    std::string failing;
-    std::int64_t exec(std::string_view sql, const std::vector<db::Value>& params) override
-    {
-        if (!failing.empty() && sql.find(failing) != std::string_view::npos)
-            throw db::DbError(db::DbError::Kind::Other, "write refused (test)");
-        return FailingConnection::exec(sql, params);
-    }
-};
-
 // A refused write in any of the bill's tables stores nothing, says so, keeps the card and
 // prints nothing.
 TEST_P(Desk, RefusedWriteInEachTable)
 {
-    auto conn = std::make_unique<Refusing>(store->open());
-    Refusing* c = conn.get();
-    store->conn = c;
-    db::setDefaultConnection(std::move(conn));
+    RefusingWrites* c = refuseWrites();
     core::setMark(marks::point_receipt_on, QStringLiteral("1"));
     core::setMark(marks::point_receipt_copies, QStringLiteral("01"));
     int printed = 0;

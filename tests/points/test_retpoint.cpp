@@ -14,7 +14,6 @@
 #include "points/messages.h"
 #include "points/retpoint.h"
 #include "points/retpoint_grid.h"
-#include "support/failing_connection.h"
 
 #include <QCheckBox>
 #include <QTableView>
@@ -314,27 +313,11 @@ TEST_P(Batch, SerialNumbersOnly)
     EXPECT_EQ(db::asInt(f->table().value(0, "chkmk")), 1);
 }
 
-// A store that refuses the writes whose statement holds `failing`.
-class Refusing : public FailingConnection {
-public:
-    using FailingConnection::FailingConnection;
-    std::string failing;
-    std::int64_t exec(std::string_view sql, const std::vector<db::Value>& params) override
-    {
-        if (!failing.empty() && sql.find(failing) != std::string_view::npos)
-            throw db::DbError(db::DbError::Kind::Other, "write refused (test)");
-        return FailingConnection::exec(sql, params);
-    }
-};
-
 // A refused write of the notes, the card balances or the members leaves everything as it
 // was but the numbers taken; the grid is refilled.
 TEST_P(Batch, RefusedWritesLeaveNothing)
 {
-    auto conn = std::make_unique<Refusing>(store->open());
-    Refusing* c = conn.get();
-    store->conn = c;
-    db::setDefaultConnection(std::move(conn));
+    RefusingWrites* c = refuseWrites();
     for (const char* failing : {"INSERT INTO chgpoint", "UPDATE vipcnast", "UPDATE ctm"}) {
         SCOPED_TRACE(failing);
         setCounter("A00041");

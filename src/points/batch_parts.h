@@ -1,0 +1,35 @@
+#pragma once
+// Parts the points screens share: the captioned buttons and the grid move keys of the
+// batch screens, and the from-to ranges of code the selections read.
+#include "core/messages.h"
+
+#include <string>
+
+class QPushButton;
+class QString;
+class QTableView;
+class QWidget;
+
+namespace memberpos::db {
+class Dialect;
+}
+
+namespace memberpos::points {
+
+// A touch button with its caption and object name that is never the dialog's default.
+QPushButton* captionedButton(QWidget* parent, const char* name, const core::Message& caption);
+
+// Moves the grid's current row to the first (0), a page up (1), a page down (2) or the last
+// (3) of its `rows` rows, a page being the rows the grid shows less one; the current cell
+// goes to `column`. Nothing happens on an empty grid.
+void moveGridRow(QTableView* grid, int rows, int to, int column);
+
+// A bound of a range of codes as the store compares it: cut to `width` Big5 bytes and
+// padded with blanks to that width.
+std::string paddedKey(const QString& typed, int width);
+
+// The condition that `field`, padded with blanks to `width`, lies between two bound
+// parameters (paddedKey), compared in machine order on either engine.
+std::string keyWithin(const db::Dialect& dialect, const std::string& field, int width);
+
+} // namespace memberpos::points

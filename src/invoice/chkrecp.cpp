@@ -194,23 +194,17 @@ Chkrecp::~Chkrecp()
 
 QPushButton* Chkrecp::button(const char* objectName) const
 {
-    return findChild<QPushButton*>(QLatin1String(objectName));
+    return forms::namedButton(this, objectName);
 }
 
 int Chkrecp::rows() const
 {
-    if (!model_)
-        return 0;
-    while (model_->canFetchMore({}))
-        model_->fetchMore({});
-    return model_->rowCount();
+    return forms::allRows(model_);
 }
 
 bool Chkrecp::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QWidget*>(watched))
-            lastFilter_ = w;
+    forms::noteFocusIn(watched, e, lastFilter_);
     return Stdforms::eventFilter(watched, e);
 }
 

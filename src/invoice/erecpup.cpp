@@ -247,23 +247,17 @@ Erecpupt::~Erecpupt()
 
 QPushButton* Erecpupt::button(const char* objectName) const
 {
-    return findChild<QPushButton*>(QLatin1String(objectName));
+    return forms::namedButton(this, objectName);
 }
 
 int Erecpupt::rows() const
 {
-    if (!model_)
-        return 0;
-    while (model_->canFetchMore({}))
-        model_->fetchMore({});
-    return model_->rowCount();
+    return forms::allRows(model_);
 }
 
 bool Erecpupt::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QWidget*>(watched))
-            lastFilter_ = w;
+    forms::noteFocusIn(watched, e, lastFilter_);
     return Stdforms::eventFilter(watched, e);
 }
 

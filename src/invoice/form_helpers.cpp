@@ -3,6 +3,7 @@
 #include "core/settings_catalogue.h"
 #include "platform/text/rocdate.h"
 
+#include <QAbstractItemModel>
 #include <QFont>
 #include <QLabel>
 #include <QPushButton>
@@ -52,6 +53,20 @@ QDate dateOf(const QString& text)
 QString isoText(const QDate& d)
 {
     return d.isValid() ? d.toString(Qt::ISODate) : QString();
+}
+
+QPushButton* namedButton(const QWidget* form, const char* objectName)
+{
+    return form->findChild<QPushButton*>(QLatin1String(objectName));
+}
+
+int allRows(QAbstractItemModel* model)
+{
+    if (!model)
+        return 0;
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    return model->rowCount();
 }
 
 } // namespace memberpos::invoice::forms

@@ -4,8 +4,10 @@
 #include "core/messages.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QString>
 
+class QAbstractItemModel;
 class QLabel;
 class QPushButton;
 class QWidget;
@@ -21,5 +23,18 @@ QString amountPicture();
 // A date typed in ISO form or in the form of the date-type setting; invalid when neither.
 QDate dateOf(const QString& text);
 QString isoText(const QDate& d);
+
+// The form's push button named `objectName`, or null.
+QPushButton* namedButton(const QWidget* form, const char* objectName);
+// Every row of the model, fetching what it has not read yet; 0 without a model.
+int allRows(QAbstractItemModel* model);
+// Keeps in `last` the field of type T that focus entered last, so the keyboard key types
+// into it.
+template <typename T> void noteFocusIn(QObject* watched, const QEvent* e, T*& last)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto* w = qobject_cast<T*>(watched))
+            last = w;
+}
 
 } // namespace memberpos::invoice::forms

@@ -1,7 +1,6 @@
 #include "invoice/codeentry.h"
 
 #include "core/msgbox.h"
-#include "core/tempfile.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -11,36 +10,18 @@
 #include "masters/addrentry.h"
 #include "masters/photopath.h"
 #include "masters/touchform.h"
+#include "members/ctm_pickers.h"
+#include "members/form_parts.h"
 #include "platform/db/session.h"
 
 #include <QLabel>
 
 namespace memberpos::invoice {
 
+using members::parts::image;
+using members::parts::keyField;
+
 namespace {
-
-input::PictureButton* image(QWidget* parent, const char* name, const char* file,
-                            const core::Message& caption)
-{
-    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                       core::text(caption), parent);
-    p->setToolTip(core::text(caption));
-    return p;
-}
-
-framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,
-                             const char* table, const char* key, const char* tag, const char* form,
-                             int width)
-{
-    auto* f = new framework::Fgetkey(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setCaption(caption);
-    f->setLookup(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(tag),
-                 QString::fromLatin1(form));
-    f->text1()->setMaxLength(width);
-    f->label1()->setFixedWidth(96);
-    return f;
-}
 
 bool blank(const QString& s)
 {
@@ -227,25 +208,8 @@ void Ctmsfmt2::search()
     if (found.size() == 1) {
         pkeyvalue = found.first();
     } else if (found.size() > 1) {
-        // The list lookctm shows: every field of the members found, in code order.
-        db::Session& s = session();
-        const db::TableDef* def = c.table("ctm");
-        const std::string list =
-            s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
-        const db::Dialect& d = c.dialect();
-        std::string columns;
-        for (const db::FieldDef& f : def->fields)
-            columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
-        auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " +
-                                columns + " FROM ctm WHERE ctmno = ?");
-        for (const QString& n : found)
-            insert->exec({n.toStdString()});
-        const QString chosen = answerOf(
-            framework::openForm(QStringLiteral("lookctm"), {QString::fromStdString(list)}, this));
-        try {
-            s.close(list);
-        } catch (...) {
-        }
+        // lookctm lists the members found, in code order.
+        const QString chosen = answerOf(members::chooseAmongMembers(this, found));
         // A cancelled list answers '', which the adjustment takes as no change.
         pkeyvalue = chosen;
     }

@@ -27,31 +27,16 @@ using framework::PickerFamily;
 using framework::PickerSpec;
 
 using parts::blank;
+using parts::image;
 using parts::paddedTo;
 using parts::rightTrimmed;
 
 namespace {
 
-// The first `width` Big5 bytes of a text, blank-padded to them.
 framework::Fgetkey* memberNumberField(QWidget* parent)
 {
-    auto* f = new framework::Fgetkey(parent);
-    f->setObjectName(QStringLiteral("fgetkey1"));
-    f->setCaption(QStringLiteral("會員代號"));
-    f->setLookup(QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmn"),
-                 QStringLiteral("seekctm"));
-    f->text1()->setMaxLength(kCtmnoWidth);
-    f->label1()->setFixedWidth(96);
-    return f;
-}
-
-input::PictureButton* image(QWidget* parent, const char* name, const char* file,
-                            const core::Message& caption)
-{
-    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                       core::text(caption), parent);
-    p->setToolTip(core::text(caption));
-    return p;
+    return parts::keyField(parent, "fgetkey1", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                           "seekctm", kCtmnoWidth);
 }
 
 } // namespace
@@ -199,31 +184,38 @@ void Ctmsfmt::search()
     if (found.size() == 1) {
         pkeyvalue = paddedTo(found.first(), kCtmnoWidth);
     } else if (found.size() > 1) {
-        // The list lookctm shows: every field of the members found, in number order.
-        db::Session& s = session();
-        const db::TableDef* def = c.table("ctm");
-        const std::string list =
-            s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
-        const db::Dialect& d = c.dialect();
-        std::string columns;
-        for (const db::FieldDef& f : def->fields)
-            columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
-        auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " +
-                                columns + " FROM ctm WHERE ctmno = ?");
-        for (const QString& n : found)
-            insert->exec({n.toStdString()});
-        const std::optional<QString> chosen =
-            framework::openForm(QStringLiteral("lookctm"), {QString::fromStdString(list)}, this);
-        try {
-            s.close(list);
-        } catch (...) {
-        }
+        const std::optional<QString> chosen = chooseAmongMembers(this, found);
         // A cancelled list leaves the caller's number empty, so it changes nothing.
         pkeyvalue = chosen && !blank(*chosen) && chosen->trimmed() != framework::kNoShow
                         ? paddedTo(*chosen, kCtmnoWidth)
                         : QString();
     }
     accept();
+}
+
+std::optional<QString> chooseAmongMembers(framework::Stdforms* form, const QStringList& numbers)
+{
+    // The list lookctm shows: every field of the members found, in the order found.
+    db::Session& s = form->session();
+    db::Connection& c = s.connection();
+    const db::TableDef* def = c.table("ctm");
+    const std::string list =
+        s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
+    const db::Dialect& d = c.dialect();
+    std::string columns;
+    for (const db::FieldDef& f : def->fields)
+        columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
+    auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " +
+                            columns + " FROM ctm WHERE ctmno = ?");
+    for (const QString& n : numbers)
+        insert->exec({n.toStdString()});
+    const std::optional<QString> chosen =
+        framework::openForm(QStringLiteral("lookctm"), {QString::fromStdString(list)}, form);
+    try {
+        s.close(list);
+    } catch (...) {
+    }
+    return chosen;
 }
 
 // --- the member-copy picker ------------------------------------------------------------

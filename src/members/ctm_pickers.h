@@ -15,6 +15,10 @@
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 
+#include <QStringList>
+
+#include <optional>
+
 class QLabel;
 
 namespace memberpos::framework {
@@ -74,6 +78,11 @@ public:
     void query();
     void ok();
 };
+
+// Lets `lookctm` choose among the members numbered `numbers` (every field of each, in that
+// order) and answers its choice as the list gave it. The list is closed again whatever the
+// picker did.
+std::optional<QString> chooseAmongMembers(framework::Stdforms* form, const QStringList& numbers);
 
 void registerMemberPickers();
 

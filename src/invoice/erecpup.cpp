@@ -160,12 +160,7 @@ Erecpupt::Erecpupt(QWidget* parent, const QVariantList&)
     state->addStretch(1);
     outer->addLayout(state);
 
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("grid1"));
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->setDefaultSectionSize(32);
+    grid_ = forms::listGrid(this);
     outer->addWidget(grid_, 1);
 
     auto* pictures = new QHBoxLayout;

@@ -5,8 +5,10 @@
 
 #include <QAbstractItemModel>
 #include <QFont>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 namespace memberpos::invoice::forms {
 
@@ -53,6 +55,17 @@ QDate dateOf(const QString& text)
 QString isoText(const QDate& d)
 {
     return d.isValid() ? d.toString(Qt::ISODate) : QString();
+}
+
+QTableView* listGrid(QWidget* parent)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QStringLiteral("grid1"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setDefaultSectionSize(32);
+    return grid;
 }
 
 QPushButton* namedButton(const QWidget* form, const char* objectName)

@@ -10,6 +10,7 @@
 class QAbstractItemModel;
 class QLabel;
 class QPushButton;
+class QTableView;
 class QWidget;
 
 namespace memberpos::invoice::forms {
@@ -24,6 +25,8 @@ QString amountPicture();
 QDate dateOf(const QString& text);
 QString isoText(const QDate& d);
 
+// The screen's list ("grid1"): read-only, one whole row chosen at a time, rows sized for touch.
+QTableView* listGrid(QWidget* parent);
 // The form's push button named `objectName`, or null.
 QPushButton* namedButton(const QWidget* form, const char* objectName);
 // Every row of the model, fetching what it has not read yet; 0 without a model.

@@ -99,6 +99,29 @@ PickerSpec lookctmknameSpec()
     return s;
 }
 
+int placeMemberQuery(int width, const MemberQueryWidgets& w)
+{
+    constexpr int x = 16;
+    constexpr int label = 96 + 6;
+    int y = 60;
+    w.ctmno->setGeometry(x, y, label + 200, 44);
+    w.searchImage->setGeometry(x + label + 200 + 6, y, 64, 44);
+    y += 50;
+    w.tel->setGeometry(x, y, label + 260, 44);
+    y += 50;
+    w.ctmname->setGeometry(x, y, width - 32, 44);
+    y += 50;
+    w.addressc->setGeometry(x, y, width - 32 - 70, 44);
+    w.addrImage->setGeometry(width - 16 - 64, y, 64, 44);
+    y += 50;
+    w.birthdate->setGeometry(x, y, label + 160, 44);
+    w.calendarImage->setGeometry(x + label + 160 + 6, y, 64, 44);
+    y += 64;
+    w.okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
+    w.cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+    return y;
+}
+
 // --- the member query ------------------------------------------------------------------
 
 Ctmsfmt::Ctmsfmt(QWidget* parent, const QVariantList& args)
@@ -124,24 +147,8 @@ Ctmsfmt::Ctmsfmt(QWidget* parent, const QVariantList& args)
     okImage = image(this, "Image2", "okbtn.jpg", msg::ok);
     cancelImage = image(this, "Image3", "exitbtn.jpg", msg::cancel);
 
-    constexpr int x = 16;
-    constexpr int label = 96 + 6;
-    int y = 60;
-    ctmno->setGeometry(x, y, label + 200, 44);
-    searchImage->setGeometry(x + label + 200 + 6, y, 64, 44);
-    y += 50;
-    tel->setGeometry(x, y, label + 260, 44);
-    y += 50;
-    ctmname->setGeometry(x, y, width - 32, 44);
-    y += 50;
-    addressc->setGeometry(x, y, width - 32 - 70, 44);
-    addrImage->setGeometry(width - 16 - 64, y, 64, 44);
-    y += 50;
-    birthdate->setGeometry(x, y, label + 160, 44);
-    calendarImage->setGeometry(x + label + 160 + 6, y, 64, 44);
-    y += 64;
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+    const int y = placeMemberQuery(width, {ctmno, tel, ctmname, addressc, birthdate, searchImage,
+                                           addrImage, calendarImage, okImage, cancelImage});
     connect(searchImage, &QToolButton::clicked, this, &Ctmsfmt::seek);
     connect(addrImage, &QToolButton::clicked, this,
             [this] { masters::getaddrInto(addressc->text1()); });

@@ -79,6 +79,22 @@ public:
     void ok();
 };
 
+// The boxes and pictures of a member query, placed on a dialog `width` wide by
+// placeMemberQuery, which answers the top of the OK and cancel pictures.
+struct MemberQueryWidgets {
+    framework::Fgetkey* ctmno;
+    framework::Getkey* tel;
+    framework::Getkey* ctmname;
+    framework::Getkey* addressc;
+    framework::Getkey* birthdate;
+    input::PictureButton* searchImage;
+    input::PictureButton* addrImage;
+    input::PictureButton* calendarImage;
+    input::PictureButton* okImage;
+    input::PictureButton* cancelImage;
+};
+int placeMemberQuery(int width, const MemberQueryWidgets& w);
+
 // Lets `lookctm` choose among the members numbered `numbers` (every field of each, in that
 // order) and answers its choice as the list gave it. The list is closed again whatever the
 // picker did.

@@ -226,16 +226,12 @@ Badrecp::~Badrecp()
 
 QPushButton* Badrecp::button(const char* objectName) const
 {
-    return findChild<QPushButton*>(QLatin1String(objectName));
+    return forms::namedButton(this, objectName);
 }
 
 int Badrecp::rows() const
 {
-    if (!model_)
-        return 0;
-    while (model_->canFetchMore({}))
-        model_->fetchMore({});
-    return model_->rowCount();
+    return forms::allRows(model_);
 }
 
 void Badrecp::newWorkTable()

@@ -65,14 +65,7 @@ Chkrecp::Chkrecp(QWidget* parent, const QVariantList& args)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 8, 12, 8);
-    auto* title = new QLabel(core::text(msg::chkrecpTitle), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont tf = title->font();
-    tf.setPixelSize(22);
-    tf.setBold(true);
-    title->setFont(tf);
-    outer->addWidget(title);
+    outer->addWidget(forms::titleLabel(msg::chkrecpTitle, this));
 
     auto* filters = new QHBoxLayout;
     from_ = new framework::Getkey(this);
@@ -118,12 +111,7 @@ Chkrecp::Chkrecp(QWidget* parent, const QVariantList& args)
     filters->addStretch(1);
     outer->addLayout(filters);
 
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("grid1"));
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->setDefaultSectionSize(32);
+    grid_ = forms::listGrid(this);
     outer->addWidget(grid_, 1);
 
     auto* pictures = new QHBoxLayout;
@@ -194,23 +182,17 @@ Chkrecp::~Chkrecp()
 
 QPushButton* Chkrecp::button(const char* objectName) const
 {
-    return findChild<QPushButton*>(QLatin1String(objectName));
+    return forms::namedButton(this, objectName);
 }
 
 int Chkrecp::rows() const
 {
-    if (!model_)
-        return 0;
-    while (model_->canFetchMore({}))
-        model_->fetchMore({});
-    return model_->rowCount();
+    return forms::allRows(model_);
 }
 
 bool Chkrecp::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QWidget*>(watched))
-            lastFilter_ = w;
+    forms::noteFocusIn(watched, e, lastFilter_);
     return Stdforms::eventFilter(watched, e);
 }
 

@@ -1,7 +1,6 @@
 #include "invoice/codeentry.h"
 
 #include "core/msgbox.h"
-#include "core/tempfile.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -11,36 +10,18 @@
 #include "masters/addrentry.h"
 #include "masters/photopath.h"
 #include "masters/touchform.h"
+#include "members/ctm_pickers.h"
+#include "members/form_parts.h"
 #include "platform/db/session.h"
 
 #include <QLabel>
 
 namespace memberpos::invoice {
 
+using members::parts::image;
+using members::parts::keyField;
+
 namespace {
-
-input::PictureButton* image(QWidget* parent, const char* name, const char* file,
-                            const core::Message& caption)
-{
-    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                       core::text(caption), parent);
-    p->setToolTip(core::text(caption));
-    return p;
-}
-
-framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,
-                             const char* table, const char* key, const char* tag, const char* form,
-                             int width)
-{
-    auto* f = new framework::Fgetkey(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setCaption(caption);
-    f->setLookup(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(tag),
-                 QString::fromLatin1(form));
-    f->text1()->setMaxLength(width);
-    f->label1()->setFixedWidth(96);
-    return f;
-}
 
 bool blank(const QString& s)
 {
@@ -170,24 +151,9 @@ Ctmsfmt2::Ctmsfmt2(QWidget* parent, const QVariantList& args)
     okImage = image(this, "Image2", "okbtn.jpg", msg::codeOk);
     cancelImage = image(this, "Image3", "exitbtn.jpg", msg::codeCancel);
 
-    constexpr int x = 16;
-    constexpr int label = 96 + 6;
-    int y = 60;
-    ctmno->setGeometry(x, y, label + 200, 44);
-    searchImage->setGeometry(x + label + 200 + 6, y, 64, 44);
-    y += 50;
-    tel->setGeometry(x, y, label + 260, 44);
-    y += 50;
-    ctmname->setGeometry(x, y, width - 32, 44);
-    y += 50;
-    addressc->setGeometry(x, y, width - 32 - 70, 44);
-    addrImage->setGeometry(width - 16 - 64, y, 64, 44);
-    y += 50;
-    birthdate->setGeometry(x, y, label + 160, 44);
-    calendarImage->setGeometry(x + label + 160 + 6, y, 64, 44);
-    y += 64;
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+    const int y =
+        members::placeMemberQuery(width, {ctmno, tel, ctmname, addressc, birthdate, searchImage,
+                                          addrImage, calendarImage, okImage, cancelImage});
     connect(searchImage, &QToolButton::clicked, this, &Ctmsfmt2::seek);
     connect(addrImage, &QToolButton::clicked, this,
             [this] { masters::getaddrInto(addressc->text1()); });
@@ -227,25 +193,8 @@ void Ctmsfmt2::search()
     if (found.size() == 1) {
         pkeyvalue = found.first();
     } else if (found.size() > 1) {
-        // The list lookctm shows: every field of the members found, in code order.
-        db::Session& s = session();
-        const db::TableDef* def = c.table("ctm");
-        const std::string list =
-            s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
-        const db::Dialect& d = c.dialect();
-        std::string columns;
-        for (const db::FieldDef& f : def->fields)
-            columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
-        auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " +
-                                columns + " FROM ctm WHERE ctmno = ?");
-        for (const QString& n : found)
-            insert->exec({n.toStdString()});
-        const QString chosen = answerOf(
-            framework::openForm(QStringLiteral("lookctm"), {QString::fromStdString(list)}, this));
-        try {
-            s.close(list);
-        } catch (...) {
-        }
+        // lookctm lists the members found, in code order.
+        const QString chosen = answerOf(members::chooseAmongMembers(this, found));
         // A cancelled list answers '', which the adjustment takes as no change.
         pkeyvalue = chosen;
     }

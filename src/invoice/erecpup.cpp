@@ -160,12 +160,7 @@ Erecpupt::Erecpupt(QWidget* parent, const QVariantList&)
     state->addStretch(1);
     outer->addLayout(state);
 
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("grid1"));
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->setDefaultSectionSize(32);
+    grid_ = forms::listGrid(this);
     outer->addWidget(grid_, 1);
 
     auto* pictures = new QHBoxLayout;
@@ -247,23 +242,17 @@ Erecpupt::~Erecpupt()
 
 QPushButton* Erecpupt::button(const char* objectName) const
 {
-    return findChild<QPushButton*>(QLatin1String(objectName));
+    return forms::namedButton(this, objectName);
 }
 
 int Erecpupt::rows() const
 {
-    if (!model_)
-        return 0;
-    while (model_->canFetchMore({}))
-        model_->fetchMore({});
-    return model_->rowCount();
+    return forms::allRows(model_);
 }
 
 bool Erecpupt::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QWidget*>(watched))
-            lastFilter_ = w;
+    forms::noteFocusIn(watched, e, lastFilter_);
     return Stdforms::eventFilter(watched, e);
 }
 

@@ -3,9 +3,12 @@
 #include "core/settings_catalogue.h"
 #include "platform/text/rocdate.h"
 
+#include <QAbstractItemModel>
 #include <QFont>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
 
 namespace memberpos::invoice::forms {
 
@@ -52,6 +55,31 @@ QDate dateOf(const QString& text)
 QString isoText(const QDate& d)
 {
     return d.isValid() ? d.toString(Qt::ISODate) : QString();
+}
+
+QTableView* listGrid(QWidget* parent)
+{
+    auto* grid = new QTableView(parent);
+    grid->setObjectName(QStringLiteral("grid1"));
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setDefaultSectionSize(32);
+    return grid;
+}
+
+QPushButton* namedButton(const QWidget* form, const char* objectName)
+{
+    return form->findChild<QPushButton*>(QLatin1String(objectName));
+}
+
+int allRows(QAbstractItemModel* model)
+{
+    if (!model)
+        return 0;
+    while (model->canFetchMore({}))
+        model->fetchMore({});
+    return model->rowCount();
 }
 
 } // namespace memberpos::invoice::forms

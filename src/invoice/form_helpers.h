@@ -4,10 +4,13 @@
 #include "core/messages.h"
 
 #include <QDate>
+#include <QEvent>
 #include <QString>
 
+class QAbstractItemModel;
 class QLabel;
 class QPushButton;
+class QTableView;
 class QWidget;
 
 namespace memberpos::invoice::forms {
@@ -21,5 +24,20 @@ QString amountPicture();
 // A date typed in ISO form or in the form of the date-type setting; invalid when neither.
 QDate dateOf(const QString& text);
 QString isoText(const QDate& d);
+
+// The screen's list ("grid1"): read-only, one whole row chosen at a time, rows sized for touch.
+QTableView* listGrid(QWidget* parent);
+// The form's push button named `objectName`, or null.
+QPushButton* namedButton(const QWidget* form, const char* objectName);
+// Every row of the model, fetching what it has not read yet; 0 without a model.
+int allRows(QAbstractItemModel* model);
+// Keeps in `last` the field of type T that focus entered last, so the keyboard key types
+// into it.
+template <typename T> void noteFocusIn(QObject* watched, const QEvent* e, T*& last)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto* w = qobject_cast<T*>(watched))
+            last = w;
+}
 
 } // namespace memberpos::invoice::forms

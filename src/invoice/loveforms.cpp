@@ -42,6 +42,28 @@ QPushButton* commandButton(const char* name, const core::Message& caption, QWidg
     return b;
 }
 
+// The keyboard key at the left and OK and cancel at the right, under the fields.
+struct CommandRow {
+    QPushButton* keys;
+    QPushButton* ok;
+    QPushButton* cancel;
+};
+CommandRow commandRow(QVBoxLayout* outer, QWidget* parent)
+{
+    auto* buttons = new QHBoxLayout;
+    QPushButton* keys = commandButton("keyboardbtn", msg::loveKeyboard, parent);
+    // The keyboard types into the field last typed in, so it must not take the focus.
+    keys->setFocusPolicy(Qt::NoFocus);
+    QPushButton* ok = commandButton("okbtn", msg::ok, parent);
+    QPushButton* cancel = commandButton("cancelbtn", msg::cancel, parent);
+    buttons->addWidget(keys);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    outer->addLayout(buttons);
+    return {keys, ok, cancel};
+}
+
 framework::Getkey* field(const char* name, const core::Message& caption, int maxLength,
                          QWidget* parent)
 {
@@ -95,16 +117,7 @@ Loveadd::Loveadd(db::View* sale, QWidget* parent, const QVariantList&)
     outer->addWidget(carrier_);
     outer->addLayout(codeRow);
     outer->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    QPushButton* keys = commandButton("keyboardbtn", msg::loveKeyboard, this);
-    keys->setFocusPolicy(Qt::NoFocus);
-    QPushButton* ok = commandButton("okbtn", msg::ok, this);
-    QPushButton* cancel = commandButton("cancelbtn", msg::cancel, this);
-    buttons->addWidget(keys);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    outer->addLayout(buttons);
+    const auto [keys, ok, cancel] = commandRow(outer, this);
     for (framework::Getkey* g : {carrier_, code_})
         g->text1()->installEventFilter(this);
 
@@ -134,14 +147,12 @@ QLineEdit* Loveadd::codeField() const
 
 QPushButton* Loveadd::button(const char* objectName) const
 {
-    return findChild<QPushButton*>(QLatin1String(objectName));
+    return forms::namedButton(this, objectName);
 }
 
 bool Loveadd::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QLineEdit*>(watched))
-            lastField_ = w;
+    forms::noteFocusIn(watched, e, lastField_);
     return Stdforms::eventFilter(watched, e);
 }
 
@@ -216,16 +227,7 @@ Lovecodesfmt::Lovecodesfmt(QWidget* parent, const QVariantList&)
     outer->addWidget(code_);
     outer->addWidget(name_);
     outer->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    QPushButton* keys = commandButton("keyboardbtn", msg::loveKeyboard, this);
-    keys->setFocusPolicy(Qt::NoFocus);
-    QPushButton* ok = commandButton("okbtn", msg::ok, this);
-    QPushButton* cancel = commandButton("cancelbtn", msg::cancel, this);
-    buttons->addWidget(keys);
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    outer->addLayout(buttons);
+    const auto [keys, ok, cancel] = commandRow(outer, this);
     for (framework::Getkey* g : {code_, name_})
         g->text1()->installEventFilter(this);
     connect(ok, &QPushButton::clicked, this, &Lovecodesfmt::search);
@@ -249,14 +251,12 @@ QLineEdit* Lovecodesfmt::nameField() const
 
 QPushButton* Lovecodesfmt::button(const char* objectName) const
 {
-    return findChild<QPushButton*>(QLatin1String(objectName));
+    return forms::namedButton(this, objectName);
 }
 
 bool Lovecodesfmt::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QLineEdit*>(watched))
-            lastField_ = w;
+    forms::noteFocusIn(watched, e, lastField_);
     return Stdforms::eventFilter(watched, e);
 }
 
@@ -325,7 +325,7 @@ QLineEdit* Loveimport::pathField() const
 
 QPushButton* Loveimport::button(const char* objectName) const
 {
-    return findChild<QPushButton*>(QLatin1String(objectName));
+    return forms::namedButton(this, objectName);
 }
 
 void Loveimport::browse()

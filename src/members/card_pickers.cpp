@@ -33,6 +33,8 @@ using framework::PickerSpec;
 using framework::PickRow;
 
 using parts::blank;
+using parts::image;
+using parts::keyField;
 using parts::paddedTo;
 using parts::rightTrimmed;
 
@@ -62,29 +64,6 @@ PickColumn nameColumn(const QString& header, const char* codeField, const char* 
         return found;
     };
     return c;
-}
-
-input::PictureButton* image(QWidget* parent, const char* name, const char* file,
-                            const core::Message& caption)
-{
-    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                       core::text(caption), parent);
-    p->setToolTip(core::text(caption));
-    return p;
-}
-
-framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,
-                             const char* table, const char* key, const char* tag, const char* form,
-                             int width)
-{
-    auto* f = new framework::Fgetkey(parent);
-    f->setObjectName(QString::fromLatin1(name));
-    f->setCaption(caption);
-    f->setLookup(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(tag),
-                 QString::fromLatin1(form));
-    f->text1()->setMaxLength(width);
-    f->label1()->setFixedWidth(96);
-    return f;
 }
 
 QString pickedInto(const std::optional<QString>& answer)

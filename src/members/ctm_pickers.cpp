@@ -27,31 +27,16 @@ using framework::PickerFamily;
 using framework::PickerSpec;
 
 using parts::blank;
+using parts::image;
 using parts::paddedTo;
 using parts::rightTrimmed;
 
 namespace {
 
-// The first `width` Big5 bytes of a text, blank-padded to them.
 framework::Fgetkey* memberNumberField(QWidget* parent)
 {
-    auto* f = new framework::Fgetkey(parent);
-    f->setObjectName(QStringLiteral("fgetkey1"));
-    f->setCaption(QStringLiteral("會員代號"));
-    f->setLookup(QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmn"),
-                 QStringLiteral("seekctm"));
-    f->text1()->setMaxLength(kCtmnoWidth);
-    f->label1()->setFixedWidth(96);
-    return f;
-}
-
-input::PictureButton* image(QWidget* parent, const char* name, const char* file,
-                            const core::Message& caption)
-{
-    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                       core::text(caption), parent);
-    p->setToolTip(core::text(caption));
-    return p;
+    return parts::keyField(parent, "fgetkey1", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                           "seekctm", kCtmnoWidth);
 }
 
 } // namespace
@@ -114,6 +99,29 @@ PickerSpec lookctmknameSpec()
     return s;
 }
 
+int placeMemberQuery(int width, const MemberQueryWidgets& w)
+{
+    constexpr int x = 16;
+    constexpr int label = 96 + 6;
+    int y = 60;
+    w.ctmno->setGeometry(x, y, label + 200, 44);
+    w.searchImage->setGeometry(x + label + 200 + 6, y, 64, 44);
+    y += 50;
+    w.tel->setGeometry(x, y, label + 260, 44);
+    y += 50;
+    w.ctmname->setGeometry(x, y, width - 32, 44);
+    y += 50;
+    w.addressc->setGeometry(x, y, width - 32 - 70, 44);
+    w.addrImage->setGeometry(width - 16 - 64, y, 64, 44);
+    y += 50;
+    w.birthdate->setGeometry(x, y, label + 160, 44);
+    w.calendarImage->setGeometry(x + label + 160 + 6, y, 64, 44);
+    y += 64;
+    w.okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
+    w.cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+    return y;
+}
+
 // --- the member query ------------------------------------------------------------------
 
 Ctmsfmt::Ctmsfmt(QWidget* parent, const QVariantList& args)
@@ -139,24 +147,8 @@ Ctmsfmt::Ctmsfmt(QWidget* parent, const QVariantList& args)
     okImage = image(this, "Image2", "okbtn.jpg", msg::ok);
     cancelImage = image(this, "Image3", "exitbtn.jpg", msg::cancel);
 
-    constexpr int x = 16;
-    constexpr int label = 96 + 6;
-    int y = 60;
-    ctmno->setGeometry(x, y, label + 200, 44);
-    searchImage->setGeometry(x + label + 200 + 6, y, 64, 44);
-    y += 50;
-    tel->setGeometry(x, y, label + 260, 44);
-    y += 50;
-    ctmname->setGeometry(x, y, width - 32, 44);
-    y += 50;
-    addressc->setGeometry(x, y, width - 32 - 70, 44);
-    addrImage->setGeometry(width - 16 - 64, y, 64, 44);
-    y += 50;
-    birthdate->setGeometry(x, y, label + 160, 44);
-    calendarImage->setGeometry(x + label + 160 + 6, y, 64, 44);
-    y += 64;
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+    const int y = placeMemberQuery(width, {ctmno, tel, ctmname, addressc, birthdate, searchImage,
+                                           addrImage, calendarImage, okImage, cancelImage});
     connect(searchImage, &QToolButton::clicked, this, &Ctmsfmt::seek);
     connect(addrImage, &QToolButton::clicked, this,
             [this] { masters::getaddrInto(addressc->text1()); });
@@ -199,31 +191,38 @@ void Ctmsfmt::search()
     if (found.size() == 1) {
         pkeyvalue = paddedTo(found.first(), kCtmnoWidth);
     } else if (found.size() > 1) {
-        // The list lookctm shows: every field of the members found, in number order.
-        db::Session& s = session();
-        const db::TableDef* def = c.table("ctm");
-        const std::string list =
-            s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
-        const db::Dialect& d = c.dialect();
-        std::string columns;
-        for (const db::FieldDef& f : def->fields)
-            columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
-        auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " +
-                                columns + " FROM ctm WHERE ctmno = ?");
-        for (const QString& n : found)
-            insert->exec({n.toStdString()});
-        const std::optional<QString> chosen =
-            framework::openForm(QStringLiteral("lookctm"), {QString::fromStdString(list)}, this);
-        try {
-            s.close(list);
-        } catch (...) {
-        }
+        const std::optional<QString> chosen = chooseAmongMembers(this, found);
         // A cancelled list leaves the caller's number empty, so it changes nothing.
         pkeyvalue = chosen && !blank(*chosen) && chosen->trimmed() != framework::kNoShow
                         ? paddedTo(*chosen, kCtmnoWidth)
                         : QString();
     }
     accept();
+}
+
+std::optional<QString> chooseAmongMembers(framework::Stdforms* form, const QStringList& numbers)
+{
+    // The list lookctm shows: every field of the members found, in the order found.
+    db::Session& s = form->session();
+    db::Connection& c = s.connection();
+    const db::TableDef* def = c.table("ctm");
+    const std::string list =
+        s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
+    const db::Dialect& d = c.dialect();
+    std::string columns;
+    for (const db::FieldDef& f : def->fields)
+        columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
+    auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " +
+                            columns + " FROM ctm WHERE ctmno = ?");
+    for (const QString& n : numbers)
+        insert->exec({n.toStdString()});
+    const std::optional<QString> chosen =
+        framework::openForm(QStringLiteral("lookctm"), {QString::fromStdString(list)}, form);
+    try {
+        s.close(list);
+    } catch (...) {
+    }
+    return chosen;
 }
 
 // --- the member-copy picker ------------------------------------------------------------

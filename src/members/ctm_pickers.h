@@ -15,6 +15,10 @@
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 
+#include <QStringList>
+
+#include <optional>
+
 class QLabel;
 
 namespace memberpos::framework {
@@ -74,6 +78,27 @@ public:
     void query();
     void ok();
 };
+
+// The boxes and pictures of a member query, placed on a dialog `width` wide by
+// placeMemberQuery, which answers the top of the OK and cancel pictures.
+struct MemberQueryWidgets {
+    framework::Fgetkey* ctmno;
+    framework::Getkey* tel;
+    framework::Getkey* ctmname;
+    framework::Getkey* addressc;
+    framework::Getkey* birthdate;
+    input::PictureButton* searchImage;
+    input::PictureButton* addrImage;
+    input::PictureButton* calendarImage;
+    input::PictureButton* okImage;
+    input::PictureButton* cancelImage;
+};
+int placeMemberQuery(int width, const MemberQueryWidgets& w);
+
+// Lets `lookctm` choose among the members numbered `numbers` (every field of each, in that
+// order) and answers its choice as the list gave it. The list is closed again whatever the
+// picker did.
+std::optional<QString> chooseAmongMembers(framework::Stdforms* form, const QStringList& numbers);
 
 void registerMemberPickers();
 

@@ -3,11 +3,11 @@
 #include "core/docnumbers.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "counter/checkout_messages.h"
-#include "counter/checkout_rules.h"
 #include "counter/afterprint_roll.h"
 #include "counter/afterprint_serial.h"
 #include "counter/afterprint_standard.h"
+#include "counter/checkout_messages.h"
+#include "counter/checkout_rules.h"
 #include "counter/output4.h"
 #include "invoice/einvoice_print.h"
 #include "invoice/numbering.h"
@@ -64,14 +64,13 @@ QString saleBillNumber(db::Connection& c, const QDate& date)
     const QChar mode = core::markChar(marks::sale_no_mode);
     const QString prefix = core::mark(marks::sale_no_prefix);
     if (mode == u'0')
-        return core::getbotno(c, QStringLiteral("seqno"), QStringLiteral("outseqno"), prefix,
-                              u'1');
+        return core::getbotno(c, QStringLiteral("seqno"), QStringLiteral("outseqno"), prefix, u'1');
     if (mode == u'2')
         return core::getbotn(c, QStringLiteral("oseqno"), QStringLiteral("seqno"), {}, u'1', {},
                              core::billDayPeriod(date), 2, u'0');
     if (mode == u'3')
-        return core::getbotn(c, QStringLiteral("oseqno"), QStringLiteral("seqno"), prefix, u'1',
-                             {}, core::billMonthPeriod(date), 4, u'1');
+        return core::getbotn(c, QStringLiteral("oseqno"), QStringLiteral("seqno"), prefix, u'1', {},
+                             core::billMonthPeriod(date), 4, u'1');
     return {};
 }
 
@@ -81,14 +80,13 @@ QString zeroTaxBillNumber(db::Connection& c, const QDate& date)
     const QChar mode = core::markChar(marks::sale_no_mode);
     const QString prefix = core::mark(marks::sale_no_prefix);
     if (mode == u'0')
-        return core::getbotno(c, QStringLiteral("seqno"), QStringLiteral("outseqno"), prefix,
-                              u'1');
+        return core::getbotno(c, QStringLiteral("seqno"), QStringLiteral("outseqno"), prefix, u'1');
     if (mode == u'2')
-        return core::getbotn(c, QStringLiteral("oseqno"), QStringLiteral("seqno"), prefix, u'1',
-                             {}, core::zeroTaxBillDayPeriod(date), 3, u'1');
+        return core::getbotn(c, QStringLiteral("oseqno"), QStringLiteral("seqno"), prefix, u'1', {},
+                             core::zeroTaxBillDayPeriod(date), 3, u'1');
     if (mode.isDigit() && mode.digitValue() >= 3)
-        return core::getbotn(c, QStringLiteral("oseqno"), QStringLiteral("seqno"), prefix, u'1',
-                             {}, core::billMonthPeriod(date), 4, u'1');
+        return core::getbotn(c, QStringLiteral("oseqno"), QStringLiteral("seqno"), prefix, u'1', {},
+                             core::billMonthPeriod(date), 4, u'1');
     return {};
 }
 

@@ -183,7 +183,7 @@ bool standardInvoiceData(db::View& header, db::View& lines, report::VectorRows& 
     if (!header.hasRow())
         return false;
     db::Connection& c = db::defaultConnection();
-    const char* fields[] = {"tradeno", "recpno", "ctmno",  "salesno",
+    const char* fields[] = {"tradeno", "recpno",   "ctmno",  "salesno",
                             "idno",    "sendtype", "remark", "addresss"};
     BillHead head;
     for (int i = 0; i < 8; ++i)

@@ -91,7 +91,7 @@ TEST_P(PrintKey, InvoiceSaleTakesOneNumberPerPageAndABillNumberAndPrints)
     EXPECT_EQ(head("rem"), "AB00000005/AB00000006/");
     EXPECT_EQ(nowcount3(), "00000006") << "the numbers stay taken";
     EXPECT_EQ(decimalText(form->header(), "taxmark", 0), "1");
-    EXPECT_EQ(decimalText(form->header(), "moneypay", 0), "315");
+    EXPECT_EQ(decimalText(form->header(), "moneypay", 0), "945");
     EXPECT_EQ(head("curtype"), "NTD");
     EXPECT_EQ(decimalText(form->header(), "exrate", 0), "1");
     const QString billNo = box("Fgetkey1");

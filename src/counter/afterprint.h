@@ -11,11 +11,12 @@ class Output4;
 // standard format, else the serial roll printer, else nothing.
 void printInvoice(Output4& counter, const QString& tradeno);
 
-// The record toolbar's print of the counter: the standard-format invoice of the bill on the
-// form, only when that bill is stored, with the invoice and bill numbers it carries. It
-// takes no number: numbers taken for a sale that may never be stored would leave holes in
-// the pre-numbered roll. While a sale is being added or edited (the counter always is) it
-// refuses. False when it refuses or nothing was printed.
-bool printStoredInvoice(Output4& counter);
+// The counter's print key: the standard-format invoice of the open sale before it is
+// saved. Writes the payment, tax kind and currency onto the open sale; an invoice sale
+// has its roll checked, takes its invoice numbers and a new bill number (each take its
+// own transaction, so they stay used whether or not the sale is saved) and prints; a
+// zero-tax sale only takes a bill number while it is being added. Nothing is stored.
+// False when it refuses.
+bool prnbtn(Output4& counter);
 
 } // namespace memberpos::counter

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
+#include "platform/db/view.h"
 
 namespace memberpos::counter {
 
@@ -63,35 +64,35 @@ TaxShown taxTakenOut(Decimal amount, Decimal ratePercent, int decimals)
     return {amount - tax, tax};
 }
 
-bool standardInvoiceData(const QString& tradeno, report::VectorRows& rows, QVariantMap& v)
+namespace {
+
+// The header values a bill's invoice shows, as stored or as the open sale holds them.
+struct BillHead {
+    QString texts[8]; // tradeno, recpno, ctmno, salesno, idno, sendtype, remark, addresss
+    QString tradedate;
+    Decimal amount, tax, rate, kind;
+};
+
+void fillValues(db::Connection& c, const BillHead& h, QVariantMap& v)
 {
-    db::Connection& c = db::defaultConnection();
-    auto h = c.query("SELECT tradeno, recpno, ctmno, salesno, idno, sendtype, remark, addresss, "
-                     "tradedate, amount, tax, taxrate, taxmark FROM outp WHERE tradeno = ?",
-                     {storedKey(tradeno)});
-    if (!h->next())
-        return false;
     const char* texts[] = {"cTradeno", "cRecpno",   "cCtmno",  "cSalesno",
                            "cIdno",    "cSendtype", "cRemark", "cAddresss"};
     for (int i = 0; i < 8; ++i)
-        v[QLatin1String(texts[i])] = qs(h->value(i)).trimmed();
+        v[QLatin1String(texts[i])] = h.texts[i].trimmed();
     v[QStringLiteral("cAreano")] = QString();
-    v[QStringLiteral("dTradedate")] = qs(h->value(8)).trimmed();
-    Decimal amount = db::asDecimal(h->value(9));
-    Decimal tax = db::asDecimal(h->value(10));
-    const Decimal rate = db::asDecimal(h->value(11));
-    const Decimal kind = db::asDecimal(h->value(12));
-    h.reset();
-    if (kind == Decimal(2) && core::markChar(marks::inv2_tax_shown) == u'1') {
-        const TaxShown shown = taxTakenOut(amount, rate, digitOf(marks::amount_decimals));
+    v[QStringLiteral("dTradedate")] = h.tradedate.trimmed();
+    Decimal amount = h.amount;
+    Decimal tax = h.tax;
+    if (h.kind == Decimal(2) && core::markChar(marks::inv2_tax_shown) == u'1') {
+        const TaxShown shown = taxTakenOut(amount, h.rate, digitOf(marks::amount_decimals));
         amount = shown.amount;
         tax = shown.tax;
     }
     v[QStringLiteral("nAmount")] = amount.toDouble();
     v[QStringLiteral("nTax")] = tax.toDouble();
     v[QStringLiteral("nTamount")] = (amount + tax).toDouble();
-    v[QStringLiteral("nTaxrate")] = rate.toDouble();
-    v[QStringLiteral("nTaxmark")] = kind.toDouble();
+    v[QStringLiteral("nTaxrate")] = h.rate.toDouble();
+    v[QStringLiteral("nTaxmark")] = h.kind.toDouble();
     v[QStringLiteral("cCapprice")] = core::capprice(amount + tax);
     const QString salesname =
         lookup(c, v.value(QStringLiteral("cSalesno")).toString(), "sales", "salesno", "salesname");
@@ -111,9 +112,51 @@ bool standardInvoiceData(const QString& tradeno, report::VectorRows& rows, QVari
         // No store table here: the store values stay blank.
     }
     v[QStringLiteral("nTotpage")] = -1;
+}
 
-    rows = report::VectorRows({QStringLiteral("goodno"), QStringLiteral("goodname2"),
+report::VectorRows lineTable()
+{
+    return report::VectorRows({QStringLiteral("goodno"), QStringLiteral("goodname2"),
                                QStringLiteral("tradeqty"), QStringLiteral("saleprice")});
+}
+
+void padToPages(report::VectorRows& rows, int n)
+{
+    const int pad = standardPadding(n, core::mark(marks::inv_lines_per_page).trimmed().toInt());
+    for (int i = 0; i < pad; ++i)
+        rows.append({QString(), i == 0 ? QString::fromUtf8(kBlankBelow) : QString(), QVariant(),
+                     QVariant()});
+}
+
+bool print(report::VectorRows& rows, framework::ReportCall& call)
+{
+    call.cursor = &rows;
+    call.nTotpage = -1;
+    return framework::xReport2(1, QStringLiteral("rprecps"), 0, 0, {}, call);
+}
+
+} // namespace
+
+bool standardInvoiceData(const QString& tradeno, report::VectorRows& rows, QVariantMap& v)
+{
+    db::Connection& c = db::defaultConnection();
+    auto h = c.query("SELECT tradeno, recpno, ctmno, salesno, idno, sendtype, remark, addresss, "
+                     "tradedate, amount, tax, taxrate, taxmark FROM outp WHERE tradeno = ?",
+                     {storedKey(tradeno)});
+    if (!h->next())
+        return false;
+    BillHead head;
+    for (int i = 0; i < 8; ++i)
+        head.texts[i] = qs(h->value(i));
+    head.tradedate = qs(h->value(8));
+    head.amount = db::asDecimal(h->value(9));
+    head.tax = db::asDecimal(h->value(10));
+    head.rate = db::asDecimal(h->value(11));
+    head.kind = db::asDecimal(h->value(12));
+    h.reset();
+    fillValues(c, head, v);
+
+    rows = lineTable();
     auto r = c.query("SELECT i.goodno, g.goodname, i.tradeqty, i.saleprice FROM opitem "
                      "i LEFT JOIN goods g ON g.goodno = i.goodno WHERE i.tradeno = ? "
                      "ORDER BY i.line_no",
@@ -124,11 +167,59 @@ bool standardInvoiceData(const QString& tradeno, report::VectorRows& rows, QVari
                      db::asDecimal(r->value(2)).toDouble(), db::asDecimal(r->value(3)).toDouble()});
         ++n;
     }
-    const int pad = standardPadding(n, core::mark(marks::inv_lines_per_page).trimmed().toInt());
-    for (int i = 0; i < pad; ++i)
-        rows.append({QString(), i == 0 ? QString::fromUtf8(kBlankBelow) : QString(), QVariant(),
-                     QVariant()});
+    padToPages(rows, n);
     return true;
+}
+
+bool lineOnSale(db::View& lines, int position)
+{
+    return !db::asDecimal(lines.valueAt(position, lines.fieldIndex("tradeqty"))).isZero() &&
+           !qs(lines.valueAt(position, lines.fieldIndex("goodno"))).trimmed().isEmpty();
+}
+
+bool standardInvoiceData(db::View& header, db::View& lines, report::VectorRows& rows,
+                         QVariantMap& v)
+{
+    if (!header.hasRow())
+        return false;
+    db::Connection& c = db::defaultConnection();
+    const char* fields[] = {"tradeno", "recpno",   "ctmno",  "salesno",
+                            "idno",    "sendtype", "remark", "addresss"};
+    BillHead head;
+    for (int i = 0; i < 8; ++i)
+        head.texts[i] = qs(header.value(fields[i]));
+    head.tradedate = qs(header.value("tradedate"));
+    head.amount = db::asDecimal(header.value("amount"));
+    head.tax = db::asDecimal(header.value("tax"));
+    head.rate = db::asDecimal(header.value("taxrate"));
+    head.kind = db::asDecimal(header.value("taxmark"));
+    fillValues(c, head, v);
+
+    rows = lineTable();
+    const int goodno = lines.fieldIndex("goodno");
+    const int qty = lines.fieldIndex("tradeqty");
+    const int price = lines.fieldIndex("saleprice");
+    int n = 0;
+    for (int i = 0; i < lines.rowCount(); ++i) {
+        if (!lineOnSale(lines, i))
+            continue;
+        const QString no = qs(lines.valueAt(i, goodno)).trimmed();
+        rows.append({no, lookup(c, no, "goods", "goodno", "goodname"),
+                     db::asDecimal(lines.valueAt(i, qty)).toDouble(),
+                     db::asDecimal(lines.valueAt(i, price)).toDouble()});
+        ++n;
+    }
+    padToPages(rows, n);
+    return true;
+}
+
+bool printStandardInvoice(db::View& header, db::View& lines)
+{
+    report::VectorRows rows;
+    framework::ReportCall call;
+    if (!standardInvoiceData(header, lines, rows, call.values))
+        return false;
+    return print(rows, call);
 }
 
 bool printStandardInvoice(const QString& tradeno)
@@ -137,9 +228,7 @@ bool printStandardInvoice(const QString& tradeno)
     framework::ReportCall call;
     if (!standardInvoiceData(tradeno, rows, call.values))
         return false;
-    call.cursor = &rows;
-    call.nTotpage = -1;
-    return framework::xReport2(1, QStringLiteral("rprecps"), 0, 0, {}, call);
+    return print(rows, call);
 }
 
 } // namespace memberpos::counter

@@ -7,6 +7,10 @@
 #include <QString>
 #include <QVariantMap>
 
+namespace memberpos::db {
+class View;
+}
+
 namespace memberpos::counter {
 
 inline constexpr char kBlankBelow[] = "--- 以下空白 ---";
@@ -28,5 +32,14 @@ bool standardInvoiceData(const QString& tradeno, report::VectorRows& rows, QVari
 // the page question (the run asks nothing; the user's setting is left as it is). True
 // when the printer took it.
 bool printStandardInvoice(const QString& tradeno);
+
+// A line of the open sale that goes onto its bill: it names goods and has a quantity (a
+// line cleared during entry does not).
+bool lineOnSale(db::View& lines, int position);
+// The same for the open sale before it is stored: the header and the lines as the counter
+// holds them.
+bool standardInvoiceData(db::View& header, db::View& lines, report::VectorRows& rows,
+                         QVariantMap& values);
+bool printStandardInvoice(db::View& header, db::View& lines);
 
 } // namespace memberpos::counter

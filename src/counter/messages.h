@@ -102,6 +102,7 @@ inline constexpr Message keyDeduct{"扣點", "Deduct points"};
 inline constexpr Message keyOperator{"人員", "Operator"};
 inline constexpr Message keyMember{"會員", "Member"};
 inline constexpr Message keyPointsDetail{"明細查詢", "明細查詢"};
+inline constexpr Message keyPrint{"列印", "Print"};
 inline constexpr Message keyKeyboard{"鍵盤", "Keyboard"};
 inline constexpr Message keyItemMode{"品項", "Items"};
 inline constexpr Message keySplit{"業績拆分", "Staff split"};

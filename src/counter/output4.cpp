@@ -349,7 +349,7 @@ void Output4::build()
         {"Image12", &msg::keyCourse},     {"Scmdbtn3", &msg::keyPointsDetail},
         {"sr1", &msg::modeCardSearch},    {"sr2", &msg::modeMemberSearch},
         {"sr3", &msg::modeIdnoSearch},    {"sr4", &msg::modeTelSearch},
-        {"sr5", &msg::modeAddressSearch},
+        {"sr5", &msg::modeAddressSearch}, {"prnbtn", &msg::keyPrint},
     };
     int k = 0;
     for (const Key& kk : keys) {

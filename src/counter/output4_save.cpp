@@ -167,6 +167,18 @@ void Output4::connectSaveKeys()
     saveHooks.invoice = [this] {
         printInvoice(*this, QString::fromStdString(header().text("tradeno")));
     };
+    // The print key acts on the open sale only; whatever it took shows on the form even
+    // when it stopped part-way.
+    auto* print = findChild<TouchKey*>(QStringLiteral("prnbtn"));
+    connect(print, &QAbstractButton::clicked, this, [this] {
+        prnbtn(*this);
+        showHeader();
+    });
+    const auto enablePrint = [print](int state) {
+        print->setEnabled(state == framework::kAdding || state == framework::kEditing);
+    };
+    connect(this, &Stdforms::condflagChanged, print, enablePrint);
+    enablePrint(pcondflag());
     saveHooks.dispret = [this](const QString& tradeno, bool up) {
         framework::openForm(QStringLiteral("dispret"), {tradeno, up}, this);
     };

@@ -188,42 +188,6 @@ TEST_P(SerialPrint, StandardFormatOnTheSerialPortGoesThroughItsProgram)
     set(marks::inv3_connect, "0");
 }
 
-TEST_P(SerialPrint, ToolbarPrintTakesNoNumberAndPrintsOnlyAStoredBill)
-{
-    bring("udf_recppr3.js");
-    set(marks::inv3_printer_on, "1");
-    set(marks::inv3_connect, "1");
-    set(marks::inv_lines_per_page, " 3");
-    open();
-    form->pcomport = 3;
-    const auto bills = [&] {
-        return db::asText(*store->conn->scalar("SELECT COUNT(*) FROM outp"));
-    };
-    const std::string billsBefore = bills();
-    // The counter's open sale is being added: refused, nothing sent, no number taken.
-    ASSERT_EQ(form->pcondflag(), framework::kAdding);
-    EXPECT_FALSE(counter::printStoredInvoice(*form));
-    EXPECT_TRUE(form->header().text("recpno").empty());
-    struct Case {
-        const char* tradeno;
-        bool prints;
-    } cases[] = {{"Z9", false}, {"A1", true}};
-    form->setPcondflag(framework::kBrowsing);
-    for (const Case& k : cases) {
-        SCOPED_TRACE(k.tradeno);
-        form->header().setValue("tradeno", std::string(k.tradeno), db::Fit::Cut);
-        EXPECT_EQ(counter::printStoredInvoice(*form), k.prints);
-    }
-    EXPECT_EQ(arrived(big5("]\n")),
-              big5("AB12345678 A1 30 參拾圓整\n[香蕉][蘋果][--- 以下空白 ---]\n"))
-        << "the stored bill, with the invoice number it carries";
-    EXPECT_EQ(bills(), billsBefore);
-    EXPECT_TRUE(form->header().text("recpno").empty());
-    form->setPcondflag(framework::kAdding);
-    set(marks::inv3_printer_on, "0");
-    set(marks::inv3_connect, "0");
-}
-
 TEST_P(SerialPrint, ProgramMissingOrFailingLeavesThePortClosed)
 {
     open();

@@ -70,9 +70,16 @@ protected:
             QFile::copy(from, store->work.file(QStringLiteral("prg/") + QLatin1String(program))))
             << from.toStdString();
     }
-    QByteArray arrived(const QByteArray& ending)
+    // Waits until the bytes after the first `from` end with `ending` (a receipt ends
+    // with its cut, so an earlier receipt's cut must not count for the next one).
+    QByteArray arrived(const QByteArray& ending, qsizetype from = 0)
     {
-        if (!QTest::qWaitFor([&] { return peer->received().endsWith(ending); }, 5000))
+        if (!QTest::qWaitFor(
+                [&] {
+                    const QByteArray& got = peer->received();
+                    return got.size() > from && got.endsWith(ending);
+                },
+                5000))
             ADD_FAILURE() << "the bytes did not end as expected";
         return peer->received();
     }
@@ -157,7 +164,7 @@ TEST_P(SerialPrint, ReceiptValuesOfTheStoreAndPrepaidAndTheChipCard)
         set(marks::card_point_source, k.source);
         const qsizetype before = peer->received().size();
         counter::printReceipts(*form, QStringLiteral("A1"));
-        const QByteArray got = arrived(QByteArray("\x1D\x56\x00", 3)).mid(before);
+        const QByteArray got = arrived(QByteArray("\x1D\x56\x00", 3), before).mid(before);
         const QByteArray want =
             big5("點數:10/") + QByteArray(k.balance) + big5(" 未傳:7 儲值:120 ");
         EXPECT_TRUE(got.contains(want)) << text::fromBig5(got.toStdString());

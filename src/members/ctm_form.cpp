@@ -46,7 +46,9 @@ using framework::kAdding;
 using framework::kBrowsing;
 using framework::kEditing;
 
+using parts::applyQuantityPicture;
 using parts::blank;
+using parts::cloudCopiesAfterSave;
 using parts::markIs;
 using parts::rightTrimmed;
 using parts::today;
@@ -55,22 +57,6 @@ namespace {
 
 // The member file's row of the login rights in the per-function mode.
 constexpr int kCtmRightsRow = 2;
-
-// The input picture of the base points: 13 positions, the quantity decimals after a point.
-void applyQuantityPicture(QLineEdit* box)
-{
-    const QChar q = core::markChar(marks::qty_decimals);
-    const int d = q.isDigit() ? q.digitValue() : 0;
-    const QString pattern =
-        d == 0 ? QStringLiteral("^-?\\d{0,13}(\\.0*)?$")
-               : QStringLiteral("^-?\\d{0,%1}(\\.\\d{0,%2})?$").arg(13 - d - 1).arg(d);
-    box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
-}
-
-bool cloudCopiesAfterSave()
-{
-    return markIs(marks::cloud_member_wizard, '1') && markIs(marks::cloud_member_send, '2');
-}
 
 } // namespace
 

@@ -1,5 +1,9 @@
 #include "members/form_parts.h"
 
+#include <QRegularExpressionValidator>
+
+#include <QLineEdit>
+
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tempfile.h"
@@ -51,6 +55,22 @@ QDate today()
 bool markIs(const core::MarkPos& pos, char value)
 {
     return core::markChar(pos) == QLatin1Char(value);
+}
+
+void applyQuantityPicture(QLineEdit* box)
+{
+    const QChar q = core::markChar(core::marks::qty_decimals);
+    const int d = q.isDigit() ? q.digitValue() : 0;
+    const QString pattern =
+        d == 0 ? QStringLiteral("^-?\\d{0,13}(\\.0*)?$")
+               : QStringLiteral("^-?\\d{0,%1}(\\.\\d{0,%2})?$").arg(13 - d - 1).arg(d);
+    box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
+}
+
+bool cloudCopiesAfterSave()
+{
+    return markIs(core::marks::cloud_member_wizard, '1') &&
+           markIs(core::marks::cloud_member_send, '2');
 }
 
 bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>& params)

@@ -18,6 +18,8 @@
 class QLabel;
 class QWidget;
 
+class QLineEdit;
+
 namespace memberpos::input {
 class PictureButton;
 }
@@ -36,6 +38,11 @@ QString rightTrimmed(QString s);
 QDate today();
 // True when the setting's character at `pos` is `value`.
 bool markIs(const core::MarkPos& pos, char value);
+// The input picture of points and base points: 13 positions, the quantity decimals after
+// a point.
+void applyQuantityPicture(QLineEdit* box);
+// Whether a saved member or card is copied to the central server at once.
+bool cloudCopiesAfterSave();
 // True when the count the query answers is above 0.
 bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>& params);
 

@@ -1,5 +1,7 @@
 #include "points/batch_parts.h"
 
+#include "core/settings_catalogue.h"
+
 #include "platform/db/connection.h"
 #include "platform/text/big5.h"
 
@@ -9,6 +11,11 @@
 #include <algorithm>
 
 namespace memberpos::points {
+
+int qtyDecimals()
+{
+    return std::clamp(core::markChar(core::marks::qty_decimals).digitValue(), 0, 6);
+}
 
 QPushButton* captionedButton(QWidget* parent, const char* name, const core::Message& caption)
 {

@@ -16,6 +16,9 @@ class Dialect;
 
 namespace memberpos::points {
 
+// The decimals of quantities and points by the settings (0 to 6).
+int qtyDecimals();
+
 // A touch button with its caption and object name that is never the dialog's default.
 QPushButton* captionedButton(QWidget* parent, const char* name, const core::Message& caption);
 

@@ -114,7 +114,7 @@ Cardimport::Cardimport(QWidget* parent, const QVariantList& args)
          {QStringLiteral("ctmkname"), QStringLiteral("會員類別"), 110, false, true},
          {QStringLiteral("goodno"), QStringLiteral("貨品代號"), 110, false, true},
          {QStringLiteral("goodname"), QStringLiteral("貨品名稱"), 160, false, true}},
-        pointDecimals(), this);
+        qtyDecimals(), this);
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid1"));
     grid->setModel(model_);

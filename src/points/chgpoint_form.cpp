@@ -1,5 +1,7 @@
 #include "points/chgpoint_form.h"
 
+#include "points/batch_parts.h"
+
 #include "core/accounts.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
@@ -52,12 +54,6 @@ constexpr int kChgpointRightsRow = 7;
 constexpr int kTradenoWidth = 15;
 constexpr int kVipnoWidth = 40;
 constexpr int kGoodnoWidth = 20;
-
-int qtyDecimals()
-{
-    const int d = core::markChar(marks::qty_decimals).digitValue();
-    return std::clamp(d, 0, 6);
-}
 
 std::string stored(const QString& s)
 {

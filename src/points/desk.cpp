@@ -1,5 +1,7 @@
 #include "points/desk.h"
 
+#include "points/batch_parts.h"
+
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -52,11 +54,6 @@ bool on(core::MarkPos at)
 bool chipMode()
 {
     return on(marks::chip_card_wizard) && core::markChar(marks::counter_card_machine) == u'0';
-}
-
-int qtyDecimals()
-{
-    return std::clamp(core::markChar(marks::qty_decimals).digitValue(), 0, 6);
 }
 
 QString text(const db::Value& v)

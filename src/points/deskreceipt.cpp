@@ -1,5 +1,7 @@
 #include "points/deskreceipt.h"
 
+#include "points/batch_parts.h"
+
 #include "counter/afterprint_serial.h"
 
 #include "core/globals.h"
@@ -47,11 +49,6 @@ ReceiptSink& sink()
 {
     static ReceiptSink s = printToPrinter;
     return s;
-}
-
-int qtyDecimals()
-{
-    return std::clamp(core::markChar(marks::qty_decimals).digitValue(), 0, 6);
 }
 
 // The stored lines of the bill with every field, and the goods names.

@@ -63,7 +63,7 @@ const std::vector<db::FieldDef>& gridFields()
 // Thirteen positions, the last qty_decimals of them behind a point.
 QRegularExpressionValidator* pointsValidator(QObject* parent)
 {
-    const int d = pointDecimals();
+    const int d = qtyDecimals();
     const QString pattern =
         d > 0 ? QStringLiteral("-?\\d{0,%1}(\\.\\d{0,%2})?").arg(12 - d - 1).arg(d)
               : QStringLiteral("-?\\d{0,13}");
@@ -72,7 +72,7 @@ QRegularExpressionValidator* pointsValidator(QObject* parent)
 
 Decimal typedPoints(const QString& s)
 {
-    return Decimal::parse(s.trimmed().toStdString()).value_or(Decimal()).round(pointDecimals());
+    return Decimal::parse(s.trimmed().toStdString()).value_or(Decimal()).round(qtyDecimals());
 }
 
 // The screen and its dialog keep their own run-time options.
@@ -187,7 +187,7 @@ Retpoint::Retpoint(QWidget* parent, const QVariantList& args)
                                  {QStringLiteral("pointqty"), QStringLiteral("目前點數"), 110},
                                  {QStringLiteral("usepoint"), QStringLiteral("扣點"), 110},
                                  {QStringLiteral("pointchg"), QStringLiteral("剩餘點數"), 110}},
-                                pointDecimals(), this);
+                                qtyDecimals(), this);
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid1"));
     grid->setModel(model_);

@@ -1,5 +1,7 @@
 #include "points/retpoint_grid.h"
 
+#include "points/batch_parts.h"
+
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
 #include "platform/db/session.h"
@@ -13,14 +15,9 @@
 
 namespace memberpos::points {
 
-int pointDecimals()
-{
-    return std::clamp(core::markChar(core::marks::qty_decimals).digitValue(), 0, 6);
-}
-
 QString pointsText(const text::Decimal& d)
 {
-    return QString::fromStdString(d.round(pointDecimals()).toString(pointDecimals()));
+    return QString::fromStdString(d.round(qtyDecimals()).toString(qtyDecimals()));
 }
 
 GridTable::GridTable(db::Session& session, std::vector<db::FieldDef> fields)

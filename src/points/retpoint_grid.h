@@ -96,8 +96,6 @@ private:
     int decimals_;
 };
 
-// The points picture: as many decimals as qty_decimals says (0 to 6).
-int pointDecimals();
 QString pointsText(const text::Decimal& d);
 
 } // namespace memberpos::points

@@ -1,5 +1,7 @@
 #include "points/tranpoint.h"
 
+#include "points/batch_parts.h"
+
 #include "core/accounts.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
@@ -33,11 +35,6 @@ namespace {
 // The transfer's row of the login rights in the per-function mode.
 constexpr int kTranpointRightsRow = 8;
 constexpr int kVipnoWidth = 40;
-
-int qtyDecimals()
-{
-    return std::clamp(core::markChar(marks::qty_decimals).digitValue(), 0, 6);
-}
 
 QString pointsText(const Decimal& d)
 {

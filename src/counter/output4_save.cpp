@@ -24,10 +24,10 @@
 #include "counter/messages.h"
 #include "counter/save_rules.h"
 #include "counter/tiles.h"
-#include "database/st_rules.h"
 #include "database/sys_tables.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
+#include "ledger/billrules.h"
 #include "ledger/numbers.h"
 #include "ledger/points.h"
 #include "ledger/stock.h"
@@ -354,7 +354,7 @@ bool Output4::savebtn()
             const auto& r = goods(lineText(i, "goodno"));
             opitem_->setValue("ctmno", ctmno.toStdString(), db::Fit::Cut);
             opitem_->setValue("tradedate", billDay);
-            opitem_->setValue("gamount", database::lineAmount(qty, price, amountDec));
+            opitem_->setValue("gamount", ledger::lineAmount(qty, price, amountDec));
             opitem_->setValue("curtype", std::string("NTD"));
             opitem_->setValue("exrate", Decimal(1));
             opitem_->setValue("goodname2", (r ? r->goodname : QString()).toStdString(),

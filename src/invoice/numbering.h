@@ -1,7 +1,7 @@
 #pragma once
 // Invoice numbers from the rolls of `recpseq`: the preview of the next number of a sale
 // (getnowrecp) and the take of the checkout and the prepaid receipts (getrecp), over the
-// roll rules of the sales database (database/st_rules.h).
+// roll rules of the ledger (ledger/rollrules.h).
 //
 // A take holds the file lock of the roll table from before it reads the current number
 // until the new number and the closing mark are written, so two workstations never hand
@@ -10,7 +10,7 @@
 // sale's own SaveTransaction under a HeldLock taken before it began: a sale that rolls
 // back then leaves the roll as it was.
 #include "core/heldlock.h"
-#include "database/st_rules.h"
+#include "ledger/rollrules.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -22,14 +22,14 @@ class SaveTransaction;
 
 namespace memberpos::invoice {
 
-inline const QString kNoData = QString::fromLatin1(database::kNoInvoiceNumber.data(),
-                                                   qsizetype(database::kNoInvoiceNumber.size()));
+inline const QString kNoData = QString::fromLatin1(ledger::kNoInvoiceNumber.data(),
+                                                   qsizetype(ledger::kNoInvoiceNumber.size()));
 
 // One roll row as the numbering and the roll screens read it.
 struct StoredRoll {
     QString tradeno;
     QString brecpmoth, erecpmoth;
-    database::InvoiceRoll roll; // numbers as eight digits: a blank or non-numeric one is 0
+    ledger::InvoiceRoll roll; // numbers as eight digits: a blank or non-numeric one is 0
 };
 
 // The roll whose purchase serial is `serial` (trailing blanks ignored); nullopt for none.

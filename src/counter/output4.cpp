@@ -1,6 +1,6 @@
 #include "counter/output4.h"
 
-#include "invoice/numbering.h"
+#include "ledger/invoiceno.h"
 
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -743,7 +743,7 @@ QString Output4::nextInvoiceShown()
         if (own != 0)
             taxmark = int(own);
     }
-    return invoice::getnowrecp(session().connection(), core::mark(marks::invoice_serial), taxmark);
+    return ledger::getnowrecp(session().connection(), core::mark(marks::invoice_serial), taxmark);
 }
 
 void Output4::pointsTyped()

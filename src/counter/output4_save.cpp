@@ -27,6 +27,7 @@
 #include "database/sys_tables.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
+#include "ledger/billno.h"
 #include "ledger/billrules.h"
 #include "ledger/numbers.h"
 #include "ledger/points.h"
@@ -244,7 +245,7 @@ bool Output4::savebtn()
     const QDate today = g._xtoday.isValid() ? g._xtoday : counterNow().date();
     const int mode = ppttype;
 
-    const bool typed = billCounterTable().isEmpty();
+    const bool typed = ledger::billCounterTable(core::markChar(marks::sale_no_mode)).isEmpty();
     if (typed) {
         if (const auto problem = typedBillNumberProblem(c, typedNumber)) {
             core::msgbox(core::text(*problem == TypedNumberProblem::Blank
@@ -467,7 +468,7 @@ bool Output4::savebtn()
         database::ensureSysTables(c); // attached outside the transaction
         std::optional<core::HeldLock> billLock, cardLock;
         if (!typed) {
-            billLock.emplace(c, billCounterTable());
+            billLock.emplace(c, ledger::billCounterTable(core::markChar(marks::sale_no_mode)));
             if (!billLock->held())
                 throw SaveRefused();
         }
@@ -485,8 +486,10 @@ bool Output4::savebtn()
         }
 
         db::SaveTransaction save(c);
-        tradeno = typed ? typedNumber.trimmed()
-                        : getoutpno(save, *billLock, numberDate.isValid() ? numberDate : billDate);
+        tradeno =
+            typed ? typedNumber.trimmed()
+                  : ledger::getoutpno(save, *billLock, numberDate.isValid() ? numberDate : billDate,
+                                      core::markChar(marks::sale_no_mode));
         if (tradeno.isEmpty())
             throw SaveRefused();
         if (rollLock && !takeInvoiceNumbers(save, *rollLock))

@@ -7,7 +7,7 @@
 #include "core/settings_catalogue.h"
 #include "core/settings_file.h"
 #include "invoice/messages.h"
-#include "invoice/numbering.h"
+#include "ledger/invoiceno.h"
 #include "ledger/rollrules.h"
 #include "platform/text/big5.h"
 
@@ -218,7 +218,7 @@ bool adjustTwoPartNumber(db::Connection& c, const QString& typed)
         if (!lock.held())
             return false;
         refusal = inTransaction(c, [&]() -> std::optional<QString> {
-            const auto stored = readRoll(c, invoiceSerial());
+            const auto stored = ledger::readRoll(c, invoiceSerial());
             if (!stored)
                 return std::nullopt;
             const InvoiceRoll& roll = stored->roll;

@@ -20,16 +20,16 @@ namespace memberpos::db {
 class SaveTransaction;
 }
 
-namespace memberpos::invoice {
+namespace memberpos::ledger {
 
-inline const QString kNoData = QString::fromLatin1(ledger::kNoInvoiceNumber.data(),
-                                                   qsizetype(ledger::kNoInvoiceNumber.size()));
+inline const QString kNoData =
+    QString::fromLatin1(kNoInvoiceNumber.data(), qsizetype(kNoInvoiceNumber.size()));
 
 // One roll row as the numbering and the roll screens read it.
 struct StoredRoll {
     QString tradeno;
     QString brecpmoth, erecpmoth;
-    ledger::InvoiceRoll roll; // numbers as eight digits: a blank or non-numeric one is 0
+    InvoiceRoll roll; // numbers as eight digits: a blank or non-numeric one is 0
 };
 
 // The roll whose purchase serial is `serial` (trailing blanks ignored); nullopt for none.
@@ -64,4 +64,4 @@ std::optional<QString> getrecp(db::Connection& connection, const QString& lctabl
 QString getrecp(db::SaveTransaction& save, const core::HeldLock& lock, const QString& lcseqfield,
                 const QString& lcinit, int lntmark, const QString& crptemp);
 
-} // namespace memberpos::invoice
+} // namespace memberpos::ledger

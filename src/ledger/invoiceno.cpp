@@ -1,4 +1,4 @@
-#include "invoice/numbering.h"
+#include "ledger/invoiceno.h"
 #include "ledger/billrules.h"
 
 #include "platform/db/view.h"
@@ -6,9 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-namespace memberpos::invoice {
-
-using ledger::InvoiceRoll;
+namespace memberpos::ledger {
 
 namespace {
 
@@ -92,8 +90,8 @@ QString takeUnderLock(db::Connection& c, const QString& serial, bool threePart)
     if (!stored)
         return kNoData;
     InvoiceRoll roll = stored->roll;
-    const std::string taken = ledger::takeInvoiceNumber(roll, threePart);
-    if (taken == ledger::kNoInvoiceNumber)
+    const std::string taken = takeInvoiceNumber(roll, threePart);
+    if (taken == kNoInvoiceNumber)
         return kNoData;
     std::string sql = "UPDATE recpseq SET clsmark = ?";
     std::vector<db::Value> params{roll.clsmark};
@@ -123,8 +121,8 @@ QString getnowrecp(db::Connection& connection, const QString& serial, int taxmar
     const auto stored = readRollRow(connection, serial);
     if (!stored)
         return {};
-    const bool threePart = taxmark == ledger::kTaxAdded || stored->roll.rfixmark == 1;
-    const std::string next = ledger::peekInvoiceNumber(&stored->roll, threePart);
+    const bool threePart = taxmark == kTaxAdded || stored->roll.rfixmark == 1;
+    const std::string next = peekInvoiceNumber(&stored->roll, threePart);
     if (!next.empty())
         return QString::fromStdString(next);
     // Only a current number of 99999999 has no next one: the preview shows the eight
@@ -146,11 +144,10 @@ std::optional<QString> getrecp(db::Connection& connection, const QString& lctabl
         if (!stored)
             return mode == u"0" ? QString() : kNoData;
         if (mode == u"0")
-            return getnowrecp(connection, crptemp,
-                              threePart ? ledger::kTaxAdded : ledger::kTaxIncluded);
+            return getnowrecp(connection, crptemp, threePart ? kTaxAdded : kTaxIncluded);
         // The take's own answer on a copy: the end test of the take, nothing written.
         InvoiceRoll copy = stored->roll;
-        return QString::fromStdString(ledger::takeInvoiceNumber(copy, threePart));
+        return QString::fromStdString(takeInvoiceNumber(copy, threePart));
     }
     if (mode != u"1")
         throw std::invalid_argument("getrecp mode " + lctype.toStdString());
@@ -183,4 +180,4 @@ QString getrecp(db::SaveTransaction& save, const core::HeldLock& lock, const QSt
     return takeUnderLock(save.connection(), crptemp, threePart);
 }
 
-} // namespace memberpos::invoice
+} // namespace memberpos::ledger

@@ -218,7 +218,32 @@ QJSValue toJs(QJSEngine& engine, const QVariantMap& map)
     return obj;
 }
 
-ScriptResult errorOf(const QJSValue& v, bool interrupted)
+// The line of the innermost frame of a stack trace ("function:line:column:file").
+int traceLine(const QStringList& trace)
+{
+    if (trace.isEmpty())
+        return 0;
+    const QStringList parts = trace.front().split(u':');
+    return parts.size() > 1 ? parts.at(1).toInt() : 0;
+}
+
+// A thrown value that is no Error object, as the user should read it: texts and numbers
+// as they are, anything else as JSON when it can be written so.
+QString thrownText(QJSEngine& engine, const QJSValue& v)
+{
+    if (v.isObject() && !v.isCallable()) {
+        QJSValue stringify = engine.globalObject()
+                                 .property(QStringLiteral("JSON"))
+                                 .property(QStringLiteral("stringify"));
+        const QJSValue json = stringify.call({v});
+        if (json.isString())
+            return json.toString();
+    }
+    return v.toString();
+}
+
+ScriptResult errorOf(QJSEngine& engine, const QJSValue& v, bool interrupted,
+                     const QStringList& trace = {})
 {
     ScriptResult r;
     r.ok = false;
@@ -227,14 +252,31 @@ ScriptResult errorOf(const QJSValue& v, bool interrupted)
         r.error = QStringLiteral("Error: the program ran too long and was stopped");
         return r;
     }
-    r.stop = v.property(QStringLiteral("name")).toString() == QLatin1String("SyntaxError")
-                 ? ScriptResult::Stop::Syntax
-                 : ScriptResult::Stop::Error;
-    r.line = v.property(QStringLiteral("lineNumber")).toInt();
-    r.error = v.toString();
+    if (v.isError()) {
+        r.stop = v.property(QStringLiteral("name")).toString() == QLatin1String("SyntaxError")
+                     ? ScriptResult::Stop::Syntax
+                     : ScriptResult::Stop::Error;
+        r.line = v.property(QStringLiteral("lineNumber")).toInt();
+        r.error = v.toString();
+    } else {
+        // `throw "unknown card"`, `throw 42`, `throw {...}`: a failure like any other.
+        r.stop = ScriptResult::Stop::Error;
+        r.line = traceLine(trace);
+        r.error = QStringLiteral("Uncaught exception: ") + thrownText(engine, v);
+    }
     if (r.line > 0)
         r.error += QStringLiteral(" (line %1)").arg(r.line);
     return r;
+}
+
+// Evaluates a program and tells whether it threw: the engine hands back a thrown value
+// in place of the result, and only the stack trace tells a thrown "text" from a result.
+QJSValue evaluateCaught(QJSEngine& engine, const QString& source, const QString& fileName,
+                        bool& threw, QStringList& trace)
+{
+    const QJSValue v = engine.evaluate(source, fileName, 1, &trace);
+    threw = v.isError() || !trace.isEmpty();
+    return v;
 }
 
 std::map<QString, EngineExtension>& extensions()
@@ -304,10 +346,12 @@ void Engine::setValue(const QString& name, const QVariant& value)
 QVariant Engine::evaluate(const QString& expression, ScriptResult* error)
 {
     Watchdog dog(d->engine, d->context.timeoutMs);
-    const QJSValue v = d->engine.evaluate(expression);
-    if (v.isError() || dog.fired()) {
+    bool threw = false;
+    QStringList trace;
+    const QJSValue v = evaluateCaught(d->engine, expression, QString(), threw, trace);
+    if (threw || dog.fired()) {
         if (error)
-            *error = errorOf(v, dog.fired());
+            *error = errorOf(d->engine, v, dog.fired(), trace);
         return {};
     }
     if (error)
@@ -318,9 +362,11 @@ QVariant Engine::evaluate(const QString& expression, ScriptResult* error)
 ScriptResult Engine::run(const QString& source, const QString& fileName)
 {
     Watchdog dog(d->engine, d->context.timeoutMs);
-    const QJSValue v = d->engine.evaluate(source, fileName);
-    if (v.isError() || dog.fired())
-        return errorOf(v, dog.fired());
+    bool threw = false;
+    QStringList trace;
+    const QJSValue v = evaluateCaught(d->engine, source, fileName, threw, trace);
+    if (threw || dog.fired())
+        return errorOf(d->engine, v, dog.fired(), trace);
     return {};
 }
 
@@ -344,7 +390,7 @@ ScriptResult checkSyntax(const QString& source)
     const QJSValue v =
         engine.evaluate(QStringLiteral("(function(){\n") + source + QStringLiteral("\n})"));
     if (v.isError()) {
-        ScriptResult r = errorOf(v, false);
+        ScriptResult r = errorOf(engine, v, false);
         if (r.line > 1) {
             r.line -= 1;
             r.error = v.toString() + QStringLiteral(" (line %1)").arg(r.line);

@@ -179,3 +179,50 @@ TEST(ScriptHost, EngineReusedAcrossRows)
     EXPECT_EQ(sum, 12);
     EXPECT_EQ(engine.evaluate("nTotpage").toInt(), 3);
 }
+
+// Whatever a program throws stops it as a failure that names the value thrown, whether it
+// runs as a program, as a program file or as an expression; a program whose last value is
+// a text or a number ran to its end.
+TEST(ScriptHost, AnyUncaughtThrowIsAFailure)
+{
+    memberpos::test::TempWorkdir wd;
+    const struct {
+        const char* source;
+        bool ok;
+        const char* said; // part of the message
+        int line;
+    } cases[] = {
+        {"var n = 1;\nthrow 'unknown card on line 3';", false, "unknown card on line 3", 2},
+        {"throw 42;", false, "42", 1},
+        {"\n\nthrow {card: 'A1', why: 'unknown'};", false, R"({"card":"A1","why":"unknown"})", 3},
+        {"throw undefined;", false, "undefined", 1},
+        {"throw null;", false, "null", 1},
+        {"throw new Error('stop');", false, "stop", 1},
+        {"(function () { throw 'deep'; })();", false, "deep", 1},
+        {"'a text as the last value'", true, "", 0},
+        {"42", true, "", 0},
+        {"try { throw 'caught'; } catch (e) {}", true, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        ScriptContext ctx;
+        const ScriptResult asProgram = runSource(QString::fromUtf8(c.source), ctx);
+        QFile file(wd.file("thrower.js"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.source);
+        file.close();
+        const ScriptResult asFile = runFile(wd.file("thrower.js"), ctx);
+        ScriptResult asExpression;
+        evaluate(QString::fromUtf8(c.source), ctx, &asExpression);
+        Engine reused(ctx);
+        const ScriptResult asReused = reused.run(QString::fromUtf8(c.source));
+        for (const ScriptResult& r : {asProgram, asFile, asExpression, asReused}) {
+            EXPECT_EQ(r.ok, c.ok) << r.error.toStdString();
+            if (c.ok)
+                continue;
+            EXPECT_EQ(r.stop, ScriptResult::Stop::Error);
+            EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.said))) << r.error.toStdString();
+            EXPECT_EQ(r.line, c.line) << r.error.toStdString();
+        }
+    }
+}

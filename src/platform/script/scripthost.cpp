@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QJSEngine>
 #include <QJSValueIterator>
@@ -381,6 +382,33 @@ QString programFileName(const QString& folder, const QString& fileName)
         if (name.compare(fileName, Qt::CaseInsensitive) == 0)
             return name;
     return fileName;
+}
+
+QStringList shippedPrograms()
+{
+    QStringList names = QDir(QStringLiteral(":/prg")).entryList(QDir::Files);
+    names.sort();
+    return names;
+}
+
+bool installShippedProgram(const QString& folder, const QString& fileName)
+{
+    const QString present = programFileName(folder, fileName);
+    if (QFileInfo(QDir(folder).filePath(present)).isFile())
+        return true;
+    QString shipped;
+    for (const QString& name : shippedPrograms())
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+            shipped = name;
+    if (shipped.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    const QString target = QDir(folder).filePath(shipped);
+    if (!QFile::copy(QStringLiteral(":/prg/") + shipped, target))
+        return false;
+    // Resource files come read-only; the copy is the shop's to adjust.
+    QFile::setPermissions(target,
+                          QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
+    return true;
 }
 
 ScriptResult checkSyntax(const QString& source)

@@ -53,6 +53,15 @@ void setEngineExtension(const QString& name, EngineExtension extension);
 // as given when there is no such file.
 QString programFileName(const QString& folder, const QString& fileName);
 
+// The programs the system ships (the standard serial receipts rptset1.js ... rptset4.js),
+// by file name.
+QStringList shippedPrograms();
+
+// Copies the shipped program `fileName` into `folder` when the folder holds no program of
+// that name (whatever its case): a shop's own file is never replaced. True when the folder
+// then holds the program.
+bool installShippedProgram(const QString& folder, const QString& fileName);
+
 // Syntax check only: nothing of the program runs.
 ScriptResult checkSyntax(const QString& source);
 

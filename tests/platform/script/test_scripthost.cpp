@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -225,4 +226,40 @@ TEST(ScriptHost, AnyUncaughtThrowIsAFailure)
             EXPECT_EQ(r.line, c.line) << r.error.toStdString();
         }
     }
+}
+
+// The shipped programs (the standard receipts) are copied into a folder that lacks them,
+// writable; a shop's own file, whatever the case of its name, is never replaced; a name
+// the system does not ship is not made.
+TEST(ScriptHost, ShippedProgramIsCopiedOnlyWhereNoneIs)
+{
+    EXPECT_EQ(shippedPrograms(),
+              (QStringList{"rptset1.js", "rptset2.js", "rptset3.js", "rptset4.js"}));
+    memberpos::test::TempWorkdir wd;
+    const QString prg = wd.file("prg");
+    const auto write = [&](const char* name, const char* text) {
+        QDir().mkpath(prg);
+        QFile f(prg + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    const auto read = [&](const QString& name) {
+        QFile f(prg + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    write("RPTSET2.JS", "var own = 2;");
+    write("rptset3.js", "var own = 3;");
+    EXPECT_TRUE(installShippedProgram(prg, "rptset1.js")); // the folder is made too
+    EXPECT_TRUE(read("rptset1.js").contains("oMscomm1.output"));
+    EXPECT_TRUE(QFileInfo(prg + "/rptset1.js").isWritable());
+    EXPECT_TRUE(checkSyntax(QString::fromUtf8(read("rptset1.js"))).ok);
+    EXPECT_TRUE(installShippedProgram(prg, "rptset2.js"));
+    EXPECT_TRUE(installShippedProgram(prg, "rptset3.js"));
+    EXPECT_EQ(read("RPTSET2.JS"), QByteArray("var own = 2;"));
+    EXPECT_EQ(read("rptset3.js"), QByteArray("var own = 3;"));
+    EXPECT_FALSE(installShippedProgram(prg, "rptset5.js"));
+    EXPECT_FALSE(installShippedProgram(prg, "getimpfile.js"));
+    QStringList names = QDir(prg).entryList(QDir::Files);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"RPTSET2.JS", "rptset1.js", "rptset3.js"}));
 }

@@ -272,7 +272,7 @@ ScriptResult errorOf(QJSEngine& engine, const QJSValue& v, bool interrupted,
 
 // Evaluates a program and tells whether it threw: the engine hands back a thrown value
 // in place of the result, and only the stack trace tells a thrown "text" from a result.
-QJSValue evaluateCaught(QJSEngine& engine, const QString& source, const QString& fileName,
+QJSValue evaluateTraced(QJSEngine& engine, const QString& source, const QString& fileName,
                         bool& threw, QStringList& trace)
 {
     const QJSValue v = engine.evaluate(source, fileName, 1, &trace);
@@ -287,6 +287,32 @@ std::map<QString, EngineExtension>& extensions()
 }
 
 } // namespace
+
+QJSValue callCaught(QJSEngine& engine, const QJSValue& function, bool& threw)
+{
+    // A call hands back a thrown value as its result, with nothing to tell the two apart;
+    // a catch in the engine does.
+    static const QString guardName = QStringLiteral("__memberpos_caught");
+    QJSValue guard = engine.globalObject().property(guardName);
+    if (!guard.isCallable()) {
+        guard = engine.evaluate(QStringLiteral(
+            "(function (f) { try { return [false, f()]; } catch (e) { return [true, e]; } })"));
+        engine.globalObject().setProperty(guardName, guard);
+    }
+    const QJSValue outcome = guard.call({function});
+    if (outcome.isError()) { // the guard itself could not run (an interrupted engine)
+        threw = true;
+        return outcome;
+    }
+    threw = outcome.property(0).toBool();
+    return outcome.property(1);
+}
+
+QJSValue evaluateCaught(QJSEngine& engine, const QString& source, bool& threw)
+{
+    QStringList trace;
+    return evaluateTraced(engine, source, QString(), threw, trace);
+}
 
 void setEngineExtension(const QString& name, EngineExtension extension)
 {
@@ -349,7 +375,7 @@ QVariant Engine::evaluate(const QString& expression, ScriptResult* error)
     Watchdog dog(d->engine, d->context.timeoutMs);
     bool threw = false;
     QStringList trace;
-    const QJSValue v = evaluateCaught(d->engine, expression, QString(), threw, trace);
+    const QJSValue v = evaluateTraced(d->engine, expression, QString(), threw, trace);
     if (threw || dog.fired()) {
         if (error)
             *error = errorOf(d->engine, v, dog.fired(), trace);
@@ -365,7 +391,7 @@ ScriptResult Engine::run(const QString& source, const QString& fileName)
     Watchdog dog(d->engine, d->context.timeoutMs);
     bool threw = false;
     QStringList trace;
-    const QJSValue v = evaluateCaught(d->engine, source, fileName, threw, trace);
+    const QJSValue v = evaluateTraced(d->engine, source, fileName, threw, trace);
     if (threw || dog.fired())
         return errorOf(d->engine, v, dog.fired(), trace);
     return {};

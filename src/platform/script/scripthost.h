@@ -10,6 +10,7 @@
 #include <functional>
 
 class QJSEngine;
+class QJSValue;
 class QWidget;
 
 namespace memberpos::script {
@@ -45,6 +46,13 @@ struct ScriptContext {
 // new engine once its context is bound. An empty extension removes the one of that name.
 using EngineExtension = std::function<void(QJSEngine& engine)>;
 void setEngineExtension(const QString& name, EngineExtension extension);
+
+// For engines of a caller's own: calls `function` (no arguments, no `this`) and tells a
+// throw of anything (an Error, a text, a number) from a return. Gives what it returned,
+// or with `threw` set what it threw.
+QJSValue callCaught(QJSEngine& engine, const QJSValue& function, bool& threw);
+// Evaluates `source` the same way.
+QJSValue evaluateCaught(QJSEngine& engine, const QString& source, bool& threw);
 
 // The name of program file `fileName` ("Scr_ctm.js") in `folder` as it is on disk: the
 // file whose name matches whatever the case of either (the same program is written

@@ -438,7 +438,8 @@ ImportResult importMembers(db::TableSet& set, const std::vector<CsvRecord>& reco
         }
         if (r.values.size() != kImportColumns) {
             notes.push_back({r.line, readValue(r.values, 0, kColumns[0].width), QString(),
-                             NoteKind::ColumnCount, QString::number(r.values.size())});
+                             NoteKind::ColumnCount,
+                             core::text(msg::noteColumnsRead).arg(r.values.size())});
             continue;
         }
         std::vector<ImportNote> conversions;

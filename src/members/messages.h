@@ -185,8 +185,10 @@ inline constexpr Message noteRepeated{"會員代號重複,略過", "Repeated mem
 inline constexpr Message noteLeftAlone{"忽略", "Left alone"};
 inline constexpr Message noteNotConverted{"無法轉換,存為空白或0",
                                           "Not converted: stored empty or 0"};
-inline constexpr Message noteColumnCount{"欄位數不符,本行未匯入",
-                                         "Not the file's number of columns: not imported"};
+inline constexpr Message noteColumnCount{"欄位數不是28欄,本行未匯入",
+                                         "Not 28 columns: not imported"};
+// %1 the columns the line has.
+inline constexpr Message noteColumnsRead{"%1 欄", "%1 columns"};
 inline constexpr Message noteQuoteOpen{"引號未結束,本行未匯入",
                                        "A quote that does not close: not imported"};
 inline constexpr Message noteCardHeld{"卡號已屬其他會員,會員卡號未變更",

@@ -420,7 +420,7 @@ TEST_P(CtmImport, ShapeOfTheFileIsChecked)
              csvLine({{1, "Q4"}}).left(10),
          done(3, 2, 0, 1, 0, 0),
          "Q2|李,四|;Q3|張三|一\n二",
-         {"5|Q4||" + countNote + "|9"}},
+         {"5|Q4||" + countNote + "|" + core::text(msg::noteColumnsRead).arg(9)}},
         {"mixed line ends",
          kTitleLine + "\r\n" + q2 + "\n" + q3 + "\r",
          done(2, 2, 0, 0, 0, 0),
@@ -441,7 +441,8 @@ TEST_P(CtmImport, ShapeOfTheFileIsChecked)
              "\r\n" + csvLine({{1, "L1"}, {4, "長"}}) + ",多\r\n",
          done(3, 1, 0, 2, 0, 0),
          "Q2|李,四|",
-         {"2|S1||" + countNote + "|27", "4|L1||" + countNote + "|29"}},
+         {"2|S1||" + countNote + "|" + core::text(msg::noteColumnsRead).arg(27),
+          "4|L1||" + countNote + "|" + core::text(msg::noteColumnsRead).arg(29)}},
         {"titles written without their blanks",
          bareTitles + "\r\n" + q2 + "\r\n",
          done(1, 1, 0, 0, 0, 0),
@@ -474,6 +475,8 @@ TEST_P(CtmImport, ShapeOfTheFileIsChecked)
         EXPECT_EQ(msgs->last().text, c.said);
         EXPECT_EQ(rows("SELECT ctmno, ctmname, rem FROM ctm ORDER BY ctmno"), c.members);
         EXPECT_EQ(reportRows(*f), c.report);
+        if (std::string_view(c.name) == "short and long lines")
+            framework::takeShots(f.get(), QStringLiteral("ctmimport-shape"));
     }
 }
 

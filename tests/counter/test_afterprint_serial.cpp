@@ -273,6 +273,25 @@ TEST_P(SerialPrint, TheShippedReceiptPrintsTheBill)
         set(port[n - 1], " 0");
     }
     core::globals()._xtitle.clear();
+    // The points desk prints through rptset1 with fewer names; the standard receipt takes
+    // what it is given.
+    report::VectorRows lines({QStringLiteral("line_no"), QStringLiteral("goodname"),
+                              QStringLiteral("saleprice"), QStringLiteral("tradeqty")});
+    lines.append({1, QStringLiteral("洗髮"), 300, 1});
+    const QVariantMap desk{{"cVipno", "V1"},        {"cCtmno", "C1"},
+                           {"cTradeno", "P0001"},   {"cStno", ""},
+                           {"cSalesno", "S1"},      {"cCtmname", "王"},
+                           {"cTradetime", "09:30"}, {"dTradedate", "2024-05-20"},
+                           {"nTotpointqty", 3},     {"nPointqty", 253},
+                           {"nMaxline_no", 1},      {"nCount", 1},
+                           {"nCopynum", 1}};
+    const qsizetype before = peer->received().size();
+    const counter::SerialRun run =
+        counter::runSerialProgram(QStringLiteral("rptset1"), form->kvmscom(), 3, lines, desk);
+    EXPECT_TRUE(run.ok) << run.error.toStdString();
+    const QByteArray got = QByteArray(arrived(QByteArray("\x1D\x56\x01", 3), before)).mid(before);
+    for (const char* part : {"帳單 P0001", "1. 洗髮\n", "總計 300\n", "剩餘點數 253\n"})
+        EXPECT_TRUE(got.contains(big5(part))) << part << "\n" << text::fromBig5(got.toStdString());
 }
 
 // A receipt program that throws, is stopped or sends nothing tells the cashier so, naming

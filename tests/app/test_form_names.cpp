@@ -7,6 +7,7 @@
 #include "app/program_forms.h"
 #include "framework/formregistry.h"
 #include "framework/notyetavailable.h"
+#include "framework/screenshots.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -217,6 +218,15 @@ TEST_F(FormNames, AnUnregisteredNameShowsTheNotYetOpenScreen)
                   (c.title + QStringLiteral("\n此畫面尚未開放使用")).toStdString());
         EXPECT_FALSE(answer.has_value());
     }
+}
+
+TEST_F(FormNames, Screenshots)
+{
+    if (framework::shotsFolder().isEmpty())
+        GTEST_SKIP() << "no screenshot run";
+    framework::NotYetAvailable screen(QStringLiteral("outinstpay"), QStringLiteral("分期輸入視窗"));
+    screen.show();
+    framework::takeShots(&screen, QStringLiteral("notyetavailable"));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "masters/goods.h"
 #include "masters/small_pickers.h"
 #include "platform/db/ddl.h"
+#include "platform/db/search.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
 
@@ -212,12 +213,6 @@ QList<PickColumn> delivery2Columns()
             balanceColumn(QStringLiteral("剩餘點數"))};
 }
 
-std::string occursWithin(db::Connection& c, const std::string& field)
-{
-    return c.engine() == db::Engine::Sqlite ? "instr(" + field + ", ?) > 0"
-                                            : "strpos(" + field + ", ?) > 0";
-}
-
 } // namespace
 
 Delivery2::Delivery2(QWidget* parent, const QVariantList& args)
@@ -350,10 +345,15 @@ void Delivery2::search()
     std::string where = " WHERE v.losemark = 0";
     std::vector<db::Value> params;
     const std::string phone = phoneField->text().trimmed().toStdString();
+    // A phone part long enough for the search index finds its members at once; anything
+    // shorter reads the cards in number order and stops at a bound.
+    bool bounded = true;
     if (!phone.empty()) {
-        where += " AND (" + occursWithin(c, "c.tel1") + " OR " + occursWithin(c, "c.fax1") +
-                 " OR " + occursWithin(c, "c.mobtel") + ")";
-        params.insert(params.end(), 3, phone);
+        const db::TextCondition found =
+            db::containsText(c, "ctm", {"tel1", "fax1", "mobtel"}, phone, "c");
+        where += " AND " + found.sql;
+        params.insert(params.end(), found.params.begin(), found.params.end());
+        bounded = !found.indexed;
     }
     const QString kind = kindField->text().trimmed();
     if (!kind.isEmpty()) {
@@ -363,15 +363,19 @@ void Delivery2::search()
     }
     auto cur = c.query("SELECT v.vipno, v.ctmno, coalesce(c.ctmname, ''), v.eatvdate, v.pointqty "
                        "FROM vipcnast v LEFT JOIN ctm c ON c.ctmno = v.ctmno" +
-                           where + " ORDER BY " + c.dialect().machineOrder("v.vipno"),
+                           where + " ORDER BY " + c.dialect().machineOrder("v.vipno") +
+                           (bounded ? " LIMIT " + std::to_string(db::kShortSearchLimit) : ""),
                        params);
     std::vector<std::vector<db::Value>> rows;
     while (cur->next())
         rows.push_back({cur->value(0), cur->value(1), cur->value(2), cur->value(3), cur->value(4)});
+    cur.reset();
     if (rows.empty()) {
         core::msgbox(core::text(msg::noData));
         return;
     }
+    if (bounded && int(rows.size()) >= db::kShortSearchLimit)
+        core::msgbox(core::text(msg::shortSearchCut).arg(db::kShortSearchLimit));
     c.exec("DELETE FROM " + table_);
     auto insert = c.prepare("INSERT INTO " + table_ +
                             " (vipno, ctmno, ctmname, eatvdate, pointqty) VALUES (?, ?, ?, ?, ?)");

@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace memberpos::points {
 
@@ -477,16 +478,21 @@ void Counter::showUsedPoints(const QString& ctmno)
             c.scalar("SELECT lastadd FROM ctm WHERE ctmno = ?", {ctmno.toStdString()}))
         from = db::asText(*last);
     const std::string today = core::globals()._xtoday.toString(Qt::ISODate).toStdString();
+    // One pass over the member's lines of the period gives every goods' sum; voided bills
+    // gave their points back, so only the live bills count.
+    std::map<QString, Decimal> usedByGoods;
+    auto cur = c.query("SELECT i.goodno, coalesce(sum(i.pointqty), 0) FROM opitem i JOIN outp o "
+                       "ON o.tradeno = i.tradeno WHERE i.ctmno = ? AND i.tradedate >= ? AND "
+                       "i.tradedate <= ? AND o.outmark = 0 GROUP BY i.goodno",
+                       {ctmno.toStdString(), from, today});
+    while (cur->next())
+        usedByGoods[QString::fromStdString(db::asText(cur->value(0)))] = db::asDecimal(cur->value(1));
+    cur.reset();
     for (ServiceButton* b : services) {
         if (!b->isVisible() || b->goodno.isEmpty())
             continue;
-        // Voided bills gave their points back: only the live bills count.
-        const auto sum = c.scalar(
-            "SELECT coalesce(sum(i.pointqty), 0) FROM opitem i JOIN outp o ON o.tradeno = "
-            "i.tradeno WHERE i.goodno = ? AND i.ctmno = ? AND i.tradedate >= ? AND i.tradedate "
-            "<= ? AND o.outmark = 0",
-            {b->goodno.toStdString(), ctmno.toStdString(), from, today});
-        const Decimal used = -(sum ? db::asDecimal(*sum) : Decimal());
+        const auto it = usedByGoods.find(b->goodno);
+        const Decimal used = -(it == usedByGoods.end() ? Decimal() : it->second);
         b->usedCaption->setText(core::text(msg::deskUsed) +
                                 QString::fromStdString(used.round(0).toString(0)));
         b->usedCaption->show();

@@ -62,6 +62,8 @@ private:
     std::unordered_map<std::string, typename Entries::iterator> index_;
 };
 
+bool planRecorderSet();
+
 class EngineConnectionBase : public Connection {
 public:
     const Dialect& dialect() const final { return *dialect_; }
@@ -86,6 +88,14 @@ public:
     // every open one; a temporary table of the session counts too.
     bool tableExists(std::string_view table) final;
 
+    // With a plan recorder set: asks the engine for the plan of a statement about to run
+    // and hands it over. Nothing of the statement or the transaction changes.
+    void notePlan(std::string_view sql, const std::vector<Value>& params)
+    {
+        if (planRecorderSet())
+            recordPlan(sql, params);
+    }
+
 protected:
     EngineConnectionBase(const StoreConfig& config, std::unique_ptr<const Dialect> dialect)
         : config_(config), dialect_(std::move(dialect))
@@ -106,6 +116,7 @@ protected:
 
     bool isOpen(const std::string& database) const;
 
+
     // The savepoint that a begin() opened inside a transaction of the given depth.
     static std::string savepoint(int depth) { return "sp" + std::to_string(depth); }
     // Throws unless a transaction is open; `what` is the call ("commit", "rollback").
@@ -114,11 +125,13 @@ protected:
     static void checkParameterCount(std::size_t expected, std::size_t given, std::string_view sql);
     // A refused duplicate key, named by its table and tag when the store's message names
     // a tag this connection knows.
+    void recordPlan(std::string_view sql, const std::vector<Value>& params);
     [[noreturn]] static void failDuplicate(const std::optional<SchemaRegistry::TagRef>& tag,
                                            const std::string& message);
 
     StoreConfig config_;
     std::unique_ptr<const Dialect> dialect_;
+    bool explaining_ = false;
     SchemaRegistry schema_;
     std::vector<std::string> databases_; // open, in the order they were opened
     int depth_ = 0;

@@ -322,6 +322,7 @@ public:
 
     std::int64_t exec(const std::vector<Value>& params) override
     {
+        c_.notePlan(sql_, params);
         StmtLease l = c_.lease(own_);
         c_.bind(l.stmt(), params);
         SqliteConnection::WriteGuard guard(c_, c_.writesAlone(l.stmt()));
@@ -330,6 +331,7 @@ public:
 
     std::unique_ptr<Cursor> query(const std::vector<Value>& params) override
     {
+        c_.notePlan(sql_, params);
         StmtLease l = c_.lease(own_);
         c_.bind(l.stmt(), params);
         return std::make_unique<SqliteCursor>(c_, std::move(l));
@@ -580,6 +582,7 @@ std::int64_t SqliteConnection::runToEnd(SqliteStmt& s, std::string_view sql)
 
 std::int64_t SqliteConnection::exec(std::string_view sql, const std::vector<Value>& params)
 {
+    notePlan(sql, params);
     StmtLease l = lease(sql);
     if (l.get()->hasTail) {
         // A script of several statements: run them one after another, without parameters.
@@ -616,6 +619,7 @@ std::int64_t SqliteConnection::exec(std::string_view sql, const std::vector<Valu
 std::unique_ptr<Cursor> SqliteConnection::query(std::string_view sql,
                                                 const std::vector<Value>& params)
 {
+    notePlan(sql, params);
     StmtLease l = lease(sql);
     bind(l.stmt(), params);
     return std::make_unique<SqliteCursor>(*this, std::move(l));

@@ -470,6 +470,20 @@ Counter::Shown Counter::showCard(const QString& vipno, const QString& ctmno,
     return Shown::Card;
 }
 
+std::map<QString, Decimal> usedPointsByGoods(db::Connection& c, const QString& ctmno,
+                                             const std::string& from, const std::string& to)
+{
+    // Voided bills gave their points back: only the live bills count.
+    std::map<QString, Decimal> out;
+    auto cur = c.query("SELECT i.goodno, coalesce(sum(i.pointqty), 0) FROM opitem i JOIN outp o "
+                       "ON o.tradeno = i.tradeno WHERE i.ctmno = ? AND i.tradedate >= ? AND "
+                       "i.tradedate <= ? AND o.outmark = 0 GROUP BY i.goodno",
+                       {ctmno.toStdString(), from, to});
+    while (cur->next())
+        out[QString::fromStdString(db::asText(cur->value(0)))] = db::asDecimal(cur->value(1));
+    return out;
+}
+
 void Counter::showUsedPoints(const QString& ctmno)
 {
     db::Connection& c = session().connection();
@@ -478,16 +492,7 @@ void Counter::showUsedPoints(const QString& ctmno)
             c.scalar("SELECT lastadd FROM ctm WHERE ctmno = ?", {ctmno.toStdString()}))
         from = db::asText(*last);
     const std::string today = core::globals()._xtoday.toString(Qt::ISODate).toStdString();
-    // One pass over the member's lines of the period gives every goods' sum; voided bills
-    // gave their points back, so only the live bills count.
-    std::map<QString, Decimal> usedByGoods;
-    auto cur = c.query("SELECT i.goodno, coalesce(sum(i.pointqty), 0) FROM opitem i JOIN outp o "
-                       "ON o.tradeno = i.tradeno WHERE i.ctmno = ? AND i.tradedate >= ? AND "
-                       "i.tradedate <= ? AND o.outmark = 0 GROUP BY i.goodno",
-                       {ctmno.toStdString(), from, today});
-    while (cur->next())
-        usedByGoods[QString::fromStdString(db::asText(cur->value(0)))] = db::asDecimal(cur->value(1));
-    cur.reset();
+    const std::map<QString, Decimal> usedByGoods = usedPointsByGoods(c, ctmno, from, today);
     for (ServiceButton* b : services) {
         if (!b->isVisible() || b->goodno.isEmpty())
             continue;

@@ -134,6 +134,8 @@ struct SqliteStmt {
     bool inUse = false;
     std::vector<int> decimals; // per column, from the declared type; filled on first use
     bool decimalsKnown = false;
+    // The column names in lower case, taken the first time a run of it ends.
+    std::shared_ptr<const std::vector<std::string>> names;
     ~SqliteStmt() { sqlite3_finalize(stmt); }
 };
 
@@ -252,7 +254,10 @@ public:
         done_ = true;
         if (rc == SQLITE_DONE) {
             // Keep the column names readable but give the read lock back.
-            names_ = names();
+            SqliteStmt* st = lease_.get();
+            if (!st->names)
+                st->names = std::make_shared<const std::vector<std::string>>(names());
+            names_ = st->names;
             lease_.release();
             return false;
         }
@@ -266,7 +271,8 @@ public:
     std::string columnName(int column) const override
     {
         if (!lease_.get())
-            return column >= 0 && std::size_t(column) < names_.size() ? names_[std::size_t(column)]
+            return names_ && column >= 0 && std::size_t(column) < names_->size()
+                       ? (*names_)[std::size_t(column)]
                                                                       : std::string{};
         const char* n = sqlite3_column_name(lease_.stmt(), column);
         return lowerName(n ? n : "");
@@ -308,7 +314,7 @@ private:
     StmtLease lease_;
     int columns_ = 0;
     bool done_ = false;
-    std::vector<std::string> names_;
+    std::shared_ptr<const std::vector<std::string>> names_;
 };
 
 class SqliteStatement final : public Statement {

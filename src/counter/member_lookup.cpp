@@ -221,7 +221,8 @@ std::vector<CardCandidate> localCandidates(db::Connection& c, LookupMode mode,
     case LookupMode::Address:
     {
         join = " JOIN ctm c ON c.ctmno = v.ctmno";
-        db::TextCondition found = db::containsText(c, "ctm", {"addressc"}, key, "c");
+        // The address is a pattern: % any text, _ any one character.
+        db::TextCondition found = db::matchesPattern(c, "ctm", "addressc", "%" + key + "%", "c");
         where = found.sql;
         params = std::move(found.params);
         if (!found.indexed)

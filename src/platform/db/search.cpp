@@ -62,6 +62,30 @@ std::string joined(const std::vector<std::string>& names, const std::string& pre
     return out;
 }
 
+// The columns of a trigram index and its tokenizer. Letters are indexed without their case,
+// so that a LIKE pattern (which ignores the case of ASCII letters) finds its rows through
+// it too; a search of letters as typed checks its rows again.
+std::string ftsColumns(const std::vector<std::string>& fields)
+{
+    return joined(fields, "") + ", tokenize='trigram case_sensitive 0'";
+}
+
+// The longest run of a LIKE pattern without a wildcard, in characters.
+int longestLiteral(const std::string& pattern)
+{
+    int best = 0, run = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const unsigned char ch = static_cast<unsigned char>(pattern[i]);
+        if (ch == '%' || ch == '_') {
+            run = 0;
+            continue;
+        }
+        if ((ch & 0xC0) != 0x80)
+            best = std::max(best, ++run);
+    }
+    return best;
+}
+
 void ensureSqlite(Connection& c, const std::string& db, const GrowingTable& g, bool rebuild)
 {
     const std::string table = lowerName(g.table);
@@ -79,7 +103,7 @@ void ensureSqlite(Connection& c, const std::string& db, const GrowingTable& g, b
             if (asText(cur->value(0)) == "trigger")
                 ++triggers;
             else
-                haveFts = asText(cur->value(2)).find(joined(g.searchFields, "")) !=
+                haveFts = asText(cur->value(2)).find(ftsColumns(g.searchFields)) !=
                           std::string::npos;
         }
     }
@@ -92,8 +116,7 @@ void ensureSqlite(Connection& c, const std::string& db, const GrowingTable& g, b
             c.exec("DROP TRIGGER IF EXISTS " + d.qualifiedName(db, fts + t));
         c.exec("DROP TABLE IF EXISTS " + d.qualifiedName(db, fts));
         c.exec("CREATE VIRTUAL TABLE " + d.qualifiedName(db, fts) + " USING fts5(" +
-               joined(g.searchFields, "") + ", content='" + table +
-               "', content_rowid='rowid', tokenize='trigram case_sensitive 1')");
+               ftsColumns(g.searchFields) + ", content='" + table + "', content_rowid='rowid')");
         const std::string cols = joined(g.searchFields, "");
         const std::string newCols = joined(g.searchFields, "new.");
         const std::string oldCols = joined(g.searchFields, "old.");
@@ -192,9 +215,17 @@ TextCondition containsText(Connection& connection, std::string_view tableName,
         return out;
     }
     if (sqlite) {
+        // The index finds the rows holding the text in any case; the letters as typed are
+        // checked on those.
         const std::string fts = ftsName(table);
-        out.sql = prefix + "rowid IN (SELECT rowid FROM " + fts + " WHERE " + fts + " MATCH ?)";
+        out.sql = "(" + prefix + "rowid IN (SELECT rowid FROM " + fts + " WHERE " + fts +
+                  " MATCH ?) AND (";
         out.params.emplace_back(ftsQuery(fields, text));
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            out.sql += (i ? " OR instr(" : "instr(") + prefix + fields[i] + ", ?) > 0";
+            out.params.emplace_back(text);
+        }
+        out.sql += "))";
         return out;
     }
     for (const std::string& f : fields) {
@@ -202,6 +233,31 @@ TextCondition containsText(Connection& connection, std::string_view tableName,
         out.params.emplace_back(containsPattern(text));
     }
     out.sql += ")";
+    return out;
+}
+
+TextCondition matchesPattern(Connection& connection, std::string_view tableName,
+                             const std::string& field, const std::string& pattern,
+                             std::string_view alias)
+{
+    checkNames(tableName, {field});
+    if (!alias.empty() && !isPlainIdentifier(alias))
+        throw DbError(DbError::Kind::Other, "alias is not a plain name: " + std::string(alias));
+    const std::string table = lowerName(tableName);
+    const std::string prefix = (alias.empty() ? table : std::string(alias)) + ".";
+    const std::string column = prefix + field;
+    TextCondition out;
+    out.indexed = longestLiteral(pattern) >= kShortestIndexedSearch;
+    if (connection.engine() == Engine::Sqlite && out.indexed) {
+        // The index gives the rows that may match; the pattern itself decides.
+        const std::string fts = ftsName(table);
+        out.sql = "(" + prefix + "rowid IN (SELECT rowid FROM " + fts + " WHERE " + field +
+                  " LIKE ?) AND " + column + " LIKE ?)";
+        out.params = {Value{pattern}, Value{pattern}};
+        return out;
+    }
+    out.sql = column + " LIKE ?";
+    out.params = {Value{pattern}};
     return out;
 }
 

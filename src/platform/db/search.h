@@ -33,6 +33,13 @@ TextCondition containsText(Connection& connection, std::string_view table,
                            const std::vector<std::string>& fields, const std::string& text,
                            std::string_view alias = {});
 
+// Rows of `table` whose `field` matches a LIKE pattern (% any text, _ any one character,
+// as the engine's LIKE has them). A pattern without a run of kShortestIndexedSearch
+// characters between its wildcards reads every row (`indexed` false).
+TextCondition matchesPattern(Connection& connection, std::string_view table,
+                             const std::string& field, const std::string& pattern,
+                             std::string_view alias = {});
+
 // The number of characters of a UTF-8 text.
 int characterCount(const std::string& text);
 

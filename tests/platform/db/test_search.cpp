@@ -142,6 +142,38 @@ TEST_P(Search, APartAnywhereInTheFieldsIsFoundLettersAsTyped)
     }
 }
 
+TEST_P(Search, APatternKeepsItsWildcardsThroughTheIndex)
+{
+    createDatabase(*conn, peopleDatabase(true));
+    add("P1", "中山路1號", "", "");
+    add("P2", "中正路12號", "", "");
+    add("P3", "台中市中港路", "", "");
+    add("P4", "中路", "", "");
+    const struct {
+        std::string pattern;
+        Found want;
+        bool indexed;
+    } cases[] = {
+        {"%中_路%", {"P1", "P2", "P3"}, false}, // no three letters in a row
+        {"%中山路%", {"P1"}, true},
+        {"%路1_號%", {"P2"}, false},
+        {"%台中市%路", {"P3"}, true},
+        {"%正路12%", {"P2"}, true},
+        {"%中路%", {"P4"}, false},
+        {"%無此路%", {}, true},
+    };
+    for (const auto& c : cases) {
+        const TextCondition cond = matchesPattern(*conn, "people", "pname", c.pattern, "p");
+        EXPECT_EQ(cond.indexed, c.indexed) << c.pattern;
+        auto cur = conn->query("SELECT p.pno FROM people p WHERE " + cond.sql + " ORDER BY p.pno",
+                               cond.params);
+        Found got;
+        while (cur->next())
+            got.push_back(asText(cur->value(0)));
+        EXPECT_EQ(got, c.want) << c.pattern;
+    }
+}
+
 TEST_P(Search, TheIndexFollowsEveryWriteInItsOwnTransaction)
 {
     createDatabase(*conn, peopleDatabase(true));

@@ -22,10 +22,10 @@
 #include "counter/member_lookup.h"
 #include "database/databases.h"
 #include "members/lookups.h"
-#include "points/desk.h"
 #include "platform/db/lookups.h"
 #include "platform/db/sqlite_engine.h"
 #include "platform/db/view.h"
+#include "points/desk.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,8 +75,7 @@ std::string storeDir()
         c.exec("PRAGMA mp.synchronous = OFF");
         Transaction tx(c);
         // Phone numbers spread over all their digits, as real ones are.
-        c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " +
-               count +
+        c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
                ") INSERT INTO ctm (ctmno, ctmname, tel1, mobtel, ctmidno, addressc) SELECT "
                "printf('M%09d', i), printf('member %d', i), printf('02%08d', (i * 7919) % "
                "100000000), printf('09%08d', (i * 104729) % 100000000), printf('A%09d', i), "
@@ -84,10 +83,10 @@ std::string storeDir()
         // A bill of a member spread over five years; its lines carry its member and date.
         const std::string owner = "printf('M%09d', (b * 7919) % " + members + ")";
         const std::string day = "date('2020-01-01', '+' || (b % 1800) || ' days')";
-        c.exec("WITH RECURSIVE s(b) AS (SELECT 0 UNION ALL SELECT b + 1 FROM s WHERE b < " +
-               count + ") INSERT INTO outp (tradeno, ctmno, vipno, tradedate, amount) SELECT "
-               "printf('T%09d', b), " + owner + ", printf('V%09d', (b * 7919) % " + members +
-               "), " + day + ", 100 FROM s");
+        c.exec("WITH RECURSIVE s(b) AS (SELECT 0 UNION ALL SELECT b + 1 FROM s WHERE b < " + count +
+               ") INSERT INTO outp (tradeno, ctmno, vipno, tradedate, amount) SELECT "
+               "printf('T%09d', b), " +
+               owner + ", printf('V%09d', (b * 7919) % " + members + "), " + day + ", 100 FROM s");
         c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " +
                std::to_string(5 * n - 1) +
                "), l(i, b) AS (SELECT i, i / 5 FROM s) INSERT INTO opitem (tradeno, pkno, "

@@ -369,8 +369,7 @@ void Delivery2::search()
     if (!bounded) {
         std::map<std::string, std::string> names; // the members found: number -> name
         {
-            auto m = c.query("SELECT c.ctmno, c.ctmname FROM ctm c WHERE " +
-                                 memberWhere.substr(5),
+            auto m = c.query("SELECT c.ctmno, c.ctmname FROM ctm c WHERE " + memberWhere.substr(5),
                              memberParams);
             while (m->next())
                 names.emplace(db::asText(m->value(0)), db::asText(m->value(1)));
@@ -400,12 +399,12 @@ void Delivery2::search()
             return text::machineCompare(db::asText(a[0]), db::asText(b[0])) < 0;
         });
     } else {
-        auto cur = c.query(
-            "SELECT v.vipno, v.ctmno, coalesce(c.ctmname, ''), v.eatvdate, v.pointqty FROM "
-            "vipcnast v LEFT JOIN ctm c ON c.ctmno = v.ctmno WHERE v.losemark = 0" +
-                memberWhere + " ORDER BY " + c.dialect().machineOrder("v.vipno") + " LIMIT " +
-                std::to_string(db::kShortSearchLimit),
-            memberParams);
+        auto cur =
+            c.query("SELECT v.vipno, v.ctmno, coalesce(c.ctmname, ''), v.eatvdate, v.pointqty FROM "
+                    "vipcnast v LEFT JOIN ctm c ON c.ctmno = v.ctmno WHERE v.losemark = 0" +
+                        memberWhere + " ORDER BY " + c.dialect().machineOrder("v.vipno") +
+                        " LIMIT " + std::to_string(db::kShortSearchLimit),
+                    memberParams);
         while (cur->next())
             rows.push_back(
                 {cur->value(0), cur->value(1), cur->value(2), cur->value(3), cur->value(4)});

@@ -218,8 +218,7 @@ std::vector<CardCandidate> localCandidates(db::Connection& c, LookupMode mode,
         where = "(c.tel1 = ? OR c.mobtel = ?)";
         params = {key, key};
         break;
-    case LookupMode::Address:
-    {
+    case LookupMode::Address: {
         join = " JOIN ctm c ON c.ctmno = v.ctmno";
         // The address is a pattern: % any text, _ any one character.
         db::TextCondition found = db::matchesPattern(c, "ctm", "addressc", "%" + key + "%", "c");

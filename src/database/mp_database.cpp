@@ -13,7 +13,9 @@ const db::DatabaseDef& mpDatabase()
         // What the code's own statements filter and join these tables on, beyond their
         // tags and views.
         d.growing = {
-            {"vipcnast", {{{"ctmno"}, "the cards of a member (counter, points desk, card pickers)"}}, {}},
+            {"vipcnast",
+             {{{"ctmno"}, "the cards of a member (counter, points desk, card pickers)"}},
+             {}},
             {"chgpoint",
              {{{"vipno"}, "a card's point changes (card form, recompute of chosen cards)"},
               {{"datadate"}, "the point-change pickers by date range"}},

@@ -16,8 +16,8 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stdforms.h"
-#include "input/touchwidgets.h"
 #include "input/adjustwindow.h"
+#include "input/touchwidgets.h"
 #include "members/ctm_pickers.h"
 #include "members/register.h"
 #include "platform/db/plan_recorder.h"
@@ -192,8 +192,8 @@ std::string fieldValueSql(db::Engine engine, const db::FieldDef& f)
         return "''";
     const int digits = std::min(9, f.width - 1);
     const std::string letter(1, char(std::toupper(static_cast<unsigned char>(f.name[0]))));
-    const std::string n = "((i * " + std::to_string(kSpread) + ") % " +
-                          std::to_string(tenTo(digits)) + ")";
+    const std::string n =
+        "((i * " + std::to_string(kSpread) + ") % " + std::to_string(tenTo(digits)) + ")";
     return pg ? "'" + letter + "' || lpad(" + n + "::text, " + std::to_string(digits) + ", '0')"
               : "printf('" + letter + "%0" + std::to_string(digits) + "d', " + n + ")";
 }
@@ -295,8 +295,9 @@ const Screen kScreens[] = {
          core::setMark(marks::point_item2_shown, QStringLiteral("1"));
          core::setMark(marks::point_item2_goodno, valueOf('G', 2));
          core::setMark(marks::member_clear_secs, QStringLiteral("000"));
-         t.store->conn->exec("UPDATE vipcnast SET pointqty = 10, eatvdate = '2099-12-31' WHERE vipno = ?",
-                             {kCard.toStdString()});
+         t.store->conn->exec(
+             "UPDATE vipcnast SET pointqty = 10, eatvdate = '2099-12-31' WHERE vipno = ?",
+             {kCard.toStdString()});
          points::Counter f(nullptr, QVariantList{});
          ASSERT_TRUE(showAndActivate(f));
          enterText(f.entry, kCard);
@@ -361,21 +362,17 @@ TEST_P(PlanCheck, NoScreenReadsAWholeLargeTable)
         const std::string table = wholeScan(GetParam(), p, large);
         if (table.empty())
             continue;
-        const bool meant = std::any_of(std::begin(kMeantScans), std::end(kMeantScans),
-                                       [&](const MeantScan& m) {
-                                           return std::any_of(
-                                               p.callers.begin(), p.callers.end(),
-                                               [&](const std::string& c) {
-                                                   return c.rfind(m.reader, 0) == 0;
-                                               });
-                                       });
+        const bool meant =
+            std::any_of(std::begin(kMeantScans), std::end(kMeantScans), [&](const MeantScan& m) {
+                return std::any_of(p.callers.begin(), p.callers.end(),
+                                   [&](const std::string& c) { return c.rfind(m.reader, 0) == 0; });
+            });
         if (meant)
             continue;
         std::string who;
         for (const std::string& c : p.callers)
             who += "\n  in " + c;
-        ADD_FAILURE() << "reads the whole of " << table << ": " << p.sql << who << "\n"
-                      << p.plan;
+        ADD_FAILURE() << "reads the whole of " << table << ": " << p.sql << who << "\n" << p.plan;
     }
     EXPECT_GT(checked, 10);
 }
@@ -396,16 +393,16 @@ TEST(PlanCheckRule, WholeScansAreTold)
          "SEARCH ctm USING INDEX x (mobtel=?)\n", ""},
         {db::Engine::Sqlite, "SELECT * FROM outp ORDER BY tradeno LIMIT 100",
          "SCAN outp USING INDEX outpn\n", ""},
-        {db::Engine::Sqlite, "SELECT * FROM outp ORDER BY tradeno",
-         "SCAN outp USING INDEX outpn\n", "outp"},
+        {db::Engine::Sqlite, "SELECT * FROM outp ORDER BY tradeno", "SCAN outp USING INDEX outpn\n",
+         "outp"},
         {db::Engine::Sqlite, "SELECT * FROM outp WHERE ctmno = ? ORDER BY tradedate LIMIT 100",
          "SCAN outp\nUSE TEMP B-TREE FOR ORDER BY\n", "outp"},
         {db::Engine::Sqlite, "SELECT * FROM goods g JOIN outp o ON o.tradeno = g.goodno",
          "SCAN g\nSEARCH o USING INDEX outpn (tradeno=?)\n", ""},
         {db::Engine::Postgres, "SELECT * FROM ctm WHERE mobtel = $1",
          "Seq Scan on ctm  (cost=0.00..1.00 rows=1 width=8)\n", "ctm"},
-        {db::Engine::Postgres, "SELECT * FROM ctm WHERE mobtel = $1",
-         "Index Scan using x on ctm\n", ""},
+        {db::Engine::Postgres, "SELECT * FROM ctm WHERE mobtel = $1", "Index Scan using x on ctm\n",
+         ""},
     };
     for (const auto& c : cases) {
         db::StatementPlan p{c.sql, c.plan, {}};

@@ -263,8 +263,9 @@ std::string servingIndexSql(const Dialect& dialect, const DatabaseDef& database,
 void checkGrowingTables(const DatabaseDef& database)
 {
     for (const GrowingTable& g : database.growing) {
-        const auto t = std::find_if(database.tables.begin(), database.tables.end(),
-                                    [&](const TableDef& d) { return d.name == lowerName(g.table); });
+        const auto t =
+            std::find_if(database.tables.begin(), database.tables.end(),
+                         [&](const TableDef& d) { return d.name == lowerName(g.table); });
         if (t == database.tables.end())
             throw DbError(DbError::Kind::NotFound,
                           "database " + database.name + ": no table " + g.table + " to serve");

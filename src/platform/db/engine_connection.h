@@ -116,7 +116,6 @@ protected:
 
     bool isOpen(const std::string& database) const;
 
-
     // The savepoint that a begin() opened inside a transaction of the given depth.
     static std::string savepoint(int depth) { return "sp" + std::to_string(depth); }
     // Throws unless a transaction is open; `what` is the call ("commit", "rollback").

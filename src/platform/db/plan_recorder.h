@@ -10,8 +10,8 @@
 namespace memberpos::db {
 
 struct StatementPlan {
-    std::string sql;                 // as the code gave it
-    std::string plan;                // the engine's plan, one step a line
+    std::string sql;                  // as the code gave it
+    std::string plan;                 // the engine's plan, one step a line
     std::vector<std::string> callers; // the functions that ran it, nearest first
 };
 

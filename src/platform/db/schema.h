@@ -94,9 +94,9 @@ struct GrowingTable {
 };
 
 struct DatabaseDef {
-    std::string name;                 // "st", "ga", "mp", "oi"
-    std::vector<TableDef> tables;     // in creation order
-    std::vector<ViewDef> views;       // in creation order
+    std::string name;                    // "st", "ga", "mp", "oi"
+    std::vector<TableDef> tables;        // in creation order
+    std::vector<ViewDef> views;          // in creation order
     std::vector<GrowingTable> growing{}; // the tables of this database that grow with history
 };
 

@@ -18,7 +18,8 @@ std::string ftsName(const std::string& table)
 void checkNames(std::string_view table, const std::vector<std::string>& fields)
 {
     if (!isPlainIdentifier(table))
-        throw DbError(DbError::Kind::Other, "table name is not a plain name: " + std::string(table));
+        throw DbError(DbError::Kind::Other,
+                      "table name is not a plain name: " + std::string(table));
     if (fields.empty())
         throw DbError(DbError::Kind::Other, "a search of " + std::string(table) + " has no field");
     for (const std::string& f : fields)
@@ -95,16 +96,17 @@ void ensureSqlite(Connection& c, const std::string& db, const GrowingTable& g, b
     int triggers = 0;
     bool haveFts = false;
     {
-        auto cur = c.query("SELECT type, name, sql FROM " + schema +
-                               ".sqlite_master WHERE name = ? OR (type = 'trigger' AND tbl_name = ? "
-                               "AND name LIKE 'mpt\\_%' ESCAPE '\\')",
-                           {Value{fts}, Value{table}});
+        auto cur =
+            c.query("SELECT type, name, sql FROM " + schema +
+                        ".sqlite_master WHERE name = ? OR (type = 'trigger' AND tbl_name = ? "
+                        "AND name LIKE 'mpt\\_%' ESCAPE '\\')",
+                    {Value{fts}, Value{table}});
         while (cur->next()) {
             if (asText(cur->value(0)) == "trigger")
                 ++triggers;
             else
-                haveFts = asText(cur->value(2)).find(ftsColumns(g.searchFields)) !=
-                          std::string::npos;
+                haveFts =
+                    asText(cur->value(2)).find(ftsColumns(g.searchFields)) != std::string::npos;
         }
     }
     const bool whole = haveFts && triggers == 3;
@@ -166,8 +168,9 @@ void ensurePostgres(Connection& c, const std::string& db, const GrowingTable& g,
     const std::string table = lowerName(g.table);
     std::vector<std::string> have;
     {
-        auto cur = c.query("SELECT indexname FROM pg_indexes WHERE schemaname = ? AND tablename = ?",
-                           {Value{c.config().schemaPrefix + db}, Value{table}});
+        auto cur =
+            c.query("SELECT indexname FROM pg_indexes WHERE schemaname = ? AND tablename = ?",
+                    {Value{c.config().schemaPrefix + db}, Value{table}});
         while (cur->next())
             have.push_back(asText(cur->value(0)));
     }
@@ -206,9 +209,9 @@ TextCondition containsText(Connection& connection, std::string_view tableName,
     if (characterCount(text) < kShortestIndexedSearch) {
         out.indexed = false;
         for (const std::string& f : fields) {
-            out.sql += (out.sql.empty() ? "(" : " OR ") +
-                       (sqlite ? "instr(" + prefix + f + ", ?) > 0"
-                               : "strpos(" + prefix + f + ", ?) > 0");
+            out.sql +=
+                (out.sql.empty() ? "(" : " OR ") +
+                (sqlite ? "instr(" + prefix + f + ", ?) > 0" : "strpos(" + prefix + f + ", ?) > 0");
             out.params.emplace_back(text);
         }
         out.sql += ")";

@@ -273,7 +273,7 @@ public:
         if (!lease_.get())
             return names_ && column >= 0 && std::size_t(column) < names_->size()
                        ? (*names_)[std::size_t(column)]
-                                                                      : std::string{};
+                       : std::string{};
         const char* n = sqlite3_column_name(lease_.stmt(), column);
         return lowerName(n ? n : "");
     }

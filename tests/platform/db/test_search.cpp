@@ -74,8 +74,8 @@ protected:
         const TextCondition cond = containsText(*conn, "people", fields, text, "p");
         if (indexed)
             *indexed = cond.indexed;
-        auto cur =
-            conn->query("SELECT p.pno FROM people p WHERE " + cond.sql + " ORDER BY p.pno", cond.params);
+        auto cur = conn->query("SELECT p.pno FROM people p WHERE " + cond.sql + " ORDER BY p.pno",
+                               cond.params);
         std::vector<std::string> out;
         while (cur->next())
             out.push_back(asText(cur->value(0)));
@@ -119,21 +119,21 @@ TEST_P(Search, APartAnywhereInTheFieldsIsFoundLettersAsTyped)
         std::string text;
         Found want;
     } cases[] = {
-        {phones, "2345", {"P1", "P2"}},   // within the telephone
-        {phones, "5678", {"P1"}},         // at the end of the mobile
-        {phones, "0912", {"P1", "P3"}},   // at the start
-        {phones, "654", {"P2"}},          // three digits: the shortest indexed part
-        {phones, "0000", {"P3", "P4"}},   // in the mobile of one and the telephone of another
-        {phones, "99999", {}},            // nowhere
-        {{"pname"}, "小明", {"P1"}},      // two characters: read row by row, still found
-        {{"pname"}, "王小明", {"P1"}},    // three Chinese characters
-        {{"pname"}, "Amy", {"P2"}},       // case counts
+        {phones, "2345", {"P1", "P2"}}, // within the telephone
+        {phones, "5678", {"P1"}},       // at the end of the mobile
+        {phones, "0912", {"P1", "P3"}}, // at the start
+        {phones, "654", {"P2"}},        // three digits: the shortest indexed part
+        {phones, "0000", {"P3", "P4"}}, // in the mobile of one and the telephone of another
+        {phones, "99999", {}},          // nowhere
+        {{"pname"}, "小明", {"P1"}},    // two characters: read row by row, still found
+        {{"pname"}, "王小明", {"P1"}},  // three Chinese characters
+        {{"pname"}, "Amy", {"P2"}},     // case counts
         {{"pname"}, "amy", {"P3"}},
-        {{"pname"}, "0%_", {"P3"}},       // % and _ are letters, not wildcards
+        {{"pname"}, "0%_", {"P3"}}, // % and _ are letters, not wildcards
         {{"pname"}, "%_o", {"P3"}},
         {{"pname"}, "1_0", {}},
-        {{"pname"}, "\"大\"", {"P4"}},    // quotes of the text itself
-        {{"tel"}, "0912", {}},            // only the fields asked for
+        {{"pname"}, "\"大\"", {"P4"}}, // quotes of the text itself
+        {{"tel"}, "0912", {}},         // only the fields asked for
     };
     for (const auto& c : cases) {
         bool indexed = false;

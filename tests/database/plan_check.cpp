@@ -347,6 +347,33 @@ const Screen kScreens[] = {
      }},
 };
 
+// What the pickers and record forms read through the views of the large tables: the first
+// page, the next, the last and a seek; a picker from a start key, a view on a parameter
+// with the row 7 value of its field.
+void readEveryViewOfTheLargeTables(PlanCheck& t)
+{
+    const std::set<std::string> large = largeTables();
+    for (const db::DatabaseDef& d : database::allDatabases()) {
+        for (const db::ViewDef& def : d.views) {
+            if (!large.count(def.baseTable) || def.filter == db::ViewFilter::EqualsParent ||
+                def.filter == db::ViewFilter::NoRows)
+                continue;
+            SCOPED_TRACE(def.name);
+            db::View v(*t.store->conn, def);
+            if (def.filter != db::ViewFilter::None) {
+                const db::FieldDef& f = v.field(v.fieldIndex(def.filterField));
+                const char letter = char(std::toupper(static_cast<unsigned char>(f.name.front())));
+                v.setParameter(f.type == db::FieldType::Char && f.width >= 4
+                                   ? db::Value{valueOf(letter, 7).left(f.width).toStdString()}
+                                   : db::Value{std::string()});
+            }
+            v.requery();
+            v.moveTo(db::View::kFirstRows + 1);
+            v.last();
+        }
+    }
+}
+
 TEST_P(PlanCheck, NoScreenReadsAWholeLargeTable)
 {
     for (const Screen& s : kScreens) {
@@ -354,6 +381,8 @@ TEST_P(PlanCheck, NoScreenReadsAWholeLargeTable)
         recorder.screen = s.name;
         s.drive(*this);
     }
+    recorder.screen = "the views of the large tables, as pickers and forms read them";
+    readEveryViewOfTheLargeTables(*this);
     db::setPlanRecorder(nullptr);
     const std::set<std::string> large = largeTables();
     int checked = 0;

@@ -2,8 +2,8 @@
 
 #include "core/globals.h"
 #include "core/utils.h"
-#include "database/st_rules.h"
 #include "invoice/messages.h"
+#include "ledger/billrules.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -241,7 +241,7 @@ EinvoiceDocument issueDocument(db::Connection& c, const EinvoiceMessage& m, cons
     const int qtyDec = decimalsOf(core::marks::qty_decimals);
     const int priceDec = decimalsOf(core::marks::price_decimals);
     const int amountDec = decimalsOf(core::marks::amount_decimals);
-    const bool taxFree = sale.taxmark == database::kTaxExempt;
+    const bool taxFree = sale.taxmark == ledger::kTaxExempt;
     const QString lineTaxType = taxFree ? QStringLiteral("3") : QStringLiteral("1");
     int amountsUsed = 0;
     for (const Decimal& a : {sale.saleamo, sale.freeamo, sale.zeroamo})
@@ -287,8 +287,7 @@ EinvoiceDocument issueDocument(db::Connection& c, const EinvoiceMessage& m, cons
         w.element("Quantity", number(l.quantity, qtyDec));
         w.element("UnitPrice", number(l.price, priceDec));
         w.element("TaxType", lineTaxType);
-        w.element("Amount",
-                  number(database::lineAmount(l.quantity, l.price, amountDec), amountDec));
+        w.element("Amount", number(ledger::lineAmount(l.quantity, l.price, amountDec), amountDec));
         w.element("SequenceNumber",
                   QStringLiteral("%1").arg(++sequence, m.sequenceWidth, 10, QLatin1Char('0')));
         w.close("ProductItem");
@@ -376,19 +375,7 @@ QString cancelMessageCode()
 
 bool validBusinessNo(const QString& number, const QDate& onDate)
 {
-    if (!core::chkBusinessNo(number))
-        return false;
-    if (!onDate.isValid() || onDate >= QDate(2023, 4, 1))
-        return true;
-    // Before the numbers ran short the sum had to be divisible by ten.
-    static constexpr int weights[8] = {1, 2, 1, 2, 1, 2, 4, 1};
-    const QString n = number.trimmed();
-    int sum = 0;
-    for (int i = 0; i < 8; ++i) {
-        const int product = (n[i].unicode() - u'0') * weights[i];
-        sum += product / 10 + product % 10;
-    }
-    return sum % 10 == 0 || (n[6] == u'7' && (sum + 1) % 10 == 0);
+    return core::chkBusinessNo(number, onDate);
 }
 
 EinvoiceDocument buildEinvoice(db::Connection& connection, const QString& tradeno,

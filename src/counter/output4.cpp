@@ -359,15 +359,15 @@ void Output4::build()
     }
     // The mode keys leave the focus where it is: an entry typed already is taken in the
     // new mode when the box is left.
-    const std::pair<const char*, const core::Message*> modes[] = {
-        {"Container1", &msg::modeNewItem}, {"sr1", &msg::modeCardSearch},
-        {"sr2", &msg::modeMemberSearch},   {"sr3", &msg::modeIdnoSearch},
-        {"sr4", &msg::modeTelSearch},      {"sr5", &msg::modeAddressSearch},
+    const std::pair<const char*, InputMode> modes[] = {
+        {"Container1", InputMode::NewItem}, {"sr1", InputMode::CardSearch},
+        {"sr2", InputMode::MemberSearch},   {"sr3", InputMode::IdnoSearch},
+        {"sr4", InputMode::TelSearch},      {"sr5", InputMode::AddressSearch},
     };
     for (const auto& [name, mode] : modes)
         connect(findChild<TouchKey*>(QString::fromLatin1(name)), &QAbstractButton::clicked, this,
                 [this, mode] {
-                    setMode(*mode);
+                    setMode(mode);
                     stextbox4_->setFocus(Qt::OtherFocusReason);
                 });
     // The focus target the handlers move the focus to before they act.
@@ -549,10 +549,12 @@ void Output4::startCounter()
     outp_ = &db::View::open(s, "outp_v", db::Buffering::Row);
     opitem_ = &db::View::open(s, "opitem_v", db::Buffering::Table);
     opitems_ = &db::View::open(s, "opitems_v", db::Buffering::Table);
+    sale_ = std::make_unique<Sale>(*outp_, *opitem_, *opitems_);
     declareViews(QStringLiteral("outp_v"), QStringLiteral("tradeno"),
                  {QStringLiteral("opitem_v"), QStringLiteral("opitems_v")});
 
     applyDecimals();
+    sale_->decimals = {qtyDec_, priceDec_, amountDec_};
     const auto lineOf = [this](int row, const char* f) {
         return db::asDecimal(opitem_->valueAt(row, opitem_->fieldIndex(f)));
     };
@@ -661,7 +663,7 @@ void Output4::newbtn()
     setHeader("stno", std::string());
     boxes_[QStringLiteral("Stextbox8")]->setText(QStringLiteral("0"));
     setHeader("addpoint", Decimal());
-    setMode(msg::modeCardSearch);
+    setMode(InputMode::CardSearch);
     const QString shift = g._xschno == u"NOSHOW" ? QString() : g._xschno;
     setHeader("schno", database::billShiftName(shift.toStdString()));
     setHeader("salesno", core::markChar(marks::operator_not_preset) == u'1'
@@ -683,13 +685,14 @@ void Output4::newbtn()
 
     const TaxKindText kind = taxKindOfSettings();
     if (kind.taxmark != 0) {
-        boxes_[QStringLiteral("Getkey11")]->setText(kind.text);
+        sale_->taxKind = taxKindOfMark(kind.taxmark);
+        boxes_[QStringLiteral("Getkey11")]->setText(taxKindText(sale_->taxKind));
         setHeader("taxmark", Decimal(kind.taxmark));
     }
     boxes_[QStringLiteral("Getkey18")]->setText(nextInvoiceShown());
     pcashmark = false;
     pdebtmark = false;
-    ppreceipt = 1;
+    decision_.receipt = 1;
     image1_->setPixmap(QPixmap(input::pictureFile(QStringLiteral("NOPHOTO.PNG"))));
     setHeader("taxrate", taxRateOfSettings());
     const bool chipCards = core::markChar(marks::chip_card_wizard) == u'1' &&
@@ -710,7 +713,7 @@ void Output4::showHeader()
         return numberText(db::asDecimal(outp_->value(f)), decimals);
     };
     boxes_[QStringLiteral("Fgetkey1")]->setText(text("tradeno"));
-    const QDate date = QDate::fromString(text("tradedate"), QStringLiteral("yyyy-MM-dd"));
+    const QDate date = sale_->billDate();
     boxes_[QStringLiteral("Getkey1")]->setText(
         date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString());
     boxes_[QStringLiteral("Getkey2")]->setText(text("tradetime"));
@@ -761,48 +764,18 @@ void Output4::pointsTyped()
 
 void Output4::calctotal(int firstStep, int lastStep)
 {
-    const int qty = opitem_->fieldIndex("tradeqty");
-    const int price = opitem_->fieldIndex("saleprice");
-    const int points = opitem_->fieldIndex("pointqty");
-    std::vector<database::BillLine> bill;
-    const int n = opitem_->rowCount();
-    bill.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i)
-        bill.push_back({db::asDecimal(opitem_->valueAt(i, qty)),
-                        db::asDecimal(opitem_->valueAt(i, price)),
-                        db::asDecimal(opitem_->valueAt(i, points))});
+    const SaleTotals t = sale_->applyTotals(firstStep, lastStep);
     const auto step = [&](int s) { return s >= firstStep && s <= lastStep; };
     if (step(1))
-        boxes_[QStringLiteral("Stextbox8")]->setText(QString::number(n));
-    if (step(2)) {
-        const Decimal p = database::billPoints(bill, qtyDec_);
-        setHeader("addpoint", p);
-        boxes_[QStringLiteral("Stextbox9")]->setText(numberText(p, qtyDec_));
-    }
-    if (step(3)) {
-        Decimal amount;
-        for (const auto& l : bill)
-            amount += database::lineAmount(l.quantity, l.price, amountDec_);
-        setHeader("amount", amount);
-        boxes_[QStringLiteral("Getkey6")]->setText(numberText(amount, amountDec_));
-    }
-    const Decimal amount = db::asDecimal(outp_->value("amount"));
-    if (step(4)) {
-        const int kind = taxmarkOfKind(boxes_[QStringLiteral("Getkey11")]->text());
-        const Decimal tax =
-            kind == database::kTaxAdded
-                ? database::billTotals(amount, kind, db::asDecimal(outp_->value("taxrate")),
-                                       amountDec_)
-                      .tax
-                : Decimal();
-        setHeader("tax", tax);
-        boxes_[QStringLiteral("Getkey7")]->setText(numberText(tax, amountDec_));
-    }
-    if (step(5)) {
-        const Decimal total = amount + db::asDecimal(outp_->value("tax"));
-        setHeader("tamount", total);
-        boxes_[QStringLiteral("Stextbox3")]->setText(numberText(total, amountDec_));
-    }
+        boxes_[QStringLiteral("Stextbox8")]->setText(QString::number(t.count));
+    if (step(2))
+        boxes_[QStringLiteral("Stextbox9")]->setText(numberText(t.points, qtyDec_));
+    if (step(3))
+        boxes_[QStringLiteral("Getkey6")]->setText(numberText(t.amount, amountDec_));
+    if (step(4))
+        boxes_[QStringLiteral("Getkey7")]->setText(numberText(t.tax, amountDec_));
+    if (step(5))
+        boxes_[QStringLiteral("Stextbox3")]->setText(numberText(t.tamount, amountDec_));
 }
 
 // --------------------------------------------------------------------------- catalogue
@@ -934,13 +907,8 @@ void Output4::tileTouched(int n)
         appendLine(g.row);
     else
         core::msgbox(core::text(msg::noSuchGoods));
-    if (found && g.row.repeat == 1) {
-        auto seen =
-            c.query("SELECT 1 FROM opitem WHERE ctmno = ? AND tradedate = ? AND goodno = ?",
-                    {outp_->text("ctmno"), outp_->text("tradedate"), g.row.goodno.toStdString()});
-        if (seen->next())
-            core::msgbox(core::text(msg::boughtToday));
-    }
+    if (found && g.row.repeat == 1)
+        repeatNotice(g.row, msg::boughtToday);
     calctotal(1, 5);
     if (!found && opitem_->rowCount() > 0)
         opitem_->moveTo(opitem_->rowCount() - 1);
@@ -951,37 +919,17 @@ void Output4::tileTouched(int n)
 
 void Output4::appendLine(const masters::GoodsRow& r)
 {
-    const int lineNoField = opitem_->fieldIndex("line_no");
-    Decimal maxLine;
-    const int count = opitem_->rowCount();
-    for (int i = 0; i < count; ++i)
-        maxLine = std::max(maxLine, db::asDecimal(opitem_->valueAt(i, lineNoField)));
-    std::int64_t imaxno = db::asInt(outp_->value("imaxno"));
-    const std::int64_t pkno = database::takeLineKey(imaxno);
-    setHeader("imaxno", imaxno);
     names_[r.goodno.trimmed()] = r.goodname;
-    opitem_->append();
-    const auto set = [this](const char* f, const Value& v) {
-        opitem_->setValue(f, v, db::Fit::Cut);
-    };
-    set("line_no", maxLine + 1);
-    set("goodno", r.goodno.toStdString());
-    set("tradeqty", Decimal(1));
-    set("saleprice", r.listprice);
-    set("saleprice2", r.listprice);
-    set("pkno", pkno);
-    set("cost", core::markChar(marks::cost_method) == u'1' ? r.scost : r.cost);
-    set("pointqty", signedPoints(r.pointtype, r.pointqty));
-    set("goodno2", r.pgoodno.toStdString());
+    sale_->appendGoodsLine(r);
 }
 
-void Output4::repeatNotice(const masters::GoodsRow& goods)
+void Output4::repeatNotice(const masters::GoodsRow& goods, const core::Message& notice)
 {
     auto seen = session().connection().query(
         "SELECT 1 FROM opitem WHERE ctmno = ? AND tradedate = ? AND goodno = ?",
         {outp_->text("ctmno"), outp_->text("tradedate"), goods.goodno.toStdString()});
     if (seen->next())
-        core::msgbox(core::text(msg::boughtBefore));
+        core::msgbox(core::text(notice));
 }
 
 void Output4::showCurrentLine(bool wholeName)
@@ -1013,12 +961,13 @@ void Output4::sendLine()
 
 QString Output4::inputMode() const
 {
-    return boxes_.at(QStringLiteral("Stextbox5"))->text();
+    return core::text(inputModeCaption(sale_->inputMode));
 }
 
-void Output4::setMode(const core::Message& mode)
+void Output4::setMode(InputMode mode)
 {
-    boxes_[QStringLiteral("Stextbox5")]->setText(core::text(mode));
+    sale_->inputMode = mode;
+    boxes_[QStringLiteral("Stextbox5")]->setText(core::text(inputModeCaption(mode)));
 }
 
 bool Output4::eventFilter(QObject* watched, QEvent* event)
@@ -1074,16 +1023,13 @@ void Output4::processInput()
 {
     if (!outp_ || !outp_->hasRow())
         return;
-    const QString mode = inputMode();
+    const InputMode mode = sale_->inputMode;
     const QString entry = stextbox4_->text().trimmed();
     retestLinks();
-    if (mode == core::text(msg::modeNewItem)) {
+    if (mode == InputMode::NewItem) {
         if (!entry.isEmpty())
             itemEntry(entry);
-    } else if (mode == core::text(msg::modeCardSearch) ||
-               mode == core::text(msg::modeMemberSearch) ||
-               mode == core::text(msg::modeIdnoSearch) || mode == core::text(msg::modeTelSearch) ||
-               mode == core::text(msg::modeAddressSearch)) {
+    } else if (isMemberSearch(mode)) {
         const LookupResult r = memberLookup(mode, entry);
         if (r == LookupResult::Stop)
             return;
@@ -1108,7 +1054,7 @@ void Output4::itemEntry(const QString& entry)
     } else if (found) {
         appendLine(g.row);
         if (g.row.repeat == 1)
-            repeatNotice(g.row);
+            repeatNotice(g.row, msg::boughtBefore);
     } else {
         core::msgbox(core::text(msg::noSuchItem));
     }

@@ -37,6 +37,25 @@ using text::Decimal;
 
 namespace {
 
+std::optional<LookupMode> lookupModeOfInput(InputMode mode)
+{
+    switch (mode) {
+    case InputMode::CardSearch:
+        return LookupMode::Card;
+    case InputMode::MemberSearch:
+        return LookupMode::Member;
+    case InputMode::IdnoSearch:
+        return LookupMode::Idno;
+    case InputMode::TelSearch:
+        return LookupMode::Tel;
+    case InputMode::AddressSearch:
+        return LookupMode::Address;
+    case InputMode::NewItem:
+        break;
+    }
+    return std::nullopt;
+}
+
 QString numberText(Decimal v, int decimals)
 {
     return QString::fromStdString(v.toString(decimals));
@@ -115,7 +134,7 @@ QString Output4::chooseCard(const QString& picker, const std::string& list)
     return chosen.trimmed();
 }
 
-Output4::LookupResult Output4::memberLookup(const QString& modeText, const QString& entry)
+Output4::LookupResult Output4::memberLookup(InputMode inputMode, const QString& entry)
 {
     const auto finish = [this] {
         emptyInput();
@@ -123,7 +142,7 @@ Output4::LookupResult Output4::memberLookup(const QString& modeText, const QStri
         showMemberFields();
         return LookupResult::Go;
     };
-    const std::optional<LookupMode> mode = lookupModeOf(modeText);
+    const std::optional<LookupMode> mode = lookupModeOfInput(inputMode);
     if (!mode)
         return LookupResult::Go;
     const std::string key = lookupKey(*mode, entry);
@@ -134,7 +153,7 @@ Output4::LookupResult Output4::memberLookup(const QString& modeText, const QStri
     const std::vector<CardCandidate> found = localCandidates(c, *mode, key);
     const bool mayAsk = mayAskCloud();
     const auto toCloud = [&] {
-        pendingCloudMode_ = modeText;
+        pendingCloudMode_ = inputMode;
         pendingCloudKey_ = key;
         finish();
         return LookupResult::Cloud;
@@ -281,7 +300,7 @@ void Output4::retestLinks()
 
 bool Output4::cloudMemberLookup()
 {
-    const std::optional<LookupMode> mode = lookupModeOf(pendingCloudMode_);
+    const std::optional<LookupMode> mode = lookupModeOfInput(pendingCloudMode_);
     if (!mode)
         return true;
     const int handle = links_.members.handle();
@@ -382,7 +401,7 @@ void Output4::chipCardKey()
             showPhoto(vars.cCtmno);
         }
     }
-    setMode(msg::modeCardSearch);
+    setMode(InputMode::CardSearch);
     backToInput();
 }
 
@@ -532,9 +551,6 @@ void Output4::memberMasterKey()
 void Output4::courseCardKey()
 {
     parkFocus();
-    const Decimal rate = core::markChar(marks::custom_tax_flag) == u'!'
-                             ? db::asDecimal(outp_->value("taxrate"))
-                             : Decimal(5);
     CardPickVars vars;
     vars.lcVipno = QString();
     framework::openForm(QStringLiteral("delivery2"), {QVariant::fromValue(&vars)}, this);
@@ -560,15 +576,8 @@ void Output4::courseCardKey()
     setHeader("vipno", card);
     boxes_[QStringLiteral("Getkey19")]->setText(
         numberText(chipCardMode() ? Decimal() : db::asDecimal(cur->value(1)), qtyDec_));
-    const Decimal amount = db::asDecimal(outp_->value("amount"));
-    if (boxes_[QStringLiteral("Getkey11")]->text().trimmed() == core::text(msg::kindThreePart)) {
-        setHeader("tax", (amount * rate * Decimal::parse("0.01").value()).round(amountDec_));
-        boxes_[QStringLiteral("Getkey7")]->setText(
-            numberText(db::asDecimal(outp_->value("tax")), amountDec_));
-    }
-    setHeader("tamount", db::asDecimal(outp_->value("tax")) + amount);
-    boxes_[QStringLiteral("Stextbox3")]->setText(
-        numberText(db::asDecimal(outp_->value("tamount")), amountDec_));
+    // The sale's tax again (three-part sales) and its total, by the bill-totals rule.
+    calctotal(sale_->taxKind == TaxKind::Added ? 4 : 5, 5);
     showMemberFields();
     showPhoto(QString::fromStdString(ctmno));
     backToInput();

@@ -198,8 +198,10 @@ void Output4::deleteLine()
         return;
     }
     const TaxKindText kind = taxKindOfSettings();
-    if (kind.taxmark != 0)
-        boxes_[QStringLiteral("Getkey11")]->setText(kind.text);
+    if (kind.taxmark != 0) {
+        sale_->taxKind = taxKindOfMark(kind.taxmark);
+        boxes_[QStringLiteral("Getkey11")]->setText(taxKindText(sale_->taxKind));
+    }
     calctotal(1, 5);
     xbrowse1_->refresh();
     boxes_[QStringLiteral("Stextbox1")]->clear();
@@ -220,7 +222,7 @@ void Output4::clearSale()
     newbtn();
     boxes_[QStringLiteral("Stextbox8")]->setText(QStringLiteral("0"));
     boxes_[QStringLiteral("Stextbox9")]->setText(numberText(Decimal(), qtyDec_));
-    setMode(msg::modeNewItem);
+    setMode(InputMode::NewItem);
 }
 
 // --------------------------------------------------------------------------- discounts

@@ -239,8 +239,7 @@ void Output4::rollsKey()
         backToInput();
         return;
     }
-    framework::openForm(QStringLiteral("recpall"), {boxes_[QStringLiteral("Getkey11")]->text()},
-                        this);
+    framework::openForm(QStringLiteral("recpall"), {taxKindText(sale_->taxKind)}, this);
     // The roll in use may have changed.
     boxes_[QStringLiteral("Getkey18")]->setText(nextInvoiceShown());
     backToInput();

@@ -149,6 +149,12 @@ protected:
 private:
     explicit Output4(QWidget* parent);
     void build();
+    void buildTopStrip();
+    void buildHeaderFields();
+    void buildSaleArea();
+    void buildCatalogue();
+    void buildKeys();
+    TouchKey* key(const QString& name, const core::Message& caption, const QRect& base);
     void startCounter();
     void applyDecimals();
     void applyModuleSettings();
@@ -321,8 +327,22 @@ private:
     bool inputPending_ = false; // the box had the focus since its entry was last processed
     bool processing_ = false;
     TouchKey* openctm_ = nullptr;
-    std::map<QString, QLineEdit*> boxes_;
-    std::map<QString, QLabel*> labels_;
+    std::map<QWidget*, QLabel*> labels_; // the caption of each labelled box
+    // The header's boxes, by their places on the screen.
+    QLineEdit *billNoBox_ = nullptr, *billDateBox_ = nullptr, *billTimeBox_ = nullptr;
+    QLineEdit *shiftBox_ = nullptr, *salesnoBox_ = nullptr, *storeBox_ = nullptr;
+    QLineEdit *memberNoBox_ = nullptr, *cardNoBox_ = nullptr, *memberNameBox_ = nullptr;
+    QLineEdit *buyerNoBox_ = nullptr, *telBox_ = nullptr, *mobileBox_ = nullptr;
+    QLineEdit *attentionBox_ = nullptr, *expiryBox_ = nullptr, *chipPointsBox_ = nullptr;
+    QLineEdit *prepaidBox_ = nullptr, *addressBox_ = nullptr, *usenoBox_ = nullptr;
+    QLineEdit *bookingBox_ = nullptr, *memberKindBox_ = nullptr, *checkCodeBox_ = nullptr;
+    QLineEdit *taxKindBox_ = nullptr, *invoiceNoBox_ = nullptr, *nextInvoiceBox_ = nullptr;
+    QLineEdit* clockBox_ = nullptr;
+    // The current line, the input mode and the totals.
+    QLineEdit *lineNoBox_ = nullptr, *lineNameBox_ = nullptr, *lineQtyBox_ = nullptr;
+    QLineEdit* modeBox_ = nullptr;
+    QLineEdit *amountBox_ = nullptr, *taxBox_ = nullptr, *totalBox_ = nullptr;
+    QLineEdit *countBox_ = nullptr, *pointsBox_ = nullptr, *unpaidBox_ = nullptr;
     std::map<QString, input::PictureButton*> icons_;
 };
 

@@ -82,8 +82,7 @@ bool Output4::checkoutChecks()
     if (vipno.isEmpty())
         return refuse(msg::cardNotEntered);
     const bool commission = on(marks::commission_wizard);
-    if (commission && on(marks::operator_required) &&
-        boxes_[QStringLiteral("Getkey9")]->text().trimmed().isEmpty())
+    if (commission && on(marks::operator_required) && salesnoBox_->text().trimmed().isEmpty())
         return refuse(msg::operatorNotEntered);
     if (commission) {
         if (text("bonkind").isEmpty())
@@ -104,7 +103,7 @@ bool Output4::checkoutChecks()
     }
     Decimal balance;
     if (on(marks::chip_card_wizard) && core::markChar(marks::counter_card_machine) == u'0') {
-        balance = keypadNumber(boxes_[QStringLiteral("Getkey19")]->text());
+        balance = keypadNumber(chipPointsBox_->text());
     } else if (const auto v = c.scalar("SELECT pointqty FROM vipcnast WHERE vipno = ?",
                                        {vipno.toStdString()})) {
         balance = db::asDecimal(*v);
@@ -228,7 +227,7 @@ bool Output4::checkout()
     }
 
     if (on(marks::cust_display_on)) {
-        const QString total = boxes_[QStringLiteral("Stextbox3")]->text().trimmed();
+        const QString total = totalBox_->text().trimmed();
         if (core::markChar(marks::cust_display_model) == u'0')
             senddisp2(*kvmscom_, total, numberText(Decimal(), amountDec_),
                       numberText(Decimal(), amountDec_), pdispport);
@@ -290,8 +289,8 @@ bool Output4::checkout()
     const SaleDating dated = saleDating(counterNow());
     setHeader("tradetime", dated.time.toStdString());
     sale_->setBillDate(dated.date);
-    boxes_[QStringLiteral("Getkey2")]->setText(dated.time);
-    boxes_[QStringLiteral("Getkey1")]->setText(dated.date.toString(QStringLiteral("yyyy/MM/dd")));
+    billTimeBox_->setText(dated.time);
+    billDateBox_->setText(dated.date.toString(QStringLiteral("yyyy/MM/dd")));
     const auto amount = [this](const char* f) { return db::asDecimal(outp_->value(f)); };
     const Decimal total = amount("tamount");
     setHeader("muamt", total - amount("discount") - amount("billpay") - amount("pcardpay") -

@@ -207,10 +207,9 @@ void Output4::loadCard(const QString& vipno)
     const Decimal points = db::asDecimal(cur->value(1));
     setHeader("ctmno", ctmno);
     setHeader("vipno", vipno.trimmed().toStdString());
-    boxes_[QStringLiteral("Fgetkey2")]->setText(QString::fromStdString(ctmno));
-    boxes_[QStringLiteral("Fgetkey3")]->setText(vipno.trimmed());
-    boxes_[QStringLiteral("Getkey19")]->setText(
-        numberText(chipCardMode() ? Decimal() : points, qtyDec_));
+    memberNoBox_->setText(QString::fromStdString(ctmno));
+    cardNoBox_->setText(vipno.trimmed());
+    chipPointsBox_->setText(numberText(chipCardMode() ? Decimal() : points, qtyDec_));
     calctotal(4, 5);
     showMemberFields();
     showPhoto(QString::fromStdString(ctmno));
@@ -244,19 +243,18 @@ void Output4::showMemberFields()
             points = db::asDecimal(v->value(1));
         }
     }
-    boxes_[QStringLiteral("Fgetkey2")]->setText(QString::fromStdString(ctmno));
-    boxes_[QStringLiteral("Fgetkey3")]->setText(QString::fromStdString(vipno));
-    boxes_[QStringLiteral("Getkey4")]->setText(name);
-    boxes_[QStringLiteral("Getkey3")]->setText(tel);
-    boxes_[QStringLiteral("Getkey8")]->setText(mobile);
-    boxes_[QStringLiteral("Getkey22")]->setText(kind);
-    boxes_[QStringLiteral("Getkey16")]->setText(attention);
-    boxes_[QStringLiteral("Getkey20")]->setText(end);
+    memberNoBox_->setText(QString::fromStdString(ctmno));
+    cardNoBox_->setText(QString::fromStdString(vipno));
+    memberNameBox_->setText(name);
+    telBox_->setText(tel);
+    mobileBox_->setText(mobile);
+    memberKindBox_->setText(kind);
+    attentionBox_->setText(attention);
+    expiryBox_->setText(end);
     // The field follows the card's balance unless the balance lives on the chip or the
     // central server; those are written by the steps that read them.
     if (!chipCardMode() && !on(marks::cloud_point_wizard))
-        boxes_[QStringLiteral("Getkey19")]->setText(
-            numberText(points.value_or(Decimal()), qtyDec_));
+        chipPointsBox_->setText(numberText(points.value_or(Decimal()), qtyDec_));
 }
 
 void Output4::showPhoto(const QString& ctmno)
@@ -369,7 +367,7 @@ void Output4::refreshCloudBalances()
                 icons_[QStringLiteral("Image5")]->setVisible(true);
             }
         }
-        boxes_[QStringLiteral("Getkey19")]->setText(numberText(points, qtyDec_));
+        chipPointsBox_->setText(numberText(points, qtyDec_));
     }
     if (on(marks::cloud_prepaid_wizard)) {
         Decimal prepaid;
@@ -377,7 +375,7 @@ void Output4::refreshCloudBalances()
         if (up)
             prepaid = instalments::getctmpreout(QString::fromStdString(outp_->text("ctmno")))
                           .value_or(Decimal());
-        boxes_[QStringLiteral("Getkey24")]->setText(numberText(prepaid, amountDec_));
+        prepaidBox_->setText(numberText(prepaid, amountDec_));
         icons_[QStringLiteral("Image8")]->setVisible(up);
         icons_[QStringLiteral("Image11")]->setVisible(!up);
     }
@@ -395,9 +393,9 @@ void Output4::chipCardKey()
         if (!card.isEmpty()) {
             setHeader("vipno", card.toStdString());
             setHeader("ctmno", vars.cCtmno.trimmed().toStdString());
-            boxes_[QStringLiteral("Fgetkey2")]->setText(vars.cCtmno.trimmed());
-            boxes_[QStringLiteral("Fgetkey3")]->setText(card);
-            boxes_[QStringLiteral("Getkey19")]->setText(numberText(vars.nRetpoint, qtyDec_));
+            memberNoBox_->setText(vars.cCtmno.trimmed());
+            cardNoBox_->setText(card);
+            chipPointsBox_->setText(numberText(vars.nRetpoint, qtyDec_));
             showPhoto(vars.cCtmno);
         }
     }
@@ -460,7 +458,7 @@ void Output4::buyerNumberKey()
             core::msgbox(core::text(msg::badBuyerNumber));
         } else {
             setHeader("idno", cIdno.left(10).toStdString());
-            boxes_[QStringLiteral("Getkey5")]->setText(QString::fromStdString(outp_->text("idno")));
+            buyerNoBox_->setText(QString::fromStdString(outp_->text("idno")));
         }
     }
     backToInput();
@@ -487,7 +485,7 @@ void Output4::staffSplitKey()
     const ChocommAnswer vars = chocommAnswer(answer.value_or(QString()));
     if (!vars.lcSalesno.trimmed().isEmpty()) {
         setHeader("salesno", vars.lcSalesno.toStdString());
-        boxes_[QStringLiteral("Getkey9")]->setText(QString::fromStdString(outp_->text("salesno")));
+        salesnoBox_->setText(QString::fromStdString(outp_->text("salesno")));
     }
     if (!vars.lcBonkind.trimmed().isEmpty())
         setHeader("bonkind", vars.lcBonkind.toStdString());
@@ -534,7 +532,7 @@ void Output4::operatorKey()
     const QString chosen = picked.value_or(QString()).trimmed();
     if (!chosen.isEmpty() && chosen != u"NOSHOW") {
         setHeader("salesno", chosen.toStdString());
-        boxes_[QStringLiteral("Getkey9")]->setText(chosen);
+        salesnoBox_->setText(chosen);
     }
     backToInput();
 }
@@ -574,7 +572,7 @@ void Output4::courseCardKey()
     const std::string ctmno = db::asText(cur->value(0));
     setHeader("ctmno", ctmno);
     setHeader("vipno", card);
-    boxes_[QStringLiteral("Getkey19")]->setText(
+    chipPointsBox_->setText(
         numberText(chipCardMode() ? Decimal() : db::asDecimal(cur->value(1)), qtyDec_));
     // The sale's tax again (three-part sales) and its total, by the bill-totals rule.
     calctotal(sale_->taxKind == TaxKind::Added ? 4 : 5, 5);

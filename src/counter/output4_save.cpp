@@ -135,8 +135,8 @@ void Output4::connectSaveKeys()
 
 void Output4::saveLog(const QString& mark, const QString& remark)
 {
-    core::insertlog(windowTitle(), boxes_[QStringLiteral("Fgetkey1")]->text(),
-                    QStringLiteral("savebtn"), mark, {}, {}, core::logBackEnd(), remark);
+    core::insertlog(windowTitle(), billNoBox_->text(), QStringLiteral("savebtn"), mark, {}, {},
+                    core::logBackEnd(), remark);
 }
 
 QString Output4::latestCourseClass(const QString& ctmno)
@@ -231,9 +231,8 @@ bool Output4::savebtn()
 
     Sale& sale = *sale_;
     sale.decimals = {qtyDec_, priceDec_, amountDec_};
-    sale.typedNumber =
-        QString::fromStdString(padded(boxes_[QStringLiteral("Fgetkey1")]->text(), 10));
-    sale.memberNo = QString::fromStdString(padded(boxes_[QStringLiteral("Fgetkey2")]->text(), 10));
+    sale.typedNumber = QString::fromStdString(padded(billNoBox_->text(), 10));
+    sale.memberNo = QString::fromStdString(padded(memberNoBox_->text(), 10));
     sale.pointsMode = ppttype;
     sale.pointsLinkUp = pconnectpmk();
     sale.instalments.reset();
@@ -270,13 +269,13 @@ bool Output4::savebtn()
         const SaleLocks locks(c, decision_);
         db::SaveTransaction save(c);
         tradeno = saveSale(save, sale, decision_, locks);
-        boxes_[QStringLiteral("Fgetkey1")]->setText(tradeno);
+        billNoBox_->setText(tradeno);
         save.commit();
     } catch (const std::exception& e) {
         // Nothing was stored and the locks are given up: the sale goes back on the screen
         // as it was, and the cashier is told why.
         sale.restore(before);
-        boxes_[QStringLiteral("Fgetkey1")]->setText(before.typedNumber.trimmed());
+        billNoBox_->setText(before.typedNumber.trimmed());
         const auto* refused = dynamic_cast<const SaleRefused*>(&e);
         saveLog(QStringLiteral("REVERT"), refused ? QString() : causeOf(e));
         if (refused && refused->message)
@@ -382,11 +381,11 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
         }
     }
 
-    boxes_[QStringLiteral("Stextbox8")]->setText(QStringLiteral("0"));
-    boxes_[QStringLiteral("Stextbox9")]->setText(QStringLiteral("0"));
-    boxes_[QStringLiteral("Stextbox2")]->setText(QStringLiteral("0"));
-    boxes_[QStringLiteral("Stextbox10")]->setText(QStringLiteral("0"));
-    boxes_[QStringLiteral("Stextbox1")]->clear();
+    countBox_->setText(QStringLiteral("0"));
+    pointsBox_->setText(QStringLiteral("0"));
+    lineNoBox_->setText(QStringLiteral("0"));
+    lineQtyBox_->setText(QStringLiteral("0"));
+    lineNameBox_->clear();
 }
 
 void Output4::pointsOnlyKey(bool deduct)
@@ -410,8 +409,8 @@ void Output4::pointsOnlyKey(bool deduct)
         on(marks::chip_card_wizard) && core::markChar(marks::counter_card_machine) == u'0';
     Decimal balance;
     if (chip) {
-        balance = Decimal::parse(boxes_[QStringLiteral("Getkey19")]->text().trimmed().toStdString())
-                      .value_or(Decimal());
+        balance =
+            Decimal::parse(chipPointsBox_->text().trimmed().toStdString()).value_or(Decimal());
     } else if (const auto v = c.scalar("SELECT pointqty FROM vipcnast WHERE vipno = ?",
                                        {vipno.toStdString()})) {
         balance = db::asDecimal(*v);
@@ -495,11 +494,11 @@ void Output4::pointsOnlyKey(bool deduct)
         total += (lineNumber(i, "tradeqty") * (deduct ? -p : p)).round(qtyDec_);
     }
     setHeader("addpoint", total);
-    boxes_[QStringLiteral("Stextbox9")]->setText(numberText(total, qtyDec_));
+    pointsBox_->setText(numberText(total, qtyDec_));
     xbrowse1_->refresh();
 
     if (on(marks::cust_display_on)) {
-        const QString sum = boxes_[QStringLiteral("Stextbox3")]->text().trimmed();
+        const QString sum = totalBox_->text().trimmed();
         if (core::markChar(marks::cust_display_model) == u'0')
             senddisp2(*kvmscom_, sum, numberText(Decimal(), amountDec_),
                       numberText(Decimal(), amountDec_), pdispport);
@@ -517,8 +516,8 @@ void Output4::pointsOnlyKey(bool deduct)
                            : g._xtodayudf;
     setHeader("tradetime", now.time().toString(QStringLiteral("HH:mm")).toStdString());
     sale_->setBillDate(date);
-    boxes_[QStringLiteral("Getkey2")]->setText(now.time().toString(QStringLiteral("HH:mm")));
-    boxes_[QStringLiteral("Getkey1")]->setText(date.toString(QStringLiteral("yyyy/MM/dd")));
+    billTimeBox_->setText(now.time().toString(QStringLiteral("HH:mm")));
+    billDateBox_->setText(date.toString(QStringLiteral("yyyy/MM/dd")));
 
     pdisform = true;
     ppttype = deduct ? 2 : 1;

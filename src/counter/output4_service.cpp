@@ -167,7 +167,7 @@ void Output4::showCardPoints()
     auto cur =
         session().connection().query("SELECT pointqty FROM vipcnast WHERE vipno = ?", {card});
     const Decimal points = cur->next() ? db::asDecimal(cur->value(0)) : Decimal();
-    boxes_[QStringLiteral("Getkey19")]->setText(QString::fromStdString(points.toString(qtyDec_)));
+    chipPointsBox_->setText(QString::fromStdString(points.toString(qtyDec_)));
 }
 
 // --------------------------------------------------------------------------- daily panel
@@ -241,7 +241,7 @@ void Output4::rollsKey()
     }
     framework::openForm(QStringLiteral("recpall"), {taxKindText(sale_->taxKind)}, this);
     // The roll in use may have changed.
-    boxes_[QStringLiteral("Getkey18")]->setText(nextInvoiceShown());
+    nextInvoiceBox_->setText(nextInvoiceShown());
     backToInput();
 }
 
@@ -269,9 +269,9 @@ void Output4::shiftKey()
         setHeader("salesno", a.cUserno.toStdString());
         setHeader("schno", a.cSchno.left(10).toStdString());
         g._xschno = a.cSchno;
-        boxes_[QStringLiteral("Getkey9")]->setText(QString::fromStdString(outp_->text("salesno")));
+        salesnoBox_->setText(QString::fromStdString(outp_->text("salesno")));
     }
-    boxes_[QStringLiteral("Getkey13")]->setText(g._xschno == u"NOSHOW" ? QString() : g._xschno);
+    shiftBox_->setText(g._xschno == u"NOSHOW" ? QString() : g._xschno);
     backToInput();
 }
 

@@ -1,6 +1,6 @@
 #include "counter/output4.h"
 
-#include "invoice/numbering.h"
+#include "ledger/invoiceno.h"
 
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -17,7 +17,8 @@
 #include "counter/payform.h"
 #include "counter/posgset_form.h"
 #include "counter/tiles.h"
-#include "database/st_rules.h"
+#include "framework/linekeys.h"
+#include "ledger/billrules.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
@@ -612,7 +613,7 @@ void Output4::startCounter()
         3,
         [=, this](int r) {
             return numberText(
-                database::linePoints(lineOf(r, "tradeqty"), lineOf(r, "pointqty"), qtyDec_),
+                ledger::linePoints(lineOf(r, "tradeqty"), lineOf(r, "pointqty"), qtyDec_),
                 qtyDec_);
         },
         Qt::AlignRight);
@@ -625,7 +626,7 @@ void Output4::startCounter()
         6,
         [=, this](int r) {
             return numberText(
-                database::lineAmount(lineOf(r, "tradeqty"), lineOf(r, "saleprice"), amountDec_),
+                ledger::lineAmount(lineOf(r, "tradeqty"), lineOf(r, "saleprice"), amountDec_),
                 amountDec_);
         },
         Qt::AlignRight);
@@ -685,7 +686,7 @@ void Output4::newbtn()
     setHeader("addpoint", Decimal());
     setMode(InputMode::CardSearch);
     const QString shift = g._xschno == u"NOSHOW" ? QString() : g._xschno;
-    setHeader("schno", database::billShiftName(shift.toStdString()));
+    setHeader("schno", ledger::billShiftName(shift.toStdString()));
     setHeader("salesno", core::markChar(marks::operator_not_preset) == u'1'
                              ? std::string()
                              : g._xnowuser.toStdString());
@@ -765,7 +766,7 @@ QString Output4::nextInvoiceShown()
         if (own != 0)
             taxmark = int(own);
     }
-    return invoice::getnowrecp(session().connection(), core::mark(marks::invoice_serial), taxmark);
+    return ledger::getnowrecp(session().connection(), core::mark(marks::invoice_serial), taxmark);
 }
 
 void Output4::pointsTyped()

@@ -22,7 +22,7 @@
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "input/touchwidgets.h"
-#include "invoice/numbering.h"
+#include "ledger/invoiceno.h"
 #include "masters/goods.h"
 #include "platform/db/view.h"
 #include "platform/device/kvmscom.h"

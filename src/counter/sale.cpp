@@ -6,7 +6,8 @@
 #include "counter/messages.h"
 #include "counter/salerules.h"
 #include "counter/save_rules.h"
-#include "database/st_rules.h"
+#include "framework/linekeys.h"
+#include "ledger/billrules.h"
 #include "platform/db/view.h"
 
 #include <algorithm>
@@ -69,11 +70,11 @@ void restoreRows(db::View& v, const std::vector<std::vector<Value>>& rows, int c
         v.moveTo(current);
 }
 
-std::vector<database::LinePosition> linePositions(db::View& lines)
+std::vector<framework::LinePosition> linePositions(db::View& lines)
 {
     const int key = lines.fieldIndex("pkno");
     const int lineNo = lines.fieldIndex("line_no");
-    std::vector<database::LinePosition> positions;
+    std::vector<framework::LinePosition> positions;
     const int n = lines.rowCount();
     positions.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i)
@@ -206,7 +207,7 @@ void Sale::appendGoodsLine(const masters::GoodsRow& r)
     for (int i = 0; i < count; ++i)
         maxLine = std::max(maxLine, db::asDecimal(lines_.valueAt(i, lineNoField)));
     std::int64_t imaxno = db::asInt(header_.value("imaxno"));
-    const std::int64_t pkno = database::takeLineKey(imaxno);
+    const std::int64_t pkno = framework::takeLineKey(imaxno);
     setHeader("imaxno", imaxno);
     lines_.append();
     const auto set = [this](const char* f, const Value& v) { lines_.setValue(f, v, db::Fit::Cut); };
@@ -224,9 +225,9 @@ void Sale::appendGoodsLine(const masters::GoodsRow& r)
 void Sale::appendDiscountLine(const QString& goodno, const QString& okind, const QString& rem,
                               Decimal price, Decimal quantity, Decimal points)
 {
-    std::vector<database::LinePosition> lines = linePositions(lines_);
+    std::vector<framework::LinePosition> lines = linePositions(lines_);
     std::int64_t imaxno = db::asInt(header_.value("imaxno"));
-    const database::LinePosition line = database::appendLine(lines, imaxno);
+    const framework::LinePosition line = framework::appendLine(lines, imaxno);
     setHeader("imaxno", imaxno);
     lines_.append();
     const auto set = [this](const char* f, const Value& v) { lines_.setValue(f, v, db::Fit::Cut); };
@@ -244,10 +245,10 @@ void Sale::appendDiscountLine(const QString& goodno, const QString& okind, const
 void Sale::removeLine(int row)
 {
     const int lineNo = lines_.fieldIndex("line_no");
-    std::vector<database::LinePosition> lines = linePositions(lines_);
+    std::vector<framework::LinePosition> lines = linePositions(lines_);
     lines_.moveTo(row);
     lines_.remove();
-    database::removeLine(lines, std::size_t(row));
+    framework::removeLine(lines, std::size_t(row));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         lines_.moveTo(int(i));
         lines_.setValue(lineNo, lines[i].lineNo, db::Fit::Cut);
@@ -265,27 +266,27 @@ SaleTotals Sale::applyTotals(int first, int last)
         const int qty = lines_.fieldIndex("tradeqty");
         const int price = lines_.fieldIndex("saleprice");
         const int points = lines_.fieldIndex("pointqty");
-        std::vector<database::BillLine> bill;
+        std::vector<ledger::BillLine> bill;
         bill.reserve(std::size_t(t.count));
         for (int i = 0; i < t.count; ++i)
             bill.push_back({db::asDecimal(lines_.valueAt(i, qty)),
                             db::asDecimal(lines_.valueAt(i, price)),
                             db::asDecimal(lines_.valueAt(i, points))});
         if (step(2)) {
-            t.points = database::billPoints(bill, decimals.qty);
+            t.points = ledger::billPoints(bill, decimals.qty);
             setHeader("addpoint", t.points);
         }
         if (step(3)) {
             Decimal amount;
             for (const auto& l : bill)
-                amount += database::lineAmount(l.quantity, l.price, decimals.amount);
+                amount += ledger::lineAmount(l.quantity, l.price, decimals.amount);
             setHeader("amount", amount);
         }
     }
     t.points = headerNumber("addpoint");
     t.amount = headerNumber("amount");
     // Tax and total by the bill-totals rule, from the header's amount.
-    const database::BillTotals bill = database::billTotals(
+    const ledger::BillTotals bill = ledger::billTotals(
         t.amount, storedTaxmark(taxKind), headerNumber("taxrate"), decimals.amount);
     if (step(4))
         setHeader("tax", bill.tax);
@@ -364,7 +365,7 @@ Sale::Prepared Sale::prepareForSave(
         const auto& r = goods(lineText(i, "goodno"));
         lines_.setValue("ctmno", member, db::Fit::Cut);
         lines_.setValue("tradedate", billDay);
-        lines_.setValue("gamount", database::lineAmount(qty, price, amountDec));
+        lines_.setValue("gamount", ledger::lineAmount(qty, price, amountDec));
         lines_.setValue("curtype", std::string("NTD"));
         lines_.setValue("exrate", Decimal(1));
         lines_.setValue("goodname2", (r ? r->goodname : QString()).toStdString(), db::Fit::Cut);

@@ -17,13 +17,14 @@
 #include "counter/payform.h"
 #include "counter/posgset_form.h"
 #include "counter/tiles.h"
-#include "framework/linekeys.h"
-#include "ledger/billrules.h"
 #include "framework/detailgrid.h"
+#include "framework/fieldbinder.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
+#include "framework/linekeys.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
+#include "ledger/billrules.h"
 #include "masters/goods.h"
 #include "platform/db/view.h"
 #include "platform/device/kvmscom.h"
@@ -574,6 +575,18 @@ void Output4::startCounter()
     sale_ = std::make_unique<Sale>(*outp_, *opitem_, *opitems_);
     declareViews(QStringLiteral("outp_v"), QStringLiteral("tradeno"),
                  {QStringLiteral("opitem_v"), QStringLiteral("opitems_v")});
+    // The boxes that show a header field as it stands; they are read-only, so the binder
+    // only draws them.
+    binder_ = new framework::FieldBinder(*this);
+    const std::pair<QLineEdit*, const char*> boundBoxes[] = {
+        {billNoBox_, "tradeno"},    {billTimeBox_, "tradetime"}, {shiftBox_, "schno"},
+        {salesnoBox_, "salesno"},   {storeBox_, "stno"},         {memberNoBox_, "ctmno"},
+        {cardNoBox_, "vipno"},      {buyerNoBox_, "idno"},       {bookingBox_, "btradeno"},
+        {addressBox_, "addresss"},  {usenoBox_, "useno"},        {invoiceNoBox_, "recpno"},
+        {checkCodeBox_, "chkcode"},
+    };
+    for (const auto& [box, f] : boundBoxes)
+        binder_->bind(box, QString::fromLatin1(f));
 
     applyDecimals();
     sale_->decimals = {qtyDec_, priceDec_, amountDec_};
@@ -613,8 +626,7 @@ void Output4::startCounter()
         3,
         [=, this](int r) {
             return numberText(
-                ledger::linePoints(lineOf(r, "tradeqty"), lineOf(r, "pointqty"), qtyDec_),
-                qtyDec_);
+                ledger::linePoints(lineOf(r, "tradeqty"), lineOf(r, "pointqty"), qtyDec_), qtyDec_);
         },
         Qt::AlignRight);
     shown(
@@ -729,25 +741,14 @@ void Output4::newbtn()
 
 void Output4::showHeader()
 {
-    const auto text = [this](const char* f) { return QString::fromStdString(outp_->text(f)); };
     const auto number = [this](const char* f, int decimals) {
         return numberText(db::asDecimal(outp_->value(f)), decimals);
     };
-    billNoBox_->setText(text("tradeno"));
+    // The header's texts through the binder; the date and the figures in the counter's
+    // own pictures.
+    binder_->show();
     const QDate date = sale_->billDate();
     billDateBox_->setText(date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString());
-    billTimeBox_->setText(text("tradetime"));
-    shiftBox_->setText(text("schno"));
-    salesnoBox_->setText(text("salesno"));
-    storeBox_->setText(text("stno"));
-    memberNoBox_->setText(text("ctmno"));
-    cardNoBox_->setText(text("vipno"));
-    buyerNoBox_->setText(text("idno"));
-    bookingBox_->setText(text("btradeno"));
-    addressBox_->setText(text("addresss"));
-    usenoBox_->setText(text("useno"));
-    invoiceNoBox_->setText(text("recpno"));
-    checkCodeBox_->setText(text("chkcode"));
     unpaidBox_->setText(numberText(Decimal(), amountDec_));
     amountBox_->setText(number("amount", amountDec_));
     taxBox_->setText(number("tax", amountDec_));

@@ -44,6 +44,7 @@ namespace memberpos::device {
 class Kvmscom;
 }
 namespace memberpos::framework {
+class FieldBinder;
 class Fpointer;
 class Xbrowse;
 } // namespace memberpos::framework
@@ -318,6 +319,7 @@ private:
     std::vector<Placed> placed_;
     framework::Xbrowse* xbrowse1_ = nullptr;
     framework::Fpointer* fpointer1_ = nullptr;
+    framework::FieldBinder* binder_ = nullptr;
     QTimer* timer1_ = nullptr;
     QLabel* image1_ = nullptr;
     QLabel* image40_ = nullptr;

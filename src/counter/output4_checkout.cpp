@@ -175,7 +175,7 @@ bool Output4::rollPreparation(const CheckoutContext& context)
         core::msgbox(text);
         return false;
     };
-    if (context.cPrtype == u"列印" && chkrecpmach(*kvmscom_, pcomport) == u'1') {
+    if (context.printChoice == PrintChoice::Print && chkrecpmach(*kvmscom_, pcomport) == u'1') {
         framework::openForm(QStringLiteral("errorhint"), {}, this);
         return false;
     }
@@ -271,21 +271,20 @@ bool Output4::checkout()
     PayformResult result;
     result.lPaymark = ctx.lPaymark;
     result.lSermark = ctx.lSermark;
-    result.cPrtype = ctx.cPrtype;
+    result.printChoice = ctx.printChoice;
     result.nPrtRECEIPT = ctx.nPrtRECEIPT;
     while (result.lPaymark && result.lSermark)
         Payform::run(*outp_, params, result, this);
     ctx.lPaymark = result.lPaymark;
     ctx.lSermark = result.lSermark;
-    ctx.cPrtype = result.cPrtype;
+    ctx.printChoice = result.printChoice;
     ctx.nPrtRECEIPT = result.nPrtRECEIPT;
     decision_.receipt = ctx.nPrtRECEIPT;
     if (!ctx.lPaymark)
         return finish(false);
 
-    const QString noPrint = QStringLiteral("不列印");
     if (!on(marks::invoice_wizard))
-        ctx.cPrtype = noPrint;
+        ctx.printChoice = PrintChoice::NoPrint;
     const SaleDating dated = saleDating(counterNow());
     setHeader("tradetime", dated.time.toStdString());
     sale_->setBillDate(dated.date);
@@ -297,8 +296,8 @@ bool Output4::checkout()
                            amount("crdpay") - amount("othpay1") - amount("othpay2") -
                            amount("othpay3") - amount("debtamt"));
     if (on(marks::zero_sale_invoice) && total.isZero())
-        ctx.cPrtype = noPrint;
-    decision_.printChoice = ctx.cPrtype == noPrint ? PrintChoice::NoPrint : PrintChoice::Print;
+        ctx.printChoice = PrintChoice::NoPrint;
+    decision_.printChoice = ctx.printChoice;
 
     // What the save will take from the roll, after every check of the roll has passed.
     const bool print = decision_.printChoice == PrintChoice::Print;

@@ -650,6 +650,7 @@ void Payform::completePayment()
     sale_.setValue("cardtype", db::Value(std::int64_t(cardKind())), db::Fit::Cut);
     sale_.setValue("prepay", db::Value(amount("othpay3")), db::Fit::Cut);
     result_.cPrtype = core::text(invoicePrint_ ? msg::prtypePrint : msg::prtypeNoPrint);
+    result_.printChoice = invoicePrint_ ? PrintChoice::Print : PrintChoice::NoPrint;
     result_.nPrtRECEIPT = receiptChoice() == core::text(msg::receiptPrint) ? 1 : 0;
     result_.lPaymark = true;
     result_.lSermark = false;

@@ -286,8 +286,8 @@ SaleTotals Sale::applyTotals(int first, int last)
     t.points = headerNumber("addpoint");
     t.amount = headerNumber("amount");
     // Tax and total by the bill-totals rule, from the header's amount.
-    const ledger::BillTotals bill = ledger::billTotals(
-        t.amount, storedTaxmark(taxKind), headerNumber("taxrate"), decimals.amount);
+    const ledger::BillTotals bill = ledger::billTotals(t.amount, storedTaxmark(taxKind),
+                                                       headerNumber("taxrate"), decimals.amount);
     if (step(4))
         setHeader("tax", bill.tax);
     t.tax = headerNumber("tax");

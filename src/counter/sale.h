@@ -46,9 +46,6 @@ enum class InputMode { CardSearch, NewItem, MemberSearch, IdnoSearch, TelSearch,
 const core::Message& inputModeCaption(InputMode mode);
 bool isMemberSearch(InputMode mode);
 
-// Whether the invoice of the bill is printed after the save.
-enum class PrintChoice { NoPrint, Print };
-
 // The five figures of a sale: 1 line count, 2 points, 3 amount, 4 tax, 5 total.
 struct SaleTotals {
     int count = 0;

@@ -8,8 +8,8 @@
 #include "counter/messages.h"
 #include "counter/salerules.h"
 #include "counter/save_rules.h"
-#include "ledger/invoiceno.h"
 #include "ledger/billno.h"
+#include "ledger/invoiceno.h"
 #include "ledger/numbers.h"
 #include "ledger/points.h"
 #include "ledger/stock.h"
@@ -105,11 +105,11 @@ void takeInvoiceNumbers(Run& r)
     const InvoiceTakes& t = *r.decision.invoiceTakes;
     QStringList numbers;
     for (int n = 0; n < t.count; ++n) {
-        const QString number = ledger::getrecp(
-            r.save, *r.locks.roll,
-            t.threePart ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
-            t.threePart ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
-            t.threePart ? 1 : 2, t.serial);
+        const QString number =
+            ledger::getrecp(r.save, *r.locks.roll,
+                            t.threePart ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
+                            t.threePart ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
+                            t.threePart ? 1 : 2, t.serial);
         // Told once the save has rolled back: a box shown here would keep the counters'
         // locks from every other workstation until it is closed.
         if (number == ledger::kNoData)

@@ -121,34 +121,8 @@ void Output4::returnKey()
 
 void Output4::reopenTicket(const QString& tradeno)
 {
-    db::Connection& c = session().connection();
-    const auto ticket =
-        c.query("SELECT imaxno FROM outp WHERE tradeno = ?", {tradeno.toStdString()});
-    if (!ticket->next())
+    if (!sale_->copyTicketLines(tradeno))
         return;
-    const std::int64_t imaxno = db::asInt(ticket->value(0));
-
-    // The lines as they are stored, each field copied but the bill number, which the open
-    // sale's own is.
-    std::vector<int> copied;
-    std::string sql = "SELECT ";
-    for (int i = 0; i < opitem_->fieldCount(); ++i) {
-        const std::string& name = opitem_->field(i).name;
-        if (name == "tradeno")
-            continue;
-        sql += (copied.empty() ? "" : ", ") + c.dialect().quoteIdent(name);
-        copied.push_back(i);
-    }
-    sql += " FROM opitem WHERE tradeno = ? ORDER BY line_no, pkno";
-    while (opitem_->rowCount() > 0 && opitem_->moveTo(0))
-        opitem_->remove();
-    auto rows = c.query(sql, {tradeno.toStdString()});
-    while (rows->next()) {
-        opitem_->append();
-        for (std::size_t k = 0; k < copied.size(); ++k)
-            opitem_->setValue(copied[k], rows->value(int(k)), db::Fit::Cut);
-    }
-    setHeader("imaxno", imaxno);
     if (opitem_->rowCount() > 0)
         opitem_->moveTo(0);
     xbrowse1_->refresh();

@@ -255,6 +255,36 @@ void Sale::removeLine(int row)
     }
 }
 
+bool Sale::copyTicketLines(const QString& tradeno)
+{
+    db::Connection& c = lines_.connection();
+    const auto ticket =
+        c.query("SELECT imaxno FROM outp WHERE tradeno = ?", {tradeno.toStdString()});
+    if (!ticket->next())
+        return false;
+    const std::int64_t imaxno = db::asInt(ticket->value(0));
+    std::vector<int> copied;
+    std::string sql = "SELECT ";
+    for (int i = 0; i < lines_.fieldCount(); ++i) {
+        const std::string& name = lines_.field(i).name;
+        if (name == "tradeno")
+            continue;
+        sql += (copied.empty() ? "" : ", ") + c.dialect().quoteIdent(name);
+        copied.push_back(i);
+    }
+    sql += " FROM opitem WHERE tradeno = ? ORDER BY line_no, pkno";
+    while (lines_.rowCount() > 0 && lines_.moveTo(0))
+        lines_.remove();
+    auto rows = c.query(sql, {tradeno.toStdString()});
+    while (rows->next()) {
+        lines_.append();
+        for (std::size_t k = 0; k < copied.size(); ++k)
+            lines_.setValue(copied[k], rows->value(int(k)), db::Fit::Cut);
+    }
+    setHeader("imaxno", imaxno);
+    return true;
+}
+
 // ------------------------------------------------------------------ totals
 
 SaleTotals Sale::applyTotals(int first, int last)

@@ -112,6 +112,10 @@ public:
                             text::Decimal price, text::Decimal quantity, text::Decimal points);
     // Removes a line; the others are numbered 1 to n again in their order, keys unchanged.
     void removeLine(int row);
+    // The sale's lines become copies of a stored ticket's lines (every field but the bill
+    // number, which is the sale's own), its line keys going on from the ticket's. False,
+    // the sale unchanged, when no ticket has that number.
+    bool copyTicketLines(const QString& tradeno);
 
     // The figures of the lines by the bill-totals rule, from step `first` to `last`: the
     // amount of step 3 from the lines, the tax and total of steps 4 and 5 from the

@@ -229,6 +229,25 @@ TEST_P(Sale, LinesAreKeyedNumberedAndRenumbered)
     EXPECT_EQ(db::asInt(s.header().value("imaxno")), 4);
 }
 
+TEST_P(Sale, AStoredTicketsLinesAreCopiedAndItsKeysGoOn)
+{
+    counter::Sale& s = openSale();
+    EXPECT_FALSE(s.copyTicketLines(QStringLiteral("T9"))) << "no such ticket";
+    store->conn->exec("INSERT INTO outp (tradeno, imaxno) VALUES ('T1', 5)");
+    store->conn->exec("INSERT INTO opitem (tradeno, pkno, line_no, goodno, tradeqty, saleprice) "
+                      "VALUES ('T1', 5, 2, 'G2', 1, 33), ('T1', 2, 1, 'G1', 2, 100)");
+    appendGoods("G3"); // what the sale held goes
+    ASSERT_TRUE(s.copyTicketLines(QStringLiteral("T1")));
+    ASSERT_EQ(s.lineCount(), 2);
+    EXPECT_EQ(s.lineText(0, "goodno"), QStringLiteral("G1"));
+    EXPECT_EQ(s.lineNumber(0, "pkno"), Decimal(2));
+    EXPECT_EQ(s.lineText(1, "goodno"), QStringLiteral("G2"));
+    EXPECT_EQ(s.lineText(1, "tradeno"), QString()) << "the bill number is the sale's own";
+    EXPECT_EQ(s.applyTotals().amount, Decimal(233));
+    appendGoods("G1");
+    EXPECT_EQ(s.lineNumber(2, "pkno"), Decimal(6));
+}
+
 TEST_P(Sale, TheSavePreparesEachLineFromItsGoods)
 {
     set(marks::einvoice_wizard, "1");

@@ -455,8 +455,7 @@ void Output4::buyerNumberKey()
         const bool digits = cIdno.size() == 8 && std::all_of(cIdno.begin(), cIdno.end(),
                                                              [](QChar ch) { return ch.isDigit(); });
         // By the rule of the bill's date, the invoice's.
-        const QDate billDate =
-            QDate::fromString(QString::fromStdString(outp_->text("tradedate")), Qt::ISODate);
+        const QDate billDate = sale_->billDate();
         if (!digits ||
             !core::chkid(u"C", cIdno, billDate.isValid() ? billDate : core::globals()._xtoday)) {
             core::msgbox(core::text(msg::badBuyerNumber));

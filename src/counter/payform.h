@@ -187,6 +187,7 @@ private:
     std::unique_ptr<device::Kvmscom> kvmscom_;
     int amountDec_ = 0;
     bool invoicePrint_ = true;
+    bool receiptPrint_ = true; // the receipt choice, shown in area 3
     bool invoiceLocked_ = false;
     bool closing_ = false;
 

@@ -106,19 +106,27 @@ void Output4::connectSaveKeys()
         };
     };
     saveHooks.receipt = [this] {
-        printReceipts(*this, QString::fromStdString(header().text("tradeno")));
+        printReceipts(QString::fromStdString(header().text("tradeno")), printContext());
     };
     saveHooks.drawer = click("Shape32");
     // The invoice is printed from the stored bill, which the header still holds until the
     // next sale starts.
     saveHooks.invoice = [this] {
-        printInvoice(*this, QString::fromStdString(header().text("tradeno")));
+        printInvoice(QString::fromStdString(header().text("tradeno")), printContext());
     };
     // The print key acts on the open sale only; whatever it took shows on the form even
     // when it stopped part-way.
     auto* print = findChild<TouchKey*>(QStringLiteral("prnbtn"));
     connect(print, &QAbstractButton::clicked, this, [this] {
-        prnbtn(*this);
+        PrintKeySale sale{header(), lines()};
+        sale.adding = pcondflag() == framework::kAdding;
+        sale.editing = pcondflag() == framework::kEditing;
+        sale.taxKind = invoiceTaxmark(sale_->taxKind);
+        sale.date = sale_->billDate();
+        sale.total = Decimal::parse(totalBox_->text().trimmed().remove(u',').toStdString())
+                         .value_or(Decimal());
+        sale.showBillNumber = [this](const QString& number) { billNoBox_->setText(number); };
+        prnbtn(sale, printContext());
         showHeader();
     });
     const auto enablePrint = [print](int state) {
@@ -132,6 +140,21 @@ void Output4::connectSaveKeys()
     saveHooks.dispret2 = [this](const QString& tradeno, bool up) {
         framework::openForm(QStringLiteral("dispret2"), {tradeno, up}, this);
     };
+}
+
+PrintContext Output4::printContext()
+{
+    PrintContext ctx;
+    ctx.connection = &session().connection();
+    ctx.serial = kvmscom_.get();
+    ctx.serialPort = pcomport;
+    ctx.rollModel = pmachtype;
+    ctx.pointsLinkUp = pconnectpmk();
+    ctx.showPoints = &pshowpoint;
+    if (const auto chip =
+            Decimal::parse(chipPointsBox_->text().trimmed().toStdString()))
+        ctx.chipPoints = *chip;
+    return ctx;
 }
 
 void Output4::saveLog(const QString& mark, const QString& remark)
@@ -266,6 +289,9 @@ bool Output4::savebtn()
         courseClassOfMember();
         sale.instalments = askInstalments(prepared.bonusFromFirstLine);
 
+        // Declared before the locks: what a step tells (a counter used up) is shown once
+        // the transaction has ended and the locks are released.
+        core::HeldMessages heldMessages;
         database::ensureSysTables(c); // attached outside the transaction
         const SaleLocks locks(c, decision_);
         db::SaveTransaction save(c);

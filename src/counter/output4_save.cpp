@@ -151,8 +151,7 @@ PrintContext Output4::printContext()
     ctx.rollModel = pmachtype;
     ctx.pointsLinkUp = pconnectpmk();
     ctx.showPoints = &pshowpoint;
-    if (const auto chip =
-            Decimal::parse(chipPointsBox_->text().trimmed().toStdString()))
+    if (const auto chip = Decimal::parse(chipPointsBox_->text().trimmed().toStdString()))
         ctx.chipPoints = *chip;
     return ctx;
 }

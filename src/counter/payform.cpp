@@ -650,7 +650,8 @@ void Payform::completePayment()
     sale_.setValue("cardtype", db::Value(std::int64_t(cardKind())), db::Fit::Cut);
     sale_.setValue("prepay", db::Value(amount("othpay3")), db::Fit::Cut);
     result_.cPrtype = core::text(invoicePrint_ ? msg::prtypePrint : msg::prtypeNoPrint);
-    result_.nPrtRECEIPT = receiptChoice() == core::text(msg::receiptPrint) ? 1 : 0;
+    result_.printChoice = invoicePrint_ ? PrintChoice::Print : PrintChoice::NoPrint;
+    result_.nPrtRECEIPT = receiptPrint_ ? 1 : 0;
     result_.lPaymark = true;
     result_.lSermark = false;
     finish();
@@ -691,9 +692,8 @@ void Payform::lockInvoiceOff()
 
 void Payform::flipReceipt()
 {
-    QLabel* l = areaLabel(3);
-    l->setText(core::text(l->text() == core::text(msg::receiptPrint) ? msg::receiptNoPrint
-                                                                     : msg::receiptPrint));
+    receiptPrint_ = !receiptPrint_;
+    areaLabel(3)->setText(core::text(receiptPrint_ ? msg::receiptPrint : msg::receiptNoPrint));
 }
 
 void Payform::drawerKick()

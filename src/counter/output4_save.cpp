@@ -18,6 +18,7 @@
 #include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/afterprint.h"
 #include "counter/afterprint_receipt.h"
 #include "counter/billno.h"
@@ -200,7 +201,7 @@ QString Output4::latestCourseClass(const QString& ctmno)
         "JOIN goods g ON g.goodno = i.goodno "
         "WHERE i.ctmno = ? AND g.ckindno <> '' AND o.outmark = 0 "
         "ORDER BY i.tradedate DESC, i.tradeno DESC, i.line_no DESC",
-        {ctmno.trimmed().toStdString()});
+        {core::storedNumber(ctmno).toStdString()});
     return cur->next() ? QString::fromStdString(db::asText(cur->value(0))) : QString();
 }
 
@@ -234,8 +235,8 @@ bool Output4::savebtn()
     const Decimal salePoints = number("addpoint");
     const QString typedNumber =
         QString::fromStdString(padded(boxes_[QStringLiteral("Fgetkey1")]->text(), 10));
-    const QString ctmno =
-        QString::fromStdString(padded(boxes_[QStringLiteral("Fgetkey2")]->text(), 10)).trimmed();
+    const QString ctmno = core::storedNumber(
+        QString::fromStdString(padded(boxes_[QStringLiteral("Fgetkey2")]->text(), 10)));
     QDate billDate =
         QDate::fromString(boxes_[QStringLiteral("Getkey1")]->text(), QStringLiteral("yyyy/MM/dd"));
     if (!billDate.isValid())
@@ -308,7 +309,7 @@ bool Output4::savebtn()
         setHeader("tradedate2", billDay);
 
         // The discount lines spread over the goods lines before them.
-        const QString discountGoods = core::mark(marks::discount_goodno).trimmed();
+        const QString discountGoods = core::markText(marks::discount_goodno);
         {
             std::vector<SpreadLine> spread;
             for (int i = 0; i < opitem_->rowCount(); ++i)
@@ -700,7 +701,7 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
         saveHooks.receipt();
     if (on(marks::drawer_on_receipt) && saveHooks.drawer)
         saveHooks.drawer();
-    const QString walkin = core::mark(marks::walkin_card_no).trimmed();
+    const QString walkin = core::markText(marks::walkin_card_no);
     const bool walkIn = !walkin.isEmpty() && walkin == vipno.trimmed();
     if (prtype == u"列印" && saveHooks.invoice)
         saveHooks.invoice();

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/keypad.h"
 #include "counter/messages.h"
 #include "counter/poledisplay.h"
@@ -700,7 +701,7 @@ void Payform::drawerKick()
 {
     // Printer and port errors are ignored: the drawer is opened by hand then.
     if (on(marks::einvoice_wizard) && on(marks::einvoice_drawer)) {
-        const QString printer = core::mark(marks::einvoice_printer).trimmed();
+        const QString printer = core::markText(marks::einvoice_printer);
         if (!printer.isEmpty())
             device::rawPrinter().send(
                 printer,
@@ -711,7 +712,7 @@ void Payform::drawerKick()
         if (core::markChar(marks::drawer_via_printer) == QLatin1Char('0')) {
             sendToPort(*kvmscom_, params_.boxport, kKickOwn);
         } else {
-            const QString printer = core::mark(marks::receipt1_printer).trimmed();
+            const QString printer = core::markText(marks::receipt1_printer);
             if (!printer.isEmpty() && keypadNumber(core::mark(marks::receipt1_on)) == Decimal(1))
                 device::rawPrinter().send(printer, kKickOwn, QStringLiteral("drawer"));
         }

@@ -26,7 +26,7 @@ constexpr StandIn kStandIns[] = {
     {marks::keypad_add3, 100, true},     {marks::keypad_add4, 50, true},
     {marks::keypad_add5, 10, true},      {marks::keypad_add6, 5, true},
     {marks::redeem_points, 1, false},    {marks::redeem_amount, 1, false},
-    {marks::inv2_probe_code, 22, false},
+    {marks::inv2_probe_code, 22, false}, {marks::inv_lines_per_page, 8, true},
 };
 
 const StandIn* standInOf(MarkPos at)

@@ -33,7 +33,8 @@ QString storedSettingText(MarkPos at, const QString& text, bool keepLeading = fa
 text::Decimal settingNumber(const QString& stored);
 // The value the program applies for a number setting: its number, or the value that
 // stands in for it where the setting has one (the quick-add keys' own amounts for 0 or
-// less, 1 for a redemption rate of 0, 22 for a probe code of 0).
+// less, 1 for a redemption rate of 0, 22 for a probe code of 0, 8 invoice lines a page for
+// 0 or less).
 text::Decimal appliedNumber(MarkPos at, const QString& stored);
 text::Decimal appliedNumber(MarkPos at);
 // True for a setting whose 0 the program replaces by another value.

@@ -36,6 +36,12 @@ bool formExists(const QString& name)
 {
     return registry().contains(key(name));
 }
+QStringList registeredForms()
+{
+    QStringList names = registry().keys();
+    names.sort();
+    return names;
+}
 void setOpenObserver(OpenObserver o)
 {
     observer() = std::move(o);

@@ -2,6 +2,7 @@
 // Screens are opened by name: pickers name their form in a property, the login opens
 // the back-office menu or the front counter, and tests register stand-ins.
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -22,6 +23,8 @@ using FormFactory = std::function<Stdforms*(QWidget* parent, const QVariantList&
 void registerForm(const QString& name, FormFactory factory);
 void unregisterForm(const QString& name);
 bool formExists(const QString& name);
+// The names of every registered screen (as registered, lower case), in name order.
+QStringList registeredForms();
 
 // Opens the named screen modally and returns its answer (its pkeyvalue when it was
 // released); nullopt when no screen of that name exists.

@@ -77,6 +77,8 @@ TEST_F(SettingsValues, NumbersReadAsTheProgramAppliesThem)
              {m::redeem_points, "0000000000", "1"}, // 0 counts as 1
              {m::redeem_amount, "25        ", "25"},
              {m::inv2_probe_code, "00", "22"},
+             {m::inv_lines_per_page, "00", "8"},
+             {m::inv_lines_per_page, "12", "12"},
              {m::catalog_font_size, "00", "0"}, // 0: the tiles' own size
              {m::cloud_timeout_secs, "12x", "12"},
              {m::tax_rate, "0000", "5"}, // the rate of the counter without its own flag

@@ -1,0 +1,41 @@
+#include "app/allforms.h"
+
+#include "app/placeholders.h"
+#include "counter/register.h"
+#include "framework/eprint.h"
+#include "framework/kvpreview.h"
+#include "framework/reportrun.h"
+#include "input/register.h"
+#include "invoice/register.h"
+#include "maintenance/autondx.h"
+#include "masters/register.h"
+#include "members/register.h"
+#include "menu/register.h"
+#include "points/register.h"
+#include "settings/register.h"
+#include "users/register.h"
+
+namespace memberpos::app {
+
+void registerAllForms()
+{
+    input::registerInputForms();
+    maintenance::registerMaintenanceForms();
+    masters::registerMastersForms();
+    members::registerMembersForms();
+    points::registerPointsForms();
+    invoice::registerInvoiceForms();
+    settings::registerSettingsForms();
+    users::registerUsersForms();
+    counter::registerCounterForms();
+    menu::registerMenuForms();
+    // Report toolbars print, preview and export through the report writer; shipped
+    // layouts are copied into the report folder the first time a report asks for them.
+    framework::installReportRunner();
+    framework::installSpreadsheetExport(); // eprint for export programs, list export
+    framework::registerKvpreview();        // the previewer of report mode 3
+    // Where a screen the login opens is not built, its placeholder stands in.
+    registerPlaceholderScreens();
+}
+
+} // namespace memberpos::app

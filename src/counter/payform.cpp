@@ -128,12 +128,35 @@ PayTile::PayTile(const QString& name, const QString& caption, QWidget* parent) :
 void PayTile::setCaption(const QString& caption)
 {
     slabel1_->setText(caption);
+    fitCaption();
+}
+
+void PayTile::fitCaption()
+{
+    // A caption wider than the tile is drawn smaller, down to 12 px; its words never break.
+    const QRect room = slabel1_->contentsRect();
+    if (room.width() <= 0)
+        return;
+    QFont f = slabel1_->font();
+    for (int px = 20; px >= 12; --px) {
+        f.setPixelSize(px);
+        const QFontMetrics fm(f);
+        bool fits = true;
+        for (const QString& word : slabel1_->text().split(u' ', Qt::SkipEmptyParts))
+            fits = fits && fm.horizontalAdvance(word) <= room.width();
+        const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000),
+                                           Qt::AlignCenter | Qt::TextWordWrap, slabel1_->text());
+        if (fits && need.height() <= room.height())
+            break;
+    }
+    slabel1_->setFont(f);
 }
 
 void PayTile::resizeEvent(QResizeEvent* e)
 {
     QFrame::resizeEvent(e);
     slabel1_->setGeometry(rect().adjusted(2, 2, -2, -2));
+    fitCaption();
     shape1_->setGeometry(rect());
     shape1_->raise();
 }

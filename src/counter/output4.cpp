@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/card_pickers.h"
 #include "counter/chocomm.h"
 #include "counter/dateopt.h"
@@ -528,7 +529,7 @@ void Output4::applyModuleSettings()
                           core::markChar(marks::cloud_prepaid_wizard) == u'1');
 
     // A counter picture of the shop's own replaces the banner.
-    const QString picture = core::mark(marks::counter_picture).trimmed();
+    const QString picture = core::markText(marks::counter_picture);
     if (!picture.isEmpty()) {
         QPixmap own(QDir(core::workDir()).filePath(picture));
         if (!own.isNull()) {

@@ -14,6 +14,7 @@
 #include "core/heldlock.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/checkout_messages.h"
 #include "counter/keypad.h"
 #include "counter/messages.h"
@@ -363,7 +364,7 @@ void Output4::kickDrawer()
 {
     // Printer and port errors are ignored: the drawer is opened by hand then.
     if (on(marks::einvoice_wizard) && on(marks::einvoice_drawer)) {
-        const QString printer = core::mark(marks::einvoice_printer).trimmed();
+        const QString printer = core::markText(marks::einvoice_printer);
         if (!printer.isEmpty())
             device::rawPrinter().send(
                 printer,
@@ -378,7 +379,7 @@ void Output4::kickDrawer()
             com.setPortOpen(false);
             sendToPort(com, pboxport, kKickOwn);
         } else {
-            const QString printer = core::mark(marks::receipt1_printer).trimmed();
+            const QString printer = core::markText(marks::receipt1_printer);
             if (!printer.isEmpty() && keypadNumber(core::mark(marks::receipt1_on)) == Decimal(1))
                 device::rawPrinter().send(printer, kKickOwn, QStringLiteral("drawer"));
         }

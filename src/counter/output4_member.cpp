@@ -1,6 +1,7 @@
 // Member identification, the card actions and the side buttons.
 #include "counter/output4.h"
 
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -262,7 +263,7 @@ void Output4::showPhoto(const QString& ctmno)
     QString file;
     if (!ctmno.trimmed().isEmpty()) {
         auto m = session().connection().query("SELECT photo01 FROM ctm WHERE ctmno = ?",
-                                              {ctmno.trimmed().toStdString()});
+                                              {core::storedNumber(ctmno).toStdString()});
         if (m->next())
             file = QString::fromStdString(db::asText(m->value(0))).trimmed();
     }
@@ -392,8 +393,8 @@ void Output4::chipCardKey()
         const QString card = vars.cRetvipno.trimmed();
         if (!card.isEmpty()) {
             setHeader("vipno", card.toStdString());
-            setHeader("ctmno", vars.cCtmno.trimmed().toStdString());
-            memberNoBox_->setText(vars.cCtmno.trimmed());
+            setHeader("ctmno", core::storedNumber(vars.cCtmno).toStdString());
+            memberNoBox_->setText(core::storedNumber(vars.cCtmno));
             cardNoBox_->setText(card);
             chipPointsBox_->setText(numberText(vars.nRetpoint, qtyDec_));
             showPhoto(vars.cCtmno);

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/disadd.h"
 #include "counter/dispoint.h"
 #include "counter/keypad.h"
@@ -239,7 +240,7 @@ void Output4::appendDiscountLine(const QString& rem, Decimal price, Decimal quan
     const auto set = [this](const char* f, const db::Value& v) {
         opitem_->setValue(f, v, db::Fit::Cut);
     };
-    set("goodno", core::mark(marks::discount_goodno).trimmed().toStdString());
+    set("goodno", core::markText(marks::discount_goodno).toStdString());
     set("rem", rem.toStdString());
     set("saleprice", price);
     set("saleprice2", price);

@@ -18,6 +18,7 @@
 #include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/afterprint.h"
 #include "counter/afterprint_receipt.h"
 #include "counter/billno.h"
@@ -169,7 +170,7 @@ QString Output4::latestCourseClass(const QString& ctmno)
         "JOIN goods g ON g.goodno = i.goodno "
         "WHERE i.ctmno = ? AND g.ckindno <> '' AND o.outmark = 0 "
         "ORDER BY i.tradedate DESC, i.tradeno DESC, i.line_no DESC",
-        {ctmno.trimmed().toStdString()});
+        {core::storedNumber(ctmno).toStdString()});
     return cur->next() ? QString::fromStdString(db::asText(cur->value(0))) : QString();
 }
 
@@ -192,7 +193,7 @@ bool Output4::saveChecks()
             const masters::GoodsLookup g = masters::goodsByCode(c, sale_->lineText(i, "goodno"));
             deducts = g.status == masters::GoodsFound::Found && g.row.pointtype == 3;
         }
-        if (deducts && latestCourseClass(sale_->memberNo.trimmed()).isEmpty()) {
+        if (deducts && latestCourseClass(core::storedNumber(sale_->memberNo)).isEmpty()) {
             const bool stop = courseCheck != u'1';
             const core::Message& m =
                 stop ? msg::courseClassMissingStop : msg::courseClassMissingSale;
@@ -210,7 +211,7 @@ void Output4::courseClassOfMember()
     saveLog({}, QStringLiteral("判斷處理課程類別"));
     if (on(marks::installment_wizard) && on(marks::counter_course_class)) {
         saveLog({}, QStringLiteral("判斷處理課程類別開始"));
-        const QString found = latestCourseClass(sale_->memberNo.trimmed());
+        const QString found = latestCourseClass(core::storedNumber(sale_->memberNo));
         saveLog({}, QStringLiteral("抓到課程類別:") + found);
         if (!found.isEmpty()) {
             saveLog({}, QStringLiteral("填入主檔開始"));
@@ -233,7 +234,7 @@ std::optional<InstalmentPlan> Output4::askInstalments(bool bonusFromFirstLine)
     // The line the lines stand at: the first one when the bonus kind came from it.
     const QString lineGoods = bonusFromFirstLine ? sale_->lineText(0, "goodno") : QString();
     const auto answer = framework::openForm(QStringLiteral("outinstpay"),
-                                            {sale_->memberNo.trimmed(), lineGoods.trimmed(),
+                                            {core::storedNumber(sale_->memberNo), lineGoods.trimmed(),
                                              QString::fromStdString(other1.toString(amountDec_))},
                                             this);
     if (!answer)
@@ -255,7 +256,7 @@ bool Output4::savebtn()
     Sale& sale = *sale_;
     sale.decimals = {qtyDec_, priceDec_, amountDec_};
     sale.typedNumber = QString::fromStdString(padded(billNoBox_->text(), 10));
-    sale.memberNo = QString::fromStdString(padded(memberNoBox_->text(), 10));
+    sale.memberNo = core::storedNumber(QString::fromStdString(padded(memberNoBox_->text(), 10)));
     sale.pointsMode = ppttype;
     sale.pointsLinkUp = pconnectpmk();
     sale.instalments.reset();
@@ -344,7 +345,7 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
         saveHooks.receipt();
     if (on(marks::drawer_on_receipt) && saveHooks.drawer)
         saveHooks.drawer();
-    const QString walkin = core::mark(marks::walkin_card_no).trimmed();
+    const QString walkin = core::markText(marks::walkin_card_no);
     const bool walkIn = !walkin.isEmpty() && walkin == vipno.trimmed();
     if (decision_.printChoice == PrintChoice::Print && saveHooks.invoice)
         saveHooks.invoice();

@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "core/tempfile.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
@@ -183,7 +184,7 @@ void Output4::drawerKey()
 {
     // Printer and port failures are not reported: the drawer is opened by hand then.
     if (on(marks::einvoice_wizard) && on(marks::einvoice_drawer)) {
-        const QString printer = core::mark(marks::einvoice_printer).trimmed();
+        const QString printer = core::markText(marks::einvoice_printer);
         if (!printer.isEmpty())
             device::rawPrinter().send(
                 printer,
@@ -197,7 +198,7 @@ void Output4::drawerKey()
         sendToPort(*kvmscom_, pboxport, kKickOwn);
         return;
     }
-    const QString printer = core::mark(marks::receipt1_printer).trimmed();
+    const QString printer = core::markText(marks::receipt1_printer);
     if (!printer.isEmpty() && on(marks::receipt1_on))
         device::rawPrinter().send(printer, kKickOwn, QStringLiteral("drawer"));
 }

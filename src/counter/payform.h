@@ -84,6 +84,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void fitCaption();
     QLabel* slabel1_;
     TouchKey* shape1_;
 };

@@ -1,8 +1,10 @@
 #include "counter/sale.h"
 
 #include "core/capital.h"
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/messages.h"
 #include "counter/salerules.h"
 #include "counter/save_rules.h"
@@ -339,7 +341,7 @@ Sale::Prepared Sale::prepareForSave(
     const auto& g = core::globals();
     const QDate today = g._xtoday.isValid() ? g._xtoday : counterNow().date();
     const Decimal total = headerNumber("tamount");
-    const QString ctmno = memberNo.trimmed();
+    const QString ctmno = core::storedNumber(memberNo);
     const QString idno = headerText("idno");
     const int taxmark = storedTaxmark(taxKind);
 
@@ -348,7 +350,7 @@ Sale::Prepared Sale::prepareForSave(
     setHeader("tradedate2", billDay);
 
     // The discount lines spread over the goods lines before them.
-    const QString discountGoods = core::mark(marks::discount_goodno).trimmed();
+    const QString discountGoods = core::markText(marks::discount_goodno);
     {
         std::vector<SpreadLine> spread;
         spread.reserve(std::size_t(lines_.rowCount()));

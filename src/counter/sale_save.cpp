@@ -392,7 +392,7 @@ QString saveSale(db::SaveTransaction& save, Sale& sale, const CheckoutDecision& 
         throw SaleRefused();
     Run r{save, save.connection(), sale, decision, locks, {}, {}, {}, {}, {}, {}, {}};
     r.vipno = sale.headerText("vipno");
-    r.ctmno = sale.memberNo.trimmed();
+    r.ctmno = core::storedNumber(sale.memberNo);
     r.salePoints = sale.headerNumber("addpoint");
     Decimal upPoints;
     for (int i = 0; i < sale.lineCount(); ++i)

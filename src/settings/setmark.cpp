@@ -19,6 +19,7 @@
 #include "platform/text/big5.h"
 #include "settings/choosers.h"
 #include "settings/messages.h"
+#include "settings/shown_values.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -528,6 +529,7 @@ void Setmark::load()
 {
     const auto& table = setmarkControls();
     loaded_.assign(table.size(), QString());
+    shown_.assign(table.size(), QString());
     loadedOption_.assign(table.size(), 0);
     for (std::size_t i = 0; i < table.size(); ++i) {
         const SettingControl& c = table[i];
@@ -568,7 +570,8 @@ void Setmark::load()
         }
         case ControlKind::Text:
         case ControlKind::Global:
-            static_cast<QLineEdit*>(w)->setText(stored);
+            shown_[i] = c.kind == ControlKind::Text ? shownInBox(c.name, c.at, stored) : stored;
+            static_cast<QLineEdit*>(w)->setText(shown_[i]);
             // A text wider than its box shows from its start.
             static_cast<QLineEdit*>(w)->setCursorPosition(0);
             break;
@@ -613,8 +616,12 @@ QString Setmark::newValue(std::size_t index) const
         return checkToStored(static_cast<framework::Chkbox*>(w)->isChecked());
     case ControlKind::Spin:
         return spinToStored(int(static_cast<framework::Spin*>(w)->value()));
-    case ControlKind::Text:
-        return textToStored(static_cast<QLineEdit*>(w)->text(), c.at.len);
+    case ControlKind::Text: {
+        auto* box = static_cast<QLineEdit*>(w);
+        const bool edited = box->isModified() || box->text() != shown_[index];
+        return storedFromBox(c.name, c.at, box->text(), edited, loaded_[index],
+                             [&c](const QString& t) { return textToStored(t, c.at.len); });
+    }
     case ControlKind::Global:
         return static_cast<QLineEdit*>(w)->text().trimmed();
     case ControlKind::Port:

@@ -4,6 +4,8 @@
 // that cannot be written.
 #include "core/docnumbers.h"
 #include "core/init.h"
+#include "core/settings_file.h"
+#include "core/settings_values.h"
 #include "framework/screenshots.h"
 #include "framework/stextbox.h"
 #include "input/keyboard.h"
@@ -11,6 +13,7 @@
 #include "platform/db/locks.h"
 #include "platform/db/tablehelpers.h"
 #include "setmark_fixture.h"
+#include "settings/shown_values.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -183,6 +186,72 @@ TEST_P(SetmarkForm, ValueConventions)
     click(f->okPicture());
     for (const Case& c : cases)
         EXPECT_EQ(core::mark(c.at).toStdString(), c.saved.toStdString()) << c.what;
+}
+
+// A fresh store's sets hold zeros that are no values: the text boxes show nothing, the
+// number boxes the number the program applies (the counter charges 5 % without the shop's
+// own tax flag), and OK leaves every string as it was. An emptied text is stored as the
+// fill of its set; a typed one as typed.
+TEST_P(SetmarkForm, AFreshStoreShowsNoFillAsAValue)
+{
+    for (char s : {'2', '3', '4', '5', '6', '7', '8', '9', '0'})
+        *core::markString(QChar(s)) = core::normaliseMarkString(QChar(s), QString());
+    // What each text box's setting held: OK leaves it as it was.
+    std::vector<std::pair<QString, QString>> before;
+    for (const settings::SettingControl& c : settings::setmarkControls())
+        if (c.kind == settings::ControlKind::Text)
+            before.emplace_back(c.name, core::mark(c.at));
+    {
+        auto f = openSetmark();
+        for (const auto& [box, shown] :
+             std::vector<std::pair<const char*, const char*>>{{"receipt1_printer", ""},
+                                                              {"label_printer", ""},
+                                                              {"inv3_printer", ""},
+                                                              {"cust_display_welcome", ""},
+                                                              {"counter_picture", ""},
+                                                              {"barcode_printer", ""},
+                                                              {"ctm_barcode_export_path", ""},
+                                                              {"discount_goodno", ""},
+                                                              {"tender_other1_name", ""},
+                                                              {"custom_tax_flag", ""},
+                                                              {"tax_rate", "5"},
+                                                              {"keypad_add1", "1000"},
+                                                              {"keypad_add6", "5"},
+                                                              {"inv2_probe_code", "22"},
+                                                              {"catalog_font_size", "0"},
+                                                              {"receipt1_copies", "0"},
+                                                              // a head stays as the numbers begin
+                                                              {"sale_no_prefix", "0"}})
+            EXPECT_EQ(control<QLineEdit>(*f, box)->text().toStdString(), shown) << box;
+        for (QLineEdit* box : f->findChildren<QLineEdit*>()) {
+            const QString t = box->text();
+            if (t.size() > 1 && t.count(u'0') == t.size() &&
+                settings::boxValueOf(box->objectName()) != settings::BoxValue::Head)
+                ADD_FAILURE() << box->objectName().toStdString() << " shows " << t.toStdString();
+        }
+        click(f->okPicture());
+    }
+    for (const auto& [name, text] : before) {
+        for (const settings::SettingControl& c : settings::setmarkControls()) {
+            if (c.name == name) {
+                EXPECT_EQ(core::mark(c.at).toStdString(), text.toStdString()) << name.toStdString();
+            }
+        }
+    }
+
+    // Typed, then emptied: the text, then the fill again.
+    for (const auto& [typed, stored] : std::vector<std::pair<QString, QString>>{
+             {QStringLiteral("Z99"), QStringLiteral("Z99") + QString(17, u' ')},
+             {QString(), QString(20, u'0')}}) {
+        auto f = openSetmark();
+        auto* box = control<QLineEdit>(*f, "discount_goodno");
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        typeAndLeave(*f, box, typed);
+        click(f->okPicture());
+        EXPECT_EQ(core::mark(core::marks::discount_goodno), stored);
+        EXPECT_EQ(core::markText(core::marks::discount_goodno), typed);
+    }
 }
 
 // Typed values: trimmed, Chinese text cut at its width in Big5 bytes on a character

@@ -80,12 +80,17 @@ private:
         db::Connection* c = connection_();
         if (!c)
             throw std::runtime_error("no store is open");
-        // A store of an earlier version gets the table here.
-        ensureSysTables(*c);
+        // A store of an earlier version gets the table here, once a connection: the wait
+        // is looked up as the account is typed.
+        if (c != ensured_) {
+            ensureSysTables(*c);
+            ensured_ = c;
+        }
         return *c;
     }
 
     std::function<db::Connection*()> connection_;
+    db::Connection* ensured_ = nullptr;
 };
 
 } // namespace

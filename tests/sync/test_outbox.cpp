@@ -275,10 +275,10 @@ TEST_P(Outbox, DeliveriesAreMarkedInTheOperationLog)
         sync::queuePrepaidChange(*conn, prepaid("M1", "TWD", "-20"), QStringLiteral("T0002"));
         tx.commit();
     }
-    auto marks = [this] {
+    auto marks = [this](const std::string& tradeno = "%") {
         return columnTexts(*conn, "SELECT tradeno || ' ' || okmark || ' ' || sysname || ' ' || "
-                                  "cmdname FROM syskvlog WHERE okmark <> '' "
-                                  "ORDER BY tradeno, okmark");
+                                  "cmdname FROM syskvlog WHERE okmark <> '' AND tradeno LIKE '" +
+                                      tradeno + "' ORDER BY tradeno, okmark");
     };
     {
         sync::OutboxSender offline(*conn, [](const QString&) { return odbc::kNoLink; });
@@ -299,8 +299,9 @@ TEST_P(Outbox, DeliveriesAreMarkedInTheOperationLog)
     sync::OutboxSender sender(*conn, [h](const QString&) { return h; });
     std::vector<std::string> atConfirmation;
     sender.afterServerCommit = [&](const sync::OutboxRow& row) {
+        // The two rows may go in either order: they were queued in one moment.
         if (row.tradeno == u"T0001")
-            atConfirmation = marks();
+            atConfirmation = marks("T0001");
     };
     EXPECT_EQ(sender.sendPending().delivered, 2);
     odbc::closeLink(h);

@@ -10,7 +10,7 @@
 #include "counter/checkout_rules.h"
 #include "counter/output4.h"
 #include "invoice/einvoice_print.h"
-#include "invoice/numbering.h"
+#include "ledger/invoiceno.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -166,13 +166,13 @@ bool prnbtn(Output4& counter)
     QString rem;
     for (int i = 0; i < count; ++i) {
         const auto number =
-            invoice::getrecp(c, QStringLiteral("recpseq"),
-                             threePart ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
-                             threePart ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
-                             QStringLiteral("1"), {}, threePart ? 1 : 2, serial);
+            ledger::getrecp(c, QStringLiteral("recpseq"),
+                            threePart ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
+                            threePart ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
+                            QStringLiteral("1"), {}, threePart ? 1 : 2, serial);
         if (!number)
             return false;
-        if (*number == invoice::kNoData) {
+        if (*number == ledger::kNoData) {
             if (threePart)
                 header.setValue("rem", rem.toStdString(), db::Fit::Cut);
             core::msgbox(core::text(msg::rollUsedUp));

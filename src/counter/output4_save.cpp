@@ -24,10 +24,11 @@
 #include "counter/messages.h"
 #include "counter/save_rules.h"
 #include "counter/tiles.h"
-#include "database/st_rules.h"
 #include "database/sys_tables.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
+#include "ledger/billno.h"
+#include "ledger/billrules.h"
 #include "ledger/numbers.h"
 #include "ledger/points.h"
 #include "ledger/stock.h"
@@ -244,7 +245,7 @@ bool Output4::savebtn()
     const QDate today = g._xtoday.isValid() ? g._xtoday : counterNow().date();
     const int mode = ppttype;
 
-    const bool typed = billCounterTable().isEmpty();
+    const bool typed = ledger::billCounterTable(core::markChar(marks::sale_no_mode)).isEmpty();
     if (typed) {
         if (const auto problem = typedBillNumberProblem(c, typedNumber)) {
             core::msgbox(core::text(*problem == TypedNumberProblem::Blank
@@ -354,7 +355,7 @@ bool Output4::savebtn()
             const auto& r = goods(lineText(i, "goodno"));
             opitem_->setValue("ctmno", ctmno.toStdString(), db::Fit::Cut);
             opitem_->setValue("tradedate", billDay);
-            opitem_->setValue("gamount", database::lineAmount(qty, price, amountDec));
+            opitem_->setValue("gamount", ledger::lineAmount(qty, price, amountDec));
             opitem_->setValue("curtype", std::string("NTD"));
             opitem_->setValue("exrate", Decimal(1));
             opitem_->setValue("goodname2", (r ? r->goodname : QString()).toStdString(),
@@ -467,7 +468,7 @@ bool Output4::savebtn()
         database::ensureSysTables(c); // attached outside the transaction
         std::optional<core::HeldLock> billLock, cardLock;
         if (!typed) {
-            billLock.emplace(c, billCounterTable());
+            billLock.emplace(c, ledger::billCounterTable(core::markChar(marks::sale_no_mode)));
             if (!billLock->held())
                 throw SaveRefused();
         }
@@ -485,8 +486,10 @@ bool Output4::savebtn()
         }
 
         db::SaveTransaction save(c);
-        tradeno = typed ? typedNumber.trimmed()
-                        : getoutpno(save, *billLock, numberDate.isValid() ? numberDate : billDate);
+        tradeno =
+            typed ? typedNumber.trimmed()
+                  : ledger::getoutpno(save, *billLock, numberDate.isValid() ? numberDate : billDate,
+                                      core::markChar(marks::sale_no_mode));
         if (tradeno.isEmpty())
             throw SaveRefused();
         if (rollLock && !takeInvoiceNumbers(save, *rollLock))

@@ -160,19 +160,33 @@ void Output4::connectSaveKeys()
         };
     };
     saveHooks.receipt = [this] {
-        printReceipts(*this, QString::fromStdString(header().text("tradeno")));
+        printReceipts(QString::fromStdString(header().text("tradeno")), printContext());
     };
     saveHooks.drawer = click("Shape32");
     // The invoice is printed from the stored bill, which the header still holds until the
     // next sale starts.
     saveHooks.invoice = [this] {
-        printInvoice(*this, QString::fromStdString(header().text("tradeno")));
+        printInvoice(QString::fromStdString(header().text("tradeno")), printContext());
     };
     // The print key acts on the open sale only; whatever it took shows on the form even
     // when it stopped part-way.
     auto* print = findChild<TouchKey*>(QStringLiteral("prnbtn"));
     connect(print, &QAbstractButton::clicked, this, [this] {
-        prnbtn(*this);
+        const auto boxText = [this](const char* name) {
+            return boxes_[QString::fromLatin1(name)]->text().trimmed();
+        };
+        const QString kind = boxText("Getkey11");
+        PrintKeySale sale{header(), lines()};
+        sale.adding = pcondflag() == framework::kAdding;
+        sale.editing = pcondflag() == framework::kEditing;
+        sale.taxKind = kind == u"三聯" ? 1 : kind == u"二聯" ? 2 : 3;
+        sale.date = QDate::fromString(boxText("Getkey1"), QStringLiteral("yyyy/MM/dd"));
+        sale.total =
+            Decimal::parse(boxText("Stextbox3").remove(u',').toStdString()).value_or(Decimal());
+        sale.showBillNumber = [this](const QString& number) {
+            boxes_[QStringLiteral("Fgetkey1")]->setText(number);
+        };
+        prnbtn(sale, printContext());
         showHeader();
     });
     const auto enablePrint = [print](int state) {
@@ -186,6 +200,21 @@ void Output4::connectSaveKeys()
     saveHooks.dispret2 = [this](const QString& tradeno, bool up) {
         framework::openForm(QStringLiteral("dispret2"), {tradeno, up}, this);
     };
+}
+
+PrintContext Output4::printContext()
+{
+    PrintContext ctx;
+    ctx.connection = &session().connection();
+    ctx.serial = kvmscom_.get();
+    ctx.serialPort = pcomport;
+    ctx.rollModel = pmachtype;
+    ctx.pointsLinkUp = pconnectpmk();
+    ctx.showPoints = &pshowpoint;
+    if (const auto chip =
+            Decimal::parse(boxes_[QStringLiteral("Getkey19")]->text().trimmed().toStdString()))
+        ctx.chipPoints = *chip;
+    return ctx;
 }
 
 void Output4::saveLog(const QString& mark, const QString& remark)
@@ -465,6 +494,9 @@ bool Output4::savebtn()
             !cloud && perGoods && on(marks::point_counter_wizard) && on(marks::sale_creates_card);
         const bool hasCard = !vipno.trimmed().isEmpty();
 
+        // Declared before the locks: what a step tells (a counter used up) is shown once
+        // the transaction has ended and the locks are released.
+        core::HeldMessages heldMessages;
         database::ensureSysTables(c); // attached outside the transaction
         std::optional<core::HeldLock> billLock, cardLock;
         if (!typed) {

@@ -227,4 +227,8 @@ inline constexpr Message chartBars{"橫條圖", "Bar chart"};
 inline constexpr Message chartLines{"折線圖", "Line chart"};
 inline constexpr Message chartPie{"圓餅圖", "Pie chart"};
 
+// The screen that stands for a form not part of the program yet.
+inline constexpr Message notAvailableYet{"此畫面尚未開放使用", "This screen is not available yet"};
+inline constexpr Message notAvailableBack{"返回", "Back"};
+
 } // namespace memberpos::framework::msg

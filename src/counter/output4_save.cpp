@@ -324,6 +324,7 @@ void Output4::sendOutbox()
         db::Connection& c = session().connection();
         sync::OutboxSender sender(c,
                                   [this](const QString& kind) { return links_.handleFor(kind); });
+        sender.logForm = windowTitle();
         sender.sendPending();
     } catch (const std::exception& e) {
         saveLog(QStringLiteral("OUTBOX"), QString::fromUtf8(e.what()));

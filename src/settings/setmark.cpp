@@ -30,6 +30,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <map>
+
 namespace memberpos::settings {
 
 namespace {
@@ -347,6 +349,7 @@ void Setmark::buildPage(int page, QWidget* host)
     };
     QHBoxLayout* cell = nullptr;
     bool cellStretched = false;
+    std::map<QString, QGridLayout*> grids; // the 欄位/長度 grids by name
     auto closeCell = [&] {
         if (cell && !cellStretched)
             cell->addStretch(1);
@@ -360,6 +363,48 @@ void Setmark::buildPage(int page, QWidget* host)
         if (c.hidden) {
             // Kept on the form so OK writes back what it loaded; never shown.
             control->hide();
+            continue;
+        }
+        if (!c.grid.isEmpty()) {
+            closeCell();
+            auto it = grids.find(c.grid);
+            if (it == grids.end()) {
+                if (!c.heading.isEmpty()) {
+                    auto* heading = new QLabel(c.heading, inner);
+                    QFont f = heading->font();
+                    f.setBold(true);
+                    heading->setFont(f);
+                    const int row = nextRow(true);
+                    grid->addWidget(heading, row, 0, 1, 2);
+                }
+                auto* frame = new QFrame(inner);
+                frame->setObjectName(c.grid);
+                frame->setFrameShape(QFrame::StyledPanel);
+                auto* lengths = new QGridLayout(frame);
+                lengths->setContentsMargins(8, 4, 8, 4);
+                lengths->setHorizontalSpacing(12);
+                lengths->setVerticalSpacing(4);
+                int column = 0;
+                for (const QString& head : {QStringLiteral("欄位"), QStringLiteral("長度")}) {
+                    auto* h = new QLabel(head, frame);
+                    QFont f = h->font();
+                    f.setBold(true);
+                    h->setFont(f);
+                    lengths->addWidget(h, 0, column++);
+                }
+                lengths->setColumnStretch(2, 1);
+                const int row = nextRow(false);
+                grid->addWidget(frame, row, 0, 1, 2);
+                it = grids.emplace(c.grid, lengths).first;
+            }
+            QGridLayout* lengths = it->second;
+            QWidget* frame = lengths->parentWidget();
+            const int r = lengths->rowCount();
+            control->setParent(frame);
+            lengths->addWidget(new QLabel(c.caption, frame), r, 0);
+            lengths->addWidget(control, r, 1, Qt::AlignLeft);
+            if (!c.note.isEmpty())
+                lengths->addWidget(new QLabel(c.note, frame), r, 2);
             continue;
         }
         if (!c.joinsRow || !cell) {

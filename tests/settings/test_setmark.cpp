@@ -18,6 +18,9 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -475,6 +478,92 @@ TEST_P(SetmarkForm, PagesArrowsAndScreenshots)
         f->pages()->setCurrentIndex(i);
         EXPECT_EQ(framework::takeShots(f.get(), names[i]), 3);
     }
+}
+
+// The label lengths of the printing page: under their heading, a grid of 欄位 and 長度
+// with one row per field and its hint beside it; what is typed into its boxes is written,
+// trimmed and blank-padded, at the field's two positions of set 3. Shots in both
+// languages.
+TEST_P(SetmarkForm, PrintingPageHasTheGridOfFieldLengths)
+{
+    core::setMark(core::marks::label_barcode_len, QStringLiteral("00"));
+    core::setMark(core::marks::label_name_len, QStringLiteral("00"));
+    core::setMark(core::marks::label_code_len, QStringLiteral("00"));
+    const QString before = core::getnmark(u'3', 27, 8);
+    auto f = openSetmark();
+    QWidget* page = f->pages()->widget(settings::kPrintingPage - 1);
+    auto* frame = page->findChild<QFrame*>(QStringLiteral("label_lengths"));
+    ASSERT_NE(frame, nullptr);
+    auto* lengths = qobject_cast<QGridLayout*>(frame->layout());
+    ASSERT_NE(lengths, nullptr);
+    auto textAt = [&](int row, int column) {
+        QLayoutItem* item = lengths->itemAtPosition(row, column);
+        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        return label ? label->text() : QString();
+    };
+    EXPECT_EQ(textAt(0, 0), QStringLiteral("欄位"));
+    EXPECT_EQ(textAt(0, 1), QStringLiteral("長度"));
+    struct Row {
+        const char* box;
+        const char* field;
+        const char* hint;
+        const char* typed;
+        core::MarkPos at;
+        const char* saved;
+    };
+    namespace m = core::marks;
+    const Row rows[] = {
+        {"label_barcode_len", "條碼編號", "最長可設25個字元,至少5個字元", "25",
+         m::label_barcode_len, "25"},
+        {"label_name_len", "會員名稱", "最長可設40個字元,至少10個字元", "8", m::label_name_len,
+         "8 "},
+        {"label_code_len", "會員代號或卡號", "最長可設40個字元,至少10個字元", " 3",
+         m::label_code_len, "3 "},
+    };
+    f->pages()->setCurrentIndex(settings::kPrintingPage - 1);
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+        SCOPED_TRACE(rows[r].box);
+        EXPECT_EQ(textAt(r + 1, 0), QString::fromUtf8(rows[r].field));
+        EXPECT_EQ(textAt(r + 1, 2), QString::fromUtf8(rows[r].hint));
+        QLayoutItem* item = lengths->itemAtPosition(r + 1, 1);
+        ASSERT_NE(item, nullptr);
+        auto* box = control<QLineEdit>(*f, rows[r].box);
+        EXPECT_EQ(item->widget(), box);
+        EXPECT_EQ(box->text(), QStringLiteral("00")) << "a new installation's zeros";
+        EXPECT_TRUE(box->isVisible());
+    }
+    QLabel* heading = nullptr;
+    for (auto* l : page->findChildren<QLabel*>())
+        if (l->text() == u"[04]條碼內容輸出長度設定")
+            heading = l;
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->isVisible());
+    EXPECT_LE(heading->mapTo(page, QPoint(0, heading->height())).y(),
+              frame->mapTo(page, QPoint(0, 0)).y())
+        << "the heading stands above its grid";
+
+    for (const Row& r : rows) {
+        auto* box = control<QLineEdit>(*f, r.box);
+        box->selectAll();
+        typeAndLeave(*f, box, QString::fromUtf8(r.typed));
+    }
+    click(f->okPicture());
+    for (const Row& r : rows)
+        EXPECT_EQ(core::mark(r.at), QString::fromUtf8(r.saved)) << r.box;
+    EXPECT_EQ(core::getnmark(u'3', 27, 2), before.left(2)) << "the positions before stay";
+
+    if (GetParam() != db::Engine::Sqlite || framework::shotsFolder().isEmpty())
+        return;
+    f.reset();
+    for (const bool english : {false, true}) {
+        core::setMark(core::marks::english_ui, english ? QStringLiteral("!") : QStringLiteral(" "));
+        auto shown = openSetmark();
+        shown->pages()->setCurrentIndex(settings::kPrintingPage - 1);
+        EXPECT_EQ(framework::takeShots(shown.get(),
+                                       english ? "setmark-printing-en" : "setmark-printing-zh"),
+                  3);
+    }
+    core::setMark(core::marks::english_ui, QStringLiteral(" "));
 }
 
 // ------------------------------------------------------------- another workstation

@@ -1,7 +1,7 @@
 #include "app/mainwindow.h"
 
-#include "app_fixture.h"
 #include "framework/screenshots.h"
+#include "support/app_fixture.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -2,7 +2,6 @@
 // engines: note numbers shown from the counter and taken at the save, the required fields
 // refused in their order and a period that ends before it starts, the query's card prefix
 // and date range, and the pickers' start key and cancels.
-#include "card_fixture.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
@@ -12,6 +11,7 @@
 #include "members/messages.h"
 #include "members/tcard_form.h"
 #include "members/tcard_pickers.h"
+#include "support/card_fixture.h"
 #include "support/workstations.h"
 
 #include <numeric>

@@ -3,12 +3,12 @@
 // they open by name that are not under test (calendar, staff and member search, manual)
 // standing in.
 #include "core/messages.h"
-#include "ctm_fixture.h"
 #include "framework/showgrid.h"
 #include "members/card_pickers.h"
 #include "members/lose.h"
 #include "members/vipcnast_form.h"
 #include "members/vipset.h"
+#include "support/ctm_fixture.h"
 #include "support/picker_driver.h"
 
 #include <cstddef>

@@ -136,47 +136,6 @@ QStringList salesMatching(db::Connection& c, const SalesQuery& q)
 
 // --- the record toolbar of the form --------------------------------------------------------
 
-SalesCmdmenu::SalesCmdmenu(Sales* form) : Cmdmenu(form), sales_(form) {}
-
-void SalesCmdmenu::newClick()
-{
-    Cmdmenu::newClick();
-    if (sales_->pcondflag() == kAdding)
-        sales_->salesno->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void SalesCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    sales_->leaveInputs();
-}
-
-void SalesCmdmenu::delClick()
-{
-    Cmdmenu::delClick();
-    sales_->leaveInputs();
-}
-
-void SalesCmdmenu::saveClick()
-{
-    if (!framework::checkFocusedLookup())
-        return;
-    Sales& f = *sales_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
-    if (!saveKeyedRecord(QStringLiteral("sales"), QStringLiteral("salesno"), f.salesno->text(),
-                         msg::salesnoMissing))
-        return;
-    if (lastSaveOk() && !f.isEditable())
-        f.leaveInputs();
-}
-
-void SalesCmdmenu::seekprg()
-{
-    sales_->query();
-}
-
 // --- the form -------------------------------------------------------------------------------
 
 Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("sales"), parent)
@@ -185,12 +144,22 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     QFont ff = font();
     ff.setPixelSize(16);
     setFont(ff);
-    declareViews(QStringLiteral("sales"), QStringLiteral("salesno"));
+    declareViews({.master = QStringLiteral("sales"),
+                  .key = QStringLiteral("salesno"),
+                  .blankKey = msg::salesnoMissing,
+                  .search = QStringLiteral("salessfmt")});
     peoffile = QStringLiteral("sales");
     pxytype = 4;
     sales = &framework::openTableBuffer(session(), "sales", db::Buffering::Row, "salesn");
 
-    cmd = new SalesCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
+    // A new staff member's number takes the typing; leaving the record leaves the inputs.
+    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] {
+        if (pcondflag() == kAdding)
+            salesno->text1()->setFocus(Qt::OtherFocusReason);
+        else if (!isEditable())
+            leaveInputs();
+    });
     // The staff form prints nothing.
     framework::refuseToolbarButton(cmd->prnbtn);
     const TouchBars bars = makeTouchBars(this, cmd, core::text(msg::salesBarLabel));
@@ -360,22 +329,6 @@ void Sales::placeControls(int width, int height)
 void Sales::leaveInputs()
 {
     leaveTouchInputs(this);
-}
-
-void Sales::showStaff(const QString& number)
-{
-    showRowByKey(*sales, "salesno", number, nav);
-    binder().show();
-}
-
-void Sales::query()
-{
-    // The form's cSalesno, empty before the query window may set it.
-    const std::optional<QString> found =
-        framework::openForm(QStringLiteral("salessfmt"), {QString()}, this);
-    if (!found || blank(*found))
-        return;
-    showStaff(*found);
 }
 
 void Sales::pickDept()

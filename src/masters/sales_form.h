@@ -59,22 +59,6 @@ struct SalesQuery {
 // store as bound values only. Throws db::DbError.
 QStringList salesMatching(db::Connection& connection, const SalesQuery& query);
 
-class SalesCmdmenu : public framework::Cmdmenu {
-    Q_OBJECT
-
-public:
-    explicit SalesCmdmenu(Sales* form);
-
-    void newClick() override;
-    void saveClick() override;
-    void abortClick() override;
-    void delClick() override;
-    void seekprg() override;
-
-private:
-    Sales* sales_;
-};
-
 class Sales : public framework::Stdforms {
     Q_OBJECT
 
@@ -82,7 +66,7 @@ public:
     // args: none, or the menu's rights row and column (3, 1).
     Sales(QWidget* parent, const QVariantList& args);
 
-    SalesCmdmenu* cmd;
+    framework::Cmdmenu* cmd;
     framework::Fpointer* nav;
     input::Toolbar1* toolbar1;
     input::Funbar* funbar;
@@ -115,7 +99,6 @@ public:
     void placeControls(int width, int height);
 
     // The form's own buttons.
-    void query();
     void pickDept();
     void pickAddress();
     void pickDate(framework::Getkey* field);
@@ -125,8 +108,6 @@ public:
     bool takePhoto(const QString& path);
     // The preview drawn from the stored path.
     void showPhoto();
-    // Makes current the first staff member of this number (the first row when none).
-    void showStaff(const QString& number);
     // Moves the focus off the inputs (after save, undo and delete).
     void leaveInputs();
 

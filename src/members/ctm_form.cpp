@@ -176,7 +176,7 @@ void CtmCmdmenu::saveClick()
         if (o == CopyOutcome::NoLink)
             return;
     }
-    upctmone(f.currentRow(), number, core::text(msg::ctmCaption), QStringLiteral("savebtn"));
+    upctmone(currentRowOf(*f.ctm), number, core::text(msg::ctmCaption), QStringLiteral("savebtn"));
 }
 
 bool CtmCmdmenu::saveWithCard(bool opensCard, bool movesEndDate, const QString& card)
@@ -562,17 +562,6 @@ void Ctm::showMember(const QString& number)
     binder().show();
 }
 
-Row Ctm::currentRow() const
-{
-    auto names = std::make_shared<std::vector<std::string>>();
-    std::vector<db::Value> values;
-    for (int i = 0; i < ctm->fieldCount(); ++i) {
-        names->push_back(ctm->field(i).name);
-        values.push_back(ctm->value(i));
-    }
-    return Row(std::move(names), std::move(values));
-}
-
 void Ctm::writePassCode()
 {
     if (!ctm->hasRow())
@@ -709,7 +698,7 @@ void Ctm::sendMember()
     binder().write();
     if (isEditable())
         writePassCode();
-    upctmone(currentRow(), rightTrimmed(ctmno->text()), core::text(msg::ctmCaption),
+    upctmone(currentRowOf(*ctm), rightTrimmed(ctmno->text()), core::text(msg::ctmCaption),
              QStringLiteral("uploadimage"));
 }
 

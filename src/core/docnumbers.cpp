@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "platform/db/insertrow.h"
 #include "platform/db/locks.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/text/big5.h"
@@ -207,8 +208,7 @@ QString oneRow(db::Connection& c, const QString& table, const QString& field, co
         if (!n)
             return std::nullopt;
         if (!lastSeen) {
-            c.exec("INSERT INTO " + quoted(c, k.table) + " (" + quoted(c, k.field) + ") VALUES (?)",
-                   {n->toStdString()});
+            db::insertRow(c, k.table, {{k.field, n->toStdString()}});
         } else {
             // Only the first row counts; a stray second row is kept in step, so whichever
             // row a reader meets first holds the same number.
@@ -318,8 +318,7 @@ QString perPeriod(db::Connection& c, const QString& table, const QString& field,
                        quoted(c, k.field) + " = ?",
                    {*n, *seen.largest});
         } else {
-            c.exec("INSERT INTO " + quoted(c, k.table) + " (" + quoted(c, k.field) + ") VALUES (?)",
-                   {*n});
+            db::insertRow(c, k.table, {{k.field, *n}});
         }
         return n;
     };
@@ -401,8 +400,7 @@ CounterWriteResult setbotno(db::Connection& c, const QString& table, const QStri
                 leadingNumber(stored->mid(headLength, serialDigits)))
             return {CounterWriteStatus::Lower, *stored};
         if (!stored)
-            c.exec("INSERT INTO " + quoted(c, k.table) + " (" + quoted(c, k.field) + ") VALUES (?)",
-                   {value.toStdString()});
+            db::insertRow(c, k.table, {{k.field, value.toStdString()}});
         else
             c.exec("UPDATE " + quoted(c, k.table) + " SET " + quoted(c, k.field) + " = ?",
                    {value.toStdString()});

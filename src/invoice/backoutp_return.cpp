@@ -8,6 +8,7 @@
 #include "ledger/billno.h"
 #include "ledger/points.h"
 #include "ledger/stock.h"
+#include "platform/db/insertrow.h"
 #include "platform/db/view.h"
 
 #include <QDateTime>
@@ -54,19 +55,6 @@ const char* const kHeaderExtras[] = {"goodname",  "tradeqty2", "chomark",  "dept
 struct TableFailed {
     int table;
 };
-
-void insertRow(db::Connection& c, const char* table,
-               const std::vector<std::pair<const char*, db::Value>>& fields)
-{
-    std::string cols, marks;
-    std::vector<db::Value> values;
-    for (const auto& [name, value] : fields) {
-        cols += (cols.empty() ? "" : ", ") + c.dialect().quoteIdent(name);
-        marks += marks.empty() ? "?" : ", ?";
-        values.push_back(value);
-    }
-    c.exec(std::string("INSERT INTO ") + table + " (" + cols + ") VALUES (" + marks + ")", values);
-}
 
 struct Header {
     Decimal tax, discount, moneypay, taxrate, tamount, amount, addpoint;
@@ -273,36 +261,36 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
                     return result; // the reason is shown; the transaction rolls back
                 }
                 result.bills << no;
-                insertRow(c, "outp",
-                          {{"tradeno", s(no)},
-                           {"mtradeno", s(b.sold)},
-                           {"tradedate", date},
-                           {"tradedate2", isoDate(now.date())},
-                           {"tradetime", now.toString(QStringLiteral("HH:mm")).toStdString()},
-                           {"stno", s(r.stno)},
-                           {"schno", schno},
-                           {"salesno", s(r.salesno)},
-                           {"ctmno", s(b.ctmno)},
-                           {"vipno", s(b.vipno)},
-                           {"curtype", std::string("NTD")},
-                           {"exrate", Decimal(1)},
-                           {"amount", b.amount},
-                           {"tax", b.tax},
-                           {"tamount", b.tamount},
-                           {"taxmark", Decimal(b.taxmark)},
-                           {"taxrate", b.taxrate},
-                           {"moneypay", b.moneypay},
-                           {"discount", b.discount},
-                           {"cashpay", -b.tenders.cashpay},
-                           {"billpay", -b.tenders.billpay},
-                           {"pcardpay", -b.tenders.pcardpay},
-                           {"crdpay", -b.tenders.crdpay},
-                           {"othpay3", -b.tenders.othpay3},
-                           {"othpay1", -b.tenders.othpay1},
-                           {"othpay2", -b.tenders.othpay2},
-                           {"addpoint", b.addpoint},
-                           {"monthsec", monthsec},
-                           {"imaxno", Decimal(std::int64_t(b.lines.size()))}});
+                db::insertRow(c, "outp",
+                              {{"tradeno", s(no)},
+                               {"mtradeno", s(b.sold)},
+                               {"tradedate", date},
+                               {"tradedate2", isoDate(now.date())},
+                               {"tradetime", now.toString(QStringLiteral("HH:mm")).toStdString()},
+                               {"stno", s(r.stno)},
+                               {"schno", schno},
+                               {"salesno", s(r.salesno)},
+                               {"ctmno", s(b.ctmno)},
+                               {"vipno", s(b.vipno)},
+                               {"curtype", std::string("NTD")},
+                               {"exrate", Decimal(1)},
+                               {"amount", b.amount},
+                               {"tax", b.tax},
+                               {"tamount", b.tamount},
+                               {"taxmark", Decimal(b.taxmark)},
+                               {"taxrate", b.taxrate},
+                               {"moneypay", b.moneypay},
+                               {"discount", b.discount},
+                               {"cashpay", -b.tenders.cashpay},
+                               {"billpay", -b.tenders.billpay},
+                               {"pcardpay", -b.tenders.pcardpay},
+                               {"crdpay", -b.tenders.crdpay},
+                               {"othpay3", -b.tenders.othpay3},
+                               {"othpay1", -b.tenders.othpay1},
+                               {"othpay2", -b.tenders.othpay2},
+                               {"addpoint", b.addpoint},
+                               {"monthsec", monthsec},
+                               {"imaxno", Decimal(std::int64_t(b.lines.size()))}});
             }
         } catch (const db::DbError&) {
             throw TableFailed{0};
@@ -313,26 +301,26 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
                 int n = 0;
                 for (const ReturnLine* l : b.lines) {
                     ++n;
-                    insertRow(c, "opitem",
-                              {{"tradeno", s(result.bills[int(k)])},
-                               {"pkno", std::int64_t{n}},
-                               {"line_no", Decimal(n)},
-                               {"goodno", s(l->goodno)},
-                               {"goodno2", s(l->goodno2)},
-                               {"ctmno", s(l->ctmno)},
-                               {"saleprice", l->saleprice},
-                               {"saleprice2", l->saleprice},
-                               {"discrate", Decimal(100)},
-                               {"vipno", s(b.vipno)},
-                               {"tradedate", date},
-                               {"tradeqty", -l->qty},
-                               {"gamount", -amountOf(*l)},
-                               {"curtype", std::string("NTD")},
-                               {"exrate", Decimal(1)},
-                               // Points per unit, signed, as every line holds them.
-                               {"pointqty", -l->pointqty},
-                               {"taxrate", r.wholeBill ? l->taxrate : Decimal()},
-                               {"taxamt", r.wholeBill ? -l->taxamt : Decimal()}});
+                    db::insertRow(c, "opitem",
+                                  {{"tradeno", s(result.bills[int(k)])},
+                                   {"pkno", std::int64_t{n}},
+                                   {"line_no", Decimal(n)},
+                                   {"goodno", s(l->goodno)},
+                                   {"goodno2", s(l->goodno2)},
+                                   {"ctmno", s(l->ctmno)},
+                                   {"saleprice", l->saleprice},
+                                   {"saleprice2", l->saleprice},
+                                   {"discrate", Decimal(100)},
+                                   {"vipno", s(b.vipno)},
+                                   {"tradedate", date},
+                                   {"tradeqty", -l->qty},
+                                   {"gamount", -amountOf(*l)},
+                                   {"curtype", std::string("NTD")},
+                                   {"exrate", Decimal(1)},
+                                   // Points per unit, signed, as every line holds them.
+                                   {"pointqty", -l->pointqty},
+                                   {"taxrate", r.wholeBill ? l->taxrate : Decimal()},
+                                   {"taxamt", r.wholeBill ? -l->taxamt : Decimal()}});
                 }
             }
         } catch (const db::DbError&) {

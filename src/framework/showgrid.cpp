@@ -4,6 +4,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
+#include "framework/errorboundary.h"
 #include "framework/formregistry.h"
 #include "framework/messages.h"
 #include "platform/db/tablehelpers.h"
@@ -925,7 +926,7 @@ void registerPickerForm(const PickerSpec& spec)
         try {
             return new Pickerform(spec, args, parent);
         } catch (const std::exception& e) {
-            core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+            core::msgbox(errorMessage(e));
             return nullptr;
         }
     });
@@ -937,7 +938,7 @@ void registerPickerForm(const QString& name, std::function<PickerSpec()> makeSpe
         try {
             return new Pickerform(makeSpec(), args, parent);
         } catch (const std::exception& e) {
-            core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+            core::msgbox(errorMessage(e));
             return nullptr;
         }
     });

@@ -32,7 +32,8 @@ std::int64_t insertRow(Connection& c, std::string_view table, const RowValues& v
         throw DbError(DbError::Kind::NotFound, "no table " + name);
     if (values.empty())
         throw DbError(DbError::Kind::Other, "no field to write in " + name);
-    const Dialect& d = c.dialect();
+    // The names are the table's own (checked above), so they stand in the statement as the
+    // schema writes them.
     std::string columns;
     std::string marks;
     std::vector<Value> bound;
@@ -49,12 +50,11 @@ std::int64_t insertRow(Connection& c, std::string_view table, const RowValues& v
             columns += ", ";
             marks += ", ";
         }
-        columns += d.quoteIdent(f);
+        columns += f;
         marks += '?';
         bound.push_back(value);
     }
-    return c.exec("INSERT INTO " + d.quoteIdent(name) + " (" + columns + ") VALUES (" + marks + ")",
-                  bound);
+    return c.exec("INSERT INTO " + name + " (" + columns + ") VALUES (" + marks + ")", bound);
 }
 
 } // namespace memberpos::db

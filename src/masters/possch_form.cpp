@@ -119,8 +119,8 @@ PosschForm::PosschForm(QWidget* parent, const QVariantList& args)
                   .keysUsedUp = msg::shiftNumbersUsedUp,
                   .search = QStringLiteral("posschsfmt"),
                   .searchArgument = blankNumber()});
-    // 新增 and 修改 put the cursor in the first box that takes typing: the number does not.
-    pgetkey = QStringLiteral("schno");
+    // 新增 and 修改 put the cursor in the name: the number takes no typing.
+    pgetkey = QStringLiteral("schname");
     shifts = &framework::openTableBuffer(session(), "possch", db::Buffering::Table, "posschn");
     listView = &db::View::open(session(), "possch_bv");
     listView->requery();

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTableView>
 
+#include <algorithm>
+
 namespace memberpos::framework {
 
 WorkTableScreen::WorkTableScreen(const QString& name, QWidget* parent) : Stdforms(name, parent) {}
@@ -51,6 +53,27 @@ void WorkTableScreen::newWorkTable(const std::vector<db::FieldDef>& fields)
         s.close(work_);
     work_ = s.createTempCursor(core::tempfile(QStringLiteral("F")).section(u'/', -1).toStdString(),
                                fields);
+}
+
+void WorkTableScreen::connectMoveButtons(QPushButton* first, QPushButton* pageUp,
+                                         QPushButton* pageDown, QPushButton* last, int rowHeight)
+{
+    enum To { First, PageUp, PageDown, Last };
+    const auto move = [this, rowHeight](To to) {
+        const int n = rows();
+        if (n == 0)
+            return;
+        const int page = std::max(1, grid_->viewport()->height() / rowHeight - 1);
+        const int now = std::max(0, grid_->currentIndex().row());
+        const int row = to == First  ? 0
+                        : to == Last ? n - 1
+                                     : std::clamp(now + (to == PageUp ? -page : page), 0, n - 1);
+        grid_->setCurrentIndex(model_->index(row, 0));
+    };
+    connect(first, &QPushButton::clicked, this, [move] { move(First); });
+    connect(pageUp, &QPushButton::clicked, this, [move] { move(PageUp); });
+    connect(pageDown, &QPushButton::clicked, this, [move] { move(PageDown); });
+    connect(last, &QPushButton::clicked, this, [move] { move(Last); });
 }
 
 void WorkTableScreen::showModel(QAbstractItemModel* model)

@@ -39,6 +39,10 @@ protected:
     // The grid shows `model`, which the screen owns from now on; the model it showed goes.
     void showModel(QAbstractItemModel* model);
     QAbstractItemModel* gridModel() const { return model_; }
+    // The grid's move buttons: to the first row, a page up, a page down, to the last row
+    // (a page: the rows of `rowHeight` pixels the grid shows, less one).
+    void connectMoveButtons(QPushButton* first, QPushButton* pageUp, QPushButton* pageDown,
+                            QPushButton* last, int rowHeight = 32);
 
     QTableView* grid_ = nullptr;
     QWidget* lastFilter_ = nullptr;

@@ -176,21 +176,7 @@ Badrecp::Badrecp(QWidget* parent, const QVariantList& args)
 
     connect(calendar, &QPushButton::clicked, this,
             [this] { date_->setText(isoText(input::pickDate(dateOf(date_->text()), this))); });
-    auto move = [this](int to) {
-        const int n = rows();
-        if (n == 0)
-            return;
-        const int page = std::max(1, grid_->viewport()->height() / 36 - 1);
-        const int now = std::max(0, grid_->currentIndex().row());
-        const int row = to == 0   ? 0
-                        : to == 3 ? n - 1
-                                  : std::clamp(now + (to == 1 ? -page : page), 0, n - 1);
-        grid_->setCurrentIndex(gridModel()->index(row, 0));
-    };
-    connect(first, &QPushButton::clicked, this, [move] { move(0); });
-    connect(pageUp, &QPushButton::clicked, this, [move] { move(1); });
-    connect(pageDown, &QPushButton::clicked, this, [move] { move(2); });
-    connect(last, &QPushButton::clicked, this, [move] { move(3); });
+    connectMoveButtons(first, pageUp, pageDown, last, 36);
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { pick(i.row()); });
     connect(grid_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { pick(i.row()); });

@@ -190,21 +190,7 @@ Erecpupt::Erecpupt(QWidget* parent, const QVariantList&)
     connect(read, &QPushButton::clicked, this, &Erecpupt::load);
     connect(clearImage, &QPushButton::clicked, this, &Erecpupt::clear);
     connect(exportImage, &QPushButton::clicked, this, &Erecpupt::exportTicked);
-    auto move = [this](int to) {
-        const int n = rows();
-        if (n == 0)
-            return;
-        const int page = std::max(1, grid_->viewport()->height() / 32 - 1);
-        const int now = std::max(0, grid_->currentIndex().row());
-        const int row = to == 0   ? 0
-                        : to == 3 ? n - 1
-                                  : std::clamp(now + (to == 1 ? -page : page), 0, n - 1);
-        grid_->setCurrentIndex(gridModel()->index(row, 0));
-    };
-    connect(first, &QPushButton::clicked, this, [move] { move(0); });
-    connect(pageUp, &QPushButton::clicked, this, [move] { move(1); });
-    connect(pageDown, &QPushButton::clicked, this, [move] { move(2); });
-    connect(last, &QPushButton::clicked, this, [move] { move(3); });
+    connectMoveButtons(first, pageUp, pageDown, last);
     connect(help, &QPushButton::clicked, this, [this] {
         // The manual is the one of the invoice detail query.
         framework::openForm(QStringLiteral("ebook"), {core::text(msg::chkrecpTitle)}, this);

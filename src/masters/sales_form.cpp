@@ -207,10 +207,8 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     rem->setObjectName(QStringLiteral("rem"));
     rem->setPenablephrase(true);
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
-    photo = new QLabel(this);
-    photo->setObjectName(QStringLiteral("photo"));
-    photo->setFrameShape(QFrame::Box);
-    photo->setAlignment(Qt::AlignCenter);
+    photo_ = std::make_unique<RecordPhoto>(this, *sales, kSalesPhotopathWidth);
+    photo = photo_->label();
     for (QLabel* l : {remLabel, photoLabel}) {
         l->setFixedWidth(96);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -230,7 +228,7 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     b.bind(emptype, QStringLiteral("emptype"));
     b.bind(deptno, QStringLiteral("deptno"));
     b.bind(rem, QStringLiteral("rem"));
-    connect(&b, &framework::FieldBinder::shown, this, &Sales::showPhoto);
+    connect(&b, &framework::FieldBinder::shown, this, [this] { photo_->show(); });
 
     const framework::TouchLayout layout = framework::currentLayout();
     resize(layout.size());
@@ -247,7 +245,7 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
 void Sales::makePictures()
 {
     const auto picture = [this](const char* name, const char* file, const QString& caption,
-                                std::function<void()> action) {
+                                const std::function<void()>& action) {
         auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
                                            caption, this);
         p->setToolTip(caption);
@@ -352,24 +350,7 @@ void Sales::pickDate(framework::Getkey* field)
 
 void Sales::pickPhoto()
 {
-    if (const std::optional<QString> file = choosePhoto(this))
-        takePhoto(*file);
-}
-
-bool Sales::takePhoto(const QString& path)
-{
-    const std::optional<QString> stored = fittingPhotoPath(path, kSalesPhotopathWidth);
-    if (!stored)
-        return false;
-    sales->setValue("photopath", db::Value{stored->toStdString()});
-    showPhoto();
-    return true;
-}
-
-void Sales::showPhoto()
-{
-    showPhotoIn(photo, sales->hasRow() ? QString::fromStdString(sales->text("photopath")).trimmed()
-                                       : QString());
+    photo_->pick(this);
 }
 
 // --- the staff query ---------------------------------------------------------------------

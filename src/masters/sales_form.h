@@ -15,10 +15,13 @@
 // `%` and `_` standing for any run of characters and any one character.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
+#include "masters/photopath.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <memory>
 
 class QLabel;
 
@@ -103,16 +106,13 @@ public:
     void pickAddress();
     void pickDate(framework::Getkey* field);
     void pickPhoto();
-    // Puts a chosen picture into the record: false (after its message) when its stored
-    // path would not fit the field.
-    bool takePhoto(const QString& path);
-    // The preview drawn from the stored path.
-    void showPhoto();
     // Moves the focus off the inputs (after save, undo and delete).
     void leaveInputs();
 
 private:
     void makePictures();
+
+    std::unique_ptr<RecordPhoto> photo_;
 };
 
 class Salessfmt : public framework::Stdforms {

@@ -56,9 +56,13 @@ Counter resolveCounter(db::Connection& c, const QString& table, const QString& f
         throw db::DbError(db::DbError::Kind::NotFound, "no counter table " + t);
     for (const db::FieldDef& fd : def->fields) {
         if (fd.name == f) {
-            if (fd.type != db::FieldType::Char)
-                throw db::DbError(db::DbError::Kind::Other,
-                                  "counter field " + t + "." + f + " is not a text field");
+            if (fd.type != db::FieldType::Char) {
+                std::string what = "counter field " + t;
+                what += '.';
+                what += f;
+                what += " is not a text field";
+                throw db::DbError(db::DbError::Kind::Other, what);
+            }
             return {t, f};
         }
     }
@@ -197,7 +201,7 @@ QString oneRow(db::Connection& c, const QString& table, const QString& field, co
 
     if (!isTake(mode)) {
         const auto stored = firstRowValue(c, k);
-        const auto n = next(stored);
+        auto n = next(stored);
         return n ? *n : usedUp(stored);
     }
 
@@ -303,7 +307,7 @@ QString perPeriod(db::Connection& c, const QString& table, const QString& field,
 
     if (!isTake(mode)) {
         const Found f = scan();
-        const auto n = next(f);
+        auto n = next(f);
         return n ? head + QString::fromStdString(*n) : usedUp(f);
     }
 

@@ -934,14 +934,16 @@ void registerPickerForm(const PickerSpec& spec)
 
 void registerPickerForm(const QString& name, std::function<PickerSpec()> makeSpec)
 {
-    registerForm(name, [makeSpec](QWidget* parent, const QVariantList& args) -> Stdforms* {
-        try {
-            return new Pickerform(makeSpec(), args, parent);
-        } catch (const std::exception& e) {
-            core::msgbox(errorMessage(e));
-            return nullptr;
-        }
-    });
+    registerForm(
+        name,
+        [makeSpec = std::move(makeSpec)](QWidget* parent, const QVariantList& args) -> Stdforms* {
+            try {
+                return new Pickerform(makeSpec(), args, parent);
+            } catch (const std::exception& e) {
+                core::msgbox(errorMessage(e));
+                return nullptr;
+            }
+        });
 }
 
 std::optional<QString> pickDistinctValue(db::Session& session, const QString& table,
@@ -995,7 +997,7 @@ std::optional<QString> pickDistinctValue(db::Session& session, const QString& ta
     while (args.size() < tableArgument)
         args.append(QString());
     args.append(QString::fromStdString(list));
-    const std::optional<QString> answer = openForm(pickerName, args, parent);
+    std::optional<QString> answer = openForm(pickerName, args, parent);
     if (!answer || answer->trimmed().isEmpty())
         return std::nullopt;
     return answer;

@@ -202,7 +202,7 @@ void Stdforms::applyRights()
     if (markChar(marks::rights_check) != QLatin1Char('1'))
         return;
     for (const char* toolbar : {"cmdmenu1", "prtseter1", "prtseter2"}) {
-        QWidget* bar = findChild<QWidget*>(QLatin1String(toolbar));
+        auto* bar = findChild<QWidget*>(QLatin1String(toolbar));
         if (!bar)
             continue;
         for (QAbstractButton* b : bar->findChildren<QAbstractButton*>()) {

@@ -46,11 +46,6 @@ std::string isoDate(const QDate& d)
     return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
 }
 
-// The header fields a list carries beside the line's own.
-const char* const kHeaderExtras[] = {"goodname",  "tradeqty2", "chomark",  "deptno",
-                                     "salesno",   "schno",     "discount", "tamount",
-                                     "bdiscount", "taxmark",   "recpno2"};
-
 // A write of one of the six tables refused: its position in the flags.
 struct TableFailed {
     int table;
@@ -111,16 +106,16 @@ int listReturnable(db::Connection& c, const std::string& work, ReturnList list, 
     switch (list) {
     case ReturnList::Goods:
         where = "i.goodno = ?";
-        params.push_back(s(key));
+        params.emplace_back(s(key));
         break;
     case ReturnList::Date:
         where = "i.tradedate >= ? AND i.tradedate <= ?";
-        params.push_back(isoDate(from));
-        params.push_back(isoDate(to));
+        params.emplace_back(isoDate(from));
+        params.emplace_back(isoDate(to));
         break;
     case ReturnList::Bill:
         where = "i.tradeno = ?";
-        params.push_back(s(key));
+        params.emplace_back(s(key));
         break;
     }
     c.exec("DELETE FROM " + work);
@@ -376,13 +371,13 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
         }
         try {
             if (perGoods && !cloud)
-                for (std::size_t k = 0; k < bills.size(); ++k)
-                    for (const ReturnLine* l : bills[k].lines) {
-                        if (bills[k].vipno.isEmpty())
+                for (const auto& bill : bills)
+                    for (const ReturnLine* l : bill.lines) {
+                        if (bill.vipno.isEmpty())
                             continue;
                         ledger::PointsChange line;
                         line.balance = ledger::Balance::Goods;
-                        line.vipno = bills[k].vipno;
+                        line.vipno = bill.vipno;
                         line.goodno = l->goodno2;
                         line.points = -pointsOf(*l);
                         line.createMissing = false;

@@ -91,7 +91,7 @@ std::string shiftsNamed(db::Session& session, const QString& name, int& found)
         for (const db::FieldDef& field : def->fields)
             if (field.name == f)
                 fields.push_back(field);
-    const std::string list =
+    std::string list =
         session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), fields);
     const QString wanted = framework::trimBlanks(name);
     const std::string columns = d.quoteIdent("schno") + ", " + d.quoteIdent("schname") + ", " +

@@ -435,7 +435,7 @@ input::PictureButton* Ctm::picture(const char* name, const char* file, const QSt
                                        caption, this);
     p->setToolTip(caption);
     // A picture acts only in the states its command works in, and looks so.
-    connect(p, &QToolButton::clicked, this, [acts, action] {
+    connect(p, &QToolButton::clicked, this, [acts, action = std::move(action)] {
         if (acts())
             action();
     });

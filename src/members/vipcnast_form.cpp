@@ -366,7 +366,7 @@ input::PictureButton* Vipcnast::picture(const char* name, const char* file, cons
     auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
                                        caption, this);
     p->setToolTip(caption);
-    connect(p, &QToolButton::clicked, this, [acts, action] {
+    connect(p, &QToolButton::clicked, this, [acts, action = std::move(action)] {
         if (acts())
             action();
     });

@@ -95,7 +95,7 @@ protected:
         for (std::size_t i = 0; i < codes.size(); ++i) {
             fields += ", goodno" + std::to_string(i + 1);
             marksText += ", ?";
-            values.push_back(codes[i]);
+            values.emplace_back(codes[i]);
         }
         store->conn->exec("INSERT INTO posgset (" + fields + ") VALUES (" + marksText + ")",
                           values);

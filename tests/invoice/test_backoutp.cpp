@@ -210,7 +210,7 @@ protected:
     }
     // The refund dialog answers with these seven tenders (empty: the defaults), pressing
     // 確定 until it closes or `tries` presses were made.
-    void driveBackpay(std::vector<int> tenders, int tries = 1)
+    void driveBackpay(const std::vector<int>& tenders, int tries = 1)
     {
         drivers[QStringLiteral("backpay")] = [tenders, tries](framework::Stdforms& s) {
             auto& d = dynamic_cast<Backpay&>(s);

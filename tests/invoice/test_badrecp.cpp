@@ -125,7 +125,7 @@ protected:
               "'/' || badrem || '/' || brecpdate || '/' || editdate FROM outp ORDER BY tradeno"}) {
             for (const std::string& r : store->column(sql))
                 all.push_back(r);
-            all.push_back("|");
+            all.emplace_back("|");
         }
         return all;
     }
@@ -165,6 +165,7 @@ protected:
     {
         std::vector<std::string> out;
         auto* m = form->grid()->model();
+        out.reserve(std::size_t(form->rows()));
         for (int r = 0; r < form->rows(); ++r)
             out.push_back(m->data(m->index(r, 0)).toString().trimmed().toStdString());
         return out;

@@ -163,7 +163,9 @@ TEST_P(Numbering, ACancelledLockWaitIsNoNoData)
 {
     storeRoll(*conn, {"R00001", "AB", "AB", "00000001", "00000003", "00000000", "00000001",
                       "00000003", "00000000", 0});
-    db::HelperOptions saved = db::helperOptions();
+    // A copy: the options are changed below and put back from it.
+    db::HelperOptions saved =
+        db::helperOptions(); // NOLINT(performance-unnecessary-copy-initialization)
     db::HelperOptions quick = saved;
     quick.wait.attempt = std::chrono::milliseconds(20);
     quick.wait.askRetry = [](const std::string& message) {
@@ -277,6 +279,7 @@ TEST_P(NumberingProcesses, FourWorkstationsGetUniqueConsecutiveNumbers)
     const int workers = 4;
     const int each = pg ? 150 : 250;
     std::vector<std::unique_ptr<QProcess>> procs;
+    procs.reserve(std::size_t(workers));
     for (int w = 0; w < workers; ++w)
         procs.push_back(test::startWorkerProcess(kWorkerVariable,
                                                  test::workerStoreArguments(config)

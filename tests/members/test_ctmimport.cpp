@@ -64,7 +64,7 @@ public:
     }
     QString writeBytes(const QByteArray& bytes, const QString& name = "m.csv")
     {
-        const QString path = store->work.file(name);
+        QString path = store->work.file(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);

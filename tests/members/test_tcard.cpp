@@ -465,9 +465,15 @@ TEST_P(TcardWorkstations, TwoSavingAtOnceKeepNoteNumbersApart)
         EXPECT_EQ(outcomes, c.outcomes) << c.worker;
         const auto numbers = store.column("SELECT tradeno FROM tcard ORDER BY tradeno");
         EXPECT_EQ(
-            QString::fromStdString(std::accumulate(
-                numbers.begin(), numbers.end(), std::string(),
-                [](std::string a, const std::string& b) { return a.empty() ? b : a + ";" + b; })),
+            QString::fromStdString(std::accumulate(numbers.begin(), numbers.end(), std::string(),
+                                                   [](const std::string& a, const std::string& b) {
+                                                       if (a.empty())
+                                                           return b;
+                                                       std::string joined = a;
+                                                       joined += ';';
+                                                       joined += b;
+                                                       return joined;
+                                                   })),
             QLatin1String(c.stored));
     }
 }

@@ -74,7 +74,7 @@ public:
     }
     // A picker opened by name answers by `act` on (row, column), after `look` saw it.
     void drivePicker(const QString& name, PickAct act, int row = 0, int column = 0,
-                     std::function<void(framework::Pickerform&)> look = {})
+                     const std::function<void(framework::Pickerform&)>& look = {})
     {
         drivers[name] = [act, row, column, look](framework::Stdforms& s) {
             auto* p = qobject_cast<framework::Pickerform*>(&s);

@@ -161,6 +161,7 @@ runWorkersToTheEnd(const std::function<std::unique_ptr<QProcess>(const QString&,
                    int workers, int rounds)
 {
     std::vector<std::unique_ptr<QProcess>> procs;
+    procs.reserve(std::size_t(workers));
     for (int w = 0; w < workers; ++w)
         procs.push_back(start(QString("four%1").arg(w), rounds));
     expectWorkersEndWell(procs);

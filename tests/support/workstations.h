@@ -87,6 +87,7 @@ inline void raceTwoWorkstations(const TestStore& store, const char* variable,
 {
     const QString go = store.work.file(QStringLiteral("go"));
     std::vector<std::unique_ptr<QProcess>> procs;
+    procs.reserve(2);
     for (int w = 0; w < 2; ++w)
         procs.push_back(startWorkerProcess(variable,
                                            workerStoreArguments(store)

@@ -251,7 +251,7 @@ QVariant isSenabled(QStringView path)
     return isSenabled(form, path);
 }
 
-bool chkBusinessNo(QStringView number)
+bool chkBusinessNo(QStringView number, const QDate& onDate)
 {
     number = number.trimmed();
     if (number.size() != 8)
@@ -265,12 +265,22 @@ bool chkBusinessNo(QStringView number)
         const int product = (c.unicode() - u'0') * weights[i];
         sum += product / 10 + product % 10;
     }
-    // The sum must be divisible by 5 (it was 10 before April 2023, and every number
-    // valid then still is). A seventh digit 7 gives 28, whose digit sum 10 may also be
-    // read as 1, so one more is allowed.
-    if (sum % 5 == 0)
+    // Eight zeros stand for "no buyer" (the consumer) in the e-invoice messages: its sum
+    // passes, but it is never a business.
+    if (number == u"00000000")
+        return false;
+    // The sum must be divisible by 10 on a date before April 2023 and by 5 from then on,
+    // when the numbers ran short. A seventh digit 7 gives 28, whose digit sum 10 may also
+    // be read as 1, so one more is allowed under either rule.
+    const int divisor = onDate.isValid() && onDate < QDate(2023, 4, 1) ? 10 : 5;
+    if (sum % divisor == 0)
         return true;
-    return number[6] == u'7' && (sum + 1) % 5 == 0;
+    return number[6] == u'7' && (sum + 1) % divisor == 0;
+}
+
+bool chkBusinessNo(QStringView number)
+{
+    return chkBusinessNo(number, QDate());
 }
 
 bool chkPersonalId(QStringView number)
@@ -299,8 +309,13 @@ bool chkPersonalId(QStringView number)
 
 bool chkid(QStringView kind, QStringView number)
 {
+    return chkid(kind, number, QDate());
+}
+
+bool chkid(QStringView kind, QStringView number, const QDate& onDate)
+{
     if (kind == u"C")
-        return chkBusinessNo(number);
+        return chkBusinessNo(number, onDate);
     if (kind == u"P")
         return chkPersonalId(number);
     return false;

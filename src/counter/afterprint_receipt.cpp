@@ -339,11 +339,16 @@ void printReceipts(Output4& counter, const QString& tradeno)
             QVariantMap sv = v;
             sv[QStringLiteral("cTaliasx")] = QStringLiteral("rows");
             sv[QStringLiteral("cTalias47a")] = QStringLiteral("rows");
+            const QString program = QStringLiteral("rptset%1").arg(n + 1);
             for (int copy = 1; copy <= copies; ++copy) {
                 core::msgbox(u'C' + core::text(msg::printingReceipt).arg(n + 1));
-                runSerialProgram(QStringLiteral("rptset%1").arg(n + 1), counter.kvmscom(), port,
-                                 own, sv);
+                const SerialRun run = runSerialProgram(program, counter.kvmscom(), port, own, sv);
                 core::clearWaitWindows();
+                // A receipt that did not come out is said, once, not copied over and over.
+                if (const QString problem = serialRunProblem(program, run); !problem.isEmpty()) {
+                    core::msgbox(problem);
+                    break;
+                }
             }
             continue;
         }

@@ -1,10 +1,17 @@
 #include "counter/afterprint_serial.h"
 
+#include "core/globals.h"
+#include "core/messages.h"
+#include "core/settings_catalogue.h"
+#include "core/settings_strings.h"
+#include "counter/serialprogram_messages.h"
 #include "framework/reportrun.h"
 #include "platform/device/kvmscom.h"
 #include "platform/script/scripthost.h"
 #include "platform/text/big5.h"
+#include "platform/text/rocdate.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QJSEngine>
@@ -42,7 +49,10 @@ class ComProxy : public QObject {
     Q_PROPERTY(bool portOpen READ portOpen WRITE setPortOpen)
 
 public:
-    ComProxy(QJSEngine& engine, device::Kvmscom& com) : engine_(engine), com_(com) {}
+    ComProxy(QJSEngine& engine, device::Kvmscom& com, qint64* sent)
+        : engine_(engine), com_(com), sent_(sent)
+    {
+    }
 
     int commPort() const { return com_.commPort(); }
     QString settings() const { return com_.settings(); }
@@ -72,7 +82,10 @@ public:
         } else {
             bytes = cp950(what.toString());
         }
-        return com_.output(bytes);
+        const bool written = com_.output(bytes);
+        if (written)
+            *sent_ += bytes.size();
+        return written;
     }
     Q_INVOKABLE QVariant encode(const QString& text) const { return numbers(cp950(text)); }
     Q_INVOKABLE int inBufferCount() { return com_.inBufferCount(); }
@@ -81,6 +94,7 @@ public:
 private:
     QJSEngine& engine_;
     device::Kvmscom& com_;
+    qint64* sent_;
 };
 
 void setPort(device::Kvmscom& com, int port)
@@ -95,7 +109,22 @@ void setPort(device::Kvmscom& com, int port)
 QString serialProgramPath(const QString& name)
 {
     const QString folder = framework::programFolder();
+    script::installShippedProgram(folder, name + QStringLiteral(".js"));
     return QDir(folder).filePath(script::programFileName(folder, name + QStringLiteral(".js")));
+}
+
+QString serialRunProblem(const QString& name, const SerialRun& run)
+{
+    const QString file =
+        QStringLiteral("prg/") +
+        script::programFileName(framework::programFolder(), name + QStringLiteral(".js"));
+    if (!run.ran)
+        return core::text(msg::serialProgramMissing).arg(file);
+    if (!run.ok)
+        return core::text(msg::serialProgramFailed).arg(file, run.error);
+    if (run.sent == 0)
+        return core::text(msg::serialProgramSentNothing).arg(file);
+    return {};
 }
 
 bool probeSerialPort(device::Kvmscom& com, int port)
@@ -121,16 +150,29 @@ SerialRun runSerialProgram(const QString& name, device::Kvmscom& com, int port,
     QVariantList table;
     for (int i = 0; i < rows.rowCount(); ++i)
         table << rows.rowMap(i);
-    script::setEngineExtension(QLatin1String(kExtension), [&com, table](QJSEngine& engine) {
-        auto* proxy = new ComProxy(engine, com);
+    qint64* sent = &out.sent;
+    script::setEngineExtension(QLatin1String(kExtension), [&com, table, sent](QJSEngine& engine) {
+        auto* proxy = new ComProxy(engine, com, sent);
         QJSEngine::setObjectOwnership(proxy, QJSEngine::JavaScriptOwnership);
         QJSValue global = engine.globalObject();
         global.setProperty(QStringLiteral("oMscomm1"), engine.newQObject(proxy));
         global.setProperty(QStringLiteral("rows"), engine.toScriptValue(table));
     });
     script::ScriptContext c;
-    c.values = values;
+    // The company header and the user as the layouts have them; the print's own values
+    // over them.
+    const core::Globals& g = core::globals();
+    c.values.insert(QStringLiteral("_xtitle"), g._xtitle.trimmed());
+    c.values.insert(QStringLiteral("_xaddress"), g._xaddress.trimmed());
+    c.values.insert(QStringLiteral("_xtel"), g._xtel.trimmed());
+    c.values.insert(QStringLiteral("_xnowuser"), g._xnowuser.trimmed());
+    c.values.insert(QStringLiteral("_xtoday"),
+                    text::formatDate(g._xtoday.isValid() ? g._xtoday : QDate::currentDate(),
+                                     core::markChar(core::marks::date_type)));
+    for (auto it = values.begin(); it != values.end(); ++it)
+        c.values.insert(it.key(), it.value());
     c.values.insert(QStringLiteral("nPortno"), port);
+    c.settings = [](QChar set, int pos, int len) { return core::getnmark(set, pos, len); };
     if (!table.isEmpty())
         c.row = table.front().toMap();
     c.timeoutMs = timeoutMs;

@@ -15,7 +15,13 @@
 //     .encode(text)                  the text's code page 950 bytes as an array of numbers
 //     .inBufferCount(), .input()     bytes waiting; the waiting bytes as numbers
 //
-// No files, no processes, no SQL. The port is closed again when the program ends.
+//   getmark(pos, len), getnmark(set, pos, len)   the settings, read-only
+//   _xtitle, _xaddress, _xtel, _xnowuser, _xtoday the company header and the user, as the
+//                                    report layouts see them
+//
+// No files, no processes, no SQL. The port is closed again when the program ends. A
+// shipped program (the standard receipts rptset1 ... rptset4) the prg folder lacks is
+// copied there first; a shop's own file is never replaced.
 #include "platform/report/rowsource.h"
 
 #include <QString>
@@ -31,10 +37,16 @@ struct SerialRun {
     bool ran = false; // the program file existed
     bool ok = true;   // it ran to its end
     QString error;
+    qint64 sent = 0; // the bytes it handed the port
 };
 
-// The path of program `name` in the programs folder.
+// The path of program `name` in the programs folder; a shipped program the folder lacks
+// is copied there first.
 QString serialProgramPath(const QString& name);
+
+// What the cashier is told of a run of program `name`: missing, failed (with the error)
+// or sent nothing to the printer; empty when it printed.
+QString serialRunProblem(const QString& name, const SerialRun& run);
 
 // Sets `com` to `port` and opens and closes it: false when the port cannot be opened.
 bool probeSerialPort(device::Kvmscom& com, int port);

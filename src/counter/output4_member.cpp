@@ -437,7 +437,11 @@ void Output4::buyerNumberKey()
         // The number goes on the invoice and into its QR code: only a valid one is taken.
         const bool digits = cIdno.size() == 8 && std::all_of(cIdno.begin(), cIdno.end(),
                                                              [](QChar ch) { return ch.isDigit(); });
-        if (!digits || !core::chkid(u"C", cIdno)) {
+        // By the rule of the bill's date, the invoice's.
+        const QDate billDate =
+            QDate::fromString(QString::fromStdString(outp_->text("tradedate")), Qt::ISODate);
+        if (!digits ||
+            !core::chkid(u"C", cIdno, billDate.isValid() ? billDate : core::globals()._xtoday)) {
             core::msgbox(core::text(msg::badBuyerNumber));
         } else {
             setHeader("idno", cIdno.left(10).toStdString());

@@ -448,8 +448,9 @@ bool EprintHost::runHook(const QString& variable, const std::function<void()>& b
         }
     }
     push();
-    const QJSValue r = hook.call();
-    if (r.isError()) {
+    bool threw = false;
+    const QJSValue r = script::callCaught(*engine_, hook, threw);
+    if (threw) {
         failWith(r);
         return false;
     }
@@ -488,8 +489,9 @@ QVariant EprintHost::evaluate(const QString& expression)
         }
         it = compiled_.insert(expression, f);
     }
-    const QJSValue v = it.value().call();
-    if (v.isError()) {
+    bool threw = false;
+    const QJSValue v = script::callCaught(*engine_, it.value(), threw);
+    if (threw) {
         failWith(v);
         return {};
     }
@@ -972,8 +974,9 @@ bool eprintCall(ReportCall& call)
         for (auto it = row.begin(); it != row.end(); ++it)
             g.setProperty(it.key(), engine.toScriptValue(it.value()));
     }
-    const QJSValue r = engine.evaluate(QStringLiteral("eprint()"));
-    if (r.isError()) {
+    bool threw = false;
+    const QJSValue r = script::evaluateCaught(engine, QStringLiteral("eprint()"), threw);
+    if (threw) {
         core::msgbox(core::text(msg::listExportFailed).arg(r.toString()));
         return false;
     }

@@ -105,10 +105,12 @@ EinvoiceCodes einvoiceCodes(const EinvoiceBill& bill, const std::vector<Einvoice
         ++c.total;
         if (position > 5)
             continue;
-        const QByteArray entry =
-            ":" + QByteArray::fromStdString(text::toBig5(l.goodname.trimmed().toStdString())) +
-            ":" + trimmedNumber(l.tradeqty, qtyDecimals).toLatin1() + ":" +
-            trimmedNumber(l.tax2price, taxDecimals).toLatin1();
+        // The colon separates the fields: one in a name would add a field.
+        QString name = l.goodname.trimmed();
+        name.replace(u':', u'-');
+        const QByteArray entry = ":" + QByteArray::fromStdString(text::toBig5(name.toStdString())) +
+                                 ":" + trimmedNumber(l.tradeqty, qtyDecimals).toLatin1() + ":" +
+                                 trimmedNumber(l.tax2price, taxDecimals).toLatin1();
         (position == 1 ? leftItems : rightItems) += entry;
         ++c.written;
     }

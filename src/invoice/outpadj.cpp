@@ -584,9 +584,11 @@ void Outpadj::save()
         core::msgbox(core::text(*fault));
         return;
     }
-    // A buyer number the e-invoice platform would refuse is refused here.
+    // A buyer number the e-invoice platform would refuse is refused here, by the rule of
+    // the bill's date.
     const QString buyer = textOf("idno").trimmed();
-    if (!buyer.isEmpty() && !core::chkBusinessNo(buyer)) {
+    const QDate billDate = QDate::fromString(textOf("tradedate").trimmed(), Qt::ISODate);
+    if (!buyer.isEmpty() && !core::chkBusinessNo(buyer, billDate)) {
         core::msgbox(core::text(msg::adjBadBuyerNo));
         return;
     }

@@ -376,19 +376,7 @@ QString cancelMessageCode()
 
 bool validBusinessNo(const QString& number, const QDate& onDate)
 {
-    if (!core::chkBusinessNo(number))
-        return false;
-    if (!onDate.isValid() || onDate >= QDate(2023, 4, 1))
-        return true;
-    // Before the numbers ran short the sum had to be divisible by ten.
-    static constexpr int weights[8] = {1, 2, 1, 2, 1, 2, 4, 1};
-    const QString n = number.trimmed();
-    int sum = 0;
-    for (int i = 0; i < 8; ++i) {
-        const int product = (n[i].unicode() - u'0') * weights[i];
-        sum += product / 10 + product % 10;
-    }
-    return sum % 10 == 0 || (n[6] == u'7' && (sum + 1) % 10 == 0);
+    return core::chkBusinessNo(number, onDate);
 }
 
 EinvoiceDocument buildEinvoice(db::Connection& connection, const QString& tradeno,

@@ -38,7 +38,8 @@ QString issueMessageCode();
 QString cancelMessageCode();
 
 // A business registration number as the tax authority checks it on that date: the digit
-// sum divisible by 10 before 2023-04-01, by 5 from then on (an invalid date: today's rule).
+// sum divisible by 10 before 2023-04-01, by 5 from then on (an invalid date: today's rule);
+// "00000000", the consumer, is none.
 bool validBusinessNo(const QString& number, const QDate& onDate);
 
 // One message built for a sale: its file's bytes and name, or why none can be written.

@@ -182,83 +182,134 @@ CsvRead readImportFile(const QByteArray& file)
     if (utf8)
         bytes.remove(0, 3);
 
-    int line = 1;
-    int recordLine = 1;
-    QList<QByteArray> fields;
-    QByteArray field;
-    bool quoted = false;
-    bool any = false; // the record holds a byte
-    auto endField = [&] {
-        fields.append(field);
-        field.clear();
-    };
-    auto endRecord = [&]() -> bool {
-        endField();
-        if (recordLine > 1 && any) {
-            CsvRecord r;
-            r.line = recordLine;
-            for (const QByteArray& f : fields) {
-                std::optional<QString> v = decode(f, utf8);
-                if (!v) {
-                    out.badLine = recordLine;
-                    return false;
-                }
-                // A line break inside a quoted value is kept as one break.
-                v->replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-                r.values.append(*v);
-            }
-            out.records.push_back(std::move(r));
-        } else if (recordLine == 1 && any) {
-            // The title line is never read, but it must be text of the file's encoding.
-            for (const QByteArray& f : fields)
-                if (!decode(f, utf8)) {
-                    out.badLine = 1;
-                    return false;
-                }
-        }
-        fields.clear();
-        any = false;
-        recordLine = line;
-        return true;
-    };
     const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (quoted) {
-            if (c == '"') {
-                if (i + 1 < n && bytes[i + 1] == '"') {
-                    field.append('"');
-                    ++i;
-                } else {
-                    quoted = false;
+    // The length of the line end at `at` (CR LF, LF or CR alone), 0 for none.
+    const auto lineEnd = [&](qsizetype at) -> int {
+        if (bytes[at] == '\n')
+            return 1;
+        if (bytes[at] == '\r')
+            return at + 1 < n && bytes[at + 1] == '\n' ? 2 : 1;
+        return 0;
+    };
+    qsizetype i = 0;
+    int line = 1;
+    while (i < n) {
+        const qsizetype start = i;
+        const int startLine = line;
+        QList<QByteArray> fields;
+        QByteArray field;
+        bool any = false;       // the record holds a byte
+        bool broken = false;    // a quoted value that does not close where a value ends
+        bool fieldStart = true; // a quote here opens a quoted value
+        int breaksInQuotes = 0; // line ends kept inside quoted values
+        while (i < n) {
+            const char c = bytes[i];
+            if (fieldStart && c == '"') {
+                any = true;
+                bool closed = false;
+                for (++i; i < n;) {
+                    if (bytes[i] == '"') {
+                        if (i + 1 < n && bytes[i + 1] == '"') {
+                            field.append('"');
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        closed = true;
+                        break;
+                    }
+                    if (const int e = lineEnd(i)) {
+                        field.append('\n');
+                        ++breaksInQuotes;
+                        i += e;
+                        continue;
+                    }
+                    field.append(bytes[i++]);
                 }
-            } else {
-                if (c == '\n')
-                    ++line;
-                field.append(c);
+                // A closing quote ends the value: a comma, a line end or the end follows.
+                if (!closed || (i < n && bytes[i] != ',' && !lineEnd(i))) {
+                    broken = true;
+                    break;
+                }
+                fieldStart = false;
+                continue;
             }
-            continue;
-        }
-        if (c == '"') {
-            quoted = true;
-            any = true;
-        } else if (c == ',') {
-            endField();
-            any = true;
-        } else if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n') {
-            continue; // the LF ends the record
-        } else if (c == '\n') {
-            ++line;
-            if (!endRecord())
-                return out;
-        } else {
+            if (c == ',') {
+                fields.append(field);
+                field.clear();
+                any = true;
+                fieldStart = true;
+                ++i;
+                continue;
+            }
+            if (const int e = lineEnd(i)) {
+                i += e;
+                break;
+            }
+            // A quote inside an unquoted value is part of it.
             field.append(c);
             any = true;
+            fieldStart = false;
+            ++i;
+        }
+        if (broken) {
+            // Only the line the record began on is lost: reading goes on with the next one.
+            i = start;
+            while (i < n && !lineEnd(i))
+                ++i;
+            const QByteArray raw = bytes.mid(start, i - start);
+            if (i < n)
+                i += lineEnd(i);
+            line = startLine + 1;
+            CsvRecord r;
+            r.line = startLine;
+            r.unclosedQuote = true;
+            r.values.append(utf8 ? QString::fromUtf8(raw)
+                                 : QString::fromStdString(text::fromBig5(raw.toStdString())));
+            if (startLine == 1)
+                out.hasTitle = true; // a title line that is no title line
+            else
+                out.records.push_back(std::move(r));
+            continue;
+        }
+        fields.append(field);
+        line = startLine + 1 + breaksInQuotes;
+        if (!any)
+            continue; // a blank line
+        CsvRecord r;
+        r.line = startLine;
+        for (const QByteArray& f : fields) {
+            std::optional<QString> v = decode(f, utf8);
+            if (!v) {
+                out.badLine = startLine;
+                return out;
+            }
+            r.values.append(*v);
+        }
+        if (startLine == 1) {
+            out.hasTitle = true;
+            out.titles = r.values;
+        } else {
+            out.records.push_back(std::move(r));
         }
     }
-    if (any || !field.isEmpty())
-        endRecord();
     return out;
+}
+
+int titleMismatch(const QStringList& titles)
+{
+    // Blanks do not count: a title written "地址" is the column "地　　址".
+    const auto bare = [](const QString& t) {
+        QString out;
+        for (QChar c : t)
+            if (!c.isSpace()) // the full-width blank too
+                out.append(c);
+        return out;
+    };
+    for (int i = 0; i < kImportColumns; ++i)
+        if (i >= titles.size() || bare(titles[i]) != bare(importTitles()[i]))
+            return i + 1;
+    return titles.size() == kImportColumns ? 0 : kImportColumns + 1;
 }
 
 std::optional<QDate> importDate(const QString& t, QChar dateType)
@@ -379,6 +430,18 @@ ImportResult importMembers(db::TableSet& set, const std::vector<CsvRecord>& reco
     std::map<int, std::vector<ImportNote>> converted;
     std::set<QString> seen;
     for (const CsvRecord& r : records) {
+        // A line whose shape is not the layout's could put any value in any field.
+        if (r.unclosedQuote) {
+            notes.push_back(
+                {r.line, QString(), QString(), NoteKind::QuoteOpen, r.values.value(0).left(60)});
+            continue;
+        }
+        if (r.values.size() != kImportColumns) {
+            notes.push_back({r.line, readValue(r.values, 0, kColumns[0].width), QString(),
+                             NoteKind::ColumnCount,
+                             core::text(msg::noteColumnsRead).arg(r.values.size())});
+            continue;
+        }
         std::vector<ImportNote> conversions;
         ImportMember m = convertRecord(r, options.dateType, conversions);
         if (m.ctmno.isEmpty()) {
@@ -507,6 +570,15 @@ ImportResult importMembers(db::TableSet& set, const std::vector<CsvRecord>& reco
     notes.insert(notes.end(), applied.begin(), applied.end());
     std::stable_sort(notes.begin(), notes.end(),
                      [](const ImportNote& a, const ImportNote& b) { return a.line < b.line; });
+    result.read = int(records.size());
+    std::set<int> skippedLines;
+    for (const ImportNote& note : notes) {
+        if (note.kind == NoteKind::NotConverted)
+            ++result.unconverted;
+        else if (note.kind != NoteKind::CardHeld)
+            skippedLines.insert(note.line);
+    }
+    result.skipped = int(skippedLines.size());
     return result;
 }
 
@@ -635,6 +707,17 @@ void Ctmimport::runImport()
         core::msgbox(core::text(msg::importUndecodable).arg(read.badLine));
         return;
     }
+    // A file of another layout (goods, staff) is not read as members.
+    if (const int column = titleMismatch(read.titles)) {
+        if (column <= kImportColumns && column <= read.titles.size())
+            core::msgbox(core::text(msg::importNotMemberFile)
+                             .arg(column)
+                             .arg(importTitles()[column - 1], read.titles[column - 1]));
+        else
+            core::msgbox(
+                core::text(msg::importTitleColumns).arg(read.titles.size()).arg(kImportColumns));
+        return;
+    }
     ImportOptions options;
     options.mode = mode->value() == 2 ? ImportMode::Ignore : ImportMode::Replace;
     options.newMembersOpenCards =
@@ -650,10 +733,12 @@ void Ctmimport::runImport()
     switch (result.outcome) {
     case ImportResult::Done:
         core::msgbox(core::text(msg::importDone)
+                         .arg(result.read)
                          .arg(result.added)
                          .arg(result.replaced)
+                         .arg(result.skipped)
                          .arg(result.cards)
-                         .arg(result.notes.size()));
+                         .arg(result.unconverted));
         break;
     case ImportResult::Failed:
         core::msgbox(core::text(msg::importSaveFailed));
@@ -685,6 +770,12 @@ void Ctmimport::showReport(const ImportResult& result)
             break;
         case NoteKind::CardHeld:
             what = &msg::noteCardHeld;
+            break;
+        case NoteKind::ColumnCount:
+            what = &msg::noteColumnCount;
+            break;
+        case NoteKind::QuoteOpen:
+            what = &msg::noteQuoteOpen;
             break;
         }
         const QStringList cells{QString::number(n.line), n.ctmno, n.column, core::text(*what),

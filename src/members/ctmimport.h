@@ -3,10 +3,12 @@
 // first) read into members and, for new card numbers, cards, in one save.
 //
 //   reading   code page 950 as spreadsheet programs save CSV (quoted values, doubled
-//             quotes, commas and line breaks inside quotes, CR LF), or UTF-8 when the
-//             file begins with the byte-order mark; widths count Big5 bytes and a cut
-//             never splits a character. A file that cannot be read or decoded stops the
-//             run before anything is written, naming the line.
+//             quotes, commas and line breaks inside quotes, CR LF, LF or CR), or UTF-8
+//             when the file begins with the byte-order mark; widths count Big5 bytes and
+//             a cut never splits a character. A file that cannot be read or decoded, or
+//             whose title line is not the member layout, stops the run before anything
+//             is written, naming the line or the column. A line of another number of
+//             columns, or whose quoting does not close, is named and not stored.
 //   applying  the first line of each member number, in member-number order, under the
 //             card table's lock and each changed member's record lock; every member and
 //             card row in one transaction, so a failure leaves both tables as they were.
@@ -53,14 +55,24 @@ const std::array<QString, kImportColumns>& importTitles();
 struct CsvRecord {
     int line = 0;
     QStringList values;
+    // A quoted value that does not close where a value ends: the record is the line it
+    // began on, whose text is its one value, and reading went on with the next line.
+    bool unclosedQuote = false;
 };
 
-// The records after the title line; an error names the line that could not be decoded.
+// The title line's values and the records after it; an error names the line that could
+// not be decoded. CR LF, LF and CR alone each end a line; blank lines are no records.
 struct CsvRead {
+    bool hasTitle = false;
+    QStringList titles;
     std::vector<CsvRecord> records;
     int badLine = 0; // 0: read whole
 };
 CsvRead readImportFile(const QByteArray& bytes);
+
+// 0 when a title line is the member file's (blanks aside); otherwise the first column,
+// 1-based, whose title differs, or kImportColumns + 1 for a line of more columns.
+int titleMismatch(const QStringList& titles);
 
 // What the report says of a line.
 enum class NoteKind {
@@ -69,6 +81,8 @@ enum class NoteKind {
     LeftAlone,    // an existing member in the "忽略" mode
     NotConverted, // a value stored as the empty date, 0 or code 0
     CardHeld,     // the card number belongs to another member: the member's card is kept
+    ColumnCount,  // not the layout's number of columns: nothing of the line is stored
+    QuoteOpen,    // a quoted value that does not close: nothing of the line is stored
 };
 struct ImportNote {
     int line = 0;
@@ -109,6 +123,9 @@ struct ImportOptions {
 struct ImportResult {
     enum Outcome { Done, Cancelled, Failed } outcome = Done;
     int added = 0, replaced = 0, cards = 0;
+    // Lines read, and of them the lines not stored: read == added + replaced + skipped.
+    int read = 0, skipped = 0;
+    int unconverted = 0;           // values stored as the empty date, 0 or code 0
     std::vector<ImportNote> notes; // in line order
     QString failure;               // the store's words on a failed save
 };

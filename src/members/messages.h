@@ -154,11 +154,22 @@ inline constexpr Message importUndecodable{
     "S 會員匯入檔案第 %1 行含有無法辨識的文字,請以 CSV 格式重新存檔,未匯入任何資料",
     "S Line %1 of the member import file holds text that cannot be read; save it again as "
     "CSV. Nothing was imported"};
-// %1 members added, %2 replaced, %3 cards opened, %4 lines in the report.
+// %1 lines read, of them %2 added, %3 replaced, %4 not imported; %5 cards opened, %6
+// values that did not convert.
 inline constexpr Message importDone{
-    "S 匯入完成\n新增 %1 筆,取代 %2 筆,開卡 %3 張,未匯入或轉換的資料 %4 筆",
-    "S 匯入完成\n%1 added, %2 replaced, %3 cards opened, %4 "
-    "notes in the report"};
+    "S 匯入完成\n讀入 %1 筆:新增 %2 筆,取代 %3 筆,未匯入 %4 筆\n開卡 %5 張,無法轉換的欄位 %6 個",
+    "S 匯入完成\n%1 lines read: %2 added, %3 replaced, %4 not imported\n%5 cards opened, %6 "
+    "values not converted"};
+// %1 the column, %2 its title in the member file, %3 the title read.
+inline constexpr Message importNotMemberFile{
+    "S 會員匯入檔案的第一行不是會員資料的標題列:第 %1 欄應為「%2」,讀到「%3」,未匯入任何資料",
+    "S The first line of the file is not the member file's title line: column %1 should be "
+    "\"%2\", it reads \"%3\". Nothing was imported"};
+// %1 the title line's columns, %2 the member file's.
+inline constexpr Message importTitleColumns{
+    "S 會員匯入檔案的標題列有 %1 欄,會員資料應為 %2 欄,未匯入任何資料",
+    "S The title line of the file has %1 columns where the member file has %2. Nothing was "
+    "imported"};
 inline constexpr Message importSaveFailed{"S存檔不成功,請重存!", "S The save failed, save again!"};
 // %1 the template's path.
 inline constexpr Message templateSaved{"S 範例檔存放路徑%1", "S The template is at %1"};
@@ -174,6 +185,12 @@ inline constexpr Message noteRepeated{"會員代號重複,略過", "Repeated mem
 inline constexpr Message noteLeftAlone{"忽略", "Left alone"};
 inline constexpr Message noteNotConverted{"無法轉換,存為空白或0",
                                           "Not converted: stored empty or 0"};
+inline constexpr Message noteColumnCount{"欄位數不是28欄,本行未匯入",
+                                         "Not 28 columns: not imported"};
+// %1 the columns the line has.
+inline constexpr Message noteColumnsRead{"%1 欄", "%1 columns"};
+inline constexpr Message noteQuoteOpen{"引號未結束,本行未匯入",
+                                       "A quote that does not close: not imported"};
 inline constexpr Message noteCardHeld{"卡號已屬其他會員,會員卡號未變更",
                                       "The card belongs to another member: the member's card "
                                       "is unchanged"};

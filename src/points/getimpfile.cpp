@@ -7,6 +7,7 @@
 #include "platform/script/scripthost.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
+#include "points/batch_parts.h"
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
 
@@ -20,6 +21,7 @@
 #include <QObject>
 #include <QVariantList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace memberpos::points {
@@ -86,8 +88,11 @@ public:
     Q_INVOKABLE void append(const QJSValue& row)
     {
         const int n = grid_.rows() + 1;
-        const auto bad = [this, n](const QString& field, const core::Message& why) {
-            engine_.throwError(core::text(msg::importBadRow).arg(n).arg(field, core::text(why)));
+        const auto badText = [this, n](const QString& field, const QString& why) {
+            engine_.throwError(core::text(msg::importBadRow).arg(n).arg(field, why));
+        };
+        const auto bad = [&badText](const QString& field, const core::Message& why) {
+            badText(field, core::text(why));
         };
         if (!row.isObject()) {
             bad(QString(), msg::importNotARow);
@@ -125,17 +130,25 @@ public:
                 break;
             }
             case db::FieldType::Numeric: {
+                // N(13,3): nine digits before the point at most. A number past that is
+                // refused before it becomes a decimal, which could not hold 1e20.
+                constexpr double limit = 1e9;
                 std::optional<text::Decimal> d;
-                if (v.isNumber() && std::isfinite(v.toNumber()))
+                if (v.isNumber() && std::isfinite(v.toNumber()) && std::abs(v.toNumber()) < limit)
                     d = text::Decimal::fromDouble(v.toNumber());
                 else if (v.isString())
                     d = text::Decimal::parse(v.toString().trimmed().toStdString());
-                // N(13,3): nine digits before the point at most.
                 if (!d || d->abs() >= text::Decimal(1000000000)) {
                     bad(name, msg::importBadNumber);
                     return;
                 }
-                values[i] = d->round(f.decimals);
+                // A fraction the quantity picture cannot show is no quantity of this shop.
+                const int decimals = std::min(f.decimals, qtyDecimals());
+                if (d->round(decimals) != *d) {
+                    badText(name, core::text(msg::importTooManyDecimals).arg(decimals));
+                    return;
+                }
+                values[i] = *d;
                 hasPoints = true;
                 break;
             }

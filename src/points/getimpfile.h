@@ -9,14 +9,16 @@
 //   imp.readBytes()           the file's bytes as an array of numbers
 //   imp.append(row)           one grid row from an object with the fields datadate
 //                             (YYYY-MM-DD or the date layout of the settings), vipno,
-//                             pointqty (a number) and optionally ctmno, ctmname, ctmkname,
-//                             goodno, goodname; a row that does not fit the grid throws an
-//                             error naming the row and the field
+//                             pointqty (a number of nine whole digits at most and no more
+//                             decimals than the quantity decimals) and optionally ctmno,
+//                             ctmname, ctmkname, goodno, goodname; a row that does not
+//                             fit the grid throws an error naming the row and the field
 //   imp.lookup(table, keyField, key, field)   one field of the first row of goods, ctm or
 //                             vipcnast whose key field equals the key, the field's empty
 //                             value when none does
 //
-// The rows the program appended stay in the grid only when it ran to its end.
+// The rows the program appended stay in the grid only when it ran to its end: whatever
+// it throws (an Error, a text, a number) empties the grid.
 #include <QString>
 
 namespace memberpos::db {

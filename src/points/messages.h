@@ -130,6 +130,8 @@ inline constexpr Message importNoSuchField{"無此欄位", "no such field"};
 inline constexpr Message importBadDate{"日期不正確", "not a date"};
 inline constexpr Message importBadNumber{"不是正確的數字", "not a number that fits"};
 inline constexpr Message importTooWide{"超過欄位長度", "longer than the field"};
+// %1 the decimals the quantity picture allows.
+inline constexpr Message importTooManyDecimals{"小數位數超過%1位", "more than %1 decimals"};
 inline constexpr Message importMissingField{"未填入", "missing"};
 // %1 the code page asked for.
 inline constexpr Message importCodepage{"不支援的字碼頁 %1", "code page %1 is not supported"};

@@ -66,6 +66,8 @@ bool editProgram(QWidget* parent, const QString& name, const core::Message& miss
 {
     // The file the run would take, whatever the case of its name.
     const QString folder = framework::programFolder();
+    // A program the system ships (the standard receipts) is there to adjust.
+    script::installShippedProgram(folder, name + QLatin1String(input::kProgramExtension));
     const QString file =
         script::programFileName(folder, name + QLatin1String(input::kProgramExtension));
     const QString path = folder + QLatin1Char('/') + file;

@@ -190,6 +190,39 @@ TEST(Checksums, BusinessRegistrationNumbers)
     EXPECT_FALSE(chkid(u"c", u"04595257"));
 }
 
+// The rule of the date checked for: divisible by 10 before April 2023, by 5 from then on,
+// the seventh-digit 7 read both ways under either; eight zeros, the consumer, never.
+TEST(Checksums, BusinessNumbersByTheInvoicesDate)
+{
+    const QDate before(2023, 3, 31);
+    const QDate from(2023, 4, 1);
+    struct Case {
+        const char* number;
+        bool before, from, undated;
+    };
+    const Case cases[] = {
+        {"00000000", false, false, false}, // digit sum 0: the consumer placeholder
+        {" 00000000 ", false, false, false}, {"04595257", true, true, true}, // sum 40
+        {"10000004", false, true, true},                                     // sum 5
+        {"12345004", false, true, true},                                     // sum 25
+        {"12345675", true, true, true},    // sum 39, the 28 read as 1: 40
+        {"12345073", false, true, true},   // sum 34, the 28 read as 1: 35
+        {"12345070", false, false, false}, // sum 31 either way
+        {"12345099", false, false, false},   {"0459525", false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(chkBusinessNo(u8(c.number), before), c.before);
+        EXPECT_EQ(chkBusinessNo(u8(c.number), from), c.from);
+        EXPECT_EQ(chkBusinessNo(u8(c.number), QDate(2030, 1, 1)), c.from);
+        EXPECT_EQ(chkBusinessNo(u8(c.number)), c.undated);
+        EXPECT_EQ(chkid(u"C", u8(c.number), before), c.before);
+        EXPECT_EQ(chkid(u"C", u8(c.number), from), c.from);
+        EXPECT_EQ(chkid(u"C", u8(c.number)), c.undated);
+    }
+    EXPECT_TRUE(chkid(u"P", u"A123456789", before));
+}
+
 TEST(Rights, RefusedOpeningOnlyWhenTheCheckIsOn)
 {
     RightsArray ur(60, 200);

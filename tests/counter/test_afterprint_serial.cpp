@@ -4,6 +4,7 @@
 #include "counter/afterprint.h"
 #include "counter/afterprint_receipt.h"
 #include "counter/afterprint_serial.h"
+#include "counter/serialprogram_messages.h"
 #include "counter_fixture.h"
 #include "platform/device/kvmscom.h"
 #include "platform/text/big5.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace memberpos::test {
 namespace {
@@ -199,8 +201,9 @@ TEST_P(SerialPrint, ProgramMissingOrFailingLeavesThePortClosed)
 {
     open();
     report::VectorRows rows({QStringLiteral("x")});
+    // No program of this name is shipped either.
     const counter::SerialRun none =
-        counter::runSerialProgram(QStringLiteral("rptset2"), form->kvmscom(), 3, rows, {});
+        counter::runSerialProgram(QStringLiteral("udf_recppr3"), form->kvmscom(), 3, rows, {});
     EXPECT_FALSE(none.ran);
     QDir().mkpath(store->work.file(QStringLiteral("prg")));
     QFile f(store->work.file(QStringLiteral("prg/rptset2.js")));
@@ -214,6 +217,144 @@ TEST_P(SerialPrint, ProgramMissingOrFailingLeavesThePortClosed)
     EXPECT_TRUE(failed.error.contains(QStringLiteral("paper")));
     EXPECT_FALSE(form->kvmscom().portOpen());
     EXPECT_EQ(arrived("x"), QByteArray("x"));
+}
+
+// With no program of its own the shop gets the standard receipt: the shipped program is
+// copied into prg/ and prints the bill on the port.
+TEST_P(SerialPrint, TheShippedReceiptPrintsTheBill)
+{
+    store->conn->exec("INSERT INTO ctm (ctmno, ctmname) VALUES ('C1', '王小明')");
+    store->conn->exec("UPDATE outp SET ctmno = 'C1', salesno = 'S1' WHERE tradeno = 'A1'");
+    core::globals()._xtitle = QStringLiteral("快樂商店");
+    set(marks::amount_decimals, "0");
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        const QString program = store->work.file(QStringLiteral("prg/rptset%1.js").arg(n));
+        ASSERT_FALSE(QFile::exists(program));
+        const core::MarkPos on[] = {marks::receipt1_on, marks::receipt2_on, marks::receipt3_on,
+                                    marks::receipt4_on};
+        const core::MarkPos port[] = {marks::receipt1_port, marks::receipt2_port,
+                                      marks::receipt3_port, marks::receipt4_port};
+        const core::MarkPos copies[] = {marks::receipt1_copies, marks::receipt2_copies,
+                                        marks::receipt3_copies, marks::receipt4_copies};
+        for (int k = 0; k < 4; ++k)
+            set(on[k], k + 1 == n ? "1" : "0");
+        set(port[n - 1], " 3");
+        set(copies[n - 1], " 1");
+        open();
+        setClock(QDateTime(kNoon.date(), QTime(12, 34)));
+        form->pshowpoint = true;
+        const qsizetype before = peer->received().size();
+        const std::size_t said = messages->shown().size();
+        counter::printReceipts(*form, QStringLiteral("A1"));
+        const QByteArray got =
+            QByteArray(arrived(QByteArray("\x1D\x56\x01", 3), before)).mid(before);
+        const std::string text = text::fromBig5(got.toStdString());
+        EXPECT_TRUE(got.startsWith(QByteArray("\x1B\x40", 2))) << text;
+        for (const char* part :
+             {"                快樂商店\n", "帳單 A1                 2024-05-20 12:34\n",
+              "收銀 S1  發票 AB12345678\n", "卡號 V1 王小明\n", "1. 香蕉\n",
+              "    10 x 1                            10\n", "2. 蘋果\n",
+              "共 2 項                          總計 30\n", "現金 30  找零 0\n",
+              "本次點數 10  剩餘點數 250\n", "商品點數 蘋果(2),香蕉(2)\n"})
+            EXPECT_TRUE(got.contains(big5(part))) << part << "\n" << text;
+        // Nothing but the wait text was said.
+        for (std::size_t i = said; i < messages->shown().size(); ++i)
+            EXPECT_EQ(messages->shown()[i].text, QStringLiteral("列印結帳單%1中....").arg(n));
+        // The copy is the shop's now, the same as the source tree's.
+        QFile copied(program);
+        ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+        QFile source(QDir(qEnvironmentVariable("MEMBERPOS_SOURCE_DIR"))
+                         .filePath(QStringLiteral("prg/rptset%1.js").arg(n)));
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        EXPECT_EQ(copied.readAll(), source.readAll());
+        EXPECT_TRUE(QFileInfo(program).isWritable());
+        set(on[n - 1], "0");
+        set(port[n - 1], " 0");
+    }
+    core::globals()._xtitle.clear();
+    // The points desk prints through rptset1 with fewer names; the standard receipt takes
+    // what it is given.
+    report::VectorRows lines({QStringLiteral("line_no"), QStringLiteral("goodname"),
+                              QStringLiteral("saleprice"), QStringLiteral("tradeqty")});
+    lines.append({1, QStringLiteral("洗髮"), 300, 1});
+    const QVariantMap desk{{"cVipno", "V1"},        {"cCtmno", "C1"},
+                           {"cTradeno", "P0001"},   {"cStno", ""},
+                           {"cSalesno", "S1"},      {"cCtmname", "王"},
+                           {"cTradetime", "09:30"}, {"dTradedate", "2024-05-20"},
+                           {"nTotpointqty", 3},     {"nPointqty", 253},
+                           {"nMaxline_no", 1},      {"nCount", 1},
+                           {"nCopynum", 1}};
+    const qsizetype before = peer->received().size();
+    const counter::SerialRun run =
+        counter::runSerialProgram(QStringLiteral("rptset1"), form->kvmscom(), 3, lines, desk);
+    EXPECT_TRUE(run.ok) << run.error.toStdString();
+    const QByteArray got = QByteArray(arrived(QByteArray("\x1D\x56\x01", 3), before)).mid(before);
+    for (const char* part : {"帳單 P0001", "1. 洗髮\n", "總計 300\n", "剩餘點數 253\n"})
+        EXPECT_TRUE(got.contains(big5(part))) << part << "\n" << text::fromBig5(got.toStdString());
+}
+
+// A receipt program that throws, is stopped or sends nothing tells the cashier so, naming
+// the program, once for all the copies; a shop's own program is never replaced by the
+// shipped one.
+TEST_P(SerialPrint, AReceiptThatDoesNotComeOutIsSaid)
+{
+    set(marks::receipt1_on, "1");
+    set(marks::receipt1_port, " 3");
+    set(marks::receipt1_copies, " 2");
+    const QString file = QStringLiteral("prg/rptset1.js");
+    const QString failed = boxText(counter::msg::serialProgramFailed).arg(file, QString());
+    const QString nothing = boxText(counter::msg::serialProgramSentNothing).arg(file);
+    struct Case {
+        const char* name;
+        const char* program;
+        QString said;     // the start of the message, empty for none
+        const char* part; // a part of it
+        const char* sent; // what reached the printer
+    };
+    const Case cases[] = {
+        {"a thrown text", "oMscomm1.portOpen = true; oMscomm1.output('R');\nthrow 'paper out';",
+         failed, "paper out", "R"},
+        {"a thrown number", "throw 42;", failed, "42", ""},
+        {"an Error", "noSuchPrinter.output('x');", failed, "noSuchPrinter", ""},
+        {"nothing printed", "oMscomm1.portOpen = true; var lines = rows.length;", nothing, "", ""},
+        {"a shop's own program", "oMscomm1.portOpen = true; oMscomm1.output('own');", QString(), "",
+         "ownown"},
+    };
+    open();
+    form->pshowpoint = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir().mkpath(store->work.file(QStringLiteral("prg")));
+        QFile f(store->work.file(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.program);
+        f.close();
+        const qsizetype before = peer->received().size();
+        const std::size_t said = messages->shown().size();
+        counter::printReceipts(*form, QStringLiteral("A1"));
+        std::vector<QString> told;
+        for (std::size_t i = said; i < messages->shown().size(); ++i)
+            if (messages->shown()[i].kind != core::MessageKind::WaitNoWait)
+                told.push_back(messages->shown()[i].text);
+        if (c.said.isEmpty()) {
+            EXPECT_TRUE(told.empty()) << told.front().toStdString();
+        } else {
+            ASSERT_EQ(told.size(), 1u);
+            EXPECT_TRUE(told.front().startsWith(c.said)) << told.front().toStdString();
+            EXPECT_TRUE(told.front().contains(QString::fromUtf8(c.part)))
+                << told.front().toStdString();
+        }
+        if (*c.sent) {
+            EXPECT_EQ(arrived(c.sent, before).mid(before), QByteArray(c.sent));
+        }
+        EXPECT_FALSE(form->kvmscom().portOpen());
+        // The file is the shop's as written.
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray(c.program));
+        f.close();
+    }
+    set(marks::receipt1_on, "0");
 }
 
 MEMBERPOS_BOTH_ENGINES(SerialPrint);

@@ -115,6 +115,8 @@ TEST_P(CardKeys, TheBuyerNumberMustBeAValidBusinessNumber)
         {"seven digits", QStringLiteral("0459525"), "04595257", {bad}},
         {"letters", QStringLiteral("A4595257"), "04595257", {bad}},
         {"ten characters", QStringLiteral("0459525700"), "04595257", {bad}},
+        {"the consumer's eight zeros", QStringLiteral("00000000"), "04595257", {bad}},
+        {"a sum divisible by 5 on a bill of today", QStringLiteral("10000004"), "10000004", {}},
         {"cancelled or empty: the number stays", QString(), "04595257", {}},
     };
     FormStandIn keypad(QStringLiteral("idnoadd3"));
@@ -134,6 +136,39 @@ TEST_P(CardKeys, TheBuyerNumberMustBeAValidBusinessNumber)
         EXPECT_EQ(head("idno"), c.idno);
         EXPECT_EQ(box("Getkey5"), QString::fromStdString(c.idno));
         EXPECT_EQ(shown(), c.messages);
+    }
+}
+
+// The check follows the bill's date, not the computer's: on a bill dated before April
+// 2023 a sum divisible by 5 but not by 10 is refused.
+TEST_P(CardKeys, TheBuyerNumberFollowsTheBillsDate)
+{
+    const QString bad = boxText(cmsg::badBuyerNumber);
+    FormStandIn keypad(QStringLiteral("idnoadd3"));
+    QString typed;
+    keypad.during = [&typed](const QVariantList& args) {
+        args.value(0).value<counter::KeypadVars*>()->cIdno = typed;
+    };
+    struct Case {
+        const char* billDate;
+        const char* typed;
+        std::string idno;
+    };
+    const Case cases[] = {
+        {"2023-03-31", "10000004", ""},         {"2023-03-31", "04595257", "04595257"},
+        {"2023-03-31", "12345675", "12345675"}, {"2023-04-01", "10000004", "10000004"},
+        {"2023-04-01", "12345073", "12345073"}, {"2023-03-31", "12345073", ""},
+    };
+    openShown();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.billDate) + " " + c.typed);
+        form->header().setValue("idno", std::string());
+        form->header().setValue("tradedate", std::string(c.billDate));
+        typed = QString::fromLatin1(c.typed);
+        forget();
+        press("inputidno");
+        EXPECT_EQ(head("idno"), c.idno);
+        EXPECT_EQ(shown(), c.idno.empty() ? std::vector<QString>{bad} : std::vector<QString>{});
     }
 }
 

@@ -362,6 +362,15 @@ TEST(Eprint, FailuresWriteNothing)
          R"(nfieldn = 1; cFldtype1 = "C,0,0010,11,11,00,代號,code";
             cPlistprg = function() { throw new Error("bad hook"); }; eprint();)",
          true, "C MS.Excel資料轉檔中,請稍待..........."},
+        // Whatever a hook or an expression throws stops the export as an Error does.
+        {"a hook that throws a text",
+         R"(nfieldn = 1; cFldtype1 = "C,0,0010,11,11,00,代號,code";
+            cPlistprg = function() { throw "bad hook"; }; eprint();)",
+         true, "C MS.Excel資料轉檔中,請稍待..........."},
+        {"an expression that throws a number",
+         R"js(nfieldn = 1; cFldtype1 = "C,0,0010,11,11,00,代號,(function(){ throw 42; })()";
+            eprint();)js",
+         true, "C MS.Excel資料轉檔中,請稍待..........."},
     };
     for (const Case& c : cases) {
         ListFolder f;

@@ -303,6 +303,33 @@ TEST_P(OutpadjTest, ABuyerNumberMustPassItsCheck)
               std::vector<std::string>{"04595257"});
 }
 
+// The consumer's eight zeros are no buyer; the rule is that of the bill's date.
+TEST_P(OutpadjTest, TheBuyerNumberFollowsTheBillsDate)
+{
+    const QString bad = QStringLiteral("統一編號不正確,請檢查");
+    struct Case {
+        const char* billDate;
+        const char* idno;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"2024-05-20", "00000000", false}, {"2023-03-31", "00000000", false},
+        {"2024-05-20", "10000004", true},  {"2023-04-01", "10000004", true},
+        {"2023-03-31", "10000004", false}, {"2023-03-31", "04595257", true},
+    };
+    openForm();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.billDate) + " " + c.idno);
+        exec("UPDATE outp SET tradedate = ?, idno = '' WHERE tradeno = 'A1'",
+             {std::string(c.billDate)});
+        load("A1");
+        type(box("idno"), QString::fromLatin1(c.idno));
+        EXPECT_EQ(press("savebtn"), c.taken ? std::vector<QString>{} : std::vector<QString>{bad});
+        EXPECT_EQ(rows("SELECT idno FROM outp WHERE tradeno = 'A1'"),
+                  std::vector<std::string>{c.taken ? c.idno : ""});
+    }
+}
+
 TEST_P(OutpadjTest, TheDeleteOfALiveBillAndOfAVoidBill)
 {
     openForm();

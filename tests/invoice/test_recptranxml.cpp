@@ -319,6 +319,8 @@ TEST_P(Recptranxml, SalesThatCannotBeReportedAreNamedWithTheirReason)
         {"seven digits", [](SaleRow& s) { s.recpno = "AB1234567"; }, "發票號碼 \"AB1234567\""},
         {"no invoice number", [](SaleRow& s) { s.recpno.clear(); }, "發票號碼 \"\""},
         {"bad buyer number", [](SaleRow& s) { s.idno = "10000000"; }, "買方統一編號 10000000"},
+        {"the consumer's eight zeros as the buyer", [](SaleRow& s) { s.idno = "00000000"; },
+         "買方統一編號 00000000"},
         {"a number valid only from April 2023, on an invoice before",
          [](SaleRow& s) {
              s.idno = "10000004";

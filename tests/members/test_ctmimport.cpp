@@ -108,9 +108,16 @@ public:
         }
         return out;
     }
-    QString done(int added, int replaced, int cards, int notes)
+    // The closing message: lines read, added, replaced, not imported, cards, unconverted.
+    QString done(int read, int added, int replaced, int skipped, int cards, int unconverted)
     {
-        return boxText(members::msg::importDone).arg(added).arg(replaced).arg(cards).arg(notes);
+        return boxText(members::msg::importDone)
+            .arg(read)
+            .arg(added)
+            .arg(replaced)
+            .arg(skipped)
+            .arg(cards)
+            .arg(unconverted);
     }
 };
 
@@ -223,11 +230,11 @@ TEST_P(CtmImport, ReplaceAndIgnore)
     import({csvLine({{1, "M1"}, {4, "新名"}, { 20, "C9" }})}, true);
     EXPECT_EQ(member("M1", "ctmname, addressc, vipno"), "舊名|舊地址|");
     EXPECT_EQ(column("SELECT count(*) FROM vipcnast"), std::vector<std::string>{"0"});
-    EXPECT_EQ(msgs->last().text, done(0, 0, 0, 1));
+    EXPECT_EQ(msgs->last().text, done(1, 0, 0, 1, 0, 0));
 
     import({csvLine({{1, "M1"}, { 4, "新名" }})});
     EXPECT_EQ(member("M1", "ctmname, addressc, tel1, shortname"), "新名|||簡稱");
-    EXPECT_EQ(msgs->last().text, done(0, 1, 0, 0));
+    EXPECT_EQ(msgs->last().text, done(1, 0, 1, 0, 0, 0));
 }
 
 // Cards: a replaced member's new card number is opened whatever the settings, dated today;
@@ -312,7 +319,7 @@ TEST_P(CtmImport, ReportNamesTheLines)
                            "3|||" + core::text(msg::noteDropped) + "|",
                            "4|Z9||" + core::text(msg::noteRepeated) + "|",
                            "5|E1||" + core::text(msg::noteLeftAlone) + "|"}));
-    EXPECT_EQ(msgs->last().text, done(1, 0, 0, 4));
+    EXPECT_EQ(msgs->last().text, done(4, 1, 0, 3, 0, 1));
     framework::takeShots(f.get(), QStringLiteral("ctmimport"));
 
     // The report goes out through the spreadsheet list export, into the temp folder.
@@ -347,7 +354,7 @@ TEST_P(CtmImport, Utf8FileAndTitleOnly)
     run(*f, writeFile({csvLine({{1, "U1"}, {4, "陳大文"}, {7, "高雄市"}})}, true));
     EXPECT_EQ(member("U1", "ctmname, addressc"), "陳大文|高雄市");
     run(*f, writeFile({}, false, "t.csv"));
-    EXPECT_EQ(msgs->last().text, done(0, 0, 0, 0));
+    EXPECT_EQ(msgs->last().text, done(0, 0, 0, 0, 0, 0));
 }
 
 // A missing file, an empty path and a file with a byte that is no Big5 text stop the run
@@ -372,6 +379,105 @@ TEST_P(CtmImport, UnreadableFilesWriteNothing)
         EXPECT_EQ(msgs->last().text, c.message) << c.path.toStdString();
     }
     EXPECT_EQ(column("SELECT count(*) FROM ctm"), std::vector<std::string>{"0"});
+}
+
+// The shape of the file: line ends of any kind, a title line that must be the member
+// layout, and lines of another number of columns or with a quote that does not close,
+// which are named and not stored while the lines after them are. The closing message adds
+// up to the lines read.
+TEST_P(CtmImport, ShapeOfTheFileIsChecked)
+{
+    using namespace members;
+    const QString q2 = csvLine({{1, "Q2"}, {4, "李,四"}});
+    const QString q3 = csvLine({{1, "Q3"}, {4, "張三"}, {13, "一\n二"}});
+    const QString open = QStringLiteral("Q1,,,\"王小明") + QString(24, u',');
+    QStringList titles = kTitleLine.split(u',');
+    const QString goodsTitles = QStringLiteral("貨品代號,貨品名稱,規格,條碼") + QString(24, u',');
+    const QString shortTitles = titles.mid(0, 27).join(u',');
+    const QString bareTitles = QString(kTitleLine).remove(u'　');
+    const QString quoteNote = "2|||" + core::text(msg::noteQuoteOpen) + "|" + open;
+    const QString countNote = core::text(msg::noteColumnCount);
+    struct Case {
+        const char* name;
+        QString text; // the whole file, written in code page 950
+        QString said;
+        const char* members;
+        QStringList report;
+    };
+    const Case cases[] = {
+        {"CR LF",
+         kTitleLine + "\r\n" + q2 + "\r\n" + q3 + "\r\n",
+         done(2, 2, 0, 0, 0, 0),
+         "Q2|李,四|;Q3|張三|一\n二",
+         {}},
+        {"LF",
+         kTitleLine + "\n" + q2 + "\n" + q3,
+         done(2, 2, 0, 0, 0, 0),
+         "Q2|李,四|;Q3|張三|一\n二",
+         {}},
+        {"CR alone, a break inside quotes too",
+         kTitleLine + "\r" + q2 + "\r" + QString(q3).replace(u'\n', u'\r') + "\r" +
+             csvLine({{1, "Q4"}}).left(10),
+         done(3, 2, 0, 1, 0, 0),
+         "Q2|李,四|;Q3|張三|一\n二",
+         {"5|Q4||" + countNote + "|" + core::text(msg::noteColumnsRead).arg(9)}},
+        {"mixed line ends",
+         kTitleLine + "\r\n" + q2 + "\n" + q3 + "\r",
+         done(2, 2, 0, 0, 0, 0),
+         "Q2|李,四|;Q3|張三|一\n二",
+         {}},
+        {"a quote that never closes",
+         kTitleLine + "\r\n" + open + "\r\n" + q3 + "\r\n",
+         done(2, 1, 0, 1, 0, 0),
+         "Q3|張三|一\n二",
+         {quoteNote}},
+        {"a quote that closes on a later line and not at a value's end",
+         kTitleLine + "\r\n" + open + "\r\n" + q2 + "\r\n" + q3 + "\r\n",
+         done(3, 2, 0, 1, 0, 0),
+         "Q2|李,四|;Q3|張三|一\n二",
+         {quoteNote}},
+        {"short and long lines",
+         kTitleLine + "\r\n" + csvLine({{1, "S1"}, {4, "短"}}).section(u',', 0, 26) + "\r\n" + q2 +
+             "\r\n" + csvLine({{1, "L1"}, {4, "長"}}) + ",多\r\n",
+         done(3, 1, 0, 2, 0, 0),
+         "Q2|李,四|",
+         {"2|S1||" + countNote + "|" + core::text(msg::noteColumnsRead).arg(27),
+          "4|L1||" + countNote + "|" + core::text(msg::noteColumnsRead).arg(29)}},
+        {"titles written without their blanks",
+         bareTitles + "\r\n" + q2 + "\r\n",
+         done(1, 1, 0, 0, 0, 0),
+         "Q2|李,四|",
+         {}},
+        {"a goods file",
+         goodsTitles + "\r\n" + q2 + "\r\n",
+         boxText(msg::importNotMemberFile).arg(1).arg("會員代號", "貨品代號"),
+         "",
+         {}},
+        {"a title line of 27 columns",
+         shortTitles + "\r\n" + q2 + "\r\n",
+         boxText(msg::importTitleColumns).arg(27).arg(28),
+         "",
+         {}},
+        {"a title line of 29 columns",
+         kTitleLine + ",多\r\n" + q2 + "\r\n",
+         boxText(msg::importTitleColumns).arg(29).arg(28),
+         "",
+         {}},
+        {"an empty file", "", boxText(msg::importTitleColumns).arg(0).arg(28), "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->conn->exec("DELETE FROM ctm");
+        const QString path =
+            writeBytes(QByteArray::fromStdString(text::toBig5(c.text.toStdString())));
+        auto f = openImport();
+        run(*f, path);
+        EXPECT_EQ(msgs->last().text, c.said);
+        EXPECT_EQ(rows("SELECT ctmno, ctmname, rem FROM ctm ORDER BY ctmno"), c.members);
+        EXPECT_EQ(reportRows(*f), c.report);
+        if (std::string_view(c.name) == "short and long lines")
+            framework::takeShots(f.get(), QStringLiteral("ctmimport-shape"));
+    }
 }
 
 // A store that refuses the card row of K2, the fourth write of the run below (after K1,
@@ -412,7 +518,7 @@ TEST_P(CtmImport, FailedSaveLeavesTablesUnchanged)
     EXPECT_EQ(column("SELECT count(*) FROM vipcnast"), std::vector<std::string>{"0"});
     EXPECT_EQ(f->report->rowCount(), 1);
     run(*f, path);
-    EXPECT_EQ(msgs->last().text, done(2, 1, 2, 1));
+    EXPECT_EQ(msgs->last().text, done(4, 2, 1, 1, 2, 0));
     EXPECT_EQ(rows("SELECT ctmno, ctmname, vipno FROM ctm ORDER BY ctmno"),
               "K1|改名|KC;K2|新|K2C;K3|三|");
 }

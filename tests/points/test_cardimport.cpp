@@ -186,6 +186,8 @@ TEST_P(Import, ReadsThatStop)
         bool folder;
         QString said;
         int rowsAfter;
+        const char* file = nullptr;   // the data read, when not the usual file
+        QString contains = QString(); // a part of the failure's message
     };
     const Case cases[] = {
         {"the preset path", "", true, boxText(pmsg::importPathWrong), 5},
@@ -198,6 +200,26 @@ TEST_P(Import, ReadsThatStop)
          "imp.append({datadate: '2024-05-01', vipno: 'A', pointqty: 'abc'});",
          false, QString(), 0},
         {"a card too long", nullptr, false, QString(), 0},
+        // Anything thrown is a failure, and the rows appended before it go.
+        {"a program that throws a text",
+         "imp.append({datadate: '2024-05-01', vipno: 'A', pointqty: 1});"
+         "throw 'unknown card on line 3';",
+         false, QString(), 0, nullptr, QStringLiteral("unknown card on line 3")},
+        {"a program that throws a number",
+         "imp.append({datadate: '2024-05-01', vipno: 'A', pointqty: 1}); throw 42;", false,
+         QString(), 0, nullptr, QStringLiteral("42")},
+        {"points out of range", "", false, QString(), 0,
+         "2024-05-01,A,5,G1\n2024-05-01,A,1e20,G1\n",
+         core::text(pmsg::importBadRow).arg(2).arg("pointqty", core::text(pmsg::importBadNumber))},
+        {"points out of range as text",
+         "imp.append({datadate: '2024-05-01', vipno: 'A', pointqty: '-1e20'});", false, QString(),
+         0, nullptr,
+         core::text(pmsg::importBadRow).arg(1).arg("pointqty", core::text(pmsg::importBadNumber))},
+        {"a fraction of a point", "", false, QString(), 0,
+         "2024-05-01,A,5,G1\n2024-05-01,A,100.5,G1\n",
+         core::text(pmsg::importBadRow)
+             .arg(2)
+             .arg("pointqty", core::text(pmsg::importTooManyDecimals).arg(0))},
     };
     QFile example(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../prg/getimpfile.js"));
     ASSERT_TRUE(example.open(QIODevice::ReadOnly));
@@ -214,6 +236,8 @@ TEST_P(Import, ReadsThatStop)
             writeText(data, QByteArray("2024-05-01,") + QByteArray(41, 'A') + ",1,G1\n");
         else if (c.program && *c.program)
             program(c.program);
+        if (c.file)
+            writeText(data, c.file);
         const QString said = read(*f, c.folder ? QStringLiteral("C:\\TEMP\\") : data);
         if (c.folder) {
             EXPECT_EQ(said, c.said);
@@ -233,6 +257,9 @@ TEST_P(Import, ReadsThatStop)
                                               .arg("pointqty", core::text(pmsg::importBadNumber))))
                     << said.toStdString();
             }
+            if (!c.contains.isEmpty()) {
+                EXPECT_TRUE(said.contains(c.contains)) << said.toStdString();
+            }
             if (name == "a card too long") {
                 EXPECT_TRUE(said.contains(core::text(pmsg::importBadRow)
                                               .arg(1)
@@ -244,6 +271,37 @@ TEST_P(Import, ReadsThatStop)
         writeText(data, kTopups);
     }
     EXPECT_EQ(importNotes(), "");
+}
+
+// Points are read with the decimals the quantity picture shows and no more: a finer
+// fraction is refused with its row and field, never rounded into the grid.
+TEST_P(Import, PointsFollowTheQuantityDecimals)
+{
+    const struct {
+        char decimals;
+        const char* points;
+        const char* grid; // nullptr: refused
+    } cases[] = {
+        {'0', "100", "100"},      {'0', "100.5", nullptr},         {'0', "-0.5", nullptr},
+        {'1', "100.5", "100.5"},  {'1', "100.55", nullptr},        {'3', "0.125", "0.125"},
+        {'3', "0.1255", nullptr}, {'2', "999999999", "999999999"}, {'2', "1000000000", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(1, c.decimals) + " " + c.points);
+        core::setMark(core::marks::qty_decimals, QString(QLatin1Char(c.decimals)));
+        writeText(data, QByteArray("2024-05-01,A,") + c.points + ",G1\n");
+        auto f = openImport();
+        const QString said = read(*f, data);
+        if (c.grid) {
+            EXPECT_EQ(said, "");
+            ASSERT_EQ(f->table().rows(), 1);
+            EXPECT_EQ(f->table().number(0, "pointqty").toString(), c.grid);
+        } else {
+            EXPECT_TRUE(said.contains(core::text(pmsg::importBadRow).arg(1).arg("pointqty", "")))
+                << said.toStdString();
+            EXPECT_EQ(f->table().rows(), 0);
+        }
+    }
 }
 
 // Typed note numbers refuse the save before anything is taken.

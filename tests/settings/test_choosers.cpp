@@ -156,12 +156,20 @@ TEST_F(ChoosersTest, ProgramEditorFindsTheFileTheRunTakesAndCompilesIt)
     }
     edited.clear();
     const std::size_t seen = msgs->shown().size();
-    EXPECT_FALSE(settings::editProgram(nullptr, QStringLiteral("rptset4"),
+    EXPECT_FALSE(settings::editProgram(nullptr, QStringLiteral("rptset5"),
                                        input::msg::startupProgramMissing));
     EXPECT_TRUE(edited.empty());
     EXPECT_EQ(texts(seen),
-              std::vector<QString>{QStringLiteral("欄位名稱調整檔(prg/rptset4.js),不存在")});
-    EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("prg/rptset4.js"))));
+              std::vector<QString>{QStringLiteral("欄位名稱調整檔(prg/rptset5.js),不存在")});
+    EXPECT_FALSE(QFile::exists(work.file(QStringLiteral("prg/rptset5.js"))));
+    // A shipped program the folder lacks (the standard receipt) is installed and opened,
+    // and it compiles.
+    const std::size_t before = msgs->shown().size();
+    EXPECT_TRUE(settings::editProgram(nullptr, QStringLiteral("rptset4"),
+                                      input::msg::startupProgramMissing));
+    EXPECT_EQ(edited, std::vector<QString>{QStringLiteral("prg/rptset4.js")});
+    EXPECT_EQ(texts(before), std::vector<QString>{prompt});
+    EXPECT_TRUE(QFile::exists(work.file(QStringLiteral("prg/rptset4.js"))));
 }
 
 } // namespace

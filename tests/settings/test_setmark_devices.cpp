@@ -217,7 +217,7 @@ TEST_P(SetmarkDevices, InvoiceLayoutButtonFollowsTheStoredConnection)
 }
 
 // Each receipt row opens its own layout and program, the label row its label layout; a
-// missing program names the file of its row.
+// receipt program the folder lacks is the shipped standard receipt, installed and opened.
 TEST_P(SetmarkDevices, ReceiptRowsOpenTheirOwnLayoutAndProgram)
 {
     writeFile(QStringLiteral("rpt/rpoutfmtg3.json"), "{}");
@@ -233,9 +233,9 @@ TEST_P(SetmarkDevices, ReceiptRowsOpenTheirOwnLayoutAndProgram)
     click(button(*f, "receipt4_program"));
     // The receipt layouts are shipped: one the folder lacks is installed and opened.
     click(button(*f, "receipt1_layout"));
-    EXPECT_EQ(texts(seen),
-              (std::vector<QString>{QStringLiteral("欄位名稱調整檔(prg/rptset4.js),不存在")}));
-    EXPECT_EQ(edited.size(), 4u);
+    EXPECT_EQ(texts(seen), (std::vector<QString>{QStringLiteral("請按確定鈕開始編譯程式!")}));
+    EXPECT_EQ(edited.size(), 5u);
+    EXPECT_EQ(edited.at(3), QStringLiteral("prg/rptset4.js"));
     EXPECT_EQ(edited.back(), QStringLiteral("rpt/rpoutfmtg.json"));
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QJSEngine>
 #include <QJSValueIterator>
@@ -218,7 +219,32 @@ QJSValue toJs(QJSEngine& engine, const QVariantMap& map)
     return obj;
 }
 
-ScriptResult errorOf(const QJSValue& v, bool interrupted)
+// The line of the innermost frame of a stack trace ("function:line:column:file").
+int traceLine(const QStringList& trace)
+{
+    if (trace.isEmpty())
+        return 0;
+    const QStringList parts = trace.front().split(u':');
+    return parts.size() > 1 ? parts.at(1).toInt() : 0;
+}
+
+// A thrown value that is no Error object, as the user should read it: texts and numbers
+// as they are, anything else as JSON when it can be written so.
+QString thrownText(QJSEngine& engine, const QJSValue& v)
+{
+    if (v.isObject() && !v.isCallable()) {
+        QJSValue stringify = engine.globalObject()
+                                 .property(QStringLiteral("JSON"))
+                                 .property(QStringLiteral("stringify"));
+        const QJSValue json = stringify.call({v});
+        if (json.isString())
+            return json.toString();
+    }
+    return v.toString();
+}
+
+ScriptResult errorOf(QJSEngine& engine, const QJSValue& v, bool interrupted,
+                     const QStringList& trace = {})
 {
     ScriptResult r;
     r.ok = false;
@@ -227,14 +253,31 @@ ScriptResult errorOf(const QJSValue& v, bool interrupted)
         r.error = QStringLiteral("Error: the program ran too long and was stopped");
         return r;
     }
-    r.stop = v.property(QStringLiteral("name")).toString() == QLatin1String("SyntaxError")
-                 ? ScriptResult::Stop::Syntax
-                 : ScriptResult::Stop::Error;
-    r.line = v.property(QStringLiteral("lineNumber")).toInt();
-    r.error = v.toString();
+    if (v.isError()) {
+        r.stop = v.property(QStringLiteral("name")).toString() == QLatin1String("SyntaxError")
+                     ? ScriptResult::Stop::Syntax
+                     : ScriptResult::Stop::Error;
+        r.line = v.property(QStringLiteral("lineNumber")).toInt();
+        r.error = v.toString();
+    } else {
+        // `throw "unknown card"`, `throw 42`, `throw {...}`: a failure like any other.
+        r.stop = ScriptResult::Stop::Error;
+        r.line = traceLine(trace);
+        r.error = QStringLiteral("Uncaught exception: ") + thrownText(engine, v);
+    }
     if (r.line > 0)
         r.error += QStringLiteral(" (line %1)").arg(r.line);
     return r;
+}
+
+// Evaluates a program and tells whether it threw: the engine hands back a thrown value
+// in place of the result, and only the stack trace tells a thrown "text" from a result.
+QJSValue evaluateTraced(QJSEngine& engine, const QString& source, const QString& fileName,
+                        bool& threw, QStringList& trace)
+{
+    const QJSValue v = engine.evaluate(source, fileName, 1, &trace);
+    threw = v.isError() || !trace.isEmpty();
+    return v;
 }
 
 std::map<QString, EngineExtension>& extensions()
@@ -244,6 +287,32 @@ std::map<QString, EngineExtension>& extensions()
 }
 
 } // namespace
+
+QJSValue callCaught(QJSEngine& engine, const QJSValue& function, bool& threw)
+{
+    // A call hands back a thrown value as its result, with nothing to tell the two apart;
+    // a catch in the engine does.
+    static const QString guardName = QStringLiteral("__memberpos_caught");
+    QJSValue guard = engine.globalObject().property(guardName);
+    if (!guard.isCallable()) {
+        guard = engine.evaluate(QStringLiteral(
+            "(function (f) { try { return [false, f()]; } catch (e) { return [true, e]; } })"));
+        engine.globalObject().setProperty(guardName, guard);
+    }
+    const QJSValue outcome = guard.call({function});
+    if (outcome.isError()) { // the guard itself could not run (an interrupted engine)
+        threw = true;
+        return outcome;
+    }
+    threw = outcome.property(0).toBool();
+    return outcome.property(1);
+}
+
+QJSValue evaluateCaught(QJSEngine& engine, const QString& source, bool& threw)
+{
+    QStringList trace;
+    return evaluateTraced(engine, source, QString(), threw, trace);
+}
 
 void setEngineExtension(const QString& name, EngineExtension extension)
 {
@@ -304,10 +373,12 @@ void Engine::setValue(const QString& name, const QVariant& value)
 QVariant Engine::evaluate(const QString& expression, ScriptResult* error)
 {
     Watchdog dog(d->engine, d->context.timeoutMs);
-    const QJSValue v = d->engine.evaluate(expression);
-    if (v.isError() || dog.fired()) {
+    bool threw = false;
+    QStringList trace;
+    const QJSValue v = evaluateTraced(d->engine, expression, QString(), threw, trace);
+    if (threw || dog.fired()) {
         if (error)
-            *error = errorOf(v, dog.fired());
+            *error = errorOf(d->engine, v, dog.fired(), trace);
         return {};
     }
     if (error)
@@ -318,9 +389,11 @@ QVariant Engine::evaluate(const QString& expression, ScriptResult* error)
 ScriptResult Engine::run(const QString& source, const QString& fileName)
 {
     Watchdog dog(d->engine, d->context.timeoutMs);
-    const QJSValue v = d->engine.evaluate(source, fileName);
-    if (v.isError() || dog.fired())
-        return errorOf(v, dog.fired());
+    bool threw = false;
+    QStringList trace;
+    const QJSValue v = evaluateTraced(d->engine, source, fileName, threw, trace);
+    if (threw || dog.fired())
+        return errorOf(d->engine, v, dog.fired(), trace);
     return {};
 }
 
@@ -337,6 +410,33 @@ QString programFileName(const QString& folder, const QString& fileName)
     return fileName;
 }
 
+QStringList shippedPrograms()
+{
+    QStringList names = QDir(QStringLiteral(":/prg")).entryList(QDir::Files);
+    names.sort();
+    return names;
+}
+
+bool installShippedProgram(const QString& folder, const QString& fileName)
+{
+    const QString present = programFileName(folder, fileName);
+    if (QFileInfo(QDir(folder).filePath(present)).isFile())
+        return true;
+    QString shipped;
+    for (const QString& name : shippedPrograms())
+        if (name.compare(fileName, Qt::CaseInsensitive) == 0)
+            shipped = name;
+    if (shipped.isEmpty() || !QDir().mkpath(folder))
+        return false;
+    const QString target = QDir(folder).filePath(shipped);
+    if (!QFile::copy(QStringLiteral(":/prg/") + shipped, target))
+        return false;
+    // Resource files come read-only; the copy is the shop's to adjust.
+    QFile::setPermissions(target,
+                          QFile::permissions(target) | QFile::WriteOwner | QFile::ReadOwner);
+    return true;
+}
+
 ScriptResult checkSyntax(const QString& source)
 {
     QJSEngine engine;
@@ -344,7 +444,7 @@ ScriptResult checkSyntax(const QString& source)
     const QJSValue v =
         engine.evaluate(QStringLiteral("(function(){\n") + source + QStringLiteral("\n})"));
     if (v.isError()) {
-        ScriptResult r = errorOf(v, false);
+        ScriptResult r = errorOf(engine, v, false);
         if (r.line > 1) {
             r.line -= 1;
             r.error = v.toString() + QStringLiteral(" (line %1)").arg(r.line);

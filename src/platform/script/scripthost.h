@@ -10,6 +10,7 @@
 #include <functional>
 
 class QJSEngine;
+class QJSValue;
 class QWidget;
 
 namespace memberpos::script {
@@ -46,12 +47,28 @@ struct ScriptContext {
 using EngineExtension = std::function<void(QJSEngine& engine)>;
 void setEngineExtension(const QString& name, EngineExtension extension);
 
+// For engines of a caller's own: calls `function` (no arguments, no `this`) and tells a
+// throw of anything (an Error, a text, a number) from a return. Gives what it returned,
+// or with `threw` set what it threw.
+QJSValue callCaught(QJSEngine& engine, const QJSValue& function, bool& threw);
+// Evaluates `source` the same way.
+QJSValue evaluateCaught(QJSEngine& engine, const QString& source, bool& threw);
+
 // The name of program file `fileName` ("Scr_ctm.js") in `folder` as it is on disk: the
 // file whose name matches whatever the case of either (the same program is written
 // "scr_ctm" in one place and "Scr_ctm" in another, and a case-sensitive file system must
 // not split it into one that runs and one that is edited). An exact match wins; the name
 // as given when there is no such file.
 QString programFileName(const QString& folder, const QString& fileName);
+
+// The programs the system ships (the standard serial receipts rptset1.js ... rptset4.js),
+// by file name.
+QStringList shippedPrograms();
+
+// Copies the shipped program `fileName` into `folder` when the folder holds no program of
+// that name (whatever its case): a shop's own file is never replaced. True when the folder
+// then holds the program.
+bool installShippedProgram(const QString& folder, const QString& fileName);
 
 // Syntax check only: nothing of the program runs.
 ScriptResult checkSyntax(const QString& source);

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,4 +179,87 @@ TEST(ScriptHost, EngineReusedAcrossRows)
     }
     EXPECT_EQ(sum, 12);
     EXPECT_EQ(engine.evaluate("nTotpage").toInt(), 3);
+}
+
+// Whatever a program throws stops it as a failure that names the value thrown, whether it
+// runs as a program, as a program file or as an expression; a program whose last value is
+// a text or a number ran to its end.
+TEST(ScriptHost, AnyUncaughtThrowIsAFailure)
+{
+    memberpos::test::TempWorkdir wd;
+    const struct {
+        const char* source;
+        bool ok;
+        const char* said; // part of the message
+        int line;
+    } cases[] = {
+        {"var n = 1;\nthrow 'unknown card on line 3';", false, "unknown card on line 3", 2},
+        {"throw 42;", false, "42", 1},
+        {"\n\nthrow {card: 'A1', why: 'unknown'};", false, R"({"card":"A1","why":"unknown"})", 3},
+        {"throw undefined;", false, "undefined", 1},
+        {"throw null;", false, "null", 1},
+        {"throw new Error('stop');", false, "stop", 1},
+        {"(function () { throw 'deep'; })();", false, "deep", 1},
+        {"'a text as the last value'", true, "", 0},
+        {"42", true, "", 0},
+        {"try { throw 'caught'; } catch (e) {}", true, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source);
+        ScriptContext ctx;
+        const ScriptResult asProgram = runSource(QString::fromUtf8(c.source), ctx);
+        QFile file(wd.file("thrower.js"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.source);
+        file.close();
+        const ScriptResult asFile = runFile(wd.file("thrower.js"), ctx);
+        ScriptResult asExpression;
+        evaluate(QString::fromUtf8(c.source), ctx, &asExpression);
+        Engine reused(ctx);
+        const ScriptResult asReused = reused.run(QString::fromUtf8(c.source));
+        for (const ScriptResult& r : {asProgram, asFile, asExpression, asReused}) {
+            EXPECT_EQ(r.ok, c.ok) << r.error.toStdString();
+            if (c.ok)
+                continue;
+            EXPECT_EQ(r.stop, ScriptResult::Stop::Error);
+            EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.said))) << r.error.toStdString();
+            EXPECT_EQ(r.line, c.line) << r.error.toStdString();
+        }
+    }
+}
+
+// The shipped programs (the standard receipts) are copied into a folder that lacks them,
+// writable; a shop's own file, whatever the case of its name, is never replaced; a name
+// the system does not ship is not made.
+TEST(ScriptHost, ShippedProgramIsCopiedOnlyWhereNoneIs)
+{
+    EXPECT_EQ(shippedPrograms(),
+              (QStringList{"rptset1.js", "rptset2.js", "rptset3.js", "rptset4.js"}));
+    memberpos::test::TempWorkdir wd;
+    const QString prg = wd.file("prg");
+    const auto write = [&](const char* name, const char* text) {
+        QDir().mkpath(prg);
+        QFile f(prg + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    const auto read = [&](const QString& name) {
+        QFile f(prg + "/" + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    write("RPTSET2.JS", "var own = 2;");
+    write("rptset3.js", "var own = 3;");
+    EXPECT_TRUE(installShippedProgram(prg, "rptset1.js")); // the folder is made too
+    EXPECT_TRUE(read("rptset1.js").contains("oMscomm1.output"));
+    EXPECT_TRUE(QFileInfo(prg + "/rptset1.js").isWritable());
+    EXPECT_TRUE(checkSyntax(QString::fromUtf8(read("rptset1.js"))).ok);
+    EXPECT_TRUE(installShippedProgram(prg, "rptset2.js"));
+    EXPECT_TRUE(installShippedProgram(prg, "rptset3.js"));
+    EXPECT_EQ(read("RPTSET2.JS"), QByteArray("var own = 2;"));
+    EXPECT_EQ(read("rptset3.js"), QByteArray("var own = 3;"));
+    EXPECT_FALSE(installShippedProgram(prg, "rptset5.js"));
+    EXPECT_FALSE(installShippedProgram(prg, "getimpfile.js"));
+    QStringList names = QDir(prg).entryList(QDir::Files);
+    names.sort();
+    EXPECT_EQ(names, (QStringList{"RPTSET2.JS", "rptset1.js", "rptset3.js"}));
 }

@@ -201,14 +201,14 @@ QString oneRow(db::Connection& c, const QString& table, const QString& field, co
 
     if (!isTake(mode)) {
         const auto stored = firstRowValue(c, k);
-        auto n = next(stored);
+        const auto n = next(stored);
         return n ? *n : usedUp(stored);
     }
 
     std::optional<QString> lastSeen;
     const auto takeHere = [&]() -> std::optional<QString> {
         lastSeen = firstRowValue(c, k);
-        const auto n = next(lastSeen);
+        auto n = next(lastSeen);
         if (!n)
             return std::nullopt;
         if (!lastSeen) {
@@ -307,14 +307,14 @@ QString perPeriod(db::Connection& c, const QString& table, const QString& field,
 
     if (!isTake(mode)) {
         const Found f = scan();
-        auto n = next(f);
+        const auto n = next(f);
         return n ? head + QString::fromStdString(*n) : usedUp(f);
     }
 
     Found seen;
     const auto takeHere = [&]() -> std::optional<std::string> {
         seen = scan();
-        const auto n = next(seen);
+        auto n = next(seen);
         if (!n)
             return std::nullopt;
         if (seen.largest) {

@@ -356,7 +356,7 @@ bool Retpoint::select()
     std::int64_t recno = 1;
     for (const auto& p : picked) {
         const Decimal balance = db::asDecimal(p[3]);
-        db::insertRow(c, table_->table(),
+        db::insertRow(c, table_->name(),
                       {{"chkmk", std::int64_t{0}},
                        {"ctmno", p[0]},
                        {"ctmname", p[1]},

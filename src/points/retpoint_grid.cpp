@@ -124,7 +124,7 @@ void GridTable::append(const std::vector<db::Value>& values)
     }
     const std::int64_t recno = (recnos_.empty() ? nextRecno() : recnos_.back() + 1);
     row.emplace_back("recno", recno);
-    db::insertRow(connection_, table_, row);
+    db::insertRow(connection_, name_, row);
     rows_.push_back(std::move(params));
     recnos_.push_back(recno);
 }

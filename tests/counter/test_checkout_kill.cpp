@@ -146,7 +146,10 @@ TEST(CheckoutWorker, Sales)
     KillWorkerProgress progress(args);
     const int sales = args[4].toInt();
     const auto stored = [&] {
-        return db::asDecimal(*db::defaultConnection().scalar("SELECT count(*) FROM outp")).toInt();
+        return whenStoreFree([] {
+            return db::asDecimal(*db::defaultConnection().scalar("SELECT count(*) FROM outp"))
+                .toInt();
+        });
     };
     for (int n = 0; sales == 0 || n < sales; ++n) {
         for (int i = 0; i < kLines; ++i)

@@ -13,6 +13,7 @@
 #include "support/store.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -187,14 +188,31 @@ private:
     QFile file_;
 };
 
+// Runs `work` again while the store is busy with another process (the embedded store
+// refuses even a read while another process writes past its busy wait), for as long as a
+// worker is given; any other error, or the last refusal, is thrown.
+template <class Work> auto whenStoreFree(const Work& work)
+{
+    QDeadlineTimer patience(kWorkerPatienceMs);
+    for (;;) {
+        try {
+            return work();
+        } catch (const db::DbError& e) {
+            if (e.kind() != db::DbError::Kind::Busy || patience.hasExpired())
+                throw;
+            QTest::qWait(20);
+        }
+    }
+}
+
 // The worker opens the parent's store as its default connection, patient with locks held
 // by the other processes.
 inline void openKillWorkerStore(const QStringList& args)
 {
-    auto conn = db::openStore(workerStoreConfig(args));
+    auto conn = whenStoreFree([&] { return db::openStore(workerStoreConfig(args)); });
     conn->registerDatabase(database::stDatabase());
     conn->registerDatabase(database::mpDatabase());
-    database::ensureSysTables(*conn);
+    whenStoreFree([&] { database::ensureSysTables(*conn); });
     db::setDefaultConnection(std::move(conn));
     db::HelperOptions patient = db::helperOptions();
     patient.wait.unattendedAttempts = 1000;

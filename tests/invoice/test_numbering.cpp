@@ -164,8 +164,8 @@ TEST_P(Numbering, ACancelledLockWaitIsNoNoData)
     storeRoll(*conn, {"R00001", "AB", "AB", "00000001", "00000003", "00000000", "00000001",
                       "00000003", "00000000", 0});
     // A copy: the options are changed below and put back from it.
-    db::HelperOptions saved =
-        db::helperOptions(); // NOLINT(performance-unnecessary-copy-initialization)
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+    db::HelperOptions saved = db::helperOptions();
     db::HelperOptions quick = saved;
     quick.wait.attempt = std::chrono::milliseconds(20);
     quick.wait.askRetry = [](const std::string& message) {

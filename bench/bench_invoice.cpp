@@ -5,7 +5,7 @@
 //                          row committed through raw sqlite3 statements, no lock
 #include "database/creation_programs.h"
 #include "database/definitions.h"
-#include "invoice/numbering.h"
+#include "ledger/invoiceno.h"
 #include "platform/db/creation.h"
 #include "platform/db/locks.h"
 #include "platform/db/sqlite_engine.h"
@@ -50,8 +50,8 @@ void BM_TakeInvoiceNumber(benchmark::State& state)
     RollStore s;
     for (auto _ : state) {
         const auto n =
-            invoice::getrecp(*s.conn, "recpseq", "nowcount2", "rphead2", "1", "", 2, "R00001");
-        if (!n || *n == invoice::kNoData)
+            ledger::getrecp(*s.conn, "recpseq", "nowcount2", "rphead2", "1", "", 2, "R00001");
+        if (!n || *n == ledger::kNoData)
             state.SkipWithError("no number");
         benchmark::DoNotOptimize(n);
     }

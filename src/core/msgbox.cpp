@@ -325,10 +325,43 @@ int msgboxDefaultNo(const QString& message, const QString& title)
     return answer == kAnswerYes ? kAnswerYes : kAnswerNo;
 }
 
+namespace {
+thread_local HeldMessages* currentHold = nullptr;
+} // namespace
+
+HeldMessages::HeldMessages() : outer_(currentHold)
+{
+    currentHold = this;
+}
+
+HeldMessages::~HeldMessages()
+{
+    currentHold = outer_;
+    for (const Held& h : held_) {
+        try {
+            msgbox(h.text, h.title);
+        } catch (...) {
+            // A message that cannot be shown must not end the program from a destructor.
+        }
+    }
+}
+
+bool HeldMessages::active()
+{
+    return currentHold != nullptr;
+}
+
 int msgbox(const QString& message, const QString& title)
 {
     const MessageKind kind = messageKind(message);
     const QString shown = message.mid(1).trimmed();
+    if (currentHold && (kind == MessageKind::Info || kind == MessageKind::Stop)) {
+        HeldMessages* outermost = currentHold;
+        while (outermost->outer_)
+            outermost = outermost->outer_;
+        outermost->held_.push_back({message, title});
+        return kAnswerOk;
+    }
     switch (kind) {
     case MessageKind::None:
         return kAnswerNone;

@@ -86,6 +86,33 @@ int msgboxDefaultNo(const QString& text, const QString& title = {});
 // Removes a standing wait window (kind D or C).
 void clearWaitWindows();
 
+// While one lives, the messages that ask nothing (kinds S and W, OK alone) are held back
+// and shown in their order once it ends; msgbox() answers OK for them meanwhile. A save
+// declares one before it takes its counters' locks and begins its transaction, so a box
+// about a used-up counter or a refused step opens only after the transaction has ended
+// and the locks are released: a box left open would otherwise keep every other
+// workstation waiting on those counters. Messages that ask a question, and wait windows,
+// are shown at once. Nested holds show theirs when the outermost ends.
+class HeldMessages {
+public:
+    HeldMessages();
+    ~HeldMessages();
+    HeldMessages(const HeldMessages&) = delete;
+    HeldMessages& operator=(const HeldMessages&) = delete;
+
+    // True while a hold is in force on this thread.
+    static bool active();
+
+private:
+    friend int msgbox(const QString& text, const QString& title);
+    struct Held {
+        QString text;
+        QString title;
+    };
+    HeldMessages* outer_;
+    std::vector<Held> held_;
+};
+
 // Plays a sound file without waiting; the system bell when it cannot be played.
 void bellbox(const QString& waveFile);
 

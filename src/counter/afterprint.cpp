@@ -8,14 +8,13 @@
 #include "counter/afterprint_standard.h"
 #include "counter/checkout_messages.h"
 #include "counter/checkout_rules.h"
-#include "counter/output4.h"
 #include "invoice/einvoice_print.h"
-#include "invoice/numbering.h"
+#include "ledger/billread.h"
+#include "ledger/invoiceno.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 
-#include <QLineEdit>
 #include <algorithm>
 
 namespace memberpos::counter {
@@ -29,32 +28,17 @@ bool on(core::MarkPos at)
     return core::markChar(at) == u'1';
 }
 
-int decimalsOf(core::MarkPos at)
+void printRoll(const QString& tradeno, const PrintContext& context)
 {
-    const QChar c = core::markChar(at);
-    return c.isDigit() ? c.digitValue() : 0;
-}
-
-void printRoll(Output4& counter, const QString& tradeno)
-{
-    db::Connection& c = db::defaultConnection();
+    db::Connection& c = *context.connection;
     RollBill bill;
     std::vector<RollLine> lines;
     if (!loadRollBill(c, tradeno, bill, lines))
         return;
-    const RollText text = rollInvoiceText(bill, lines, decimalsOf(marks::price_decimals),
-                                          decimalsOf(marks::qty_decimals));
-    const QByteArray bytes = rollInvoiceBytes(text, counter.pmachtype, loadRollStore(c));
-    sendRollInvoice(counter.kvmscom(), counter.pcomport, bytes);
-}
-
-int taxKindOfBox(const QString& kindText)
-{
-    if (kindText == u"三聯")
-        return 1;
-    if (kindText == u"二聯")
-        return 2;
-    return 3;
+    const RollText text = rollInvoiceText(bill, lines, ledger::markDigit(marks::price_decimals),
+                                          ledger::markDigit(marks::qty_decimals));
+    const QByteArray bytes = rollInvoiceBytes(text, context.rollModel, loadRollStore(c));
+    sendRollInvoice(*context.serial, context.serialPort, bytes);
 }
 
 // The bill number of a sale by the numbering mode, each taken in a transaction of its
@@ -92,20 +76,12 @@ QString zeroTaxBillNumber(db::Connection& c, const QDate& date)
 
 } // namespace
 
-bool prnbtn(Output4& counter)
+bool prnbtn(const PrintKeySale& sale, const PrintContext& context)
 {
-    db::View& header = counter.header();
-    db::View& lines = counter.lines();
-    if (!header.hasRow() ||
-        (counter.pcondflag() != framework::kAdding && counter.pcondflag() != framework::kEditing))
+    db::View& header = sale.header;
+    db::View& lines = sale.lines;
+    if (!header.hasRow() || (!sale.adding && !sale.editing))
         return false;
-    const auto boxOf = [&counter](const char* name) {
-        return counter.findChild<QLineEdit*>(QString::fromLatin1(name));
-    };
-    const auto boxText = [&](const char* name) {
-        QLineEdit* b = boxOf(name);
-        return b ? b->text().trimmed() : QString();
-    };
 
     const int perPage = [] {
         const int l = core::mark(marks::inv_lines_per_page).trimmed().toInt();
@@ -116,28 +92,27 @@ bool prnbtn(Output4& counter)
         kept += lineOnSale(lines, i) ? 1 : 0;
     const int pages = (kept + perPage - 1) / perPage;
 
-    const int taxKind = taxKindOfBox(boxText("Getkey11"));
-    QDate date = QDate::fromString(boxText("Getkey1"), QStringLiteral("yyyy/MM/dd"));
+    const int taxKind = sale.taxKind;
+    QDate date = sale.date;
     if (!date.isValid())
         date = QDate::fromString(QString::fromStdString(header.text("tradedate")),
                                  QStringLiteral("yyyy-MM-dd"));
-    const auto total = text::Decimal::parse(boxText("Stextbox3").remove(u',').toStdString());
-    header.setValue("moneypay", total ? *total : text::Decimal(), db::Fit::Cut);
+    header.setValue("moneypay", sale.total, db::Fit::Cut);
     header.setValue("taxmark", text::Decimal(taxKind));
     header.setValue("curtype", std::string("NTD"), db::Fit::Cut);
     header.setValue("exrate", text::Decimal(1));
 
-    db::Connection& c = db::defaultConnection();
+    db::Connection& c = *context.connection;
     const auto showBill = [&](const QString& number) {
         if (number.isEmpty())
             return;
         header.setValue("tradeno", number.toStdString(), db::Fit::Cut);
-        if (QLineEdit* b = boxOf("Fgetkey1"))
-            b->setText(number);
+        if (sale.showBillNumber)
+            sale.showBillNumber(number);
     };
 
     if (taxKind == 3) {
-        if (counter.pcondflag() == framework::kAdding)
+        if (sale.adding)
             showBill(zeroTaxBillNumber(c, date));
         return true;
     }
@@ -166,13 +141,13 @@ bool prnbtn(Output4& counter)
     QString rem;
     for (int i = 0; i < count; ++i) {
         const auto number =
-            invoice::getrecp(c, QStringLiteral("recpseq"),
-                             threePart ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
-                             threePart ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
-                             QStringLiteral("1"), {}, threePart ? 1 : 2, serial);
+            ledger::getrecp(c, QStringLiteral("recpseq"),
+                            threePart ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
+                            threePart ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
+                            QStringLiteral("1"), {}, threePart ? 1 : 2, serial);
         if (!number)
             return false;
-        if (*number == invoice::kNoData) {
+        if (*number == ledger::kNoData) {
             if (threePart)
                 header.setValue("rem", rem.toStdString(), db::Fit::Cut);
             core::msgbox(core::text(msg::rollUsedUp));
@@ -193,31 +168,32 @@ bool prnbtn(Output4& counter)
     if (!standardInvoiceData(header, lines, rows, values))
         return false;
     values[QStringLiteral("cTalias")] = QStringLiteral("rows");
-    runSerialProgram(QStringLiteral("udf_recppr3"), counter.kvmscom(), counter.pcomport, rows,
+    runSerialProgram(QStringLiteral("udf_recppr3"), *context.serial, context.serialPort, rows,
                      values);
     return true;
 }
 
-void printInvoice(Output4& counter, const QString& tradeno)
+void printInvoice(const QString& tradeno, const PrintContext& context)
 {
+    db::Connection& c = *context.connection;
     // One format per sale, the first the settings name.
     if (on(marks::einvoice_wizard) && on(marks::einvoice_format))
-        invoice::printEinvoice(tradeno);
+        invoice::printEinvoice(c, tradeno);
     else if (on(marks::inv3_printer_on)) {
         if (core::markChar(marks::inv3_connect) == u'0') {
-            printStandardInvoice(tradeno);
+            printStandardInvoice(c, tradeno);
         } else {
             // The shop's own writer for a standard-format printer on the serial port.
             report::VectorRows rows;
             QVariantMap values;
-            if (standardInvoiceData(tradeno, rows, values)) {
+            if (standardInvoiceData(c, tradeno, rows, values)) {
                 values[QStringLiteral("cTalias")] = QStringLiteral("rows");
-                runSerialProgram(QStringLiteral("udf_recppr3"), counter.kvmscom(), counter.pcomport,
+                runSerialProgram(QStringLiteral("udf_recppr3"), *context.serial, context.serialPort,
                                  rows, values);
             }
         }
     } else if (on(marks::inv2_printer_on)) {
-        printRoll(counter, tradeno);
+        printRoll(tradeno, context);
     }
 }
 

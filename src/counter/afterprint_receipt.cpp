@@ -4,10 +4,11 @@
 #include "core/settings_catalogue.h"
 #include "counter/afterprint_messages.h"
 #include "counter/afterprint_serial.h"
-#include "counter/output4.h"
+#include "counter/printcontext.h"
 #include "counter/salerules.h"
 #include "framework/reportrun.h"
 #include "instalments/prepaid.h"
+#include "ledger/billread.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -24,33 +25,10 @@ namespace memberpos::counter {
 namespace marks = core::marks;
 using text::Decimal;
 
+using ledger::decimalOf;
+using ledger::storedKey;
+
 namespace {
-
-std::string storedKey(const QString& s)
-{
-    QString t = s;
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t.toStdString();
-}
-
-Decimal decimalOf(const QVariant& v)
-{
-    if (v.metaType() == QMetaType::fromType<Decimal>())
-        return v.value<Decimal>();
-    return Decimal::parse(v.toString().trimmed().toStdString()).value_or(Decimal());
-}
-
-QVariant plain(const db::Value& v)
-{
-    if (const auto* d = std::get_if<Decimal>(&v))
-        return d->toDouble();
-    if (const auto* i = std::get_if<std::int64_t>(&v))
-        return qlonglong(*i);
-    if (const auto* s = std::get_if<std::string>(&v))
-        return QString::fromStdString(*s).trimmed();
-    return {};
-}
 
 QString mergeKey(const LineFields& l)
 {
@@ -85,17 +63,6 @@ QVariantList rowOf(const QStringList& fields, const LineFields& l)
 QString nameOf(const QVariantMap& names, const LineFields& l)
 {
     return names.value(l.value(QStringLiteral("goodno")).toString().trimmed()).toString().left(60);
-}
-
-int digitOf(core::MarkPos at)
-{
-    const QChar c = core::markChar(at);
-    return c.isDigit() ? c.digitValue() : 0;
-}
-
-int numberOf(core::MarkPos at)
-{
-    return core::mark(at).trimmed().toInt();
 }
 
 } // namespace
@@ -163,9 +130,9 @@ report::VectorRows labelTable(const std::vector<LineFields>& lines, int qtyDecim
     return rows;
 }
 
-void printReceipts(Output4& counter, const QString& tradeno)
+void printReceipts(const QString& tradeno, const PrintContext& context)
 {
-    db::Connection& c = db::defaultConnection();
+    db::Connection& c = *context.connection;
     const std::string key = storedKey(tradeno);
     QVariantMap v;
     auto h = c.query("SELECT tradeno, recpno, vipno, ctmno, salesno, stno, idno, sendtype, useno, "
@@ -178,7 +145,7 @@ void printReceipts(Output4& counter, const QString& tradeno)
     const char* names[] = {"cTradeno", "cRecpno", "cVipno",    "cCtmno", "cSalesno",
                            "cStno",    "cIdno",   "cSendtype", "cUseno", "dTradedate"};
     for (int i = 0; i < 10; ++i)
-        v[QLatin1String(names[i])] = plain(h->value(i));
+        v[QLatin1String(names[i])] = ledger::plainValue(h->value(i));
     const Decimal kind = db::asDecimal(h->value(10));
     v[QStringLiteral("cTaxtype")] = kind == Decimal(1)   ? QStringLiteral("三聯")
                                     : kind == Decimal(2) ? QStringLiteral("二聯")
@@ -197,10 +164,10 @@ void printReceipts(Output4& counter, const QString& tradeno)
     const QString card = v.value(QStringLiteral("cVipno")).toString();
     const QString ctmno = v.value(QStringLiteral("cCtmno")).toString();
     v[QStringLiteral("cCtmname")] =
-        ctmno.isEmpty()
-            ? QString()
-            : plain(db::getfldname(c, db::Value(ctmno.toStdString()), "ctm", "ctmno", "ctmname"));
-    const int qtyDec = digitOf(marks::qty_decimals);
+        ctmno.isEmpty() ? QString()
+                        : ledger::plainValue(db::getfldname(c, db::Value(ctmno.toStdString()),
+                                                            "ctm", "ctmno", "ctmname"));
+    const int qtyDec = ledger::markDigit(marks::qty_decimals);
     const std::string cardKey = card.toStdString();
     Decimal queued;
     if (!card.isEmpty())
@@ -254,11 +221,12 @@ void printReceipts(Output4& counter, const QString& tradeno)
             if (const auto* d = std::get_if<Decimal>(&value))
                 l[name] = QVariant::fromValue(*d);
             else
-                l[name] = plain(value);
+                l[name] = ledger::plainValue(value);
         }
         for (int i = 0; i < r->columnCount(); ++i)
             if (r->columnName(i) == "goods_name")
-                goodsNames[l.value(QStringLiteral("goodno")).toString()] = plain(r->value(i));
+                goodsNames[l.value(QStringLiteral("goodno")).toString()] =
+                    ledger::plainValue(r->value(i));
         lines.push_back(l);
     }
     r.reset();
@@ -269,15 +237,11 @@ void printReceipts(Output4& counter, const QString& tradeno)
 
     // The card's balance as it stands after this bill.
     Decimal balance;
-    if (counter.pshowpoint && !card.isEmpty()) {
+    if (context.showPoints && *context.showPoints && !card.isEmpty()) {
         if (core::markChar(marks::chip_card_wizard) == u'1' &&
             core::markChar(marks::counter_card_machine) == u'0') {
             // The chip card's points as the counter read them, before this sale.
-            const auto* chip = counter.findChild<QLineEdit*>(QStringLiteral("Getkey19"));
-            balance =
-                (chip ? Decimal::parse(chip->text().trimmed().toStdString()).value_or(Decimal())
-                      : Decimal()) +
-                table.totalPoints;
+            balance = context.chipPoints.value_or(Decimal()) + table.totalPoints;
         } else if (core::markChar(marks::point_balance_by) == u'0') {
             balance = db::asDecimal(
                 db::getfldname(c, db::Value(cardKey), "vipcnast", "vipno", "pointqty"));
@@ -290,10 +254,10 @@ void printReceipts(Output4& counter, const QString& tradeno)
                 balance = db::asDecimal(*sum);
         }
         if (core::markChar(marks::cloud_point_wizard) == u'1') {
-            if (counter.pconnectpmk())
+            if (context.pointsLinkUp)
                 balance = sync::getctmcpoint(card).value_or(Decimal());
             else
-                counter.pshowpoint = false;
+                *context.showPoints = false;
         }
     }
     v[QStringLiteral("nPointqty")] = balance.toDouble();
@@ -325,14 +289,14 @@ void printReceipts(Output4& counter, const QString& tradeno)
     };
     for (int n = 0; n < 4; ++n) {
         const Receipt& rc = receipts[n];
-        if (numberOf(rc.on) != 1 || table.lines == 0)
+        if (ledger::markNumber(rc.on) != 1 || table.lines == 0)
             continue;
-        const int copies = numberOf(rc.copies);
-        const int port = numberOf(rc.port);
+        const int copies = ledger::markNumber(rc.copies);
+        const int port = ledger::markNumber(rc.port);
         v[QStringLiteral("nCopynum")] = copies;
         if (port != 0) {
             // A serial printer that is not there is passed over: the others still print.
-            if (copies <= 0 || !probeSerialPort(counter.kvmscom(), port))
+            if (copies <= 0 || !probeSerialPort(*context.serial, port))
                 continue;
             // The program gets a copy: what it does to its rows is not the next receipt's.
             report::VectorRows own = table.rows;
@@ -342,7 +306,7 @@ void printReceipts(Output4& counter, const QString& tradeno)
             const QString program = QStringLiteral("rptset%1").arg(n + 1);
             for (int copy = 1; copy <= copies; ++copy) {
                 core::msgbox(u'C' + core::text(msg::printingReceipt).arg(n + 1));
-                const SerialRun run = runSerialProgram(program, counter.kvmscom(), port, own, sv);
+                const SerialRun run = runSerialProgram(program, *context.serial, port, own, sv);
                 core::clearWaitWindows();
                 // A receipt that did not come out is said, once, not copied over and over.
                 if (const QString problem = serialRunProblem(program, run); !problem.isEmpty()) {
@@ -355,7 +319,7 @@ void printReceipts(Output4& counter, const QString& tradeno)
         for (int copy = 1; copy <= copies; ++copy)
             print(table.rows, QLatin1String(rc.layout), core::mark(rc.printer).trimmed());
     }
-    if (numberOf(marks::label_print_on) == 1) {
+    if (ledger::markNumber(marks::label_print_on) == 1) {
         report::VectorRows labels = labelTable(lines, qtyDec, goodsNames);
         if (labels.rowCount() > 0)
             print(labels, QStringLiteral("rpoutfmtlb"), core::mark(marks::label_printer).trimmed());

@@ -12,7 +12,7 @@
 
 namespace memberpos::counter {
 
-class Output4;
+struct PrintContext;
 
 // One stored line: every field of the line by its name.
 using LineFields = QVariantMap;
@@ -39,6 +39,6 @@ report::VectorRows labelTable(const std::vector<LineFields>& lines, int qtyDecim
 // Prints the receipts that are on (through their layouts, each copy) and the labels of the
 // stored bill, and stores the print time on the bill. A receipt on a serial port goes
 // through the shop's program rptset<n> (afterprint_serial.h), once a copy.
-void printReceipts(Output4& counter, const QString& tradeno);
+void printReceipts(const QString& tradeno, const PrintContext& context);
 
 } // namespace memberpos::counter

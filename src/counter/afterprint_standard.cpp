@@ -3,6 +3,7 @@
 #include "core/capital.h"
 #include "core/settings_catalogue.h"
 #include "framework/reportrun.h"
+#include "ledger/billread.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -15,25 +16,6 @@ using text::Decimal;
 
 namespace {
 
-std::string storedKey(const QString& s)
-{
-    QString t = s;
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t.toStdString();
-}
-
-QString qs(const db::Value& v)
-{
-    return QString::fromStdString(db::asText(v));
-}
-
-int digitOf(core::MarkPos at)
-{
-    const QChar c = core::markChar(at);
-    return c.isDigit() ? c.digitValue() : 0;
-}
-
 // A look-up that finds nothing, or a table this installation does not hold, leaves the
 // value blank.
 QString lookup(db::Connection& c, const QString& key, const char* alias, const char* keyField,
@@ -42,7 +24,9 @@ QString lookup(db::Connection& c, const QString& key, const char* alias, const c
     if (key.trimmed().isEmpty())
         return {};
     try {
-        return qs(db::getfldname(c, db::Value(storedKey(key)), alias, keyField, field)).trimmed();
+        return ledger::textOf(
+                   db::getfldname(c, db::Value(ledger::storedKey(key)), alias, keyField, field))
+            .trimmed();
     } catch (const db::DbError&) {
         return {};
     }
@@ -84,7 +68,8 @@ void fillValues(db::Connection& c, const BillHead& h, QVariantMap& v)
     Decimal amount = h.amount;
     Decimal tax = h.tax;
     if (h.kind == Decimal(2) && core::markChar(marks::inv2_tax_shown) == u'1') {
-        const TaxShown shown = taxTakenOut(amount, h.rate, digitOf(marks::amount_decimals));
+        const TaxShown shown =
+            taxTakenOut(amount, h.rate, ledger::markDigit(marks::amount_decimals));
         amount = shown.amount;
         tax = shown.tax;
     }
@@ -106,7 +91,7 @@ void fillValues(db::Connection& c, const BillHead& h, QVariantMap& v)
         auto s = c.query("SELECT titleno, titlename, addresss, tel1, idno FROM company");
         if (s->next()) {
             for (int i = 0; i < 5; ++i)
-                v[QLatin1String(names[i])] = qs(s->value(i)).trimmed();
+                v[QLatin1String(names[i])] = ledger::textOf(s->value(i)).trimmed();
         }
     } catch (const db::DbError&) {
         // No store table here: the store values stay blank.
@@ -137,18 +122,18 @@ bool print(report::VectorRows& rows, framework::ReportCall& call)
 
 } // namespace
 
-bool standardInvoiceData(const QString& tradeno, report::VectorRows& rows, QVariantMap& v)
+bool standardInvoiceData(db::Connection& c, const QString& tradeno, report::VectorRows& rows,
+                         QVariantMap& v)
 {
-    db::Connection& c = db::defaultConnection();
     auto h = c.query("SELECT tradeno, recpno, ctmno, salesno, idno, sendtype, remark, addresss, "
                      "tradedate, amount, tax, taxrate, taxmark FROM outp WHERE tradeno = ?",
-                     {storedKey(tradeno)});
+                     {ledger::storedKey(tradeno)});
     if (!h->next())
         return false;
     BillHead head;
     for (int i = 0; i < 8; ++i)
-        head.texts[i] = qs(h->value(i));
-    head.tradedate = qs(h->value(8));
+        head.texts[i] = ledger::textOf(h->value(i));
+    head.tradedate = ledger::textOf(h->value(8));
     head.amount = db::asDecimal(h->value(9));
     head.tax = db::asDecimal(h->value(10));
     head.rate = db::asDecimal(h->value(11));
@@ -160,10 +145,10 @@ bool standardInvoiceData(const QString& tradeno, report::VectorRows& rows, QVari
     auto r = c.query("SELECT i.goodno, g.goodname, i.tradeqty, i.saleprice FROM opitem "
                      "i LEFT JOIN goods g ON g.goodno = i.goodno WHERE i.tradeno = ? "
                      "ORDER BY i.line_no",
-                     {storedKey(tradeno)});
+                     {ledger::storedKey(tradeno)});
     int n = 0;
     while (r->next()) {
-        rows.append({qs(r->value(0)).trimmed(), qs(r->value(1)).trimmed(),
+        rows.append({ledger::textOf(r->value(0)).trimmed(), ledger::textOf(r->value(1)).trimmed(),
                      db::asDecimal(r->value(2)).toDouble(), db::asDecimal(r->value(3)).toDouble()});
         ++n;
     }
@@ -174,7 +159,7 @@ bool standardInvoiceData(const QString& tradeno, report::VectorRows& rows, QVari
 bool lineOnSale(db::View& lines, int position)
 {
     return !db::asDecimal(lines.valueAt(position, lines.fieldIndex("tradeqty"))).isZero() &&
-           !qs(lines.valueAt(position, lines.fieldIndex("goodno"))).trimmed().isEmpty();
+           !ledger::textOf(lines.valueAt(position, lines.fieldIndex("goodno"))).trimmed().isEmpty();
 }
 
 bool standardInvoiceData(db::View& header, db::View& lines, report::VectorRows& rows,
@@ -182,13 +167,13 @@ bool standardInvoiceData(db::View& header, db::View& lines, report::VectorRows& 
 {
     if (!header.hasRow())
         return false;
-    db::Connection& c = db::defaultConnection();
+    db::Connection& c = header.connection();
     const char* fields[] = {"tradeno", "recpno",   "ctmno",  "salesno",
                             "idno",    "sendtype", "remark", "addresss"};
     BillHead head;
     for (int i = 0; i < 8; ++i)
-        head.texts[i] = qs(header.value(fields[i]));
-    head.tradedate = qs(header.value("tradedate"));
+        head.texts[i] = ledger::textOf(header.value(fields[i]));
+    head.tradedate = ledger::textOf(header.value("tradedate"));
     head.amount = db::asDecimal(header.value("amount"));
     head.tax = db::asDecimal(header.value("tax"));
     head.rate = db::asDecimal(header.value("taxrate"));
@@ -203,7 +188,7 @@ bool standardInvoiceData(db::View& header, db::View& lines, report::VectorRows& 
     for (int i = 0; i < lines.rowCount(); ++i) {
         if (!lineOnSale(lines, i))
             continue;
-        const QString no = qs(lines.valueAt(i, goodno)).trimmed();
+        const QString no = ledger::textOf(lines.valueAt(i, goodno)).trimmed();
         rows.append({no, lookup(c, no, "goods", "goodno", "goodname"),
                      db::asDecimal(lines.valueAt(i, qty)).toDouble(),
                      db::asDecimal(lines.valueAt(i, price)).toDouble()});
@@ -222,11 +207,11 @@ bool printStandardInvoice(db::View& header, db::View& lines)
     return print(rows, call);
 }
 
-bool printStandardInvoice(const QString& tradeno)
+bool printStandardInvoice(db::Connection& c, const QString& tradeno)
 {
     report::VectorRows rows;
     framework::ReportCall call;
-    if (!standardInvoiceData(tradeno, rows, call.values))
+    if (!standardInvoiceData(c, tradeno, rows, call.values))
         return false;
     return print(rows, call);
 }

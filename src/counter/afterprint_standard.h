@@ -8,8 +8,9 @@
 #include <QVariantMap>
 
 namespace memberpos::db {
+class Connection;
 class View;
-}
+} // namespace memberpos::db
 
 namespace memberpos::counter {
 
@@ -26,12 +27,13 @@ struct TaxShown {
 TaxShown taxTakenOut(text::Decimal amount, text::Decimal ratePercent, int decimals);
 
 // The line table and the named values of the stored bill; false when there is no bill.
-bool standardInvoiceData(const QString& tradeno, report::VectorRows& rows, QVariantMap& values);
+bool standardInvoiceData(db::Connection& connection, const QString& tradeno,
+                         report::VectorRows& rows, QVariantMap& values);
 
 // Prints the stored bill in the standard format through rprecps, every page and without
 // the page question (the run asks nothing; the user's setting is left as it is). True
 // when the printer took it.
-bool printStandardInvoice(const QString& tradeno);
+bool printStandardInvoice(db::Connection& connection, const QString& tradeno);
 
 // A line of the open sale that goes onto its bill: it names goods and has a quantity (a
 // line cleared during entry does not).

@@ -5,6 +5,7 @@
 #include "counter/afterprint_messages.h"
 #include "framework/formregistry.h"
 #include "framework/showgrid.h"
+#include "ledger/billread.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -23,14 +24,6 @@ using text::Decimal;
 
 namespace {
 
-std::string stored(const QString& s)
-{
-    QString t = s;
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t.toStdString();
-}
-
 QString amountText(const Decimal& d)
 {
     return framework::pictureText(
@@ -46,10 +39,10 @@ QString qtyText(const Decimal& d)
 }
 
 // The card's balance in the local card table; 0 for a card that has no row.
-Decimal localBalance(const QString& card)
+Decimal localBalance(db::Connection& c, const QString& card)
 {
-    const db::Value v = db::getfldname(db::defaultConnection(), db::Value(stored(card)), "vipcnast",
-                                       "vipno", "pointqty");
+    const db::Value v =
+        db::getfldname(c, db::Value(ledger::storedKey(card)), "vipcnast", "vipno", "pointqty");
     return db::isNull(v) ? Decimal() : db::asDecimal(v);
 }
 
@@ -135,9 +128,9 @@ Dispret::Dispret(Kind kind, const QVariantList& args, QWidget* parent)
 
 void Dispret::fill(Kind kind, const QString& tradeno, bool linkUp)
 {
-    db::Connection& c = db::defaultConnection();
-    auto bill =
-        c.query("SELECT retcash, addpoint, vipno FROM outp WHERE tradeno = ?", {stored(tradeno)});
+    db::Connection& c = session().connection();
+    auto bill = c.query("SELECT retcash, addpoint, vipno FROM outp WHERE tradeno = ?",
+                        {ledger::storedKey(tradeno)});
     if (!bill->next())
         return;
     const Decimal retcash = db::asDecimal(bill->value(0));
@@ -155,11 +148,11 @@ void Dispret::fill(Kind kind, const QString& tradeno, bool linkUp)
     const bool cloud = core::markChar(marks::cloud_point_wizard) == u'1';
     std::optional<Decimal> balance;
     if (kind == Kind::Change) {
-        balance = localBalance(card);
+        balance = localBalance(c, card);
         if (cloud)
             balance = linkUp ? sync::getctmcpoint(card) : Decimal();
     } else {
-        balance = linkUp ? sync::getctmcpoint(card) : localBalance(card);
+        balance = linkUp ? sync::getctmcpoint(card) : localBalance(c, card);
     }
     // A cloud query that failed has shown its message; the field then stays empty rather
     // than showing a balance the card may not have.

@@ -21,6 +21,7 @@
 #include <QVariantList>
 
 #include "framework/stdforms.h"
+#include "input/keypadvars.h"
 #include "platform/text/decimal.h"
 
 #include <array>
@@ -33,27 +34,8 @@ class QLineEdit;
 
 namespace memberpos::counter {
 
-// The caller's variables that the keypads assign.
-struct KeypadVars {
-    // priceadd, priceadd2, priceadd3: the number read on 確定, 0 on 取消.
-    // priceadd4: the price read on 確定, 0 on 取消.
-    // disadd: the figure read on a kind key, 0 on 取消.
-    text::Decimal nPrice;
-    // priceadd4: the points read on 確定, 0 on 取消.
-    text::Decimal nPtqty;
-    // priceadd4: true on 確定, false on 取消.
-    bool lReturnmark = false;
-    // qtyadd: the number read on 確定, or 0 when that is 0 or less; 0 on 取消, so a
-    // cancel never reads as a quantity.
-    text::Decimal lnTradeqty;
-    // idnoadd, idnoadd3: the box's text on 確定, blanks included; empty text on 取消.
-    QString cIdno;
-    // idnoadd: the card kind chosen (1 VISA, 2 MASTER, 3 JCB, 4 大萊, 5 其它) on 確定;
-    // untouched on 取消.
-    int nCardtype = 0;
-    // disadd: the kind key pressed (1 to 4); untouched on 取消.
-    int nPtype = 0;
-};
+// The keypads answer in the touch-input contract's variables.
+using input::KeypadVars;
 
 // --- what every keypad of the counter shares ---------------------------------------------
 
@@ -199,5 +181,3 @@ bool openKeypad(const QString& name, KeypadVars& vars, const QVariantList& args 
                 QWidget* parent = nullptr);
 
 } // namespace memberpos::counter
-
-Q_DECLARE_METATYPE(memberpos::counter::KeypadVars*)

@@ -1,6 +1,6 @@
 #include "counter/output4.h"
 
-#include "invoice/numbering.h"
+#include "ledger/invoiceno.h"
 
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -17,12 +17,13 @@
 #include "counter/payform.h"
 #include "counter/posgset_form.h"
 #include "counter/tiles.h"
-#include "database/st_rules.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
+#include "framework/linekeys.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
+#include "ledger/billrules.h"
 #include "masters/goods.h"
 #include "platform/db/view.h"
 #include "platform/device/kvmscom.h"
@@ -589,8 +590,7 @@ void Output4::startCounter()
         3,
         [=, this](int r) {
             return numberText(
-                database::linePoints(lineOf(r, "tradeqty"), lineOf(r, "pointqty"), qtyDec_),
-                qtyDec_);
+                ledger::linePoints(lineOf(r, "tradeqty"), lineOf(r, "pointqty"), qtyDec_), qtyDec_);
         },
         Qt::AlignRight);
     shown(
@@ -602,7 +602,7 @@ void Output4::startCounter()
         6,
         [=, this](int r) {
             return numberText(
-                database::lineAmount(lineOf(r, "tradeqty"), lineOf(r, "saleprice"), amountDec_),
+                ledger::lineAmount(lineOf(r, "tradeqty"), lineOf(r, "saleprice"), amountDec_),
                 amountDec_);
         },
         Qt::AlignRight);
@@ -663,7 +663,7 @@ void Output4::newbtn()
     setHeader("addpoint", Decimal());
     setMode(msg::modeCardSearch);
     const QString shift = g._xschno == u"NOSHOW" ? QString() : g._xschno;
-    setHeader("schno", database::billShiftName(shift.toStdString()));
+    setHeader("schno", ledger::billShiftName(shift.toStdString()));
     setHeader("salesno", core::markChar(marks::operator_not_preset) == u'1'
                              ? std::string()
                              : g._xnowuser.toStdString());
@@ -743,7 +743,7 @@ QString Output4::nextInvoiceShown()
         if (own != 0)
             taxmark = int(own);
     }
-    return invoice::getnowrecp(session().connection(), core::mark(marks::invoice_serial), taxmark);
+    return ledger::getnowrecp(session().connection(), core::mark(marks::invoice_serial), taxmark);
 }
 
 void Output4::pointsTyped()
@@ -764,7 +764,7 @@ void Output4::calctotal(int firstStep, int lastStep)
     const int qty = opitem_->fieldIndex("tradeqty");
     const int price = opitem_->fieldIndex("saleprice");
     const int points = opitem_->fieldIndex("pointqty");
-    std::vector<database::BillLine> bill;
+    std::vector<ledger::BillLine> bill;
     const int n = opitem_->rowCount();
     bill.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i)
@@ -775,14 +775,14 @@ void Output4::calctotal(int firstStep, int lastStep)
     if (step(1))
         boxes_[QStringLiteral("Stextbox8")]->setText(QString::number(n));
     if (step(2)) {
-        const Decimal p = database::billPoints(bill, qtyDec_);
+        const Decimal p = ledger::billPoints(bill, qtyDec_);
         setHeader("addpoint", p);
         boxes_[QStringLiteral("Stextbox9")]->setText(numberText(p, qtyDec_));
     }
     if (step(3)) {
         Decimal amount;
         for (const auto& l : bill)
-            amount += database::lineAmount(l.quantity, l.price, amountDec_);
+            amount += ledger::lineAmount(l.quantity, l.price, amountDec_);
         setHeader("amount", amount);
         boxes_[QStringLiteral("Getkey6")]->setText(numberText(amount, amountDec_));
     }
@@ -790,9 +790,9 @@ void Output4::calctotal(int firstStep, int lastStep)
     if (step(4)) {
         const int kind = taxmarkOfKind(boxes_[QStringLiteral("Getkey11")]->text());
         const Decimal tax =
-            kind == database::kTaxAdded
-                ? database::billTotals(amount, kind, db::asDecimal(outp_->value("taxrate")),
-                                       amountDec_)
+            kind == ledger::kTaxAdded
+                ? ledger::billTotals(amount, kind, db::asDecimal(outp_->value("taxrate")),
+                                     amountDec_)
                       .tax
                 : Decimal();
         setHeader("tax", tax);
@@ -957,7 +957,7 @@ void Output4::appendLine(const masters::GoodsRow& r)
     for (int i = 0; i < count; ++i)
         maxLine = std::max(maxLine, db::asDecimal(opitem_->valueAt(i, lineNoField)));
     std::int64_t imaxno = db::asInt(outp_->value("imaxno"));
-    const std::int64_t pkno = database::takeLineKey(imaxno);
+    const std::int64_t pkno = framework::takeLineKey(imaxno);
     setHeader("imaxno", imaxno);
     names_[r.goodno.trimmed()] = r.goodname;
     opitem_->append();

@@ -14,6 +14,7 @@
 
 #include "counter/checkout_rules.h"
 #include "counter/poledisplay.h"
+#include "counter/printcontext.h"
 #include "counter/salerules.h"
 #include "framework/stdforms.h"
 #include "masters/goods.h"
@@ -122,6 +123,8 @@ public:
 
     // The serial-port control of the counter's devices.
     device::Kvmscom& kvmscom() const { return *kvmscom_; }
+    // What the prints after a sale take from this workstation (afterprint.h).
+    PrintContext printContext();
     // The input box: what the cashier types or scans, and the mode that says what it is.
     QLineEdit* inputBox() const { return stextbox4_; }
     QString inputMode() const;

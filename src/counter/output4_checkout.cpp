@@ -22,7 +22,7 @@
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "input/touchwidgets.h"
-#include "invoice/numbering.h"
+#include "ledger/invoiceno.h"
 #include "masters/goods.h"
 #include "platform/db/view.h"
 #include "platform/device/kvmscom.h"
@@ -377,11 +377,11 @@ bool Output4::takeInvoiceNumbers(db::SaveTransaction& save, const core::HeldLock
     const InvoiceTakes& t = *invoiceTakes_;
     QStringList numbers;
     for (int n = 0; n < t.count; ++n) {
-        const QString number = invoice::getrecp(
+        const QString number = ledger::getrecp(
             save, lock, t.threePart ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
             t.threePart ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
             t.threePart ? 1 : 2, t.serial);
-        if (number == invoice::kNoData) {
+        if (number == ledger::kNoData) {
             // Told once the save has rolled back: a box shown here would keep the
             // counters' locks from every other workstation until it is closed.
             rollRanOut_ = true;

@@ -11,8 +11,9 @@
 #include "counter/keypad.h"
 #include "counter/messages.h"
 #include "counter/tiles.h"
-#include "database/st_rules.h"
 #include "framework/detailgrid.h"
+#include "framework/linekeys.h"
+#include "ledger/billrules.h"
 #include "masters/goods.h"
 #include "platform/db/view.h"
 #include "platform/odbc/link.h"
@@ -55,11 +56,11 @@ QString line20(const QString& label, const QString& figure)
 }
 
 // The key and the number of every line, in the order of the grid.
-std::vector<database::LinePosition> linePositions(db::View& lines)
+std::vector<framework::LinePosition> linePositions(db::View& lines)
 {
     const int key = lines.fieldIndex("pkno");
     const int lineNo = lines.fieldIndex("line_no");
-    std::vector<database::LinePosition> positions;
+    std::vector<framework::LinePosition> positions;
     const int n = lines.rowCount();
     for (int i = 0; i < n; ++i)
         positions.push_back(
@@ -181,9 +182,9 @@ void Output4::deleteLine()
     if (opitem_->hasRow()) {
         at = opitem_->position();
         const int lineNo = opitem_->fieldIndex("line_no");
-        std::vector<database::LinePosition> lines = linePositions(*opitem_);
+        std::vector<framework::LinePosition> lines = linePositions(*opitem_);
         opitem_->remove();
-        database::removeLine(lines, std::size_t(at));
+        framework::removeLine(lines, std::size_t(at));
         for (std::size_t i = 0; i < lines.size(); ++i) {
             opitem_->moveTo(int(i));
             opitem_->setValue(lineNo, lines[i].lineNo, db::Fit::Cut);
@@ -228,9 +229,9 @@ void Output4::clearSale()
 void Output4::appendDiscountLine(const QString& rem, Decimal price, Decimal quantity,
                                  Decimal points)
 {
-    std::vector<database::LinePosition> lines = linePositions(*opitem_);
+    std::vector<framework::LinePosition> lines = linePositions(*opitem_);
     std::int64_t imaxno = db::asInt(outp_->value("imaxno"));
-    const database::LinePosition line = database::appendLine(lines, imaxno);
+    const framework::LinePosition line = framework::appendLine(lines, imaxno);
     setHeader("imaxno", imaxno);
     opitem_->append();
     const auto set = [this](const char* f, const db::Value& v) {
@@ -298,8 +299,8 @@ void Output4::discountKey()
         const int p = opitem_->fieldIndex("saleprice");
         const int n = opitem_->rowCount();
         for (int i = 0; i < n; ++i)
-            bill += database::lineAmount(db::asDecimal(opitem_->valueAt(i, q)),
-                                         db::asDecimal(opitem_->valueAt(i, p)), amountDec_);
+            bill += ledger::lineAmount(db::asDecimal(opitem_->valueAt(i, q)),
+                                       db::asDecimal(opitem_->valueAt(i, p)), amountDec_);
         appendDiscountLine(kBillPercent + percent + QStringLiteral("%)"),
                            -(bill * rest).round(amountDec_), Decimal(1), {});
         break;
@@ -329,8 +330,8 @@ Decimal Output4::pointsSpentBySale()
             QString::fromStdString(db::asText(opitem_->valueAt(i, rem))).trimmed() !=
                 kPointDiscount)
             continue;
-        spent -= database::linePoints(db::asDecimal(opitem_->valueAt(i, q)),
-                                      db::asDecimal(opitem_->valueAt(i, p)), qtyDec_);
+        spent -= ledger::linePoints(db::asDecimal(opitem_->valueAt(i, q)),
+                                    db::asDecimal(opitem_->valueAt(i, p)), qtyDec_);
     }
     return spent;
 }

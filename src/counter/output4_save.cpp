@@ -24,10 +24,11 @@
 #include "counter/messages.h"
 #include "counter/save_rules.h"
 #include "counter/tiles.h"
-#include "database/st_rules.h"
 #include "database/sys_tables.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
+#include "ledger/billno.h"
+#include "ledger/billrules.h"
 #include "ledger/numbers.h"
 #include "ledger/points.h"
 #include "ledger/stock.h"
@@ -159,19 +160,33 @@ void Output4::connectSaveKeys()
         };
     };
     saveHooks.receipt = [this] {
-        printReceipts(*this, QString::fromStdString(header().text("tradeno")));
+        printReceipts(QString::fromStdString(header().text("tradeno")), printContext());
     };
     saveHooks.drawer = click("Shape32");
     // The invoice is printed from the stored bill, which the header still holds until the
     // next sale starts.
     saveHooks.invoice = [this] {
-        printInvoice(*this, QString::fromStdString(header().text("tradeno")));
+        printInvoice(QString::fromStdString(header().text("tradeno")), printContext());
     };
     // The print key acts on the open sale only; whatever it took shows on the form even
     // when it stopped part-way.
     auto* print = findChild<TouchKey*>(QStringLiteral("prnbtn"));
     connect(print, &QAbstractButton::clicked, this, [this] {
-        prnbtn(*this);
+        const auto boxText = [this](const char* name) {
+            return boxes_[QString::fromLatin1(name)]->text().trimmed();
+        };
+        const QString kind = boxText("Getkey11");
+        PrintKeySale sale{header(), lines()};
+        sale.adding = pcondflag() == framework::kAdding;
+        sale.editing = pcondflag() == framework::kEditing;
+        sale.taxKind = kind == u"三聯" ? 1 : kind == u"二聯" ? 2 : 3;
+        sale.date = QDate::fromString(boxText("Getkey1"), QStringLiteral("yyyy/MM/dd"));
+        sale.total =
+            Decimal::parse(boxText("Stextbox3").remove(u',').toStdString()).value_or(Decimal());
+        sale.showBillNumber = [this](const QString& number) {
+            boxes_[QStringLiteral("Fgetkey1")]->setText(number);
+        };
+        prnbtn(sale, printContext());
         showHeader();
     });
     const auto enablePrint = [print](int state) {
@@ -185,6 +200,21 @@ void Output4::connectSaveKeys()
     saveHooks.dispret2 = [this](const QString& tradeno, bool up) {
         framework::openForm(QStringLiteral("dispret2"), {tradeno, up}, this);
     };
+}
+
+PrintContext Output4::printContext()
+{
+    PrintContext ctx;
+    ctx.connection = &session().connection();
+    ctx.serial = kvmscom_.get();
+    ctx.serialPort = pcomport;
+    ctx.rollModel = pmachtype;
+    ctx.pointsLinkUp = pconnectpmk();
+    ctx.showPoints = &pshowpoint;
+    if (const auto chip =
+            Decimal::parse(boxes_[QStringLiteral("Getkey19")]->text().trimmed().toStdString()))
+        ctx.chipPoints = *chip;
+    return ctx;
 }
 
 void Output4::saveLog(const QString& mark, const QString& remark)
@@ -244,7 +274,7 @@ bool Output4::savebtn()
     const QDate today = g._xtoday.isValid() ? g._xtoday : counterNow().date();
     const int mode = ppttype;
 
-    const bool typed = billCounterTable().isEmpty();
+    const bool typed = ledger::billCounterTable(core::markChar(marks::sale_no_mode)).isEmpty();
     if (typed) {
         if (const auto problem = typedBillNumberProblem(c, typedNumber)) {
             core::msgbox(core::text(*problem == TypedNumberProblem::Blank
@@ -354,7 +384,7 @@ bool Output4::savebtn()
             const auto& r = goods(lineText(i, "goodno"));
             opitem_->setValue("ctmno", ctmno.toStdString(), db::Fit::Cut);
             opitem_->setValue("tradedate", billDay);
-            opitem_->setValue("gamount", database::lineAmount(qty, price, amountDec));
+            opitem_->setValue("gamount", ledger::lineAmount(qty, price, amountDec));
             opitem_->setValue("curtype", std::string("NTD"));
             opitem_->setValue("exrate", Decimal(1));
             opitem_->setValue("goodname2", (r ? r->goodname : QString()).toStdString(),
@@ -464,10 +494,13 @@ bool Output4::savebtn()
             !cloud && perGoods && on(marks::point_counter_wizard) && on(marks::sale_creates_card);
         const bool hasCard = !vipno.trimmed().isEmpty();
 
+        // Declared before the locks: what a step tells (a counter used up) is shown once
+        // the transaction has ended and the locks are released.
+        core::HeldMessages heldMessages;
         database::ensureSysTables(c); // attached outside the transaction
         std::optional<core::HeldLock> billLock, cardLock;
         if (!typed) {
-            billLock.emplace(c, billCounterTable());
+            billLock.emplace(c, ledger::billCounterTable(core::markChar(marks::sale_no_mode)));
             if (!billLock->held())
                 throw SaveRefused();
         }
@@ -485,8 +518,10 @@ bool Output4::savebtn()
         }
 
         db::SaveTransaction save(c);
-        tradeno = typed ? typedNumber.trimmed()
-                        : getoutpno(save, *billLock, numberDate.isValid() ? numberDate : billDate);
+        tradeno =
+            typed ? typedNumber.trimmed()
+                  : ledger::getoutpno(save, *billLock, numberDate.isValid() ? numberDate : billDate,
+                                      core::markChar(marks::sale_no_mode));
         if (tradeno.isEmpty())
             throw SaveRefused();
         if (rollLock && !takeInvoiceNumbers(save, *rollLock))

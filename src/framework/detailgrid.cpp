@@ -2,10 +2,10 @@
 
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "database/st_rules.h"
 #include "framework/classlib_more.h"
 #include "framework/errorboundary.h"
 #include "framework/fieldbinder.h"
+#include "framework/linekeys.h"
 #include "framework/messages.h"
 #include "framework/stdforms.h"
 #include "platform/text/rocdate.h"
@@ -592,7 +592,7 @@ std::optional<PlannedKey> planKey(const Xbrowse& grid, const db::View& list)
     if (p.maxField < 0)
         return std::nullopt;
     p.imaxno = wholeNumber(header->value(p.maxField));
-    p.key = database::takeLineKey(p.imaxno, grid.pmaxkey);
+    p.key = framework::takeLineKey(p.imaxno, grid.pmaxkey);
     return p;
 }
 
@@ -625,7 +625,7 @@ bool Xbrowse::appendPastEnd()
     try {
         const auto key = planKey(*this, *v);
         const int numberField = lineNumberField(*v);
-        std::vector<database::LinePosition> numbers;
+        std::vector<framework::LinePosition> numbers;
         const int n = v->rowCount();
         if (numberField >= 0)
             for (int i = 0; i < n; ++i)
@@ -634,7 +634,7 @@ bool Xbrowse::appendPastEnd()
         applyKey(key, *v);
         if (numberField >= 0) {
             const db::FieldDef& f = v->field(numberField);
-            const db::Decimal next = database::nextLineNo(numbers);
+            const db::Decimal next = framework::nextLineNo(numbers);
             v->setValue(numberField,
                         f.type == FieldType::Numeric ? Value(next) : Value(next.toInt()));
         }

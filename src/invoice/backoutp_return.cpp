@@ -3,6 +3,7 @@
 #include "core/capital.h"
 #include "core/globals.h"
 #include "core/heldlock.h"
+#include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "database/sys_tables.h"
 #include "ledger/billno.h"
@@ -241,6 +242,8 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
 
     if (cloud)
         database::ensureSysTables(c); // the outbox, attached outside the transaction
+    // Declared before the lock: a counter used up is told once the lock is released.
+    core::HeldMessages heldMessages;
     core::HeldLock lock(c, counterTable);
     if (!lock.held())
         return result;
@@ -253,7 +256,7 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
                 const QString no = ledger::getoutpno(save, lock, r.tradedate, mode);
                 if (no.isEmpty()) {
                     result.bills.clear();
-                    return result; // the reason is shown; the transaction rolls back
+                    return result; // the reason is shown once the lock is released
                 }
                 result.bills << no;
                 db::insertRow(c, "outp",

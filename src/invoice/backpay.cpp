@@ -2,8 +2,8 @@
 
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "counter/keypad.h"
 #include "framework/formregistry.h"
+#include "input/keypadvars.h"
 #include "invoice/backoutp_messages.h"
 
 #include <QComboBox>
@@ -147,7 +147,7 @@ void Backpay::reject() {}
 
 void Backpay::askCard()
 {
-    counter::KeypadVars vars;
+    input::KeypadVars vars;
     vars.cIdno.clear();
     vars.nCardtype = 0;
     framework::openForm(QStringLiteral("idnoadd"), {QVariant::fromValue(&vars), 0, 0}, this);

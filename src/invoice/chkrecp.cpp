@@ -5,7 +5,6 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
-#include "database/st_rules.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/prtseter.h"
@@ -16,6 +15,7 @@
 #include "input/messages.h"
 #include "invoice/form_helpers.h"
 #include "invoice/messages.h"
+#include "ledger/billrules.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/rocdate.h"
@@ -208,7 +208,7 @@ void Chkrecp::query()
     const QString shift = shift_->text().trimmed();
     if (!shift.isEmpty()) {
         sql += " AND schno = ?";
-        params.emplace_back(database::billShiftName(shift.toStdString()));
+        params.emplace_back(ledger::billShiftName(shift.toStdString()));
     }
     sql += " ORDER BY tradedate, tradeno";
     // A fresh work table keeps the rows in the order of the query.

@@ -1,4 +1,5 @@
 #include "invoice/einvoice_print.h"
+#include "ledger/billread.h"
 
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -164,19 +165,6 @@ namespace memberpos::invoice {
 
 namespace {
 
-std::string storedKey(const QString& s)
-{
-    QString t = s;
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t.toStdString();
-}
-
-QString qs(const db::Value& v)
-{
-    return QString::fromStdString(db::asText(v));
-}
-
 // The roll in use and the store that owns it; blank when either is missing.
 struct Seller {
     QString name, idno, tel, address, brecpmoth, erecpmoth;
@@ -190,17 +178,17 @@ Seller sellerOf(db::Connection& c)
                          {core::mark(core::marks::invoice_serial).trimmed().toStdString()});
         if (!r->next())
             return s;
-        s.brecpmoth = qs(r->value(0));
-        s.erecpmoth = qs(r->value(1));
+        s.brecpmoth = ledger::textOf(r->value(0));
+        s.erecpmoth = ledger::textOf(r->value(1));
         const std::string titleno = db::asText(r->value(2));
         r.reset();
         auto q = c.query("SELECT titlename, idno, tel1, addresss FROM company WHERE titleno = ?",
                          {titleno});
         if (q->next()) {
-            s.name = qs(q->value(0)).trimmed();
-            s.idno = qs(q->value(1)).trimmed();
-            s.tel = qs(q->value(2)).trimmed();
-            s.address = qs(q->value(3)).trimmed();
+            s.name = ledger::textOf(q->value(0)).trimmed();
+            s.idno = ledger::textOf(q->value(1)).trimmed();
+            s.tel = ledger::textOf(q->value(2)).trimmed();
+            s.address = ledger::textOf(q->value(3)).trimmed();
         }
     } catch (const db::DbError&) {
         // A store without its store table (a counter-only installation) prints the seller
@@ -209,36 +197,29 @@ Seller sellerOf(db::Connection& c)
     return s;
 }
 
-int digitOf(core::MarkPos at)
-{
-    const QChar c = core::markChar(at);
-    return c.isDigit() ? c.digitValue() : 0;
-}
-
 } // namespace
 
-bool printEinvoice(const QString& tradeno)
+bool printEinvoice(db::Connection& c, const QString& tradeno)
 {
-    db::Connection& c = db::defaultConnection();
     auto h = c.query("SELECT recpno, chkcode, tradedate, tradetime, ctmno, idno, salesno, crdno, "
                      "tamount, discount, cashpay, retcash, crdpay, prepay, ckpay, billpay, "
                      "pcardpay, debtamt, othpay1, othpay2, othpay3, muamt, tax3, saleamo, "
                      "zeroamo, freeamo, staxamo, taxamount, taxamount0, taxrate, taxmark "
                      "FROM outp WHERE tradeno = ?",
-                     {storedKey(tradeno)});
+                     {ledger::storedKey(tradeno)});
     if (!h->next())
         return false;
     EinvoiceBill bill;
-    bill.recpno = qs(h->value(0)).trimmed();
+    bill.recpno = ledger::textOf(h->value(0)).trimmed();
     if (bill.recpno.isEmpty())
         return false;
-    bill.chkcode = qs(h->value(1)).trimmed();
-    const QString dateText = qs(h->value(2)).trimmed();
+    bill.chkcode = ledger::textOf(h->value(1)).trimmed();
+    const QString dateText = ledger::textOf(h->value(2)).trimmed();
     bill.tradedate = QDate::fromString(dateText.left(10), Qt::ISODate);
     if (!bill.tradedate.isValid())
         bill.tradedate = QDate::fromString(dateText.left(8), QStringLiteral("yyyyMMdd"));
-    const QString time = qs(h->value(3)).trimmed();
-    bill.idno = qs(h->value(5)).trimmed();
+    const QString time = ledger::textOf(h->value(3)).trimmed();
+    bill.idno = ledger::textOf(h->value(5)).trimmed();
     const auto num = [&](int i) { return db::asDecimal(h->value(i)); };
     bill.tamount = num(8);
     bill.saleamo = num(23);
@@ -263,12 +244,12 @@ bool printEinvoice(const QString& tradeno)
     v[QStringLiteral("lnOthpay")] =
         (num(9) + num(12) + num(15) + num(20) + num(14) + num(16) + num(17) + num(18) + num(19))
             .toDouble();
-    const QString card = qs(h->value(7)).trimmed();
+    const QString card = ledger::textOf(h->value(7)).trimmed();
     v[QStringLiteral("cLastcno")] =
         !card.isEmpty() && !num(12).isZero() ? card.right(4) : QString();
-    const QString ctmno = qs(h->value(4)).trimmed();
+    const QString ctmno = ledger::textOf(h->value(4)).trimmed();
     const bool triple = db::asDecimal(h->value(30)) == Decimal(1);
-    v[QStringLiteral("lcSalesno")] = qs(h->value(6)).trimmed();
+    v[QStringLiteral("lcSalesno")] = ledger::textOf(h->value(6)).trimmed();
     h.reset();
 
     const Seller seller = sellerOf(c);
@@ -290,18 +271,18 @@ bool printEinvoice(const QString& tradeno)
     auto r = c.query("SELECT i.goodno, g.goodname, i.tradeqty, i.tax2price, i.saleprice "
                      "FROM opitem i LEFT JOIN goods g ON g.goodno = i.goodno "
                      "WHERE i.tradeno = ? ORDER BY i.line_no",
-                     {storedKey(tradeno)});
+                     {ledger::storedKey(tradeno)});
     while (r->next()) {
-        const EinvoiceLine l{qs(r->value(1)).trimmed(), db::asDecimal(r->value(2)),
+        const EinvoiceLine l{ledger::textOf(r->value(1)).trimmed(), db::asDecimal(r->value(2)),
                              db::asDecimal(r->value(3))};
         lines.push_back(l);
-        rows.append({qs(r->value(0)).trimmed(), l.goodname, l.tradeqty.toDouble(),
+        rows.append({ledger::textOf(r->value(0)).trimmed(), l.goodname, l.tradeqty.toDouble(),
                      l.tax2price.toDouble(), db::asDecimal(r->value(4)).toDouble()});
     }
     r.reset();
     const EinvoiceCodes codes =
-        einvoiceCodes(bill, lines, *verify, digitOf(core::marks::qty_decimals),
-                      digitOf(core::marks::tax_calc_decimals));
+        einvoiceCodes(bill, lines, *verify, ledger::markDigit(core::marks::qty_decimals),
+                      ledger::markDigit(core::marks::tax_calc_decimals));
 
     QString temp = core::globals()._xtemppath;
     if (temp.isEmpty())
@@ -334,10 +315,10 @@ bool printEinvoice(const QString& tradeno)
     v[QStringLiteral("cTradetime")] = time.left(5) + QStringLiteral(":00");
     v[QStringLiteral("lcIdno")] = bill.idno;
     v[QStringLiteral("lcCtmname")] =
-        ctmno.isEmpty()
-            ? QString()
-            : qs(db::getfldname(c, db::Value(ctmno.toStdString()), "ctm", "ctmno", "ctmname"))
-                  .trimmed();
+        ctmno.isEmpty() ? QString()
+                        : ledger::textOf(db::getfldname(c, db::Value(ctmno.toStdString()), "ctm",
+                                                        "ctmno", "ctmname"))
+                              .trimmed();
     v[QStringLiteral("lcTradeno")] = tradeno.trimmed();
     v[QStringLiteral("cBrecpmoth")] = seller.brecpmoth;
     v[QStringLiteral("cErecpmoth")] = seller.erecpmoth;
@@ -370,7 +351,7 @@ bool printEinvoice(const QString& tradeno)
         core::msgbox(core::text(msg::einvoiceNotPrinted));
         return false;
     }
-    c.exec("UPDATE outp SET prtmark = 1 WHERE tradeno = ?", {storedKey(tradeno)});
+    c.exec("UPDATE outp SET prtmark = 1 WHERE tradeno = ?", {ledger::storedKey(tradeno)});
     return true;
 }
 

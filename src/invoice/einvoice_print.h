@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+namespace memberpos::db {
+class Connection;
+}
+
 namespace memberpos::invoice {
 
 // The fixed IV of the published e-invoice QR rule.
@@ -64,6 +68,6 @@ bool writeQrPng(const QString& path, const QByteArray& data, QString* error);
 // that cannot be made or a refused print, nothing more is printed, the cashier is told
 // why and the mark stays 0, so the bill can be reprinted. A bill without an invoice
 // number (a zero-rated sale) prints nothing. True when the bill was printed.
-bool printEinvoice(const QString& tradeno);
+bool printEinvoice(db::Connection& connection, const QString& tradeno);
 
 } // namespace memberpos::invoice

@@ -6,7 +6,6 @@
 #include "core/runtime_options.h"
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
-#include "database/st_rules.h"
 #include "framework/desktophelpers.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
@@ -17,6 +16,7 @@
 #include "invoice/form_helpers.h"
 #include "invoice/messages.h"
 #include "invoice/recptranxml.h"
+#include "ledger/billrules.h"
 #include "platform/db/session.h"
 #include "platform/text/rocdate.h"
 
@@ -273,7 +273,7 @@ void Erecpupt::load()
     // A bill keeps the first ten bytes of its shift's name: a shorter name picks every
     // bill whose shift begins with it.
     const QString shift =
-        QString::fromStdString(database::billShiftName(shift_->text().trimmed().toStdString()));
+        QString::fromStdString(ledger::billShiftName(shift_->text().trimmed().toStdString()));
     if (!shift.isEmpty()) {
         sql += " AND substr(schno, 1, CAST(? AS INTEGER)) = ?";
         params.emplace_back(std::int64_t(shift.size()));

@@ -2,8 +2,8 @@
 
 #include "core/globals.h"
 #include "core/utils.h"
-#include "database/st_rules.h"
 #include "invoice/messages.h"
+#include "ledger/billrules.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -241,7 +241,7 @@ EinvoiceDocument issueDocument(db::Connection& c, const EinvoiceMessage& m, cons
     const int qtyDec = decimalsOf(core::marks::qty_decimals);
     const int priceDec = decimalsOf(core::marks::price_decimals);
     const int amountDec = decimalsOf(core::marks::amount_decimals);
-    const bool taxFree = sale.taxmark == database::kTaxExempt;
+    const bool taxFree = sale.taxmark == ledger::kTaxExempt;
     const QString lineTaxType = taxFree ? QStringLiteral("3") : QStringLiteral("1");
     int amountsUsed = 0;
     for (const Decimal& a : {sale.saleamo, sale.freeamo, sale.zeroamo})
@@ -287,8 +287,7 @@ EinvoiceDocument issueDocument(db::Connection& c, const EinvoiceMessage& m, cons
         w.element("Quantity", number(l.quantity, qtyDec));
         w.element("UnitPrice", number(l.price, priceDec));
         w.element("TaxType", lineTaxType);
-        w.element("Amount",
-                  number(database::lineAmount(l.quantity, l.price, amountDec), amountDec));
+        w.element("Amount", number(ledger::lineAmount(l.quantity, l.price, amountDec), amountDec));
         w.element("SequenceNumber",
                   QStringLiteral("%1").arg(++sequence, m.sequenceWidth, 10, QLatin1Char('0')));
         w.close("ProductItem");

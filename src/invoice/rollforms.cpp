@@ -4,12 +4,12 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
-#include "database/st_rules.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "invoice/form_helpers.h"
 #include "invoice/messages.h"
 #include "invoice/rolls.h"
+#include "ledger/rollrules.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
 
@@ -111,7 +111,7 @@ bool isCapitalPair(const QString& s)
 
 bool isEightDigits(const QString& s)
 {
-    return database::isInvoiceDigits(s.toStdString());
+    return ledger::isInvoiceDigits(s.toStdString());
 }
 
 } // namespace
@@ -321,7 +321,7 @@ void Recpadd::toggleCaps()
 QString Recpadd::requestUrl()
 {
     const QDate today = core::globals()._xtoday;
-    const auto period = database::invoicePeriodOf(today.year(), today.month());
+    const auto period = ledger::invoicePeriodOf(today.year(), today.month());
     const QString first = QString::fromStdString(period.firstMonth);
     const QString second = QString::fromStdString(period.lastMonth);
     return core::mark(core::marks::einvoice_upload_url).trimmed() +

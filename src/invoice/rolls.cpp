@@ -6,9 +6,9 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_file.h"
-#include "database/st_rules.h"
 #include "invoice/messages.h"
-#include "invoice/numbering.h"
+#include "ledger/invoiceno.h"
+#include "ledger/rollrules.h"
 #include "platform/text/big5.h"
 
 #include <stdexcept>
@@ -17,7 +17,7 @@
 
 namespace memberpos::invoice {
 
-using database::InvoiceRoll;
+using ledger::InvoiceRoll;
 
 namespace {
 
@@ -26,7 +26,7 @@ constexpr int kTrackWidth = 2;
 
 bool isEightDigits(const QString& s)
 {
-    return database::isInvoiceDigits(s.toStdString());
+    return ledger::isInvoiceDigits(s.toStdString());
 }
 
 std::int64_t valueOf(const std::string& digits)
@@ -69,7 +69,7 @@ template <typename Work> auto inTransaction(db::Connection& c, Work work)
 std::optional<std::pair<QString, QString>> overlappingRoll(db::Connection& c,
                                                            const std::string& track,
                                                            std::int64_t first, std::int64_t last,
-                                                           const database::InvoicePeriod& period)
+                                                           const ledger::InvoicePeriod& period)
 {
     auto cur = c.query("SELECT tradeno, rphead2, init2, final2, rphead3, init3, final3 FROM "
                        "recpseq WHERE brecpmoth = ? AND erecpmoth = ? ORDER BY tradeno",
@@ -81,8 +81,7 @@ std::optional<std::pair<QString, QString>> overlappingRoll(db::Connection& c,
                 letters.pop_back();
             const std::string from = db::asText(cur->value(t + 1));
             const std::string to = db::asText(cur->value(t + 2));
-            if (letters != track || !database::isInvoiceDigits(from) ||
-                !database::isInvoiceDigits(to))
+            if (letters != track || !ledger::isInvoiceDigits(from) || !ledger::isInvoiceDigits(to))
                 continue;
             if (valueOf(from) <= last && first <= valueOf(to))
                 return std::make_pair(QString::fromStdString(db::asText(cur->value(0))),
@@ -99,7 +98,7 @@ QString storeCode(db::Connection& c)
 }
 
 // The period and its track rows, once per period and once per track letters.
-void registerPeriod(db::Connection& c, const database::InvoicePeriod& period,
+void registerPeriod(db::Connection& c, const ledger::InvoicePeriod& period,
                     const std::string& track)
 {
     auto head =
@@ -112,7 +111,7 @@ void registerPeriod(db::Connection& c, const database::InvoicePeriod& period,
         c.exec("INSERT INTO rphead (monthno, rpbdate, rpedate) VALUES (?, ?, ?)",
                {period.lastMonth, firstDay, lastDay});
     }
-    std::vector<database::PeriodTrackLine> existing;
+    std::vector<ledger::PeriodTrackLine> existing;
     auto items = c.query("SELECT line_no, taxtype, recphead FROM rphitem WHERE monthno = ?",
                          {period.lastMonth});
     while (items->next()) {
@@ -121,7 +120,7 @@ void registerPeriod(db::Connection& c, const database::InvoicePeriod& period,
         existing.push_back({d ? *d : text::Decimal(db::asInt(n)), db::asText(items->value(1)),
                             db::asText(items->value(2))});
     }
-    for (const auto& line : database::periodLinesForPurchase(existing, track))
+    for (const auto& line : ledger::periodLinesForPurchase(existing, track))
         c.exec("INSERT INTO rphitem (monthno, rpbdate, rpedate, line_no, taxtype, recphead) "
                "VALUES (?, ?, ?, ?, ?, ?)",
                {period.lastMonth, firstDay, lastDay, line.lineNo, line.taxtype, line.recphead});
@@ -167,7 +166,7 @@ std::optional<QString> enterRoll(db::Connection& c, const QString& trackTyped, c
     std::string track = text::big5Cut(trackTyped.toStdString(), kTrackWidth);
     while (!track.empty() && track.back() == ' ')
         track.pop_back();
-    const auto period = database::invoicePeriodOf(businessDate.year(), businessDate.month());
+    const auto period = ledger::invoicePeriodOf(businessDate.year(), businessDate.month());
     if (const auto other = overlappingRoll(c, track, from, to, period)) {
         core::msgbox(core::text(msg::rollOverlaps).arg(other->first, other->second));
         return std::nullopt;
@@ -181,7 +180,7 @@ std::optional<QString> enterRoll(db::Connection& c, const QString& trackTyped, c
                                           core::mark(core::marks::invoice_serial_prefix), u'1');
     if (serial.isEmpty())
         return std::nullopt; // the counter said why
-    const auto roll = database::newInvoiceRoll(track, first.toStdString(), last.toStdString());
+    const auto roll = ledger::newInvoiceRoll(track, first.toStdString(), last.toStdString());
     if (!roll)
         throw std::logic_error("a checked roll is refused by the roll rules");
     inTransaction(c, [&] {
@@ -219,7 +218,7 @@ bool adjustTwoPartNumber(db::Connection& c, const QString& typed)
         if (!lock.held())
             return false;
         refusal = inTransaction(c, [&]() -> std::optional<QString> {
-            const auto stored = readRoll(c, invoiceSerial());
+            const auto stored = ledger::readRoll(c, invoiceSerial());
             if (!stored)
                 return std::nullopt;
             const InvoiceRoll& roll = stored->roll;
@@ -249,7 +248,7 @@ bool adjustTwoPartNumber(db::Connection& c, const QString& typed)
                 return core::text(msg::numberIssued).arg(letters + digits8(*issued));
             // A roll whose kinds share one counter counts on from the later of its two
             // current numbers: both are set, or the adjustment would not take.
-            const bool shared = database::invoiceKindsShareRange(roll);
+            const bool shared = ledger::invoiceKindsShareRange(roll);
             std::string sql = "UPDATE recpseq SET nowcount2 = ?";
             if (shared)
                 sql += ", nowcount3 = ?";

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "counter/afterprint_messages.h"
 #include "counter/afterprint_receipt.h"
 #include "framework/reportrun.h"
 #include "platform/device/kvmscom.h"
@@ -188,8 +189,11 @@ void printSerial(DeskReceipt& receipt, int port, int copies)
         values.insert(QStringLiteral("nCopynum"), copies);
         // The program gets a copy: what it does to its rows is not the next copy's.
         report::VectorRows rows = receipt.lines;
+        // The counter's word for a receipt on its way, once a copy.
+        core::msgbox(u'C' + core::text(counter::msg::printingReceipt).arg(1));
         const counter::SerialRun r =
             counter::runSerialProgram(kSerialProgram, control, port, rows, values);
+        core::clearWaitWindows();
         if (!r.ok) {
             core::msgbox(core::text(msg::deskCompileError)
                              .arg(QStringLiteral("prg/") + kSerialProgram + QStringLiteral(".js")));

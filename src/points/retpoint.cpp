@@ -5,13 +5,13 @@
 #include "core/init.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "counter/keypad.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
 #include "input/keyboard.h"
+#include "input/keypadvars.h"
 #include "input/touchwidgets.h"
 #include "ledger/points.h"
 #include "masters/touchform.h"
@@ -618,7 +618,7 @@ void Retpoint2::recompute()
 
 void Retpoint2::keypad(framework::Getkey* field)
 {
-    counter::KeypadVars k;
+    input::KeypadVars k;
     k.nPrice = Decimal();
     framework::openForm(QStringLiteral("priceadd3"), {QVariant::fromValue(&k), 110, 515}, this);
     if (k.nPrice.isZero())

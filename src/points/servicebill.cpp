@@ -3,6 +3,7 @@
 #include "core/capital.h"
 #include "core/globals.h"
 #include "core/heldlock.h"
+#include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "database/sys_tables.h"
@@ -103,6 +104,8 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
     QStringList remarks;
     const QChar mode = numberingMode();
     try {
+        // Declared before the lock: a counter used up is told once the lock is released.
+        core::HeldMessages heldMessages;
         database::ensureSysTables(c); // attached outside the transaction
         core::HeldLock lock(c, ledger::billCounterTable(mode));
         if (!lock.held()) {

@@ -40,6 +40,32 @@ elseif(CASE STREQUAL "hidden_circle")
   folder(beta "memberpos_glob_library(memberpos_beta LIBS memberpos_alpha)")
   set(expect_ok FALSE)
   set(expect "Libraries link in a circle: src/alpha (memberpos_alpha) -> src/beta (memberpos_beta) -> src/alpha (memberpos_alpha)")
+elseif(CASE STREQUAL "include_linked")
+  # alpha links beta only through gamma, and includes the headers of both; beta's own
+  # header includes itself by its folder. A comment, an angle include and a folder that
+  # is no subsystem (support/) are not includes of a library.
+  folder(alpha "memberpos_glob_library(memberpos_alpha LIBS memberpos_gamma)")
+  folder(gamma "memberpos_glob_library(memberpos_gamma LIBS memberpos_beta)")
+  folder(beta "memberpos_glob_library(memberpos_beta)")
+  file(WRITE "${WORK}/project/src/alpha/a.h"
+       "#pragma once\n#include \"beta/b.h\"\n#include \"gamma/g.h\"\n#include \"support/s.h\"\n")
+  file(WRITE "${WORK}/project/src/gamma/g.h" "#pragma once\n// #include \"alpha/a.h\"\n")
+  file(WRITE "${WORK}/project/src/beta/b.h" "#pragma once\n#include \"beta/b2.h\"\n#include <alpha/a.h>\n")
+  file(WRITE "${WORK}/project/src/beta/b2.h" "#pragma once\n")
+  set(expect_ok TRUE)
+  set(expect "subsystem order: beta;gamma;alpha")
+elseif(CASE STREQUAL "include_unlinked")
+  # beta's header reaches up into alpha, which links beta; group/delta includes a header
+  # of beta without linking it. Both are named, with the longest folder matched
+  # (group/delta, not a folder "group").
+  folder(alpha "memberpos_glob_library(memberpos_alpha LIBS memberpos_beta)")
+  folder(beta "memberpos_glob_library(memberpos_beta)")
+  folder(group/delta "memberpos_glob_library(memberpos_delta)")
+  file(WRITE "${WORK}/project/src/alpha/a.h" "#pragma once\n#include \"beta/b.h\"\n")
+  file(WRITE "${WORK}/project/src/beta/b.h" "#pragma once\n  #  include \"alpha/a.h\"\n")
+  file(WRITE "${WORK}/project/src/group/delta/d.h" "#pragma once\n#include \"beta/b.h\"\n")
+  set(expect_ok FALSE)
+  set(expect "Files include headers of libraries their target does not link: src/beta/b.h (memberpos_beta) includes alpha/a.h of memberpos_alpha src/group/delta/d.h (memberpos_delta) includes beta/b.h of memberpos_beta")
 else()
   message(FATAL_ERROR "unknown case ${CASE}")
 endif()

@@ -334,3 +334,35 @@ TEST_F(Messages, EraseTempRemovesOnlyThatNameWithAnyExtension)
     EXPECT_EQ(QDir(wd.path()).entryList(QDir::Files), QStringList{alias + "X.dbf"});
     setTempTableCloser({});
 }
+
+// A hold keeps the boxes that ask nothing until it ends, the outermost hold showing them
+// all in their order; a question and a wait window are shown at once, and the held boxes
+// answer OK meanwhile.
+TEST_F(Messages, HeldBoxesOpenWhenTheHoldEnds)
+{
+    ScopedScriptedMessages m;
+    m->answer(kAnswerNo);
+    {
+        HeldMessages outer;
+        EXPECT_TRUE(HeldMessages::active());
+        EXPECT_EQ(msgbox("S第一"), kAnswerOk);
+        {
+            HeldMessages inner;
+            EXPECT_EQ(msgbox("W第二", "自訂標題"), kAnswerOk);
+        }
+        EXPECT_TRUE(m->empty()) << "an inner hold ending shows nothing yet";
+        EXPECT_EQ(msgbox("Y要繼續嗎"), kAnswerNo);
+        EXPECT_EQ(msgbox("C處理中"), kAnswerNone);
+        ASSERT_EQ(m->shown().size(), 2u);
+        EXPECT_EQ(m->shown()[0].text, QStringLiteral("要繼續嗎"));
+        EXPECT_EQ(m->shown()[1].kind, MessageKind::WaitNoWait);
+    }
+    EXPECT_FALSE(HeldMessages::active());
+    ASSERT_EQ(m->shown().size(), 4u);
+    EXPECT_EQ(m->shown()[2].text, QStringLiteral("第一"));
+    EXPECT_EQ(m->shown()[2].kind, MessageKind::Info);
+    EXPECT_EQ(m->shown()[3].text, QStringLiteral("第二"));
+    EXPECT_EQ(m->shown()[3].title, QStringLiteral("自訂標題"));
+    EXPECT_EQ(msgbox("S之後"), kAnswerOk);
+    EXPECT_EQ(m->shown().size(), 5u) << "after the hold a box opens at once";
+}

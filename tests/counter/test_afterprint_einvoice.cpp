@@ -271,7 +271,7 @@ protected:
 
 TEST_P(EinvoicePrint, PrintedCertificateHoldsItsCodesAndMarksTheBill)
 {
-    ASSERT_TRUE(invoice::printEinvoice(QStringLiteral("A1")));
+    ASSERT_TRUE(invoice::printEinvoice(*store->conn, QStringLiteral("A1")));
     EXPECT_EQ(prtmark(), 1);
     EXPECT_TRUE(pngsLeft().isEmpty()) << "the QR images are erased after the print";
     const QStringList pages = pdfPages(pdf());
@@ -326,7 +326,7 @@ TEST_P(EinvoicePrint, NothingIsPrintedOrMarkedWithoutAKeyOrAPrinter)
         forget();
         core::globals()._xcpyaeskey = QStringLiteral("0123456789ABCDEF0123456789ABCDEF");
         c.setUp();
-        EXPECT_FALSE(invoice::printEinvoice(QStringLiteral("A1")));
+        EXPECT_FALSE(invoice::printEinvoice(*store->conn, QStringLiteral("A1")));
         EXPECT_EQ(prtmark(), 0) << "the bill can be reprinted";
         EXPECT_FALSE(QFile::exists(pdf()));
         EXPECT_TRUE(pngsLeft().isEmpty());
@@ -355,7 +355,7 @@ TEST_P(EinvoicePrint, LayoutByBuyerAndDetailsSetting)
         QFile::remove(pdf());
         store->conn->exec("UPDATE outp SET idno = ?, prtmark = 0", {std::string(c.idno)});
         set(marks::einvoice_details, c.details);
-        ASSERT_TRUE(invoice::printEinvoice(QStringLiteral("A1")));
+        ASSERT_TRUE(invoice::printEinvoice(*store->conn, QStringLiteral("A1")));
         const QString text = pdfPages(pdf()).join(QChar(u'\f'));
         EXPECT_EQ(text.contains(QStringLiteral("電子發票證明聯")), c.certificate)
             << text.toStdString();
@@ -366,7 +366,7 @@ TEST_P(EinvoicePrint, LayoutByBuyerAndDetailsSetting)
 TEST_P(EinvoicePrint, ZeroRatedSaleWithoutNumberPrintsNothing)
 {
     store->conn->exec("UPDATE outp SET recpno = ''");
-    EXPECT_FALSE(invoice::printEinvoice(QStringLiteral("A1")));
+    EXPECT_FALSE(invoice::printEinvoice(*store->conn, QStringLiteral("A1")));
     EXPECT_FALSE(QFile::exists(pdf()));
     EXPECT_TRUE(shown().empty());
     EXPECT_EQ(prtmark(), 0);

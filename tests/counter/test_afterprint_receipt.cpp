@@ -178,7 +178,7 @@ TEST_P(ReceiptPrint, ReceiptWithMergedLinesBalanceAndPrintTime)
     open();
     setClock(QDateTime(kNoon.date(), QTime(12, 34)));
     form->pshowpoint = true; // as the save sets it before the receipts
-    counter::printReceipts(*form, QStringLiteral("A1"));
+    counter::printReceipts(QStringLiteral("A1"), form->printContext());
     const QString t = printed();
     EXPECT_TRUE(t.contains(QStringLiteral("1.蘋果"))) << t.toStdString();
     EXPECT_FALSE(t.contains(QStringLiteral("2.蘋果"))) << "merged into one row";
@@ -194,7 +194,7 @@ TEST_P(ReceiptPrint, CloudPointsOfflineKeepTheLocalBalanceAndSayItIsNotCurrent)
     set(marks::cloud_point_wizard, "1");
     open();
     form->pshowpoint = true;
-    counter::printReceipts(*form, QStringLiteral("A1"));
+    counter::printReceipts(QStringLiteral("A1"), form->printContext());
     EXPECT_TRUE(printed().contains(QStringLiteral("剩餘點數250")));
     EXPECT_FALSE(form->pshowpoint);
     set(marks::cloud_point_wizard, "0");
@@ -206,11 +206,11 @@ TEST_P(ReceiptPrint, NoCopiesOrReceiptOffPrintNothingButLabelsStillPrint)
     for (const auto& [on, copies] : {std::pair{"1", " 0"}, std::pair{"0", " 1"}}) {
         set(marks::receipt1_on, on);
         set(marks::receipt1_copies, copies);
-        counter::printReceipts(*form, QStringLiteral("A1"));
+        counter::printReceipts(QStringLiteral("A1"), form->printContext());
         EXPECT_FALSE(QFile::exists(pdf())) << on << copies;
     }
     set(marks::label_print_on, "1");
-    counter::printReceipts(*form, QStringLiteral("A1"));
+    counter::printReceipts(QStringLiteral("A1"), form->printContext());
     const QStringList labels = pdfPages(pdf());
     ASSERT_EQ(labels.size(), 3) << "one label a unit: 1 + 2";
     EXPECT_TRUE(labels[0].contains(QStringLiteral("1/1")));

@@ -262,7 +262,7 @@ TEST_P(RollPrint, StoredBillArrivesOnThePrinterPortOfEitherModel)
     for (int model : {1, 2}) {
         SCOPED_TRACE(model);
         form->pmachtype = model;
-        counter::printInvoice(*form, QStringLiteral("A000000001"));
+        counter::printInvoice(QStringLiteral("A000000001"), form->printContext());
         expected += counter::rollInvoiceBytes(t, model, {});
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return peer->received().size() >= expected.size(); }, 5000));
@@ -271,10 +271,10 @@ TEST_P(RollPrint, StoredBillArrivesOnThePrinterPortOfEitherModel)
     }
     // Another model, or the roll printer off: nothing is sent.
     form->pmachtype = 3;
-    counter::printInvoice(*form, QStringLiteral("A000000001"));
+    counter::printInvoice(QStringLiteral("A000000001"), form->printContext());
     form->pmachtype = 1;
     set(marks::inv2_printer_on, "0");
-    counter::printInvoice(*form, QStringLiteral("A000000001"));
+    counter::printInvoice(QStringLiteral("A000000001"), form->printContext());
     QTest::qWait(0);
     EXPECT_EQ(peer->received(), expected);
 }
@@ -300,7 +300,7 @@ TEST_P(RollPrint, OnlyTheFormatTheSettingsNameFirstPrints)
         set(marks::einvoice_format, c.format);
         set(marks::inv3_printer_on, c.standard);
         set(marks::inv3_connect, "1");
-        counter::printInvoice(*form, QStringLiteral("A000000001"));
+        counter::printInvoice(QStringLiteral("A000000001"), form->printContext());
         rolls += c.roll ? 1 : 0;
     }
     // The roll case comes last: an earlier case that printed would show as a second form.

@@ -103,7 +103,7 @@ TEST_P(SerialPrint, ReceiptProgramWritesEachCopyToItsPortWithTheNamedValues)
     setClock(QDateTime(kNoon.date(), QTime(12, 34)));
     form->pshowpoint = true;
     const std::size_t before = messages->shown().size();
-    counter::printReceipts(*form, QStringLiteral("A1"));
+    counter::printReceipts(QStringLiteral("A1"), form->printContext());
     const QByteArray copy = QByteArray("\x1B\x40", 2) + big5("單號:A1 12:34 電話:\n") +
                             big5("1.香蕉 x1 點5\n2.蘋果 x1 點5\n") +
                             big5("點數:10/250 未傳:7 儲值:0 商品:蘋果(2),香蕉(2)\n") +
@@ -165,7 +165,7 @@ TEST_P(SerialPrint, ReceiptValuesOfTheStoreAndPrepaidAndTheChipCard)
         set(marks::point_counter_wizard, k.desk);
         set(marks::card_point_source, k.source);
         const qsizetype before = peer->received().size();
-        counter::printReceipts(*form, QStringLiteral("A1"));
+        counter::printReceipts(QStringLiteral("A1"), form->printContext());
         const QByteArray got = arrived(QByteArray("\x1D\x56\x00", 3), before).mid(before);
         const QByteArray want =
             big5("點數:10/") + QByteArray(k.balance) + big5(" 未傳:7 儲值:120 ");
@@ -190,7 +190,7 @@ TEST_P(SerialPrint, StandardFormatOnTheSerialPortGoesThroughItsProgram)
     set(marks::inv_lines_per_page, " 3");
     open();
     form->pcomport = 3;
-    counter::printInvoice(*form, QStringLiteral("A1"));
+    counter::printInvoice(QStringLiteral("A1"), form->printContext());
     const QByteArray expected = big5("AB12345678 A1 30 參拾圓整\n[香蕉][蘋果][--- 以下空白 ---]\n");
     EXPECT_EQ(arrived(big5("]\n")), expected) << text::fromBig5(peer->received().toStdString());
     set(marks::inv3_printer_on, "0");
@@ -246,7 +246,7 @@ TEST_P(SerialPrint, TheShippedReceiptPrintsTheBill)
         form->pshowpoint = true;
         const qsizetype before = peer->received().size();
         const std::size_t said = messages->shown().size();
-        counter::printReceipts(*form, QStringLiteral("A1"));
+        counter::printReceipts(QStringLiteral("A1"), form->printContext());
         const QByteArray got =
             QByteArray(arrived(QByteArray("\x1D\x56\x01", 3), before)).mid(before);
         const std::string text = text::fromBig5(got.toStdString());
@@ -332,7 +332,7 @@ TEST_P(SerialPrint, AReceiptThatDoesNotComeOutIsSaid)
         f.close();
         const qsizetype before = peer->received().size();
         const std::size_t said = messages->shown().size();
-        counter::printReceipts(*form, QStringLiteral("A1"));
+        counter::printReceipts(QStringLiteral("A1"), form->printContext());
         std::vector<QString> told;
         for (std::size_t i = said; i < messages->shown().size(); ++i)
             if (messages->shown()[i].kind != core::MessageKind::WaitNoWait)

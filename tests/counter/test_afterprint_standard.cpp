@@ -95,7 +95,7 @@ TEST_P(StandardPrint, LinesPaddedAndValuesByTheTaxRule)
         store->conn->exec("UPDATE outp SET taxrate = ?", {dec(c.rate)});
         report::VectorRows rows;
         QVariantMap v;
-        ASSERT_TRUE(counter::standardInvoiceData(QStringLiteral("A1"), rows, v));
+        ASSERT_TRUE(counter::standardInvoiceData(*store->conn, QStringLiteral("A1"), rows, v));
         EXPECT_EQ(v.value("nAmount").toDouble(), c.amount);
         EXPECT_EQ(v.value("nTax").toDouble(), c.tax);
         EXPECT_EQ(v.value("nTamount").toDouble(), 1100);
@@ -124,7 +124,7 @@ TEST_P(StandardPrint, PrintsEveryPageWithoutThePageQuestion)
         }
     });
     watch.start();
-    ASSERT_TRUE(counter::printStandardInvoice(QStringLiteral("A1")))
+    ASSERT_TRUE(counter::printStandardInvoice(*store->conn, QStringLiteral("A1")))
         << (shown().empty() ? std::string() : shown().back().toStdString());
     watch.stop();
     EXPECT_EQ(asked, 0) << "no page question";

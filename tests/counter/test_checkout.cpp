@@ -10,6 +10,8 @@
 #include "counter_fixture.h"
 #include "framework/screenshots.h"
 #include "input/touchwidgets.h"
+#include "ledger/messages.h"
+#include "platform/db/locks.h"
 #include "platform/device/kvmscom.h"
 #include "platform/device/rawprinter.h"
 #include "support/cloud_server.h"
@@ -394,7 +396,7 @@ TEST_P(Checkout, TheRollChecksRefuseWithTheirMessages)
         const char* name;
         const char* layout;
         std::function<void()> roll;
-        QString message;
+        QString message; // what the one box says, or part of it
     };
     const std::vector<Case> cases = {
         {"e rfixmark 1, blank letters", "e", [this] { addRoll("", "CD", 1); },
@@ -476,6 +478,93 @@ TEST_P(Checkout, ATrackUsedUpOnTheSecondPageLeavesRollAndCountersAsTheyWere)
     EXPECT_EQ(head("recpno"), "");
     EXPECT_EQ(head("rem"), "");
     EXPECT_EQ(form->lines().rowCount(), 14) << "the sale stays on the screen";
+}
+
+// Watches every box as it opens: the store's transaction depth and the counters' file
+// locks at that moment, then hands the box on to the test's scripted answers.
+class LockWatch : public core::MessageHandler {
+public:
+    explicit LockWatch(db::Connection& c) : c_(c) {}
+    std::unique_ptr<core::MessageHandler> inner;
+    std::vector<std::string> seen; // "<depth> <tables locked>" per box
+
+    int showBox(core::MessageKind kind, const QString& title, const QString& text) override
+    {
+        note();
+        return inner->showBox(kind, title, text);
+    }
+    int showBoxDefaultNo(const QString& title, const QString& text) override
+    {
+        note();
+        return inner->showBoxDefaultNo(title, text);
+    }
+    void showWait(const QString& text, bool waits) override { inner->showWait(text, waits); }
+
+private:
+    void note()
+    {
+        std::string locked;
+        for (const char* table : {"seqno", "oseqno", "recpseq", "gseqno"})
+            if (db::locksFor(c_).holdsFile(table))
+                locked += std::string(" ") + table;
+        seen.push_back(std::to_string(c_.transactionDepth()) + locked);
+    }
+    db::Connection& c_;
+};
+
+// A counter or roll that runs out inside the save: the save stores nothing, and its box
+// opens only after the transaction has ended and every counter's lock is released.
+TEST_P(Checkout, ANumberUsedUpInsideTheSaveIsToldAfterTheLocksAreReleased)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+        QString message; // what the one box says, or part of it
+    };
+    const std::vector<Case> cases = {
+        {"bill serial full",
+         [this] { store->conn->exec("INSERT INTO seqno (outseqno) VALUES ('A99999')"); },
+         QStringLiteral("seqno.outseqno")},
+        {"stored bills past the counter",
+         [this] {
+             store->conn->exec("INSERT INTO seqno (outseqno) VALUES ('A00050')");
+             store->conn->exec("INSERT INTO outp (tradeno) VALUES ('A99999')");
+         },
+         core::text(ledger::msg::billNumbersUsedUp)
+             .arg(QStringLiteral("seqno.outseqno"), QStringLiteral("A99999"))
+             .mid(1)
+             .trimmed()},
+        {"roll track used up on the second page",
+         [this] {
+             set(marks::invoice_wizard, "1");
+             set(marks::inv2_printer_on, "1");
+             addRoll("AB", "CD", 1, "00000049");
+         },
+         boxText(counter::msg::rollUsedUp)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store->conn->exec("DELETE FROM seqno");
+        store->conn->exec("DELETE FROM outp");
+        store->conn->exec("DELETE FROM recpseq");
+        baseSettings();
+        c.arrange();
+        const long long before = count("outp");
+        openCounter();
+        ringUp(14);
+        auto watch = std::make_unique<LockWatch>(*store->conn);
+        LockWatch* w = watch.get();
+        w->inner = core::setMessageHandler(std::move(watch));
+        checkoutTile();
+        const std::vector<std::string> seen = w->seen;
+        core::setMessageHandler(std::move(w->inner));
+        const std::vector<QString> boxes = shown();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes.front().contains(c.message)) << boxes.front().toStdString();
+        EXPECT_EQ(seen, std::vector<std::string>{"0"}) << "the box opened inside the save";
+        EXPECT_EQ(count("outp"), before);
+        EXPECT_EQ(form->lines().rowCount(), 14) << "the sale stays on the screen";
+    }
 }
 
 TEST_P(Checkout, SettingsThatNumberNothingAreRefusedBeforeThePayment)

@@ -7,6 +7,7 @@
 #include "core/settings_strings.h"
 #include "counter/billno.h"
 #include "database/definitions.h"
+#include "ledger/billno.h"
 #include "platform/db/creation.h"
 #include "platform/db/locks.h"
 #include "platform/db/view.h"
@@ -41,10 +42,10 @@ protected:
     // Takes a number in a save of its own that commits (or rolls back).
     QString take(const QDate& date, bool commit = true)
     {
-        core::HeldLock lock(*conn, counter::billCounterTable());
+        core::HeldLock lock(*conn, ledger::billCounterTable(core::markChar(marks::sale_no_mode)));
         EXPECT_TRUE(lock.held());
         db::SaveTransaction save(*conn);
-        const QString n = counter::getoutpno(save, lock, date);
+        const QString n = ledger::getoutpno(save, lock, date, core::markChar(marks::sale_no_mode));
         if (commit)
             save.commit();
         return n;
@@ -154,7 +155,7 @@ TEST_P(BillNumber, UsedUpSerialsGiveNoNumber)
 TEST_P(BillNumber, TypedNumbersAreTakenAsTheyStand)
 {
     core::setMark(marks::sale_no_mode, QStringLiteral("1"));
-    EXPECT_TRUE(counter::billCounterTable().isEmpty());
+    EXPECT_TRUE(ledger::billCounterTable(core::markChar(marks::sale_no_mode)).isEmpty());
     EXPECT_TRUE(counter::getoutpnoPreview(*conn, QDate(2024, 12, 3)).isEmpty());
     bills({"X1"});
     EXPECT_EQ(counter::typedBillNumberProblem(*conn, QStringLiteral("   ")),

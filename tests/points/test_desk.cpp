@@ -622,7 +622,8 @@ TEST_P(Desk, LabelsPrinted)
 }
 
 // With a receipt port the shop's serial program prints each copy through the port
-// control; a port that does not open prints nothing and says nothing.
+// control, the counter's wait word showing for each; a port that does not open prints
+// nothing and says nothing.
 TEST_P(Desk, SerialReceipt)
 {
     PtyPair pair;
@@ -653,7 +654,10 @@ TEST_P(Desk, SerialReceipt)
 
     core::setMark(marks::point_receipt_port, QStringLiteral(" 3"));
     enter(*f, QStringLiteral("A"));
-    EXPECT_EQ(touch(*f, 0), QString());
+    const auto before = msgs->shown().size();
+    const QString printing = QStringLiteral("列印結帳單1中....");
+    EXPECT_EQ(touch(*f, 0), printing);
+    EXPECT_EQ(shown().mid(before), (QStringList{printing, printing}));
     const std::string big5 =
         text::toBig5("NO A00043 1/2\nCARD A 王小明\n1 點數品G1 5\nPOINTS 5 LEFT 20\n"
                      "NO A00043 2/2\nCARD A 王小明\n1 點數品G1 5\nPOINTS 5 LEFT 20\n");

@@ -1,7 +1,7 @@
 #pragma once
 // Invoice numbers from the rolls of `recpseq`: the preview of the next number of a sale
 // (getnowrecp) and the take of the checkout and the prepaid receipts (getrecp), over the
-// roll rules of the sales database (database/st_rules.h).
+// roll rules of the ledger (ledger/rollrules.h).
 //
 // A take holds the file lock of the roll table from before it reads the current number
 // until the new number and the closing mark are written, so two workstations never hand
@@ -10,7 +10,7 @@
 // sale's own SaveTransaction under a HeldLock taken before it began: a sale that rolls
 // back then leaves the roll as it was.
 #include "core/heldlock.h"
-#include "database/st_rules.h"
+#include "ledger/rollrules.h"
 #include "platform/db/connection.h"
 
 #include <QString>
@@ -20,16 +20,16 @@ namespace memberpos::db {
 class SaveTransaction;
 }
 
-namespace memberpos::invoice {
+namespace memberpos::ledger {
 
-inline const QString kNoData = QString::fromLatin1(database::kNoInvoiceNumber.data(),
-                                                   qsizetype(database::kNoInvoiceNumber.size()));
+inline const QString kNoData =
+    QString::fromLatin1(kNoInvoiceNumber.data(), qsizetype(kNoInvoiceNumber.size()));
 
 // One roll row as the numbering and the roll screens read it.
 struct StoredRoll {
     QString tradeno;
     QString brecpmoth, erecpmoth;
-    database::InvoiceRoll roll; // numbers as eight digits: a blank or non-numeric one is 0
+    InvoiceRoll roll; // numbers as eight digits: a blank or non-numeric one is 0
 };
 
 // The roll whose purchase serial is `serial` (trailing blanks ignored); nullopt for none.
@@ -64,4 +64,4 @@ std::optional<QString> getrecp(db::Connection& connection, const QString& lctabl
 QString getrecp(db::SaveTransaction& save, const core::HeldLock& lock, const QString& lcseqfield,
                 const QString& lcinit, int lntmark, const QString& crptemp);
 
-} // namespace memberpos::invoice
+} // namespace memberpos::ledger

@@ -3,7 +3,7 @@
 #include "core/heldlock.h"
 #include "core/msgbox.h"
 #include "database/definitions.h"
-#include "invoice/numbering.h"
+#include "ledger/invoiceno.h"
 #include "platform/db/creation.h"
 #include "platform/db/locks.h"
 #include "platform/db/tablehelpers.h"
@@ -19,8 +19,8 @@
 #include <set>
 
 using namespace memberpos;
-using invoice::getnowrecp;
-using invoice::getrecp;
+using ledger::getnowrecp;
+using ledger::getrecp;
 
 namespace {
 
@@ -260,7 +260,7 @@ TEST(NumberingWorker, TakesWhenStartedAsAWorkstation)
     const int count = args[3].toInt();
     for (int i = 0; i < count; ++i) {
         const auto n = take(*conn, i % 2 == 0, "R00001");
-        ASSERT_TRUE(n && *n != invoice::kNoData) << "no number at " << i;
+        ASSERT_TRUE(n && *n != ledger::kNoData) << "no number at " << i;
         out.write((*n + u'\n').toUtf8());
     }
 }

@@ -1,13 +1,12 @@
-#include "invoice/numbering.h"
+#include "ledger/invoiceno.h"
+#include "ledger/billrules.h"
 
 #include "platform/db/view.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace memberpos::invoice {
-
-using database::InvoiceRoll;
+namespace memberpos::ledger {
 
 namespace {
 
@@ -91,8 +90,8 @@ QString takeUnderLock(db::Connection& c, const QString& serial, bool threePart)
     if (!stored)
         return kNoData;
     InvoiceRoll roll = stored->roll;
-    const std::string taken = database::takeInvoiceNumber(roll, threePart);
-    if (taken == database::kNoInvoiceNumber)
+    const std::string taken = takeInvoiceNumber(roll, threePart);
+    if (taken == kNoInvoiceNumber)
         return kNoData;
     std::string sql = "UPDATE recpseq SET clsmark = ?";
     std::vector<db::Value> params{roll.clsmark};
@@ -122,8 +121,8 @@ QString getnowrecp(db::Connection& connection, const QString& serial, int taxmar
     const auto stored = readRollRow(connection, serial);
     if (!stored)
         return {};
-    const bool threePart = taxmark == database::kTaxAdded || stored->roll.rfixmark == 1;
-    const std::string next = database::peekInvoiceNumber(&stored->roll, threePart);
+    const bool threePart = taxmark == kTaxAdded || stored->roll.rfixmark == 1;
+    const std::string next = peekInvoiceNumber(&stored->roll, threePart);
     if (!next.empty())
         return QString::fromStdString(next);
     // Only a current number of 99999999 has no next one: the preview shows the eight
@@ -145,11 +144,10 @@ std::optional<QString> getrecp(db::Connection& connection, const QString& lctabl
         if (!stored)
             return mode == u"0" ? QString() : kNoData;
         if (mode == u"0")
-            return getnowrecp(connection, crptemp,
-                              threePart ? database::kTaxAdded : database::kTaxIncluded);
+            return getnowrecp(connection, crptemp, threePart ? kTaxAdded : kTaxIncluded);
         // The take's own answer on a copy: the end test of the take, nothing written.
         InvoiceRoll copy = stored->roll;
-        return QString::fromStdString(database::takeInvoiceNumber(copy, threePart));
+        return QString::fromStdString(takeInvoiceNumber(copy, threePart));
     }
     if (mode != u"1")
         throw std::invalid_argument("getrecp mode " + lctype.toStdString());
@@ -182,4 +180,4 @@ QString getrecp(db::SaveTransaction& save, const core::HeldLock& lock, const QSt
     return takeUnderLock(save.connection(), crptemp, threePart);
 }
 
-} // namespace memberpos::invoice
+} // namespace memberpos::ledger

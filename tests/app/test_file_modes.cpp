@@ -10,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/locks.h"
 #include "platform/db/store_config.h"
+#include "support/file_modes.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -22,47 +23,10 @@
 #include <vector>
 
 using namespace memberpos;
-
-namespace {
-
-// A group this process belongs to, preferably not the one its files get anyway, so that
-// the group a file carries shows it was given.
-gid_t sharedGroup()
-{
-    std::vector<gid_t> groups(size_t(std::max(getgroups(0, nullptr), 0)));
-    if (!groups.empty())
-        groups.resize(size_t(getgroups(int(groups.size()), groups.data())));
-    for (gid_t g : groups)
-        if (g != getegid())
-            return g;
-    return getegid();
-}
-
-struct Umask {
-    mode_t previous;
-    explicit Umask(mode_t m) : previous(umask(m)) {}
-    ~Umask() { umask(previous); }
-};
-
-struct Stat {
-    bool exists = false;
-    mode_t mode = 0;
-    gid_t group = 0;
-};
-
-Stat statOf(const QString& path)
-{
-    struct stat st {};
-    Stat s;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return s;
-    s.exists = true;
-    s.mode = st.st_mode & 07777;
-    s.group = st.st_gid;
-    return s;
-}
-
-} // namespace
+using test::FileStat;
+using test::sharedGroup;
+using test::statOf;
+using test::Umask;
 
 TEST(FileModes, FilesWithHashesDataOrTheLogAreTheOwnersOrTheNamedGroups)
 {
@@ -101,7 +65,7 @@ TEST(FileModes, FilesWithHashesDataOrTheLogAreTheOwnersOrTheNamedGroups)
         {
             db::Transaction t(*c);
             c->exec("INSERT INTO usermark (logno) VALUES ('J01')");
-            const Stat journal = statOf(wd.file("data/mp.db-journal"));
+            const FileStat journal = statOf(wd.file("data/mp.db-journal"));
             ASSERT_TRUE(journal.exists);
             EXPECT_EQ(journal.mode, expected) << "mp.db-journal";
         }
@@ -122,7 +86,7 @@ TEST(FileModes, FilesWithHashesDataOrTheLogAreTheOwnersOrTheNamedGroups)
         db::releaseLocksFor(*c);
 
         for (const QString& f : files) {
-            const Stat s = statOf(f);
+            const FileStat s = statOf(f);
             ASSERT_TRUE(s.exists) << f.toStdString();
             EXPECT_EQ(s.mode, expected) << f.toStdString() << " has " << std::oct << s.mode;
             if (k.group) {

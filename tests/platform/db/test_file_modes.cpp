@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/locks.h"
 #include "platform/db/store_config.h"
+#include "support/file_modes.h"
 #include "support/testsupport.h"
 
 #include <QDir>
@@ -16,45 +17,12 @@
 #include <vector>
 
 using namespace memberpos;
+using test::FileStat;
+using test::sharedGroup;
+using test::statOf;
+using test::Umask;
 
 namespace {
-
-// A group this process belongs to, preferably not its own, so that the group a file
-// carries shows it was given.
-gid_t sharedGroup()
-{
-    std::vector<gid_t> groups(size_t(std::max(getgroups(0, nullptr), 0)));
-    if (!groups.empty())
-        groups.resize(size_t(getgroups(int(groups.size()), groups.data())));
-    for (gid_t g : groups)
-        if (g != getegid())
-            return g;
-    return getegid();
-}
-
-struct Umask {
-    mode_t previous;
-    explicit Umask(mode_t m) : previous(umask(m)) {}
-    ~Umask() { umask(previous); }
-};
-
-struct Stat {
-    bool exists = false;
-    mode_t mode = 0;
-    gid_t group = 0;
-};
-
-Stat statOf(const QString& path)
-{
-    struct stat st {};
-    Stat s;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return s;
-    s.exists = true;
-    s.mode = st.st_mode & 07777;
-    s.group = st.st_gid;
-    return s;
-}
 
 struct Case {
     const char* name;
@@ -105,7 +73,7 @@ TEST(FileModes, TheDataAndLockFoldersAndTheLockFilesFollowTheFilesRule)
         for (const Expect e :
              {Expect{"data", folder}, Expect{"data/locks", folder}, Expect{"data/st.use", file},
               Expect{"data/locks/goods.lck", file}, Expect{"data/write.lck", file}}) {
-            const Stat s = statOf(wd.file(e.path));
+            const FileStat s = statOf(wd.file(e.path));
             ASSERT_TRUE(s.exists) << e.path;
             EXPECT_EQ(s.mode, e.mode) << e.path << " has " << std::oct << s.mode;
             if (k.group) {
@@ -153,7 +121,7 @@ TEST(FileModes, AStoreConfHoldingAPasswordIsTheWorkstationsOnly)
         }
         ASSERT_EQ(statOf(conf).mode, mode_t(0644));
         ASSERT_EQ(db::loadStoreConfig(wd.stdPath()).pgPassword, "s3cret");
-        Stat s = statOf(conf);
+        FileStat s = statOf(conf);
         EXPECT_EQ(s.mode, expected) << "after the rewrite: " << std::oct << s.mode;
         if (k.group) {
             EXPECT_EQ(s.group, gid);

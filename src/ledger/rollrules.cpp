@@ -1,5 +1,6 @@
 #include "ledger/rollrules.h"
 
+#include "ledger/counterdigits.h"
 #include "platform/text/big5.h"
 
 #include <algorithm>
@@ -19,26 +20,6 @@ std::string_view rtrim(std::string_view s)
 }
 
 const Decimal kOne(1);
-
-// The value of the leading digits (blanks before them skipped), as VAL reads a counter.
-std::int64_t leadingValue(std::string_view s)
-{
-    std::size_t i = 0;
-    while (i < s.size() && s[i] == ' ')
-        ++i;
-    std::int64_t v = 0;
-    for (int n = 0; i < s.size() && s[i] >= '0' && s[i] <= '9' && n < 18; ++i, ++n)
-        v = v * 10 + (s[i] - '0');
-    return v;
-}
-
-std::string zeroPadded(std::int64_t value, int digits)
-{
-    std::string s = std::to_string(value);
-    if (static_cast<int>(s.size()) < digits)
-        s.insert(0, static_cast<std::size_t>(digits) - s.size(), '0');
-    return s;
-}
 
 std::int64_t powerOfTen(int digits)
 {

@@ -232,23 +232,8 @@ void Output4::clearSale()
 void Output4::appendDiscountLine(const QString& rem, Decimal price, Decimal quantity,
                                  Decimal points)
 {
-    std::vector<framework::LinePosition> lines = linePositions(*opitem_);
-    std::int64_t imaxno = db::asInt(outp_->value("imaxno"));
-    const framework::LinePosition line = framework::appendLine(lines, imaxno);
-    setHeader("imaxno", imaxno);
-    opitem_->append();
-    const auto set = [this](const char* f, const db::Value& v) {
-        opitem_->setValue(f, v, db::Fit::Cut);
-    };
-    set("goodno", core::markText(marks::discount_goodno).toStdString());
-    set("rem", rem.toStdString());
-    set("saleprice", price);
-    set("saleprice2", price);
-    set("tradeqty", quantity);
-    set("line_no", line.lineNo);
-    set("pkno", line.pkno);
-    set("okind", kDiscountKind.toStdString());
-    set("pointqty", points);
+    sale_->appendDiscountLine(core::markText(marks::discount_goodno), kDiscountKind, rem, price,
+                              quantity, points);
 }
 
 void Output4::sendTotal()

@@ -29,6 +29,7 @@
 #include "members/card_pickers.h"
 #include "members/ctm_form.h"
 #include "members/ctm_pickers.h"
+#include "members/messages.h"
 #include "members/register.h"
 #include "members/vipcnast_form.h"
 #include "platform/db/plan_recorder.h"
@@ -457,11 +458,22 @@ const Screen kScreens[] = {
          t.drivers["lookvipcnast"] = [](framework::Stdforms& s) {
              pickerAct(static_cast<framework::Pickerform&>(s), PickAct::OkImage, 0, 0);
          };
+         // A card of no member and no balance: its delete asks every table that may still
+         // name it, up to its point-change notes, which keep it.
+         db::setPlanRecorder(nullptr);
+         t.store->conn->exec("UPDATE ctm SET vipno = '' WHERE vipno = ?", {kCard.toStdString()});
+         t.store->conn->exec("UPDATE vipcnast SET ctmno = '', pointqty = 0 WHERE vipno = ?",
+                             {kCard.toStdString()});
+         db::setPlanRecorder(&t.recorder);
          members::Vipcnast f(nullptr, QVariantList{});
          ASSERT_TRUE(showAndActivate(f));
          click(f.toolbar1->seabtn);
          EXPECT_EQ(f.vipno->text().trimmed(), kCard);
+         const std::size_t before = t.msgs->shown().size();
          click(f.toolbar1->delbtn);
+         ASSERT_GT(t.msgs->shown().size(), before);
+         EXPECT_EQ(t.msgs->shown().back().text,
+                   core::text(members::msg::cardHasNotes).mid(1).trimmed());
          for (auto* b :
               {f.toolbar1->nextbtn, f.toolbar1->prevbtn, f.toolbar1->endbtn, f.toolbar1->topbtn})
              click(b);

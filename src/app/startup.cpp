@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/messages.h"
+#include "core/accounts.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
@@ -11,6 +12,7 @@
 #include "core/settings_file.h"
 #include "core/tempfile.h"
 #include "database/databases.h"
+#include "database/login_refusals.h"
 #include "framework/formregistry.h"
 #include "framework/stdforms.h"
 #include "input/wordset_seed.h"
@@ -40,6 +42,9 @@ void applySettingsToLayers()
 
 void installHooks()
 {
+    // The refused logins of each account are counted in the store, so a restart does not
+    // forget them.
+    core::loginThrottle().setStore(database::defaultLoginRefusalStore());
     core::initHooks().operationLogTable = [] {
         if (!db::hasDefaultConnection())
             return;

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -364,6 +365,11 @@ void LoginThrottle::setClock(Clock clock)
     clock_ = std::move(clock);
 }
 
+void LoginThrottle::setStore(std::shared_ptr<LoginRefusalStore> store)
+{
+    store_ = std::move(store);
+}
+
 void LoginThrottle::reset()
 {
     accounts_.clear();
@@ -372,12 +378,7 @@ void LoginThrottle::reset()
 
 qint64 LoginThrottle::now() const
 {
-    if (clock_)
-        return clock_();
-    static QElapsedTimer steady;
-    if (!steady.isValid())
-        steady.start();
-    return steady.elapsed();
+    return clock_ ? clock_() : QDateTime::currentMSecsSinceEpoch();
 }
 
 qint64 LoginThrottle::waitAfter(int refusals, int free)
@@ -394,35 +395,69 @@ qint64 LoginThrottle::waitOf(const Count& c, int free) const
 {
     if (c.refusals == 0)
         return 0;
-    const qint64 since = now() - c.last;
+    // A clock set back never lengthens a wait beyond its longest.
+    const qint64 since = std::max<qint64>(0, now() - c.last);
     if (since >= kForgetAfterMs)
         return 0;
     return std::max<qint64>(0, waitAfter(c.refusals, free) - since);
 }
 
+LoginThrottle::Count LoginThrottle::accountCount(const QString& key) const
+{
+    if (store_) {
+        try {
+            return store_->read(key).value_or(Count{});
+        } catch (const std::exception& e) {
+            qWarning("refused logins: the store's count cannot be read (%s)", e.what());
+        }
+    }
+    const auto it = accounts_.find(key);
+    return it == accounts_.end() ? Count{} : it->second;
+}
+
 qint64 LoginThrottle::waitMs(const QString& typedAccount) const
 {
-    qint64 wait = waitOf(workstation_, kFreeWorkstationRefusals);
-    if (const auto it = accounts_.find(accountKey(typedAccount)); it != accounts_.end())
-        wait = std::max(wait, waitOf(it->second, kFreeAccountRefusals));
-    return wait;
+    return std::max(waitOf(workstation_, kFreeWorkstationRefusals),
+                    waitOf(accountCount(accountKey(typedAccount)), kFreeAccountRefusals));
 }
 
 void LoginThrottle::refused(const QString& typedAccount)
 {
     const qint64 t = now();
-    for (Count* c : {&accounts_[accountKey(typedAccount)], &workstation_}) {
-        if (c->refusals > 0 && t - c->last >= kForgetAfterMs)
-            c->refusals = 0;
-        ++c->refusals;
-        c->last = t;
+    const QString key = accountKey(typedAccount);
+    auto count = [t](Count& c) {
+        if (c.refusals > 0 && t - c.last >= kForgetAfterMs)
+            c.refusals = 0;
+        ++c.refusals;
+        c.last = t;
+    };
+    count(workstation_);
+    Count account = accountCount(key);
+    count(account);
+    if (store_) {
+        try {
+            store_->write(key, account);
+            accounts_.erase(key);
+            return;
+        } catch (const std::exception& e) {
+            qWarning("refused logins: the store's count cannot be written (%s)", e.what());
+        }
     }
+    accounts_[key] = account;
 }
 
 void LoginThrottle::accepted(const QString& typedAccount)
 {
-    accounts_.erase(accountKey(typedAccount));
+    const QString key = accountKey(typedAccount);
+    accounts_.erase(key);
     workstation_ = {};
+    if (store_) {
+        try {
+            store_->clear(key);
+        } catch (const std::exception& e) {
+            qWarning("refused logins: the store's count cannot be cleared (%s)", e.what());
+        }
+    }
 }
 
 LoginThrottle& loginThrottle()

@@ -21,6 +21,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace memberpos::db {
@@ -219,11 +220,27 @@ LoginResult checkLogin(db::Connection& connection, const QString& typedAccount,
 
 // --- refused logins ---------------------------------------------------------------------
 
-// The workstation's memory of refused logins. After a few refusals of one account, or
-// many of this workstation, the next try of that account waits: 1 s, then twice as long
-// after each further refusal, never more than kMaxLoginWaitMs, so nobody is shut out for
-// long. A successful login forgets the account's refusals and the workstation's; a
-// quarter of an hour without a refusal forgets them too. The clock (milliseconds, steady)
+// Where the refusals of each account are kept between runs and workstations (the
+// store). Without one they live in this process only.
+class LoginRefusalStore {
+public:
+    struct Entry {
+        int refusals = 0;
+        qint64 last = 0; // the throttle's clock at the last refusal
+    };
+    virtual ~LoginRefusalStore() = default;
+    virtual std::optional<Entry> read(const QString& account) = 0;
+    virtual void write(const QString& account, const Entry& entry) = 0;
+    virtual void clear(const QString& account) = 0;
+};
+
+// The memory of refused logins. After a few refusals of one account, or many of this
+// workstation, the next try of that account waits: 1 s, then twice as long after each
+// further refusal, never more than kMaxLoginWaitMs, so nobody is shut out for long. A
+// successful login forgets the account's refusals and the workstation's; a quarter of
+// an hour without a refusal forgets them too. The account's count is kept in the store
+// when one is set (a restart does not forget it), the workstation's in the process. The
+// clock (milliseconds since the epoch, so that a count read from the store compares)
 // can be replaced, so that tests need not wait.
 class LoginThrottle {
 public:
@@ -235,7 +252,9 @@ public:
     static constexpr qint64 kForgetAfterMs = 15 * 60 * 1000;
 
     LoginThrottle();
-    void setClock(Clock clock); // an empty clock is the steady clock again
+    void setClock(Clock clock); // an empty clock is the system clock again
+    // A store that keeps the accounts' counts; nullptr keeps them in the process.
+    void setStore(std::shared_ptr<LoginRefusalStore> store);
     void reset();
 
     // Milliseconds before the account (as typed) may be tried again; 0 = now.
@@ -247,15 +266,14 @@ public:
     static qint64 waitAfter(int refusals, int free);
 
 private:
-    struct Count {
-        int refusals = 0;
-        qint64 last = 0;
-    };
+    using Count = LoginRefusalStore::Entry;
     qint64 now() const;
     qint64 waitOf(const Count& c, int free) const;
+    Count accountCount(const QString& key) const;
 
     Clock clock_;
-    std::map<QString, Count> accounts_;
+    std::shared_ptr<LoginRefusalStore> store_;
+    std::map<QString, Count> accounts_; // without a store, or while it cannot be reached
     Count workstation_;
 };
 

@@ -344,6 +344,14 @@ int billYear(const QDate& date)
 
 } // namespace
 
+QString storedNumber(const QString& number)
+{
+    qsizetype end = number.size();
+    while (end > 0 && number.at(end - 1).isSpace())
+        --end;
+    return number.left(end);
+}
+
 QString getbotno(db::Connection& connection, const QString& table, const QString& field,
                  const QString& head, QChar mode, const QString& /*previous*/)
 {

@@ -27,6 +27,12 @@
 
 namespace memberpos::core {
 
+// A number (member, card, goods, staff, bill) as its table stores it, for copying from a
+// box or another table: trailing blanks go (text fields are stored without them), a
+// leading blank stays. A blank head is part of a generated number (" 00001" with no
+// member-number head set), so a copy that trimmed it would no longer match its master.
+QString storedNumber(const QString& number);
+
 // One-row counter: `head` (one character) + 5 digits. The serial is read from the
 // characters after the head of the stored value, whatever head was stored; the new head
 // is stored with the new number. `previous` has no effect.

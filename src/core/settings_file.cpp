@@ -209,16 +209,20 @@ bool isBlank(const QString& s)
     return s.trimmed().isEmpty();
 }
 
-// A save writes the settings into a temporary file beside them ("sysinit.ovl.AbC123")
-// and renames it over the file; a process killed in between leaves that file behind.
-// One that has not changed for a minute is no save in progress of another process
-// sharing the working folder: it is removed.
+// A save writes the settings into a temporary file beside them and renames it over the
+// file; a process killed in between leaves that file behind. The save's own file is
+// removed at once when no process holds it; one of the earlier form ("sysinit.ovl.AbC123")
+// that has not changed for a minute is no save in progress of another process sharing the
+// working folder, and is removed too.
 void removeLeftoverSaves(const QString& path)
 {
     const QFileInfo settings(path);
     const QRegularExpression leftover(QLatin1Char('^') +
                                       QRegularExpression::escape(settings.fileName()) +
                                       QStringLiteral("\\.[A-Za-z0-9]{6}$"));
+    // A save's own file, whose lock tells whether its process still runs.
+    memberpos::settings::removeStaleSaves(path);
+    // Files of the earlier form of the save carry no lock: only their age tells.
     const QDateTime stale = QDateTime::currentDateTime().addSecs(-60);
     const QDir dir = settings.absoluteDir();
     for (const QFileInfo& f : dir.entryInfoList({settings.fileName() + QStringLiteral(".*")},

@@ -2,6 +2,7 @@
 
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/afterprint_messages.h"
 #include "counter/afterprint_serial.h"
 #include "counter/printcontext.h"
@@ -317,12 +318,12 @@ void printReceipts(const QString& tradeno, const PrintContext& context)
             continue;
         }
         for (int copy = 1; copy <= copies; ++copy)
-            print(table.rows, QLatin1String(rc.layout), core::mark(rc.printer).trimmed());
+            print(table.rows, QLatin1String(rc.layout), core::markText(rc.printer));
     }
     if (ledger::markNumber(marks::label_print_on) == 1) {
         report::VectorRows labels = labelTable(lines, qtyDec, goodsNames);
         if (labels.rowCount() > 0)
-            print(labels, QStringLiteral("rpoutfmtlb"), core::mark(marks::label_printer).trimmed());
+            print(labels, QStringLiteral("rpoutfmtlb"), core::markText(marks::label_printer));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "counter/checkout_rules.h"
 
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "platform/db/connection.h"
 #include "platform/device/invoiceprinter.h"
 
@@ -43,7 +44,7 @@ InvoiceLayout invoiceLayout()
 
 QString currentRollSerial()
 {
-    return core::mark(marks::invoice_serial).trimmed();
+    return core::markText(marks::invoice_serial);
 }
 
 std::optional<RollRow> readRollRow(db::Connection& c, const QString& serial)

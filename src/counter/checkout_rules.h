@@ -22,12 +22,15 @@ class Kvmscom;
 
 namespace memberpos::counter {
 
+// Whether the invoice of the bill is printed after the save.
+enum class PrintChoice { NoPrint, Print };
+
 // The values one checkout keeps from its start to its end; the payment dialog sets the
 // results, the save and the prints read them.
 struct CheckoutContext {
     bool lPaymark = true;
     bool lSermark = true;
-    QString cPrtype = QStringLiteral("列印");
+    PrintChoice printChoice = PrintChoice::Print;
     int nPrtRECEIPT = 1;
     text::Decimal lnServalue;
     // The store header of the roll invoice.

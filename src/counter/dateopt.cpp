@@ -1,5 +1,6 @@
 #include "counter/dateopt.h"
 
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -261,7 +262,7 @@ void Dateopt::memberHistory()
 void Dateopt::bookingCheckin()
 {
     db::Connection& c = session().connection();
-    const QString member = QString::fromStdString(header_->text("ctmno")).trimmed();
+    const QString member = core::storedNumber(QString::fromStdString(header_->text("ctmno")));
     bool clearLines = false;
     if (lines_->rowCount() > 0) {
         if (core::msgbox(core::text(msg::clearLinesFirst)) != core::kAnswerYes)

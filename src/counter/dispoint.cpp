@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/keypad.h"
 #include "counter/messages.h"
 #include "framework/formregistry.h"
@@ -23,8 +24,7 @@ namespace {
 
 Decimal settingOrOne(core::MarkPos at)
 {
-    const Decimal n = keypadNumber(core::mark(at));
-    return n.isZero() ? Decimal(1) : n;
+    return core::appliedNumber(at);
 }
 
 Decimal argDecimal(const QVariant& v)

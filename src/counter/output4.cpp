@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/card_pickers.h"
 #include "counter/chocomm.h"
 #include "counter/dateopt.h"
@@ -18,6 +19,7 @@
 #include "counter/posgset_form.h"
 #include "counter/tiles.h"
 #include "framework/detailgrid.h"
+#include "framework/fieldbinder.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/linekeys.h"
@@ -128,12 +130,11 @@ QLineEdit* Output4::field(const QString& name, const core::Message& label, const
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     box->setStyleSheet(QStringLiteral("font-size: 15px;"));
-    boxes_[name] = box;
     if (labelWidth > 0) {
         auto* l = new QLabel(core::text(label), this);
         l->setObjectName(QStringLiteral("lbl") + name);
         l->setStyleSheet(QStringLiteral("font-size: 14px;"));
-        labels_[name] = l;
+        labels_[box] = l;
         placed_.push_back({l, QRect(base.x(), base.y(), labelWidth - 2, base.height())});
         placed_.push_back({box, QRect(base.x() + labelWidth, base.y(), base.width() - labelWidth,
                                       base.height())});
@@ -143,17 +144,16 @@ QLineEdit* Output4::field(const QString& name, const core::Message& label, const
     return box;
 }
 
-void Output4::build()
+TouchKey* Output4::key(const QString& name, const core::Message& caption, const QRect& base)
 {
-    background_ = QPixmap(input::pictureFile(QStringLiteral("pos.jpg")));
-    const bool over = !background_.isNull();
-    const auto key = [&](const QString& name, const core::Message& caption, const QRect& base) {
-        auto* k = new TouchKey(name, core::text(caption), this);
-        k->setOverPicture(over);
-        placed_.push_back({k, base});
-        return k;
-    };
+    auto* k = new TouchKey(name, core::text(caption), this);
+    k->setOverPicture(!background_.isNull());
+    placed_.push_back({k, base});
+    return k;
+}
 
+void Output4::buildTopStrip()
+{
     // Top strip: banner, link icons, invoice numbers, member key, clock, exit.
     image40_ = new QLabel(this);
     image40_->setObjectName(QStringLiteral("Image40"));
@@ -197,55 +197,66 @@ void Output4::build()
     slabel40->setObjectName(QStringLiteral("Slabel40"));
     slabel40->setStyleSheet(QStringLiteral("font-size: 14px;"));
     placed_.push_back({slabel40, {536, 14, 80, 30}});
-    field(QStringLiteral("Getkey10"), msg::lblInvoicePrint, {620, 14, 124, 30}, 0);
-    field(QStringLiteral("Getkey18"), msg::lblInvoicePrint, {748, 14, 124, 30}, 0);
+    invoiceNoBox_ = field(QStringLiteral("Getkey10"), msg::lblInvoicePrint, {620, 14, 124, 30}, 0);
+    nextInvoiceBox_ =
+        field(QStringLiteral("Getkey18"), msg::lblInvoicePrint, {748, 14, 124, 30}, 0);
     key(QStringLiteral("Image4"), msg::keyCardMember, {1009, 4, 30, 48});
     openctm_ = key(QStringLiteral("openctm"), msg::keyMember, {880, 4, 159, 48});
-    field(QStringLiteral("Stextbox7"), msg::caption, {1050, 14, 180, 30}, 0);
+    clockBox_ = field(QStringLiteral("Stextbox7"), msg::caption, {1050, 14, 180, 30}, 0);
     key(QStringLiteral("Shape1"), msg::keyExit, {1240, 4, 118, 48});
     connect(findChild<TouchKey*>(QStringLiteral("Shape1")), &QAbstractButton::clicked, this,
             &Output4::exitCounter);
+}
 
+void Output4::buildHeaderFields()
+{
     // Header fields of the open sale, three columns of six.
     struct Field {
         const char* name;
         const core::Message* label;
+        QLineEdit** box;
     };
     const Field columns[3][6] = {
-        {{"Fgetkey1", &msg::lblTradeno},
-         {"Getkey1", &msg::lblTradedate},
-         {"Getkey2", &msg::lblTradetime},
-         {"Getkey13", &msg::lblSchno},
-         {"Getkey9", &msg::lblSalesno},
-         {"Getkey12", &msg::lblStno}},
-        {{"Fgetkey2", &msg::lblCtmno},
-         {"Fgetkey3", &msg::lblVipno},
-         {"Getkey4", &msg::lblCtmname},
-         {"Getkey5", &msg::lblIdno},
-         {"Getkey3", &msg::lblTel},
-         {"Getkey8", &msg::lblMobile}},
-        {{"Getkey16", &msg::lblAttention},
-         {"Getkey20", &msg::lblExpiry},
-         {"Getkey19", &msg::lblPoints},
-         {"Getkey24", &msg::lblPrepaid},
-         {"Getkey17", &msg::lblAddress},
-         {"Getkey15", &msg::lblUseno}},
+        {{"Fgetkey1", &msg::lblTradeno, &billNoBox_},
+         {"Getkey1", &msg::lblTradedate, &billDateBox_},
+         {"Getkey2", &msg::lblTradetime, &billTimeBox_},
+         {"Getkey13", &msg::lblSchno, &shiftBox_},
+         {"Getkey9", &msg::lblSalesno, &salesnoBox_},
+         {"Getkey12", &msg::lblStno, &storeBox_}},
+        {{"Fgetkey2", &msg::lblCtmno, &memberNoBox_},
+         {"Fgetkey3", &msg::lblVipno, &cardNoBox_},
+         {"Getkey4", &msg::lblCtmname, &memberNameBox_},
+         {"Getkey5", &msg::lblIdno, &buyerNoBox_},
+         {"Getkey3", &msg::lblTel, &telBox_},
+         {"Getkey8", &msg::lblMobile, &mobileBox_}},
+        {{"Getkey16", &msg::lblAttention, &attentionBox_},
+         {"Getkey20", &msg::lblExpiry, &expiryBox_},
+         {"Getkey19", &msg::lblPoints, &chipPointsBox_},
+         {"Getkey24", &msg::lblPrepaid, &prepaidBox_},
+         {"Getkey17", &msg::lblAddress, &addressBox_},
+         {"Getkey15", &msg::lblUseno, &usenoBox_}},
     };
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 6; ++r)
-            field(QString::fromLatin1(columns[c][r].name), *columns[c][r].label,
-                  {8 + c * 202, 60 + r * 32, 198, 30}, 84);
+            *columns[c][r].box =
+                field(QString::fromLatin1(columns[c][r].name), *columns[c][r].label,
+                      {8 + c * 202, 60 + r * 32, 198, 30}, 84);
     // The booking number and the member kind stand in the places of the phone fields.
-    field(QStringLiteral("Getkey21"), msg::lblBooking, {210, 188, 198, 30}, 84);
-    field(QStringLiteral("Getkey22"), msg::lblCtmkind, {210, 220, 198, 30}, 84);
-    field(QStringLiteral("Getkey23"), msg::lblChkcode, {0, 0, 0, 0}, 0)->hide();
-    field(QStringLiteral("Getkey11"), msg::lblTaxKind, {0, 0, 0, 0}, 0)->hide();
+    bookingBox_ = field(QStringLiteral("Getkey21"), msg::lblBooking, {210, 188, 198, 30}, 84);
+    memberKindBox_ = field(QStringLiteral("Getkey22"), msg::lblCtmkind, {210, 220, 198, 30}, 84);
+    checkCodeBox_ = field(QStringLiteral("Getkey23"), msg::lblChkcode, {0, 0, 0, 0}, 0);
+    checkCodeBox_->hide();
+    taxKindBox_ = field(QStringLiteral("Getkey11"), msg::lblTaxKind, {0, 0, 0, 0}, 0);
+    taxKindBox_->hide();
     image1_ = new QLabel(this);
     image1_->setObjectName(QStringLiteral("Image1"));
     image1_->setScaledContents(true);
     image1_->setFrameShape(QFrame::StyledPanel);
     placed_.push_back({image1_, {614, 60, 62, 190}});
+}
 
+void Output4::buildSaleArea()
+{
     // The line grid.
     xbrowse1_ = new framework::Xbrowse(this);
     xbrowse1_->setObjectName(QStringLiteral("Xbrowse1"));
@@ -257,15 +268,15 @@ void Output4::build()
     placed_.push_back({xbrowse1_, {8, 256, 668, 290}});
 
     // The current line, the input box and its mode.
-    field(QStringLiteral("Stextbox2"), msg::caption, {8, 550, 60, 36}, 0);
-    field(QStringLiteral("Stextbox1"), msg::caption, {72, 550, 300, 36}, 0);
+    lineNoBox_ = field(QStringLiteral("Stextbox2"), msg::caption, {8, 550, 60, 36}, 0);
+    lineNameBox_ = field(QStringLiteral("Stextbox1"), msg::caption, {72, 550, 300, 36}, 0);
     auto* slabel5 = new QLabel(QStringLiteral("X"), this);
     slabel5->setObjectName(QStringLiteral("Slabel5"));
     slabel5->setAlignment(Qt::AlignCenter);
     slabel5->setStyleSheet(QStringLiteral("font-size: 16px; font-weight: bold;"));
     placed_.push_back({slabel5, {376, 550, 24, 36}});
-    field(QStringLiteral("Stextbox10"), msg::caption, {404, 550, 100, 36}, 0);
-    field(QStringLiteral("Stextbox5"), msg::caption, {8, 590, 120, 44}, 0);
+    lineQtyBox_ = field(QStringLiteral("Stextbox10"), msg::caption, {404, 550, 100, 36}, 0);
+    modeBox_ = field(QStringLiteral("Stextbox5"), msg::caption, {8, 590, 120, 44}, 0);
     stextbox4_ = new QLineEdit(this);
     stextbox4_->setObjectName(QStringLiteral("Stextbox4"));
     stextbox4_->setStyleSheet(QStringLiteral("font-size: 18px;"));
@@ -284,26 +295,26 @@ void Output4::build()
     setTabOrder(stextbox4_, scmdbtn1);
 
     // Totals.
-    field(QStringLiteral("Getkey6"), msg::lblAmount, {8, 638, 220, 56}, 80);
-    field(QStringLiteral("Getkey7"), msg::lblTax, {232, 638, 200, 56}, 70);
-    field(QStringLiteral("Stextbox3"), msg::lblTotal, {436, 638, 240, 56}, 50);
-    field(QStringLiteral("Stextbox8"), msg::lblCount, {8, 700, 140, 56}, 50);
-    field(QStringLiteral("Stextbox9"), msg::lblSalePoints, {152, 700, 160, 56}, 50);
-    field(QStringLiteral("Getkey14"), msg::lblUnpaid, {316, 700, 200, 56}, 80);
-    for (const char* big :
-         {"Getkey6", "Getkey7", "Stextbox3", "Stextbox8", "Stextbox9", "Getkey14"}) {
-        QLineEdit* box = boxes_[QString::fromLatin1(big)];
+    amountBox_ = field(QStringLiteral("Getkey6"), msg::lblAmount, {8, 638, 220, 56}, 80);
+    taxBox_ = field(QStringLiteral("Getkey7"), msg::lblTax, {232, 638, 200, 56}, 70);
+    totalBox_ = field(QStringLiteral("Stextbox3"), msg::lblTotal, {436, 638, 240, 56}, 50);
+    countBox_ = field(QStringLiteral("Stextbox8"), msg::lblCount, {8, 700, 140, 56}, 50);
+    pointsBox_ = field(QStringLiteral("Stextbox9"), msg::lblSalePoints, {152, 700, 160, 56}, 50);
+    unpaidBox_ = field(QStringLiteral("Getkey14"), msg::lblUnpaid, {316, 700, 200, 56}, 80);
+    for (QLineEdit* box : {amountBox_, taxBox_, totalBox_, countBox_, pointsBox_, unpaidBox_}) {
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold;"));
     }
-    boxes_[QStringLiteral("Stextbox3")]->setStyleSheet(
-        QStringLiteral("font-size: 26px; font-weight: bold; color: #b00000;"));
+    totalBox_->setStyleSheet(QStringLiteral("font-size: 26px; font-weight: bold; color: #b00000;"));
     // The sale's points are the one total the cashier may type.
-    QLineEdit* points = boxes_[QStringLiteral("Stextbox9")];
+    QLineEdit* points = pointsBox_;
     points->setReadOnly(false);
     points->setFocusPolicy(Qt::StrongFocus);
     connect(points, &QLineEdit::editingFinished, this, &Output4::pointsTyped);
+}
 
+void Output4::buildCatalogue()
+{
     // The catalogue: paging keys, six tabs, twenty tiles.
     connect(key(QStringLiteral("Shape3"), msg::keyPrev, {684, 60, 72, 48}),
             &QAbstractButton::clicked, this, &Output4::previousPages);
@@ -323,12 +334,15 @@ void Output4::build()
     }
     for (int n = 0; n < kTiles; ++n) {
         auto* t = new Thobjmp(QStringLiteral("Thobj%1").arg(n + 1), this);
-        t->setOverPicture(over);
+        t->setOverPicture(!background_.isNull());
         tiles_.push_back(t);
         placed_.push_back({t, {684 + (n % 4) * 169, 112 + (n / 4) * 89, 166, 86}});
         connect(t, &Thobjmp::touched, this, [this, n] { tileTouched(n + 1); });
     }
+}
 
+void Output4::buildKeys()
+{
     // The keys whose work the sale-entry and checkout handlers give them.
     struct Key {
         const char* name;
@@ -360,15 +374,15 @@ void Output4::build()
     }
     // The mode keys leave the focus where it is: an entry typed already is taken in the
     // new mode when the box is left.
-    const std::pair<const char*, const core::Message*> modes[] = {
-        {"Container1", &msg::modeNewItem}, {"sr1", &msg::modeCardSearch},
-        {"sr2", &msg::modeMemberSearch},   {"sr3", &msg::modeIdnoSearch},
-        {"sr4", &msg::modeTelSearch},      {"sr5", &msg::modeAddressSearch},
+    const std::pair<const char*, InputMode> modes[] = {
+        {"Container1", InputMode::NewItem}, {"sr1", InputMode::CardSearch},
+        {"sr2", InputMode::MemberSearch},   {"sr3", InputMode::IdnoSearch},
+        {"sr4", InputMode::TelSearch},      {"sr5", InputMode::AddressSearch},
     };
     for (const auto& [name, mode] : modes)
         connect(findChild<TouchKey*>(QString::fromLatin1(name)), &QAbstractButton::clicked, this,
                 [this, mode] {
-                    setMode(*mode);
+                    setMode(mode);
                     stextbox4_->setFocus(Qt::OtherFocusReason);
                 });
     // The focus target the handlers move the focus to before they act.
@@ -377,7 +391,16 @@ void Output4::build()
     scmdbtn2->setOverPicture(true);
     placed_.push_back({scmdbtn2, {1352, 760, 4, 4}});
     scmdbtn2_ = scmdbtn2;
+}
 
+void Output4::build()
+{
+    background_ = QPixmap(input::pictureFile(QStringLiteral("pos.jpg")));
+    buildTopStrip();
+    buildHeaderFields();
+    buildSaleArea();
+    buildCatalogue();
+    buildKeys();
     // The box takes typing only while a sale is open or edited.
     connect(this, &Stdforms::condflagChanged, this, [this](int state) {
         stextbox4_->setReadOnly(state != framework::kAdding && state != framework::kEditing);
@@ -482,31 +505,31 @@ void Output4::applyModuleSettings()
     pdispport = devicePort(core::mark(marks::cust_display_port));
     pboxport = devicePort(core::mark(marks::drawer_port));
 
-    boxes_[QStringLiteral("Getkey18")]->setText(nextInvoiceShown());
+    nextInvoiceBox_->setText(nextInvoiceShown());
     const int font = core::mark(marks::catalog_font_size).trimmed().toInt();
     tileFont_ = font <= 0 ? 12 : font;
 
-    const auto show = [this](const char* name, bool on) {
-        const QString n = QString::fromLatin1(name);
-        if (QWidget* w =
-                boxes_.count(n) ? static_cast<QWidget*>(boxes_[n]) : findChild<QWidget*>(n))
+    const auto show = [this](QWidget* w, bool on) {
+        if (w)
             w->setVisible(on);
-        if (labels_.count(n))
-            labels_[n]->setVisible(on);
+        if (const auto l = labels_.find(w); l != labels_.end())
+            l->second->setVisible(on);
     };
     const bool booking = core::markChar(marks::booking_wizard) == u'1';
-    show("Getkey21", booking);
-    show("Getkey3", !booking);
+    show(bookingBox_, booking);
+    show(telBox_, !booking);
     const bool mobile = core::markChar(marks::checkout_remark) == u'0';
-    show("Getkey8", mobile);
-    show("Getkey22", !mobile);
-    show("Scmdbtn3", core::markChar(marks::point_balance_by) != u'0');
-    show("Image7", core::markChar(marks::commission_wizard) == u'1');
-    show("Getkey24", core::markChar(marks::prepaid_wizard) == u'1' ||
-                         core::markChar(marks::cloud_prepaid_wizard) == u'1');
+    show(mobileBox_, mobile);
+    show(memberKindBox_, !mobile);
+    show(findChild<QWidget*>(QStringLiteral("Scmdbtn3")),
+         core::markChar(marks::point_balance_by) != u'0');
+    show(findChild<QWidget*>(QStringLiteral("Image7")),
+         core::markChar(marks::commission_wizard) == u'1');
+    show(prepaidBox_, core::markChar(marks::prepaid_wizard) == u'1' ||
+                          core::markChar(marks::cloud_prepaid_wizard) == u'1');
 
     // A counter picture of the shop's own replaces the banner.
-    const QString picture = core::mark(marks::counter_picture).trimmed();
+    const QString picture = core::markText(marks::counter_picture);
     if (!picture.isEmpty()) {
         QPixmap own(QDir(core::workDir()).filePath(picture));
         if (!own.isNull()) {
@@ -550,10 +573,24 @@ void Output4::startCounter()
     outp_ = &db::View::open(s, "outp_v", db::Buffering::Row);
     opitem_ = &db::View::open(s, "opitem_v", db::Buffering::Table);
     opitems_ = &db::View::open(s, "opitems_v", db::Buffering::Table);
+    sale_ = std::make_unique<Sale>(*outp_, *opitem_, *opitems_);
     declareViews(QStringLiteral("outp_v"), QStringLiteral("tradeno"),
                  {QStringLiteral("opitem_v"), QStringLiteral("opitems_v")});
+    // The boxes that show a header field as it stands; they are read-only, so the binder
+    // only draws them.
+    binder_ = new framework::FieldBinder(*this);
+    const std::pair<QLineEdit*, const char*> boundBoxes[] = {
+        {billNoBox_, "tradeno"},    {billTimeBox_, "tradetime"}, {shiftBox_, "schno"},
+        {salesnoBox_, "salesno"},   {storeBox_, "stno"},         {memberNoBox_, "ctmno"},
+        {cardNoBox_, "vipno"},      {buyerNoBox_, "idno"},       {bookingBox_, "btradeno"},
+        {addressBox_, "addresss"},  {usenoBox_, "useno"},        {invoiceNoBox_, "recpno"},
+        {checkCodeBox_, "chkcode"},
+    };
+    for (const auto& [box, f] : boundBoxes)
+        binder_->bind(box, QString::fromLatin1(f));
 
     applyDecimals();
+    sale_->decimals = {qtyDec_, priceDec_, amountDec_};
     const auto lineOf = [this](int row, const char* f) {
         return db::asDecimal(opitem_->valueAt(row, opitem_->fieldIndex(f)));
     };
@@ -630,8 +667,7 @@ void Output4::startCounter()
 
 void Output4::showClock()
 {
-    boxes_[QStringLiteral("Stextbox7")]->setText(
-        counterNow().time().toString(QStringLiteral("HH:mm:ss")));
+    clockBox_->setText(counterNow().time().toString(QStringLiteral("HH:mm:ss")));
 }
 
 // --------------------------------------------------------------------------- new sale
@@ -659,9 +695,9 @@ void Output4::newbtn()
     setHeader("amount", Decimal());
     setHeader("tax", Decimal());
     setHeader("stno", std::string());
-    boxes_[QStringLiteral("Stextbox8")]->setText(QStringLiteral("0"));
+    countBox_->setText(QStringLiteral("0"));
     setHeader("addpoint", Decimal());
-    setMode(msg::modeCardSearch);
+    setMode(InputMode::CardSearch);
     const QString shift = g._xschno == u"NOSHOW" ? QString() : g._xschno;
     setHeader("schno", ledger::billShiftName(shift.toStdString()));
     setHeader("salesno", core::markChar(marks::operator_not_preset) == u'1'
@@ -683,19 +719,20 @@ void Output4::newbtn()
 
     const TaxKindText kind = taxKindOfSettings();
     if (kind.taxmark != 0) {
-        boxes_[QStringLiteral("Getkey11")]->setText(kind.text);
+        sale_->taxKind = taxKindOfMark(kind.taxmark);
+        taxKindBox_->setText(taxKindText(sale_->taxKind));
         setHeader("taxmark", Decimal(kind.taxmark));
     }
-    boxes_[QStringLiteral("Getkey18")]->setText(nextInvoiceShown());
+    nextInvoiceBox_->setText(nextInvoiceShown());
     pcashmark = false;
     pdebtmark = false;
-    ppreceipt = 1;
+    decision_.receipt = 1;
     image1_->setPixmap(QPixmap(input::pictureFile(QStringLiteral("NOPHOTO.PNG"))));
     setHeader("taxrate", taxRateOfSettings());
     const bool chipCards = core::markChar(marks::chip_card_wizard) == u'1' &&
                            core::markChar(marks::counter_card_machine) == u'0';
     if (chipCards)
-        boxes_[QStringLiteral("Getkey19")]->setText(numberText(Decimal(), qtyDec_));
+        chipPointsBox_->setText(numberText(Decimal(), qtyDec_));
     if (core::markChar(marks::einvoice_wizard) == u'1')
         setHeader("chkcode", randomCheckCode().toStdString());
     ppttype = 0;
@@ -705,31 +742,19 @@ void Output4::newbtn()
 
 void Output4::showHeader()
 {
-    const auto text = [this](const char* f) { return QString::fromStdString(outp_->text(f)); };
     const auto number = [this](const char* f, int decimals) {
         return numberText(db::asDecimal(outp_->value(f)), decimals);
     };
-    boxes_[QStringLiteral("Fgetkey1")]->setText(text("tradeno"));
-    const QDate date = QDate::fromString(text("tradedate"), QStringLiteral("yyyy-MM-dd"));
-    boxes_[QStringLiteral("Getkey1")]->setText(
-        date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString());
-    boxes_[QStringLiteral("Getkey2")]->setText(text("tradetime"));
-    boxes_[QStringLiteral("Getkey13")]->setText(text("schno"));
-    boxes_[QStringLiteral("Getkey9")]->setText(text("salesno"));
-    boxes_[QStringLiteral("Getkey12")]->setText(text("stno"));
-    boxes_[QStringLiteral("Fgetkey2")]->setText(text("ctmno"));
-    boxes_[QStringLiteral("Fgetkey3")]->setText(text("vipno"));
-    boxes_[QStringLiteral("Getkey5")]->setText(text("idno"));
-    boxes_[QStringLiteral("Getkey21")]->setText(text("btradeno"));
-    boxes_[QStringLiteral("Getkey17")]->setText(text("addresss"));
-    boxes_[QStringLiteral("Getkey15")]->setText(text("useno"));
-    boxes_[QStringLiteral("Getkey10")]->setText(text("recpno"));
-    boxes_[QStringLiteral("Getkey23")]->setText(text("chkcode"));
-    boxes_[QStringLiteral("Getkey14")]->setText(numberText(Decimal(), amountDec_));
-    boxes_[QStringLiteral("Getkey6")]->setText(number("amount", amountDec_));
-    boxes_[QStringLiteral("Getkey7")]->setText(number("tax", amountDec_));
-    boxes_[QStringLiteral("Stextbox3")]->setText(number("tamount", amountDec_));
-    boxes_[QStringLiteral("Stextbox9")]->setText(number("addpoint", qtyDec_));
+    // The header's texts through the binder; the date and the figures in the counter's
+    // own pictures.
+    binder_->show();
+    const QDate date = sale_->billDate();
+    billDateBox_->setText(date.isValid() ? date.toString(QStringLiteral("yyyy/MM/dd")) : QString());
+    unpaidBox_->setText(numberText(Decimal(), amountDec_));
+    amountBox_->setText(number("amount", amountDec_));
+    taxBox_->setText(number("tax", amountDec_));
+    totalBox_->setText(number("tamount", amountDec_));
+    pointsBox_->setText(number("addpoint", qtyDec_));
     showMemberFields();
 }
 
@@ -750,7 +775,7 @@ void Output4::pointsTyped()
 {
     if (pcondflag() != framework::kAdding || !outp_ || !outp_->hasRow())
         return;
-    QLineEdit* box = boxes_[QStringLiteral("Stextbox9")];
+    QLineEdit* box = pointsBox_;
     const auto typed = Decimal::parse(box->text().trimmed().toStdString());
     if (typed)
         setHeader("addpoint", typed->round(qtyDec_));
@@ -761,48 +786,18 @@ void Output4::pointsTyped()
 
 void Output4::calctotal(int firstStep, int lastStep)
 {
-    const int qty = opitem_->fieldIndex("tradeqty");
-    const int price = opitem_->fieldIndex("saleprice");
-    const int points = opitem_->fieldIndex("pointqty");
-    std::vector<ledger::BillLine> bill;
-    const int n = opitem_->rowCount();
-    bill.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i)
-        bill.push_back({db::asDecimal(opitem_->valueAt(i, qty)),
-                        db::asDecimal(opitem_->valueAt(i, price)),
-                        db::asDecimal(opitem_->valueAt(i, points))});
+    const SaleTotals t = sale_->applyTotals(firstStep, lastStep);
     const auto step = [&](int s) { return s >= firstStep && s <= lastStep; };
     if (step(1))
-        boxes_[QStringLiteral("Stextbox8")]->setText(QString::number(n));
-    if (step(2)) {
-        const Decimal p = ledger::billPoints(bill, qtyDec_);
-        setHeader("addpoint", p);
-        boxes_[QStringLiteral("Stextbox9")]->setText(numberText(p, qtyDec_));
-    }
-    if (step(3)) {
-        Decimal amount;
-        for (const auto& l : bill)
-            amount += ledger::lineAmount(l.quantity, l.price, amountDec_);
-        setHeader("amount", amount);
-        boxes_[QStringLiteral("Getkey6")]->setText(numberText(amount, amountDec_));
-    }
-    const Decimal amount = db::asDecimal(outp_->value("amount"));
-    if (step(4)) {
-        const int kind = taxmarkOfKind(boxes_[QStringLiteral("Getkey11")]->text());
-        const Decimal tax =
-            kind == ledger::kTaxAdded
-                ? ledger::billTotals(amount, kind, db::asDecimal(outp_->value("taxrate")),
-                                     amountDec_)
-                      .tax
-                : Decimal();
-        setHeader("tax", tax);
-        boxes_[QStringLiteral("Getkey7")]->setText(numberText(tax, amountDec_));
-    }
-    if (step(5)) {
-        const Decimal total = amount + db::asDecimal(outp_->value("tax"));
-        setHeader("tamount", total);
-        boxes_[QStringLiteral("Stextbox3")]->setText(numberText(total, amountDec_));
-    }
+        countBox_->setText(QString::number(t.count));
+    if (step(2))
+        pointsBox_->setText(numberText(t.points, qtyDec_));
+    if (step(3))
+        amountBox_->setText(numberText(t.amount, amountDec_));
+    if (step(4))
+        taxBox_->setText(numberText(t.tax, amountDec_));
+    if (step(5))
+        totalBox_->setText(numberText(t.tamount, amountDec_));
 }
 
 // --------------------------------------------------------------------------- catalogue
@@ -934,13 +929,8 @@ void Output4::tileTouched(int n)
         appendLine(g.row);
     else
         core::msgbox(core::text(msg::noSuchGoods));
-    if (found && g.row.repeat == 1) {
-        auto seen =
-            c.query("SELECT 1 FROM opitem WHERE ctmno = ? AND tradedate = ? AND goodno = ?",
-                    {outp_->text("ctmno"), outp_->text("tradedate"), g.row.goodno.toStdString()});
-        if (seen->next())
-            core::msgbox(core::text(msg::boughtToday));
-    }
+    if (found && g.row.repeat == 1)
+        repeatNotice(g.row, msg::boughtToday);
     calctotal(1, 5);
     if (!found && opitem_->rowCount() > 0)
         opitem_->moveTo(opitem_->rowCount() - 1);
@@ -951,37 +941,17 @@ void Output4::tileTouched(int n)
 
 void Output4::appendLine(const masters::GoodsRow& r)
 {
-    const int lineNoField = opitem_->fieldIndex("line_no");
-    Decimal maxLine;
-    const int count = opitem_->rowCount();
-    for (int i = 0; i < count; ++i)
-        maxLine = std::max(maxLine, db::asDecimal(opitem_->valueAt(i, lineNoField)));
-    std::int64_t imaxno = db::asInt(outp_->value("imaxno"));
-    const std::int64_t pkno = framework::takeLineKey(imaxno);
-    setHeader("imaxno", imaxno);
     names_[r.goodno.trimmed()] = r.goodname;
-    opitem_->append();
-    const auto set = [this](const char* f, const Value& v) {
-        opitem_->setValue(f, v, db::Fit::Cut);
-    };
-    set("line_no", maxLine + 1);
-    set("goodno", r.goodno.toStdString());
-    set("tradeqty", Decimal(1));
-    set("saleprice", r.listprice);
-    set("saleprice2", r.listprice);
-    set("pkno", pkno);
-    set("cost", core::markChar(marks::cost_method) == u'1' ? r.scost : r.cost);
-    set("pointqty", signedPoints(r.pointtype, r.pointqty));
-    set("goodno2", r.pgoodno.toStdString());
+    sale_->appendGoodsLine(r);
 }
 
-void Output4::repeatNotice(const masters::GoodsRow& goods)
+void Output4::repeatNotice(const masters::GoodsRow& goods, const core::Message& notice)
 {
     auto seen = session().connection().query(
         "SELECT 1 FROM opitem WHERE ctmno = ? AND tradedate = ? AND goodno = ?",
         {outp_->text("ctmno"), outp_->text("tradedate"), goods.goodno.toStdString()});
     if (seen->next())
-        core::msgbox(core::text(msg::boughtBefore));
+        core::msgbox(core::text(notice));
 }
 
 void Output4::showCurrentLine(bool wholeName)
@@ -989,12 +959,10 @@ void Output4::showCurrentLine(bool wholeName)
     if (!opitem_->hasRow())
         return;
     const QString name = goodsName(QString::fromStdString(opitem_->text("goodno")));
-    boxes_[QStringLiteral("Stextbox1")]->setText(
+    lineNameBox_->setText(
         wholeName ? name.trimmed() : QString::fromStdString(text::big5Cut(name.toStdString(), 12)));
-    boxes_[QStringLiteral("Stextbox2")]->setText(
-        QString::number(db::asDecimal(opitem_->value("line_no")).toInt()));
-    boxes_[QStringLiteral("Stextbox10")]->setText(
-        numberText(db::asDecimal(opitem_->value("tradeqty")), qtyDec_));
+    lineNoBox_->setText(QString::number(db::asDecimal(opitem_->value("line_no")).toInt()));
+    lineQtyBox_->setText(numberText(db::asDecimal(opitem_->value("tradeqty")), qtyDec_));
 }
 
 void Output4::sendLine()
@@ -1013,12 +981,13 @@ void Output4::sendLine()
 
 QString Output4::inputMode() const
 {
-    return boxes_.at(QStringLiteral("Stextbox5"))->text();
+    return core::text(inputModeCaption(sale_->inputMode));
 }
 
-void Output4::setMode(const core::Message& mode)
+void Output4::setMode(InputMode mode)
 {
-    boxes_[QStringLiteral("Stextbox5")]->setText(core::text(mode));
+    sale_->inputMode = mode;
+    modeBox_->setText(core::text(inputModeCaption(mode)));
 }
 
 bool Output4::eventFilter(QObject* watched, QEvent* event)
@@ -1074,16 +1043,13 @@ void Output4::processInput()
 {
     if (!outp_ || !outp_->hasRow())
         return;
-    const QString mode = inputMode();
+    const InputMode mode = sale_->inputMode;
     const QString entry = stextbox4_->text().trimmed();
     retestLinks();
-    if (mode == core::text(msg::modeNewItem)) {
+    if (mode == InputMode::NewItem) {
         if (!entry.isEmpty())
             itemEntry(entry);
-    } else if (mode == core::text(msg::modeCardSearch) ||
-               mode == core::text(msg::modeMemberSearch) ||
-               mode == core::text(msg::modeIdnoSearch) || mode == core::text(msg::modeTelSearch) ||
-               mode == core::text(msg::modeAddressSearch)) {
+    } else if (isMemberSearch(mode)) {
         const LookupResult r = memberLookup(mode, entry);
         if (r == LookupResult::Stop)
             return;
@@ -1108,7 +1074,7 @@ void Output4::itemEntry(const QString& entry)
     } else if (found) {
         appendLine(g.row);
         if (g.row.repeat == 1)
-            repeatNotice(g.row);
+            repeatNotice(g.row, msg::boughtBefore);
     } else {
         core::msgbox(core::text(msg::noSuchItem));
     }

@@ -15,6 +15,7 @@
 #include "counter/checkout_rules.h"
 #include "counter/poledisplay.h"
 #include "counter/printcontext.h"
+#include "counter/sale.h"
 #include "counter/salerules.h"
 #include "framework/stdforms.h"
 #include "masters/goods.h"
@@ -44,6 +45,7 @@ namespace memberpos::device {
 class Kvmscom;
 }
 namespace memberpos::framework {
+class FieldBinder;
 class Fpointer;
 class Xbrowse;
 } // namespace memberpos::framework
@@ -78,8 +80,6 @@ public:
     std::array<QString, kTabs> pthname;
     int ppttype = 0;
     bool pdisform = false;
-    int ppreceipt = 0;
-    QString prtype;
     bool pshowpoint = false;
     bool pcashmark = false;
     bool pdebtmark = false;
@@ -88,6 +88,7 @@ public:
     bool pcpreconnmk() const { return links_.prepaid.isUp(); }
 
     // --- the open sale ---------------------------------------------------------------
+    Sale& sale() const { return *sale_; }
     db::View& header() const { return *outp_; }
     db::View& lines() const { return *opitem_; }
     db::View& shares() const { return *opitems_; }
@@ -98,8 +99,11 @@ public:
 
     // The save of a sale (output4_save.cpp): the checkout presses it once the tenders are
     // on the header, the store-value and deduct-points keys once the points are. True
-    // when the bill was stored.
+    // when the bill was stored. It goes by the checkout's decision in force.
     bool savebtn();
+    // What the last checkout decided (the print choice stays for the next bill; the
+    // receipt goes back to printed with each new sale).
+    CheckoutDecision& decision() { return decision_; }
     // The steps after the commit that other screens give their work; each default opens
     // the key or the screen of that name.
     struct SaveHooks {
@@ -111,8 +115,6 @@ public:
         std::function<void(const QString& tradeno, bool pointsLinkUp)> dispret2;
     };
     SaveHooks saveHooks;
-    // The date the next bill number is taken for; invalid: the bill date.
-    QDate numberDate;
 
     // The checkout's values while it runs (the save and the prints read them); null
     // outside a checkout.
@@ -128,6 +130,7 @@ public:
     // The input box: what the cashier types or scans, and the mode that says what it is.
     QLineEdit* inputBox() const { return stextbox4_; }
     QString inputMode() const;
+    InputMode mode() const { return sale_->inputMode; }
     // Runs the processing sequence on what the input box holds, in the current mode, when
     // the box had the focus since it was last processed. Handlers that act on the sale
     // call it first (with the focus parked on the neutral button), so that a pending entry
@@ -150,6 +153,12 @@ protected:
 private:
     explicit Output4(QWidget* parent);
     void build();
+    void buildTopStrip();
+    void buildHeaderFields();
+    void buildSaleArea();
+    void buildCatalogue();
+    void buildKeys();
+    TouchKey* key(const QString& name, const core::Message& caption, const QRect& base);
     void startCounter();
     void applyDecimals();
     void applyModuleSettings();
@@ -172,12 +181,12 @@ private:
     void appendLine(const masters::GoodsRow& goods);
     // The notice of a goods item bought before on the sale's day by the sale's member,
     // looked up among the stored lines only.
-    void repeatNotice(const masters::GoodsRow& goods);
+    void repeatNotice(const masters::GoodsRow& goods, const core::Message& notice);
     void showCurrentLine(bool wholeName);
     void sendLine();
 
     // The input box and its modes.
-    void setMode(const core::Message& mode);
+    void setMode(InputMode mode);
     void processInput();
     void itemEntry(const QString& entry);
     void emptyInput();
@@ -190,7 +199,7 @@ private:
     // their work; here they let the sequence go on.
     void retestLinks();
     enum class LookupResult { Go, Stop, Cloud };
-    LookupResult memberLookup(const QString& mode, const QString& entry);
+    LookupResult memberLookup(InputMode mode, const QString& entry);
     // False when the processing of the entry stops there.
     bool cloudMemberLookup();
     void refreshCloudBalances();
@@ -247,7 +256,8 @@ private:
     void goodsPointsKey();
     void reconnectKey(sync::CloudLink& link);
     void offlineKey(sync::CloudLink& link);
-    QString pendingCloudMode_; // the mode and key a Yes to a cloud question left
+    InputMode pendingCloudMode_ = InputMode::CardSearch; // the mode and key a Yes to a cloud
+                                                         // question left
     std::string pendingCloudKey_;
     // output4_service.cpp: returns, the daily panel, the drawer and the service keys.
     void connectServiceKeys();
@@ -277,14 +287,13 @@ private:
     bool checkout(); // Shape6; false when it refused
     bool checkoutChecks();
     bool rollPreparation(const CheckoutContext& context);
-    // Takes the numbers of invoiceTakes_ inside `save` under the roll's `lock`; false,
-    // with rollRanOut_ set, when a track is used up.
-    bool takeInvoiceNumbers(db::SaveTransaction& save, const core::HeldLock& lock);
     void kickDrawer();
     std::optional<CheckoutContext> checkoutContext_;
-    std::optional<InvoiceTakes> invoiceTakes_; // what the save takes from the roll
-    bool kickOnCommit_ = false;                // the checkout's drawer kick, after the commit
-    bool rollRanOut_ = false;                  // a take answered that the track is used up
+    CheckoutDecision decision_;
+    // The save's checks and preparation before its transaction; false when it stops.
+    bool saveChecks();
+    std::optional<InstalmentPlan> askInstalments(bool bonusFromFirstLine);
+    void courseClassOfMember();
 
     QString goodsName(const QString& goodno);
     QString nextInvoiceShown();
@@ -296,6 +305,7 @@ private:
     db::View* outp_ = nullptr;
     db::View* opitem_ = nullptr;
     db::View* opitems_ = nullptr;
+    std::unique_ptr<Sale> sale_;
     std::map<QString, QString> names_; // goods names of the codes shown in the grid
     std::array<CataloguePage, kTabs> tabPages_;
     std::vector<Thobjmp*> tiles_;
@@ -312,6 +322,7 @@ private:
     std::vector<Placed> placed_;
     framework::Xbrowse* xbrowse1_ = nullptr;
     framework::Fpointer* fpointer1_ = nullptr;
+    framework::FieldBinder* binder_ = nullptr;
     QTimer* timer1_ = nullptr;
     QLabel* image1_ = nullptr;
     QLabel* image40_ = nullptr;
@@ -321,8 +332,22 @@ private:
     bool inputPending_ = false; // the box had the focus since its entry was last processed
     bool processing_ = false;
     TouchKey* openctm_ = nullptr;
-    std::map<QString, QLineEdit*> boxes_;
-    std::map<QString, QLabel*> labels_;
+    std::map<QWidget*, QLabel*> labels_; // the caption of each labelled box
+    // The header's boxes, by their places on the screen.
+    QLineEdit *billNoBox_ = nullptr, *billDateBox_ = nullptr, *billTimeBox_ = nullptr;
+    QLineEdit *shiftBox_ = nullptr, *salesnoBox_ = nullptr, *storeBox_ = nullptr;
+    QLineEdit *memberNoBox_ = nullptr, *cardNoBox_ = nullptr, *memberNameBox_ = nullptr;
+    QLineEdit *buyerNoBox_ = nullptr, *telBox_ = nullptr, *mobileBox_ = nullptr;
+    QLineEdit *attentionBox_ = nullptr, *expiryBox_ = nullptr, *chipPointsBox_ = nullptr;
+    QLineEdit *prepaidBox_ = nullptr, *addressBox_ = nullptr, *usenoBox_ = nullptr;
+    QLineEdit *bookingBox_ = nullptr, *memberKindBox_ = nullptr, *checkCodeBox_ = nullptr;
+    QLineEdit *taxKindBox_ = nullptr, *invoiceNoBox_ = nullptr, *nextInvoiceBox_ = nullptr;
+    QLineEdit* clockBox_ = nullptr;
+    // The current line, the input mode and the totals.
+    QLineEdit *lineNoBox_ = nullptr, *lineNameBox_ = nullptr, *lineQtyBox_ = nullptr;
+    QLineEdit* modeBox_ = nullptr;
+    QLineEdit *amountBox_ = nullptr, *taxBox_ = nullptr, *totalBox_ = nullptr;
+    QLineEdit *countBox_ = nullptr, *pointsBox_ = nullptr, *unpaidBox_ = nullptr;
     std::map<QString, input::PictureButton*> icons_;
 };
 

@@ -14,6 +14,7 @@
 #include "core/heldlock.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/checkout_messages.h"
 #include "counter/keypad.h"
 #include "counter/messages.h"
@@ -52,17 +53,6 @@ QString numberText(Decimal v, int decimals)
     return QString::fromStdString(v.toString(decimals));
 }
 
-// The tax kind as the invoice numbering reads the kind box: any text but the two kinds
-// that take numbers is the zero-tax kind.
-int invoiceTaxKind(const QString& kindText)
-{
-    if (kindText == u"三聯")
-        return 1;
-    if (kindText == u"二聯")
-        return 2;
-    return 3;
-}
-
 } // namespace
 
 void Output4::connectCheckoutKeys()
@@ -93,8 +83,7 @@ bool Output4::checkoutChecks()
     if (vipno.isEmpty())
         return refuse(msg::cardNotEntered);
     const bool commission = on(marks::commission_wizard);
-    if (commission && on(marks::operator_required) &&
-        boxes_[QStringLiteral("Getkey9")]->text().trimmed().isEmpty())
+    if (commission && on(marks::operator_required) && salesnoBox_->text().trimmed().isEmpty())
         return refuse(msg::operatorNotEntered);
     if (commission) {
         if (text("bonkind").isEmpty())
@@ -115,7 +104,7 @@ bool Output4::checkoutChecks()
     }
     Decimal balance;
     if (on(marks::chip_card_wizard) && core::markChar(marks::counter_card_machine) == u'0') {
-        balance = keypadNumber(boxes_[QStringLiteral("Getkey19")]->text());
+        balance = keypadNumber(chipPointsBox_->text());
     } else if (const auto v = c.scalar("SELECT pointqty FROM vipcnast WHERE vipno = ?",
                                        {vipno.toStdString()})) {
         balance = db::asDecimal(*v);
@@ -187,7 +176,7 @@ bool Output4::rollPreparation(const CheckoutContext& context)
         core::msgbox(text);
         return false;
     };
-    if (context.cPrtype == u"列印" && chkrecpmach(*kvmscom_, pcomport) == u'1') {
+    if (context.printChoice == PrintChoice::Print && chkrecpmach(*kvmscom_, pcomport) == u'1') {
         framework::openForm(QStringLiteral("errorhint"), {}, this);
         return false;
     }
@@ -239,7 +228,7 @@ bool Output4::checkout()
     }
 
     if (on(marks::cust_display_on)) {
-        const QString total = boxes_[QStringLiteral("Stextbox3")]->text().trimmed();
+        const QString total = totalBox_->text().trimmed();
         if (core::markChar(marks::cust_display_model) == u'0')
             senddisp2(*kvmscom_, total, numberText(Decimal(), amountDec_),
                       numberText(Decimal(), amountDec_), pdispport);
@@ -249,21 +238,20 @@ bool Output4::checkout()
     }
     pdisform = false;
     CheckoutContext& ctx = checkoutContext_.emplace();
-    ctx.date =
-        QDate::fromString(boxes_[QStringLiteral("Getkey1")]->text(), QStringLiteral("yyyy/MM/dd"));
+    ctx.date = sale_->billDate();
     if (!ctx.date.isValid())
         ctx.date = counterNow().date();
 
     const auto finish = [this](bool stored) {
         checkoutContext_.reset();
-        invoiceTakes_.reset();
-        kickOnCommit_ = false;
-        numberDate = {};
+        decision_.invoiceTakes.reset();
+        decision_.kickDrawer = false;
+        decision_.numberDate = {};
         if (on(marks::cust_display_on))
             senddisp(*kvmscom_, QString(30, u' '), QString(30, u' '), pdispport);
         xbrowse1_->refresh();
         stextbox4_->setEnabled(true);
-        setMode(msg::modeCardSearch);
+        setMode(InputMode::CardSearch);
         stextbox4_->setFocus(Qt::OtherFocusReason);
         return stored;
     };
@@ -284,15 +272,15 @@ bool Output4::checkout()
     PayformResult result;
     result.lPaymark = ctx.lPaymark;
     result.lSermark = ctx.lSermark;
-    result.cPrtype = ctx.cPrtype;
+    result.printChoice = ctx.printChoice;
     result.nPrtRECEIPT = ctx.nPrtRECEIPT;
     while (result.lPaymark && result.lSermark)
         Payform::run(*outp_, params, result, this);
     ctx.lPaymark = result.lPaymark;
     ctx.lSermark = result.lSermark;
-    ctx.cPrtype = result.cPrtype;
+    ctx.printChoice = result.printChoice;
     ctx.nPrtRECEIPT = result.nPrtRECEIPT;
-    ppreceipt = ctx.nPrtRECEIPT;
+    decision_.receipt = ctx.nPrtRECEIPT;
     if (!ctx.lPaymark)
         return finish(false);
     // The save opens the instalment entry for an instalment tender; without that form the
@@ -304,26 +292,24 @@ bool Output4::checkout()
         return finish(false);
     }
 
-    const QString noPrint = QStringLiteral("不列印");
     if (!on(marks::invoice_wizard))
-        ctx.cPrtype = noPrint;
-    prtype = ctx.cPrtype;
+        ctx.printChoice = PrintChoice::NoPrint;
     const SaleDating dated = saleDating(counterNow());
     setHeader("tradetime", dated.time.toStdString());
-    setHeader("tradedate", dated.date.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
-    boxes_[QStringLiteral("Getkey2")]->setText(dated.time);
-    boxes_[QStringLiteral("Getkey1")]->setText(dated.date.toString(QStringLiteral("yyyy/MM/dd")));
+    sale_->setBillDate(dated.date);
+    billTimeBox_->setText(dated.time);
+    billDateBox_->setText(dated.date.toString(QStringLiteral("yyyy/MM/dd")));
     const auto amount = [this](const char* f) { return db::asDecimal(outp_->value(f)); };
     const Decimal total = amount("tamount");
     setHeader("muamt", total - amount("discount") - amount("billpay") - amount("pcardpay") -
                            amount("crdpay") - amount("othpay1") - amount("othpay2") -
                            amount("othpay3") - amount("debtamt"));
     if (on(marks::zero_sale_invoice) && total.isZero())
-        ctx.cPrtype = noPrint;
-    prtype = ctx.cPrtype;
+        ctx.printChoice = PrintChoice::NoPrint;
+    decision_.printChoice = ctx.printChoice;
 
     // What the save will take from the roll, after every check of the roll has passed.
-    const bool print = ctx.cPrtype == u"列印";
+    const bool print = decision_.printChoice == PrintChoice::Print;
     int keptLines = 0;
     for (int i = 0; i < opitem_->rowCount(); ++i)
         if (!db::asDecimal(opitem_->valueAt(i, opitem_->fieldIndex("tradeqty"))).isZero() &&
@@ -331,7 +317,7 @@ bool Output4::checkout()
                  .trimmed()
                  .isEmpty())
             ++keptLines;
-    const int taxKind = invoiceTaxKind(boxes_[QStringLiteral("Getkey11")]->text());
+    const int taxKind = invoiceTaxmark(sale_->taxKind);
     const auto checkedRoll = [&]() -> std::optional<RollRow> {
         const auto roll = readRollRow(session().connection(), currentRollSerial());
         if (!roll || rollMisconfigured(*roll)) {
@@ -367,49 +353,18 @@ bool Output4::checkout()
                               keptLines);
     }
     if (takes && takes->count > 0)
-        invoiceTakes_ = takes;
+        decision_.invoiceTakes = takes;
 
-    numberDate = ctx.date;
-    kickOnCommit_ = true;
-    rollRanOut_ = false;
-    const bool stored = savebtn();
-    if (rollRanOut_)
-        core::msgbox(core::text(msg::rollUsedUp));
-    return finish(stored);
-}
-
-bool Output4::takeInvoiceNumbers(db::SaveTransaction& save, const core::HeldLock& lock)
-{
-    if (!invoiceTakes_)
-        return true;
-    const InvoiceTakes& t = *invoiceTakes_;
-    QStringList numbers;
-    for (int n = 0; n < t.count; ++n) {
-        const QString number = ledger::getrecp(
-            save, lock, t.threePart ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
-            t.threePart ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
-            t.threePart ? 1 : 2, t.serial);
-        if (number == ledger::kNoData) {
-            // Told once the save has rolled back: a box shown here would keep the
-            // counters' locks from every other workstation until it is closed.
-            rollRanOut_ = true;
-            return false;
-        }
-        numbers.push_back(number);
-    }
-    QString recpno = QString::fromStdString(outp_->text("recpno")).trimmed();
-    QString rem = QString::fromStdString(db::asText(outp_->value("rem")));
-    applyInvoiceNumbers(t, numbers, recpno, rem);
-    setHeader("recpno", recpno.toStdString());
-    setHeader("rem", rem.toStdString());
-    return true;
+    decision_.numberDate = ctx.date;
+    decision_.kickDrawer = true;
+    return finish(savebtn());
 }
 
 void Output4::kickDrawer()
 {
     // Printer and port errors are ignored: the drawer is opened by hand then.
     if (on(marks::einvoice_wizard) && on(marks::einvoice_drawer)) {
-        const QString printer = core::mark(marks::einvoice_printer).trimmed();
+        const QString printer = core::markText(marks::einvoice_printer);
         if (!printer.isEmpty())
             device::rawPrinter().send(
                 printer,
@@ -424,7 +379,7 @@ void Output4::kickDrawer()
             com.setPortOpen(false);
             sendToPort(com, pboxport, kKickOwn);
         } else {
-            const QString printer = core::mark(marks::receipt1_printer).trimmed();
+            const QString printer = core::markText(marks::receipt1_printer);
             if (!printer.isEmpty() && keypadNumber(core::mark(marks::receipt1_on)) == Decimal(1))
                 device::rawPrinter().send(printer, kKickOwn, QStringLiteral("drawer"));
         }

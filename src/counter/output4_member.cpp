@@ -1,6 +1,7 @@
 // Member identification, the card actions and the side buttons.
 #include "counter/output4.h"
 
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -36,6 +37,25 @@ using db::Value;
 using text::Decimal;
 
 namespace {
+
+std::optional<LookupMode> lookupModeOfInput(InputMode mode)
+{
+    switch (mode) {
+    case InputMode::CardSearch:
+        return LookupMode::Card;
+    case InputMode::MemberSearch:
+        return LookupMode::Member;
+    case InputMode::IdnoSearch:
+        return LookupMode::Idno;
+    case InputMode::TelSearch:
+        return LookupMode::Tel;
+    case InputMode::AddressSearch:
+        return LookupMode::Address;
+    case InputMode::NewItem:
+        break;
+    }
+    return std::nullopt;
+}
 
 QString numberText(Decimal v, int decimals)
 {
@@ -115,7 +135,7 @@ QString Output4::chooseCard(const QString& picker, const std::string& list)
     return chosen.trimmed();
 }
 
-Output4::LookupResult Output4::memberLookup(const QString& modeText, const QString& entry)
+Output4::LookupResult Output4::memberLookup(InputMode inputMode, const QString& entry)
 {
     const auto finish = [this] {
         emptyInput();
@@ -123,7 +143,7 @@ Output4::LookupResult Output4::memberLookup(const QString& modeText, const QStri
         showMemberFields();
         return LookupResult::Go;
     };
-    const std::optional<LookupMode> mode = lookupModeOf(modeText);
+    const std::optional<LookupMode> mode = lookupModeOfInput(inputMode);
     if (!mode)
         return LookupResult::Go;
     const std::string key = lookupKey(*mode, entry);
@@ -134,7 +154,7 @@ Output4::LookupResult Output4::memberLookup(const QString& modeText, const QStri
     const std::vector<CardCandidate> found = localCandidates(c, *mode, key);
     const bool mayAsk = mayAskCloud();
     const auto toCloud = [&] {
-        pendingCloudMode_ = modeText;
+        pendingCloudMode_ = inputMode;
         pendingCloudKey_ = key;
         finish();
         return LookupResult::Cloud;
@@ -188,10 +208,9 @@ void Output4::loadCard(const QString& vipno)
     const Decimal points = db::asDecimal(cur->value(1));
     setHeader("ctmno", ctmno);
     setHeader("vipno", vipno.trimmed().toStdString());
-    boxes_[QStringLiteral("Fgetkey2")]->setText(QString::fromStdString(ctmno));
-    boxes_[QStringLiteral("Fgetkey3")]->setText(vipno.trimmed());
-    boxes_[QStringLiteral("Getkey19")]->setText(
-        numberText(chipCardMode() ? Decimal() : points, qtyDec_));
+    memberNoBox_->setText(QString::fromStdString(ctmno));
+    cardNoBox_->setText(vipno.trimmed());
+    chipPointsBox_->setText(numberText(chipCardMode() ? Decimal() : points, qtyDec_));
     calctotal(4, 5);
     showMemberFields();
     showPhoto(QString::fromStdString(ctmno));
@@ -225,19 +244,18 @@ void Output4::showMemberFields()
             points = db::asDecimal(v->value(1));
         }
     }
-    boxes_[QStringLiteral("Fgetkey2")]->setText(QString::fromStdString(ctmno));
-    boxes_[QStringLiteral("Fgetkey3")]->setText(QString::fromStdString(vipno));
-    boxes_[QStringLiteral("Getkey4")]->setText(name);
-    boxes_[QStringLiteral("Getkey3")]->setText(tel);
-    boxes_[QStringLiteral("Getkey8")]->setText(mobile);
-    boxes_[QStringLiteral("Getkey22")]->setText(kind);
-    boxes_[QStringLiteral("Getkey16")]->setText(attention);
-    boxes_[QStringLiteral("Getkey20")]->setText(end);
+    memberNoBox_->setText(QString::fromStdString(ctmno));
+    cardNoBox_->setText(QString::fromStdString(vipno));
+    memberNameBox_->setText(name);
+    telBox_->setText(tel);
+    mobileBox_->setText(mobile);
+    memberKindBox_->setText(kind);
+    attentionBox_->setText(attention);
+    expiryBox_->setText(end);
     // The field follows the card's balance unless the balance lives on the chip or the
     // central server; those are written by the steps that read them.
     if (!chipCardMode() && !on(marks::cloud_point_wizard))
-        boxes_[QStringLiteral("Getkey19")]->setText(
-            numberText(points.value_or(Decimal()), qtyDec_));
+        chipPointsBox_->setText(numberText(points.value_or(Decimal()), qtyDec_));
 }
 
 void Output4::showPhoto(const QString& ctmno)
@@ -245,7 +263,7 @@ void Output4::showPhoto(const QString& ctmno)
     QString file;
     if (!ctmno.trimmed().isEmpty()) {
         auto m = session().connection().query("SELECT photo01 FROM ctm WHERE ctmno = ?",
-                                              {ctmno.trimmed().toStdString()});
+                                              {core::storedNumber(ctmno).toStdString()});
         if (m->next())
             file = QString::fromStdString(db::asText(m->value(0))).trimmed();
     }
@@ -281,7 +299,7 @@ void Output4::retestLinks()
 
 bool Output4::cloudMemberLookup()
 {
-    const std::optional<LookupMode> mode = lookupModeOf(pendingCloudMode_);
+    const std::optional<LookupMode> mode = lookupModeOfInput(pendingCloudMode_);
     if (!mode)
         return true;
     const int handle = links_.members.handle();
@@ -350,7 +368,7 @@ void Output4::refreshCloudBalances()
                 icons_[QStringLiteral("Image5")]->setVisible(true);
             }
         }
-        boxes_[QStringLiteral("Getkey19")]->setText(numberText(points, qtyDec_));
+        chipPointsBox_->setText(numberText(points, qtyDec_));
     }
     if (on(marks::cloud_prepaid_wizard)) {
         Decimal prepaid;
@@ -358,7 +376,7 @@ void Output4::refreshCloudBalances()
         if (up)
             prepaid = instalments::getctmpreout(QString::fromStdString(outp_->text("ctmno")))
                           .value_or(Decimal());
-        boxes_[QStringLiteral("Getkey24")]->setText(numberText(prepaid, amountDec_));
+        prepaidBox_->setText(numberText(prepaid, amountDec_));
         icons_[QStringLiteral("Image8")]->setVisible(up);
         icons_[QStringLiteral("Image11")]->setVisible(!up);
     }
@@ -375,14 +393,14 @@ void Output4::chipCardKey()
         const QString card = vars.cRetvipno.trimmed();
         if (!card.isEmpty()) {
             setHeader("vipno", card.toStdString());
-            setHeader("ctmno", vars.cCtmno.trimmed().toStdString());
-            boxes_[QStringLiteral("Fgetkey2")]->setText(vars.cCtmno.trimmed());
-            boxes_[QStringLiteral("Fgetkey3")]->setText(card);
-            boxes_[QStringLiteral("Getkey19")]->setText(numberText(vars.nRetpoint, qtyDec_));
+            setHeader("ctmno", core::storedNumber(vars.cCtmno).toStdString());
+            memberNoBox_->setText(core::storedNumber(vars.cCtmno));
+            cardNoBox_->setText(card);
+            chipPointsBox_->setText(numberText(vars.nRetpoint, qtyDec_));
             showPhoto(vars.cCtmno);
         }
     }
-    setMode(msg::modeCardSearch);
+    setMode(InputMode::CardSearch);
     backToInput();
 }
 
@@ -438,14 +456,13 @@ void Output4::buyerNumberKey()
         const bool digits = cIdno.size() == 8 && std::all_of(cIdno.begin(), cIdno.end(),
                                                              [](QChar ch) { return ch.isDigit(); });
         // By the rule of the bill's date, the invoice's.
-        const QDate billDate =
-            QDate::fromString(QString::fromStdString(outp_->text("tradedate")), Qt::ISODate);
+        const QDate billDate = sale_->billDate();
         if (!digits ||
             !core::chkid(u"C", cIdno, billDate.isValid() ? billDate : core::globals()._xtoday)) {
             core::msgbox(core::text(msg::badBuyerNumber));
         } else {
             setHeader("idno", cIdno.left(10).toStdString());
-            boxes_[QStringLiteral("Getkey5")]->setText(QString::fromStdString(outp_->text("idno")));
+            buyerNoBox_->setText(QString::fromStdString(outp_->text("idno")));
         }
     }
     backToInput();
@@ -472,7 +489,7 @@ void Output4::staffSplitKey()
     const ChocommAnswer vars = chocommAnswer(answer.value_or(QString()));
     if (!vars.lcSalesno.trimmed().isEmpty()) {
         setHeader("salesno", vars.lcSalesno.toStdString());
-        boxes_[QStringLiteral("Getkey9")]->setText(QString::fromStdString(outp_->text("salesno")));
+        salesnoBox_->setText(QString::fromStdString(outp_->text("salesno")));
     }
     if (!vars.lcBonkind.trimmed().isEmpty())
         setHeader("bonkind", vars.lcBonkind.toStdString());
@@ -519,7 +536,7 @@ void Output4::operatorKey()
     const QString chosen = picked.value_or(QString()).trimmed();
     if (!chosen.isEmpty() && chosen != u"NOSHOW") {
         setHeader("salesno", chosen.toStdString());
-        boxes_[QStringLiteral("Getkey9")]->setText(chosen);
+        salesnoBox_->setText(chosen);
     }
     backToInput();
 }
@@ -536,9 +553,6 @@ void Output4::memberMasterKey()
 void Output4::courseCardKey()
 {
     parkFocus();
-    const Decimal rate = core::markChar(marks::custom_tax_flag) == u'!'
-                             ? db::asDecimal(outp_->value("taxrate"))
-                             : Decimal(5);
     CardPickVars vars;
     vars.lcVipno = QString();
     framework::openForm(QStringLiteral("delivery2"), {QVariant::fromValue(&vars)}, this);
@@ -562,17 +576,10 @@ void Output4::courseCardKey()
     const std::string ctmno = db::asText(cur->value(0));
     setHeader("ctmno", ctmno);
     setHeader("vipno", card);
-    boxes_[QStringLiteral("Getkey19")]->setText(
+    chipPointsBox_->setText(
         numberText(chipCardMode() ? Decimal() : db::asDecimal(cur->value(1)), qtyDec_));
-    const Decimal amount = db::asDecimal(outp_->value("amount"));
-    if (boxes_[QStringLiteral("Getkey11")]->text().trimmed() == core::text(msg::kindThreePart)) {
-        setHeader("tax", (amount * rate * Decimal::parse("0.01").value()).round(amountDec_));
-        boxes_[QStringLiteral("Getkey7")]->setText(
-            numberText(db::asDecimal(outp_->value("tax")), amountDec_));
-    }
-    setHeader("tamount", db::asDecimal(outp_->value("tax")) + amount);
-    boxes_[QStringLiteral("Stextbox3")]->setText(
-        numberText(db::asDecimal(outp_->value("tamount")), amountDec_));
+    // The sale's tax again (three-part sales) and its total, by the bill-totals rule.
+    calctotal(sale_->taxKind == TaxKind::Added ? 4 : 5, 5);
     showMemberFields();
     showPhoto(QString::fromStdString(ctmno));
     backToInput();

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/disadd.h"
 #include "counter/dispoint.h"
 #include "counter/keypad.h"
@@ -199,13 +200,15 @@ void Output4::deleteLine()
         return;
     }
     const TaxKindText kind = taxKindOfSettings();
-    if (kind.taxmark != 0)
-        boxes_[QStringLiteral("Getkey11")]->setText(kind.text);
+    if (kind.taxmark != 0) {
+        sale_->taxKind = taxKindOfMark(kind.taxmark);
+        taxKindBox_->setText(taxKindText(sale_->taxKind));
+    }
     calctotal(1, 5);
     xbrowse1_->refresh();
-    boxes_[QStringLiteral("Stextbox1")]->clear();
-    boxes_[QStringLiteral("Stextbox2")]->setText(QStringLiteral("0"));
-    boxes_[QStringLiteral("Stextbox10")]->setText(numberText(Decimal(), qtyDec_));
+    lineNameBox_->clear();
+    lineNoBox_->setText(QStringLiteral("0"));
+    lineQtyBox_->setText(numberText(Decimal(), qtyDec_));
     if (core::markChar(marks::cust_display_on) == u'1')
         if (const auto bytes = lineBytes(showline({}, {}, {}, {}, qtyDec_, amountDec_)))
             sendToPort(*kvmscom_, pdispport, *bytes);
@@ -219,9 +222,9 @@ void Output4::clearSale()
     opitems_->revertAll();
     endEditing();
     newbtn();
-    boxes_[QStringLiteral("Stextbox8")]->setText(QStringLiteral("0"));
-    boxes_[QStringLiteral("Stextbox9")]->setText(numberText(Decimal(), qtyDec_));
-    setMode(msg::modeNewItem);
+    countBox_->setText(QStringLiteral("0"));
+    pointsBox_->setText(numberText(Decimal(), qtyDec_));
+    setMode(InputMode::NewItem);
 }
 
 // --------------------------------------------------------------------------- discounts
@@ -237,7 +240,7 @@ void Output4::appendDiscountLine(const QString& rem, Decimal price, Decimal quan
     const auto set = [this](const char* f, const db::Value& v) {
         opitem_->setValue(f, v, db::Fit::Cut);
     };
-    set("goodno", core::mark(marks::discount_goodno).trimmed().toStdString());
+    set("goodno", core::markText(marks::discount_goodno).toStdString());
     set("rem", rem.toStdString());
     set("saleprice", price);
     set("saleprice2", price);
@@ -345,7 +348,7 @@ std::optional<Decimal> Output4::cardPointBalance()
     const bool chipCards = core::markChar(marks::chip_card_wizard) == u'1' &&
                            core::markChar(marks::counter_card_machine) == u'0';
     if (chipCards) {
-        balance = keypadNumber(boxes_[QStringLiteral("Getkey19")]->text());
+        balance = keypadNumber(chipPointsBox_->text());
     } else {
         auto row = session().connection().query("SELECT pointqty FROM vipcnast WHERE vipno = ?",
                                                 {card.toStdString()});

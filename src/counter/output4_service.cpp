@@ -8,6 +8,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "core/tempfile.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
@@ -119,34 +120,8 @@ void Output4::returnKey()
 
 void Output4::reopenTicket(const QString& tradeno)
 {
-    db::Connection& c = session().connection();
-    const auto ticket =
-        c.query("SELECT imaxno FROM outp WHERE tradeno = ?", {tradeno.toStdString()});
-    if (!ticket->next())
+    if (!sale_->copyTicketLines(tradeno))
         return;
-    const std::int64_t imaxno = db::asInt(ticket->value(0));
-
-    // The lines as they are stored, each field copied but the bill number, which the open
-    // sale's own is.
-    std::vector<int> copied;
-    std::string sql = "SELECT ";
-    for (int i = 0; i < opitem_->fieldCount(); ++i) {
-        const std::string& name = opitem_->field(i).name;
-        if (name == "tradeno")
-            continue;
-        sql += (copied.empty() ? "" : ", ") + c.dialect().quoteIdent(name);
-        copied.push_back(i);
-    }
-    sql += " FROM opitem WHERE tradeno = ? ORDER BY line_no, pkno";
-    while (opitem_->rowCount() > 0 && opitem_->moveTo(0))
-        opitem_->remove();
-    auto rows = c.query(sql, {tradeno.toStdString()});
-    while (rows->next()) {
-        opitem_->append();
-        for (std::size_t k = 0; k < copied.size(); ++k)
-            opitem_->setValue(copied[k], rows->value(int(k)), db::Fit::Cut);
-    }
-    setHeader("imaxno", imaxno);
     if (opitem_->rowCount() > 0)
         opitem_->moveTo(0);
     xbrowse1_->refresh();
@@ -165,7 +140,7 @@ void Output4::showCardPoints()
     auto cur =
         session().connection().query("SELECT pointqty FROM vipcnast WHERE vipno = ?", {card});
     const Decimal points = cur->next() ? db::asDecimal(cur->value(0)) : Decimal();
-    boxes_[QStringLiteral("Getkey19")]->setText(QString::fromStdString(points.toString(qtyDec_)));
+    chipPointsBox_->setText(QString::fromStdString(points.toString(qtyDec_)));
 }
 
 // --------------------------------------------------------------------------- daily panel
@@ -209,7 +184,7 @@ void Output4::drawerKey()
 {
     // Printer and port failures are not reported: the drawer is opened by hand then.
     if (on(marks::einvoice_wizard) && on(marks::einvoice_drawer)) {
-        const QString printer = core::mark(marks::einvoice_printer).trimmed();
+        const QString printer = core::markText(marks::einvoice_printer);
         if (!printer.isEmpty())
             device::rawPrinter().send(
                 printer,
@@ -223,7 +198,7 @@ void Output4::drawerKey()
         sendToPort(*kvmscom_, pboxport, kKickOwn);
         return;
     }
-    const QString printer = core::mark(marks::receipt1_printer).trimmed();
+    const QString printer = core::markText(marks::receipt1_printer);
     if (!printer.isEmpty() && on(marks::receipt1_on))
         device::rawPrinter().send(printer, kKickOwn, QStringLiteral("drawer"));
 }
@@ -237,10 +212,9 @@ void Output4::rollsKey()
         backToInput();
         return;
     }
-    framework::openForm(QStringLiteral("recpall"), {boxes_[QStringLiteral("Getkey11")]->text()},
-                        this);
+    framework::openForm(QStringLiteral("recpall"), {taxKindText(sale_->taxKind)}, this);
     // The roll in use may have changed.
-    boxes_[QStringLiteral("Getkey18")]->setText(nextInvoiceShown());
+    nextInvoiceBox_->setText(nextInvoiceShown());
     backToInput();
 }
 
@@ -268,9 +242,9 @@ void Output4::shiftKey()
         setHeader("salesno", a.cUserno.toStdString());
         setHeader("schno", a.cSchno.left(10).toStdString());
         g._xschno = a.cSchno;
-        boxes_[QStringLiteral("Getkey9")]->setText(QString::fromStdString(outp_->text("salesno")));
+        salesnoBox_->setText(QString::fromStdString(outp_->text("salesno")));
     }
-    boxes_[QStringLiteral("Getkey13")]->setText(g._xschno == u"NOSHOW" ? QString() : g._xschno);
+    shiftBox_->setText(g._xschno == u"NOSHOW" ? QString() : g._xschno);
     backToInput();
 }
 

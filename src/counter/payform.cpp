@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/keypad.h"
 #include "counter/messages.h"
 #include "counter/poledisplay.h"
@@ -127,12 +128,35 @@ PayTile::PayTile(const QString& name, const QString& caption, QWidget* parent) :
 void PayTile::setCaption(const QString& caption)
 {
     slabel1_->setText(caption);
+    fitCaption();
+}
+
+void PayTile::fitCaption()
+{
+    // A caption wider than the tile is drawn smaller, down to 12 px; its words never break.
+    const QRect room = slabel1_->contentsRect();
+    if (room.width() <= 0)
+        return;
+    QFont f = slabel1_->font();
+    for (int px = 20; px >= 12; --px) {
+        f.setPixelSize(px);
+        const QFontMetrics fm(f);
+        bool fits = true;
+        for (const QString& word : slabel1_->text().split(u' ', Qt::SkipEmptyParts))
+            fits = fits && fm.horizontalAdvance(word) <= room.width();
+        const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000),
+                                           Qt::AlignCenter | Qt::TextWordWrap, slabel1_->text());
+        if (fits && need.height() <= room.height())
+            break;
+    }
+    slabel1_->setFont(f);
 }
 
 void PayTile::resizeEvent(QResizeEvent* e)
 {
     QFrame::resizeEvent(e);
     slabel1_->setGeometry(rect().adjusted(2, 2, -2, -2));
+    fitCaption();
     shape1_->setGeometry(rect());
     shape1_->raise();
 }
@@ -650,7 +674,8 @@ void Payform::completePayment()
     sale_.setValue("cardtype", db::Value(std::int64_t(cardKind())), db::Fit::Cut);
     sale_.setValue("prepay", db::Value(amount("othpay3")), db::Fit::Cut);
     result_.cPrtype = core::text(invoicePrint_ ? msg::prtypePrint : msg::prtypeNoPrint);
-    result_.nPrtRECEIPT = receiptChoice() == core::text(msg::receiptPrint) ? 1 : 0;
+    result_.printChoice = invoicePrint_ ? PrintChoice::Print : PrintChoice::NoPrint;
+    result_.nPrtRECEIPT = receiptPrint_ ? 1 : 0;
     result_.lPaymark = true;
     result_.lSermark = false;
     finish();
@@ -691,16 +716,15 @@ void Payform::lockInvoiceOff()
 
 void Payform::flipReceipt()
 {
-    QLabel* l = areaLabel(3);
-    l->setText(core::text(l->text() == core::text(msg::receiptPrint) ? msg::receiptNoPrint
-                                                                     : msg::receiptPrint));
+    receiptPrint_ = !receiptPrint_;
+    areaLabel(3)->setText(core::text(receiptPrint_ ? msg::receiptPrint : msg::receiptNoPrint));
 }
 
 void Payform::drawerKick()
 {
     // Printer and port errors are ignored: the drawer is opened by hand then.
     if (on(marks::einvoice_wizard) && on(marks::einvoice_drawer)) {
-        const QString printer = core::mark(marks::einvoice_printer).trimmed();
+        const QString printer = core::markText(marks::einvoice_printer);
         if (!printer.isEmpty())
             device::rawPrinter().send(
                 printer,
@@ -711,7 +735,7 @@ void Payform::drawerKick()
         if (core::markChar(marks::drawer_via_printer) == QLatin1Char('0')) {
             sendToPort(*kvmscom_, params_.boxport, kKickOwn);
         } else {
-            const QString printer = core::mark(marks::receipt1_printer).trimmed();
+            const QString printer = core::markText(marks::receipt1_printer);
             if (!printer.isEmpty() && keypadNumber(core::mark(marks::receipt1_on)) == Decimal(1))
                 device::rawPrinter().send(printer, kKickOwn, QStringLiteral("drawer"));
         }

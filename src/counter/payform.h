@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "counter/checkout_rules.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
 
@@ -60,7 +61,8 @@ struct PayformParams {
 struct PayformResult {
     bool lPaymark = true;
     bool lSermark = true;
-    QString cPrtype;
+    QString cPrtype; // the choice as the dialog words it
+    PrintChoice printChoice = PrintChoice::NoPrint;
     int nPrtRECEIPT = 0;
 };
 
@@ -82,6 +84,7 @@ protected:
     void changeEvent(QEvent* e) override;
 
 private:
+    void fitCaption();
     QLabel* slabel1_;
     TouchKey* shape1_;
 };
@@ -185,6 +188,7 @@ private:
     std::unique_ptr<device::Kvmscom> kvmscom_;
     int amountDec_ = 0;
     bool invoicePrint_ = true;
+    bool receiptPrint_ = true; // the receipt choice, shown in area 3
     bool invoiceLocked_ = false;
     bool closing_ = false;
 

@@ -1,6 +1,7 @@
 #include "counter/poledisplay.h"
 
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "platform/device/kvmscom.h"
 #include "platform/text/big5.h"
 
@@ -60,7 +61,7 @@ std::optional<QByteArray> senddispBytes(const QString& text1, const QString& tex
     const QString t2 = text2.trimmed();
     if (model == u'0') {
         if (t1.isEmpty()) {
-            const QString welcome = core::mark(marks::cust_display_welcome).trimmed();
+            const QString welcome = core::markText(marks::cust_display_welcome);
             out += QByteArray::fromStdString(text::toBig5(welcome.toStdString()));
         }
         out += big5TwoLines(t1, 30);

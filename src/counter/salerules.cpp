@@ -3,6 +3,7 @@
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "platform/text/big5.h"
 
 #include <QRandomGenerator>
@@ -122,10 +123,7 @@ int taxmarkOfKind(const QString& kindText)
 
 text::Decimal taxRateOfSettings()
 {
-    if (core::markChar(marks::custom_tax_flag) != u'!')
-        return 5;
-    return text::Decimal::parse(core::mark(marks::tax_rate).trimmed().toStdString())
-        .value_or(text::Decimal());
+    return core::appliedTaxRate();
 }
 
 QString randomCheckCode()

@@ -31,6 +31,28 @@ QSize TouchKey::sizeHint() const
     return {80, 48};
 }
 
+QFont TouchKey::captionFont() const
+{
+    // A caption that does not fit wrapped at the key's size is drawn smaller, down to 7 px.
+    QFont f = font();
+    const QRect room = rect().adjusted(2, 2, -2, -2);
+    if (room.width() <= 0 || text().isEmpty() || f.pixelSize() <= 0)
+        return f;
+    for (int px = f.pixelSize(); px > 7; --px) {
+        f.setPixelSize(px);
+        const QFontMetrics fm(f);
+        const QRect need = fm.boundingRect(QRect(0, 0, room.width(), 100000),
+                                           Qt::AlignCenter | Qt::TextWordWrap, text());
+        bool wordsFit = true;
+        for (const QString& word : text().split(u' ', Qt::SkipEmptyParts))
+            wordsFit = wordsFit && fm.horizontalAdvance(word) <= room.width();
+        if (wordsFit && need.height() <= room.height())
+            return f;
+    }
+    f.setPixelSize(7);
+    return f;
+}
+
 void TouchKey::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
@@ -45,6 +67,7 @@ void TouchKey::paintEvent(QPaintEvent*)
     style()->drawControl(QStyle::CE_PushButtonBevel, &opt, &p, this);
     p.setPen(isEnabled() ? palette().color(QPalette::ButtonText)
                          : palette().color(QPalette::Disabled, QPalette::ButtonText));
+    p.setFont(captionFont());
     p.drawText(rect().adjusted(2, 2, -2, -2), Qt::AlignCenter | Qt::TextWordWrap, text());
 }
 

@@ -16,6 +16,8 @@ namespace memberpos::counter {
 
 class TouchKey : public QAbstractButton {
     Q_OBJECT
+    // The font the caption is drawn in: the key's own, made smaller until the caption fits.
+    Q_PROPERTY(QFont captionFont READ captionFont)
 
 public:
     TouchKey(const QString& name, const QString& caption, QWidget* parent = nullptr);
@@ -25,6 +27,7 @@ public:
     bool overPicture() const { return overPicture_; }
 
     QSize sizeHint() const override;
+    QFont captionFont() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -3,6 +3,8 @@
 #include "core/oplog.h"
 #include "platform/db/ddl.h"
 
+#include <stdexcept>
+
 namespace memberpos::database {
 
 namespace {
@@ -23,6 +25,11 @@ db::DatabaseDef buildSys()
                                        {"sentat", FieldType::Char, 23, 0}},
                                       {{"cloudoutboxn", {{"outboxkey"}}, true, false},
                                        {"cloudoutboxq", {{"queuedat"}}, false, false}}});
+    def.tables.push_back(db::TableDef{"loginrefusal",
+                                      {{"logno", FieldType::Char, 20, 0},
+                                       {"refusals", FieldType::Integer, 0, 0},
+                                       {"lastat", FieldType::Char, 23, 0}},
+                                      {{"loginrefusaln", {{"logno"}}, true, false}}});
     return def;
 }
 
@@ -34,17 +41,34 @@ const db::DatabaseDef& sysDatabase()
     return def;
 }
 
+namespace {
+
+const db::TableDef& sysTable(const std::string& name)
+{
+    for (const db::TableDef& t : sysDatabase().tables)
+        if (t.name == name)
+            return t;
+    throw std::logic_error("sys has no table " + name);
+}
+
+} // namespace
+
 const db::TableDef& cloudoutboxTable()
 {
-    return sysDatabase().tables.back();
+    return sysTable("cloudoutbox");
+}
+
+const db::TableDef& loginrefusalTable()
+{
+    return sysTable("loginrefusal");
 }
 
 void ensureSysTables(db::Connection& connection)
 {
     const db::DatabaseDef& def = sysDatabase();
-    const db::TableDef* known = connection.table("cloudoutbox");
+    const db::TableDef* known = connection.table("loginrefusal");
     // The operation log registers `sys` with its own table alone; register the whole set
-    // again whenever the outbox is not known.
+    // again whenever a table of it is not known.
     if (!known || connection.table("syskvlog") == nullptr)
         connection.registerDatabase(def);
     for (const db::TableDef& t : def.tables) {

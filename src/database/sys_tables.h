@@ -11,7 +11,11 @@ namespace memberpos::database {
 // server has applied it (and afterwards, with the time it was confirmed).
 const db::TableDef& cloudoutboxTable();
 
-// Every table of `sys`: the operation log's and the outbox.
+// `loginrefusal`: the refused logins of each account in a row (account as looked up,
+// trimmed; their number; the time of the last, UTC), cleared by a successful login.
+const db::TableDef& loginrefusalTable();
+
+// Every table of `sys`: the operation log's, the outbox and the refused logins.
 const db::DatabaseDef& sysDatabase();
 
 // Makes the connection know the tables of `sys` and creates those the store lacks,

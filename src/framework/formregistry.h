@@ -23,6 +23,8 @@ using FormFactory = std::function<Stdforms*(QWidget* parent, const QVariantList&
 void registerForm(const QString& name, FormFactory factory);
 void unregisterForm(const QString& name);
 bool formExists(const QString& name);
+// The names of every registered screen (as registered, lower case), in name order.
+QStringList registeredForms();
 
 // The names of every registered screen, in lower case.
 QStringList registeredForms();

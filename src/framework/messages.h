@@ -217,6 +217,16 @@ inline constexpr Message subtotalRows{"小計:共%1 筆", "Subtotal:%1 records"}
 inline constexpr Message totalRows{"總計:共%1 筆", "Total:%1 records"};
 inline constexpr Message listExportFailed{"W資料匯出失敗:%1", "WThe list export failed: %1"};
 
+// The chart builder's wait windows.
+inline constexpr Message chartBusy{"C圖表整理中,請稍後", "CChart finishing, please wait.."};
+inline constexpr Message chartDone{"C圖表整理完成         ", "CChart finishing is completed     "};
+
+// The chart types of the chart builder, in their row order.
+inline constexpr Message chartColumns{"直條圖", "Column chart"};
+inline constexpr Message chartBars{"橫條圖", "Bar chart"};
+inline constexpr Message chartLines{"折線圖", "Line chart"};
+inline constexpr Message chartPie{"圓餅圖", "Pie chart"};
+
 // The screen that stands for a form not part of the program yet.
 inline constexpr Message notAvailableYet{"此畫面尚未開放使用", "This screen is not available yet"};
 inline constexpr Message notAvailableBack{"返回", "Back"};

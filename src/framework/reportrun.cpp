@@ -697,8 +697,24 @@ bool ReportRunner::setupPrinter(QWidget* owner)
 
 bool ReportRunner::choosePrinter(QWidget* owner)
 {
+    return chooseProgramPrinter(owner);
+}
+
+bool getPrn(QWidget* owner)
+{
+    if (core::markChar(core::marks::printer_choice) == u'0')
+        return runtimePageSetup(currentPrinter(), owner);
+    return chooseProgramPrinter(owner);
+}
+
+bool chooseProgramPrinter(QWidget* owner)
+{
+    // The dialog works on a copy, so a cancel leaves the program's printer as it was.
     QPrinter chosen(QPrinter::HighResolution);
     chosen.setPrinterName(currentPrinter().printerName());
+    chosen.setOutputFormat(currentPrinter().outputFormat());
+    chosen.setOutputFileName(currentPrinter().outputFileName());
+    chosen.setPageLayout(currentPrinter().pageLayout());
     QPrintDialog dialog(&chosen, owner);
     if (dialog.exec() != QDialog::Accepted)
         return false;

@@ -76,6 +76,13 @@ std::optional<report::Document> renderReport(const QString& layout, ReportCall& 
 // The program's printer: the one reports print on (the system default at first).
 QPrinter& currentPrinter();
 void resetCurrentPrinterToDefault();
+// Makes the printer chosen in the print dialog the program's printer (its name or file,
+// page layout and copies); a cancel changes nothing. True when a printer was chosen.
+bool chooseProgramPrinter(QWidget* owner = nullptr);
+// The shared printer procedure: with printer_choice '0' the page setup of the program's
+// printer, otherwise the choice of the program's printer. A cancel changes nothing; true
+// when the dialog was confirmed.
+bool getPrn(QWidget* owner = nullptr);
 
 // Folders under the working folder.
 QString reportFolder();  // rpt

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QStyle>
 
 namespace memberpos::input {
 
@@ -51,8 +52,8 @@ void PictureButton::showPicture(const QString& picture)
     const QString path = pictureFile(picture);
     if (path.isEmpty()) {
         setIcon({});
-        setText(fallback_);
         setToolButtonStyle(Qt::ToolButtonTextOnly);
+        fitCaption();
     } else {
         // The picture is drawn as it is in every state: a greyed look has its own file.
         QIcon icon(path);
@@ -90,6 +91,64 @@ void PictureButton::resizeEvent(QResizeEvent* e)
     QToolButton::resizeEvent(e);
     if (!icon().isNull())
         setIconSize(size() - QSize(4, 4));
+    else
+        fitCaption();
+}
+
+void PictureButton::changeEvent(QEvent* e)
+{
+    QToolButton::changeEvent(e);
+    if (e->type() == QEvent::FontChange && !fitting_) {
+        captionPoints_ = font().pointSize() > 0 ? font().pointSize() : captionPoints_;
+        if (icon().isNull())
+            fitCaption();
+    }
+}
+
+void PictureButton::fitCaption()
+{
+    if (fitting_)
+        return;
+    fitting_ = true;
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int roomWide = width() - 2 * frame;
+    const int roomHigh = height() - 2 * frame;
+    // The caption split once at the blank nearest its middle, for two lines.
+    QString twoLines;
+    if (const qsizetype mid = fallback_.size() / 2; fallback_.contains(u' ')) {
+        qsizetype best = -1;
+        for (qsizetype i = 0; i < fallback_.size(); ++i)
+            if (fallback_.at(i) == u' ' && (best < 0 || qAbs(i - mid) < qAbs(best - mid)))
+                best = i;
+        twoLines = fallback_.left(best) + u'\n' + fallback_.mid(best + 1);
+    }
+    QFont f = font();
+    QString text = fallback_;
+    constexpr int kSmallest = 7;
+    for (int points = captionPoints_; points >= kSmallest; --points) {
+        f.setPointSize(points);
+        const QFontMetrics fm(f);
+        if (fm.horizontalAdvance(fallback_) <= roomWide) {
+            text = fallback_;
+            break;
+        }
+        if (!twoLines.isEmpty() && 2 * fm.lineSpacing() <= roomHigh) {
+            const QStringList lines = twoLines.split(u'\n');
+            if (fm.horizontalAdvance(lines.at(0)) <= roomWide &&
+                fm.horizontalAdvance(lines.at(1)) <= roomWide) {
+                text = twoLines;
+                break;
+            }
+        }
+    }
+    // Before the button has its size nothing fits: the owner's size stays.
+    if (roomWide <= 0)
+        f.setPointSize(captionPoints_);
+    setFont(f);
+    setText(text);
+    if (f.pointSize() < captionPoints_ || text != fallback_)
+        setToolTip(fallback_);
+    fitting_ = false;
 }
 
 TapBox::TapBox(QWidget* parent) : QLineEdit(parent)

@@ -32,9 +32,15 @@ protected:
     void leaveEvent(QEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void showPicture(const QString& picture);
+    // Without its picture the caption is drawn at the largest size up to the owner's that
+    // fits the button, on two lines where one does not do.
+    void fitCaption();
+    int captionPoints_ = 18; // the owner's size of the caption
+    bool fitting_ = false;
     QString picture_;
     QString hover_;
     QString shown_;

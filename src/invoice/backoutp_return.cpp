@@ -1,6 +1,7 @@
 #include "invoice/backoutp_return.h"
 
 #include "core/capital.h"
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/heldlock.h"
 #include "core/msgbox.h"
@@ -166,7 +167,7 @@ std::vector<ReturnLine> tickedLines(db::Connection& c, const std::string& work)
         l.pkno = db::asInt(cur->value(1));
         l.goodno = q(cur->value(2)).trimmed();
         l.goodno2 = q(cur->value(3)).trimmed();
-        l.ctmno = q(cur->value(4)).trimmed();
+        l.ctmno = core::storedNumber(q(cur->value(4)));
         l.recpno = q(cur->value(5)).trimmed();
         l.saleprice = db::asDecimal(cur->value(6));
         l.qty = db::asDecimal(cur->value(7));
@@ -285,7 +286,7 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
                            {"stno", s(r.stno)},
                            {"schno", schno},
                            {"salesno", s(r.salesno)},
-                           {"ctmno", s(b.ctmno)},
+                           {"ctmno", core::storedNumber(b.ctmno).toStdString()},
                            {"vipno", s(b.vipno)},
                            {"curtype", std::string("NTD")},
                            {"exrate", Decimal(1)},
@@ -322,7 +323,7 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
                                {"line_no", Decimal(n)},
                                {"goodno", s(l->goodno)},
                                {"goodno2", s(l->goodno2)},
-                               {"ctmno", s(l->ctmno)},
+                               {"ctmno", core::storedNumber(l->ctmno).toStdString()},
                                {"saleprice", l->saleprice},
                                {"saleprice2", l->saleprice},
                                {"discrate", Decimal(100)},

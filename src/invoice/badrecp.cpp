@@ -5,6 +5,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "core/tempfile.h"
 #include "framework/desktophelpers.h"
 #include "framework/formregistry.h"
@@ -285,7 +286,7 @@ void Badrecp::query()
 {
     newWorkTable();
     const QDate day = dateOf(date_->text());
-    const QString dept = core::mark(marks::dept_code).trimmed();
+    const QString dept = core::markText(marks::dept_code);
     if (!linksUp()) {
         showWorkTable();
         return;

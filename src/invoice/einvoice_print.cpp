@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "framework/reportrun.h"
 #include "invoice/einvoice_print_messages.h"
 #include "platform/db/connection.h"
@@ -323,7 +324,7 @@ bool printEinvoice(db::Connection& c, const QString& tradeno)
     v[QStringLiteral("cBrecpmoth")] = seller.brecpmoth;
     v[QStringLiteral("cErecpmoth")] = seller.erecpmoth;
 
-    const QString printer = core::mark(core::marks::einvoice_printer).trimmed();
+    const QString printer = core::markText(core::marks::einvoice_printer);
     if (!printer.isEmpty())
         framework::currentPrinter().setPrinterName(printer);
     QStringList layouts;

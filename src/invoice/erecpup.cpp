@@ -5,6 +5,7 @@
 #include "core/msgbox.h"
 #include "core/runtime_options.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "core/tempfile.h"
 #include "framework/desktophelpers.h"
 #include "framework/formregistry.h"
@@ -413,7 +414,7 @@ Erecpup::Erecpup(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
 
 QString Erecpup::pageUrl()
 {
-    const QString base = core::mark(core::marks::einvoice_upload_url).trimmed();
+    const QString base = core::markText(core::marks::einvoice_upload_url);
     return base.isEmpty() ? QString() : base + QStringLiteral("webrecpmp.aspx");
 }
 

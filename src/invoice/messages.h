@@ -229,7 +229,7 @@ inline constexpr Message voidNotFound{"S 查無此單據!", "S There is no such 
 inline constexpr Message brecpremTitle{"發票作廢資料輸入視窗", "Void data"};
 inline constexpr Message brecpremDate{"作廢日期", "Void date"};
 inline constexpr Message brecpremTime{"作廢時間", "Void time"};
-inline constexpr Message brecpremReason{"作廢原因", "Void reason"};
+inline constexpr Message brecpremReason{"作廢原因", "Reason"};
 
 // The goods code entry and the member search of the sales adjustment.
 inline constexpr Message chogoodTitle{"商品選擇視窗", "Choose goods"};

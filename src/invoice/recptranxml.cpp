@@ -1,6 +1,7 @@
 #include "invoice/recptranxml.h"
 
 #include "core/globals.h"
+#include "core/settings_values.h"
 #include "core/utils.h"
 #include "invoice/messages.h"
 #include "ledger/billrules.h"
@@ -333,7 +334,7 @@ EinvoiceDocument cancelDocument(const EinvoiceMessage& m, const Store& store, co
 // forward separators, a relative one inside the working folder.
 QString folderOf(const EinvoiceMessage& m)
 {
-    QString folder = core::mark(m.folder).trimmed();
+    QString folder = core::markText(m.folder);
     folder.replace(u'\\', u'/');
     if (folder.isEmpty())
         return {};

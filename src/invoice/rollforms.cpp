@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "core/tempfile.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
@@ -324,9 +325,9 @@ QString Recpadd::requestUrl()
     const auto period = ledger::invoicePeriodOf(today.year(), today.month());
     const QString first = QString::fromStdString(period.firstMonth);
     const QString second = QString::fromStdString(period.lastMonth);
-    return core::mark(core::marks::einvoice_upload_url).trimmed() +
-           QStringLiteral("getrecpseq.aspx?y=") + first.left(3) + QStringLiteral("&bm=") +
-           first.mid(3, 2) + QStringLiteral("&em=") + second.mid(3, 2);
+    return core::markText(core::marks::einvoice_upload_url) + QStringLiteral("getrecpseq.aspx?y=") +
+           first.left(3) + QStringLiteral("&bm=") + first.mid(3, 2) + QStringLiteral("&em=") +
+           second.mid(3, 2);
 }
 
 void Recpadd::setFetchTimeout(int milliseconds)

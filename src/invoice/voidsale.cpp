@@ -1,5 +1,6 @@
 #include "invoice/voidsale.h"
 
+#include "core/docnumbers.h"
 #include "core/settings_catalogue.h"
 #include "database/sys_tables.h"
 #include "ledger/points.h"
@@ -33,7 +34,7 @@ int queueCloudPointsBack(db::Connection& c, const QString& tradeno)
         return 0;
     ledger::PointsChange p;
     p.vipno = QString::fromStdString(db::asText(head->value(0))).trimmed();
-    p.ctmno = QString::fromStdString(db::asText(head->value(1))).trimmed();
+    p.ctmno = core::storedNumber(QString::fromStdString(db::asText(head->value(1))));
     const Decimal addpoint = db::asDecimal(head->value(2));
     p.tradeno = tradeno.trimmed();
     p.balance = ledger::Balance::Cloud;
@@ -115,7 +116,7 @@ VoidResult voidSale(db::Connection& c, const QString& tradeno, const VoidData& d
         cur->next();
         stno = QString::fromStdString(db::asText(cur->value(0)));
         vipno = QString::fromStdString(db::asText(cur->value(1))).trimmed();
-        ctmno = QString::fromStdString(db::asText(cur->value(2))).trimmed();
+        ctmno = core::storedNumber(QString::fromStdString(db::asText(cur->value(2))));
         addpoint = db::asDecimal(cur->value(3));
         prepay = db::asDecimal(cur->value(4));
     }

@@ -1,5 +1,6 @@
 #include "ledger/points.h"
 
+#include "core/docnumbers.h"
 #include "sync/outbox.h"
 
 #include <stdexcept>
@@ -58,7 +59,7 @@ PointsResult changePoints(db::Connection& c, const PointsChange& change)
     case Balance::Cloud: {
         sync::PointChange p;
         p.vipno = change.vipno.trimmed();
-        p.ctmno = change.ctmno.trimmed();
+        p.ctmno = core::storedNumber(change.ctmno);
         p.goodno = change.goodno.trimmed();
         p.byGoods = change.byGoods;
         p.points = change.points;

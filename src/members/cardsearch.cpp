@@ -2,9 +2,11 @@
 
 #include "members/lookups.h"
 
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "members/chip_messages.h"
 #include "members/chipcard.h"
 #include "members/vipcnast_number.h"
@@ -124,7 +126,11 @@ void Cardsearch::readCard()
         clearFields();
         return;
     }
-    const QString member = core::mark(core::marks::unknown_card_ctmno);
+    // A member number as stored (its blank head kept); never saved, no member.
+    const QString setting = core::mark(core::marks::unknown_card_ctmno);
+    const QString member = core::holdsOnlyFill(core::marks::unknown_card_ctmno.set, setting)
+                               ? QString()
+                               : core::storedNumber(setting);
     if (!addChipCard(c, number, member, today)) {
         core::msgbox(core::text(msg::cardRowExists).arg(number));
         clearFields();

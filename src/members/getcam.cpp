@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "framework/formregistry.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
@@ -79,7 +80,7 @@ void Getcam::showEvent(QShowEvent* e)
 
 void Getcam::save()
 {
-    const QString folder = core::mark(marks::photo_folder).trimmed();
+    const QString folder = core::markText(marks::photo_folder);
     // A folder set without its root lies in the working folder.
     const QString dir = QDir(core::workDir()).absoluteFilePath(folder);
     if (folder.isEmpty() || !QFileInfo(dir).isDir()) {

@@ -560,7 +560,7 @@ void Funmp::applyLayout(int width, int height)
     }
     titleLine_->setGeometry(kPanelLeft, kFooterTop, 340, 30);
     version_->setGeometry(kPanelLeft + 350, kFooterTop, 220, 30);
-    credit_->setGeometry(kPanelLeft + 580, kFooterTop, 300, 30);
+    credit_->setGeometry(kPanelLeft + 580, kFooterTop, 330, 30);
     adjust_->setGeometry(width - kButtonWidth - 16, kFooterTop - 6, kButtonWidth, kBarHeight - 4);
 }
 

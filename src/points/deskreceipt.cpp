@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/settings_values.h"
 #include "counter/afterprint_messages.h"
 #include "counter/afterprint_receipt.h"
 #include "framework/reportrun.h"
@@ -214,7 +215,7 @@ void printDeskReceipt(db::Connection& c, const DeskReceiptRequest& r, QWidget* p
         if (port != 0) {
             printSerial(receipt, port, copies);
         } else {
-            const QString printer = core::mark(marks::point_receipt_printer).trimmed();
+            const QString printer = core::markText(marks::point_receipt_printer);
             for (int copy = 1; copy <= copies; ++copy) {
                 receipt.values[QStringLiteral("nCount")] = copy;
                 receipt.values[QStringLiteral("nCopynum")] = copies;
@@ -226,8 +227,8 @@ void printDeskReceipt(db::Connection& c, const DeskReceiptRequest& r, QWidget* p
     if (core::mark(marks::label_print_on).trimmed().toInt() == 1) {
         report::VectorRows labels = buildDeskLabels(c, r.tradeno);
         if (labels.rowCount() > 0)
-            printLayout(kLabelLayout, labels, receipt.values,
-                        core::mark(marks::label_printer).trimmed(), parent);
+            printLayout(kLabelLayout, labels, receipt.values, core::markText(marks::label_printer),
+                        parent);
     }
 }
 

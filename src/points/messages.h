@@ -36,7 +36,7 @@ inline constexpr Message chipRead{"讀卡", "Read card"};
 inline constexpr Message scrTitle{"調整處理視窗", "Adjust window"};
 inline constexpr Message manualCaption{"點數異動處理系統", "點數異動處理系統"};
 inline constexpr Message pick{"選擇", "Pick"};
-inline constexpr Message calendar{"日曆", "Calendar"};
+inline constexpr Message calendar{"日曆", "Date"};
 inline constexpr Message search{"查詢", "Find"};
 inline constexpr Message ok{"確定", "OK"};
 inline constexpr Message cancel{"取消", "Cancel"};

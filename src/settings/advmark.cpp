@@ -8,6 +8,7 @@
 #include "core/msgbox.h"
 #include "core/settings_file.h"
 #include "core/settings_strings.h"
+#include "core/settings_values.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/reportrun.h"
@@ -24,6 +25,7 @@
 #include "settings/choosers.h"
 #include "settings/messages.h"
 #include "settings/setmark_table.h"
+#include "settings/shown_values.h"
 
 #include <QDir>
 #include <QEvent>
@@ -399,6 +401,7 @@ void Advmark::load()
         loadedSets_[s.set] = *core::markString(QLatin1Char(s.set));
     const auto& table = advmarkControls();
     loaded_.assign(table.size(), QString());
+    shown_.assign(table.size(), QString());
     for (std::size_t i = 0; i < table.size(); ++i) {
         const ControlSpec& c = table[i];
         QWidget* w = controls_[i];
@@ -421,11 +424,14 @@ void Advmark::load()
             break;
         case Kind::Text:
         case Kind::TypedText:
-            static_cast<QLineEdit*>(w)->setText(stored);
+            shown_[i] = shownInBox(c.name, c.at, stored);
+            static_cast<QLineEdit*>(w)->setText(shown_[i]);
             break;
         case Kind::Format: {
             auto* combo = static_cast<framework::Combo*>(w);
-            const QString shown = formatShown(stored);
+            const QString shown =
+                core::holdsOnlyFill(c.at.set, stored) ? QString() : formatShown(stored);
+            shown_[i] = shown;
             combo->setCurrentIndex(combo->findText(shown));
             combo->setEditText(shown);
             break;
@@ -486,7 +492,16 @@ bool Advmark::save()
         if (!controls_[i] || c.at.len == 0 || c.kind == Kind::Counter)
             continue;
         if (c.kind != Kind::Secret) {
-            values[i] = storedValue(c, shownValue(i), loaded_[i]);
+            const QString shown = shownValue(i);
+            if (c.kind == Kind::Text || c.kind == Kind::TypedText || c.kind == Kind::Format) {
+                auto* box = qobject_cast<QLineEdit*>(controls_[i]);
+                const bool edited = shown != shown_[i] || (box && box->isModified());
+                values[i] =
+                    storedFromBox(c.name, c.at, shown, edited, loaded_[i],
+                                  [&](const QString& t) { return storedValue(c, t, loaded_[i]); });
+            } else {
+                values[i] = storedValue(c, shown, loaded_[i]);
+            }
             continue;
         }
         const QString typed = shownValue(i);

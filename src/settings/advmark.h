@@ -76,6 +76,7 @@ private:
 
     std::vector<QWidget*> controls_; // by index of advmarkControls()
     std::vector<QString> loaded_;    // each setting as loaded
+    std::vector<QString> shown_;     // what each text box showed when loaded
     std::map<char, QString> loadedSets_;
     std::vector<Counter> counters_;
     framework::Stdpage* tabs_ = nullptr;

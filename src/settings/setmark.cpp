@@ -19,6 +19,7 @@
 #include "platform/text/big5.h"
 #include "settings/choosers.h"
 #include "settings/messages.h"
+#include "settings/shown_values.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -28,6 +29,8 @@
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <map>
 
 namespace memberpos::settings {
 
@@ -346,6 +349,7 @@ void Setmark::buildPage(int page, QWidget* host)
     };
     QHBoxLayout* cell = nullptr;
     bool cellStretched = false;
+    std::map<QString, QGridLayout*> grids; // the 欄位/長度 grids by name
     auto closeCell = [&] {
         if (cell && !cellStretched)
             cell->addStretch(1);
@@ -359,6 +363,48 @@ void Setmark::buildPage(int page, QWidget* host)
         if (c.hidden) {
             // Kept on the form so OK writes back what it loaded; never shown.
             control->hide();
+            continue;
+        }
+        if (!c.grid.isEmpty()) {
+            closeCell();
+            auto it = grids.find(c.grid);
+            if (it == grids.end()) {
+                if (!c.heading.isEmpty()) {
+                    auto* heading = new QLabel(c.heading, inner);
+                    QFont f = heading->font();
+                    f.setBold(true);
+                    heading->setFont(f);
+                    const int row = nextRow(true);
+                    grid->addWidget(heading, row, 0, 1, 2);
+                }
+                auto* frame = new QFrame(inner);
+                frame->setObjectName(c.grid);
+                frame->setFrameShape(QFrame::StyledPanel);
+                auto* lengths = new QGridLayout(frame);
+                lengths->setContentsMargins(8, 4, 8, 4);
+                lengths->setHorizontalSpacing(12);
+                lengths->setVerticalSpacing(4);
+                int column = 0;
+                for (const QString& head : {QStringLiteral("欄位"), QStringLiteral("長度")}) {
+                    auto* h = new QLabel(head, frame);
+                    QFont f = h->font();
+                    f.setBold(true);
+                    h->setFont(f);
+                    lengths->addWidget(h, 0, column++);
+                }
+                lengths->setColumnStretch(2, 1);
+                const int row = nextRow(false);
+                grid->addWidget(frame, row, 0, 1, 2);
+                it = grids.emplace(c.grid, lengths).first;
+            }
+            QGridLayout* lengths = it->second;
+            QWidget* frame = lengths->parentWidget();
+            const int r = lengths->rowCount();
+            control->setParent(frame);
+            lengths->addWidget(new QLabel(c.caption, frame), r, 0);
+            lengths->addWidget(control, r, 1, Qt::AlignLeft);
+            if (!c.note.isEmpty())
+                lengths->addWidget(new QLabel(c.note, frame), r, 2);
             continue;
         }
         if (!c.joinsRow || !cell) {
@@ -528,6 +574,7 @@ void Setmark::load()
 {
     const auto& table = setmarkControls();
     loaded_.assign(table.size(), QString());
+    shown_.assign(table.size(), QString());
     loadedOption_.assign(table.size(), 0);
     for (std::size_t i = 0; i < table.size(); ++i) {
         const SettingControl& c = table[i];
@@ -568,7 +615,8 @@ void Setmark::load()
         }
         case ControlKind::Text:
         case ControlKind::Global:
-            static_cast<QLineEdit*>(w)->setText(stored);
+            shown_[i] = c.kind == ControlKind::Text ? shownInBox(c.name, c.at, stored) : stored;
+            static_cast<QLineEdit*>(w)->setText(shown_[i]);
             // A text wider than its box shows from its start.
             static_cast<QLineEdit*>(w)->setCursorPosition(0);
             break;
@@ -613,8 +661,12 @@ QString Setmark::newValue(std::size_t index) const
         return checkToStored(static_cast<framework::Chkbox*>(w)->isChecked());
     case ControlKind::Spin:
         return spinToStored(int(static_cast<framework::Spin*>(w)->value()));
-    case ControlKind::Text:
-        return textToStored(static_cast<QLineEdit*>(w)->text(), c.at.len);
+    case ControlKind::Text: {
+        auto* box = static_cast<QLineEdit*>(w);
+        const bool edited = box->isModified() || box->text() != shown_[index];
+        return storedFromBox(c.name, c.at, box->text(), edited, loaded_[index],
+                             [&c](const QString& t) { return textToStored(t, c.at.len); });
+    }
     case ControlKind::Global:
         return static_cast<QLineEdit*>(w)->text().trimmed();
     case ControlKind::Port:

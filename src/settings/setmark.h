@@ -81,6 +81,7 @@ private:
 
     std::vector<QWidget*> controls_; // by index of setmarkControls()
     std::vector<QString> loaded_;
+    std::vector<QString> shown_; // what each text box showed when loaded
     std::vector<int> loadedOption_;
     std::vector<Counter> counters_;
     framework::Stdpage* pages_ = nullptr;

@@ -109,6 +109,12 @@ SettingControl headed(const char* heading, SettingControl c)
     return c;
 }
 
+SettingControl inGrid(const char* grid, SettingControl c)
+{
+    c.grid = QString::fromLatin1(grid);
+    return c;
+}
+
 SettingControl titled(const char* text, SettingControl c)
 {
     c.text = QString::fromUtf8(text);
@@ -240,12 +246,14 @@ std::vector<SettingControl> makeControls()
                 "TSC(TTP)", "Brother QL500"},
                false,
                "(服務程式因原廠提版本(型號)不同,產生不同列印結果,非本公司軟體問題,須洽原廠)"),
-        textBox(kPrintingPage, "label_barcode_len", "條碼編號", m::label_barcode_len, false,
-                "最長可設25個字元,至少5個字元"),
-        textBox(kPrintingPage, "label_name_len", "會員名稱", m::label_name_len, false,
-                "最長可設40個字元,至少10個字元"),
-        textBox(kPrintingPage, "label_code_len", "會員代號或卡號", m::label_code_len, false,
-                "最長可設40個字元,至少10個字元"),
+        headed("[04]條碼內容輸出長度設定",
+               inGrid("label_lengths",
+                      textBox(kPrintingPage, "label_barcode_len", "條碼編號", m::label_barcode_len,
+                              false, "最長可設25個字元,至少5個字元"))),
+        inGrid("label_lengths", textBox(kPrintingPage, "label_name_len", "會員名稱",
+                                        m::label_name_len, false, "最長可設40個字元,至少10個字元")),
+        inGrid("label_lengths", textBox(kPrintingPage, "label_code_len", "會員代號或卡號",
+                                        m::label_code_len, false, "最長可設40個字元,至少10個字元")),
         textBox(kPrintingPage, "barcode_printer", "[05]條碼列印機安裝名稱", m::barcode_printer,
                 false, "(適用:Godex/Tsc)"),
         option(kPrintingPage, "ctm_barcode_export", "[06]會員資料是否匯出條碼",

@@ -68,8 +68,11 @@ struct SettingControl {
     // Laid out after the control before it, in the same row (its caption then shows just
     // before it; a check box's caption is its own text).
     bool joinsRow = false;
-    QString text{};      // a check box's own text where the row's caption stands apart
-    QString heading{};   // a line shown above the control's row
+    QString text{};    // a check box's own text where the row's caption stands apart
+    QString heading{}; // a line shown above the control's row
+    // The object name of a grid of "欄位" and "長度" whose row the control is: its caption
+    // in the first column, the box in the second, its note in the third.
+    QString grid{};
     QString clears{};    // a check box that, ticked, clears this other one
     QString enables{};   // an option group whose first option enables this control
     QString inputMask{}; // what a text box admits while typing, as a regular expression

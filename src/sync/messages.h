@@ -15,4 +15,7 @@ inline constexpr Message channelFailed{"S 無法建立通道,請重新進入系�
                                        "S The connection cannot be established, please log in "
                                        "again"};
 
+// The log's name of a delivery of the outbox that no form started.
+inline constexpr Message outboxLogName{"雲端資料傳送", "Central server outbox"};
+
 } // namespace memberpos::sync::msg

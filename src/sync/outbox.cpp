@@ -1,9 +1,11 @@
 #include "sync/outbox.h"
 
+#include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
 #include "database/sys_tables.h"
 #include "platform/odbc/link.h"
+#include "sync/messages.h"
 #include "sync/servertables.h"
 
 #include <QDateTime>
@@ -222,6 +224,18 @@ OutboxSender::Outcome OutboxSender::send(int h, const OutboxRow& row, QString& e
     return Outcome::Failed;
 }
 
+void OutboxSender::logMark(const OutboxRow& row, char end) const
+{
+    const char* what = row.kind == QLatin1String(kOutboxPoints)    ? "雲端點數"
+                       : row.kind == QLatin1String(kOutboxPrepaid) ? "雲端預收"
+                                                                   : nullptr;
+    if (!what)
+        return;
+    core::insertlog(logForm.isEmpty() ? core::text(msg::outboxLogName) : logForm, row.tradeno,
+                    logCommand, QString::fromUtf8(what) + QLatin1Char(end), {}, {},
+                    core::logBackEnd());
+}
+
 OutboxSender::Result OutboxSender::sendPending()
 {
     if (local_.transactionDepth() > 0)
@@ -240,7 +254,9 @@ OutboxSender::Result OutboxSender::sendPending()
             continue;
         }
         QString error;
+        logMark(row, 'S');
         if (send(h, row, error) == Outcome::Delivered) {
+            logMark(row, 'E');
             if (afterServerCommit)
                 afterServerCommit(row);
             local_.exec("UPDATE cloudoutbox SET sentat = ?, tries = tries + 1, lasterror = '' "

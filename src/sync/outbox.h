@@ -86,9 +86,17 @@ public:
     // Run after the server committed a row and before the row is noted as delivered.
     std::function<void(const OutboxRow&)> afterServerCommit;
 
+    // The operation log's form and command for the marks of a delivery: a row of points
+    // writes "雲端點數S" as its delivery starts and "雲端點數E" once the server confirmed
+    // it, a row of prepaid "雲端預收S" and "雲端預收E", under the row's bill number. An
+    // empty form is the outbox's own name.
+    QString logForm;
+    QString logCommand = QStringLiteral("savebtn");
+
 private:
     enum class Outcome { Delivered, Failed };
     Outcome send(int handle, const OutboxRow& row, QString& error);
+    void logMark(const OutboxRow& row, char end) const;
 
     db::Connection& local_;
     LinkFor linkFor_;

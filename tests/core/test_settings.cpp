@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <gtest/gtest.h>
 
@@ -296,14 +297,15 @@ TEST_F(Settings, TheTemporaryFileOfAKilledSaveIsRemovedAtTheNextStart)
     ASSERT_GE(child, 0);
     if (child == 0) {
         close(ready[0]);
-        memberpos::settings::writeOvlFile(
-            settingsFilePath(), {{"_xtitle", QStringLiteral("after")}}, nullptr, [&](QSaveFile&) {
-                const char byte = 1;
-                if (write(ready[1], &byte, 1) != 1)
-                    _exit(2);
-                for (;;)
-                    pause(); // killed here, before the rename
-            });
+        memberpos::settings::writeOvlFile(settingsFilePath(),
+                                          {{"_xtitle", QStringLiteral("after")}}, nullptr,
+                                          [&](memberpos::settings::OvlSaveFile&) {
+                                              const char byte = 1;
+                                              if (write(ready[1], &byte, 1) != 1)
+                                                  _exit(2);
+                                              for (;;)
+                                                  pause(); // killed here, before the rename
+                                          });
         _exit(3);
     }
     close(ready[1]);
@@ -348,6 +350,69 @@ TEST_F(Settings, TheTemporaryFileOfAKilledSaveIsRemovedAtTheNextStart)
     EXPECT_FALSE(QFile::exists(killed));
     EXPECT_EQ(dir.entryList({"sysinit.ovl.*"}, QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{"sysinit.ovl.Fresh1", "sysinit.ovl.bad-20240101-120000"}));
+}
+
+// A save killed at any point, whether writing or renaming, and the next start straight
+// after it: the start removes what the save left beside the settings and reads either
+// the old settings or the new ones, never a half of them. Files of other names stay.
+TEST_F(Settings, AStartRightAfterAKilledSaveLeavesNoTemporaryFile)
+{
+    writeVariables({{"_xtitle", QStringLiteral("before")}});
+    for (const char* other : {"sysinit.ovl.backup", "sysinit.ovl.saving-notmine.txt"}) {
+        QFile f(wd.file(other));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QDir dir(wd.path());
+    int leftBehind = 0;
+    for (int round = 0; round < 6; ++round) {
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(ready[0]);
+            bool told = false;
+            for (int n = 0;; ++n) {
+                memberpos::settings::writeOvlFile(settingsFilePath(),
+                                                  {{"_xtitle", QStringLiteral("after %1").arg(n)}},
+                                                  nullptr, [&](memberpos::settings::OvlSaveFile&) {
+                                                      const char byte = 1;
+                                                      if (!told && write(ready[1], &byte, 1) != 1)
+                                                          _exit(2);
+                                                      told = true;
+                                                      // The odd rounds are killed here, before the
+                                                      // rename; the even ones somewhere in the
+                                                      // writing loop.
+                                                      if (round % 2 == 1)
+                                                          for (;;)
+                                                              pause();
+                                                  });
+            }
+        }
+        close(ready[1]);
+        char byte = 0;
+        const bool writing = read(ready[0], &byte, 1) == 1;
+        close(ready[0]);
+        if (round % 2 == 0)
+            usleep(useconds_t(1000 + 3000 * round));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(writing && WIFSIGNALED(status));
+        const QRegularExpression own(memberpos::settings::saveFilePattern("sysinit.ovl"));
+        for (const QString& name : dir.entryList({"sysinit.ovl.saving-*"}, QDir::Files))
+            leftBehind += own.match(name).hasMatch() ? 1 : 0;
+
+        globals()._xtitle.clear();
+        EXPECT_EQ(loadSettingsFile().status, SettingsLoadStatus::Loaded) << "round " << round;
+        EXPECT_TRUE(globals()._xtitle == u"before" || globals()._xtitle.startsWith(u"after "))
+            << globals()._xtitle.toStdString();
+        EXPECT_EQ(
+            dir.entryList({"sysinit.ovl*"}, QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList{"sysinit.ovl", "sysinit.ovl.backup", "sysinit.ovl.saving-notmine.txt"}))
+            << "round " << round;
+    }
+    EXPECT_GE(leftBehind, 3) << "the kills before the rename left no file to remove";
 }
 
 TEST_F(Settings, OtherNamesAndWrongTypesAreIgnored)

@@ -594,7 +594,7 @@ TEST_P(Checkout, ZeroTotalWithItsSettingTakesNoInvoiceNumber)
     EXPECT_EQ(rows("SELECT tradeno || '/' || recpno FROM outp"),
               std::vector<std::string>{"A00001/"});
     EXPECT_EQ(roll(), std::vector<std::string>{"00000000/00000000/0"});
-    EXPECT_EQ(form->prtype, QStringLiteral("不列印"));
+    EXPECT_EQ(form->decision().printChoice, counter::PrintChoice::NoPrint);
 }
 
 TEST_P(Checkout, ASalePaidAcrossMidnightIsDatedAnewWhileThePeriodKeepsTheOpeningDate)

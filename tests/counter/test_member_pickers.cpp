@@ -291,7 +291,8 @@ TEST_P(Pickers, TheCourseCardKeyLoadsNeitherALostNorARefusedCard)
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         set(marks::expired_member_check, k.rule);
-        form->findChild<QLineEdit*>(QStringLiteral("Getkey11"))->setText(QString::fromUtf8(k.kind));
+        form->sale().taxKind = QString::fromUtf8(k.kind) == u"三聯" ? counter::TaxKind::Added
+                                                                    : counter::TaxKind::Included;
         form->header().setValue("vipno", std::string());
         form->header().setValue("tax", text::Decimal());
         form->header().setValue("tamount", text::Decimal(100));

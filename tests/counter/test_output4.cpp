@@ -506,7 +506,7 @@ TEST_P(Counter, NewSaleDefaults)
     EXPECT_EQ(box("Stextbox5"), QStringLiteral("卡號查詢"));
     EXPECT_EQ(form->pcondflag(), framework::kAdding);
     EXPECT_FALSE(form->findChild<QWidget*>(QStringLiteral("Fpointer1"))->isEnabled());
-    EXPECT_EQ(form->ppreceipt, 1);
+    EXPECT_EQ(form->decision().receipt, 1);
     EXPECT_EQ(form->ppttype, 0);
     EXPECT_EQ(form->header().rowCount(), 1) << "the header view holds the open sale only";
     EXPECT_EQ(box("Getkey18"), QString()) << "no roll in use";

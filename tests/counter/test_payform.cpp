@@ -15,6 +15,7 @@
 #include "framework/screenshots.h"
 #include "input/keyboard.h"
 #include "platform/device/rawprinter.h"
+#include "support/captionfit.h"
 #include "support/ptypair.h"
 
 #include <QFile>
@@ -1223,6 +1224,26 @@ TEST_P(PayformTest, Screenshots)
     EXPECT_EQ(framework::takeShots(&entry, QStringLiteral("rpnoadd"),
                                    [&entry](int, int) { entry.resize(entry.minimumSize()); }),
               3);
+}
+
+// The payment form is opened by the counter itself, not by name: its captions are checked
+// here as the walk over the registered screens checks theirs, in both languages.
+TEST_P(PayformTest, EveryCaptionFitsInBothLanguages)
+{
+    if (GetParam() != db::Engine::Sqlite)
+        GTEST_SKIP() << "the captions do not depend on the store";
+    std::vector<captions::Cut> cuts;
+    for (const bool english : {false, true}) {
+        set(marks::english_ui, english ? "!" : "0");
+        restart(false);
+        Payform& f = openPay();
+        captions::checkForm(
+            f, english ? QStringLiteral("payform (English)") : QStringLiteral("payform"), cuts,
+            [&f](int w, int h) { f.applyLayout(w, h); });
+    }
+    set(marks::english_ui, "0");
+    const QString report = captions::report(cuts);
+    EXPECT_TRUE(report.isEmpty()) << "captions that do not fit:\n" << report.toStdString();
 }
 
 MEMBERPOS_BOTH_ENGINES(PayformTest);

@@ -178,7 +178,7 @@ TEST_P(Save, StepsAfterTheCommitRunInTheirOrder)
 {
     set(marks::drawer_on_receipt, "1");
     openCounter();
-    form->prtype = QStringLiteral("列印");
+    form->decision().printChoice = counter::PrintChoice::Print;
     ringUp({1});
     ASSERT_TRUE(form->savebtn());
     EXPECT_EQ(steps, (std::vector<QString>{"receipt A00001", "drawer", "invoice",
@@ -190,7 +190,7 @@ TEST_P(Save, StepsAfterTheCommitRunInTheirOrder)
     set(marks::chip_card_wizard, "1");
     set(marks::walkin_card_no, "WALK");
     set(marks::drawer_on_receipt, "0");
-    form->prtype = QStringLiteral("不列印");
+    form->decision().printChoice = counter::PrintChoice::NoPrint;
     steps.clear();
     ringUp({1});
     ASSERT_TRUE(form->savebtn());

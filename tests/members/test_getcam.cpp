@@ -133,7 +133,8 @@ TEST_P(GetcamForm, RefusedSavesKeepTheWindowOpen)
     const QString missing = store->work.file("nophotos");
     const Case cases[] = {
         {missing, true, boxText(members::msg::camNoFolder).arg(missing)},
-        {QString(60, u'0'), true, boxText(members::msg::camNoFolder).arg(QString(60, u'0'))},
+        // never saved: the zeros are no folder, and the message shows none
+        {QString(60, u'0'), true, boxText(members::msg::camNoFolder).arg(QString())},
         {photos, false, boxText(members::msg::camNoPicture).arg(QDir(photos).filePath("A001.JPG"))},
     };
     core::setMark(core::marks::photo_naming, QStringLiteral("0"));

@@ -20,6 +20,7 @@
 #include "settings/choosers.h"
 #include "settings/control_table.h"
 #include "settings/setmark_table.h"
+#include "settings/shown_values.h"
 #include "support/forms.h"
 #include "support/not_yet_available.h"
 #include "support/odbc.h"
@@ -321,31 +322,43 @@ TEST_P(AdvmarkForm, FixtureThroughOkComesBackAsTheConventionsSay)
     EXPECT_EQ(core::markString(u'8')->mid(400), QString(100, u' '));
 }
 
-// Sets never saved show their zeros (text boxes of their width, first options, clear
-// check boxes, no port) and OK writes the zeros back; the secret boxes start empty.
-TEST_P(AdvmarkForm, NeverSavedSetsShowTheirZerosAndWriteThemBack)
+// Sets never saved hold zeros that are no values: the text boxes show nothing, the number
+// boxes the number the program applies, the options their first, the check boxes clear, no
+// port; OK writes the zeros back; the secret boxes start empty.
+TEST_P(AdvmarkForm, NeverSavedSetsShowNoFillAndWriteItBack)
 {
     for (char s : kSets)
         *core::markString(QChar(s)) = core::normaliseMarkString(QChar(s), QString());
     const auto before = strings();
     auto f = open();
-    EXPECT_EQ(control<QLineEdit>(*f, "point_item3_goodno")->text(), QString(20, u'0'));
-    EXPECT_EQ(control<QLineEdit>(*f, "upload_server")->text(), QString(60, u'0'));
-    EXPECT_EQ(control<QLineEdit>(*f, "einvoice_issue_folder")->text(), QString(40, u'0'));
     EXPECT_EQ(control<framework::Opkey>(*f, "download_at_login")->value(), 1);
     EXPECT_FALSE(control<QCheckBox>(*f, "upload_voids")->isChecked());
     EXPECT_EQ(control<QComboBox>(*f, "point_receipt_port")->currentIndex(), -1);
-    for (const auto& [box, zeros] :
-         std::vector<std::pair<const char*, int>>{{"gate_class5", 20},
-                                                  {"gate_class1_from", 5},
-                                                  {"timed_points_peak", 5},
-                                                  {"class_hide_minutes", 3},
-                                                  {"sched_udf2_caption", 20},
-                                                  {"cloud_prepaid_server", 60},
-                                                  {"cloud_prepaid_database", 30}})
-        EXPECT_EQ(control<QLineEdit>(*f, QString::fromLatin1(box))->text(), QString(zeros, u'0'))
+    for (const auto& [box, shown] : std::vector<std::pair<const char*, const char*>>{
+             {"point_item3_goodno", ""},
+             {"upload_server", ""},
+             {"einvoice_issue_folder", ""},
+             {"walkin_card_no", ""},
+             {"photo_folder", ""},
+             {"gate_class5", ""},
+             {"gate_class1_from", ""},
+             {"sched_udf2_caption", ""},
+             {"cloud_prepaid_server", ""},
+             {"cloud_prepaid_database", ""},
+             {"timed_points_peak", "0"},
+             {"class_hide_minutes", "0"},
+             {"member_clear_secs", "0"},
+             // the head of the numbers stays as the numbers begin
+             {"cash_no_prefix", "0"}})
+        EXPECT_EQ(control<QLineEdit>(*f, QString::fromLatin1(box))->text().toStdString(), shown)
             << box;
-    EXPECT_EQ(control<QComboBox>(*f, "topup_import_format")->currentText(), QStringLiteral("00"));
+    for (QLineEdit* box : f->findChildren<QLineEdit*>()) {
+        const QString t = box->text();
+        if (t.size() > 1 && t.count(u'0') == t.size() &&
+            settings::boxValueOf(box->objectName()) != settings::BoxValue::Head)
+            ADD_FAILURE() << box->objectName().toStdString() << " shows " << t.toStdString();
+    }
+    EXPECT_EQ(control<QComboBox>(*f, "topup_import_format")->currentText(), QString());
     for (const char* secret :
          {"chip_card_key", "upload_password", "einvoice_qr_key", "cloud_prepaid_password"}) {
         auto* box = control<QLineEdit>(*f, QString::fromLatin1(secret));
@@ -650,13 +663,13 @@ TEST_P(AdvmarkForm, ImportFormatComboMapsCodesAndNames)
     };
     const std::vector<Case> cases{
         {"13 as T3+, untouched", "13", "T3+", std::nullopt, "13", "T3+"},
-        {"never saved", "00", "00", std::nullopt, "00", "00"},
+        {"never saved: no format", "00", "", std::nullopt, "00", ""},
         {"11 as T1+", "11", "T1+", std::nullopt, "11", "T1+"},
         {"a name typed", "13", "T3+", QStringLiteral(" CSV "), "15", "CSV"},
         {"a text of no name", "14", "T7+", QStringLiteral("T9"), "T9", "T9"},
         {"a long text: its first two", "14", "T7+", QStringLiteral("T8+x"), "T8", "T8"},
         {"one character", "12", "T2+", QStringLiteral("9"), "9 ", "9 "},
-        {"emptied", "13", "T3+", QString(), "  ", "  "},
+        {"emptied: the fill of the set", "13", "T3+", QString(), "00", ""},
     };
     for (const Case& c : cases) {
         core::setMark(core::marks::topup_import_format, c.stored);

@@ -4,6 +4,8 @@
 // that cannot be written.
 #include "core/docnumbers.h"
 #include "core/init.h"
+#include "core/settings_file.h"
+#include "core/settings_values.h"
 #include "framework/screenshots.h"
 #include "framework/stextbox.h"
 #include "input/keyboard.h"
@@ -11,10 +13,14 @@
 #include "platform/db/locks.h"
 #include "platform/db/tablehelpers.h"
 #include "setmark_fixture.h"
+#include "settings/shown_values.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFrame>
+#include <QGridLayout>
+#include <QLabel>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -183,6 +189,72 @@ TEST_P(SetmarkForm, ValueConventions)
     click(f->okPicture());
     for (const Case& c : cases)
         EXPECT_EQ(core::mark(c.at).toStdString(), c.saved.toStdString()) << c.what;
+}
+
+// A fresh store's sets hold zeros that are no values: the text boxes show nothing, the
+// number boxes the number the program applies (the counter charges 5 % without the shop's
+// own tax flag), and OK leaves every string as it was. An emptied text is stored as the
+// fill of its set; a typed one as typed.
+TEST_P(SetmarkForm, AFreshStoreShowsNoFillAsAValue)
+{
+    for (char s : {'2', '3', '4', '5', '6', '7', '8', '9', '0'})
+        *core::markString(QChar(s)) = core::normaliseMarkString(QChar(s), QString());
+    // What each text box's setting held: OK leaves it as it was.
+    std::vector<std::pair<QString, QString>> before;
+    for (const settings::SettingControl& c : settings::setmarkControls())
+        if (c.kind == settings::ControlKind::Text)
+            before.emplace_back(c.name, core::mark(c.at));
+    {
+        auto f = openSetmark();
+        for (const auto& [box, shown] :
+             std::vector<std::pair<const char*, const char*>>{{"receipt1_printer", ""},
+                                                              {"label_printer", ""},
+                                                              {"inv3_printer", ""},
+                                                              {"cust_display_welcome", ""},
+                                                              {"counter_picture", ""},
+                                                              {"barcode_printer", ""},
+                                                              {"ctm_barcode_export_path", ""},
+                                                              {"discount_goodno", ""},
+                                                              {"tender_other1_name", ""},
+                                                              {"custom_tax_flag", ""},
+                                                              {"tax_rate", "5"},
+                                                              {"keypad_add1", "1000"},
+                                                              {"keypad_add6", "5"},
+                                                              {"inv2_probe_code", "22"},
+                                                              {"catalog_font_size", "0"},
+                                                              {"receipt1_copies", "0"},
+                                                              // a head stays as the numbers begin
+                                                              {"sale_no_prefix", "0"}})
+            EXPECT_EQ(control<QLineEdit>(*f, box)->text().toStdString(), shown) << box;
+        for (QLineEdit* box : f->findChildren<QLineEdit*>()) {
+            const QString t = box->text();
+            if (t.size() > 1 && t.count(u'0') == t.size() &&
+                settings::boxValueOf(box->objectName()) != settings::BoxValue::Head)
+                ADD_FAILURE() << box->objectName().toStdString() << " shows " << t.toStdString();
+        }
+        click(f->okPicture());
+    }
+    for (const auto& [name, text] : before) {
+        for (const settings::SettingControl& c : settings::setmarkControls()) {
+            if (c.name == name) {
+                EXPECT_EQ(core::mark(c.at).toStdString(), text.toStdString()) << name.toStdString();
+            }
+        }
+    }
+
+    // Typed, then emptied: the text, then the fill again.
+    for (const auto& [typed, stored] : std::vector<std::pair<QString, QString>>{
+             {QStringLiteral("Z99"), QStringLiteral("Z99") + QString(17, u' ')},
+             {QString(), QString(20, u'0')}}) {
+        auto f = openSetmark();
+        auto* box = control<QLineEdit>(*f, "discount_goodno");
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        typeAndLeave(*f, box, typed);
+        click(f->okPicture());
+        EXPECT_EQ(core::mark(core::marks::discount_goodno), stored);
+        EXPECT_EQ(core::markText(core::marks::discount_goodno), typed);
+    }
 }
 
 // Typed values: trimmed, Chinese text cut at its width in Big5 bytes on a character
@@ -406,6 +478,92 @@ TEST_P(SetmarkForm, PagesArrowsAndScreenshots)
         f->pages()->setCurrentIndex(i);
         EXPECT_EQ(framework::takeShots(f.get(), names[i]), 3);
     }
+}
+
+// The label lengths of the printing page: under their heading, a grid of 欄位 and 長度
+// with one row per field and its hint beside it; what is typed into its boxes is written,
+// trimmed and blank-padded, at the field's two positions of set 3. Shots in both
+// languages.
+TEST_P(SetmarkForm, PrintingPageHasTheGridOfFieldLengths)
+{
+    core::setMark(core::marks::label_barcode_len, QStringLiteral("00"));
+    core::setMark(core::marks::label_name_len, QStringLiteral("00"));
+    core::setMark(core::marks::label_code_len, QStringLiteral("00"));
+    const QString before = core::getnmark(u'3', 27, 8);
+    auto f = openSetmark();
+    QWidget* page = f->pages()->widget(settings::kPrintingPage - 1);
+    auto* frame = page->findChild<QFrame*>(QStringLiteral("label_lengths"));
+    ASSERT_NE(frame, nullptr);
+    auto* lengths = qobject_cast<QGridLayout*>(frame->layout());
+    ASSERT_NE(lengths, nullptr);
+    auto textAt = [&](int row, int column) {
+        QLayoutItem* item = lengths->itemAtPosition(row, column);
+        auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+        return label ? label->text() : QString();
+    };
+    EXPECT_EQ(textAt(0, 0), QStringLiteral("欄位"));
+    EXPECT_EQ(textAt(0, 1), QStringLiteral("長度"));
+    struct Row {
+        const char* box;
+        const char* field;
+        const char* hint;
+        const char* typed;
+        core::MarkPos at;
+        const char* saved;
+    };
+    namespace m = core::marks;
+    const Row rows[] = {
+        {"label_barcode_len", "條碼編號", "最長可設25個字元,至少5個字元", "25",
+         m::label_barcode_len, "25"},
+        {"label_name_len", "會員名稱", "最長可設40個字元,至少10個字元", "8", m::label_name_len,
+         "8 "},
+        {"label_code_len", "會員代號或卡號", "最長可設40個字元,至少10個字元", " 3",
+         m::label_code_len, "3 "},
+    };
+    f->pages()->setCurrentIndex(settings::kPrintingPage - 1);
+    for (int r = 0; r < int(std::size(rows)); ++r) {
+        SCOPED_TRACE(rows[r].box);
+        EXPECT_EQ(textAt(r + 1, 0), QString::fromUtf8(rows[r].field));
+        EXPECT_EQ(textAt(r + 1, 2), QString::fromUtf8(rows[r].hint));
+        QLayoutItem* item = lengths->itemAtPosition(r + 1, 1);
+        ASSERT_NE(item, nullptr);
+        auto* box = control<QLineEdit>(*f, rows[r].box);
+        EXPECT_EQ(item->widget(), box);
+        EXPECT_EQ(box->text(), QStringLiteral("00")) << "a new installation's zeros";
+        EXPECT_TRUE(box->isVisible());
+    }
+    QLabel* heading = nullptr;
+    for (auto* l : page->findChildren<QLabel*>())
+        if (l->text() == u"[04]條碼內容輸出長度設定")
+            heading = l;
+    ASSERT_NE(heading, nullptr);
+    EXPECT_TRUE(heading->isVisible());
+    EXPECT_LE(heading->mapTo(page, QPoint(0, heading->height())).y(),
+              frame->mapTo(page, QPoint(0, 0)).y())
+        << "the heading stands above its grid";
+
+    for (const Row& r : rows) {
+        auto* box = control<QLineEdit>(*f, r.box);
+        box->selectAll();
+        typeAndLeave(*f, box, QString::fromUtf8(r.typed));
+    }
+    click(f->okPicture());
+    for (const Row& r : rows)
+        EXPECT_EQ(core::mark(r.at), QString::fromUtf8(r.saved)) << r.box;
+    EXPECT_EQ(core::getnmark(u'3', 27, 2), before.left(2)) << "the positions before stay";
+
+    if (GetParam() != db::Engine::Sqlite || framework::shotsFolder().isEmpty())
+        return;
+    f.reset();
+    for (const bool english : {false, true}) {
+        core::setMark(core::marks::english_ui, english ? QStringLiteral("!") : QStringLiteral(" "));
+        auto shown = openSetmark();
+        shown->pages()->setCurrentIndex(settings::kPrintingPage - 1);
+        EXPECT_EQ(framework::takeShots(shown.get(),
+                                       english ? "setmark-printing-en" : "setmark-printing-zh"),
+                  3);
+    }
+    core::setMark(core::marks::english_ui, QStringLiteral(" "));
 }
 
 // ------------------------------------------------------------- another workstation

@@ -167,7 +167,8 @@ TEST_P(SetmarkDevices, PrinterButtonsFillTheirBoxAndClearAReceiptsPort)
         click(button(*f, r.button));
         EXPECT_EQ(control<QLineEdit>(*f, r.box)->text(), QString());
         click(f->okPicture());
-        EXPECT_EQ(core::mark(r.printer), QString(40, u' '));
+        // An emptied box stores the fill of its set, as a never-saved set holds it.
+        EXPECT_EQ(core::mark(r.printer), QString(40, u'0'));
         if (*r.port) {
             EXPECT_EQ(core::mark(r.portAt), QStringLiteral(" 2"));
         }

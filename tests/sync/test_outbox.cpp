@@ -2,10 +2,12 @@
 // own: rows live and die with the local transaction, each is applied once however often
 // it is sent (a sender killed between the server's commit and its own note, two senders
 // at once), and rows wait while the server is away.
+#include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
 #include "database/definitions.h"
 #include "database/sys_tables.h"
+#include "platform/db/session.h"
 #include "support/cloud_server.h"
 #include "support/store.h"
 #include "sync/outbox.h"
@@ -257,6 +259,62 @@ TEST_P(Outbox, TwoSendersOnOneRowApplyItOnce)
         EXPECT_FALSE(row.sentAt.isEmpty());
         EXPECT_TRUE(row.lastError.isEmpty()) << row.lastError.toStdString();
     }
+}
+
+// The operation log's marks of a delivery: S as each row's delivery starts, E once the
+// server confirmed it, under the row's bill number and the form that sent it. A row whose
+// link is offline starts no delivery; one the server did not take has its S alone.
+TEST_P(Outbox, DeliveriesAreMarkedInTheOperationLog)
+{
+    core::setMark(core::marks::oplog_on, QStringLiteral("1"));
+    db::setDefaultConnection(openAgain()); // the log's own connection, as in the program
+    core::ensureKvlogTable();
+    {
+        db::Transaction tx(*conn);
+        sync::queuePointChange(*conn, points("V1", "5"), QStringLiteral("T0001"));
+        sync::queuePrepaidChange(*conn, prepaid("M1", "TWD", "-20"), QStringLiteral("T0002"));
+        tx.commit();
+    }
+    auto marks = [this](const std::string& tradeno = "%") {
+        return columnTexts(*conn, "SELECT tradeno || ' ' || okmark || ' ' || sysname || ' ' || "
+                                  "cmdname FROM syskvlog WHERE okmark <> '' AND tradeno LIKE '" +
+                                      tradeno + "' ORDER BY tradeno, okmark");
+    };
+    {
+        sync::OutboxSender offline(*conn, [](const QString&) { return odbc::kNoLink; });
+        EXPECT_EQ(offline.sendPending().waiting, 2);
+        EXPECT_TRUE(marks().empty());
+    }
+    {
+        int h = odbc::openLink(server->params());
+        odbc::closeLink(h);
+        sync::OutboxSender dropped(*conn, [h](const QString&) { return h; });
+        dropped.logForm = QStringLiteral("前檯作業");
+        EXPECT_EQ(dropped.sendPending().failed, 2);
+        EXPECT_EQ(marks(), (std::vector<std::string>{"T0001 雲端點數S 前檯作業 存檔",
+                                                     "T0002 雲端預收S 前檯作業 存檔"}));
+    }
+    conn->exec("DELETE FROM syskvlog");
+    const int h = odbc::openLink(server->params());
+    sync::OutboxSender sender(*conn, [h](const QString&) { return h; });
+    std::vector<std::string> atConfirmation;
+    sender.afterServerCommit = [&](const sync::OutboxRow& row) {
+        // The two rows may go in either order: they were queued in one moment.
+        if (row.tradeno == u"T0001")
+            atConfirmation = marks("T0001");
+    };
+    EXPECT_EQ(sender.sendPending().delivered, 2);
+    odbc::closeLink(h);
+    EXPECT_EQ(atConfirmation, (std::vector<std::string>{"T0001 雲端點數E 雲端資料傳送 存檔",
+                                                        "T0001 雲端點數S 雲端資料傳送 存檔"}))
+        << "E follows the server's commit of the row";
+    EXPECT_EQ(marks(), (std::vector<std::string>{"T0001 雲端點數E 雲端資料傳送 存檔",
+                                                 "T0001 雲端點數S 雲端資料傳送 存檔",
+                                                 "T0002 雲端預收E 雲端資料傳送 存檔",
+                                                 "T0002 雲端預收S 雲端資料傳送 存檔"}));
+    EXPECT_EQ(sender.sendPending().delivered, 0);
+    EXPECT_EQ(marks().size(), 4u) << "a confirmed row is not delivered, nor marked, again";
+    db::setDefaultConnection(nullptr);
 }
 
 MEMBERPOS_BOTH_ENGINES(Outbox);

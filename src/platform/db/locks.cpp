@@ -1,5 +1,7 @@
 #include "platform/db/locks.h"
 
+#include "platform/settings/private_files.h"
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -290,7 +292,10 @@ namespace {
 
 class FileLockManager final : public LockManager {
 public:
-    explicit FileLockManager(std::string dataDir) : dataDir_(std::move(dataDir)) {}
+    FileLockManager(std::string dataDir, std::string workDir)
+        : dataDir_(std::move(dataDir)), workDir_(std::move(workDir))
+    {
+    }
     ~FileLockManager() override
     {
         // Closing the descriptions releases every lock they carry.
@@ -371,14 +376,19 @@ private:
         }
     }
 
-    static int openLockFile(const std::filesystem::path& path)
+    // Lock files and their folder follow the working folder's rule for its private files:
+    // they tell which records and databases are in use.
+    int openLockFile(const std::filesystem::path& path) const
     {
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        const QString work = QString::fromStdString(workDir_);
+        QString why;
+        if (!settings::makePrivateFolder(QString::fromStdString(path.parent_path().string()), work,
+                                         &why))
+            throw DbError(DbError::Kind::Other, why.toStdString());
+        const int fd = settings::openPrivateFile(QString::fromStdString(path.string()), work, &why);
         if (fd < 0)
-            throw DbError(DbError::Kind::Other, "cannot open the lock file " + path.string() +
-                                                    ": " + std::strerror(errno));
+            throw DbError(DbError::Kind::Other,
+                          "cannot open the lock file " + path.string() + ": " + why.toStdString());
         return fd;
     }
 
@@ -403,6 +413,7 @@ private:
     }
 
     std::string dataDir_;
+    std::string workDir_;
     std::map<std::string, int> tableFds_;
     std::map<std::string, int> useFds_;
 };
@@ -603,7 +614,7 @@ std::unique_ptr<LockManager> makeLockManager(const StoreConfig& config)
                                                      config.schemaPrefix);
     if (config.dataDir.empty())
         throw DbError(DbError::Kind::Connection, "the store names no data folder for its locks");
-    return std::make_unique<FileLockManager>(config.dataDir);
+    return std::make_unique<FileLockManager>(config.dataDir, config.workDir);
 }
 
 // ---- the process's holders ----------------------------------------------------------------

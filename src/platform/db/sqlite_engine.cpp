@@ -354,9 +354,10 @@ SqliteConnection::SqliteConnection(const StoreConfig& config)
 {
     config_.engine = Engine::Sqlite;
     config_.dataDir = effectiveDataDir(config);
-    if (!QDir().mkpath(QString::fromStdString(config_.dataDir)))
-        throw DbError(DbError::Kind::Connection,
-                      "cannot create the data folder " + config_.dataDir);
+    if (QString why; !settings::makePrivateFolder(QString::fromStdString(config_.dataDir),
+                                                  QString::fromStdString(config_.workDir), &why))
+        throw DbError(DbError::Kind::Connection, "cannot create the data folder " +
+                                                     config_.dataDir + ": " + why.toStdString());
 
     const std::string anchor = config_.dataDir + "/" + kAnchorFile;
     makeDatabaseFile(anchor);
@@ -692,10 +693,12 @@ void SqliteConnection::lockWrites()
 {
     if (writeFd_ < 0) {
         const std::string path = config_.dataDir + "/" + kWriteLockFile;
-        writeFd_ = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        QString why;
+        writeFd_ = settings::openPrivateFile(QString::fromStdString(path),
+                                             QString::fromStdString(config_.workDir), &why);
         if (writeFd_ < 0)
             throw DbError(DbError::Kind::Connection,
-                          "cannot open the lock file " + path + ": " + std::strerror(errno));
+                          "cannot open the lock file " + path + ": " + why.toStdString());
     }
     // A writer that finds others waiting lets one of them go first instead of taking the
     // permission again the moment it gave it back, so a busy writer cannot starve the

@@ -1,5 +1,6 @@
 #include "platform/db/store_config.h"
 
+#include "platform/settings/private_files.h"
 #include "platform/settings/secrets.h"
 
 #include <QDir>
@@ -89,11 +90,26 @@ QString confText(const QString& value)
     return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
+// True when the file's lines hold a password (encrypted, but a secret all the same).
+bool holdsPassword(const QStringList& lines)
+{
+    const auto conf = parseConf(lines);
+    const auto it = conf.find(QStringLiteral("password"));
+    return it != conf.end() && !it->second.value.isEmpty();
+}
+
 void writeConf(const QString& path, const QStringList& lines)
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly) ||
-        f.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 || !f.commit())
+    // A rewrite takes the old file's mode; one with a password is narrowed to the
+    // workstations' own.
+    QString why;
+    if (f.open(QIODevice::WriteOnly) && holdsPassword(lines) &&
+        !settings::makeSecretReadable(f.handle(), QFileInfo(path).absolutePath(), &why))
+        throw DbError(DbError::Kind::Other,
+                      "cannot write " + path.toStdString() + ": " + why.toStdString());
+    if (!f.isOpen() || f.write((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()) < 0 ||
+        !f.commit())
         throw DbError(DbError::Kind::Other, "cannot write " + path.toStdString());
 }
 

@@ -24,12 +24,18 @@
 #include "platform/settings/private_files.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace memberpos::settings {
 
@@ -330,8 +336,168 @@ OvlRead readOvlFile(const QString& path)
     return r;
 }
 
+namespace {
+
+QString errnoText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A write lock over the whole file on its open file description; false when another
+// description holds one.
+bool lockWhole(int fd)
+{
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
+    }
+}
+
+bool sameFile(int fd, const QByteArray& path)
+{
+    struct stat byFd, byName;
+    return ::fstat(fd, &byFd) == 0 && ::lstat(path.constData(), &byName) == 0 &&
+           byFd.st_dev == byName.st_dev && byFd.st_ino == byName.st_ino;
+}
+
+} // namespace
+
+OvlSaveFile::OvlSaveFile(QString path) : path_(std::move(path)) {}
+
+OvlSaveFile::~OvlSaveFile()
+{
+    discard();
+}
+
+void OvlSaveFile::discard()
+{
+    if (fd_ < 0)
+        return;
+    // Unlinked while still locked, so no start can take it for a dead save's file.
+    ::unlink(QFile::encodeName(temp_).constData());
+    ::close(fd_);
+    fd_ = -1;
+}
+
+bool OvlSaveFile::open(QString* error)
+{
+    const QFileInfo target(path_);
+    const QString base =
+        target.absoluteDir().filePath(target.fileName() + QStringLiteral(".saving-XXXXXX"));
+    // A start that looks between the creation and the lock may remove the new file; the
+    // save then sees its name gone and makes another.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        QByteArray name = QFile::encodeName(base);
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC); // mode 0600
+        if (fd < 0) {
+            if (error)
+                *error =
+                    QStringLiteral("cannot create a file beside %1: %2").arg(path_, errnoText());
+            return false;
+        }
+        if (!lockWhole(fd)) {
+            const QString why = errnoText();
+            ::close(fd);
+            ::unlink(name.constData());
+            if (error)
+                *error = QStringLiteral("cannot lock %1: %2").arg(QFile::decodeName(name), why);
+            return false;
+        }
+        if (!sameFile(fd, name)) {
+            ::close(fd);
+            continue;
+        }
+        fd_ = fd;
+        temp_ = QFile::decodeName(name);
+        return true;
+    }
+    if (error)
+        *error = QStringLiteral("cannot keep a file beside %1").arg(path_);
+    return false;
+}
+
+qint64 OvlSaveFile::write(const QByteArray& bytes)
+{
+    if (fd_ < 0 || cancelled_ || failed_)
+        return -1;
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd_, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            failed_ = true;
+            return -1;
+        }
+        done += n;
+    }
+    return done;
+}
+
+bool OvlSaveFile::commit(QString* error)
+{
+    auto fail = [&](const QString& why) {
+        if (error)
+            *error = why;
+        discard();
+        return false;
+    };
+    if (fd_ < 0)
+        return fail(QStringLiteral("the file is not open"));
+    if (cancelled_ || failed_)
+        return fail(QStringLiteral("the file could not be written"));
+    if (::fsync(fd_) != 0)
+        return fail(QStringLiteral("cannot write %1: %2").arg(temp_, errnoText()));
+    const QByteArray from = QFile::encodeName(temp_);
+    if (::rename(from.constData(), QFile::encodeName(path_).constData()) != 0)
+        return fail(QStringLiteral("cannot rename %1 to %2: %3").arg(temp_, path_, errnoText()));
+    // The lock goes with the descriptor; the name is the settings file's now.
+    ::close(fd_);
+    fd_ = -1;
+    const QByteArray dir = QFile::encodeName(QFileInfo(path_).absolutePath());
+    if (const int d = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); d >= 0) {
+        ::fsync(d);
+        ::close(d);
+    }
+    return true;
+}
+
+QString saveFilePattern(const QString& fileName)
+{
+    return QLatin1Char('^') + QRegularExpression::escape(fileName) +
+           QStringLiteral("\\.saving-[A-Za-z0-9]{6}$");
+}
+
+int removeStaleSaves(const QString& path)
+{
+    const QFileInfo settings(path);
+    const QRegularExpression own(saveFilePattern(settings.fileName()));
+    const QDir dir = settings.absoluteDir();
+    int removed = 0;
+    for (const QString& name : dir.entryList({settings.fileName() + QStringLiteral(".saving-*")},
+                                             QDir::Files | QDir::Hidden | QDir::NoSymLinks)) {
+        if (!own.match(name).hasMatch())
+            continue;
+        const QByteArray local = QFile::encodeName(dir.filePath(name));
+        const int fd = ::open(local.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // Locked: a save in progress. Otherwise its process died before the rename.
+        if (lockWhole(fd) && sameFile(fd, local) && ::unlink(local.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
 bool writeOvlFile(const QString& path, const OvlVariables& variables, QString* error,
-                  const std::function<void(QSaveFile&)>& beforeCommit)
+                  const std::function<void(OvlSaveFile&)>& beforeCommit)
 {
     for (const auto& v : variables)
         if (!validName(v.name)) {
@@ -339,36 +505,25 @@ bool writeOvlFile(const QString& path, const OvlVariables& variables, QString* e
                 *error = QStringLiteral("bad variable name \"%1\"").arg(v.name);
             return false;
         }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = f.errorString();
+    OvlSaveFile f(path);
+    if (!f.open(error))
         return false;
-    }
     // The file carries the settings and the encrypted key: the working folder's private
     // mode, given to the new file before anything is written into it.
     if (QString why; !makePrivate(f.handle(), QFileInfo(path).absolutePath(), &why)) {
         if (error)
             *error = why;
-        f.cancelWriting();
         return false;
     }
     const QByteArray bytes = serializeOvl(variables);
     if (f.write(bytes) != bytes.size()) {
         if (error)
-            *error = f.errorString();
-        f.cancelWriting();
+            *error = QStringLiteral("cannot write %1: %2").arg(f.temporaryPath(), errnoText());
         return false;
     }
     if (beforeCommit)
         beforeCommit(f);
-    if (!f.commit()) {
-        if (error)
-            *error = f.errorString().isEmpty() ? QStringLiteral("the file could not be written")
-                                               : f.errorString();
-        return false;
-    }
-    return true;
+    return f.commit(error);
 }
 
 QString keepAside(const QString& path, QString* error)

@@ -32,4 +32,21 @@ bool makePrivate(int fd, const QString& workDir, QString* error = nullptr);
 // left as it is. False with `error` set when the file could not be made.
 bool createPrivateFile(const QString& path, const QString& workDir, QString* error = nullptr);
 
+// As createPrivateFile, and opens the file (read and write, close-on-exec): a file made
+// here gets the private mode; an existing one is opened as it is. Returns the
+// descriptor, or -1 with `error` set.
+int openPrivateFile(const QString& path, const QString& workDir, QString* error = nullptr);
+
+// Makes the folder `path` with its missing parents. The folders made here are the
+// owner's alone (0700), or with the installation's group shared with it and with the
+// set-group-ID bit (2770) so that the files made in them carry the group too. A folder
+// that exists keeps its mode. False with `error` set when a folder could not be made.
+bool makePrivateFolder(const QString& path, const QString& workDir, QString* error = nullptr);
+
+// Gives an open file that holds a secret for the workstations (store.conf with its
+// encrypted password) the owner's read and write only (0600), or with the installation's
+// group, that group's reading too (0640). False with `error` set when the mode could not
+// be set.
+bool makeSecretReadable(int fd, const QString& workDir, QString* error = nullptr);
+
 } // namespace memberpos::settings

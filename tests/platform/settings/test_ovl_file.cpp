@@ -1,9 +1,11 @@
 #include "platform/settings/ovl_file.h"
 #include "support/testsupport.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 using namespace memberpos::settings;
@@ -130,7 +132,7 @@ TEST(OvlFile, AFailedWriteLeavesTheOldFileAsItWas)
     OvlVariables changed = sample();
     changed[1].value = QStringLiteral("new name");
     QString error;
-    const bool ok = writeOvlFile(path, changed, &error, [](QSaveFile& f) {
+    const bool ok = writeOvlFile(path, changed, &error, [](OvlSaveFile& f) {
         f.write("garbage that must never reach the real file");
         f.cancelWriting(); // as when the disk fills or the process dies mid-write
     });
@@ -168,4 +170,36 @@ TEST(OvlFile, KeepsABadFileAsideUnderAFreshName)
     QString error;
     EXPECT_TRUE(keepAside(wd.file("absent.ovl"), &error).isEmpty());
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Only a save's own file whose process is gone is removed: a save in progress (its file
+// locked) stays, and so does every file of another name, however old.
+TEST(OvlFile, OnlyTheUnheldTemporaryFilesOfSavesAreRemoved)
+{
+    TempWorkdir wd;
+    const QString path = wd.file("sysinit.ovl");
+    ASSERT_TRUE(writeOvlFile(path, sample()));
+    const QStringList others{"sysinit.ovl.bad-20240101-120000", "sysinit.ovl.saving-abc",
+                             "sysinit.ovl.saving-abcdefg", "other.ovl.saving-AbC123",
+                             "sysinit.ovl.k3J9aQ"};
+    for (const QString& name : others)
+        writeAll(wd.file(name), "keep");
+    writeAll(wd.file("sysinit.ovl.saving-Dead01"), "_xtitle");
+
+    int removedDuringSave = -1;
+    QString inProgress;
+    ASSERT_TRUE(writeOvlFile(path, sample(), nullptr, [&](OvlSaveFile& f) {
+        inProgress = QFileInfo(f.temporaryPath()).fileName();
+        removedDuringSave = removeStaleSaves(path);
+        EXPECT_TRUE(QFile::exists(f.temporaryPath())) << "a save in progress was removed";
+    }));
+    EXPECT_EQ(removedDuringSave, 1);
+    EXPECT_TRUE(QRegularExpression(saveFilePattern("sysinit.ovl")).match(inProgress).hasMatch())
+        << inProgress.toStdString();
+    EXPECT_EQ(removeStaleSaves(path), 0);
+    QStringList expected = others;
+    expected << "sysinit.ovl";
+    expected.sort();
+    EXPECT_EQ(QDir(wd.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    EXPECT_EQ(readOvlFile(path).status, OvlStatus::Ok);
 }

@@ -1,0 +1,447 @@
+// The transaction body of a sale's save, one function per step.
+#include "counter/sale_save.h"
+
+#include "core/docnumbers.h"
+#include "core/globals.h"
+#include "core/settings_catalogue.h"
+#include "counter/checkout_messages.h"
+#include "counter/messages.h"
+#include "counter/salerules.h"
+#include "counter/save_rules.h"
+#include "ledger/billno.h"
+#include "ledger/invoiceno.h"
+#include "ledger/numbers.h"
+#include "ledger/points.h"
+#include "ledger/stock.h"
+#include "masters/goods.h"
+#include "platform/db/view.h"
+#include "sync/outbox.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <map>
+
+namespace memberpos::counter {
+
+namespace marks = core::marks;
+using db::Value;
+using text::Decimal;
+
+namespace {
+
+bool on(core::MarkPos at)
+{
+    return core::markChar(at) == u'1';
+}
+
+std::function<void(SaveStep)>& observer()
+{
+    static std::function<void(SaveStep)> o;
+    return o;
+}
+
+// Where the sale's points go, by the settings.
+struct PointsRoute {
+    bool cloud = on(marks::cloud_point_wizard);
+    bool perGoods = core::markChar(marks::point_balance_by) == u'1';
+    bool createsCards =
+        !cloud && perGoods && on(marks::point_counter_wizard) && on(marks::sale_creates_card);
+};
+
+// What every step reads: the save, the sale and what was decided for it.
+struct Run {
+    db::SaveTransaction& save;
+    db::Connection& c;
+    Sale& sale;
+    const CheckoutDecision& decision;
+    const SaleLocks& locks;
+    PointsRoute route;
+    QString tradeno;
+    QString vipno, ctmno;
+    Decimal salePoints, queued;
+    std::map<QString, std::optional<masters::GoodsRow>> goodsOf;
+
+    const std::optional<masters::GoodsRow>& goods(const QString& code)
+    {
+        const QString key = code.trimmed();
+        auto it = goodsOf.find(key);
+        if (it == goodsOf.end()) {
+            const masters::GoodsLookup l = masters::goodsByCode(c, key);
+            it = goodsOf
+                     .emplace(key, l.status == masters::GoodsFound::Found
+                                       ? std::optional<masters::GoodsRow>(l.row)
+                                       : std::nullopt)
+                     .first;
+        }
+        return it->second;
+    }
+    bool hasCard() const { return !vipno.trimmed().isEmpty(); }
+};
+
+void begin(SaveStep step)
+{
+    if (observer())
+        observer()(step);
+}
+
+void takeBillNumber(Run& r)
+{
+    begin(SaveStep::BillNumber);
+    const QDate date = r.decision.numberDate.isValid() ? r.decision.numberDate : r.sale.billDate();
+    r.tradeno = r.locks.bill ? ledger::getoutpno(r.save, *r.locks.bill, date,
+                                                 core::markChar(marks::sale_no_mode))
+                             : r.sale.typedNumber.trimmed();
+    if (r.tradeno.isEmpty())
+        throw SaleRefused();
+}
+
+void takeInvoiceNumbers(Run& r)
+{
+    begin(SaveStep::InvoiceNumbers);
+    if (!r.decision.invoiceTakes || !r.locks.roll)
+        return;
+    const InvoiceTakes& t = *r.decision.invoiceTakes;
+    QStringList numbers;
+    for (int n = 0; n < t.count; ++n) {
+        const QString number =
+            ledger::getrecp(r.save, *r.locks.roll,
+                            t.threePart ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
+                            t.threePart ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
+                            t.threePart ? 1 : 2, t.serial);
+        // Told once the save has rolled back: a box shown here would keep the counters'
+        // locks from every other workstation until it is closed.
+        if (number == ledger::kNoData)
+            throw SaleRefused(&msg::rollUsedUp);
+        numbers.push_back(number);
+    }
+    QString recpno = r.sale.headerText("recpno").trimmed();
+    QString rem = r.sale.headerText("rem");
+    applyInvoiceNumbers(t, numbers, recpno, rem);
+    r.sale.setHeader("recpno", recpno.toStdString());
+    r.sale.setHeader("rem", rem.toStdString());
+}
+
+void writeBill(Run& r)
+{
+    begin(SaveStep::Bill);
+    const std::string bill = r.tradeno.toStdString();
+    db::View& lines = r.sale.lines();
+    db::View& shares = r.sale.shares();
+    r.sale.setHeader("tradeno", bill);
+    for (int i = 0; i < lines.rowCount(); ++i) {
+        lines.moveTo(i);
+        lines.setValue("tradeno", bill);
+    }
+    for (int i = 0; i < shares.rowCount(); ++i) {
+        shares.moveTo(i);
+        shares.setValue("tradeno", bill);
+    }
+    // The bill's points with the cloud ledger: the card's queued points travel with this
+    // bill while the link is up.
+    if (r.route.cloud && !r.route.perGoods && r.hasCard()) {
+        if (r.sale.pointsLinkUp) {
+            if (const auto p = r.c.scalar("SELECT paddpoint FROM ctmpoint WHERE vipno = ?",
+                                          {r.vipno.trimmed().toStdString()}))
+                r.queued = db::asDecimal(*p);
+            r.sale.setHeader("addpoint", r.salePoints + r.queued);
+            r.sale.setHeader("paddpoint", r.queued);
+        } else {
+            r.sale.setHeader("addpoint", Decimal());
+        }
+    }
+    r.sale.header().commit(r.save);
+    lines.commit(r.save);
+}
+
+void changeStock(Run& r)
+{
+    begin(SaveStep::Stock);
+    const QString stno = r.sale.headerText("stno");
+    for (int i = 0; i < r.sale.lineCount(); ++i)
+        ledger::changeStock(r.c, stno, r.sale.lineText(i, "goodno"),
+                            -r.sale.lineNumber(i, "tradeqty"));
+}
+
+// A card generated for a points goods line, stored when it is new.
+QString generatedCard(Run& r, int line, const QDate& today)
+{
+    const QString card =
+        ledger::getbotng(r.save, *r.locks.card, QStringLiteral("gseqno"), QStringLiteral("seqno"),
+                         {}, core::generatedCardPeriod(r.sale.billDate()), 5, u'0');
+    if (card.isEmpty())
+        throw SaleRefused();
+    const auto& g = r.goods(r.sale.lineText(line, "goodno"));
+    if (r.sale.lineText(line, "goodno2").trimmed().isEmpty() || (g && g->pointtype == 1))
+        return {};
+    if (!r.c.scalar("SELECT 1 FROM vipcnast WHERE vipno = ?", {card.toStdString()})) {
+        const std::string day = today.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        const std::string until =
+            today.addDays(g ? g->effdays : 0).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+        r.c.exec("INSERT INTO vipcnast (vipno, salesno, issueday, datadate, batvdate, eatvdate, "
+                 "ctmno) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                 {card.toStdString(), r.sale.headerText("salesno").toStdString(), day, day, day,
+                  until, r.ctmno.toStdString()});
+    }
+    return card;
+}
+
+void localPoints(Run& r, const ledger::PointsChange& p)
+{
+    const int mode = r.sale.pointsMode, qtyDec = r.sale.decimals.qty;
+    if (!r.salePoints.isZero()) {
+        ledger::PointsChange card = p;
+        card.balance = ledger::Balance::Card;
+        card.points = r.salePoints;
+        ledger::changePoints(r.c, card);
+    }
+    if (!r.route.perGoods)
+        return;
+    const auto& g = core::globals();
+    const QDate today = g._xtoday.isValid() ? g._xtoday : counterNow().date();
+    for (int i = 0; i < r.sale.lineCount(); ++i) {
+        ledger::PointsChange line = p;
+        line.balance = ledger::Balance::Goods;
+        line.goodno = r.sale.lineText(i, "goodno2");
+        line.points = linePoints(mode, r.sale.lineNumber(i, "tradeqty"),
+                                 r.sale.lineNumber(i, "pointqty"), qtyDec);
+        if (r.route.createsCards) {
+            const QString card = generatedCard(r, i, today);
+            if (card.isEmpty())
+                continue;
+            line.vipno = card;
+        }
+        ledger::changePoints(r.c, line);
+    }
+}
+
+void cloudPoints(Run& r, const ledger::PointsChange& p)
+{
+    const bool linkUp = r.sale.pointsLinkUp;
+    if (!r.route.perGoods) {
+        const std::string card = r.vipno.trimmed().toStdString();
+        if (linkUp) {
+            if (!r.queued.isZero())
+                r.c.exec("UPDATE ctmpoint SET paddpoint = paddpoint - ? WHERE vipno = ?",
+                         {r.queued, card});
+            ledger::PointsChange bill = p;
+            bill.balance = ledger::Balance::Cloud;
+            bill.points = r.salePoints + r.queued;
+            ledger::changePoints(r.c, bill);
+        } else if (r.c.exec("UPDATE ctmpoint SET paddpoint = paddpoint + ? WHERE vipno = ?",
+                            {r.salePoints, card}) == 0) {
+            r.c.exec("INSERT INTO ctmpoint (vipno, paddpoint) VALUES (?, ?)", {card, r.salePoints});
+        }
+        return;
+    }
+    // Balances per card and points goods: the queue is the outbox itself, whose rows
+    // wait there while the link is down.
+    const int mode = r.sale.pointsMode, qtyDec = r.sale.decimals.qty;
+    for (int i = 0; i < r.sale.lineCount(); ++i) {
+        ledger::PointsChange line = p;
+        line.balance = ledger::Balance::Cloud;
+        line.byGoods = true;
+        line.goodno = r.sale.lineText(i, "goodno2");
+        const Decimal qty = r.sale.lineNumber(i, "tradeqty");
+        const Decimal per = r.sale.lineNumber(i, "pointqty");
+        line.points = linkUp ? linePoints(mode, qty, per, qtyDec) : (qty * per).round(qtyDec);
+        ledger::changePoints(r.c, line);
+    }
+}
+
+void changePoints(Run& r)
+{
+    begin(SaveStep::Points);
+    if (!r.hasCard())
+        return;
+    ledger::PointsChange p;
+    p.vipno = r.vipno;
+    p.ctmno = r.ctmno;
+    p.tradeno = r.tradeno;
+    if (r.route.cloud)
+        cloudPoints(r, p);
+    else
+        localPoints(r, p);
+}
+
+void writeShares(Run& r)
+{
+    begin(SaveStep::Shares);
+    r.sale.shares().commit(r.save);
+}
+
+void checkInBooking(Run& r)
+{
+    begin(SaveStep::Booking);
+    // The booking is checked in once: a second counter finds it checked in already.
+    const QString booking = r.sale.headerText("btradeno").trimmed();
+    if (!on(marks::booking_wizard) || booking.isEmpty())
+        return;
+    const std::string b = booking.toStdString();
+    const std::string day = r.sale.billDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
+    if (r.c.exec("UPDATE rsalc SET chkmk = 1, chkdate = ? WHERE tradeno = ? AND chkmk = 0",
+                 {day, b}) == 0 &&
+        r.c.scalar("SELECT 1 FROM rsalc WHERE tradeno = ?", {b}))
+        throw SaleRefused(&msg::bookingCheckedIn);
+}
+
+void markLastTopUp(Run& r, const Decimal& upPoints)
+{
+    begin(SaveStep::LastTopUp);
+    if (upPoints.isZero())
+        return;
+    r.c.exec("UPDATE ctm SET lastadd = ? WHERE ctmno = ?",
+             {r.sale.billDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString(),
+              r.ctmno.toStdString()});
+}
+
+void insertRow(db::Connection& c, const char* table, const InstalmentPlan::Row& row)
+{
+    if (row.empty())
+        return;
+    std::string fields, marksText;
+    std::vector<Value> values;
+    values.reserve(row.size());
+    for (const auto& [name, value] : row) {
+        fields += (fields.empty() ? "" : ", ") + name;
+        marksText += marksText.empty() ? "?" : ", ?";
+        values.push_back(value);
+    }
+    c.exec("INSERT INTO " + std::string(table) + " (" + fields + ") VALUES (" + marksText + ")",
+           values);
+}
+
+void writeInstalments(Run& r)
+{
+    begin(SaveStep::Instalments);
+    if (!r.sale.instalments)
+        return;
+    insertRow(r.c, "instpay", r.sale.instalments->instpay);
+    for (const auto& row : r.sale.instalments->instpitem)
+        insertRow(r.c, "instpitem", row);
+}
+
+void queuePrepaid(Run& r)
+{
+    begin(SaveStep::PrepaidChange);
+    // The prepaid tender leaves the member's central balance.
+    if (on(marks::cloud_prepaid_wizard))
+        sync::queuePrepaidChange(r.c,
+                                 {r.ctmno, core::mark(marks::base_currency).trimmed(),
+                                  -r.sale.headerNumber("prepay").round(0)},
+                                 r.tradeno);
+}
+
+} // namespace
+
+const char* saveStepName(SaveStep step)
+{
+    switch (step) {
+    case SaveStep::BillNumber:
+        return "bill number";
+    case SaveStep::InvoiceNumbers:
+        return "invoice numbers";
+    case SaveStep::Bill:
+        return "bill";
+    case SaveStep::Stock:
+        return "stock";
+    case SaveStep::Points:
+        return "points";
+    case SaveStep::Shares:
+        return "shares";
+    case SaveStep::Booking:
+        return "booking";
+    case SaveStep::LastTopUp:
+        return "last top-up";
+    case SaveStep::Instalments:
+        return "instalments";
+    case SaveStep::PrepaidChange:
+        return "prepaid change";
+    }
+    return "";
+}
+
+void setSaveStepObserver(std::function<void(SaveStep)> o)
+{
+    observer() = std::move(o);
+}
+
+SaleLocks::SaleLocks(db::Connection& c, const CheckoutDecision& decision)
+{
+    const QString billTable = ledger::billCounterTable(core::markChar(marks::sale_no_mode));
+    const auto take = [&](std::optional<core::HeldLock>& lock, const QString& table) {
+        if (!held)
+            return;
+        lock.emplace(c, table);
+        held = lock->held();
+    };
+    if (!billTable.isEmpty())
+        take(bill, billTable);
+    // The roll's lock after the bill counter's, before the card counter's.
+    if (decision.invoiceTakes)
+        take(roll, QStringLiteral("recpseq"));
+    if (PointsRoute().createsCards)
+        take(card, QStringLiteral("gseqno"));
+}
+
+QString saveSale(db::SaveTransaction& save, Sale& sale, const CheckoutDecision& decision,
+                 const SaleLocks& locks)
+{
+    if (!locks.held)
+        throw SaleRefused();
+    Run r{save, save.connection(), sale, decision, locks, {}, {}, {}, {}, {}, {}, {}};
+    r.vipno = sale.headerText("vipno");
+    r.ctmno = core::storedNumber(sale.memberNo);
+    r.salePoints = sale.headerNumber("addpoint");
+    Decimal upPoints;
+    for (int i = 0; i < sale.lineCount(); ++i)
+        if (const Decimal p = sale.lineNumber(i, "pointqty"); p.sign() > 0)
+            upPoints += sale.lineNumber(i, "tradeqty") * p;
+
+    takeBillNumber(r);
+    takeInvoiceNumbers(r);
+    writeBill(r);
+    changeStock(r);
+    changePoints(r);
+    writeShares(r);
+    checkInBooking(r);
+    markLastTopUp(r, upPoints);
+    writeInstalments(r);
+    queuePrepaid(r);
+    return r.tradeno;
+}
+
+std::optional<InstalmentPlan> instalmentPlanOf(db::Connection& c, const QString& answer)
+{
+    const QJsonObject plan = QJsonDocument::fromJson(answer.toUtf8()).object();
+    if (plan.isEmpty())
+        return std::nullopt;
+    const auto rowOf = [&](const char* table, const QJsonObject& row) {
+        InstalmentPlan::Row out;
+        const db::TableDef* def = c.table(table);
+        if (!def)
+            return out;
+        for (const db::FieldDef& f : def->fields) {
+            const auto v = row.value(QString::fromStdString(f.name));
+            if (v.isUndefined())
+                continue;
+            if (f.type == db::FieldType::Numeric)
+                out.emplace_back(
+                    f.name,
+                    Decimal::parse(v.toVariant().toString().toStdString()).value_or(Decimal()));
+            else if (f.type == db::FieldType::Integer || f.type == db::FieldType::Logical)
+                out.emplace_back(f.name, std::int64_t(v.toInteger()));
+            else
+                out.emplace_back(f.name, v.toString().toStdString());
+        }
+        return out;
+    };
+    InstalmentPlan p;
+    p.instpay = rowOf("instpay", plan.value(QStringLiteral("instpay")).toObject());
+    for (const auto& row : plan.value(QStringLiteral("instpitem")).toArray())
+        p.instpitem.push_back(rowOf("instpitem", row.toObject()));
+    return p;
+}
+
+} // namespace memberpos::counter

@@ -104,7 +104,7 @@ private:
 std::map<std::string, std::string> tableNames(const std::string& sql)
 {
     static const std::regex from(
-        R"(\b(?:FROM|JOIN)\s+([A-Za-z_][A-Za-z_0-9]*)(?:\s+(?:AS\s+)?([A-Za-z_][A-Za-z_0-9]*))?)",
+        R"re(\b(?:FROM|JOIN)\s+(?:"?[A-Za-z_][A-Za-z_0-9]*"?\.)?"?([A-Za-z_][A-Za-z_0-9]*)"?(?:\s+(?:AS\s+)?([A-Za-z_][A-Za-z_0-9]*))?)re",
         std::regex::icase);
     static const std::set<std::string> keywords{"where", "left",  "join",  "on",    "order",
                                                 "group", "inner", "cross", "limit", "using",
@@ -136,7 +136,8 @@ std::string wholeScan(db::Engine engine, const db::StatementPlan& p,
     const std::map<std::string, std::string> names = tableNames(p.sql);
     if (engine == db::Engine::Sqlite) {
         // SCAN <name> [USING [COVERING] INDEX ...]: every row, or every entry of an index.
-        static const std::regex scan(R"((?:^|\n)[|`\- ]*SCAN ([A-Za-z_0-9]+)( USING)?)");
+        static const std::regex scan(
+            R"((?:^|\n)[|`\- ]*SCAN (?:[A-Za-z_0-9]+\.)?([A-Za-z_0-9]+)( USING)?)");
         const bool sorts = p.plan.find("TEMP B-TREE FOR") != std::string::npos;
         for (auto it = std::sregex_iterator(p.plan.begin(), p.plan.end(), scan);
              it != std::sregex_iterator(); ++it) {
@@ -590,6 +591,12 @@ TEST(PlanCheckRule, WholeScansAreTold)
     } cases[] = {
         {db::Engine::Sqlite, "SELECT * FROM ctm WHERE mobtel = ?", "SCAN ctm\n", "ctm"},
         {db::Engine::Sqlite, "SELECT * FROM ctm c WHERE c.mobtel = ?", "SCAN c\n", "ctm"},
+        {db::Engine::Sqlite, "SELECT \"ctmno\" FROM \"st\".\"ctm\" WHERE \"mobtel\" = ?",
+         "SCAN st.ctm\n", "ctm"},
+        {db::Engine::Sqlite, "INSERT INTO \"_t1\" (\"a\") SELECT \"a\" FROM \"ctm\" ORDER BY a",
+         "SCAN ctm\nUSE TEMP B-TREE FOR ORDER BY\n", "ctm"},
+        {db::Engine::Sqlite, "SELECT * FROM \"st\".\"outp\" ORDER BY tradeno LIMIT 100",
+         "SCAN st.outp USING INDEX outpn\n", ""},
         {db::Engine::Sqlite, "SELECT * FROM ctm WHERE mobtel = ?",
          "SEARCH ctm USING INDEX x (mobtel=?)\n", ""},
         {db::Engine::Sqlite, "SELECT * FROM outp ORDER BY tradeno LIMIT 100",

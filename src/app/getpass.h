@@ -38,7 +38,7 @@ public:
 
     // The opening steps (before the form is shown): panel width and place, header
     // picture, date and shift fields, focus on the account field, the form set's start.
-    void open();
+    void open() override;
 
     // The input that last had the focus, "Form1.account" or "Form1.password".
     QString pobjname;

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "platform/db/insertrow.h"
 #include "platform/db/locks.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/text/big5.h"
@@ -55,9 +56,13 @@ Counter resolveCounter(db::Connection& c, const QString& table, const QString& f
         throw db::DbError(db::DbError::Kind::NotFound, "no counter table " + t);
     for (const db::FieldDef& fd : def->fields) {
         if (fd.name == f) {
-            if (fd.type != db::FieldType::Char)
-                throw db::DbError(db::DbError::Kind::Other,
-                                  "counter field " + t + "." + f + " is not a text field");
+            if (fd.type != db::FieldType::Char) {
+                std::string what = "counter field " + t;
+                what += '.';
+                what += f;
+                what += " is not a text field";
+                throw db::DbError(db::DbError::Kind::Other, what);
+            }
             return {t, f};
         }
     }
@@ -203,12 +208,11 @@ QString oneRow(db::Connection& c, const QString& table, const QString& field, co
     std::optional<QString> lastSeen;
     const auto takeHere = [&]() -> std::optional<QString> {
         lastSeen = firstRowValue(c, k);
-        const auto n = next(lastSeen);
+        auto n = next(lastSeen);
         if (!n)
             return std::nullopt;
         if (!lastSeen) {
-            c.exec("INSERT INTO " + quoted(c, k.table) + " (" + quoted(c, k.field) + ") VALUES (?)",
-                   {n->toStdString()});
+            db::insertRow(c, k.table, {{k.field, n->toStdString()}});
         } else {
             // Only the first row counts; a stray second row is kept in step, so whichever
             // row a reader meets first holds the same number.
@@ -310,7 +314,7 @@ QString perPeriod(db::Connection& c, const QString& table, const QString& field,
     Found seen;
     const auto takeHere = [&]() -> std::optional<std::string> {
         seen = scan();
-        const auto n = next(seen);
+        auto n = next(seen);
         if (!n)
             return std::nullopt;
         if (seen.largest) {
@@ -318,8 +322,7 @@ QString perPeriod(db::Connection& c, const QString& table, const QString& field,
                        quoted(c, k.field) + " = ?",
                    {*n, *seen.largest});
         } else {
-            c.exec("INSERT INTO " + quoted(c, k.table) + " (" + quoted(c, k.field) + ") VALUES (?)",
-                   {*n});
+            db::insertRow(c, k.table, {{k.field, *n}});
         }
         return n;
     };
@@ -409,8 +412,7 @@ CounterWriteResult setbotno(db::Connection& c, const QString& table, const QStri
                 leadingNumber(stored->mid(headLength, serialDigits)))
             return {CounterWriteStatus::Lower, *stored};
         if (!stored)
-            c.exec("INSERT INTO " + quoted(c, k.table) + " (" + quoted(c, k.field) + ") VALUES (?)",
-                   {value.toStdString()});
+            db::insertRow(c, k.table, {{k.field, value.toStdString()}});
         else
             c.exec("UPDATE " + quoted(c, k.table) + " SET " + quoted(c, k.field) + " = ?",
                    {value.toStdString()});

@@ -233,10 +233,11 @@ std::optional<InstalmentPlan> Output4::askInstalments(bool bonusFromFirstLine)
         return std::nullopt;
     // The line the lines stand at: the first one when the bonus kind came from it.
     const QString lineGoods = bonusFromFirstLine ? sale_->lineText(0, "goodno") : QString();
-    const auto answer = framework::openForm(QStringLiteral("outinstpay"),
-                                            {core::storedNumber(sale_->memberNo), lineGoods.trimmed(),
-                                             QString::fromStdString(other1.toString(amountDec_))},
-                                            this);
+    const auto answer =
+        framework::openForm(QStringLiteral("outinstpay"),
+                            {core::storedNumber(sale_->memberNo), lineGoods.trimmed(),
+                             QString::fromStdString(other1.toString(amountDec_))},
+                            this);
     if (!answer)
         return std::nullopt;
     return instalmentPlanOf(session().connection(), *answer);
@@ -269,21 +270,8 @@ bool Output4::savebtn()
     const Sale::Snapshot before = sale.snapshot();
     QString tradeno;
     try {
-        std::map<QString, std::optional<masters::GoodsRow>> goodsOf;
-        const Sale::Prepared prepared = sale.prepareForSave(
-            [&](const QString& code) -> const std::optional<masters::GoodsRow>& {
-                const QString key = code.trimmed();
-                auto it = goodsOf.find(key);
-                if (it == goodsOf.end()) {
-                    const masters::GoodsLookup l = masters::goodsByCode(c, key);
-                    it = goodsOf
-                             .emplace(key, l.status == masters::GoodsFound::Found
-                                               ? std::optional<masters::GoodsRow>(l.row)
-                                               : std::nullopt)
-                             .first;
-                }
-                return it->second;
-            });
+        GoodsCache goods(c);
+        const Sale::Prepared prepared = sale.prepareForSave(std::ref(goods));
         if (on(marks::zero_sale_invoice) && sale.headerNumber("tamount").isZero())
             decision_.printChoice = PrintChoice::NoPrint;
         courseClassOfMember();

@@ -484,4 +484,19 @@ void Sale::restore(const Snapshot& s)
     typedNumber = s.typedNumber;
 }
 
+const std::optional<masters::GoodsRow>& GoodsCache::operator()(const QString& code)
+{
+    const QString key = code.trimmed();
+    auto it = rows_.find(key);
+    if (it == rows_.end()) {
+        const masters::GoodsLookup l = masters::goodsByCode(c_, key);
+        it = rows_
+                 .emplace(key, l.status == masters::GoodsFound::Found
+                                   ? std::optional<masters::GoodsRow>(l.row)
+                                   : std::nullopt)
+                 .first;
+    }
+    return it->second;
+}
+
 } // namespace memberpos::counter

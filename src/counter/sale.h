@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -71,6 +72,18 @@ struct CheckoutDecision {
     bool kickDrawer = false;                  // the drawer kick after the commit
     PrintChoice printChoice = PrintChoice::NoPrint;
     int receipt = 1; // the receipt printed after the commit (1) or not (0)
+};
+
+// The goods of a sale's lines, each code read once from the store: the save's preparation
+// and its transaction both ask for the same goods line after line.
+class GoodsCache {
+public:
+    explicit GoodsCache(db::Connection& c) : c_(c) {}
+    const std::optional<masters::GoodsRow>& operator()(const QString& code);
+
+private:
+    db::Connection& c_;
+    std::map<QString, std::optional<masters::GoodsRow>> rows_;
 };
 
 class Sale {

@@ -61,22 +61,7 @@ struct Run {
     QString tradeno;
     QString vipno, ctmno;
     Decimal salePoints, queued;
-    std::map<QString, std::optional<masters::GoodsRow>> goodsOf;
-
-    const std::optional<masters::GoodsRow>& goods(const QString& code)
-    {
-        const QString key = code.trimmed();
-        auto it = goodsOf.find(key);
-        if (it == goodsOf.end()) {
-            const masters::GoodsLookup l = masters::goodsByCode(c, key);
-            it = goodsOf
-                     .emplace(key, l.status == masters::GoodsFound::Found
-                                       ? std::optional<masters::GoodsRow>(l.row)
-                                       : std::nullopt)
-                     .first;
-        }
-        return it->second;
-    }
+    GoodsCache goods{c};
     bool hasCard() const { return !vipno.trimmed().isEmpty(); }
 };
 
@@ -390,7 +375,7 @@ QString saveSale(db::SaveTransaction& save, Sale& sale, const CheckoutDecision& 
 {
     if (!locks.held)
         throw SaleRefused();
-    Run r{save, save.connection(), sale, decision, locks, {}, {}, {}, {}, {}, {}, {}};
+    Run r{save, save.connection(), sale, decision, locks, {}, {}, {}, {}, {}, {}};
     r.vipno = sale.headerText("vipno");
     r.ctmno = core::storedNumber(sale.memberNo);
     r.salePoints = sale.headerNumber("addpoint");

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/sqlhelpers.h"
+#include "framework/errorboundary.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -266,7 +267,7 @@ bool Getphoto::storePicture(const QString& file)
             view_->setValue(f, file.toStdString());
         }
     } catch (const db::DbError& e) {
-        core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+        core::msgbox(errorMessage(e));
         return false;
     }
     photokey->setPixmap(QPixmap(file).scaled(photokey->size(), Qt::KeepAspectRatio));

@@ -8,12 +8,14 @@
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
+#include "framework/inputfields.h"
 #include "framework/messages.h"
 #include "framework/reportoutput.h"
 #include "framework/stdforms.h"
 #include "framework/uniquekey.h"
 #include "platform/db/messages.h"
 #include "platform/db/session.h"
+#include "platform/db/tablehelpers.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -35,6 +37,18 @@ QString saveFailedText(const QString& flags)
 {
     return core::text(msg::saveRefused).arg(flags);
 }
+
+// Tells the form that an action of the toolbar ran, however it ended.
+class ActionDone {
+public:
+    explicit ActionDone(Cmdmenu& menu) : menu_(menu) {}
+    ~ActionDone() { emit menu_.actionDone(); }
+    ActionDone(const ActionDone&) = delete;
+    ActionDone& operator=(const ActionDone&) = delete;
+
+private:
+    Cmdmenu& menu_;
+};
 
 } // namespace
 
@@ -399,12 +413,11 @@ bool Cmdmenu::saveKeyedRecord(const QString& table, const QString& keyField, con
         return false;
     }
     if (f->pcondflag() != kAdding) {
-        Cmdmenu::saveClick();
+        saveViews();
         return true;
     }
     // Another workstation may have stored the key since its field was left.
-    const UniqueKeySave r =
-        uniqueKeyInsideSave(*f, table, keyField, key, [this] { Cmdmenu::saveClick(); });
+    const UniqueKeySave r = uniqueKeyInsideSave(*f, table, keyField, key, [this] { saveViews(); });
     if (r != UniqueKeySave::Ran) {
         focusKeyInput();
         return false;
@@ -482,6 +495,7 @@ bool Cmdmenu::editFileIsEmpty() const
 
 void Cmdmenu::newClick()
 {
+    const ActionDone done(*this);
     Stdforms* f = form();
     db::View* master = masterView();
     if (!f || !master)
@@ -503,11 +517,13 @@ void Cmdmenu::newClick()
 
 void Cmdmenu::seaClick()
 {
+    const ActionDone done(*this);
     runWhileBusy(&Cmdmenu::seekprg);
 }
 
 void Cmdmenu::editClick()
 {
+    const ActionDone done(*this);
     Stdforms* f = form();
     if (!f)
         return;
@@ -528,6 +544,7 @@ void Cmdmenu::editClick()
 
 void Cmdmenu::delClick()
 {
+    const ActionDone done(*this);
     Stdforms* f = form();
     db::View* master = masterView();
     if (!f || !master)
@@ -615,6 +632,105 @@ void Cmdmenu::saveButtonClick()
 
 void Cmdmenu::saveClick()
 {
+    const ActionDone done(*this);
+    Stdforms* f = form();
+    if (f && f->views().declared() && (f->views().blankKey || f->views().nextKey))
+        saveRecord(*f);
+    else
+        saveViews();
+}
+
+void Cmdmenu::saveRecord(Stdforms& f)
+{
+    const FormViews& v = f.views();
+    db::View* master = masterView();
+    if (v.nextKey) {
+        if (master && f.pcondflag() == kAdding)
+            saveNumbered(f, *master);
+        else
+            saveViews();
+        return;
+    }
+    if (!checkFocusedLookup())
+        return;
+    if (!f.isEditable() || !master)
+        return;
+    f.binder().write();
+    const QString key =
+        master->hasRow() ? QString::fromStdString(master->text(aliasOf(mainField()))) : QString();
+    saveKeyedRecord(masterTable(), mainField(), key, *v.blankKey);
+}
+
+void Cmdmenu::saveNumbered(Stdforms& f, db::View& master)
+{
+    const FormViews& v = f.views();
+    // The key is taken and the record written under the table's file lock: another
+    // workstation saving a new record meanwhile waits and then reads this one's key.
+    db::Session lockSession(master.connection());
+    db::TableSet set(lockSession);
+    db::openfile(set, aliasOf(masterTable()));
+    if (!db::lockfdb(set))
+        return;
+    const db::UnlockOnExit unlock(set);
+    const std::optional<QString> key = v.nextKey(master.connection());
+    if (!key) {
+        if (v.keysUsedUp)
+            core::msgbox(core::text(*v.keysUsedUp));
+        return;
+    }
+    // What the controls hold goes into the row, then the key, and the controls show it.
+    f.binder().write();
+    master.setValue(aliasOf(mainField()), db::Value{key->toStdString()});
+    f.binder().show();
+    if (numberTakenHook())
+        numberTakenHook()(*key);
+    saveViews();
+}
+
+std::function<void(const QString&)>& Cmdmenu::numberTakenHook()
+{
+    static std::function<void(const QString&)> hook;
+    return hook;
+}
+
+QString Cmdmenu::masterTable() const
+{
+    db::View* master = masterView();
+    if (master && !master->def().baseTable.empty())
+        return QString::fromStdString(master->def().baseTable);
+    return masterName();
+}
+
+void Cmdmenu::seekprg()
+{
+    Stdforms* f = form();
+    if (!f || f->views().search.isEmpty())
+        return;
+    const std::optional<QString> answer =
+        openForm(f->views().search, {f->views().searchArgument}, f);
+    if (!answer || trimBlanks(*answer).isEmpty())
+        return;
+    showRecord(trimBlanks(*answer));
+}
+
+void Cmdmenu::showRecord(const QString& key)
+{
+    db::View* master = masterView();
+    if (!master)
+        return;
+    const int at =
+        locateRow(*master, master->fieldIndex(aliasOf(mainField())), db::Value{key.toStdString()});
+    if (at >= 0)
+        master->moveTo(at);
+    else
+        master->first();
+    if (Fpointer* nav = navigator(); nav && master->hasRow())
+        nav->onoffbtn(master->position() <= 0 ? 1 : master->isLast() ? 2 : 3);
+    refreshForm();
+}
+
+void Cmdmenu::saveViews()
+{
     // The field being typed in is checked first: a save by F3 or by a button that
     // takes no focus would otherwise store a code that was never checked.
     if (!checkFocusedLookup())
@@ -691,6 +807,7 @@ void Cmdmenu::saveClick()
 
 void Cmdmenu::abortClick()
 {
+    const ActionDone done(*this);
     Stdforms* f = form();
     db::View* master = masterView();
     if (!f || !master)

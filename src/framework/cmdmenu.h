@@ -11,8 +11,11 @@
 //
 // Two modes: single-table (the master is a buffered table, no line views) and
 // master-detail (`potom` and `pviewdbf`: a header view with its line views).
-// Forms extend a button by overriding its click, usually checking and preparing the data
-// and then running the class's own behaviour.
+// A record form names its master, key and lines once (Stdforms::declareViews) with the
+// rules of its key: the toolbar's own save, delete and search then serve it, and the form
+// follows the toolbar's actions through actionDone(). A form extends a button by
+// overriding its click only for a rule of its own, checking and preparing the data and
+// then running the class's own behaviour.
 #include "core/messages.h"
 #include "platform/db/connection.h"
 #include "platform/db/view.h"
@@ -22,6 +25,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -104,10 +108,19 @@ public:
     virtual void showClick();
     virtual void closeClick();
 
-    // Hooks of 查詢 and 列印. The query hook does nothing in the class; the print hook hands
-    // the form to the installed report output, which does nothing unless told otherwise.
-    virtual void seekprg() {}
+    // Hooks of 查詢 and 列印. The query hook opens the form's declared search window and
+    // shows the record it answers (nothing without one); the print hook hands the form to
+    // the installed report output, which does nothing unless told otherwise.
+    virtual void seekprg();
     virtual void printprg();
+
+    // Makes the master's record with this key current (the first record when none has it)
+    // and shows it.
+    void showRecord(const QString& key);
+
+    // Runs between taking a new record's key (FormViews::nextKey) and writing the record,
+    // with the key (for tests that play two workstations saving at once).
+    static std::function<void(const QString&)>& numberTakenHook();
 
     // The outcome of the last save or delete: whether it was stored, and its flags (one
     // per view: master, pitemtable .. pitemtablea; '0' where that write failed).
@@ -133,6 +146,9 @@ public:
 signals:
     // The form redraws its controls from the current rows.
     void refreshRequested();
+    // After 新增, 修改, 刪除, 存檔, 還原 or a search ran (whatever came of it): the form
+    // follows the record now current.
+    void actionDone();
 
 protected:
     void refreshForm();
@@ -146,6 +162,8 @@ protected:
     // ran (its own outcome in lastSaveOk()).
     bool saveKeyedRecord(const QString& table, const QString& keyField, const QString& key,
                          const core::Message& blankKey);
+    // The save of the views as they stand, no key rule applied (saveClick's last step).
+    void saveViews();
     void recordPosition();
     // The text of Form1.fgetkey1.text1 when the form has it, else empty.
     QString documentNumber() const;
@@ -159,6 +177,11 @@ private:
     // own when it overrides it) runs, then the browse set again.
     void runWhileBusy(void (Cmdmenu::*hook)());
     std::vector<db::View*> openDetails() const;
+    // The save by the form's declared key rules.
+    void saveRecord(Stdforms& form);
+    void saveNumbered(Stdforms& form, db::View& master);
+    // The table behind the master view.
+    QString masterTable() const;
     bool lastSaveOk_ = true;
     QString lastFlags_;
 };

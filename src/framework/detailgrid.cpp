@@ -3,6 +3,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/classlib_more.h"
+#include "framework/errorboundary.h"
 #include "framework/fieldbinder.h"
 #include "framework/linekeys.h"
 #include "framework/messages.h"
@@ -542,7 +543,7 @@ void Xbrowse::entered()
             row = std::clamp(pactiverow - 1, 0, model_->rowCount() - 1);
         }
     } catch (const db::DbError& e) {
-        core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+        core::msgbox(errorMessage(e));
         return;
     }
     if (row < 0 || row >= model_->rowCount())
@@ -562,7 +563,7 @@ void Xbrowse::cellMoved(int row, int column)
         try {
             v->moveTo(row);
         } catch (const db::DbError& e) {
-            core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+            core::msgbox(errorMessage(e));
         }
     }
 }
@@ -606,7 +607,7 @@ void applyKey(const std::optional<PlannedKey>& p, db::View& list)
 
 void showFailure(const std::exception& e)
 {
-    core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+    core::msgbox(errorMessage(e));
 }
 
 } // namespace

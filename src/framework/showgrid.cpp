@@ -4,6 +4,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
+#include "framework/errorboundary.h"
 #include "framework/formregistry.h"
 #include "framework/messages.h"
 #include "platform/db/tablehelpers.h"
@@ -925,7 +926,7 @@ void registerPickerForm(const PickerSpec& spec)
         try {
             return new Pickerform(spec, args, parent);
         } catch (const std::exception& e) {
-            core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+            core::msgbox(errorMessage(e));
             return nullptr;
         }
     });
@@ -933,14 +934,16 @@ void registerPickerForm(const PickerSpec& spec)
 
 void registerPickerForm(const QString& name, std::function<PickerSpec()> makeSpec)
 {
-    registerForm(name, [makeSpec](QWidget* parent, const QVariantList& args) -> Stdforms* {
-        try {
-            return new Pickerform(makeSpec(), args, parent);
-        } catch (const std::exception& e) {
-            core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
-            return nullptr;
-        }
-    });
+    registerForm(
+        name,
+        [makeSpec = std::move(makeSpec)](QWidget* parent, const QVariantList& args) -> Stdforms* {
+            try {
+                return new Pickerform(makeSpec(), args, parent);
+            } catch (const std::exception& e) {
+                core::msgbox(errorMessage(e));
+                return nullptr;
+            }
+        });
 }
 
 std::optional<QString> pickDistinctValue(db::Session& session, const QString& table,
@@ -999,7 +1002,7 @@ std::optional<QString> pickDistinctValue(db::Session& session, const QString& ta
     while (args.size() < tableArgument)
         args.append(QString());
     args.append(QString::fromStdString(list));
-    const std::optional<QString> answer = openForm(pickerName, args, parent);
+    std::optional<QString> answer = openForm(pickerName, args, parent);
     if (!answer || answer->trimmed().isEmpty())
         return std::nullopt;
     return answer;

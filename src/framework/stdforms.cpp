@@ -72,12 +72,23 @@ Stdforms::~Stdforms()
 
 void Stdforms::declareViews(const QString& master, const QString& key, const QStringList& lines)
 {
-    views_.master = master.trimmed();
-    views_.key = key.trimmed();
-    views_.lines.clear();
-    for (const QString& l : lines)
+    FormViews views = views_;
+    views.master = master;
+    views.key = key;
+    views.lines = lines;
+    declareViews(std::move(views));
+}
+
+void Stdforms::declareViews(FormViews views)
+{
+    views.master = views.master.trimmed();
+    views.key = views.key.trimmed();
+    QStringList lines;
+    for (const QString& l : views.lines)
         if (!l.trimmed().isEmpty())
-            views_.lines.append(l.trimmed());
+            lines.append(l.trimmed());
+    views.lines = lines;
+    views_ = std::move(views);
 }
 
 FieldBinder& Stdforms::binder()
@@ -191,7 +202,7 @@ void Stdforms::applyRights()
     if (markChar(marks::rights_check) != QLatin1Char('1'))
         return;
     for (const char* toolbar : {"cmdmenu1", "prtseter1", "prtseter2"}) {
-        QWidget* bar = findChild<QWidget*>(QLatin1String(toolbar));
+        auto* bar = findChild<QWidget*>(QLatin1String(toolbar));
         if (!bar)
             continue;
         for (QAbstractButton* b : bar->findChildren<QAbstractButton*>()) {

@@ -2,6 +2,8 @@
 // The form set every screen but the report previewer derives from: the form state,
 // the user's rights on the screen, the result slot, the function-key targets, the
 // screen's adjust program, the entry in the operation log and the placement.
+#include "platform/text/message.h"
+
 #include <QDialog>
 #include <QPointer>
 #include <QString>
@@ -27,10 +29,21 @@ class FieldBinder;
 // form's open tables, the master's key field and its line views (up to ten). The record
 // toolbar, the single-table toolbar, the navigator, the form's own main key look-up and
 // the binder read it; a form that declares nothing keeps the toolbars' own properties.
+//
+// The record toolbar's default save and search follow the key's rules given here: a blank
+// key is refused with `blankKey` and a new record's key is checked again inside the save
+// under the master's file lock; or a new record's key is taken inside the save, under that
+// lock, by `nextKey` (`keysUsedUp` when it has none left). 查詢 opens `search` with
+// `searchArgument` and shows the record whose key it answers.
 struct FormViews {
-    QString master;
-    QString key;
-    QStringList lines;
+    QString master{};
+    QString key{};
+    QStringList lines{};
+    std::optional<text::Message> blankKey{};
+    std::function<std::optional<QString>(db::Connection&)> nextKey{};
+    std::optional<text::Message> keysUsedUp{};
+    QString search{};
+    QString searchArgument{};
     bool declared() const { return !master.trimmed().isEmpty(); }
 };
 
@@ -116,6 +129,7 @@ public:
 
     // --- what the form works on ------------------------------------------------------
     void declareViews(const QString& master, const QString& key, const QStringList& lines = {});
+    void declareViews(FormViews views);
     const FormViews& views() const { return views_; }
     // The binder of the form's controls to the fields of its views.
     FieldBinder& binder();

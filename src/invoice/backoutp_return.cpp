@@ -10,6 +10,7 @@
 #include "ledger/billno.h"
 #include "ledger/points.h"
 #include "ledger/stock.h"
+#include "platform/db/insertrow.h"
 #include "platform/db/view.h"
 
 #include <QDateTime>
@@ -47,28 +48,10 @@ std::string isoDate(const QDate& d)
     return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
 }
 
-// The header fields a list carries beside the line's own.
-const char* const kHeaderExtras[] = {"goodname",  "tradeqty2", "chomark",  "deptno",
-                                     "salesno",   "schno",     "discount", "tamount",
-                                     "bdiscount", "taxmark",   "recpno2"};
-
 // A write of one of the six tables refused: its position in the flags.
 struct TableFailed {
     int table;
 };
-
-void insertRow(db::Connection& c, const char* table,
-               const std::vector<std::pair<const char*, db::Value>>& fields)
-{
-    std::string cols, marks;
-    std::vector<db::Value> values;
-    for (const auto& [name, value] : fields) {
-        cols += (cols.empty() ? "" : ", ") + c.dialect().quoteIdent(name);
-        marks += marks.empty() ? "?" : ", ?";
-        values.push_back(value);
-    }
-    c.exec(std::string("INSERT INTO ") + table + " (" + cols + ") VALUES (" + marks + ")", values);
-}
 
 struct Header {
     Decimal tax, discount, moneypay, taxrate, tamount, amount, addpoint;
@@ -125,16 +108,16 @@ int listReturnable(db::Connection& c, const std::string& work, ReturnList list, 
     switch (list) {
     case ReturnList::Goods:
         where = "i.goodno = ?";
-        params.push_back(s(key));
+        params.emplace_back(s(key));
         break;
     case ReturnList::Date:
         where = "i.tradedate >= ? AND i.tradedate <= ?";
-        params.push_back(isoDate(from));
-        params.push_back(isoDate(to));
+        params.emplace_back(isoDate(from));
+        params.emplace_back(isoDate(to));
         break;
     case ReturnList::Bill:
         where = "i.tradeno = ?";
-        params.push_back(s(key));
+        params.emplace_back(s(key));
         break;
     }
     c.exec("DELETE FROM " + work);
@@ -277,36 +260,36 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
                     return result; // the reason is shown once the lock is released
                 }
                 result.bills << no;
-                insertRow(c, "outp",
-                          {{"tradeno", s(no)},
-                           {"mtradeno", s(b.sold)},
-                           {"tradedate", date},
-                           {"tradedate2", isoDate(now.date())},
-                           {"tradetime", now.toString(QStringLiteral("HH:mm")).toStdString()},
-                           {"stno", s(r.stno)},
-                           {"schno", schno},
-                           {"salesno", s(r.salesno)},
-                           {"ctmno", core::storedNumber(b.ctmno).toStdString()},
-                           {"vipno", s(b.vipno)},
-                           {"curtype", std::string("NTD")},
-                           {"exrate", Decimal(1)},
-                           {"amount", b.amount},
-                           {"tax", b.tax},
-                           {"tamount", b.tamount},
-                           {"taxmark", Decimal(b.taxmark)},
-                           {"taxrate", b.taxrate},
-                           {"moneypay", b.moneypay},
-                           {"discount", b.discount},
-                           {"cashpay", -b.tenders.cashpay},
-                           {"billpay", -b.tenders.billpay},
-                           {"pcardpay", -b.tenders.pcardpay},
-                           {"crdpay", -b.tenders.crdpay},
-                           {"othpay3", -b.tenders.othpay3},
-                           {"othpay1", -b.tenders.othpay1},
-                           {"othpay2", -b.tenders.othpay2},
-                           {"addpoint", b.addpoint},
-                           {"monthsec", monthsec},
-                           {"imaxno", Decimal(std::int64_t(b.lines.size()))}});
+                db::insertRow(c, "outp",
+                              {{"tradeno", s(no)},
+                               {"mtradeno", s(b.sold)},
+                               {"tradedate", date},
+                               {"tradedate2", isoDate(now.date())},
+                               {"tradetime", now.toString(QStringLiteral("HH:mm")).toStdString()},
+                               {"stno", s(r.stno)},
+                               {"schno", schno},
+                               {"salesno", s(r.salesno)},
+                               {"ctmno", core::storedNumber(b.ctmno).toStdString()},
+                               {"vipno", s(b.vipno)},
+                               {"curtype", std::string("NTD")},
+                               {"exrate", Decimal(1)},
+                               {"amount", b.amount},
+                               {"tax", b.tax},
+                               {"tamount", b.tamount},
+                               {"taxmark", Decimal(b.taxmark)},
+                               {"taxrate", b.taxrate},
+                               {"moneypay", b.moneypay},
+                               {"discount", b.discount},
+                               {"cashpay", -b.tenders.cashpay},
+                               {"billpay", -b.tenders.billpay},
+                               {"pcardpay", -b.tenders.pcardpay},
+                               {"crdpay", -b.tenders.crdpay},
+                               {"othpay3", -b.tenders.othpay3},
+                               {"othpay1", -b.tenders.othpay1},
+                               {"othpay2", -b.tenders.othpay2},
+                               {"addpoint", b.addpoint},
+                               {"monthsec", monthsec},
+                               {"imaxno", Decimal(std::int64_t(b.lines.size()))}});
             }
         } catch (const db::DbError&) {
             throw TableFailed{0};
@@ -317,26 +300,26 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
                 int n = 0;
                 for (const ReturnLine* l : b.lines) {
                     ++n;
-                    insertRow(c, "opitem",
-                              {{"tradeno", s(result.bills[int(k)])},
-                               {"pkno", std::int64_t{n}},
-                               {"line_no", Decimal(n)},
-                               {"goodno", s(l->goodno)},
-                               {"goodno2", s(l->goodno2)},
-                               {"ctmno", core::storedNumber(l->ctmno).toStdString()},
-                               {"saleprice", l->saleprice},
-                               {"saleprice2", l->saleprice},
-                               {"discrate", Decimal(100)},
-                               {"vipno", s(b.vipno)},
-                               {"tradedate", date},
-                               {"tradeqty", -l->qty},
-                               {"gamount", -amountOf(*l)},
-                               {"curtype", std::string("NTD")},
-                               {"exrate", Decimal(1)},
-                               // Points per unit, signed, as every line holds them.
-                               {"pointqty", -l->pointqty},
-                               {"taxrate", r.wholeBill ? l->taxrate : Decimal()},
-                               {"taxamt", r.wholeBill ? -l->taxamt : Decimal()}});
+                    db::insertRow(c, "opitem",
+                                  {{"tradeno", s(result.bills[int(k)])},
+                                   {"pkno", std::int64_t{n}},
+                                   {"line_no", Decimal(n)},
+                                   {"goodno", s(l->goodno)},
+                                   {"goodno2", s(l->goodno2)},
+                                   {"ctmno", core::storedNumber(l->ctmno).toStdString()},
+                                   {"saleprice", l->saleprice},
+                                   {"saleprice2", l->saleprice},
+                                   {"discrate", Decimal(100)},
+                                   {"vipno", s(b.vipno)},
+                                   {"tradedate", date},
+                                   {"tradeqty", -l->qty},
+                                   {"gamount", -amountOf(*l)},
+                                   {"curtype", std::string("NTD")},
+                                   {"exrate", Decimal(1)},
+                                   // Points per unit, signed, as every line holds them.
+                                   {"pointqty", -l->pointqty},
+                                   {"taxrate", r.wholeBill ? l->taxrate : Decimal()},
+                                   {"taxamt", r.wholeBill ? -l->taxamt : Decimal()}});
                 }
             }
         } catch (const db::DbError&) {
@@ -392,13 +375,13 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
         }
         try {
             if (perGoods && !cloud)
-                for (std::size_t k = 0; k < bills.size(); ++k)
-                    for (const ReturnLine* l : bills[k].lines) {
-                        if (bills[k].vipno.isEmpty())
+                for (const auto& bill : bills)
+                    for (const ReturnLine* l : bill.lines) {
+                        if (bill.vipno.isEmpty())
                             continue;
                         ledger::PointsChange line;
                         line.balance = ledger::Balance::Goods;
-                        line.vipno = bills[k].vipno;
+                        line.vipno = bill.vipno;
                         line.goodno = l->goodno2;
                         line.points = -pointsOf(*l);
                         line.createMissing = false;

@@ -17,6 +17,7 @@
 #include "input/messages.h"
 #include "invoice/form_helpers.h"
 #include "invoice/messages.h"
+#include "platform/db/insertrow.h"
 #include "platform/db/session.h"
 #include "platform/odbc/link.h"
 #include "platform/text/rocdate.h"
@@ -97,7 +98,7 @@ framework::Getkey* field(const char* name, const core::Message& caption, QWidget
 // --- the void form ----------------------------------------------------------------------
 
 Badrecp::Badrecp(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("badrecp"), parent)
+    : WorkTableScreen(QStringLiteral("badrecp"), parent)
 {
     setWindowTitle(core::text(msg::badrecpTitle));
     pxytype = 5;
@@ -176,21 +177,7 @@ Badrecp::Badrecp(QWidget* parent, const QVariantList& args)
 
     connect(calendar, &QPushButton::clicked, this,
             [this] { date_->setText(isoText(input::pickDate(dateOf(date_->text()), this))); });
-    auto move = [this](int to) {
-        const int n = rows();
-        if (n == 0)
-            return;
-        const int page = std::max(1, grid_->viewport()->height() / 36 - 1);
-        const int now = std::max(0, grid_->currentIndex().row());
-        const int row = to == 0   ? 0
-                        : to == 3 ? n - 1
-                                  : std::clamp(now + (to == 1 ? -page : page), 0, n - 1);
-        grid_->setCurrentIndex(model_->index(row, 0));
-    };
-    connect(first, &QPushButton::clicked, this, [move] { move(0); });
-    connect(pageUp, &QPushButton::clicked, this, [move] { move(1); });
-    connect(pageDown, &QPushButton::clicked, this, [move] { move(2); });
-    connect(last, &QPushButton::clicked, this, [move] { move(3); });
+    connectMoveButtons(first, pageUp, pageDown, last, 36);
     connect(grid_, &QTableView::clicked, this, [this](const QModelIndex& i) { pick(i.row()); });
     connect(grid_, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { pick(i.row()); });
@@ -219,32 +206,14 @@ Badrecp::Badrecp(QWidget* parent, const QVariantList& args)
                         pUserright.mid(framework::kRightAdjust - 1, 1) != u"0");
 }
 
-Badrecp::~Badrecp()
+framework::ViewRowsModel* Badrecp::model() const
 {
-    grid_->setModel(nullptr);
-    delete model_;
-}
-
-QPushButton* Badrecp::button(const char* objectName) const
-{
-    return forms::namedButton(this, objectName);
-}
-
-int Badrecp::rows() const
-{
-    return forms::allRows(model_);
+    return static_cast<framework::ViewRowsModel*>(gridModel());
 }
 
 void Badrecp::newWorkTable()
 {
-    db::Session& s = session();
-    grid_->setModel(nullptr);
-    delete model_;
-    model_ = nullptr;
-    if (!work_.empty())
-        s.close(work_);
-    work_ = s.createTempCursor(core::tempfile(QStringLiteral("F")).section(u'/', -1).toStdString(),
-                               workFields());
+    WorkTableScreen::newWorkTable(workFields());
 }
 
 void Badrecp::showWorkTable()
@@ -256,11 +225,8 @@ void Badrecp::showWorkTable()
         {QStringLiteral("tradeno"), core::text(msg::badrecpColBill), 150},
         {QStringLiteral("recpno"), core::text(msg::badrecpColRecp), 150},
         amount};
-    auto* next = new framework::ViewRowsModel(framework::scratchRows(session().connection(), work_),
-                                              columns);
-    grid_->setModel(next);
-    delete model_;
-    model_ = next;
+    showModel(new framework::ViewRowsModel(framework::scratchRows(session().connection(), work_),
+                                           columns));
     for (int i = 0; i < columns.size(); ++i)
         grid_->setColumnWidth(i, columns[i].width);
 }
@@ -310,22 +276,22 @@ void Badrecp::query()
             return;
         }
         for (const QVariantList& row : r.rows)
-            c.exec("INSERT INTO " + table +
-                       " (tradeno, recpno, taxamount, tradechk) VALUES (?, ?, ?, 3)",
-                   {row.value(0).toString().trimmed().toStdString(),
-                    row.value(1).toString().trimmed().toStdString(),
-                    sync::serverNumber(row.value(2)).value_or(Decimal())});
+            db::insertRow(c, work_,
+                          {{"tradeno", row.value(0).toString().trimmed().toStdString()},
+                           {"recpno", row.value(1).toString().trimmed().toStdString()},
+                           {"taxamount", sync::serverNumber(row.value(2)).value_or(Decimal())},
+                           {"tradechk", std::int64_t{3}}});
     }
     showWorkTable();
     if (rows() > 0)
-        grid_->setCurrentIndex(model_->index(0, 0));
+        grid_->setCurrentIndex(gridModel()->index(0, 0));
 }
 
 void Badrecp::pick(int row)
 {
-    if (!model_ || row < 0 || row >= rows())
+    if (!model() || row < 0 || row >= rows())
         return;
-    const framework::PickRow r = model_->rowAt(row);
+    const framework::PickRow r = model()->rowAt(row);
     bill_->setText(r.text("tradeno").trimmed());
     kind_ = int(db::asInt(r.value("tradechk")));
 }

@@ -5,6 +5,7 @@
 // dialog `brecprem` takes the void date, time and reason when e-invoices are on; its
 // adjust window is scr_badrecp.
 #include "framework/stdforms.h"
+#include "framework/worktable.h"
 #include "invoice/voidsale.h"
 
 #include <optional>
@@ -25,19 +26,15 @@ namespace memberpos::invoice {
 inline constexpr int kLocalSale = 1;
 inline constexpr int kPrepaidReceipt = 3;
 
-class Badrecp : public framework::Stdforms {
+class Badrecp : public framework::WorkTableScreen {
     Q_OBJECT
 
 public:
     // args: none, or the rights row 15 and 1.
     Badrecp(QWidget* parent, const QVariantList& args);
-    ~Badrecp() override;
 
     framework::Getkey* dateField() const { return date_; }
     QLineEdit* billField() const { return bill_; }
-    QTableView* grid() const { return grid_; }
-    QPushButton* button(const char* objectName) const;
-    int rows() const;
     int pickedKind() const { return kind_; }
 
     // "查　詢": the list refilled for the date.
@@ -53,15 +50,13 @@ private:
     bool linksUp();
     void voidReceipt(const QString& cashino);
     void keyboard();
+    framework::ViewRowsModel* model() const;
 
     framework::Getkey* date_;
     QLineEdit* bill_;
-    QTableView* grid_;
     QPushButton* query_ = nullptr;
     QPushButton* adjust_ = nullptr;
     int kind_ = 0;
-    std::string work_;
-    framework::ViewRowsModel* model_ = nullptr;
 };
 
 // The void-data dialog `brecprem`: args the bill number. Its answer (pkeyvalue) is the

@@ -57,7 +57,7 @@ const std::vector<db::FieldDef>& workFields()
 } // namespace
 
 Chkrecp::Chkrecp(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("chkrecp"), parent)
+    : WorkTableScreen(QStringLiteral("chkrecp"), parent)
 {
     setWindowTitle(core::text(msg::chkrecpTitle));
     pxytype = 5;
@@ -143,21 +143,7 @@ Chkrecp::Chkrecp(QWidget* parent, const QVariantList& args)
     connect(shiftSearch, &QPushButton::clicked, this, &Chkrecp::pickShift);
     connect(read, &QPushButton::clicked, this, &Chkrecp::query);
     connect(clearImage, &QPushButton::clicked, this, &Chkrecp::clear);
-    auto move = [this](int to) {
-        const int n = rows();
-        if (n == 0)
-            return;
-        const int page = std::max(1, grid_->viewport()->height() / 32 - 1);
-        const int now = std::max(0, grid_->currentIndex().row());
-        const int row = to == 0   ? 0
-                        : to == 3 ? n - 1
-                                  : std::clamp(now + (to == 1 ? -page : page), 0, n - 1);
-        grid_->setCurrentIndex(model_->index(row, 0));
-    };
-    connect(first, &QPushButton::clicked, this, [move] { move(0); });
-    connect(pageUp, &QPushButton::clicked, this, [move] { move(1); });
-    connect(pageDown, &QPushButton::clicked, this, [move] { move(2); });
-    connect(last, &QPushButton::clicked, this, [move] { move(3); });
+    connectMoveButtons(first, pageUp, pageDown, last);
     connect(help, &QPushButton::clicked, this, [this] {
         framework::openForm(QStringLiteral("ebook"), {core::text(msg::chkrecpTitle)}, this);
     });
@@ -174,35 +160,14 @@ Chkrecp::Chkrecp(QWidget* parent, const QVariantList& args)
     applyRights();
 }
 
-Chkrecp::~Chkrecp()
+framework::ViewRowsModel* Chkrecp::model() const
 {
-    grid_->setModel(nullptr);
-    delete model_;
-}
-
-QPushButton* Chkrecp::button(const char* objectName) const
-{
-    return forms::namedButton(this, objectName);
-}
-
-int Chkrecp::rows() const
-{
-    return forms::allRows(model_);
-}
-
-bool Chkrecp::eventFilter(QObject* watched, QEvent* e)
-{
-    forms::noteFocusIn(watched, e, lastFilter_);
-    return Stdforms::eventFilter(watched, e);
+    return static_cast<framework::ViewRowsModel*>(gridModel());
 }
 
 void Chkrecp::newWorkTable()
 {
-    db::Session& s = session();
-    if (!work_.empty())
-        s.close(work_);
-    work_ = s.createTempCursor(core::tempfile(QStringLiteral("F")).section(u'/', -1).toStdString(),
-                               workFields());
+    WorkTableScreen::newWorkTable(workFields());
     showWorkTable();
 }
 
@@ -222,11 +187,8 @@ void Chkrecp::showWorkTable()
                                     {QStringLiteral("tradeno"), QStringLiteral("帳單編號"), 130},
                                     {QStringLiteral("recpno"), QStringLiteral("發票號碼"), 130},
                                     amount};
-    auto* next = new framework::ViewRowsModel(framework::scratchRows(session().connection(), work_),
-                                              columns);
-    grid_->setModel(next);
-    delete model_;
-    model_ = next;
+    showModel(new framework::ViewRowsModel(framework::scratchRows(session().connection(), work_),
+                                           columns));
     for (int i = 0; i < columns.size(); ++i)
         grid_->setColumnWidth(i, columns[i].width);
 }
@@ -250,13 +212,7 @@ void Chkrecp::query()
     }
     sql += " ORDER BY tradedate, tradeno";
     // A fresh work table keeps the rows in the order of the query.
-    db::Session& s = session();
-    grid_->setModel(nullptr);
-    delete model_;
-    model_ = nullptr;
-    s.close(work_);
-    work_ = s.createTempCursor(core::tempfile(QStringLiteral("F")).section(u'/', -1).toStdString(),
-                               workFields());
+    WorkTableScreen::newWorkTable(workFields());
     c.exec("INSERT INTO " + c.dialect().quoteIdent(work_) +
                " (tradedate, schno, tradeno, recpno, taxamount) " + sql,
            params);
@@ -265,9 +221,6 @@ void Chkrecp::query()
 
 void Chkrecp::clear()
 {
-    grid_->setModel(nullptr);
-    delete model_;
-    model_ = nullptr;
     newWorkTable();
 }
 
@@ -300,8 +253,8 @@ void Chkrecp::report(const framework::ReportRequest& request)
     for (int r = 0; r < n; ++r) {
         QVariantList row;
         for (const char* f : {"tradedate", "schno", "tradeno", "recpno"})
-            row << model_->rowAt(r).text(f);
-        const db::Value v = model_->rowAt(r).value("taxamount");
+            row << model()->rowAt(r).text(f);
+        const db::Value v = model()->rowAt(r).value("taxamount");
         const auto* d = std::get_if<text::Decimal>(&v);
         row << (d ? d->toDouble() : double(db::asInt(v)));
         out.append(row);

@@ -3,7 +3,7 @@
 // optionally of one shift, valid or voided, with their invoice numbers and amounts, in a
 // read-only grid over a work table of the window, printed, previewed, filed or exported
 // with the layout rpchkrecp. Its adjust window is scr_chkrecp.
-#include "framework/stdforms.h"
+#include "framework/worktable.h"
 
 #include <string>
 
@@ -21,26 +21,19 @@ class ViewRowsModel;
 
 namespace memberpos::invoice {
 
-class Chkrecp : public framework::Stdforms {
+class Chkrecp : public framework::WorkTableScreen {
     Q_OBJECT
 
 public:
     // args: none, or the rights row 30 and 1.
     Chkrecp(QWidget* parent, const QVariantList& args);
-    ~Chkrecp() override;
 
     framework::Getkey* fromDate() const { return from_; }
     framework::Getkey* toDate() const { return to_; }
     QLineEdit* shiftName() const { return shift_; }
     QRadioButton* validOption() const { return valid_; }
     QRadioButton* voidedOption() const { return voided_; }
-    QTableView* grid() const { return grid_; }
     framework::Prtseter* toolbar() const { return toolbar_; }
-    QPushButton* button(const char* objectName) const;
-
-    // The work table's name and its number of rows.
-    const std::string& workTable() const { return work_; }
-    int rows() const;
 
     // 資料代入: the work table replaced by the sales the filters select.
     void query();
@@ -49,25 +42,19 @@ public:
     // The search picture of the shift: the shift picker's answer, or an empty filter.
     void pickShift();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void newWorkTable();
     void showWorkTable();
     void report(const framework::ReportRequest& request);
     void keyboard();
+    framework::ViewRowsModel* model() const;
 
     framework::Getkey* from_;
     framework::Getkey* to_;
     QLineEdit* shift_;
     QRadioButton* valid_;
     QRadioButton* voided_;
-    QTableView* grid_;
     framework::Prtseter* toolbar_;
-    QWidget* lastFilter_ = nullptr;
-    std::string work_;
-    framework::ViewRowsModel* model_ = nullptr;
 };
 
 } // namespace memberpos::invoice

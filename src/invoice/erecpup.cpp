@@ -104,7 +104,7 @@ private:
 // ---------------------------------------------------------------- Erecpupt
 
 Erecpupt::Erecpupt(QWidget* parent, const QVariantList&)
-    : Stdforms(QStringLiteral("erecpupt"), parent)
+    : WorkTableScreen(QStringLiteral("erecpupt"), parent)
 {
     core::RuntimeOptions options = core::runtimeOptions();
     core::init(2, &options);
@@ -191,21 +191,7 @@ Erecpupt::Erecpupt(QWidget* parent, const QVariantList&)
     connect(read, &QPushButton::clicked, this, &Erecpupt::load);
     connect(clearImage, &QPushButton::clicked, this, &Erecpupt::clear);
     connect(exportImage, &QPushButton::clicked, this, &Erecpupt::exportTicked);
-    auto move = [this](int to) {
-        const int n = rows();
-        if (n == 0)
-            return;
-        const int page = std::max(1, grid_->viewport()->height() / 32 - 1);
-        const int now = std::max(0, grid_->currentIndex().row());
-        const int row = to == 0   ? 0
-                        : to == 3 ? n - 1
-                                  : std::clamp(now + (to == 1 ? -page : page), 0, n - 1);
-        grid_->setCurrentIndex(model_->index(row, 0));
-    };
-    connect(first, &QPushButton::clicked, this, [move] { move(0); });
-    connect(pageUp, &QPushButton::clicked, this, [move] { move(1); });
-    connect(pageDown, &QPushButton::clicked, this, [move] { move(2); });
-    connect(last, &QPushButton::clicked, this, [move] { move(3); });
+    connectMoveButtons(first, pageUp, pageDown, last);
     connect(help, &QPushButton::clicked, this, [this] {
         // The manual is the one of the invoice detail query.
         framework::openForm(QStringLiteral("ebook"), {core::text(msg::chkrecpTitle)}, this);
@@ -235,38 +221,14 @@ Erecpupt::Erecpupt(QWidget* parent, const QVariantList&)
     applyRights();
 }
 
-Erecpupt::~Erecpupt()
+ExportRowsModel* Erecpupt::model() const
 {
-    grid_->setModel(nullptr);
-    delete model_;
-}
-
-QPushButton* Erecpupt::button(const char* objectName) const
-{
-    return forms::namedButton(this, objectName);
-}
-
-int Erecpupt::rows() const
-{
-    return forms::allRows(model_);
-}
-
-bool Erecpupt::eventFilter(QObject* watched, QEvent* e)
-{
-    forms::noteFocusIn(watched, e, lastFilter_);
-    return Stdforms::eventFilter(watched, e);
+    return static_cast<ExportRowsModel*>(gridModel());
 }
 
 void Erecpupt::newWorkTable()
 {
-    db::Session& s = session();
-    grid_->setModel(nullptr);
-    delete model_;
-    model_ = nullptr;
-    if (!work_.empty())
-        s.close(work_);
-    work_ = s.createTempCursor(core::tempfile(QStringLiteral("F")).section(u'/', -1).toStdString(),
-                               workFields());
+    WorkTableScreen::newWorkTable(workFields());
 }
 
 void Erecpupt::showWorkTable(bool voided)
@@ -288,9 +250,8 @@ void Erecpupt::showWorkTable(bool voided)
                                     amount,
                                     {QString(), QStringLiteral("已傳"), 60},
                                     {QString(), QStringLiteral("選擇"), 60}};
-    model_ = new ExportRowsModel(framework::scratchRows(session().connection(), work_), columns,
-                                 voided ? "btransmk" : "transmk");
-    grid_->setModel(model_);
+    showModel(new ExportRowsModel(framework::scratchRows(session().connection(), work_), columns,
+                                  voided ? "btransmk" : "transmk"));
     for (int i = 0; i < columns.size(); ++i)
         grid_->setColumnWidth(i, columns[i].width);
 }
@@ -336,10 +297,10 @@ void Erecpupt::clear()
 
 void Erecpupt::toggle(int row)
 {
-    if (!model_ || row < 0 || row >= model_->rowCount())
+    if (!model() || row < 0 || row >= model()->rowCount())
         return;
     // The tick lives in the grid's rows: a written row would move in the list's order.
-    model_->setTicked(row, !model_->ticked(row));
+    model()->setTicked(row, !model()->ticked(row));
 }
 
 void Erecpupt::exportTicked()
@@ -354,10 +315,10 @@ void Erecpupt::exportTicked()
     QStringList failures;
     const int n = rows();
     for (int r = 0; r < n; ++r) {
-        if (!model_->ticked(r))
+        if (!model()->ticked(r))
             continue;
-        const QString tradeno = model_->rowAt(r).text("tradeno");
-        const QString recpno = model_->rowAt(r).text("recpno");
+        const QString tradeno = model()->rowAt(r).text("tradeno");
+        const QString recpno = model()->rowAt(r).text("recpno");
         core::msgbox(core::text(progress).arg(recpno, code));
         const RecptranxmlAnswer answer = recptranxml(c, tradeno, code);
         if (!answer.written()) {

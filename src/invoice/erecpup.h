@@ -5,6 +5,7 @@
 // report names every invoice not written and why. The platform page `erecpup`
 // ("電子發票傳輸作業") opens the platform's own page in the desktop's web browser.
 #include "framework/stdforms.h"
+#include "framework/worktable.h"
 
 #include <QString>
 
@@ -26,24 +27,19 @@ namespace memberpos::invoice {
 
 class ExportRowsModel;
 
-class Erecpupt : public framework::Stdforms {
+class Erecpupt : public framework::WorkTableScreen {
     Q_OBJECT
 
 public:
     // args: none, or the rights row 38 and 1 (every button stays available).
     Erecpupt(QWidget* parent, const QVariantList& args);
-    ~Erecpupt() override;
 
     framework::Getkey* fromDate() const { return from_; }
     framework::Getkey* toDate() const { return to_; }
     QLineEdit* shiftName() const { return shift_; }
     QRadioButton* issuedOption() const { return issued_; }
     QRadioButton* voidedOption() const { return voided_; }
-    QTableView* grid() const { return grid_; }
-    QPushButton* button(const char* objectName) const;
 
-    const std::string& workTable() const { return work_; }
-    int rows() const;
     // The grid's columns: the sent mark and the tick.
     static constexpr int kSentColumn = 6;
     static constexpr int kTickColumn = 7;
@@ -53,23 +49,17 @@ public:
     void exportTicked();
     void pickShift();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void newWorkTable();
     void showWorkTable(bool voided);
     void toggle(int row);
+    ExportRowsModel* model() const;
 
     framework::Getkey* from_;
     framework::Getkey* to_;
     QLineEdit* shift_;
     QRadioButton* issued_;
     QRadioButton* voided_;
-    QTableView* grid_;
-    QWidget* lastFilter_ = nullptr;
-    std::string work_;
-    ExportRowsModel* model_ = nullptr;
 };
 
 // The platform page: `<einvoice_upload_url>webrecpmp.aspx` handed to the desktop's web

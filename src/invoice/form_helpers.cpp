@@ -73,13 +73,4 @@ QPushButton* namedButton(const QWidget* form, const char* objectName)
     return form->findChild<QPushButton*>(QLatin1String(objectName));
 }
 
-int allRows(QAbstractItemModel* model)
-{
-    if (!model)
-        return 0;
-    while (model->canFetchMore({}))
-        model->fetchMore({});
-    return model->rowCount();
-}
-
 } // namespace memberpos::invoice::forms

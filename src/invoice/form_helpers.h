@@ -29,8 +29,6 @@ QString isoText(const QDate& d);
 QTableView* listGrid(QWidget* parent);
 // The form's push button named `objectName`, or null.
 QPushButton* namedButton(const QWidget* form, const char* objectName);
-// Every row of the model, fetching what it has not read yet; 0 without a model.
-int allRows(QAbstractItemModel* model);
 // Keeps in `last` the field of type T that focus entered last, so the keyboard key types
 // into it.
 template <typename T> void noteFocusIn(QObject* watched, const QEvent* e, T*& last)

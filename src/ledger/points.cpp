@@ -38,8 +38,16 @@ PointsResult changePoints(db::Connection& c, const PointsChange& change)
             result.changed = true;
             return result;
         }
-        if (c.scalar("SELECT 1 FROM goodpoint WHERE vipno = ? AND goodno = ?", {vipno, goodno}))
-            return result; // a change of 0 to a row that is there
+        if (c.scalar("SELECT 1 FROM goodpoint WHERE vipno = ? AND goodno = ?", {vipno, goodno})) {
+            // A change of 0 to a row that is there, or a row another workstation committed
+            // since the update above found none: the change goes to it now.
+            if (!change.points.isZero())
+                result.changed =
+                    c.exec("UPDATE goodpoint SET pointqty = pointqty + ? WHERE vipno = ? AND "
+                           "goodno = ?",
+                           {points, vipno, goodno}) > 0;
+            return result;
+        }
         if (!change.createMissing)
             return result;
         // The first row of a (card, goods) pair: the card's own row is locked first (a

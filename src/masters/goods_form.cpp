@@ -265,10 +265,8 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     desc12->setObjectName(QStringLiteral("desc12"));
     desc12->setPenablephrase(true);
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
-    photo = new QLabel(this);
-    photo->setObjectName(QStringLiteral("photo"));
-    photo->setFrameShape(QFrame::Box);
-    photo->setAlignment(Qt::AlignCenter);
+    photo_ = std::make_unique<RecordPhoto>(this, *goods, kPhotopathWidth);
+    photo = photo_->label();
     for (QLabel* l :
          {goodno->label1(), pgoodno->label1(), pointLabel, desc2Label, desc12Label, photoLabel})
         l->setFixedWidth(96);
@@ -303,7 +301,7 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     b.bind(ckindno, QStringLiteral("ckindno"));
     b.bind(desc2, QStringLiteral("desc2"));
     b.bind(desc12, QStringLiteral("desc12"));
-    connect(&b, &framework::FieldBinder::shown, this, &Goods::showPhoto);
+    connect(&b, &framework::FieldBinder::shown, this, [this] { photo_->show(); });
 
     applySettings();
     const framework::TouchLayout layout = framework::currentLayout();
@@ -535,24 +533,7 @@ void Goods::pickDate()
 
 void Goods::pickPhoto()
 {
-    if (const std::optional<QString> file = choosePhoto(this))
-        takePhoto(*file);
-}
-
-bool Goods::takePhoto(const QString& path)
-{
-    const std::optional<QString> stored = fittingPhotoPath(path, kPhotopathWidth);
-    if (!stored)
-        return false;
-    goods->setValue("photopath", db::Value{stored->toStdString()});
-    showPhoto();
-    return true;
-}
-
-void Goods::showPhoto()
-{
-    showPhotoIn(photo, goods->hasRow() ? QString::fromStdString(goods->text("photopath")).trimmed()
-                                       : QString());
+    photo_->pick(this);
 }
 
 } // namespace memberpos::masters

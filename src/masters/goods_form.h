@@ -19,6 +19,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <memory>
+
 class QLabel;
 
 namespace memberpos::db {
@@ -129,11 +131,6 @@ public:
     void pickPointsItem();
     void pickDate();
     void pickPhoto();
-    // Puts a chosen picture into the record: false (after its message) when its stored
-    // path would not fit the field.
-    bool takePhoto(const QString& path);
-    // The preview drawn from the stored path.
-    void showPhoto();
 
     // The change note of the log row.
     QString changeNote() const;
@@ -147,6 +144,8 @@ private:
     // A category pick: the distinct values of `field` in `picker`; one chosen goes into
     // the box, which gets the focus either way.
     void pickCategory(framework::Getkey* box, const QString& field, const QString& picker);
+
+    std::unique_ptr<RecordPhoto> photo_;
 };
 
 } // namespace memberpos::masters

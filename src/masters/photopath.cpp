@@ -6,6 +6,7 @@
 #include "framework/inputfields.h"
 #include "input/calendar.h"
 #include "masters/messages.h"
+#include "platform/db/view.h"
 #include "platform/text/big5.h"
 
 #include <QDate>
@@ -14,6 +15,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPixmap>
+
+#include <utility>
 
 namespace memberpos::masters {
 
@@ -72,6 +75,36 @@ void pickDateInto(framework::Getkey* field, QWidget* parent)
     const QDate picked = input::pickDate(was, parent);
     field->setText(picked.isValid() ? picked.toString(Qt::ISODate) : QString());
     field->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+RecordPhoto::RecordPhoto(QWidget* parent, db::View& rows, int width, std::string field)
+    : label_(new QLabel(parent)), rows_(rows), width_(width), field_(std::move(field))
+{
+    label_->setObjectName(QStringLiteral("photo"));
+    label_->setFrameShape(QFrame::Box);
+    label_->setAlignment(Qt::AlignCenter);
+}
+
+void RecordPhoto::pick(QWidget* parent)
+{
+    if (const std::optional<QString> file = choosePhoto(parent))
+        take(*file);
+}
+
+bool RecordPhoto::take(const QString& path)
+{
+    const std::optional<QString> stored = fittingPhotoPath(path, width_);
+    if (!stored)
+        return false;
+    rows_.setValue(field_, db::Value{stored->toStdString()});
+    show();
+    return true;
+}
+
+void RecordPhoto::show()
+{
+    showPhotoIn(label_,
+                rows_.hasRow() ? QString::fromStdString(rows_.text(field_)).trimmed() : QString());
 }
 
 } // namespace memberpos::masters

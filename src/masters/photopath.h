@@ -4,9 +4,14 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 
 class QLabel;
 class QWidget;
+
+namespace memberpos::db {
+class View;
+}
 
 namespace memberpos::framework {
 class Getkey;
@@ -33,5 +38,28 @@ void showPhotoIn(QLabel* photo, const QString& stored);
 // The calendar for a date field: the picked date goes in (none clears it) and the
 // field takes the focus back.
 void pickDateInto(framework::Getkey* field, QWidget* parent);
+
+// The picture of a master record: the label that shows the path stored in `field` of the
+// current row of `rows`, and the pick that puts a chosen file there.
+class RecordPhoto {
+public:
+    // The label ("photo", boxed, the picture centred) on `parent`; `width` is the field's.
+    RecordPhoto(QWidget* parent, db::View& rows, int width, std::string field = "photopath");
+
+    QLabel* label() const { return label_; }
+    // The chooser, then take(); nothing when it was closed without a file.
+    void pick(QWidget* parent);
+    // Puts a picture into the row: false (after its message) when its stored path would not
+    // fit the field.
+    bool take(const QString& path);
+    // The label drawn from the current row.
+    void show();
+
+private:
+    QLabel* label_;
+    db::View& rows_;
+    int width_;
+    std::string field_;
+};
 
 } // namespace memberpos::masters

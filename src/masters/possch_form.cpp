@@ -91,7 +91,7 @@ std::string shiftsNamed(db::Session& session, const QString& name, int& found)
         for (const db::FieldDef& field : def->fields)
             if (field.name == f)
                 fields.push_back(field);
-    const std::string list =
+    std::string list =
         session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), fields);
     const QString wanted = framework::trimBlanks(name);
     const std::string columns = d.quoteIdent("schno") + ", " + d.quoteIdent("schname") + ", " +
@@ -106,90 +106,6 @@ std::string shiftsNamed(db::Session& session, const QString& name, int& found)
     return list;
 }
 
-// --- the record toolbar ----------------------------------------------------------------------
-
-std::function<void(const QString&)>& ShiftCmdmenu::numberTakenHook()
-{
-    static std::function<void(const QString&)> hook;
-    return hook;
-}
-
-void ShiftCmdmenu::newClick()
-{
-    Cmdmenu::newClick();
-    emit actionDone();
-}
-
-void ShiftCmdmenu::editClick()
-{
-    Cmdmenu::editClick();
-    framework::Stdforms* f = form();
-    if (f && f->pcondflag() == kEditing) {
-        if (auto* name = f->findChild<framework::Stextbox*>(QStringLiteral("schname"))) {
-            name->setFocus();
-            name->end(false);
-        }
-    }
-    emit actionDone();
-}
-
-void ShiftCmdmenu::delClick()
-{
-    Cmdmenu::delClick();
-    emit actionDone();
-}
-
-void ShiftCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    emit actionDone();
-}
-
-void ShiftCmdmenu::saveClick()
-{
-    framework::Stdforms* f = form();
-    db::View* master = masterView();
-    if (!f || !master || f->pcondflag() != kAdding) {
-        Cmdmenu::saveClick();
-        emit actionDone();
-        return;
-    }
-    // The number is taken and the row written under the table's file lock: another
-    // workstation saving a new shift meanwhile waits and then reads this one's number.
-    db::Session lockSession(master->connection());
-    db::TableSet set(lockSession);
-    db::openfile(set, "possch");
-    if (!db::lockfdb(set))
-        return;
-    const std::optional<QString> number = nextShiftNumber(master->connection());
-    if (!number) {
-        db::unlockdb(set);
-        core::msgbox(core::text(msg::shiftNumbersUsedUp));
-        return;
-    }
-    // The number box is written into the row with every control before the save.
-    if (auto* box = f->findChild<framework::Stextbox*>(QStringLiteral("schno")))
-        box->setText(*number);
-    master->setValue("schno", number->toStdString());
-    if (numberTakenHook())
-        numberTakenHook()(*number);
-    Cmdmenu::saveClick();
-    db::unlockdb(set);
-    emit actionDone();
-}
-
-void ShiftCmdmenu::seekprg()
-{
-    auto* f = qobject_cast<PosschForm*>(form());
-    if (!f)
-        return;
-    const std::optional<QString> answer =
-        framework::openForm(QStringLiteral("posschsfmt"), {blankNumber()}, f);
-    if (!answer || framework::trimBlanks(*answer).isEmpty())
-        return;
-    f->showShift(framework::trimBlanks(*answer));
-}
-
 // --- the form ----------------------------------------------------------------------------------
 
 PosschForm::PosschForm(QWidget* parent, const QVariantList& args)
@@ -197,12 +113,19 @@ PosschForm::PosschForm(QWidget* parent, const QVariantList& args)
 {
     setWindowTitle(QStringLiteral("班別資料建立系統"));
     peoffile = QStringLiteral("possch");
-    declareViews(QStringLiteral("possch"), QStringLiteral("schno"));
+    declareViews({.master = QStringLiteral("possch"),
+                  .key = QStringLiteral("schno"),
+                  .nextKey = nextShiftNumber,
+                  .keysUsedUp = msg::shiftNumbersUsedUp,
+                  .search = QStringLiteral("posschsfmt"),
+                  .searchArgument = blankNumber()});
+    // 新增 and 修改 put the cursor in the name: the number takes no typing.
+    pgetkey = QStringLiteral("schname");
     shifts = &framework::openTableBuffer(session(), "possch", db::Buffering::Table, "posschn");
     listView = &db::View::open(session(), "possch_bv");
     listView->requery();
 
-    cmdmenu1 = new ShiftCmdmenu(this);
+    cmdmenu1 = new framework::Cmdmenu(this);
     cmdmenu1->setObjectName(QStringLiteral("cmdmenu1"));
     fpointer1 = new framework::Fpointer(this);
     fpointer1->setObjectName(QStringLiteral("fpointer1"));
@@ -303,7 +226,7 @@ PosschForm::PosschForm(QWidget* parent, const QVariantList& args)
     binder().bind(schname, QStringLiteral("schname"));
     binder().bind(scbdate, QStringLiteral("scbdate"));
     binder().bind(scedate, QStringLiteral("scedate"));
-    connect(cmdmenu1, &ShiftCmdmenu::actionDone, this, [this] { syncList(); });
+    connect(cmdmenu1, &framework::Cmdmenu::actionDone, this, [this] { syncList(); });
     resize(1024, 600);
     shifts->first();
     binder().show();

@@ -51,26 +51,9 @@ std::optional<QString> nextShiftNumber(db::Connection& connection);
 // and scedate. Returns the table's name; `found` gets the number of rows.
 std::string shiftsNamed(db::Session& session, const QString& name, int& found);
 
-class ShiftCmdmenu : public framework::Cmdmenu {
-    Q_OBJECT
-
-public:
-    using Cmdmenu::Cmdmenu;
-    void newClick() override;
-    void editClick() override;
-    void delClick() override;
-    void saveClick() override;
-    void abortClick() override;
-    void seekprg() override;
-
-    // Runs between taking a new shift's number and writing the row, with the number
-    // (for tests that play two workstations saving at once).
-    static std::function<void(const QString&)>& numberTakenHook();
-
-signals:
-    // After an action: the list follows the shift now current.
-    void actionDone();
-};
+// The shift master's toolbar is the record toolbar itself: the number rule is the form's
+// declared key rule. The name keeps the toolbar's test hook where its callers find it.
+using ShiftCmdmenu = framework::Cmdmenu;
 
 class PosschForm : public framework::Stdforms {
     Q_OBJECT
@@ -80,7 +63,7 @@ public:
     explicit PosschForm(QWidget* parent = nullptr, const QVariantList& args = {});
     ~PosschForm() override;
 
-    ShiftCmdmenu* cmdmenu1;
+    framework::Cmdmenu* cmdmenu1;
     framework::Fpointer* fpointer1;
     input::Toolbar1* toolbar1;
     input::Funbar* funbar;

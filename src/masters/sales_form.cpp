@@ -136,47 +136,6 @@ QStringList salesMatching(db::Connection& c, const SalesQuery& q)
 
 // --- the record toolbar of the form --------------------------------------------------------
 
-SalesCmdmenu::SalesCmdmenu(Sales* form) : Cmdmenu(form), sales_(form) {}
-
-void SalesCmdmenu::newClick()
-{
-    Cmdmenu::newClick();
-    if (sales_->pcondflag() == kAdding)
-        sales_->salesno->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void SalesCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    sales_->leaveInputs();
-}
-
-void SalesCmdmenu::delClick()
-{
-    Cmdmenu::delClick();
-    sales_->leaveInputs();
-}
-
-void SalesCmdmenu::saveClick()
-{
-    if (!framework::checkFocusedLookup())
-        return;
-    Sales& f = *sales_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
-    if (!saveKeyedRecord(QStringLiteral("sales"), QStringLiteral("salesno"), f.salesno->text(),
-                         msg::salesnoMissing))
-        return;
-    if (lastSaveOk() && !f.isEditable())
-        f.leaveInputs();
-}
-
-void SalesCmdmenu::seekprg()
-{
-    sales_->query();
-}
-
 // --- the form -------------------------------------------------------------------------------
 
 Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("sales"), parent)
@@ -185,12 +144,22 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     QFont ff = font();
     ff.setPixelSize(16);
     setFont(ff);
-    declareViews(QStringLiteral("sales"), QStringLiteral("salesno"));
+    declareViews({.master = QStringLiteral("sales"),
+                  .key = QStringLiteral("salesno"),
+                  .blankKey = msg::salesnoMissing,
+                  .search = QStringLiteral("salessfmt")});
     peoffile = QStringLiteral("sales");
     pxytype = 4;
     sales = &framework::openTableBuffer(session(), "sales", db::Buffering::Row, "salesn");
 
-    cmd = new SalesCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
+    // A new staff member's number takes the typing; leaving the record leaves the inputs.
+    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] {
+        if (pcondflag() == kAdding)
+            salesno->text1()->setFocus(Qt::OtherFocusReason);
+        else if (!isEditable())
+            leaveInputs();
+    });
     // The staff form prints nothing.
     framework::refuseToolbarButton(cmd->prnbtn);
     const TouchBars bars = makeTouchBars(this, cmd, core::text(msg::salesBarLabel));
@@ -238,10 +207,8 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     rem->setObjectName(QStringLiteral("rem"));
     rem->setPenablephrase(true);
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
-    photo = new QLabel(this);
-    photo->setObjectName(QStringLiteral("photo"));
-    photo->setFrameShape(QFrame::Box);
-    photo->setAlignment(Qt::AlignCenter);
+    photo_ = std::make_unique<RecordPhoto>(this, *sales, kSalesPhotopathWidth);
+    photo = photo_->label();
     for (QLabel* l : {remLabel, photoLabel}) {
         l->setFixedWidth(96);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -261,7 +228,7 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     b.bind(emptype, QStringLiteral("emptype"));
     b.bind(deptno, QStringLiteral("deptno"));
     b.bind(rem, QStringLiteral("rem"));
-    connect(&b, &framework::FieldBinder::shown, this, &Sales::showPhoto);
+    connect(&b, &framework::FieldBinder::shown, this, [this] { photo_->show(); });
 
     const framework::TouchLayout layout = framework::currentLayout();
     resize(layout.size());
@@ -278,7 +245,7 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
 void Sales::makePictures()
 {
     const auto picture = [this](const char* name, const char* file, const QString& caption,
-                                std::function<void()> action) {
+                                const std::function<void()>& action) {
         auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
                                            caption, this);
         p->setToolTip(caption);
@@ -362,22 +329,6 @@ void Sales::leaveInputs()
     leaveTouchInputs(this);
 }
 
-void Sales::showStaff(const QString& number)
-{
-    showRowByKey(*sales, "salesno", number, nav);
-    binder().show();
-}
-
-void Sales::query()
-{
-    // The form's cSalesno, empty before the query window may set it.
-    const std::optional<QString> found =
-        framework::openForm(QStringLiteral("salessfmt"), {QString()}, this);
-    if (!found || blank(*found))
-        return;
-    showStaff(*found);
-}
-
 void Sales::pickDept()
 {
     if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("sales"),
@@ -399,24 +350,7 @@ void Sales::pickDate(framework::Getkey* field)
 
 void Sales::pickPhoto()
 {
-    if (const std::optional<QString> file = choosePhoto(this))
-        takePhoto(*file);
-}
-
-bool Sales::takePhoto(const QString& path)
-{
-    const std::optional<QString> stored = fittingPhotoPath(path, kSalesPhotopathWidth);
-    if (!stored)
-        return false;
-    sales->setValue("photopath", db::Value{stored->toStdString()});
-    showPhoto();
-    return true;
-}
-
-void Sales::showPhoto()
-{
-    showPhotoIn(photo, sales->hasRow() ? QString::fromStdString(sales->text("photopath")).trimmed()
-                                       : QString());
+    photo_->pick(this);
 }
 
 // --- the staff query ---------------------------------------------------------------------

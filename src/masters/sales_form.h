@@ -15,10 +15,13 @@
 // `%` and `_` standing for any run of characters and any one character.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
+#include "masters/photopath.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+#include <memory>
 
 class QLabel;
 
@@ -59,22 +62,6 @@ struct SalesQuery {
 // store as bound values only. Throws db::DbError.
 QStringList salesMatching(db::Connection& connection, const SalesQuery& query);
 
-class SalesCmdmenu : public framework::Cmdmenu {
-    Q_OBJECT
-
-public:
-    explicit SalesCmdmenu(Sales* form);
-
-    void newClick() override;
-    void saveClick() override;
-    void abortClick() override;
-    void delClick() override;
-    void seekprg() override;
-
-private:
-    Sales* sales_;
-};
-
 class Sales : public framework::Stdforms {
     Q_OBJECT
 
@@ -82,7 +69,7 @@ public:
     // args: none, or the menu's rights row and column (3, 1).
     Sales(QWidget* parent, const QVariantList& args);
 
-    SalesCmdmenu* cmd;
+    framework::Cmdmenu* cmd;
     framework::Fpointer* nav;
     input::Toolbar1* toolbar1;
     input::Funbar* funbar;
@@ -115,23 +102,17 @@ public:
     void placeControls(int width, int height);
 
     // The form's own buttons.
-    void query();
     void pickDept();
     void pickAddress();
     void pickDate(framework::Getkey* field);
     void pickPhoto();
-    // Puts a chosen picture into the record: false (after its message) when its stored
-    // path would not fit the field.
-    bool takePhoto(const QString& path);
-    // The preview drawn from the stored path.
-    void showPhoto();
-    // Makes current the first staff member of this number (the first row when none).
-    void showStaff(const QString& number);
     // Moves the focus off the inputs (after save, undo and delete).
     void leaveInputs();
 
 private:
     void makePictures();
+
+    std::unique_ptr<RecordPhoto> photo_;
 };
 
 class Salessfmt : public framework::Stdforms {

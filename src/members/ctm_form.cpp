@@ -176,7 +176,7 @@ void CtmCmdmenu::saveClick()
         if (o == CopyOutcome::NoLink)
             return;
     }
-    upctmone(f.currentRow(), number, core::text(msg::ctmCaption), QStringLiteral("savebtn"));
+    upctmone(currentRowOf(*f.ctm), number, core::text(msg::ctmCaption), QStringLiteral("savebtn"));
 }
 
 bool CtmCmdmenu::saveWithCard(bool opensCard, bool movesEndDate, const QString& card)
@@ -435,7 +435,7 @@ input::PictureButton* Ctm::picture(const char* name, const char* file, const QSt
                                        caption, this);
     p->setToolTip(caption);
     // A picture acts only in the states its command works in, and looks so.
-    connect(p, &QToolButton::clicked, this, [acts, action] {
+    connect(p, &QToolButton::clicked, this, [acts, action = std::move(action)] {
         if (acts())
             action();
     });
@@ -560,17 +560,6 @@ void Ctm::showMember(const QString& number)
 {
     masters::showRowByKey(*ctm, "ctmno", number, nav);
     binder().show();
-}
-
-Row Ctm::currentRow() const
-{
-    auto names = std::make_shared<std::vector<std::string>>();
-    std::vector<db::Value> values;
-    for (int i = 0; i < ctm->fieldCount(); ++i) {
-        names->push_back(ctm->field(i).name);
-        values.push_back(ctm->value(i));
-    }
-    return Row(std::move(names), std::move(values));
 }
 
 void Ctm::writePassCode()
@@ -709,7 +698,7 @@ void Ctm::sendMember()
     binder().write();
     if (isEditable())
         writePassCode();
-    upctmone(currentRow(), rightTrimmed(ctmno->text()), core::text(msg::ctmCaption),
+    upctmone(currentRowOf(*ctm), rightTrimmed(ctmno->text()), core::text(msg::ctmCaption),
              QStringLiteral("uploadimage"));
 }
 

@@ -178,8 +178,6 @@ public:
     void writePassCode();
     // Moves the focus off the inputs (after save, undo and delete).
     void leaveInputs();
-    // The current member row as the form holds it.
-    Row currentRow() const;
 
 private:
     input::PictureButton* picture(const char* name, const char* file, const QString& caption,

@@ -3,6 +3,7 @@
 #include "core/tempfile.h"
 #include "platform/db/ddl.h"
 #include "platform/db/search.h"
+#include "platform/db/view.h"
 #include "platform/settings/secrets.h"
 
 #include <unordered_map>
@@ -91,6 +92,12 @@ void Row::set(const std::string& field, db::Value value)
     names->push_back(field);
     values_.push_back(std::move(value));
     names_ = std::move(names);
+}
+
+Row currentRowOf(const db::View& view)
+{
+    return Row(std::make_shared<const std::vector<std::string>>(view.fieldNames()),
+               view.currentValues());
 }
 
 std::string rowText(const Row& row, const std::string& field)

@@ -19,6 +19,10 @@
 #include <utility>
 #include <vector>
 
+namespace memberpos::db {
+class View;
+}
+
 namespace memberpos::members {
 
 // Widths of the member number, the card number, the category and the education value.
@@ -45,6 +49,9 @@ private:
     std::shared_ptr<const std::vector<std::string>> names_;
     std::vector<db::Value> values_;
 };
+
+// The current row of a view (a form's buffer), field by field.
+Row currentRowOf(const db::View& view);
 
 // The text of a field of a row ('' when the row lacks it), trailing blanks as stored.
 std::string rowText(const Row& row, const std::string& field);

@@ -366,7 +366,7 @@ input::PictureButton* Vipcnast::picture(const char* name, const char* file, cons
     auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
                                        caption, this);
     p->setToolTip(caption);
-    connect(p, &QToolButton::clicked, this, [acts, action] {
+    connect(p, &QToolButton::clicked, this, [acts, action = std::move(action)] {
         if (acts())
             action();
     });
@@ -453,17 +453,6 @@ void Vipcnast::showCard(const QString& number)
     binder().show();
 }
 
-Row Vipcnast::currentRow() const
-{
-    auto names = std::make_shared<std::vector<std::string>>();
-    std::vector<db::Value> values;
-    for (int i = 0; i < card->fieldCount(); ++i) {
-        names->push_back(card->field(i).name);
-        values.push_back(card->value(i));
-    }
-    return Row(std::move(names), std::move(values));
-}
-
 void Vipcnast::showNames()
 {
     const auto nameOf = [this](const QString& code, const char* table, const char* key,
@@ -544,7 +533,7 @@ void Vipcnast::sendCard()
     const QString number = QString::fromStdString(card->text("vipno"));
     if (blank(number))
         return;
-    upvipone(rightTrimmed(number), CardColumns::Whole, currentRow(),
+    upvipone(rightTrimmed(number), CardColumns::Whole, currentRowOf(*card),
              {QString::fromUtf8(msg::vipcnastLogPrefix), msg::vipcnastUploadFailed,
               msg::vipcnastUploadOk, core::text(msg::vipcnastCaption)});
 }

@@ -131,8 +131,6 @@ public:
     void sendCard();
     void showNames();
     void leaveInputs();
-    // The current card row as the form holds it.
-    Row currentRow() const;
 
 private:
     input::PictureButton* picture(const char* name, const char* file, const QString& caption,

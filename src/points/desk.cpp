@@ -12,6 +12,7 @@
 #include "members/lookcardsr.h"
 #include "members/lookups.h"
 #include "platform/db/ddl.h"
+#include "platform/db/insertrow.h"
 #include "platform/db/session.h"
 #include "platform/script/scripthost.h"
 #include "points/desk_messages.h"
@@ -416,13 +417,17 @@ Counter::Shown Counter::memberLookUp(const QString& key)
                          {"addressc", FieldType::Char, 60},
                          {"goodno", FieldType::Char, 20},
                          {"pkno", FieldType::Integer}});
-    auto insert = c.prepare("INSERT INTO " + scratch.name() +
-                            " (vipno, ctmno, ctmname, eatvdate, pointqty, tel1, addressc, goodno, "
-                            "pkno) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
     for (std::size_t i = 0; i < list.size(); ++i)
-        insert->exec({list[i].vipno.toStdString(), member, name.toStdString(),
-                      list[i].eatvdate.toStdString(), list[i].pointqty, mobile.toStdString(),
-                      address.toStdString(), list[i].goodno.toStdString(), std::int64_t(i + 1)});
+        db::insertRow(c, scratch.name(),
+                      {{"vipno", list[i].vipno.toStdString()},
+                       {"ctmno", member},
+                       {"ctmname", name.toStdString()},
+                       {"eatvdate", list[i].eatvdate.toStdString()},
+                       {"pointqty", list[i].pointqty},
+                       {"tel1", mobile.toStdString()},
+                       {"addressc", address.toStdString()},
+                       {"goodno", list[i].goodno.toStdString()},
+                       {"pkno", std::int64_t(i + 1)}});
     counter::CardPickVars vars;
     framework::openForm(QStringLiteral("lookcardsr3"),
                         {QString::fromStdString(scratch.name()), QVariant::fromValue(&vars)}, this);

@@ -16,6 +16,7 @@
 #include "ledger/points.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
+#include "platform/db/insertrow.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
 #include "points/batch_parts.h"
@@ -355,10 +356,17 @@ bool Retpoint::select()
     std::int64_t recno = 1;
     for (const auto& p : picked) {
         const Decimal balance = db::asDecimal(p[3]);
-        c.exec("INSERT INTO " + table_->table() +
-                   " (chkmk, ctmno, ctmname, vipno, pointqty, addpoint, usepoint, pointchg, "
-                   "baspoint, recno) VALUES (0, ?, ?, ?, ?, 0, 0, ?, ?, ?)",
-               {p[0], p[1], p[2], balance, balance, p[4], recno++});
+        db::insertRow(c, table_->name(),
+                      {{"chkmk", std::int64_t{0}},
+                       {"ctmno", p[0]},
+                       {"ctmname", p[1]},
+                       {"vipno", p[2]},
+                       {"pointqty", balance},
+                       {"addpoint", std::int64_t{0}},
+                       {"usepoint", std::int64_t{0}},
+                       {"pointchg", balance},
+                       {"baspoint", p[4]},
+                       {"recno", recno++}});
     }
     table_->reload();
     return true;

@@ -4,6 +4,7 @@
 
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
+#include "platform/db/insertrow.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
@@ -113,22 +114,17 @@ std::int64_t GridTable::nextRecno()
 
 void GridTable::append(const std::vector<db::Value>& values)
 {
-    std::string columns;
-    std::string marks;
-    for (const db::FieldDef& f : fields_) {
-        columns += f.name + ", ";
-        marks += "?, ";
-    }
     std::vector<db::Value> params = values;
     params.resize(fields_.size());
-    for (std::size_t i = 0; i < fields_.size(); ++i)
+    db::RowValues row;
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
         if (std::holds_alternative<std::monostate>(params[i]))
             params[i] = db::emptyValue(fields_[i].type);
+        row.emplace_back(fields_[i].name, params[i]);
+    }
     const std::int64_t recno = (recnos_.empty() ? nextRecno() : recnos_.back() + 1);
-    params.emplace_back(recno);
-    connection_.exec("INSERT INTO " + table_ + " (" + columns + "recno) VALUES (" + marks + "?)",
-                     params);
-    params.pop_back();
+    row.emplace_back("recno", recno);
+    db::insertRow(connection_, name_, row);
     rows_.push_back(std::move(params));
     recnos_.push_back(recno);
 }

@@ -33,6 +33,7 @@ public:
 
     db::Connection& connection() const { return connection_; }
     const std::string& table() const { return table_; } // quoted, for SQL
+    const std::string& name() const { return name_; }   // as the store names it
     const std::vector<db::FieldDef>& fields() const { return fields_; }
     int fieldIndex(std::string_view name) const; // -1 when none
 

@@ -158,7 +158,7 @@ Patch patchOf(const QImage& picture, const QRect& within, QRgb colour)
     return p;
 }
 
-std::string text(const QRect& r)
+std::string rectText(const QRect& r)
 {
     return QStringLiteral("%1x%2+%3+%4")
         .arg(r.width())
@@ -231,9 +231,9 @@ TEST(Desktop, TheLoginFormLiesWhollyOnTheScreenWithItsButtonsUnderAWindowManager
                 return seen.whole(screen);
             },
             30000);
-        EXPECT_TRUE(whole) << "form " << text(seen.form) << ", 登入 " << text(seen.login.box)
-                           << " (" << seen.login.pixels << " px), 離開 " << text(seen.exit.box)
-                           << " (" << seen.exit.pixels << " px)";
+        EXPECT_TRUE(whole) << "form " << rectText(seen.form) << ", 登入 "
+                           << rectText(seen.login.box) << " (" << seen.login.pixels << " px), 離開 "
+                           << rectText(seen.exit.box) << " (" << seen.exit.pixels << " px)";
         EXPECT_EQ(program.state(), QProcess::Running) << "the program ended on its own";
         program.kill();
         program.waitForFinished(10000);

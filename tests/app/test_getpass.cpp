@@ -1,11 +1,11 @@
 #include "app/getpass.h"
 #include "app/placeholders.h"
 
-#include "app_fixture.h"
 #include "core/oplog.h"
 #include "framework/inputfields.h"
 #include "framework/screenshots.h"
 #include "framework/stextbox.h"
+#include "support/app_fixture.h"
 
 #include <QApplication>
 #include <QLabel>

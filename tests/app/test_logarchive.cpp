@@ -1,8 +1,8 @@
 #include "app/logarchive.h"
 
-#include "app_fixture.h"
 #include "core/oplog.h"
 #include "platform/db/locks.h"
+#include "support/app_fixture.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -225,7 +225,9 @@ TEST_P(Archive, AKilledArchiveLeavesEveryRowInTheLogOrInExactlyOneArchive)
     qint64 fullRunUs = 0;
     int cutOff = 0;
 
-    for (int round = 0; round < 63; ++round) {
+    // Three full runs, then kills until sixty have cut an archive off (an archive that beat
+    // its kill, on a machine that sped up, is one more round).
+    for (int round = 0; round < 3 || (cutOff < 60 && round < 400); ++round) {
         {
             db::Transaction t(c);
             c.exec("INSERT INTO syskvlog (datadate, sysname, tradeno) WITH RECURSIVE n(i) AS "

@@ -1,7 +1,7 @@
 #include "app/mainwindow.h"
 
-#include "app_fixture.h"
 #include "framework/screenshots.h"
+#include "support/app_fixture.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -125,7 +125,7 @@ TEST(MainWindow, StatusBarFollowsTheRuntimeOptions)
         o.fourDigitYears = true;
         w.dress();
         QApplication::processEvents();
-        QStatusBar* bar = w.findChild<QStatusBar*>();
+        auto* bar = w.findChild<QStatusBar*>();
         ASSERT_NE(bar, nullptr);
         EXPECT_EQ(bar->isVisible(), c.shown) << c.date;
         auto* clock = bar->findChild<QLabel*>(QStringLiteral("statusclock"));

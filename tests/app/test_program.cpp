@@ -2,12 +2,12 @@
 
 #include "app/getpass.h"
 #include "app/mainwindow.h"
-#include "app_fixture.h"
 #include "core/settings_file.h"
 #include "core/settings_strings.h"
 #include "framework/stextbox.h"
 #include "platform/db/locks.h"
 #include "platform/device/callerid.h"
+#include "support/app_fixture.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,5 +1,4 @@
 #include "app/startup.h"
-#include "app_fixture.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
@@ -9,6 +8,7 @@
 #include "framework/stdforms.h"
 #include "input/wordset_seed.h"
 #include "platform/db/session.h"
+#include "support/app_fixture.h"
 #include "support/testsupport.h"
 
 #include <QDir>

@@ -10,9 +10,10 @@
 #include "counter/tiles.h"
 #include "database/definitions.h"
 #include "framework/formregistry.h"
-#include "masters/goods_fixture.h"
 #include "platform/db/view.h"
+#include "support/form_driver.h"
 #include "support/forms.h"
+#include "support/goods_fixture.h"
 #include "support/store.h"
 
 #include <QAbstractButton>
@@ -48,29 +49,6 @@ namespace memberpos::test {
 namespace marks = core::marks;
 
 inline const QDateTime kNoon{QDate(2024, 5, 20), QTime(12, 0)};
-
-// What a test does in the forms it opens, by form name in lower case.
-using FormDrivers = std::map<QString, std::function<void(framework::Stdforms&)>>;
-
-// From now on each form that opens runs its driver in `drivers` once it shows (a form
-// without one waits); any form still open after five seconds is rejected, so a dialog a
-// test forgot fails the test instead of hanging it. With `rejectLeftOpen`, a form its
-// driver leaves open is rejected at once. TearDown clears the observer again.
-inline void driveOpenedForms(const FormDrivers& drivers, bool rejectLeftOpen = true)
-{
-    framework::setOpenObserver([&drivers, rejectLeftOpen](framework::Stdforms& f) {
-        QTimer::singleShot(5000, &f, [&f] { f.reject(); });
-        const auto it = drivers.find(f.formName().toLower());
-        if (it != drivers.end()) {
-            auto drive = it->second;
-            QTimer::singleShot(0, &f, [drive, rejectLeftOpen, &f] {
-                drive(f);
-                if (rejectLeftOpen && f.isVisible())
-                    f.reject();
-            });
-        }
-    });
-}
 
 class CounterTest : public ::testing::TestWithParam<db::Engine> {
 protected:
@@ -117,7 +95,7 @@ protected:
         for (std::size_t i = 0; i < codes.size(); ++i) {
             fields += ", goodno" + std::to_string(i + 1);
             marksText += ", ?";
-            values.push_back(codes[i]);
+            values.emplace_back(codes[i]);
         }
         store->conn->exec("INSERT INTO posgset (" + fields + ") VALUES (" + marksText + ")",
                           values);

@@ -4,7 +4,7 @@
 // roll's current number equal to the highest number on a stored bill.
 #include "counter/payform.h"
 #include "counter_fixture.h"
-#include "kill_fixture.h"
+#include "support/workers.h"
 
 #include <QApplication>
 #include <QFile>
@@ -59,8 +59,8 @@ protected:
     }
     std::unique_ptr<QProcess> startWorker(const QString& name, int sales)
     {
-        return startKillWorker({kWorkerVariable, "CheckoutWorker.Sales", true}, GetParam(), *store,
-                               name, sales);
+        return startKillWorker({kWorkerVariable, "CheckoutWorker.Sales", true}, *store, name,
+                               sales);
     }
     // Every stored bill carries its two numbers, every number is handed out once and in
     // a row from the first, and the roll's current number is the highest stored.
@@ -91,12 +91,17 @@ protected:
 TEST_P(CheckoutProcesses, ACheckoutKilledAtAnyPointUsesNoNumberItDoesNotStore)
 {
     constexpr int kRounds = 100;
-    ASSERT_NO_FATAL_FAILURE(
-        killWorkersAtRandom([this](const QString& name) { return startWorker(name, 0); }, *store,
-                            kRounds, 20241230, 150, [this] { expectConsistent(); }));
+    long long committed = 0;
+    ASSERT_NO_FATAL_FAILURE(committed = killWorkersAfterCommits(
+                                [this](const QString& name) { return startWorker(name, 0); },
+                                *store, kRounds, 20241230, 150, [this] { expectConsistent(); }));
     expectConsistent();
-    EXPECT_GT(store->column("SELECT tradeno FROM outp").size(), std::size_t(kRounds / 4))
-        << "the workers checked out";
+    const auto checkedOut =
+        static_cast<long long>(store->column("SELECT tradeno FROM outp").size());
+    EXPECT_GT(checkedOut, kRounds / 4) << "the workers checked out";
+    // Every checkout reported is stored; a kill between a commit and its report adds one.
+    EXPECT_GE(checkedOut, committed);
+    EXPECT_LE(checkedOut, committed + kRounds);
 }
 
 TEST_P(CheckoutProcesses, FourCountersOnOneRollHandOutEachNumberOnce)
@@ -138,10 +143,13 @@ TEST(CheckoutWorker, Sales)
         QTest::mouseClick(p->tile(7)->area(), Qt::LeftButton);
     });
     payer.start();
-    QFile(args[3]).open(QIODevice::WriteOnly);
+    KillWorkerProgress progress(args);
     const int sales = args[4].toInt();
     const auto stored = [&] {
-        return db::asDecimal(*db::defaultConnection().scalar("SELECT count(*) FROM outp")).toInt();
+        return whenStoreFree([] {
+            return db::asDecimal(*db::defaultConnection().scalar("SELECT count(*) FROM outp"))
+                .toInt();
+        });
     };
     for (int n = 0; sales == 0 || n < sales; ++n) {
         for (int i = 0; i < kLines; ++i)
@@ -155,6 +163,7 @@ TEST(CheckoutWorker, Sales)
                               Qt::LeftButton);
             ASSERT_LT(++tries, 50) << msgs->last().text.toStdString();
         } while (stored() == before);
+        progress.committed();
     }
 }
 

@@ -5,7 +5,7 @@
 // card's balance and the outbox rows add up to the bills stored. Four such processes
 // saving on the same goods and card end at the exact sums.
 #include "counter_fixture.h"
-#include "kill_fixture.h"
+#include "support/workers.h"
 
 #include <QFile>
 #include <QProcess>
@@ -54,8 +54,7 @@ protected:
     }
     std::unique_ptr<QProcess> startWorker(const QString& name, int sales)
     {
-        return startKillWorker({kWorkerVariable, "SaveWorker.Sales"}, GetParam(), *store, name,
-                               sales);
+        return startKillWorker({kWorkerVariable, "SaveWorker.Sales"}, *store, name, sales);
     }
     long long number(const std::string& sql)
     {
@@ -97,10 +96,15 @@ protected:
 TEST_P(SaveProcesses, ASaveKilledAtAnyPointLeavesTheBillWholeOrAbsent)
 {
     constexpr int kRounds = 100;
-    ASSERT_NO_FATAL_FAILURE(
-        killWorkersAtRandom([this](const QString& name) { return startWorker(name, 0); }, *store,
-                            kRounds, 20241203, 120, [this] { expectConsistent(); }));
-    EXPECT_GT(number("SELECT count(*) FROM outp"), kRounds / 2) << "the workers saved";
+    long long committed = 0;
+    ASSERT_NO_FATAL_FAILURE(committed = killWorkersAfterCommits(
+                                [this](const QString& name) { return startWorker(name, 0); },
+                                *store, kRounds, 20241203, 120, [this] { expectConsistent(); }));
+    const long long saved = number("SELECT count(*) FROM outp");
+    EXPECT_GT(saved, kRounds / 2) << "the workers saved";
+    // Every save reported is stored; a kill between a commit and its report adds one.
+    EXPECT_GE(saved, committed);
+    EXPECT_LE(saved, committed + kRounds);
     expectConsistent();
 }
 
@@ -129,7 +133,7 @@ TEST(SaveWorker, Sales)
     openKillWorkerStore(args);
     std::unique_ptr<counter::Output4> form(counter::Output4::create());
     form->saveHooks = {};
-    QFile(args[3]).open(QIODevice::WriteOnly);
+    KillWorkerProgress progress(args);
     const int sales = args[4].toInt();
     for (int n = 0; sales == 0 || n < sales; ++n) {
         QTest::mouseClick(form->tile(1)->touchArea(), Qt::LeftButton);
@@ -141,6 +145,7 @@ TEST(SaveWorker, Sales)
         // A save refused by a busy store keeps the sale for another try.
         while (!form->savebtn())
             ASSERT_LT(++tries, 50) << msgs->last().text.toStdString();
+        progress.committed();
     }
 }
 

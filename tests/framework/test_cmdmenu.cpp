@@ -340,3 +340,77 @@ TEST(Cmdmenu, SaveFailureNoteNamesAnUnreachableStore)
 }
 
 } // namespace
+
+namespace {
+
+// A form that declares its key rules: the toolbar's own save refuses a blank key, its own
+// search opens the declared window and shows the record answered, and every action is
+// told to the form.
+TEST(Cmdmenu, DeclaredKeyRulesDriveTheDefaultSaveAndSearch)
+{
+    ToolbarStore store;
+    store.addShift("S1", "早班");
+    store.addShift("S2", "晚班");
+    core::ScopedScriptedMessages msgs;
+    static constexpr text::Message blankShift{"S班別代號不可空白", "SThe shift number is blank"};
+    QVariantList searchArgs;
+    registerForm(QStringLiteral("findshift"),
+                 [&searchArgs](QWidget* parent, const QVariantList& args) {
+                     searchArgs = args;
+                     return new Stdforms(QStringLiteral("findshift"), parent);
+                 });
+    QString answer = QStringLiteral("S2        ");
+    setOpenObserver([&answer](Stdforms& opened) {
+        QTimer::singleShot(0, &opened, [&opened, &answer] {
+            opened.pkeyvalue = answer;
+            opened.accept();
+        });
+    });
+    ShiftForm f(*store.conn);
+    f.declareViews({.master = QStringLiteral("possch"),
+                    .key = QStringLiteral("schno"),
+                    .blankKey = blankShift,
+                    .search = QStringLiteral("findshift"),
+                    .searchArgument = QStringLiteral("   ")});
+    int done = 0;
+    QObject::connect(f.cmd, &Cmdmenu::actionDone, [&done] { ++done; });
+    ASSERT_TRUE(showAndActivate(f));
+
+    // 查詢: the declared window with its argument; the record of the key it answers.
+    click(f.cmd->seabtn);
+    EXPECT_EQ(searchArgs, QVariantList{QStringLiteral("   ")});
+    EXPECT_EQ(f.name->text(), QStringLiteral("晚班"));
+    EXPECT_EQ(f.pcondflag(), kBrowsing);
+    // A key no record has: the first record.
+    answer = QStringLiteral("S9");
+    click(f.cmd->seabtn);
+    EXPECT_EQ(f.name->text(), QStringLiteral("早班"));
+    // A blank answer changes nothing.
+    click(f.nav->endbtn);
+    answer = QStringLiteral("   ");
+    click(f.cmd->seabtn);
+    EXPECT_EQ(f.name->text(), QStringLiteral("晚班"));
+    EXPECT_EQ(done, 3);
+
+    // 存檔 with a blank key: refused with the form's message, nothing stored, still adding.
+    click(f.cmd->newbtn);
+    typeInto(f.name, QStringLiteral("中班"));
+    const std::size_t before = msgs->shown().size();
+    click(f.cmd->savebtn);
+    ASSERT_EQ(msgs->shown().size(), before + 1);
+    EXPECT_EQ(msgs->last().text, QStringLiteral("班別代號不可空白"));
+    EXPECT_EQ(f.pcondflag(), kAdding);
+    EXPECT_EQ(store.column("SELECT count(*) FROM possch"), std::vector<std::string>{"2"});
+    // With its key it is stored.
+    typeInto(f.key, QStringLiteral("S3"));
+    click(f.cmd->savebtn);
+    EXPECT_EQ(f.pcondflag(), kBrowsing);
+    EXPECT_EQ(store.column("SELECT schname FROM possch WHERE schno = 'S3'"),
+              std::vector<std::string>{"中班"});
+    EXPECT_EQ(done, 6) << "新增 and the two saves";
+
+    setOpenObserver({});
+    unregisterForm(QStringLiteral("findshift"));
+}
+
+} // namespace

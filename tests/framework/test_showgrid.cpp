@@ -1,4 +1,5 @@
 #include "core/msgbox.h"
+#include "framework/errorboundary.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
@@ -208,6 +209,10 @@ TEST_F(ShowgridTest, LookupFieldThroughTheRegisteredPicker)
     QTest::keyClick(key->text1(), Qt::Key_F2);
     EXPECT_EQ(key->text(), QStringLiteral("A2"));
     EXPECT_EQ(messages->shown().size(), 2u);
+    // The user reads the system's own message, not the engine's text.
+    EXPECT_EQ(messages->last().text,
+              errorMessage(db::DbError(db::DbError::Kind::NotFound, "nosuch_sv")).mid(1));
+    EXPECT_FALSE(messages->last().text.contains(QStringLiteral("nosuch"))) << "an engine's text";
 }
 
 TEST_F(ShowgridTest, Screenshots)

@@ -17,6 +17,7 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "support/failing_connection.h"
+#include "support/form_driver.h"
 #include "support/forms.h"
 #include "support/store.h"
 
@@ -88,17 +89,10 @@ protected:
                                     chipCalls.append(a);
                                     return new framework::Stdforms(QStringLiteral("disppoint2"), p);
                                 });
-        framework::setOpenObserver([this](framework::Stdforms& f) {
-            opened << f.formName();
-            QTimer::singleShot(5000, &f, [&f] { f.done(0); });
-            const auto it = drivers.find(f.formName());
-            if (it != drivers.end()) {
-                auto drive = it->second;
-                QTimer::singleShot(0, &f, [drive, &f] { drive(f); });
-            } else {
-                QTimer::singleShot(0, &f, [&f] { f.done(0); });
-            }
-        });
+        driveOpenedForms(drivers, DriveOptions{.rejectLeftOpen = false,
+                                               .lowerCaseNames = false,
+                                               .rejectUndriven = true,
+                                               .opened = &opened});
         for (const char* g : {"G1", "G2", "G3"})
             conn->exec("INSERT INTO goods (goodno, goodname, quantity) VALUES (?, ?, 10)",
                        {std::string(g), std::string("貨品") + g});
@@ -216,7 +210,7 @@ protected:
     }
     // The refund dialog answers with these seven tenders (empty: the defaults), pressing
     // 確定 until it closes or `tries` presses were made.
-    void driveBackpay(std::vector<int> tenders, int tries = 1)
+    void driveBackpay(const std::vector<int>& tenders, int tries = 1)
     {
         drivers[QStringLiteral("backpay")] = [tenders, tries](framework::Stdforms& s) {
             auto& d = dynamic_cast<Backpay&>(s);
@@ -262,7 +256,7 @@ protected:
     Backoutp* form = nullptr;
     std::string work;
     core::ScopedScriptedMessages msgs;
-    std::map<QString, std::function<void(framework::Stdforms&)>> drivers;
+    FormDrivers drivers;
     QStringList opened;
     QList<QVariantList> chipCalls;
 };

@@ -19,6 +19,7 @@
 #include "invoice/voidsale.h"
 #include "support/cloud_server.h"
 #include "support/failing_connection.h"
+#include "support/form_driver.h"
 #include "support/store.h"
 #include "sync/outbox.h"
 
@@ -68,18 +69,7 @@ protected:
                                                      a.value(1).toString());
                                     return nullptr;
                                 });
-        framework::setOpenObserver([this](framework::Stdforms& f) {
-            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
-            const auto it = drivers.find(f.formName());
-            if (it == drivers.end())
-                return;
-            auto drive = it->second;
-            QTimer::singleShot(0, &f, [drive, &f] {
-                drive(f);
-                if (f.isVisible())
-                    f.reject();
-            });
-        });
+        driveOpenedForms(drivers, DriveOptions{.lowerCaseNames = false});
         exec("INSERT INTO goods (goodno, quantity) VALUES ('G1', 50), ('G2', 50)");
         exec("INSERT INTO dgoods (stno, goodno, quantity) VALUES ('S1', 'G1', 5)");
         exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 100)");
@@ -135,7 +125,7 @@ protected:
               "'/' || badrem || '/' || brecpdate || '/' || editdate FROM outp ORDER BY tradeno"}) {
             for (const std::string& r : store->column(sql))
                 all.push_back(r);
-            all.push_back("|");
+            all.emplace_back("|");
         }
         return all;
     }
@@ -175,6 +165,7 @@ protected:
     {
         std::vector<std::string> out;
         auto* m = form->grid()->model();
+        out.reserve(std::size_t(form->rows()));
         for (int r = 0; r < form->rows(); ++r)
             out.push_back(m->data(m->index(r, 0)).toString().trimmed().toStdString());
         return out;
@@ -195,7 +186,7 @@ protected:
 
     std::unique_ptr<TestStore> store;
     std::unique_ptr<Badrecp> form;
-    std::map<QString, std::function<void(framework::Stdforms&)>> drivers;
+    FormDrivers drivers;
     std::vector<QString> opened;
 };
 

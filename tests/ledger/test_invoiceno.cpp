@@ -9,11 +9,11 @@
 #include "platform/db/tablehelpers.h"
 #include "platform/db/view.h"
 #include "support/store.h"
+#include "support/workers.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -163,6 +163,8 @@ TEST_P(Numbering, ACancelledLockWaitIsNoNoData)
 {
     storeRoll(*conn, {"R00001", "AB", "AB", "00000001", "00000003", "00000000", "00000001",
                       "00000003", "00000000", 0});
+    // A copy: the options are changed below and put back from it.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     db::HelperOptions saved = db::helperOptions();
     db::HelperOptions quick = saved;
     quick.wait.attempt = std::chrono::milliseconds(20);
@@ -277,24 +279,14 @@ TEST_P(NumberingProcesses, FourWorkstationsGetUniqueConsecutiveNumbers)
     const int workers = 4;
     const int each = pg ? 150 : 250;
     std::vector<std::unique_ptr<QProcess>> procs;
-    for (int w = 0; w < workers; ++w) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kWorkerVariable,
-                   QStringList{pg ? "pg" : "sqlite", work.path(),
-                               QString::fromStdString(config.schemaPrefix), QString::number(each),
-                               work.file(QString("worker%1.txt").arg(w))}
-                       .join(u'|'));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {"--gtest_filter=NumberingWorker.*", "--gtest_brief=1"});
-        procs.push_back(std::move(p));
-    }
-    for (auto& p : procs) {
-        ASSERT_TRUE(p->waitForFinished(280'000)) << "worker did not finish";
-        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
-    }
+    procs.reserve(std::size_t(workers));
+    for (int w = 0; w < workers; ++w)
+        procs.push_back(test::startWorkerProcess(kWorkerVariable,
+                                                 test::workerStoreArguments(config)
+                                                     << QString::number(each)
+                                                     << work.file(QString("worker%1.txt").arg(w)),
+                                                 "NumberingWorker.*"));
+    ASSERT_NO_FATAL_FAILURE(test::expectWorkersEndWell(procs));
     std::set<std::string> numbers;
     for (int w = 0; w < workers; ++w) {
         QFile in(work.file(QString("worker%1.txt").arg(w)));

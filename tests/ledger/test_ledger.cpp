@@ -14,13 +14,13 @@
 #include "platform/db/tablehelpers.h"
 #include "platform/db/view.h"
 #include "support/store.h"
+#include "support/workers.h"
 #include "sync/outbox.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonObject>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QTest>
 
 #include <functional>
@@ -264,35 +264,19 @@ constexpr int kRounds = 15;
 
 TEST_P(Ledger, FourWorkstationsEndAtTheExactSums)
 {
-    const bool pg = GetParam() == db::Engine::Postgres;
     const QString go = work.file(QStringLiteral("go"));
     std::vector<std::unique_ptr<QProcess>> procs;
+    QStringList ready;
     for (int w = 0; w < kWorkers; ++w) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(kWorkerVariable, QStringList{pg ? "pg" : "sqlite", work.path(),
-                                                QString::fromStdString(config.schemaPrefix),
-                                                work.file(QString("worker%1").arg(w)), go}
-                                        .join(u'|'));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=LedgerWorker.Post"), "--gtest_brief=1"});
-        procs.push_back(std::move(p));
+        procs.push_back(startWorkerProcess(kWorkerVariable,
+                                           workerStoreArguments(config)
+                                               << work.file(QString("worker%1").arg(w)) << go,
+                                           "LedgerWorker.Post"));
+        ready << work.file(QString("worker%1.ready").arg(w));
     }
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            for (int w = 0; w < kWorkers; ++w)
-                if (!QFile::exists(work.file(QString("worker%1.ready").arg(w))))
-                    return false;
-            return true;
-        },
-        120000));
+    ASSERT_TRUE(waitForFiles(ready));
     QFile(go).open(QIODevice::WriteOnly);
-    for (auto& p : procs) {
-        ASSERT_TRUE(p->waitForFinished(240000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(expectWorkersEndWell(procs));
     const int n = kWorkers * kRounds;
     EXPECT_EQ(rows("SELECT pointqty FROM vipcnast"),
               std::vector<std::string>{(Decimal(10) + dec("1.5") * n).toString()});
@@ -317,7 +301,7 @@ TEST(LedgerWorker, Post)
     registerDatabases(*conn);
     database::ensureSysTables(*conn); // the outbox's database is attached outside a transaction
     QFile(args[3] + ".ready").open(QIODevice::WriteOnly);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(args[4]); }, 120000));
+    ASSERT_TRUE(waitForFiles({args[4]}));
     // Each change alone at the head of a transaction of its own, so nothing else in it
     // holds a row that the others need yet when the first workstations add the (card,
     // goods) row or the store's row of the goods at the same moment.

@@ -7,11 +7,12 @@
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
-#include "goods_fixture.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/goods_form.h"
 #include "masters/goods_forms.h"
+#include "support/form_driver.h"
+#include "support/goods_fixture.h"
 
 #include <QHash>
 #include <QTimer>
@@ -21,12 +22,7 @@
 
 namespace memberpos::test {
 
-struct StandIn {
-    QString answer;
-    QList<QVariantList> calls;
-};
-
-class GoodsFormTest : public GoodsStoreTest {
+class GoodsFormTest : public GoodsStoreTest, protected FormDriver {
 protected:
     void SetUp() override
     {
@@ -44,38 +40,14 @@ protected:
         masters::registerGoodsForms();
         for (const char* name : {"seekgood", "lookkind", "lookgood", "pgoods"})
             standIn(QString::fromLatin1(name));
-        framework::setOpenObserver([this](framework::Stdforms& f) {
-            opened.append(f.formName());
-            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
-            const auto it = drivers.find(f.formName().toLower());
-            if (it != drivers.end()) {
-                auto drive = it->second;
-                QTimer::singleShot(0, &f, [drive, &f] { drive(f); });
-            }
-        });
+        driveForms();
     }
     void TearDown() override
     {
-        framework::setOpenObserver({});
-        for (const QString& n : standIns.keys())
-            framework::unregisterForm(n);
+        stopDrivingForms();
         for (const char* n : {"goods", "goodsfmt", "goodref", "scr_goods", "lookckind"})
             framework::unregisterForm(QString::fromLatin1(n));
         GoodsStoreTest::TearDown();
-    }
-
-    // A form of that name that records its arguments and answers standIns[name].answer.
-    void standIn(const QString& name)
-    {
-        standIns[name] = StandIn{};
-        drivers[name] = [this, name](framework::Stdforms& s) {
-            s.pkeyvalue = standIns[name].answer;
-            s.accept();
-        };
-        framework::registerForm(name, [this, name](QWidget* parent, const QVariantList& args) {
-            standIns[name].calls.append(args);
-            return new framework::Stdforms(name, parent);
-        });
     }
 
     using GoodsStoreTest::addGoods;
@@ -104,9 +76,6 @@ protected:
     }
 
     core::ScopedScriptedMessages msgs;
-    QHash<QString, StandIn> standIns;
-    std::map<QString, std::function<void(framework::Stdforms&)>> drivers;
-    QStringList opened;
 };
 
 } // namespace memberpos::test

@@ -1,7 +1,7 @@
 // Goods by code and by barcode, and the "contains" search of the goods query, on both
 // engines.
-#include "goods_fixture.h"
 #include "masters/goods.h"
+#include "support/goods_fixture.h"
 
 using namespace memberpos;
 using masters::GoodsFound;

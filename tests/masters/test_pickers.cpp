@@ -4,10 +4,10 @@
 #include "framework/formregistry.h"
 #include "framework/screenshots.h"
 #include "framework/showgrid.h"
-#include "goods_fixture.h"
 #include "masters/pickers.h"
 #include "masters/register.h"
 #include "platform/text/big5.h"
+#include "support/goods_fixture.h"
 #include "support/picker_driver.h"
 
 #include <QHeaderView>

@@ -16,6 +16,7 @@
 #include "masters/sales_pickers.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/text/big5.h"
+#include "support/form_driver.h"
 #include "support/forms.h"
 #include "support/store.h"
 #include "support/workstations.h"
@@ -41,11 +42,6 @@ using masters::Sales;
 
 namespace {
 
-struct StandIn {
-    QString answer;
-    QList<QVariantList> calls;
-};
-
 void typeAndEnter(QLineEdit* box, const QString& text)
 {
     typeInto(box, text);
@@ -57,7 +53,7 @@ QString padded(const std::string& text, int width = masters::kSalesnoWidth)
     return QString::fromStdString(text::big5Pad(text, std::size_t(width)));
 }
 
-class SalesTest : public ::testing::TestWithParam<db::Engine> {
+class SalesTest : public ::testing::TestWithParam<db::Engine>, protected FormDriver {
 protected:
     void SetUp() override
     {
@@ -70,39 +66,14 @@ protected:
         // Built elsewhere, opened here by name.
         for (const char* name : {"lookdept", "lookphrase", "getaddr", "calendar"})
             standIn(QString::fromLatin1(name));
-        framework::setOpenObserver([this](framework::Stdforms& f) {
-            opened.append(f.formName());
-            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
-            const auto it = drivers.find(f.formName().toLower());
-            if (it != drivers.end()) {
-                auto drive = it->second;
-                QTimer::singleShot(0, &f, [drive, &f] { drive(f); });
-            }
-        });
+        driveForms();
     }
     void TearDown() override
     {
-        framework::setOpenObserver({});
-        for (const QString& n : standIns.keys())
-            framework::unregisterForm(n);
+        stopDrivingForms();
         for (const char* n : {"sales", "salessfmt", "scr_sales", "seeksales", "looksales"})
             framework::unregisterForm(QString::fromLatin1(n));
         store.reset();
-    }
-
-    // A form of that name that records its arguments and answers standIns[name].answer.
-    void standIn(const QString& name)
-    {
-        framework::unregisterForm(name);
-        standIns[name] = StandIn{};
-        drivers[name] = [this, name](framework::Stdforms& s) {
-            s.pkeyvalue = standIns[name].answer;
-            s.accept();
-        };
-        framework::registerForm(name, [this, name](QWidget* parent, const QVariantList& args) {
-            standIns[name].calls.append(args);
-            return new framework::Stdforms(name, parent);
-        });
     }
 
     void addStaff(const std::string& no, const std::string& name, const std::string& tel = {},
@@ -140,9 +111,6 @@ protected:
 
     std::unique_ptr<TestStore> store;
     core::ScopedScriptedMessages msgs;
-    QHash<QString, StandIn> standIns;
-    std::map<QString, std::function<void(framework::Stdforms&)>> drivers;
-    QStringList opened;
 };
 
 } // namespace

@@ -5,7 +5,6 @@
 // workstations copying one new member at once.
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "ctm_fixture.h"
 #include "database/definitions.h"
 #include "framework/inputfields.h"
 #include "input/touchbars.h"
@@ -13,6 +12,7 @@
 #include "members/cloudcopy.h"
 #include "members/messages.h"
 #include "support/cloud_server.h"
+#include "support/ctm_fixture.h"
 #include "support/store.h"
 
 #include <QCoreApplication>

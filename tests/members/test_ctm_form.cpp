@@ -2,7 +2,6 @@
 // with a new member in the member's own transaction, the card's end date following an
 // edit, the copy of another member's contact data, the category and education lists, the
 // pass code kept encrypted, and two workstations opening one card number at once.
-#include "ctm_fixture.h"
 #include "framework/fieldbinder.h"
 #include "framework/lookupfields.h"
 #include "framework/remarkbox.h"
@@ -14,6 +13,7 @@
 #include "members/ctm_pickers.h"
 #include "members/messages.h"
 #include "platform/db/tablehelpers.h"
+#include "support/ctm_fixture.h"
 #include "support/failing_connection.h"
 #include "support/workstations.h"
 

@@ -2,12 +2,12 @@
 // of the test: the file names by what 3/99 exports, each picture a JPEG that a scanner
 // reads back as its code, two members with one card, codes left out, and the folders
 // that stop the run.
-#include "card_fixture.h"
 #include "framework/rangefields.h"
 #include "framework/screenshots.h"
 #include "input/touchwidgets.h"
 #include "members/ctmexcode.h"
 #include "members/messages.h"
+#include "support/card_fixture.h"
 
 #include <QDir>
 #include <QImageReader>

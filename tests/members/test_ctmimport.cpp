@@ -2,7 +2,6 @@
 // test's folder: each column's conversion and width in Big5 bytes, the dates of each
 // date type, the cards it opens, the report of what did not go in as written, the
 // encodings, a failed save that leaves the tables as they were, and the template.
-#include "card_fixture.h"
 #include "framework/desktophelpers.h"
 #include "framework/screenshots.h"
 #include "framework/simplecontrols.h"
@@ -10,6 +9,7 @@
 #include "members/ctmimport.h"
 #include "members/messages.h"
 #include "platform/text/big5.h"
+#include "support/card_fixture.h"
 #include "support/failing_connection.h"
 #include "support/xlsx_reader.h"
 
@@ -64,7 +64,7 @@ public:
     }
     QString writeBytes(const QByteArray& bytes, const QString& name = "m.csv")
     {
-        const QString path = store->work.file(name);
+        QString path = store->work.file(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);

@@ -2,7 +2,6 @@
 // yields a fixed picture in place of the workstation's camera: the file names by 5/105, a
 // folder with and without its final separator, the folders that stop the save, a camera
 // that gave no picture, closing without a save, and the path reaching the member form.
-#include "card_fixture.h"
 #include "framework/inputfields.h"
 #include "framework/screenshots.h"
 #include "input/touchbars.h"
@@ -11,6 +10,7 @@
 #include "members/getcam.h"
 #include "members/messages.h"
 #include "members/qtcamera.h"
+#include "support/card_fixture.h"
 
 #include <QCameraDevice>
 #include <QDir>

@@ -2,11 +2,11 @@
 // where the picker's list starts and what its controls answer; which members the query
 // finds (a number wins, phones in any of three fields, letters as typed, a birth date
 // alone), one hit answered at once, several through the result list, and each cancel.
-#include "ctm_fixture.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "input/touchwidgets.h"
 #include "members/ctm_pickers.h"
+#include "support/ctm_fixture.h"
 #include "support/picker_driver.h"
 
 #include <QTableView>

@@ -2,7 +2,6 @@
 // engines: note numbers shown from the counter and taken at the save, the required fields
 // refused in their order and a period that ends before it starts, the query's card prefix
 // and date range, and the pickers' start key and cancels.
-#include "card_fixture.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
@@ -12,6 +11,7 @@
 #include "members/messages.h"
 #include "members/tcard_form.h"
 #include "members/tcard_pickers.h"
+#include "support/card_fixture.h"
 #include "support/workstations.h"
 
 #include <numeric>
@@ -465,9 +465,15 @@ TEST_P(TcardWorkstations, TwoSavingAtOnceKeepNoteNumbersApart)
         EXPECT_EQ(outcomes, c.outcomes) << c.worker;
         const auto numbers = store.column("SELECT tradeno FROM tcard ORDER BY tradeno");
         EXPECT_EQ(
-            QString::fromStdString(std::accumulate(
-                numbers.begin(), numbers.end(), std::string(),
-                [](std::string a, const std::string& b) { return a.empty() ? b : a + ";" + b; })),
+            QString::fromStdString(std::accumulate(numbers.begin(), numbers.end(), std::string(),
+                                                   [](const std::string& a, const std::string& b) {
+                                                       if (a.empty())
+                                                           return b;
+                                                       std::string joined = a;
+                                                       joined += ';';
+                                                       joined += b;
+                                                       return joined;
+                                                   })),
             QLatin1String(c.stored));
     }
 }

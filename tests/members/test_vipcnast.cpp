@@ -3,7 +3,6 @@
 // end of validity from the start and the days, the new card of the member the form was
 // opened for, the cards a delete must keep, the query's criteria, the pickers' start key
 // and cancels, and the card-kind list.
-#include "card_fixture.h"
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
 #include "framework/simplecontrols.h"
@@ -12,6 +11,7 @@
 #include "input/touchwidgets.h"
 #include "members/chipcard.h"
 #include "members/messages.h"
+#include "support/card_fixture.h"
 #include "support/vpcd_card_fixture.h"
 #include "support/workstations.h"
 

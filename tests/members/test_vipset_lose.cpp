@@ -2,11 +2,11 @@
 // validity dates, the checks of an issue in their order, the member's current card by
 // card_issue_fill_ctm, the cards that are not issued again, the losses of a card, and a
 // cloud link that cannot be opened leaving the stored change and the form open.
-#include "card_fixture.h"
 #include "framework/lookupfields.h"
 #include "input/touchwidgets.h"
 #include "members/chipcard.h"
 #include "members/messages.h"
+#include "support/card_fixture.h"
 #include "support/cloud_server.h"
 #include "support/failing_connection.h"
 #include "support/vpcd_card_fixture.h"

@@ -1,10 +1,10 @@
 // The menu between the login and the carry-forward: the login opens the real menu, and
 // only leaving it through the carry-forward tile makes the login start the carry-forward.
-#include "app/app_fixture.h"
 #include "app/getpass.h"
 #include "framework/stextbox.h"
 #include "menu/funmp.h"
 #include "menu/register.h"
+#include "support/app_fixture.h"
 #include "support/forms.h"
 
 #include <QPushButton>

@@ -2,9 +2,9 @@
 // The card fixture with the points forms registered, two cards of two members (A of M1,
 // B of M2) and two points goods (G1, G2), and readers of the balances as rows.
 #include "input/adjustwindow.h"
-#include "members/card_fixture.h"
 #include "points/balances.h"
 #include "points/register.h"
+#include "support/card_fixture.h"
 #include "support/failing_connection.h"
 
 #include <memory>

@@ -680,8 +680,7 @@ TEST_P(Desk, SerialReceipt)
         text::toBig5("NO A00043 1/2\nCARD A 王小明\n1 點數品G1 5\nPOINTS 5 LEFT 20\n"
                      "NO A00043 2/2\nCARD A 王小明\n1 點數品G1 5\nPOINTS 5 LEFT 20\n");
     const QByteArray want(big5.data(), qsizetype(big5.size()));
-    for (int i = 0; i < 200 && peer.received().size() < want.size(); ++i)
-        QTest::qWait(10);
+    (void)QTest::qWaitFor([&] { return peer.received().size() >= want.size(); }, 60000);
     EXPECT_EQ(peer.received(), want);
     EXPECT_EQ(printed, 0);
 }

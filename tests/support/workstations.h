@@ -11,6 +11,7 @@
 #include "platform/db/tablehelpers.h"
 #include "support/forms.h"
 #include "support/store.h"
+#include "support/workers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,8 +29,7 @@ namespace memberpos::test {
 // file and the name it types. Empty when this process is no worker.
 inline QStringList workstationArguments(const char* variable)
 {
-    const QStringList args = qEnvironmentVariable(variable).split(u'|');
-    return args.size() == 6 ? args : QStringList{};
+    return workerArguments(variable, 6).value_or(QStringList{});
 }
 
 // The worker's part: opens the shared store with `databases`, runs `prepare` (forms to
@@ -64,7 +64,7 @@ void addAsWorkstation(const QStringList& args, const std::function<void(Form&)>&
     QFile ready(args[3] + ".ready");
     ASSERT_TRUE(ready.open(QIODevice::WriteOnly));
     ready.close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(args[4]); }, 120000));
+    ASSERT_TRUE(waitForFiles({args[4]}));
     click(f.toolbar1->savebtn);
     QFile out(args[3]);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -85,33 +85,19 @@ inline void raceTwoWorkstations(const TestStore& store, const char* variable,
                                 const char* workerFilter, const QString& namePrefix,
                                 QStringList& outcomes)
 {
-    const bool pg = store.config.engine == db::Engine::Postgres;
     const QString go = store.work.file(QStringLiteral("go"));
     std::vector<std::unique_ptr<QProcess>> procs;
-    for (int w = 0; w < 2; ++w) {
-        auto p = std::make_unique<QProcess>();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(variable, QStringList{pg ? "pg" : "sqlite", store.work.path(),
-                                         QString::fromStdString(store.config.schemaPrefix),
-                                         store.work.file(QString("worker%1").arg(w)), go,
-                                         namePrefix + QString::number(w)}
-                                 .join(u'|'));
-        p->setProcessEnvironment(env);
-        p->setProcessChannelMode(QProcess::MergedChannels);
-        p->start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral("--gtest_filter=") + QLatin1String(workerFilter), "--gtest_brief=1"});
-        procs.push_back(std::move(p));
-    }
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return QFile::exists(store.work.file("worker0.ready")) &&
-                   QFile::exists(store.work.file("worker1.ready"));
-        },
-        120000));
+    procs.reserve(2);
+    for (int w = 0; w < 2; ++w)
+        procs.push_back(startWorkerProcess(variable,
+                                           workerStoreArguments(store)
+                                               << store.work.file(QString("worker%1").arg(w)) << go
+                                               << namePrefix + QString::number(w),
+                                           workerFilter));
+    ASSERT_TRUE(waitForFiles({store.work.file("worker0.ready"), store.work.file("worker1.ready")}));
     QFile(go).open(QIODevice::WriteOnly);
     for (int w = 0; w < 2; ++w) {
-        ASSERT_TRUE(procs[w]->waitForFinished(120000));
+        ASSERT_TRUE(procs[w]->waitForFinished(kWorkerPatienceMs));
         EXPECT_EQ(procs[w]->exitCode(), 0) << procs[w]->readAll().toStdString();
         QFile in(store.work.file(QString("worker%1").arg(w)));
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));

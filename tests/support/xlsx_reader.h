@@ -126,7 +126,8 @@ inline std::optional<XlsxBook> readXlsx(const QString& file)
                 else if (n == u"cellStyleXfs" || n == u"cellStyles" || n == u"dxfs" ||
                          n == u"fills")
                     section = None;
-                else if (section == Fonts && n == u"font")
+                else if ((section == Fonts && n == u"font") ||
+                         (section == Borders && n == u"border"))
                     cur = XlsxStyle{};
                 else if (section == Fonts && n == u"name")
                     cur.font = a.value(QLatin1String("val")).toString();
@@ -136,8 +137,6 @@ inline std::optional<XlsxBook> readXlsx(const QString& file)
                     cur.bold = true;
                 else if (section == Fonts && n == u"i")
                     cur.italic = true;
-                else if (section == Borders && n == u"border")
-                    cur = XlsxStyle{};
                 else if (section == Borders &&
                          (n == u"left" || n == u"right" || n == u"top" || n == u"bottom")) {
                     const QString style = a.value(QLatin1String("style")).toString();

@@ -20,6 +20,7 @@
 #include "platform/db/tablehelpers.h"
 #include "platform/db/view.h"
 #include "support/failing_connection.h"
+#include "support/form_driver.h"
 #include "support/forms.h"
 #include "support/store.h"
 #include "support/workstations.h"
@@ -63,7 +64,7 @@ void pickInPicker(framework::Stdforms& s, int row, int column = 0)
         tapCell(p.showgrid1()->grid1(), row, column);
 }
 
-class UsermarkTest : public ::testing::TestWithParam<db::Engine> {
+class UsermarkTest : public ::testing::TestWithParam<db::Engine>, protected FormDriver {
 protected:
     void SetUp() override
     {
@@ -75,19 +76,11 @@ protected:
         core::setPasswordIterations(1000);
         users::registerUsersForms();
         masters::registerSalesPickers();
-        framework::setOpenObserver([this](framework::Stdforms& f) {
-            opened.append(f.formName());
-            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
-            const auto it = drivers.find(f.formName().toLower());
-            if (it != drivers.end()) {
-                auto drive = it->second;
-                QTimer::singleShot(0, &f, [drive, &f] { drive(f); });
-            }
-        });
+        driveForms();
     }
     void TearDown() override
     {
-        framework::setOpenObserver({});
+        stopDrivingForms();
         for (const char* n : {"usermark", "chgfunauth", "seekusermark", "usermarksfmt",
                               "scr_usermark", "seeksales", "looksales"})
             framework::unregisterForm(QString::fromLatin1(n));
@@ -145,8 +138,6 @@ protected:
 
     std::unique_ptr<TestStore> store;
     core::ScopedScriptedMessages msgs;
-    std::map<QString, std::function<void(framework::Stdforms&)>> drivers;
-    QStringList opened;
 };
 
 } // namespace

@@ -271,7 +271,7 @@ bool View::buildQuery()
         keyCondition_ = true;
         if (isText(f.type)) {
             add(d.machineOrder(d.quoteIdent(f.name)) + " >= " + d.machineOrder("?"));
-            queryParams_.push_back(std::string(trimRight(asText(key))));
+            queryParams_.emplace_back(std::string(trimRight(asText(key))));
         } else {
             add(d.quoteIdent(f.name) + " >= ?");
             queryParams_.push_back(key);

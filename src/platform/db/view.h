@@ -143,6 +143,24 @@ public:
     const Value& value(std::string_view field) const;
     const Value& valueAt(int position, int field);
     std::string text(std::string_view field) const { return asText(value(field)); }
+    // The names of the fields and the values of the current row, in field order (the
+    // fields' empty values when there is no current row).
+    std::vector<std::string> fieldNames() const
+    {
+        std::vector<std::string> names;
+        names.reserve(std::size_t(fieldCount()));
+        for (int i = 0; i < fieldCount(); ++i)
+            names.push_back(field(i).name);
+        return names;
+    }
+    std::vector<Value> currentValues() const
+    {
+        std::vector<Value> values;
+        values.reserve(std::size_t(fieldCount()));
+        for (int i = 0; i < fieldCount(); ++i)
+            values.push_back(value(i));
+        return values;
+    }
     RowState state() const;
 
     // Edits of the current row. The value is stored as the field stores it (DbError

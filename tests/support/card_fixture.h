@@ -3,12 +3,12 @@
 // they open by name that are not under test (calendar, staff and member search, manual)
 // standing in.
 #include "core/messages.h"
-#include "ctm_fixture.h"
 #include "framework/showgrid.h"
 #include "members/card_pickers.h"
 #include "members/lose.h"
 #include "members/vipcnast_form.h"
 #include "members/vipset.h"
+#include "support/ctm_fixture.h"
 #include "support/picker_driver.h"
 
 #include <cstddef>
@@ -74,7 +74,7 @@ public:
     }
     // A picker opened by name answers by `act` on (row, column), after `look` saw it.
     void drivePicker(const QString& name, PickAct act, int row = 0, int column = 0,
-                     std::function<void(framework::Pickerform&)> look = {})
+                     const std::function<void(framework::Pickerform&)>& look = {})
     {
         drivers[name] = [act, row, column, look](framework::Stdforms& s) {
             auto* p = qobject_cast<framework::Pickerform*>(&s);

@@ -9,6 +9,7 @@
 #include "framework/stdforms.h"
 #include "members/ctm_form.h"
 #include "members/register.h"
+#include "support/form_driver.h"
 #include "support/forms.h"
 #include "support/store.h"
 
@@ -20,15 +21,10 @@
 
 namespace memberpos::test {
 
-struct StandIn {
-    QString answer;
-    QList<QVariantList> calls;
-};
-
 inline const char* const kMemberForms[] = {"ctm",     "ctmcopy", "scr_ctm",    "seekctm",
                                            "ctmsfmt", "lookctm", "lookeundem", "lookctmkname"};
 
-class CtmFixture : public ::testing::TestWithParam<db::Engine> {
+class CtmFixture : public ::testing::TestWithParam<db::Engine>, protected FormDriver {
 public:
     void SetUp() override
     {
@@ -46,40 +42,15 @@ public:
         for (const char* name : {"getaddr", "calendar", "seeksales", "seekgood", "vipcnast",
                                  "vipset", "pctm", "plabelctm", "ctmexcode", "getcam"})
             standIn(QString::fromLatin1(name));
-        framework::setOpenObserver([this](framework::Stdforms& f) {
-            opened.append(f.formName());
-            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
-            const auto it = drivers.find(f.formName().toLower());
-            if (it != drivers.end()) {
-                auto drive = it->second;
-                QTimer::singleShot(0, &f, [drive, &f] { drive(f); });
-            }
-        });
+        driveForms();
     }
     void TearDown() override
     {
-        framework::setOpenObserver({});
-        for (const QString& n : standIns.keys())
-            framework::unregisterForm(n);
+        stopDrivingForms();
         for (const char* n : kMemberForms)
             framework::unregisterForm(QString::fromLatin1(n));
         store.reset();
         qunsetenv("MEMBERPOS_KEY_FILE");
-    }
-
-    // A form of that name that records its arguments and answers standIns[name].answer.
-    void standIn(const QString& name)
-    {
-        framework::unregisterForm(name);
-        standIns[name] = StandIn{};
-        drivers[name] = [this, name](framework::Stdforms& s) {
-            s.pkeyvalue = standIns[name].answer;
-            s.accept();
-        };
-        framework::registerForm(name, [this, name](QWidget* parent, const QVariantList& args) {
-            standIns[name].calls.append(args);
-            return new framework::Stdforms(name, parent);
-        });
     }
 
     void addMember(const std::string& no, const std::string& name, const std::string& tel = {},
@@ -123,9 +94,6 @@ public:
     TempWorkdir keyDir;
     std::unique_ptr<TestStore> store;
     core::ScopedScriptedMessages msgs;
-    QHash<QString, StandIn> standIns;
-    std::map<QString, std::function<void(framework::Stdforms&)>> drivers;
-    QStringList opened;
 };
 
 inline void typeAndEnter(QLineEdit* box, const QString& text)

@@ -33,7 +33,10 @@ db::DatabaseDef makeSt()
         {"ctm",
          {{{"mobtel"}, "identify a member by phone at the counter"},
           {{"ctmidno"}, "identify a member by identity number at the counter"},
-          {{"birthdate"}, "the member search by birth date"}},
+          {{"birthdate"}, "the member search by birth date"},
+          {{"vipno"}, "the member holding a card (the card form's delete)"},
+          {{"ctmkname"}, "the member form's list of member kinds in use"},
+          {{"eundem"}, "the member form's list of educations in use"}},
          {"tel1", "fax1", "mobtel", "ctmname", "addressc"}},
         {"dgoods", {}, {}},
     };

@@ -483,8 +483,9 @@ bool Cmdmenu::editFileIsEmpty() const
         return v && v->empty();
     }
     try {
-        const auto n = c.scalar("SELECT count(*) FROM " + t->name);
-        return !n || db::asInt(*n) == 0;
+        // One row is enough to know; a count would read the whole table.
+        auto rows = c.query("SELECT 1 FROM " + t->name + " LIMIT 1");
+        return !rows->next();
     } catch (const db::DbError&) {
         return false;
     }

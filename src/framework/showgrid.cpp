@@ -979,8 +979,13 @@ std::optional<QString> pickDistinctValue(db::Session& session, const QString& ta
         }
     };
     Drop dropCopy{session, copy};
-    c.exec("INSERT INTO " + d.quoteIdent(copy) + " (" + col + ") SELECT " + col + " FROM " +
-           d.quoteIdent(source) + " ORDER BY " + d.machineOrder(col));
+    // Each value once, from the next greater one each time: an index on the field answers
+    // each step by a seek, so a table of many rows and few values is not read whole.
+    const std::string src = d.quoteIdent(source);
+    c.exec("WITH RECURSIVE k(v) AS (SELECT min(" + col + ") FROM " + src +
+           " UNION ALL SELECT (SELECT min(" + col + ") FROM " + src + " WHERE " + col +
+           " > k.v) FROM k WHERE k.v IS NOT NULL) INSERT INTO " + d.quoteIdent(copy) + " (" + col +
+           ") SELECT v FROM k WHERE v IS NOT NULL ORDER BY " + d.machineOrder("v"));
     if (db::asInt(c.scalar("SELECT count(*) FROM " + d.quoteIdent(copy)).value_or(db::Value{})) ==
         0) {
         core::msgbox(core::text(msg::noData));

@@ -101,12 +101,12 @@ void VipcnastCmdmenu::delClick()
         const QString number = QString::fromStdString(f.card->text("vipno"));
         const core::Message* refusal = nullptr;
         if (!blank(QString::fromStdString(f.card->text("ctmno"))) ||
-            exists(c, "SELECT count(*) FROM ctm WHERE rtrim(vipno) = ?", number))
+            exists(c, "SELECT count(*) FROM ctm WHERE vipno = ?", number))
             refusal = &msg::cardHeldByMember;
-        else if (exists(c, "SELECT count(*) FROM vipcnast WHERE rtrim(vipno) = ? AND pointqty <> 0",
+        else if (exists(c, "SELECT count(*) FROM vipcnast WHERE vipno = ? AND pointqty <> 0",
                         number))
             refusal = &msg::cardHoldsPoints;
-        else if (exists(c, "SELECT count(*) FROM chgpoint WHERE rtrim(vipno) = ?", number))
+        else if (exists(c, "SELECT count(*) FROM chgpoint WHERE vipno = ?", number))
             refusal = &msg::cardHasNotes;
         if (refusal) {
             core::msgbox(core::text(*refusal));

@@ -11,21 +11,34 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "counter/card_pickers.h"
+#include "counter/dateopt.h"
 #include "counter/member_lookup.h"
+#include "counter/output4.h"
+#include "counter/register.h"
 #include "database/databases.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
+#include "framework/lookupfields.h"
 #include "framework/stdforms.h"
 #include "input/adjustwindow.h"
+#include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/goods_form.h"
+#include "masters/goodsfmt.h"
+#include "masters/register.h"
+#include "members/card_pickers.h"
+#include "members/ctm_form.h"
 #include "members/ctm_pickers.h"
+#include "members/messages.h"
 #include "members/register.h"
+#include "members/vipcnast_form.h"
 #include "platform/db/plan_recorder.h"
 #include "platform/db/schema_registry.h"
 #include "platform/db/view.h"
 #include "points/desk.h"
 #include "points/register.h"
 #include "support/forms.h"
+#include "support/payform_driver.h"
 #include "support/picker_driver.h"
 #include "support/store.h"
 
@@ -91,7 +104,7 @@ private:
 std::map<std::string, std::string> tableNames(const std::string& sql)
 {
     static const std::regex from(
-        R"(\b(?:FROM|JOIN)\s+([A-Za-z_][A-Za-z_0-9]*)(?:\s+(?:AS\s+)?([A-Za-z_][A-Za-z_0-9]*))?)",
+        R"re(\b(?:FROM|JOIN)\s+(?:"?[A-Za-z_][A-Za-z_0-9]*"?\.)?"?([A-Za-z_][A-Za-z_0-9]*)"?(?:\s+(?:AS\s+)?([A-Za-z_][A-Za-z_0-9]*))?)re",
         std::regex::icase);
     static const std::set<std::string> keywords{"where", "left",  "join",  "on",    "order",
                                                 "group", "inner", "cross", "limit", "using",
@@ -123,7 +136,8 @@ std::string wholeScan(db::Engine engine, const db::StatementPlan& p,
     const std::map<std::string, std::string> names = tableNames(p.sql);
     if (engine == db::Engine::Sqlite) {
         // SCAN <name> [USING [COVERING] INDEX ...]: every row, or every entry of an index.
-        static const std::regex scan(R"((?:^|\n)[|`\- ]*SCAN ([A-Za-z_0-9]+)( USING)?)");
+        static const std::regex scan(
+            R"((?:^|\n)[|`\- ]*SCAN (?:[A-Za-z_0-9]+\.)?([A-Za-z_0-9]+)( USING)?)");
         const bool sorts = p.plan.find("TEMP B-TREE FOR") != std::string::npos;
         for (auto it = std::sregex_iterator(p.plan.begin(), p.plan.end(), scan);
              it != std::sregex_iterator(); ++it) {
@@ -240,8 +254,10 @@ public:
         core::globals()._xtoday = QDate(2024, 5, 20);
         core::globals()._xtodayudf = QDate(2024, 5, 20);
         core::setMark(marks::oplog_on, QStringLiteral("0"));
+        masters::registerMastersForms();
         members::registerMembersForms();
         points::registerPointsForms();
+        counter::registerCounterForms();
         counter::registerCardPickers();
         input::registerAdjustWindows();
         // Screens opened on the way that these screens do not reach into: closed at once.
@@ -345,6 +361,163 @@ const Screen kScreens[] = {
          for (const auto& [mode, key] : keys)
              counter::localCandidates(*t.store->conn, mode, counter::lookupKey(mode, key));
      }},
+    {"front counter: a member by card and by phone, goods by code, the member's history, a sale "
+     "checked out to the save",
+     [](PlanCheck& t) {
+         db::Connection& c = *t.store->conn;
+         for (const char* code : {"PG1", "PG2"})
+             c.exec("INSERT INTO goods (goodno, goodname, listprice) VALUES (?, ?, 40)",
+                    {std::string(code), std::string("品") + code});
+         c.exec("UPDATE vipcnast SET eatvdate = '2099-12-31', losemark = 0 WHERE vipno = ?",
+                {kCard.toStdString()});
+         for (const auto& [at, value] :
+              std::initializer_list<std::pair<core::MarkPos, const char*>>{
+                  {marks::sale_no_mode, "0"},
+                  {marks::sale_no_prefix, "A"},
+                  {marks::amount_decimals, "0"},
+                  {marks::qty_decimals, "0"},
+                  {marks::invoice_wizard, "0"},
+                  {marks::inv2_printer_on, "0"},
+                  {marks::inv3_printer_on, "0"},
+                  {marks::tax_type, "0"}})
+             core::setMark(at, QString::fromLatin1(value));
+         core::globals()._xschno = QStringLiteral("A");
+         std::unique_ptr<counter::Output4> f(counter::Output4::create());
+         f->saveHooks = {};
+         ASSERT_TRUE(showAndActivate(*f));
+         const auto key = [&f](const char* name) {
+             auto* b = f->findChild<QAbstractButton*>(QString::fromLatin1(name));
+             EXPECT_NE(b, nullptr) << name;
+             return b;
+         };
+         const auto enter = [&](const char* mode, const QString& text) {
+             if (auto* b = key(mode))
+                 QTest::mouseClick(b, Qt::LeftButton);
+             enterText(f->inputBox(), text);
+         };
+         enter("sr4", valueOf('M', 7));
+         EXPECT_EQ(f->header().text("ctmno"), kMember.toStdString()) << "by phone";
+         enter("sr1", kCard);
+         EXPECT_EQ(f->header().text("vipno"), kCard.toStdString()) << "by card";
+         enter("Container1", QStringLiteral("PG1"));
+         enterText(f->inputBox(), QStringLiteral("PG2"));
+         EXPECT_EQ(f->lines().rowCount(), 2);
+         t.drivers["dateopt"] = [](framework::Stdforms& s) {
+             click(static_cast<counter::Dateopt&>(s).button(1));
+             if (s.isVisible())
+                 s.reject();
+         };
+         if (auto* b = key("Shape45"))
+             QTest::mouseClick(b, Qt::LeftButton);
+         t.drivers.erase("dateopt");
+         // The test's own count, outside what the screen runs.
+         const auto bills = [&] {
+             db::setPlanRecorder(nullptr);
+             const auto n = db::asDecimal(*c.scalar("SELECT count(*) FROM outp"));
+             db::setPlanRecorder(&t.recorder);
+             return n;
+         };
+         const text::Decimal before = bills();
+         test::ModalDriver pay;
+         pay.pays = {test::Pay::ExactCash};
+         if (auto* b = key("Shape6"))
+             QTest::mouseClick(b, Qt::LeftButton);
+         EXPECT_EQ(pay.payforms, 1);
+         EXPECT_EQ(bills().toInt(), before.toInt() + 1) << "the sale is stored";
+     }},
+    {"member form: a member found by number, browsed, its pickers of kinds",
+     [](PlanCheck& t) {
+         t.drivers["ctmsfmt"] = [](framework::Stdforms& s) {
+             auto& q = static_cast<members::Ctmsfmt&>(s);
+             typeInto(q.ctmno->text1(), kMember);
+             QTest::mouseClick(q.okImage, Qt::LeftButton);
+         };
+         t.drivers["lookctm"] = [](framework::Stdforms& s) {
+             pickerAct(static_cast<framework::Pickerform&>(s), PickAct::OkImage, 0, 0);
+         };
+         members::Ctm f(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(f));
+         click(f.toolbar1->seabtn);
+         EXPECT_EQ(f.ctmno->text().trimmed(), kMember);
+         for (auto* b :
+              {f.toolbar1->nextbtn, f.toolbar1->prevbtn, f.toolbar1->endbtn, f.toolbar1->topbtn})
+             click(b);
+         click(f.toolbar1->editbtn);
+         click(f.ctmknameSearch);
+         click(f.eundemSearch);
+         click(f.toolbar1->undobtn);
+         t.drivers.erase("ctmsfmt");
+         t.drivers.erase("lookctm");
+     }},
+    {"card form: a card found by number, browsed, deleting a card in use refused",
+     [](PlanCheck& t) {
+         t.drivers["vipcnastsfmt"] = [](framework::Stdforms& s) {
+             auto& q = static_cast<members::Vipcnastsfmt&>(s);
+             typeInto(q.vipno->text1(), kCard);
+             QTest::mouseClick(q.okImage, Qt::LeftButton);
+         };
+         t.drivers["lookvipcnast"] = [](framework::Stdforms& s) {
+             pickerAct(static_cast<framework::Pickerform&>(s), PickAct::OkImage, 0, 0);
+         };
+         // A card of no member and no balance: its delete asks every table that may still
+         // name it, up to its point-change notes, which keep it.
+         db::setPlanRecorder(nullptr);
+         t.store->conn->exec("UPDATE ctm SET vipno = '' WHERE vipno = ?", {kCard.toStdString()});
+         t.store->conn->exec("UPDATE vipcnast SET ctmno = '', pointqty = 0 WHERE vipno = ?",
+                             {kCard.toStdString()});
+         db::setPlanRecorder(&t.recorder);
+         members::Vipcnast f(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(f));
+         click(f.toolbar1->seabtn);
+         EXPECT_EQ(f.vipno->text().trimmed(), kCard);
+         const std::size_t before = t.msgs->shown().size();
+         click(f.toolbar1->delbtn);
+         ASSERT_GT(t.msgs->shown().size(), before);
+         EXPECT_EQ(t.msgs->shown().back().text,
+                   core::text(members::msg::cardHasNotes).mid(1).trimmed());
+         for (auto* b :
+              {f.toolbar1->nextbtn, f.toolbar1->prevbtn, f.toolbar1->endbtn, f.toolbar1->topbtn})
+             click(b);
+         t.drivers.erase("vipcnastsfmt");
+         t.drivers.erase("lookvipcnast");
+     }},
+    {"goods form: goods found by code, browsed",
+     [](PlanCheck& t) {
+         t.drivers["goodsfmt"] = [](framework::Stdforms& s) {
+             auto& q = static_cast<masters::Goodsfmt&>(s);
+             typeInto(q.goodno->text1(), QStringLiteral("PG2"));
+             QTest::mouseClick(q.okImage, Qt::LeftButton);
+         };
+         masters::Goods f(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(f));
+         click(f.toolbar1->seabtn);
+         EXPECT_EQ(f.goodno->text().trimmed(), QStringLiteral("PG2"));
+         for (auto* b :
+              {f.toolbar1->nextbtn, f.toolbar1->prevbtn, f.toolbar1->endbtn, f.toolbar1->topbtn})
+             click(b);
+         t.drivers.erase("goodsfmt");
+     }},
+    {"every seek picker, opened at a start key and read to its last row",
+     [](PlanCheck& t) {
+         for (const QString& name : framework::registeredForms()) {
+             if (!name.startsWith(u"seek"))
+                 continue;
+             SCOPED_TRACE(name.toStdString());
+             // The start key of the row 7 value of the picker's subject (seekctm: a member).
+             const char letter = char(name.at(4).toUpper().toLatin1());
+             t.drivers[name] = [](framework::Stdforms& s) {
+                 auto* p = qobject_cast<framework::Pickerform*>(&s);
+                 if (!p) {
+                     s.reject();
+                     return;
+                 }
+                 QTest::keyClick(p->showgrid1()->grid1(), Qt::Key_End, Qt::ControlModifier);
+                 pickerAct(*p, PickAct::CancelImage, 0, 0);
+             };
+             framework::openForm(name, {valueOf(letter, 7), 0, 0});
+             t.drivers.erase(name);
+         }
+     }},
 };
 
 // What the pickers and record forms read through the views of the large tables: the first
@@ -418,6 +591,12 @@ TEST(PlanCheckRule, WholeScansAreTold)
     } cases[] = {
         {db::Engine::Sqlite, "SELECT * FROM ctm WHERE mobtel = ?", "SCAN ctm\n", "ctm"},
         {db::Engine::Sqlite, "SELECT * FROM ctm c WHERE c.mobtel = ?", "SCAN c\n", "ctm"},
+        {db::Engine::Sqlite, "SELECT \"ctmno\" FROM \"st\".\"ctm\" WHERE \"mobtel\" = ?",
+         "SCAN st.ctm\n", "ctm"},
+        {db::Engine::Sqlite, "INSERT INTO \"_t1\" (\"a\") SELECT \"a\" FROM \"ctm\" ORDER BY a",
+         "SCAN ctm\nUSE TEMP B-TREE FOR ORDER BY\n", "ctm"},
+        {db::Engine::Sqlite, "SELECT * FROM \"st\".\"outp\" ORDER BY tradeno LIMIT 100",
+         "SCAN st.outp USING INDEX outpn\n", ""},
         {db::Engine::Sqlite, "SELECT * FROM ctm WHERE mobtel = ?",
          "SEARCH ctm USING INDEX x (mobtel=?)\n", ""},
         {db::Engine::Sqlite, "SELECT * FROM outp ORDER BY tradeno LIMIT 100",

@@ -4,18 +4,28 @@
 // same file:
 //   BM_OpenBill / BM_OpenBillRawSqlite             a bill's header and its lines
 //   BM_EditLineSave / BM_EditLineSaveRawSqlite     one line of a stored bill changed and saved
-//   BM_MemberBills / BM_MemberBillsRawSqlite       a member's card looked up by its number
+//   BM_MemberBills / BM_MemberBillsRawSqlite       a member's bills in date order (a view of
+//                                                  the bills on the member number)
+//   BM_CounterPhoneLookup / ...RawSqlite           the counter identifies a member by phone
+//   BM_DeskUsedPoints / ...RawSqlite               the points desk's used points of a member
+//   BM_MemberHistory / ...RawSqlite                the day panel's purchase history of a member
+//   BM_PhoneContains / ...RawSqlite                the member search by 4 digits of a phone
+//                                                  (the twin with its own trigram table)
 //   BM_LastRow / BM_LastRowRawSqlite               a view over the bills moved to its last row
 //   BM_PickerDeepPage / BM_PickerDeepPageRawSqlite the member picker (number and name)
 //                                                  continued at 99.9%
 //   BM_CommitOneFile / BM_CommitOneFileRawSqlite   a commit that changes st.db only
 // The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
-// memberpos-bench-shopscale-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
+// memberpos-bench-shopscale2-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
 #include "bench_store.h"
+#include "counter/dateopt.h"
+#include "counter/member_lookup.h"
 #include "database/databases.h"
+#include "members/lookups.h"
 #include "platform/db/lookups.h"
 #include "platform/db/sqlite_engine.h"
 #include "platform/db/view.h"
+#include "points/desk.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,28 +67,37 @@ long long residentKb()
 // The working folder of the store, built on first use.
 std::string storeDir()
 {
-    return bench::cachedStoreDir("shopscale", [](Connection& c) {
+    return bench::cachedStoreDir("shopscale2", [](Connection& c) {
         const long long n = rows();
         const std::string count = std::to_string(n - 1);
+        const std::string members = std::to_string(n);
         c.exec("PRAGMA st.synchronous = OFF");
         c.exec("PRAGMA mp.synchronous = OFF");
         Transaction tx(c);
-        c.exec(
-            "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
-            ") INSERT INTO ctm (ctmno, ctmname) SELECT printf('M%09d', i), printf('member %d', i) "
-            "FROM s");
+        // Phone numbers spread over all their digits, as real ones are.
         c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
-               ") INSERT INTO outp (tradeno, ctmno, tradedate, amount) SELECT printf('T%09d', i), "
-               "printf('M%09d', (i * 7919) % " +
-               std::to_string(n) + "), '2024-05-01', 100 FROM s");
+               ") INSERT INTO ctm (ctmno, ctmname, tel1, mobtel, ctmidno, addressc) SELECT "
+               "printf('M%09d', i), printf('member %d', i), printf('02%08d', (i * 7919) % "
+               "100000000), printf('09%08d', (i * 104729) % 100000000), printf('A%09d', i), "
+               "printf('%d road', i) FROM s");
+        // A bill of a member spread over five years; its lines carry its member and date.
+        const std::string owner = "printf('M%09d', (b * 7919) % " + members + ")";
+        const std::string day = "date('2020-01-01', '+' || (b % 1800) || ' days')";
+        c.exec("WITH RECURSIVE s(b) AS (SELECT 0 UNION ALL SELECT b + 1 FROM s WHERE b < " + count +
+               ") INSERT INTO outp (tradeno, ctmno, vipno, tradedate, amount) SELECT "
+               "printf('T%09d', b), " +
+               owner + ", printf('V%09d', (b * 7919) % " + members + "), " + day + ", 100 FROM s");
         c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " +
                std::to_string(5 * n - 1) +
-               ") INSERT INTO opitem (tradeno, pkno, line_no, goodno, tradeqty) SELECT "
-               "printf('T%09d', i / 5), i % 5 + 1, i % 5 + 1, printf('G%05d', i % 997), 1 FROM s");
+               "), l(i, b) AS (SELECT i, i / 5 FROM s) INSERT INTO opitem (tradeno, pkno, "
+               "line_no, goodno, tradeqty, ctmno, tradedate, pointqty) SELECT printf('T%09d', "
+               "b), i % 5 + 1, i % 5 + 1, printf('G%05d', i % 997), 1, " +
+               owner + ", " + day + ", -1 FROM l");
         c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
                ") INSERT INTO vipcnast (tradeno, vipno, ctmno) SELECT printf('V%09d', i), "
                "printf('V%09d', i), printf('M%09d', i) FROM s");
         tx.commit();
+        c.exec("ANALYZE");
     });
 }
 
@@ -185,33 +204,215 @@ void BM_EditLineSaveRawSqlite(benchmark::State& state)
 }
 BENCHMARK(BM_EditLineSaveRawSqlite);
 
+// A member of the store, spread over it: the member of bill b.
+std::string memberOf(long long b)
+{
+    return key("M", (b * 7919) % rows());
+}
+
+// The view of a member's bills, in date order.
+ViewDef memberBillsView()
+{
+    ViewDef v;
+    v.name = "outp_member_v";
+    v.baseTable = "outp";
+    v.filter = ViewFilter::EqualsParam;
+    v.filterField = "ctmno";
+    v.order = {"tradedate"};
+    return v;
+}
+
 void BM_MemberBills(benchmark::State& state)
 {
     Store& s = store();
+    View bills(*s.conn, memberBillsView());
     long long i = 0;
     for (auto _ : state) {
-        const Value v = getfldname(*s.conn, Value{key("V", (i++ * 7919) % rows())}, "vipcnast",
-                                   "vipno", "ctmno");
-        benchmark::DoNotOptimize(v);
+        bills.setParameter(Value{memberOf((i++ * 104729) % rows())});
+        bills.requery();
+        benchmark::DoNotOptimize(bills.fetchedRows());
     }
 }
-BENCHMARK(BM_MemberBills);
+BENCHMARK(BM_MemberBills)->Unit(benchmark::kMicrosecond);
 
 void BM_MemberBillsRawSqlite(benchmark::State& state)
 {
     Store& s = store();
-    sqlite3* mp = bench::openRaw(s.dir + "/data/mp.db", SQLITE_OPEN_READONLY);
-    sqlite3_stmt* q =
-        prepare(mp, "SELECT ctmno FROM vipcnast WHERE vipno = ? ORDER BY rowid LIMIT 1");
+    sqlite3_stmt* q = prepare(s.raw, "SELECT *, rowid FROM outp WHERE ctmno = ? ORDER BY "
+                                     "tradedate, rowid LIMIT 100");
     long long i = 0;
     for (auto _ : state) {
-        bindText(q, 1, key("V", (i++ * 7919) % rows()));
+        bindText(q, 1, memberOf((i++ * 104729) % rows()));
         benchmark::DoNotOptimize(stepAll(q));
     }
     sqlite3_finalize(q);
-    sqlite3_close(mp);
 }
-BENCHMARK(BM_MemberBillsRawSqlite);
+BENCHMARK(BM_MemberBillsRawSqlite)->Unit(benchmark::kMicrosecond);
+
+// The mobile number of member m, as the store holds it.
+std::string mobileOf(long long m)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "09%08lld", (m * 104729) % 100000000);
+    return buf;
+}
+
+void BM_CounterPhoneLookup(benchmark::State& state)
+{
+    Store& s = store();
+    long long i = 0;
+    for (auto _ : state) {
+        const auto found = counter::localCandidates(*s.conn, counter::LookupMode::Tel,
+                                                    mobileOf((i++ * 7919) % rows()));
+        benchmark::DoNotOptimize(found.size());
+    }
+}
+BENCHMARK(BM_CounterPhoneLookup)->Unit(benchmark::kMicrosecond);
+
+// The cards' database with the sales database beside it, as the store attaches them.
+sqlite3* openCardsAndSales(const Store& s)
+{
+    sqlite3* raw = bench::openRaw(s.dir + "/data/mp.db", SQLITE_OPEN_READONLY);
+    const std::string attach = "ATTACH DATABASE '" + s.dir + "/data/st.db' AS st";
+    sqlite3_exec(raw, attach.c_str(), nullptr, nullptr, nullptr);
+    return raw;
+}
+
+void BM_CounterPhoneLookupRawSqlite(benchmark::State& state)
+{
+    Store& s = store();
+    sqlite3* raw = openCardsAndSales(s);
+    sqlite3_stmt* q = prepare(
+        raw, "SELECT v.vipno, v.ctmno, v.issueday, v.batvdate, v.eatvdate, v.pointqty, "
+             "v.losemark, coalesce(c.ctmname, ''), coalesce(c.tel1, ''), coalesce(c.addressc, "
+             "'') FROM vipcnast v JOIN ctm c ON c.ctmno = v.ctmno WHERE v.losemark = 0 AND "
+             "(c.tel1 = ? OR c.mobtel = ?) ORDER BY v.vipno, v.rowid");
+    long long i = 0;
+    for (auto _ : state) {
+        const std::string phone = mobileOf((i++ * 7919) % rows());
+        bindText(q, 1, phone);
+        bindText(q, 2, phone);
+        benchmark::DoNotOptimize(stepAll(q));
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(raw);
+}
+BENCHMARK(BM_CounterPhoneLookupRawSqlite)->Unit(benchmark::kMicrosecond);
+
+void BM_DeskUsedPoints(benchmark::State& state)
+{
+    Store& s = store();
+    long long i = 0;
+    for (auto _ : state) {
+        const auto used = points::usedPointsByGoods(
+            *s.conn, QString::fromStdString(memberOf((i++ * 104729) % rows())), "2020-01-01",
+            "2030-12-31");
+        benchmark::DoNotOptimize(used.size());
+    }
+}
+BENCHMARK(BM_DeskUsedPoints)->Unit(benchmark::kMicrosecond);
+
+void BM_DeskUsedPointsRawSqlite(benchmark::State& state)
+{
+    Store& s = store();
+    sqlite3_stmt* q = prepare(
+        s.raw, "SELECT i.goodno, coalesce(sum(i.pointqty), 0) FROM opitem i JOIN outp o ON "
+               "o.tradeno = i.tradeno WHERE i.ctmno = ? AND i.tradedate >= ? AND i.tradedate <= "
+               "? AND o.outmark = 0 GROUP BY i.goodno");
+    long long i = 0;
+    for (auto _ : state) {
+        bindText(q, 1, memberOf((i++ * 104729) % rows()));
+        bindText(q, 2, "2020-01-01");
+        bindText(q, 3, "2030-12-31");
+        benchmark::DoNotOptimize(stepAll(q));
+    }
+    sqlite3_finalize(q);
+}
+BENCHMARK(BM_DeskUsedPointsRawSqlite)->Unit(benchmark::kMicrosecond);
+
+void BM_MemberHistory(benchmark::State& state)
+{
+    Store& s = store();
+    long long i = 0;
+    for (auto _ : state) {
+        auto cur = counter::memberHistoryLines(*s.conn, memberOf((i++ * 104729) % rows()));
+        int n = 0;
+        while (cur->next()) {
+            for (int c = 0; c < cur->columnCount(); ++c)
+                benchmark::DoNotOptimize(cur->value(c));
+            ++n;
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_MemberHistory)->Unit(benchmark::kMicrosecond);
+
+void BM_MemberHistoryRawSqlite(benchmark::State& state)
+{
+    Store& s = store();
+    sqlite3_stmt* q = prepare(
+        s.raw, "SELECT i.tradeno, i.ctmno, i.tradedate, i.goodno, coalesce(g.goodname, ''), "
+               "i.tradeqty, i.saleprice, i.pointqty, o.schno, o.sendtype, o.tamount, "
+               "o.tradetime, o.outmark, o.recpno, o.salesno FROM opitem i JOIN outp o ON "
+               "o.tradeno = i.tradeno LEFT JOIN goods g ON g.goodno = i.goodno WHERE i.ctmno = "
+               "? AND o.outmark <> 1 ORDER BY o.tradedate, i.tradeno, i.line_no, i.pkno");
+    long long i = 0;
+    for (auto _ : state) {
+        bindText(q, 1, memberOf((i++ * 104729) % rows()));
+        benchmark::DoNotOptimize(stepAll(q));
+    }
+    sqlite3_finalize(q);
+}
+BENCHMARK(BM_MemberHistoryRawSqlite)->Unit(benchmark::kMicrosecond);
+
+// Four digits from the middle of a member's mobile number.
+std::string phonePart(long long i)
+{
+    return mobileOf((i * 7919) % rows()).substr(3, 4);
+}
+
+void BM_PhoneContains(benchmark::State& state)
+{
+    Store& s = store();
+    long long i = 0;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        members::MemberQuery q;
+        q.phone = QString::fromStdString(phonePart(i++));
+        found = members::membersMatching(*s.conn, q).size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["members_found"] = double(found);
+}
+BENCHMARK(BM_PhoneContains)->Unit(benchmark::kMillisecond);
+
+void BM_PhoneContainsRawSqlite(benchmark::State& state)
+{
+    Store& s = store();
+    // The twin's own trigram table of the phones, built once beside the store.
+    const std::string twin = s.dir + "/twin-phones.db";
+    sqlite3* raw = bench::openRaw(twin, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const std::string attach = "ATTACH DATABASE '" + s.dir + "/data/st.db' AS st";
+    sqlite3_exec(raw, attach.c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* has = prepare(raw, "SELECT 1 FROM main.sqlite_master WHERE name = 'phones'");
+    if (stepAll(has) == 0)
+        sqlite3_exec(raw,
+                     "CREATE VIRTUAL TABLE main.phones USING fts5(tel1, fax1, mobtel, "
+                     "tokenize='trigram case_sensitive 1'); INSERT INTO main.phones (rowid, "
+                     "tel1, fax1, mobtel) SELECT rowid, tel1, fax1, mobtel FROM st.ctm",
+                     nullptr, nullptr, nullptr);
+    sqlite3_finalize(has);
+    sqlite3_stmt* q = prepare(raw, "SELECT ctmno FROM st.ctm WHERE rowid IN (SELECT rowid FROM "
+                                   "main.phones WHERE phones MATCH ?) ORDER BY ctmno, rowid");
+    long long i = 0;
+    for (auto _ : state) {
+        bindText(q, 1, "\"" + phonePart(i++) + "\"");
+        benchmark::DoNotOptimize(stepAll(q));
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(raw);
+}
+BENCHMARK(BM_PhoneContainsRawSqlite)->Unit(benchmark::kMillisecond);
 
 void BM_LastRow(benchmark::State& state)
 {

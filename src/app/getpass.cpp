@@ -526,6 +526,10 @@ void Getpass::login()
     // The password was kept for the connections of the user's screens; they are closed.
     core::forgetLoginPassword();
 
+    // The carry-forward ends the program, so the login hands over only to a built one;
+    // without it the login stays for the next user.
+    if (administrator && g._xclearmk && !framework::formExists(QStringLiteral("clstran")))
+        g._xclearmk = false;
     if (administrator && g._xclearmk) {
         close();
         if (auto* main = qobject_cast<MainWindow*>(frame_))

@@ -49,8 +49,4 @@ inline constexpr Message logArchiveFailed{"W異動記錄檔無法封存:%1",
 inline constexpr Message logArchiving{"C封存異動記錄檔中,請稍後.........",
                                       "CArchiving the operation log, please wait........."};
 
-// Screens of later parts of the system. The titles sit with their form names.
-inline constexpr Message notAvailableYet{"此畫面尚未開放使用", "This screen is not available yet"};
-inline constexpr Message back{"返回", "Back"};
-
 } // namespace memberpos::app::msg

@@ -3,37 +3,56 @@
 #include "app/messages.h"
 #include "framework/formregistry.h"
 
-#include <QLabel>
-#include <QPushButton>
-#include <QVBoxLayout>
-
 namespace memberpos::app {
 
-NotYetAvailable::NotYetAvailable(const QString& name, const QString& title, QWidget* parent)
-    : Stdforms(name, parent)
-{
-    setWindowTitle(title);
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(40, 32, 40, 28);
-    layout->setSpacing(24);
-    auto* text = new QLabel(title + QLatin1Char('\n') + core::text(msg::notAvailableYet), this);
-    text->setObjectName(QStringLiteral("message"));
-    text->setAlignment(Qt::AlignCenter);
-    text->setStyleSheet(QStringLiteral("font-size: 24px;"));
-    layout->addWidget(text);
-    auto* back = new QPushButton(core::text(msg::back), this);
-    back->setObjectName(QStringLiteral("cmdBack"));
-    back->setAutoDefault(false);
-    back->setMinimumSize(160, 56);
-    back->setStyleSheet(QStringLiteral("font-size: 22px;"));
-    layout->addWidget(back, 0, Qt::AlignCenter);
-    connect(back, &QPushButton::clicked, this, &QDialog::accept);
-    setMinimumSize(480, 240);
-    pxytype = 5; // centred
-}
+namespace {
+
+struct Planned {
+    const char* name;
+    core::Message title;
+};
+
+// The screens the program opens by name that later parts of the system build: each says
+// so under its title until its form is registered.
+constexpr Planned kPlannedScreens[] = {
+    // The counter's day panel.
+    {"pdateclass2", {"日銷貨統計表", "Day's sales"}},
+    {"pdaygoods", {"日商品統計表", "Day's goods"}},
+    {"ctmhis2", {"會員歷史消費", "Member history"}},
+    {"rsalc", {"預約資料建立", "Bookings"}},
+    {"lookbooking", {"預約報到查詢", "Booking check-in"}},
+    {"inmonitor", {"門禁接收處理", "Door monitor"}},
+    {"getpremoney", {"會員預收處理", "Prepaid receipts"}},
+    {"csfront", {"會員課程處理", "Member courses"}},
+    {"lookoutinstpay", {"分期付款處理", "Instalments"}},
+    // The counter's instalment entry at checkout.
+    {"outinstpay", {"分期輸入視窗", "Instalment entry"}},
+    // The period carry-forward.
+    {"clstran", {"結轉作業處理", "Carry-forward"}},
+    // The member panel's purchase history of the back-office menu.
+    {"ctmhis", {"歷史客戶交易明細", "Member purchase history"}},
+    // The central server's upload and download.
+    {"updsys", {"上傳精靈", "Upload"}},
+    {"downsys", {"下載精靈", "Download"}},
+    // The framework's standard adjust window and the lending forms of the goods tiles.
+    {"scr_stdadj", {"調整視窗", "Adjustment window"}},
+    {"borrowadd", {"借出登錄", "Lending"}},
+    {"retboradd", {"歸還登錄", "Return of a lent item"}},
+    // The picture editor of the photo panel.
+    {"photoedit", {"照片處理", "Photo"}},
+    // Lists and labels.
+    {"pctm", {"會員資料列印", "Member list print"}},
+    {"plabelctm", {"會員條碼列印", "Member barcode labels"}},
+    {"pgoods", {"品項資料列印", "Goods list print"}},
+};
+
+} // namespace
 
 void registerPlaceholderScreens()
 {
+    for (const Planned& p : kPlannedScreens)
+        framework::planForm(QString::fromLatin1(p.name), core::text(p.title));
+
     struct Placeholder {
         const char* name;
         core::Message title;

@@ -1,16 +1,11 @@
 #pragma once
 // Screens the login opens by name that are not part of the program yet: until they are,
 // a small screen under each name says so and returns to the login.
-#include "framework/stdforms.h"
+#include "framework/notyetavailable.h"
 
 namespace memberpos::app {
 
-class NotYetAvailable : public framework::Stdforms {
-    Q_OBJECT
-
-public:
-    NotYetAvailable(const QString& name, const QString& title, QWidget* parent = nullptr);
-};
+using NotYetAvailable = framework::NotYetAvailable;
 
 // The placeholder opened by name for a screen that is not part of the program yet:
 // arguments the missing screen's name and the title to show (the back-office menu opens
@@ -19,7 +14,8 @@ inline constexpr char kPlaceholderScreen[] = "notyetavailable";
 
 // Registers a placeholder under "funmp" (the back-office menu), "output4" (the front
 // counter) and "seekpossch" (the login's shift picker) where no screen of that name is
-// registered yet, and the placeholder screen itself.
+// registered yet, and the placeholder screen itself; and gives every screen the program
+// opens that is still to be built its title (framework::planForm).
 void registerPlaceholderScreens();
 
 } // namespace memberpos::app

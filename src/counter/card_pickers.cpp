@@ -11,6 +11,7 @@
 #include "masters/goods.h"
 #include "masters/small_pickers.h"
 #include "platform/db/ddl.h"
+#include "platform/db/search.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
 
@@ -23,6 +24,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <map>
 
 namespace memberpos::counter {
 
@@ -212,12 +216,6 @@ QList<PickColumn> delivery2Columns()
             balanceColumn(QStringLiteral("剩餘點數"))};
 }
 
-std::string occursWithin(db::Connection& c, const std::string& field)
-{
-    return c.engine() == db::Engine::Sqlite ? "instr(" + field + ", ?) > 0"
-                                            : "strpos(" + field + ", ?) > 0";
-}
-
 } // namespace
 
 Delivery2::Delivery2(QWidget* parent, const QVariantList& args)
@@ -347,31 +345,76 @@ void Delivery2::pickKind()
 void Delivery2::search()
 {
     db::Connection& c = session().connection();
-    std::string where = " WHERE v.losemark = 0";
-    std::vector<db::Value> params;
     const std::string phone = phoneField->text().trimmed().toStdString();
-    if (!phone.empty()) {
-        where += " AND (" + occursWithin(c, "c.tel1") + " OR " + occursWithin(c, "c.fax1") +
-                 " OR " + occursWithin(c, "c.mobtel") + ")";
-        params.insert(params.end(), 3, phone);
-    }
     const QString kind = kindField->text().trimmed();
-    if (!kind.isEmpty()) {
-        where += " AND substr(c.ctmkname, 1, CAST(? AS INTEGER)) = ?";
-        params.emplace_back(std::int64_t(kind.size()));
-        params.emplace_back(kind.toStdString());
+    std::string memberWhere;
+    std::vector<db::Value> memberParams;
+    // A phone part long enough for the search index finds its members at once, and their
+    // cards are read member by member; anything shorter reads the cards in number order
+    // and stops at a bound.
+    bool bounded = true;
+    if (!phone.empty()) {
+        const db::TextCondition found =
+            db::containsText(c, "ctm", {"tel1", "fax1", "mobtel"}, phone, "c");
+        memberWhere = " AND " + found.sql;
+        memberParams = found.params;
+        bounded = !found.indexed;
     }
-    auto cur = c.query("SELECT v.vipno, v.ctmno, coalesce(c.ctmname, ''), v.eatvdate, v.pointqty "
-                       "FROM vipcnast v LEFT JOIN ctm c ON c.ctmno = v.ctmno" +
-                           where + " ORDER BY " + c.dialect().machineOrder("v.vipno"),
-                       params);
+    if (!kind.isEmpty()) {
+        memberWhere += " AND substr(c.ctmkname, 1, CAST(? AS INTEGER)) = ?";
+        memberParams.emplace_back(std::int64_t(kind.size()));
+        memberParams.emplace_back(kind.toStdString());
+    }
     std::vector<std::vector<db::Value>> rows;
-    while (cur->next())
-        rows.push_back({cur->value(0), cur->value(1), cur->value(2), cur->value(3), cur->value(4)});
+    if (!bounded) {
+        std::map<std::string, std::string> names; // the members found: number -> name
+        {
+            auto m = c.query("SELECT c.ctmno, c.ctmname FROM ctm c WHERE " + memberWhere.substr(5),
+                             memberParams);
+            while (m->next())
+                names.emplace(db::asText(m->value(0)), db::asText(m->value(1)));
+        }
+        constexpr std::size_t kBatch = 200;
+        std::vector<std::string> owners;
+        for (const auto& [no, name] : names)
+            owners.push_back(no);
+        for (std::size_t from = 0; from < owners.size(); from += kBatch) {
+            const std::size_t n = std::min(kBatch, owners.size() - from);
+            std::string marks;
+            std::vector<db::Value> params;
+            for (std::size_t i = 0; i < n; ++i) {
+                marks += i ? ", ?" : "?";
+                params.emplace_back(owners[from + i]);
+            }
+            auto cur = c.query("SELECT v.vipno, v.ctmno, v.eatvdate, v.pointqty FROM vipcnast v "
+                               "WHERE v.losemark = 0 AND v.ctmno IN (" +
+                                   marks + ")",
+                               params);
+            while (cur->next())
+                rows.push_back({cur->value(0), cur->value(1),
+                                db::Value{names[db::asText(cur->value(1))]}, cur->value(2),
+                                cur->value(3)});
+        }
+        std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) {
+            return text::machineCompare(db::asText(a[0]), db::asText(b[0])) < 0;
+        });
+    } else {
+        auto cur =
+            c.query("SELECT v.vipno, v.ctmno, coalesce(c.ctmname, ''), v.eatvdate, v.pointqty FROM "
+                    "vipcnast v LEFT JOIN ctm c ON c.ctmno = v.ctmno WHERE v.losemark = 0" +
+                        memberWhere + " ORDER BY " + c.dialect().machineOrder("v.vipno") +
+                        " LIMIT " + std::to_string(db::kShortSearchLimit),
+                    memberParams);
+        while (cur->next())
+            rows.push_back(
+                {cur->value(0), cur->value(1), cur->value(2), cur->value(3), cur->value(4)});
+    }
     if (rows.empty()) {
         core::msgbox(core::text(msg::noData));
         return;
     }
+    if (bounded && int(rows.size()) >= db::kShortSearchLimit)
+        core::msgbox(core::text(msg::shortSearchCut).arg(db::kShortSearchLimit));
     c.exec("DELETE FROM " + table_);
     auto insert = c.prepare("INSERT INTO " + table_ +
                             " (vipno, ctmno, ctmname, eatvdate, pointqty) VALUES (?, ?, ?, ?, ?)");

@@ -24,6 +24,12 @@ inline constexpr Message cloudPointsLinkDown{"S 與雲端主機斷線，結帳�
 // %1: the sale's points, %2: the balance.
 inline constexpr Message pointsShortSale{"S 本張合計需扣點:%1>剩餘點數:%2",
                                          "S This bill needs:%1>points left:%2"};
+// An instalment tender needs the instalment entry, which is not part of the program yet:
+// the sale would be stored without its plan.
+inline constexpr Message instalmentEntryMissing{
+    "S 分期輸入視窗尚未開放使用,分期金額無法結帳,請改用其他付款方式",
+    "S The instalment entry is not available yet; an instalment amount cannot be checked "
+    "out, please use another tender"};
 // The settings leave no invoice numbering for the sale: it would be paid and not stored.
 inline constexpr Message invoicePrintersBoth{
     "S 二聯式發票機與三聯式發票機不可同時啟用,請檢查參數設定",

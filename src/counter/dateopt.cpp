@@ -200,6 +200,17 @@ void Dateopt::finish()
     accept();
 }
 
+std::unique_ptr<db::Cursor> memberHistoryLines(db::Connection& c, const std::string& ctmno)
+{
+    return c.query(
+        "SELECT i.tradeno, i.ctmno, i.tradedate, i.goodno, coalesce(g.goodname, ''), i.tradeqty, "
+        "i.saleprice, i.pointqty, o.schno, o.sendtype, o.tamount, o.tradetime, o.outmark, "
+        "o.recpno, o.salesno FROM opitem i JOIN outp o ON o.tradeno = i.tradeno "
+        "LEFT JOIN goods g ON g.goodno = i.goodno WHERE i.ctmno = ? AND o.outmark <> 1 "
+        "ORDER BY o.tradedate, i.tradeno, i.line_no, i.pkno",
+        {ctmno});
+}
+
 void Dateopt::memberHistory()
 {
     db::Connection& c = session().connection();
@@ -213,13 +224,7 @@ void Dateopt::memberHistory()
                     fieldC("recpno", 10), fieldC("salesno", 10), fieldN("amount", 14, 4),
                     fieldC("tradedate2", 10), fieldC("tamount2", 20)});
     // The member as the sale stores it; a sale without one lists the lines without one.
-    auto rows = c.query(
-        "SELECT i.tradeno, i.ctmno, i.tradedate, i.goodno, coalesce(g.goodname, ''), i.tradeqty, "
-        "i.saleprice, i.pointqty, o.schno, o.sendtype, o.tamount, o.tradetime, o.outmark, "
-        "o.recpno, o.salesno FROM opitem i JOIN outp o ON o.tradeno = i.tradeno "
-        "LEFT JOIN goods g ON g.goodno = i.goodno WHERE i.ctmno = ? AND o.outmark <> 1 "
-        "ORDER BY o.tradedate, i.tradeno, i.line_no, i.pkno",
-        {header_->text("ctmno")});
+    auto rows = memberHistoryLines(c, header_->text("ctmno"));
     const std::string insert =
         "INSERT INTO " + c.dialect().quoteIdent(work.table()) +
         " (tradeno, ctmno, tradedate, goodno, goodname, goodname2, tradeqty, saleprice, pointqty, "

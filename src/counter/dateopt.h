@@ -16,16 +16,26 @@
 
 #include <QString>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 class QPushButton;
 
 namespace memberpos::db {
+class Connection;
+class Cursor;
 class Session;
 class View;
 } // namespace memberpos::db
 
 namespace memberpos::counter {
+
+// A member's live bill lines, oldest first: tradeno, ctmno, tradedate, goodno, goodname,
+// tradeqty, saleprice, pointqty, and the bill's schno, sendtype, tamount, tradetime,
+// outmark, recpno, salesno.
+std::unique_ptr<db::Cursor> memberHistoryLines(db::Connection& connection,
+                                               const std::string& ctmno);
 
 // The panel's answer to the counter: its lcQffmk and nQuery.
 struct DateoptAnswer {

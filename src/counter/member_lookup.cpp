@@ -2,6 +2,7 @@
 
 #include "counter/messages.h"
 #include "platform/db/ddl.h"
+#include "platform/db/search.h"
 #include "platform/odbc/link.h"
 #include "platform/text/big5.h"
 #include "sync/balances.h"
@@ -197,6 +198,7 @@ std::vector<CardCandidate> localCandidates(db::Connection& c, LookupMode mode,
     std::string where;
     std::vector<Value> params;
     std::string join = " LEFT JOIN ctm c ON c.ctmno = v.ctmno";
+    bool bounded = false; // an address part too short for the search index
     switch (mode) {
     case LookupMode::Card:
         where = "v.vipno = ? AND v.ctmno <> ''";
@@ -216,15 +218,21 @@ std::vector<CardCandidate> localCandidates(db::Connection& c, LookupMode mode,
         where = "(c.tel1 = ? OR c.mobtel = ?)";
         params = {key, key};
         break;
-    case LookupMode::Address:
+    case LookupMode::Address: {
         join = " JOIN ctm c ON c.ctmno = v.ctmno";
-        where = "c.addressc LIKE ?";
-        params = {"%" + key + "%"};
+        // The address is a pattern: % any text, _ any one character.
+        db::TextCondition found = db::matchesPattern(c, "ctm", "addressc", "%" + key + "%", "c");
+        where = found.sql;
+        params = std::move(found.params);
+        if (!found.indexed)
+            bounded = true;
         break;
+    }
     }
     auto cur = c.query(std::string("SELECT ") + kCandidateColumns + " FROM vipcnast v" + join +
                            " WHERE v.losemark = 0 AND " + where + " ORDER BY " +
-                           c.dialect().machineOrder("v.vipno") + ", v." + storedOrder(c),
+                           c.dialect().machineOrder("v.vipno") + ", v." + storedOrder(c) +
+                           (bounded ? " LIMIT " + std::to_string(db::kShortSearchLimit) : ""),
                        params);
     std::vector<CardCandidate> out;
     while (cur->next()) {

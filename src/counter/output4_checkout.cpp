@@ -295,6 +295,14 @@ bool Output4::checkout()
     ppreceipt = ctx.nPrtRECEIPT;
     if (!ctx.lPaymark)
         return finish(false);
+    // The save opens the instalment entry for an instalment tender; without that form the
+    // plan would be lost, so the sale stays open for another tender.
+    if (on(marks::installment_wizard) && on(marks::counter_installment_input) &&
+        !db::asDecimal(outp_->value("othpay1")).isZero() &&
+        !framework::formExists(QStringLiteral("outinstpay"))) {
+        core::msgbox(core::text(msg::instalmentEntryMissing));
+        return finish(false);
+    }
 
     const QString noPrint = QStringLiteral("不列印");
     if (!on(marks::invoice_wizard))

@@ -74,9 +74,7 @@ void Output4::returnKey()
         core::msgbox(core::text(msg::saleHasLines));
         return;
     }
-    // The manager confirmation answers in _xloginsmark.
-    if (!framework::openForm(QStringLiteral("chkmanager"), {}, this) ||
-        core::globals()._xloginsmark != 1)
+    if (!chkmanager())
         return;
 
     // The work table of the return browser: a line of a stored sale with the ticket's

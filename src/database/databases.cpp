@@ -2,6 +2,8 @@
 
 #include "database/creation_programs.h"
 #include "database/definitions.h"
+#include "platform/db/ddl.h"
+#include "platform/db/search.h"
 #include "platform/db/store_config.h"
 
 #include <algorithm>
@@ -47,8 +49,12 @@ std::vector<std::string> ensureDatabases(db::Connection& connection, db::StatusS
     for (const auto& def : allDatabases()) {
         const bool any = std::any_of(def.tables.begin(), def.tables.end(),
                                      [&](const auto& t) { return connection.tableExists(t.name); });
-        if (any)
+        if (any) {
+            // A store of an older structure gets the indexes its statements need now.
+            db::ensureServingIndexes(connection, def);
+            db::ensureSearchIndexes(connection, def);
             continue;
+        }
         creationProgramOf(def.name)(connection, status);
         created.push_back(def.name);
     }

@@ -10,6 +10,22 @@ const db::DatabaseDef& mpDatabase()
     static const db::DatabaseDef def = [] {
         db::DatabaseDef d{"mp", mpTables(), mpViews()};
         schemabuild::resolveAllUpdatable(d);
+        // What the code's own statements filter and join these tables on, beyond their
+        // tags and views.
+        d.growing = {
+            {"vipcnast",
+             {{{"ctmno"}, "the cards of a member (counter, points desk, card pickers)"}},
+             {}},
+            {"chgpoint",
+             {{{"vipno"}, "a card's point changes (card form, recompute of chosen cards)"},
+              {{"datadate"}, "the point-change pickers by date range"}},
+             {}},
+            {"ctmpoint", {{{"vipno"}, "a card's queued points at the counter's save"}}, {}},
+            {"goodpoint", {}, {}},
+            {"rsalc", {{{"ctmno", "datadate"}, "a member's bookings (the day panel)"}}, {}},
+            {"instpay", {{{"ctmno"}, "a member's instalments"}}, {}},
+            {"instpitem", {{{"tradeno"}, "the months of an instalment"}}, {}},
+        };
         return d;
     }();
     return def;

@@ -52,6 +52,8 @@ const db::DatabaseDef& oiDatabase()
     static const db::DatabaseDef def = [] {
         db::DatabaseDef d{"oi", oiTables(), oiViews()};
         resolveAllUpdatable(d);
+        // Vouchers grow with the shop's history; their lines are read by voucher.
+        d.growing = {{"cash", {{{"datadate"}, "the vouchers of a period"}}, {}}, {"cashi", {}, {}}};
         return d;
     }();
     return def;

@@ -17,6 +17,26 @@ db::DatabaseDef makeSt()
         stOseqnoTable(),  stRecpseqTable(), stRpheadTable(), stRphitemTable(), stOpitemsTable(),
     };
     def.views = stViews(def.tables);
+    // What the code's own statements filter and join these tables on, beyond their tags
+    // and views.
+    def.growing = {
+        {"outp",
+         {{{"ctmno", "tradedate"}, "a member's bills in date order (the member and card forms)"},
+          {{"vipno"}, "a card's bills (points recompute of chosen cards, card history)"},
+          {{"mtradeno"}, "the returns of a bill (return and void paths)"}},
+         {}},
+        {"opitem",
+         {{{"ctmno", "tradedate"},
+           "a member's lines by date: the day panel's history, the points desk's used points"}},
+         {}},
+        {"opitems", {}, {}},
+        {"ctm",
+         {{{"mobtel"}, "identify a member by phone at the counter"},
+          {{"ctmidno"}, "identify a member by identity number at the counter"},
+          {{"birthdate"}, "the member search by birth date"}},
+         {"tel1", "fax1", "mobtel", "ctmname", "addressc"}},
+        {"dgoods", {}, {}},
+    };
     return def;
 }
 

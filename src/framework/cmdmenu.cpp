@@ -98,9 +98,14 @@ void openAdjustWindow(Stdforms& form)
 {
     const QString own = QStringLiteral("Scr_") + form.formName();
     const QString name = form.pscrprg.trimmed().isEmpty() ? own : form.pscrprg.trimmed();
-    if (openForm(name, {}, &form))
+    // Adjust windows are optional: a screen without one says so.
+    if (formExists(name)) {
+        openForm(name, {}, &form);
         return;
-    if (!openForm(QStringLiteral("scr_stdadj"), {own}, &form))
+    }
+    if (formExists(QStringLiteral("scr_stdadj")))
+        openForm(QStringLiteral("scr_stdadj"), {own}, &form);
+    else
         core::msgbox(core::text(msg::noAdjustWindow));
 }
 

@@ -1,5 +1,6 @@
 #include "framework/formregistry.h"
 
+#include "framework/notyetavailable.h"
 #include "framework/stdforms.h"
 
 #include <QHash>
@@ -12,6 +13,11 @@ QHash<QString, FormFactory>& registry()
 {
     static QHash<QString, FormFactory> forms;
     return forms;
+}
+QHash<QString, QString>& planned()
+{
+    static QHash<QString, QString> titles;
+    return titles;
 }
 OpenObserver& observer()
 {
@@ -36,17 +42,32 @@ bool formExists(const QString& name)
 {
     return registry().contains(key(name));
 }
+QStringList registeredForms()
+{
+    QStringList names = registry().keys();
+    names.sort();
+    return names;
+}
+void planForm(const QString& name, const QString& title)
+{
+    planned().insert(key(name), title);
+}
+QStringList plannedForms()
+{
+    QStringList names = planned().keys();
+    names.sort();
+    return names;
+}
 void setOpenObserver(OpenObserver o)
 {
     observer() = std::move(o);
 }
 
-std::optional<QString> openForm(const QString& name, const QVariantList& args, QWidget* parent)
+namespace {
+// Runs a screen modally, the observer first; answers its result, or nullopt when the
+// screen went before it ran.
+std::optional<QString> runModal(QPointer<Stdforms> form)
 {
-    const auto it = registry().constFind(key(name));
-    if (it == registry().constEnd())
-        return std::nullopt;
-    QPointer<Stdforms> form = (*it)(parent, args);
     if (!form)
         return std::nullopt;
     if (observer())
@@ -56,6 +77,24 @@ std::optional<QString> openForm(const QString& name, const QVariantList& args, Q
     QString answer = form ? form->result() : QString();
     delete form.data();
     return answer;
+}
+} // namespace
+
+void showNotYetAvailable(const QString& name, const QString& title, QWidget* parent)
+{
+    QPointer<Stdforms> form = new NotYetAvailable(key(name), title, parent);
+    form->start();
+    runModal(form);
+}
+
+std::optional<QString> openForm(const QString& name, const QVariantList& args, QWidget* parent)
+{
+    const auto it = registry().constFind(key(name));
+    if (it == registry().constEnd()) {
+        showNotYetAvailable(name, planned().value(key(name), name.trimmed()), parent);
+        return std::nullopt;
+    }
+    return runModal((*it)(parent, args));
 }
 
 } // namespace memberpos::framework

@@ -217,4 +217,8 @@ inline constexpr Message subtotalRows{"小計:共%1 筆", "Subtotal:%1 records"}
 inline constexpr Message totalRows{"總計:共%1 筆", "Total:%1 records"};
 inline constexpr Message listExportFailed{"W資料匯出失敗:%1", "WThe list export failed: %1"};
 
+// The screen that stands for a form not part of the program yet.
+inline constexpr Message notAvailableYet{"此畫面尚未開放使用", "This screen is not available yet"};
+inline constexpr Message notAvailableBack{"返回", "Back"};
+
 } // namespace memberpos::framework::msg

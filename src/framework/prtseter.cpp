@@ -262,7 +262,9 @@ void Prtseter::adjust()
     const QString name = form->pscrprg.trimmed().isEmpty()
                              ? QStringLiteral("Scr_") + form->formName()
                              : form->pscrprg.trimmed();
-    if (!openForm(name, {form->formName()}, form))
+    if (formExists(name))
+        openForm(name, {form->formName()}, form);
+    else
         core::msgbox(core::text(msg::noAdjustWindow));
 }
 

@@ -76,6 +76,18 @@ PickerSpec lookkindSpec()
     return s;
 }
 
+PickerSpec lookckindSpec()
+{
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("lookckind"), QStringLiteral("商品單位選擇視窗"),
+        QStringLiteral("課程類別選擇視窗"), PickerFamily::Look, PickerChoice::Tap);
+    s.columns = {PickColumn{QStringLiteral("ckindno"), QStringLiteral("課程類別"), 0}};
+    s.buttonCancelValue = QString(kCkindnoWidth, QLatin1Char(' '));
+    s.resultWidth = kCkindnoWidth;
+    s.size = QSize(460, 480);
+    return s;
+}
+
 PickerSpec lookgoodSpec()
 {
     PickerSpec s = framework::pickerSpec(

@@ -25,6 +25,7 @@ QString pointSign(int pointtype);
 // The specs, made with the settings in force (the amount column follows amount_decimals).
 framework::PickerSpec seekgoodSpec();
 framework::PickerSpec lookkindSpec();
+framework::PickerSpec lookckindSpec();
 framework::PickerSpec lookgoodSpec();
 
 // Widths of the goods code and the goods category (goods.goodno, goods.kindno).
@@ -41,5 +42,8 @@ void pickGoodsCode(framework::Fgetkey* field, QWidget* parent);
 
 // The grid's cancel button of lookkind answers this many blanks.
 inline constexpr int kLookkindButtonCancelBlanks = 20;
+// The course category (goods.ckindno): its width, which the grid's cancel button of
+// lookckind answers in blanks.
+inline constexpr int kCkindnoWidth = 30;
 
 } // namespace memberpos::masters

@@ -20,6 +20,7 @@ void registerMastersForms()
 {
     framework::registerPickerForm(QStringLiteral("seekgood"), &seekgoodSpec);
     framework::registerPickerForm(QStringLiteral("lookkind"), &lookkindSpec);
+    framework::registerPickerForm(QStringLiteral("lookckind"), &lookckindSpec);
     framework::registerPickerForm(QStringLiteral("lookgood"), &lookgoodSpec);
     registerGoodsForms();
     registerSeekcity1();

@@ -2,6 +2,7 @@
 
 #include "members/form_parts.h"
 
+#include "core/msgbox.h"
 #include "core/tempfile.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
@@ -14,6 +15,7 @@
 #include "members/lookups.h"
 #include "members/messages.h"
 #include "platform/db/connection.h"
+#include "platform/db/search.h"
 #include "platform/db/session.h"
 
 #include <QDate>
@@ -186,8 +188,11 @@ void Ctmsfmt::search()
     q.address = addressc->text();
     q.birthdate = QDate::fromString(birthdate->text().trimmed(), Qt::ISODate);
     db::Connection& c = session().connection();
-    QStringList found = membersMatching(c, q);
+    bool cut = false;
+    QStringList found = membersMatching(c, q, &cut);
     found.removeDuplicates();
+    if (cut)
+        core::msgbox(core::text(msg::shortSearchCut).arg(db::kShortSearchLimit));
     if (found.size() == 1) {
         pkeyvalue = paddedTo(found.first(), kCtmnoWidth);
     } else if (found.size() > 1) {

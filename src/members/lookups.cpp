@@ -2,6 +2,7 @@
 
 #include "core/tempfile.h"
 #include "platform/db/ddl.h"
+#include "platform/db/search.h"
 #include "platform/settings/secrets.h"
 
 #include <unordered_map>
@@ -47,13 +48,6 @@ std::optional<Row> firstRow(db::Connection& c, const std::string& sql,
 std::string storedOrder(db::Connection& c)
 {
     return c.engine() == db::Engine::Sqlite ? "rowid" : "ctid";
-}
-
-// "the text occurs within the field", letters as typed, on either engine.
-std::string occursWithin(db::Connection& c, const std::string& field)
-{
-    return c.engine() == db::Engine::Sqlite ? "instr(" + field + ", ?) > 0"
-                                            : "strpos(" + field + ", ?) > 0";
 }
 
 } // namespace
@@ -133,37 +127,43 @@ CardAndMember cardAndMember(db::Connection& c, const QString& vipno)
     return out;
 }
 
-QStringList membersMatching(db::Connection& c, const MemberQuery& q)
+QStringList membersMatching(db::Connection& c, const MemberQuery& q, bool* cut)
 {
     std::string where;
     std::vector<db::Value> params;
+    bool indexed = false;
     const auto add = [&](const std::string& condition) {
         where += (where.empty() ? " WHERE " : " AND ") + condition;
     };
-    const std::string phone = q.phone.trimmed().toStdString();
-    if (!phone.empty()) {
-        add("(" + occursWithin(c, "tel1") + " OR " + occursWithin(c, "fax1") + " OR " +
-            occursWithin(c, "mobtel") + ")");
-        params.insert(params.end(), 3, phone);
-    }
-    const std::pair<std::string, QString> texts[] = {{"ctmname", q.name}, {"addressc", q.address}};
-    for (const auto& [field, text] : texts) {
+    const auto contains = [&](const std::vector<std::string>& fields, const QString& text) {
         const std::string t = text.trimmed().toStdString();
         if (t.empty())
-            continue;
-        add(occursWithin(c, field));
-        params.emplace_back(t);
-    }
+            return;
+        db::TextCondition found = db::containsText(c, "ctm", fields, t);
+        add(found.sql);
+        params.insert(params.end(), found.params.begin(), found.params.end());
+        indexed = indexed || found.indexed;
+    };
+    contains({"tel1", "fax1", "mobtel"}, q.phone);
+    contains({"ctmname"}, q.name);
+    contains({"addressc"}, q.address);
     if (q.birthdate.isValid()) {
         add("birthdate = ?");
         params.emplace_back(q.birthdate.toString(Qt::ISODate).toStdString());
+        indexed = true;
     }
-    auto cur = c.query("SELECT ctmno FROM ctm" + where + " ORDER BY " +
-                           c.dialect().machineOrder("ctmno") + ", " + storedOrder(c),
-                       params);
+    // Only short texts: each row is read, so the list stops at a bound.
+    const bool bounded = !indexed;
+    std::string sql = "SELECT ctmno FROM ctm" + where + " ORDER BY " +
+                      c.dialect().machineOrder("ctmno") + ", " + storedOrder(c);
+    if (bounded)
+        sql += " LIMIT " + std::to_string(db::kShortSearchLimit);
+    auto cur = c.query(sql, params);
     QStringList out;
     while (cur->next())
         out.append(QString::fromStdString(db::asText(cur->value(0))));
+    if (cut)
+        *cut = bounded && out.size() >= db::kShortSearchLimit;
     return out;
 }
 

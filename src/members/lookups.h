@@ -71,8 +71,12 @@ struct MemberQuery {
     QDate birthdate;
 };
 
-// The member numbers meeting every criterion, in member-number order. Throws db::DbError.
-QStringList membersMatching(db::Connection& connection, const MemberQuery& query);
+// The member numbers meeting every criterion, in member-number order. Texts are found
+// anywhere in their fields through the search indexes; when every criterion is a text too
+// short for them, the list stops at db::kShortSearchLimit members and `cut` (when given)
+// tells whether it did. Throws db::DbError.
+QStringList membersMatching(db::Connection& connection, const MemberQuery& query,
+                            bool* cut = nullptr);
 // The members whose phone, fax or mobile number holds the text, in member-number order.
 QStringList membersByPhone(db::Connection& connection, const QString& phone);
 

@@ -19,6 +19,12 @@ inline constexpr Message editingState{"S 修改狀態下", "S In edit mode"};
 inline constexpr Message photoPrompt{"請選一張圖形檔:", "Choose a picture file:"};
 inline constexpr Message photoChoose{"選擇", "Choose"};
 
+// %1 how many members the list shows.
+inline constexpr Message shortSearchCut{
+    "少於三個字的搜尋只列出前 %1 位會員，請多輸入幾個字以找出全部。",
+    "A search of fewer than three characters lists only the first %1 members: type more to "
+    "find them all."};
+
 // The pictures of the member form.
 inline constexpr Message openCard{"開卡", "Open card"};
 inline constexpr Message issueCard{"發卡", "Issue card"};

@@ -32,6 +32,9 @@ namespace marks = core::marks;
 
 namespace {
 
+// The period carry-forward, which the login opens after the menu closed for it.
+constexpr char kCarryForwardForm[] = "clstran";
+
 // The designed 1366 x 768 layout; the narrow layouts are derived from it.
 constexpr int kBarTop = 10;
 constexpr int kBarHeight = 44;
@@ -618,9 +621,10 @@ void Funmp::openTarget(const QString& form, const QVariantList& args, const QStr
         framework::openForm(form, args, this);
         return;
     }
-    // The start-up's placeholder stands in for a form that is not part of the program yet,
-    // so every tile answers today and its form appears once it is built.
-    framework::openForm(QStringLiteral("notyetavailable"), {form, caption}, this);
+    // The not-yet-open screen stands in for a form that is not part of the program yet,
+    // under the tile's caption, so every tile answers today and its form appears once it
+    // is built.
+    framework::showNotYetAvailable(form, caption, this);
 }
 
 void Funmp::runCommand(const MenuCommand& command, const QString& caption)
@@ -636,6 +640,12 @@ void Funmp::runCommand(const MenuCommand& command, const QString& caption)
         core::msgbox(command.text);
         return;
     case MenuCommand::Kind::Close:
+        // The menu closes for the carry-forward only once that form is part of the
+        // program; until then the tile says so like every tile of a form not built.
+        if (!framework::formExists(QString::fromLatin1(kCarryForwardForm))) {
+            openTarget(QString::fromLatin1(kCarryForwardForm), {1}, caption);
+            return;
+        }
         closeMenu(true);
         return;
     }

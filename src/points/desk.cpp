@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace memberpos::points {
 
@@ -469,6 +470,20 @@ Counter::Shown Counter::showCard(const QString& vipno, const QString& ctmno,
     return Shown::Card;
 }
 
+std::map<QString, Decimal> usedPointsByGoods(db::Connection& c, const QString& ctmno,
+                                             const std::string& from, const std::string& to)
+{
+    // Voided bills gave their points back: only the live bills count.
+    std::map<QString, Decimal> out;
+    auto cur = c.query("SELECT i.goodno, coalesce(sum(i.pointqty), 0) FROM opitem i JOIN outp o "
+                       "ON o.tradeno = i.tradeno WHERE i.ctmno = ? AND i.tradedate >= ? AND "
+                       "i.tradedate <= ? AND o.outmark = 0 GROUP BY i.goodno",
+                       {ctmno.toStdString(), from, to});
+    while (cur->next())
+        out[QString::fromStdString(db::asText(cur->value(0)))] = db::asDecimal(cur->value(1));
+    return out;
+}
+
 void Counter::showUsedPoints(const QString& ctmno)
 {
     db::Connection& c = session().connection();
@@ -477,16 +492,12 @@ void Counter::showUsedPoints(const QString& ctmno)
             c.scalar("SELECT lastadd FROM ctm WHERE ctmno = ?", {ctmno.toStdString()}))
         from = db::asText(*last);
     const std::string today = core::globals()._xtoday.toString(Qt::ISODate).toStdString();
+    const std::map<QString, Decimal> usedByGoods = usedPointsByGoods(c, ctmno, from, today);
     for (ServiceButton* b : services) {
         if (!b->isVisible() || b->goodno.isEmpty())
             continue;
-        // Voided bills gave their points back: only the live bills count.
-        const auto sum = c.scalar(
-            "SELECT coalesce(sum(i.pointqty), 0) FROM opitem i JOIN outp o ON o.tradeno = "
-            "i.tradeno WHERE i.goodno = ? AND i.ctmno = ? AND i.tradedate >= ? AND i.tradedate "
-            "<= ? AND o.outmark = 0",
-            {b->goodno.toStdString(), ctmno.toStdString(), from, today});
-        const Decimal used = -(sum ? db::asDecimal(*sum) : Decimal());
+        const auto it = usedByGoods.find(b->goodno);
+        const Decimal used = -(it == usedByGoods.end() ? Decimal() : it->second);
         b->usedCaption->setText(core::text(msg::deskUsed) +
                                 QString::fromStdString(used.round(0).toString(0)));
         b->usedCaption->show();

@@ -10,12 +10,23 @@
 #include <QPushButton>
 #include <QVariantList>
 #include <array>
+#include <map>
+#include <string>
 
 class QLabel;
 class QLineEdit;
 class QTimer;
 
+namespace memberpos::db {
+class Connection;
+} // namespace memberpos::db
+
 namespace memberpos::points {
+
+// The points a member's live bills of a period (dates `from` to `to`, ISO) hold per goods,
+// in one reading of the member's lines: goods number -> the sum of the lines' points.
+std::map<QString, text::Decimal> usedPointsByGoods(db::Connection& connection, const QString& ctmno,
+                                                   const std::string& from, const std::string& to);
 
 // A service button: a framed panel with the goods name and the used-points caption; drawn
 // pressed (checked) from its touch until the next screen clear.

@@ -471,6 +471,24 @@ TEST_F(Login, CarryForwardTileHandsOverToTheCarryForwardForm)
     EXPECT_FALSE(form->isVisible());
 }
 
+// Without the carry-forward form the request of the menu does not end the program: the
+// login stays for the next user and the request is dropped.
+TEST_F(Login, WithoutTheCarryForwardFormTheLoginStays)
+{
+    ASSERT_FALSE(framework::formExists(QStringLiteral("clstran")));
+    funmp.during = [] { globals()._xclearmk = true; };
+    open();
+    int ended = 0;
+    QObject::connect(form.get(), &Getpass::programEnded, [&] { ++ended; });
+    tryLogin("5831", "5831");
+    EXPECT_EQ(funmp.opened(), 1);
+    EXPECT_EQ(ended, 0);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(globals()._xclearmk);
+    tryLogin("5831", "5831");
+    EXPECT_EQ(funmp.opened(), 2) << "the next login works";
+}
+
 TEST_F(Login, PanelWidthByTheSettingAndScreenshots)
 {
     core::setMark(marks::login_panel_mode, QStringLiteral("1"));

@@ -288,6 +288,46 @@ TEST_P(Checkout, ACancelledPaymentTakesNoNumberKicksNothingAndSavesNothing)
                 rows("SELECT outseqno FROM seqno") == std::vector<std::string>{""});
 }
 
+// An instalment tender needs the instalment entry to store its plan: while that screen is
+// not part of the program the checkout is refused with a message and nothing is stored;
+// a sale without an instalment tender, or with the entry switched off, is stored.
+TEST_P(Checkout, AnInstalmentTenderIsRefusedWhileTheInstalmentEntryIsMissing)
+{
+    ASSERT_FALSE(framework::formExists(QStringLiteral("outinstpay")));
+    struct Case {
+        const char* name;
+        const char* entryOn;
+        int instalment;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"instalment tender", "1", 100, true},
+        {"no instalment tender", "1", 0, false},
+        {"entry switched off", "0", 100, false},
+    };
+    set(marks::installment_wizard, "1");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set(marks::counter_installment_input, c.entryOn);
+        const long long before = count("outp");
+        openCounter();
+        ringUp(2);
+        form->header().setValue("othpay1", Decimal(c.instalment));
+        checkoutTile();
+        EXPECT_EQ(driver->payforms, 1);
+        const auto said = shown();
+        if (c.refused) {
+            ASSERT_EQ(said.size(), 1u);
+            EXPECT_EQ(said[0], boxText(counter::msg::instalmentEntryMissing));
+            EXPECT_EQ(count("outp"), before);
+            EXPECT_EQ(form->lines().rowCount(), 2) << "the sale stays open";
+        } else {
+            EXPECT_EQ(count("outp"), before + 1);
+        }
+        EXPECT_EQ(count("instpay"), 0);
+    }
+}
+
 TEST_P(Checkout, TheDrawerOpensOnlyAfterTheCommit)
 {
     RecordingPrinter printer([this] { return count("outp"); });

@@ -6,9 +6,11 @@
 #include "counter/messages.h"
 #include "counter_fixture.h"
 #include "framework/formregistry.h"
+#include "framework/notyetavailable.h"
 #include "framework/screenshots.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -390,6 +392,55 @@ TEST_P(DailyPanel, TheCourseAndInstalmentButtonsNeedACardAndAMember)
     panelPress(11);
     EXPECT_EQ(card, QStringLiteral("C7"));
     EXPECT_EQ(instalments, (std::vector<std::string>{"P1|01|", "P1|02|"}));
+}
+
+// A button whose screen is not built yet shows the not-yet-open screen under that
+// screen's name, and the panel stays open for the next button.
+TEST_P(DailyPanel, AButtonOfAScreenNotBuiltYetSaysSoAndThePanelStays)
+{
+    for (const core::MarkPos at :
+         {marks::booking_wizard, marks::access_wizard, marks::prepaid_wizard,
+          marks::schedule_wizard, marks::installment_wizard})
+        core::setMark(at, QStringLiteral("1"));
+    store->conn->exec("INSERT INTO rsalc (tradeno, datadate, ctmno, goodno, chkmk) VALUES ('B1', "
+                      "'2024-05-21', 'C1', 'G1', 0)");
+    QString missing;
+    framework::setOpenObserver([this, &missing](framework::Stdforms& f) {
+        QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+        if (f.formName() == u"dateopt") {
+            QTimer::singleShot(0, &f, [this, &f] {
+                auto& d = static_cast<Dateopt&>(f);
+                panelDrive(d);
+                panelOpenAfter = d.isVisible();
+                if (d.isVisible())
+                    click(d.button(2));
+            });
+            return;
+        }
+        if (!qobject_cast<framework::NotYetAvailable*>(&f))
+            return;
+        missing = f.formName();
+        QTimer::singleShot(0, &f, [&f] {
+            QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdBack")), Qt::LeftButton);
+        });
+    });
+    const std::pair<int, const char*> cases[] = {
+        {3, "pdateclass2"}, {4, "pdaygoods"},   {1, "ctmhis2"},
+        {5, "rsalc"},       {6, "lookbooking"}, {8, "inmonitor"},
+        {9, "getpremoney"}, {10, "csfront"},    {11, "lookoutinstpay"},
+    };
+    open();
+    form->header().setValue("vipno", std::string("V1"));
+    form->header().setValue("ctmno", std::string("C1"));
+    for (const auto& [button, name] : cases) {
+        SCOPED_TRACE(name);
+        missing.clear();
+        forget();
+        panelPress(button);
+        EXPECT_EQ(missing, QString::fromLatin1(name));
+        EXPECT_TRUE(panelOpenAfter);
+        EXPECT_TRUE(shown().empty());
+    }
 }
 
 TEST_P(DailyPanel, Screenshots)

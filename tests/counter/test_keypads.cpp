@@ -10,6 +10,7 @@
 #include "framework/formregistry.h"
 #include "framework/screenshots.h"
 #include "input/keyboard.h"
+#include "support/not_yet_available.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -393,7 +394,10 @@ TEST_P(Keypads, OpenedByNameOnTheCallersVariables)
     EXPECT_EQ(v.lnTradeqty, Decimal(3));
     EXPECT_TRUE(counter::openKeypad(QStringLiteral("IDNOADD3"), v));
     EXPECT_EQ(v.cIdno, QStringLiteral("6"));
+    // A keypad that is not built says so and answers nothing.
+    test::NotYetAvailableWatcher missing;
     EXPECT_FALSE(counter::openKeypad(QStringLiteral("disadd9"), v));
+    EXPECT_EQ(missing.shown, QStringList{QStringLiteral("disadd9")});
 }
 
 TEST_P(Keypads, KeyboardKeyWritesTheKeyboardsAnswerOrEmptyText)

@@ -4,6 +4,7 @@
 #include "counter/messages.h"
 #include "member_fixture.h"
 #include "members/cardsearch.h"
+#include "support/not_yet_available.h"
 
 namespace memberpos::test {
 namespace {
@@ -214,8 +215,13 @@ TEST_P(Lookup, ALoadShowsTheMemberThePointsAndTheTotals)
     press("Container1");
     typeInto(form->inputBox(), QStringLiteral("G1"));
     QTest::keyClick(form->inputBox(), Qt::Key_Return);
-    enter("sr4", QStringLiteral("0222333444"));
-    // Two cards and D500 of M02: the stand-in is not registered, so nothing is chosen.
+    {
+        // Two cards and D500 of M02: with no card picker the screen says so and nothing
+        // is chosen.
+        NotYetAvailableWatcher missing;
+        enter("sr4", QStringLiteral("0222333444"));
+        EXPECT_EQ(missing.shown, QStringList{QStringLiteral("lookcardsr")});
+    }
     EXPECT_EQ(head("vipno"), "");
     FormStandIn pick(QStringLiteral("lookcardsr"), QStringLiteral("C200"));
     enter("sr4", QStringLiteral("0222333444"));
@@ -235,7 +241,11 @@ TEST_P(Lookup, ALoadShowsTheMemberThePointsAndTheTotals)
     // In chip-card mode a typed identification shows no points.
     set(marks::chip_card_wizard, "1");
     set(marks::counter_card_machine, "0");
-    enter("sr2", QStringLiteral("M01"));
+    {
+        NotYetAvailableWatcher missing;
+        enter("sr2", QStringLiteral("M01"));
+        EXPECT_EQ(missing.shown, QStringList{QStringLiteral("lookcardsr2")});
+    }
     FormStandIn pick2(QStringLiteral("lookcardsr2"), QStringLiteral("C100"));
     enter("sr2", QStringLiteral("M01"));
     EXPECT_EQ(head("vipno"), "C100");

@@ -1,12 +1,18 @@
 // The counter's service keys driven through its widgets: the return key and a reopened
 // ticket, the drawer's bytes as a pty sees them, the shift change, the invoice-roll and
-// punch-clock switches, and the adjust key's rights and messages. The forms of other
-// subsystems are stand-ins that answer as those forms do.
+// punch-clock switches, and the adjust key's rights and messages. The manager confirmation
+// is the program's own staff dialog; the other subsystems' forms are stand-ins that answer
+// as those forms do.
+#include "core/accounts.h"
+#include "counter/member_messages.h"
 #include "counter/messages.h"
 #include "counter/poledisplay.h"
 #include "counter_fixture.h"
 #include "framework/formregistry.h"
 #include "support/ptypair.h"
+#include "users/chklogin.h"
+#include "users/keybtn.h"
+#include "users/register.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +28,7 @@ class ServiceKeys : public CounterTest {
 protected:
     void TearDown() override
     {
+        framework::setOpenObserver({});
         for (const QString& n : standIns)
             framework::unregisterForm(n);
         CounterTest::TearDown();
@@ -44,12 +51,33 @@ protected:
     {
         return int(std::count(opened.begin(), opened.end(), QString::fromLatin1(name)));
     }
-    // The manager confirmation answers in _xloginsmark.
+    // The counter's manager confirmation is the program's own staff dialog (account
+    // only here), answered with the account of a manager (1) or of a cashier (0).
     void manager(int smark)
     {
-        standIn("chkmanager", [smark](const QVariantList&) {
-            core::globals()._xloginsmark = smark;
-            return QString();
+        if (!accounts_) {
+            core::setPasswordIterations(1000);
+            users::registerUsersForms();
+            for (const auto& [logno, mark] : {std::pair{"M01", 1}, std::pair{"C01", 0}})
+                store->conn->exec("INSERT INTO usermark (logno, logid, smark) VALUES (?, ?, ?)",
+                                  {std::string(logno),
+                                   core::protectPassword(QStringLiteral("pw"), 1000).toStdString(),
+                                   std::int64_t(mark)});
+            accounts_ = true;
+        }
+        set(marks::counter_auth_mode, "0");
+        const QString account = smark == 1 ? QStringLiteral("M01") : QStringLiteral("C01");
+        framework::setOpenObserver([this, account](framework::Stdforms& f) {
+            auto* staff = dynamic_cast<users::Chklogin2*>(&f);
+            if (!staff)
+                return;
+            opened.push_back(QStringLiteral("chkmanager"));
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            QTimer::singleShot(0, &f, [staff, account] {
+                QTest::mouseClick(staff->account, Qt::LeftButton);
+                typeInto(staff->account, account);
+                QTest::mouseClick(staff->keys->key(QStringLiteral("okbtn")), Qt::LeftButton);
+            });
         });
     }
     std::vector<std::string> lineTexts(const char* f, int decimals = 0)
@@ -71,6 +99,7 @@ protected:
 
     std::vector<QString> standIns;
     std::vector<QString> opened;
+    bool accounts_ = false;
 };
 
 // --------------------------------------------------------------------------- returns
@@ -95,6 +124,8 @@ TEST_P(ServiceKeys, TheReturnKeyRefusesASaleWithLinesOrARefusedConfirmation)
     press("Shape39");
     EXPECT_EQ(timesOpened("chkmanager"), 1);
     EXPECT_EQ(timesOpened("backoutp"), 0) << "a refused confirmation stops the key";
+    ASSERT_FALSE(shown().empty());
+    EXPECT_EQ(shown().back(), boxText(counter::msg::notManager));
 }
 
 TEST_P(ServiceKeys, AReopenedTicketCarriesItsStoredLinesAndGoesOnFromItsKeys)

@@ -12,6 +12,7 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "support/forms.h"
+#include "support/not_yet_available.h"
 #include "support/store.h"
 
 #include <QApplication>
@@ -189,8 +190,12 @@ TEST_F(ClasslibTest, LendingTileLendsAndReturnsThroughTheFormsWhenThereAreAny)
     t.pgstatus = true;
     t.refresh();
 
-    // Without the lending forms a click changes nothing.
-    QTest::mouseClick(t.shape3, Qt::LeftButton);
+    // Without the lending forms a click says so and changes nothing.
+    {
+        test::NotYetAvailableWatcher missing;
+        QTest::mouseClick(t.shape3, Qt::LeftButton);
+        EXPECT_EQ(missing.shown, QStringList{QStringLiteral("borrowadd")});
+    }
     EXPECT_TRUE(t.pgstatus);
 
     std::vector<QVariantList> opened;

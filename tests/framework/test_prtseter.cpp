@@ -9,6 +9,7 @@
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 #include "support/forms.h"
+#include "support/not_yet_available.h"
 #include "support/store.h"
 
 #include <QApplication>
@@ -218,7 +219,9 @@ TEST_F(PrtseterTest, PageRangeWindowAnswers)
 TEST_F(PrtseterTest, WithoutAPageRangeWindowTheRightClickPrintsNothing)
 {
     open();
+    test::NotYetAvailableWatcher missing;
     QTest::mouseClick(form->bar->prtbtn, Qt::RightButton);
+    EXPECT_EQ(missing.shown, QStringList{QStringLiteral("getppage")});
     EXPECT_TRUE(out.requests.empty());
 }
 

@@ -4,6 +4,7 @@
 #include "framework/formregistry.h"
 #include "framework/screenshots.h"
 #include "framework/stdforms.h"
+#include "support/not_yet_available.h"
 #include "support/testsupport.h"
 
 #include <QAction>
@@ -257,8 +258,14 @@ TEST(Stdforms, EntryLogAndRegistryAnswer)
         return f;
     });
     EXPECT_EQ(openForm("samplepicker", {"A01"}).value_or("none"), QString("A01-picked"));
-    EXPECT_FALSE(openForm("nosuchform").has_value());
-    EXPECT_EQ(logged, QStringList{"樣本表單|Form1"});
+    {
+        // A name no form is registered under shows the not-yet-open screen, which is
+        // logged as every screen, and answers nothing.
+        test::NotYetAvailableWatcher missing;
+        EXPECT_FALSE(openForm("nosuchform").has_value());
+        EXPECT_EQ(missing.shown, QStringList{"nosuchform"});
+    }
+    EXPECT_EQ(logged, (QStringList{"樣本表單|Form1", "nosuchform|Form1"}));
     Stdforms::setEntryLogger({});
     unregisterForm("samplepicker");
 }

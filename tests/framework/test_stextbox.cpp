@@ -4,8 +4,10 @@
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
 #include "input_fixture.h"
+#include "support/not_yet_available.h"
 
 #include <QLineEdit>
+
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -212,7 +214,7 @@ TEST_F(StextboxTest, CalendarPickWhenThePhrasePickIsOff)
         {"a date answered", false, true, true, "2024/05/06", "2024/05/06", 1},
         {"the blank date leaves the value", false, true, true, "    /  /  ", "2024/01/01", 1},
         {"an empty answer leaves the value", false, true, true, "", "2024/01/01", 1},
-        {"no calendar form: nothing", false, true, false, "", "2024/01/01", 0},
+        {"no calendar form: it says so, the value stays", false, true, false, "", "2024/01/01", 0},
         {"the phrase pick comes first", true, true, true, "2024/05/06", "2024/01/01", 0},
         {"both off: nothing", false, false, true, "2024/05/06", "2024/01/01", 0},
     };
@@ -234,9 +236,14 @@ TEST_F(StextboxTest, CalendarPickWhenThePhrasePickIsOff)
         form.box->setPenablephrase(c.phrase);
         form.box->penablecalendar = c.calendar;
         form.box->setText("2024/01/01");
+        test::NotYetAvailableWatcher missing;
         QTest::mouseDClick(form.box, Qt::LeftButton);
         EXPECT_EQ(form.box->text(), c.expected) << c.name;
         EXPECT_EQ(opened, c.opened) << c.name;
+        const bool asksCalendar = c.calendar && !c.phrase;
+        EXPECT_EQ(missing.shown,
+                  asksCalendar && !c.registered ? QStringList{"calendar"} : QStringList{})
+            << c.name;
         if (c.opened) {
             EXPECT_EQ(given.value(0).toString(), "2024/01/01") << c.name;
         }

@@ -42,7 +42,7 @@ protected:
         core::globals()._xtouchmode = QStringLiteral("!");
         core::globals()._xtoday = QDate(2024, 5, 20);
         masters::registerGoodsForms();
-        for (const char* name : {"seekgood", "lookkind", "lookckind", "lookgood", "pgoods"})
+        for (const char* name : {"seekgood", "lookkind", "lookgood", "pgoods"})
             standIn(QString::fromLatin1(name));
         framework::setOpenObserver([this](framework::Stdforms& f) {
             opened.append(f.formName());
@@ -59,7 +59,7 @@ protected:
         framework::setOpenObserver({});
         for (const QString& n : standIns.keys())
             framework::unregisterForm(n);
-        for (const char* n : {"goods", "goodsfmt", "goodref", "scr_goods"})
+        for (const char* n : {"goods", "goodsfmt", "goodref", "scr_goods", "lookckind"})
             framework::unregisterForm(QString::fromLatin1(n));
         GoodsStoreTest::TearDown();
     }

@@ -7,7 +7,9 @@
 #include "goods_form_fixture.h"
 #include "masters/goodref.h"
 #include "masters/goodsfmt.h"
+#include "masters/pickers.h"
 #include "platform/db/tablehelpers.h"
+#include "support/picker_driver.h"
 #include "support/workstations.h"
 
 #include <QCoreApplication>
@@ -296,10 +298,22 @@ TEST_P(GoodsFormTest, CategoryPicksListDistinctCategories)
     click(f->kindSearch);
     EXPECT_EQ(listed, (std::vector<std::string>{"乙類", "甲類"}));
     EXPECT_EQ(f->kindno->text(), QStringLiteral("甲類"));
-    standIns["lookckind"].answer = QStringLiteral("課1");
+    // The course categories in the program's own picker, the one a cashier taps.
+    framework::registerPickerForm(QStringLiteral("lookckind"), &masters::lookckindSpec);
+    QStringList courses;
+    QString title;
+    drivers["lookckind"] = [&courses, &title](framework::Stdforms& s) {
+        auto& p = dynamic_cast<framework::Pickerform&>(s);
+        title = p.windowTitle();
+        const auto* m = p.showgrid1()->model();
+        for (int r = 0; r < m->rowCount(); ++r)
+            courses << m->cellText(r, 0).trimmed();
+        test::pickerAct(p, test::PickAct::TapCell, int(courses.indexOf(QStringLiteral("課1"))), 0);
+    };
     core::setMark(core::marks::installment_wizard, QStringLiteral("1"));
     click(f->ckindSearch);
-    EXPECT_EQ(standIns["lookckind"].calls.size(), 1);
+    EXPECT_EQ(title, QStringLiteral("商品單位選擇視窗"));
+    EXPECT_EQ(courses, QStringList({QStringLiteral("課1"), QStringLiteral("課2")}));
     EXPECT_EQ(f->ckindno->text(), QStringLiteral("課1"));
 }
 

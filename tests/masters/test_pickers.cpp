@@ -404,6 +404,38 @@ TEST_P(PickerTest, RegisteredPickersAndTheDistinctCategoryList)
         unregisterForm(QString::fromLatin1(name));
 }
 
+// The course-category picker of the goods form: a tap chooses the category (filled to the
+// field's 30 bytes: two Big5 characters and 26 blanks), the cancel image answers empty
+// and the grid's cancel 30 blanks.
+TEST_P(PickerTest, CourseCategoryPickerChoosesByATap)
+{
+    const std::string courses =
+        scratch->createTempCursor("ckindlist", {{"ckindno", db::FieldType::Char, 30, 0}});
+    for (const char* k : {"瑜珈", "游泳"})
+        store->conn->exec("INSERT INTO " + courses + " (ckindno) VALUES (?)", {std::string(k)});
+    struct Case {
+        const char* name;
+        test::PickAct act;
+        int row;
+        QString answer;
+    };
+    const Case cases[] = {
+        {"a tap on the second row", test::PickAct::TapCell, 1,
+         QStringLiteral("游泳") + QString(26, u' ')},
+        {"the cancel image", test::PickAct::CancelImage, 0, QString()},
+        {"the grid's cancel", test::PickAct::CancelButton, 0, QString(30, u' ')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pickerform p(masters::lookckindSpec(), {QString::fromStdString(courses)});
+        EXPECT_EQ(p.windowTitle(), QStringLiteral("商品單位選擇視窗"));
+        ASSERT_TRUE(test::showAndActivate(p));
+        ASSERT_EQ(p.showgrid1()->model()->rowCount(), 2);
+        test::pickerAct(p, c.act, c.row, 0);
+        test::expectPickOutcome(p, true, c.answer, 0);
+    }
+}
+
 TEST_P(PickerTest, Screenshots)
 {
     if (GetParam() != db::Engine::Sqlite)
@@ -414,6 +446,12 @@ TEST_P(PickerTest, Screenshots)
     Pickerform kind(masters::lookkindSpec(), {QString::fromStdString(kinds)});
     ASSERT_TRUE(test::showAndActivate(kind));
     takeShots(&kind, QStringLiteral("lookkind"));
+    const std::string courses =
+        scratch->createTempCursor("ckindshots", {{"ckindno", db::FieldType::Char, 30, 0}});
+    store->conn->exec("INSERT INTO " + courses + " (ckindno) VALUES ('瑜珈'), ('游泳')");
+    Pickerform course(masters::lookckindSpec(), {QString::fromStdString(courses)});
+    ASSERT_TRUE(test::showAndActivate(course));
+    takeShots(&course, QStringLiteral("lookckind"));
     Pickerform good(masters::lookgoodSpec(), {QString::fromStdString(list)});
     ASSERT_TRUE(test::showAndActivate(good));
     takeShots(&good, QStringLiteral("lookgood"));

@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
+#include <QTest>
 
 using namespace memberpos;
 using namespace memberpos::test;
@@ -278,6 +280,8 @@ const Walk kWalks[] = {
 
 TEST_P(Builders, EveryGroupInBothRightsModes)
 {
+    // The carry-forward tile closes the menu once the carry-forward form is there.
+    recorder.stand(QStringLiteral("clstran"));
     for (const char* mode : {"0", "1"}) {
         everythingOn();
         setMark(marks::rights_by_function, mode);
@@ -625,6 +629,7 @@ TEST_P(Builders, PageButtonsClearAndGroupsReplaceEachOther)
 
 TEST_P(Builders, OnlyTheCarryForwardTileLeavesTheRequest)
 {
+    recorder.stand(QStringLiteral("clstran"));
     everythingOn();
     struct Exit {
         const char* how;
@@ -649,6 +654,33 @@ TEST_P(Builders, OnlyTheCarryForwardTileLeavesTheRequest)
         EXPECT_EQ(core::globals()._xclearmk, e.carries) << e.how;
         core::globals()._xclearmk = false;
     }
+}
+
+// Until the carry-forward form is built its tile says so like any tile of a form not
+// built, the menu stays, and leaving the menu afterwards carries nothing forward.
+TEST_P(Builders, TheCarryForwardTileWithoutItsFormSaysSoAndTheMenuStays)
+{
+    everythingOn();
+    QString said;
+    framework::setOpenObserver([&said](framework::Stdforms& form) {
+        if (auto* label = form.findChild<QLabel*>(QStringLiteral("message")))
+            said = label->text();
+        QTimer::singleShot(0, &form, [&form] {
+            if (auto* back = form.findChild<QPushButton*>(QStringLiteral("cmdBack")))
+                QTest::mouseClick(back, Qt::LeftButton);
+        });
+    });
+    open();
+    pressImage("Image6");
+    group(Page::Function, 1);
+    recorder.clear();
+    tap(cell(Page::Function, 26));
+    EXPECT_EQ(said, QStringLiteral("點數結轉\n此畫面尚未開放使用"));
+    EXPECT_TRUE(menu->isVisible()) << "the menu stays";
+    EXPECT_TRUE(recorder.opened.empty());
+    pressImage("cmdLogout");
+    EXPECT_FALSE(menu->isVisible());
+    EXPECT_FALSE(core::globals()._xclearmk);
 }
 
 MEMBERPOS_BOTH_ENGINES(Builders);

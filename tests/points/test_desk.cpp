@@ -220,6 +220,24 @@ TEST_P(Desk, UsedPointsCountLiveBillsOnly)
     }
 }
 
+// Each service button shows its own goods' sum: the member's live lines of the period (from
+// the member's last addition to today) and no one else's.
+TEST_P(Desk, UsedPointsOfEachServiceAreItsOwnGoods)
+{
+    core::setMark(marks::point_counter_show_used, QStringLiteral("1"));
+    store->conn->exec("UPDATE ctm SET lastadd = '2024-05-05' WHERE ctmno = 'M1'");
+    bill("Z00001", "G1", -3, "2024-05-10");
+    bill("Z00002", "G2", -4, "2024-05-11");
+    bill("Z00003", "G2", -1, "2024-05-20");
+    bill("Z00004", "G1", -7, "2024-05-04");          // before the last addition
+    bill("Z00005", "G2", -9, "2024-05-21");          // after today
+    bill("Z00006", "G1", -5, "2024-05-10", 0, "M2"); // another member's
+    auto f = openDesk();
+    enter(*f, QStringLiteral("A"));
+    EXPECT_EQ(f->services[0]->usedCaption->text(), core::text(pmsg::deskUsed) + "3");
+    EXPECT_EQ(f->services[1]->usedCaption->text(), core::text(pmsg::deskUsed) + "5");
+}
+
 TEST_P(Desk, AutoClearTimer)
 {
     core::setMark(marks::member_clear_secs, QStringLiteral("030"));

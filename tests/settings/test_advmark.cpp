@@ -21,6 +21,7 @@
 #include "settings/control_table.h"
 #include "settings/setmark_table.h"
 #include "support/forms.h"
+#include "support/not_yet_available.h"
 #include "support/odbc.h"
 #include "support/store.h"
 
@@ -964,15 +965,17 @@ TEST_P(AdvmarkForm, CardClassPickerFillsItsOwnBox)
     EXPECT_EQ(core::mark(core::marks::course_exempt_class), expected[2].leftJustified(20));
 }
 
-// Until a card-class picker is registered, a button with cards to offer shows nothing and
-// changes nothing.
+// Until a card-class picker is registered, a button with cards to offer says the picker is
+// not available and changes nothing.
 TEST_P(AdvmarkForm, CardClassButtonWithoutAPicker)
 {
     store->conn->exec("INSERT INTO vipcnast (vipno, vipkind) VALUES ('C1', 'VIP')");
     auto f = open();
     auto* box = control<QLineEdit>(*f, "visit_card_class");
     const QString held = box->text();
+    test::NotYetAvailableWatcher missing;
     press(*f, "visit_card_class_pick");
+    EXPECT_EQ(missing.shown, QStringList{QStringLiteral("lookvipkind")});
     EXPECT_TRUE(msgs->empty());
     EXPECT_EQ(box->text(), held);
 }

@@ -4,6 +4,7 @@
 #include "platform/db/fieldrules.h"
 #include "platform/db/keys.h"
 #include "platform/db/schema_registry.h"
+#include "platform/db/search.h"
 #include "platform/text/big5.h"
 
 #include <algorithm>
@@ -148,6 +149,7 @@ void createDatabase(Connection& connection, const DatabaseDef& def, StatusSink& 
         status.displayStatus("Creating view " + upperName(v.name) + "...");
         checkView(def, v);
     }
+    ensureSearchIndexes(connection, def);
     tx.commit();
     status.displayStatus("Finished.");
 }
@@ -447,6 +449,18 @@ void pack(Connection& connection, const std::string& database)
         throw DbError(DbError::Kind::Other, "database name is not a plain name: " + database);
     if (connection.engine() == Engine::Sqlite) {
         connection.exec("VACUUM \"" + db + "\"");
+        // VACUUM may give rows new numbers, which the search indexes point at.
+        std::vector<std::string> indexes;
+        {
+            auto rows = connection.query("SELECT name FROM \"" + db +
+                                         "\".sqlite_master WHERE type = 'table' AND name LIKE "
+                                         "'mpt\\_%' ESCAPE '\\' AND sql LIKE 'CREATE VIRTUAL%'");
+            while (rows->next())
+                indexes.push_back(asText(rows->value(0)));
+        }
+        for (const std::string& ix : indexes)
+            connection.exec("INSERT INTO " + connection.dialect().qualifiedName(db, ix) + " (" +
+                            ix + ") VALUES ('rebuild')");
         return;
     }
     // PostgreSQL keeps its free space itself; VACUUM hands it back table by table.

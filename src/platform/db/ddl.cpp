@@ -121,6 +121,13 @@ std::vector<ServingIndex> servingIndexes(Engine engine, const DatabaseDef& datab
         if (v.sendUpdates && !v.keyFields.empty())
             wants.push_back({lowerAll(v.keyFields), false});
     }
+    // The filters and joins of the code's own statements on a table that grows.
+    for (const GrowingTable& g : database.growing) {
+        if (lowerName(g.table) != table.name)
+            continue;
+        for (const QueryIndex& q : g.indexes)
+            wants.push_back({lowerAll(q.fields), false});
+    }
 
     const bool pg = engine == Engine::Postgres;
     // What the tags' own indexes already give: a plain tag is an index on its column
@@ -199,6 +206,7 @@ void checkTableDef(const TableDef& table)
 std::vector<std::string> createTableSql(const Dialect& dialect, const DatabaseDef& database,
                                         const TableDef& table)
 {
+    checkGrowingTables(database);
     checkTableDef(table);
     const std::string db = lowerName(database.name);
     const std::string name = lowerName(table.name);
@@ -229,22 +237,82 @@ std::vector<std::string> createTableSql(const Dialect& dialect, const DatabaseDe
                           dialect.qualifiedName(db, name) + " (" + key + ")");
         }
     }
-    for (const ServingIndex& ix : servingIndexes(dialect.engine(), database, table)) {
-        std::string cols;
-        for (const std::string& f : ix.fields) {
-            const std::string col = dialect.quoteIdent(f);
-            cols +=
-                (cols.empty() ? "" : ", ") +
-                (ix.machine && isTextField(*findField(table, f)) ? dialect.machineOrder(col) : col);
-        }
-        if (dialect.engine() == Engine::Sqlite)
-            out.push_back("CREATE INDEX " + dialect.qualifiedName(db, ix.name) + " ON " +
-                          dialect.quoteIdent(name) + " (" + cols + ")");
-        else
-            out.push_back("CREATE INDEX " + dialect.quoteIdent(ix.name) + " ON " +
-                          dialect.qualifiedName(db, name) + " (" + cols + ")");
-    }
+    for (const ServingIndex& ix : servingIndexes(dialect.engine(), database, table))
+        out.push_back(servingIndexSql(dialect, database, table, ix));
     return out;
+}
+
+std::string servingIndexSql(const Dialect& dialect, const DatabaseDef& database,
+                            const TableDef& table, const ServingIndex& ix)
+{
+    const std::string db = lowerName(database.name);
+    const std::string name = lowerName(table.name);
+    std::string cols;
+    for (const std::string& f : ix.fields) {
+        const std::string col = dialect.quoteIdent(f);
+        cols += (cols.empty() ? "" : ", ") +
+                (ix.machine && isTextField(*findField(table, f)) ? dialect.machineOrder(col) : col);
+    }
+    if (dialect.engine() == Engine::Sqlite)
+        return "CREATE INDEX " + dialect.qualifiedName(db, ix.name) + " ON " +
+               dialect.quoteIdent(name) + " (" + cols + ")";
+    return "CREATE INDEX " + dialect.quoteIdent(ix.name) + " ON " +
+           dialect.qualifiedName(db, name) + " (" + cols + ")";
+}
+
+void checkGrowingTables(const DatabaseDef& database)
+{
+    for (const GrowingTable& g : database.growing) {
+        const auto t =
+            std::find_if(database.tables.begin(), database.tables.end(),
+                         [&](const TableDef& d) { return d.name == lowerName(g.table); });
+        if (t == database.tables.end())
+            throw DbError(DbError::Kind::NotFound,
+                          "database " + database.name + ": no table " + g.table + " to serve");
+        std::vector<std::string> fields = g.searchFields;
+        for (const QueryIndex& q : g.indexes) {
+            if (q.fields.empty())
+                throw DbError(DbError::Kind::Other,
+                              "an index of " + g.table + " has no field (" + q.usedBy + ")");
+            fields.insert(fields.end(), q.fields.begin(), q.fields.end());
+        }
+        for (const std::string& f : fields)
+            if (!findField(*t, f))
+                throw DbError(DbError::Kind::NotFound,
+                              "an index of " + g.table + ": no field " + f);
+    }
+}
+
+std::vector<std::string> ensureServingIndexes(Connection& connection, const DatabaseDef& database)
+{
+    checkGrowingTables(database);
+    const Dialect& d = connection.dialect();
+    const std::string db = lowerName(database.name);
+    std::vector<std::string> have;
+    {
+        std::unique_ptr<Cursor> cur =
+            d.engine() == Engine::Sqlite
+                ? connection.query("SELECT name FROM " + d.quoteIdent(db) +
+                                   ".sqlite_master WHERE type = 'index'")
+                : connection.query("SELECT indexname FROM pg_indexes WHERE schemaname = ?",
+                                   {Value{connection.config().schemaPrefix + db}});
+        while (cur->next())
+            have.push_back(asText(cur->value(0)));
+    }
+    std::vector<std::string> made;
+    for (const TableDef& t : database.tables) {
+        std::vector<ServingIndex> missing;
+        for (const ServingIndex& ix : servingIndexes(d.engine(), database, t))
+            if (std::find(have.begin(), have.end(), ix.name) == have.end())
+                missing.push_back(ix);
+        if (missing.empty() || !connection.tableExists(t.name))
+            continue;
+        for (const ServingIndex& ix : missing) {
+            connection.exec(servingIndexSql(d, database, t, ix));
+            made.push_back(ix.name);
+        }
+    }
+    return made;
 }
 
 std::string dropTableSql(const Dialect& dialect, const std::string& database,

@@ -16,8 +16,17 @@ struct ServingIndex {
     std::vector<std::string> fields; // in index order, lower case
     bool machine = false;            // PostgreSQL: text columns by their MACHINE key
 };
+// They come from the tags, the registered views and the growing tables' declared indexes.
 std::vector<ServingIndex> servingIndexes(Engine engine, const DatabaseDef& database,
                                          const TableDef& table);
+// CREATE INDEX for one of them.
+std::string servingIndexSql(const Dialect& dialect, const DatabaseDef& database,
+                            const TableDef& table, const ServingIndex& index);
+// Makes the serving indexes a store of an older structure lacks, on the tables it has;
+// gives back the names of those made. Rows are untouched.
+std::vector<std::string> ensureServingIndexes(Connection& connection, const DatabaseDef& database);
+// Checks the growing tables' declarations against the tables: known tables and fields.
+void checkGrowingTables(const DatabaseDef& database);
 
 // CREATE TABLE with every column NOT NULL DEFAULT <empty value>, followed by one
 // CREATE INDEX per tag in order (UNIQUE for a candidate tag), then the serving indexes.

@@ -1,5 +1,9 @@
 #include "platform/db/engine_connection.h"
 
+#include "platform/db/plan_recorder.h"
+
+#include <optional>
+
 namespace memberpos::db {
 
 namespace {
@@ -19,6 +23,43 @@ private:
 };
 
 } // namespace
+
+bool planRecorderSet()
+{
+    return planRecorder() != nullptr;
+}
+
+void EngineConnectionBase::recordPlan(std::string_view sqlIn, const std::vector<Value>& params)
+{
+    PlanRecorder* recorder = planRecorder();
+    if (!recorder || explaining_ || !hasPlan(sqlIn))
+        return;
+    const std::string sql(sqlIn);
+    if (!recorder->wants(sql))
+        return;
+    explaining_ = true;
+    StatementPlan out;
+    out.sql = sql;
+    out.callers = callersOutsideStorage();
+    try {
+        // Inside a transaction the question goes in a savepoint of its own, so a statement
+        // the engine cannot plan spoils nothing.
+        std::optional<Transaction> own;
+        if (depth_ > 0)
+            own.emplace(*this);
+        const bool sqlite = engine() == Engine::Sqlite;
+        auto cur = query((sqlite ? "EXPLAIN QUERY PLAN " : "EXPLAIN ") + sql, params);
+        while (cur->next())
+            out.plan += asText(cur->value(sqlite ? 3 : 0)) + "\n";
+        cur.reset();
+        if (own)
+            own->rollback();
+    } catch (const DbError& e) {
+        out.plan = std::string("no plan: ") + e.what();
+    }
+    explaining_ = false;
+    recorder->record(std::move(out));
+}
 
 std::unique_ptr<Statement> EngineConnectionBase::prepare(std::string_view sql)
 {

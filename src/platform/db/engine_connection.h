@@ -62,6 +62,8 @@ private:
     std::unordered_map<std::string, typename Entries::iterator> index_;
 };
 
+bool planRecorderSet();
+
 class EngineConnectionBase : public Connection {
 public:
     const Dialect& dialect() const final { return *dialect_; }
@@ -85,6 +87,14 @@ public:
     // A table of a registered database is looked for in its own database, any other in
     // every open one; a temporary table of the session counts too.
     bool tableExists(std::string_view table) final;
+
+    // With a plan recorder set: asks the engine for the plan of a statement about to run
+    // and hands it over. Nothing of the statement or the transaction changes.
+    void notePlan(std::string_view sql, const std::vector<Value>& params)
+    {
+        if (planRecorderSet())
+            recordPlan(sql, params);
+    }
 
 protected:
     EngineConnectionBase(const StoreConfig& config, std::unique_ptr<const Dialect> dialect)
@@ -114,11 +124,13 @@ protected:
     static void checkParameterCount(std::size_t expected, std::size_t given, std::string_view sql);
     // A refused duplicate key, named by its table and tag when the store's message names
     // a tag this connection knows.
+    void recordPlan(std::string_view sql, const std::vector<Value>& params);
     [[noreturn]] static void failDuplicate(const std::optional<SchemaRegistry::TagRef>& tag,
                                            const std::string& message);
 
     StoreConfig config_;
     std::unique_ptr<const Dialect> dialect_;
+    bool explaining_ = false;
     SchemaRegistry schema_;
     std::vector<std::string> databases_; // open, in the order they were opened
     int depth_ = 0;

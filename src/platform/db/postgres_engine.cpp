@@ -667,6 +667,7 @@ std::int64_t PgConnection::execScript(const std::string& sql)
 std::int64_t PgConnection::exec(std::string_view sqlIn, const std::vector<Value>& params)
 {
     reconnectIfLost();
+    notePlan(sqlIn, params);
     if (params.empty())
         return execScript(std::string(sqlIn));
     int count = 0;
@@ -729,6 +730,7 @@ std::int64_t PgConnection::exec(std::string_view sqlIn, const std::vector<Value>
 std::unique_ptr<Cursor> PgConnection::query(std::string_view sqlIn,
                                             const std::vector<Value>& params)
 {
+    notePlan(sqlIn, params);
     int count = 0;
     const std::string sql = numberPlaceholders(sqlIn, count);
     checkParameterCount(std::size_t(count), params.size(), sqlIn);

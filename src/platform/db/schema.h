@@ -75,10 +75,29 @@ struct ViewDef {
     std::vector<std::string> updatableFields; // empty with sendUpdates: every field
 };
 
+// An index that a statement of the code needs besides those its table's tags and views
+// give: the statement filters, joins or orders the table on these fields, the first of
+// them compared for equality.
+struct QueryIndex {
+    std::vector<std::string> fields; // in index order
+    std::string usedBy;              // the code whose statement it serves
+};
+
+// A table that grows with the shop's history (bills, members, cards, point changes...):
+// no statement of the code reads the whole of it, so every filter and join it takes has
+// an index. `searchFields` are the text fields searched for a part anywhere in them
+// (phones, names), which get a trigram index.
+struct GrowingTable {
+    std::string table;
+    std::vector<QueryIndex> indexes;
+    std::vector<std::string> searchFields;
+};
+
 struct DatabaseDef {
-    std::string name;             // "st", "ga", "mp", "oi"
-    std::vector<TableDef> tables; // in creation order
-    std::vector<ViewDef> views;   // in creation order
+    std::string name;                    // "st", "ga", "mp", "oi"
+    std::vector<TableDef> tables;        // in creation order
+    std::vector<ViewDef> views;          // in creation order
+    std::vector<GrowingTable> growing{}; // the tables of this database that grow with history
 };
 
 } // namespace memberpos::db

@@ -134,6 +134,8 @@ struct SqliteStmt {
     bool inUse = false;
     std::vector<int> decimals; // per column, from the declared type; filled on first use
     bool decimalsKnown = false;
+    // The column names in lower case, taken the first time a run of it ends.
+    std::shared_ptr<const std::vector<std::string>> names;
     ~SqliteStmt() { sqlite3_finalize(stmt); }
 };
 
@@ -252,7 +254,10 @@ public:
         done_ = true;
         if (rc == SQLITE_DONE) {
             // Keep the column names readable but give the read lock back.
-            names_ = names();
+            SqliteStmt* st = lease_.get();
+            if (!st->names)
+                st->names = std::make_shared<const std::vector<std::string>>(names());
+            names_ = st->names;
             lease_.release();
             return false;
         }
@@ -266,8 +271,9 @@ public:
     std::string columnName(int column) const override
     {
         if (!lease_.get())
-            return column >= 0 && std::size_t(column) < names_.size() ? names_[std::size_t(column)]
-                                                                      : std::string{};
+            return names_ && column >= 0 && std::size_t(column) < names_->size()
+                       ? (*names_)[std::size_t(column)]
+                       : std::string{};
         const char* n = sqlite3_column_name(lease_.stmt(), column);
         return lowerName(n ? n : "");
     }
@@ -308,7 +314,7 @@ private:
     StmtLease lease_;
     int columns_ = 0;
     bool done_ = false;
-    std::vector<std::string> names_;
+    std::shared_ptr<const std::vector<std::string>> names_;
 };
 
 class SqliteStatement final : public Statement {
@@ -322,6 +328,7 @@ public:
 
     std::int64_t exec(const std::vector<Value>& params) override
     {
+        c_.notePlan(sql_, params);
         StmtLease l = c_.lease(own_);
         c_.bind(l.stmt(), params);
         SqliteConnection::WriteGuard guard(c_, c_.writesAlone(l.stmt()));
@@ -330,6 +337,7 @@ public:
 
     std::unique_ptr<Cursor> query(const std::vector<Value>& params) override
     {
+        c_.notePlan(sql_, params);
         StmtLease l = c_.lease(own_);
         c_.bind(l.stmt(), params);
         return std::make_unique<SqliteCursor>(c_, std::move(l));
@@ -580,6 +588,7 @@ std::int64_t SqliteConnection::runToEnd(SqliteStmt& s, std::string_view sql)
 
 std::int64_t SqliteConnection::exec(std::string_view sql, const std::vector<Value>& params)
 {
+    notePlan(sql, params);
     StmtLease l = lease(sql);
     if (l.get()->hasTail) {
         // A script of several statements: run them one after another, without parameters.
@@ -616,6 +625,7 @@ std::int64_t SqliteConnection::exec(std::string_view sql, const std::vector<Valu
 std::unique_ptr<Cursor> SqliteConnection::query(std::string_view sql,
                                                 const std::vector<Value>& params)
 {
+    notePlan(sql, params);
     StmtLease l = lease(sql);
     bind(l.stmt(), params);
     return std::make_unique<SqliteCursor>(*this, std::move(l));

@@ -462,11 +462,19 @@ std::vector<View::Row*> View::readPage(Read how, const std::vector<Value>& key, 
 {
     auto cursor = c_.query(pageSql(how, key.size(), limit), pageParams(how, key));
     const std::size_t n = table_.fields.size();
+    const int identityColumn = static_cast<int>(read_.empty() ? n : read_.size());
     std::vector<Row*> rows;
+    rows.reserve(std::size_t(std::max<long long>(0, std::min<long long>(limit, kWindow))));
+    // The page's rows go in as they come; what a page needs once (room in the identity
+    // index, its far edge) is done once, after the last row.
+    byIdentity_.reserve(byIdentity_.size() + rows.capacity());
     got = 0;
+    const Row* farRow = nullptr; // the last row read, when it stayed in store_
+    // A view that holds no row yet (a fresh query) meets none of its own again.
+    const bool holdsRows = !byIdentity_.empty();
     while (cursor->next()) {
         ++got;
-        Row row;
+        Row& row = store_.emplace_back();
         if (read_.empty()) {
             row.values.reserve(n);
             for (std::size_t i = 0; i < n; ++i)
@@ -481,27 +489,26 @@ std::vector<View::Row*> View::readPage(Read how, const std::vector<Value>& key, 
                 row.values[i] = fromEngine(table_.fields[i], cursor->value(static_cast<int>(j)));
             }
         }
-        row.identity = cursor->value(static_cast<int>(read_.empty() ? n : read_.size()));
+        row.identity = cursor->value(identityColumn);
         if (const auto* s = std::get_if<std::string>(&row.identity))
             row.identityText = *s;
         else
             row.identityText = std::to_string(asInt(row.identity));
         if (got == 1)
             nearEdge = orderKeyOf(row);
-        orderKeyInto(row, farEdge);
-        if (auto it = byIdentity_.find(row.identityText); it != byIdentity_.end()) {
+        Row* held = nullptr;
+        auto it = holdsRows ? byIdentity_.find(row.identityText) : byIdentity_.end();
+        if (it != byIdentity_.end()) {
             // A row this view holds already (changed, deleted or the current row): its
             // buffer stands for it.
-            Row* held = it->second;
+            held = it->second;
             if (!held->deleted && !held->gone && !held->inWindow)
                 rows.push_back(held);
-            continue;
-        }
-        if (!written_.empty()) {
+        } else if (!written_.empty()) {
             // A row this view stored itself (added, or changed so that the engine gave
             // it a new identity): its buffer stands for it.
-            if (auto it = written_.find(keyText(row.values, keys_)); it != written_.end()) {
-                Row* held = it->second;
+            if (auto w = written_.find(keyText(row.values, keys_)); w != written_.end()) {
+                held = w->second;
                 if (!held->tail && !held->inWindow && !held->gone) {
                     if (!held->identityText.empty())
                         byIdentity_.erase(held->identityText);
@@ -510,15 +517,22 @@ std::vector<View::Row*> View::readPage(Read how, const std::vector<Value>& key, 
                     byIdentity_[held->identityText] = held;
                     rows.push_back(held);
                 }
-                continue;
             }
         }
-        store_.push_back(std::move(row));
-        Row* r = &store_.back();
-        r->self = std::prev(store_.end());
-        byIdentity_.emplace(r->identityText, r);
-        rows.push_back(r);
+        if (held) {
+            // The edge is the row as read, not its buffer: taken now, before it goes.
+            orderKeyInto(row, farEdge);
+            farRow = nullptr;
+            store_.pop_back();
+            continue;
+        }
+        row.self = std::prev(store_.end());
+        byIdentity_.emplace(row.identityText, &row);
+        rows.push_back(&row);
+        farRow = &row;
     }
+    if (farRow)
+        orderKeyInto(*farRow, farEdge);
     for (Row* r : rows)
         r->inWindow = true;
     return rows;

@@ -254,7 +254,9 @@ private:
     bool keyCondition_ = false; // the current result is found by its filter field
 
     std::list<Row> store_; // the rows of the window, changed rows, appended rows, current row
-    std::unordered_map<std::string, Row*> byIdentity_; // the rows of store_ that were read
+    // The rows of store_ that were read, by their identityText (a key lives as long as its
+    // row is in the index: it is taken out before the row goes or its identity changes).
+    std::unordered_map<std::string_view, Row*> byIdentity_;
     std::vector<Row*> order_;     // the window: rows read in order, then rows appended
     int appendedShown_ = 0;       // rows appended at the end of order_
     std::vector<Row*> dirty_;     // rows that were touched since the last commit

@@ -1,0 +1,43 @@
+#pragma once
+// Every screen of the program registered by name, and the report runner with its own: the
+// start-up registers them before the login opens, and the test of the form names walks
+// the same set.
+#include "counter/register.h"
+#include "framework/eprint.h"
+#include "framework/inputfields.h"
+#include "framework/kvpreview.h"
+#include "framework/reportrun.h"
+#include "input/register.h"
+#include "invoice/register.h"
+#include "maintenance/autondx.h"
+#include "masters/register.h"
+#include "members/register.h"
+#include "menu/register.h"
+#include "points/register.h"
+#include "settings/register.h"
+#include "users/register.h"
+
+namespace memberpos::app {
+
+inline void registerProgramForms()
+{
+    input::registerInputForms();
+    maintenance::registerMaintenanceForms();
+    masters::registerMastersForms();
+    members::registerMembersForms();
+    points::registerPointsForms();
+    invoice::registerInvoiceForms();
+    settings::registerSettingsForms();
+    users::registerUsersForms();
+    counter::registerCounterForms();
+    menu::registerMenuForms();
+    // Report toolbars print, preview and export through the report writer (with its
+    // page-range window); shipped layouts are copied into the report folder the first
+    // time a report asks for them.
+    framework::installReportRunner();
+    framework::installSpreadsheetExport(); // eprint for export programs, list export
+    framework::registerKvpreview();        // the previewer of report mode 3
+    framework::registerPhrasePicker();     // the text boxes' phrase picker
+}
+
+} // namespace memberpos::app

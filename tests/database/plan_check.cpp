@@ -1,0 +1,444 @@
+// No screen reads the whole of a large table. The screens are driven through their widgets
+// over a store that holds 20,000 rows in every table that grows with the shop's history,
+// with the planners' statistics taken, while the storage layer records the engine's plan
+// of every statement the program runs. A plan that reads a whole large table fails the
+// test, naming the statement and the functions that ran it, unless its reader is listed
+// below among the scans that are meant.
+//
+// A later screen joins by a line in kScreens; a later large table joins by its
+// declaration among its database's growing tables (it is filled and checked from there).
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "counter/card_pickers.h"
+#include "counter/member_lookup.h"
+#include "database/databases.h"
+#include "framework/formregistry.h"
+#include "framework/inputfields.h"
+#include "framework/stdforms.h"
+#include "input/adjustwindow.h"
+#include "input/touchwidgets.h"
+#include "members/ctm_pickers.h"
+#include "members/register.h"
+#include "platform/db/plan_recorder.h"
+#include "platform/db/schema_registry.h"
+#include "platform/db/view.h"
+#include "points/desk.h"
+#include "points/register.h"
+#include "support/forms.h"
+#include "support/picker_driver.h"
+#include "support/store.h"
+
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace memberpos;
+using namespace memberpos::test;
+namespace marks = core::marks;
+
+namespace {
+
+constexpr int kRows = 20000;
+
+// Readers whose whole-table scan is their purpose, by the function that runs them.
+struct MeantScan {
+    const char* reader;
+    const char* why;
+};
+const MeantScan kMeantScans[] = {
+    {"memberpos::points::recomputeBalances", "recomputes every card's balance from all bills"},
+};
+
+std::set<std::string> largeTables()
+{
+    std::set<std::string> out;
+    for (const db::DatabaseDef& d : database::allDatabases())
+        for (const db::GrowingTable& g : d.growing)
+            out.insert(db::lowerName(g.table));
+    return out;
+}
+
+class Recorder final : public db::PlanRecorder {
+public:
+    bool wants(const std::string& sql) override
+    {
+        std::lock_guard lock(mutex_);
+        return seen_.insert(sql).second;
+    }
+    void record(db::StatementPlan plan) override
+    {
+        std::lock_guard lock(mutex_);
+        plan.callers.insert(plan.callers.begin(), screen);
+        plans.push_back(std::move(plan));
+    }
+    std::string screen;
+    std::vector<db::StatementPlan> plans;
+
+private:
+    std::mutex mutex_;
+    std::set<std::string> seen_;
+};
+
+// The table names a statement gives its tables under (alias -> table).
+std::map<std::string, std::string> tableNames(const std::string& sql)
+{
+    static const std::regex from(
+        R"(\b(?:FROM|JOIN)\s+([A-Za-z_][A-Za-z_0-9]*)(?:\s+(?:AS\s+)?([A-Za-z_][A-Za-z_0-9]*))?)",
+        std::regex::icase);
+    static const std::set<std::string> keywords{"where", "left",  "join",  "on",    "order",
+                                                "group", "inner", "cross", "limit", "using",
+                                                "union", "set",   "right", "full",  "natural"};
+    std::map<std::string, std::string> out;
+    for (auto it = std::sregex_iterator(sql.begin(), sql.end(), from); it != std::sregex_iterator();
+         ++it) {
+        const std::string table = db::lowerName((*it)[1].str());
+        out[table] = table;
+        const std::string alias = db::lowerName((*it)[2].str());
+        if (!alias.empty() && !keywords.count(alias))
+            out[alias] = table;
+    }
+    return out;
+}
+
+// What is wrong with a plan: the large table it reads whole, or empty.
+std::string wholeScan(db::Engine engine, const db::StatementPlan& p,
+                      const std::set<std::string>& large)
+{
+    const std::string upper = [&] {
+        std::string u = p.sql;
+        for (char& ch : u)
+            ch = char(std::toupper(static_cast<unsigned char>(ch)));
+        return u;
+    }();
+    const bool limited = upper.find(" LIMIT ") != std::string::npos;
+    const bool filtered = upper.find(" WHERE ") != std::string::npos;
+    const std::map<std::string, std::string> names = tableNames(p.sql);
+    if (engine == db::Engine::Sqlite) {
+        // SCAN <name> [USING [COVERING] INDEX ...]: every row, or every entry of an index.
+        static const std::regex scan(R"((?:^|\n)[|`\- ]*SCAN ([A-Za-z_0-9]+)( USING)?)");
+        const bool sorts = p.plan.find("TEMP B-TREE FOR") != std::string::npos;
+        for (auto it = std::sregex_iterator(p.plan.begin(), p.plan.end(), scan);
+             it != std::sregex_iterator(); ++it) {
+            const auto n = names.find(db::lowerName((*it)[1].str()));
+            if (n == names.end() || !large.count(n->second))
+                continue;
+            // A first page read in an index's order stops at its LIMIT.
+            const bool inOrder = (*it)[2].matched && !sorts;
+            const bool oneEnd = !(*it)[2].matched && !filtered && !sorts;
+            if (limited && (inOrder || oneEnd))
+                continue;
+            return n->second;
+        }
+        return {};
+    }
+    static const std::regex seq(R"(Seq Scan on ([A-Za-z_0-9]+))");
+    const bool sorts = p.plan.find("Sort") != std::string::npos;
+    for (auto it = std::sregex_iterator(p.plan.begin(), p.plan.end(), seq);
+         it != std::sregex_iterator(); ++it) {
+        const std::string table = db::lowerName((*it)[1].str());
+        if (!large.count(table))
+            continue;
+        if (limited && !filtered && !sorts)
+            continue;
+        return table;
+    }
+    return {};
+}
+
+// A text of a field for row i: its first letter and a number the row's own, spread over
+// all its digits as phone numbers are, as wide as the field allows; the same field holds
+// the same value for the same row in every table (a card's ctmno is its member's).
+constexpr long long kSpread = 7919;
+
+long long tenTo(int digits)
+{
+    long long n = 1;
+    for (int i = 0; i < digits; ++i)
+        n *= 10;
+    return n;
+}
+
+QString valueOf(char letter, long long row)
+{
+    return QString::asprintf("%c%09lld", letter, (row * kSpread) % tenTo(9));
+}
+std::string fieldValueSql(db::Engine engine, const db::FieldDef& f)
+{
+    const bool pg = engine == db::Engine::Postgres;
+    switch (f.type) {
+    case db::FieldType::Numeric:
+    case db::FieldType::Integer:
+    case db::FieldType::Logical:
+        return "0";
+    case db::FieldType::Date:
+        return pg ? "to_char(date '2024-01-01' + (i % 365), 'YYYY-MM-DD')"
+                  : "date('2024-01-01', '+' || (i % 365) || ' days')";
+    case db::FieldType::DateTime:
+        return "''";
+    case db::FieldType::Memo:
+        return "''";
+    case db::FieldType::Char:
+        break;
+    }
+    if (f.width < 4)
+        return "''";
+    const int digits = std::min(9, f.width - 1);
+    const std::string letter(1, char(std::toupper(static_cast<unsigned char>(f.name[0]))));
+    const std::string n =
+        "((i * " + std::to_string(kSpread) + ") % " + std::to_string(tenTo(digits)) + ")";
+    return pg ? "'" + letter + "' || lpad(" + n + "::text, " + std::to_string(digits) + ", '0')"
+              : "printf('" + letter + "%0" + std::to_string(digits) + "d', " + n + ")";
+}
+
+void fillLargeTables(db::Connection& c)
+{
+    const bool pg = c.engine() == db::Engine::Postgres;
+    for (const db::DatabaseDef& d : database::allDatabases()) {
+        for (const db::GrowingTable& g : d.growing) {
+            const db::TableDef* t = c.table(g.table);
+            ASSERT_NE(t, nullptr) << g.table;
+            std::string cols, values;
+            for (const db::FieldDef& f : t->fields) {
+                cols += (cols.empty() ? "" : ", ") + c.dialect().quoteIdent(f.name);
+                values += (values.empty() ? "" : ", ") + fieldValueSql(c.engine(), f);
+            }
+            const std::string last = std::to_string(kRows - 1);
+            if (pg)
+                c.exec("INSERT INTO " + t->name + " (" + cols + ") SELECT " + values +
+                       " FROM generate_series(0, " + last + ") AS s(i)");
+            else
+                c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " +
+                       last + ") INSERT INTO " + t->name + " (" + cols + ") SELECT " + values +
+                       " FROM s");
+        }
+    }
+    for (const db::DatabaseDef& d : database::allDatabases())
+        for (const db::TableDef& t : d.tables)
+            c.exec("ANALYZE " + t.name);
+}
+
+class PlanCheck : public ::testing::TestWithParam<db::Engine> {
+public:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::Postgres)
+            MEMBERPOS_REQUIRE_PG();
+        qputenv("MEMBERPOS_KEY_FILE", keyDir.file("install.key").toUtf8());
+        store = std::make_unique<TestStore>(GetParam(), "plan");
+        store->startWith([](db::Connection& c) { database::ensureDatabases(c); });
+        fillLargeTables(*store->conn);
+        core::globals()._xtouchmode = QStringLiteral("!");
+        core::globals()._xnowuser = QStringLiteral("U01       ");
+        core::globals()._xtoday = QDate(2024, 5, 20);
+        core::globals()._xtodayudf = QDate(2024, 5, 20);
+        core::setMark(marks::oplog_on, QStringLiteral("0"));
+        members::registerMembersForms();
+        points::registerPointsForms();
+        counter::registerCardPickers();
+        input::registerAdjustWindows();
+        // Screens opened on the way that these screens do not reach into: closed at once.
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            const auto it = drivers.find(f.formName().toLower());
+            if (it != drivers.end()) {
+                auto drive = it->second;
+                QTimer::singleShot(0, &f, [drive, &f] { drive(f); });
+            } else {
+                QTimer::singleShot(0, &f, [&f] { f.reject(); });
+            }
+        });
+        db::setPlanRecorder(&recorder);
+    }
+    void TearDown() override
+    {
+        db::setPlanRecorder(nullptr);
+        framework::setOpenObserver({});
+        store.reset();
+        qunsetenv("MEMBERPOS_KEY_FILE");
+    }
+
+    TempWorkdir keyDir;
+    std::unique_ptr<TestStore> store;
+    core::ScopedScriptedMessages msgs;
+    Recorder recorder;
+    std::map<QString, std::function<void(framework::Stdforms&)>> drivers;
+};
+
+void enterText(QLineEdit* box, const QString& text)
+{
+    typeInto(box, text);
+    QTest::keyClick(box, Qt::Key_Return);
+}
+
+// Row 7's values as the fill gives them.
+const QString kCard = valueOf('V', 7);
+const QString kMember = valueOf('C', 7);
+
+struct Screen {
+    const char* name;
+    std::function<void(PlanCheck&)> drive;
+};
+
+const Screen kScreens[] = {
+    {"points desk: a card, its balance and its used points per service",
+     [](PlanCheck& t) {
+         core::setMark(marks::point_counter_show_used, QStringLiteral("1"));
+         core::setMark(marks::point_item1_shown, QStringLiteral("1"));
+         core::setMark(marks::point_item1_goodno, valueOf('G', 1));
+         core::setMark(marks::point_item2_shown, QStringLiteral("1"));
+         core::setMark(marks::point_item2_goodno, valueOf('G', 2));
+         core::setMark(marks::member_clear_secs, QStringLiteral("000"));
+         t.store->conn->exec(
+             "UPDATE vipcnast SET pointqty = 10, eatvdate = '2099-12-31' WHERE vipno = ?",
+             {kCard.toStdString()});
+         points::Counter f(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(f));
+         enterText(f.entry, kCard);
+         EXPECT_EQ(f.cardField->text(), kCard);
+         for (const auto& m : t.msgs->shown())
+             ADD_FAILURE() << "the desk said: " << m.text.toStdString();
+     }},
+    {"card picker by a part of a phone (4 digits, and 2)",
+     [](PlanCheck&) {
+         for (const QString& part : {valueOf('T', 7).mid(4, 4), QStringLiteral("07")}) {
+             counter::Delivery2 f(nullptr, QVariantList{});
+             ASSERT_TRUE(showAndActivate(f));
+             typeInto(f.phoneField, part);
+             click(f.searchButton);
+         }
+     }},
+    {"member search by a part of a phone, of a name and of an address",
+     [](PlanCheck& t) {
+         const std::pair<int, QString> searches[] = {{0, valueOf('T', 12).mid(3, 4)},
+                                                     {1, valueOf('C', 12).mid(2, 5)},
+                                                     {2, valueOf('A', 12).mid(4, 3)},
+                                                     {0, QStringLiteral("12")}};
+         for (const auto& [field, text] : searches) {
+             t.drivers["ctmsfmt"] = [field = field, text = text](framework::Stdforms& s) {
+                 auto& q = static_cast<members::Ctmsfmt&>(s);
+                 framework::Getkey* boxes[] = {q.tel, q.ctmname, q.addressc};
+                 typeInto(boxes[field]->text1(), text);
+                 QTest::mouseClick(q.okImage, Qt::LeftButton);
+             };
+             t.drivers["lookctm"] = [](framework::Stdforms& s) {
+                 pickerAct(static_cast<framework::Pickerform&>(s), PickAct::CancelImage, 0, 0);
+             };
+             framework::openForm(QStringLiteral("ctmsfmt"), {QStringLiteral("caller")});
+         }
+     }},
+    {"counter: a member identified by card, member number, phone, identity number, address",
+     [](PlanCheck& t) {
+         using counter::LookupMode;
+         const std::pair<LookupMode, QString> keys[] = {
+             {LookupMode::Card, kCard},
+             {LookupMode::Member, kMember},
+             {LookupMode::Tel, valueOf('M', 7)},
+             {LookupMode::Idno, valueOf('C', 7)},
+             {LookupMode::Address, valueOf('A', 7).mid(3, 5)}};
+         for (const auto& [mode, key] : keys)
+             counter::localCandidates(*t.store->conn, mode, counter::lookupKey(mode, key));
+     }},
+};
+
+// What the pickers and record forms read through the views of the large tables: the first
+// page, the next, the last and a seek; a picker from a start key, a view on a parameter
+// with the row 7 value of its field.
+void readEveryViewOfTheLargeTables(PlanCheck& t)
+{
+    const std::set<std::string> large = largeTables();
+    for (const db::DatabaseDef& d : database::allDatabases()) {
+        for (const db::ViewDef& def : d.views) {
+            if (!large.count(def.baseTable) || def.filter == db::ViewFilter::EqualsParent ||
+                def.filter == db::ViewFilter::NoRows)
+                continue;
+            SCOPED_TRACE(def.name);
+            db::View v(*t.store->conn, def);
+            if (def.filter != db::ViewFilter::None) {
+                const db::FieldDef& f = v.field(v.fieldIndex(def.filterField));
+                const char letter = char(std::toupper(static_cast<unsigned char>(f.name.front())));
+                v.setParameter(f.type == db::FieldType::Char && f.width >= 4
+                                   ? db::Value{valueOf(letter, 7).left(f.width).toStdString()}
+                                   : db::Value{std::string()});
+            }
+            v.requery();
+            v.moveTo(db::View::kFirstRows + 1);
+            v.last();
+        }
+    }
+}
+
+TEST_P(PlanCheck, NoScreenReadsAWholeLargeTable)
+{
+    for (const Screen& s : kScreens) {
+        SCOPED_TRACE(s.name);
+        recorder.screen = s.name;
+        s.drive(*this);
+    }
+    recorder.screen = "the views of the large tables, as pickers and forms read them";
+    readEveryViewOfTheLargeTables(*this);
+    db::setPlanRecorder(nullptr);
+    const std::set<std::string> large = largeTables();
+    int checked = 0;
+    for (const db::StatementPlan& p : recorder.plans) {
+        ++checked;
+        const std::string table = wholeScan(GetParam(), p, large);
+        if (table.empty())
+            continue;
+        const bool meant =
+            std::any_of(std::begin(kMeantScans), std::end(kMeantScans), [&](const MeantScan& m) {
+                return std::any_of(p.callers.begin(), p.callers.end(),
+                                   [&](const std::string& c) { return c.rfind(m.reader, 0) == 0; });
+            });
+        if (meant)
+            continue;
+        std::string who;
+        for (const std::string& c : p.callers)
+            who += "\n  in " + c;
+        ADD_FAILURE() << "reads the whole of " << table << ": " << p.sql << who << "\n" << p.plan;
+    }
+    EXPECT_GT(checked, 10);
+}
+
+// The check itself: a plan that reads a table whole is caught, one that seeks is not.
+TEST(PlanCheckRule, WholeScansAreTold)
+{
+    const std::set<std::string> large{"ctm", "outp"};
+    const struct {
+        db::Engine engine;
+        const char* sql;
+        const char* plan;
+        const char* table;
+    } cases[] = {
+        {db::Engine::Sqlite, "SELECT * FROM ctm WHERE mobtel = ?", "SCAN ctm\n", "ctm"},
+        {db::Engine::Sqlite, "SELECT * FROM ctm c WHERE c.mobtel = ?", "SCAN c\n", "ctm"},
+        {db::Engine::Sqlite, "SELECT * FROM ctm WHERE mobtel = ?",
+         "SEARCH ctm USING INDEX x (mobtel=?)\n", ""},
+        {db::Engine::Sqlite, "SELECT * FROM outp ORDER BY tradeno LIMIT 100",
+         "SCAN outp USING INDEX outpn\n", ""},
+        {db::Engine::Sqlite, "SELECT * FROM outp ORDER BY tradeno", "SCAN outp USING INDEX outpn\n",
+         "outp"},
+        {db::Engine::Sqlite, "SELECT * FROM outp WHERE ctmno = ? ORDER BY tradedate LIMIT 100",
+         "SCAN outp\nUSE TEMP B-TREE FOR ORDER BY\n", "outp"},
+        {db::Engine::Sqlite, "SELECT * FROM goods g JOIN outp o ON o.tradeno = g.goodno",
+         "SCAN g\nSEARCH o USING INDEX outpn (tradeno=?)\n", ""},
+        {db::Engine::Postgres, "SELECT * FROM ctm WHERE mobtel = $1",
+         "Seq Scan on ctm  (cost=0.00..1.00 rows=1 width=8)\n", "ctm"},
+        {db::Engine::Postgres, "SELECT * FROM ctm WHERE mobtel = $1", "Index Scan using x on ctm\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        db::StatementPlan p{c.sql, c.plan, {}};
+        EXPECT_EQ(wholeScan(c.engine, p, large), c.table) << c.sql << "\n" << c.plan;
+    }
+}
+
+} // namespace
+
+MEMBERPOS_BOTH_ENGINES(PlanCheck);

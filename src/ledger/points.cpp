@@ -1,6 +1,5 @@
 #include "ledger/points.h"
 
-#include "core/docnumbers.h"
 #include "sync/outbox.h"
 
 #include <stdexcept>
@@ -32,33 +31,37 @@ PointsResult changePoints(db::Connection& c, const PointsChange& change)
         return result;
     case Balance::Goods: {
         const std::string goodno = key(change.goodno);
-        if (!change.points.isZero() &&
-            c.exec("UPDATE goodpoint SET pointqty = pointqty + ? WHERE vipno = ? AND goodno = ?",
-                   {points, vipno, goodno}) > 0) {
-            result.changed = true;
+        const auto rowThere = [&] {
+            return c
+                .scalar("SELECT 1 FROM goodpoint WHERE vipno = ? AND goodno = ?", {vipno, goodno})
+                .has_value();
+        };
+        // A change of 0 to a row that is there, or to a row that is not to be made, writes
+        // nothing and holds nothing.
+        if (change.points.isZero() && (!change.createMissing || rowThere()))
             return result;
-        }
-        if (c.scalar("SELECT 1 FROM goodpoint WHERE vipno = ? AND goodno = ?", {vipno, goodno})) {
-            // A change of 0 to a row that is there, or a row another workstation committed
-            // since the update above found none: the change goes to it now.
-            if (!change.points.isZero())
-                result.changed =
-                    c.exec("UPDATE goodpoint SET pointqty = pointqty + ? WHERE vipno = ? AND "
-                           "goodno = ?",
-                           {points, vipno, goodno}) > 0;
+        // Every change of a card's goods balance holds the card's own row first (a write
+        // that changes nothing), before the goods row, and every writer of a card's balances
+        // takes the two in this order (a sale changes the card's balance before its goods
+        // balances, a recomputation rewrites vipcnast before goodpoint). Two workstations
+        // changing the same card therefore follow each other instead of each holding one
+        // of the rows and waiting for the other's (the shared store would end one of them
+        // as a deadlock). Holding the card row also settles who adds the first row of a
+        // (card, goods) pair: the second workstation waits here, and its next statement
+        // sees the row the first one committed instead of adding another, or missing it
+        // between two statements and leaving its change out.
+        c.exec("UPDATE vipcnast SET pointqty = pointqty WHERE vipno = ?", {vipno});
+        if (change.points.isZero()) {
+            if (rowThere())
+                return result;
+        } else if (c.exec("UPDATE goodpoint SET pointqty = pointqty + ? WHERE vipno = ? AND "
+                          "goodno = ?",
+                          {points, vipno, goodno}) > 0) {
+            result.changed = true;
             return result;
         }
         if (!change.createMissing)
             return result;
-        // The first row of a (card, goods) pair: the card's own row is locked first (a
-        // write that changes nothing), so a second workstation adding the same pair waits
-        // for this transaction and then finds the row instead of adding another.
-        c.exec("UPDATE vipcnast SET pointqty = pointqty WHERE vipno = ?", {vipno});
-        if (c.exec("UPDATE goodpoint SET pointqty = pointqty + ? WHERE vipno = ? AND goodno = ?",
-                   {points, vipno, goodno}) > 0) {
-            result.changed = true;
-            return result;
-        }
         c.exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES (?, ?, ?)",
                {vipno, goodno, points});
         result.changed = result.added = true;
@@ -67,7 +70,7 @@ PointsResult changePoints(db::Connection& c, const PointsChange& change)
     case Balance::Cloud: {
         sync::PointChange p;
         p.vipno = change.vipno.trimmed();
-        p.ctmno = core::storedNumber(change.ctmno);
+        p.ctmno = change.ctmno.trimmed();
         p.goodno = change.goodno.trimmed();
         p.byGoods = change.byGoods;
         p.points = change.points;

@@ -24,6 +24,8 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
+#include <thread>
 
 #include <stdexcept>
 
@@ -259,6 +261,69 @@ TEST_P(Ledger, BoundTakesNeedTheirCountersLockOnTheSavesConnection)
 
 // Four workstations each post the same changes to one card, one goods-point pair made by
 // the first of them, and one goods whose store row none has yet.
+// Two workstations selling to one card at once, each changing the card's balance and a
+// goods balance of it, in either order: the second waits for the card's row before it
+// holds the goods row, so neither is ended as a deadlock and both changes are kept.
+TEST_P(Ledger, TwoWorkstationsChangingOneCardFollowEachOther)
+{
+    if (GetParam() != db::Engine::Postgres)
+        GTEST_SKIP() << "the embedded store lets one writer in at a time";
+    auto first = openAgain();
+    registerDatabases(*first);
+    auto watch = openAgain();
+    const db::Value secondPid = *conn->scalar("SELECT pg_backend_pid()");
+    ledger::PointsChange card;
+    card.vipno = QStringLiteral("V1");
+    card.points = 2;
+    ledger::PointsChange goods = card;
+    goods.balance = Balance::Goods;
+    goods.goodno = QStringLiteral("P1");
+
+    std::optional<db::Transaction> held(std::in_place, *first);
+    ledger::changePoints(*first, card); // the first sale holds the card's row
+    std::exception_ptr secondError;
+    std::thread second([&] {
+        try {
+            db::Transaction tx(*conn);
+            ledger::PointsChange g = goods;
+            g.points = 1;
+            ledger::changePoints(*conn, g);
+            ledger::PointsChange k = card;
+            k.points = 1;
+            ledger::changePoints(*conn, k);
+            tx.commit();
+        } catch (...) {
+            secondError = std::current_exception();
+        }
+    });
+    const auto secondWaits = [&] {
+        const auto n = watch->scalar("SELECT count(*) FROM pg_stat_activity WHERE pid = ? AND "
+                                     "wait_event_type = 'Lock'",
+                                     {secondPid});
+        return n && db::asInt(*n) == 1;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(secondWaits, 60000));
+    std::string firstError;
+    try {
+        goods.points = 3;
+        ledger::changePoints(*first, goods);
+        held->commit();
+    } catch (const std::exception& e) {
+        firstError = e.what();
+    }
+    held.reset();
+    second.join();
+    EXPECT_EQ(firstError, "");
+    try {
+        if (secondError)
+            std::rethrow_exception(secondError);
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the second sale failed: " << e.what();
+    }
+    EXPECT_EQ(rows("SELECT pointqty FROM vipcnast"), std::vector<std::string>{"13"});
+    EXPECT_EQ(goodpoint(), std::vector<std::string>{"V1/P1=8"});
+}
+
 constexpr int kWorkers = 4;
 constexpr int kRounds = 15;
 

@@ -4,10 +4,10 @@
 // icon and margins counted) is named with its screen and control.
 #include "app/placeholders.h"
 #include "app/program_forms.h"
-#include "app_fixture.h"
 #include "framework/formregistry.h"
 #include "framework/screenshots.h"
 #include "framework/stdforms.h"
+#include "support/app_fixture.h"
 #include "support/captionfit.h"
 
 #include <QAbstractButton>

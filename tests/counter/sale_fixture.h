@@ -11,9 +11,9 @@
 #include "database/definitions.h"
 #include "database/sys_tables.h"
 #include "masters/goods.h"
-#include "masters/goods_fixture.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "support/goods_fixture.h"
 #include "support/store.h"
 
 #include <gtest/gtest.h>

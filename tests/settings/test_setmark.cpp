@@ -529,7 +529,8 @@ TEST_P(SetmarkForm, PrintingPageHasTheGridOfFieldLengths)
         ASSERT_NE(item, nullptr);
         auto* box = control<QLineEdit>(*f, rows[r].box);
         EXPECT_EQ(item->widget(), box);
-        EXPECT_EQ(box->text(), QStringLiteral("00")) << "a new installation's zeros";
+        EXPECT_EQ(box->text(), QStringLiteral("0"))
+            << "a new installation's length, shown as a number";
         EXPECT_TRUE(box->isVisible());
     }
     QLabel* heading = nullptr;

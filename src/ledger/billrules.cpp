@@ -11,13 +11,6 @@ namespace memberpos::ledger {
 
 namespace {
 
-std::string_view rtrim(std::string_view s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 bool sameCode(std::string_view a, std::string_view b)
 {
     return rtrim(a) == rtrim(b);

@@ -7,6 +7,14 @@
 
 namespace memberpos::ledger {
 
+// A counter's text without the blanks that pad it to its field.
+inline std::string_view rtrim(std::string_view s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
 // The value of the leading digits (blanks before them skipped), as VAL reads a counter.
 inline std::int64_t leadingValue(std::string_view s)
 {

@@ -12,13 +12,6 @@ namespace memberpos::ledger {
 
 namespace {
 
-std::string_view rtrim(std::string_view s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 const Decimal kOne(1);
 
 std::int64_t powerOfTen(int digits)

@@ -36,6 +36,15 @@ namespace memberpos::settings {
 
 namespace {
 
+QLabel* boldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont f = label->font();
+    f.setBold(true);
+    label->setFont(f);
+    return label;
+}
+
 QString caption()
 {
     return core::text(msg::setmarkCaption);
@@ -355,6 +364,11 @@ void Setmark::buildPage(int page, QWidget* host)
             cell->addStretch(1);
         cell = nullptr;
     };
+    auto addHeading = [&](const QString& text) {
+        QLabel* heading = boldLabel(text, inner);
+        const int row = nextRow(true); // may start the next column's grid
+        grid->addWidget(heading, row, 0, 1, 2);
+    };
     for (std::size_t i : rows) {
         const SettingControl& c = table[i];
         QWidget* control = makeControl(c, inner);
@@ -369,14 +383,8 @@ void Setmark::buildPage(int page, QWidget* host)
             closeCell();
             auto it = grids.find(c.grid);
             if (it == grids.end()) {
-                if (!c.heading.isEmpty()) {
-                    auto* heading = new QLabel(c.heading, inner);
-                    QFont f = heading->font();
-                    f.setBold(true);
-                    heading->setFont(f);
-                    const int row = nextRow(true);
-                    grid->addWidget(heading, row, 0, 1, 2);
-                }
+                if (!c.heading.isEmpty())
+                    addHeading(c.heading);
                 auto* frame = new QFrame(inner);
                 frame->setObjectName(c.grid);
                 frame->setFrameShape(QFrame::StyledPanel);
@@ -386,11 +394,7 @@ void Setmark::buildPage(int page, QWidget* host)
                 lengths->setVerticalSpacing(4);
                 int column = 0;
                 for (const QString& head : {QStringLiteral("欄位"), QStringLiteral("長度")}) {
-                    auto* h = new QLabel(head, frame);
-                    QFont f = h->font();
-                    f.setBold(true);
-                    h->setFont(f);
-                    lengths->addWidget(h, 0, column++);
+                    lengths->addWidget(boldLabel(head, frame), 0, column++);
                 }
                 lengths->setColumnStretch(2, 1);
                 const int row = nextRow(false);
@@ -409,14 +413,8 @@ void Setmark::buildPage(int page, QWidget* host)
         }
         if (!c.joinsRow || !cell) {
             closeCell();
-            if (!c.heading.isEmpty()) {
-                auto* heading = new QLabel(c.heading, inner);
-                QFont f = heading->font();
-                f.setBold(true);
-                heading->setFont(f);
-                const int row = nextRow(true);
-                grid->addWidget(heading, row, 0, 1, 2);
-            }
+            if (!c.heading.isEmpty())
+                addHeading(c.heading);
             cell = new QHBoxLayout;
             cell->setSpacing(4);
             cellStretched = false;

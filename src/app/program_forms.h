@@ -8,6 +8,7 @@
 #include "framework/kvpreview.h"
 #include "framework/reportrun.h"
 #include "input/register.h"
+#include "instalments/register.h"
 #include "invoice/register.h"
 #include "maintenance/autondx.h"
 #include "masters/register.h"
@@ -30,6 +31,7 @@ inline void registerProgramForms()
     settings::registerSettingsForms();
     users::registerUsersForms();
     counter::registerCounterForms();
+    instalments::registerInstalmentForms();
     menu::registerMenuForms();
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first

@@ -79,6 +79,7 @@ Install::Install(QWidget* parent, const QVariantList& args)
     for (QWidget* w : std::initializer_list<QWidget*>{total, count, fromDate})
         w->setMinimumSize(200, 40);
     top->addLayout(grid);
+    top->addStretch(1);
     auto* buttons = new QHBoxLayout;
     okImage = parts::image(this, "okimage", "ok.png", msg::ok);
     cancelImage = parts::image(this, "cancelimage", "del.png", msg::cancel);
@@ -90,7 +91,7 @@ Install::Install(QWidget* parent, const QVariantList& args)
     top->addLayout(buttons);
     connect(okImage, &QToolButton::clicked, this, [this] { confirm(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
-    resize(420, 280);
+    setFixedSize(440, 300);
     Stdforms::start({});
     count->setFocus();
 }

@@ -247,10 +247,18 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     fields->addLayout(nameRow(goodno, goodnoSearch, goodname), 1, 0);
     fields->addLayout(nameRow(ctmno, ctmnoSearch, ctmname), 1, 1);
     auto* cardRow = new QHBoxLayout;
-    cardRow->addWidget(cardno, 3);
-    cardRow->addWidget(validay, 2);
-    cardRow->addWidget(pincode, 2);
-    fields->addLayout(cardRow, 2, 0, 1, 2);
+    cardRow->setSpacing(12);
+    cardno->setMaximumWidth(320);
+    validay->setMaximumWidth(200);
+    pincode->setMaximumWidth(170);
+    cardRow->addWidget(cardno, 0);
+    cardRow->addWidget(validay, 0);
+    cardRow->addStretch(1);
+    fields->addLayout(cardRow, 2, 0);
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(pincode, 0);
+    codeRow->addStretch(1);
+    fields->addLayout(codeRow, 2, 1);
     tradeno->setMaximumWidth(320);
     tamount->setMaximumWidth(320);
     top->addLayout(fields);
@@ -362,6 +370,24 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     masters::startTouchForm(this, args, {kInstpayRightsRow, args.size() >= 2, false}, cmd, toolbar1,
                             funbar);
     followState();
+}
+
+void InstpayForm::hideRecordBars()
+{
+    cmd->setGeometry(0, -400, cmd->sizeHint().width(), cmd->sizeHint().height());
+    nav->setGeometry(0, -300, nav->sizeHint().width(), nav->sizeHint().height());
+}
+
+void InstpayForm::resizeEvent(QResizeEvent* e)
+{
+    Stdforms::resizeEvent(e);
+    hideRecordBars();
+}
+
+void InstpayForm::showEvent(QShowEvent* e)
+{
+    Stdforms::showEvent(e);
+    hideRecordBars();
 }
 
 bool InstpayForm::panelOpen() const

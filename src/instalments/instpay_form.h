@@ -131,7 +131,12 @@ public:
     // Shows the card columns of the current plan (masked, or empty boxes to type in).
     void showCard();
 
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
 private:
+    void hideRecordBars();
     void openPanel();
     void closePanel();
     void clearPanel();

@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace memberpos::instalments {
 
 namespace parts = members::parts;
@@ -54,8 +56,9 @@ void codeCondition(const char* field, const QString& entered, std::string& where
         where += std::string("i.") + field + " = ?";
         params.emplace_back(code.toStdString());
     } else {
-        where += std::string("substr(i.") + field + ", 1, ?) = ?";
-        params.emplace_back(std::int64_t{code.size()});
+        // The length is a number of ours, written into the text: the engines type a bound
+        // length differently.
+        where += std::string("substr(i.") + field + ", 1, " + std::to_string(code.size()) + ") = ?";
         params.emplace_back(code.toStdString());
     }
 }
@@ -214,7 +217,7 @@ Instpaysfmt::Instpaysfmt(QWidget* parent, const QVariantList& args)
         pkeyvalue.clear();
         reject();
     });
-    setFixedWidth(width);
+    setFixedSize(width, std::max(360, sizeHint().height()));
     start({});
     tradeno->text1()->setFocus();
 }

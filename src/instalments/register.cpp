@@ -3,6 +3,7 @@
 #include "instalments/install.h"
 #include "instalments/instpay_form.h"
 #include "instalments/instpaysfmt.h"
+#include "instalments/pdayinst.h"
 
 namespace memberpos::instalments {
 
@@ -11,6 +12,7 @@ void registerInstalmentForms()
     registerInstpayForm();
     registerInstall();
     registerInstpaySearch();
+    registerPdayinst();
 }
 
 } // namespace memberpos::instalments

@@ -4,6 +4,7 @@
 #include "instalments/instpay_form.h"
 #include "instalments/instpaysfmt.h"
 #include "instalments/pdayinst.h"
+#include "instalments/pinstpay.h"
 
 namespace memberpos::instalments {
 
@@ -13,6 +14,7 @@ void registerInstalmentForms()
     registerInstall();
     registerInstpaySearch();
     registerPdayinst();
+    registerPinstpay();
 }
 
 } // namespace memberpos::instalments

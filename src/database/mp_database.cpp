@@ -24,7 +24,11 @@ const db::DatabaseDef& mpDatabase()
             {"goodpoint", {}, {}},
             {"rsalc", {{{"ctmno", "datadate"}, "a member's bookings (the day panel)"}}, {}},
             {"instpay", {{{"ctmno"}, "a member's instalments"}}, {}},
-            {"instpitem", {{{"tradeno"}, "the months of an instalment"}}, {}},
+            {"instpitem",
+             {{{"tradeno"}, "the months of an instalment"},
+              {{"tradedate"}, "the instalment period report by due date"},
+              {{"ctmno"}, "a member's unsettled periods (the counter's day panel)"}},
+             {}},
         };
         return d;
     }();

@@ -74,7 +74,7 @@ Install::Install(QWidget* parent, const QVariantList& args)
     grid->addWidget(count, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("開始日期"), this), 2, 0);
     grid->addWidget(fromDate, 2, 1);
-    calendarImage->setFixedSize(44, 44);
+    calendarImage->setFixedSize(64, 44);
     grid->addWidget(calendarImage, 2, 2);
     for (QWidget* w : std::initializer_list<QWidget*>{total, count, fromDate})
         w->setMinimumSize(200, 40);

@@ -43,16 +43,17 @@ QString rightTrimmed(QString s)
     return s;
 }
 
-// The condition of one code criterion: a value that carries blanks after it names the
-// code alone; any other value the codes that begin with it.
-void codeCondition(const char* field, const QString& entered, std::string& where,
+// The condition of one code criterion of a field `width` wide: a value that carries blanks
+// after it, or fills the field, names the code alone; any other value the codes that begin
+// with it.
+void codeCondition(const char* field, int width, const QString& entered, std::string& where,
                    std::vector<db::Value>& params)
 {
     if (entered.trimmed().isEmpty())
         return;
     const QString code = rightTrimmed(entered);
     where += where.empty() ? " WHERE " : " AND ";
-    if (code.size() < entered.size()) {
+    if (code.size() < entered.size() || int(text::big5Width(code.toStdString())) >= width) {
         where += std::string("i.") + field + " = ?";
         params.emplace_back(code.toStdString());
     } else {
@@ -76,8 +77,8 @@ QStringList findPlans(db::Connection& connection, const PlanCriteria& criteria)
 {
     std::string where;
     std::vector<db::Value> params;
-    codeCondition("goodno", criteria.goodno, where, params);
-    codeCondition("ctmno", criteria.ctmno, where, params);
+    codeCondition("goodno", kGoodnoWidth, criteria.goodno, where, params);
+    codeCondition("ctmno", kCtmnoWidth, criteria.ctmno, where, params);
     const bool byCard = !criteria.cardno.trimmed().isEmpty();
     QStringList out;
     auto rows = connection.query(

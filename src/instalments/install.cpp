@@ -32,7 +32,11 @@ Install::Install(QWidget* parent, const QVariantList& args)
     QFont ff = font();
     ff.setPixelSize(16);
     setFont(ff);
-    caller_ = framework::formOf(parent);
+    // The plan form opens the dialog over itself; formOf() would answer the form that
+    // opened the plan form.
+    caller_ = qobject_cast<Stdforms*>(parent);
+    if (!caller_)
+        caller_ = framework::formOf(parent);
     setPcondflag(framework::kEditing);
 
     auto* top = new QVBoxLayout(this);

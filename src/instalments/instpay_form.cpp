@@ -140,6 +140,9 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
 {
     // The form's window caption (its name in the log) is empty; its title shows.
     setWindowTitle(QString());
+    // A touch form fills its layout's screen without a title bar, so that no window frame
+    // pushes its bottom off the screen.
+    setWindowFlag(Qt::FramelessWindowHint, true);
     QFont ff = font();
     ff.setPixelSize(16);
     setFont(ff);
@@ -194,9 +197,11 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     lineBar = bar;
     lineBar->hide();
 
+    // The record toolbar and the navigator stay out of sight (hideRecordBars): the pictures
+    // drive them.
     QVBoxLayout* top =
-        masters::touchFormTop(this, core::text(msg::planTitle), QStringLiteral("lbltitle"),
-                              {cmd, nav}, {toolbar1, pictures, lineBar}, {funbar});
+        masters::touchFormTop(this, core::text(msg::planTitle), QStringLiteral("lbltitle"), {},
+                              {toolbar1, pictures, lineBar}, {funbar});
     titleLabel = findChild<QLabel*>(QStringLiteral("lbltitle"));
 
     tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("分期單號"), "instpay", "tradeno",

@@ -341,6 +341,61 @@ TEST_P(InstpayTest, Screenshots)
     click(f.splitbtn);
 }
 
-MEMBERPOS_BOTH_ENGINES(InstpayTest);
+} // namespace
+
+namespace {
+
+// Opened by name over a caller, as the menu opens it: the record toolbar and the navigator
+// stay out of sight behind the pictures that drive them.
+TEST_P(InstpayTest, OpenedByNameTheRecordBarsStayOutOfSight)
+{
+    QWidget host;
+    host.resize(1366, 768);
+    host.show();
+    int cmdBottom = 0;
+    int navBottom = 0;
+    drivers[QStringLiteral("instpay")] = [&](framework::Stdforms& s) {
+        auto& f = static_cast<InstpayForm&>(s);
+        QApplication::processEvents();
+        cmdBottom = f.cmd->geometry().bottom();
+        navBottom = f.nav->geometry().bottom();
+        f.reject();
+    };
+    framework::openForm(QStringLiteral("instpay"), {}, &host);
+    EXPECT_LT(cmdBottom, 0);
+    EXPECT_LT(navBottom, 0);
+}
 
 } // namespace
+
+namespace {
+
+// A new plan is split before it was ever saved, and saved with its periods; the plan form
+// opened over another form (the menu) as the program opens it.
+TEST_P(InstpayTest, ANewPlanSplitAndSaved)
+{
+    framework::Stdforms menu(QStringLiteral("funmp"));
+    InstpayForm f(&menu);
+    ASSERT_TRUE(test::showAndActivate(f));
+    click(f.toolbar1->newbtn);
+    typeInto(f.tamount->text1(), QStringLiteral("1000"));
+    drivers[QStringLiteral("install")] = [](framework::Stdforms& s) {
+        auto& d = static_cast<Install&>(s);
+        typeInto(d.fromDate, QStringLiteral("2024-01-31"));
+        typeInto(d.count, QStringLiteral("3"));
+        click(d.okImage);
+        if (d.isVisible())
+            d.reject();
+    };
+    click(f.splitbtn);
+    EXPECT_EQ(f.items->rowCount(), 3)
+        << (msgs->empty() ? std::string() : msgs->last().text.toStdString());
+    click(f.toolbar1->savebtn);
+    EXPECT_EQ(lines("700001"),
+              (std::vector<std::string>{
+                  "1:2024-01-31:01:0::", "2:2024-02-29:02:0::", "3:2024-03-31:03:0::"}));
+}
+
+} // namespace
+
+MEMBERPOS_BOTH_ENGINES(InstpayTest);

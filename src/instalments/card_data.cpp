@@ -25,7 +25,7 @@ QString clearCardData(const QString& stored)
 
 QString maskCardNumber(const QString& plain)
 {
-    const QString t = plain.trimmed();
+    QString t = plain.trimmed();
     if (t.size() <= 4)
         return t;
     return QString(t.size() - 4, QLatin1Char('*')) + t.right(4);

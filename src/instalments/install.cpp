@@ -129,8 +129,8 @@ void Install::confirm()
     }
     if (!caller_ || !caller_->hasSession())
         return;
-    db::View* lines = caller_->session().get<db::View>("instpitem_v");
-    db::View* plan = caller_->session().get<db::View>("instpay_v");
+    auto* lines = caller_->session().get<db::View>("instpitem_v");
+    auto* plan = caller_->session().get<db::View>("instpay_v");
     if (!lines || !plan || !plan->hasRow())
         return;
     // Settled periods are money already taken in: replacing them changes past days'

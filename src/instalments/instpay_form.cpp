@@ -236,7 +236,7 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(12);
     fields->setVerticalSpacing(4);
-    const auto nameRow = [this](framework::Fgetkey* key, QWidget* search, QLabel* name) {
+    const auto nameRow = [](framework::Fgetkey* key, QWidget* search, QLabel* name) {
         auto* row = new QHBoxLayout;
         row->setSpacing(4);
         key->setMaximumWidth(360);

@@ -203,6 +203,8 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
         masters::touchFormTop(this, core::text(msg::planTitle), QStringLiteral("lbltitle"), {},
                               {toolbar1, pictures, lineBar}, {funbar});
     titleLabel = findChild<QLabel*>(QStringLiteral("lbltitle"));
+    // Sixteen pictures side by side fill the 1024 layout's width to the pixel.
+    top->setContentsMargins(1, 8, 1, 8);
 
     tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("分期單號"), "instpay", "tradeno",
                               "instpayn", "seekinst", kTradenoWidth);
@@ -236,6 +238,7 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(12);
     fields->setVerticalSpacing(4);
+    fields->setContentsMargins(7, 0, 7, 0);
     const auto nameRow = [](framework::Fgetkey* key, QWidget* search, QLabel* name) {
         auto* row = new QHBoxLayout;
         row->setSpacing(4);

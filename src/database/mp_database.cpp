@@ -22,6 +22,7 @@ const db::DatabaseDef& mpDatabase()
              {}},
             {"ctmpoint", {{{"vipno"}, "a card's queued points at the counter's save"}}, {}},
             {"goodpoint", {}, {}},
+            {"schclassi", {{{"tradeno"}, "a class schedule's lessons (the upload)"}}, {}},
             {"rsalc", {{{"ctmno", "datadate"}, "a member's bookings (the day panel)"}}, {}},
             {"instpay", {{{"ctmno"}, "a member's instalments"}}, {}},
             {"instpitem", {{{"tradeno"}, "the months of an instalment"}}, {}},

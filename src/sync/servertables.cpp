@@ -305,6 +305,15 @@ std::vector<ServerTable> build()
                     c.name != "rem" && c.name != "schno";
     all.push_back(preout);
 
+    // One row per key: the server refuses a second first insert of a member, card, goods
+    // item, staff member, point change, bill or schedule, so two workstations uploading
+    // the same new rows leave one each (the loser finds the winner's row).
+    for (ServerTable& t : all)
+        for (const char* name : {"st_outp", "st_ctm", "st_vipcnast", "st_goods", "st_sales",
+                                 "st_adpoint", "mp_schclass"})
+            if (t.name == name)
+                t.uniqueKey = true;
+
     // Ours: the key of every outbox row the server has applied. The sender inserts the
     // key in the transaction that applies the row, so a second send of the same row (a
     // sender killed before it noted the delivery, two senders at once) meets the key and

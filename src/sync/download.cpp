@@ -41,20 +41,66 @@ struct SectionDef {
 };
 
 const SectionDef kSections[] = {
-    {DownloadSection::Members, "st_ctm", "ctm", "ctmno", "CTM", "datadate", "editdate",
-     &msg::downloadMembers, &msg::sectionMembers, "整批客戶下載_開始", "整批客戶下載_成功(取代)",
-     "整批客戶下載_成功(忽略)", true, {"birthdate", "lastadd", "stdate", "enddate", "editdate"},
+    {DownloadSection::Members,
+     "st_ctm",
+     "ctm",
+     "ctmno",
+     "CTM",
+     "datadate",
+     "editdate",
+     &msg::downloadMembers,
+     &msg::sectionMembers,
+     "整批客戶下載_開始",
+     "整批客戶下載_成功(取代)",
+     "整批客戶下載_成功(忽略)",
+     true,
+     {"birthdate", "lastadd", "stdate", "enddate", "editdate"},
      "datadate"},
-    {DownloadSection::Goods, "st_goods", "goods", "goodno", "GOODS", "datadate", nullptr,
-     &msg::downloadGoods, &msg::sectionGoods, "整批貨品下載_開始", "整批貨品下載_成功(取代)",
-     "整批貨品下載_成功(忽略)", true, {}, nullptr},
-    {DownloadSection::Cards, "st_vipcnast", "vipcnast", "vipno", "VIPCNAST", "datadate", nullptr,
-     &msg::downloadCards, &msg::sectionCards, "整批開卡下載_開始", "整批開卡下載_成功(取代)",
-     "整批開卡下載_成功(忽略)", true, {"batvdate", "eatvdate", "issueday", "loseday"},
+    {DownloadSection::Goods,
+     "st_goods",
+     "goods",
+     "goodno",
+     "GOODS",
+     "datadate",
+     nullptr,
+     &msg::downloadGoods,
+     &msg::sectionGoods,
+     "整批貨品下載_開始",
+     "整批貨品下載_成功(取代)",
+     "整批貨品下載_成功(忽略)",
+     true,
+     {},
+     nullptr},
+    {DownloadSection::Cards,
+     "st_vipcnast",
+     "vipcnast",
+     "vipno",
+     "VIPCNAST",
+     "datadate",
+     nullptr,
+     &msg::downloadCards,
+     &msg::sectionCards,
+     "整批開卡下載_開始",
+     "整批開卡下載_成功(取代)",
+     "整批開卡下載_成功(忽略)",
+     true,
+     {"batvdate", "eatvdate", "issueday", "loseday"},
      "datadate"},
-    {DownloadSection::Staff, "st_sales", "sales", "salesno", "st_sales", nullptr, nullptr,
-     &msg::downloadStaff, &msg::sectionStaff, "整批員工下載_開始", "整批員工下載_成功",
-     "整批員工下載_成功", false, {"startdate", "leftdate"}, nullptr},
+    {DownloadSection::Staff,
+     "st_sales",
+     "sales",
+     "salesno",
+     "st_sales",
+     nullptr,
+     nullptr,
+     &msg::downloadStaff,
+     &msg::sectionStaff,
+     "整批員工下載_開始",
+     "整批員工下載_成功",
+     "整批員工下載_成功",
+     false,
+     {"startdate", "leftdate"},
+     nullptr},
 };
 
 // Server columns that fill a local field of another name as well (or instead).
@@ -346,8 +392,8 @@ bool Download::section(DownloadSection s, const DateRange& range, bool byChangeD
             local_.exec("DELETE FROM " + work.name + " WHERE " + key + " IN (SELECT " + key +
                         " FROM " + local + ")");
         else
-            local_.exec("DELETE FROM " + local + " WHERE " + key + " IN (SELECT " + key +
-                        " FROM " + work.name + ")");
+            local_.exec("DELETE FROM " + local + " WHERE " + key + " IN (SELECT " + key + " FROM " +
+                        work.name + ")");
         std::string fields;
         for (std::size_t i = 0; i < table->fields.size(); ++i)
             fields += (i ? ", " : "") + table->fields[i].name;
@@ -365,8 +411,7 @@ bool Download::section(DownloadSection s, const DateRange& range, bool byChangeD
                         {db::Value{settings_.today.toString(Qt::ISODate).toStdString()}});
         for (const char* f : d.blankDates)
             if (hasField(f))
-                local_.exec("UPDATE " + local + " SET " + f + " = '' WHERE " + f +
-                            " LIKE '1900%'");
+                local_.exec("UPDATE " + local + " SET " + f + " = '' WHERE " + f + " LIKE '1900%'");
         if (beforeCommit)
             beforeCommit(s);
         tx.commit();

@@ -18,7 +18,6 @@ inline constexpr Message channelFailed{"S 無法建立通道,請重新進入系�
 // The log's name of a delivery of the outbox that no form started.
 inline constexpr Message outboxLogName{"雲端資料傳送", "Central server outbox"};
 
-
 // --- the upload ---------------------------------------------------------------------
 inline constexpr Message uploadCaption{"上傳資料處理", "Upload"};
 inline constexpr Message uploadDone{"S 上傳處理結束!", "S The upload has finished!"};

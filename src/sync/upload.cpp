@@ -178,10 +178,9 @@ struct Statements {
             if (!c.written)
                 continue;
             insertColumns.push_back(&c);
-            const bool wanted = updated.empty()
-                                    ? !isKey(t, c.name)
-                                    : std::find(updated.begin(), updated.end(), c.name) !=
-                                          updated.end();
+            const bool wanted = updated.empty() ? !isKey(t, c.name)
+                                                : std::find(updated.begin(), updated.end(),
+                                                            c.name) != updated.end();
             if (wanted &&
                 std::find(notUpdated.begin(), notUpdated.end(), c.name) == notUpdated.end())
                 updateColumns.push_back(&c);
@@ -204,8 +203,9 @@ struct Statements {
         QStringList sets;
         for (const ServerColumn* c : updateColumns)
             sets << QString::fromStdString(c->name) + QStringLiteral(" = ?");
-        update = QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                     .arg(name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
+        update =
+            QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                .arg(name, sets.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")));
     }
 };
 
@@ -224,7 +224,7 @@ struct RowSection {
     const char* dateField; // nullptr: every row
     const char* tag;
     const core::Message* failed;
-    bool withCode;    // the failure message ends with (0)
+    bool withCode;     // the failure message ends with (0)
     bool alwaysUpdate; // found rows are updated in both modes
     const char* start;
     const char* failedMark;
@@ -240,9 +240,8 @@ const RowSection kRowSections[] = {
      "整批貨品上傳_開始", "整批貨品上傳_失敗", "整批貨品上傳_成功"},
     {UploadSection::Staff, "st_sales", nullptr, "Sales", &msg::staffFailed, true, false,
      "整批員工上傳_開始", "整批員工上傳_失敗", "整批員工上傳_成功"},
-    {UploadSection::PointChanges, "st_adpoint", "datadate", "st_adpoint",
-     &msg::pointChangesFailed, true, true, "整批點數異動上傳_開始", "點數異動上傳_失敗",
-     "點數異動上傳_成功"},
+    {UploadSection::PointChanges, "st_adpoint", "datadate", "st_adpoint", &msg::pointChangesFailed,
+     true, true, "整批點數異動上傳_開始", "點數異動上傳_失敗", "點數異動上傳_成功"},
 };
 
 // Ends the server transaction of a document without keeping anything of it (and
@@ -361,10 +360,10 @@ bool Upload::run(const UploadRequest& request, const UploadSettings& settings)
     salesRan_ = false;
     const auto ticked = [&](UploadSection s) { return request.ticked[static_cast<int>(s)]; };
     const auto range = [&](UploadSection s) { return request.ranges[static_cast<int>(s)]; };
-    const UploadSection order[] = {UploadSection::Sales,     UploadSection::Members,
-                                   UploadSection::Cards,     UploadSection::Goods,
-                                   UploadSection::Staff,     UploadSection::Schedules,
-                                   UploadSection::Voids,     UploadSection::PointChanges};
+    const UploadSection order[] = {UploadSection::Sales, UploadSection::Members,
+                                   UploadSection::Cards, UploadSection::Goods,
+                                   UploadSection::Staff, UploadSection::Schedules,
+                                   UploadSection::Voids, UploadSection::PointChanges};
     for (UploadSection s : order) {
         if (!ticked(s))
             continue;
@@ -763,9 +762,9 @@ Upload::Step Upload::voidSection(const DateRange& range)
             continue;
         }
         if (!settings_.voidsDelete) {
-            if (!odbc::runStatement(handle_,
-                                    QStringLiteral("UPDATE st_outp SET outmark = 1 WHERE tradeno = ?"),
-                                    key)
+            if (!odbc::runStatement(
+                     handle_, QStringLiteral("UPDATE st_outp SET outmark = 1 WHERE tradeno = ?"),
+                     key)
                      .ok) {
                 flags[0] = false;
                 stopped = true;

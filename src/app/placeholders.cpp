@@ -31,9 +31,6 @@ constexpr Planned kPlannedScreens[] = {
     {"clstran", {"結轉作業處理", "Carry-forward"}},
     // The member panel's purchase history of the back-office menu.
     {"ctmhis", {"歷史客戶交易明細", "Member purchase history"}},
-    // The central server's upload and download.
-    {"updsys", {"上傳精靈", "Upload"}},
-    {"downsys", {"下載精靈", "Download"}},
     // The framework's standard adjust window and the lending forms of the goods tiles.
     {"scr_stdadj", {"調整視窗", "Adjustment window"}},
     {"borrowadd", {"借出登錄", "Lending"}},

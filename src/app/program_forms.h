@@ -15,6 +15,7 @@
 #include "menu/register.h"
 #include "points/register.h"
 #include "settings/register.h"
+#include "sync/forms/register.h"
 #include "users/register.h"
 
 namespace memberpos::app {
@@ -31,6 +32,7 @@ inline void registerProgramForms()
     users::registerUsersForms();
     counter::registerCounterForms();
     menu::registerMenuForms();
+    sync::forms::registerSyncForms(); // the central server's upload and download
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first
     // time a report asks for them.

@@ -81,5 +81,8 @@ inline constexpr Message cancel{"取消", "Cancel"};
 inline constexpr Message changed{"異動", "Changed"};
 inline constexpr Message staffBox{"員工檔", "Staff"};
 inline constexpr Message to{"至", "to"};
+inline constexpr Message calendar{"日曆", "Calendar"};
+inline constexpr Message dateInvalid{"S 日期輸入錯誤,請重新輸入",
+                                     "S The date is not valid, please enter it again"};
 
 } // namespace memberpos::sync::msg

@@ -50,7 +50,7 @@ inline constexpr Message otherDepartment{"S 下列單號屬於其他部門，雲
                                          "were left unchanged on the server: %1"};
 inline constexpr Message salesProgress{"銷貨檔資料上傳中..%1", "Uploading sales..%1"};
 inline constexpr Message schedulesProgress{"排課檔資料上傳中..%1", "Uploading schedules..%1"};
-inline constexpr Message schedulesNote{"需啟用排課模組", "Needs the class-scheduling module"};
+inline constexpr Message schedulesNote{"需啟用排課模組", "Needs class scheduling"};
 
 // --- the download -------------------------------------------------------------------
 inline constexpr Message downloadCaption{"下載資料處理", "Download"};

@@ -169,6 +169,12 @@ TEST_P(DownloadTest, GoodsAndCardsOfAKeyDownloadedReplaceTheLocalRowInIgnoreMode
     EXPECT_EQ(local("SELECT vipno || ' ' || ctmno || ' ' || datadate || ' [' || batvdate || '] ' "
                     "|| losemark FROM vipcnast ORDER BY vipno"),
               (std::vector<std::string>{"V1 C1 2026-11-30 [] 1", "V2 C8 2026-12-30 [] 0"}));
+    // Replace: the rows that did not come down go.
+    settings.ignore = false;
+    EXPECT_TRUE(download(r));
+    EXPECT_EQ(local("SELECT goodno FROM goods"), std::vector<std::string>{"G1"});
+    EXPECT_EQ(local("SELECT vipno FROM vipcnast"), std::vector<std::string>{"V1"});
+    EXPECT_EQ(marks.back(), QStringLiteral("整批開卡下載_成功(取代)"));
 }
 
 TEST_P(DownloadTest, StaffAlwaysReplaceTheWholeTable)

@@ -76,7 +76,7 @@ Downsys::Downsys(QWidget* parent, const QVariantList& args)
         masters::dropPicture(funbar, p);
 
     constexpr int x = 16;
-    constexpr int rangeWidth = 540;
+    constexpr int rangeWidth = 480;
     int y = 64;
     for (const RowDef& d : kRows) {
         const int top = y;

@@ -87,7 +87,7 @@ Updsys::Updsys(QWidget* parent, const QVariantList& args)
         masters::dropPicture(funbar, p);
 
     constexpr int x = 16;
-    constexpr int rangeWidth = 540;
+    constexpr int rangeWidth = 480;
     int y = 64;
     for (const RowDef& d : kRows) {
         const SectionRow& r = rows_[static_cast<int>(d.section)];

@@ -154,7 +154,7 @@ void BM_UploadChanged10k(benchmark::State& state)
     state.counters["rows/s"] =
         benchmark::Counter(kMembers, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_UploadChanged10k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UploadChanged10k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_UploadChanged10kRawOdbc(benchmark::State& state)
 {
@@ -207,7 +207,7 @@ void BM_UploadChanged10kRawOdbc(benchmark::State& state)
     state.counters["rows/s"] =
         benchmark::Counter(kMembers, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_UploadChanged10kRawOdbc)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UploadChanged10kRawOdbc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 } // namespace
 

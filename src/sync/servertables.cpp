@@ -195,8 +195,9 @@ std::vector<ServerTable> build()
     all.push_back(table("st_opitems", "opitems", {"tradeno"}, "tradeno salesno comm pkno",
                         EmptyDate::Blanks,
                         {{"comm", VF::Rounded, 4},
-                         // Numbered 1, 2, 3 … in stored order by the upload.
-                         {"pkno", VF::Padded}}));
+                         // Numbered 1, 2, 3 … in stored order by the upload: a
+                         // whole number, so a bill of ten shares or more fits.
+                         {"pkno", VF::Integer}}));
     all.push_back(table(
         "st_ctm", "ctm", {"ctmno"},
         "ctmno datadate ctmname email addressc tel1 fax1 mobtel idno attention sex photo01 rem "

@@ -267,6 +267,18 @@ TEST_P(UploadTest, BillsGoWholeWithTheirLinesAndRenumberedShares)
     EXPECT_EQ(rows("SELECT trim(salesno) || '=' || pkno FROM st_opitems ORDER BY pkno"),
               (QStringList{"S4=1", "S7=2", "S9=3"}));
 
+    // A bill of twelve shares numbers them up to 12.
+    for (int p = 20; p < 29; ++p)
+        db::insertRow(*conn, "opitems",
+                      {{"tradeno", txt("B1")},
+                       {"salesno", db::Value{"S" + std::to_string(p)}},
+                       {"pkno", db::Value{std::int64_t(p)}}});
+    EXPECT_TRUE(upload(only(UploadSection::Sales, "2026-12-30", "2026-12-30")));
+    EXPECT_EQ(rows("SELECT trim(salesno) || '=' || pkno FROM st_opitems WHERE pkno > 10 ORDER BY "
+                   "pkno"),
+              (QStringList{"S27=11", "S28=12"}));
+    conn->exec("DELETE FROM opitems WHERE pkno >= 20");
+
     // Replace: exactly the local lines; ignore: nothing of a bill the server has.
     conn->exec("DELETE FROM opitem WHERE goodno = 'G2'");
     settings.replace = false;

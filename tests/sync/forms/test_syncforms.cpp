@@ -129,6 +129,24 @@ TEST_P(SyncForms, UploadOffersTheSectionsTheSettingsAllowAndRunsThem)
     form.close();
 }
 
+// A date the user typed that is no date stops the run before anything is sent.
+TEST_P(SyncForms, AnImpossibleDateIsRefusedBeforeTheRun)
+{
+    core::setMark(marks::upload_members, QStringLiteral("1"));
+    addMember("C1", "2026-12-01");
+    Updsys form(nullptr, {});
+    ASSERT_TRUE(showAndActivate(form));
+    QLineEdit* from = form.row(UploadSection::Members).range->xbeginno();
+    typeInto(from, QStringLiteral("2026.13.45"));
+    click(form.uploadButton);
+    EXPECT_EQ(shown(), QStringList{boxText(sync::msg::dateInvalid)});
+    EXPECT_EQ(server->column(QStringLiteral("SELECT count(*) FROM st_ctm")), QStringList{"0"});
+    typeInto(from, QStringLiteral("2026.12.01"));
+    click(form.uploadButton);
+    EXPECT_EQ(shown().back(), boxText(sync::msg::uploadDone));
+    EXPECT_EQ(server->column(QStringLiteral("SELECT trim(ctmno) FROM st_ctm")), QStringList{"C1"});
+}
+
 TEST_P(SyncForms, AnUploadLinkNotMadeStopsTheRunAtItsFirstQuery)
 {
     server->writeInstallation(store->work.path(), QStringLiteral("1"));

@@ -1,0 +1,14 @@
+#include "cash/register.h"
+
+#include "cash/cash_pickers.h"
+#include "cash/costi_form.h"
+
+namespace memberpos::cash {
+
+void registerCashForms()
+{
+    registerCashPickers();
+    registerCostiForm();
+}
+
+} // namespace memberpos::cash

@@ -1,6 +1,7 @@
 #include "cash/register.h"
 
 #include "cash/cash_pickers.h"
+#include "cash/cashio_form.h"
 #include "cash/costi_form.h"
 
 namespace memberpos::cash {
@@ -9,6 +10,7 @@ void registerCashForms()
 {
     registerCashPickers();
     registerCostiForm();
+    registerCashioForm();
 }
 
 } // namespace memberpos::cash

@@ -5,6 +5,7 @@
 #include "core/msgbox.h"
 #include "database/definitions.h"
 #include "framework/detailgrid.h"
+#include "framework/formregistry.h"
 #include "platform/db/view.h"
 #include "support/forms.h"
 #include "support/store.h"

@@ -2,6 +2,7 @@
 
 #include "cash/cash_pickers.h"
 #include "cash/cashio_form.h"
+#include "cash/cashsfmt.h"
 #include "cash/costi_form.h"
 
 namespace memberpos::cash {
@@ -11,6 +12,7 @@ void registerCashForms()
     registerCashPickers();
     registerCostiForm();
     registerCashioForm();
+    registerCashsfmt();
 }
 
 } // namespace memberpos::cash

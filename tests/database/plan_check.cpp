@@ -7,6 +7,9 @@
 //
 // A later screen joins by a line in kScreens; a later large table joins by its
 // declaration among its database's growing tables (it is filled and checked from there).
+#include "cash/cashio_form.h"
+#include "cash/cashsfmt.h"
+#include "cash/register.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -20,6 +23,7 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
+#include "framework/stextbox.h"
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
@@ -260,6 +264,7 @@ public:
         counter::registerCounterForms();
         counter::registerCardPickers();
         input::registerAdjustWindows();
+        cash::registerCashForms();
         // Screens opened on the way that these screens do not reach into: closed at once.
         framework::setOpenObserver([this](framework::Stdforms& f) {
             const auto it = drivers.find(f.formName().toLower());
@@ -303,6 +308,24 @@ struct Screen {
 };
 
 const Screen kScreens[] = {
+    {"vouchers: the first, the next, the last and the first again, each with its lines",
+     [](PlanCheck&) {
+         cash::Cashio f(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(f));
+         click(f.toolbar1->nextbtn);
+         click(f.toolbar1->endbtn);
+         click(f.toolbar1->topbtn);
+         EXPECT_TRUE(f.head->hasRow());
+     }},
+    {"voucher search by a day's dates, and the voucher picker from a number",
+     [](PlanCheck&) {
+         cash::Cashsfmt s(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(s));
+         typeInto(s.dateFrom, QStringLiteral("2024-05-20"));
+         typeInto(s.dateTo, QStringLiteral("2024-05-20"));
+         click(s.okImage);
+         framework::openForm(QStringLiteral("seekcash"), {valueOf('T', 7)}, nullptr);
+     }},
     {"points desk: a card, its balance and its used points per service",
      [](PlanCheck& t) {
          core::setMark(marks::point_counter_show_used, QStringLiteral("1"));

@@ -12,6 +12,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace memberpos;
 
 namespace {
@@ -72,6 +74,15 @@ public:
     Desktop& operator=(const Desktop&) = delete;
 
     bool up() const { return managed_; }
+
+    // What the server and the window manager printed on their error channels, for a
+    // desktop that did not come up.
+    QString errors()
+    {
+        return QStringLiteral("Xvfb: %1\nopenbox: %2")
+            .arg(QString::fromLocal8Bit(xvfb_.readAllStandardError()).trimmed(),
+                 QString::fromLocal8Bit(wm_.readAllStandardError()).trimmed());
+    }
 
     QProcessEnvironment environment() const
     {
@@ -202,8 +213,19 @@ TEST(Desktop, TheLoginFormLiesWhollyOnTheScreenWithItsButtonsUnderAWindowManager
     for (const QSize& size : screens) {
         const std::string name = std::to_string(size.width()) + "x" + std::to_string(size.height());
         SCOPED_TRACE(name);
-        Desktop desktop(size);
-        ASSERT_TRUE(desktop.up()) << "no X server with a window manager";
+        // A server or window manager that does not come up on a busy machine is started
+        // again; three that fail are a failure.
+        std::unique_ptr<Desktop> started;
+        QString errors;
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            auto d = std::make_unique<Desktop>(size);
+            if (d->up())
+                started = std::move(d);
+            else
+                errors += d->errors() + QLatin1Char('\n');
+        }
+        ASSERT_TRUE(started) << "no X server with a window manager\n" << errors.toStdString();
+        Desktop& desktop = *started;
 
         // A first start in an empty working folder, as a new shop's is.
         test::TempWorkdir wd;

@@ -327,6 +327,29 @@ TEST_P(CashioTest, EditingAVoucher)
     EXPECT_EQ(vouchers(), (std::vector<std::string>{"C00001:2024-04-01:30:12.5:3"}));
 }
 
+// The rights of row 51 (opened with 51, 1 and rights per function), else of entry 1, hide
+// the pictures of what they refuse.
+TEST_P(CashioTest, RightsHideThePictures)
+{
+    core::setMark(marks::rights_wizard, QStringLiteral("1"));
+    core::setMark(marks::rights_by_function, QStringLiteral("1"));
+    core::globals()._xur.set(1, 1, QStringLiteral("1111011111"));
+    core::globals()._xur.set(51, 1, QStringLiteral("1011101111"));
+    {
+        Cashio f(nullptr, QVariantList{51, 1});
+        ASSERT_TRUE(test::showAndActivate(f));
+        EXPECT_TRUE(f.toolbar1->newbtn->isHidden());
+        EXPECT_FALSE(f.toolbar1->delbtn->isHidden());
+        EXPECT_TRUE(f.funbar->prnbtn->isHidden());
+        EXPECT_FALSE(f.funbar->adjbtn->isHidden());
+    }
+    Cashio f(nullptr, QVariantList{});
+    ASSERT_TRUE(test::showAndActivate(f));
+    EXPECT_FALSE(f.toolbar1->newbtn->isHidden());
+    EXPECT_TRUE(f.toolbar1->delbtn->isHidden());
+    EXPECT_FALSE(f.funbar->prnbtn->isHidden());
+}
+
 TEST_P(CashioTest, Screenshots)
 {
     addVoucher("C00001", "2024-04-01", 3);

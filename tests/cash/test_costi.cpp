@@ -270,6 +270,26 @@ TEST_P(CostiTest, EntryBarRows)
               (std::vector<std::string>{"A01:房租::1", "B01:水電::2", "B01:水電::4", "D01:::5"}));
 }
 
+// The rights of row 50 (opened with 50, 1 and rights per function) hide edit and adjust.
+TEST_P(CostiTest, RightsHideEditAndAdjust)
+{
+    core::setMark(core::marks::rights_wizard, QStringLiteral("1"));
+    core::setMark(core::marks::rights_by_function, QStringLiteral("1"));
+    core::globals()._xur.set(50, 1, QStringLiteral("1110110111"));
+    {
+        Costi f(nullptr, QVariantList{50, 1});
+        ASSERT_TRUE(test::showAndActivate(f));
+        EXPECT_TRUE(f.editImage->isHidden());
+        EXPECT_TRUE(f.showImage->isHidden());
+        EXPECT_FALSE(f.closeImage->isHidden());
+    }
+    // Without arguments entry 1 holds, which grants everything here.
+    Costi f(nullptr, QVariantList{});
+    ASSERT_TRUE(test::showAndActivate(f));
+    EXPECT_FALSE(f.editImage->isHidden());
+    EXPECT_FALSE(f.showImage->isHidden());
+}
+
 // The screen with its panel open, at the three layouts.
 TEST_P(CostiTest, Screenshots)
 {

@@ -86,6 +86,7 @@ CashioCmdmenu::CashioCmdmenu(Cashio* form) : Cmdmenu(form), form_(form) {}
 
 void CashioCmdmenu::newClick()
 {
+    form_->takenNumber_.clear();
     Cmdmenu::newClick();
     Cashio& f = *form_;
     if (f.pcondflag() != kAdding)
@@ -119,7 +120,10 @@ void CashioCmdmenu::saveClick()
     f.binder().write();
     QString number = rightTrimmed(QString::fromStdString(f.head->text("tradeno")));
     if (f.pcondflag() == kAdding && Cashio::serialNumbers()) {
-        number = f.takeNumber();
+        // A number taken by a save of this voucher that failed is this voucher's still.
+        if (f.takenNumber_.isEmpty() || number != f.takenNumber_)
+            f.takenNumber_ = f.takeNumber();
+        number = f.takenNumber_;
         if (number.isEmpty())
             return;
         f.head->setValue("tradeno", number.toStdString(), db::Fit::Cut);
@@ -638,8 +642,8 @@ QString Cashio::takeNumber()
     const QString prefix(core::markChar(core::marks::cash_no_prefix));
     // A number a typed voucher holds already is passed over.
     for (int tries = 0; tries < 100000; ++tries) {
-        const QString number = core::getbotno2(
-            c, QStringLiteral("seqno"), QStringLiteral("casseqno"), prefix, QLatin1Char('1'));
+        QString number = core::getbotno2(c, QStringLiteral("seqno"), QStringLiteral("casseqno"),
+                                         prefix, QLatin1Char('1'));
         if (number.isEmpty())
             return {};
         const auto held =
@@ -655,6 +659,7 @@ bool Cashio::settleForSave(const QString& number)
 {
     std::vector<CashLine> given;
     const int n = lines->rowCount();
+    given.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i)
         given.push_back(
             {decimalAt(*lines, i, "line_no"),
@@ -771,7 +776,7 @@ void Cashio::panelConfirm()
     }
     const Decimal income = typedAmount(panelIncome->text());
     const Decimal expense = typedAmount(panelExpense->text());
-    if (income == Decimal() && expense == Decimal()) {
+    if (income.isZero() && expense.isZero()) {
         core::msgbox(core::text(msg::amountBlank));
         panelIncome->setFocus(Qt::OtherFocusReason);
         return;
@@ -833,6 +838,7 @@ void Cashio::copyLine()
     try {
         const int fields = lines->fieldCount();
         std::vector<db::Value> source;
+        source.reserve(std::size_t(fields));
         for (int f = 0; f < fields; ++f)
             source.push_back(lines->value(f));
         const int n = lines->rowCount();

@@ -159,6 +159,7 @@ private:
     std::unique_ptr<NameLookup> itemNames_;
     std::unique_ptr<NameLookup> memberNames_;
     bool loading_ = false;
+    QString takenNumber_; // the serial number the save of the new voucher took
 };
 
 void registerCashioForm();

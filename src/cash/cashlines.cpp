@@ -6,6 +6,15 @@
 
 namespace memberpos::cash {
 
+namespace {
+
+Decimal larger(Decimal a, Decimal b)
+{
+    return a.raw() < b.raw() ? b : a;
+}
+
+} // namespace
+
 SettledLines settleLines(const std::vector<CashLine>& lines, std::int64_t imaxno)
 {
     SettledLines out;
@@ -17,14 +26,14 @@ SettledLines settleLines(const std::vector<CashLine>& lines, std::int64_t imaxno
         imaxno = std::max(imaxno, l.pkno);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         out.keep[i] = !lines[i].itemno.trimmed().isEmpty();
-        if (out.keep[i] && lines[i].lineNo != Decimal())
-            last = std::max(last, lines[i].lineNo);
+        if (out.keep[i] && !lines[i].lineNo.isZero())
+            last = larger(last, lines[i].lineNo);
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!out.keep[i])
             continue;
         CashLine& l = out.lines[i];
-        if (l.lineNo == Decimal()) {
+        if (l.lineNo.isZero()) {
             last = last + Decimal(1);
             l.lineNo = last;
         }

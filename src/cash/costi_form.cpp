@@ -476,6 +476,7 @@ std::vector<std::int64_t> Costi::listKeys()
 {
     std::vector<std::int64_t> keys;
     const int n = items->rowCount();
+    keys.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i)
         keys.push_back(keyAt(*items, i));
     return keys;

@@ -12,6 +12,7 @@
 #include "input/touchwidgets.h"
 
 #include "cash_fixture.h"
+#include "support/failing_connection.h"
 
 #include <QLabel>
 
@@ -147,6 +148,43 @@ TEST_P(CashioTest, SerialNumbersPreviewedAndTaken)
               (std::vector<std::string>{"C00042:2024-05-01:100:0:1", "C00044:2024-04-30:0:0:0",
                                         "C00045:2024-05-01:0:0:0"}));
     EXPECT_TRUE(linesOf("C00045").empty());
+}
+
+// A save that fails after its number was taken keeps what was entered, still adding; the
+// next save stores the voucher under that number without taking another.
+TEST_P(CashioTest, FailedSaveKeepsTheEntriesAndItsNumber)
+{
+    setCounter("C00041");
+    auto owned = std::make_unique<test::FailingConnection>(store->open());
+    test::FailingConnection* failing = owned.get();
+    db::setDefaultConnection(std::move(owned));
+    store->conn = failing;
+    // The writes of one take of the counter.
+    const int before = failing->writes;
+    core::getbotno2(*failing, QStringLiteral("seqno"), QStringLiteral("casseqno"),
+                    QStringLiteral("C"), QLatin1Char('1'));
+    const int take = failing->writes - before;
+    failing->exec("UPDATE seqno SET casseqno = 'C00041'", {});
+
+    auto f = openForm();
+    click(f->toolbar1->newbtn);
+    click(f->detailImage);
+    panelLine(*f, QStringLiteral("A01"), QStringLiteral("100"));
+    click(f->closePanelImage);
+    failing->failAt = failing->writes + take + 1;
+    click(f->toolbar1->savebtn);
+    failing->failAt = 0;
+    EXPECT_TRUE(msgs->last().text.startsWith(QStringLiteral("存檔不成功")))
+        << msgs->last().text.toStdString();
+    EXPECT_EQ(f->pcondflag(), framework::kAdding);
+    EXPECT_EQ(counter(), "C00042");
+    EXPECT_TRUE(vouchers().empty());
+    EXPECT_EQ(f->lines->rowCount(), 1);
+    click(f->toolbar1->savebtn);
+    EXPECT_EQ(f->pcondflag(), framework::kBrowsing);
+    EXPECT_EQ(counter(), "C00042");
+    EXPECT_EQ(vouchers(), (std::vector<std::string>{"C00042:2024-05-01:100:0:1"}));
+    EXPECT_EQ(linesOf("C00042"), (std::vector<std::string>{"1:A01:1:100:0"}));
 }
 
 TEST_P(CashioTest, EmptyCounterStartsAtOneAndUndoTakesNoNumber)

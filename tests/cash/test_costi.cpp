@@ -12,6 +12,7 @@
 #include "support/failing_connection.h"
 
 #include <QLabel>
+#include <QTimer>
 
 using namespace memberpos;
 using memberpos::cash::Costi;
@@ -288,6 +289,23 @@ TEST_P(CostiTest, RightsHideEditAndAdjust)
     ASSERT_TRUE(test::showAndActivate(f));
     EXPECT_FALSE(f.editImage->isHidden());
     EXPECT_FALSE(f.showImage->isHidden());
+}
+
+// The adjust picture opens the form's own adjust window, in any state.
+TEST_P(CostiTest, AdjustPictureOpensScrCosti)
+{
+    cash::registerCashForms();
+    QStringList opened;
+    framework::setOpenObserver([&opened](framework::Stdforms& f) {
+        opened << f.formName().toLower();
+        QTimer::singleShot(0, &f, [&f] { f.reject(); });
+    });
+    auto f = openForm();
+    click(f->showImage);
+    click(f->editImage);
+    click(f->showImage);
+    framework::setOpenObserver({});
+    EXPECT_EQ(opened, (QStringList{"scr_costi", "scr_costi"}));
 }
 
 // The screen with its panel open, at the three layouts.

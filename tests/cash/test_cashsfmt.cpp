@@ -166,7 +166,7 @@ TEST_P(SearchTest, DateSearchListsTheLines)
 
 // The voucher picker from blanks lists every voucher; from a number, the vouchers from it
 // on; its cancel answers ''. Opened by a double-click on the number field, a cancel empties
-// the field; the search image puts a chosen number in it.
+// the field; the search image puts a chosen number in it. A number typed idles the dates.
 TEST_P(SearchTest, VoucherPicker)
 {
     framework::setOpenObserver({});
@@ -192,6 +192,15 @@ TEST_P(SearchTest, VoucherPicker)
     QApplication::processEvents();
     EXPECT_EQ(rows, (QStringList{"C00003", "C00004"}));
     EXPECT_TRUE(s.number->text().trimmed().isEmpty());
+
+    // A number typed idles the dates: the focus cannot go there; blank, it can.
+    ASSERT_TRUE(test::showAndActivate(s));
+    typeInto(s.number->text1(), QStringLiteral("C00002"));
+    s.dateFrom->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), s.number->text1());
+    typeInto(s.number->text1(), QString());
+    s.dateFrom->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), s.dateFrom);
 }
 
 // The item picker: from a start code the items from it on in code order; a tap on a name

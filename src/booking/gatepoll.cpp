@@ -36,6 +36,7 @@ PollOutcome pollGate(db::Connection& c, device::DoorController& door, const QDat
             }
             c.exec("DELETE FROM gatereq WHERE reqname = ? AND fileid = ?", keyOf(r));
             out.kind = PollOutcome::Kind::Replayed;
+            out.error = door.error();
             return out;
         }
         GateEvent e;
@@ -64,6 +65,7 @@ PollOutcome pollGate(db::Connection& c, device::DoorController& door, const QDat
         if (out.result.accepted)
             c.exec("DELETE FROM gatereq WHERE reqname = ? AND fileid = ?", keyOf(r));
         out.kind = PollOutcome::Kind::Handled;
+        out.error = door.error(); // an answer kept for the next tick
     } catch (const std::exception& ex) {
         out.kind = PollOutcome::Kind::Failed;
         out.error = QString::fromUtf8(ex.what());

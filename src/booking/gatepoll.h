@@ -24,7 +24,7 @@ struct PollOutcome {
     Kind kind = Kind::Idle;
     std::optional<device::DoorRequest> request;
     GateResult result;
-    QString error;
+    QString error; // Failed: why; otherwise an answer kept for the next tick
 };
 
 PollOutcome pollGate(db::Connection& connection, device::DoorController& door,

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -109,6 +110,15 @@ Inmonitor::Inmonitor(QWidget* parent, const QVariantList& /*args: accepted, not 
     focusButton->setGeometry(340, 97, 8, 30);
     focusButton->installEventFilter(this);
 
+    auto* title = new QLabel(core::text(msg::inmonitorTitle), this);
+    title->setObjectName(QStringLiteral("lbltitle"));
+    QFont bold = title->font();
+    bold.setPixelSize(20);
+    bold.setBold(true);
+    title->setFont(bold);
+    title->setAlignment(Qt::AlignCenter);
+    title->setGeometry(352, 352, 207, 34);
+
     statusLine = new QLabel(this);
     statusLine->setObjectName(QStringLiteral("statusline"));
     statusLine->setGeometry(16, 392, kWidth - 32, 28);
@@ -154,6 +164,8 @@ Inmonitor::Inmonitor(QWidget* parent, const QVariantList& /*args: accepted, not 
     }
     clock->start();
 }
+
+Inmonitor::~Inmonitor() = default;
 
 QWidget* Inmonitor::mainWindow() const
 {
@@ -259,16 +271,20 @@ void Inmonitor::pollTick()
     if (busy_)
         return;
     busy_ = true;
+    const auto counted = qScopeGuard([this] { ++ticks_; });
     const QString folder = core::markText(marks::gate_folder);
     if (folder.isEmpty()) {
         core::msgbox(core::text(msg::noFolder));
         busy_ = false;
         return;
     }
-    device::FolderDoorController door(QDir(core::workDir()).absoluteFilePath(folder));
-    const PollOutcome out = pollGate(session().connection(), door, gateNow());
+    const QString path = QDir(core::workDir()).absoluteFilePath(folder);
+    if (!door_ || door_->folder() != path)
+        door_ = std::make_unique<device::FolderDoorController>(path);
+    const PollOutcome out = pollGate(session().connection(), *door_, gateNow());
     switch (out.kind) {
     case PollOutcome::Kind::Idle:
+        statusLine->clear();
         break;
     case PollOutcome::Kind::Failed:
         if (out.request)
@@ -277,7 +293,10 @@ void Inmonitor::pollTick()
         break;
     case PollOutcome::Kind::Handled:
     case PollOutcome::Kind::Replayed:
-        statusLine->clear();
+        if (out.error.isEmpty())
+            statusLine->clear();
+        else
+            failure(out.error);
         last_ = out.result;
         if (out.kind == PollOutcome::Kind::Handled && out.result.accepted) {
             showResult(out.result);

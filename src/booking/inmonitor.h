@@ -17,10 +17,16 @@
 #include <QRect>
 #include <QVariantList>
 
+#include <memory>
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTimer;
+
+namespace memberpos::device {
+class FolderDoorController;
+}
 
 namespace memberpos::framework {
 class Getimage;
@@ -38,6 +44,7 @@ class Inmonitor : public framework::Stdforms {
 public:
     // args: none, or the rights row 42 and 1 from the back-office menu (not used).
     Inmonitor(QWidget* parent, const QVariantList& args);
+    ~Inmonitor() override;
 
     bool automatic() const { return automatic_; }
 
@@ -61,8 +68,9 @@ public:
     QTimer* clock;
     QTimer* poll;
 
-    // The last event's result (tests and the trace read it).
+    // The last event's result, and the folder ticks run so far.
     const GateResult& lastResult() const { return last_; }
+    int ticksDone() const { return ticks_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -83,6 +91,8 @@ private:
     QRect mainBefore_;
     bool mainWasMaximized_ = false;
     GateResult last_;
+    int ticks_ = 0;
+    std::unique_ptr<device::FolderDoorController> door_;
 };
 
 void registerInmonitor();

@@ -31,7 +31,20 @@ FolderDoorController::FolderDoorController(QString folder) : folder_(std::move(f
 
 QString FolderDoorController::answerName(QChar letter, bool open)
 {
-    return QStringLiteral("%1%2.TXT").arg(letter == u'A' ? u'A' : u'B').arg(open ? u'1' : u'0');
+    return QString(QChar(letter == u'A' ? u'A' : u'B')) + QChar(open ? u'1' : u'0') +
+           QLatin1String(kExtension);
+}
+
+bool FolderDoorController::writeAnswer(const QString& name)
+{
+    QSaveFile out(QDir(folder_).filePath(name));
+    if (out.open(QIODevice::WriteOnly) && out.commit()) {
+        pendingAnswer_.clear();
+        return true;
+    }
+    pendingAnswer_ = name;
+    error_ = QStringLiteral("%1: %2").arg(out.fileName(), out.errorString());
+    return false;
 }
 
 std::optional<DoorRequest> FolderDoorController::request()
@@ -43,6 +56,9 @@ std::optional<DoorRequest> FolderDoorController::request()
         error_ = QStringLiteral("%1: the folder cannot be listed").arg(folder_);
         return std::nullopt;
     }
+    // The controller waits for the answer of the request it sent last.
+    if (!pendingAnswer_.isEmpty() && !writeAnswer(pendingAnswer_))
+        return std::nullopt;
     // In the order the file system lists them; the answers' six-character names are
     // never taken for requests.
     const QStringList names =
@@ -76,11 +92,7 @@ bool FolderDoorController::answer(const DoorRequest& request, bool open)
         error_ = QStringLiteral("%1: the request cannot be removed").arg(path);
         return false;
     }
-    QSaveFile out(dir.filePath(answerName(request.letter, open)));
-    if (!out.open(QIODevice::WriteOnly) || !out.commit()) {
-        error_ = QStringLiteral("%1: %2").arg(out.fileName(), out.errorString());
-        return false;
-    }
+    writeAnswer(answerName(request.letter, open));
     return true;
 }
 

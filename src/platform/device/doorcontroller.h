@@ -29,9 +29,10 @@ public:
     // This tick's request, or none. On a failure (the folder cannot be listed) none, with
     // error() saying why.
     virtual std::optional<DoorRequest> request() = 0;
-    // Removes the request and gives its answer: the door opens or stays closed. False
-    // (error() says why) when the request could not be removed or the answer not written;
-    // the caller tries again at its next tick.
+    // Removes the request, then gives its answer: the door opens or stays closed. False
+    // (error() says why) when the request could not be removed; the caller tries again at
+    // its next tick. An answer that cannot be given at once is kept and given before the
+    // next request is taken (error() says so meanwhile).
     virtual bool answer(const DoorRequest& request, bool open) = 0;
     virtual QString error() const = 0;
 };
@@ -49,9 +50,12 @@ public:
     static QString answerName(QChar letter, bool open);
 
 private:
+    bool writeAnswer(const QString& name);
+
     QString folder_;
     QString error_;
-    QString listedName_; // the listed request's name as it is on disk
+    QString listedName_;    // the listed request's name as it is on disk
+    QString pendingAnswer_; // an answer not yet written
 };
 
 // The identity of a file: device, inode, size and change time; empty when it is gone.

@@ -15,6 +15,22 @@
 
 namespace memberpos::test {
 
+// The door settings of the shop above.
+inline void gateSettings()
+{
+    namespace marks = core::marks;
+    core::setMark(marks::visit_card_class, QStringLiteral("VISIT"));
+    core::setMark(marks::visit_points, QStringLiteral("10   "));
+    core::setMark(marks::visit_free_minutes, QStringLiteral("30   "));
+    core::setMark(marks::timed_card_class, QStringLiteral("TIME"));
+    core::setMark(marks::timed_points_std, QStringLiteral("1    "));
+    core::setMark(marks::timed_points_peak, QStringLiteral("2    "));
+    core::setMark(marks::timed_base_minutes, QStringLiteral("10   "));
+    core::setMark(marks::timed_base_points, QStringLiteral("5    "));
+    core::setMark(marks::visit_exit_class, QStringLiteral("FREE"));
+    core::setMark(marks::chgpoint_no_prefix, QStringLiteral("D"));
+}
+
 class GateFixture : public ::testing::TestWithParam<db::Engine> {
 public:
     void SetUp() override
@@ -24,17 +40,7 @@ public:
         store = std::make_unique<TestStore>(GetParam(), "gate");
         store->start({database::stDatabase(), database::mpDatabase()});
         database::ensureSysTables(*store->conn);
-        namespace marks = core::marks;
-        core::setMark(marks::visit_card_class, QStringLiteral("VISIT"));
-        core::setMark(marks::visit_points, QStringLiteral("10   "));
-        core::setMark(marks::visit_free_minutes, QStringLiteral("30   "));
-        core::setMark(marks::timed_card_class, QStringLiteral("TIME"));
-        core::setMark(marks::timed_points_std, QStringLiteral("1    "));
-        core::setMark(marks::timed_points_peak, QStringLiteral("2    "));
-        core::setMark(marks::timed_base_minutes, QStringLiteral("10   "));
-        core::setMark(marks::timed_base_points, QStringLiteral("5    "));
-        core::setMark(marks::visit_exit_class, QStringLiteral("FREE"));
-        core::setMark(marks::chgpoint_no_prefix, QStringLiteral("D"));
+        gateSettings();
         int n = 1;
         for (const auto& [card, kind, points] :
              {std::tuple{"P1", "VISIT", 100}, std::tuple{"T1", "TIME", 300},

@@ -35,18 +35,6 @@ QString FolderDoorController::answerName(QChar letter, bool open)
            QLatin1String(kExtension);
 }
 
-bool FolderDoorController::writeAnswer(const QString& name)
-{
-    QSaveFile out(QDir(folder_).filePath(name));
-    if (out.open(QIODevice::WriteOnly) && out.commit()) {
-        pendingAnswer_.clear();
-        return true;
-    }
-    pendingAnswer_ = name;
-    error_ = QStringLiteral("%1: %2").arg(out.fileName(), out.errorString());
-    return false;
-}
-
 std::optional<DoorRequest> FolderDoorController::request()
 {
     error_.clear();
@@ -56,9 +44,6 @@ std::optional<DoorRequest> FolderDoorController::request()
         error_ = QStringLiteral("%1: the folder cannot be listed").arg(folder_);
         return std::nullopt;
     }
-    // The controller waits for the answer of the request it sent last.
-    if (!pendingAnswer_.isEmpty() && !writeAnswer(pendingAnswer_))
-        return std::nullopt;
     // In the order the file system lists them; the answers' six-character names are
     // never taken for requests.
     const QStringList names =
@@ -76,24 +61,52 @@ std::optional<DoorRequest> FolderDoorController::request()
         r.letter = upper.at(0);
         r.card = upper.mid(1, upper.size() - 1 - 4).trimmed();
         listedName_ = onDisk;
+        listedUpper_ = upper;
         return r;
     }
     return std::nullopt;
 }
 
-bool FolderDoorController::answer(const DoorRequest& request, bool open)
+QString FolderDoorController::pathOf(const DoorRequest& request) const
+{
+    // The name as listed on disk (a request may be written in lower case).
+    const QString onDisk = listedUpper_ == request.name ? listedName_ : request.name;
+    return QDir(folder_).filePath(onDisk);
+}
+
+bool FolderDoorController::stillThere(const DoorRequest& request)
+{
+    const QString id = fileIdentity(pathOf(request));
+    if (!id.isEmpty())
+        return id == request.identity;
+    // Not under that name: look for it in another case.
+    const QStringList names =
+        QDir(folder_).entryList({request.name}, QDir::Files | QDir::Hidden, QDir::Unsorted);
+    for (const QString& n : names)
+        if (fileIdentity(QDir(folder_).filePath(n)) == request.identity)
+            return true;
+    return false;
+}
+
+bool FolderDoorController::remove(const DoorRequest& request)
 {
     error_.clear();
-    QDir dir(folder_);
-    // Only the file listed for this request is removed.
-    const QString onDisk = listedName_.toUpper() == request.name ? listedName_ : request.name;
-    const QString path = dir.filePath(onDisk);
+    const QString path = pathOf(request);
     if (QFile::exists(path) && !QFile::remove(path)) {
         error_ = QStringLiteral("%1: the request cannot be removed").arg(path);
         return false;
     }
-    writeAnswer(answerName(request.letter, open));
     return true;
+}
+
+bool FolderDoorController::reply(QChar letter, bool open)
+{
+    error_.clear();
+    QSaveFile out(QDir(folder_).filePath(answerName(letter, open)));
+    if (out.open(QIODevice::WriteOnly) && out.commit())
+        return true;
+    error_ = QStringLiteral("%1: %2").arg(out.fileName(), out.errorString());
+    return false;
 }
 
 } // namespace memberpos::device

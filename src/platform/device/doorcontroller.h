@@ -29,20 +29,24 @@ public:
     // This tick's request, or none. On a failure (the folder cannot be listed) none, with
     // error() saying why.
     virtual std::optional<DoorRequest> request() = 0;
-    // Removes the request, then gives its answer: the door opens or stays closed. False
-    // (error() says why) when the request could not be removed; the caller tries again at
-    // its next tick. An answer that cannot be given at once is kept and given before the
-    // next request is taken (error() says so meanwhile).
-    virtual bool answer(const DoorRequest& request, bool open) = 0;
+    // True while the request's file is still the one that was listed (same identity).
+    virtual bool stillThere(const DoorRequest& request) = 0;
+    // Removes the request; true when it is gone.
+    virtual bool remove(const DoorRequest& request) = 0;
+    // Gives the answer to a request of `letter`: the door opens or stays closed.
+    virtual bool reply(QChar letter, bool open) = 0;
     virtual QString error() const = 0;
 };
 
-// The watched folder of the shop's controller.
+// The watched folder of the shop's controller. Only the listed request files and the
+// four answers are ever touched.
 class FolderDoorController final : public DoorController {
 public:
     explicit FolderDoorController(QString folder);
     std::optional<DoorRequest> request() override;
-    bool answer(const DoorRequest& request, bool open) override;
+    bool stillThere(const DoorRequest& request) override;
+    bool remove(const DoorRequest& request) override;
+    bool reply(QChar letter, bool open) override;
     QString error() const override { return error_; }
     const QString& folder() const { return folder_; }
 
@@ -50,12 +54,12 @@ public:
     static QString answerName(QChar letter, bool open);
 
 private:
-    bool writeAnswer(const QString& name);
+    QString pathOf(const DoorRequest& request) const;
 
     QString folder_;
     QString error_;
-    QString listedName_;    // the listed request's name as it is on disk
-    QString pendingAnswer_; // an answer not yet written
+    QString listedName_; // the listed request's name as it is on disk
+    QString listedUpper_;
 };
 
 // The identity of a file: device, inode, size and change time; empty when it is gone.

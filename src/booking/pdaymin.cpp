@@ -279,8 +279,10 @@ void Pdaymin::report(const framework::ReportRequest& request)
         params.emplace_back(text::big5Cut(kindText.toStdString(), kKindWidth));
     }
     const bool cardFirst = order_->checkedId() == 2;
-    const std::string orderBy = cardFirst ? d.machineOrder("v.vipno") + ", v.indate"
-                                          : "v.indate, " + d.machineOrder("v.vipno");
+    // The entry time last, so that one card's visits of a day come in their order.
+    const std::string orderBy = (cardFirst ? d.machineOrder("v.vipno") + ", v.indate"
+                                           : "v.indate, " + d.machineOrder("v.vipno")) +
+                                ", v.mtime";
     auto r = c.query("SELECT v.vipno, v.ctmno, v.indate, v.mtime, v.outdate, v.mltime, v.tradeno, "
                      "v.useqty, v.useqty2, v.vipkind, v.tvipno, v.usepoint, v.fstatus, "
                      "coalesce(m.ctmname, '') FROM mindata v LEFT JOIN ctm m ON m.ctmno = "

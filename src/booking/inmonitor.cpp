@@ -99,7 +99,7 @@ Inmonitor::Inmonitor(QWidget* parent, const QVariantList& /*args: accepted, not 
     photoLabel->setGeometry(352, 12, 200, 24);
     photo = new framework::Getimage(this);
     photo->setObjectName(QStringLiteral("getimage1"));
-    photo->setGeometry(352, 40, 207, 230);
+    photo->setGeometry(344, 40, 223, 230);
 
     clearImage = parts::image(this, "clearimage", "mclear.png", msg::clear);
     closeImage = parts::image(this, "closeimage", "del.png", msg::close);

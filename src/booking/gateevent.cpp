@@ -359,7 +359,10 @@ void setGateClock(std::function<QDateTime()> clock)
     clockHook() = std::move(clock);
 }
 
-GateResult gateevent(db::Connection& c, const GateEvent& e, const InTransaction& inTransaction)
+namespace {
+
+GateResult run(db::Connection& c, const GateEvent& e, const InTransaction& inTransaction,
+               bool write)
 {
     GateResult result;
     const int decimals = qtyDecimals();
@@ -454,9 +457,31 @@ GateResult gateevent(db::Connection& c, const GateEvent& e, const InTransaction&
             }
         }
 
-        // Every write of the event, in one transaction.
         const QString vipno = card.vipno;
         const QString when = clockText(e.minute);
+        result.accepted = true;
+        GateDisplay& d = result.display;
+        d.vipno = vipno;
+        d.ctmno = card.ctmno;
+        d.ctmname = card.ctmname;
+        d.photo = card.photo;
+        d.source = card.source;
+        d.charge = plan.charge.round(decimals);
+        d.balance = (balance - plan.charge).round(decimals);
+        if (entry) {
+            d.entryTime = when;
+            if (plan.kind == Kind::EntryIsExit)
+                d.exitTime = when;
+        } else {
+            d.entryTime = plan.closeVisit ? plan.closeVisit->mtime : QString();
+            d.exitTime = when;
+        }
+        if (plan.kind == Kind::Timed && !entry && !automatic)
+            result.trace = plan.timed.trace;
+        if (!write)
+            return result;
+
+        // Every write of the event, in one transaction.
         std::optional<core::HeldLock> lock;
         if (plan.note) {
             lock.emplace(c, QStringLiteral("mpseqno"));
@@ -519,25 +544,6 @@ GateResult gateevent(db::Connection& c, const GateEvent& e, const InTransaction&
                     c.exec("UPDATE mindata SET outdate = ?, mltime = ? WHERE " + byIdentity(c),
                            {iso(e.date), when.toStdString(), plan.closeVisit->id});
             }
-            result.accepted = true;
-            GateDisplay& d = result.display;
-            d.vipno = vipno;
-            d.ctmno = card.ctmno;
-            d.ctmname = card.ctmname;
-            d.photo = card.photo;
-            d.source = card.source;
-            d.charge = plan.charge.round(decimals);
-            d.balance = (balance - plan.charge).round(decimals);
-            if (entry) {
-                d.entryTime = when;
-                if (plan.kind == Kind::EntryIsExit)
-                    d.exitTime = when;
-            } else {
-                d.entryTime = plan.closeVisit ? plan.closeVisit->mtime : QString();
-                d.exitTime = when;
-            }
-            if (plan.kind == Kind::Timed && !entry && !automatic)
-                result.trace = plan.timed.trace;
             if (inTransaction)
                 inTransaction(c, result);
             save.commit();
@@ -548,6 +554,18 @@ GateResult gateevent(db::Connection& c, const GateEvent& e, const InTransaction&
         result.error = QString::fromUtf8(ex.what());
     }
     return result;
+}
+
+} // namespace
+
+GateResult gateevent(db::Connection& c, const GateEvent& e, const InTransaction& inTransaction)
+{
+    return run(c, e, inTransaction, true);
+}
+
+GateResult gatejudge(db::Connection& c, const GateEvent& e)
+{
+    return run(c, e, {}, false);
 }
 
 } // namespace memberpos::booking

@@ -74,6 +74,10 @@ using InTransaction = std::function<void(db::Connection&, const GateResult&)>;
 GateResult gateevent(db::Connection& connection, const GateEvent& event,
                      const InTransaction& inTransaction = {});
 
+// The verdict and the display of an event, with nothing written (an accepted event's
+// note number is not taken).
+GateResult gatejudge(db::Connection& connection, const GateEvent& event);
+
 // The clock of the door monitor: the computer's by default; tests set their own.
 QDateTime gateNow();
 void setGateClock(std::function<QDateTime()> clock); // empty: the computer's clock again

@@ -516,6 +516,16 @@ GateResult run(db::Connection& c, const GateEvent& e, const InTransaction& inTra
                 change.points = -plan.charge;
                 change.createMissing = true;
                 ledger::changePoints(c, change);
+                if (core::markChar(marks::cloud_point_wizard) == u'1') {
+                    // The central points ledger learns the charge after the commit, from
+                    // the outbox row written with it.
+                    ledger::PointsChange cloud = change;
+                    cloud.balance = ledger::Balance::Cloud;
+                    cloud.byGoods = byGoods();
+                    cloud.ctmno = card.ctmno;
+                    cloud.tradeno = result.noteNo;
+                    ledger::changePoints(c, cloud);
+                }
             }
             if (entry) {
                 const bool closedAtOnce = plan.kind == Kind::EntryIsExit;

@@ -422,6 +422,21 @@ TEST_P(GateRules, AFailureAtAnyWriteLeavesNothing)
     EXPECT_EQ(counter(), "D00043");
 }
 
+// With cloud points on, a charge also queues its change for the central ledger, in the
+// event's transaction; a judgement alone writes nothing.
+TEST_P(GateRules, CloudPointsQueueTheChargeAndAJudgementWritesNothing)
+{
+    const auto judged = booking::gatejudge(*store->conn, typed("P1", "2024-05-20", "09:00"));
+    EXPECT_TRUE(judged.accepted);
+    EXPECT_EQ(shownOf(judged), "10|90|P1|09:00||開卡資料");
+    EXPECT_EQ(visits() + notes() + counter(), "");
+    set(marks::cloud_point_wizard, "1");
+    const auto r = booking::gateevent(*store->conn, typed("P1", "2024-05-20", "09:00"));
+    ASSERT_TRUE(r.accepted) << r.error.toStdString();
+    EXPECT_EQ(rows("SELECT tradeno FROM cloudoutbox"), "D00001");
+    EXPECT_EQ(balances(), "F1|0;P1|90;T1|300;X1|100");
+}
+
 TEST(TimeOfDay, BothFormsAndNothingElse)
 {
     struct Case {

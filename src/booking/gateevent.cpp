@@ -367,6 +367,20 @@ GateResult run(db::Connection& c, const GateEvent& e, const InTransaction& inTra
     GateResult result;
     const int decimals = qtyDecimals();
     try {
+        // The event is judged and written in one transaction, so what it was judged on is
+        // what it writes over; another workstation's door waits meanwhile (the note
+        // counter's lock is taken first, as every take of a bound number does). A refusal
+        // and a judgement alone end with a rollback: nothing is written.
+        std::optional<core::HeldLock> lock;
+        if (write) {
+            lock.emplace(c, QStringLiteral("mpseqno"));
+            if (!lock->held()) {
+                result.failed = true;
+                result.error = QStringLiteral("mpseqno: the counter's lock was not had");
+                return result;
+            }
+        }
+        db::SaveTransaction save(c);
         // The number is bound, never part of the SQL.
         const std::string cardNo = text::big5Cut(e.card.trimmed().toStdString(), 40);
         const Card card = findCard(c, cardNo, e.date);
@@ -481,18 +495,8 @@ GateResult run(db::Connection& c, const GateEvent& e, const InTransaction& inTra
         if (!write)
             return result;
 
-        // Every write of the event, in one transaction.
-        std::optional<core::HeldLock> lock;
-        if (plan.note) {
-            lock.emplace(c, QStringLiteral("mpseqno"));
-            if (!lock->held()) {
-                result.failed = true;
-                result.error = QStringLiteral("mpseqno: the counter's lock was not had");
-                return result;
-            }
-        }
+        // Every write of the event.
         {
-            db::SaveTransaction save(c);
             if (plan.deleteVisit)
                 c.exec("DELETE FROM mindata WHERE " + byIdentity(c), {plan.deleteVisit->id});
             if (plan.note) {

@@ -244,7 +244,7 @@ void Pdaymin::report(const framework::ReportRequest& request)
         return;
     // The time window: times of day in either form; an empty start admits from midnight,
     // an empty end up to the end of the day.
-    const auto bound = [this](QLineEdit* field, int empty) -> std::optional<int> {
+    const auto bound = [](QLineEdit* field, int empty) -> std::optional<int> {
         if (field->text().trimmed().isEmpty())
             return empty;
         const auto m = minuteOfDay(field->text());

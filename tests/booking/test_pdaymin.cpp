@@ -226,7 +226,7 @@ TEST_P(Report, TheAdjustButtonOpensItsWindowWithThreeOptions)
 {
     auto f = open();
     bool seen = false;
-    framework::setOpenObserver([&seen, this](framework::Stdforms& s) {
+    framework::setOpenObserver([&seen](framework::Stdforms& s) {
         auto* adjust = qobject_cast<input::AdjustWindow*>(&s);
         if (!adjust)
             return;
@@ -235,7 +235,7 @@ TEST_P(Report, TheAdjustButtonOpensItsWindowWithThreeOptions)
         EXPECT_TRUE(adjust->spec().threeOptions);
         EXPECT_EQ(adjust->layoutFile(), "rpt/rpdaymin.json");
         EXPECT_EQ(adjust->exportProgramFile(), "prg/ex_pdaymin.js");
-        QTimer::singleShot(0, adjust, [adjust, this] {
+        QTimer::singleShot(0, adjust, [adjust] {
             if (!framework::shotsFolder().isEmpty() && GetParam() == db::Engine::Sqlite)
                 framework::takeShots(adjust, QStringLiteral("scr_pdaymin"));
             adjust->reject();

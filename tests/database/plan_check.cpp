@@ -525,8 +525,7 @@ const Screen kScreens[] = {
     {"door monitor: a typed card's timed entry and exit",
      [](PlanCheck&) {
          // Row 7's card is valid on the fill's date of row 7, and its kind is its number.
-         const QDateTime at(QDate(2024, 1, 8), QTime(10, 0));
-         booking::setGateClock([&at] { return at; });
+         booking::setGateClock([] { return QDateTime(QDate(2024, 1, 8), QTime(10, 0)); });
          core::setMark(marks::gate_receive_manual, QStringLiteral("1"));
          core::setMark(marks::timed_card_class, kCard);
          core::setMark(marks::timed_base_points, QStringLiteral("0"));

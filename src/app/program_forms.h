@@ -3,6 +3,7 @@
 // start-up registers them before the login opens, and the test of the form names walks
 // the same set.
 #include "booking/register.h"
+#include "cash/register.h"
 #include "counter/register.h"
 #include "framework/eprint.h"
 #include "framework/inputfields.h"
@@ -32,6 +33,7 @@ inline void registerProgramForms()
     users::registerUsersForms();
     counter::registerCounterForms();
     booking::registerBookingForms();
+    cash::registerCashForms();
     menu::registerMenuForms();
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first

@@ -28,6 +28,12 @@ std::function<QDateTime()>& clockHook()
     return hook;
 }
 
+// Amounts compared as their fixed-point values.
+bool below(const Decimal& a, const Decimal& b)
+{
+    return a.raw() < b.raw();
+}
+
 // --- settings -----------------------------------------------------------------------------
 
 Decimal number(core::MarkPos at)
@@ -276,7 +282,7 @@ TimedCharge timedCharge(db::Connection& c, const Visit& visit, const GateEvent& 
     Decimal charge = Decimal(static_cast<std::int64_t>(normal)) * stdRate +
                      Decimal(static_cast<std::int64_t>(peak)) * peakRate + base;
     const Decimal cap = number(marks::no_exit_max_points);
-    if (!cap.isZero() && charge > cap)
+    if (!cap.isZero() && below(cap, charge))
         charge = cap;
     t.charge = charge.round(decimals);
     t.normal = normal + grace;
@@ -415,7 +421,7 @@ GateResult run(db::Connection& c, const GateEvent& e, const InTransaction& inTra
                 });
                 plan.charge =
                     plan.freeReentry ? Decimal() : number(marks::visit_points).round(decimals);
-                if (!plan.freeReentry && balance < plan.charge) {
+                if (!plan.freeReentry && below(balance, plan.charge)) {
                     refused = true;
                     result.reason = Refusal::InsufficientPoints;
                 }
@@ -428,7 +434,7 @@ GateResult run(db::Connection& c, const GateEvent& e, const InTransaction& inTra
             if (entry) {
                 if (automatic && !openVisits(c, card.vipno, e.date, false).empty())
                     refused = true;
-                else if (balance < number(marks::timed_base_points)) {
+                else if (below(balance, number(marks::timed_base_points))) {
                     refused = true;
                     result.reason = Refusal::InsufficientPoints;
                 }

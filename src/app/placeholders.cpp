@@ -21,7 +21,6 @@ constexpr Planned kPlannedScreens[] = {
     {"ctmhis2", {"會員歷史消費", "Member history"}},
     {"rsalc", {"預約資料建立", "Bookings"}},
     {"lookbooking", {"預約報到查詢", "Booking check-in"}},
-    {"inmonitor", {"門禁接收處理", "Door monitor"}},
     {"getpremoney", {"會員預收處理", "Prepaid receipts"}},
     {"csfront", {"會員課程處理", "Member courses"}},
     {"lookoutinstpay", {"分期付款處理", "Instalments"}},

@@ -2,6 +2,7 @@
 // Every screen of the program registered by name, and the report runner with its own: the
 // start-up registers them before the login opens, and the test of the form names walks
 // the same set.
+#include "booking/register.h"
 #include "cash/register.h"
 #include "counter/register.h"
 #include "framework/eprint.h"
@@ -32,6 +33,7 @@ inline void registerProgramForms()
     settings::registerSettingsForms();
     users::registerUsersForms();
     counter::registerCounterForms();
+    booking::registerBookingForms();
     cash::registerCashForms();
     menu::registerMenuForms();
     sync::forms::registerSyncForms(); // the central server's upload and download

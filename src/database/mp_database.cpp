@@ -26,6 +26,14 @@ const db::DatabaseDef& mpDatabase()
             {"rsalc", {{{"ctmno", "datadate"}, "a member's bookings (the day panel)"}}, {}},
             {"instpay", {{{"ctmno"}, "a member's instalments"}}, {}},
             {"instpitem", {{{"tradeno"}, "the months of an instalment"}}, {}},
+            {"mindata",
+             {{{"vipno", "indate"}, "a card's visits and open visits (the door's rules)"},
+              {{"indate"}, "the entry and exit report by entry date"}},
+             {}},
+            {"tcard", {{{"tvipno"}, "a temporary card by its number (the door's rules)"}}, {}},
+            {"rhtimei",
+             {{{"datadate"}, "the peak window of a date (the door's timed charge)"}},
+             {}},
         };
         return d;
     }();

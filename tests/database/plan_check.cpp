@@ -7,6 +7,11 @@
 //
 // A later screen joins by a line in kScreens; a later large table joins by its
 // declaration among its database's growing tables (it is filled and checked from there).
+#include "booking/inmonitor.h"
+#include "booking/pdaymin.h"
+#include "cash/cashio_form.h"
+#include "cash/cashsfmt.h"
+#include "cash/register.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -19,7 +24,10 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/prtseter.h"
+#include "framework/reportrun.h"
 #include "framework/stdforms.h"
+#include "framework/stextbox.h"
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
@@ -230,18 +238,26 @@ void fillLargeTables(db::Connection& c)
                 values += (values.empty() ? "" : ", ") + fieldValueSql(c.engine(), f);
             }
             const std::string last = std::to_string(kRows - 1);
-            std::string sql = pg ? std::string()
-                                 : "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 "
-                                   "FROM s WHERE i < " +
-                                       last + ") ";
-            sql += "INSERT INTO ";
-            sql += t->name;
-            sql += " (";
-            sql += cols;
-            sql += ") SELECT ";
-            sql += values;
-            sql += pg ? " FROM generate_series(0, " + last + ") AS s(i)" : std::string(" FROM s");
-            c.exec(sql);
+            std::string insert = "INSERT INTO ";
+            insert += t->name;
+            insert += " (";
+            insert += cols;
+            insert += ") SELECT ";
+            insert += values;
+            if (pg) {
+                insert += " FROM generate_series(0, ";
+                insert += last;
+                insert += ") AS s(i)";
+                c.exec(insert);
+            } else {
+                std::string sql =
+                    "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < ";
+                sql += last;
+                sql += ") ";
+                sql += insert;
+                sql += " FROM s";
+                c.exec(sql);
+            }
         }
     }
     for (const db::DatabaseDef& d : database::allDatabases())
@@ -270,6 +286,7 @@ public:
         counter::registerCounterForms();
         counter::registerCardPickers();
         input::registerAdjustWindows();
+        cash::registerCashForms();
         // Screens opened on the way that these screens do not reach into: closed at once.
         framework::setOpenObserver([this](framework::Stdforms& f) {
             const auto it = drivers.find(f.formName().toLower());
@@ -313,6 +330,24 @@ struct Screen {
 };
 
 const Screen kScreens[] = {
+    {"vouchers: the first, the next, the last and the first again, each with its lines",
+     [](PlanCheck&) {
+         cash::Cashio f(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(f));
+         click(f.toolbar1->nextbtn);
+         click(f.toolbar1->endbtn);
+         click(f.toolbar1->topbtn);
+         EXPECT_TRUE(f.head->hasRow());
+     }},
+    {"voucher search by a day's dates, and the voucher picker from a number",
+     [](PlanCheck&) {
+         cash::Cashsfmt s(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(s));
+         typeInto(s.dateFrom, QStringLiteral("2024-05-20"));
+         typeInto(s.dateTo, QStringLiteral("2024-05-20"));
+         click(s.okImage);
+         framework::openForm(QStringLiteral("seekcash"), {valueOf('T', 7)}, nullptr);
+     }},
     {"points desk: a card, its balance and its used points per service",
      [](PlanCheck& t) {
          core::setMark(marks::point_counter_show_used, QStringLiteral("1"));
@@ -527,6 +562,31 @@ const Screen kScreens[] = {
              framework::openForm(name, {valueOf(letter, 7), 0, 0});
              t.drivers.erase(name);
          }
+     }},
+    {"door monitor: a typed card's timed entry and exit",
+     [](PlanCheck&) {
+         // Row 7's card is valid on the fill's date of row 7, and its kind is its number.
+         booking::setGateClock([] { return QDateTime(QDate(2024, 1, 8), QTime(10, 0)); });
+         core::setMark(marks::gate_receive_manual, QStringLiteral("1"));
+         core::setMark(marks::timed_card_class, kCard);
+         core::setMark(marks::timed_base_points, QStringLiteral("0"));
+         core::setMark(marks::timed_points_std, QStringLiteral("1"));
+         booking::Inmonitor f(nullptr, {});
+         ASSERT_TRUE(showAndActivate(f));
+         enterText(f.card, kCard);
+         EXPECT_TRUE(f.lastResult().accepted);
+         booking::setGateClock([] { return QDateTime(QDate(2024, 1, 8), QTime(10, 30)); });
+         enterText(f.card, kCard);
+         EXPECT_EQ(f.exitTime->text(), "10:30");
+         booking::setGateClock({});
+     }},
+    {"entry and exit report: the business date's visits",
+     [](PlanCheck&) {
+         const auto opener = framework::setFileOpener([](const QString&) { return true; });
+         booking::Pdaymin f(nullptr, {});
+         ASSERT_TRUE(showAndActivate(f));
+         click(f.toolbar->exportbtn);
+         framework::setFileOpener(opener);
      }},
     {"instalments: the plan form moved and saved, its picker, a member's plans, the period "
      "report of a month, a contract",

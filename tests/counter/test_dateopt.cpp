@@ -276,6 +276,24 @@ TEST_P(BookingCheckin, ABookingTakenBecomesTheSalesLineAndTotals)
     EXPECT_EQ(box("Stextbox9"), QStringLiteral("-5"));
 }
 
+// The booked line is a goods line as any other: it names the goods' points goods, so a
+// sale kept per points goods credits that balance, and its cost stands from the start.
+TEST_P(BookingCheckin, TheBookedLineCarriesItsPointsGoods)
+{
+    store->conn->exec("UPDATE goods SET pgoodno = 'PG3', cost = 120 WHERE goodno = 'G3'");
+    bookingList(QStringLiteral("B1"));
+    open();
+    form->header().setValue("ctmno", std::string("A1"));
+    panelPress(6);
+    db::View& l = form->lines();
+    ASSERT_EQ(l.rowCount(), 1);
+    l.moveTo(0);
+    EXPECT_EQ(l.text("goodno"), "G3");
+    EXPECT_EQ(l.text("goodno2"), "PG3");
+    EXPECT_EQ(decimalText(l, "cost", 0), "120");
+    EXPECT_EQ(decimalText(l, "line_no", 0), "1");
+}
+
 TEST_P(BookingCheckin, WithoutAMemberEveryMembersOpenBookingIsListed)
 {
     bookingList(QStringLiteral("B2"));

@@ -291,7 +291,7 @@ void Dateopt::bookingCheckin()
     std::vector<db::Value> params;
     if (!member.isEmpty()) {
         sql += " AND r.ctmno = ?";
-        params.push_back(member.toStdString());
+        params.emplace_back(member.toStdString());
     }
     sql += " ORDER BY r.datadate, coalesce(t.rbtime, '')";
     c.exec(sql, params);

@@ -168,7 +168,7 @@ std::optional<LookupMode> lookupModeOf(const QString& modeText)
 
 std::string lookupKey(LookupMode mode, const QString& entry)
 {
-    const std::string trimmed = entry.trimmed().toStdString();
+    std::string trimmed = entry.trimmed().toStdString();
     std::size_t width = 0;
     switch (mode) {
     case LookupMode::Card:

@@ -398,8 +398,8 @@ void Output4::buildKeys()
         {telSearchKey_, InputMode::TelSearch},       {addressSearchKey_, InputMode::AddressSearch},
     };
     for (const auto& [modeKey, mode] : modes)
-        connect(modeKey, &QAbstractButton::clicked, this, [this, mode] {
-            setMode(mode);
+        connect(modeKey, &QAbstractButton::clicked, this, [this, to = mode] {
+            setMode(to);
             stextbox4_->setFocus(Qt::OtherFocusReason);
         });
     // The focus target the handlers move the focus to before they act.
@@ -927,7 +927,7 @@ QString Output4::goodsName(const QString& goodno)
     if (it != names_.end())
         return it->second;
     const masters::GoodsLookup g = masters::goodsByCode(session().connection(), code);
-    const QString name = g.status == masters::GoodsFound::Found ? g.row.goodname : QString();
+    QString name = g.status == masters::GoodsFound::Found ? g.row.goodname : QString();
     names_[code] = name;
     return name;
 }

@@ -317,7 +317,7 @@ bool Output4::checkout()
             ++keptLines;
     const int taxKind = invoiceTaxmark(sale_->taxKind);
     const auto checkedRoll = [&]() -> std::optional<RollRow> {
-        const auto roll = readRollRow(session().connection(), currentRollSerial());
+        auto roll = readRollRow(session().connection(), currentRollSerial());
         if (!roll || rollMisconfigured(*roll)) {
             core::msgbox(
                 core::text(roll && roll->rfixmark == 1 ? msg::rollConfigRfix : msg::rollConfigOwn));

@@ -63,6 +63,7 @@ std::vector<framework::LinePosition> linePositions(db::View& lines)
     const int lineNo = lines.fieldIndex("line_no");
     std::vector<framework::LinePosition> positions;
     const int n = lines.rowCount();
+    positions.reserve(std::size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
         positions.push_back(
             {db::asInt(lines.valueAt(i, key)), db::asDecimal(lines.valueAt(i, lineNo))});

@@ -475,6 +475,7 @@ void Output4::pointsOnlyKey(bool deduct)
             // Each points goods is judged on the sum of its lines: two lines deducting 40
             // each do not pass a balance of 60.
             std::vector<PointsGoodsLine> points;
+            points.reserve(std::size_t(n));
             for (int i = 0; i < n; ++i)
                 points.push_back({lineText(i, "goodno2"), deducted(i)});
             const auto have = [&](const QString& pg) {

@@ -154,7 +154,7 @@ void changeStock(Run& r)
 // A card generated for a points goods line, stored when it is new.
 QString generatedCard(Run& r, int line, const QDate& today)
 {
-    const QString card =
+    QString card =
         ledger::getbotng(r.save, *r.locks.card, QStringLiteral("gseqno"), QStringLiteral("seqno"),
                          {}, core::generatedCardPeriod(r.sale.billDate()), 5, u'0');
     if (card.isEmpty())

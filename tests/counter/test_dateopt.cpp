@@ -49,7 +49,7 @@ protected:
             framework::unregisterForm(n);
         CounterTest::TearDown();
     }
-    void standIn(const char* name, std::function<QString(const QVariantList&)> act)
+    void standIn(const char* name, const std::function<QString(const QVariantList&)>& act)
     {
         const QString n = QString::fromLatin1(name);
         framework::registerForm(n, [n, act](QWidget* parent, const QVariantList& args) {
@@ -131,6 +131,7 @@ TEST_P(DailyPanel, ShowsTheButtonsOfTheSwitchedOnModulesWithoutGaps)
         expected.push_back(core::text(dayEnd));
         std::vector<QString> captions;
         const std::vector<QPushButton*> shown = d.shownButtons();
+        captions.reserve(shown.size());
         for (QPushButton* b : shown)
             captions.push_back(b->text());
         EXPECT_EQ(captions, expected);

@@ -82,7 +82,7 @@ protected:
               "SELECT count(*) FROM cloudoutbox"}) {
             for (const std::string& r : rows(sql))
                 all.push_back(r);
-            all.push_back("|");
+            all.emplace_back("|");
         }
         return all;
     }

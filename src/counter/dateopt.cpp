@@ -344,7 +344,11 @@ void Dateopt::pointsDesk()
 
 void Dateopt::doorMonitor()
 {
-    framework::openForm(QStringLiteral("inmonitor"), {}, this);
+    // The monitor answers "1" when it ends the counter as well.
+    const std::optional<QString> answer =
+        framework::openForm(QStringLiteral("inmonitor"), {}, this);
+    if (answer && answer->trimmed() == u"1")
+        lcQffmk = QStringLiteral("1");
     if (core::globals().lcquitmk == u"1")
         finish();
 }

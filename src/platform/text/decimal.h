@@ -67,7 +67,9 @@ public:
     Decimal& operator*=(Decimal o) { return *this = *this * o; }
     Decimal& operator/=(Decimal o) { return *this = *this / o; }
 
-    friend constexpr auto operator<=>(Decimal a, Decimal b) = default;
+    // clang-tidy takes the defaulted comparison's literal 0 for a null pointer.
+    friend constexpr auto operator<=>(Decimal a,
+                                      Decimal b) = default; // NOLINT(modernize-use-nullptr)
     friend constexpr bool operator==(Decimal a, Decimal b) = default;
 
 private:

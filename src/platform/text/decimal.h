@@ -68,8 +68,9 @@ public:
     Decimal& operator/=(Decimal o) { return *this = *this / o; }
 
     // clang-tidy takes the defaulted comparison's literal 0 for a null pointer.
-    friend constexpr auto operator<=>(Decimal a,
-                                      Decimal b) = default; // NOLINT(modernize-use-nullptr)
+    // NOLINTBEGIN(modernize-use-nullptr)
+    friend constexpr auto operator<=>(Decimal a, Decimal b) = default;
+    // NOLINTEND(modernize-use-nullptr)
     friend constexpr bool operator==(Decimal a, Decimal b) = default;
 
 private:

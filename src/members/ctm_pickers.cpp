@@ -188,11 +188,13 @@ void Ctmsfmt::search()
     q.address = addressc->text();
     q.birthdate = QDate::fromString(birthdate->text().trimmed(), Qt::ISODate);
     db::Connection& c = session().connection();
-    bool cut = false;
+    ListCut cut = ListCut::None;
     QStringList found = membersMatching(c, q, &cut);
     found.removeDuplicates();
-    if (cut)
+    if (cut == ListCut::ShortText)
         core::msgbox(core::text(msg::shortSearchCut).arg(db::kShortSearchLimit));
+    else if (cut == ListCut::ManyFound)
+        core::msgbox(core::text(msg::manyFoundCut).arg(db::kSearchListLimit));
     if (found.size() == 1) {
         pkeyvalue = paddedTo(found.first(), kCtmnoWidth);
     } else if (found.size() > 1) {

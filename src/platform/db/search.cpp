@@ -239,6 +239,38 @@ TextCondition containsText(Connection& connection, std::string_view tableName,
     return out;
 }
 
+TextScan scanContaining(Connection& connection, std::string_view tableName,
+                        const std::vector<std::string>& fields, const std::string& text,
+                        std::string_view alias)
+{
+    const TextCondition found = containsText(connection, tableName, fields, text, alias);
+    const std::string table = lowerName(tableName);
+    const std::string name = alias.empty() ? table : std::string(alias);
+    const bool sqlite = connection.engine() == Engine::Sqlite;
+    TextScan out;
+    out.indexed = found.indexed;
+    if (!sqlite || !found.indexed) {
+        out.fromWhere =
+            "FROM " + table + (alias.empty() ? "" : " AS " + name) + " WHERE " + found.sql;
+        out.order = " ORDER BY " + name + (sqlite ? ".rowid" : ".ctid");
+        out.params = found.params;
+        return out;
+    }
+    // The index drives the statement: it gives its rows in stored order one by one, and
+    // each is read from the table by its row number; the letters as typed are checked there.
+    const std::string fts = ftsName(table);
+    out.fromWhere = "FROM " + fts + " AS mpt_scan JOIN " + table + " AS " + name + " ON " + name +
+                    ".rowid = mpt_scan.rowid WHERE mpt_scan." + fts + " MATCH ? AND (";
+    out.params.emplace_back(ftsQuery(fields, text));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        out.fromWhere += (i ? " OR instr(" : "instr(") + name + "." + fields[i] + ", ?) > 0";
+        out.params.emplace_back(text);
+    }
+    out.fromWhere += ")";
+    out.order = " ORDER BY mpt_scan.rowid";
+    return out;
+}
+
 TextCondition matchesPattern(Connection& connection, std::string_view tableName,
                              const std::string& field, const std::string& pattern,
                              std::string_view alias)

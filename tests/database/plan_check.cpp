@@ -501,6 +501,18 @@ const Screen kScreens[] = {
     {"every query window and the list it fills and opens: the notes of a card within a year, "
      "every other window with its criteria as it opens",
      [](PlanCheck& t) {
+         // Two rows for each window to find, so that each opens its list.
+         db::setPlanRecorder(nullptr);
+         db::Connection& c = *t.store->conn;
+         for (const char* note : {"N1", "N2"}) {
+             c.exec("INSERT INTO chgpoint (tradeno, vipno, datadate) VALUES (?, ?, '2024-02-01')",
+                    {std::string(note), kCard.toStdString()});
+             c.exec("INSERT INTO tcard (tradeno, vipno, datadate) VALUES (?, ?, '2024-02-01')",
+                    {std::string(note), kCard.toStdString()});
+             c.exec("INSERT INTO sales (salesno, salesname) VALUES (?, ?)",
+                    {std::string("S") + note, std::string("staff")});
+         }
+         db::setPlanRecorder(&t.recorder);
          std::vector<QString> lists;
          for (const QString& name : framework::registeredForms())
              if (name.startsWith(u"look"))

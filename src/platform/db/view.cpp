@@ -1108,21 +1108,21 @@ int View::append()
 {
     commitPending();
     const Row* before = currentRow();
-    Row& row = takeRow();
-    row.values = empty_;
-    row.added = true;
-    row.tail = true;
+    std::vector<Value> values = empty_;
     if (filterField_ >= 0) {
         // A line belongs to the document it was added to; a row added to a list of one
         // parameter value carries that value.
         const FieldDef& f = table_.fields[std::size_t(filterField_)];
         if (def_.filter == ViewFilter::EqualsParent && header_ && header_->hasRow())
-            row.values[std::size_t(filterField_)] =
+            values[std::size_t(filterField_)] =
                 toStored(table_.name, f, header_->value(parentFieldInHeader_), Fit::Cut);
         else if (def_.filter == ViewFilter::EqualsParam)
-            row.values[std::size_t(filterField_)] = toStored(table_.name, f, parameter_, Fit::Cut);
+            values[std::size_t(filterField_)] = toStored(table_.name, f, parameter_, Fit::Cut);
     }
-    Row& added = row;
+    Row& added = takeRow();
+    added.values = std::move(values);
+    added.added = true;
+    added.tail = true;
     added.inWindow = true;
     touch(added);
     order_.push_back(&added);

@@ -2,6 +2,7 @@
 // Every screen of the program registered by name, and the report runner with its own: the
 // start-up registers them before the login opens, and the test of the form names walks
 // the same set.
+#include "cash/register.h"
 #include "counter/register.h"
 #include "framework/eprint.h"
 #include "framework/inputfields.h"
@@ -30,6 +31,7 @@ inline void registerProgramForms()
     settings::registerSettingsForms();
     users::registerUsersForms();
     counter::registerCounterForms();
+    cash::registerCashForms();
     menu::registerMenuForms();
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first

@@ -192,7 +192,7 @@ void BM_EditLineSaveRawSqlite(benchmark::State& state)
     long long q = 0;
     double before = 1;
     for (auto _ : state) {
-        const double now = double(++q % 50 + 2);
+        const auto now = static_cast<double>(++q % 50 + 2);
         sqlite3_exec(s.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_double(u, 1, now);
         bindText(u, 2, k);

@@ -223,7 +223,7 @@ std::optional<QString> chooseAmongMembers(framework::Stdforms* form, const QStri
                             columns + " FROM ctm WHERE ctmno = ?");
     for (const QString& n : numbers)
         insert->exec({n.toStdString()});
-    const std::optional<QString> chosen =
+    std::optional<QString> chosen =
         framework::openForm(QStringLiteral("lookctm"), {QString::fromStdString(list)}, form);
     try {
         s.close(list);

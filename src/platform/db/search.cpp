@@ -58,8 +58,11 @@ std::string ftsQuery(const std::vector<std::string>& fields, const std::string& 
 std::string joined(const std::vector<std::string>& names, const std::string& prefix)
 {
     std::string out;
-    for (const std::string& n : names)
-        out += (out.empty() ? "" : ", ") + prefix + n;
+    for (const std::string& n : names) {
+        out += out.empty() ? "" : ", ";
+        out += prefix;
+        out += n;
+    }
     return out;
 }
 
@@ -75,8 +78,8 @@ std::string ftsColumns(const std::vector<std::string>& fields)
 int longestLiteral(const std::string& pattern)
 {
     int best = 0, run = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const unsigned char ch = static_cast<unsigned char>(pattern[i]);
+    for (const char c : pattern) {
+        const auto ch = static_cast<unsigned char>(c);
         if (ch == '%' || ch == '_') {
             run = 0;
             continue;
@@ -209,9 +212,11 @@ TextCondition containsText(Connection& connection, std::string_view tableName,
     if (characterCount(text) < kShortestIndexedSearch) {
         out.indexed = false;
         for (const std::string& f : fields) {
-            out.sql +=
-                (out.sql.empty() ? "(" : " OR ") +
-                (sqlite ? "instr(" + prefix + f + ", ?) > 0" : "strpos(" + prefix + f + ", ?) > 0");
+            out.sql += out.sql.empty() ? "(" : " OR ";
+            out.sql += sqlite ? "instr(" : "strpos(";
+            out.sql += prefix;
+            out.sql += f;
+            out.sql += ", ?) > 0";
             out.params.emplace_back(text);
         }
         out.sql += ")";
@@ -232,7 +237,10 @@ TextCondition containsText(Connection& connection, std::string_view tableName,
         return out;
     }
     for (const std::string& f : fields) {
-        out.sql += (out.sql.empty() ? "(" : " OR ") + prefix + f + " LIKE ?";
+        out.sql += out.sql.empty() ? "(" : " OR ";
+        out.sql += prefix;
+        out.sql += f;
+        out.sql += " LIKE ?";
         out.params.emplace_back(containsPattern(text));
     }
     out.sql += ")";

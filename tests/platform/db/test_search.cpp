@@ -287,7 +287,7 @@ TEST(SearchDeclarations, AnUnknownTableOrFieldIsRefused)
     def.growing.push_back({"nosuch", {}, {}});
     EXPECT_THROW(checkGrowingTables(def), DbError);
     def = peopleDatabase(true);
-    def.growing.front().searchFields.push_back("nosuch");
+    def.growing.front().searchFields.emplace_back("nosuch");
     EXPECT_THROW(checkGrowingTables(def), DbError);
 }
 

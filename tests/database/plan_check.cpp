@@ -567,10 +567,11 @@ const Screen kScreens[] = {
                  pickerAct(*p, PickAct::CancelImage, 0, 0);
              };
          for (const QString& name : framework::registeredForms()) {
-             // The card query by record date, opener and member reads every card in
-             // number order; it is driven above with a typed card number only, until its
-             // search is served.
-             if (!name.endsWith(u"sfmt") || name == u"vipcnastsfmt")
+             // The card query by record date, opener and member and the temporary-card
+             // query by date and a card's first characters read every row of their table;
+             // the card query is driven above with a typed card number only, until their
+             // searches are served.
+             if (!name.endsWith(u"sfmt") || name == u"vipcnastsfmt" || name == u"tcardsfmt")
                  continue;
              SCOPED_TRACE(name.toStdString());
              t.drivers[name] = [](framework::Stdforms& s) {

@@ -10,7 +10,8 @@
 //   BM_DeskUsedPoints / ...RawSqlite               the points desk's used points of a member
 //   BM_MemberHistory / ...RawSqlite                the day panel's purchase history of a member
 //   BM_PhoneContains / ...RawSqlite                the member search by 4 digits of a phone
-//                                                  (the twin with its own trigram table)
+//                                                  (the twin with its own trigram table),
+//                                                  its list of at most 200 members
 //   BM_LastRow / BM_LastRowRawSqlite               a view over the bills moved to its last row
 //   BM_PickerDeepPage / BM_PickerDeepPageRawSqlite the member picker (number and name)
 //                                                  continued at 99.9%
@@ -23,6 +24,7 @@
 #include "database/databases.h"
 #include "members/lookups.h"
 #include "platform/db/lookups.h"
+#include "platform/db/search.h"
 #include "platform/db/sqlite_engine.h"
 #include "platform/db/view.h"
 #include "points/desk.h"
@@ -190,7 +192,7 @@ void BM_EditLineSaveRawSqlite(benchmark::State& state)
     long long q = 0;
     double before = 1;
     for (auto _ : state) {
-        const double now = double(++q % 50 + 2);
+        const auto now = static_cast<double>(++q % 50 + 2);
         sqlite3_exec(s.raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         sqlite3_bind_double(u, 1, now);
         bindText(u, 2, k);
@@ -402,8 +404,13 @@ void BM_PhoneContainsRawSqlite(benchmark::State& state)
                      "tel1, fax1, mobtel) SELECT rowid, tel1, fax1, mobtel FROM st.ctm",
                      nullptr, nullptr, nullptr);
     sqlite3_finalize(has);
-    sqlite3_stmt* q = prepare(raw, "SELECT ctmno FROM st.ctm WHERE rowid IN (SELECT rowid FROM "
-                                   "main.phones WHERE phones MATCH ?) ORDER BY ctmno, rowid");
+    // As the member search reads them: the members holding the digits in stored order, no
+    // further than its list holds, then in number order.
+    const std::string bounded =
+        "SELECT ctmno FROM (SELECT c.ctmno AS ctmno, c.rowid AS r FROM main.phones AS p JOIN "
+        "st.ctm AS c ON c.rowid = p.rowid WHERE p.phones MATCH ? ORDER BY p.rowid LIMIT " +
+        std::to_string(db::kSearchListLimit + 1) + ") ORDER BY ctmno, r";
+    sqlite3_stmt* q = prepare(raw, bounded.c_str());
     long long i = 0;
     for (auto _ : state) {
         bindText(q, 1, "\"" + phonePart(i++) + "\"");

@@ -149,7 +149,9 @@ public:
         fields_ = std::move(t.fields);
         const db::Dialect& d = c.dialect();
         const bool lite = c.engine() == db::Engine::Sqlite;
-        std::string columns = lite ? "rowid" : "CAST(ctid AS text)";
+        // The identity is named apart: ORDER BY would take a bare "ctid" for the text
+        // column of that name and list the rows in the text order of their tuple ids.
+        std::string columns = lite ? "rowid" : "CAST(ctid AS text) AS mp_row_identity";
         for (const db::FieldDef& f : fields_)
             columns += ", " + d.quoteIdent(f.name);
         const std::string from = " FROM " + d.quoteIdent(t.table);

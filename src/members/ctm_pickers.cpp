@@ -188,11 +188,13 @@ void Ctmsfmt::search()
     q.address = addressc->text();
     q.birthdate = QDate::fromString(birthdate->text().trimmed(), Qt::ISODate);
     db::Connection& c = session().connection();
-    bool cut = false;
+    ListCut cut = ListCut::None;
     QStringList found = membersMatching(c, q, &cut);
     found.removeDuplicates();
-    if (cut)
+    if (cut == ListCut::ShortText)
         core::msgbox(core::text(msg::shortSearchCut).arg(db::kShortSearchLimit));
+    else if (cut == ListCut::ManyFound)
+        core::msgbox(core::text(msg::manyFoundCut).arg(db::kSearchListLimit));
     if (found.size() == 1) {
         pkeyvalue = paddedTo(found.first(), kCtmnoWidth);
     } else if (found.size() > 1) {
@@ -221,7 +223,7 @@ std::optional<QString> chooseAmongMembers(framework::Stdforms* form, const QStri
                             columns + " FROM ctm WHERE ctmno = ?");
     for (const QString& n : numbers)
         insert->exec({n.toStdString()});
-    const std::optional<QString> chosen =
+    std::optional<QString> chosen =
         framework::openForm(QStringLiteral("lookctm"), {QString::fromStdString(list)}, form);
     try {
         s.close(list);

@@ -134,8 +134,88 @@ CardAndMember cardAndMember(db::Connection& c, const QString& vipno)
     return out;
 }
 
-QStringList membersMatching(db::Connection& c, const MemberQuery& q, bool* cut)
+namespace {
+
+// The members that a text the search index finds leads to, read in stored order no
+// further than the list holds, with the other criteria checked on them; then in number
+// order.
+QStringList membersFoundThroughIndex(db::Connection& c, const MemberQuery& q,
+                                     const std::vector<std::string>& fields,
+                                     const std::string& text, ListCut* cut)
 {
+    const db::TextScan scan = db::scanContaining(c, "ctm", fields, text);
+    std::string sql =
+        "SELECT ctm.ctmno AS ctmno, ctm." + storedOrder(c) + " AS mp_stored " + scan.fromWhere;
+    std::vector<db::Value> params = scan.params;
+    const auto also = [&](const std::vector<std::string>& more, const QString& typed) {
+        const std::string t = typed.trimmed().toStdString();
+        if (t.empty() || (more == fields && t == text))
+            return;
+        const db::TextCondition found = db::containsText(c, "ctm", more, t);
+        sql += " AND " + found.sql;
+        params.insert(params.end(), found.params.begin(), found.params.end());
+    };
+    also({"tel1", "fax1", "mobtel"}, q.phone);
+    also({"ctmname"}, q.name);
+    also({"addressc"}, q.address);
+    if (q.birthdate.isValid()) {
+        sql += " AND ctm.birthdate = ?";
+        params.emplace_back(q.birthdate.toString(Qt::ISODate).toStdString());
+    }
+    sql += scan.order + " LIMIT " + std::to_string(db::kSearchListLimit + 1);
+    // The rows read, in number order; the one read last goes when there is one too many.
+    const std::string ordered = "SELECT ctmno, mp_stored FROM (" + sql + ") AS found ORDER BY " +
+                                c.dialect().machineOrder("ctmno") + ", mp_stored";
+    struct Found {
+        QString ctmno;
+        std::string stored;
+    };
+    std::vector<Found> found;
+    auto cur = c.query(ordered, params);
+    while (cur->next())
+        found.push_back({QString::fromStdString(db::asText(cur->value(0))),
+                         c.engine() == db::Engine::Sqlite ? std::to_string(db::asInt(cur->value(1)))
+                                                          : db::asText(cur->value(1))});
+    if (found.size() > std::size_t(db::kSearchListLimit)) {
+        // Stored order is the row number (SQLite) or the tuple id "(page,item)" (PostgreSQL).
+        const auto storedLess = [](const std::string& a, const std::string& b) {
+            if (a.empty() || a.front() != '(')
+                return std::stoll(a) < std::stoll(b);
+            const auto parts = [](const std::string& t) {
+                const std::size_t comma = t.find(',');
+                return std::pair{std::stoll(t.substr(1, comma - 1)),
+                                 std::stoll(t.substr(comma + 1))};
+            };
+            return parts(a) < parts(b);
+        };
+        found.erase(
+            std::max_element(found.begin(), found.end(), [&](const Found& a, const Found& b) {
+                return storedLess(a.stored, b.stored);
+            }));
+        if (cut)
+            *cut = ListCut::ManyFound;
+    }
+    QStringList out;
+    out.reserve(qsizetype(found.size()));
+    for (const Found& f : found)
+        out.append(f.ctmno);
+    return out;
+}
+
+} // namespace
+
+QStringList membersMatching(db::Connection& c, const MemberQuery& q, ListCut* cut)
+{
+    if (cut)
+        *cut = ListCut::None;
+    // The first text that the index finds drives the search.
+    const std::pair<std::vector<std::string>, QString> texts[] = {
+        {{"tel1", "fax1", "mobtel"}, q.phone}, {{"ctmname"}, q.name}, {{"addressc"}, q.address}};
+    for (const auto& [fields, typed] : texts) {
+        const std::string t = typed.trimmed().toStdString();
+        if (db::characterCount(t) >= db::kShortestIndexedSearch)
+            return membersFoundThroughIndex(c, q, fields, t, cut);
+    }
     std::string where;
     std::vector<db::Value> params;
     bool indexed = false;
@@ -169,8 +249,8 @@ QStringList membersMatching(db::Connection& c, const MemberQuery& q, bool* cut)
     QStringList out;
     while (cur->next())
         out.append(QString::fromStdString(db::asText(cur->value(0))));
-    if (cut)
-        *cut = bounded && out.size() >= db::kShortSearchLimit;
+    if (cut && bounded && out.size() >= db::kShortSearchLimit)
+        *cut = ListCut::ShortText;
     return out;
 }
 

@@ -78,12 +78,21 @@ struct MemberQuery {
     QDate birthdate;
 };
 
+// Why a list of the members found holds fewer than all that meet the criteria.
+enum class ListCut {
+    None,
+    ShortText, // every criterion is a text too short for the search indexes
+    ManyFound, // more members hold the text than a list found through the index holds
+};
+
 // The member numbers meeting every criterion, in member-number order. Texts are found
-// anywhere in their fields through the search indexes; when every criterion is a text too
-// short for them, the list stops at db::kShortSearchLimit members and `cut` (when given)
-// tells whether it did. Throws db::DbError.
+// anywhere in their fields through the search indexes. When every criterion is a text too
+// short for them, the list stops at db::kShortSearchLimit members; when more than
+// db::kSearchListLimit members meet them, it holds the first db::kSearchListLimit of them
+// in stored order (the members entered first). `cut` (when given) tells which happened.
+// Throws db::DbError.
 QStringList membersMatching(db::Connection& connection, const MemberQuery& query,
-                            bool* cut = nullptr);
+                            ListCut* cut = nullptr);
 // The members whose phone, fax or mobile number holds the text, in member-number order.
 QStringList membersByPhone(db::Connection& connection, const QString& phone);
 

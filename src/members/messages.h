@@ -21,9 +21,13 @@ inline constexpr Message photoChoose{"選擇", "Choose"};
 
 // %1 how many members the list shows.
 inline constexpr Message shortSearchCut{
-    "少於三個字的搜尋只列出前 %1 位會員，請多輸入幾個字以找出全部。",
-    "A search of fewer than three characters lists only the first %1 members: type more to "
+    "S 少於三個字的搜尋只列出前 %1 位會員，請多輸入幾個字以找出全部。",
+    "S A search of fewer than three characters lists only the first %1 members: type more to "
     "find them all."};
+inline constexpr Message manyFoundCut{
+    "S 符合的會員超過 %1 位，只列出最先建立的 %1 位，請多輸入幾個字以縮小範圍。",
+    "S More than %1 members match: only the %1 entered first are listed. Type more to narrow "
+    "the search."};
 
 // The pictures of the member form.
 inline constexpr Message openCard{"開卡", "Open card"};

@@ -42,6 +42,7 @@
 #include "members/card_pickers.h"
 #include "members/ctm_form.h"
 #include "members/ctm_pickers.h"
+#include "members/form_parts.h"
 #include "members/messages.h"
 #include "members/register.h"
 #include "members/vipcnast_form.h"
@@ -541,6 +542,60 @@ const Screen kScreens[] = {
               {f.toolbar1->nextbtn, f.toolbar1->prevbtn, f.toolbar1->endbtn, f.toolbar1->topbtn})
              click(b);
          t.drivers.erase("goodsfmt");
+     }},
+    {"every query window and the list it fills and opens: the notes of a card within a year, "
+     "every other window with its criteria as it opens",
+     [](PlanCheck& t) {
+         // Two rows for each window to find, so that each opens its list.
+         db::setPlanRecorder(nullptr);
+         db::Connection& c = *t.store->conn;
+         for (const char* note : {"N1", "N2"}) {
+             c.exec("INSERT INTO chgpoint (tradeno, vipno, datadate) VALUES (?, ?, '2024-02-01')",
+                    {std::string(note), kCard.toStdString()});
+             c.exec("INSERT INTO tcard (tradeno, vipno, datadate) VALUES (?, ?, '2024-02-01')",
+                    {std::string(note), kCard.toStdString()});
+             c.exec("INSERT INTO sales (salesno, salesname) VALUES (?, ?)",
+                    {std::string("S") + note, std::string("staff")});
+         }
+         db::setPlanRecorder(&t.recorder);
+         std::vector<QString> lists;
+         for (const QString& name : framework::registeredForms())
+             if (name.startsWith(u"look"))
+                 lists.push_back(name);
+         for (const QString& name : lists)
+             t.drivers[name] = [](framework::Stdforms& s) {
+                 auto* p = qobject_cast<framework::Pickerform*>(&s);
+                 if (!p) {
+                     s.reject();
+                     return;
+                 }
+                 QTest::keyClick(p->showgrid1()->grid1(), Qt::Key_End, Qt::ControlModifier);
+                 pickerAct(*p, PickAct::CancelImage, 0, 0);
+             };
+         for (const QString& name : framework::registeredForms()) {
+             // The card query by record date, opener and member and the temporary-card
+             // query by date and a card's first characters read every row of their table;
+             // the card query is driven above with a typed card number only, until their
+             // searches are served.
+             if (!name.endsWith(u"sfmt") || name == u"vipcnastsfmt" || name == u"tcardsfmt")
+                 continue;
+             SCOPED_TRACE(name.toStdString());
+             t.drivers[name] = [](framework::Stdforms& s) {
+                 if (auto* notes = qobject_cast<members::parts::NoteQueryForm*>(&s)) {
+                     typeInto(notes->vipno->text1(), kCard);
+                     typeInto(notes->fromDate->text1(), QStringLiteral("2024-01-01"));
+                     typeInto(notes->toDate->text1(), QStringLiteral("2024-12-31"));
+                 }
+                 if (auto* ok = s.findChild<QAbstractButton*>(QStringLiteral("Image2")))
+                     QTest::mouseClick(ok, Qt::LeftButton);
+                 if (s.isVisible())
+                     s.reject();
+             };
+             framework::openForm(name, {QString()});
+             t.drivers.erase(name);
+         }
+         for (const QString& name : lists)
+             t.drivers.erase(name);
      }},
     {"every seek picker, opened at a start key and read to its last row",
      [](PlanCheck& t) {

@@ -2,10 +2,12 @@
 // where the picker's list starts and what its controls answer; which members the query
 // finds (a number wins, phones in any of three fields, letters as typed, a birth date
 // alone), one hit answered at once, several through the result list, and each cancel.
+#include "core/msgbox.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "input/touchwidgets.h"
 #include "members/ctm_pickers.h"
+#include "platform/db/search.h"
 #include "support/ctm_fixture.h"
 #include "support/picker_driver.h"
 
@@ -163,6 +165,53 @@ TEST_P(MemberQuery, QueryFindsMembersAndAnswersThroughCctmno)
         EXPECT_EQ(*answer, c.answer);
         EXPECT_EQ(opened.contains(QStringLiteral("lookctm")), c.pick.has_value());
         EXPECT_EQ(listed, c.listed);
+    }
+}
+
+// A text that more members hold than a list found through the index holds: the members
+// entered first are listed, in number order, and the query says why the list stops. One
+// member fewer and every member is listed, without a word.
+TEST_P(MemberQuery, ManyMembersFoundListThoseEnteredFirstAndSaySo)
+{
+    const int limit = db::kSearchListLimit;
+    for (const int members : {limit, limit + 1}) {
+        SCOPED_TRACE(members);
+        TearDown();
+        SetUp();
+        // Entered from the highest number down, so stored order is not number order; a
+        // member whose name does not hold the other criterion is left out wherever it is.
+        for (int i = members; i >= 1; --i)
+            addMember(QString::asprintf("B%04d", i).toStdString(), "會員",
+                      QString::asprintf("02-777-%04d", i).toStdString());
+        addMember("B0000", "別人", "02-777-0000");
+        QStringList listed;
+        drivers["lookctm"] = [&](framework::Stdforms& s) {
+            auto* model = static_cast<framework::Pickerform&>(s).showgrid1()->model();
+            while (model->canFetchMore({}))
+                model->fetchMore({});
+            for (int r = 0; r < model->rowCount(); ++r)
+                listed << model->cellText(r, 0).trimmed();
+            pickerAct(static_cast<framework::Pickerform&>(s), PickAct::CancelImage, 0, 0);
+        };
+        drivers["ctmsfmt"] = [&](framework::Stdforms& s) {
+            auto& q = static_cast<members::Ctmsfmt&>(s);
+            typeInto(q.tel->text1(), QStringLiteral("777"));
+            typeInto(q.ctmname->text1(), QStringLiteral("會員"));
+            QTest::mouseClick(q.okImage, Qt::LeftButton);
+        };
+        core::ScopedScriptedMessages said;
+        ASSERT_TRUE(framework::openForm(QStringLiteral("ctmsfmt"), {QStringLiteral("caller")}));
+        QStringList expected;
+        // Over the limit, the member entered last (B0001) is the one left out.
+        for (int i = members - limit + 1; i <= members; ++i)
+            expected << QString::asprintf("B%04d", i);
+        EXPECT_EQ(listed, expected);
+        if (members > limit) {
+            ASSERT_EQ(said->shown().size(), 1U);
+            EXPECT_TRUE(said->shown().back().text.contains(QString::number(limit)));
+        } else {
+            EXPECT_TRUE(said->shown().empty());
+        }
     }
 }
 

@@ -58,8 +58,11 @@ std::string ftsQuery(const std::vector<std::string>& fields, const std::string& 
 std::string joined(const std::vector<std::string>& names, const std::string& prefix)
 {
     std::string out;
-    for (const std::string& n : names)
-        out += (out.empty() ? "" : ", ") + prefix + n;
+    for (const std::string& n : names) {
+        out += out.empty() ? "" : ", ";
+        out += prefix;
+        out += n;
+    }
     return out;
 }
 
@@ -75,8 +78,8 @@ std::string ftsColumns(const std::vector<std::string>& fields)
 int longestLiteral(const std::string& pattern)
 {
     int best = 0, run = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const unsigned char ch = static_cast<unsigned char>(pattern[i]);
+    for (const char c : pattern) {
+        const auto ch = static_cast<unsigned char>(c);
         if (ch == '%' || ch == '_') {
             run = 0;
             continue;
@@ -209,9 +212,11 @@ TextCondition containsText(Connection& connection, std::string_view tableName,
     if (characterCount(text) < kShortestIndexedSearch) {
         out.indexed = false;
         for (const std::string& f : fields) {
-            out.sql +=
-                (out.sql.empty() ? "(" : " OR ") +
-                (sqlite ? "instr(" + prefix + f + ", ?) > 0" : "strpos(" + prefix + f + ", ?) > 0");
+            out.sql += out.sql.empty() ? "(" : " OR ";
+            out.sql += sqlite ? "instr(" : "strpos(";
+            out.sql += prefix;
+            out.sql += f;
+            out.sql += ", ?) > 0";
             out.params.emplace_back(text);
         }
         out.sql += ")";
@@ -232,10 +237,45 @@ TextCondition containsText(Connection& connection, std::string_view tableName,
         return out;
     }
     for (const std::string& f : fields) {
-        out.sql += (out.sql.empty() ? "(" : " OR ") + prefix + f + " LIKE ?";
+        out.sql += out.sql.empty() ? "(" : " OR ";
+        out.sql += prefix;
+        out.sql += f;
+        out.sql += " LIKE ?";
         out.params.emplace_back(containsPattern(text));
     }
     out.sql += ")";
+    return out;
+}
+
+TextScan scanContaining(Connection& connection, std::string_view tableName,
+                        const std::vector<std::string>& fields, const std::string& text,
+                        std::string_view alias)
+{
+    const TextCondition found = containsText(connection, tableName, fields, text, alias);
+    const std::string table = lowerName(tableName);
+    const std::string name = alias.empty() ? table : std::string(alias);
+    const bool sqlite = connection.engine() == Engine::Sqlite;
+    TextScan out;
+    out.indexed = found.indexed;
+    if (!sqlite || !found.indexed) {
+        out.fromWhere =
+            "FROM " + table + (alias.empty() ? "" : " AS " + name) + " WHERE " + found.sql;
+        out.order = " ORDER BY " + name + (sqlite ? ".rowid" : ".ctid");
+        out.params = found.params;
+        return out;
+    }
+    // The index drives the statement: it gives its rows in stored order one by one, and
+    // each is read from the table by its row number; the letters as typed are checked there.
+    const std::string fts = ftsName(table);
+    out.fromWhere = "FROM " + fts + " AS mpt_scan JOIN " + table + " AS " + name + " ON " + name +
+                    ".rowid = mpt_scan.rowid WHERE mpt_scan." + fts + " MATCH ? AND (";
+    out.params.emplace_back(ftsQuery(fields, text));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        out.fromWhere += (i ? " OR instr(" : "instr(") + name + "." + fields[i] + ", ?) > 0";
+        out.params.emplace_back(text);
+    }
+    out.fromWhere += ")";
+    out.order = " ORDER BY mpt_scan.rowid";
     return out;
 }
 

@@ -17,6 +17,11 @@ inline constexpr int kShortestIndexedSearch = 3;
 // How many rows a search too short for the index lists at most.
 inline constexpr int kShortSearchLimit = 200;
 
+// How many rows a list found through the index holds at most. It reads the rows holding
+// the text in stored order and stops there, so a part that many rows hold costs no more
+// than one that few hold; a caller that finds more says so, and the user types more.
+inline constexpr int kSearchListLimit = 200;
+
 // A condition for the WHERE of a statement on the table, with its parameters in order.
 struct TextCondition {
     std::string sql;
@@ -32,6 +37,20 @@ struct TextCondition {
 TextCondition containsText(Connection& connection, std::string_view table,
                            const std::vector<std::string>& fields, const std::string& text,
                            std::string_view alias = {});
+
+// The same search as the start of a statement that reads the rows holding the text in
+// stored order only as far as its LIMIT asks: `fromWhere` ("FROM ... WHERE ...") gives the
+// table under `alias` (its own name when empty) and may be followed by more conditions
+// (" AND ..."), then by `order`. Parameters as in containsText.
+struct TextScan {
+    std::string fromWhere;
+    std::string order;
+    std::vector<Value> params;
+    bool indexed = true;
+};
+TextScan scanContaining(Connection& connection, std::string_view table,
+                        const std::vector<std::string>& fields, const std::string& text,
+                        std::string_view alias = {});
 
 // Rows of `table` whose `field` matches a LIKE pattern (% any text, _ any one character,
 // as the engine's LIKE has them). A pattern without a run of kShortestIndexedSearch

@@ -341,17 +341,133 @@ void View::dropIfLoose(Row* r)
 
 void View::eraseRow(Row* r)
 {
-    if (!r->identityText.empty()) {
-        auto it = byIdentity_.find(r->identityText);
-        if (it != byIdentity_.end() && it->second == r)
-            byIdentity_.erase(it);
-    }
+    if (!r->identityText.empty() && byIdentity_.find(r->identityText) == r)
+        byIdentity_.erase(r->identityText);
     if (!r->writtenKey.empty()) {
         auto it = written_.find(r->writtenKey);
         if (it != written_.end() && it->second == r)
             written_.erase(it);
     }
-    store_.erase(r->self);
+    releaseRow(r);
+}
+
+View::Row& View::takeRow()
+{
+    if (spare_.empty()) {
+        slabs_.push_back(std::make_unique<Row[]>(kSlab));
+        Row* slab = slabs_.back().get();
+        spare_.reserve(spare_.size() + kSlab);
+        for (std::size_t i = kSlab; i-- > 0;)
+            spare_.push_back(&slab[i]);
+    }
+    Row* r = spare_.back();
+    spare_.pop_back();
+    r->used = true;
+    ++held_;
+    return *r;
+}
+
+void View::releaseRow(Row* r)
+{
+    // The row's values keep their room for the next row read into the slot.
+    r->values.clear();
+    r->original.clear();
+    r->identity = Value{};
+    r->identityText.clear();
+    r->writtenKey.clear();
+    r->used = r->added = r->deleted = r->gone = r->listed = r->tail = r->inWindow = false;
+    --held_;
+    spare_.push_back(r);
+}
+
+void View::releaseAll()
+{
+    // A view that held many rows once (a long edit) gives their room back.
+    if (slabs_.size() * kSlab > 2 * static_cast<std::size_t>(kWindow)) {
+        slabs_.clear();
+        spare_.clear();
+        held_ = 0;
+        return;
+    }
+    for (const auto& slab : slabs_)
+        for (std::size_t i = 0; i < kSlab; ++i)
+            if (slab[i].used)
+                releaseRow(&slab[i]);
+}
+
+void View::IdentityIndex::clear()
+{
+    std::fill(slots_.begin(), slots_.end(), nullptr);
+    count_ = 0;
+}
+
+void View::IdentityIndex::reserve(std::size_t rows)
+{
+    std::size_t size = slots_.empty() ? 64 : slots_.size();
+    while (size < 2 * rows)
+        size *= 2;
+    if (size == slots_.size())
+        return;
+    std::vector<Row*> old(size, nullptr);
+    old.swap(slots_);
+    for (Row* r : old)
+        if (r)
+            slots_[slotOf(r->identityText)] = r;
+}
+
+std::size_t View::IdentityIndex::slotOf(std::string_view identity) const
+{
+    // The first slot that holds this identity or none.
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = std::hash<std::string_view>{}(identity)&mask;
+    while (slots_[i] && slots_[i]->identityText != identity)
+        i = (i + 1) & mask;
+    return i;
+}
+
+View::Row* View::IdentityIndex::find(std::string_view identity) const
+{
+    return slots_.empty() ? nullptr : slots_[slotOf(identity)];
+}
+
+void View::IdentityIndex::insert(Row* row)
+{
+    reserve(count_ + 1);
+    Row*& slot = slots_[slotOf(row->identityText)];
+    if (!slot) {
+        slot = row;
+        ++count_;
+    }
+}
+
+void View::IdentityIndex::assign(Row* row)
+{
+    reserve(count_ + 1);
+    Row*& slot = slots_[slotOf(row->identityText)];
+    count_ += slot ? 0 : 1;
+    slot = row;
+}
+
+void View::IdentityIndex::erase(std::string_view identity)
+{
+    if (slots_.empty())
+        return;
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t hole = slotOf(identity);
+    if (!slots_[hole])
+        return;
+    slots_[hole] = nullptr;
+    --count_;
+    // The rows after the hole that were placed past it move back into it, so that every
+    // row stays reachable from its home slot without a gap.
+    for (std::size_t i = (hole + 1) & mask; slots_[i]; i = (i + 1) & mask) {
+        const std::size_t home = std::hash<std::string_view>{}(slots_[i]->identityText) & mask;
+        if (((i - home) & mask) >= ((i - hole) & mask)) {
+            slots_[hole] = slots_[i];
+            slots_[i] = nullptr;
+            hole = i;
+        }
+    }
 }
 
 void View::requery()
@@ -364,7 +480,7 @@ void View::requery()
     dirty_.clear();
     byIdentity_.clear();
     cur_ = nullptr;
-    store_.clear();
+    releaseAll();
     written_.clear();
     boundary_.clear();
     front_.clear();
@@ -469,12 +585,12 @@ std::vector<View::Row*> View::readPage(Read how, const std::vector<Value>& key, 
     // index, its far edge) is done once, after the last row.
     byIdentity_.reserve(byIdentity_.size() + rows.capacity());
     got = 0;
-    const Row* farRow = nullptr; // the last row read, when it stayed in store_
+    const Row* farRow = nullptr; // the last row read, when the view holds it
     // A view that holds no row yet (a fresh query) meets none of its own again.
     const bool holdsRows = !byIdentity_.empty();
     while (cursor->next()) {
         ++got;
-        Row& row = store_.emplace_back();
+        Row& row = takeRow();
         if (read_.empty()) {
             row.values.reserve(n);
             for (std::size_t i = 0; i < n; ++i)
@@ -496,12 +612,10 @@ std::vector<View::Row*> View::readPage(Read how, const std::vector<Value>& key, 
             row.identityText = std::to_string(asInt(row.identity));
         if (got == 1)
             nearEdge = orderKeyOf(row);
-        Row* held = nullptr;
-        auto it = holdsRows ? byIdentity_.find(row.identityText) : byIdentity_.end();
-        if (it != byIdentity_.end()) {
+        Row* held = holdsRows ? byIdentity_.find(row.identityText) : nullptr;
+        if (held) {
             // A row this view holds already (changed, deleted or the current row): its
             // buffer stands for it.
-            held = it->second;
             if (!held->deleted && !held->gone && !held->inWindow)
                 rows.push_back(held);
         } else if (!written_.empty()) {
@@ -514,7 +628,7 @@ std::vector<View::Row*> View::readPage(Read how, const std::vector<Value>& key, 
                         byIdentity_.erase(held->identityText);
                     held->identity = row.identity;
                     held->identityText = row.identityText;
-                    byIdentity_[held->identityText] = held;
+                    byIdentity_.assign(held);
                     rows.push_back(held);
                 }
             }
@@ -523,11 +637,10 @@ std::vector<View::Row*> View::readPage(Read how, const std::vector<Value>& key, 
             // The edge is the row as read, not its buffer: taken now, before it goes.
             orderKeyInto(row, farEdge);
             farRow = nullptr;
-            store_.pop_back();
+            releaseRow(&row);
             continue;
         }
-        row.self = std::prev(store_.end());
-        byIdentity_.emplace(row.identityText, &row);
+        byIdentity_.insert(&row);
         rows.push_back(&row);
         farRow = &row;
     }
@@ -995,23 +1108,21 @@ int View::append()
 {
     commitPending();
     const Row* before = currentRow();
-    Row row;
-    row.values = empty_;
-    row.added = true;
-    row.tail = true;
+    std::vector<Value> values = empty_;
     if (filterField_ >= 0) {
         // A line belongs to the document it was added to; a row added to a list of one
         // parameter value carries that value.
         const FieldDef& f = table_.fields[std::size_t(filterField_)];
         if (def_.filter == ViewFilter::EqualsParent && header_ && header_->hasRow())
-            row.values[std::size_t(filterField_)] =
+            values[std::size_t(filterField_)] =
                 toStored(table_.name, f, header_->value(parentFieldInHeader_), Fit::Cut);
         else if (def_.filter == ViewFilter::EqualsParam)
-            row.values[std::size_t(filterField_)] = toStored(table_.name, f, parameter_, Fit::Cut);
+            values[std::size_t(filterField_)] = toStored(table_.name, f, parameter_, Fit::Cut);
     }
-    store_.push_back(std::move(row));
-    Row& added = store_.back();
-    added.self = std::prev(store_.end());
+    Row& added = takeRow();
+    added.values = std::move(values);
+    added.added = true;
+    added.tail = true;
     added.inWindow = true;
     touch(added);
     order_.push_back(&added);
@@ -1127,11 +1238,10 @@ void View::revertAll()
         now = order_[std::size_t(at)];
     }
     setCurrent(now, base_ + at);
-    for (auto s = store_.begin(); s != store_.end();) {
-        Row* r = &*s++;
-        if (r->gone && r != cur_)
-            eraseRow(r);
-    }
+    for (const auto& slab : slabs_)
+        for (std::size_t i = 0; i < kSlab; ++i)
+            if (slab[i].used && slab[i].gone && &slab[i] != cur_)
+                eraseRow(&slab[i]);
     requeryLines();
 }
 

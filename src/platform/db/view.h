@@ -33,7 +33,6 @@
 #include "platform/db/rowwriter.h"
 #include "platform/db/session.h"
 
-#include <list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -135,7 +134,7 @@ public:
     };
     std::vector<PlannedRead> plannedReads();
     // The rows the view holds in memory: its window, changed rows and current row.
-    std::size_t heldRows() const { return store_.size(); }
+    std::size_t heldRows() const { return held_; }
 
     // Values of the current row (the field's empty value when there is no current row)
     // and of any row (reading rows as needed; the empty value past the last row).
@@ -196,7 +195,7 @@ private:
         Value identity;              // the engine's identity of a stored row
         std::string identityText;    // ... as a key, empty for a row not read
         std::string writtenKey;      // its key in written_
-        std::list<Row>::iterator self;
+        bool used = false;           // its slot holds a row (else it is spare)
         bool added = false;
         bool deleted = false;
         bool gone = false;     // an appended row deleted again, or a deleted row written
@@ -271,10 +270,37 @@ private:
     bool noQuery_ = true;       // the current result has no row without asking
     bool keyCondition_ = false; // the current result is found by its filter field
 
-    std::list<Row> store_; // the rows of the window, changed rows, appended rows, current row
-    // The rows of store_ that were read, by their identityText (a key lives as long as its
-    // row is in the index: it is taken out before the row goes or its identity changes).
-    std::unordered_map<std::string_view, Row*> byIdentity_;
+    // The rows held (the window, changed rows, appended rows, the current row) live in
+    // blocks of slots that never move, so a Row* stays good while its row lives; the slot of
+    // a row that goes is used again, with the room its values had, so a page read into a
+    // view that has read before allocates nothing per row.
+    static constexpr std::size_t kSlab = 128;
+    std::vector<std::unique_ptr<Row[]>> slabs_;
+    std::vector<Row*> spare_;
+    std::size_t held_ = 0;
+    Row& takeRow();
+    void releaseRow(Row* row);
+    void releaseAll();
+    // The rows held that were read, by their identityText, in one open-addressed table of
+    // row pointers (a key lives as long as its row is in the index: it is taken out before
+    // the row goes or its identity changes).
+    class IdentityIndex {
+    public:
+        bool empty() const { return count_ == 0; }
+        std::size_t size() const { return count_; }
+        void clear();
+        void reserve(std::size_t rows);
+        Row* find(std::string_view identity) const;
+        void insert(Row* row); // no change when a row of that identity is held
+        void assign(Row* row); // the row stands for its identity, in place of any other
+        void erase(std::string_view identity);
+
+    private:
+        std::size_t slotOf(std::string_view identity) const;
+        std::vector<Row*> slots_; // a power of two in size, at most half full
+        std::size_t count_ = 0;
+    };
+    IdentityIndex byIdentity_;
     std::vector<Row*> order_;     // the window: rows read in order, then rows appended
     int appendedShown_ = 0;       // rows appended at the end of order_
     std::vector<Row*> dirty_;     // rows that were touched since the last commit

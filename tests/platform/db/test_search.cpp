@@ -82,6 +82,20 @@ protected:
         return out;
     }
 
+    // The numbers of the people a scan in stored order reads, as far as `limit`.
+    std::vector<std::string> scanned(const std::vector<std::string>& fields,
+                                     const std::string& text, int limit = 100)
+    {
+        const TextScan scan = scanContaining(*conn, "people", fields, text, "p");
+        auto cur = conn->query("SELECT p.pno " + scan.fromWhere + scan.order + " LIMIT " +
+                                   std::to_string(limit),
+                               scan.params);
+        std::vector<std::string> out;
+        while (cur->next())
+            out.push_back(asText(cur->value(0)));
+        return out;
+    }
+
     std::string plan(const std::string& sql, const std::vector<Value>& params)
     {
         std::string text;
@@ -139,7 +153,24 @@ TEST_P(Search, APartAnywhereInTheFieldsIsFoundLettersAsTyped)
         bool indexed = false;
         EXPECT_EQ(found(c.fields, c.text, &indexed), c.want) << c.text;
         EXPECT_EQ(indexed, characterCount(c.text) >= kShortestIndexedSearch) << c.text;
+        // Read in stored order, the same people (they were added in number order).
+        EXPECT_EQ(scanned(c.fields, c.text), c.want) << c.text;
     }
+}
+
+// A scan in stored order gives the people in the order they were added, stops at its
+// LIMIT and checks the letters as typed on the rows the index gives.
+TEST_P(Search, AScanReadsInStoredOrderAsFarAsItsLimit)
+{
+    createDatabase(*conn, peopleDatabase(true));
+    add("P9", "Zed", "02-555-1", "");
+    add("P1", "zed", "", "09555000");
+    add("P5", "Zed", "07-555", "");
+    add("P3", "Zed", "", "");
+    EXPECT_EQ(scanned({"tel", "mobile"}, "555", 2), (Found{"P9", "P1"}));
+    EXPECT_EQ(scanned({"tel", "mobile"}, "555"), (Found{"P9", "P1", "P5"}));
+    EXPECT_EQ(scanned({"pname"}, "Zed", 2), (Found{"P9", "P5"}));
+    EXPECT_EQ(scanned({"pname"}, "Ze"), (Found{"P9", "P5", "P3"})); // short: every row read
 }
 
 TEST_P(Search, APatternKeepsItsWildcardsThroughTheIndex)
@@ -256,7 +287,7 @@ TEST(SearchDeclarations, AnUnknownTableOrFieldIsRefused)
     def.growing.push_back({"nosuch", {}, {}});
     EXPECT_THROW(checkGrowingTables(def), DbError);
     def = peopleDatabase(true);
-    def.growing.front().searchFields.push_back("nosuch");
+    def.growing.front().searchFields.emplace_back("nosuch");
     EXPECT_THROW(checkGrowingTables(def), DbError);
 }
 

@@ -65,8 +65,8 @@ inline constexpr Message pickKind{"選類別", "Kinds"};
 inline constexpr Message noData{"S 查無資料", "S No data found"};
 // %1 how many cards the list shows.
 inline constexpr Message shortSearchCut{
-    "少於三個字的電話搜尋只列出前 %1 張卡，請多輸入幾個字以找出全部。",
-    "A phone search of fewer than three characters lists only the first %1 cards: type more "
+    "S 少於三個字的電話搜尋只列出前 %1 張卡，請多輸入幾個字以找出全部。",
+    "S A phone search of fewer than three characters lists only the first %1 cards: type more "
     "to find them all."};
 inline constexpr Message keyKeyboardTouch{"鍵盤", "Keyboard"};
 inline constexpr Message moveFirst{"最前", "First"};

@@ -7,6 +7,7 @@
 #include "member_fixture.h"
 #include "members/register.h"
 #include "platform/db/ddl.h"
+#include "platform/db/search.h"
 
 #include "input/touchwidgets.h"
 
@@ -145,6 +146,24 @@ TEST_P(Pickers, TheGoodsPointListShowsCardAndEndWithThePointsDeskOnly)
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, cell(g, 0, 3));
         EXPECT_EQ(vars.cGoodno.trimmed(), QStringLiteral("P1"));
     }
+}
+
+// A search without an indexed phone reads the cards in number order up to the bound and
+// says when it stopped there.
+TEST_P(Pickers, TheCourseCardPickerSaysWhenItsListStopsAtTheBound)
+{
+    for (int i = 0; i < db::kShortSearchLimit; ++i)
+        card(QStringLiteral("E%1").arg(i, 4, 10, QLatin1Char('0')).toLatin1().constData(), "M04",
+             "1", "");
+    counter::CardPickVars vars;
+    counter::Delivery2 form(nullptr, {QVariant::fromValue(&vars)});
+    ASSERT_TRUE(showAndActivate(form));
+    typeInto(form.phoneField, QStringLiteral("04"));
+    forget();
+    click(form.searchButton);
+    EXPECT_EQ(shown(),
+              std::vector<QString>{boxText(cmsg::shortSearchCut).arg(db::kShortSearchLimit)});
+    form.reject();
 }
 
 TEST_P(Pickers, TheCourseCardPickerSearchesByKindAndPhone)

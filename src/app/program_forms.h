@@ -3,6 +3,7 @@
 // start-up registers them before the login opens, and the test of the form names walks
 // the same set.
 #include "counter/register.h"
+#include "courses/register.h"
 #include "framework/eprint.h"
 #include "framework/inputfields.h"
 #include "framework/kvpreview.h"
@@ -30,6 +31,7 @@ inline void registerProgramForms()
     settings::registerSettingsForms();
     users::registerUsersForms();
     counter::registerCounterForms();
+    courses::registerCoursesForms();
     menu::registerMenuForms();
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first

@@ -1,0 +1,20 @@
+#include "courses/register.h"
+
+#include "courses/classimport.h"
+#include "courses/editdetail.h"
+#include "courses/schclass_form.h"
+#include "courses/schclass_pickers.h"
+#include "input/adjustwindow.h"
+
+namespace memberpos::courses {
+
+void registerCoursesForms()
+{
+    registerSchclassForm();
+    registerEditdetail();
+    registerSchclassPickers();
+    registerClassimport();
+    input::registerAdjustWindow({QStringLiteral("scr_schclass"), false, {}});
+}
+
+} // namespace memberpos::courses

@@ -281,7 +281,6 @@ void Editdetail::newLesson()
     lessons_->setValue("pkno", db::Value{key});
     lessons_->setValue("line_no", db::Value{text::Decimal(int(key))});
     load();
-    datadate->setFocus();
 }
 
 void Editdetail::deleteLesson()

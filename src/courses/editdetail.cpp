@@ -150,8 +150,16 @@ Editdetail::Editdetail(QWidget* parent, const QVariantList& args)
         marksRow->addWidget(w);
     marksRow->addStretch(1);
     grid->addLayout(marksRow, 10, 0, 1, 3);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    const std::pair<QWidget*, int> widths[] = {{btime, 200},   {etime, 200}, {goodno, 380},
+                                               {salesno, 380}, {croom, 380}, {rem, 600},
+                                               {overt, 200}};
+    for (const auto& [w, width] : widths) {
+        w->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        w->setMaximumWidth(width);
+    }
     top->addLayout(grid);
+    top->addStretch(1);
     auto* lineBar = new QHBoxLayout;
     for (QWidget* w : {delLineBtn, copyLineBtn, insLineBtn})
         lineBar->addWidget(w);

@@ -177,7 +177,10 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
     const QDate today = core::globals()._xtoday;
     toDate->setText(today.isValid() ? today.toString(Qt::ISODate) : QString());
     connect(tradeno->text1(), &QLineEdit::textChanged, this, [this] { numberEdited(); });
-    connect(tradeno->text1(), &QLineEdit::editingFinished, this, [this] { numberLeft(); });
+    connect(tradeno->text1(), &framework::LookupBox::checked, this, [this](bool accepted) {
+        if (accepted)
+            numberLeft();
+    });
     connect(skind, &QLineEdit::textEdited, this, [this] { kindPicked_ = false; });
     connect(numberPick, &QToolButton::clicked, this, [this] { pickNumber(); });
     connect(kindPick, &QToolButton::clicked, this, [this] { pickKind(); });

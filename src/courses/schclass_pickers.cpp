@@ -134,6 +134,7 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
     tradeno->setLookup(QStringLiteral("schclass"), QStringLiteral("tradeno"),
                        QStringLiteral("schclassn"), QStringLiteral("seekschclass"));
     tradeno->text1()->setMaxLength(kTradenoWidth);
+    tradeno->setMaximumWidth(356);
     skind = new framework::Stextbox(this);
     skind->setObjectName(QStringLiteral("skind"));
     skind->setMaxLength(kSkindWidth);
@@ -154,11 +155,11 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
     top->setContentsMargins(16, 12, 16, 12);
     top->addWidget(title);
     auto* grid = new QGridLayout;
-    grid->addWidget(tradeno, 0, 0, 1, 4);
-    grid->addWidget(numberPick, 0, 4);
+    grid->addWidget(tradeno, 0, 0, 1, 2);
+    grid->addWidget(numberPick, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("排課類別"), this), 1, 0);
-    grid->addWidget(skind, 1, 1, 1, 3);
-    grid->addWidget(kindPick, 1, 4);
+    grid->addWidget(skind, 1, 1);
+    grid->addWidget(kindPick, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("查詢建檔日期範圍"), this), 2, 0, 1, 5);
     grid->addWidget(new QLabel(QStringLiteral("從:"), this), 3, 0);
     grid->addWidget(fromDate, 3, 1);
@@ -166,8 +167,13 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
     grid->addWidget(new QLabel(QStringLiteral("至:"), this), 4, 0);
     grid->addWidget(toDate, 4, 1);
     grid->addWidget(toCalendar, 4, 2);
-    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    tradeno->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    for (QWidget* w : {static_cast<QWidget*>(skind), static_cast<QWidget*>(fromDate),
+                       static_cast<QWidget*>(toDate)})
+        w->setMaximumWidth(260);
     top->addLayout(grid);
+    top->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(okImage);

@@ -559,7 +559,10 @@ bool SchclassForm::arrangeForSave()
 
 void SchclassForm::enteredCell(int row, int column)
 {
-    if (column != kColLineNo || !isEditable() || row < 0 || !lessons->moveTo(row))
+    // Only the user's own move into the cell numbers and keys a lesson: the grid drawn
+    // anew (after an import, an undo) moves its cursor without anybody entering a cell.
+    if (column != kColLineNo || !isEditable() || row < 0 || !xbrowse1->grid()->hasFocus() ||
+        !lessons->moveTo(row))
         return;
     const LineEntry e =
         enterLineNumber(db::asDecimal(lessons->value("line_no")), db::asInt(lessons->value("pkno")),

@@ -109,6 +109,8 @@ Classimport::Classimport(QWidget* parent, const QVariantList& args)
     buttons->addWidget(importbtn);
     buttons->addWidget(quitbtn);
     top->addLayout(buttons);
+    top->addStretch(1);
+    title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
     // A whole path; the box starts at the temporary folder.
     path->setText(QDir::toNativeSeparators(core::globals()._xtemppath));

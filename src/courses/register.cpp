@@ -2,6 +2,7 @@
 
 #include "courses/classimport.h"
 #include "courses/editdetail.h"
+#include "courses/pschclass.h"
 #include "courses/schclass_form.h"
 #include "courses/schclass_pickers.h"
 #include "input/adjustwindow.h"
@@ -14,7 +15,10 @@ void registerCoursesForms()
     registerEditdetail();
     registerSchclassPickers();
     registerClassimport();
+    registerPschclass();
     input::registerAdjustWindow({QStringLiteral("scr_schclass"), false, {}});
+    input::registerAdjustWindow(
+        {QStringLiteral("scr_pschclass"), true, {QLatin1String(kScheduleLayout)}});
 }
 
 } // namespace memberpos::courses

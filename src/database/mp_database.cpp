@@ -25,6 +25,13 @@ const db::DatabaseDef& mpDatabase()
             {"rsalc", {{{"ctmno", "datadate"}, "a member's bookings (the day panel)"}}, {}},
             {"instpay", {{{"ctmno"}, "a member's instalments"}}, {}},
             {"instpitem", {{{"tradeno"}, "the months of an instalment"}}, {}},
+            {"schclass",
+             {{{"tradedate"}, "the schedule query by creation date"},
+              {{"skind"}, "the schedule kind list"}},
+             {}},
+            {"schclassi",
+             {{{"tradeno", "pkno"}, "a schedule's lessons; the lesson an attendance line names"}},
+             {}},
         };
         return d;
     }();

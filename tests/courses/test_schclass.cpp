@@ -371,6 +371,28 @@ TEST_P(SchclassTest, TwoWorkstationsAddingLessonsCannotDoubleAKey)
               Strings{"2024-05-08"});
 }
 
+// More lessons than a lesson number holds (999.9) are refused before anything is written.
+TEST_P(SchclassTest, MoreThan999LessonsRefusedNamingTheCount)
+{
+    addSchedule("S00001", 1000);
+    {
+        db::Transaction t(*store->conn);
+        for (int i = 1; i <= 1000; ++i)
+            store->conn->exec("INSERT INTO schclassi (tradeno, line_no, pkno, datadate) VALUES "
+                              "('S00001', ?, ?, '2024-05-06')",
+                              {text::Decimal(std::min(i, 999)), std::int64_t{i}});
+        t.commit();
+    }
+    SchclassForm f;
+    ASSERT_TRUE(test::showAndActivate(f));
+    click(f.toolbar1->editbtn);
+    click(f.toolbar1->savebtn);
+    ASSERT_FALSE(msgs->empty());
+    EXPECT_EQ(msgs->last().text, QStringLiteral("本排課單共 1000 堂課,超過 999 堂,無法存檔"));
+    EXPECT_EQ(f.pcondflag(), kEditing);
+    EXPECT_EQ(store->column("SELECT count(*) FROM schclassi WHERE line_no = 999"), Strings{"2"});
+}
+
 TEST_P(SchclassTest, Screenshots)
 {
     core::setMark(core::marks::sched_udf1_caption, QStringLiteral("自訂一"));

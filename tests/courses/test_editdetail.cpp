@@ -8,6 +8,8 @@
 #include "framework/screenshots.h"
 #include "framework/simplecontrols.h"
 #include "framework/stextbox.h"
+#include "input/keyboard.h"
+#include "input/register.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/register.h"
@@ -15,6 +17,7 @@
 #include "schedule_fixture.h"
 
 #include <QLabel>
+#include <QTimer>
 
 using namespace memberpos;
 using namespace memberpos::framework;
@@ -222,6 +225,43 @@ TEST_P(EditdetailTest, InsertAfterTheCurrentLesson)
     });
     click(f.toolbar1->savebtn);
     EXPECT_EQ(lessons("S00001"), (Strings{"1:1", "2:4", "3:2", "4:3"}));
+}
+
+// The keyboard writes into the field that last had the focus; ticking a mark does not move
+// its target.
+TEST_P(EditdetailTest, KeyboardWritesIntoTheLastField)
+{
+    input::registerInputForms();
+    addSchedule("S00001", 1);
+    addLesson("S00001", "1", 1);
+    SchclassForm f;
+    ASSERT_TRUE(test::showAndActivate(f));
+    click(f.toolbar1->editbtn);
+    openEditor(f, 0, [this](Editdetail& e) {
+        test::showAndActivate(e);
+        e.etime->text1()->setFocus();
+        QApplication::processEvents();
+        click(e.hdkind);
+        bool typed = false;
+        // The keyboard runs modally on its own: answered once it is the modal window.
+        QTimer::singleShot(0, [&typed] {
+            auto* k = qobject_cast<input::Kvkeyboard*>(QApplication::activeModalWidget());
+            if (!k)
+                return;
+            QTimer::singleShot(3000, k, [k] { k->reject(); });
+            test::showAndActivate(*k);
+            QTest::keyClicks(k->editBox(), QStringLiteral("1015"));
+            QTest::mouseClick(k->key(42), Qt::LeftButton); // its Enter
+            typed = true;
+        });
+        click(e.keybtn);
+        EXPECT_TRUE(typed);
+        EXPECT_EQ(e.etime->text(), QStringLiteral("1015"));
+        EXPECT_TRUE(e.btime->text().isEmpty());
+        click(e.closebtn);
+    });
+    click(f.toolbar1->savebtn);
+    EXPECT_EQ(store->column("SELECT etime || '/' || hdkind FROM schclassi"), Strings{"1015/1"});
 }
 
 MEMBERPOS_BOTH_ENGINES(EditdetailTest);

@@ -600,8 +600,10 @@ void SchclassForm::pickCode(int row, int column)
 bool SchclassForm::eventFilter(QObject* watched, QEvent* e)
 {
     QTableView* grid = xbrowse1 ? xbrowse1->grid() : nullptr;
-    if (grid && e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 &&
-        (watched == grid || qobject_cast<QWidget*>(watched)->parentWidget() == grid->viewport())) {
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (grid && widget && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 &&
+        (widget == grid || widget->parentWidget() == grid->viewport())) {
         const QModelIndex at = grid->currentIndex();
         if (at.isValid() && (at.column() == kColGoodno || at.column() == kColSalesno)) {
             pickCode(at.row(), at.column());

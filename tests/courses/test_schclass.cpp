@@ -15,6 +15,7 @@
 #include "masters/register.h"
 #include "platform/db/view.h"
 #include "schedule_fixture.h"
+#include "support/picker_driver.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -238,6 +239,40 @@ TEST_P(SchclassTest, GridCodesMustBeOnFileAndShowTheirNames)
     EXPECT_EQ(f.staffName(QStringLiteral("T01")), QStringLiteral("王老師"));
     click(f.toolbar1->savebtn);
     EXPECT_EQ(store->column("SELECT goodno || '/' || salesno FROM schclassi"), Strings{"C02/T01"});
+}
+
+// A double-click on a course or teacher cell, or F2 in it, opens its picker; a cancelled
+// picker leaves the code.
+TEST_P(SchclassTest, GridPickersForCodes)
+{
+    addSchedule("S00001", 1);
+    addLesson("S00001", "1", 1, "2024-05-06", "C01");
+    SchclassForm f;
+    ASSERT_TRUE(test::showAndActivate(f));
+    click(f.toolbar1->editbtn);
+    QStringList listed;
+    drivers["seekgood"] = [&listed](Stdforms& s) {
+        auto& p = static_cast<Pickerform&>(s);
+        for (int i = 0; i < p.showgrid1()->model()->rowCount(); ++i)
+            listed << p.showgrid1()->model()->cellText(i, 0).trimmed();
+        test::pickerAct(p, test::PickAct::TapCell, 1, 0);
+    };
+    const QModelIndex goods = f.xbrowse1->model()->index(0, courses::kColGoodno);
+    const QPoint at = f.xbrowse1->grid()->visualRect(goods).center();
+    QTest::mouseClick(f.xbrowse1->grid()->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(f.xbrowse1->grid()->viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(listed, (QStringList{"C01", "C02"}));
+    EXPECT_EQ(cell(f, 0, courses::kColGoodno), QStringLiteral("C02"));
+
+    drivers["seeksales"] = [](Stdforms& s) {
+        test::pickerAct(static_cast<Pickerform&>(s), test::PickAct::CancelImage, 0, 0);
+    };
+    test::clickCell(f.xbrowse1, 0, courses::kColSalesno);
+    QTest::keyClick(f.xbrowse1->grid(), Qt::Key_F2);
+    EXPECT_TRUE(opened.contains(QStringLiteral("seeksales")));
+    EXPECT_TRUE(cell(f, 0, courses::kColSalesno).isEmpty());
+    click(f.toolbar1->savebtn);
+    EXPECT_EQ(store->column("SELECT goodno FROM schclassi"), Strings{"C02"});
 }
 
 // The rights come from row 53 of the login rights (排課建立), never from row 50 (科目檔).

@@ -275,6 +275,30 @@ TEST_P(SchclassTest, GridPickersForCodes)
     EXPECT_EQ(store->column("SELECT goodno FROM schclassi"), Strings{"C02"});
 }
 
+// 刪除 removes the schedule with all its lessons in one go; attendance lines that name its
+// lessons and the number counter stay as they are.
+TEST_P(SchclassTest, DeleteRemovesTheScheduleAndItsLessonsOnly)
+{
+    addSchedule("S00001", 2);
+    addLesson("S00001", "1", 1);
+    addLesson("S00001", "2", 2);
+    addSchedule("S00002", 1);
+    addLesson("S00002", "1", 1);
+    store->conn->exec("INSERT INTO mpseqno (schcseqno) VALUES ('S00002')");
+    store->conn->exec(
+        "INSERT INTO opitem (tradeno, pkno, scno, scpkno) VALUES ('B1', 1, 'S00001', 2)");
+    SchclassForm f;
+    ASSERT_TRUE(test::showAndActivate(f));
+    msgs->answer(core::kAnswerYes);
+    click(f.toolbar1->delbtn);
+    ASSERT_FALSE(msgs->empty());
+    EXPECT_EQ(store->column("SELECT tradeno FROM schclass"), Strings{"S00002"});
+    EXPECT_EQ(store->column("SELECT tradeno || '/' || pkno FROM schclassi"), Strings{"S00002/1"});
+    EXPECT_EQ(store->column("SELECT scno || '/' || scpkno FROM opitem"), Strings{"S00001/2"});
+    EXPECT_EQ(counter(), Strings{"S00002"});
+    EXPECT_EQ(f.tradeno->text().trimmed(), QStringLiteral("S00002"));
+}
+
 // The rights come from row 53 of the login rights (排課建立), never from row 50 (科目檔).
 TEST_P(SchclassTest, RightsFromRow53)
 {

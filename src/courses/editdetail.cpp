@@ -338,6 +338,7 @@ void Editdetail::insertLesson()
     std::vector<std::vector<db::Value>> after;
     for (int i = pos + 1; i < n; ++i) {
         std::vector<db::Value> row;
+        row.reserve(std::size_t(fields));
         for (int f = 0; f < fields; ++f)
             row.push_back(lessons_->valueAt(i, f));
         after.push_back(std::move(row));

@@ -90,11 +90,13 @@ Pschclass::Pschclass(QWidget* parent, const QVariantList& args)
         {fileImage, toolbar->trsbtn},      {setupImage, toolbar->prtsetbtn},
         {exportImage, toolbar->exportbtn}, {adjustImage, toolbar->prgsetbtn},
         {quitImage, toolbar->exitbtn}};
-    for (const auto& [image, button] : presses)
-        connect(image, &QToolButton::clicked, button, [button] {
+    for (const auto& press : presses) {
+        QPushButton* button = press.second;
+        connect(press.first, &QToolButton::clicked, button, [button] {
             if (button->isEnabled())
                 button->click();
         });
+    }
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
     resize(720, 300);

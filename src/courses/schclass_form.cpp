@@ -197,7 +197,7 @@ private:
 
 QString userMarkCaption(const QString& setting)
 {
-    const QString t = setting.trimmed();
+    QString t = setting.trimmed();
     if (t.isEmpty() || t.startsWith(QStringLiteral("00")))
         return {};
     return t;

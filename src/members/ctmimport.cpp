@@ -338,12 +338,12 @@ ImportResult importMembers(db::TableSet& set, const std::vector<CsvRecord>& reco
                         params.push_back(fields[i].second);
                     }
                     sql += " WHERE rtrim(ctmno) = ?";
-                    params.push_back(db::Value{m.ctmno.toStdString()});
+                    params.emplace_back(m.ctmno.toStdString());
                     ++replaced;
                 } else {
                     sql = "INSERT INTO ctm (ctmno";
                     std::string marks = "?";
-                    params.push_back(db::Value{m.ctmno.toStdString()});
+                    params.emplace_back(m.ctmno.toStdString());
                     for (const auto& [name, value] : fields) {
                         sql += ", " + name;
                         marks += ", ?";

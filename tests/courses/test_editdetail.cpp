@@ -53,7 +53,7 @@ protected:
     }
 
     // Opens the editor on lesson `row` (or on the empty schedule) and runs `drive` in it.
-    void openEditor(SchclassForm& f, int row, std::function<void(Editdetail&)> drive)
+    void openEditor(SchclassForm& f, int row, const std::function<void(Editdetail&)>& drive)
     {
         bool ran = false;
         drivers["editdetail"] = [&ran, drive](Stdforms& s) {
@@ -77,7 +77,7 @@ TEST_P(EditdetailTest, NewLessonsAndTheDatelessOneRemovedAtClose)
     SchclassForm f;
     ASSERT_TRUE(test::showAndActivate(f));
     click(f.toolbar1->editbtn);
-    openEditor(f, -1, [this](Editdetail& e) {
+    openEditor(f, -1, [](Editdetail& e) {
         EXPECT_EQ(e.pcondflag(), kEditing);
         EXPECT_TRUE(e.datadate->text().isEmpty());
         e.datadate->setFocus();
@@ -237,7 +237,7 @@ TEST_P(EditdetailTest, KeyboardWritesIntoTheLastField)
     SchclassForm f;
     ASSERT_TRUE(test::showAndActivate(f));
     click(f.toolbar1->editbtn);
-    openEditor(f, 0, [this](Editdetail& e) {
+    openEditor(f, 0, [](Editdetail& e) {
         test::showAndActivate(e);
         e.etime->text1()->setFocus();
         QApplication::processEvents();

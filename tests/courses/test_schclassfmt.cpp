@@ -43,7 +43,7 @@ protected:
     }
 
     // Runs the query with `drive` acting in it; the answer, nullopt when it was cancelled.
-    std::optional<QString> query(std::function<void(Schclassfmt&)> drive)
+    std::optional<QString> query(const std::function<void(Schclassfmt&)>& drive)
     {
         drivers["schclassfmt"] = [drive](Stdforms& s) {
             test::showAndActivate(s);

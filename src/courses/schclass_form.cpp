@@ -339,14 +339,18 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
     masters::dropPicture(funbar, funbar->teachbtn);
     masters::dropPicture(funbar, funbar->helpbtn);
 
-    QVBoxLayout* top = masters::touchFormTop(this, caption, QStringLiteral("headerpicture"),
-                                             {cmdmenu1, fpointer1}, {toolbar1, own}, {funbar});
+    // The pictures drive the record toolbar and the navigator, which stay out of sight (their
+    // access keys still work), so the form fits the narrowest touch layout.
+    QVBoxLayout* top = masters::touchFormTop(this, caption, QStringLiteral("headerpicture"), {},
+                                             {toolbar1, own}, {funbar});
+    cmdmenu1->setGeometry(0, -400, cmdmenu1->sizeHint().width(), cmdmenu1->sizeHint().height());
+    fpointer1->setGeometry(0, -300, fpointer1->sizeHint().width(), fpointer1->sizeHint().height());
 
     const auto dateBox = [this](const char* name) {
         auto* box = new framework::Stextbox(this);
         box->setObjectName(QLatin1String(name));
         box->setValueKind(framework::ValueKind::Date);
-        box->setMaximumWidth(150);
+        box->setMaximumWidth(120);
         return box;
     };
     const auto smallButton = [this](const char* name, const QString& tip) {
@@ -365,7 +369,7 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
                        QStringLiteral("schclassn"), QStringLiteral("seekschclass"));
     tradeno->setPmainkey(true);
     tradeno->text1()->setMaxLength(10);
-    tradeno->setMaximumWidth(260);
+    tradeno->setMaximumWidth(220);
     // Serial numbers are the counter's: the field only shows them.
     tradeno->setEnabled(!serialNumbers());
     bsdate = dateBox("bsdate");
@@ -374,7 +378,7 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
     skind = new framework::Stextbox(this);
     skind->setObjectName(QStringLiteral("skind"));
     skind->setMaxLength(20);
-    skind->setMaximumWidth(220);
+    skind->setMaximumWidth(180);
     bsdateCalendar = smallButton("bsdatecalendar", QStringLiteral("萬年曆"));
     esdateCalendar = smallButton("esdatecalendar", QStringLiteral("萬年曆"));
     tradedateCalendar = smallButton("tradedatecalendar", QStringLiteral("萬年曆"));

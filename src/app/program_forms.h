@@ -2,6 +2,7 @@
 // Every screen of the program registered by name, and the report runner with its own: the
 // start-up registers them before the login opens, and the test of the form names walks
 // the same set.
+#include "cash/register.h"
 #include "counter/register.h"
 #include "courses/register.h"
 #include "framework/eprint.h"
@@ -32,6 +33,7 @@ inline void registerProgramForms()
     users::registerUsersForms();
     counter::registerCounterForms();
     courses::registerCoursesForms();
+    cash::registerCashForms();
     menu::registerMenuForms();
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first

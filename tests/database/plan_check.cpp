@@ -7,6 +7,9 @@
 //
 // A later screen joins by a line in kScreens; a later large table joins by its
 // declaration among its database's growing tables (it is filled and checked from there).
+#include "cash/cashio_form.h"
+#include "cash/cashsfmt.h"
+#include "cash/register.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -161,7 +164,7 @@ std::string wholeScan(db::Engine engine, const db::StatementPlan& p,
     const bool sorts = p.plan.find("Sort") != std::string::npos;
     for (auto it = std::sregex_iterator(p.plan.begin(), p.plan.end(), seq);
          it != std::sregex_iterator(); ++it) {
-        const std::string table = db::lowerName((*it)[1].str());
+        std::string table = db::lowerName((*it)[1].str());
         if (!large.count(table))
             continue;
         if (limited && !filtered && !sorts)
@@ -200,7 +203,6 @@ std::string fieldValueSql(db::Engine engine, const db::FieldDef& f)
         return pg ? "to_char(date '2024-01-01' + (i % 365), 'YYYY-MM-DD')"
                   : "date('2024-01-01', '+' || (i % 365) || ' days')";
     case db::FieldType::DateTime:
-        return "''";
     case db::FieldType::Memo:
         return "''";
     case db::FieldType::Char:
@@ -229,13 +231,26 @@ void fillLargeTables(db::Connection& c)
                 values += (values.empty() ? "" : ", ") + fieldValueSql(c.engine(), f);
             }
             const std::string last = std::to_string(kRows - 1);
-            if (pg)
-                c.exec("INSERT INTO " + t->name + " (" + cols + ") SELECT " + values +
-                       " FROM generate_series(0, " + last + ") AS s(i)");
-            else
-                c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " +
-                       last + ") INSERT INTO " + t->name + " (" + cols + ") SELECT " + values +
-                       " FROM s");
+            std::string insert = "INSERT INTO ";
+            insert += t->name;
+            insert += " (";
+            insert += cols;
+            insert += ") SELECT ";
+            insert += values;
+            if (pg) {
+                insert += " FROM generate_series(0, ";
+                insert += last;
+                insert += ") AS s(i)";
+                c.exec(insert);
+            } else {
+                std::string sql =
+                    "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < ";
+                sql += last;
+                sql += ") ";
+                sql += insert;
+                sql += " FROM s";
+                c.exec(sql);
+            }
         }
     }
     for (const db::DatabaseDef& d : database::allDatabases())
@@ -265,6 +280,7 @@ public:
         counter::registerCardPickers();
         courses::registerCoursesForms();
         input::registerAdjustWindows();
+        cash::registerCashForms();
         // Screens opened on the way that these screens do not reach into: closed at once.
         framework::setOpenObserver([this](framework::Stdforms& f) {
             const auto it = drivers.find(f.formName().toLower());
@@ -308,6 +324,24 @@ struct Screen {
 };
 
 const Screen kScreens[] = {
+    {"vouchers: the first, the next, the last and the first again, each with its lines",
+     [](PlanCheck&) {
+         cash::Cashio f(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(f));
+         click(f.toolbar1->nextbtn);
+         click(f.toolbar1->endbtn);
+         click(f.toolbar1->topbtn);
+         EXPECT_TRUE(f.head->hasRow());
+     }},
+    {"voucher search by a day's dates, and the voucher picker from a number",
+     [](PlanCheck&) {
+         cash::Cashsfmt s(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(s));
+         typeInto(s.dateFrom, QStringLiteral("2024-05-20"));
+         typeInto(s.dateTo, QStringLiteral("2024-05-20"));
+         click(s.okImage);
+         framework::openForm(QStringLiteral("seekcash"), {valueOf('T', 7)}, nullptr);
+     }},
     {"points desk: a card, its balance and its used points per service",
      [](PlanCheck& t) {
          core::setMark(marks::point_counter_show_used, QStringLiteral("1"));
@@ -626,11 +660,11 @@ TEST(PlanCheckRule, WholeScansAreTold)
     } cases[] = {
         {db::Engine::Sqlite, "SELECT * FROM ctm WHERE mobtel = ?", "SCAN ctm\n", "ctm"},
         {db::Engine::Sqlite, "SELECT * FROM ctm c WHERE c.mobtel = ?", "SCAN c\n", "ctm"},
-        {db::Engine::Sqlite, "SELECT \"ctmno\" FROM \"st\".\"ctm\" WHERE \"mobtel\" = ?",
+        {db::Engine::Sqlite, R"(SELECT "ctmno" FROM "st"."ctm" WHERE "mobtel" = ?)",
          "SCAN st.ctm\n", "ctm"},
-        {db::Engine::Sqlite, "INSERT INTO \"_t1\" (\"a\") SELECT \"a\" FROM \"ctm\" ORDER BY a",
+        {db::Engine::Sqlite, R"(INSERT INTO "_t1" ("a") SELECT "a" FROM "ctm" ORDER BY a)",
          "SCAN ctm\nUSE TEMP B-TREE FOR ORDER BY\n", "ctm"},
-        {db::Engine::Sqlite, "SELECT * FROM \"st\".\"outp\" ORDER BY tradeno LIMIT 100",
+        {db::Engine::Sqlite, R"(SELECT * FROM "st"."outp" ORDER BY tradeno LIMIT 100)",
          "SCAN st.outp USING INDEX outpn\n", ""},
         {db::Engine::Sqlite, "SELECT * FROM ctm WHERE mobtel = ?",
          "SEARCH ctm USING INDEX x (mobtel=?)\n", ""},

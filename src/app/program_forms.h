@@ -2,6 +2,7 @@
 // Every screen of the program registered by name, and the report runner with its own: the
 // start-up registers them before the login opens, and the test of the form names walks
 // the same set.
+#include "booking/register.h"
 #include "cash/register.h"
 #include "counter/register.h"
 #include "courses/register.h"
@@ -17,6 +18,7 @@
 #include "menu/register.h"
 #include "points/register.h"
 #include "settings/register.h"
+#include "sync/forms/register.h"
 #include "users/register.h"
 
 namespace memberpos::app {
@@ -33,8 +35,10 @@ inline void registerProgramForms()
     users::registerUsersForms();
     counter::registerCounterForms();
     courses::registerCoursesForms();
+    booking::registerBookingForms();
     cash::registerCashForms();
     menu::registerMenuForms();
+    sync::forms::registerSyncForms(); // the central server's upload and download
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first
     // time a report asks for them.

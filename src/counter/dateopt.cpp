@@ -289,7 +289,7 @@ void Dateopt::bookingCheckin()
     std::vector<db::Value> params;
     if (!member.isEmpty()) {
         sql += " AND r.ctmno = ?";
-        params.push_back(member.toStdString());
+        params.emplace_back(member.toStdString());
     }
     sql += " ORDER BY r.datadate, coalesce(t.rbtime, '')";
     c.exec(sql, params);
@@ -353,7 +353,11 @@ void Dateopt::pointsDesk()
 
 void Dateopt::doorMonitor()
 {
-    framework::openForm(QStringLiteral("inmonitor"), {}, this);
+    // The monitor answers "1" when it ends the counter as well.
+    const std::optional<QString> answer =
+        framework::openForm(QStringLiteral("inmonitor"), {}, this);
+    if (answer && answer->trimmed() == u"1")
+        lcQffmk = QStringLiteral("1");
     if (core::globals().lcquitmk == u"1")
         finish();
 }

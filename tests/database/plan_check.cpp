@@ -7,6 +7,8 @@
 //
 // A later screen joins by a line in kScreens; a later large table joins by its
 // declaration among its database's growing tables (it is filled and checked from there).
+#include "booking/inmonitor.h"
+#include "booking/pdaymin.h"
 #include "cash/cashio_form.h"
 #include "cash/cashsfmt.h"
 #include "cash/register.h"
@@ -25,6 +27,8 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/prtseter.h"
+#include "framework/reportrun.h"
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
 #include "input/adjustwindow.h"
@@ -586,6 +590,31 @@ const Screen kScreens[] = {
          click(f.funbar->prnbtn);
          for (const char* n : {"schclassfmt", "lookschclass", "lookskind", "pschclass"})
              t.drivers.erase(QLatin1String(n));
+     }},
+    {"door monitor: a typed card's timed entry and exit",
+     [](PlanCheck&) {
+         // Row 7's card is valid on the fill's date of row 7, and its kind is its number.
+         booking::setGateClock([] { return QDateTime(QDate(2024, 1, 8), QTime(10, 0)); });
+         core::setMark(marks::gate_receive_manual, QStringLiteral("1"));
+         core::setMark(marks::timed_card_class, kCard);
+         core::setMark(marks::timed_base_points, QStringLiteral("0"));
+         core::setMark(marks::timed_points_std, QStringLiteral("1"));
+         booking::Inmonitor f(nullptr, {});
+         ASSERT_TRUE(showAndActivate(f));
+         enterText(f.card, kCard);
+         EXPECT_TRUE(f.lastResult().accepted);
+         booking::setGateClock([] { return QDateTime(QDate(2024, 1, 8), QTime(10, 30)); });
+         enterText(f.card, kCard);
+         EXPECT_EQ(f.exitTime->text(), "10:30");
+         booking::setGateClock({});
+     }},
+    {"entry and exit report: the business date's visits",
+     [](PlanCheck&) {
+         const auto opener = framework::setFileOpener([](const QString&) { return true; });
+         booking::Pdaymin f(nullptr, {});
+         ASSERT_TRUE(showAndActivate(f));
+         click(f.toolbar->exportbtn);
+         framework::setFileOpener(opener);
      }},
 };
 

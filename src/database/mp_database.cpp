@@ -12,38 +12,37 @@ const db::DatabaseDef& mpDatabase()
         schemabuild::resolveAllUpdatable(d);
         // What the code's own statements filter and join these tables on, beyond their
         // tags and views.
-        d.growing =
-        { {"vipcnast",
-           {{{"ctmno"}, "the cards of a member (counter, points desk, card pickers)"}},
-           {}},
-          {"chgpoint",
-           {{{"vipno"}, "a card's point changes (card form, recompute of chosen cards)"},
-            {{"datadate"}, "the point-change pickers by date range"}},
-           {}},
-          {"ctmpoint", {{{"vipno"}, "a card's queued points at the counter's save"}}, {}},
-          {"goodpoint", {}, {}},
-          {"rsalc", {{{"ctmno", "datadate"}, "a member's bookings (the day panel)"}}, {}},
-          {"instpay", {{{"ctmno"}, "a member's instalments"}}, {}},
-          {"instpitem", {{{"tradeno"}, "the months of an instalment"}}, {}},
-          {"schclass",
-           {{{"tradedate"}, "the schedule query by creation date"},
-            {{"skind"}, "the schedule kind list"}},
-           {}},
-          {
-              "schclassi",
-              {{{"tradeno", "pkno"},
-                "a class schedule's lessons (the upload, the print); the lesson an attendance line "
-                "names"}},
-              {},
-              {"mindata",
-               {{{"vipno", "indate"}, "a card's visits and open visits (the door's rules)"},
-                {{"indate"}, "the entry and exit report by entry date"}},
-               {}},
-              {"tcard", {{{"tvipno"}, "a temporary card by its number (the door's rules)"}}, {}},
-              {"rhtimei",
-               {{{"datadate"}, "the peak window of a date (the door's timed charge)"}},
-               {}},
-          };
+        d.growing = {
+            {"vipcnast",
+             {{{"ctmno"}, "the cards of a member (counter, points desk, card pickers)"}},
+             {}},
+            {"chgpoint",
+             {{{"vipno"}, "a card's point changes (card form, recompute of chosen cards)"},
+              {{"datadate"}, "the point-change pickers by date range"}},
+             {}},
+            {"ctmpoint", {{{"vipno"}, "a card's queued points at the counter's save"}}, {}},
+            {"goodpoint", {}, {}},
+            {"rsalc", {{{"ctmno", "datadate"}, "a member's bookings (the day panel)"}}, {}},
+            {"instpay", {{{"ctmno"}, "a member's instalments"}}, {}},
+            {"instpitem", {{{"tradeno"}, "the months of an instalment"}}, {}},
+            {"schclass",
+             {{{"tradedate"}, "the schedule query by creation date"},
+              {{"skind"}, "the schedule kind list"}},
+             {}},
+            {"schclassi",
+             {{{"tradeno", "pkno"},
+               "a class schedule's lessons (the upload, the print); the lesson an attendance "
+               "line names"}},
+             {}},
+            {"mindata",
+             {{{"vipno", "indate"}, "a card's visits and open visits (the door's rules)"},
+              {{"indate"}, "the entry and exit report by entry date"}},
+             {}},
+            {"tcard", {{{"tvipno"}, "a temporary card by its number (the door's rules)"}}, {}},
+            {"rhtimei",
+             {{{"datadate"}, "the peak window of a date (the door's timed charge)"}},
+             {}},
+        };
         return d;
     }();
     return def;

@@ -11,6 +11,7 @@
 #include "framework/kvpreview.h"
 #include "framework/reportrun.h"
 #include "input/register.h"
+#include "instalments/register.h"
 #include "invoice/register.h"
 #include "maintenance/autondx.h"
 #include "masters/register.h"
@@ -37,6 +38,7 @@ inline void registerProgramForms()
     courses::registerCoursesForms();
     booking::registerBookingForms();
     cash::registerCashForms();
+    instalments::registerInstalmentForms();
     menu::registerMenuForms();
     sync::forms::registerSyncForms(); // the central server's upload and download
     // Report toolbars print, preview and export through the report writer (with its

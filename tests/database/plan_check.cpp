@@ -34,6 +34,11 @@
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "instalments/instpay_form.h"
+#include "instalments/instpaysfmt.h"
+#include "instalments/pdayinst.h"
+#include "instalments/pinstpay.h"
+#include "instalments/register.h"
 #include "masters/goods_form.h"
 #include "masters/goodsfmt.h"
 #include "masters/register.h"
@@ -46,6 +51,7 @@
 #include "platform/db/plan_recorder.h"
 #include "platform/db/schema_registry.h"
 #include "platform/db/view.h"
+#include "platform/report/rowsource.h"
 #include "points/desk.h"
 #include "points/register.h"
 #include "support/forms.h"
@@ -615,6 +621,36 @@ const Screen kScreens[] = {
          ASSERT_TRUE(showAndActivate(f));
          click(f.toolbar->exportbtn);
          framework::setFileOpener(opener);
+     }},
+    {"instalments: the plan form moved and saved, its picker, a member's plans, the period "
+     "report of a month, a contract",
+     [](PlanCheck& t) {
+         instalments::registerInstalmentForms();
+         {
+             instalments::InstpayForm f;
+             ASSERT_TRUE(showAndActivate(f));
+             click(f.toolbar1->endbtn);
+             click(f.toolbar1->prevbtn);
+             click(f.toolbar1->editbtn);
+             click(f.toolbar1->savebtn);
+             EXPECT_EQ(f.pcondflag(), framework::kBrowsing);
+         }
+         t.drivers["seekinst"] = [](framework::Stdforms& s) {
+             pickerAct(static_cast<framework::Pickerform&>(s), PickAct::CancelImage, 0, 0);
+         };
+         framework::openForm(QStringLiteral("seekinst"), {valueOf('T', 7), 0, 0});
+         t.drivers.erase("seekinst");
+         db::Connection& c = *t.store->conn;
+         instalments::findPlans(c, {{}, kMember.leftJustified(10), {}});
+         instalments::PeriodFilters month;
+         month.from = QDate(2024, 3, 1);
+         month.to = QDate(2024, 3, 31);
+         month.goodsTo = QStringLiteral("ZZZZZZZZZZ");
+         month.membersTo = QStringLiteral("ZZZZZZZZZZ");
+         month.paid = 3;
+         instalments::periodRows(c, month);
+         instalments::contractValues(c, valueOf('T', 7));
+         instalments::contractRows(c, valueOf('T', 7));
      }},
 };
 

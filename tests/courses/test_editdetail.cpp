@@ -33,6 +33,8 @@ protected:
     void SetUp() override
     {
         ScheduleTest::SetUp();
+        if (IsSkipped())
+            return;
         static const bool registered = [] {
             masters::registerMastersForms();
             courses::registerCoursesForms();

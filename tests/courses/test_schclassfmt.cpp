@@ -30,6 +30,8 @@ protected:
     void SetUp() override
     {
         ScheduleTest::SetUp();
+        if (IsSkipped())
+            return;
         static const bool registered = [] {
             masters::registerMastersForms();
             courses::registerCoursesForms();

@@ -5,6 +5,7 @@
 #include "booking/register.h"
 #include "cash/register.h"
 #include "counter/register.h"
+#include "courses/register.h"
 #include "framework/eprint.h"
 #include "framework/inputfields.h"
 #include "framework/kvpreview.h"
@@ -34,6 +35,7 @@ inline void registerProgramForms()
     settings::registerSettingsForms();
     users::registerUsersForms();
     counter::registerCounterForms();
+    courses::registerCoursesForms();
     booking::registerBookingForms();
     cash::registerCashForms();
     instalments::registerInstalmentForms();

@@ -17,6 +17,7 @@
 //             member.
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
+#include "platform/text/csv.h"
 #include "platform/text/decimal.h"
 
 #include <QByteArray>
@@ -50,25 +51,13 @@ inline constexpr int kImportColumns = 28;
 // The titles of the file's columns, in order (the template's line).
 const std::array<QString, kImportColumns>& importTitles();
 
-// The values of one record of the file, as text, and the line it starts on (the title
-// line is line 1).
-struct CsvRecord {
-    int line = 0;
-    QStringList values;
-    // A quoted value that does not close where a value ends: the record is the line it
-    // began on, whose text is its one value, and reading went on with the next line.
-    bool unclosedQuote = false;
-};
-
-// The title line's values and the records after it; an error names the line that could
-// not be decoded. CR LF, LF and CR alone each end a line; blank lines are no records.
-struct CsvRead {
-    bool hasTitle = false;
-    QStringList titles;
-    std::vector<CsvRecord> records;
-    int badLine = 0; // 0: read whole
-};
-CsvRead readImportFile(const QByteArray& bytes);
+// The file is read by the system's one CSV reader.
+using CsvRecord = text::CsvRecord;
+using CsvRead = text::CsvRead;
+inline CsvRead readImportFile(const QByteArray& bytes)
+{
+    return text::readCsv(bytes);
+}
 
 // 0 when a title line is the member file's (blanks aside); otherwise the first column,
 // 1-based, whose title differs, or kImportColumns + 1 for a line of more columns.
@@ -105,10 +94,11 @@ struct ImportMember {
 // Converts one record; notes of values that did not convert are appended.
 ImportMember convertRecord(const CsvRecord& record, QChar dateType, std::vector<ImportNote>& notes);
 
-// A date of the file under the date type (the order of year, month and day); with '0'
-// a year of up to three digits is a year of the Republic of China. nullopt for a text
-// that is no such date; a blank text gives the blank date.
-std::optional<QDate> importDate(const QString& text, QChar dateType);
+// A date of the file under the date type (see text::csvDate).
+inline std::optional<QDate> importDate(const QString& text, QChar dateType)
+{
+    return text::csvDate(text, dateType);
+}
 
 enum class ImportMode { Replace, Ignore };
 

@@ -20,6 +20,9 @@
 #include "counter/member_lookup.h"
 #include "counter/output4.h"
 #include "counter/register.h"
+#include "courses/register.h"
+#include "courses/schclass_form.h"
+#include "courses/schclass_pickers.h"
 #include "database/databases.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
@@ -286,6 +289,7 @@ public:
         points::registerPointsForms();
         counter::registerCounterForms();
         counter::registerCardPickers();
+        courses::registerCoursesForms();
         input::registerAdjustWindows();
         cash::registerCashForms();
         // Screens opened on the way that these screens do not reach into: closed at once.
@@ -617,6 +621,36 @@ const Screen kScreens[] = {
              framework::openForm(name, {valueOf(letter, 7), 0, 0});
              t.drivers.erase(name);
          }
+     }},
+    {"class schedules: a schedule found by a date range and a kind, browsed, its kind list "
+     "and its print",
+     [](PlanCheck& t) {
+         t.drivers["schclassfmt"] = [](framework::Stdforms& s) {
+             auto& q = static_cast<courses::Schclassfmt&>(s);
+             typeInto(q.fromDate, QStringLiteral("2024-05-19"));
+             typeInto(q.toDate, QStringLiteral("2024-05-20"));
+             typeInto(q.skind, QStringLiteral("S"));
+             QTest::mouseClick(q.okImage, Qt::LeftButton);
+         };
+         t.drivers["lookschclass"] = [](framework::Stdforms& s) {
+             pickerAct(static_cast<framework::Pickerform&>(s), PickAct::OkImage, 0, 0);
+         };
+         t.drivers["lookskind"] = [](framework::Stdforms& s) {
+             pickerAct(static_cast<framework::Pickerform&>(s), PickAct::CancelImage, 0, 0);
+         };
+         courses::SchclassForm f(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(f));
+         click(f.toolbar1->seabtn);
+         for (auto* b :
+              {f.toolbar1->nextbtn, f.toolbar1->prevbtn, f.toolbar1->endbtn, f.toolbar1->topbtn})
+             click(b);
+         click(f.toolbar1->editbtn);
+         click(f.kindbtn);
+         click(f.toolbar1->undobtn);
+         t.drivers["pschclass"] = [](framework::Stdforms& s) { s.reject(); };
+         click(f.funbar->prnbtn);
+         for (const char* n : {"schclassfmt", "lookschclass", "lookskind", "pschclass"})
+             t.drivers.erase(QLatin1String(n));
      }},
     {"door monitor: a typed card's timed entry and exit",
      [](PlanCheck&) {

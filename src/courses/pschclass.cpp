@@ -1,0 +1,180 @@
+#include "courses/pschclass.h"
+
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "courses/messages.h"
+#include "framework/formregistry.h"
+#include "framework/prtseter.h"
+#include "framework/reportrun.h"
+#include "input/touchwidgets.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+#include "platform/report/rowsource.h"
+#include "platform/text/big5.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace memberpos::courses {
+
+namespace {
+
+namespace marks = core::marks;
+
+input::PictureButton* picture(QWidget* parent, const char* name, const char* file,
+                              const QString& caption)
+{
+    auto* b = new input::PictureButton(QLatin1String(name), QLatin1String(file), caption, parent);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumSize(72, 52);
+    return b;
+}
+
+QString textOf(const db::Value& v)
+{
+    return QString::fromStdString(db::asText(v));
+}
+
+} // namespace
+
+Pschclass::Pschclass(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("pschclass"), parent)
+{
+    setWindowTitle(core::text(msg::pschclassTitle));
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    auto* title = new QLabel(core::text(msg::pschclassTitle), this);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    tradeno = new QLineEdit(this);
+    tradeno->setObjectName(QStringLiteral("tradeno"));
+    tradeno->setText(args.value(0).toString().trimmed());
+    tradeno->setEnabled(false);
+    tradeno->setMaximumWidth(200);
+    toolbar = new framework::Prtseter(this);
+    toolbar->setObjectName(QStringLiteral("prtseter1"));
+    toolbar->playout = QLatin1String(kScheduleLayout);
+    printImage = picture(this, "printimage", "print.jpg", QStringLiteral("列印"));
+    previewImage = picture(this, "previewimage", "preview.jpg", QStringLiteral("預覽"));
+    fileImage = picture(this, "fileimage", "tofile.jpg", QStringLiteral("轉檔"));
+    setupImage = picture(this, "setupimage", "prtset.jpg", QStringLiteral("設定"));
+    exportImage = picture(this, "exportimage", "export.jpg", QStringLiteral("匯出"));
+    quitImage = picture(this, "quitimage", "exitbtn.jpg", QStringLiteral("離開"));
+    adjustImage = picture(this, "adjustimage", "adjust.jpg", QStringLiteral("調整"));
+
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(16, 12, 16, 12);
+    top->addWidget(title);
+    auto* numberRow = new QHBoxLayout;
+    numberRow->addWidget(new QLabel(QStringLiteral("排課單號"), this));
+    numberRow->addWidget(tradeno);
+    numberRow->addStretch(1);
+    top->addLayout(numberRow);
+    auto* pictures = new QHBoxLayout;
+    for (QWidget* w :
+         {printImage, previewImage, fileImage, setupImage, exportImage, adjustImage, quitImage})
+        pictures->addWidget(w);
+    pictures->addStretch(1);
+    top->addLayout(pictures);
+    top->addWidget(toolbar);
+    top->addStretch(1);
+
+    // The pictures press the toolbar's buttons (a refused button's picture does nothing).
+    const std::pair<input::PictureButton*, QPushButton*> presses[] = {
+        {printImage, toolbar->prtbtn},     {previewImage, toolbar->prvbtn},
+        {fileImage, toolbar->trsbtn},      {setupImage, toolbar->prtsetbtn},
+        {exportImage, toolbar->exportbtn}, {adjustImage, toolbar->prgsetbtn},
+        {quitImage, toolbar->exitbtn}};
+    for (const auto& press : presses) {
+        QPushButton* button = press.second;
+        connect(press.first, &QToolButton::clicked, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    }
+    toolbar->setReportRoutine(
+        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
+    resize(720, 300);
+    start();
+}
+
+void Pschclass::report(const framework::ReportRequest& request)
+{
+    const std::string number = text::big5Cut(tradeno->text().trimmed().toStdString(), 10);
+    db::Connection& c = session().connection();
+    QVariantMap values;
+    values.insert(QStringLiteral("lcTradeno"), QString::fromStdString(number));
+    values.insert(QStringLiteral("cBsdate"), QString());
+    values.insert(QStringLiteral("cEsdate"), QString());
+    values.insert(QStringLiteral("cSkind"), QString());
+    values.insert(QStringLiteral("dTradedate"), QString());
+    {
+        auto head =
+            c.query("SELECT bsdate, esdate, skind, tradedate FROM schclass WHERE tradeno = ?",
+                    {db::Value{number}});
+        if (head->next()) {
+            values.insert(QStringLiteral("cBsdate"), textOf(head->value(0)));
+            values.insert(QStringLiteral("cEsdate"), textOf(head->value(1)));
+            values.insert(QStringLiteral("cSkind"), textOf(head->value(2)));
+            values.insert(QStringLiteral("dTradedate"), textOf(head->value(3)));
+        }
+    }
+    static const std::vector<std::string> fields = {
+        "tradeno", "line_no", "datadate", "btime", "etime", "goodno", "salesno", "croom", "rem",
+        "sub",     "hdkind",  "early",    "spp",   "overt", "pkno",   "udfld1",  "udfld2"};
+    std::string select;
+    for (const std::string& f : fields)
+        select += "i." + f + ", ";
+    auto r = c.query("SELECT " + select +
+                         "g.goodname, s.salesname FROM schclassi i LEFT JOIN goods g ON g.goodno = "
+                         "i.goodno LEFT JOIN sales s ON s.salesno = i.salesno WHERE i.tradeno = ? "
+                         "ORDER BY i.datadate, i.line_no, i.pkno",
+                     {db::Value{number}});
+    QStringList names;
+    for (const std::string& f : fields)
+        names << QString::fromStdString(f);
+    names << QStringLiteral("goodname") << QStringLiteral("salesname");
+    report::VectorRows out(names);
+    while (r->next()) {
+        QVariantList row;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            const db::Value v = r->value(int(i));
+            if (const auto* n = std::get_if<std::int64_t>(&v))
+                row << qlonglong(*n);
+            else if (const auto* dec = std::get_if<text::Decimal>(&v))
+                row << dec->toDouble();
+            else
+                row << textOf(v);
+        }
+        out.append(row);
+    }
+    if (out.rowCount() == 0) {
+        core::msgbox(core::text(msg::noSuchData));
+        return;
+    }
+    framework::ReportCall call;
+    call.cursor = &out;
+    call.nTotpage = -1;
+    call.owner = this;
+    values.insert(QStringLiteral("cQtydec"), core::mark(marks::qty_decimals));
+    values.insert(QStringLiteral("cPridec"), core::mark(marks::price_decimals));
+    values.insert(QStringLiteral("cAmodec"), core::mark(marks::amount_decimals));
+    call.values = values;
+    framework::xReport2(int(request.mode), QLatin1String(kScheduleLayout), request.fromPage,
+                        request.toPage, request.exportProgram, call);
+}
+
+void registerPschclass()
+{
+    framework::registerForm(QStringLiteral("pschclass"),
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                return new Pschclass(parent, args);
+                            });
+}
+
+} // namespace memberpos::courses

@@ -1,0 +1,24 @@
+#include "courses/register.h"
+
+#include "courses/classimport.h"
+#include "courses/editdetail.h"
+#include "courses/pschclass.h"
+#include "courses/schclass_form.h"
+#include "courses/schclass_pickers.h"
+#include "input/adjustwindow.h"
+
+namespace memberpos::courses {
+
+void registerCoursesForms()
+{
+    registerSchclassForm();
+    registerEditdetail();
+    registerSchclassPickers();
+    registerClassimport();
+    registerPschclass();
+    input::registerAdjustWindow({QStringLiteral("scr_schclass"), false, {}});
+    input::registerAdjustWindow(
+        {QStringLiteral("scr_pschclass"), true, {QLatin1String(kScheduleLayout)}});
+}
+
+} // namespace memberpos::courses

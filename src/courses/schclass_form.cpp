@@ -1,0 +1,725 @@
+#include "courses/schclass_form.h"
+
+#include "core/accounts.h"
+#include "core/docnumbers.h"
+#include "core/globals.h"
+#include "core/messages.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "core/settings_strings.h"
+#include "courses/messages.h"
+#include "courses/schedule_rules.h"
+#include "framework/detailgrid.h"
+#include "framework/fieldbinder.h"
+#include "framework/formregistry.h"
+#include "framework/fpointer.h"
+#include "framework/lookupfields.h"
+#include "framework/showgrid.h"
+#include "framework/stextbox.h"
+#include "input/calendar.h"
+#include "input/touchbars.h"
+#include "input/touchwidgets.h"
+#include "masters/touchform.h"
+#include "platform/db/connection.h"
+#include "platform/db/view.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTableView>
+#include <QToolButton>
+
+namespace memberpos::courses {
+
+using framework::kAdding;
+using framework::kEditing;
+
+namespace {
+
+namespace marks = core::marks;
+
+constexpr int kGoodnoWidth = 20;
+constexpr int kSalesnoWidth = 10;
+
+QString trimmedText(const QString& s)
+{
+    return framework::trimBlanks(s);
+}
+
+db::View* gridView(const QModelIndex& index)
+{
+    const auto* model = qobject_cast<const framework::LineGridModel*>(index.model());
+    return model ? model->view() : nullptr;
+}
+
+QString codeAt(const QModelIndex& index, const char* field)
+{
+    db::View* v = gridView(index);
+    if (!v || index.row() >= v->fetchedRows())
+        return {};
+    const int f = v->fieldIndex(field);
+    return f < 0 ? QString()
+                 : trimmedText(QString::fromStdString(db::asText(v->valueAt(index.row(), f))));
+}
+
+// The course's and the teacher's names beside their codes: drawn from the code of the
+// row, never stored in it.
+class NameDelegate : public QStyledItemDelegate {
+public:
+    NameDelegate(SchclassForm* form, bool goods)
+        : QStyledItemDelegate(form), form_(form), goods_(goods)
+    {
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QString code = codeAt(index, goods_ ? "goodno" : "salesno");
+        opt.text = goods_ ? form_->goodsName(code) : form_->staffName(code);
+        const QWidget* w = option.widget;
+        (w ? w->style() : QApplication::style())
+            ->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+    }
+
+private:
+    SchclassForm* form_;
+    bool goods_;
+};
+
+// The 0/1 marks of a lesson as check boxes: a tap switches a mark while the grid takes
+// typing (any other value the import stored counts as ticked).
+class MarkDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const bool on = opt.text.trimmed().toLongLong() != 0;
+        opt.text.clear();
+        const QWidget* w = option.widget;
+        QStyle* style = w ? w->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, w);
+        QStyleOptionButton box;
+        box.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
+        const QRect r = style->subElementRect(QStyle::SE_CheckBoxIndicator, &box, w);
+        box.rect = QRect(option.rect.center() - QPoint(r.width() / 2, r.height() / 2), r.size());
+        style->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, w);
+    }
+
+    QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override
+    {
+        return nullptr;
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem&,
+                     const QModelIndex& index) override
+    {
+        if (!(model->flags(index) & Qt::ItemIsEditable))
+            return false;
+        const bool toggle = (event->type() == QEvent::MouseButtonRelease &&
+                             static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) ||
+                            (event->type() == QEvent::KeyPress &&
+                             static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space);
+        if (event->type() == QEvent::MouseButtonDblClick)
+            return true;
+        if (!toggle)
+            return false;
+        const bool on = model->data(index, Qt::EditRole).toString().trimmed().toLongLong() != 0;
+        return model->setData(index, on ? QStringLiteral("0") : QStringLiteral("1"), Qt::EditRole);
+    }
+};
+
+// The goods and staff codes of a lesson: a typed code must be on file. F2 in the cell
+// opens the picker (the form listens to the editor).
+class CodeDelegate : public framework::LineGridDelegate {
+public:
+    CodeDelegate(SchclassForm* form, bool goods)
+        : LineGridDelegate(form), form_(form), goods_(goods)
+    {
+    }
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = LineGridDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(goods_ ? kGoodnoWidth : kSalesnoWidth);
+        if (editor)
+            editor->installEventFilter(form_);
+        return editor;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line)
+            return;
+        const QString code = trimmedText(line->text());
+        if (!code.isEmpty()) {
+            bool known = false;
+            try {
+                known = framework::keyExists(
+                    form_->session().connection(),
+                    goods_ ? QStringLiteral("goods") : QStringLiteral("sales"),
+                    goods_ ? QStringLiteral("goodno") : QStringLiteral("salesno"), code,
+                    framework::KeyMatch::Exact);
+            } catch (const db::DbError&) {
+                known = false;
+            }
+            if (!known) {
+                core::msgbox(QStringLiteral("W") + core::text(msg::notOnFile));
+                return;
+            }
+        }
+        model->setData(index, code, Qt::EditRole);
+    }
+
+private:
+    SchclassForm* form_;
+    bool goods_;
+};
+
+} // namespace
+
+QString userMarkCaption(const QString& setting)
+{
+    QString t = setting.trimmed();
+    if (t.isEmpty() || t.startsWith(QStringLiteral("00")))
+        return {};
+    return t;
+}
+
+QString codeName(db::Connection& connection, const char* table, const char* keyField,
+                 const char* nameField, const QString& code)
+{
+    if (trimmedText(code).isEmpty())
+        return {};
+    const std::string sql =
+        std::string("SELECT ") + nameField + " FROM " + table + " WHERE " + keyField + " = ?";
+    const std::optional<db::Value> v =
+        connection.scalar(sql, {db::Value{trimmedText(code).toStdString()}});
+    return v ? trimmedText(QString::fromStdString(db::asText(*v))) : QString();
+}
+
+// --- the record toolbar ----------------------------------------------------------------
+
+void SchclassCmdmenu::newClick()
+{
+    Cmdmenu::newClick();
+    auto* f = qobject_cast<SchclassForm*>(form());
+    db::View* master = masterView();
+    if (!f || !master || f->pcondflag() != kAdding)
+        return;
+    master->setValue("tradedate", core::globals()._xtoday.toString(Qt::ISODate).toStdString(),
+                     db::Fit::Cut);
+    if (SchclassForm::serialNumbers()) {
+        // Only a preview: the number is taken when the schedule is saved.
+        const QString next = core::getbotno2(master->connection(), QStringLiteral("mpseqno"),
+                                             QStringLiteral("schcseqno"),
+                                             SchclassForm::numberHead(), QLatin1Char('0'));
+        master->setValue("tradeno", next.toStdString(), db::Fit::Cut);
+    }
+    refreshForm();
+    f->forgetNames();
+    if (SchclassForm::serialNumbers())
+        f->bsdate->setFocus();
+}
+
+void SchclassCmdmenu::editClick()
+{
+    Cmdmenu::editClick();
+    auto* f = qobject_cast<SchclassForm*>(form());
+    if (f && f->pcondflag() == kEditing)
+        f->tradedate->setFocus();
+}
+
+void SchclassCmdmenu::saveClick()
+{
+    auto* f = qobject_cast<SchclassForm*>(form());
+    if (f && f->isEditable()) {
+        if (!framework::checkFocusedLookup())
+            return;
+        f->binder().write();
+        if (!f->arrangeForSave())
+            return;
+    }
+    Cmdmenu::saveClick();
+}
+
+void SchclassCmdmenu::seekprg()
+{
+    framework::Stdforms* f = form();
+    if (!f)
+        return;
+    const std::optional<QString> answer = framework::openForm(QStringLiteral("schclassfmt"), {}, f);
+    if (!answer || trimmedText(*answer).isEmpty())
+        return;
+    if (db::View* master = masterView())
+        master->requery();
+    showRecord(trimmedText(*answer));
+}
+
+void SchclassCmdmenu::printprg()
+{
+    db::View* master = masterView();
+    const QString number =
+        master && master->hasRow() ? QString::fromStdString(master->text("tradeno")) : QString();
+    framework::openForm(QStringLiteral("pschclass"), {number}, form());
+}
+
+// --- the form ---------------------------------------------------------------------------
+
+bool SchclassForm::serialNumbers()
+{
+    return core::markChar(marks::schedule_no_mode) == QLatin1Char('0');
+}
+
+QString SchclassForm::numberHead()
+{
+    return core::mark(marks::schedule_no_prefix);
+}
+
+SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("schclass"), parent)
+{
+    const QString caption = core::text(msg::schclassTitle);
+    setWindowTitle(caption);
+    pxytype = 4;
+    framework::FormViews views;
+    views.master = QStringLiteral("schclass_v");
+    views.key = QStringLiteral("tradeno");
+    views.lines = {QStringLiteral("schclassi_v")};
+    if (serialNumbers()) {
+        views.nextKey = [](db::Connection& c) -> std::optional<QString> {
+            const QString n =
+                core::getbotno(c, QStringLiteral("mpseqno"), QStringLiteral("schcseqno"),
+                               numberHead(), QLatin1Char('1'));
+            if (n.isEmpty())
+                return std::nullopt;
+            return n;
+        };
+        views.keysUsedUp = msg::numbersUsedUp;
+    } else {
+        views.blankKey = msg::blankNumber;
+    }
+    declareViews(std::move(views));
+    peoffile = QStringLiteral("schclass_v");
+    head = &db::View::open(session(), "schclass_v");
+    lessons = &db::View::open(session(), "schclassi_v");
+    head->requery();
+
+    cmdmenu1 = new SchclassCmdmenu(this);
+    cmdmenu1->setObjectName(QStringLiteral("cmdmenu1"));
+    fpointer1 = new framework::Fpointer(this);
+    fpointer1->setObjectName(QStringLiteral("fpointer1"));
+    toolbar1 = new input::Toolbar1(cmdmenu1, fpointer1, this);
+    auto* own = new masters::OwnPictures(this);
+    own->setObjectName(QStringLiteral("ownpictures"));
+    ownPictures = own;
+    const auto always = [] { return true; };
+    detailbtn = own->add(
+        "detailbtn", QStringLiteral("明細"), [this] { openLineEditor(); }, always);
+    importbtn = own->add(
+        "importbtn", QStringLiteral("匯入"), [this] { importLessons(); }, always);
+    funbar = new input::Funbar(cmdmenu1, this);
+    masters::dropPicture(funbar, funbar->teachbtn);
+    masters::dropPicture(funbar, funbar->helpbtn);
+
+    // The pictures drive the record toolbar and the navigator, which stay out of sight (their
+    // access keys still work), so the form fits the narrowest touch layout.
+    QVBoxLayout* top = masters::touchFormTop(this, caption, QStringLiteral("headerpicture"), {},
+                                             {toolbar1, own}, {funbar});
+    cmdmenu1->setGeometry(0, -400, cmdmenu1->sizeHint().width(), cmdmenu1->sizeHint().height());
+    fpointer1->setGeometry(0, -300, fpointer1->sizeHint().width(), fpointer1->sizeHint().height());
+
+    const auto dateBox = [this](const char* name) {
+        auto* box = new framework::Stextbox(this);
+        box->setObjectName(QLatin1String(name));
+        box->setValueKind(framework::ValueKind::Date);
+        box->setMaximumWidth(120);
+        return box;
+    };
+    const auto smallButton = [this](const char* name, const QString& tip) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QLatin1String(name));
+        b->setText(QStringLiteral("..."));
+        b->setToolTip(tip);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumSize(36, 32);
+        return b;
+    };
+    tradeno = new framework::Fgetkey(this);
+    tradeno->setObjectName(QStringLiteral("fgetkey1"));
+    tradeno->setCaption(QStringLiteral("排課單號"));
+    tradeno->setLookup(QStringLiteral("schclass"), QStringLiteral("tradeno"),
+                       QStringLiteral("schclassn"), QStringLiteral("seekschclass"));
+    tradeno->setPmainkey(true);
+    tradeno->text1()->setMaxLength(10);
+    tradeno->setMaximumWidth(220);
+    // Serial numbers are the counter's: the field only shows them.
+    tradeno->setEnabled(!serialNumbers());
+    bsdate = dateBox("bsdate");
+    esdate = dateBox("esdate");
+    tradedate = dateBox("tradedate");
+    skind = new framework::Stextbox(this);
+    skind->setObjectName(QStringLiteral("skind"));
+    skind->setMaxLength(20);
+    skind->setMaximumWidth(180);
+    bsdateCalendar = smallButton("bsdatecalendar", QStringLiteral("萬年曆"));
+    esdateCalendar = smallButton("esdatecalendar", QStringLiteral("萬年曆"));
+    tradedateCalendar = smallButton("tradedatecalendar", QStringLiteral("萬年曆"));
+    kindbtn = smallButton("kindbtn", QStringLiteral("排課類別"));
+
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(6);
+    fields->addWidget(tradeno);
+    fields->addSpacing(12);
+    fields->addWidget(new QLabel(QStringLiteral("排課區間"), this));
+    fields->addWidget(bsdate);
+    fields->addWidget(bsdateCalendar);
+    fields->addWidget(new QLabel(QStringLiteral("至"), this));
+    fields->addWidget(esdate);
+    fields->addWidget(esdateCalendar);
+    fields->addSpacing(12);
+    fields->addWidget(new QLabel(QStringLiteral("建檔日期"), this));
+    fields->addWidget(tradedate);
+    fields->addWidget(tradedateCalendar);
+    fields->addSpacing(12);
+    fields->addWidget(new QLabel(QStringLiteral("排課類別"), this));
+    fields->addWidget(skind);
+    fields->addWidget(kindbtn);
+    fields->addStretch(1);
+    top->addLayout(fields);
+
+    xbrowse1 = new framework::Xbrowse(this);
+    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
+    // Keys are handed out by the number cell's rule and the save, not as a line is made.
+    xbrowse1->pautokey = false;
+    xbrowse1->setView(lessons);
+    xbrowse1->setColumns({{QStringLiteral("line_no"), QStringLiteral("項次"), 56},
+                          {QStringLiteral("datadate"), QStringLiteral("日期"), 100},
+                          {QStringLiteral("btime"), QStringLiteral("起時"), 52},
+                          {QStringLiteral("etime"), QStringLiteral("止時"), 52},
+                          {QStringLiteral("goodno"), QStringLiteral("貨品代號"), 110},
+                          {QStringLiteral("goodname"), QStringLiteral("貨品名稱"), 150},
+                          {QStringLiteral("salesno"), QStringLiteral("員工代號"), 80},
+                          {QStringLiteral("salesname"), QStringLiteral("名稱"), 80},
+                          {QStringLiteral("croom"), QStringLiteral("教室"), 70},
+                          {QStringLiteral("rem"), QStringLiteral("備註"), 140},
+                          {QStringLiteral("sub"), QStringLiteral("代課"), 44},
+                          {QStringLiteral("hdkind"), QStringLiteral("假日"), 44},
+                          {QStringLiteral("early"), QStringLiteral("早貼"), 44},
+                          {QStringLiteral("spp"), QStringLiteral("特殊"), 44},
+                          {QStringLiteral("overt"), QStringLiteral("超票數"), 56},
+                          {QStringLiteral("udfld1"), QString(), 60},
+                          {QStringLiteral("udfld2"), QString(), 60},
+                          {QStringLiteral("pkno"), QStringLiteral("序"), 44}});
+    // 貨品名稱, 名稱 and 序 are never typed into.
+    xbrowse1->pbrowmark = QStringLiteral("111110101111111110");
+    xbrowse1->setRowButtonsVisible(false);
+    QTableView* grid = xbrowse1->grid();
+    grid->setItemDelegateForColumn(kColGoodname, new NameDelegate(this, true));
+    grid->setItemDelegateForColumn(kColSalesname, new NameDelegate(this, false));
+    grid->setItemDelegateForColumn(kColGoodno, new CodeDelegate(this, true));
+    grid->setItemDelegateForColumn(kColSalesno, new CodeDelegate(this, false));
+    for (int c : {kColSub, kColHdkind, kColEarly, kColSpp, kColUdf1, kColUdf2})
+        grid->setItemDelegateForColumn(c, new MarkDelegate(this));
+    grid->viewport()->installEventFilter(this);
+    grid->installEventFilter(this);
+    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now) {
+                if (now.isValid())
+                    enteredCell(now.row(), now.column());
+            });
+    top->addWidget(xbrowse1, 1);
+    applyUserColumns();
+
+    binder().bind(tradeno, QStringLiteral("tradeno"));
+    binder().bind(bsdate, QStringLiteral("bsdate"));
+    binder().bind(esdate, QStringLiteral("esdate"));
+    binder().bind(tradedate, QStringLiteral("tradedate"));
+    binder().bind(skind, QStringLiteral("skind"));
+    binder().bind(xbrowse1);
+    connect(&binder(), &framework::FieldBinder::shown, this, [this] { forgetNames(); });
+    binder().show();
+
+    connect(bsdateCalendar, &QToolButton::clicked, this, [this] { pickDate(bsdate, "bsdate"); });
+    connect(esdateCalendar, &QToolButton::clicked, this, [this] { pickDate(esdate, "esdate"); });
+    connect(tradedateCalendar, &QToolButton::clicked, this,
+            [this] { pickDate(tradedate, "tradedate"); });
+    connect(kindbtn, &QToolButton::clicked, this, [this] { pickKind(); });
+
+    resize(1024, 700);
+    masters::startTouchForm(this, args, {kSchclassRightsRow, args.size() >= 2, false}, cmdmenu1,
+                            toolbar1, funbar);
+    head->first();
+    if (head->hasRow())
+        fpointer1->onoffbtn(head->isLast() ? 2 : 1);
+    binder().show();
+}
+
+void SchclassForm::applyUserColumns()
+{
+    // A user mark column is headed by its setting's text and shown only with one.
+    std::vector<framework::GridColumn> cols = xbrowse1->model()->columns();
+    cols[kColUdf1].header = userMarkCaption(core::mark(marks::sched_udf1_caption));
+    cols[kColUdf2].header = userMarkCaption(core::mark(marks::sched_udf2_caption));
+    xbrowse1->setColumns(cols);
+    xbrowse1->grid()->setColumnHidden(kColUdf1, cols[kColUdf1].header.isEmpty());
+    xbrowse1->grid()->setColumnHidden(kColUdf2, cols[kColUdf2].header.isEmpty());
+}
+
+std::int64_t SchclassForm::takeLessonKey()
+{
+    const std::int64_t key = db::asInt(head->value("imaxno")) + 1;
+    head->setValue("imaxno", key);
+    return key;
+}
+
+QString SchclassForm::goodsName(const QString& code)
+{
+    const auto it = goodsNames_.constFind(code);
+    if (it != goodsNames_.constEnd())
+        return *it;
+    QString name;
+    try {
+        name = codeName(session().connection(), "goods", "goodno", "goodname", code);
+    } catch (const db::DbError&) {
+    }
+    goodsNames_.insert(code, name);
+    return name;
+}
+
+QString SchclassForm::staffName(const QString& code)
+{
+    const auto it = staffNames_.constFind(code);
+    if (it != staffNames_.constEnd())
+        return *it;
+    QString name;
+    try {
+        name = codeName(session().connection(), "sales", "salesno", "salesname", code);
+    } catch (const db::DbError&) {
+    }
+    staffNames_.insert(code, name);
+    return name;
+}
+
+void SchclassForm::forgetNames()
+{
+    goodsNames_.clear();
+    staffNames_.clear();
+}
+
+bool SchclassForm::arrangeForSave()
+{
+    const int lineF = lessons->fieldIndex("line_no");
+    const int dateF = lessons->fieldIndex("datadate");
+    const int keyF = lessons->fieldIndex("pkno");
+    const int n = lessons->rowCount();
+    std::vector<LessonKey> keys;
+    keys.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        keys.push_back({db::asDecimal(lessons->valueAt(i, lineF)),
+                        !db::asText(lessons->valueAt(i, dateF)).empty(),
+                        db::asInt(lessons->valueAt(i, keyF))});
+    const std::int64_t before = db::asInt(head->value("imaxno"));
+    const Arrangement a = arrangeLessons(keys, before);
+    if (a.kept > kMaxLessons) {
+        core::msgbox(core::text(msg::tooManyLessons).arg(a.kept));
+        return false;
+    }
+    // From the last lesson back, so that a removal never moves a lesson still to come.
+    for (int i = n - 1; i >= 0; --i) {
+        if (!lessons->moveTo(i))
+            continue;
+        const LessonPlace& p = a.places[std::size_t(i)];
+        if (!p.kept) {
+            lessons->remove();
+            continue;
+        }
+        if (db::asDecimal(lessons->value(lineF)) != text::Decimal(p.lineNo))
+            lessons->setValue(lineF, db::Value{text::Decimal(p.lineNo)});
+        if (db::asInt(lessons->value(keyF)) != p.pkno)
+            lessons->setValue(keyF, db::Value{p.pkno});
+    }
+    if (a.imaxno != before)
+        head->setValue("imaxno", db::Value{a.imaxno});
+    return true;
+}
+
+void SchclassForm::enteredCell(int row, int column)
+{
+    // Only the user's own move into the cell numbers and keys a lesson: the grid drawn
+    // anew (after an import, an undo) moves its cursor without anybody entering a cell.
+    if (column != kColLineNo || !isEditable() || row < 0 || !xbrowse1->grid()->hasFocus() ||
+        !lessons->moveTo(row))
+        return;
+    const LineEntry e =
+        enterLineNumber(db::asDecimal(lessons->value("line_no")), db::asInt(lessons->value("pkno")),
+                        db::asInt(head->value("imaxno")), row);
+    if (e.lineNo != db::asDecimal(lessons->value("line_no")))
+        lessons->setValue("line_no", db::Value{e.lineNo});
+    if (e.pkno != db::asInt(lessons->value("pkno"))) {
+        lessons->setValue("pkno", db::Value{e.pkno});
+        head->setValue("imaxno", db::Value{e.imaxno});
+    }
+    xbrowse1->grid()->viewport()->update();
+}
+
+void SchclassForm::pickCode(int row, int column)
+{
+    if (!isEditable() || row < 0 || (column != kColGoodno && column != kColSalesno))
+        return;
+    const bool goods = column == kColGoodno;
+    const std::optional<QString> answer = framework::openForm(
+        goods ? QStringLiteral("seekgood") : QStringLiteral("seeksales"),
+        {QString(goods ? kGoodnoWidth : kSalesnoWidth, QLatin1Char(' ')), 5, 20}, this);
+    if (!answer)
+        return;
+    const QString code = trimmedText(*answer);
+    if (code.isEmpty() || code == framework::kNoShow)
+        return;
+    if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        editor && editor->parentWidget() == xbrowse1->grid()->viewport()) {
+        editor->setText(code);
+        return;
+    }
+    xbrowse1->model()->setData(xbrowse1->model()->index(row, column), code, Qt::EditRole);
+}
+
+bool SchclassForm::eventFilter(QObject* watched, QEvent* e)
+{
+    QTableView* grid = xbrowse1 ? xbrowse1->grid() : nullptr;
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (grid && widget && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F2 &&
+        (widget == grid || widget->parentWidget() == grid->viewport())) {
+        const QModelIndex at = grid->currentIndex();
+        if (at.isValid() && (at.column() == kColGoodno || at.column() == kColSalesno)) {
+            pickCode(at.row(), at.column());
+            return true;
+        }
+    }
+    if (grid && watched == grid->viewport() && e->type() == QEvent::MouseButtonDblClick) {
+        const QModelIndex at = grid->indexAt(static_cast<QMouseEvent*>(e)->pos());
+        if (at.isValid() && isEditable() &&
+            (at.column() == kColGoodno || at.column() == kColSalesno)) {
+            grid->setCurrentIndex(at);
+            pickCode(at.row(), at.column());
+            return true;
+        }
+    }
+    return Stdforms::eventFilter(watched, e);
+}
+
+void SchclassForm::pickDate(framework::Stextbox* box, const char* field)
+{
+    if (!isEditable())
+        return;
+    binder().write();
+    const QDate shown = QDate::fromString(QString::fromStdString(head->text(field)), Qt::ISODate);
+    const QDate chosen = input::pickDate(shown, this);
+    if (chosen.isValid() && chosen != shown) {
+        head->setValue(field, chosen.toString(Qt::ISODate).toStdString(), db::Fit::Cut);
+        binder().show();
+    }
+    box->setFocus();
+}
+
+void SchclassForm::pickKind()
+{
+    if (!isEditable())
+        return;
+    binder().write();
+    std::optional<QString> kind;
+    try {
+        kind = framework::pickDistinctValue(session(), QStringLiteral("schclass"),
+                                            QStringLiteral("skind"), QStringLiteral("lookskind"),
+                                            this);
+    } catch (const db::DbError& e) {
+        core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+        return;
+    }
+    if (!kind)
+        return;
+    skind->setText(trimmedText(*kind));
+    binder().write();
+    skind->setFocus();
+}
+
+void SchclassForm::openLineEditor()
+{
+    if (!isEditable()) {
+        core::msgbox(core::text(msg::onlyWhileEditing));
+        return;
+    }
+    if (!framework::checkFocusedLookup())
+        return;
+    binder().write();
+    if (lessons->empty()) {
+        lessons->append();
+        const std::int64_t key = takeLessonKey();
+        lessons->setValue("pkno", db::Value{key});
+        lessons->setValue("line_no", db::Value{text::Decimal(int(key))});
+    } else if (!lessons->hasRow()) {
+        lessons->first();
+    }
+    framework::openForm(QStringLiteral("editdetail"),
+                        {QVariant::fromValue(head), QVariant::fromValue(lessons)}, this);
+    // Lessons left without a date go; the last lesson becomes current.
+    const int dateF = lessons->fieldIndex("datadate");
+    for (int i = lessons->rowCount() - 1; i >= 0; --i)
+        if (lessons->moveTo(i) && db::asText(lessons->value(dateF)).empty())
+            lessons->remove();
+    lessons->last();
+    binder().show();
+    xbrowse1->refresh();
+}
+
+void SchclassForm::importLessons()
+{
+    if (!isEditable()) {
+        core::msgbox(core::text(msg::importOnlyWhileEditing));
+        return;
+    }
+    if (!framework::checkFocusedLookup())
+        return;
+    binder().write();
+    if (lessons->hasRow() &&
+        !trimmedText(QString::fromStdString(lessons->text("goodno"))).isEmpty() &&
+        core::msgbox(core::text(msg::replaceLessons)) != core::kAnswerYes)
+        return;
+    framework::openForm(QStringLiteral("classimport"), {QVariant::fromValue(lessons)}, this);
+    // Lessons without a key take theirs in the order they stand.
+    const int keyF = lessons->fieldIndex("pkno");
+    for (int i = 0; i < lessons->rowCount(); ++i)
+        if (lessons->moveTo(i) && db::asInt(lessons->value(keyF)) == 0)
+            lessons->setValue(keyF, db::Value{takeLessonKey()});
+    lessons->first();
+    binder().show();
+    xbrowse1->refresh();
+}
+
+void registerSchclassForm()
+{
+    framework::registerForm(QStringLiteral("schclass"),
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                return new SchclassForm(parent, args);
+                            });
+}
+
+} // namespace memberpos::courses

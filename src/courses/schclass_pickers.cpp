@@ -1,0 +1,357 @@
+#include "courses/schclass_pickers.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/tempfile.h"
+#include "courses/messages.h"
+#include "framework/formregistry.h"
+#include "framework/inputfields.h"
+#include "framework/lookupfields.h"
+#include "framework/stextbox.h"
+#include "input/calendar.h"
+#include "masters/small_pickers.h"
+#include "platform/db/connection.h"
+#include "platform/db/dialect.h"
+#include "platform/db/session.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace memberpos::courses {
+
+using framework::PickColumn;
+using framework::PickerChoice;
+using framework::PickerFamily;
+using framework::PickerSpec;
+
+namespace {
+
+QString trimmed(const QString& s)
+{
+    return framework::trimBlanks(s);
+}
+
+QToolButton* imageButton(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QLatin1String(name));
+    b->setText(caption);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumSize(56, 40);
+    return b;
+}
+
+// Drops a scratch table when the query is done with it.
+struct DropTable {
+    db::Session& session;
+    std::string name;
+    ~DropTable()
+    {
+        try {
+            session.close(name);
+        } catch (...) {
+        }
+    }
+};
+
+} // namespace
+
+PickerSpec seekschclassSpec()
+{
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("seekschclass"), core::text(msg::seekschclassTitle),
+        core::text(msg::seekschclassTitle), PickerFamily::Seek, PickerChoice::Tap);
+    s.viewName = QStringLiteral("schclass_sv");
+    s.columns = {
+        {QStringLiteral("tradeno"), QStringLiteral("排課單號"), 140},
+        masters::listDateColumn(QStringLiteral("tradedate"), QStringLiteral("建檔日期"), 120),
+        {QStringLiteral("skind"), QStringLiteral("排課類別"), 200}};
+    s.enterChooses = true;
+    s.doubleClickChooses = true;
+    s.resultWidth = kTradenoWidth;
+    s.imageCancelValue = QString();
+    s.buttonCancelValue = framework::kNoShow;
+    s.size = QSize(560, 480);
+    return s;
+}
+
+PickerSpec lookschclassSpec()
+{
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("lookschclass"), core::text(msg::lookschclassTitle),
+        core::text(msg::lookschclassTitle), PickerFamily::Look, PickerChoice::Tap);
+    PickColumn number{QStringLiteral("tradeno"), QStringLiteral("排課單號"), 130};
+    PickColumn from =
+        masters::listDateColumn(QStringLiteral("bsdate"), QStringLiteral("排課起日"), 110);
+    PickColumn to =
+        masters::listDateColumn(QStringLiteral("esdate"), QStringLiteral("排課止日"), 110);
+    PickColumn kind{QStringLiteral("skind"), QStringLiteral("排課類別"), 190};
+    // A tap on any cell of a row chooses it.
+    for (PickColumn* c : {&from, &to, &kind})
+        c->forwards = true;
+    s.columns = {number, from, to, kind};
+    s.resultWidth = kTradenoWidth;
+    s.imageCancelValue = QString();
+    s.buttonCancelValue = QString();
+    s.size = QSize(640, 480);
+    return s;
+}
+
+PickerSpec lookskindSpec()
+{
+    PickerSpec s = framework::pickerSpec(
+        QStringLiteral("lookskind"), core::text(msg::lookskindTitle),
+        core::text(msg::lookskindTitle), PickerFamily::Look, PickerChoice::Tap);
+    s.columns = {PickColumn{QStringLiteral("skind"), QStringLiteral("排課類別"), 0}};
+    s.resultWidth = kSkindWidth;
+    s.imageCancelValue = QString();
+    s.buttonCancelValue = QString(kSkindWidth, QLatin1Char(' '));
+    s.size = QSize(460, 480);
+    return s;
+}
+
+// --- the query --------------------------------------------------------------------------
+
+Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("schclassfmt"), parent)
+{
+    (void)args;
+    setWindowTitle(core::text(msg::schclassfmtTitle));
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    auto* title = new QLabel(core::text(msg::schclassfmtTitle), this);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+
+    tradeno = new framework::Fgetkey(this);
+    tradeno->setObjectName(QStringLiteral("fgetkey1"));
+    tradeno->setCaption(QStringLiteral("排課單號"));
+    tradeno->setLookup(QStringLiteral("schclass"), QStringLiteral("tradeno"),
+                       QStringLiteral("schclassn"), QStringLiteral("seekschclass"));
+    tradeno->text1()->setMaxLength(kTradenoWidth);
+    tradeno->setMaximumWidth(356);
+    skind = new framework::Stextbox(this);
+    skind->setObjectName(QStringLiteral("skind"));
+    skind->setMaxLength(kSkindWidth);
+    fromDate = new framework::Stextbox(this);
+    fromDate->setObjectName(QStringLiteral("fromdate"));
+    fromDate->setValueKind(framework::ValueKind::Date);
+    toDate = new framework::Stextbox(this);
+    toDate->setObjectName(QStringLiteral("todate"));
+    toDate->setValueKind(framework::ValueKind::Date);
+    numberPick = imageButton(this, "numberpick", QStringLiteral("查詢"));
+    kindPick = imageButton(this, "kindpick", QStringLiteral("查詢"));
+    fromCalendar = imageButton(this, "fromcalendar", QStringLiteral("萬年曆"));
+    toCalendar = imageButton(this, "tocalendar", QStringLiteral("萬年曆"));
+    okImage = imageButton(this, "okimage", QStringLiteral("確定"));
+    cancelImage = imageButton(this, "cancelimage", QStringLiteral("取消"));
+
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(16, 12, 16, 12);
+    top->addWidget(title);
+    auto* grid = new QGridLayout;
+    grid->addWidget(tradeno, 0, 0, 1, 2);
+    grid->addWidget(numberPick, 0, 2);
+    grid->addWidget(new QLabel(QStringLiteral("排課類別"), this), 1, 0);
+    grid->addWidget(skind, 1, 1);
+    grid->addWidget(kindPick, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("查詢建檔日期範圍"), this), 2, 0, 1, 5);
+    grid->addWidget(new QLabel(QStringLiteral("從:"), this), 3, 0);
+    grid->addWidget(fromDate, 3, 1);
+    grid->addWidget(fromCalendar, 3, 2);
+    grid->addWidget(new QLabel(QStringLiteral("至:"), this), 4, 0);
+    grid->addWidget(toDate, 4, 1);
+    grid->addWidget(toCalendar, 4, 2);
+    grid->setColumnStretch(3, 1);
+    tradeno->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    for (QWidget* w : {static_cast<QWidget*>(skind), static_cast<QWidget*>(fromDate),
+                       static_cast<QWidget*>(toDate)})
+        w->setMaximumWidth(260);
+    top->addLayout(grid);
+    top->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(okImage);
+    buttons->addWidget(cancelImage);
+    top->addLayout(buttons);
+
+    const QDate today = core::globals()._xtoday;
+    toDate->setText(today.isValid() ? today.toString(Qt::ISODate) : QString());
+    connect(tradeno->text1(), &QLineEdit::textChanged, this, [this] { numberEdited(); });
+    connect(tradeno->text1(), &framework::LookupBox::checked, this, [this](bool accepted) {
+        if (accepted)
+            numberLeft();
+    });
+    connect(skind, &QLineEdit::textEdited, this, [this] { kindPicked_ = false; });
+    connect(numberPick, &QToolButton::clicked, this, [this] { pickNumber(); });
+    connect(kindPick, &QToolButton::clicked, this, [this] { pickKind(); });
+    connect(fromCalendar, &QToolButton::clicked, this, [this] { pickDate(fromDate); });
+    connect(toCalendar, &QToolButton::clicked, this, [this] { pickDate(toDate); });
+    connect(okImage, &QToolButton::clicked, this, [this] { runQuery(); });
+    connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
+    resize(520, 360);
+    start();
+    // A dialog: its inputs take typing.
+    setPcondflag(framework::kEditing);
+}
+
+void Schclassfmt::numberEdited()
+{
+    const bool number = !trimmed(tradeno->text()).isEmpty();
+    fromDate->setEnabled(!number);
+    toDate->setEnabled(!number);
+    fromCalendar->setEnabled(!number);
+    toCalendar->setEnabled(!number);
+}
+
+void Schclassfmt::numberLeft()
+{
+    const QString number = trimmed(tradeno->text());
+    if (number.isEmpty())
+        return;
+    try {
+        const std::optional<db::Value> d = session().connection().scalar(
+            "SELECT tradedate FROM schclass WHERE tradeno = ?", {db::Value{number.toStdString()}});
+        if (d) {
+            const QString date = QString::fromStdString(db::asText(*d));
+            fromDate->setText(date);
+            toDate->setText(date);
+        }
+    } catch (const db::DbError&) {
+    }
+}
+
+void Schclassfmt::pickNumber()
+{
+    const std::optional<QString> answer = framework::openForm(
+        QStringLiteral("seekschclass"), {QString(kTradenoWidth, QLatin1Char(' ')), 5, 20}, this);
+    if (answer && !trimmed(*answer).isEmpty() && trimmed(*answer) != framework::kNoShow) {
+        tradeno->setText(trimmed(*answer));
+        numberLeft();
+    }
+    tradeno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Schclassfmt::pickKind()
+{
+    std::optional<QString> kind;
+    try {
+        kind = framework::pickDistinctValue(session(), QStringLiteral("schclass"),
+                                            QStringLiteral("skind"), QStringLiteral("lookskind"),
+                                            this);
+    } catch (const db::DbError& e) {
+        core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+        return;
+    }
+    if (!kind)
+        return;
+    skind->setText(trimmed(*kind));
+    kindPicked_ = true;
+    skind->setFocus();
+}
+
+void Schclassfmt::pickDate(framework::Stextbox* box)
+{
+    if (!box->isEnabled())
+        return;
+    const QDate shown = QDate::fromString(trimmed(box->text()), Qt::ISODate);
+    const QDate chosen = input::pickDate(shown, this);
+    if (chosen.isValid())
+        box->setText(chosen.toString(Qt::ISODate));
+    box->setFocus();
+}
+
+ScheduleQuery Schclassfmt::conditions() const
+{
+    ScheduleQuery q;
+    q.from = QDate::fromString(trimmed(fromDate->text()), Qt::ISODate);
+    q.to = QDate::fromString(trimmed(toDate->text()), Qt::ISODate);
+    q.kind = trimmed(skind->text());
+    q.exactKind = kindPicked_;
+    return q;
+}
+
+void Schclassfmt::runQuery()
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    const QString number = trimmed(tradeno->text());
+    if (!number.isEmpty()) {
+        pkeyvalue = number;
+        accept();
+        return;
+    }
+    const ScheduleQuery q = conditions();
+    db::Connection& c = session().connection();
+    const db::Dialect& d = c.dialect();
+    std::string where = "1 = 1";
+    std::vector<db::Value> params;
+    if (q.from.isValid()) {
+        where += " AND tradedate >= ?";
+        params.emplace_back(q.from.toString(Qt::ISODate).toStdString());
+    }
+    if (q.to.isValid()) {
+        where += " AND tradedate <= ?";
+        params.emplace_back(q.to.toString(Qt::ISODate).toStdString());
+    }
+    if (!q.kind.isEmpty()) {
+        if (q.exactKind) {
+            where += " AND skind = ?";
+        } else {
+            where += " AND substr(skind, 1, " + std::to_string(q.kind.size()) + ") = ?";
+        }
+        params.emplace_back(q.kind.toStdString());
+    }
+    QString answer;
+    try {
+        const std::string list =
+            session().createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(),
+                                       {{"tradeno", db::FieldType::Char, kTradenoWidth, 0},
+                                        {"tradedate", db::FieldType::Date, 8, 0},
+                                        {"bsdate", db::FieldType::Date, 8, 0},
+                                        {"esdate", db::FieldType::Date, 8, 0},
+                                        {"skind", db::FieldType::Char, kSkindWidth, 0}});
+        const DropTable drop{session(), list};
+        c.exec("INSERT INTO " + d.quoteIdent(list) +
+                   " (tradeno, tradedate, bsdate, esdate, skind) SELECT tradeno, tradedate, "
+                   "bsdate, esdate, skind FROM schclass WHERE " +
+                   where + " ORDER BY " + d.machineOrder("tradeno"),
+               params);
+        const auto count =
+            db::asInt(c.scalar("SELECT count(*) FROM " + d.quoteIdent(list)).value_or(db::Value{}));
+        if (count == 0) {
+            core::msgbox(core::text(msg::noData));
+        } else if (count == 1) {
+            answer = QString::fromStdString(db::asText(
+                c.scalar("SELECT tradeno FROM " + d.quoteIdent(list)).value_or(db::Value{})));
+        } else {
+            const std::optional<QString> chosen = framework::openForm(
+                QStringLiteral("lookschclass"), {QString::fromStdString(list)}, this);
+            if (chosen)
+                answer = trimmed(*chosen);
+        }
+    } catch (const db::DbError& e) {
+        core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+        return;
+    }
+    pkeyvalue = trimmed(answer);
+    accept();
+}
+
+void registerSchclassPickers()
+{
+    framework::registerPickerForm(seekschclassSpec());
+    framework::registerPickerForm(lookschclassSpec());
+    framework::registerPickerForm(lookskindSpec());
+    framework::registerForm(QStringLiteral("schclassfmt"),
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                return new Schclassfmt(parent, args);
+                            });
+}
+
+} // namespace memberpos::courses

@@ -1,0 +1,134 @@
+#pragma once
+// What the schedule tests stand on: a started store of either engine with the store and
+// membership databases, goods and staff to name, schedules and lessons written into it,
+// and the grid of the schedule form typed into as a user does.
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "database/definitions.h"
+#include "framework/detailgrid.h"
+#include "platform/db/connection.h"
+#include "support/form_driver.h"
+#include "support/forms.h"
+#include "support/goods_fixture.h"
+#include "support/store.h"
+
+#include <QApplication>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace memberpos::test {
+
+using Strings = std::vector<std::string>;
+
+class ScheduleTest : public ::testing::TestWithParam<db::Engine>, protected FormDriver {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::Postgres)
+            MEMBERPOS_REQUIRE_PG();
+        store = std::make_unique<TestStore>(GetParam(), "sc");
+        store->start({database::stDatabase(), database::mpDatabase()});
+        core::globals()._xtoday = QDate(2024, 5, 1);
+        core::globals()._xtemppath = store->work.path() + QStringLiteral("/");
+        core::setMark(core::marks::no_save_continue_prompt, QStringLiteral("1"));
+        core::setMark(core::marks::schedule_no_prefix, QStringLiteral("S"));
+        addGoods(*store->conn, {.goodno = "C01", .goodname = "瑜珈"});
+        addGoods(*store->conn, {.goodno = "C02", .goodname = "有氧"});
+        store->conn->exec("INSERT INTO sales (salesno, salesname) VALUES ('T01', '王老師')");
+        driveForms(true);
+    }
+    void TearDown() override
+    {
+        stopDrivingForms();
+        store.reset();
+    }
+
+    void addSchedule(const std::string& tradeno, int imaxno, const std::string& kind = {},
+                     const std::string& tradedate = "2024-04-01")
+    {
+        store->conn->exec(
+            "INSERT INTO schclass (tradeno, tradedate, skind, imaxno) VALUES (?, ?, ?, ?)",
+            {tradeno, tradedate, kind, std::int64_t{imaxno}});
+    }
+    void addLesson(const std::string& tradeno, const char* lineNo, int pkno,
+                   const std::string& date = "2024-05-06", const std::string& goodno = {})
+    {
+        store->conn->exec("INSERT INTO schclassi (tradeno, line_no, pkno, datadate, goodno) VALUES "
+                          "(?, ?, ?, ?, ?)",
+                          {tradeno, *db::Decimal::parse(lineNo), std::int64_t{pkno}, date, goodno});
+    }
+    // The stored lessons of a schedule as "number:key", in number order.
+    Strings lessons(const std::string& tradeno) const
+    {
+        return store->column(
+            "SELECT " +
+            std::string(GetParam() == db::Engine::Postgres
+                            ? "CAST(CAST(line_no AS integer) AS text) || ':' || "
+                              "CAST(pkno AS text)"
+                            : "CAST(CAST(line_no AS integer) AS text) || ':' || pkno") +
+            " FROM schclassi WHERE tradeno = '" + tradeno + "' ORDER BY line_no");
+    }
+    std::string imaxno(const std::string& tradeno) const
+    {
+        const Strings v =
+            store->column("SELECT imaxno FROM schclass WHERE tradeno = '" + tradeno + "'");
+        return v.empty() ? std::string() : v.front();
+    }
+    Strings counter() const { return store->column("SELECT schcseqno FROM mpseqno"); }
+
+    std::unique_ptr<TestStore> store;
+    core::ScopedScriptedMessages msgs;
+};
+
+// Opens the editor of a cell of the grid by a double-click, types the text and ends it
+// with Enter.
+inline void typeCell(framework::Xbrowse* grid, int row, int column, const QString& text)
+{
+    QTableView* view = grid->grid();
+    const QModelIndex at = grid->model()->index(row, column);
+    view->scrollTo(at);
+    const QRect r = view->visualRect(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, view) << "no cell editor opened";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    typeText(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+inline void clickCell(framework::Xbrowse* grid, int row, int column)
+{
+    QTableView* view = grid->grid();
+    const QModelIndex at = grid->model()->index(row, column);
+    view->scrollTo(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    QApplication::processEvents();
+}
+
+} // namespace memberpos::test
+
+namespace memberpos::test {
+
+// Types into a cell whose double-click opens a picker: the cell made current by a click,
+// the first key opens its editor, the rest is typed there and Enter ends it.
+inline void typeIntoCell(framework::Xbrowse* grid, int row, int column, const QString& text)
+{
+    clickCell(grid, row, column);
+    QTest::keyClick(grid->grid(), text.at(0).toLatin1());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, grid->grid()) << "no cell editor opened";
+    typeText(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+} // namespace memberpos::test

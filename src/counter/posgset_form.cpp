@@ -89,50 +89,22 @@ framework::Fgetkey* pageNumberField(QWidget* parent)
 
 } // namespace
 
-// --- the record toolbar of the form --------------------------------------------------------
+// --- the form's rules on the record toolbar ------------------------------------------------
 
-PosgsetCmdmenu::PosgsetCmdmenu(Posgset* form) : Cmdmenu(form), form_(form) {}
-
-void PosgsetCmdmenu::newClick()
+void Posgset::actionDone()
 {
-    Cmdmenu::newClick();
-    if (form_->pcondflag() == kAdding)
-        form_->thno->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void PosgsetCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    form_->leaveInputs();
-}
-
-void PosgsetCmdmenu::delClick()
-{
-    // With no page stored there is nothing to delete.
-    if (!form_->pages->hasRow())
-        return;
-    Cmdmenu::delClick();
-    form_->leaveInputs();
-}
-
-void PosgsetCmdmenu::saveClick()
-{
-    if (!framework::checkFocusedLookup())
-        return;
-    Posgset& f = *form_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
-    if (!saveKeyedRecord(QStringLiteral("posgset"), QStringLiteral("thno"), f.thno->text(),
-                         msg::thnoMissing))
-        return;
-    if (lastSaveOk() && !f.isEditable())
-        f.leaveInputs();
-}
-
-void PosgsetCmdmenu::seekprg()
-{
-    form_->query();
+    switch (cmd->lastAction()) {
+    case framework::Cmdmenu::Action::New:
+        if (pcondflag() == kAdding)
+            thno->text1()->setFocus(Qt::OtherFocusReason);
+        break;
+    case framework::Cmdmenu::Action::Undo:
+    case framework::Cmdmenu::Action::Delete:
+        leaveInputs();
+        break;
+    default:
+        break;
+    }
 }
 
 // --- the form -------------------------------------------------------------------------------
@@ -145,12 +117,19 @@ Posgset::Posgset(QWidget* parent, const QVariantList& args)
     QFont ff = font();
     ff.setPixelSize(16);
     setFont(ff);
-    declareViews(QStringLiteral("posgset"), QStringLiteral("thno"));
+    declareViews({.master = QStringLiteral("posgset"),
+                  .key = QStringLiteral("thno"),
+                  .blankKey = msg::thnoMissing,
+                  // With no page stored there is nothing to delete.
+                  .mayDelete = [this] { return pages && pages->hasRow(); },
+                  .saved = [this](bool) { leaveInputs(); },
+                  .query = [this] { query(); }});
     peoffile = QStringLiteral("posgset");
     pxytype = 4;
     pages = &framework::openTableBuffer(session(), "posgset", db::Buffering::Row, "posgsetn");
 
-    cmd = new PosgsetCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
+    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     // The catalogue prints nothing.
     framework::refuseToolbarButton(cmd->prnbtn);
     const masters::TouchBars bars =

@@ -97,102 +97,64 @@ GoodsLookup storedItem(db::Connection& c, const QString& code)
 
 } // namespace
 
-// --- the record toolbar of the form --------------------------------------------------------
+// --- the form's rules on the record toolbar ------------------------------------------------
 
-GoodsCmdmenu::GoodsCmdmenu(Goods* form) : Cmdmenu(form), goods_(form) {}
-
-void GoodsCmdmenu::newClick()
+bool Goods::checkSave()
 {
-    Cmdmenu::newClick();
-    if (goods_->pcondflag() != kAdding)
-        return;
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-    goods_->datadate->setText(today.toString(Qt::ISODate));
-    goods_->oldCkindno.clear();
-    goods_->oldKindno.clear();
-    goods_->goodno->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void GoodsCmdmenu::editClick()
-{
-    Cmdmenu::editClick();
-    if (goods_->pcondflag() != kEditing)
-        return;
-    goods_->oldCkindno = goods_->ckindno->text().trimmed();
-    goods_->oldKindno = goods_->kindno->text().trimmed();
-}
-
-void GoodsCmdmenu::abortClick()
-{
-    goods_->oldCkindno.clear();
-    goods_->oldKindno.clear();
-    Cmdmenu::abortClick();
-    goods_->leaveInputs();
-}
-
-void GoodsCmdmenu::delClick()
-{
-    Cmdmenu::delClick();
-    goods_->leaveInputs();
-}
-
-void GoodsCmdmenu::saveClick()
-{
-    if (!framework::checkFocusedLookup())
-        return;
-    Goods& f = *goods_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
-    const QString code = f.goodno->text();
-    if (blank(code)) {
-        core::msgbox(core::text(msg::goodsCodeMissing));
-        focusKeyInput();
-        return;
-    }
-    const QString points = f.pgoodno->text().trimmed();
-    if (!f.pgoodno->isHidden() && !points.isEmpty() &&
-        storedItem(f.session().connection(), points).status != GoodsFound::Found) {
+    const QString points = pgoodno->text().trimmed();
+    if (!pgoodno->isHidden() && !points.isEmpty() &&
+        storedItem(session().connection(), points).status != GoodsFound::Found) {
         core::msgbox(QStringLiteral("W") + core::text(msg::notOnFile),
                      core::text(core::msg::titleInfo));
-        f.pgoodno->text1()->setFocus(Qt::OtherFocusReason);
-        return;
+        pgoodno->text1()->setFocus(Qt::OtherFocusReason);
+        return false;
     }
-    const bool adding = f.pcondflag() == kAdding;
-    const QString note = f.changeNote();
-    if (adding) {
-        // Another workstation may have stored the code since the field was left.
-        const framework::UniqueKeySave r =
-            framework::uniqueKeyInsideSave(f, QStringLiteral("goods"), QStringLiteral("goodno"),
-                                           code, [this] { Cmdmenu::saveClick(); });
-        if (r != framework::UniqueKeySave::Ran) {
-            focusKeyInput();
-            return;
-        }
-    } else {
-        Cmdmenu::saveClick();
-    }
-    if (!lastSaveOk() || f.isEditable())
-        return;
+    pendingNote_ = changeNote();
+    return true;
+}
+
+void Goods::saved(bool added)
+{
     // Logged once it is stored: a save that failed leaves no trace of a change.
     core::insertlog(core::text(msg::goodsCaption),
-                    code.leftJustified(kGoodnoWidth, QLatin1Char(' ')), QStringLiteral("savebtn"),
-                    {}, {}, {}, QStringLiteral("DBF"),
-                    (adding ? QStringLiteral("新增/") : QStringLiteral("修改/")) + note);
-    f.oldCkindno.clear();
-    f.oldKindno.clear();
-    f.leaveInputs();
+                    goodno->text().leftJustified(kGoodnoWidth, QLatin1Char(' ')),
+                    QStringLiteral("savebtn"), {}, {}, {}, QStringLiteral("DBF"),
+                    (added ? QStringLiteral("新增/") : QStringLiteral("修改/")) + pendingNote_);
+    oldCkindno.clear();
+    oldKindno.clear();
+    leaveInputs();
 }
 
-void GoodsCmdmenu::seekprg()
+void Goods::actionDone()
 {
-    goods_->query();
-}
-
-void GoodsCmdmenu::printprg()
-{
-    framework::openForm(QStringLiteral("pgoods"), {}, goods_);
+    switch (cmd->lastAction()) {
+    case framework::Cmdmenu::Action::New:
+        if (pcondflag() != kAdding)
+            return;
+        datadate->setText((core::globals()._xtoday.isValid() ? core::globals()._xtoday
+                                                              : QDate::currentDate())
+                              .toString(Qt::ISODate));
+        oldCkindno.clear();
+        oldKindno.clear();
+        goodno->text1()->setFocus(Qt::OtherFocusReason);
+        break;
+    case framework::Cmdmenu::Action::Edit:
+        if (pcondflag() != kEditing)
+            return;
+        oldCkindno = ckindno->text().trimmed();
+        oldKindno = kindno->text().trimmed();
+        break;
+    case framework::Cmdmenu::Action::Undo:
+        oldCkindno.clear();
+        oldKindno.clear();
+        leaveInputs();
+        break;
+    case framework::Cmdmenu::Action::Delete:
+        leaveInputs();
+        break;
+    default:
+        break;
+    }
 }
 
 // --- the form -------------------------------------------------------------------------------
@@ -204,11 +166,18 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     QFont ff = font();
     ff.setPixelSize(16);
     setFont(ff);
-    declareViews(QStringLiteral("goods"), QStringLiteral("goodno"));
+    declareViews({.master = QStringLiteral("goods"),
+                  .key = QStringLiteral("goodno"),
+                  .blankKey = msg::goodsCodeMissing,
+                  .checkSave = [this] { return checkSave(); },
+                  .saved = [this](bool added) { saved(added); },
+                  .query = [this] { query(); },
+                  .print = QStringLiteral("pgoods")});
     peoffile = QStringLiteral("goods");
     goods = &framework::openTableBuffer(session(), "goods", db::Buffering::Row, "goodn");
 
-    cmd = new GoodsCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
+    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     const TouchBars bars = makeTouchBars(this, cmd, core::text(msg::goodsBarLabel));
     nav = bars.nav;
     toolbar1 = bars.toolbar1;

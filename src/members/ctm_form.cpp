@@ -60,96 +60,85 @@ constexpr int kCtmRightsRow = 2;
 
 } // namespace
 
-// --- the record toolbar of the form --------------------------------------------------------
+// --- the form's rules on the record toolbar ------------------------------------------------
 
-CtmCmdmenu::CtmCmdmenu(Ctm* form) : Cmdmenu(form), ctm_(form) {}
-
-void CtmCmdmenu::newClick()
+void Ctm::actionDone()
 {
-    Cmdmenu::newClick();
-    Ctm& f = *ctm_;
-    if (f.pcondflag() != kAdding)
-        return;
-    f.datadate->setText(today().toString(Qt::ISODate));
-    f.password->setText(QString());
-    if (Ctm::typedNumbers()) {
-        f.ctmno->text1()->setFocus(Qt::OtherFocusReason);
-        return;
+    switch (cmd->lastAction()) {
+    case framework::Cmdmenu::Action::New:
+        if (pcondflag() != kAdding)
+            return;
+        datadate->setText(today().toString(Qt::ISODate));
+        password->setText(QString());
+        if (typedNumbers()) {
+            ctmno->text1()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        // Only a look at the counter: the number is taken at the save.
+        ctmno->setText(core::getbotno(session().connection(), QStringLiteral("seqno"),
+                                      QStringLiteral("ctmseqno"), core::mark(marks::ctm_no_prefix),
+                                      QLatin1Char('0')));
+        ctmname->text1()->setFocus(Qt::OtherFocusReason);
+        break;
+    case framework::Cmdmenu::Action::Edit:
+        if (pcondflag() == kEditing)
+            ctmname->text1()->setFocus(Qt::OtherFocusReason);
+        break;
+    case framework::Cmdmenu::Action::Undo:
+    case framework::Cmdmenu::Action::Delete:
+        leaveInputs();
+        break;
+    default:
+        break;
     }
-    // Only a look at the counter: the number is taken at the save.
-    f.ctmno->setText(core::getbotno(f.session().connection(), QStringLiteral("seqno"),
-                                    QStringLiteral("ctmseqno"), core::mark(marks::ctm_no_prefix),
-                                    QLatin1Char('0')));
-    f.ctmname->text1()->setFocus(Qt::OtherFocusReason);
 }
 
-void CtmCmdmenu::editClick()
+void Ctm::saveMember()
 {
-    Cmdmenu::editClick();
-    if (ctm_->pcondflag() == kEditing)
-        ctm_->ctmname->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void CtmCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    ctm_->leaveInputs();
-}
-
-void CtmCmdmenu::delClick()
-{
-    Cmdmenu::delClick();
-    if (ctm_->pcondflag() == framework::kDeleting)
-        ctm_->setPcondflag(kBrowsing);
-    ctm_->leaveInputs();
-}
-
-void CtmCmdmenu::seekprg()
-{
-    ctm_->query();
-}
-
-void CtmCmdmenu::printprg()
-{
-    framework::openForm(QStringLiteral("pctm"), {}, ctm_);
-}
-
-void CtmCmdmenu::saveClick()
-{
-    if (!framework::checkFocusedLookup())
-        return;
-    Ctm& f = *ctm_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
-    f.writePassCode();
-    const bool adding = f.pcondflag() == kAdding;
-    db::Connection& c = f.session().connection();
-    if (adding && Ctm::typedNumbers() && blank(f.ctmno->text())) {
+    binder().write();
+    writePassCode();
+    const bool adding = pcondflag() == kAdding;
+    db::Connection& c = session().connection();
+    if (adding && typedNumbers() && blank(ctmno->text())) {
         core::msgbox(core::text(msg::ctmnoMissing));
-        focusKeyInput();
+        ctmno->text1()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (adding && !Ctm::typedNumbers()) {
+    if (adding && !typedNumbers()) {
         // Taken under the counter's lock before the member's own transaction; a save
         // refused after this point keeps the number taken.
         const QString taken = core::getbotno(c, QStringLiteral("seqno"), QStringLiteral("ctmseqno"),
                                              core::mark(marks::ctm_no_prefix), QLatin1Char('1'));
         if (taken.isEmpty())
             return;
-        f.ctmno->setText(taken);
-        f.ctm->setValue("ctmno", db::Value(taken.toStdString()));
+        ctmno->setText(taken);
+        ctm->setValue("ctmno", db::Value(taken.toStdString()));
     }
-    const QString number = rightTrimmed(f.ctmno->text());
-    const QString card = blank(f.vipno->text()) ? number : rightTrimmed(f.vipno->text()).trimmed();
+    const QString number = rightTrimmed(ctmno->text());
+    const QString card = blank(vipno->text()) ? number : rightTrimmed(vipno->text()).trimmed();
     const QString changed = today().toString(Qt::ISODate);
-    f.editdate->setText(changed);
-    f.ctm->setValue("editdate", db::Value(changed.toStdString()));
+    editdate->setText(changed);
+    ctm->setValue("editdate", db::Value(changed.toStdString()));
 
     const bool opensCard = adding && markIs(marks::new_ctm_opens_card, '1');
     const bool movesEndDate = !adding && markIs(marks::ctm_edit_updates_card, '1');
     bool stored = false;
-    const auto save = [&] { stored = saveWithCard(opensCard, movesEndDate, card); };
+    // The card change and the member row commit together.
+    const auto save = [&] {
+        stored = cmd->saveTogether([&](db::Connection& tc) {
+            if (opensCard) {
+                const std::string created = ctm->text("datadate");
+                tc.exec("INSERT INTO vipcnast (datadate, vipno, ctmno, salesno, issueday, "
+                        "batvdate, eatvdate, baspoint) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        {created, card.toStdString(), number.toStdString(),
+                         core::globals()._xnowuser.trimmed().toStdString(), created,
+                         ctm->text("stdate"), ctm->text("enddate"), ctm->value("baspoint")});
+            }
+            if (movesEndDate)
+                tc.exec("UPDATE vipcnast SET eatvdate = ? WHERE vipno = ?",
+                        {ctm->text("enddate"), card.toStdString()});
+        });
+    };
     if (opensCard) {
         // Another workstation may open this number at the same moment: the test and the
         // card row are made under the card table's lock.
@@ -163,8 +152,8 @@ void CtmCmdmenu::saveClick()
     }
     if (!stored)
         return;
-    f.leaveInputs();
-    f.showStaffName();
+    leaveInputs();
+    showStaffName();
     if (!cloudCopiesAfterSave())
         return;
     const CardCopyCaller caller{QString(), msg::cardUploadFailed, msg::cardUploadOk,
@@ -176,56 +165,7 @@ void CtmCmdmenu::saveClick()
         if (o == CopyOutcome::NoLink)
             return;
     }
-    upctmone(currentRowOf(*f.ctm), number, core::text(msg::ctmCaption), QStringLiteral("savebtn"));
-}
-
-bool CtmCmdmenu::saveWithCard(bool opensCard, bool movesEndDate, const QString& card)
-{
-    Ctm& f = *ctm_;
-    db::Connection& c = f.session().connection();
-    // The card change and the member row commit together: the member's own save runs
-    // inside this transaction (as a savepoint) after the card change.
-    db::Transaction together(c);
-    try {
-        if (opensCard) {
-            const std::string created = f.ctm->text("datadate");
-            c.exec("INSERT INTO vipcnast (datadate, vipno, ctmno, salesno, issueday, batvdate, "
-                   "eatvdate, baspoint) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                   {created, card.toStdString(), rightTrimmed(f.ctmno->text()).toStdString(),
-                    core::globals()._xnowuser.trimmed().toStdString(), created,
-                    f.ctm->text("stdate"), f.ctm->text("enddate"), f.ctm->value("baspoint")});
-        }
-        if (movesEndDate)
-            c.exec("UPDATE vipcnast SET eatvdate = ? WHERE vipno = ?",
-                   {f.ctm->text("enddate"), card.toStdString()});
-    } catch (const db::DbError& e) {
-        try {
-            together.rollback();
-        } catch (const db::DbError&) {
-        }
-        QString flags(11, QLatin1Char('1'));
-        flags[1] = QLatin1Char('0');
-        const QString note = framework::conflictNote(e);
-        core::msgbox(core::text(framework::msg::saveRefused).arg(flags) +
-                     (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
-        return false;
-    }
-    Cmdmenu::saveClick();
-    if (!lastSaveOk()) {
-        try {
-            together.rollback();
-        } catch (const db::DbError&) {
-        }
-        return false;
-    }
-    try {
-        together.commit();
-    } catch (const db::DbError& e) {
-        core::msgbox(core::text(framework::msg::saveRefused).arg(QString(11, QLatin1Char('0'))) +
-                     QLatin1Char('\n') + framework::conflictNote(e));
-        return false;
-    }
-    return true;
+    upctmone(currentRowOf(*ctm), number, core::text(msg::ctmCaption), QStringLiteral("savebtn"));
 }
 
 // --- the form -------------------------------------------------------------------------------
@@ -240,8 +180,12 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     masters::touchFormHead(this, core::text(msg::ctmCaption), QStringLiteral("ctm"),
                            QStringLiteral("ctmno"));
     ctm = &framework::openTableBuffer(session(), "ctm", db::Buffering::Row, "ctmn");
+    views().save = [this] { saveMember(); };
+    views().query = [this] { query(); };
+    views().print = QStringLiteral("pctm");
 
-    cmd = new CtmCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
+    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::ctmTitle));
 

@@ -50,29 +50,6 @@ class Toolbar1;
 
 namespace memberpos::members {
 
-class Ctm;
-
-class CtmCmdmenu : public framework::Cmdmenu {
-    Q_OBJECT
-
-public:
-    explicit CtmCmdmenu(Ctm* form);
-
-    void newClick() override;
-    void editClick() override;
-    void saveClick() override;
-    void abortClick() override;
-    void delClick() override;
-    void seekprg() override;
-    void printprg() override;
-
-private:
-    // The member row and its card change in one transaction; false (after its message)
-    // when nothing was stored.
-    bool saveWithCard(bool opensCard, bool movesEndDate, const QString& card);
-    Ctm* ctm_;
-};
-
 class Ctm : public framework::Stdforms {
     Q_OBJECT
 
@@ -81,7 +58,7 @@ public:
     // and a number when opened from the front counter.
     Ctm(QWidget* parent, const QVariantList& args);
 
-    CtmCmdmenu* cmd;
+    framework::Cmdmenu* cmd;
     framework::Fpointer* nav;
     input::Toolbar1* toolbar1;
     input::Funbar* funbar;
@@ -180,6 +157,10 @@ public:
     void leaveInputs();
 
 private:
+    // The save: the member number taken (or checked when typed), then the member row and
+    // its card change stored together; what new, edit, undo and delete leave.
+    void saveMember();
+    void actionDone();
     input::PictureButton* picture(const char* name, const char* file, const QString& caption,
                                   std::function<bool()> acts, std::function<void()> action);
     void followState();

@@ -57,108 +57,80 @@ QDate dateOf(const framework::Getkey* field)
 
 } // namespace
 
-// --- the record toolbar of the form --------------------------------------------------------
+// --- the form's rules on the record toolbar ------------------------------------------------
 
-TcardCmdmenu::TcardCmdmenu(Tcard* form) : Cmdmenu(form), form_(form) {}
-
-void TcardCmdmenu::newClick()
+void Tcard::actionDone()
 {
-    Cmdmenu::newClick();
-    Tcard& f = *form_;
-    if (f.pcondflag() != kAdding)
-        return;
-    const QString day = today().toString(Qt::ISODate);
-    for (framework::Getkey* d : {f.batvdate, f.eatvdate, f.datadate})
-        d->setText(day);
-    f.showNames();
-    if (Tcard::generatedNumbers()) {
-        // Only a look at the counter: the number is taken at the save.
-        f.tradeno->setText(f.nextNumber(false));
-        f.vipno->text1()->setFocus(Qt::OtherFocusReason);
-    } else {
-        f.tradeno->text1()->setFocus(Qt::OtherFocusReason);
+    switch (cmd->lastAction()) {
+    case framework::Cmdmenu::Action::New: {
+        if (pcondflag() != kAdding)
+            return;
+        const QString day = today().toString(Qt::ISODate);
+        for (framework::Getkey* d : {batvdate, eatvdate, datadate})
+            d->setText(day);
+        showNames();
+        if (generatedNumbers()) {
+            // Only a look at the counter: the number is taken at the save.
+            tradeno->setText(nextNumber(false));
+            vipno->text1()->setFocus(Qt::OtherFocusReason);
+        } else {
+            tradeno->text1()->setFocus(Qt::OtherFocusReason);
+        }
+        break;
+    }
+    case framework::Cmdmenu::Action::Edit:
+        if (pcondflag() == kEditing)
+            vipno->text1()->setFocus(Qt::OtherFocusReason);
+        break;
+    case framework::Cmdmenu::Action::Undo:
+    case framework::Cmdmenu::Action::Delete:
+        showNames();
+        leaveInputs();
+        break;
+    default:
+        break;
     }
 }
 
-void TcardCmdmenu::editClick()
+bool Tcard::checkSave()
 {
-    Cmdmenu::editClick();
-    if (form_->pcondflag() == kEditing)
-        form_->vipno->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void TcardCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    form_->showNames();
-    form_->leaveInputs();
-}
-
-void TcardCmdmenu::delClick()
-{
-    Cmdmenu::delClick();
-    if (form_->pcondflag() == framework::kDeleting)
-        form_->setPcondflag(kBrowsing);
-    form_->showNames();
-    form_->leaveInputs();
-}
-
-void TcardCmdmenu::seekprg()
-{
-    form_->query();
-}
-
-void TcardCmdmenu::saveClick()
-{
-    if (!framework::checkFocusedLookup())
-        return;
-    Tcard& f = *form_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
+    // The note number is checked first, by the toolbar.
     struct Required {
         QWidget* field;
         QString text;
         const core::Message& refusal;
     };
     const Required required[] = {
-        {f.tradeno->text1(), f.tradeno->text(), msg::tradenoBlank},
-        {f.vipno->text1(), f.vipno->text(), msg::tcardVipnoBlank},
-        {f.tvipno->text1(), f.tvipno->text(), msg::tvipnoBlank},
-        {f.batvdate->text1(), f.batvdate->text(), msg::batvdateBlank},
-        {f.eatvdate->text1(), f.eatvdate->text(), msg::eatvdateBlank},
+        {vipno->text1(), vipno->text(), msg::tcardVipnoBlank},
+        {tvipno->text1(), tvipno->text(), msg::tvipnoBlank},
+        {batvdate->text1(), batvdate->text(), msg::batvdateBlank},
+        {eatvdate->text1(), eatvdate->text(), msg::eatvdateBlank},
     };
     for (const Required& r : required) {
         if (blank(r.text)) {
             core::msgbox(core::text(r.refusal));
             if (r.field->isEnabled())
                 r.field->setFocus(Qt::OtherFocusReason);
-            return;
+            return false;
         }
     }
-    const QDate from = dateOf(f.batvdate);
-    const QDate to = dateOf(f.eatvdate);
+    const QDate from = dateOf(batvdate);
+    const QDate to = dateOf(eatvdate);
     if (from.isValid() && to.isValid() && to < from) {
         core::msgbox(core::text(msg::eatvdateBeforeStart));
-        f.eatvdate->text1()->setFocus(Qt::OtherFocusReason);
-        return;
+        eatvdate->text1()->setFocus(Qt::OtherFocusReason);
+        return false;
     }
-    const bool adding = f.pcondflag() == kAdding;
-    if (adding && Tcard::generatedNumbers()) {
+    if (pcondflag() == kAdding && generatedNumbers()) {
         // Taken under the counter's lock before the row's own transaction; a save refused
         // after this point leaves a gap in the numbers.
-        const QString taken = f.nextNumber(true);
+        const QString taken = nextNumber(true);
         if (taken.isEmpty())
-            return;
-        f.tradeno->setText(taken);
-        f.rows->setValue("tradeno", db::Value(taken.toStdString()));
+            return false;
+        tradeno->setText(taken);
+        rows->setValue("tradeno", db::Value(taken.toStdString()));
     }
-    if (!saveKeyedRecord(QStringLiteral("tcard"), QStringLiteral("tradeno"),
-                         rightTrimmed(f.tradeno->text()), msg::tradenoBlank) ||
-        !lastSaveOk())
-        return;
-    f.showNames();
-    f.leaveInputs();
+    return true;
 }
 
 // --- the form -------------------------------------------------------------------------------
@@ -180,8 +152,16 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     masters::touchFormHead(this, core::text(msg::tcardTitle), QStringLiteral("tcard"),
                            QStringLiteral("tradeno"));
     rows = &framework::openTableBuffer(session(), "tcard", db::Buffering::Row, "tcardn");
+    views().blankKey = msg::tradenoBlank;
+    views().checkSave = [this] { return checkSave(); };
+    views().saved = [this](bool) {
+        showNames();
+        leaveInputs();
+    };
+    views().query = [this] { query(); };
 
-    cmd = new TcardCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
+    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::tcardTitle));
 

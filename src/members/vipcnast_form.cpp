@@ -61,157 +61,101 @@ bool exists(db::Connection& c, const std::string& sql, const QString& value)
 
 } // namespace
 
-// --- the record toolbar of the form --------------------------------------------------------
+// --- the form's rules on the record toolbar ------------------------------------------------
 
-VipcnastCmdmenu::VipcnastCmdmenu(Vipcnast* form) : Cmdmenu(form), form_(form) {}
-
-void VipcnastCmdmenu::newClick()
+void Vipcnast::actionDone()
 {
-    Cmdmenu::newClick();
-    Vipcnast& f = *form_;
-    if (f.pcondflag() != kAdding)
-        return;
-    const QDate today = parts::today();
-    f.datadate->setText(today.toString(Qt::ISODate));
-    f.pactivemode = 0;
-    f.showNames();
-    f.vipno->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void VipcnastCmdmenu::editClick()
-{
-    Cmdmenu::editClick();
-    if (form_->pcondflag() == kEditing)
-        form_->vipname->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void VipcnastCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    form_->showNames();
-    form_->leaveInputs();
-}
-
-void VipcnastCmdmenu::delClick()
-{
-    Vipcnast& f = *form_;
-    if (f.card->hasRow()) {
-        // A card some member or note still names would leave them pointing at nothing.
-        db::Connection& c = f.session().connection();
-        const QString number = QString::fromStdString(f.card->text("vipno"));
-        const core::Message* refusal = nullptr;
-        if (!blank(QString::fromStdString(f.card->text("ctmno"))) ||
-            exists(c, "SELECT count(*) FROM ctm WHERE vipno = ?", number))
-            refusal = &msg::cardHeldByMember;
-        else if (exists(c, "SELECT count(*) FROM vipcnast WHERE vipno = ? AND pointqty <> 0",
-                        number))
-            refusal = &msg::cardHoldsPoints;
-        else if (exists(c, "SELECT count(*) FROM chgpoint WHERE vipno = ?", number))
-            refusal = &msg::cardHasNotes;
-        if (refusal) {
-            core::msgbox(core::text(*refusal));
+    switch (cmd->lastAction()) {
+    case framework::Cmdmenu::Action::New:
+        if (pcondflag() != kAdding)
             return;
-        }
+        datadate->setText(parts::today().toString(Qt::ISODate));
+        pactivemode = 0;
+        showNames();
+        vipno->text1()->setFocus(Qt::OtherFocusReason);
+        break;
+    case framework::Cmdmenu::Action::Edit:
+        if (pcondflag() == kEditing)
+            vipname->text1()->setFocus(Qt::OtherFocusReason);
+        break;
+    case framework::Cmdmenu::Action::Undo:
+    case framework::Cmdmenu::Action::Delete:
+        showNames();
+        leaveInputs();
+        break;
+    default:
+        break;
     }
-    Cmdmenu::delClick();
-    if (f.pcondflag() == framework::kDeleting)
-        f.setPcondflag(kBrowsing);
-    f.showNames();
-    f.leaveInputs();
 }
 
-void VipcnastCmdmenu::seekprg()
+bool Vipcnast::mayDelete()
 {
-    form_->query();
+    if (!card->hasRow())
+        return true;
+    // A card some member or note still names would leave them pointing at nothing.
+    db::Connection& c = session().connection();
+    const QString number = QString::fromStdString(card->text("vipno"));
+    const core::Message* refusal = nullptr;
+    if (!blank(QString::fromStdString(card->text("ctmno"))) ||
+        exists(c, "SELECT count(*) FROM ctm WHERE vipno = ?", number))
+        refusal = &msg::cardHeldByMember;
+    else if (exists(c, "SELECT count(*) FROM vipcnast WHERE vipno = ? AND pointqty <> 0", number))
+        refusal = &msg::cardHoldsPoints;
+    else if (exists(c, "SELECT count(*) FROM chgpoint WHERE vipno = ?", number))
+        refusal = &msg::cardHasNotes;
+    if (!refusal)
+        return true;
+    core::msgbox(core::text(*refusal));
+    return false;
 }
 
-void VipcnastCmdmenu::saveClick()
+void Vipcnast::saveCard()
 {
-    if (!framework::checkFocusedLookup())
-        return;
-    Vipcnast& f = *form_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
-    if (blank(f.vipno->text())) {
+    binder().write();
+    if (blank(vipno->text())) {
         core::msgbox(core::text(msg::vipnoMissing));
-        focusKeyInput();
+        vipno->text1()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const bool adding = f.pcondflag() == kAdding;
-    const QString number = rightTrimmed(f.vipno->text());
+    const bool adding = pcondflag() == kAdding;
+    const QString number = rightTrimmed(vipno->text());
     // Only the new card started for the member the form was opened for becomes that
     // member's card, and only while it is still that member's.
-    const QString member = adding && f.pactivemode == 1 && !blank(f.passedMember) &&
-                                   rightTrimmed(f.ctmno->text()) == f.passedMember
-                               ? f.passedMember
+    const QString member = adding && pactivemode == 1 && !blank(passedMember) &&
+                                   rightTrimmed(ctmno->text()) == passedMember
+                               ? passedMember
                                : QString();
     bool stored = false;
+    // The member's current card and the card row commit together.
+    const auto save = [&] {
+        stored = cmd->saveTogether([&](db::Connection& c) {
+            if (!member.isEmpty())
+                c.exec("UPDATE ctm SET vipno = ? WHERE ctmno = ?",
+                       {number.toStdString(), member.toStdString()});
+        });
+    };
     if (adding) {
-        const NewCardSave r =
-            saveNewCardNumber(f.session().connection(), number, [&] { stored = saveCard(member); });
+        const NewCardSave r = saveNewCardNumber(session().connection(), number, save);
         if (r == NewCardSave::Taken) {
             core::msgbox(QStringLiteral("W") + core::text(framework::msg::keyOnFile),
                          core::text(core::msg::titleInfo));
-            f.vipno->text1()->setFocus(Qt::OtherFocusReason);
+            vipno->text1()->setFocus(Qt::OtherFocusReason);
         }
         if (r != NewCardSave::Ran)
             return;
     } else {
-        stored = saveCard(QString());
+        save();
     }
     if (!stored)
         return;
     if (!member.isEmpty())
-        f.pactivemode = 0;
-    if (adding && Vipcnast::chipMode() &&
-        core::msgbox(core::text(msg::putCardOnReader)) == core::kAnswerYes)
+        pactivemode = 0;
+    if (adding && chipMode() && core::msgbox(core::text(msg::putCardOnReader)) == core::kAnswerYes)
         readcard(QStringLiteral("2"));
-    f.showNames();
-    f.leaveInputs();
+    showNames();
+    leaveInputs();
     if (cloudCopiesAfterSave())
-        f.sendCard();
-}
-
-bool VipcnastCmdmenu::saveCard(const QString& member)
-{
-    Vipcnast& f = *form_;
-    db::Connection& c = f.session().connection();
-    // The member's current card and the card row commit together: the card's own save
-    // runs inside this transaction (as a savepoint) after the member change.
-    db::Transaction together(c);
-    const auto rollback = [&together] {
-        try {
-            together.rollback();
-        } catch (const db::DbError&) {
-        }
-    };
-    if (!member.isEmpty()) {
-        try {
-            c.exec("UPDATE ctm SET vipno = ? WHERE ctmno = ?",
-                   {rightTrimmed(f.vipno->text()).toStdString(), member.toStdString()});
-        } catch (const db::DbError& e) {
-            rollback();
-            QString flags(11, QLatin1Char('1'));
-            flags[1] = QLatin1Char('0');
-            core::msgbox(core::text(framework::msg::saveRefused).arg(flags) + QLatin1Char('\n') +
-                         framework::conflictNote(e));
-            return false;
-        }
-    }
-    Cmdmenu::saveClick();
-    if (!lastSaveOk()) {
-        rollback();
-        return false;
-    }
-    try {
-        together.commit();
-    } catch (const db::DbError& e) {
-        core::msgbox(core::text(framework::msg::saveRefused).arg(QString(11, QLatin1Char('0'))) +
-                     QLatin1Char('\n') + framework::conflictNote(e));
-        return false;
-    }
-    return true;
+        sendCard();
 }
 
 // --- the form -------------------------------------------------------------------------------
@@ -227,8 +171,12 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     masters::touchFormHead(this, core::text(msg::vipcnastCaption), QStringLiteral("vipcnast"),
                            QStringLiteral("vipno"));
     card = &framework::openTableBuffer(session(), "vipcnast", db::Buffering::Row, "vipcnastn");
+    views().mayDelete = [this] { return mayDelete(); };
+    views().save = [this] { saveCard(); };
+    views().query = [this] { query(); };
 
-    cmd = new VipcnastCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
+    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::vipcnastTitle));
 

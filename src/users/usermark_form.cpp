@@ -89,76 +89,36 @@ bool usermarkMayOpen(db::Connection& c)
     return false;
 }
 
-// --- the record toolbar of the form --------------------------------------------------------
+// --- the form's rules on the record toolbar ------------------------------------------------
 
-UsermarkCmdmenu::UsermarkCmdmenu(Usermark* form) : Cmdmenu(form), form_(form) {}
-
-void UsermarkCmdmenu::newClick()
+void Usermark::actionDone()
 {
-    Cmdmenu::newClick();
-    if (form_->pcondflag() != kAdding)
-        return;
-    form_->hashMade_ = false;
-    form_->pickStaff();
-}
-
-void UsermarkCmdmenu::editClick()
-{
-    Cmdmenu::editClick();
-    if (form_->pcondflag() != kEditing)
-        return;
-    form_->hashMade_ = false;
-    form_->password->setFocus(Qt::OtherFocusReason);
-    form_->password->end(false);
-}
-
-void UsermarkCmdmenu::saveClick()
-{
-    Usermark& f = *form_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
-    const QString number = rightTrimmed(QString::fromStdString(f.accounts->text("logno")));
-    // A blank account would confirm a blank entry in the staff dialogs.
-    if (blank(number)) {
-        core::msgbox(core::text(msg::usermarkLognoMissing));
-        return;
-    }
-    f.protectTypedPassword();
-    if (f.pcondflag() == kAdding) {
-        // Another workstation may have made this staff member's account since the pick.
-        const framework::UniqueKeySave r = framework::uniqueKeyInsideSave(
-            f, QStringLiteral("usermark"), QStringLiteral("logno"), number,
-            [this] { Cmdmenu::saveClick(); }, core::text(msg::usermarkTaken));
-        if (r != framework::UniqueKeySave::Ran)
+    switch (cmd->lastAction()) {
+    case framework::Cmdmenu::Action::New:
+        if (pcondflag() != kAdding)
             return;
-    } else {
-        Cmdmenu::saveClick();
+        hashMade_ = false;
+        pickStaff();
+        break;
+    case framework::Cmdmenu::Action::Edit:
+        if (pcondflag() != kEditing)
+            return;
+        hashMade_ = false;
+        password->setFocus(Qt::OtherFocusReason);
+        password->end(false);
+        break;
+    case framework::Cmdmenu::Action::Undo:
+        hashMade_ = false;
+        reloadList();
+        syncNavigator();
+        break;
+    case framework::Cmdmenu::Action::Delete:
+        reloadList();
+        syncNavigator();
+        break;
+    default:
+        break;
     }
-    if (lastSaveOk() && !f.isEditable()) {
-        f.hashMade_ = false;
-        f.showAccount(number);
-    }
-}
-
-void UsermarkCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    form_->hashMade_ = false;
-    form_->reloadList();
-    form_->syncNavigator();
-}
-
-void UsermarkCmdmenu::delClick()
-{
-    Cmdmenu::delClick();
-    form_->reloadList();
-    form_->syncNavigator();
-}
-
-void UsermarkCmdmenu::seekprg()
-{
-    form_->query();
 }
 
 // --- the form -------------------------------------------------------------------------------
@@ -170,8 +130,24 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
     QFont ff = font();
     ff.setPixelSize(16);
     setFont(ff);
-    declareViews(QStringLiteral("usermark_v"), QStringLiteral("logno"),
-                 {QStringLiteral("useritem_v")});
+    // A blank account would confirm a blank entry in the staff dialogs; another workstation
+    // may have made this staff member's account since the pick.
+    declareViews({.master = QStringLiteral("usermark_v"),
+                  .key = QStringLiteral("logno"),
+                  .lines = {QStringLiteral("useritem_v")},
+                  .blankKey = msg::usermarkLognoMissing,
+                  .checkSave =
+                      [this] {
+                          protectTypedPassword();
+                          return true;
+                      },
+                  .saved =
+                      [this](bool) {
+                          hashMade_ = false;
+                          showAccount(rightTrimmed(QString::fromStdString(accounts->text("logno"))));
+                      },
+                  .query = [this] { query(); },
+                  .keyTaken = core::text(msg::usermarkTaken)});
     peoffile = QStringLiteral("usermark");
     pxytype = 4;
     pgetkey = QStringLiteral("Form1.password");
@@ -185,7 +161,8 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
     refusalsShown_ = wizard && !perFunction;
     rightsListShown_ = wizard && perFunction;
 
-    cmd = new UsermarkCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
+    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     // The accounts have no printout.
     framework::refuseToolbarButton(cmd->prnbtn);
     const masters::TouchBars bars =

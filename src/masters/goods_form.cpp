@@ -21,7 +21,6 @@
 #include "input/touchwidgets.h"
 #include "masters/goods.h"
 #include "masters/messages.h"
-#include "masters/photopath.h"
 #include "masters/pickers.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
@@ -234,8 +233,7 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     desc12->setObjectName(QStringLiteral("desc12"));
     desc12->setPenablephrase(true);
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
-    photo_ = std::make_unique<RecordPhoto>(this, *goods, kPhotopathWidth);
-    photo = photo_->label();
+    photo = framework::pictureLabel(this);
     for (QLabel* l :
          {goodno->label1(), pgoodno->label1(), pointLabel, desc2Label, desc12Label, photoLabel})
         l->setFixedWidth(96);
@@ -270,7 +268,7 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     b.bind(ckindno, QStringLiteral("ckindno"));
     b.bind(desc2, QStringLiteral("desc2"));
     b.bind(desc12, QStringLiteral("desc12"));
-    connect(&b, &framework::FieldBinder::shown, this, [this] { photo_->show(); });
+    b.bindPicture(photo, QStringLiteral("photopath"), kPhotopathWidth);
 
     applySettings();
     const framework::TouchLayout layout = framework::currentLayout();
@@ -497,12 +495,12 @@ void Goods::pickPointsItem()
 
 void Goods::pickDate()
 {
-    pickDateInto(datadate, this);
+    binder().pickDate(datadate);
 }
 
 void Goods::pickPhoto()
 {
-    photo_->pick(this);
+    binder().pickPicture(photo);
 }
 
 } // namespace memberpos::masters

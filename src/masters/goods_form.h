@@ -14,7 +14,6 @@
 //           points goods item, the date and the picture.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
-#include "masters/photopath.h"
 
 #include <QString>
 #include <QVariantList>
@@ -130,7 +129,6 @@ private:
     // the box, which gets the focus either way.
     void pickCategory(framework::Getkey* box, const QString& field, const QString& picker);
 
-    std::unique_ptr<RecordPhoto> photo_;
     QString pendingNote_; // the change note of the save under way
 };
 

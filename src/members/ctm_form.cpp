@@ -256,10 +256,7 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     rem->setObjectName(QStringLiteral("rem"));
     rem->setPenablephrase(true);
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
-    photo = new QLabel(this);
-    photo->setObjectName(QStringLiteral("photo"));
-    photo->setFrameShape(QFrame::Box);
-    photo->setAlignment(Qt::AlignCenter);
+    photo = framework::pictureLabel(this);
     for (QLabel* l : {sexLabel, bloodLabel, remLabel, photoLabel})
         l->setFixedWidth(84);
     for (QLabel* l : {remLabel, photoLabel})
@@ -336,12 +333,12 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     b.bind(datadate, QStringLiteral("datadate"));
     b.bind(editdate, QStringLiteral("editdate"));
     b.bind(rem, QStringLiteral("rem"));
+    b.bindPicture(photo, QStringLiteral("photo01"), kPhotoWidth);
     // The pass code is shown readable in its masked box and never as it is kept.
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         password->setText(ctm->hasRow()
                               ? readPassCode(QString::fromStdString(ctm->text("password")))
                               : QString());
-        showPhoto();
         showStaffName();
         // A long text shows from its start, not scrolled to its end.
         masters::showBoxesFromStart(this);
@@ -604,8 +601,7 @@ void Ctm::pickPointsItem()
 
 void Ctm::pickPhoto()
 {
-    if (const std::optional<QString> file = masters::choosePhoto(this))
-        takePhoto(*file);
+    binder().pickPicture(photo);
 }
 
 void Ctm::takeCameraPhoto()
@@ -615,23 +611,7 @@ void Ctm::takeCameraPhoto()
     const std::optional<QString> path = framework::openForm(
         QStringLiteral("getcam"), {rightTrimmed(ctmno->text()), QString()}, this);
     if (path && !blank(*path))
-        takePhoto(path->trimmed());
-}
-
-bool Ctm::takePhoto(const QString& path)
-{
-    const std::optional<QString> stored = masters::fittingPhotoPath(path, kPhotoWidth);
-    if (!stored)
-        return false;
-    ctm->setValue("photo01", db::Value{stored->toStdString()});
-    showPhoto();
-    return true;
-}
-
-void Ctm::showPhoto()
-{
-    masters::showPhotoIn(
-        photo, ctm->hasRow() ? QString::fromStdString(ctm->text("photo01")).trimmed() : QString());
+        binder().takePicture(photo, path->trimmed());
 }
 
 void Ctm::sendMember()

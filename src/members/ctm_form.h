@@ -145,10 +145,6 @@ public:
     void issueCard();
     void printLabels();
     void exportBarcodes();
-    // Puts a picture path into the record: false (after its message) when its stored path
-    // would not fit the field.
-    bool takePhoto(const QString& path);
-    void showPhoto();
     // The staff name beside the staff number.
     void showStaffName();
     // The pass code typed, encrypted into the row.

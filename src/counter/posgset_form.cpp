@@ -89,24 +89,6 @@ framework::Fgetkey* pageNumberField(QWidget* parent)
 
 } // namespace
 
-// --- the form's rules on the record toolbar ------------------------------------------------
-
-void Posgset::actionDone()
-{
-    switch (cmd->lastAction()) {
-    case framework::Cmdmenu::Action::New:
-        if (pcondflag() == kAdding)
-            thno->text1()->setFocus(Qt::OtherFocusReason);
-        break;
-    case framework::Cmdmenu::Action::Undo:
-    case framework::Cmdmenu::Action::Delete:
-        leaveInputs();
-        break;
-    default:
-        break;
-    }
-}
-
 // --- the form -------------------------------------------------------------------------------
 
 Posgset::Posgset(QWidget* parent, const QVariantList& args)
@@ -123,13 +105,14 @@ Posgset::Posgset(QWidget* parent, const QVariantList& args)
                   // With no page stored there is nothing to delete.
                   .mayDelete = [this] { return pages && pages->hasRow(); },
                   .saved = [this](bool) { leaveInputs(); },
-                  .query = [this] { query(); }});
+                  .query = [this] { query(); },
+                  .added = [this] { thno->text1()->setFocus(Qt::OtherFocusReason); },
+                  .left = [this] { leaveInputs(); }});
     peoffile = QStringLiteral("posgset");
     pxytype = 4;
     pages = &framework::openTableBuffer(session(), "posgset", db::Buffering::Row, "posgsetn");
 
     cmd = new framework::Cmdmenu(this);
-    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     // The catalogue prints nothing.
     framework::refuseToolbarButton(cmd->prnbtn);
     const masters::TouchBars bars =

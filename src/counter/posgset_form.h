@@ -77,10 +77,6 @@ public:
     // The full goods list for a slot (stopped goods too).
     void searchSlot(int slot);
     void leaveInputs();
-
-private:
-    // What new, undo and delete leave.
-    void actionDone();
 };
 
 class Posgsetsfmt : public framework::Stdforms {

@@ -49,12 +49,36 @@ public:
         // Set as the action ends: an action run inside another (a form's own save that
         // starts the next record) is over first.
         menu_.lastAction_ = action_;
+        if (Stdforms* f = menu_.form())
+            followRules(*f);
         emit menu_.actionDone();
     }
     ActionDone(const ActionDone&) = delete;
     ActionDone& operator=(const ActionDone&) = delete;
 
 private:
+    // The form's own steps after the action (its declared views' rules).
+    void followRules(Stdforms& f) const
+    {
+        const FormViews& v = f.views();
+        switch (action_) {
+        case Cmdmenu::Action::New:
+            if (v.added && f.pcondflag() == kAdding)
+                v.added();
+            break;
+        case Cmdmenu::Action::Edit:
+            if (v.editing && f.pcondflag() == kEditing)
+                v.editing();
+            break;
+        case Cmdmenu::Action::Undo:
+        case Cmdmenu::Action::Delete:
+            if (v.left)
+                v.left();
+            break;
+        default:
+            break;
+        }
+    }
     Cmdmenu& menu_;
     Cmdmenu::Action action_;
 };

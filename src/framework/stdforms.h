@@ -57,7 +57,10 @@ struct FormViews {
     //   save, remove        a save or delete the form does wholly itself (the toolbar checks
     //                       the field being typed in and the state first);
     //   query               查詢 of the form's own, instead of the `search` window;
-    //   print               the form that 列印 opens.
+    //   print               the form that 列印 opens;
+    //   added, editing      after 新增 and 修改, when they left the form adding or editing
+    //                       (dates of the day, the focus);
+    //   left                after 還原 and 刪除 (the focus off the inputs, shown names).
     // A taken key found by the save's own check says `keyTaken` (the standard message when
     // empty).
     std::function<bool()> mayEdit{};
@@ -69,6 +72,9 @@ struct FormViews {
     std::function<void()> query{};
     QString print{};
     QString keyTaken{};
+    std::function<void()> added{};
+    std::function<void()> editing{};
+    std::function<void()> left{};
     bool declared() const { return !master.trimmed().isEmpty(); }
 };
 

@@ -124,37 +124,6 @@ void Goods::saved(bool added)
     leaveInputs();
 }
 
-void Goods::actionDone()
-{
-    switch (cmd->lastAction()) {
-    case framework::Cmdmenu::Action::New:
-        if (pcondflag() != kAdding)
-            return;
-        datadate->setText((core::globals()._xtoday.isValid() ? core::globals()._xtoday
-                                                              : QDate::currentDate())
-                              .toString(Qt::ISODate));
-        oldCkindno.clear();
-        oldKindno.clear();
-        goodno->text1()->setFocus(Qt::OtherFocusReason);
-        break;
-    case framework::Cmdmenu::Action::Edit:
-        if (pcondflag() != kEditing)
-            return;
-        oldCkindno = ckindno->text().trimmed();
-        oldKindno = kindno->text().trimmed();
-        break;
-    case framework::Cmdmenu::Action::Undo:
-        oldCkindno.clear();
-        oldKindno.clear();
-        leaveInputs();
-        break;
-    case framework::Cmdmenu::Action::Delete:
-        leaveInputs();
-        break;
-    default:
-        break;
-    }
-}
 
 // --- the form -------------------------------------------------------------------------------
 
@@ -171,12 +140,32 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
                   .checkSave = [this] { return checkSave(); },
                   .saved = [this](bool added) { saved(added); },
                   .query = [this] { query(); },
-                  .print = QStringLiteral("pgoods")});
+                  .print = QStringLiteral("pgoods"),
+                  .added =
+                      [this] {
+                          datadate->setText((core::globals()._xtoday.isValid()
+                                                 ? core::globals()._xtoday
+                                                 : QDate::currentDate())
+                                                .toString(Qt::ISODate));
+                          oldCkindno.clear();
+                          oldKindno.clear();
+                          goodno->text1()->setFocus(Qt::OtherFocusReason);
+                      },
+                  .editing =
+                      [this] {
+                          oldCkindno = ckindno->text().trimmed();
+                          oldKindno = kindno->text().trimmed();
+                      },
+                  .left =
+                      [this] {
+                          oldCkindno.clear();
+                          oldKindno.clear();
+                          leaveInputs();
+                      }});
     peoffile = QStringLiteral("goods");
     goods = &framework::openTableBuffer(session(), "goods", db::Buffering::Row, "goodn");
 
     cmd = new framework::Cmdmenu(this);
-    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     const TouchBars bars = makeTouchBars(this, cmd, core::text(msg::goodsBarLabel));
     nav = bars.nav;
     toolbar1 = bars.toolbar1;

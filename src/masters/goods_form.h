@@ -118,10 +118,9 @@ public:
 
 private:
     // The form's rules on the record toolbar: the points goods code on file before a
-    // save, the change-log row after it, and what new, edit, undo and delete leave.
+    // save, the change-log row after it.
     bool checkSave();
     void saved(bool added);
-    void actionDone();
     void applyRightsRule(const QVariantList& args);
     void applySettings();
     void makePictures();

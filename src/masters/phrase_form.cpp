@@ -68,19 +68,6 @@ bool PhraseForm::checkSave()
     return true;
 }
 
-void PhraseForm::actionDone()
-{
-    if (cmdmenu1->lastAction() == framework::Cmdmenu::Action::New && pcondflag() == kAdding &&
-        head->hasRow()) {
-        head->setValue("datadate", core::globals()._xtoday.toString(Qt::ISODate).toStdString(),
-                       db::Fit::Cut);
-        binder().show();
-    }
-    if (cmdmenu1->lastAction() == framework::Cmdmenu::Action::Edit && pcondflag() == kEditing) {
-        xbrowse1->refresh();
-        datadate->setFocus();
-    }
-}
 
 // --- the form ------------------------------------------------------------------------------
 
@@ -92,7 +79,19 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
     declareViews({.master = QStringLiteral("phmst_v"),
                   .key = QStringLiteral("phmstno"),
                   .lines = {QStringLiteral("phrase_v")},
-                  .checkSave = [this] { return checkSave(); }});
+                  .checkSave = [this] { return checkSave(); },
+                  .added =
+                      [this] {
+                          head->setValue("datadate",
+                                         core::globals()._xtoday.toString(Qt::ISODate).toStdString(),
+                                         db::Fit::Cut);
+                          binder().show();
+                      },
+                  .editing =
+                      [this] {
+                          xbrowse1->refresh();
+                          datadate->setFocus();
+                      }});
     head = &db::View::open(session(), "phmst_v");
     items = &db::View::open(session(), "phrase_v");
     head->requery();
@@ -223,7 +222,6 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
     binder().bind(datadate, QStringLiteral("datadate"));
     binder().bind(xbrowse1);
     binder().show();
-    connect(cmdmenu1, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     // Save, undo and delete end the add and edit states: the panel closes with them.
     connect(this, &Stdforms::condflagChanged, this, [this](int state) {
         if (state != kAdding && state != kEditing && panelOpen())

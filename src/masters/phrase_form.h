@@ -96,10 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    // A save drops the blank lines and writes the title into every line; new dates the
-    // list today; edit shows the lines and types the date.
+    // A save drops the blank lines and writes the title into every line.
     bool checkSave();
-    void actionDone();
     void loadPanel(int position);
     void lineClicked(int row, int column);
     void deleteLine();

@@ -12,7 +12,6 @@
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
 #include "framework/uniquekey.h"
-#include "input/adjustwindow.h"
 #include "input/calendar.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
@@ -462,14 +461,7 @@ void registerSalesForms()
     framework::registerForm(
         QStringLiteral("salessfmt"),
         [](QWidget* parent, const QVariantList& args) { return new Salessfmt(parent, args); });
-    framework::registerForm(QStringLiteral("scr_sales"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                input::AdjustSpec spec;
-                                spec.name = QStringLiteral("scr_sales");
-                                auto* w = new input::AdjustWindow(spec, parent, args);
-                                w->setWindowTitle(core::text(msg::scrSalesCaption));
-                                return w;
-                            });
+    registerAdjustScreen(QStringLiteral("scr_sales"), msg::scrSalesCaption);
     registerSalesPickers();
 }
 

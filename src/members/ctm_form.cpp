@@ -17,7 +17,6 @@
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
-#include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/addrentry.h"
@@ -61,37 +60,6 @@ constexpr int kCtmRightsRow = 2;
 } // namespace
 
 // --- the form's rules on the record toolbar ------------------------------------------------
-
-void Ctm::actionDone()
-{
-    switch (cmd->lastAction()) {
-    case framework::Cmdmenu::Action::New:
-        if (pcondflag() != kAdding)
-            return;
-        datadate->setText(today().toString(Qt::ISODate));
-        password->setText(QString());
-        if (typedNumbers()) {
-            ctmno->text1()->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        // Only a look at the counter: the number is taken at the save.
-        ctmno->setText(core::getbotno(session().connection(), QStringLiteral("seqno"),
-                                      QStringLiteral("ctmseqno"), core::mark(marks::ctm_no_prefix),
-                                      QLatin1Char('0')));
-        ctmname->text1()->setFocus(Qt::OtherFocusReason);
-        break;
-    case framework::Cmdmenu::Action::Edit:
-        if (pcondflag() == kEditing)
-            ctmname->text1()->setFocus(Qt::OtherFocusReason);
-        break;
-    case framework::Cmdmenu::Action::Undo:
-    case framework::Cmdmenu::Action::Delete:
-        leaveInputs();
-        break;
-    default:
-        break;
-    }
-}
 
 void Ctm::saveMember()
 {
@@ -183,9 +151,23 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     views().save = [this] { saveMember(); };
     views().query = [this] { query(); };
     views().print = QStringLiteral("pctm");
+    views().added = [this] {
+        datadate->setText(today().toString(Qt::ISODate));
+        password->setText(QString());
+        if (typedNumbers()) {
+            ctmno->text1()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        // Only a look at the counter: the number is taken at the save.
+        ctmno->setText(core::getbotno(session().connection(), QStringLiteral("seqno"),
+                                      QStringLiteral("ctmseqno"), core::mark(marks::ctm_no_prefix),
+                                      QLatin1Char('0')));
+        ctmname->text1()->setFocus(Qt::OtherFocusReason);
+    };
+    views().editing = [this] { ctmname->text1()->setFocus(Qt::OtherFocusReason); };
+    views().left = [this] { leaveInputs(); };
 
     cmd = new framework::Cmdmenu(this);
-    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::ctmTitle));
 
@@ -372,22 +354,12 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
 input::PictureButton* Ctm::picture(const char* name, const char* file, const QString& caption,
                                    std::function<bool()> acts, std::function<void()> action)
 {
-    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                       caption, this);
-    p->setToolTip(caption);
-    // A picture acts only in the states its command works in, and looks so.
-    connect(p, &QToolButton::clicked, this, [acts, action = std::move(action)] {
-        if (acts())
-            action();
-    });
-    pictures_.emplace_back(p, std::move(acts));
-    return p;
+    return pictures_.add(this, name, file, caption, std::move(acts), std::move(action));
 }
 
 void Ctm::followState()
 {
-    for (const auto& [p, acts] : pictures_)
-        p->setEnabled(acts());
+    pictures_.follow();
 }
 
 void Ctm::applySettings()
@@ -416,17 +388,8 @@ void Ctm::placeControls(int width, int height)
     titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
 
     // The form's own pictures take the place of the function bar's caption.
-    int px = margin;
-    const int funY = funbar->geometry().top();
-    for (input::PictureButton* p : {openCardImage, issueCardImage, cameraImage, uploadImage,
-                                    copyImage, labelImage, exportImage}) {
-        if (p->isHidden())
-            continue;
-        p->setGeometry(px, funY, input::PictureBar::kPictureWidth,
-                       input::PictureBar::kPictureHeight);
-        px += input::PictureBar::kPictureWidth + 2;
-    }
-    funLabel->setGeometry(px, funY, 0, 0);
+    masters::placeOnFunbar({openCardImage, issueCardImage, cameraImage, uploadImage,
+                                    copyImage, labelImage, exportImage}, funbar, funLabel, margin);
 
     const int top = frame.top + 8;
     const int rows = 12;
@@ -659,14 +622,7 @@ void registerCtmForms()
     framework::registerForm(QStringLiteral("ctm"), [](QWidget* parent, const QVariantList& args) {
         return new Ctm(parent, args);
     });
-    framework::registerForm(QStringLiteral("scr_ctm"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                input::AdjustSpec spec;
-                                spec.name = QStringLiteral("scr_ctm");
-                                auto* w = new input::AdjustWindow(spec, parent, args);
-                                w->setWindowTitle(core::text(msg::scrCtmTitle));
-                                return w;
-                            });
+    masters::registerAdjustScreen(QStringLiteral("scr_ctm"), msg::scrCtmTitle);
     registerMemberPickers();
 }
 

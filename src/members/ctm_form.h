@@ -18,6 +18,7 @@
 // encrypted with the installation key.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
+#include "masters/touchform.h"
 #include "members/lookups.h"
 
 #include <QString>
@@ -154,14 +155,13 @@ public:
 
 private:
     // The save: the member number taken (or checked when typed), then the member row and
-    // its card change stored together; what new, edit, undo and delete leave.
+    // its card change stored together.
     void saveMember();
-    void actionDone();
     input::PictureButton* picture(const char* name, const char* file, const QString& caption,
                                   std::function<bool()> acts, std::function<void()> action);
     void followState();
     void applySettings();
-    std::vector<std::pair<input::PictureButton*, std::function<bool()>>> pictures_;
+    masters::StatePictures pictures_;
 };
 
 void registerCtmForms();

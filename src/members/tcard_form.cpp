@@ -13,7 +13,6 @@
 #include "framework/inputfields.h"
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
-#include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
@@ -58,39 +57,6 @@ QDate dateOf(const framework::Getkey* field)
 } // namespace
 
 // --- the form's rules on the record toolbar ------------------------------------------------
-
-void Tcard::actionDone()
-{
-    switch (cmd->lastAction()) {
-    case framework::Cmdmenu::Action::New: {
-        if (pcondflag() != kAdding)
-            return;
-        const QString day = today().toString(Qt::ISODate);
-        for (framework::Getkey* d : {batvdate, eatvdate, datadate})
-            d->setText(day);
-        showNames();
-        if (generatedNumbers()) {
-            // Only a look at the counter: the number is taken at the save.
-            tradeno->setText(nextNumber(false));
-            vipno->text1()->setFocus(Qt::OtherFocusReason);
-        } else {
-            tradeno->text1()->setFocus(Qt::OtherFocusReason);
-        }
-        break;
-    }
-    case framework::Cmdmenu::Action::Edit:
-        if (pcondflag() == kEditing)
-            vipno->text1()->setFocus(Qt::OtherFocusReason);
-        break;
-    case framework::Cmdmenu::Action::Undo:
-    case framework::Cmdmenu::Action::Delete:
-        showNames();
-        leaveInputs();
-        break;
-    default:
-        break;
-    }
-}
 
 bool Tcard::checkSave()
 {
@@ -154,14 +120,28 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     rows = &framework::openTableBuffer(session(), "tcard", db::Buffering::Row, "tcardn");
     views().blankKey = msg::tradenoBlank;
     views().checkSave = [this] { return checkSave(); };
-    views().saved = [this](bool) {
+    views().saved = [this](bool) { views().left(); };
+    views().query = [this] { query(); };
+    views().added = [this] {
+        const QString day = today().toString(Qt::ISODate);
+        for (framework::Getkey* d : {batvdate, eatvdate, datadate})
+            d->setText(day);
+        showNames();
+        if (generatedNumbers()) {
+            // Only a look at the counter: the number is taken at the save.
+            tradeno->setText(nextNumber(false));
+            vipno->text1()->setFocus(Qt::OtherFocusReason);
+        } else {
+            tradeno->text1()->setFocus(Qt::OtherFocusReason);
+        }
+    };
+    views().editing = [this] { vipno->text1()->setFocus(Qt::OtherFocusReason); };
+    views().left = [this] {
         showNames();
         leaveInputs();
     };
-    views().query = [this] { query(); };
 
     cmd = new framework::Cmdmenu(this);
-    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::tcardTitle));
 
@@ -323,14 +303,7 @@ void registerTcardForms()
     framework::registerForm(QStringLiteral("tcard"), [](QWidget* parent, const QVariantList& args) {
         return new Tcard(parent, args);
     });
-    framework::registerForm(QStringLiteral("scr_tcard"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                input::AdjustSpec spec;
-                                spec.name = QStringLiteral("scr_tcard");
-                                auto* w = new input::AdjustWindow(spec, parent, args);
-                                w->setWindowTitle(core::text(msg::scrCtmTitle));
-                                return w;
-                            });
+    masters::registerAdjustScreen(QStringLiteral("scr_tcard"), msg::scrCtmTitle);
     registerTcardPickers();
 }
 

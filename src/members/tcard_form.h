@@ -79,10 +79,8 @@ public:
     void leaveInputs();
 
 private:
-    // The fields a save needs, in their order, and the number taken; what new, edit, undo
-    // and delete leave.
+    // The fields a save needs, in their order, and the number taken.
     bool checkSave();
-    void actionDone();
     void followState();
 };
 

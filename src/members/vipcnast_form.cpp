@@ -63,31 +63,6 @@ bool exists(db::Connection& c, const std::string& sql, const QString& value)
 
 // --- the form's rules on the record toolbar ------------------------------------------------
 
-void Vipcnast::actionDone()
-{
-    switch (cmd->lastAction()) {
-    case framework::Cmdmenu::Action::New:
-        if (pcondflag() != kAdding)
-            return;
-        datadate->setText(parts::today().toString(Qt::ISODate));
-        pactivemode = 0;
-        showNames();
-        vipno->text1()->setFocus(Qt::OtherFocusReason);
-        break;
-    case framework::Cmdmenu::Action::Edit:
-        if (pcondflag() == kEditing)
-            vipname->text1()->setFocus(Qt::OtherFocusReason);
-        break;
-    case framework::Cmdmenu::Action::Undo:
-    case framework::Cmdmenu::Action::Delete:
-        showNames();
-        leaveInputs();
-        break;
-    default:
-        break;
-    }
-}
-
 bool Vipcnast::mayDelete()
 {
     if (!card->hasRow())
@@ -152,8 +127,7 @@ void Vipcnast::saveCard()
         pactivemode = 0;
     if (adding && chipMode() && core::msgbox(core::text(msg::putCardOnReader)) == core::kAnswerYes)
         readcard(QStringLiteral("2"));
-    showNames();
-    leaveInputs();
+    views().left();
     if (cloudCopiesAfterSave())
         sendCard();
 }
@@ -174,9 +148,19 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     views().mayDelete = [this] { return mayDelete(); };
     views().save = [this] { saveCard(); };
     views().query = [this] { query(); };
+    views().added = [this] {
+        datadate->setText(parts::today().toString(Qt::ISODate));
+        pactivemode = 0;
+        showNames();
+        vipno->text1()->setFocus(Qt::OtherFocusReason);
+    };
+    views().editing = [this] { vipname->text1()->setFocus(Qt::OtherFocusReason); };
+    views().left = [this] {
+        showNames();
+        leaveInputs();
+    };
 
     cmd = new framework::Cmdmenu(this);
-    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::vipcnastTitle));
 
@@ -311,21 +295,12 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
 input::PictureButton* Vipcnast::picture(const char* name, const char* file, const QString& caption,
                                         std::function<bool()> acts, std::function<void()> action)
 {
-    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                       caption, this);
-    p->setToolTip(caption);
-    connect(p, &QToolButton::clicked, this, [acts, action = std::move(action)] {
-        if (acts())
-            action();
-    });
-    pictures_.emplace_back(p, std::move(acts));
-    return p;
+    return pictures_.add(this, name, file, caption, std::move(acts), std::move(action));
 }
 
 void Vipcnast::followState()
 {
-    for (const auto& [p, acts] : pictures_)
-        p->setEnabled(acts());
+    pictures_.follow();
 }
 
 void Vipcnast::placeControls(int width, int height)
@@ -339,16 +314,7 @@ void Vipcnast::placeControls(int width, int height)
     const int toolbarEnd = toolbar1->geometry().right();
     titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
 
-    int px = margin;
-    const int funY = funbar->geometry().top();
-    for (input::PictureButton* p : {readCardImage, uploadImage}) {
-        if (p->isHidden())
-            continue;
-        p->setGeometry(px, funY, input::PictureBar::kPictureWidth,
-                       input::PictureBar::kPictureHeight);
-        px += input::PictureBar::kPictureWidth + 2;
-    }
-    funLabel->setGeometry(px, funY, 0, 0);
+    masters::placeOnFunbar({readCardImage, uploadImage}, funbar, funLabel, margin);
 
     const int top = frame.top + 8;
     const int rows = 9;

@@ -14,6 +14,7 @@
 //            every committed save with cloud_member_send '2'.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
+#include "masters/touchform.h"
 #include "members/lookups.h"
 
 #include <QString>
@@ -112,15 +113,13 @@ public:
 
 private:
     // A card some member or note still names is not deleted; the save stores the card
-    // (and, for the member's new card, the member row) together; what new, edit, undo and
-    // delete leave.
+    // (and, for the member's new card, the member row) together.
     bool mayDelete();
     void saveCard();
-    void actionDone();
     input::PictureButton* picture(const char* name, const char* file, const QString& caption,
                                   std::function<bool()> acts, std::function<void()> action);
     void followState();
-    std::vector<std::pair<input::PictureButton*, std::function<bool()>>> pictures_;
+    masters::StatePictures pictures_;
 };
 
 void registerVipcnastForms();

@@ -74,37 +74,6 @@ QString lookedUp(db::Connection& c, const QString& code, const char* table, cons
 
 // --- the form's rules on the record toolbar ---------------------------------------------------
 
-void Chgpoint::actionDone()
-{
-    switch (cmd->lastAction()) {
-    case framework::Cmdmenu::Action::New:
-        if (pcondflag() != kAdding)
-            return;
-        datadate->setText(today().toString(Qt::ISODate));
-        source->setText(core::text(msg::sourceManual));
-        pointqty->setText(QStringLiteral("0"));
-        showNames();
-        if (generatedNumbers()) {
-            // Only a look at the counter: the number is taken at the save.
-            tradeno->setText(nextNumber(false));
-            vipno->text1()->setFocus(Qt::OtherFocusReason);
-        } else {
-            tradeno->text1()->setFocus(Qt::OtherFocusReason);
-        }
-        break;
-    case framework::Cmdmenu::Action::Edit:
-        if (pcondflag() == kEditing)
-            datadate->text1()->setFocus(Qt::OtherFocusReason);
-        break;
-    case framework::Cmdmenu::Action::Undo:
-        showNames();
-        leaveInputs();
-        break;
-    default:
-        break;
-    }
-}
-
 bool Chgpoint::mayEdit()
 {
     if (!chipMode())
@@ -264,9 +233,28 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     views().save = [this] { storeNote(); };
     views().remove = [this] { removeNote(); };
     views().query = [this] { query(); };
+    views().added = [this] {
+        datadate->setText(today().toString(Qt::ISODate));
+        source->setText(core::text(msg::sourceManual));
+        pointqty->setText(QStringLiteral("0"));
+        showNames();
+        if (generatedNumbers()) {
+            // Only a look at the counter: the number is taken at the save.
+            tradeno->setText(nextNumber(false));
+            vipno->text1()->setFocus(Qt::OtherFocusReason);
+        } else {
+            tradeno->text1()->setFocus(Qt::OtherFocusReason);
+        }
+    };
+    views().editing = [this] { datadate->text1()->setFocus(Qt::OtherFocusReason); };
+    views().left = [this] {
+        if (cmd->lastAction() != framework::Cmdmenu::Action::Undo)
+            return; // a delete shows what is left itself
+        showNames();
+        leaveInputs();
+    };
 
     cmd = new framework::Cmdmenu(this);
-    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::chgpointTitle));
 
@@ -385,14 +373,7 @@ void Chgpoint::placeControls(int width, int height)
         masters::placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
     const int toolbarEnd = toolbar1->geometry().right();
     titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
-    int px = margin;
-    const int funY = funbar->geometry().top();
-    if (!chipReadImage->isHidden()) {
-        chipReadImage->setGeometry(px, funY, input::PictureBar::kPictureWidth,
-                                   input::PictureBar::kPictureHeight);
-        px += input::PictureBar::kPictureWidth + 2;
-    }
-    funLabel->setGeometry(px, funY, 0, 0);
+    masters::placeOnFunbar({chipReadImage}, funbar, funLabel, margin);
 
     const int top = frame.top + 8;
     const int bottom = frame.bottom - 8;

@@ -96,11 +96,10 @@ public:
 
 private:
     // Notes are stored and deleted with the card balances they change (balances.h); a
-    // chip card's notes are not edited; what new, edit and undo leave.
+    // chip card's notes are not edited.
     bool mayEdit();
     void storeNote();
     void removeNote();
-    void actionDone();
     void followState();
 };
 

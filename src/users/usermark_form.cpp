@@ -89,38 +89,6 @@ bool usermarkMayOpen(db::Connection& c)
     return false;
 }
 
-// --- the form's rules on the record toolbar ------------------------------------------------
-
-void Usermark::actionDone()
-{
-    switch (cmd->lastAction()) {
-    case framework::Cmdmenu::Action::New:
-        if (pcondflag() != kAdding)
-            return;
-        hashMade_ = false;
-        pickStaff();
-        break;
-    case framework::Cmdmenu::Action::Edit:
-        if (pcondflag() != kEditing)
-            return;
-        hashMade_ = false;
-        password->setFocus(Qt::OtherFocusReason);
-        password->end(false);
-        break;
-    case framework::Cmdmenu::Action::Undo:
-        hashMade_ = false;
-        reloadList();
-        syncNavigator();
-        break;
-    case framework::Cmdmenu::Action::Delete:
-        reloadList();
-        syncNavigator();
-        break;
-    default:
-        break;
-    }
-}
-
 // --- the form -------------------------------------------------------------------------------
 
 Usermark::Usermark(QWidget* parent, const QVariantList& args)
@@ -147,7 +115,24 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
                           showAccount(rightTrimmed(QString::fromStdString(accounts->text("logno"))));
                       },
                   .query = [this] { query(); },
-                  .keyTaken = core::text(msg::usermarkTaken)});
+                  .keyTaken = core::text(msg::usermarkTaken),
+                  .added =
+                      [this] {
+                          hashMade_ = false;
+                          pickStaff();
+                      },
+                  .editing =
+                      [this] {
+                          hashMade_ = false;
+                          password->setFocus(Qt::OtherFocusReason);
+                          password->end(false);
+                      },
+                  .left =
+                      [this] {
+                          hashMade_ = false;
+                          reloadList();
+                          syncNavigator();
+                      }});
     peoffile = QStringLiteral("usermark");
     pxytype = 4;
     pgetkey = QStringLiteral("Form1.password");
@@ -162,7 +147,6 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
     rightsListShown_ = wizard && perFunction;
 
     cmd = new framework::Cmdmenu(this);
-    connect(cmd, &framework::Cmdmenu::actionDone, this, [this] { actionDone(); });
     // The accounts have no printout.
     framework::refuseToolbarButton(cmd->prnbtn);
     const masters::TouchBars bars =

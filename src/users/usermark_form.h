@@ -120,8 +120,6 @@ public:
     bool rightsListShown() const { return rightsListShown_; }
 
 private:
-    // What new, edit, undo and delete leave.
-    void actionDone();
     void makePictures();
     void listTapped(int row);
     void reloadList();

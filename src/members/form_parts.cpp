@@ -346,6 +346,17 @@ void NoteQueryForm::search()
     accept();
 }
 
+void startNewNumber(framework::Fgetkey* number, bool generated,
+                    const std::function<QString()>& peek, framework::Fgetkey* next)
+{
+    if (!generated) {
+        number->text1()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    number->setText(peek());
+    next->text1()->setFocus(Qt::OtherFocusReason);
+}
+
 framework::Getkey* formBox(QWidget* parent, const char* name, const QString& caption, int width)
 {
     auto* g = new framework::Getkey(parent);

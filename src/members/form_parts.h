@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +59,11 @@ framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& c
 // A text box of the maintenance forms: caption 84 wide, at most `width` characters,
 // growing with its room.
 framework::Getkey* formBox(QWidget* parent, const char* name, const QString& caption, int width);
+
+// The number of a new note: a generated one shows the counter's next number (only a look:
+// it is taken at the save) and the typing starts at `next`; a typed one takes the typing.
+void startNewNumber(framework::Fgetkey* number, bool generated,
+                    const std::function<QString()>& peek, framework::Fgetkey* next);
 // The title a maintenance form shows at the right of its toolbar ("lbltitle").
 QLabel* formTitle(QWidget* parent, const QString& text);
 // A box that only shows a looked-up value.

@@ -127,13 +127,8 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
         for (framework::Getkey* d : {batvdate, eatvdate, datadate})
             d->setText(day);
         showNames();
-        if (generatedNumbers()) {
-            // Only a look at the counter: the number is taken at the save.
-            tradeno->setText(nextNumber(false));
-            vipno->text1()->setFocus(Qt::OtherFocusReason);
-        } else {
-            tradeno->text1()->setFocus(Qt::OtherFocusReason);
-        }
+        parts::startNewNumber(
+            tradeno, generatedNumbers(), [this] { return nextNumber(false); }, vipno);
     };
     views().editing = [this] { vipno->text1()->setFocus(Qt::OtherFocusReason); };
     views().left = [this] {

@@ -238,13 +238,8 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
         source->setText(core::text(msg::sourceManual));
         pointqty->setText(QStringLiteral("0"));
         showNames();
-        if (generatedNumbers()) {
-            // Only a look at the counter: the number is taken at the save.
-            tradeno->setText(nextNumber(false));
-            vipno->text1()->setFocus(Qt::OtherFocusReason);
-        } else {
-            tradeno->text1()->setFocus(Qt::OtherFocusReason);
-        }
+        parts::startNewNumber(
+            tradeno, generatedNumbers(), [this] { return nextNumber(false); }, vipno);
     };
     views().editing = [this] { datadate->text1()->setFocus(Qt::OtherFocusReason); };
     views().left = [this] {

@@ -12,6 +12,7 @@
 #include "platform/text/big5.h"
 #include "settings/messages.h"
 #include "settings/setmark_table.h"
+#include "settings/page_parts.h"
 
 #include <QDir>
 #include <QEvent>
@@ -66,12 +67,8 @@ Settitle::Settitle(QWidget* parent, const QVariantList& args)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 12, 16, 12);
     auto* bar = new QHBoxLayout;
-    auto* header = new QLabel(core::text(msg::settitleCaption), this);
+    QLabel* header = formHeading(core::text(msg::settitleCaption), this);
     header->setObjectName(QStringLiteral("Image3"));
-    QFont hf = header->font();
-    hf.setPixelSize(22);
-    hf.setBold(true);
-    header->setFont(hf);
     bar->addWidget(header);
     bar->addStretch(1);
     keyboard_ = new input::PictureButton(QStringLiteral("Keybtn"), QStringLiteral("keybtn.jpg"),

@@ -22,6 +22,8 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <string_view>
+
 namespace memberpos::framework {
 
 namespace marks = core::marks;
@@ -36,6 +38,22 @@ std::string aliasOf(const QString& name)
 QString saveFailedText(const QString& flags)
 {
     return core::text(msg::saveRefused).arg(flags);
+}
+
+// The buttons by their code letters (or the digits 1 to 8 in the same order).
+constexpr std::string_view kButtonLetters = "NSEDIAPC";
+QToolButton* Cmdmenu::* const kButtons[] = {&Cmdmenu::newbtn,  &Cmdmenu::seabtn,
+                                            &Cmdmenu::editbtn, &Cmdmenu::delbtn,
+                                            &Cmdmenu::savebtn, &Cmdmenu::abortbtn,
+                                            &Cmdmenu::prnbtn,  &Cmdmenu::closebtn};
+
+// The codes that set every button: one state a button, in the letters' order.
+QStringList buttonCodes(const char* states)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < kButtonLetters.size() && states[i]; ++i)
+        out.append(QString(QLatin1Char(kButtonLetters[i])) + QLatin1Char(states[i]));
+    return out;
 }
 
 } // namespace
@@ -235,65 +253,31 @@ void Cmdmenu::onoffcmd(const QStringList& codes)
         if (code.size() < 2)
             continue;
         const bool on = code.at(1) != QLatin1Char('0');
-        switch (code.at(0).toLatin1()) {
-        case 'N':
-        case '1':
-            setToolbarButtonEnabled(newbtn, on);
-            break;
-        case 'S':
-        case '2':
-            setToolbarButtonEnabled(seabtn, on);
-            break;
-        case 'E':
-        case '3':
-            setToolbarButtonEnabled(editbtn, on);
-            break;
-        case 'D':
-        case '4':
-            setToolbarButtonEnabled(delbtn, on);
-            break;
-        case 'I':
-        case '5':
-            setToolbarButtonEnabled(savebtn, on);
-            break;
-        case 'A':
-        case '6':
-            setToolbarButtonEnabled(abortbtn, on);
-            break;
-        case 'P':
-        case '7':
-            setToolbarButtonEnabled(prnbtn, on);
+        const char c = code.at(0).toLatin1();
+        const std::size_t at =
+            c >= '1' && c <= '8' ? std::size_t(c - '1') : kButtonLetters.find(c);
+        if (at >= kButtonLetters.size())
+            continue;
+        setToolbarButtonEnabled(this->*kButtons[at], on);
+        // 列印 and 調整 go together.
+        if (kButtons[at] == &Cmdmenu::prnbtn)
             setToolbarButtonEnabled(showbtn, on);
-            break;
-        case 'C':
-        case '8':
-            setToolbarButtonEnabled(closebtn, on);
-            break;
-        default:
-            break;
-        }
     }
 }
 
 void Cmdmenu::browseSet()
 {
-    onoffcmd({QStringLiteral("N1"), QStringLiteral("S1"), QStringLiteral("E1"),
-              QStringLiteral("D1"), QStringLiteral("C1"), QStringLiteral("I0"),
-              QStringLiteral("A0"), QStringLiteral("P1")});
+    onoffcmd(buttonCodes("11110011"));
 }
 
 void Cmdmenu::editingSet()
 {
-    onoffcmd({QStringLiteral("N0"), QStringLiteral("S0"), QStringLiteral("E0"),
-              QStringLiteral("D0"), QStringLiteral("C0"), QStringLiteral("I1"),
-              QStringLiteral("A1"), QStringLiteral("P0")});
+    onoffcmd(buttonCodes("00001100"));
 }
 
 void Cmdmenu::busySet()
 {
-    onoffcmd({QStringLiteral("N0"), QStringLiteral("S0"), QStringLiteral("E0"),
-              QStringLiteral("D0"), QStringLiteral("C0"), QStringLiteral("I0"),
-              QStringLiteral("A0"), QStringLiteral("P0")});
+    onoffcmd(buttonCodes("00000000"));
 }
 
 void Cmdmenu::onoffpor(const QStringList& codes)

@@ -13,11 +13,15 @@
 #include "counter/member_messages.h"
 #include "counter_fixture.h"
 #include "framework/formregistry.h"
+#include "framework/showgrid.h"
 #include "framework/stdforms.h"
+#include "support/picker_driver.h"
 
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
+#include <map>
 
 namespace memberpos::test {
 
@@ -72,6 +76,50 @@ private:
 
 public:
     QString answer;
+};
+
+// The registered pickers answered through their widgets as a cashier does: each opening
+// records the first column of its list (the card or member numbers); the row whose first
+// column is `answer` is made current and 確定 touched; without such a row the cancel key.
+class PickerAnswers {
+public:
+    struct Picker {
+        QString answer;
+        std::vector<std::vector<std::string>> openings; // the numbers listed, per opening
+    };
+
+    PickerAnswers()
+    {
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            auto* p = dynamic_cast<framework::Pickerform*>(&f);
+            const auto it = pickers.find(f.formName());
+            if (!p || it == pickers.end())
+                return;
+            QTimer::singleShot(5000, p, [p] { p->reject(); });
+            QTimer::singleShot(0, p, [p, &picker = it->second] {
+                framework::ViewRowsModel* model = p->showgrid1()->model();
+                std::vector<std::string> listed;
+                int row = -1;
+                for (int r = 0; r < model->rowCount(); ++r) {
+                    const QString number = model->cellText(r, 0).trimmed();
+                    listed.push_back(number.toStdString());
+                    if (row < 0 && !picker.answer.isEmpty() && number == picker.answer)
+                        row = r;
+                }
+                picker.openings.push_back(listed);
+                pickerAct(*p, row < 0 ? PickAct::CancelButton : PickAct::OkButton, std::max(row, 0),
+                          0);
+            });
+        });
+    }
+    ~PickerAnswers() { framework::setOpenObserver({}); }
+    PickerAnswers(const PickerAnswers&) = delete;
+    PickerAnswers& operator=(const PickerAnswers&) = delete;
+
+    Picker& operator[](const char* name) { return pickers[QString::fromLatin1(name)]; }
+
+private:
+    std::map<QString, Picker> pickers;
 };
 
 class MemberTest : public CounterTest {

@@ -4,6 +4,7 @@
 // the members, nothing on the server; then the balance refresh and the link icons.
 #include "cloud_fixture.h"
 #include "member_fixture.h"
+#include "members/register.h"
 #include "sync/messages.h"
 
 namespace memberpos::test {
@@ -73,7 +74,9 @@ TEST_P(Cloud, CardsAndMembersAreCopiedThenIdentified)
     serverMember("M09", QVariant());
     serverMember("M08", QStringLiteral("雲端會員"));
     store->conn->exec("INSERT INTO ctm (ctmno, ctmname) VALUES ('M07', '本地會員')");
-    FormStandIn picker(QStringLiteral("lookcardsr"), QStringLiteral("S802"));
+    members::registerMembersForms();
+    PickerAnswers pickers;
+    pickers["lookcardsr"].answer = QStringLiteral("S802");
     openShown();
     ASSERT_TRUE(form->pctmconnchk());
     const QString ask = boxText(cmsg::askCloudCard);
@@ -101,8 +104,8 @@ TEST_P(Cloud, CardsAndMembersAreCopiedThenIdentified)
     // Two cards of one member: the member read once per card, one row of it stays.
     form->newbtn();
     enter("sr2", QStringLiteral("M08"));
-    ASSERT_EQ(picker.openings.size(), 1u);
-    EXPECT_EQ(picker.openings.front().listed, (std::vector<std::string>{"S801", "S802"}));
+    ASSERT_EQ(pickers["lookcardsr"].openings.size(), 1u);
+    EXPECT_EQ(pickers["lookcardsr"].openings.front(), (std::vector<std::string>{"S801", "S802"}));
     EXPECT_EQ(head("vipno"), "S802");
     EXPECT_EQ(head("ctmno"), "M08");
     EXPECT_EQ(box("Getkey4"), QStringLiteral("雲端會員"));

@@ -3,12 +3,74 @@
 #include "core/utils.h"
 #include "counter/keypad.h"
 #include "member_fixture.h"
+#include "members/register.h"
+#include "points/register.h"
+#include "support/staff_confirm.h"
+#include "users/register.h"
 
 namespace memberpos::test {
 namespace {
 
-using CardKeys = MemberTest;
 namespace cmsg = counter::msg;
+
+constexpr int kIterations = 1000;
+
+// The counter with the real confirmation dialogs, card forms and keypads: every form that
+// opens is recorded and driven by its driver, or closed at once when it has none.
+class CardKeys : public MemberTest {
+protected:
+    void SetUp() override
+    {
+        MemberTest::SetUp();
+        if (IsSkipped())
+            return;
+        core::setPasswordIterations(kIterations);
+        addStaffAccounts(*store->conn, kIterations);
+        users::registerUsersForms();
+        members::registerMembersForms();
+        points::registerPointsForms();
+        counter::registerKeypads();
+        driveOpenedForms(drivers, DriveOptions{.rejectUndriven = true, .opened = &opened});
+    }
+    void TearDown() override
+    {
+        framework::setOpenObserver({});
+        MemberTest::TearDown();
+    }
+
+    // Both confirmation dialogs answered by `who`. They share one form name (their script
+    // is one), so each answer records which of the two asked.
+    void confirmWith(const StaffAccount& who)
+    {
+        drivers[QString::fromLatin1(users::kStaffDialogForm)] = [this, answer = confirmAs(who)](
+                                                                    framework::Stdforms& f) {
+            confirmations.append(dynamic_cast<users::Chklogin3*>(&f) ? QStringLiteral("chklogin3")
+                                                                     : QStringLiteral("chklogin2"));
+            answer(f);
+        };
+    }
+    // The buyer number keypad (every keypad has the one form name): its box cleared,
+    // `typed` keyed in, 確定.
+    void keyBuyerNumber(const QString* typed)
+    {
+        drivers[QStringLiteral("idnoadd")] = [typed](framework::Stdforms& f) {
+            auto& pad = dynamic_cast<counter::Idnoadd&>(f);
+            ASSERT_EQ(pad.member(), counter::KeypadMember::Idnoadd3);
+            QTest::mouseClick(pad.key(QStringLiteral("keyClear")), Qt::LeftButton);
+            typeInto(pad.box(), *typed);
+            QTest::mouseClick(pad.key(QStringLiteral("keyOk")), Qt::LeftButton);
+        };
+    }
+    qsizetype openings(const char* name) const
+    {
+        const QString n = QString::fromLatin1(name);
+        return n.startsWith(QLatin1String("chklogin")) ? confirmations.count(n) : opened.count(n);
+    }
+
+    FormDrivers drivers;
+    QStringList opened;
+    QStringList confirmations;
+};
 
 struct ActionCase {
     const char* name;
@@ -52,16 +114,7 @@ TEST_P(CardKeys, CardFormsOpenOnlyAfterAManagerConfirms)
          {boxText(cmsg::cloudPointsOn)}},
         {"transfer, not a manager", "pointtran", "0", 0, "0", "1", "chklogin3", "", {refused}},
     };
-    FormStandIn chklogin2(QStringLiteral("chklogin2"));
-    FormStandIn chklogin3(QStringLiteral("chklogin3"));
-    FormStandIn lose(QStringLiteral("lose"));
-    FormStandIn vipset(QStringLiteral("vipset"));
-    FormStandIn tranpoint(QStringLiteral("tranpoint"));
-    FormStandIn* forms[] = {&chklogin2, &chklogin3, &lose, &vipset, &tranpoint};
     const char* names[] = {"chklogin2", "chklogin3", "lose", "vipset", "tranpoint"};
-    int mark = 0;
-    chklogin2.during =
-        chklogin3.during = [&mark](const QVariantList&) { core::globals()._xloginsmark = mark; };
     openShown();
     for (const ActionCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,14 +123,14 @@ TEST_P(CardKeys, CardFormsOpenOnlyAfterAManagerConfirms)
         set(marks::cloud_point_wizard, c.cloudPoints);
         // A manager logged in must confirm all the same.
         core::globals()._xloginsmark = 1;
-        mark = c.confirmedMark;
-        for (FormStandIn* f : forms)
-            f->openings.clear();
+        confirmWith(c.confirmedMark ? kManager : kCashier);
+        opened.clear();
+        confirmations.clear();
         forget();
         press(c.key);
-        for (int i = 0; i < 5; ++i) {
-            const bool want = std::string(c.login) == names[i] || std::string(c.opened) == names[i];
-            EXPECT_EQ(forms[i]->openings.size(), want ? 1u : 0u) << names[i];
+        for (const char* name : names) {
+            const bool want = std::string(c.login) == name || std::string(c.opened) == name;
+            EXPECT_EQ(openings(name), want ? 1 : 0) << name;
         }
         EXPECT_EQ(shown(), c.messages);
     }
@@ -85,16 +138,17 @@ TEST_P(CardKeys, CardFormsOpenOnlyAfterAManagerConfirms)
 
 TEST_P(CardKeys, ATransferRefreshesThePointsShown)
 {
-    FormStandIn chklogin3(QStringLiteral("chklogin3"));
-    chklogin3.during = [](const QVariantList&) { core::globals()._xloginsmark = 1; };
-    FormStandIn tranpoint(QStringLiteral("tranpoint"));
-    tranpoint.during = [this](const QVariantList&) {
+    confirmWith(kManager);
+    // Another workstation's transfer lands while the transfer form is open.
+    drivers[QStringLiteral("tranpoint")] = [this](framework::Stdforms& f) {
         store->conn->exec("UPDATE vipcnast SET pointqty = 99 WHERE vipno = 'C100'");
+        f.reject();
     };
     openShown();
     enter("sr1", QStringLiteral("C100"));
     ASSERT_EQ(box("Getkey19"), QStringLiteral("10"));
     press("pointtran");
+    EXPECT_EQ(openings("tranpoint"), 1);
     EXPECT_EQ(box("Getkey19"), QStringLiteral("99"));
     EXPECT_EQ(head("vipno"), "C100");
 }
@@ -119,11 +173,8 @@ TEST_P(CardKeys, TheBuyerNumberMustBeAValidBusinessNumber)
         {"a sum divisible by 5 on a bill of today", QStringLiteral("10000004"), "10000004", {}},
         {"cancelled or empty: the number stays", QString(), "04595257", {}},
     };
-    FormStandIn keypad(QStringLiteral("idnoadd3"));
     QString typed;
-    keypad.during = [&typed](const QVariantList& args) {
-        args.value(0).value<counter::KeypadVars*>()->cIdno = typed;
-    };
+    keyBuyerNumber(&typed);
     openShown();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -144,11 +195,8 @@ TEST_P(CardKeys, TheBuyerNumberMustBeAValidBusinessNumber)
 TEST_P(CardKeys, TheBuyerNumberFollowsTheBillsDate)
 {
     const QString bad = boxText(cmsg::badBuyerNumber);
-    FormStandIn keypad(QStringLiteral("idnoadd3"));
     QString typed;
-    keypad.during = [&typed](const QVariantList& args) {
-        args.value(0).value<counter::KeypadVars*>()->cIdno = typed;
-    };
+    keyBuyerNumber(&typed);
     struct Case {
         const char* billDate;
         const char* typed;

@@ -4,13 +4,23 @@
 #include "counter/messages.h"
 #include "member_fixture.h"
 #include "members/cardsearch.h"
+#include "members/register.h"
 #include "support/not_yet_available.h"
 
 namespace memberpos::test {
 namespace {
 
-using Lookup = MemberTest;
 namespace cmsg = counter::msg;
+
+class Lookup : public MemberTest {
+protected:
+    // The program's card pickers (the counter's and the card forms').
+    static void registerPickers()
+    {
+        members::registerMembersForms();
+        counter::registerCardPickers();
+    }
+};
 
 struct LookupCase {
     const char* name;
@@ -146,27 +156,26 @@ TEST_P(Lookup, EachModeFindsItsCardsAndTestsTheChosenOne)
          {}},
         {"empty entry", "sr1", "   ", "2", "", {}, {}, "", "", {}},
     };
-    FormStandIn lookcardsr(QStringLiteral("lookcardsr"));
-    FormStandIn lookcardsr2(QStringLiteral("lookcardsr2"));
+    registerPickers();
+    PickerAnswers pickers;
     openShown();
     for (const LookupCase& c : cases) {
         SCOPED_TRACE(c.name);
         set(marks::expired_member_check, c.rule);
         form->newbtn();
-        lookcardsr.openings.clear();
-        lookcardsr2.openings.clear();
-        lookcardsr.answer = lookcardsr2.answer = c.pick;
+        pickers["lookcardsr"] = pickers["lookcardsr2"] = {c.pick, {}};
         forget();
         enter(c.modeKey, c.typed);
         EXPECT_EQ(head("vipno"), c.vipno);
         EXPECT_EQ(head("ctmno"), c.ctmno);
         EXPECT_EQ(shown(), c.messages);
         const std::string picker = c.picker;
-        EXPECT_EQ(lookcardsr.openings.size(), picker == "lookcardsr" ? 1u : 0u);
-        EXPECT_EQ(lookcardsr2.openings.size(), picker == "lookcardsr2" ? 1u : 0u);
-        const auto& opened = picker == "lookcardsr" ? lookcardsr.openings : lookcardsr2.openings;
+        EXPECT_EQ(pickers["lookcardsr"].openings.size(), picker == "lookcardsr" ? 1u : 0u);
+        EXPECT_EQ(pickers["lookcardsr2"].openings.size(), picker == "lookcardsr2" ? 1u : 0u);
+        const auto& opened =
+            pickers[picker == "lookcardsr" ? "lookcardsr" : "lookcardsr2"].openings;
         if (!picker.empty() && !opened.empty()) {
-            EXPECT_EQ(opened.front().listed, c.listed);
+            EXPECT_EQ(opened.front(), c.listed);
         }
     }
 }
@@ -187,15 +196,15 @@ TEST_P(Lookup, AnEndedCardChosenInAnyModeFollowsTheRule)
         {"sr4", QStringLiteral("0911000111"), QStringLiteral("C299"), "M02", &cmsg::memberExpired},
         {"sr5", QStringLiteral("新竹"), QStringLiteral("C299"), "M02", &cmsg::memberExpired},
     };
-    FormStandIn lookcardsr(QStringLiteral("lookcardsr"));
-    FormStandIn lookcardsr2(QStringLiteral("lookcardsr2"));
+    registerPickers();
+    PickerAnswers pickers;
     openShown();
     for (const ModeCase& m : modes) {
         for (const char* rule : {"0", "1", "2"}) {
             SCOPED_TRACE(std::string(m.modeKey) + " rule " + rule);
             set(marks::expired_member_check, rule);
             form->newbtn();
-            lookcardsr.answer = lookcardsr2.answer = m.pick;
+            pickers["lookcardsr"] = pickers["lookcardsr2"] = {m.pick, {}};
             forget();
             enter(m.modeKey, m.typed);
             const bool refused = *rule == '2';
@@ -215,6 +224,7 @@ TEST_P(Lookup, ALoadShowsTheMemberThePointsAndTheTotals)
     press("Container1");
     typeInto(form->inputBox(), QStringLiteral("G1"));
     QTest::keyClick(form->inputBox(), Qt::Key_Return);
+    framework::unregisterForm(QStringLiteral("lookcardsr"));
     {
         // Two cards and D500 of M02: with no card picker the screen says so and nothing
         // is chosen.
@@ -223,7 +233,9 @@ TEST_P(Lookup, ALoadShowsTheMemberThePointsAndTheTotals)
         EXPECT_EQ(missing.shown, QStringList{QStringLiteral("lookcardsr")});
     }
     EXPECT_EQ(head("vipno"), "");
-    FormStandIn pick(QStringLiteral("lookcardsr"), QStringLiteral("C200"));
+    registerPickers();
+    auto pickers = std::make_unique<PickerAnswers>();
+    (*pickers)["lookcardsr"].answer = QStringLiteral("C200");
     enter("sr4", QStringLiteral("0222333444"));
     EXPECT_EQ(head("vipno"), "C200");
     EXPECT_EQ(box("Fgetkey2"), QStringLiteral("M02"));
@@ -241,12 +253,16 @@ TEST_P(Lookup, ALoadShowsTheMemberThePointsAndTheTotals)
     // In chip-card mode a typed identification shows no points.
     set(marks::chip_card_wizard, "1");
     set(marks::counter_card_machine, "0");
+    pickers.reset();
+    framework::unregisterForm(QStringLiteral("lookcardsr2"));
     {
         NotYetAvailableWatcher missing;
         enter("sr2", QStringLiteral("M01"));
         EXPECT_EQ(missing.shown, QStringList{QStringLiteral("lookcardsr2")});
     }
-    FormStandIn pick2(QStringLiteral("lookcardsr2"), QStringLiteral("C100"));
+    counter::registerCardPickers();
+    pickers = std::make_unique<PickerAnswers>();
+    (*pickers)["lookcardsr2"].answer = QStringLiteral("C100");
     enter("sr2", QStringLiteral("M01"));
     EXPECT_EQ(head("vipno"), "C100");
     EXPECT_EQ(box("Getkey19"), QStringLiteral("0"));

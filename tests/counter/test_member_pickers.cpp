@@ -3,7 +3,9 @@
 // goods-point balances that need no central server.
 #include "counter/member_lookup.h"
 #include "framework/screenshots.h"
+#include "masters/member_pickers.h"
 #include "member_fixture.h"
+#include "members/register.h"
 #include "platform/db/ddl.h"
 
 #include "input/touchwidgets.h"
@@ -209,11 +211,14 @@ TEST_P(Pickers, TheSideButtonsOpenTheirFormsAndWriteTheSale)
     addGoods({.goodno = "G1", .goodname = "茶", .listprice = "100", .kindno = "DRINK"});
     store->conn->exec("UPDATE ctm SET vipno = 'D500' WHERE ctmno IN ('M01', 'M02')");
     // The staff split answers the operator in ten positions followed by the bonus kind.
+    masters::registerMemberPickers();
+    members::registerMembersForms();
+    PickerAnswers pickers;
+    pickers["chooctm"].answer = QStringLiteral("M02");
+    pickers["lookcardsr"].answer = QStringLiteral("D500");
     FormStandIn chocomm(QStringLiteral("chocomm"), QStringLiteral("S02       分紅"));
-    FormStandIn chooctm(QStringLiteral("chooctm"), QStringLiteral("M02"));
     FormStandIn seeksales(QStringLiteral("seeksales"), QStringLiteral("S07"));
     FormStandIn ctm(QStringLiteral("ctm"));
-    FormStandIn lookcardsr(QStringLiteral("lookcardsr"), QStringLiteral("D500"));
     openShown();
 
     // Staff split: the default kind of a sale without lines is empty.
@@ -241,11 +246,11 @@ TEST_P(Pickers, TheSideButtonsOpenTheirFormsAndWriteTheSale)
     enter("sr1", QStringLiteral("D500"));
     ASSERT_EQ(head("ctmno"), "M01");
     press("Image4");
-    ASSERT_EQ(chooctm.openings.size(), 1u);
-    EXPECT_EQ(chooctm.openings[0].listed, (std::vector<std::string>{"M01", "M02"}));
+    ASSERT_EQ(pickers["chooctm"].openings.size(), 1u);
+    EXPECT_EQ(pickers["chooctm"].openings[0], (std::vector<std::string>{"M01", "M02"}));
     EXPECT_EQ(head("ctmno"), "M02");
     EXPECT_EQ(box("Getkey4"), QStringLiteral("李大華"));
-    chooctm.answer.clear();
+    pickers["chooctm"].answer.clear();
     press("Image4");
     EXPECT_EQ(head("ctmno"), "M02");
     EXPECT_EQ(head("vipno"), "D500");
@@ -253,7 +258,7 @@ TEST_P(Pickers, TheSideButtonsOpenTheirFormsAndWriteTheSale)
     store->conn->exec("UPDATE ctm SET vipno = ''");
     forget();
     press("Image4");
-    EXPECT_EQ(chooctm.openings.size(), 2u);
+    EXPECT_EQ(pickers["chooctm"].openings.size(), 2u);
     EXPECT_TRUE(shown().empty());
 
     // The member master at the member shown, in front-counter mode.

@@ -9,6 +9,7 @@
 #include "invoice/backoutp.h"
 #include "invoice/backpay.h"
 #include "invoice/register.h"
+#include "support/staff_confirm.h"
 #include "users/chklogin.h"
 #include "users/keybtn.h"
 #include "users/register.h"
@@ -41,12 +42,7 @@ protected:
         set(marks::sale_no_prefix, "A");
         set(marks::counter_auth_mode, "1"); // account and password
         db::Connection& c = *store->conn;
-        for (const auto& [logno, password, smark] :
-             {std::tuple{"M01", "boss", 1}, std::tuple{"C01", "clerk", 0}})
-            c.exec("INSERT INTO usermark (logno, logid, smark) VALUES (?, ?, ?)",
-                   {std::string(logno),
-                    core::protectPassword(QString::fromLatin1(password), kIterations).toStdString(),
-                    std::int64_t(smark)});
+        addStaffAccounts(c, kIterations);
         c.exec("INSERT INTO sales (salesno, salesname) VALUES ('U01', '陳店長')");
         for (const char* g : {"G1", "G2", "G3"})
             addGoods({.goodno = g, .goodname = std::string("貨品") + g, .listprice = "100"});
@@ -102,23 +98,11 @@ protected:
                 std::int64_t{amount}, std::int64_t{n}});
     }
 
-    // The staff confirmation as a person answers it: account and password typed, 確定
-    // touched; an empty account is the 取消 key.
+    // The staff confirmation as a person answers it.
     void confirmAs(const char* account, const char* password)
     {
-        drivers[QString::fromLatin1(users::kStaffDialogForm)] = [account,
-                                                                 password](framework::Stdforms& f) {
-            auto& d = dynamic_cast<users::Chklogin2&>(f);
-            if (!*account) {
-                QTest::mouseClick(d.keys->key(QStringLiteral("cancelbtn")), Qt::LeftButton);
-                return;
-            }
-            QTest::mouseClick(d.account, Qt::LeftButton);
-            typeInto(d.account, QString::fromLatin1(account));
-            QTest::mouseClick(d.password, Qt::LeftButton);
-            typeInto(d.password, QString::fromLatin1(password));
-            QTest::mouseClick(d.keys->key(QStringLiteral("okbtn")), Qt::LeftButton);
-        };
+        drivers[QString::fromLatin1(users::kStaffDialogForm)] =
+            test::confirmAs(QString::fromLatin1(account), QString::fromLatin1(password));
     }
     static void listGoods(Backoutp& f, const char* code)
     {

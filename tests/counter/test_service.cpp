@@ -1,14 +1,16 @@
 // The counter's service keys driven through its widgets: the return key and a reopened
 // ticket, the drawer's bytes as a pty sees them, the shift change, the invoice-roll and
 // punch-clock switches, and the adjust key's rights and messages. The manager confirmation
-// is the program's own staff dialog; the other subsystems' forms are stand-ins that answer
-// as those forms do.
+// is the program's own staff dialog, and so are the roll, punch-clock and adjust windows;
+// the return screen and the shift change are stand-ins that answer as those forms do.
 #include "core/accounts.h"
 #include "counter/member_messages.h"
 #include "counter/messages.h"
 #include "counter/poledisplay.h"
 #include "counter_fixture.h"
 #include "framework/formregistry.h"
+#include "input/register.h"
+#include "invoice/register.h"
 #include "support/ptypair.h"
 #include "users/chklogin.h"
 #include "users/keybtn.h"
@@ -46,6 +48,17 @@ protected:
             return s;
         });
         standIns.push_back(n);
+    }
+    // The program's own forms: each is recorded by name as it opens and closed at once.
+    void realForms()
+    {
+        users::registerUsersForms();
+        invoice::registerInvoiceForms();
+        input::registerInputForms();
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            opened.push_back(f.formName());
+            QTimer::singleShot(0, &f, [&f] { f.reject(); });
+        });
     }
     int timesOpened(const char* name) const
     {
@@ -329,8 +342,7 @@ TEST_P(ServiceKeys, TheShiftChangeTakesBothAnswersOrNothing)
 
 TEST_P(ServiceKeys, TheRollAndPunchKeysFollowTheirSwitches)
 {
-    standIn("recpall", [](const QVariantList&) { return QString(); });
-    standIn("punch", [](const QVariantList&) { return QString(); });
+    realForms();
     open();
     press("Shape42");
     press("Shape38");
@@ -395,7 +407,7 @@ TEST_P(ServiceKeys, TheAdjustKeyGoesByTheAccountsRightsAndChecksTheProgram)
          {textOf(counter::msg::adjustCompile, shown_), textOf(counter::msg::adjustBroken, shown_)},
          true},
     };
-    standIn("editfile", [](const QVariantList&) { return QString(); });
+    realForms();
     for (const AdjustCase& c : cases) {
         SCOPED_TRACE(c.name);
         set(marks::rights_check, c.rightsCheck);

@@ -16,7 +16,9 @@
 #include "points/desk_messages.h"
 #include "points/deskreceipt.h"
 #include "support/ptypair.h"
+#include "support/staff_confirm.h"
 #include "support/vpcd_card_fixture.h"
+#include "users/register.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +35,8 @@ namespace pmsg = points::msg;
 namespace marks = core::marks;
 
 namespace {
+
+constexpr int kStaffIterations = 1000;
 
 class Desk : public PointsFixture {
 public:
@@ -57,7 +61,12 @@ public:
         setBalance("B", 10);
         goods("G1", 5, 2);
         goods("G2", 3, 3);
-        standIn(QStringLiteral("chklogin3"));
+        // The staff confirmation is the real dialog; unless a test says otherwise it is
+        // cancelled.
+        core::setPasswordIterations(kStaffIterations);
+        addStaffAccounts(*store->conn, kStaffIterations);
+        users::registerUsersForms();
+        drivers[QString::fromLatin1(users::kStaffDialogForm)] = confirmAs(QString(), QString());
         standIn(QStringLiteral("disppoint"));
         counter::registerCardPickers();
     }
@@ -740,11 +749,10 @@ TEST_P(Desk, Exits)
 {
     core::globals().lcquitmk = QStringLiteral("0");
     {
-        standIns[QStringLiteral("chklogin3")].answer = QString(10, u' ');
         auto f = openDesk();
         click(f->backButton);
         EXPECT_TRUE(f->isVisible());
-        standIns[QStringLiteral("chklogin3")].answer = QStringLiteral("U01       ");
+        drivers[QString::fromLatin1(users::kStaffDialogForm)] = confirmAs(kCashier);
         click(f->backButton);
         EXPECT_FALSE(f->isVisible());
         EXPECT_EQ(core::globals().lcquitmk, QStringLiteral("0"));

@@ -42,10 +42,9 @@ QString saveFailedText(const QString& flags)
 
 // The buttons by their code letters (or the digits 1 to 8 in the same order).
 constexpr std::string_view kButtonLetters = "NSEDIAPC";
-QToolButton* Cmdmenu::* const kButtons[] = {&Cmdmenu::newbtn,  &Cmdmenu::seabtn,
-                                            &Cmdmenu::editbtn, &Cmdmenu::delbtn,
-                                            &Cmdmenu::savebtn, &Cmdmenu::abortbtn,
-                                            &Cmdmenu::prnbtn,  &Cmdmenu::closebtn};
+QToolButton* Cmdmenu::*const kButtons[] = {&Cmdmenu::newbtn, &Cmdmenu::seabtn,  &Cmdmenu::editbtn,
+                                           &Cmdmenu::delbtn, &Cmdmenu::savebtn, &Cmdmenu::abortbtn,
+                                           &Cmdmenu::prnbtn, &Cmdmenu::closebtn};
 
 // The codes that set every button: one state a button, in the letters' order.
 QStringList buttonCodes(const char* states)
@@ -254,8 +253,7 @@ void Cmdmenu::onoffcmd(const QStringList& codes)
             continue;
         const bool on = code.at(1) != QLatin1Char('0');
         const char c = code.at(0).toLatin1();
-        const std::size_t at =
-            c >= '1' && c <= '8' ? std::size_t(c - '1') : kButtonLetters.find(c);
+        const std::size_t at = c >= '1' && c <= '8' ? std::size_t(c - '1') : kButtonLetters.find(c);
         if (at >= kButtonLetters.size())
             continue;
         setToolbarButtonEnabled(this->*kButtons[at], on);

@@ -288,7 +288,9 @@ void FieldBinder::bindPicture(QLabel* label, const QString& field, int width, co
     // The label holds the path it shows; writing it back keeps the row's path.
     add(
         label, field, view,
-        [label](const db::FieldDef&) { return Value{label->property("photopath").toString().toStdString()}; },
+        [label](const db::FieldDef&) {
+            return Value{label->property("photopath").toString().toStdString()};
+        },
         [label](const Value& v) {
             showPictureIn(label, QString::fromStdString(db::asText(v)).trimmed());
         });

@@ -124,7 +124,6 @@ void Goods::saved(bool added)
     leaveInputs();
 }
 
-
 // --- the form -------------------------------------------------------------------------------
 
 Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("goods"), parent)

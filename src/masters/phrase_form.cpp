@@ -68,7 +68,6 @@ bool PhraseForm::checkSave()
     return true;
 }
 
-
 // --- the form ------------------------------------------------------------------------------
 
 PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
@@ -82,9 +81,10 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
                   .checkSave = [this] { return checkSave(); },
                   .added =
                       [this] {
-                          head->setValue("datadate",
-                                         core::globals()._xtoday.toString(Qt::ISODate).toStdString(),
-                                         db::Fit::Cut);
+                          head->setValue(
+                              "datadate",
+                              core::globals()._xtoday.toString(Qt::ISODate).toStdString(),
+                              db::Fit::Cut);
                           binder().show();
                       },
                   .editing =

@@ -110,7 +110,6 @@ public:
 
 private:
     void makePictures();
-
 };
 
 class Salessfmt : public framework::Stdforms {

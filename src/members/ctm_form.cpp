@@ -388,8 +388,9 @@ void Ctm::placeControls(int width, int height)
     titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
 
     // The form's own pictures take the place of the function bar's caption.
-    masters::placeOnFunbar({openCardImage, issueCardImage, cameraImage, uploadImage,
-                                    copyImage, labelImage, exportImage}, funbar, funLabel, margin);
+    masters::placeOnFunbar({openCardImage, issueCardImage, cameraImage, uploadImage, copyImage,
+                            labelImage, exportImage},
+                           funbar, funLabel, margin);
 
     const int top = frame.top + 8;
     const int rows = 12;

@@ -346,6 +346,14 @@ void NoteQueryForm::search()
     accept();
 }
 
+void cardDialogHead(framework::Stdforms* dialog, const core::Message& title, int width)
+{
+    dialog->setWindowTitle(core::text(title));
+    dialog->pxytype = 5;
+    dialog->setPcondflag(framework::kEditing);
+    masters::touchDialogTitle(dialog, core::text(title), width - 32);
+}
+
 void startNewNumber(framework::Fgetkey* number, bool generated,
                     const std::function<QString()>& peek, framework::Fgetkey* next)
 {

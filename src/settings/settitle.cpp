@@ -11,8 +11,8 @@
 #include "input/touchwidgets.h"
 #include "platform/text/big5.h"
 #include "settings/messages.h"
-#include "settings/setmark_table.h"
 #include "settings/page_parts.h"
+#include "settings/setmark_table.h"
 
 #include <QDir>
 #include <QEvent>

@@ -112,7 +112,8 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
                   .saved =
                       [this](bool) {
                           hashMade_ = false;
-                          showAccount(rightTrimmed(QString::fromStdString(accounts->text("logno"))));
+                          showAccount(
+                              rightTrimmed(QString::fromStdString(accounts->text("logno"))));
                       },
                   .query = [this] { query(); },
                   .keyTaken = core::text(msg::usermarkTaken),

@@ -111,8 +111,7 @@ TEST_P(RecordRules, AnEditIsToldAsAnEditAndAFailedSaveIsNotToldAsSaved)
     EXPECT_EQ(f.ran, (std::vector<std::string>{"mayEdit", "editing"}));
     typeInto(f.name, QStringLiteral("早晨班"));
     click(f.cmd->savebtn);
-    EXPECT_EQ(f.ran,
-              (std::vector<std::string>{"mayEdit", "editing", "checkSave", "saved:edited"}));
+    EXPECT_EQ(f.ran, (std::vector<std::string>{"mayEdit", "editing", "checkSave", "saved:edited"}));
     EXPECT_EQ(shiftNames(), (std::vector<std::string>{"早晨班"}));
 
     // Another workstation changed the row: the save fails, the form is not told it saved.

@@ -269,7 +269,7 @@ void FieldBinder::bind(Spin* control, const QString& field, const QString& view)
 
 void FieldBinder::bind(Xbrowse* grid)
 {
-    grids_.push_back(grid);
+    grids_.emplace_back(grid);
 }
 
 void FieldBinder::bindDate(Getkey* control, const QString& field, const QString& view)

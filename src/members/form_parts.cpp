@@ -169,7 +169,7 @@ std::optional<QString> chooseFound(framework::Stdforms* form, const char* table,
     c.exec("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " + selected + from +
                " ORDER BY " + a + ".tradeno",
            params);
-    const std::optional<QString> chosen =
+    std::optional<QString> chosen =
         framework::openForm(lookForm, {QString::fromStdString(list)}, form);
     try {
         s.close(list);

@@ -106,7 +106,7 @@ Settitle::Settitle(QWidget* parent, const QVariantList& args)
         const HeaderField& f = headerFields()[i];
         auto* label = new QLabel(f.caption, body);
         label->setVisible(drawsCaptions_);
-        label->setMinimumWidth(drawsCaptions_ ? 110 : 110);
+        label->setMinimumWidth(110);
         auto* box = new framework::Stextbox(body);
         box->setObjectName(f.name);
         box->setMinimumWidth(std::min(fm.horizontalAdvance(QLatin1Char('M')) * f.width, 760));

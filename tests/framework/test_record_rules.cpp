@@ -29,23 +29,23 @@ public:
         FormViews& v = views();
         v.blankKey = text::Message{"S班別代號沒有輸入", "S The shift was not entered"};
         v.mayEdit = [this] {
-            ran.push_back("mayEdit");
+            ran.emplace_back("mayEdit");
             return editAllowed;
         };
         v.mayDelete = [this] {
-            ran.push_back("mayDelete");
+            ran.emplace_back("mayDelete");
             return deleteAllowed;
         };
         v.checkSave = [this] {
-            ran.push_back("checkSave");
+            ran.emplace_back("checkSave");
             // The controls are in the row by now.
             nameAtCheck = QString::fromStdString(shifts->text("schname"));
             return saveAllowed;
         };
-        v.saved = [this](bool added) { ran.push_back(added ? "saved:added" : "saved:edited"); };
-        v.added = [this] { ran.push_back("added"); };
-        v.editing = [this] { ran.push_back("editing"); };
-        v.left = [this] { ran.push_back("left"); };
+        v.saved = [this](bool added) { ran.emplace_back(added ? "saved:added" : "saved:edited"); };
+        v.added = [this] { ran.emplace_back("added"); };
+        v.editing = [this] { ran.emplace_back("editing"); };
+        v.left = [this] { ran.emplace_back("left"); };
         QObject::connect(cmd, &Cmdmenu::actionDone, this, [this] { ++actionsDone; });
     }
 };

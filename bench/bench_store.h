@@ -33,7 +33,7 @@ inline std::string cachedStoreDir(const std::string& name,
 {
     const char* cache = std::getenv("XDG_CACHE_HOME");
     const std::string base = cache && *cache ? cache : "/tmp";
-    const std::string dir = base + "/memberpos-bench-" + name + "-" + std::to_string(rows());
+    std::string dir = base + "/memberpos-bench-" + name + "-" + std::to_string(rows());
     if (QDir(QString::fromStdString(dir + "/data")).exists() &&
         QFile::exists(QString::fromStdString(dir + "/built")))
         return dir;

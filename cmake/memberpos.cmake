@@ -45,6 +45,17 @@ function(memberpos_glob_library name)
   endif()
 endfunction()
 
+# memberpos_upper_library(<name> SOURCES ... LIBS ...)
+#   A second library of a folder, over libraries that link the folder's own one (the
+#   forms of a subsystem whose rules the counter links). Its links do not order the
+#   folder: the folder stays below the libraries that link its own library, and this one
+#   is checked after every folder is added, so that none of the libraries it links links
+#   it back. It must come after the folder's own library in its CMakeLists.txt.
+function(memberpos_upper_library name)
+  memberpos_add_library(${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY MEMBERPOS_UPPER_LIBRARIES ${name})
+endfunction()
+
 # memberpos_glob_tests(LIBS ...)
 #   One test program per test_*.cpp of the current folder, named after the folder
 #   and the file (tests/platform/db/test_views.cpp -> platform_db_test_views).
@@ -268,6 +279,11 @@ function(memberpos_add_subsystems)
     else()
       set(_mp_label_${id} "${shown}/${folder}")
     endif()
+    # The names of a folder's upper library do not order the folder.
+    string(FIND "${text}" "memberpos_upper_library" upper)
+    if(upper GREATER -1)
+      string(SUBSTRING "${text}" 0 ${upper} text)
+    endif()
     string(REGEX MATCHALL "memberpos_[A-Za-z0-9_]+" _mp_names_${id} "${text}")
   endforeach()
 
@@ -302,6 +318,18 @@ function(memberpos_add_subsystems)
     endforeach()
   endforeach()
   _memberpos_order(unused ${ordered})
+  get_property(uppers GLOBAL PROPERTY MEMBERPOS_UPPER_LIBRARIES)
+  list(APPEND libs ${uppers})
+  foreach(upper ${uppers})
+    _memberpos_linked(below ${upper})
+    foreach(lib ${below})
+      _memberpos_linked(back ${lib})
+      if(upper IN_LIST back)
+        message(FATAL_ERROR "Libraries link in a circle: ${upper} -> ${lib} -> ${upper}\n"
+                "A library may not link one that links it.")
+      endif()
+    endforeach()
+  endforeach()
   _memberpos_check_includes("${root}" "${shown}" ${ordered})
 
   set_property(GLOBAL PROPERTY MEMBERPOS_SUBSYSTEM_FOLDERS ${ordered})

@@ -21,7 +21,6 @@ constexpr Planned kPlannedScreens[] = {
     {"ctmhis2", {"會員歷史消費", "Member history"}},
     {"rsalc", {"預約資料建立", "Bookings"}},
     {"lookbooking", {"預約報到查詢", "Booking check-in"}},
-    {"inmonitor", {"門禁接收處理", "Door monitor"}},
     {"getpremoney", {"會員預收處理", "Prepaid receipts"}},
     {"csfront", {"會員課程處理", "Member courses"}},
     {"lookoutinstpay", {"分期付款處理", "Instalments"}},
@@ -31,15 +30,15 @@ constexpr Planned kPlannedScreens[] = {
     {"clstran", {"結轉作業處理", "Carry-forward"}},
     // The member panel's purchase history of the back-office menu.
     {"ctmhis", {"歷史客戶交易明細", "Member purchase history"}},
-    // The central server's upload and download.
-    {"updsys", {"上傳精靈", "Upload"}},
-    {"downsys", {"下載精靈", "Download"}},
     // The framework's standard adjust window and the lending forms of the goods tiles.
     {"scr_stdadj", {"調整視窗", "Adjustment window"}},
     {"borrowadd", {"借出登錄", "Lending"}},
     {"retboradd", {"歸還登錄", "Return of a lent item"}},
     // The picture editor of the photo panel.
     {"photoedit", {"照片處理", "Photo"}},
+    // The voucher form's quick entry and print.
+    {"cashquick", {"收支快速輸入", "Quick voucher entry"}},
+    {"pcashfmt", {"收支單據列印", "Voucher print"}},
     // Lists and labels.
     {"pctm", {"會員資料列印", "Member list print"}},
     {"plabelctm", {"會員條碼列印", "Member barcode labels"}},

@@ -2,12 +2,15 @@
 // Every screen of the program registered by name, and the report runner with its own: the
 // start-up registers them before the login opens, and the test of the form names walks
 // the same set.
+#include "booking/register.h"
+#include "cash/register.h"
 #include "counter/register.h"
 #include "framework/eprint.h"
 #include "framework/inputfields.h"
 #include "framework/kvpreview.h"
 #include "framework/reportrun.h"
 #include "input/register.h"
+#include "instalments/register.h"
 #include "invoice/register.h"
 #include "maintenance/autondx.h"
 #include "masters/register.h"
@@ -15,6 +18,7 @@
 #include "menu/register.h"
 #include "points/register.h"
 #include "settings/register.h"
+#include "sync/forms/register.h"
 #include "users/register.h"
 
 namespace memberpos::app {
@@ -30,7 +34,11 @@ inline void registerProgramForms()
     settings::registerSettingsForms();
     users::registerUsersForms();
     counter::registerCounterForms();
+    booking::registerBookingForms();
+    cash::registerCashForms();
+    instalments::registerInstalmentForms();
     menu::registerMenuForms();
+    sync::forms::registerSyncForms(); // the central server's upload and download
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first
     // time a report asks for them.

@@ -10,6 +10,7 @@
 #include "framework/reportrun.h"
 #include "instalments/prepaid.h"
 #include "ledger/billread.h"
+#include "ledger/printtime.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -203,9 +204,9 @@ void printReceipts(const QString& tradeno, const PrintContext& context)
     v[QStringLiteral("cCpytel")] = phone;
 
     // The print time is the bill's time: an invoice printed after it shows the same.
-    const QString now = counterNow().time().toString(QStringLiteral("HH:mm"));
-    c.exec("UPDATE outp SET tradetime = ? WHERE tradeno = ?", {now.toStdString(), key});
-    v[QStringLiteral("cTradetime")] = now;
+    const QTime now = counterNow().time();
+    ledger::stampPrintTime(c, tradeno, now);
+    v[QStringLiteral("cTradetime")] = now.toString(QStringLiteral("HH:mm"));
 
     std::vector<LineFields> lines;
     QVariantMap goodsNames;

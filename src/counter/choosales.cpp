@@ -4,6 +4,7 @@
 #include "counter/messages.h"
 #include "framework/formregistry.h"
 #include "platform/db/connection.h"
+#include "platform/db/insertrow.h"
 #include "platform/db/session.h"
 
 #include <QCheckBox>
@@ -128,8 +129,10 @@ void Choosales::finish()
     c.exec("DELETE FROM " + t);
     for (const Row& r : rows_)
         if (r.ticked)
-            c.exec("INSERT INTO " + t + " (chkmk, salesno, salesname) VALUES (?, ?, ?)",
-                   {std::int64_t(1), r.salesno.toStdString(), r.salesname.toStdString()});
+            db::insertRow(c, table_,
+                          {{"chkmk", std::int64_t(1)},
+                           {"salesno", r.salesno.toStdString()},
+                           {"salesname", r.salesname.toStdString()}});
     tx.commit();
     accept();
 }

@@ -6,6 +6,7 @@
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
 #include "counter/messages.h"
+#include "counter/sale.h"
 #include "counter/salerules.h"
 #include "framework/formregistry.h"
 #include "platform/db/session.h"
@@ -115,9 +116,10 @@ Dateopt::Dateopt(QWidget* parent, const QVariantList& args)
         useConnection(caller->session().connection());
         header_ = caller->session().get<db::View>("outp_v");
         lines_ = caller->session().get<db::View>("opitem_v");
+        shares_ = caller->session().get<db::View>("opitems_v");
         sale_ = &caller->session();
     }
-    if (!header_ || !lines_)
+    if (!header_ || !lines_ || !shares_)
         throw db::DbError(db::DbError::Kind::NotFound,
                           "dateopt works on the open sale of the counter that opens it");
 
@@ -289,7 +291,7 @@ void Dateopt::bookingCheckin()
     std::vector<db::Value> params;
     if (!member.isEmpty()) {
         sql += " AND r.ctmno = ?";
-        params.push_back(member.toStdString());
+        params.emplace_back(member.toStdString());
     }
     sql += " ORDER BY r.datadate, coalesce(t.rbtime, '')";
     c.exec(sql, params);
@@ -306,16 +308,14 @@ void Dateopt::bookingCheckin()
     if (taken.cRtradeno.isEmpty())
         return; // no booking taken: the sale stays as it was
 
-    // The booked goods: its list price, and its points signed by its point type.
-    Decimal price, points;
-    {
-        auto g = c.query("SELECT listprice, pointtype, pointqty FROM goods WHERE goodno = ?",
-                         {taken.cGoodno.toStdString()});
-        if (g->next()) {
-            price = db::asDecimal(g->value(0));
-            points = signedPoints(int(db::asInt(g->value(1))), db::asDecimal(g->value(2)));
-        }
-    }
+    // The booked goods as any goods line takes it: its list price, its points signed by its
+    // point type and its points goods; a goods no longer stored gives a line of its code.
+    masters::GoodsRow goods;
+    if (const masters::GoodsLookup g = masters::goodsByCode(c, taken.cGoodno);
+        g.status == masters::GoodsFound::Found)
+        goods = g.row;
+    else
+        goods.goodno = taken.cGoodno.trimmed();
     std::string card;
     {
         auto m = c.query("SELECT vipno FROM ctm WHERE ctmno = ?", {taken.cCtmno.toStdString()});
@@ -328,16 +328,7 @@ void Dateopt::bookingCheckin()
     header_->setValue("btradeno", taken.cRtradeno.toStdString(), db::Fit::Cut);
     header_->setValue("ctmno", taken.cCtmno.toStdString(), db::Fit::Cut);
     header_->setValue("vipno", card, db::Fit::Cut);
-    const std::int64_t imaxno = db::asInt(header_->value("imaxno")) + 1;
-    lines_->append();
-    lines_->setValue("line_no", Decimal(1));
-    lines_->setValue("goodno", taken.cGoodno.toStdString(), db::Fit::Cut);
-    lines_->setValue("tradeqty", Decimal(1));
-    lines_->setValue("saleprice", price);
-    lines_->setValue("saleprice2", price);
-    lines_->setValue("pkno", imaxno);
-    lines_->setValue("pointqty", points);
-    header_->setValue("imaxno", imaxno);
+    Sale(*header_, *lines_, *shares_).appendGoodsLine(goods);
     nQuery = 1;
     finish();
 }
@@ -353,7 +344,11 @@ void Dateopt::pointsDesk()
 
 void Dateopt::doorMonitor()
 {
-    framework::openForm(QStringLiteral("inmonitor"), {}, this);
+    // The monitor answers "1" when it ends the counter as well.
+    const std::optional<QString> answer =
+        framework::openForm(QStringLiteral("inmonitor"), {}, this);
+    if (answer && answer->trimmed() == u"1")
+        lcQffmk = QStringLiteral("1");
     if (core::globals().lcquitmk == u"1")
         finish();
 }

@@ -77,6 +77,7 @@ private:
 
     db::View* header_ = nullptr;
     db::View* lines_ = nullptr;
+    db::View* shares_ = nullptr;
     db::Session* sale_ = nullptr; // the counter's set of open tables, for the work tables
     std::vector<QPushButton*> buttons_;
 };

@@ -2,6 +2,7 @@
 
 #include "counter/messages.h"
 #include "platform/db/ddl.h"
+#include "platform/db/insertrow.h"
 #include "platform/db/search.h"
 #include "platform/odbc/link.h"
 #include "platform/text/big5.h"
@@ -141,17 +142,11 @@ void replaceRow(db::Connection& c, const std::string& table, const std::string& 
                " FROM " + table + " WHERE " + keyField + " = ? ORDER BY " + storedOrder(c) +
                " LIMIT 1)",
            {keyText});
-    std::string fields, marks;
-    std::vector<Value> values;
-    for (const db::FieldDef& f : def->fields) {
-        const auto it = row.find(f.name);
-        if (it == row.end())
-            continue;
-        fields += (fields.empty() ? "" : ", ") + f.name;
-        marks += marks.empty() ? "?" : ", ?";
-        values.push_back(localValue(f, it->second));
-    }
-    c.exec("INSERT INTO " + table + " (" + fields + ") VALUES (" + marks + ")", values);
+    db::RowValues values;
+    for (const db::FieldDef& f : def->fields)
+        if (const auto it = row.find(f.name); it != row.end())
+            values.emplace_back(f.name, localValue(f, it->second));
+    db::insertRow(c, table, values);
 }
 
 } // namespace
@@ -173,7 +168,7 @@ std::optional<LookupMode> lookupModeOf(const QString& modeText)
 
 std::string lookupKey(LookupMode mode, const QString& entry)
 {
-    const std::string trimmed = entry.trimmed().toStdString();
+    std::string trimmed = entry.trimmed().toStdString();
     std::size_t width = 0;
     switch (mode) {
     case LookupMode::Card:

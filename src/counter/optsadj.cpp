@@ -11,6 +11,7 @@
 #include "framework/showgrid.h"
 #include "platform/db/createdbf.h"
 #include "platform/db/ddl.h"
+#include "platform/db/insertrow.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -153,9 +154,12 @@ void Optsadj::appendRow(const QString& salesno, const QString& salesname, Decima
     // While the dialog is open a row's pkno is its place in the list: the last plus one.
     const std::int64_t key =
         db::asInt(c.scalar("SELECT coalesce(max(pkno), 0) FROM " + t).value_or(db::Value{})) + 1;
-    c.exec("INSERT INTO " + t + " (tradeno, salesno, salesname, comm, pkno) VALUES (?, ?, ?, ?, ?)",
-           {tradeno_.trimmed().toStdString(), salesno.toStdString(), salesname.toStdString(), comm,
-            key});
+    db::insertRow(c, workTable_,
+                  {{"tradeno", tradeno_.trimmed().toStdString()},
+                   {"salesno", salesno.toStdString()},
+                   {"salesname", salesname.toStdString()},
+                   {"comm", comm},
+                   {"pkno", key}});
 }
 
 void Optsadj::showRows()
@@ -353,8 +357,11 @@ void Optsadj::store()
     c.exec("DELETE FROM opitems WHERE tradeno = ?", {bill});
     std::int64_t pkno = 0;
     for (const Share& s : rows)
-        c.exec("INSERT INTO opitems (tradeno, salesno, comm, pkno) VALUES (?, ?, ?, ?)",
-               {bill, s.salesno.toStdString(), s.comm, ++pkno});
+        db::insertRow(c, "opitems",
+                      {{"tradeno", bill},
+                       {"salesno", s.salesno.toStdString()},
+                       {"comm", s.comm},
+                       {"pkno", ++pkno}});
     tx.commit();
 }
 

@@ -200,12 +200,11 @@ void Output4::buildTopStrip()
     invoiceNoBox_ = field(QStringLiteral("Getkey10"), msg::lblInvoicePrint, {620, 14, 124, 30}, 0);
     nextInvoiceBox_ =
         field(QStringLiteral("Getkey18"), msg::lblInvoicePrint, {748, 14, 124, 30}, 0);
-    key(QStringLiteral("Image4"), msg::keyCardMember, {1009, 4, 30, 48});
+    cardMemberKey_ = key(QStringLiteral("Image4"), msg::keyCardMember, {1009, 4, 30, 48});
     openctm_ = key(QStringLiteral("openctm"), msg::keyMember, {880, 4, 159, 48});
     clockBox_ = field(QStringLiteral("Stextbox7"), msg::caption, {1050, 14, 180, 30}, 0);
-    key(QStringLiteral("Shape1"), msg::keyExit, {1240, 4, 118, 48});
-    connect(findChild<TouchKey*>(QStringLiteral("Shape1")), &QAbstractButton::clicked, this,
-            &Output4::exitCounter);
+    auto* exit = key(QStringLiteral("Shape1"), msg::keyExit, {1240, 4, 118, 48});
+    connect(exit, &QAbstractButton::clicked, this, &Output4::exitCounter);
 }
 
 void Output4::buildHeaderFields()
@@ -324,7 +323,9 @@ void Output4::buildCatalogue()
     for (int i = 0; i < kTabs; ++i) {
         auto* tab = key(QString::fromLatin1(tabNames[i]), msg::caption, {760 + i * 86, 60, 82, 48});
         tab->setText({});
+        tabs_[std::size_t(i)] = tab;
         auto* caption = new QLabel(tab);
+        tabCaptions_[std::size_t(i)] = caption;
         caption->setObjectName(QStringLiteral("ML%1").arg(i + 1));
         caption->setAlignment(Qt::AlignCenter);
         caption->setWordWrap(true);
@@ -347,44 +348,60 @@ void Output4::buildKeys()
     struct Key {
         const char* name;
         const core::Message* caption;
+        TouchKey** member;
     };
     const Key keys[] = {
-        {"Shape2", &msg::keyPrice},       {"mo", &msg::keyQty},
-        {"Shape8", &msg::keyDelete},      {"Shape25", &msg::keyClear},
-        {"Shape12", &msg::keyDiscount},   {"Shape5", &msg::keyPointDiscount},
-        {"Shape6", &msg::keyCheckout},    {"cardlose", &msg::keyCardLose},
-        {"cardset", &msg::keyCardSet},    {"pointtran", &msg::keyPointTran},
-        {"inputidno", &msg::keyIdno},     {"Shape39", &msg::keyReturn},
-        {"Shape32", &msg::keyDrawer},     {"Shape47", &msg::keyReceipt},
-        {"Shape45", &msg::keyDaily},      {"Container1", &msg::keyItemMode},
-        {"Shape42", &msg::keyRolls},      {"Shape38", &msg::keyPunch},
-        {"Shape11", &msg::keyShift},      {"Shape49", &msg::keyInvoice},
-        {"Shape7", &msg::keyStoreValue},  {"Shape9", &msg::keyDeduct},
-        {"Shape10", &msg::keyOperator},   {"Image7", &msg::keySplit},
-        {"Image12", &msg::keyCourse},     {"Scmdbtn3", &msg::keyPointsDetail},
-        {"sr1", &msg::modeCardSearch},    {"sr2", &msg::modeMemberSearch},
-        {"sr3", &msg::modeIdnoSearch},    {"sr4", &msg::modeTelSearch},
-        {"sr5", &msg::modeAddressSearch}, {"prnbtn", &msg::keyPrint},
+        {"Shape2", &msg::keyPrice, &priceKey_},
+        {"mo", &msg::keyQty, &quantityKey_},
+        {"Shape8", &msg::keyDelete, &deleteKey_},
+        {"Shape25", &msg::keyClear, &clearKey_},
+        {"Shape12", &msg::keyDiscount, &discountKey_},
+        {"Shape5", &msg::keyPointDiscount, &pointDiscountKey_},
+        {"Shape6", &msg::keyCheckout, &checkoutKey_},
+        {"cardlose", &msg::keyCardLose, &cardLoseKey_},
+        {"cardset", &msg::keyCardSet, &cardSetKey_},
+        {"pointtran", &msg::keyPointTran, &pointTranKey_},
+        {"inputidno", &msg::keyIdno, &buyerNoKey_},
+        {"Shape39", &msg::keyReturn, &returnKey_},
+        {"Shape32", &msg::keyDrawer, &drawerKey_},
+        {"Shape47", &msg::keyReceipt, &receiptKey_},
+        {"Shape45", &msg::keyDaily, &dailyKey_},
+        {"Container1", &msg::keyItemMode, &itemModeKey_},
+        {"Shape42", &msg::keyRolls, &rollsKey_},
+        {"Shape38", &msg::keyPunch, &punchKey_},
+        {"Shape11", &msg::keyShift, &shiftKey_},
+        {"Shape49", &msg::keyInvoice, &invoiceKey_},
+        {"Shape7", &msg::keyStoreValue, &storeValueKey_},
+        {"Shape9", &msg::keyDeduct, &deductKey_},
+        {"Shape10", &msg::keyOperator, &operatorKey_},
+        {"Image7", &msg::keySplit, &splitKey_},
+        {"Image12", &msg::keyCourse, &courseKey_},
+        {"Scmdbtn3", &msg::keyPointsDetail, &pointsDetailKey_},
+        {"sr1", &msg::modeCardSearch, &cardSearchKey_},
+        {"sr2", &msg::modeMemberSearch, &memberSearchKey_},
+        {"sr3", &msg::modeIdnoSearch, &idnoSearchKey_},
+        {"sr4", &msg::modeTelSearch, &telSearchKey_},
+        {"sr5", &msg::modeAddressSearch, &addressSearchKey_},
+        {"prnbtn", &msg::keyPrint, &printKey_},
     };
     int k = 0;
     for (const Key& kk : keys) {
-        key(QString::fromLatin1(kk.name), *kk.caption,
-            {684 + (k % 8) * 84, 560 + (k / 8) * 52, 80, 48});
+        *kk.member = key(QString::fromLatin1(kk.name), *kk.caption,
+                         {684 + (k % 8) * 84, 560 + (k / 8) * 52, 80, 48});
         ++k;
     }
     // The mode keys leave the focus where it is: an entry typed already is taken in the
     // new mode when the box is left.
-    const std::pair<const char*, InputMode> modes[] = {
-        {"Container1", InputMode::NewItem}, {"sr1", InputMode::CardSearch},
-        {"sr2", InputMode::MemberSearch},   {"sr3", InputMode::IdnoSearch},
-        {"sr4", InputMode::TelSearch},      {"sr5", InputMode::AddressSearch},
+    const std::pair<TouchKey*, InputMode> modes[] = {
+        {itemModeKey_, InputMode::NewItem},          {cardSearchKey_, InputMode::CardSearch},
+        {memberSearchKey_, InputMode::MemberSearch}, {idnoSearchKey_, InputMode::IdnoSearch},
+        {telSearchKey_, InputMode::TelSearch},       {addressSearchKey_, InputMode::AddressSearch},
     };
-    for (const auto& [name, mode] : modes)
-        connect(findChild<TouchKey*>(QString::fromLatin1(name)), &QAbstractButton::clicked, this,
-                [this, mode] {
-                    setMode(mode);
-                    stextbox4_->setFocus(Qt::OtherFocusReason);
-                });
+    for (const auto& [modeKey, mode] : modes)
+        connect(modeKey, &QAbstractButton::clicked, this, [this, to = mode] {
+            setMode(to);
+            stextbox4_->setFocus(Qt::OtherFocusReason);
+        });
     // The focus target the handlers move the focus to before they act.
     auto* scmdbtn2 = new TouchKey(QStringLiteral("Scmdbtn2"), {}, this);
     scmdbtn2->setFocusPolicy(Qt::StrongFocus);
@@ -452,9 +469,8 @@ void Output4::applyLayout(int width, int height)
                                   int(std::lround(b.width() * sxr)), h);
         }
     }
-    for (int i = 0; i < kTabs; ++i)
-        if (auto* l = findChild<QLabel*>(QStringLiteral("ML%1").arg(i + 1)))
-            l->setGeometry(l->parentWidget()->rect());
+    for (QLabel* l : tabCaptions_)
+        l->setGeometry(l->parentWidget()->rect());
     // The member key leaves room for the card-member key beside it when a card may change
     // its member.
     const bool narrow = core::markChar(marks::card_change_member) == u'1';
@@ -521,10 +537,8 @@ void Output4::applyModuleSettings()
     const bool mobile = core::markChar(marks::checkout_remark) == u'0';
     show(mobileBox_, mobile);
     show(memberKindBox_, !mobile);
-    show(findChild<QWidget*>(QStringLiteral("Scmdbtn3")),
-         core::markChar(marks::point_balance_by) != u'0');
-    show(findChild<QWidget*>(QStringLiteral("Image7")),
-         core::markChar(marks::commission_wizard) == u'1');
+    show(pointsDetailKey_, core::markChar(marks::point_balance_by) != u'0');
+    show(splitKey_, core::markChar(marks::commission_wizard) == u'1');
     show(prepaidBox_, core::markChar(marks::prepaid_wizard) == u'1' ||
                           core::markChar(marks::cloud_prepaid_wizard) == u'1');
 
@@ -588,6 +602,11 @@ void Output4::startCounter()
     };
     for (const auto& [box, f] : boundBoxes)
         binder_->bind(box, QString::fromLatin1(f));
+    // The number the bill-number box holds is the sale's typed number (mode '1' takes no
+    // number of its own), whatever put it there.
+    connect(billNoBox_, &QLineEdit::textChanged, this, [this](const QString& number) {
+        sale_->typedNumber = QString::fromStdString(text::big5Cut(number.toStdString(), 10));
+    });
 
     applyDecimals();
     sale_->decimals = {qtyDec_, priceDec_, amountDec_};
@@ -809,7 +828,7 @@ void Output4::clearTabs()
         pithno[std::size_t(i)].clear();
         pthname[std::size_t(i)].clear();
         tabPages_[std::size_t(i)] = {};
-        findChild<QLabel*>(QStringLiteral("ML%1").arg(i + 1))->clear();
+        tabCaptions_[std::size_t(i)]->clear();
     }
 }
 
@@ -822,7 +841,7 @@ void Output4::fillTabs(const std::vector<CataloguePage>& pages)
         pthno[i] = p.thno;
         pithno[i] = p.pagingKey();
         pthname[i] = p.thname.trimmed();
-        findChild<QLabel*>(QStringLiteral("ML%1").arg(i + 1))->setText(pthname[i]);
+        tabCaptions_[i]->setText(pthname[i]);
     }
 }
 
@@ -908,7 +927,7 @@ QString Output4::goodsName(const QString& goodno)
     if (it != names_.end())
         return it->second;
     const masters::GoodsLookup g = masters::goodsByCode(session().connection(), code);
-    const QString name = g.status == masters::GoodsFound::Found ? g.row.goodname : QString();
+    QString name = g.status == masters::GoodsFound::Found ? g.row.goodname : QString();
     names_[code] = name;
     return name;
 }

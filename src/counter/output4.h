@@ -309,6 +309,8 @@ private:
     std::map<QString, QString> names_; // goods names of the codes shown in the grid
     std::array<CataloguePage, kTabs> tabPages_;
     std::vector<Thobjmp*> tiles_;
+    std::array<TouchKey*, kTabs> tabs_{};
+    std::array<QLabel*, kTabs> tabCaptions_{};
     int tileFont_ = 12;
     int qtyDec_ = 0, priceDec_ = 0, amountDec_ = 0;
     ScreenLayout layout_;
@@ -332,6 +334,18 @@ private:
     bool inputPending_ = false; // the box had the focus since its entry was last processed
     bool processing_ = false;
     TouchKey* openctm_ = nullptr;
+    // The keys, by their work (their object names stay for the adjustable programs).
+    TouchKey *cardMemberKey_ = nullptr, *priceKey_ = nullptr, *quantityKey_ = nullptr;
+    TouchKey *deleteKey_ = nullptr, *clearKey_ = nullptr, *discountKey_ = nullptr;
+    TouchKey *pointDiscountKey_ = nullptr, *checkoutKey_ = nullptr, *cardLoseKey_ = nullptr;
+    TouchKey *cardSetKey_ = nullptr, *pointTranKey_ = nullptr, *buyerNoKey_ = nullptr;
+    TouchKey *returnKey_ = nullptr, *drawerKey_ = nullptr, *receiptKey_ = nullptr;
+    TouchKey *dailyKey_ = nullptr, *itemModeKey_ = nullptr, *rollsKey_ = nullptr;
+    TouchKey *punchKey_ = nullptr, *shiftKey_ = nullptr, *invoiceKey_ = nullptr;
+    TouchKey *storeValueKey_ = nullptr, *deductKey_ = nullptr, *operatorKey_ = nullptr;
+    TouchKey *splitKey_ = nullptr, *courseKey_ = nullptr, *pointsDetailKey_ = nullptr;
+    TouchKey *cardSearchKey_ = nullptr, *memberSearchKey_ = nullptr, *idnoSearchKey_ = nullptr;
+    TouchKey *telSearchKey_ = nullptr, *addressSearchKey_ = nullptr, *printKey_ = nullptr;
     std::map<QWidget*, QLabel*> labels_; // the caption of each labelled box
     // The header's boxes, by their places on the screen.
     QLineEdit *billNoBox_ = nullptr, *billDateBox_ = nullptr, *billTimeBox_ = nullptr;

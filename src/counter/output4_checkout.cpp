@@ -57,8 +57,7 @@ QString numberText(Decimal v, int decimals)
 
 void Output4::connectCheckoutKeys()
 {
-    connect(findChild<TouchKey*>(QStringLiteral("Shape6")), &QAbstractButton::clicked, this,
-            [this] { checkout(); });
+    connect(checkoutKey_, &QAbstractButton::clicked, this, [this] { checkout(); });
 }
 
 bool Output4::checkoutChecks()
@@ -258,10 +257,9 @@ bool Output4::checkout()
 
     // The payment dialog, again until it is completed or cancelled.
     PayformParams params;
-    if (auto* m1 = findChild<QWidget*>(QStringLiteral("M1"))) {
-        params.top = m1->y();
-        params.left = m1->x();
-    }
+    // The first catalogue tab places the payment dialog.
+    params.top = tabs_[0]->y();
+    params.left = tabs_[0]->x();
     params.boxport = pboxport;
     params.serviceFee = ctx.lnServalue;
     params.machtype = pmachtype;
@@ -319,7 +317,7 @@ bool Output4::checkout()
             ++keptLines;
     const int taxKind = invoiceTaxmark(sale_->taxKind);
     const auto checkedRoll = [&]() -> std::optional<RollRow> {
-        const auto roll = readRollRow(session().connection(), currentRollSerial());
+        auto roll = readRollRow(session().connection(), currentRollSerial());
         if (!roll || rollMisconfigured(*roll)) {
             core::msgbox(
                 core::text(roll && roll->rfixmark == 1 ? msg::rollConfigRfix : msg::rollConfigOwn));

@@ -724,25 +724,20 @@ void Output4::offlineKey(sync::CloudLink& link)
 
 void Output4::connectMemberKeys()
 {
-    const auto button = [this](const char* name) {
-        auto* b = findChild<QAbstractButton*>(QString::fromLatin1(name));
-        Q_ASSERT(b);
-        return b;
-    };
     // The card-number mode key reads the chip card first, before the mode changes.
-    disconnect(button("sr1"), &QAbstractButton::clicked, this, nullptr);
-    connect(button("sr1"), &QAbstractButton::clicked, this, &Output4::chipCardKey);
-    connect(button("cardlose"), &QAbstractButton::clicked, this, [this] { cardFormKey("lose"); });
-    connect(button("cardset"), &QAbstractButton::clicked, this, [this] { cardFormKey("vipset"); });
-    connect(button("pointtran"), &QAbstractButton::clicked, this, &Output4::pointTransferKey);
-    connect(button("inputidno"), &QAbstractButton::clicked, this, &Output4::buyerNumberKey);
-    connect(button("Image7"), &QAbstractButton::clicked, this, &Output4::staffSplitKey);
-    connect(button("Image4"), &QAbstractButton::clicked, this, &Output4::cardMemberKey);
-    connect(button("Shape10"), &QAbstractButton::clicked, this, &Output4::operatorKey);
-    connect(button("openctm"), &QAbstractButton::clicked, this, &Output4::memberMasterKey);
-    connect(button("Image12"), &QAbstractButton::clicked, this, &Output4::courseCardKey);
-    connect(button("Scmdbtn3"), &QAbstractButton::clicked, this, &Output4::goodsPointsKey);
-    button("Image12")->setVisible(on(marks::schedule_wizard));
+    disconnect(cardSearchKey_, &QAbstractButton::clicked, this, nullptr);
+    connect(cardSearchKey_, &QAbstractButton::clicked, this, &Output4::chipCardKey);
+    connect(cardLoseKey_, &QAbstractButton::clicked, this, [this] { cardFormKey("lose"); });
+    connect(cardSetKey_, &QAbstractButton::clicked, this, [this] { cardFormKey("vipset"); });
+    connect(pointTranKey_, &QAbstractButton::clicked, this, &Output4::pointTransferKey);
+    connect(buyerNoKey_, &QAbstractButton::clicked, this, &Output4::buyerNumberKey);
+    connect(splitKey_, &QAbstractButton::clicked, this, &Output4::staffSplitKey);
+    connect(cardMemberKey_, &QAbstractButton::clicked, this, &Output4::cardMemberKey);
+    connect(operatorKey_, &QAbstractButton::clicked, this, &Output4::operatorKey);
+    connect(openctm_, &QAbstractButton::clicked, this, &Output4::memberMasterKey);
+    connect(courseKey_, &QAbstractButton::clicked, this, &Output4::courseCardKey);
+    connect(pointsDetailKey_, &QAbstractButton::clicked, this, &Output4::goodsPointsKey);
+    courseKey_->setVisible(on(marks::schedule_wizard));
     connect(icons_[QStringLiteral("Image10")], &QAbstractButton::clicked, this,
             [this] { reconnectKey(links_.members); });
     connect(icons_[QStringLiteral("Image5")], &QAbstractButton::clicked, this,

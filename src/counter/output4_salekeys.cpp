@@ -63,6 +63,7 @@ std::vector<framework::LinePosition> linePositions(db::View& lines)
     const int lineNo = lines.fieldIndex("line_no");
     std::vector<framework::LinePosition> positions;
     const int n = lines.rowCount();
+    positions.reserve(std::size_t(std::max(n, 0)));
     for (int i = 0; i < n; ++i)
         positions.push_back(
             {db::asInt(lines.valueAt(i, key)), db::asDecimal(lines.valueAt(i, lineNo))});
@@ -73,14 +74,13 @@ std::vector<framework::LinePosition> linePositions(db::View& lines)
 
 void Output4::connectSaleKeys()
 {
-    const std::pair<const char*, void (Output4::*)()> keys[] = {
-        {"Shape2", &Output4::priceKey},     {"mo", &Output4::quantityKey},
-        {"Shape8", &Output4::deleteLine},   {"Shape25", &Output4::clearSale},
-        {"Shape12", &Output4::discountKey}, {"Shape5", &Output4::pointDiscountKey},
+    const std::pair<TouchKey*, void (Output4::*)()> keys[] = {
+        {priceKey_, &Output4::priceKey},       {quantityKey_, &Output4::quantityKey},
+        {deleteKey_, &Output4::deleteLine},    {clearKey_, &Output4::clearSale},
+        {discountKey_, &Output4::discountKey}, {pointDiscountKey_, &Output4::pointDiscountKey},
     };
-    for (const auto& [name, handler] : keys)
-        connect(findChild<TouchKey*>(QString::fromLatin1(name)), &QAbstractButton::clicked, this,
-                handler);
+    for (const auto& [saleKey, handler] : keys)
+        connect(saleKey, &QAbstractButton::clicked, this, handler);
 }
 
 void Output4::editLinesOf(std::int64_t pkno, const std::function<void()>& edit)

@@ -96,20 +96,12 @@ std::string padded(const QString& s, int width)
 
 void Output4::connectSaveKeys()
 {
-    connect(findChild<TouchKey*>(QStringLiteral("Shape7")), &QAbstractButton::clicked, this,
-            [this] { pointsOnlyKey(false); });
-    connect(findChild<TouchKey*>(QStringLiteral("Shape9")), &QAbstractButton::clicked, this,
-            [this] { pointsOnlyKey(true); });
-    const auto click = [this](const char* name) {
-        return [this, name] {
-            if (auto* k = findChild<QAbstractButton*>(QString::fromLatin1(name)))
-                k->click();
-        };
-    };
+    connect(storeValueKey_, &QAbstractButton::clicked, this, [this] { pointsOnlyKey(false); });
+    connect(deductKey_, &QAbstractButton::clicked, this, [this] { pointsOnlyKey(true); });
     saveHooks.receipt = [this] {
         printReceipts(QString::fromStdString(header().text("tradeno")), printContext());
     };
-    saveHooks.drawer = click("Shape32");
+    saveHooks.drawer = [this] { drawerKey_->click(); };
     // The invoice is printed from the stored bill, which the header still holds until the
     // next sale starts.
     saveHooks.invoice = [this] {
@@ -117,7 +109,7 @@ void Output4::connectSaveKeys()
     };
     // The print key acts on the open sale only; whatever it took shows on the form even
     // when it stopped part-way.
-    auto* print = findChild<TouchKey*>(QStringLiteral("prnbtn"));
+    TouchKey* print = printKey_;
     connect(print, &QAbstractButton::clicked, this, [this] {
         PrintKeySale sale{header(), lines()};
         sale.adding = pcondflag() == framework::kAdding;
@@ -256,8 +248,9 @@ bool Output4::savebtn()
 
     Sale& sale = *sale_;
     sale.decimals = {qtyDec_, priceDec_, amountDec_};
-    sale.typedNumber = QString::fromStdString(padded(billNoBox_->text(), 10));
-    sale.memberNo = core::storedNumber(QString::fromStdString(padded(memberNoBox_->text(), 10)));
+    // The member as the sale's header holds it.
+    sale.memberNo =
+        core::storedNumber(QString::fromStdString(padded(sale.headerText("ctmno"), 10)));
     sale.pointsMode = ppttype;
     sale.pointsLinkUp = pconnectpmk();
     sale.instalments.reset();
@@ -457,8 +450,7 @@ void Output4::pointsOnlyKey(bool deduct)
     }
     for (int i = 0; i < n; ++i) {
         if (!lineNumber(i, "saleprice").isZero()) {
-            if (auto* checkout = findChild<QAbstractButton*>(QStringLiteral("Shape6")))
-                checkout->click();
+            checkoutKey_->click();
             return;
         }
     }
@@ -483,6 +475,7 @@ void Output4::pointsOnlyKey(bool deduct)
             // Each points goods is judged on the sum of its lines: two lines deducting 40
             // each do not pass a balance of 60.
             std::vector<PointsGoodsLine> points;
+            points.reserve(std::size_t(n));
             for (int i = 0; i < n; ++i)
                 points.push_back({lineText(i, "goodno2"), deducted(i)});
             const auto have = [&](const QString& pg) {

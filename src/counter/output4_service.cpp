@@ -42,16 +42,12 @@ bool on(core::MarkPos at)
 
 void Output4::connectServiceKeys()
 {
-    const auto wire = [this](const char* name, void (Output4::*handler)()) {
-        if (auto* k = findChild<TouchKey*>(QString::fromLatin1(name)))
-            connect(k, &QAbstractButton::clicked, this, handler);
-    };
-    wire("Shape39", &Output4::returnKey);
-    wire("Shape45", &Output4::dailyPanel);
-    wire("Shape32", &Output4::drawerKey);
-    wire("Shape42", &Output4::rollsKey);
-    wire("Shape38", &Output4::punchKey);
-    wire("Shape11", &Output4::shiftKey);
+    connect(returnKey_, &QAbstractButton::clicked, this, &Output4::returnKey);
+    connect(dailyKey_, &QAbstractButton::clicked, this, &Output4::dailyPanel);
+    connect(drawerKey_, &QAbstractButton::clicked, this, &Output4::drawerKey);
+    connect(rollsKey_, &QAbstractButton::clicked, this, &Output4::rollsKey);
+    connect(punchKey_, &QAbstractButton::clicked, this, &Output4::punchKey);
+    connect(shiftKey_, &QAbstractButton::clicked, this, &Output4::shiftKey);
 
     // The adjust key stands over the banner's end, for the sites that adapt the screen.
     auto* image2 = new TouchKey(QStringLiteral("Image2"), core::text(msg::adjustTip), this);

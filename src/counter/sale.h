@@ -65,8 +65,15 @@ struct InstalmentPlan {
     std::vector<Row> instpitem;
 };
 
+// The road a bill comes by. The points desk's one-touch service bill is numbered by the
+// desk's own rule, puts its points on the card or on the points goods of its one line
+// only, and has none of the counter's further steps (staff shares, booking, top-up date,
+// instalments, prepaid change, the cloud points queue).
+enum class SaleKind { Counter, DeskService };
+
 // What the checkout decided for the save and the steps after it.
 struct CheckoutDecision {
+    SaleKind kind = SaleKind::Counter;
     std::optional<InvoiceTakes> invoiceTakes; // what the save takes from the roll
     QDate numberDate;                         // the bill number's date; invalid: the bill date
     bool kickDrawer = false;                  // the drawer kick after the commit

@@ -14,6 +14,7 @@
 #include "ledger/points.h"
 #include "ledger/stock.h"
 #include "masters/goods.h"
+#include "platform/db/insertrow.h"
 #include "platform/db/view.h"
 #include "sync/outbox.h"
 
@@ -63,6 +64,7 @@ struct Run {
     Decimal salePoints, queued;
     GoodsCache goods{c};
     bool hasCard() const { return !vipno.trimmed().isEmpty(); }
+    bool atCounter() const { return decision.kind == SaleKind::Counter; }
 };
 
 void begin(SaveStep step)
@@ -76,7 +78,7 @@ void takeBillNumber(Run& r)
     begin(SaveStep::BillNumber);
     const QDate date = r.decision.numberDate.isValid() ? r.decision.numberDate : r.sale.billDate();
     r.tradeno = r.locks.bill ? ledger::getoutpno(r.save, *r.locks.bill, date,
-                                                 core::markChar(marks::sale_no_mode))
+                                                 billNumberMode(r.decision.kind))
                              : r.sale.typedNumber.trimmed();
     if (r.tradeno.isEmpty())
         throw SaleRefused();
@@ -125,7 +127,7 @@ void writeBill(Run& r)
     }
     // The bill's points with the cloud ledger: the card's queued points travel with this
     // bill while the link is up.
-    if (r.route.cloud && !r.route.perGoods && r.hasCard()) {
+    if (r.atCounter() && r.route.cloud && !r.route.perGoods && r.hasCard()) {
         if (r.sale.pointsLinkUp) {
             if (const auto p = r.c.scalar("SELECT paddpoint FROM ctmpoint WHERE vipno = ?",
                                           {r.vipno.trimmed().toStdString()}))
@@ -152,7 +154,7 @@ void changeStock(Run& r)
 // A card generated for a points goods line, stored when it is new.
 QString generatedCard(Run& r, int line, const QDate& today)
 {
-    const QString card =
+    QString card =
         ledger::getbotng(r.save, *r.locks.card, QStringLiteral("gseqno"), QStringLiteral("seqno"),
                          {}, core::generatedCardPeriod(r.sale.billDate()), 5, u'0');
     if (card.isEmpty())
@@ -164,10 +166,14 @@ QString generatedCard(Run& r, int line, const QDate& today)
         const std::string day = today.toString(QStringLiteral("yyyy-MM-dd")).toStdString();
         const std::string until =
             today.addDays(g ? g->effdays : 0).toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-        r.c.exec("INSERT INTO vipcnast (vipno, salesno, issueday, datadate, batvdate, eatvdate, "
-                 "ctmno) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                 {card.toStdString(), r.sale.headerText("salesno").toStdString(), day, day, day,
-                  until, r.ctmno.toStdString()});
+        db::insertRow(r.c, "vipcnast",
+                      {{"vipno", card.toStdString()},
+                       {"salesno", r.sale.headerText("salesno").toStdString()},
+                       {"issueday", day},
+                       {"datadate", day},
+                       {"batvdate", day},
+                       {"eatvdate", until},
+                       {"ctmno", r.ctmno.toStdString()}});
     }
     return card;
 }
@@ -216,7 +222,7 @@ void cloudPoints(Run& r, const ledger::PointsChange& p)
             ledger::changePoints(r.c, bill);
         } else if (r.c.exec("UPDATE ctmpoint SET paddpoint = paddpoint + ? WHERE vipno = ?",
                             {r.salePoints, card}) == 0) {
-            r.c.exec("INSERT INTO ctmpoint (vipno, paddpoint) VALUES (?, ?)", {card, r.salePoints});
+            db::insertRow(r.c, "ctmpoint", {{"vipno", card}, {"paddpoint", r.salePoints}});
         }
         return;
     }
@@ -235,11 +241,34 @@ void cloudPoints(Run& r, const ledger::PointsChange& p)
     }
 }
 
+// The desk's service line: its points on the card, or with balances per points goods on
+// the card's balance of the line's points goods (none when the line names none).
+void deskPoints(Run& r)
+{
+    for (int i = 0; i < r.sale.lineCount(); ++i) {
+        ledger::PointsChange line;
+        line.vipno = r.vipno.trimmed();
+        line.points = (r.sale.lineNumber(i, "tradeqty") * r.sale.lineNumber(i, "pointqty"))
+                          .round(r.sale.decimals.qty);
+        if (r.route.perGoods) {
+            line.balance = ledger::Balance::Goods;
+            line.goodno = r.sale.lineText(i, "goodno2").trimmed();
+            if (line.goodno.isEmpty())
+                continue;
+        }
+        ledger::changePoints(r.c, line);
+    }
+}
+
 void changePoints(Run& r)
 {
     begin(SaveStep::Points);
     if (!r.hasCard())
         return;
+    if (!r.atCounter()) {
+        deskPoints(r);
+        return;
+    }
     ledger::PointsChange p;
     p.vipno = r.vipno;
     p.ctmno = r.ctmno;
@@ -261,7 +290,7 @@ void checkInBooking(Run& r)
     begin(SaveStep::Booking);
     // The booking is checked in once: a second counter finds it checked in already.
     const QString booking = r.sale.headerText("btradeno").trimmed();
-    if (!on(marks::booking_wizard) || booking.isEmpty())
+    if (!r.atCounter() || !on(marks::booking_wizard) || booking.isEmpty())
         return;
     const std::string b = booking.toStdString();
     const std::string day = r.sale.billDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
@@ -274,33 +303,24 @@ void checkInBooking(Run& r)
 void markLastTopUp(Run& r, const Decimal& upPoints)
 {
     begin(SaveStep::LastTopUp);
-    if (upPoints.isZero())
+    if (!r.atCounter() || upPoints.isZero())
         return;
     r.c.exec("UPDATE ctm SET lastadd = ? WHERE ctmno = ?",
              {r.sale.billDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString(),
               r.ctmno.toStdString()});
 }
 
+// A plan's row by its field names; a name that is not the table's is refused.
 void insertRow(db::Connection& c, const char* table, const InstalmentPlan::Row& row)
 {
-    if (row.empty())
-        return;
-    std::string fields, marksText;
-    std::vector<Value> values;
-    values.reserve(row.size());
-    for (const auto& [name, value] : row) {
-        fields += (fields.empty() ? "" : ", ") + name;
-        marksText += marksText.empty() ? "?" : ", ?";
-        values.push_back(value);
-    }
-    c.exec("INSERT INTO " + std::string(table) + " (" + fields + ") VALUES (" + marksText + ")",
-           values);
+    if (!row.empty())
+        db::insertRow(c, table, row);
 }
 
 void writeInstalments(Run& r)
 {
     begin(SaveStep::Instalments);
-    if (!r.sale.instalments)
+    if (!r.atCounter() || !r.sale.instalments)
         return;
     insertRow(r.c, "instpay", r.sale.instalments->instpay);
     for (const auto& row : r.sale.instalments->instpitem)
@@ -311,7 +331,7 @@ void queuePrepaid(Run& r)
 {
     begin(SaveStep::PrepaidChange);
     // The prepaid tender leaves the member's central balance.
-    if (on(marks::cloud_prepaid_wizard))
+    if (r.atCounter() && on(marks::cloud_prepaid_wizard))
         sync::queuePrepaidChange(r.c,
                                  {r.ctmno, core::mark(marks::base_currency).trimmed(),
                                   -r.sale.headerNumber("prepay").round(0)},
@@ -352,9 +372,19 @@ void setSaveStepObserver(std::function<void(SaveStep)> o)
     observer() = std::move(o);
 }
 
+QChar billNumberMode(SaleKind kind)
+{
+    const QChar m = core::markChar(marks::sale_no_mode);
+    if (kind == SaleKind::Counter)
+        return m;
+    if (m < u'2')
+        return u'0';
+    return m == u'2' ? u'2' : u'3';
+}
+
 SaleLocks::SaleLocks(db::Connection& c, const CheckoutDecision& decision)
 {
-    const QString billTable = ledger::billCounterTable(core::markChar(marks::sale_no_mode));
+    const QString billTable = ledger::billCounterTable(billNumberMode(decision.kind));
     const auto take = [&](std::optional<core::HeldLock>& lock, const QString& table) {
         if (!held)
             return;
@@ -366,7 +396,7 @@ SaleLocks::SaleLocks(db::Connection& c, const CheckoutDecision& decision)
     // The roll's lock after the bill counter's, before the card counter's.
     if (decision.invoiceTakes)
         take(roll, QStringLiteral("recpseq"));
-    if (PointsRoute().createsCards)
+    if (decision.kind == SaleKind::Counter && PointsRoute().createsCards)
         take(card, QStringLiteral("gseqno"));
 }
 

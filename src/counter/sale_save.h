@@ -17,6 +17,11 @@
 
 namespace memberpos::counter {
 
+// The bill-number mode a sale of `kind` is numbered by: the counter's setting; the points
+// desk has no number box, so a typed mode (or any mode below the by-day one) takes the
+// serial there, and every mode above the by-day one numbers by month.
+QChar billNumberMode(SaleKind kind);
+
 // The file locks a save holds: the bill counter's, the invoice roll's, the card counter's.
 // Taken when it is made: the locks the save of a sale with `decision` needs, in the fixed
 // order, outside any transaction (the sale's save has not begun); given up when it goes.

@@ -22,9 +22,22 @@ const db::DatabaseDef& mpDatabase()
              {}},
             {"ctmpoint", {{{"vipno"}, "a card's queued points at the counter's save"}}, {}},
             {"goodpoint", {}, {}},
+            {"schclassi", {{{"tradeno"}, "a class schedule's lessons (the upload)"}}, {}},
             {"rsalc", {{{"ctmno", "datadate"}, "a member's bookings (the day panel)"}}, {}},
             {"instpay", {{{"ctmno"}, "a member's instalments"}}, {}},
-            {"instpitem", {{{"tradeno"}, "the months of an instalment"}}, {}},
+            {"instpitem",
+             {{{"tradeno"}, "the months of an instalment"},
+              {{"tradedate"}, "the instalment period report by due date"},
+              {{"ctmno"}, "a member's unsettled periods (the counter's day panel)"}},
+             {}},
+            {"mindata",
+             {{{"vipno", "indate"}, "a card's visits and open visits (the door's rules)"},
+              {{"indate"}, "the entry and exit report by entry date"}},
+             {}},
+            {"tcard", {{{"tvipno"}, "a temporary card by its number (the door's rules)"}}, {}},
+            {"rhtimei",
+             {{{"datadate"}, "the peak window of a date (the door's timed charge)"}},
+             {}},
         };
         return d;
     }();

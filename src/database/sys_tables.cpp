@@ -30,6 +30,14 @@ db::DatabaseDef buildSys()
                                        {"refusals", FieldType::Integer, 0, 0},
                                        {"lastat", FieldType::Char, 23, 0}},
                                       {{"loginrefusaln", {{"logno"}}, true, false}}});
+    // The door requests answered: written in the transaction of the request's event, so
+    // a request found again after a crash is answered from here instead of a second time.
+    def.tables.push_back(db::TableDef{"gatereq",
+                                      {{"reqname", FieldType::Char, 120, 0},
+                                       {"fileid", FieldType::Char, 120, 0},
+                                       {"answer", FieldType::Char, 6, 0},
+                                       {"doneat", FieldType::Char, 23, 0}},
+                                      {{"gatereqn", {{"reqname"}}, false, false}}});
     return def;
 }
 
@@ -63,10 +71,15 @@ const db::TableDef& loginrefusalTable()
     return sysTable("loginrefusal");
 }
 
+const db::TableDef& gatereqTable()
+{
+    return sysTable("gatereq");
+}
+
 void ensureSysTables(db::Connection& connection)
 {
     const db::DatabaseDef& def = sysDatabase();
-    const db::TableDef* known = connection.table("loginrefusal");
+    const db::TableDef* known = connection.table("gatereq");
     // The operation log registers `sys` with its own table alone; register the whole set
     // again whenever a table of it is not known.
     if (!known || connection.table("syskvlog") == nullptr)

@@ -15,6 +15,10 @@ const db::TableDef& cloudoutboxTable();
 // trimmed; their number; the time of the last, UTC), cleared by a successful login.
 const db::TableDef& loginrefusalTable();
 
+// `gatereq`: the door requests whose event committed and whose file is not yet removed
+// (the request file's name and identity, the answer given, the time, UTC).
+const db::TableDef& gatereqTable();
+
 // Every table of `sys`: the operation log's, the outbox and the refused logins.
 const db::DatabaseDef& sysDatabase();
 

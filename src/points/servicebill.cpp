@@ -6,10 +6,10 @@
 #include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
+#include "counter/sale.h"
+#include "counter/sale_save.h"
 #include "database/sys_tables.h"
-#include "ledger/billno.h"
-#include "ledger/points.h"
-#include "ledger/stock.h"
+#include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "points/desk_messages.h"
 
@@ -25,16 +25,6 @@ namespace {
 bool on(core::MarkPos at)
 {
     return core::markChar(at) == u'1';
-}
-
-// The desk has no number box: typed numbering (and any mode below the by-day one) takes
-// the serial; every mode above the by-day one numbers by month.
-QChar numberingMode()
-{
-    const QChar m = core::markChar(marks::sale_no_mode);
-    if (m < u'2')
-        return u'0';
-    return m == u'2' ? u'2' : u'3';
 }
 
 // The course category of the member's newest live bill line whose goods has one.
@@ -80,18 +70,19 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
 {
     ServiceBill bill;
     const std::string vipno = r.vipno.trimmed().toStdString();
-    const std::string goodno = r.goodno.trimmed().toStdString();
+    const QString goodno = r.goodno.trimmed();
     Decimal q;
     std::int64_t type = 0;
     {
-        auto g = c.query("SELECT pointqty, pointtype FROM goods WHERE goodno = ?", {goodno});
+        auto g = c.query("SELECT pointqty, pointtype FROM goods WHERE goodno = ?",
+                         {goodno.toStdString()});
         if (g->next()) {
             q = db::asDecimal(g->value(0));
             type = db::asInt(g->value(1));
         }
     }
     bill.points = servicePoints(q, type);
-    bill.pgoodno = servicePointsItem(c, r.goodno.trimmed());
+    bill.pgoodno = servicePointsItem(c, goodno);
     if (const auto owner = c.scalar("SELECT ctmno FROM vipcnast WHERE vipno = ?", {vipno}))
         bill.ctmno = QString::fromStdString(db::asText(*owner));
     bill.billDate = core::markChar(marks::login_business_date) == u'0' ? QDate::currentDate()
@@ -102,23 +93,9 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
     const QString shift = core::globals()._xschno.trimmed();
 
     QStringList remarks;
-    const QChar mode = numberingMode();
     try {
-        // Declared before the lock: a counter used up is told once the lock is released.
-        core::HeldMessages heldMessages;
-        database::ensureSysTables(c); // attached outside the transaction
-        core::HeldLock lock(c, ledger::billCounterTable(mode));
-        if (!lock.held()) {
-            bill.result = ServiceBill::Result::NoNumber;
-            return bill;
-        }
-        db::SaveTransaction save(c);
-        bill.tradeno = ledger::getoutpno(save, lock, bill.billDate, mode);
-        if (bill.tradeno.isEmpty()) {
-            bill.result = ServiceBill::Result::NoNumber;
-            return bill;
-        }
-
+        // A deduction without a course category of the member is told, or refused,
+        // before anything is taken or stored.
         const int check = core::mark(marks::course_class_check).trimmed().toInt();
         if (type == 3 && check >= 1 && lastCourseCategory(c, bill.ctmno).isEmpty()) {
             if (check == 1) {
@@ -127,7 +104,6 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
             } else if (check == 2) {
                 remarks << core::text(msg::courseMissingRefuse).mid(1).trimmed();
                 bill.notes << core::text(msg::courseMissingRefuse);
-                save.rollback();
                 bill.result = ServiceBill::Result::Refused;
             }
         }
@@ -144,35 +120,68 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
             }
             remarks << QStringLiteral("結束判斷處理課程類別");
 
-            const std::string no = bill.tradeno.toStdString();
-            const std::string ctmno = bill.ctmno.toStdString();
-            c.exec("INSERT INTO outp (tradeno, tradedate, tradedate2, tradetime, vipno, ctmno, "
-                   "monthsec, curtype, exrate, schno, addpoint, tkname, imaxno, ckindno) VALUES "
-                   "(?, ?, ?, ?, ?, ?, ?, 'NTD', 1, ?, ?, ?, 1, ?)",
-                   {no, day, day, r.time.toString(QStringLiteral("HH:mm")).toStdString(), vipno,
-                    ctmno, core::getdebtm(0, bill.billDate).toStdString(),
-                    (shift == u"NOSHOW" ? QString() : shift).toStdString(), bill.points,
-                    std::string("點數前檯"), category.toStdString()});
-            c.exec("INSERT INTO opitem (tradeno, pkno, line_no, goodno, tradeqty, pointqty, "
-                   "goodno2, ctmno, vipno, tradedate, curtype, exrate) VALUES "
-                   "(?, 1, 1, ?, 1, ?, ?, ?, ?, ?, 'NTD', 1)",
-                   {no, goodno, bill.points, bill.pgoodno.toStdString(), ctmno, vipno, day});
-            ledger::changeStock(c, QString(), r.goodno.trimmed(), Decimal(-1));
+            // The bill is a sale of one line, saved by the counter's one save.
+            db::Session session(c);
+            db::View& header = db::View::open(session, "outp_v", db::Buffering::Row);
+            db::View& lines = db::View::open(session, "opitem_v", db::Buffering::Table);
+            db::View& shares = db::View::open(session, "opitems_v", db::Buffering::Table);
+            header.append();
+            lines.requery();
+            counter::Sale sale(header, lines, shares);
+            sale.memberNo = bill.ctmno;
+            const auto head = [&](const char* field, const db::Value& v) {
+                sale.setHeader(field, v);
+            };
+            sale.setBillDate(bill.billDate);
+            head("tradedate2", day);
+            head("tradetime", r.time.toString(QStringLiteral("HH:mm")).toStdString());
+            head("vipno", vipno);
+            head("ctmno", bill.ctmno.toStdString());
+            head("monthsec", core::getdebtm(0, bill.billDate).toStdString());
+            head("curtype", std::string("NTD"));
+            head("exrate", Decimal(1));
+            head("schno", (shift == u"NOSHOW" ? QString() : shift).toStdString());
+            head("addpoint", bill.points);
+            head("tkname", std::string("點數前檯"));
+            head("imaxno", std::int64_t{1});
+            head("ckindno", category.toStdString());
+            lines.append();
+            const auto line = [&](const char* field, const db::Value& v) {
+                lines.setValue(field, v, db::Fit::Cut);
+            };
+            line("pkno", std::int64_t{1});
+            line("line_no", Decimal(1));
+            line("goodno", goodno.toStdString());
+            line("tradeqty", Decimal(1));
+            line("pointqty", bill.points);
+            line("goodno2", bill.pgoodno.toStdString());
+            line("ctmno", bill.ctmno.toStdString());
+            line("vipno", vipno);
+            line("tradedate", day);
+            line("curtype", std::string("NTD"));
+            line("exrate", Decimal(1));
 
-            ledger::PointsChange change;
-            change.vipno = r.vipno.trimmed();
-            change.points = bill.points;
-            if (core::markChar(marks::point_balance_by) == u'1') {
-                change.balance = ledger::Balance::Goods;
-                change.goodno = bill.pgoodno;
-            }
-            if (change.balance == ledger::Balance::Card || !change.goodno.isEmpty())
-                ledger::changePoints(c, change);
+            counter::CheckoutDecision decision;
+            decision.kind = counter::SaleKind::DeskService;
+            decision.receipt = 0;
+            // Declared before the locks: a counter used up is told once they are released.
+            core::HeldMessages heldMessages;
+            database::ensureSysTables(c); // attached outside the transaction
+            const counter::SaleLocks locks(c, decision);
+            db::SaveTransaction save(c);
+            bill.tradeno = counter::saveSale(save, sale, decision, locks);
             save.commit();
             bill.result = ServiceBill::Result::Stored;
         }
+    } catch (const counter::SaleRefused&) {
+        // No number was had (a cancelled wait or a used-up counter, said already).
+        bill.result = ServiceBill::Result::NoNumber;
+        bill.tradeno.clear();
+        bill.notes.clear();
+        remarks.clear();
     } catch (const std::exception& e) {
         bill.result = ServiceBill::Result::Failed;
+        bill.tradeno.clear();
         bill.cause = QString::fromUtf8(e.what());
     }
     if (bill.result != ServiceBill::Result::Failed)

@@ -1,9 +1,9 @@
 #pragma once
 // The one-touch service bill of the points desk: one unit of a goods item sold to a card as
-// a one-line bill of amount zero that carries the item's points. Header, line, stock and
-// balance are written in one save transaction, stock and balance relatively, and the bill
-// number is taken inside it by the counter's own bill-number function, so a failed or
-// refused bill stores nothing and uses no number.
+// a one-line bill of amount zero that carries the item's points. It is a sale of its own
+// kind, saved by the counter's one save: number, header, line, stock and balance in one
+// transaction, stock and balance relatively, so a failed or refused bill stores nothing
+// and uses no number.
 #include "platform/db/connection.h"
 #include "platform/text/decimal.h"
 

@@ -195,8 +195,9 @@ std::vector<ServerTable> build()
     all.push_back(table("st_opitems", "opitems", {"tradeno"}, "tradeno salesno comm pkno",
                         EmptyDate::Blanks,
                         {{"comm", VF::Rounded, 4},
-                         // Numbered 1, 2, 3 … in stored order by the upload.
-                         {"pkno", VF::Padded}}));
+                         // Numbered 1, 2, 3 … in stored order by the upload: a
+                         // whole number, so a bill of ten shares or more fits.
+                         {"pkno", VF::Integer}}));
     all.push_back(table(
         "st_ctm", "ctm", {"ctmno"},
         "ctmno datadate ctmname email addressc tel1 fax1 mobtel idno attention sex photo01 rem "
@@ -304,6 +305,15 @@ std::vector<ServerTable> build()
         c.written = c.name != "recpno" && c.name != "outmark" && c.name != "inspay" &&
                     c.name != "rem" && c.name != "schno";
     all.push_back(preout);
+
+    // One row per key: the server refuses a second first insert of a member, card, goods
+    // item, staff member, point change, bill or schedule, so two workstations uploading
+    // the same new rows leave one each (the loser finds the winner's row).
+    for (ServerTable& t : all)
+        for (const char* name : {"st_outp", "st_ctm", "st_vipcnast", "st_goods", "st_sales",
+                                 "st_adpoint", "mp_schclass"})
+            if (t.name == name)
+                t.uniqueKey = true;
 
     // Ours: the key of every outbox row the server has applied. The sender inserts the
     // key in the transaction that applies the row, so a second send of the same row (a

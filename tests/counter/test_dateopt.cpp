@@ -49,7 +49,7 @@ protected:
             framework::unregisterForm(n);
         CounterTest::TearDown();
     }
-    void standIn(const char* name, std::function<QString(const QVariantList&)> act)
+    void standIn(const char* name, const std::function<QString(const QVariantList&)>& act)
     {
         const QString n = QString::fromLatin1(name);
         framework::registerForm(n, [n, act](QWidget* parent, const QVariantList& args) {
@@ -131,6 +131,7 @@ TEST_P(DailyPanel, ShowsTheButtonsOfTheSwitchedOnModulesWithoutGaps)
         expected.push_back(core::text(dayEnd));
         std::vector<QString> captions;
         const std::vector<QPushButton*> shown = d.shownButtons();
+        captions.reserve(shown.size());
         for (QPushButton* b : shown)
             captions.push_back(b->text());
         EXPECT_EQ(captions, expected);
@@ -274,6 +275,24 @@ TEST_P(BookingCheckin, ABookingTakenBecomesTheSalesLineAndTotals)
     EXPECT_EQ(db::asInt(l.value("pkno")), db::asInt(form->header().value("imaxno")));
     EXPECT_EQ(box("Getkey6"), QStringLiteral("300")) << "the counter's totals follow";
     EXPECT_EQ(box("Stextbox9"), QStringLiteral("-5"));
+}
+
+// The booked line is a goods line as any other: it names the goods' points goods, so a
+// sale kept per points goods credits that balance, and its cost stands from the start.
+TEST_P(BookingCheckin, TheBookedLineCarriesItsPointsGoods)
+{
+    store->conn->exec("UPDATE goods SET pgoodno = 'PG3', cost = 120 WHERE goodno = 'G3'");
+    bookingList(QStringLiteral("B1"));
+    open();
+    form->header().setValue("ctmno", std::string("A1"));
+    panelPress(6);
+    db::View& l = form->lines();
+    ASSERT_EQ(l.rowCount(), 1);
+    l.moveTo(0);
+    EXPECT_EQ(l.text("goodno"), "G3");
+    EXPECT_EQ(l.text("goodno2"), "PG3");
+    EXPECT_EQ(decimalText(l, "cost", 0), "120");
+    EXPECT_EQ(decimalText(l, "line_no", 0), "1");
 }
 
 TEST_P(BookingCheckin, WithoutAMemberEveryMembersOpenBookingIsListed)

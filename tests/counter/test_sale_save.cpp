@@ -82,7 +82,7 @@ protected:
               "SELECT count(*) FROM cloudoutbox"}) {
             for (const std::string& r : rows(sql))
                 all.push_back(r);
-            all.push_back("|");
+            all.emplace_back("|");
         }
         return all;
     }
@@ -182,6 +182,42 @@ TEST_P(SaleSave, ARefusalCarriesItsMessageOutAndTheLocksAreFreeBeforeItIsShown)
     EXPECT_TRUE(messages->shown().empty());
     EXPECT_TRUE(otherLocks.tryLockFile("recpseq"));
     otherLocks.unlockFile("recpseq");
+}
+
+// The points desk's bill is a sale of its own kind: numbered by the desk's rule, its points
+// on the card or on the line's points goods only, and none of the counter's further steps,
+// even when the sale names a booking, a prepaid tender or an instalment plan.
+TEST_P(SaleSave, ADeskServiceBillTakesOnlyItsOwnSteps)
+{
+    set(marks::sale_no_mode, "1"); // typed numbers at the counter: the desk takes the serial
+    store->conn->exec("UPDATE goods SET pgoodno = 'P1'");
+    store->conn->exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES ('V1', 'P1', 10)");
+    struct Case {
+        const char* balanceBy;
+        const char* card;
+        const char* goodsPoints;
+    };
+    const Case cases[] = {{"0", "106", "10"}, {"1", "100", "16"}};
+    int bills = 0;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.balanceBy);
+        set(marks::point_balance_by, k.balanceBy);
+        store->conn->exec("UPDATE vipcnast SET pointqty = 100");
+        store->conn->exec("UPDATE goodpoint SET pointqty = 10");
+        ringUp();
+        counter::CheckoutDecision desk;
+        desk.kind = counter::SaleKind::DeskService;
+        const auto number = save(desk);
+        ASSERT_TRUE(number) << why.toStdString();
+        EXPECT_EQ(*number, QStringLiteral("A0000%1").arg(++bills));
+        EXPECT_EQ(one("SELECT pointqty FROM vipcnast"), k.card);
+        EXPECT_EQ(one("SELECT pointqty FROM goodpoint"), k.goodsPoints);
+        EXPECT_EQ(one("SELECT quantity FROM dgoods"), std::to_string(5 - 2 * bills));
+        EXPECT_EQ(one("SELECT lastadd FROM ctm"), "") << "no top-up date";
+        EXPECT_EQ(one("SELECT chkmk FROM rsalc"), "0") << "no booking checked in";
+        EXPECT_EQ(one("SELECT count(*) FROM instpay"), "0");
+        EXPECT_EQ(one("SELECT count(*) FROM cloudoutbox"), "0") << "no prepaid change";
+    }
 }
 
 MEMBERPOS_BOTH_ENGINES(SaleSave);

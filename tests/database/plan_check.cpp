@@ -7,6 +7,11 @@
 //
 // A later screen joins by a line in kScreens; a later large table joins by its
 // declaration among its database's growing tables (it is filled and checked from there).
+#include "booking/inmonitor.h"
+#include "booking/pdaymin.h"
+#include "cash/cashio_form.h"
+#include "cash/cashsfmt.h"
+#include "cash/register.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -19,10 +24,18 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/prtseter.h"
+#include "framework/reportrun.h"
 #include "framework/stdforms.h"
+#include "framework/stextbox.h"
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "instalments/instpay_form.h"
+#include "instalments/instpaysfmt.h"
+#include "instalments/pdayinst.h"
+#include "instalments/pinstpay.h"
+#include "instalments/register.h"
 #include "masters/goods_form.h"
 #include "masters/goodsfmt.h"
 #include "masters/register.h"
@@ -35,6 +48,7 @@
 #include "platform/db/plan_recorder.h"
 #include "platform/db/schema_registry.h"
 #include "platform/db/view.h"
+#include "platform/report/rowsource.h"
 #include "points/desk.h"
 #include "points/register.h"
 #include "support/forms.h"
@@ -157,7 +171,7 @@ std::string wholeScan(db::Engine engine, const db::StatementPlan& p,
     const bool sorts = p.plan.find("Sort") != std::string::npos;
     for (auto it = std::sregex_iterator(p.plan.begin(), p.plan.end(), seq);
          it != std::sregex_iterator(); ++it) {
-        const std::string table = db::lowerName((*it)[1].str());
+        std::string table = db::lowerName((*it)[1].str());
         if (!large.count(table))
             continue;
         if (limited && !filtered && !sorts)
@@ -196,7 +210,6 @@ std::string fieldValueSql(db::Engine engine, const db::FieldDef& f)
         return pg ? "to_char(date '2024-01-01' + (i % 365), 'YYYY-MM-DD')"
                   : "date('2024-01-01', '+' || (i % 365) || ' days')";
     case db::FieldType::DateTime:
-        return "''";
     case db::FieldType::Memo:
         return "''";
     case db::FieldType::Char:
@@ -225,13 +238,26 @@ void fillLargeTables(db::Connection& c)
                 values += (values.empty() ? "" : ", ") + fieldValueSql(c.engine(), f);
             }
             const std::string last = std::to_string(kRows - 1);
-            if (pg)
-                c.exec("INSERT INTO " + t->name + " (" + cols + ") SELECT " + values +
-                       " FROM generate_series(0, " + last + ") AS s(i)");
-            else
-                c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " +
-                       last + ") INSERT INTO " + t->name + " (" + cols + ") SELECT " + values +
-                       " FROM s");
+            std::string insert = "INSERT INTO ";
+            insert += t->name;
+            insert += " (";
+            insert += cols;
+            insert += ") SELECT ";
+            insert += values;
+            if (pg) {
+                insert += " FROM generate_series(0, ";
+                insert += last;
+                insert += ") AS s(i)";
+                c.exec(insert);
+            } else {
+                std::string sql =
+                    "WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < ";
+                sql += last;
+                sql += ") ";
+                sql += insert;
+                sql += " FROM s";
+                c.exec(sql);
+            }
         }
     }
     for (const db::DatabaseDef& d : database::allDatabases())
@@ -260,6 +286,7 @@ public:
         counter::registerCounterForms();
         counter::registerCardPickers();
         input::registerAdjustWindows();
+        cash::registerCashForms();
         // Screens opened on the way that these screens do not reach into: closed at once.
         framework::setOpenObserver([this](framework::Stdforms& f) {
             const auto it = drivers.find(f.formName().toLower());
@@ -303,6 +330,24 @@ struct Screen {
 };
 
 const Screen kScreens[] = {
+    {"vouchers: the first, the next, the last and the first again, each with its lines",
+     [](PlanCheck&) {
+         cash::Cashio f(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(f));
+         click(f.toolbar1->nextbtn);
+         click(f.toolbar1->endbtn);
+         click(f.toolbar1->topbtn);
+         EXPECT_TRUE(f.head->hasRow());
+     }},
+    {"voucher search by a day's dates, and the voucher picker from a number",
+     [](PlanCheck&) {
+         cash::Cashsfmt s(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(s));
+         typeInto(s.dateFrom, QStringLiteral("2024-05-20"));
+         typeInto(s.dateTo, QStringLiteral("2024-05-20"));
+         click(s.okImage);
+         framework::openForm(QStringLiteral("seekcash"), {valueOf('T', 7)}, nullptr);
+     }},
     {"points desk: a card, its balance and its used points per service",
      [](PlanCheck& t) {
          core::setMark(marks::point_counter_show_used, QStringLiteral("1"));
@@ -518,6 +563,61 @@ const Screen kScreens[] = {
              t.drivers.erase(name);
          }
      }},
+    {"door monitor: a typed card's timed entry and exit",
+     [](PlanCheck&) {
+         // Row 7's card is valid on the fill's date of row 7, and its kind is its number.
+         booking::setGateClock([] { return QDateTime(QDate(2024, 1, 8), QTime(10, 0)); });
+         core::setMark(marks::gate_receive_manual, QStringLiteral("1"));
+         core::setMark(marks::timed_card_class, kCard);
+         core::setMark(marks::timed_base_points, QStringLiteral("0"));
+         core::setMark(marks::timed_points_std, QStringLiteral("1"));
+         booking::Inmonitor f(nullptr, {});
+         ASSERT_TRUE(showAndActivate(f));
+         enterText(f.card, kCard);
+         EXPECT_TRUE(f.lastResult().accepted);
+         booking::setGateClock([] { return QDateTime(QDate(2024, 1, 8), QTime(10, 30)); });
+         enterText(f.card, kCard);
+         EXPECT_EQ(f.exitTime->text(), "10:30");
+         booking::setGateClock({});
+     }},
+    {"entry and exit report: the business date's visits",
+     [](PlanCheck&) {
+         const auto opener = framework::setFileOpener([](const QString&) { return true; });
+         booking::Pdaymin f(nullptr, {});
+         ASSERT_TRUE(showAndActivate(f));
+         click(f.toolbar->exportbtn);
+         framework::setFileOpener(opener);
+     }},
+    {"instalments: the plan form moved and saved, its picker, a member's plans, the period "
+     "report of a month, a contract",
+     [](PlanCheck& t) {
+         instalments::registerInstalmentForms();
+         {
+             instalments::InstpayForm f;
+             ASSERT_TRUE(showAndActivate(f));
+             click(f.toolbar1->endbtn);
+             click(f.toolbar1->prevbtn);
+             click(f.toolbar1->editbtn);
+             click(f.toolbar1->savebtn);
+             EXPECT_EQ(f.pcondflag(), framework::kBrowsing);
+         }
+         t.drivers["seekinst"] = [](framework::Stdforms& s) {
+             pickerAct(static_cast<framework::Pickerform&>(s), PickAct::CancelImage, 0, 0);
+         };
+         framework::openForm(QStringLiteral("seekinst"), {valueOf('T', 7), 0, 0});
+         t.drivers.erase("seekinst");
+         db::Connection& c = *t.store->conn;
+         instalments::findPlans(c, {{}, kMember.leftJustified(10), {}});
+         instalments::PeriodFilters month;
+         month.from = QDate(2024, 3, 1);
+         month.to = QDate(2024, 3, 31);
+         month.goodsTo = QStringLiteral("ZZZZZZZZZZ");
+         month.membersTo = QStringLiteral("ZZZZZZZZZZ");
+         month.paid = 3;
+         instalments::periodRows(c, month);
+         instalments::contractValues(c, valueOf('T', 7));
+         instalments::contractRows(c, valueOf('T', 7));
+     }},
 };
 
 // What the pickers and record forms read through the views of the large tables: the first
@@ -591,11 +691,11 @@ TEST(PlanCheckRule, WholeScansAreTold)
     } cases[] = {
         {db::Engine::Sqlite, "SELECT * FROM ctm WHERE mobtel = ?", "SCAN ctm\n", "ctm"},
         {db::Engine::Sqlite, "SELECT * FROM ctm c WHERE c.mobtel = ?", "SCAN c\n", "ctm"},
-        {db::Engine::Sqlite, "SELECT \"ctmno\" FROM \"st\".\"ctm\" WHERE \"mobtel\" = ?",
+        {db::Engine::Sqlite, R"(SELECT "ctmno" FROM "st"."ctm" WHERE "mobtel" = ?)",
          "SCAN st.ctm\n", "ctm"},
-        {db::Engine::Sqlite, "INSERT INTO \"_t1\" (\"a\") SELECT \"a\" FROM \"ctm\" ORDER BY a",
+        {db::Engine::Sqlite, R"(INSERT INTO "_t1" ("a") SELECT "a" FROM "ctm" ORDER BY a)",
          "SCAN ctm\nUSE TEMP B-TREE FOR ORDER BY\n", "ctm"},
-        {db::Engine::Sqlite, "SELECT * FROM \"st\".\"outp\" ORDER BY tradeno LIMIT 100",
+        {db::Engine::Sqlite, R"(SELECT * FROM "st"."outp" ORDER BY tradeno LIMIT 100)",
          "SCAN st.outp USING INDEX outpn\n", ""},
         {db::Engine::Sqlite, "SELECT * FROM ctm WHERE mobtel = ?",
          "SEARCH ctm USING INDEX x (mobtel=?)\n", ""},

@@ -243,8 +243,7 @@ TEST(CloudCopyWorker, CopiesTheMemberWhenStartedAsAWorkstation)
 // second insert becomes an update, and one row stands with both told of success.
 TEST_F(CloudCopy, TwoWorkstationsCopyingOneNewMemberLeaveOneRow)
 {
-    server->exec(QStringLiteral("DROP INDEX st_ctm_key"));
-    server->exec(QStringLiteral("CREATE UNIQUE INDEX st_ctm_key ON st_ctm (ctmno)"));
+    // The server's key of st_ctm is unique (the server-table definition says so).
     const QString go = store.work.file(QStringLiteral("go"));
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int w = 0; w < 2; ++w) {

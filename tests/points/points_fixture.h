@@ -8,6 +8,7 @@
 #include "support/failing_connection.h"
 
 #include <memory>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,16 +18,57 @@ namespace memberpos::test {
 inline const char* const kPointsForms[] = {"chgpoint",     "seekchgpoint", "lookchgpoint",
                                            "chgpointsfmt", "chkctmpoint",  "tranpoint"};
 
-// A store that refuses the writes whose statement holds `failing`.
+// A store that refuses the writes whose statement holds `failing`, direct or prepared (as
+// a view writes its rows). The statement is compared as written plainly: without quotes
+// and without the database before a table's name.
 class RefusingWrites : public FailingConnection {
 public:
     using FailingConnection::FailingConnection;
     std::string failing;
     std::int64_t exec(std::string_view sql, const std::vector<db::Value>& params) override
     {
-        if (!failing.empty() && sql.find(failing) != std::string_view::npos)
-            throw db::DbError(db::DbError::Kind::Other, "write refused (test)");
+        refuse(sql);
         return FailingConnection::exec(sql, params);
+    }
+    std::unique_ptr<db::Statement> prepare(std::string_view sql) override
+    {
+        return std::make_unique<Stmt>(*this, std::string(sql), FailingConnection::prepare(sql));
+    }
+
+private:
+    class Stmt : public db::Statement {
+    public:
+        Stmt(RefusingWrites& owner, std::string sql, std::unique_ptr<db::Statement> real)
+            : owner_(owner), sql_(std::move(sql)), real_(std::move(real))
+        {
+        }
+        std::int64_t exec(const std::vector<db::Value>& params) override
+        {
+            owner_.refuse(sql_);
+            return real_->exec(params);
+        }
+        std::unique_ptr<db::Cursor> query(const std::vector<db::Value>& params) override
+        {
+            return real_->query(params);
+        }
+
+    private:
+        RefusingWrites& owner_;
+        std::string sql_;
+        std::unique_ptr<db::Statement> real_;
+    };
+    void refuse(std::string_view sql) const
+    {
+        if (failing.empty())
+            return;
+        std::string plain;
+        plain.reserve(sql.size());
+        for (const char ch : sql)
+            if (ch != '"')
+                plain += ch;
+        plain = std::regex_replace(plain, std::regex(R"(\b[A-Za-z_][A-Za-z0-9_]*\.)"), "");
+        if (plain.find(failing) != std::string::npos)
+            throw db::DbError(db::DbError::Kind::Other, "write refused (test)");
     }
 };
 

@@ -1,5 +1,7 @@
 #include "platform/odbc/link.h"
 
+#include <algorithm>
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <QSqlDriver>
@@ -246,6 +248,57 @@ StatementResult runStatement(int handle, const QString& sql, const QVariantList&
         }
     }
     r.rowsAffected = q.numRowsAffected();
+    r.ok = true;
+    return r;
+}
+
+StatementResult readBatches(
+    int handle, const QString& sql, const QVariantList& params, int batchRows,
+    const std::function<bool(const QSqlRecord& record, std::vector<QVariantList>& rows)>& onBatch)
+{
+    StatementResult r;
+    QSqlDatabase db = linkDatabase(handle);
+    if (!db.isValid() || !db.isOpen()) {
+        r.error = QStringLiteral("no open link for handle %1").arg(handle);
+        return r;
+    }
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.prepare(sql)) {
+        r.error = errorText(q.lastError());
+        return r;
+    }
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec()) {
+        r.error = errorText(q.lastError());
+        return r;
+    }
+    r.isSelect = q.isSelect();
+    r.record = q.record();
+    const int columns = r.record.count();
+    const std::size_t batch = static_cast<std::size_t>(std::max(batchRows, 1));
+    std::vector<QVariantList> rows;
+    rows.reserve(batch);
+    bool more = true;
+    while (more && q.next()) {
+        QVariantList row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c)
+            row.push_back(q.value(c));
+        rows.push_back(std::move(row));
+        if (rows.size() >= batch) {
+            more = onBatch(r.record, rows);
+            rows.clear();
+        }
+    }
+    if (q.lastError().isValid()) {
+        r.error = errorText(q.lastError());
+        return r;
+    }
+    if (more && !rows.empty())
+        onBatch(r.record, rows);
     r.ok = true;
     return r;
 }

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace memberpos::odbc {
@@ -61,6 +62,14 @@ struct StatementResult {
 // result set are read (-1: all).
 StatementResult runStatement(int handle, const QString& sql, const QVariantList& params = {},
                              int maxRows = -1);
+
+// Runs a query and hands its rows on in batches of at most `batchRows`, reading forward
+// only, so a large result never sits in memory whole. `onBatch` gets the result's columns
+// and the rows of one batch (which it may take); returning false stops the read. The
+// result carries no rows: ok, the error, the columns.
+StatementResult readBatches(
+    int handle, const QString& sql, const QVariantList& params, int batchRows,
+    const std::function<bool(const QSqlRecord& record, std::vector<QVariantList>& rows)>& onBatch);
 
 // Transactions of a link. Manual mode keeps one transaction open: commit() ends it and
 // opens the next; switching back to automatic rolls back what was not committed, so a

@@ -67,7 +67,10 @@ public:
     Decimal& operator*=(Decimal o) { return *this = *this * o; }
     Decimal& operator/=(Decimal o) { return *this = *this / o; }
 
+    // clang-tidy takes the defaulted comparison's literal 0 for a null pointer.
+    // NOLINTBEGIN(modernize-use-nullptr)
     friend constexpr auto operator<=>(Decimal a, Decimal b) = default;
+    // NOLINTEND(modernize-use-nullptr)
     friend constexpr bool operator==(Decimal a, Decimal b) = default;
 
 private:

@@ -1,0 +1,359 @@
+#include "booking/pdaymin.h"
+
+#include "booking/messages.h"
+#include "booking/timeofday.h"
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "framework/formregistry.h"
+#include "framework/lookupfields.h"
+#include "framework/prtseter.h"
+#include "framework/rangefields.h"
+#include "framework/reportrun.h"
+#include "framework/showgrid.h"
+#include "input/adjustwindow.h"
+#include "input/calendar.h"
+#include "input/keyboard.h"
+#include "input/touchwidgets.h"
+#include "masters/touchform.h"
+#include "members/form_parts.h"
+#include "platform/db/session.h"
+#include "platform/report/rowsource.h"
+#include "platform/text/big5.h"
+#include "platform/text/rocdate.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace memberpos::booking {
+
+namespace marks = core::marks;
+namespace parts = members::parts;
+
+namespace {
+
+constexpr int kRightsRow = 43;
+constexpr char kLayout[] = "rpdaymin";
+constexpr int kCardWidth = 40;
+constexpr int kMemberWidth = 10;
+constexpr int kKindWidth = 20;
+
+// A date field's text as stored ('' when it is no date).
+std::string isoDate(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    QDate d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid()) {
+        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
+        d = parsed ? *parsed : QDate();
+    }
+    return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
+}
+
+// A bound as stored keys compare: cut to the field's width in Big5 bytes, blank-padded.
+std::string paddedKey(const QString& typed, int width)
+{
+    return text::big5Pad(text::big5Cut(typed.toStdString(), static_cast<std::size_t>(width)),
+                         static_cast<std::size_t>(width));
+}
+
+std::string keyWithin(const db::Dialect& d, const std::string& field, int width)
+{
+    return d.machineOrder("substr(" + field + " || '" + std::string(width, ' ') + "', 1, " +
+                          std::to_string(width) + ")") +
+           " BETWEEN " + d.machineOrder("?") + " AND " + d.machineOrder("?");
+}
+
+QStringList cursorFields()
+{
+    return {QStringLiteral("vipno"),   QStringLiteral("ctmno"),   QStringLiteral("indate"),
+            QStringLiteral("mtime"),   QStringLiteral("outdate"), QStringLiteral("mltime"),
+            QStringLiteral("tradeno"), QStringLiteral("useqty"),  QStringLiteral("useqty2"),
+            QStringLiteral("vipkind"), QStringLiteral("tvipno"),  QStringLiteral("usepoint"),
+            QStringLiteral("fstatus"), QStringLiteral("ctmname")};
+}
+
+} // namespace
+
+Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("pdaymin"), parent)
+{
+    setWindowTitle(core::text(msg::pdayminTitle));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    constexpr int width = 900;
+    masters::touchDialogTitle(this, core::text(msg::pdayminTitle), width - 32);
+
+    const auto range = [this](const char* name, const QString& caption, const char* table,
+                              const char* key, const char* tag, const char* picker, int from,
+                              int to) {
+        auto* r = new framework::Pchoice_w(this);
+        r->setObjectName(QLatin1String(name));
+        r->setCaption(caption);
+        r->setLookup(QLatin1String(table), QLatin1String(key), QLatin1String(tag),
+                     QLatin1String(picker));
+        r->xbeginno()->pdispvalue = from;
+        r->xendno()->pdispvalue = to;
+        for (framework::Bgetkey* f : {r->xbeginno(), r->xendno()})
+            f->installEventFilter(this);
+        return r;
+    };
+    dates = new framework::Pchoice_x(this);
+    dates->setObjectName(QStringLiteral("pchoice_x1"));
+    dates->setCaption(QStringLiteral("入場期間 從"));
+    auto* timeLabel = new QLabel(QStringLiteral("時段起始"), this);
+    fromTime = new QLineEdit(this);
+    fromTime->setObjectName(QStringLiteral("bmtime"));
+    auto* toLabel = new QLabel(QStringLiteral("止時"), this);
+    toTime = new QLineEdit(this);
+    toTime->setObjectName(QStringLiteral("emtime"));
+    for (QLineEdit* t : {fromTime, toTime})
+        t->setMaxLength(5);
+    cards = range("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno", "vipcnastn",
+                  "seekvipcnast", 1, 2);
+    members =
+        range("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn", "seekctm", 0, 2);
+    auto* kindLabel = new QLabel(QStringLiteral("卡片類別"), this);
+    kind = new QLineEdit(this);
+    kind->setObjectName(QStringLiteral("vipkind"));
+    kind->setMaxLength(kKindWidth);
+    auto* orderLabel = new QLabel(QStringLiteral("排序方式"), this);
+    byDate = new QRadioButton(QStringLiteral("入場日期+卡號"), this);
+    byCard = new QRadioButton(QStringLiteral("卡號+入場日期"), this);
+    order_ = new QButtonGroup(this);
+    order_->addButton(byDate, 1);
+    order_->addButton(byCard, 2);
+    byDate->setChecked(true);
+    for (QLineEdit* f : {static_cast<QLineEdit*>(dates->xbeginno()),
+                         static_cast<QLineEdit*>(dates->xendno()), fromTime, toTime, kind})
+        f->installEventFilter(this);
+
+    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
+    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
+    cardFromPick = parts::image(this, "cardfrom", "search2.png", msg::pick);
+    cardToPick = parts::image(this, "cardto", "search2.png", msg::pick);
+    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
+    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
+    kindPick = parts::image(this, "kindpick", "search2.png", msg::pick);
+    helpImage = parts::image(this, "helpbtn", "help.jpg", msg::help);
+    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
+    toolbar = new framework::Prtseter(this);
+    toolbar->setObjectName(QStringLiteral("prtseter1"));
+    toolbar->playout = QLatin1String(kLayout);
+
+    constexpr int x = 16;
+    int y = 64;
+    const int rowWidth = width - 32 - 140;
+    dates->setGeometry(x, y, rowWidth, 44);
+    dateFromPick->setGeometry(width - 16 - 136, y, 64, 44);
+    dateToPick->setGeometry(width - 16 - 68, y, 64, 44);
+    y += 50;
+    timeLabel->setGeometry(x, y, 96, 44);
+    fromTime->setGeometry(x + 100, y, 120, 44);
+    toLabel->setGeometry(x + 236, y, 60, 44);
+    toTime->setGeometry(x + 300, y, 120, 44);
+    y += 50;
+    for (const auto& [r, picks] : {std::pair{cards, std::pair{cardFromPick, cardToPick}},
+                                   std::pair{members, std::pair{memberFromPick, memberToPick}}}) {
+        r->setGeometry(x, y, rowWidth, 44);
+        picks.first->setGeometry(width - 16 - 136, y, 64, 44);
+        picks.second->setGeometry(width - 16 - 68, y, 64, 44);
+        y += 50;
+    }
+    kindLabel->setGeometry(x, y, 96, 44);
+    kind->setGeometry(x + 100, y, 240, 44);
+    kindPick->setGeometry(x + 346, y, 64, 44);
+    y += 50;
+    orderLabel->setGeometry(x, y, 96, 44);
+    byDate->setGeometry(x + 100, y, 200, 44);
+    byCard->setGeometry(x + 310, y, 200, 44);
+    y += 56;
+    helpImage->setGeometry(x, y, 68, 48);
+    keyboardImage->setGeometry(x + 72, y, 68, 48);
+    y += 56;
+    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
+    y += toolbar->sizeHint().height() + 16;
+    setFixedSize(width, y);
+    for (framework::Pchoice_w* r : {cards, members}) {
+        if (r->layout())
+            r->layout()->activate();
+        r->applyStartValues();
+    }
+    members->xbeginno()->setText(QString());
+    const QDate today =
+        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    const QString shownToday = text::formatDate(today, core::markChar(marks::date_type));
+    dates->xbeginno()->setText(shownToday);
+    dates->xendno()->setText(shownToday);
+    toTime->setText(QStringLiteral("2400"));
+
+    // A picker closed without a choice leaves its field as it was.
+    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
+        const QString answer = parts::answerOf(framework::openForm(
+            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' '))}, this));
+        if (!answer.trimmed().isEmpty())
+            field->setText(answer);
+        field->setFocus(Qt::OtherFocusReason);
+    };
+    connect(cardFromPick, &QToolButton::clicked, this,
+            [=, this] { pick(cards->xbeginno(), "seekvipcnast", kCardWidth); });
+    connect(cardToPick, &QToolButton::clicked, this,
+            [=, this] { pick(cards->xendno(), "seekvipcnast", kCardWidth); });
+    connect(memberFromPick, &QToolButton::clicked, this,
+            [=, this] { pick(members->xbeginno(), "seekctm", kMemberWidth); });
+    connect(memberToPick, &QToolButton::clicked, this,
+            [=, this] { pick(members->xendno(), "seekctm", kMemberWidth); });
+    const auto calendar = [this](QLineEdit* field) {
+        const auto shown =
+            text::parseDate(field->text().trimmed(), core::markChar(marks::date_type));
+        const QDate d = input::pickDate(shown ? *shown : QDate(), this);
+        if (d.isValid())
+            field->setText(text::formatDate(d, core::markChar(marks::date_type)));
+    };
+    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
+    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
+    connect(kindPick, &QToolButton::clicked, this, &Pdaymin::pickKind);
+    connect(helpImage, &QToolButton::clicked, this, [this] {
+        framework::openForm(QStringLiteral("ebook"), {core::text(msg::pdayminTitle)}, this);
+    });
+    connect(keyboardImage, &QToolButton::clicked, this, &Pdaymin::keyboard);
+    toolbar->setReportRoutine(
+        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
+    start(args);
+    pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
+    applyRights();
+}
+
+bool Pdaymin::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto* w = qobject_cast<QLineEdit*>(watched))
+            lastInput_ = w;
+    return Stdforms::eventFilter(watched, e);
+}
+
+void Pdaymin::report(const framework::ReportRequest& request)
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    // The time window: times of day in either form; an empty start admits from midnight,
+    // an empty end up to the end of the day.
+    const auto bound = [](QLineEdit* field, int empty) -> std::optional<int> {
+        if (field->text().trimmed().isEmpty())
+            return empty;
+        const auto m = minuteOfDay(field->text());
+        if (!m) {
+            core::msgbox(core::text(msg::badTime));
+            field->setFocus(Qt::OtherFocusReason);
+        }
+        return m;
+    };
+    const auto from = bound(fromTime, 0);
+    if (!from)
+        return;
+    const auto to = bound(toTime, 1440);
+    if (!to)
+        return;
+    db::Connection& c = session().connection();
+    const db::Dialect& d = c.dialect();
+    const QString kindText = kind->text().trimmed();
+    std::vector<db::Value> params{isoDate(dates->xbeginno()->text()),
+                                  isoDate(dates->xendno()->text()),
+                                  clockText(*from).toStdString(),
+                                  clockText(*to).toStdString(),
+                                  paddedKey(members->xbeginno()->text(), kMemberWidth),
+                                  paddedKey(members->xendno()->text(), kMemberWidth),
+                                  paddedKey(cards->xbeginno()->text(), kCardWidth),
+                                  paddedKey(cards->xendno()->text(), kCardWidth)};
+    std::string where = "v.indate BETWEEN ? AND ? AND v.mtime BETWEEN ? AND ? AND " +
+                        keyWithin(d, "v.ctmno", kMemberWidth) + " AND " +
+                        keyWithin(d, "v.vipno", kCardWidth);
+    if (!kindText.isEmpty()) {
+        where += " AND v.vipkind = ?";
+        params.emplace_back(text::big5Cut(kindText.toStdString(), kKindWidth));
+    }
+    const bool cardFirst = order_->checkedId() == 2;
+    // The entry time last, so that one card's visits of a day come in their order.
+    const std::string orderBy = (cardFirst ? d.machineOrder("v.vipno") + ", v.indate"
+                                           : "v.indate, " + d.machineOrder("v.vipno")) +
+                                ", v.mtime";
+    auto r = c.query("SELECT v.vipno, v.ctmno, v.indate, v.mtime, v.outdate, v.mltime, v.tradeno, "
+                     "v.useqty, v.useqty2, v.vipkind, v.tvipno, v.usepoint, v.fstatus, "
+                     "coalesce(m.ctmname, '') FROM mindata v LEFT JOIN ctm m ON m.ctmno = "
+                     "v.ctmno WHERE " +
+                         where + " ORDER BY " + orderBy,
+                     params);
+    report::VectorRows out(cursorFields());
+    while (r->next()) {
+        QVariantList row;
+        for (int i = 0; i < 14; ++i) {
+            const db::Value v = r->value(i);
+            if (i == 7 || i == 8 || i == 11)
+                row << qlonglong(db::asDecimal(v).round(0).toInt());
+            else
+                row << QString::fromStdString(db::asText(v)).trimmed();
+        }
+        out.append(row);
+    }
+    if (out.rowCount() == 0) {
+        core::msgbox(core::text(msg::noData));
+        return;
+    }
+    framework::ReportCall call;
+    call.cursor = &out;
+    call.nTotpage = -1;
+    call.owner = this;
+    const auto value = [&call](const char* name, const QVariant& v) {
+        call.values.insert(QLatin1String(name), v);
+    };
+    value("ldBindate", QString::fromStdString(isoDate(dates->xbeginno()->text())));
+    value("ldEindate", QString::fromStdString(isoDate(dates->xendno()->text())));
+    value("lcBmtime", fromTime->text().trimmed());
+    value("lcEmtime", toTime->text().trimmed());
+    value("lcBvipno", cards->xbeginno()->text().trimmed());
+    value("lcEvipno", cards->xendno()->text().trimmed());
+    value("lcBctmno", members->xbeginno()->text().trimmed());
+    value("lcEctmno", members->xendno()->text().trimmed());
+    value("lcVipkind", kindText);
+    value("lnType", order_->checkedId());
+    value("cQtydec", core::mark(marks::qty_decimals));
+    value("cPridec", core::mark(marks::price_decimals));
+    value("cAmodec", core::mark(marks::amount_decimals));
+    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
+                        request.exportProgram, call);
+}
+
+void Pdaymin::pickKind()
+{
+    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("vipcnast"),
+                                                   QStringLiteral("vipkind"),
+                                                   QStringLiteral("lookvipkind"), this)) {
+        kind->setText(answer->trimmed());
+        kind->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Pdaymin::keyboard()
+{
+    if (!lastInput_)
+        return;
+    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
+    if (answer)
+        lastInput_->setText(answer->toString());
+}
+
+void registerPdaymin()
+{
+    framework::registerForm(
+        QStringLiteral("pdaymin"),
+        [](QWidget* parent, const QVariantList& args) { return new Pdaymin(parent, args); });
+    input::registerAdjustWindow({QStringLiteral("scr_pdaymin"), true, {QLatin1String(kLayout)}});
+}
+
+} // namespace memberpos::booking

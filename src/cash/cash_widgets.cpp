@@ -1,0 +1,139 @@
+#include "cash/cash_widgets.h"
+
+#include "cash/messages.h"
+#include "core/msgbox.h"
+#include "framework/lookupfields.h"
+#include "framework/stdforms.h"
+#include "input/keyboard.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+namespace memberpos::cash {
+
+namespace {
+
+QString trimmedRight(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+} // namespace
+
+QString NameLookup::name(const QString& code) const
+{
+    const QString key = trimmedRight(code);
+    if (key.trimmed().isEmpty())
+        return {};
+    if (const auto it = cache_.constFind(key); it != cache_.constEnd())
+        return it.value();
+    QString found;
+    try {
+        const auto v = db::defaultConnection().scalar(
+            "SELECT " + nameField_.toStdString() + " FROM " + table_.toStdString() + " WHERE " +
+                keyField_.toStdString() + " = ?",
+            {db::Value{key.toStdString()}});
+        if (v)
+            found = trimmedRight(QString::fromStdString(db::asText(*v)));
+    } catch (const db::DbError&) {
+        // A name that cannot be read shows blank; the form's own reads report the fault.
+    }
+    cache_.insert(key, found);
+    return found;
+}
+
+bool codeOnFile(const QString& table, const QString& keyField, const QString& code)
+{
+    if (code.trimmed().isEmpty())
+        return true;
+    return framework::keyExists(db::defaultConnection(), table, keyField, code,
+                                framework::KeyMatch::Exact);
+}
+
+KeyboardTarget::KeyboardTarget(QWidget* form) : QObject(form), form_(form)
+{
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        if (now && now->window() == form_ && qobject_cast<QLineEdit*>(now))
+            target_ = now;
+    });
+}
+
+bool KeyboardTarget::open()
+{
+    auto* line = qobject_cast<QLineEdit*>(target_.data());
+    if (!line || line->isReadOnly())
+        return false;
+    QChar type = QLatin1Char('C');
+    if (auto* box = qobject_cast<framework::InputBox*>(line))
+        if (box->valueKind() == framework::ValueKind::Number)
+            type = QLatin1Char('N');
+    const bool written = input::keyboardInto(line, type);
+    if (written)
+        emit line->editingFinished();
+    return written;
+}
+
+CashCells::CashCells(framework::Xbrowse* grid) : LineGridDelegate(grid->grid()), grid_(grid) {}
+
+QWidget* CashCells::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                 const QModelIndex& index) const
+{
+    const auto it = codeColumns.find(index.column());
+    if (it == codeColumns.end())
+        return LineGridDelegate::createEditor(parent, option, index);
+    auto* box = new framework::Bgetkey(parent);
+    box->setLookup(it->second.table, it->second.keyField, QString(), it->second.picker);
+    // The cell checks the code as it is written into the row.
+    box->setPexitcond(true);
+    box->setMaxLength(it->second.width);
+    box->setFrame(false);
+    return box;
+}
+
+void CashCells::setModelData(QWidget* editor, QAbstractItemModel* model,
+                             const QModelIndex& index) const
+{
+    const auto it = codeColumns.find(index.column());
+    if (it != codeColumns.end()) {
+        auto* box = qobject_cast<QLineEdit*>(editor);
+        bool known = true;
+        try {
+            known = !box || codeOnFile(it->second.table, it->second.keyField, box->text());
+        } catch (const db::DbError& e) {
+            core::msgbox(QStringLiteral("S") + QString::fromStdString(e.what()));
+            return;
+        }
+        if (!known) {
+            core::msgbox(QStringLiteral("S") + core::text(msg::notOnFile));
+            return;
+        }
+    }
+    LineGridDelegate::setModelData(editor, model, index);
+    if (written)
+        written(index.column());
+}
+
+QString CashCells::shownText(const QModelIndex& index) const
+{
+    const auto it = nameColumns.find(index.column());
+    if (it == nameColumns.end())
+        return index.data(Qt::DisplayRole).toString();
+    const QModelIndex code = index.sibling(index.row(), it->second.codeColumn);
+    return it->second.names->name(code.data(Qt::DisplayRole).toString());
+}
+
+void CashCells::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    LineGridDelegate::initStyleOption(option, index);
+    const auto it = nameColumns.find(index.column());
+    if (it == nameColumns.end())
+        return;
+    const QModelIndex code = index.sibling(index.row(), it->second.codeColumn);
+    option->text = it->second.names->name(code.data(Qt::DisplayRole).toString());
+}
+
+} // namespace memberpos::cash

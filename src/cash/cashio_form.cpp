@@ -1,0 +1,918 @@
+#include "cash/cashio_form.h"
+
+#include "cash/cash_pickers.h"
+#include "cash/cash_widgets.h"
+#include "cash/cashlines.h"
+#include "cash/messages.h"
+#include "core/accounts.h"
+#include "core/docnumbers.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "framework/detailgrid.h"
+#include "framework/errorboundary.h"
+#include "framework/fieldbinder.h"
+#include "framework/formregistry.h"
+#include "framework/fpointer.h"
+#include "framework/layouts.h"
+#include "framework/linekeys.h"
+#include "framework/lookupfields.h"
+#include "framework/showgrid.h"
+#include "framework/stextbox.h"
+#include "input/touchbars.h"
+#include "input/touchwidgets.h"
+#include "masters/touchform.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+#include "platform/db/view.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace memberpos::cash {
+
+using framework::kAdding;
+using framework::kBrowsing;
+using framework::kEditing;
+
+namespace {
+
+constexpr int kRemWidth = 50;
+constexpr int kCtmnoWidth = 10;
+
+enum Column { kLineNo = 0, kItem = 1, kItemName = 2, kRem = 3, kIncome = 4, kExpense = 5 };
+
+bool blank(const QString& s)
+{
+    return s.trimmed().isEmpty();
+}
+
+QString rightTrimmed(QString s)
+{
+    while (s.endsWith(QLatin1Char(' ')))
+        s.chop(1);
+    return s;
+}
+
+Decimal decimalAt(db::View& v, int row, const char* field)
+{
+    return db::asDecimal(v.valueAt(row, v.fieldIndex(field)));
+}
+
+Decimal typedAmount(const QString& text)
+{
+    const QString plain = QString(text).remove(QLatin1Char(',')).trimmed();
+    if (plain.isEmpty())
+        return {};
+    return Decimal::parse(plain.toStdString()).value_or(Decimal());
+}
+
+QString amountText(const Decimal& d)
+{
+    return framework::pictureText(d, amountPicture()).trimmed();
+}
+
+} // namespace
+
+// --- the record toolbar of the form --------------------------------------------------------
+
+CashioCmdmenu::CashioCmdmenu(Cashio* form) : Cmdmenu(form), form_(form) {}
+
+void CashioCmdmenu::newClick()
+{
+    form_->takenNumber_.clear();
+    Cmdmenu::newClick();
+    Cashio& f = *form_;
+    if (f.pcondflag() != kAdding)
+        return;
+    f.head->setValue("datadate", core::globals()._xtoday.toString(Qt::ISODate).toStdString());
+    if (Cashio::serialNumbers()) {
+        // Only shown: the number is taken at the save.
+        const QString preview = core::getbotno2(
+            f.head->connection(), QStringLiteral("seqno"), QStringLiteral("casseqno"),
+            QString(core::markChar(core::marks::cash_no_prefix)), QLatin1Char('0'));
+        f.head->setValue("tradeno", preview.toStdString(), db::Fit::Cut);
+    }
+    f.binder().show();
+    f.showTotals();
+    if (Cashio::serialNumbers())
+        f.datadate->setFocus(Qt::OtherFocusReason);
+}
+
+void CashioCmdmenu::editClick()
+{
+    Cmdmenu::editClick();
+    if (form_->pcondflag() == kEditing)
+        form_->datadate->setFocus(Qt::OtherFocusReason);
+}
+
+void CashioCmdmenu::saveClick()
+{
+    Cashio& f = *form_;
+    if (!f.isEditable() || !framework::checkFocusedLookup())
+        return;
+    f.binder().write();
+    QString number = rightTrimmed(QString::fromStdString(f.head->text("tradeno")));
+    if (f.pcondflag() == kAdding && Cashio::serialNumbers()) {
+        // A number taken by a save of this voucher that failed is this voucher's still.
+        if (f.takenNumber_.isEmpty() || number != f.takenNumber_)
+            f.takenNumber_ = f.takeNumber();
+        number = f.takenNumber_;
+        if (number.isEmpty())
+            return;
+        f.head->setValue("tradeno", number.toStdString(), db::Fit::Cut);
+        f.binder().show();
+    } else if (blank(number)) {
+        core::msgbox(core::text(msg::voucherNoBlank));
+        f.tradeno->text1()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!f.settleForSave(number))
+        return;
+    // The framework's save: a new voucher's number is looked up once more under the file
+    // lock of `cash` and refused when another voucher holds it.
+    Cmdmenu::saveClick();
+    if (lastSaveOk() && !f.isEditable()) {
+        f.head->requery();
+        showRecord(number);
+        f.lines->first();
+        f.refreshLines();
+        f.showTotals();
+        f.syncNavigator();
+    } else {
+        f.refreshLines();
+        f.showTotals();
+    }
+}
+
+void CashioCmdmenu::abortClick()
+{
+    Cmdmenu::abortClick();
+    form_->refreshLines();
+    form_->showTotals();
+    form_->syncNavigator();
+}
+
+void CashioCmdmenu::delClick()
+{
+    Cmdmenu::delClick();
+    form_->endEditing();
+    form_->refreshLines();
+    form_->showTotals();
+}
+
+void CashioCmdmenu::seekprg()
+{
+    Cashio& f = *form_;
+    const std::optional<QString> answer = framework::openForm(QStringLiteral("cashsfmt"), {}, &f);
+    const QString lcTradeno = answer.value_or(QStringLiteral("NOSHOW    "));
+    if (lcTradeno.left(6) == QStringLiteral("NOSHOW"))
+        return;
+    f.head->requery();
+    showRecord(rightTrimmed(lcTradeno));
+    f.refreshLines();
+    f.showTotals();
+    f.syncNavigator();
+}
+
+void CashioCmdmenu::printprg()
+{
+    Cashio& f = *form_;
+    const QString lcTradeno = QString::fromStdString(f.head->text("tradeno"));
+    framework::openForm(QStringLiteral("pcashfmt"), {lcTradeno}, &f);
+}
+
+// --- the form -------------------------------------------------------------------------------
+
+bool Cashio::serialNumbers()
+{
+    return core::markChar(core::marks::cash_no_mode) == QLatin1Char('0');
+}
+
+Cashio::Cashio(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("cashio"), parent),
+      itemNames_(std::make_unique<NameLookup>(QStringLiteral("costi"), QStringLiteral("itemno"),
+                                              QStringLiteral("itemname"))),
+      memberNames_(std::make_unique<NameLookup>(QStringLiteral("ctm"), QStringLiteral("ctmno"),
+                                                QStringLiteral("ctmname")))
+{
+    setWindowTitle(core::text(msg::cashioCaption));
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    pxytype = 4;
+    peoffile = QStringLiteral("cash");
+    declareViews({.master = QStringLiteral("cash_v"),
+                  .key = QStringLiteral("tradeno"),
+                  .lines = {QStringLiteral("cashi_v")},
+                  .blankKey = msg::voucherNoBlank});
+    head = &db::View::open(session(), "cash_v", db::Buffering::Row);
+    lines = &db::View::open(session(), "cashi_v");
+
+    cmd = new CashioCmdmenu(this);
+    const masters::TouchBars bars =
+        masters::makeTouchBars(this, cmd, core::text(msg::cashioCaption));
+    nav = bars.nav;
+    toolbar1 = bars.toolbar1;
+    funbar = bars.funbar;
+    funLabel = bars.funLabel;
+
+    const auto always = [] { return true; };
+    const auto editing = [this] { return isEditable(); };
+    entryPictures = new CashPictures(this);
+    entryPictures->setObjectName(QStringLiteral("entrypictures"));
+    detailImage = entryPictures->own(
+        "detailbtn", QStringLiteral("明細"), [this] { openPanel(); }, always);
+    quickImage = entryPictures->own(
+        "quickbtn", QStringLiteral("快速"), [this] { openQuickEntry(); }, always);
+
+    detailbar = new CashPictures(this);
+    detailbar->setObjectName(QStringLiteral("detailbar"));
+    delLineImage = detailbar->own(
+        "delbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing);
+    insLineImage = detailbar->own(
+        "insbtn", QStringLiteral("插入"), [this] { insertLine(); }, editing);
+    copyLineImage = detailbar->own(
+        "copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing);
+    detailbar->own(
+        "topbtn", QStringLiteral("最前"), [this] { moveLines(0); }, always);
+    detailbar->own(
+        "prevbtn", QStringLiteral("上頁"), [this] { moveLines(1); }, always);
+    detailbar->own(
+        "nextbtn", QStringLiteral("下頁"), [this] { moveLines(2); }, always);
+    detailbar->own(
+        "endbtn", QStringLiteral("最後"), [this] { moveLines(3); }, always);
+    closePanelImage = detailbar->own(
+        "closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always);
+    detailbar->hide();
+
+    tradeno = new framework::Fgetkey(this);
+    tradeno->setObjectName(QStringLiteral("fgetkey1"));
+    tradeno->setCaption(QStringLiteral("收支單號"));
+    tradeno->setLookup(QStringLiteral("cash"), QStringLiteral("tradeno"), QStringLiteral("cashn"),
+                       QStringLiteral("seekcash"));
+    tradeno->setPmainkey(true);
+    tradeno->text1()->setMaxLength(kTradenoWidth);
+    // A serial number is the counter's, never typed.
+    tradeno->text1()->setKeepReadOnly(serialNumbers());
+    datadate = new framework::Stextbox(this);
+    datadate->setObjectName(QStringLiteral("getkey1"));
+    datadate->setValueKind(framework::ValueKind::Date);
+    datadate->installEventFilter(this);
+    calendarbtn = new QToolButton(this);
+    calendarbtn->setObjectName(QStringLiteral("calendarbtn"));
+    calendarbtn->setText(QStringLiteral("..."));
+    calendarbtn->setToolTip(QStringLiteral("萬年曆"));
+    calendarbtn->setFocusPolicy(Qt::NoFocus);
+    calendarbtn->setMinimumSize(44, 40);
+    connect(calendarbtn, &QToolButton::clicked, this, [this] { pickDate(); });
+    totalIncome = new framework::Stextbox(this);
+    totalIncome->setObjectName(QStringLiteral("stextbox1"));
+    totalExpense = new framework::Stextbox(this);
+    totalExpense->setObjectName(QStringLiteral("stextbox2"));
+    for (framework::Stextbox* t : {totalIncome, totalExpense}) {
+        t->setKeepReadOnly(true);
+        t->setFocusPolicy(Qt::NoFocus);
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    xbrowse1 = new framework::Xbrowse(this);
+    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
+    xbrowse1->setView(lines);
+    xbrowse1->setColumns({{QStringLiteral("line_no"), QStringLiteral("項次"), 56},
+                          {QStringLiteral("itemno"), QStringLiteral("科目代號"), 110},
+                          {QStringLiteral("itemname"), QStringLiteral("科目名稱"), 170},
+                          {QStringLiteral("rem"), QStringLiteral("摘要說明"), 280},
+                          {QStringLiteral("tpricea"), QStringLiteral("收入"), 120},
+                          {QStringLiteral("tpriceb"), QStringLiteral("支出"), 120}});
+    xbrowse1->pbrowmark = QStringLiteral("110111");
+    xbrowse1->setRowButtonsVisible(false);
+    xbrowse1->grid()->horizontalHeader()->setSectionResizeMode(kRem, QHeaderView::Stretch);
+    xbrowse1->grid()->verticalHeader()->setDefaultSectionSize(34);
+    auto* cells = new CashCells(xbrowse1);
+    cells->nameColumns[kItemName] = {kItem, itemNames_.get()};
+    cells->codeColumns[kItem] = {QStringLiteral("seekcosti"), QStringLiteral("costi"),
+                                 QStringLiteral("itemno"), kItemnoWidth};
+    cells->written = [this](int column) {
+        if (column == kIncome || column == kExpense)
+            recomputeTotals(column == kIncome, column == kExpense);
+    };
+    xbrowse1->grid()->setItemDelegate(cells);
+    connect(xbrowse1->grid()->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& now) {
+                if (!now.isValid() || loading_ || !isEditable())
+                    return;
+                if (now.column() == kLineNo)
+                    enteredLineNumber(now.row());
+                else if (panelOpen())
+                    loadPanel(now.row());
+            });
+    connect(xbrowse1->grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& at) {
+        if (at.isValid() && at.column() >= kItem && panelOpen() && isEditable())
+            loadPanel(at.row());
+    });
+
+    container1 = new QFrame(this);
+    container1->setObjectName(QStringLiteral("container1"));
+    container1->setFrameShape(QFrame::StyledPanel);
+    auto* grid = new QGridLayout(container1);
+    const auto caption = [&](const QString& text, int row) {
+        grid->addWidget(new QLabel(text, container1), row, 0);
+    };
+    const auto picture = [this](const char* name, const char* file, const QString& text) {
+        auto* b = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
+                                           text, container1);
+        b->setFixedSize(62, 46);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    const auto nameLabel = [this](const char* name) {
+        auto* l = new QLabel(container1);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumHeight(34);
+        return l;
+    };
+    panelItem = new framework::Fgetkey(container1);
+    panelItem->setObjectName(QStringLiteral("panelitem"));
+    panelItem->setCaption(QString());
+    panelItem->setLookup(QStringLiteral("costi"), QStringLiteral("itemno"), QStringLiteral("itemn"),
+                         QStringLiteral("seekcosti"));
+    panelItem->text1()->setMaxLength(kItemnoWidth);
+    itemSearch = picture("itemsearch", "seekbtn.jpg", QStringLiteral("查詢"));
+    panelItemName = nameLabel("panelitemname");
+    panelRem = new framework::Stextbox(container1);
+    panelRem->setObjectName(QStringLiteral("panelrem"));
+    panelRem->setMaxLength(kRemWidth);
+    panelRem->pselectcap = QStringLiteral("摘要說明");
+    panelRem->setPenablephrase(true);
+    panelMember = new framework::Fgetkey(container1);
+    panelMember->setObjectName(QStringLiteral("panelmember"));
+    panelMember->setCaption(QString());
+    panelMember->text1()->setMaxLength(kCtmnoWidth);
+    memberSearch = picture("membersearch", "seekbtn.jpg", QStringLiteral("查詢"));
+    panelMemberName = nameLabel("panelmembername");
+    panelIncome = new framework::Stextbox(container1);
+    panelIncome->setObjectName(QStringLiteral("panelincome"));
+    panelExpense = new framework::Stextbox(container1);
+    panelExpense->setObjectName(QStringLiteral("panelexpense"));
+    for (framework::Stextbox* t : {panelIncome, panelExpense}) {
+        t->setValueKind(framework::ValueKind::Number);
+        t->setMaxLength(14);
+        t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    panelKey = nameLabel("panelkey");
+    panelLineNo = nameLabel("panellineno");
+    panelOk = picture("panelok", "okbtn.jpg", QStringLiteral("確定"));
+    panelClear = picture("panelclear", "clearbtn.jpg", QStringLiteral("清除"));
+    caption(QStringLiteral("科目代號"), 0);
+    grid->addWidget(panelItem, 0, 1);
+    grid->addWidget(itemSearch, 0, 2);
+    caption(QStringLiteral("科目名稱"), 1);
+    grid->addWidget(panelItemName, 1, 1, 1, 2);
+    caption(QStringLiteral("摘要說明"), 2);
+    grid->addWidget(panelRem, 2, 1, 1, 2);
+    caption(QStringLiteral("會員代號"), 3);
+    grid->addWidget(panelMember, 3, 1);
+    grid->addWidget(memberSearch, 3, 2);
+    caption(QStringLiteral("會員名稱"), 4);
+    grid->addWidget(panelMemberName, 4, 1, 1, 2);
+    caption(QStringLiteral("收入金額"), 5);
+    grid->addWidget(panelIncome, 5, 1, 1, 2);
+    caption(QStringLiteral("支出金額"), 6);
+    grid->addWidget(panelExpense, 6, 1, 1, 2);
+    caption(QStringLiteral("序"), 7);
+    auto* keys = new QHBoxLayout;
+    keys->addWidget(panelKey, 1);
+    keys->addWidget(panelLineNo, 1);
+    grid->addLayout(keys, 7, 1, 1, 2);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(panelOk);
+    buttons->addWidget(panelClear);
+    grid->addLayout(buttons, 8, 0, 1, 3);
+    grid->setRowStretch(9, 1);
+    for (QLineEdit* e :
+         {static_cast<QLineEdit*>(panelItem->text1()), static_cast<QLineEdit*>(panelRem),
+          static_cast<QLineEdit*>(panelMember->text1()), static_cast<QLineEdit*>(panelIncome),
+          static_cast<QLineEdit*>(panelExpense)})
+        e->setMinimumHeight(38);
+    container1->setFixedWidth(360);
+    container1->hide();
+    connect(panelOk, &QToolButton::clicked, this, [this] { panelConfirm(); });
+    connect(panelClear, &QToolButton::clicked, this, [this] { clearPanel(); });
+    const auto search = [this](framework::Fgetkey* field, const QString& picker) {
+        if (!isEditable())
+            return;
+        // From the start of the list; nothing picked leaves the code as it was.
+        const std::optional<QString> answer =
+            framework::openForm(picker, {QString(kItemnoWidth, QLatin1Char(' '))}, this);
+        if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
+            field->setText(answer->trimmed());
+        showPanelNames();
+        field->text1()->setFocus(Qt::OtherFocusReason);
+    };
+    connect(itemSearch, &QToolButton::clicked, this,
+            [this, search] { search(panelItem, QStringLiteral("seekcosti")); });
+    connect(memberSearch, &QToolButton::clicked, this,
+            [this, search] { search(panelMember, QStringLiteral("seekctm")); });
+    for (framework::Fgetkey* f : {panelItem, panelMember}) {
+        connect(f->text1(), &framework::LookupBox::lookupDone, this,
+                [this](const QString&) { showPanelNames(); });
+        f->text1()->installEventFilter(this);
+    }
+
+    placeLayout();
+    binder().bind(tradeno, QStringLiteral("tradeno"));
+    binder().bind(datadate, QStringLiteral("datadate"));
+    binder().bind(xbrowse1);
+    connect(&binder(), &framework::FieldBinder::shown, this, [this] { showTotals(); });
+    connect(cmd, &framework::Cmdmenu::refreshRequested, this, [this] { showTotals(); });
+    connect(this, &Stdforms::condflagChanged, this, [this] { followState(); });
+
+    head->requery();
+    binder().show();
+    start(args);
+    pUserright = core::formOwnRights({kCashioFunction, args.size() >= 2, true});
+    for (QAbstractButton* b : cmd->findChildren<QAbstractButton*>()) {
+        const QVariant pos = b->property(framework::kRightsPositionProperty);
+        if (pos.isValid() && !granted(pos.toInt()))
+            framework::refuseToolbarButton(b);
+    }
+    syncNavigator();
+    followState();
+}
+
+Cashio::~Cashio() = default;
+
+void Cashio::placeLayout()
+{
+    const framework::TouchLayout size = framework::currentLayout();
+    resize(size.size());
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(10, 8, 10, 8);
+    top->setSpacing(6);
+    auto* head = new QHBoxLayout;
+    head->setSpacing(2);
+    head->addWidget(toolbar1);
+    head->addWidget(entryPictures);
+    head->addWidget(detailbar);
+    head->addStretch(1);
+    auto* title = new QLabel(core::text(msg::cashioTitle), this);
+    title->setObjectName(QStringLiteral("lbltitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    head->addWidget(title);
+    top->addLayout(head);
+
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(8);
+    tradeno->setFixedWidth(250);
+    fields->addWidget(tradeno);
+    fields->addWidget(new QLabel(QStringLiteral("傳票日期"), this));
+    datadate->setFixedWidth(130);
+    fields->addWidget(datadate);
+    fields->addWidget(calendarbtn);
+    fields->addStretch(1);
+    auto* sums = new QLabel(QStringLiteral("收支合計"), this);
+    sums->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    fields->addWidget(sums);
+    fields->addWidget(new QLabel(QStringLiteral("收入總計"), this));
+    totalIncome->setFixedWidth(150);
+    fields->addWidget(totalIncome);
+    fields->addWidget(new QLabel(QStringLiteral("支出總計"), this));
+    totalExpense->setFixedWidth(150);
+    fields->addWidget(totalExpense);
+    top->addLayout(fields);
+
+    auto* body = new QHBoxLayout;
+    body->addWidget(xbrowse1, 1);
+    body->addWidget(container1);
+    top->addLayout(body, 1);
+
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(funLabel);
+    foot->addStretch(1);
+    foot->addWidget(funbar);
+    top->addLayout(foot);
+    // The record toolbar and the navigator stay out of sight: the pictures drive them.
+    cmd->setGeometry(0, -400, cmd->sizeHint().width(), cmd->sizeHint().height());
+    nav->setGeometry(0, -300, nav->sizeHint().width(), nav->sizeHint().height());
+}
+
+void Cashio::followState()
+{
+    if (!isEditable() && panelOpen())
+        closePanel();
+    tradeno->text1()->setKeepReadOnly(serialNumbers() || pcondflag() != kAdding);
+    calendarbtn->setEnabled(isEditable());
+    toolbar1->sync();
+    funbar->sync();
+    entryPictures->sync();
+    detailbar->sync();
+}
+
+void Cashio::syncNavigator()
+{
+    if (!head->hasRow())
+        return;
+    nav->onoffbtn(head->position() <= 0 ? 1 : head->isLast() ? 2 : 3);
+    toolbar1->sync();
+}
+
+bool Cashio::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == datadate && e->type() == QEvent::FocusIn && isEditable() &&
+        framework::isEmptyValue(datadate->text(), framework::ValueKind::Date)) {
+        // An undated voucher takes the business date as its date is entered.
+        datadate->setText(core::globals()._xtoday.toString(Qt::ISODate));
+        binder().write();
+    }
+    if (e->type() == QEvent::FocusOut &&
+        (watched == panelItem->text1() || watched == panelMember->text1()))
+        showPanelNames();
+    return Stdforms::eventFilter(watched, e);
+}
+
+void Cashio::pickDate()
+{
+    if (!isEditable())
+        return;
+    const QDate shown = QDate::fromString(datadate->text().trimmed(), Qt::ISODate);
+    const std::optional<QString> answer =
+        framework::openForm(QStringLiteral("calendar"), {shown}, this);
+    if (!answer)
+        return;
+    const QDate chosen = QDate::fromString(answer->trimmed(), Qt::ISODate);
+    if (!chosen.isValid())
+        return;
+    datadate->setText(chosen.toString(Qt::ISODate));
+    binder().write();
+    datadate->setFocus();
+}
+
+void Cashio::showTotals()
+{
+    totalIncome->setText(amountText(db::asDecimal(head->value("tpricea"))));
+    totalExpense->setText(amountText(db::asDecimal(head->value("tpriceb"))));
+}
+
+void Cashio::refreshLines()
+{
+    // The grid put back on the current line is no move of the user's.
+    loading_ = true;
+    itemNames_->clear();
+    xbrowse1->refresh();
+    loading_ = false;
+}
+
+void Cashio::recomputeTotals(bool income, bool expense)
+{
+    if (!head->hasRow())
+        return;
+    Decimal a;
+    Decimal b;
+    const int n = lines->rowCount();
+    for (int i = 0; i < n; ++i) {
+        a += decimalAt(*lines, i, "tpricea");
+        b += decimalAt(*lines, i, "tpriceb");
+    }
+    if (income)
+        head->setValue("tpricea", a, db::Fit::Refuse);
+    if (expense)
+        head->setValue("tpriceb", b, db::Fit::Refuse);
+    showTotals();
+}
+
+std::int64_t Cashio::nextKey()
+{
+    std::int64_t imaxno = db::asInt(head->value("imaxno"));
+    const std::int64_t key = framework::takeLineKey(imaxno);
+    head->setValue("imaxno", imaxno);
+    return key;
+}
+
+int Cashio::lineOfKey(std::int64_t key)
+{
+    const int pk = lines->fieldIndex("pkno");
+    const int n = lines->rowCount();
+    for (int i = 0; i < n; ++i)
+        if (db::asInt(lines->valueAt(i, pk)) == key)
+            return i;
+    return -1;
+}
+
+void Cashio::renumberLines()
+{
+    const int keep = lines->position();
+    const int n = lines->rowCount();
+    for (int i = 0; i < n; ++i) {
+        lines->moveTo(i);
+        lines->setValue("line_no", Decimal(i + 1));
+        if (db::asInt(lines->value("pkno")) == 0)
+            lines->setValue("pkno", nextKey());
+    }
+    if (keep >= 0 && keep < n)
+        lines->moveTo(keep);
+}
+
+void Cashio::enteredLineNumber(int row)
+{
+    if (!lines->moveTo(row))
+        return;
+    try {
+        if (db::asDecimal(lines->value("line_no")) == Decimal())
+            lines->setValue("line_no", Decimal(row + 1));
+        if (db::asInt(lines->value("pkno")) == 0)
+            lines->setValue("pkno", nextKey());
+    } catch (const std::exception& e) {
+        core::msgbox(framework::errorMessage(e));
+    }
+}
+
+QString Cashio::takeNumber()
+{
+    db::Connection& c = head->connection();
+    const QString prefix(core::markChar(core::marks::cash_no_prefix));
+    // A number a typed voucher holds already is passed over.
+    for (int tries = 0; tries < 100000; ++tries) {
+        QString number = core::getbotno2(c, QStringLiteral("seqno"), QStringLiteral("casseqno"),
+                                         prefix, QLatin1Char('1'));
+        if (number.isEmpty())
+            return {};
+        const auto held =
+            c.scalar("SELECT count(*) FROM cash WHERE tradeno = ?", {number.toStdString()});
+        if (!held || db::asInt(*held) == 0)
+            return number;
+    }
+    core::msgbox(core::text(msg::voucherNumbersUsedUp));
+    return {};
+}
+
+bool Cashio::settleForSave(const QString& number)
+{
+    std::vector<CashLine> given;
+    const int n = lines->rowCount();
+    given.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        given.push_back(
+            {decimalAt(*lines, i, "line_no"),
+             QString::fromStdString(db::asText(lines->valueAt(i, lines->fieldIndex("itemno")))),
+             db::asInt(lines->valueAt(i, lines->fieldIndex("pkno"))),
+             decimalAt(*lines, i, "tpricea"), decimalAt(*lines, i, "tpriceb")});
+    SettledLines settled;
+    try {
+        settled = settleLines(given, db::asInt(head->value("imaxno")));
+    } catch (const std::exception& e) {
+        core::msgbox(framework::errorMessage(e));
+        return false;
+    }
+    const std::string date = head->text("datadate");
+    for (int i = n - 1; i >= 0; --i) {
+        if (!lines->moveTo(i))
+            continue;
+        if (!settled.keep[std::size_t(i)]) {
+            lines->remove();
+            continue;
+        }
+        const CashLine& l = settled.lines[std::size_t(i)];
+        lines->setValue("line_no", l.lineNo);
+        lines->setValue("pkno", l.pkno);
+        lines->setValue("tradeno", number.toStdString(), db::Fit::Cut);
+        lines->setValue("datadate", date);
+    }
+    head->setValue("imaxno", settled.imaxno);
+    head->setValue("tpricea", settled.income);
+    head->setValue("tpriceb", settled.expense);
+    return true;
+}
+
+// --- the entry panel and the line bar -------------------------------------------------------
+
+bool Cashio::panelOpen() const
+{
+    return !container1->isHidden();
+}
+
+void Cashio::openPanel()
+{
+    if (!isEditable()) {
+        core::msgbox(core::text(msg::onlyWhileEditing));
+        return;
+    }
+    toolbar1->hide();
+    entryPictures->hide();
+    detailbar->show();
+    detailbar->sync();
+    container1->show();
+    clearPanel();
+}
+
+void Cashio::closePanel()
+{
+    clearPanel();
+    container1->hide();
+    detailbar->hide();
+    toolbar1->show();
+    entryPictures->show();
+    toolbar1->sync();
+    xbrowse1->pactivecol = 1;
+    xbrowse1->grid()->setFocus(Qt::OtherFocusReason);
+}
+
+void Cashio::clearPanel()
+{
+    panelItem->setText(QString());
+    panelItemName->clear();
+    panelRem->clear();
+    panelMember->setText(QString());
+    panelMemberName->clear();
+    panelIncome->setText(QStringLiteral("0"));
+    panelExpense->setText(QStringLiteral("0"));
+    panelKey->setText(QStringLiteral("0"));
+    panelLineNo->setText(QStringLiteral("0"));
+    if (panelOpen())
+        panelItem->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Cashio::showPanelNames()
+{
+    itemNames_->clear();
+    memberNames_->clear();
+    panelItemName->setText(itemNames_->name(panelItem->text()));
+    panelMemberName->setText(memberNames_->name(panelMember->text()));
+}
+
+void Cashio::loadPanel(int position)
+{
+    if (position < 0 || !lines->moveTo(position))
+        return;
+    panelItem->setText(QString::fromStdString(lines->text("itemno")));
+    panelRem->setText(QString::fromStdString(lines->text("rem")));
+    panelMember->setText(QString::fromStdString(lines->text("ctmno")));
+    panelIncome->setText(QString::fromStdString(db::asDecimal(lines->value("tpricea")).toString()));
+    panelExpense->setText(
+        QString::fromStdString(db::asDecimal(lines->value("tpriceb")).toString()));
+    panelKey->setText(QString::number(db::asInt(lines->value("pkno"))));
+    panelLineNo->setText(QString::number(db::asDecimal(lines->value("line_no")).round(0).toInt()));
+    showPanelNames();
+    panelItem->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Cashio::panelConfirm()
+{
+    if (!isEditable() || !framework::checkFocusedLookup())
+        return;
+    if (blank(panelItem->text())) {
+        core::msgbox(core::text(msg::itemCodeBlank));
+        panelItem->text1()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const Decimal income = typedAmount(panelIncome->text());
+    const Decimal expense = typedAmount(panelExpense->text());
+    if (income.isZero() && expense.isZero()) {
+        core::msgbox(core::text(msg::amountBlank));
+        panelIncome->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    try {
+        std::int64_t key = panelKey->text().trimmed().toLongLong();
+        int at = -1;
+        if (key == 0) {
+            key = nextKey();
+            lines->rowCount(); // the new line goes after every line, read or not
+            at = lines->append();
+            lines->setValue("pkno", key);
+        } else {
+            at = lineOfKey(key);
+        }
+        if (at >= 0 && lines->moveTo(at)) {
+            lines->setValue("ctmno", panelMember->text().trimmed().toStdString(), db::Fit::Cut);
+            lines->setValue("itemno", panelItem->text().trimmed().toStdString(), db::Fit::Cut);
+            lines->setValue("rem", panelRem->text().trimmed().toStdString(), db::Fit::Cut);
+            lines->setValue("tpricea", income);
+            lines->setValue("tpriceb", expense);
+        }
+        recomputeTotals();
+        renumberLines();
+        if (const int now = lineOfKey(key); now >= 0)
+            lines->moveTo(now);
+    } catch (const std::exception& e) {
+        core::msgbox(framework::errorMessage(e));
+    }
+    refreshLines();
+    clearPanel();
+}
+
+void Cashio::deleteLine()
+{
+    if (!isEditable() || !lines->hasRow())
+        return;
+    loading_ = true;
+    xbrowse1->deleteRow();
+    loading_ = false;
+    clearPanel();
+}
+
+void Cashio::insertLine()
+{
+    if (!isEditable() || !lines->hasRow())
+        return;
+    loading_ = true;
+    const bool done = xbrowse1->insertRow();
+    loading_ = false;
+    if (done)
+        loadPanel(lines->position());
+}
+
+void Cashio::copyLine()
+{
+    if (!isEditable() || !lines->hasRow())
+        return;
+    try {
+        const int fields = lines->fieldCount();
+        std::vector<db::Value> source;
+        source.reserve(std::size_t(fields));
+        for (int f = 0; f < fields; ++f)
+            source.push_back(lines->value(f));
+        const int n = lines->rowCount();
+        const Decimal last = n > 0 ? decimalAt(*lines, n - 1, "line_no") : Decimal();
+        const std::int64_t key = nextKey();
+        const int at = lines->append();
+        for (int f = 0; f < fields; ++f)
+            lines->setValue(f, source[std::size_t(f)]);
+        lines->setValue("pkno", key);
+        lines->setValue("line_no", last + Decimal(1));
+        refreshLines();
+        loadPanel(at);
+        xbrowse1->pactivecol = kLineNo + 1;
+        loading_ = true;
+        xbrowse1->grid()->setFocus(Qt::OtherFocusReason);
+        xbrowse1->grid()->setCurrentIndex(xbrowse1->model()->index(at, kLineNo));
+        loading_ = false;
+    } catch (const std::exception& e) {
+        core::msgbox(framework::errorMessage(e));
+    }
+}
+
+void Cashio::moveLines(int how)
+{
+    QTableView* grid = xbrowse1->grid();
+    auto* model = xbrowse1->model();
+    if (model->rowCount() == 0)
+        return;
+    const int column = std::max(0, grid->currentIndex().column());
+    switch (how) {
+    case 0:
+        grid->setCurrentIndex(model->index(0, column));
+        break;
+    case 3:
+        while (model->canFetchMore({}))
+            model->fetchMore({});
+        grid->setCurrentIndex(model->index(model->rowCount() - 1, column));
+        break;
+    default: {
+        const int page = std::max(1, grid->viewport()->height() / std::max(1, grid->rowHeight(0)));
+        const int now = std::max(0, grid->currentIndex().row());
+        const int to =
+            how == 1 ? std::max(0, now - page) : std::min(model->rowCount() - 1, now + page);
+        grid->setCurrentIndex(model->index(to, column));
+        break;
+    }
+    }
+    grid->scrollTo(grid->currentIndex());
+}
+
+void Cashio::openQuickEntry()
+{
+    if (!isEditable()) {
+        core::msgbox(core::text(msg::onlyWhileEditing));
+        return;
+    }
+    binder().write();
+    lines->first();
+    framework::openForm(QStringLiteral("cashquick"), {}, this);
+    // What the quick entry did stays pending: the save or the undo decide.
+    if (panelOpen())
+        closePanel();
+    refreshLines();
+    showTotals();
+    xbrowse1->pactivecol = kLineNo + 1;
+    xbrowse1->grid()->setFocus(Qt::OtherFocusReason);
+}
+
+void registerCashioForm()
+{
+    framework::registerForm(QStringLiteral("cashio"),
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                return new Cashio(parent, args);
+                            });
+}
+
+} // namespace memberpos::cash

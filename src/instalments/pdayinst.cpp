@@ -1,0 +1,351 @@
+#include "instalments/pdayinst.h"
+
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "framework/formregistry.h"
+#include "framework/lookupfields.h"
+#include "framework/prtseter.h"
+#include "framework/rangefields.h"
+#include "framework/reportrun.h"
+#include "framework/showgrid.h"
+#include "framework/simplecontrols.h"
+#include "input/adjustwindow.h"
+#include "input/calendar.h"
+#include "input/keyboard.h"
+#include "input/touchwidgets.h"
+#include "instalments/card_data.h"
+#include "instalments/messages.h"
+#include "masters/touchform.h"
+#include "members/form_parts.h"
+#include "platform/db/session.h"
+#include "platform/report/rowsource.h"
+#include "platform/text/big5.h"
+#include "platform/text/rocdate.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace memberpos::instalments {
+
+namespace marks = core::marks;
+namespace parts = members::parts;
+
+namespace {
+
+constexpr char kLayout[] = "rpdayinst";
+
+std::string padded(const QString& typed, int width)
+{
+    return text::big5Pad(text::big5Cut(typed.toStdString(), std::size_t(width)),
+                         std::size_t(width));
+}
+
+// The stored code filled with blanks to its width, between two bounds, in the MACHINE order.
+std::string codeWithin(const db::Dialect& d, const std::string& field, int width)
+{
+    return d.machineOrder("substr(" + field + " || '" + std::string(std::size_t(width), ' ') +
+                          "', 1, " + std::to_string(width) + ")") +
+           " BETWEEN " + d.machineOrder("?") + " AND " + d.machineOrder("?");
+}
+
+QString dateText(const QDate& d)
+{
+    return d.isValid() ? text::formatDate(d, core::markChar(marks::date_type)) : QString();
+}
+
+QDate typedDate(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    QDate d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid()) {
+        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
+        d = parsed ? *parsed : QDate();
+    }
+    return d;
+}
+
+const char* const kColumns[] = {"tradeno", "tradedate", "month",  "goodno",   "amount",   "rem",
+                                "pkno",    "ctmno",     "cardno", "paymark",  "paydate",  "pincode",
+                                "validay", "ctmname",   "tel1",   "addressc", "goodname", "kindno"};
+
+} // namespace
+
+report::VectorRows periodRows(db::Connection& c, const PeriodFilters& f)
+{
+    const db::Dialect& d = c.dialect();
+    std::vector<db::Value> params{f.from.toString(Qt::ISODate).toStdString(),
+                                  f.to.toString(Qt::ISODate).toStdString(),
+                                  padded(f.membersFrom, 10),
+                                  padded(f.membersTo, 10),
+                                  padded(f.goodsFrom, 20),
+                                  padded(f.goodsTo, 20)};
+    std::string where = "p.tradedate BETWEEN ? AND ? AND " + codeWithin(d, "p.ctmno", 10) +
+                        " AND " + codeWithin(d, "p.goodno", 20);
+    if (f.paid == 1)
+        where += " AND p.paymark = 1";
+    else if (f.paid == 2)
+        where += " AND p.paymark <> 1";
+    const QString kind = f.kind.trimmed();
+    if (!kind.isEmpty()) {
+        // A kind takes in the longer kinds that begin with it; a period without its goods
+        // row has no kind and drops out.
+        where += " AND substr(g.kindno, 1, " + std::to_string(kind.size()) + ") = ?";
+        params.emplace_back(kind.toStdString());
+    }
+    auto r = c.query(
+        "SELECT p.tradeno, p.tradedate, p.month, p.goodno, p.amount, p.rem, p.pkno, p.ctmno, "
+        "p.cardno, p.paymark, p.paydate, coalesce(h.pincode, ''), coalesce(h.validay, ''), "
+        "coalesce(m.ctmname, ''), coalesce(m.tel1, ''), coalesce(m.addressc, ''), "
+        "coalesce(g.goodname, ''), coalesce(g.kindno, '') "
+        "FROM instpitem p LEFT JOIN ctm m ON m.ctmno = p.ctmno "
+        "LEFT JOIN instpay h ON h.tradeno = p.tradeno LEFT JOIN goods g ON g.goodno = p.goodno "
+        "WHERE " +
+            where + " ORDER BY p.tradedate",
+        params);
+    struct Row {
+        QString due;
+        QString clearCard;
+        QVariantList values;
+    };
+    std::vector<Row> rows;
+    while (r->next()) {
+        Row row;
+        for (int i = 0; i < 18; ++i) {
+            const db::Value v = r->value(i);
+            if (std::holds_alternative<text::Decimal>(v))
+                row.values << std::get<text::Decimal>(v).toDouble();
+            else if (std::holds_alternative<std::int64_t>(v))
+                row.values << qlonglong(std::get<std::int64_t>(v));
+            else
+                row.values << QString::fromStdString(db::asText(v));
+        }
+        row.due = row.values[1].toString();
+        // The card data leave here masked; the clear number only orders the rows.
+        row.clearCard = clearCardData(row.values[8].toString());
+        row.values[8] = maskCardNumber(row.clearCard);
+        row.values[11] = maskAll(clearCardData(row.values[11].toString()));
+        row.values[12] = maskAll(clearCardData(row.values[12].toString()));
+        rows.push_back(std::move(row));
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        if (a.due != b.due)
+            return a.due < b.due;
+        return a.clearCard < b.clearCard;
+    });
+    QStringList names;
+    for (const char* n : kColumns)
+        names << QLatin1String(n);
+    report::VectorRows out(names);
+    for (const Row& row : rows)
+        out.append(row.values);
+    return out;
+}
+
+Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("pdayinst"), parent)
+{
+    // The caption is the window's name in the operation log; the window has no title bar.
+    setWindowTitle(QStringLiteral("場地預約狀況表"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    constexpr int width = 900;
+    masters::touchDialogTitle(this, QStringLiteral("會員刷卡明細"), width - 32);
+
+    dates = new framework::Pchoice_x(this);
+    dates->setObjectName(QStringLiteral("pchoice_x1"));
+    dates->setCaption(QStringLiteral("付款期間 從"));
+    const auto range = [this](const char* name, const QString& caption, const char* table,
+                              const char* key, const char* tag, const char* picker, int from,
+                              int to) {
+        auto* r = new framework::Pchoice_w(this);
+        r->setObjectName(QLatin1String(name));
+        r->setCaption(caption);
+        r->setLookup(QLatin1String(table), QLatin1String(key), QLatin1String(tag),
+                     QLatin1String(picker));
+        r->xbeginno()->pdispvalue = from;
+        r->xendno()->pdispvalue = to;
+        for (framework::Bgetkey* f : {r->xbeginno(), r->xendno()})
+            f->installEventFilter(this);
+        return r;
+    };
+    goods = range("pchoice_w1", QStringLiteral("品項代號 從"), "goods", "goodno", "goodn",
+                  "seekgood", 1, 2);
+    members =
+        range("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn", "seekctm", 0, 2);
+    auto* paidLabel = new QLabel(QStringLiteral("付款狀態"), this);
+    paid = new framework::Opkey(this);
+    paid->setObjectName(QStringLiteral("opkey1"));
+    paid->setHorizontal(true);
+    paid->button(1)->setText(QStringLiteral("已付"));
+    paid->button(2)->setText(QStringLiteral("未付"));
+    paid->addOption(QStringLiteral("全部"));
+    paid->setValue(1);
+    auto* kindLabel = new QLabel(QStringLiteral("貨品類別"), this);
+    kind = new QLineEdit(this);
+    kind->setObjectName(QStringLiteral("kindno"));
+    kind->setMaxLength(25);
+    kind->installEventFilter(this);
+    auto* kindHint = new QLabel(QStringLiteral("(空白表全部)"), this);
+    for (QLineEdit* f :
+         {static_cast<QLineEdit*>(dates->xbeginno()), static_cast<QLineEdit*>(dates->xendno())})
+        f->installEventFilter(this);
+
+    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
+    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
+    goodsFromPick = parts::image(this, "goodfrom", "search2.png", msg::pick);
+    goodsToPick = parts::image(this, "goodto", "search2.png", msg::pick);
+    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
+    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
+    kindPick = parts::image(this, "kindpick", "search2.png", msg::pick);
+    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
+    toolbar = new framework::Prtseter(this);
+    toolbar->setObjectName(QStringLiteral("prtseter1"));
+    toolbar->playout = QLatin1String(kLayout);
+
+    constexpr int x = 16;
+    int y = 64;
+    const std::pair<QWidget*, std::pair<QWidget*, QWidget*>> rows[] = {
+        {dates, {dateFromPick, dateToPick}},
+        {goods, {goodsFromPick, goodsToPick}},
+        {members, {memberFromPick, memberToPick}}};
+    for (const auto& [r, picks] : rows) {
+        r->setGeometry(x, y, width - 32 - 140, 44);
+        picks.first->setGeometry(width - 16 - 136, y, 64, 44);
+        picks.second->setGeometry(width - 16 - 68, y, 64, 44);
+        y += 50;
+    }
+    paidLabel->setGeometry(x, y, 96, 44);
+    paid->setGeometry(x + 100, y, 360, 44);
+    y += 50;
+    kindLabel->setGeometry(x, y, 96, 44);
+    kind->setGeometry(x + 100, y, 260, 44);
+    kindPick->setGeometry(x + 364, y, 64, 44);
+    kindHint->setGeometry(x + 436, y, 200, 44);
+    y += 56;
+    keyboardImage->setGeometry(x, y, 68, 48);
+    y += 56;
+    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
+    y += toolbar->sizeHint().height() + 16;
+    setFixedSize(width, y);
+    for (framework::Pchoice_w* r : {goods, members}) {
+        if (r->layout())
+            r->layout()->activate();
+        r->applyStartValues();
+    }
+    const QDate today = core::globals()._xtoday;
+    dates->xbeginno()->setText(dateText(today));
+    dates->xendno()->setText(dateText(today));
+
+    // A picker's choice replaces the field; a picker closed without one leaves it.
+    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
+        const QString answer = parts::answerOf(framework::openForm(
+            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' ')), 5, 20}, this));
+        if (!answer.isEmpty())
+            field->setText(answer);
+        field->setFocus(Qt::OtherFocusReason);
+    };
+    connect(goodsFromPick, &QToolButton::clicked, this,
+            [=, this] { pick(goods->xbeginno(), "seekgood", 20); });
+    connect(goodsToPick, &QToolButton::clicked, this,
+            [=, this] { pick(goods->xendno(), "seekgood", 20); });
+    connect(memberFromPick, &QToolButton::clicked, this,
+            [=, this] { pick(members->xbeginno(), "seekctm", 10); });
+    connect(memberToPick, &QToolButton::clicked, this,
+            [=, this] { pick(members->xendno(), "seekctm", 10); });
+    const auto calendar = [this](QLineEdit* field) {
+        const QDate d = input::pickDate(typedDate(field->text()), this);
+        if (d.isValid())
+            field->setText(dateText(d));
+    };
+    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
+    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
+    connect(kindPick, &QToolButton::clicked, this, [this] {
+        const std::optional<QString> chosen = framework::pickDistinctValue(
+            session(), QStringLiteral("goods"), QStringLiteral("kindno"),
+            QStringLiteral("lookkind"), this);
+        if (chosen)
+            kind->setText(chosen->trimmed());
+        kind->setFocus(Qt::OtherFocusReason);
+    });
+    connect(keyboardImage, &QToolButton::clicked, this, [this] {
+        if (lastInput_)
+            input::keyboardInto(lastInput_);
+    });
+    toolbar->setReportRoutine(
+        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
+    start(args);
+    pUserright = core::formOwnRights({kPdayinstRightsRow, args.size() >= 2, true});
+    applyRights();
+}
+
+bool Pdayinst::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto* w = qobject_cast<QLineEdit*>(watched))
+            lastInput_ = w;
+    return Stdforms::eventFilter(watched, e);
+}
+
+PeriodFilters Pdayinst::filters() const
+{
+    PeriodFilters f;
+    f.from = typedDate(dates->xbeginno()->text());
+    f.to = typedDate(dates->xendno()->text());
+    f.goodsFrom = goods->xbeginno()->text();
+    f.goodsTo = goods->xendno()->text();
+    f.membersFrom = members->xbeginno()->text();
+    f.membersTo = members->xendno()->text();
+    f.paid = std::max(1, paid->value());
+    f.kind = kind->text();
+    return f;
+}
+
+void Pdayinst::report(const framework::ReportRequest& request)
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    const PeriodFilters f = filters();
+    report::VectorRows rows = periodRows(session().connection(), f);
+    if (rows.rowCount() == 0) {
+        core::msgbox(core::text(msg::reportNothingFound));
+        return;
+    }
+    framework::ReportCall call;
+    call.cursor = &rows;
+    call.nTotpage = -1;
+    call.owner = this;
+    call.values.insert(QStringLiteral("cqtydec"), core::mark(marks::qty_decimals));
+    call.values.insert(QStringLiteral("cpridec"), core::mark(marks::price_decimals));
+    call.values.insert(QStringLiteral("camodec"), core::mark(marks::amount_decimals));
+    call.values.insert(QStringLiteral("ldBdate"), dateText(f.from));
+    call.values.insert(QStringLiteral("ldEdate"), dateText(f.to));
+    call.values.insert(QStringLiteral("lcBgoodno"),
+                       QString::fromStdString(padded(f.goodsFrom, 20)));
+    call.values.insert(QStringLiteral("lcEgoodno"), QString::fromStdString(padded(f.goodsTo, 20)));
+    call.values.insert(QStringLiteral("lcBctmno"),
+                       QString::fromStdString(padded(f.membersFrom, 10)));
+    call.values.insert(QStringLiteral("lcEctmno"), QString::fromStdString(padded(f.membersTo, 10)));
+    call.values.insert(QStringLiteral("cKindno1"), f.kind.trimmed());
+    static const char* const kStates[] = {"已付", "未付", "全部"};
+    call.values.insert(QStringLiteral("lcPtype"),
+                       QString::fromUtf8(kStates[std::clamp(f.paid, 1, 3) - 1]));
+    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
+                        request.exportProgram, call);
+}
+
+void registerPdayinst()
+{
+    framework::registerForm(
+        QStringLiteral("pdayinst"),
+        [](QWidget* parent, const QVariantList& args) { return new Pdayinst(parent, args); });
+    input::registerAdjustWindow({QStringLiteral("scr_pdayinst"), true, {QLatin1String(kLayout)}});
+}
+
+} // namespace memberpos::instalments

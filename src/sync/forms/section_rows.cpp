@@ -1,0 +1,93 @@
+#include "sync/forms/section_rows.h"
+
+#include "core/settings_catalogue.h"
+#include "framework/rangefields.h"
+#include "framework/simplecontrols.h"
+#include "input/calendar.h"
+#include "input/touchwidgets.h"
+#include "members/form_parts.h"
+#include "platform/text/rocdate.h"
+#include "sync/messages.h"
+
+#include <QLayout>
+#include <QLineEdit>
+
+namespace memberpos::sync::forms {
+
+namespace {
+QChar dateType()
+{
+    return core::markChar(core::marks::date_type);
+}
+} // namespace
+
+QString shownDate(const QDate& date)
+{
+    return date.isValid() ? text::formatDate(date, dateType()) : QString();
+}
+
+std::optional<QString> storedDate(const QLineEdit* field)
+{
+    QString t = field->text().trimmed();
+    // A field of separators alone is blank too.
+    if (t.remove(u'/').remove(u'-').remove(u'.').trimmed().isEmpty())
+        return QString();
+    const auto d = text::parseDate(field->text().trimmed(), dateType());
+    if (!d || !d->isValid())
+        return std::nullopt;
+    return d->toString(Qt::ISODate);
+}
+
+void pickDateInto(QLineEdit* field, QWidget* parent)
+{
+    const auto shown = text::parseDate(field->text().trimmed(), dateType());
+    const QDate d = input::pickDate(shown ? *shown : QDate(), parent);
+    if (d.isValid())
+        field->setText(shownDate(d));
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+SectionRow sectionRow(QWidget* form, const QString& name, const QString& rangeCaption,
+                      const QString& boxCaption, bool allowed, const QDate& from, const QDate& to)
+{
+    SectionRow row;
+    row.box = new framework::Chkbox(boxCaption, form);
+    row.box->setObjectName(name + QStringLiteral("box"));
+    row.box->setChecked(allowed);
+    row.box->setEnabled(allowed);
+    if (rangeCaption.isEmpty())
+        return row;
+    row.range = new framework::Pchoice_x(form);
+    row.range->setObjectName(name);
+    row.range->setCaption(rangeCaption);
+    row.range->applyStartValues();
+    row.range->xbeginno()->setText(shownDate(from));
+    row.range->xendno()->setText(shownDate(to));
+    const QByteArray n = name.toLatin1();
+    row.fromCalendar =
+        members::parts::image(form, (n + "from").constData(), "calendar.png", msg::calendar);
+    row.toCalendar =
+        members::parts::image(form, (n + "to").constData(), "calendar.png", msg::calendar);
+    QObject::connect(row.fromCalendar, &QToolButton::clicked, form,
+                     [form, f = row.range->xbeginno()] { pickDateInto(f, form); });
+    QObject::connect(row.toCalendar, &QToolButton::clicked, form,
+                     [form, f = row.range->xendno()] { pickDateInto(f, form); });
+    return row;
+}
+
+int placeRow(const SectionRow& row, int x, int y, int rangeWidth)
+{
+    constexpr int height = 48;
+    row.box->setGeometry(x, y, row.range ? 36 : row.box->sizeHint().width() + 8, height);
+    if (!row.range)
+        return y + height + 4;
+    row.range->setGeometry(x + 40, y, rangeWidth, height);
+    if (row.range->layout())
+        row.range->layout()->activate();
+    const int right = x + 40 + rangeWidth + 8;
+    row.fromCalendar->setGeometry(right, y, 56, height);
+    row.toCalendar->setGeometry(right + 60, y, 56, height);
+    return y + height + 4;
+}
+
+} // namespace memberpos::sync::forms

@@ -1,0 +1,44 @@
+#pragma once
+// The rows of the upload and download forms: a section's check box, its date range with
+// a calendar picture under each date, and the dates as the storage keeps them.
+#include <QDate>
+#include <QString>
+#include <optional>
+
+class QLineEdit;
+class QWidget;
+
+namespace memberpos::framework {
+class Chkbox;
+class Pchoice_x;
+} // namespace memberpos::framework
+
+namespace memberpos::input {
+class PictureButton;
+}
+
+namespace memberpos::sync::forms {
+
+struct SectionRow {
+    framework::Chkbox* box = nullptr;
+    framework::Pchoice_x* range = nullptr; // nullptr: the section has no range
+    input::PictureButton* fromCalendar = nullptr;
+    input::PictureButton* toCalendar = nullptr;
+};
+
+// A row named `name` (box `name`box, range `name`, pictures `name`from / `name`to), the
+// box ticked and enabled when `allowed`, the range from `from` to `to`.
+SectionRow sectionRow(QWidget* form, const QString& name, const QString& rangeCaption,
+                      const QString& boxCaption, bool allowed, const QDate& from, const QDate& to);
+// Places a row at `y`: the box, the range and the two pictures; returns the next free y.
+int placeRow(const SectionRow& row, int x, int y, int rangeWidth);
+
+// A date as the fields show it (the date layout of the settings); blank for no date.
+QString shownDate(const QDate& date);
+// The field's date as stored ('YYYY-MM-DD', '' when blank); nullopt for a text that is no
+// date.
+std::optional<QString> storedDate(const QLineEdit* field);
+// The calendar over the field's date; the date picked goes back into the field.
+void pickDateInto(QLineEdit* field, QWidget* parent);
+
+} // namespace memberpos::sync::forms

@@ -89,52 +89,6 @@ framework::Fgetkey* pageNumberField(QWidget* parent)
 
 } // namespace
 
-// --- the record toolbar of the form --------------------------------------------------------
-
-PosgsetCmdmenu::PosgsetCmdmenu(Posgset* form) : Cmdmenu(form), form_(form) {}
-
-void PosgsetCmdmenu::newClick()
-{
-    Cmdmenu::newClick();
-    if (form_->pcondflag() == kAdding)
-        form_->thno->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void PosgsetCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    form_->leaveInputs();
-}
-
-void PosgsetCmdmenu::delClick()
-{
-    // With no page stored there is nothing to delete.
-    if (!form_->pages->hasRow())
-        return;
-    Cmdmenu::delClick();
-    form_->leaveInputs();
-}
-
-void PosgsetCmdmenu::saveClick()
-{
-    if (!framework::checkFocusedLookup())
-        return;
-    Posgset& f = *form_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
-    if (!saveKeyedRecord(QStringLiteral("posgset"), QStringLiteral("thno"), f.thno->text(),
-                         msg::thnoMissing))
-        return;
-    if (lastSaveOk() && !f.isEditable())
-        f.leaveInputs();
-}
-
-void PosgsetCmdmenu::seekprg()
-{
-    form_->query();
-}
-
 // --- the form -------------------------------------------------------------------------------
 
 Posgset::Posgset(QWidget* parent, const QVariantList& args)
@@ -145,12 +99,20 @@ Posgset::Posgset(QWidget* parent, const QVariantList& args)
     QFont ff = font();
     ff.setPixelSize(16);
     setFont(ff);
-    declareViews(QStringLiteral("posgset"), QStringLiteral("thno"));
+    declareViews({.master = QStringLiteral("posgset"),
+                  .key = QStringLiteral("thno"),
+                  .blankKey = msg::thnoMissing,
+                  // With no page stored there is nothing to delete.
+                  .mayDelete = [this] { return pages && pages->hasRow(); },
+                  .saved = [this](bool) { leaveInputs(); },
+                  .query = [this] { query(); },
+                  .added = [this] { thno->text1()->setFocus(Qt::OtherFocusReason); },
+                  .left = [this] { leaveInputs(); }});
     peoffile = QStringLiteral("posgset");
     pxytype = 4;
     pages = &framework::openTableBuffer(session(), "posgset", db::Buffering::Row, "posgsetn");
 
-    cmd = new PosgsetCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
     // The catalogue prints nothing.
     framework::refuseToolbarButton(cmd->prnbtn);
     const masters::TouchBars bars =

@@ -43,27 +43,9 @@ class Toolbar1;
 
 namespace memberpos::counter {
 
-class Posgset;
-
 // Width of a page number (posgset.thno).
 inline constexpr int kThnoWidth = 10;
 inline constexpr int kSlots = 20;
-
-class PosgsetCmdmenu : public framework::Cmdmenu {
-    Q_OBJECT
-
-public:
-    explicit PosgsetCmdmenu(Posgset* form);
-
-    void newClick() override;
-    void saveClick() override;
-    void abortClick() override;
-    void delClick() override;
-    void seekprg() override;
-
-private:
-    Posgset* form_;
-};
 
 class Posgset : public framework::Stdforms {
     Q_OBJECT
@@ -72,7 +54,7 @@ public:
     // args: none, or the menu's rights row and column (6, 1).
     Posgset(QWidget* parent, const QVariantList& args);
 
-    PosgsetCmdmenu* cmd;
+    framework::Cmdmenu* cmd;
     framework::Fpointer* nav;
     input::Toolbar1* toolbar1;
     input::Funbar* funbar;

@@ -22,6 +22,8 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <string_view>
+
 namespace memberpos::framework {
 
 namespace marks = core::marks;
@@ -38,19 +40,65 @@ QString saveFailedText(const QString& flags)
     return core::text(msg::saveRefused).arg(flags);
 }
 
+// The buttons by their code letters (or the digits 1 to 8 in the same order).
+constexpr std::string_view kButtonLetters = "NSEDIAPC";
+QToolButton* Cmdmenu::*const kButtons[] = {&Cmdmenu::newbtn, &Cmdmenu::seabtn,  &Cmdmenu::editbtn,
+                                           &Cmdmenu::delbtn, &Cmdmenu::savebtn, &Cmdmenu::abortbtn,
+                                           &Cmdmenu::prnbtn, &Cmdmenu::closebtn};
+
+// The codes that set every button: one state a button, in the letters' order.
+QStringList buttonCodes(const char* states)
+{
+    QStringList out;
+    for (std::size_t i = 0; i < kButtonLetters.size() && states[i]; ++i)
+        out.append(QString(QLatin1Char(kButtonLetters[i])) + QLatin1Char(states[i]));
+    return out;
+}
+
+} // namespace
+
 // Tells the form that an action of the toolbar ran, however it ended.
 class ActionDone {
 public:
-    explicit ActionDone(Cmdmenu& menu) : menu_(menu) {}
-    ~ActionDone() { emit menu_.actionDone(); }
+    ActionDone(Cmdmenu& menu, Cmdmenu::Action action) : menu_(menu), action_(action) {}
+    ~ActionDone()
+    {
+        // Set as the action ends: an action run inside another (a form's own save that
+        // starts the next record) is over first.
+        menu_.lastAction_ = action_;
+        if (Stdforms* f = menu_.form())
+            followRules(*f);
+        emit menu_.actionDone();
+    }
     ActionDone(const ActionDone&) = delete;
     ActionDone& operator=(const ActionDone&) = delete;
 
 private:
+    // The form's own steps after the action (its declared views' rules).
+    void followRules(Stdforms& f) const
+    {
+        const FormViews& v = f.views();
+        switch (action_) {
+        case Cmdmenu::Action::New:
+            if (v.added && f.pcondflag() == kAdding)
+                v.added();
+            break;
+        case Cmdmenu::Action::Edit:
+            if (v.editing && f.pcondflag() == kEditing)
+                v.editing();
+            break;
+        case Cmdmenu::Action::Undo:
+        case Cmdmenu::Action::Delete:
+            if (v.left)
+                v.left();
+            break;
+        default:
+            break;
+        }
+    }
     Cmdmenu& menu_;
+    Cmdmenu::Action action_;
 };
-
-} // namespace
 
 db::View& openTableBuffer(db::Session& session, const std::string& table, db::Buffering buffering,
                           const std::string& tag)
@@ -204,65 +252,30 @@ void Cmdmenu::onoffcmd(const QStringList& codes)
         if (code.size() < 2)
             continue;
         const bool on = code.at(1) != QLatin1Char('0');
-        switch (code.at(0).toLatin1()) {
-        case 'N':
-        case '1':
-            setToolbarButtonEnabled(newbtn, on);
-            break;
-        case 'S':
-        case '2':
-            setToolbarButtonEnabled(seabtn, on);
-            break;
-        case 'E':
-        case '3':
-            setToolbarButtonEnabled(editbtn, on);
-            break;
-        case 'D':
-        case '4':
-            setToolbarButtonEnabled(delbtn, on);
-            break;
-        case 'I':
-        case '5':
-            setToolbarButtonEnabled(savebtn, on);
-            break;
-        case 'A':
-        case '6':
-            setToolbarButtonEnabled(abortbtn, on);
-            break;
-        case 'P':
-        case '7':
-            setToolbarButtonEnabled(prnbtn, on);
+        const char c = code.at(0).toLatin1();
+        const std::size_t at = c >= '1' && c <= '8' ? std::size_t(c - '1') : kButtonLetters.find(c);
+        if (at >= kButtonLetters.size())
+            continue;
+        setToolbarButtonEnabled(this->*kButtons[at], on);
+        // 列印 and 調整 go together.
+        if (kButtons[at] == &Cmdmenu::prnbtn)
             setToolbarButtonEnabled(showbtn, on);
-            break;
-        case 'C':
-        case '8':
-            setToolbarButtonEnabled(closebtn, on);
-            break;
-        default:
-            break;
-        }
     }
 }
 
 void Cmdmenu::browseSet()
 {
-    onoffcmd({QStringLiteral("N1"), QStringLiteral("S1"), QStringLiteral("E1"),
-              QStringLiteral("D1"), QStringLiteral("C1"), QStringLiteral("I0"),
-              QStringLiteral("A0"), QStringLiteral("P1")});
+    onoffcmd(buttonCodes("11110011"));
 }
 
 void Cmdmenu::editingSet()
 {
-    onoffcmd({QStringLiteral("N0"), QStringLiteral("S0"), QStringLiteral("E0"),
-              QStringLiteral("D0"), QStringLiteral("C0"), QStringLiteral("I1"),
-              QStringLiteral("A1"), QStringLiteral("P0")});
+    onoffcmd(buttonCodes("00001100"));
 }
 
 void Cmdmenu::busySet()
 {
-    onoffcmd({QStringLiteral("N0"), QStringLiteral("S0"), QStringLiteral("E0"),
-              QStringLiteral("D0"), QStringLiteral("C0"), QStringLiteral("I0"),
-              QStringLiteral("A0"), QStringLiteral("P0")});
+    onoffcmd(buttonCodes("00000000"));
 }
 
 void Cmdmenu::onoffpor(const QStringList& codes)
@@ -417,7 +430,9 @@ bool Cmdmenu::saveKeyedRecord(const QString& table, const QString& keyField, con
         return true;
     }
     // Another workstation may have stored the key since its field was left.
-    const UniqueKeySave r = uniqueKeyInsideSave(*f, table, keyField, key, [this] { saveViews(); });
+    const UniqueKeySave r = uniqueKeyInsideSave(
+        *f, table, keyField, key, [this] { saveViews(); },
+        f->views().declared() ? f->views().keyTaken : QString());
     if (r != UniqueKeySave::Ran) {
         focusKeyInput();
         return false;
@@ -495,7 +510,7 @@ bool Cmdmenu::editFileIsEmpty() const
 
 void Cmdmenu::newClick()
 {
-    const ActionDone done(*this);
+    const ActionDone done(*this, Action::New);
     Stdforms* f = form();
     db::View* master = masterView();
     if (!f || !master)
@@ -517,16 +532,16 @@ void Cmdmenu::newClick()
 
 void Cmdmenu::seaClick()
 {
-    const ActionDone done(*this);
+    const ActionDone done(*this, Action::Query);
     runWhileBusy(&Cmdmenu::seekprg);
 }
 
 void Cmdmenu::editClick()
 {
-    const ActionDone done(*this);
     Stdforms* f = form();
-    if (!f)
+    if (!f || (f->views().mayEdit && !f->views().mayEdit()))
         return;
+    const ActionDone done(*this, Action::Edit);
     if (editFileIsEmpty()) {
         core::msgbox(QStringLiteral("S 無資料可修改，請點選新增功能"));
         return;
@@ -544,10 +559,16 @@ void Cmdmenu::editClick()
 
 void Cmdmenu::delClick()
 {
-    const ActionDone done(*this);
     Stdforms* f = form();
+    if (!f || (f->views().mayDelete && !f->views().mayDelete()))
+        return;
+    const ActionDone done(*this, Action::Delete);
+    if (f->views().remove) {
+        f->views().remove();
+        return;
+    }
     db::View* master = masterView();
-    if (!f || !master)
+    if (!master)
         return;
     recordPosition();
     f->endEditing(kDeleting);
@@ -632,10 +653,22 @@ void Cmdmenu::saveButtonClick()
 
 void Cmdmenu::saveClick()
 {
-    const ActionDone done(*this);
+    const ActionDone done(*this, Action::Save);
     Stdforms* f = form();
-    if (f && f->views().declared() && (f->views().blankKey || f->views().nextKey))
+    if (!f || !f->views().declared()) {
+        saveViews();
+        return;
+    }
+    const FormViews& v = f->views();
+    if (v.save) {
+        if (checkFocusedLookup() && f->isEditable())
+            v.save();
+        return;
+    }
+    if (v.blankKey || v.nextKey)
         saveRecord(*f);
+    else if (v.checkSave || v.saved)
+        saveChecked(*f);
     else
         saveViews();
 }
@@ -651,14 +684,38 @@ void Cmdmenu::saveRecord(Stdforms& f)
             saveViews();
         return;
     }
+    saveChecked(f);
+}
+
+void Cmdmenu::saveChecked(Stdforms& f)
+{
+    const FormViews& v = f.views();
+    db::View* master = masterView();
     if (!checkFocusedLookup())
         return;
     if (!f.isEditable() || !master)
         return;
     f.binder().write();
-    const QString key =
-        master->hasRow() ? QString::fromStdString(master->text(aliasOf(mainField()))) : QString();
-    saveKeyedRecord(masterTable(), mainField(), key, *v.blankKey);
+    const auto key = [&] {
+        return master->hasRow() ? QString::fromStdString(master->text(aliasOf(mainField())))
+                                : QString();
+    };
+    if (v.blankKey && key().trimmed().isEmpty()) {
+        core::msgbox(core::text(*v.blankKey));
+        focusKeyInput();
+        return;
+    }
+    if (v.checkSave && !v.checkSave())
+        return;
+    const bool added = f.pcondflag() == kAdding;
+    if (v.blankKey) {
+        if (!saveKeyedRecord(masterTable(), mainField(), key(), *v.blankKey))
+            return;
+    } else {
+        saveViews();
+    }
+    if (v.saved && lastSaveOk_ && !f.isEditable())
+        v.saved(added);
 }
 
 void Cmdmenu::saveNumbered(Stdforms& f, db::View& master)
@@ -687,6 +744,52 @@ void Cmdmenu::saveNumbered(Stdforms& f, db::View& master)
     saveViews();
 }
 
+bool Cmdmenu::saveTogether(const std::function<void(db::Connection&)>& first)
+{
+    db::View* master = masterView();
+    if (!master)
+        return false;
+    db::Connection& c = master->connection();
+    const auto refused = [](const QString& flags, const db::DbError& e) {
+        const QString note = conflictNote(e);
+        core::msgbox(core::text(msg::saveRefused).arg(flags) +
+                     (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
+    };
+    // The views are written inside this transaction (as savepoints) after what `first`
+    // writes.
+    db::Transaction together(c);
+    const auto rollback = [&together] {
+        try {
+            together.rollback();
+        } catch (const db::DbError&) {
+        }
+    };
+    if (first) {
+        try {
+            first(c);
+        } catch (const db::DbError& e) {
+            rollback();
+            QString flags(11, QLatin1Char('1'));
+            flags[1] = QLatin1Char('0');
+            refused(flags, e);
+            return false;
+        }
+    }
+    saveViews();
+    if (!lastSaveOk_) {
+        rollback();
+        return false;
+    }
+    try {
+        together.commit();
+    } catch (const db::DbError& e) {
+        lastSaveOk_ = false;
+        refused(QString(11, QLatin1Char('0')), e);
+        return false;
+    }
+    return true;
+}
+
 std::function<void(const QString&)>& Cmdmenu::numberTakenHook()
 {
     static std::function<void(const QString&)> hook;
@@ -704,6 +807,10 @@ QString Cmdmenu::masterTable() const
 void Cmdmenu::seekprg()
 {
     Stdforms* f = form();
+    if (f && f->views().query) {
+        f->views().query();
+        return;
+    }
     if (!f || f->views().search.isEmpty())
         return;
     const std::optional<QString> answer =
@@ -807,7 +914,7 @@ void Cmdmenu::saveViews()
 
 void Cmdmenu::abortClick()
 {
-    const ActionDone done(*this);
+    const ActionDone done(*this, Action::Undo);
     Stdforms* f = form();
     db::View* master = masterView();
     if (!f || !master)
@@ -853,6 +960,10 @@ void Cmdmenu::prnClick()
 void Cmdmenu::printprg()
 {
     Stdforms* f = form();
+    if (f && !f->views().print.isEmpty()) {
+        openForm(f->views().print, {}, f);
+        return;
+    }
     if (ReportOutput* out = reportOutput(); out && f)
         out->printForm(*f);
 }

@@ -69,6 +69,9 @@ class Cmdmenu : public QWidget {
 public:
     explicit Cmdmenu(QWidget* parent = nullptr);
 
+    // The actions that end in actionDone().
+    enum class Action { None, New, Query, Edit, Delete, Save, Undo };
+
     QString ptablename = QStringLiteral("outp_v"); // the master
     // pitemtable, pitemtable2 .. pitemtable9, pitemtablea; blank names are skipped.
     std::array<QString, 10> pitemtables{QStringLiteral("opitem_v")};
@@ -126,6 +129,13 @@ public:
     // per view: master, pitemtable .. pitemtablea; '0' where that write failed).
     bool lastSaveOk() const { return lastSaveOk_; }
     QString lastSaveFlags() const { return lastFlags_; }
+    // The action that ran last (what actionDone() followed).
+    Action lastAction() const { return lastAction_; }
+
+    // The save of the views (as 存檔 without key rules) in one transaction together with
+    // what `first` writes before them (rows of other tables the record keeps in step): all
+    // of it is stored or none, and a failure says so. True when it was stored.
+    bool saveTogether(const std::function<void(db::Connection&)>& first = {});
 
     Stdforms* form() const;
     db::View* masterView() const;
@@ -182,8 +192,12 @@ private:
     void saveNumbered(Stdforms& form, db::View& master);
     // The table behind the master view.
     QString masterTable() const;
+    // The declared rules' save: the key checks and the form's checkSave, then the views.
+    void saveChecked(Stdforms& form);
+    friend class ActionDone;
     bool lastSaveOk_ = true;
     QString lastFlags_;
+    Action lastAction_ = Action::None;
 };
 
 } // namespace memberpos::framework

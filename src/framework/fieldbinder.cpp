@@ -1,15 +1,26 @@
 #include "framework/fieldbinder.h"
 
+#include "core/globals.h"
+#include "core/msgbox.h"
 #include "framework/detailgrid.h"
+#include "framework/formregistry.h"
+#include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/messages.h"
 #include "framework/remarkbox.h"
 #include "framework/simplecontrols.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "platform/text/big5.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 
 #include <cmath>
 
@@ -54,6 +65,81 @@ QString shownText(const Value& v)
 }
 
 } // namespace
+
+QDate pickDate(const QDate& date, QWidget* parent)
+{
+    const std::optional<QString> answer =
+        openForm(QStringLiteral("calendar"), {QVariant(date)}, parent);
+    if (!answer)
+        return date;
+    return answer->isEmpty() ? QDate() : QDate::fromString(*answer, Qt::ISODate);
+}
+
+void pickDateInto(Getkey* field, QWidget* parent)
+{
+    const QDate was = QDate::fromString(field->text().trimmed(), Qt::ISODate);
+    const QDate picked = pickDate(was, parent);
+    field->setText(picked.isValid() ? picked.toString(Qt::ISODate) : QString());
+    field->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+QString storedPicturePath(const QString& path)
+{
+    if (path.isEmpty() || core::workDir().isEmpty())
+        return path;
+    const QString work = QDir(core::workDir()).canonicalPath();
+    const QString file = QFileInfo(path).canonicalFilePath();
+    if (!work.isEmpty() && !file.isEmpty() && file.startsWith(work + QLatin1Char('/')))
+        return file.mid(work.size() + 1);
+    return path;
+}
+
+std::optional<QString> choosePicture(QWidget* parent)
+{
+    QFileDialog dialog(parent, core::text(msg::photoPrompt), core::workDir(),
+                       QStringLiteral("JPG (*.jpg *.jpeg)"));
+    dialog.setObjectName(QStringLiteral("photodialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setLabelText(QFileDialog::Accept, core::text(msg::photoChoose));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+std::optional<QString> fittingPicturePath(const QString& path, int width)
+{
+    const QString stored = storedPicturePath(path);
+    if (text::big5Width(stored.toStdString()) > std::size_t(width)) {
+        // Cut, it would name another file or none.
+        core::msgbox(core::text(msg::photoPathTooLong).arg(stored).arg(width));
+        return std::nullopt;
+    }
+    return stored;
+}
+
+void showPictureIn(QLabel* label, const QString& stored)
+{
+    QString path = stored;
+    if (!stored.isEmpty() && QFileInfo(stored).isRelative())
+        path = QDir(core::workDir()).filePath(stored);
+    label->setProperty("photopath", stored);
+    const QPixmap pm = stored.isEmpty() ? QPixmap() : QPixmap(path);
+    if (pm.isNull()) {
+        label->setPixmap({});
+        return;
+    }
+    label->setPixmap(pm.scaled(label->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+QLabel* pictureLabel(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("photo"));
+    label->setFrameShape(QFrame::Box);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
 
 FieldBinder::FieldBinder(Stdforms& form) : QObject(&form), form_(form)
 {
@@ -183,7 +269,60 @@ void FieldBinder::bind(Spin* control, const QString& field, const QString& view)
 
 void FieldBinder::bind(Xbrowse* grid)
 {
-    grids_.push_back(grid);
+    grids_.emplace_back(grid);
+}
+
+void FieldBinder::bindDate(Getkey* control, const QString& field, const QString& view)
+{
+    control->text1()->setValueKind(ValueKind::Date);
+    bind(control, field, view);
+}
+
+void FieldBinder::pickDate(Getkey* control)
+{
+    pickDateInto(control, &form_);
+}
+
+void FieldBinder::bindPicture(QLabel* label, const QString& field, int width, const QString& view)
+{
+    // The label holds the path it shows; writing it back keeps the row's path.
+    add(
+        label, field, view,
+        [label](const db::FieldDef&) {
+            return Value{label->property("photopath").toString().toStdString()};
+        },
+        [label](const Value& v) {
+            showPictureIn(label, QString::fromStdString(db::asText(v)).trimmed());
+        });
+    bindings_.back().pictureWidth = width;
+}
+
+const FieldBinder::Binding* FieldBinder::bindingOf(const QWidget* control) const
+{
+    for (const Binding& b : bindings_)
+        if (b.control == control)
+            return &b;
+    return nullptr;
+}
+
+void FieldBinder::pickPicture(QLabel* label)
+{
+    if (const std::optional<QString> file = choosePicture(&form_))
+        takePicture(label, *file);
+}
+
+bool FieldBinder::takePicture(QLabel* label, const QString& path)
+{
+    const Binding* b = bindingOf(label);
+    db::View* v = b ? viewNamed(b->view) : nullptr;
+    if (!v || !v->hasRow())
+        return false;
+    const std::optional<QString> stored = fittingPicturePath(path, b->pictureWidth);
+    if (!stored)
+        return false;
+    v->setValue(b->field, Value{stored->toStdString()});
+    showPictureIn(label, *stored);
+    return true;
 }
 
 void FieldBinder::show()

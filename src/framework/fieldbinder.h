@@ -14,14 +14,17 @@
 // document.
 #include "platform/db/connection.h"
 
+#include <QDate>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+class QLabel;
 class QLineEdit;
 class QWidget;
 
@@ -40,6 +43,32 @@ class Spin;
 class Stdforms;
 class Textget;
 class Xbrowse;
+
+// --- date fields -----------------------------------------------------------------------
+// The calendar of the date fields is the form registered as "calendar" (formregistry.h;
+// the input library registers it at start): opened on `date`, the date it answers (the
+// null date for the blank one), or `date` again when it was closed without one.
+QDate pickDate(const QDate& date, QWidget* parent = nullptr);
+// The calendar for a date field: the picked date goes in (none clears it) and the field
+// takes the focus back.
+void pickDateInto(Getkey* field, QWidget* parent);
+
+// --- picture fields --------------------------------------------------------------------
+// The picture path as it is stored: relative to the working folder when the file lies
+// inside it, else as given.
+QString storedPicturePath(const QString& path);
+// The JPG file the user picks in the picture chooser (opened in the working folder);
+// nothing when the chooser was closed without one.
+std::optional<QString> choosePicture(QWidget* parent);
+// `path` as it would be stored, when it fits a field `width` wide; a longer one is
+// refused with the message (cut, it would name another file or none).
+std::optional<QString> fittingPicturePath(const QString& path, int width);
+// Shows the stored picture path `stored` (relative to the working folder, or whole) in
+// `label`, scaled to it; an empty path or a file that is no picture clears it. The label
+// keeps the path in its "photopath" property.
+void showPictureIn(QLabel* label, const QString& stored);
+// The label of a picture field ("photo", boxed, the picture centred) on `parent`.
+QLabel* pictureLabel(QWidget* parent);
 
 class FieldBinder : public QObject {
     Q_OBJECT
@@ -62,6 +91,18 @@ public:
     void bind(Spin* control, const QString& field, const QString& view = {});
     // A detail grid shown anew with the controls.
     void bind(Xbrowse* grid);
+    // A date field: bound as a box, typed and shown as a date; pickDate() opens its
+    // calendar.
+    void bindDate(Getkey* control, const QString& field, const QString& view = {});
+    void pickDate(Getkey* control);
+    // A picture field: `label` shows the picture whose path `field` holds, drawn with the
+    // controls; `width` is the field's. A picture is put in by pickPicture (the chooser)
+    // or takePicture (a file the form got otherwise, a camera's).
+    void bindPicture(QLabel* label, const QString& field, int width, const QString& view = {});
+    void pickPicture(QLabel* label);
+    // False (after its message) when the stored path would not fit the field or the label
+    // is bound to no row.
+    bool takePicture(QLabel* label, const QString& path);
 
     // Draws every control from its view's current row (a view without a row: empty).
     void show();
@@ -85,7 +126,9 @@ private:
         std::string field;
         std::function<db::Value(const db::FieldDef&)> read;
         std::function<void(const db::Value&)> draw;
+        int pictureWidth = 0; // a picture field's width, 0 for any other control
     };
+    const Binding* bindingOf(const QWidget* control) const;
     void add(QWidget* control, const QString& field, const QString& view,
              std::function<db::Value(const db::FieldDef&)> read,
              std::function<void(const db::Value&)> draw);

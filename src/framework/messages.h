@@ -231,4 +231,13 @@ inline constexpr Message chartPie{"圓餅圖", "Pie chart"};
 inline constexpr Message notAvailableYet{"此畫面尚未開放使用", "This screen is not available yet"};
 inline constexpr Message notAvailableBack{"返回", "Back"};
 
+// The picture fields of the record forms.
+inline constexpr Message photoPrompt{"請選一張圖形檔:", "Choose a picture file:"};
+inline constexpr Message photoChoose{"選擇", "Choose"};
+// %1 the path as it would be stored, %2 the width of the field in bytes.
+inline constexpr Message photoPathTooLong{
+    "S照片路徑(%1)超過欄位寬度%2個字元,請將照片放在較短的路徑下",
+    "SThe picture path (%1) is longer than the field's %2 characters; put the picture in a "
+    "shorter path"};
+
 } // namespace memberpos::framework::msg

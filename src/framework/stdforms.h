@@ -44,6 +44,37 @@ struct FormViews {
     std::optional<text::Message> keysUsedUp{};
     QString search{};
     QString searchArgument{};
+
+    // The form's own rules on the toolbar's actions, each optional: where one is not
+    // given the toolbar's own behaviour serves. The form follows what an action left
+    // (focus, derived fields) through the toolbar's actionDone() and lastAction().
+    //   mayEdit, mayDelete  修改 and 刪除 are refused, nothing done, when they say no
+    //                       (the rule tells the user why);
+    //   checkSave           once the controls are written and the key is not blank, before
+    //                       anything is stored: checks and prepares the record (a key the
+    //                       form takes itself is set here); false refuses the save;
+    //   saved               after a save that stored the record (`added`: a new one);
+    //   save, remove        a save or delete the form does wholly itself (the toolbar checks
+    //                       the field being typed in and the state first);
+    //   query               查詢 of the form's own, instead of the `search` window;
+    //   print               the form that 列印 opens;
+    //   added, editing      after 新增 and 修改, when they left the form adding or editing
+    //                       (dates of the day, the focus);
+    //   left                after 還原 and 刪除 (the focus off the inputs, shown names).
+    // A taken key found by the save's own check says `keyTaken` (the standard message when
+    // empty).
+    std::function<bool()> mayEdit{};
+    std::function<bool()> mayDelete{};
+    std::function<bool()> checkSave{};
+    std::function<void(bool added)> saved{};
+    std::function<void()> save{};
+    std::function<void()> remove{};
+    std::function<void()> query{};
+    QString print{};
+    QString keyTaken{};
+    std::function<void()> added{};
+    std::function<void()> editing{};
+    std::function<void()> left{};
     bool declared() const { return !master.trimmed().isEmpty(); }
 };
 
@@ -131,6 +162,8 @@ public:
     void declareViews(const QString& master, const QString& key, const QStringList& lines = {});
     void declareViews(FormViews views);
     const FormViews& views() const { return views_; }
+    // The declared views to give their rules (FormViews' hooks) after declaring them.
+    FormViews& views() { return views_; }
     // The binder of the form's controls to the fields of its views.
     FieldBinder& binder();
 

@@ -1,5 +1,7 @@
 #include "input/calendar.h"
 
+#include "framework/fieldbinder.h"
+
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
@@ -418,11 +420,7 @@ void Calendar::showEvent(QShowEvent* e)
 
 QDate pickDate(const QDate& date, QWidget* parent)
 {
-    const std::optional<QString> answer =
-        framework::openForm(QStringLiteral("calendar"), {QVariant(date)}, parent);
-    if (!answer)
-        return date;
-    return answer->isEmpty() ? QDate() : QDate::fromString(*answer, Qt::ISODate);
+    return framework::pickDate(date, parent);
 }
 
 } // namespace memberpos::input

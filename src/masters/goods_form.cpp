@@ -21,7 +21,6 @@
 #include "input/touchwidgets.h"
 #include "masters/goods.h"
 #include "masters/messages.h"
-#include "masters/photopath.h"
 #include "masters/pickers.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
@@ -97,102 +96,32 @@ GoodsLookup storedItem(db::Connection& c, const QString& code)
 
 } // namespace
 
-// --- the record toolbar of the form --------------------------------------------------------
+// --- the form's rules on the record toolbar ------------------------------------------------
 
-GoodsCmdmenu::GoodsCmdmenu(Goods* form) : Cmdmenu(form), goods_(form) {}
-
-void GoodsCmdmenu::newClick()
+bool Goods::checkSave()
 {
-    Cmdmenu::newClick();
-    if (goods_->pcondflag() != kAdding)
-        return;
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-    goods_->datadate->setText(today.toString(Qt::ISODate));
-    goods_->oldCkindno.clear();
-    goods_->oldKindno.clear();
-    goods_->goodno->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void GoodsCmdmenu::editClick()
-{
-    Cmdmenu::editClick();
-    if (goods_->pcondflag() != kEditing)
-        return;
-    goods_->oldCkindno = goods_->ckindno->text().trimmed();
-    goods_->oldKindno = goods_->kindno->text().trimmed();
-}
-
-void GoodsCmdmenu::abortClick()
-{
-    goods_->oldCkindno.clear();
-    goods_->oldKindno.clear();
-    Cmdmenu::abortClick();
-    goods_->leaveInputs();
-}
-
-void GoodsCmdmenu::delClick()
-{
-    Cmdmenu::delClick();
-    goods_->leaveInputs();
-}
-
-void GoodsCmdmenu::saveClick()
-{
-    if (!framework::checkFocusedLookup())
-        return;
-    Goods& f = *goods_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
-    const QString code = f.goodno->text();
-    if (blank(code)) {
-        core::msgbox(core::text(msg::goodsCodeMissing));
-        focusKeyInput();
-        return;
-    }
-    const QString points = f.pgoodno->text().trimmed();
-    if (!f.pgoodno->isHidden() && !points.isEmpty() &&
-        storedItem(f.session().connection(), points).status != GoodsFound::Found) {
+    const QString points = pgoodno->text().trimmed();
+    if (!pgoodno->isHidden() && !points.isEmpty() &&
+        storedItem(session().connection(), points).status != GoodsFound::Found) {
         core::msgbox(QStringLiteral("W") + core::text(msg::notOnFile),
                      core::text(core::msg::titleInfo));
-        f.pgoodno->text1()->setFocus(Qt::OtherFocusReason);
-        return;
+        pgoodno->text1()->setFocus(Qt::OtherFocusReason);
+        return false;
     }
-    const bool adding = f.pcondflag() == kAdding;
-    const QString note = f.changeNote();
-    if (adding) {
-        // Another workstation may have stored the code since the field was left.
-        const framework::UniqueKeySave r =
-            framework::uniqueKeyInsideSave(f, QStringLiteral("goods"), QStringLiteral("goodno"),
-                                           code, [this] { Cmdmenu::saveClick(); });
-        if (r != framework::UniqueKeySave::Ran) {
-            focusKeyInput();
-            return;
-        }
-    } else {
-        Cmdmenu::saveClick();
-    }
-    if (!lastSaveOk() || f.isEditable())
-        return;
+    pendingNote_ = changeNote();
+    return true;
+}
+
+void Goods::saved(bool added)
+{
     // Logged once it is stored: a save that failed leaves no trace of a change.
     core::insertlog(core::text(msg::goodsCaption),
-                    code.leftJustified(kGoodnoWidth, QLatin1Char(' ')), QStringLiteral("savebtn"),
-                    {}, {}, {}, QStringLiteral("DBF"),
-                    (adding ? QStringLiteral("新增/") : QStringLiteral("修改/")) + note);
-    f.oldCkindno.clear();
-    f.oldKindno.clear();
-    f.leaveInputs();
-}
-
-void GoodsCmdmenu::seekprg()
-{
-    goods_->query();
-}
-
-void GoodsCmdmenu::printprg()
-{
-    framework::openForm(QStringLiteral("pgoods"), {}, goods_);
+                    goodno->text().leftJustified(kGoodnoWidth, QLatin1Char(' ')),
+                    QStringLiteral("savebtn"), {}, {}, {}, QStringLiteral("DBF"),
+                    (added ? QStringLiteral("新增/") : QStringLiteral("修改/")) + pendingNote_);
+    oldCkindno.clear();
+    oldKindno.clear();
+    leaveInputs();
 }
 
 // --- the form -------------------------------------------------------------------------------
@@ -204,11 +133,38 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     QFont ff = font();
     ff.setPixelSize(16);
     setFont(ff);
-    declareViews(QStringLiteral("goods"), QStringLiteral("goodno"));
+    declareViews({.master = QStringLiteral("goods"),
+                  .key = QStringLiteral("goodno"),
+                  .blankKey = msg::goodsCodeMissing,
+                  .checkSave = [this] { return checkSave(); },
+                  .saved = [this](bool added) { saved(added); },
+                  .query = [this] { query(); },
+                  .print = QStringLiteral("pgoods"),
+                  .added =
+                      [this] {
+                          datadate->setText((core::globals()._xtoday.isValid()
+                                                 ? core::globals()._xtoday
+                                                 : QDate::currentDate())
+                                                .toString(Qt::ISODate));
+                          oldCkindno.clear();
+                          oldKindno.clear();
+                          goodno->text1()->setFocus(Qt::OtherFocusReason);
+                      },
+                  .editing =
+                      [this] {
+                          oldCkindno = ckindno->text().trimmed();
+                          oldKindno = kindno->text().trimmed();
+                      },
+                  .left =
+                      [this] {
+                          oldCkindno.clear();
+                          oldKindno.clear();
+                          leaveInputs();
+                      }});
     peoffile = QStringLiteral("goods");
     goods = &framework::openTableBuffer(session(), "goods", db::Buffering::Row, "goodn");
 
-    cmd = new GoodsCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
     const TouchBars bars = makeTouchBars(this, cmd, core::text(msg::goodsBarLabel));
     nav = bars.nav;
     toolbar1 = bars.toolbar1;
@@ -265,8 +221,7 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     desc12->setObjectName(QStringLiteral("desc12"));
     desc12->setPenablephrase(true);
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
-    photo_ = std::make_unique<RecordPhoto>(this, *goods, kPhotopathWidth);
-    photo = photo_->label();
+    photo = framework::pictureLabel(this);
     for (QLabel* l :
          {goodno->label1(), pgoodno->label1(), pointLabel, desc2Label, desc12Label, photoLabel})
         l->setFixedWidth(96);
@@ -301,7 +256,7 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     b.bind(ckindno, QStringLiteral("ckindno"));
     b.bind(desc2, QStringLiteral("desc2"));
     b.bind(desc12, QStringLiteral("desc12"));
-    connect(&b, &framework::FieldBinder::shown, this, [this] { photo_->show(); });
+    b.bindPicture(photo, QStringLiteral("photopath"), kPhotopathWidth);
 
     applySettings();
     const framework::TouchLayout layout = framework::currentLayout();
@@ -528,12 +483,12 @@ void Goods::pickPointsItem()
 
 void Goods::pickDate()
 {
-    pickDateInto(datadate, this);
+    binder().pickDate(datadate);
 }
 
 void Goods::pickPhoto()
 {
-    photo_->pick(this);
+    binder().pickPicture(photo);
 }
 
 } // namespace memberpos::masters

@@ -14,7 +14,6 @@
 //           points goods item, the date and the picture.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
-#include "masters/photopath.h"
 
 #include <QString>
 #include <QVariantList>
@@ -44,28 +43,8 @@ class Toolbar1;
 
 namespace memberpos::masters {
 
-class Goods;
-
 // Width of the picture path field (goods.photopath).
 inline constexpr int kPhotopathWidth = 50;
-
-class GoodsCmdmenu : public framework::Cmdmenu {
-    Q_OBJECT
-
-public:
-    explicit GoodsCmdmenu(Goods* form);
-
-    void newClick() override;
-    void editClick() override;
-    void saveClick() override;
-    void abortClick() override;
-    void delClick() override;
-    void seekprg() override;
-    void printprg() override;
-
-private:
-    Goods* goods_;
-};
 
 class Goods : public framework::Stdforms {
     Q_OBJECT
@@ -74,7 +53,7 @@ public:
     // args: none, or the menu's rights row and column.
     Goods(QWidget* parent, const QVariantList& args);
 
-    GoodsCmdmenu* cmd;
+    framework::Cmdmenu* cmd;
     framework::Fpointer* nav;
     input::Toolbar1* toolbar1;
     input::Funbar* funbar;
@@ -138,6 +117,10 @@ public:
     void leaveInputs();
 
 private:
+    // The form's rules on the record toolbar: the points goods code on file before a
+    // save, the change-log row after it.
+    bool checkSave();
+    void saved(bool added);
     void applyRightsRule(const QVariantList& args);
     void applySettings();
     void makePictures();
@@ -145,7 +128,7 @@ private:
     // the box, which gets the focus either way.
     void pickCategory(framework::Getkey* box, const QString& field, const QString& picker);
 
-    std::unique_ptr<RecordPhoto> photo_;
+    QString pendingNote_; // the change note of the save under way
 };
 
 } // namespace memberpos::masters

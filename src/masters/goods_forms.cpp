@@ -2,11 +2,11 @@
 
 #include "core/messages.h"
 #include "framework/formregistry.h"
-#include "input/adjustwindow.h"
 #include "masters/goodref.h"
 #include "masters/goods_form.h"
 #include "masters/goodsfmt.h"
 #include "masters/messages.h"
+#include "masters/touchform.h"
 
 namespace memberpos::masters {
 
@@ -22,14 +22,7 @@ void registerGoodsForms()
     registerForm(QStringLiteral("goodref"), [](QWidget* parent, const QVariantList& args) {
         return new Goodref(parent, args);
     });
-    registerForm(QStringLiteral("scr_goods"),
-                 [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                     input::AdjustSpec spec;
-                     spec.name = QStringLiteral("scr_goods");
-                     auto* w = new input::AdjustWindow(spec, parent, args);
-                     w->setWindowTitle(core::text(msg::scrGoodsCaption));
-                     return w;
-                 });
+    registerAdjustScreen(QStringLiteral("scr_goods"), msg::scrGoodsCaption);
 }
 
 } // namespace memberpos::masters

@@ -2,6 +2,7 @@
 // The master-data subsystem's own messages, Chinese and English side by side (core::text
 // picks the language).
 #include "core/messages.h"
+#include "framework/messages.h"
 
 namespace memberpos::masters::msg {
 
@@ -14,13 +15,10 @@ inline constexpr Message goodsCodeMissing{"S 貨品代號沒有輸入", "S The g
 inline constexpr Message goodsCopyNeedsCode{"S  貨品代號無法為空白",
                                             "S  The goods code cannot be blank"};
 inline constexpr Message notOnFile{"此資料不在檔內", "Numbers are not file"};
-inline constexpr Message photoPrompt{"請選一張圖形檔:", "Choose a picture file:"};
-inline constexpr Message photoChoose{"選擇", "Choose"};
-// %1 the path as it would be stored, %2 the width of the field in bytes.
-inline constexpr Message photoPathTooLong{
-    "S照片路徑(%1)超過欄位寬度%2個字元,請將照片放在較短的路徑下",
-    "SThe picture path (%1) is longer than the field's %2 characters; put the picture in a "
-    "shorter path"};
+// The picture fields' messages are the framework's.
+inline constexpr const Message& photoPrompt = framework::msg::photoPrompt;
+inline constexpr const Message& photoChoose = framework::msg::photoChoose;
+inline constexpr const Message& photoPathTooLong = framework::msg::photoPathTooLong;
 
 // The query, copy and adjust windows.
 inline constexpr Message goodsfmtCaption{"貨品查詢視窗", "Goods query"};

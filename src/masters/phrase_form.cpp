@@ -48,49 +48,24 @@ bool blankText(const QString& text)
 
 } // namespace
 
-// --- the record toolbar ------------------------------------------------------------------
+// --- the form's rules on the record toolbar ---------------------------------------------------
 
-void PhraseCmdmenu::newClick()
+bool PhraseForm::checkSave()
 {
-    Cmdmenu::newClick();
-    framework::Stdforms* f = form();
-    db::View* master = masterView();
-    if (!f || !master || f->pcondflag() != kAdding)
-        return;
-    master->setValue("datadate", core::globals()._xtoday.toString(Qt::ISODate).toStdString(),
-                     db::Fit::Cut);
-    refreshForm();
-    emit edited();
-}
-
-void PhraseCmdmenu::editClick()
-{
-    Cmdmenu::editClick();
-    emit edited();
-}
-
-void PhraseCmdmenu::saveClick()
-{
-    framework::Stdforms* f = form();
-    db::View* master = masterView();
-    db::View* lines = detailView(0);
-    if (f && master && lines && f->isEditable()) {
-        f->binder().write();
-        // Blank lines are never stored; every line kept belongs to the list by its title.
-        const std::string titleText = master->text("phmstno");
-        const int text = lines->fieldIndex("phrasename");
-        for (int i = 0; i < lines->rowCount();) {
-            if (!lines->moveTo(i))
-                break;
-            if (blankText(QString::fromStdString(db::asText(lines->value(text))))) {
-                lines->remove();
-                continue;
-            }
-            lines->setValue("phmstno", titleText, db::Fit::Cut);
-            ++i;
+    // Blank lines are never stored; every line kept belongs to the list by its title.
+    const std::string titleText = head->text("phmstno");
+    const int text = items->fieldIndex("phrasename");
+    for (int i = 0; i < items->rowCount();) {
+        if (!items->moveTo(i))
+            break;
+        if (blankText(QString::fromStdString(db::asText(items->value(text))))) {
+            items->remove();
+            continue;
         }
+        items->setValue("phmstno", titleText, db::Fit::Cut);
+        ++i;
     }
-    Cmdmenu::saveClick();
+    return true;
 }
 
 // --- the form ------------------------------------------------------------------------------
@@ -100,13 +75,28 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
 {
     setWindowTitle(QStringLiteral("片語資料建立系統"));
     pxytype = 4;
-    declareViews(QStringLiteral("phmst_v"), QStringLiteral("phmstno"),
-                 {QStringLiteral("phrase_v")});
+    declareViews({.master = QStringLiteral("phmst_v"),
+                  .key = QStringLiteral("phmstno"),
+                  .lines = {QStringLiteral("phrase_v")},
+                  .checkSave = [this] { return checkSave(); },
+                  .added =
+                      [this] {
+                          head->setValue(
+                              "datadate",
+                              core::globals()._xtoday.toString(Qt::ISODate).toStdString(),
+                              db::Fit::Cut);
+                          binder().show();
+                      },
+                  .editing =
+                      [this] {
+                          xbrowse1->refresh();
+                          datadate->setFocus();
+                      }});
     head = &db::View::open(session(), "phmst_v");
     items = &db::View::open(session(), "phrase_v");
     head->requery();
 
-    cmdmenu1 = new PhraseCmdmenu(this);
+    cmdmenu1 = new framework::Cmdmenu(this);
     cmdmenu1->setObjectName(QStringLiteral("cmdmenu1"));
     fpointer1 = new framework::Fpointer(this);
     fpointer1->setObjectName(QStringLiteral("fpointer1"));
@@ -232,12 +222,6 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
     binder().bind(datadate, QStringLiteral("datadate"));
     binder().bind(xbrowse1);
     binder().show();
-    connect(cmdmenu1, &PhraseCmdmenu::edited, this, [this] {
-        if (pcondflag() == kEditing) {
-            xbrowse1->refresh();
-            datadate->setFocus();
-        }
-    });
     // Save, undo and delete end the add and edit states: the panel closes with them.
     connect(this, &Stdforms::condflagChanged, this, [this](int state) {
         if (state != kAdding && state != kEditing && panelOpen())

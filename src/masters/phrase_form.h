@@ -44,21 +44,6 @@ namespace memberpos::masters {
 // The width of a phrase text (phrase.phrasename) in Big5 bytes.
 inline constexpr int kPhraseWidth = 60;
 
-// The record toolbar of the phrase form: a save drops the blank lines and writes the title
-// into every line; new dates the list today.
-class PhraseCmdmenu : public framework::Cmdmenu {
-    Q_OBJECT
-
-public:
-    using Cmdmenu::Cmdmenu;
-    void newClick() override;
-    void editClick() override;
-    void saveClick() override;
-
-signals:
-    void edited();
-};
-
 class PhraseForm : public framework::Stdforms {
     Q_OBJECT
 
@@ -66,7 +51,7 @@ public:
     // args: none, or the rights row and column (20, 1).
     explicit PhraseForm(QWidget* parent = nullptr, const QVariantList& args = {});
 
-    PhraseCmdmenu* cmdmenu1;
+    framework::Cmdmenu* cmdmenu1;
     framework::Fpointer* fpointer1;
     input::Toolbar1* toolbar1;
     input::Funbar* funbar;
@@ -111,6 +96,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // A save drops the blank lines and writes the title into every line.
+    bool checkSave();
     void loadPanel(int position);
     void lineClicked(int row, int column);
     void deleteLine();

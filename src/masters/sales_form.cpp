@@ -12,14 +12,12 @@
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
 #include "framework/uniquekey.h"
-#include "input/adjustwindow.h"
 #include "input/calendar.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/addrentry.h"
 #include "masters/goods_form.h"
 #include "masters/messages.h"
-#include "masters/photopath.h"
 #include "masters/sales_pickers.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
@@ -198,8 +196,6 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     tel = getkey("tel", QStringLiteral("電　　話"), 20);
     leftdate = getkey("leftdate", QStringLiteral("離職日期"), 10);
     startdate = getkey("startdate", QStringLiteral("到職日期"), 10);
-    for (framework::Getkey* d : {leftdate, startdate})
-        d->text1()->setValueKind(framework::ValueKind::Date);
     emptype = getkey("emptype", QStringLiteral("聘用方式"), 30);
     deptno = getkey("deptno", QStringLiteral("部門代號"), 10);
     remLabel = new QLabel(QStringLiteral("職務說明"), this);
@@ -207,8 +203,7 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     rem->setObjectName(QStringLiteral("rem"));
     rem->setPenablephrase(true);
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
-    photo_ = std::make_unique<RecordPhoto>(this, *sales, kSalesPhotopathWidth);
-    photo = photo_->label();
+    photo = framework::pictureLabel(this);
     for (QLabel* l : {remLabel, photoLabel}) {
         l->setFixedWidth(96);
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -223,12 +218,12 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     b.bind(saddr, QStringLiteral("saddr"));
     b.bind(mobile, QStringLiteral("mobile"));
     b.bind(tel, QStringLiteral("tel"));
-    b.bind(leftdate, QStringLiteral("leftdate"));
-    b.bind(startdate, QStringLiteral("startdate"));
+    b.bindDate(leftdate, QStringLiteral("leftdate"));
+    b.bindDate(startdate, QStringLiteral("startdate"));
     b.bind(emptype, QStringLiteral("emptype"));
     b.bind(deptno, QStringLiteral("deptno"));
     b.bind(rem, QStringLiteral("rem"));
-    connect(&b, &framework::FieldBinder::shown, this, [this] { photo_->show(); });
+    b.bindPicture(photo, QStringLiteral("photopath"), kSalesPhotopathWidth);
 
     const framework::TouchLayout layout = framework::currentLayout();
     resize(layout.size());
@@ -345,12 +340,12 @@ void Sales::pickAddress()
 
 void Sales::pickDate(framework::Getkey* field)
 {
-    pickDateInto(field, this);
+    binder().pickDate(field);
 }
 
 void Sales::pickPhoto()
 {
-    photo_->pick(this);
+    binder().pickPicture(photo);
 }
 
 // --- the staff query ---------------------------------------------------------------------
@@ -466,14 +461,7 @@ void registerSalesForms()
     framework::registerForm(
         QStringLiteral("salessfmt"),
         [](QWidget* parent, const QVariantList& args) { return new Salessfmt(parent, args); });
-    framework::registerForm(QStringLiteral("scr_sales"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                input::AdjustSpec spec;
-                                spec.name = QStringLiteral("scr_sales");
-                                auto* w = new input::AdjustWindow(spec, parent, args);
-                                w->setWindowTitle(core::text(msg::scrSalesCaption));
-                                return w;
-                            });
+    registerAdjustScreen(QStringLiteral("scr_sales"), msg::scrSalesCaption);
     registerSalesPickers();
 }
 

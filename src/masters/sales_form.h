@@ -15,7 +15,6 @@
 // `%` and `_` standing for any run of characters and any one character.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
-#include "masters/photopath.h"
 
 #include <QString>
 #include <QStringList>
@@ -111,8 +110,6 @@ public:
 
 private:
     void makePictures();
-
-    std::unique_ptr<RecordPhoto> photo_;
 };
 
 class Salessfmt : public framework::Stdforms {

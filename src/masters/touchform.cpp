@@ -1,9 +1,11 @@
 #include "masters/touchform.h"
 
 #include "framework/cmdmenu.h"
+#include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
 #include "framework/stdforms.h"
+#include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
 #include "platform/db/view.h"
 
@@ -172,6 +174,54 @@ void dropPicture(QWidget* bar, input::PictureButton* picture)
     holder->hide();
     bar->layout()->removeWidget(picture);
     picture->setParent(holder);
+}
+
+input::PictureButton* StatePictures::add(QWidget* form, const char* name, const char* file,
+                                         const QString& caption, std::function<bool()> acts,
+                                         std::function<void()> action)
+{
+    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
+                                       caption, form);
+    p->setToolTip(caption);
+    QObject::connect(p, &QToolButton::clicked, form, [acts, action = std::move(action)] {
+        if (acts())
+            action();
+    });
+    pictures_.emplace_back(p, std::move(acts));
+    return p;
+}
+
+void StatePictures::follow() const
+{
+    for (const auto& [p, acts] : pictures_)
+        p->setEnabled(acts());
+}
+
+void placeOnFunbar(std::initializer_list<input::PictureButton*> pictures, QWidget* funbar,
+                   QWidget* funLabel, int margin)
+{
+    int px = margin;
+    const int funY = funbar->geometry().top();
+    for (input::PictureButton* p : pictures) {
+        if (p->isHidden())
+            continue;
+        p->setGeometry(px, funY, input::PictureBar::kPictureWidth,
+                       input::PictureBar::kPictureHeight);
+        px += input::PictureBar::kPictureWidth + 2;
+    }
+    funLabel->setGeometry(px, funY, 0, 0);
+}
+
+void registerAdjustScreen(const QString& name, const core::Message& caption)
+{
+    framework::registerForm(
+        name, [name, caption](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+            input::AdjustSpec spec;
+            spec.name = name;
+            auto* w = new input::AdjustWindow(spec, parent, args);
+            w->setWindowTitle(core::text(caption));
+            return w;
+        });
 }
 
 } // namespace memberpos::masters

@@ -4,6 +4,7 @@
 // The rights rule of the touch maintenance forms, in place of the framework's: the forms'
 // own rule of core/accounts, where the form's own row counts only when it was opened with
 // its two numbers (otherwise entry 1).
+#include "core/messages.h"
 #include "input/touchbars.h"
 
 #include <QString>
@@ -11,6 +12,8 @@
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 class QLabel;
 class QVBoxLayout;
@@ -126,5 +129,28 @@ TouchFrame placeTouchFrame(QWidget* cmd, QWidget* nav, QWidget* toolbar, QWidget
 // A picture a form does not offer: out of its bar for good (the bar keeps drawing it,
 // inside a holder that is never shown).
 void dropPicture(QWidget* bar, input::PictureButton* picture);
+
+// Registers the adjust window `name` (Scr_<form>) of a touch maintenance form, with the
+// window caption `caption`.
+void registerAdjustScreen(const QString& name, const core::Message& caption);
+
+// Pictures that act only in the states their command works in, and look so.
+class StatePictures {
+public:
+    // A picture on `form` that runs `action` when tapped while `acts` says so.
+    input::PictureButton* add(QWidget* form, const char* name, const char* file,
+                              const QString& caption, std::function<bool()> acts,
+                              std::function<void()> action);
+    // Each picture enabled as its rule says now (on every change of the form's state).
+    void follow() const;
+
+private:
+    std::vector<std::pair<input::PictureButton*, std::function<bool()>>> pictures_;
+};
+
+// The form's own pictures in the place of the function bar's caption, from the left
+// (hidden ones skipped), and the caption after them.
+void placeOnFunbar(std::initializer_list<input::PictureButton*> pictures, QWidget* funbar,
+                   QWidget* funLabel, int margin);
 
 } // namespace memberpos::masters

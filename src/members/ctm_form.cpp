@@ -17,7 +17,6 @@
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
-#include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/addrentry.h"
@@ -60,96 +59,54 @@ constexpr int kCtmRightsRow = 2;
 
 } // namespace
 
-// --- the record toolbar of the form --------------------------------------------------------
+// --- the form's rules on the record toolbar ------------------------------------------------
 
-CtmCmdmenu::CtmCmdmenu(Ctm* form) : Cmdmenu(form), ctm_(form) {}
-
-void CtmCmdmenu::newClick()
+void Ctm::saveMember()
 {
-    Cmdmenu::newClick();
-    Ctm& f = *ctm_;
-    if (f.pcondflag() != kAdding)
-        return;
-    f.datadate->setText(today().toString(Qt::ISODate));
-    f.password->setText(QString());
-    if (Ctm::typedNumbers()) {
-        f.ctmno->text1()->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    // Only a look at the counter: the number is taken at the save.
-    f.ctmno->setText(core::getbotno(f.session().connection(), QStringLiteral("seqno"),
-                                    QStringLiteral("ctmseqno"), core::mark(marks::ctm_no_prefix),
-                                    QLatin1Char('0')));
-    f.ctmname->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void CtmCmdmenu::editClick()
-{
-    Cmdmenu::editClick();
-    if (ctm_->pcondflag() == kEditing)
-        ctm_->ctmname->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void CtmCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    ctm_->leaveInputs();
-}
-
-void CtmCmdmenu::delClick()
-{
-    Cmdmenu::delClick();
-    if (ctm_->pcondflag() == framework::kDeleting)
-        ctm_->setPcondflag(kBrowsing);
-    ctm_->leaveInputs();
-}
-
-void CtmCmdmenu::seekprg()
-{
-    ctm_->query();
-}
-
-void CtmCmdmenu::printprg()
-{
-    framework::openForm(QStringLiteral("pctm"), {}, ctm_);
-}
-
-void CtmCmdmenu::saveClick()
-{
-    if (!framework::checkFocusedLookup())
-        return;
-    Ctm& f = *ctm_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
-    f.writePassCode();
-    const bool adding = f.pcondflag() == kAdding;
-    db::Connection& c = f.session().connection();
-    if (adding && Ctm::typedNumbers() && blank(f.ctmno->text())) {
+    binder().write();
+    writePassCode();
+    const bool adding = pcondflag() == kAdding;
+    db::Connection& c = session().connection();
+    if (adding && typedNumbers() && blank(ctmno->text())) {
         core::msgbox(core::text(msg::ctmnoMissing));
-        focusKeyInput();
+        ctmno->text1()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (adding && !Ctm::typedNumbers()) {
+    if (adding && !typedNumbers()) {
         // Taken under the counter's lock before the member's own transaction; a save
         // refused after this point keeps the number taken.
         const QString taken = core::getbotno(c, QStringLiteral("seqno"), QStringLiteral("ctmseqno"),
                                              core::mark(marks::ctm_no_prefix), QLatin1Char('1'));
         if (taken.isEmpty())
             return;
-        f.ctmno->setText(taken);
-        f.ctm->setValue("ctmno", db::Value(taken.toStdString()));
+        ctmno->setText(taken);
+        ctm->setValue("ctmno", db::Value(taken.toStdString()));
     }
-    const QString number = rightTrimmed(f.ctmno->text());
-    const QString card = blank(f.vipno->text()) ? number : rightTrimmed(f.vipno->text()).trimmed();
+    const QString number = rightTrimmed(ctmno->text());
+    const QString card = blank(vipno->text()) ? number : rightTrimmed(vipno->text()).trimmed();
     const QString changed = today().toString(Qt::ISODate);
-    f.editdate->setText(changed);
-    f.ctm->setValue("editdate", db::Value(changed.toStdString()));
+    editdate->setText(changed);
+    ctm->setValue("editdate", db::Value(changed.toStdString()));
 
     const bool opensCard = adding && markIs(marks::new_ctm_opens_card, '1');
     const bool movesEndDate = !adding && markIs(marks::ctm_edit_updates_card, '1');
     bool stored = false;
-    const auto save = [&] { stored = saveWithCard(opensCard, movesEndDate, card); };
+    // The card change and the member row commit together.
+    const auto save = [&] {
+        stored = cmd->saveTogether([&](db::Connection& tc) {
+            if (opensCard) {
+                const std::string created = ctm->text("datadate");
+                tc.exec("INSERT INTO vipcnast (datadate, vipno, ctmno, salesno, issueday, "
+                        "batvdate, eatvdate, baspoint) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                        {created, card.toStdString(), number.toStdString(),
+                         core::globals()._xnowuser.trimmed().toStdString(), created,
+                         ctm->text("stdate"), ctm->text("enddate"), ctm->value("baspoint")});
+            }
+            if (movesEndDate)
+                tc.exec("UPDATE vipcnast SET eatvdate = ? WHERE vipno = ?",
+                        {ctm->text("enddate"), card.toStdString()});
+        });
+    };
     if (opensCard) {
         // Another workstation may open this number at the same moment: the test and the
         // card row are made under the card table's lock.
@@ -163,8 +120,8 @@ void CtmCmdmenu::saveClick()
     }
     if (!stored)
         return;
-    f.leaveInputs();
-    f.showStaffName();
+    leaveInputs();
+    showStaffName();
     if (!cloudCopiesAfterSave())
         return;
     const CardCopyCaller caller{QString(), msg::cardUploadFailed, msg::cardUploadOk,
@@ -176,56 +133,7 @@ void CtmCmdmenu::saveClick()
         if (o == CopyOutcome::NoLink)
             return;
     }
-    upctmone(currentRowOf(*f.ctm), number, core::text(msg::ctmCaption), QStringLiteral("savebtn"));
-}
-
-bool CtmCmdmenu::saveWithCard(bool opensCard, bool movesEndDate, const QString& card)
-{
-    Ctm& f = *ctm_;
-    db::Connection& c = f.session().connection();
-    // The card change and the member row commit together: the member's own save runs
-    // inside this transaction (as a savepoint) after the card change.
-    db::Transaction together(c);
-    try {
-        if (opensCard) {
-            const std::string created = f.ctm->text("datadate");
-            c.exec("INSERT INTO vipcnast (datadate, vipno, ctmno, salesno, issueday, batvdate, "
-                   "eatvdate, baspoint) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                   {created, card.toStdString(), rightTrimmed(f.ctmno->text()).toStdString(),
-                    core::globals()._xnowuser.trimmed().toStdString(), created,
-                    f.ctm->text("stdate"), f.ctm->text("enddate"), f.ctm->value("baspoint")});
-        }
-        if (movesEndDate)
-            c.exec("UPDATE vipcnast SET eatvdate = ? WHERE vipno = ?",
-                   {f.ctm->text("enddate"), card.toStdString()});
-    } catch (const db::DbError& e) {
-        try {
-            together.rollback();
-        } catch (const db::DbError&) {
-        }
-        QString flags(11, QLatin1Char('1'));
-        flags[1] = QLatin1Char('0');
-        const QString note = framework::conflictNote(e);
-        core::msgbox(core::text(framework::msg::saveRefused).arg(flags) +
-                     (note.isEmpty() ? QString() : QLatin1Char('\n') + note));
-        return false;
-    }
-    Cmdmenu::saveClick();
-    if (!lastSaveOk()) {
-        try {
-            together.rollback();
-        } catch (const db::DbError&) {
-        }
-        return false;
-    }
-    try {
-        together.commit();
-    } catch (const db::DbError& e) {
-        core::msgbox(core::text(framework::msg::saveRefused).arg(QString(11, QLatin1Char('0'))) +
-                     QLatin1Char('\n') + framework::conflictNote(e));
-        return false;
-    }
-    return true;
+    upctmone(currentRowOf(*ctm), number, core::text(msg::ctmCaption), QStringLiteral("savebtn"));
 }
 
 // --- the form -------------------------------------------------------------------------------
@@ -240,8 +148,26 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     masters::touchFormHead(this, core::text(msg::ctmCaption), QStringLiteral("ctm"),
                            QStringLiteral("ctmno"));
     ctm = &framework::openTableBuffer(session(), "ctm", db::Buffering::Row, "ctmn");
+    views().save = [this] { saveMember(); };
+    views().query = [this] { query(); };
+    views().print = QStringLiteral("pctm");
+    views().added = [this] {
+        datadate->setText(today().toString(Qt::ISODate));
+        password->setText(QString());
+        if (typedNumbers()) {
+            ctmno->text1()->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        // Only a look at the counter: the number is taken at the save.
+        ctmno->setText(core::getbotno(session().connection(), QStringLiteral("seqno"),
+                                      QStringLiteral("ctmseqno"), core::mark(marks::ctm_no_prefix),
+                                      QLatin1Char('0')));
+        ctmname->text1()->setFocus(Qt::OtherFocusReason);
+    };
+    views().editing = [this] { ctmname->text1()->setFocus(Qt::OtherFocusReason); };
+    views().left = [this] { leaveInputs(); };
 
-    cmd = new CtmCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
     masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::ctmTitle));
 
@@ -312,10 +238,7 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     rem->setObjectName(QStringLiteral("rem"));
     rem->setPenablephrase(true);
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
-    photo = new QLabel(this);
-    photo->setObjectName(QStringLiteral("photo"));
-    photo->setFrameShape(QFrame::Box);
-    photo->setAlignment(Qt::AlignCenter);
+    photo = framework::pictureLabel(this);
     for (QLabel* l : {sexLabel, bloodLabel, remLabel, photoLabel})
         l->setFixedWidth(84);
     for (QLabel* l : {remLabel, photoLabel})
@@ -392,12 +315,12 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     b.bind(datadate, QStringLiteral("datadate"));
     b.bind(editdate, QStringLiteral("editdate"));
     b.bind(rem, QStringLiteral("rem"));
+    b.bindPicture(photo, QStringLiteral("photo01"), kPhotoWidth);
     // The pass code is shown readable in its masked box and never as it is kept.
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         password->setText(ctm->hasRow()
                               ? readPassCode(QString::fromStdString(ctm->text("password")))
                               : QString());
-        showPhoto();
         showStaffName();
         // A long text shows from its start, not scrolled to its end.
         masters::showBoxesFromStart(this);
@@ -431,22 +354,12 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
 input::PictureButton* Ctm::picture(const char* name, const char* file, const QString& caption,
                                    std::function<bool()> acts, std::function<void()> action)
 {
-    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                       caption, this);
-    p->setToolTip(caption);
-    // A picture acts only in the states its command works in, and looks so.
-    connect(p, &QToolButton::clicked, this, [acts, action = std::move(action)] {
-        if (acts())
-            action();
-    });
-    pictures_.emplace_back(p, std::move(acts));
-    return p;
+    return pictures_.add(this, name, file, caption, std::move(acts), std::move(action));
 }
 
 void Ctm::followState()
 {
-    for (const auto& [p, acts] : pictures_)
-        p->setEnabled(acts());
+    pictures_.follow();
 }
 
 void Ctm::applySettings()
@@ -475,17 +388,9 @@ void Ctm::placeControls(int width, int height)
     titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
 
     // The form's own pictures take the place of the function bar's caption.
-    int px = margin;
-    const int funY = funbar->geometry().top();
-    for (input::PictureButton* p : {openCardImage, issueCardImage, cameraImage, uploadImage,
-                                    copyImage, labelImage, exportImage}) {
-        if (p->isHidden())
-            continue;
-        p->setGeometry(px, funY, input::PictureBar::kPictureWidth,
-                       input::PictureBar::kPictureHeight);
-        px += input::PictureBar::kPictureWidth + 2;
-    }
-    funLabel->setGeometry(px, funY, 0, 0);
+    masters::placeOnFunbar({openCardImage, issueCardImage, cameraImage, uploadImage, copyImage,
+                            labelImage, exportImage},
+                           funbar, funLabel, margin);
 
     const int top = frame.top + 8;
     const int rows = 12;
@@ -660,8 +565,7 @@ void Ctm::pickPointsItem()
 
 void Ctm::pickPhoto()
 {
-    if (const std::optional<QString> file = masters::choosePhoto(this))
-        takePhoto(*file);
+    binder().pickPicture(photo);
 }
 
 void Ctm::takeCameraPhoto()
@@ -671,23 +575,7 @@ void Ctm::takeCameraPhoto()
     const std::optional<QString> path = framework::openForm(
         QStringLiteral("getcam"), {rightTrimmed(ctmno->text()), QString()}, this);
     if (path && !blank(*path))
-        takePhoto(path->trimmed());
-}
-
-bool Ctm::takePhoto(const QString& path)
-{
-    const std::optional<QString> stored = masters::fittingPhotoPath(path, kPhotoWidth);
-    if (!stored)
-        return false;
-    ctm->setValue("photo01", db::Value{stored->toStdString()});
-    showPhoto();
-    return true;
-}
-
-void Ctm::showPhoto()
-{
-    masters::showPhotoIn(
-        photo, ctm->hasRow() ? QString::fromStdString(ctm->text("photo01")).trimmed() : QString());
+        binder().takePicture(photo, path->trimmed());
 }
 
 void Ctm::sendMember()
@@ -735,14 +623,7 @@ void registerCtmForms()
     framework::registerForm(QStringLiteral("ctm"), [](QWidget* parent, const QVariantList& args) {
         return new Ctm(parent, args);
     });
-    framework::registerForm(QStringLiteral("scr_ctm"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                input::AdjustSpec spec;
-                                spec.name = QStringLiteral("scr_ctm");
-                                auto* w = new input::AdjustWindow(spec, parent, args);
-                                w->setWindowTitle(core::text(msg::scrCtmTitle));
-                                return w;
-                            });
+    masters::registerAdjustScreen(QStringLiteral("scr_ctm"), msg::scrCtmTitle);
     registerMemberPickers();
 }
 

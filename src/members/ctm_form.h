@@ -18,6 +18,7 @@
 // encrypted with the installation key.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
+#include "masters/touchform.h"
 #include "members/lookups.h"
 
 #include <QString>
@@ -50,29 +51,6 @@ class Toolbar1;
 
 namespace memberpos::members {
 
-class Ctm;
-
-class CtmCmdmenu : public framework::Cmdmenu {
-    Q_OBJECT
-
-public:
-    explicit CtmCmdmenu(Ctm* form);
-
-    void newClick() override;
-    void editClick() override;
-    void saveClick() override;
-    void abortClick() override;
-    void delClick() override;
-    void seekprg() override;
-    void printprg() override;
-
-private:
-    // The member row and its card change in one transaction; false (after its message)
-    // when nothing was stored.
-    bool saveWithCard(bool opensCard, bool movesEndDate, const QString& card);
-    Ctm* ctm_;
-};
-
 class Ctm : public framework::Stdforms {
     Q_OBJECT
 
@@ -81,7 +59,7 @@ public:
     // and a number when opened from the front counter.
     Ctm(QWidget* parent, const QVariantList& args);
 
-    CtmCmdmenu* cmd;
+    framework::Cmdmenu* cmd;
     framework::Fpointer* nav;
     input::Toolbar1* toolbar1;
     input::Funbar* funbar;
@@ -168,10 +146,6 @@ public:
     void issueCard();
     void printLabels();
     void exportBarcodes();
-    // Puts a picture path into the record: false (after its message) when its stored path
-    // would not fit the field.
-    bool takePhoto(const QString& path);
-    void showPhoto();
     // The staff name beside the staff number.
     void showStaffName();
     // The pass code typed, encrypted into the row.
@@ -180,11 +154,14 @@ public:
     void leaveInputs();
 
 private:
+    // The save: the member number taken (or checked when typed), then the member row and
+    // its card change stored together.
+    void saveMember();
     input::PictureButton* picture(const char* name, const char* file, const QString& caption,
                                   std::function<bool()> acts, std::function<void()> action);
     void followState();
     void applySettings();
-    std::vector<std::pair<input::PictureButton*, std::function<bool()>>> pictures_;
+    masters::StatePictures pictures_;
 };
 
 void registerCtmForms();

@@ -169,7 +169,7 @@ std::optional<QString> chooseFound(framework::Stdforms* form, const char* table,
     c.exec("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " + selected + from +
                " ORDER BY " + a + ".tradeno",
            params);
-    const std::optional<QString> chosen =
+    std::optional<QString> chosen =
         framework::openForm(lookForm, {QString::fromStdString(list)}, form);
     try {
         s.close(list);
@@ -344,6 +344,25 @@ void NoteQueryForm::search()
         pkeyvalue = answer.isEmpty() ? QString() : paddedTo(answer, layout_.numberWidth);
     }
     accept();
+}
+
+void cardDialogHead(framework::Stdforms* dialog, const core::Message& title, int width)
+{
+    dialog->setWindowTitle(core::text(title));
+    dialog->pxytype = 5;
+    dialog->setPcondflag(framework::kEditing);
+    masters::touchDialogTitle(dialog, core::text(title), width - 32);
+}
+
+void startNewNumber(framework::Fgetkey* number, bool generated,
+                    const std::function<QString()>& peek, framework::Fgetkey* next)
+{
+    if (!generated) {
+        number->text1()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    number->setText(peek());
+    next->text1()->setFocus(Qt::OtherFocusReason);
 }
 
 framework::Getkey* formBox(QWidget* parent, const char* name, const QString& caption, int width)

@@ -5,11 +5,14 @@
 #include "core/messages.h"
 #include "core/settings_catalogue.h"
 #include "framework/stdforms.h"
+#include "members/lookups.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
 
 #include <optional>
 #include <string>
@@ -57,10 +60,29 @@ framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& c
 // A text box of the maintenance forms: caption 84 wide, at most `width` characters,
 // growing with its room.
 framework::Getkey* formBox(QWidget* parent, const char* name, const QString& caption, int width);
+
+// The number of a new note: a generated one shows the counter's next number (only a look:
+// it is taken at the save) and the typing starts at `next`; a typed one takes the typing.
+void startNewNumber(framework::Fgetkey* number, bool generated,
+                    const std::function<QString()>& peek, framework::Fgetkey* next);
+// The start of the small card dialogs (a card's loss, its validity): the caption and the
+// big title `title` `width` wide, centred on the screen, typing from the start.
+void cardDialogHead(framework::Stdforms* dialog, const core::Message& title, int width);
 // The title a maintenance form shows at the right of its toolbar ("lbltitle").
 QLabel* formTitle(QWidget* parent, const QString& text);
 // A box that only shows a looked-up value.
 framework::Getkey* shownBox(QWidget* parent, const char* name, const QString& caption);
+// The member and card boxes of the card dialogs, with their search pictures, into the
+// dialog's members of those names; the card's picker is `cardPicker`.
+template <class Dialog> void takeMemberAndCard(Dialog* d, const char* cardPicker)
+{
+    d->ctmno = keyField(d, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm",
+                        kCtmnoWidth);
+    d->ctmname = shownBox(d, "ctmname", QStringLiteral("會員名稱"));
+    d->vipno = keyField(d, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno", "vipcnastn",
+                        cardPicker, kVipnoWidth);
+    d->vipname = shownBox(d, "vipname", QStringLiteral("卡號名稱"));
+}
 // A picker's answer: empty for none, a blank or "no show" answer; else trimmed.
 QString answerOf(const std::optional<QString>& answer);
 // The text cut or padded with blanks to `width` Big5 positions, as the callers keep keys.

@@ -36,19 +36,10 @@ constexpr int kLoseRightsRow = 14;
 
 Lose::Lose(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("lose"), parent)
 {
-    setWindowTitle(core::text(msg::loseTitle));
     today_ = parts::today();
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
     constexpr int width = 640;
-    masters::touchDialogTitle(this, core::text(msg::loseTitle), width - 32);
-
-    ctmno = keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm",
-                     kCtmnoWidth);
-    ctmname = shownBox(this, "ctmname", QStringLiteral("會員名稱"));
-    vipno = keyField(this, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno", "vipcnastn",
-                     "seekvipcnast", kVipnoWidth);
-    vipname = shownBox(this, "vipname", QStringLiteral("卡號名稱"));
+    cardDialogHead(this, msg::loseTitle, width);
+    takeMemberAndCard(this, "seekvipcnast");
     memberSearch = image(this, "membersearch", "seekbtn.jpg", msg::search);
     cardSearch = image(this, "cardsearch", "seekbtn.jpg", msg::search);
     okImage = image(this, "okimage", "okbtn.jpg", msg::ok);

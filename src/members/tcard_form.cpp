@@ -13,7 +13,6 @@
 #include "framework/inputfields.h"
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
-#include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
@@ -57,108 +56,47 @@ QDate dateOf(const framework::Getkey* field)
 
 } // namespace
 
-// --- the record toolbar of the form --------------------------------------------------------
+// --- the form's rules on the record toolbar ------------------------------------------------
 
-TcardCmdmenu::TcardCmdmenu(Tcard* form) : Cmdmenu(form), form_(form) {}
-
-void TcardCmdmenu::newClick()
+bool Tcard::checkSave()
 {
-    Cmdmenu::newClick();
-    Tcard& f = *form_;
-    if (f.pcondflag() != kAdding)
-        return;
-    const QString day = today().toString(Qt::ISODate);
-    for (framework::Getkey* d : {f.batvdate, f.eatvdate, f.datadate})
-        d->setText(day);
-    f.showNames();
-    if (Tcard::generatedNumbers()) {
-        // Only a look at the counter: the number is taken at the save.
-        f.tradeno->setText(f.nextNumber(false));
-        f.vipno->text1()->setFocus(Qt::OtherFocusReason);
-    } else {
-        f.tradeno->text1()->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void TcardCmdmenu::editClick()
-{
-    Cmdmenu::editClick();
-    if (form_->pcondflag() == kEditing)
-        form_->vipno->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void TcardCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    form_->showNames();
-    form_->leaveInputs();
-}
-
-void TcardCmdmenu::delClick()
-{
-    Cmdmenu::delClick();
-    if (form_->pcondflag() == framework::kDeleting)
-        form_->setPcondflag(kBrowsing);
-    form_->showNames();
-    form_->leaveInputs();
-}
-
-void TcardCmdmenu::seekprg()
-{
-    form_->query();
-}
-
-void TcardCmdmenu::saveClick()
-{
-    if (!framework::checkFocusedLookup())
-        return;
-    Tcard& f = *form_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
+    // The note number is checked first, by the toolbar.
     struct Required {
         QWidget* field;
         QString text;
         const core::Message& refusal;
     };
     const Required required[] = {
-        {f.tradeno->text1(), f.tradeno->text(), msg::tradenoBlank},
-        {f.vipno->text1(), f.vipno->text(), msg::tcardVipnoBlank},
-        {f.tvipno->text1(), f.tvipno->text(), msg::tvipnoBlank},
-        {f.batvdate->text1(), f.batvdate->text(), msg::batvdateBlank},
-        {f.eatvdate->text1(), f.eatvdate->text(), msg::eatvdateBlank},
+        {vipno->text1(), vipno->text(), msg::tcardVipnoBlank},
+        {tvipno->text1(), tvipno->text(), msg::tvipnoBlank},
+        {batvdate->text1(), batvdate->text(), msg::batvdateBlank},
+        {eatvdate->text1(), eatvdate->text(), msg::eatvdateBlank},
     };
     for (const Required& r : required) {
         if (blank(r.text)) {
             core::msgbox(core::text(r.refusal));
             if (r.field->isEnabled())
                 r.field->setFocus(Qt::OtherFocusReason);
-            return;
+            return false;
         }
     }
-    const QDate from = dateOf(f.batvdate);
-    const QDate to = dateOf(f.eatvdate);
+    const QDate from = dateOf(batvdate);
+    const QDate to = dateOf(eatvdate);
     if (from.isValid() && to.isValid() && to < from) {
         core::msgbox(core::text(msg::eatvdateBeforeStart));
-        f.eatvdate->text1()->setFocus(Qt::OtherFocusReason);
-        return;
+        eatvdate->text1()->setFocus(Qt::OtherFocusReason);
+        return false;
     }
-    const bool adding = f.pcondflag() == kAdding;
-    if (adding && Tcard::generatedNumbers()) {
+    if (pcondflag() == kAdding && generatedNumbers()) {
         // Taken under the counter's lock before the row's own transaction; a save refused
         // after this point leaves a gap in the numbers.
-        const QString taken = f.nextNumber(true);
+        const QString taken = nextNumber(true);
         if (taken.isEmpty())
-            return;
-        f.tradeno->setText(taken);
-        f.rows->setValue("tradeno", db::Value(taken.toStdString()));
+            return false;
+        tradeno->setText(taken);
+        rows->setValue("tradeno", db::Value(taken.toStdString()));
     }
-    if (!saveKeyedRecord(QStringLiteral("tcard"), QStringLiteral("tradeno"),
-                         rightTrimmed(f.tradeno->text()), msg::tradenoBlank) ||
-        !lastSaveOk())
-        return;
-    f.showNames();
-    f.leaveInputs();
+    return true;
 }
 
 // --- the form -------------------------------------------------------------------------------
@@ -180,8 +118,25 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     masters::touchFormHead(this, core::text(msg::tcardTitle), QStringLiteral("tcard"),
                            QStringLiteral("tradeno"));
     rows = &framework::openTableBuffer(session(), "tcard", db::Buffering::Row, "tcardn");
+    views().blankKey = msg::tradenoBlank;
+    views().checkSave = [this] { return checkSave(); };
+    views().saved = [this](bool) { views().left(); };
+    views().query = [this] { query(); };
+    views().added = [this] {
+        const QString day = today().toString(Qt::ISODate);
+        for (framework::Getkey* d : {batvdate, eatvdate, datadate})
+            d->setText(day);
+        showNames();
+        parts::startNewNumber(
+            tradeno, generatedNumbers(), [this] { return nextNumber(false); }, vipno);
+    };
+    views().editing = [this] { vipno->text1()->setFocus(Qt::OtherFocusReason); };
+    views().left = [this] {
+        showNames();
+        leaveInputs();
+    };
 
-    cmd = new TcardCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
     masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::tcardTitle));
 
@@ -343,14 +298,7 @@ void registerTcardForms()
     framework::registerForm(QStringLiteral("tcard"), [](QWidget* parent, const QVariantList& args) {
         return new Tcard(parent, args);
     });
-    framework::registerForm(QStringLiteral("scr_tcard"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                input::AdjustSpec spec;
-                                spec.name = QStringLiteral("scr_tcard");
-                                auto* w = new input::AdjustWindow(spec, parent, args);
-                                w->setWindowTitle(core::text(msg::scrCtmTitle));
-                                return w;
-                            });
+    masters::registerAdjustScreen(QStringLiteral("scr_tcard"), msg::scrCtmTitle);
     registerTcardPickers();
 }
 

@@ -34,25 +34,6 @@ class Toolbar1;
 
 namespace memberpos::members {
 
-class Tcard;
-
-class TcardCmdmenu : public framework::Cmdmenu {
-    Q_OBJECT
-
-public:
-    explicit TcardCmdmenu(Tcard* form);
-
-    void newClick() override;
-    void editClick() override;
-    void saveClick() override;
-    void abortClick() override;
-    void delClick() override;
-    void seekprg() override;
-
-private:
-    Tcard* form_;
-};
-
 class Tcard : public framework::Stdforms {
     Q_OBJECT
 
@@ -60,7 +41,7 @@ public:
     // args: the menu's function and row in the per-function rights mode.
     Tcard(QWidget* parent, const QVariantList& args);
 
-    TcardCmdmenu* cmd;
+    framework::Cmdmenu* cmd;
     framework::Fpointer* nav;
     input::Toolbar1* toolbar1;
     input::Funbar* funbar;
@@ -98,6 +79,8 @@ public:
     void leaveInputs();
 
 private:
+    // The fields a save needs, in their order, and the number taken.
+    bool checkSave();
     void followState();
 };
 

@@ -61,157 +61,75 @@ bool exists(db::Connection& c, const std::string& sql, const QString& value)
 
 } // namespace
 
-// --- the record toolbar of the form --------------------------------------------------------
+// --- the form's rules on the record toolbar ------------------------------------------------
 
-VipcnastCmdmenu::VipcnastCmdmenu(Vipcnast* form) : Cmdmenu(form), form_(form) {}
-
-void VipcnastCmdmenu::newClick()
+bool Vipcnast::mayDelete()
 {
-    Cmdmenu::newClick();
-    Vipcnast& f = *form_;
-    if (f.pcondflag() != kAdding)
-        return;
-    const QDate today = parts::today();
-    f.datadate->setText(today.toString(Qt::ISODate));
-    f.pactivemode = 0;
-    f.showNames();
-    f.vipno->text1()->setFocus(Qt::OtherFocusReason);
+    if (!card->hasRow())
+        return true;
+    // A card some member or note still names would leave them pointing at nothing.
+    db::Connection& c = session().connection();
+    const QString number = QString::fromStdString(card->text("vipno"));
+    const core::Message* refusal = nullptr;
+    if (!blank(QString::fromStdString(card->text("ctmno"))) ||
+        exists(c, "SELECT count(*) FROM ctm WHERE vipno = ?", number))
+        refusal = &msg::cardHeldByMember;
+    else if (exists(c, "SELECT count(*) FROM vipcnast WHERE vipno = ? AND pointqty <> 0", number))
+        refusal = &msg::cardHoldsPoints;
+    else if (exists(c, "SELECT count(*) FROM chgpoint WHERE vipno = ?", number))
+        refusal = &msg::cardHasNotes;
+    if (!refusal)
+        return true;
+    core::msgbox(core::text(*refusal));
+    return false;
 }
 
-void VipcnastCmdmenu::editClick()
+void Vipcnast::saveCard()
 {
-    Cmdmenu::editClick();
-    if (form_->pcondflag() == kEditing)
-        form_->vipname->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void VipcnastCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    form_->showNames();
-    form_->leaveInputs();
-}
-
-void VipcnastCmdmenu::delClick()
-{
-    Vipcnast& f = *form_;
-    if (f.card->hasRow()) {
-        // A card some member or note still names would leave them pointing at nothing.
-        db::Connection& c = f.session().connection();
-        const QString number = QString::fromStdString(f.card->text("vipno"));
-        const core::Message* refusal = nullptr;
-        if (!blank(QString::fromStdString(f.card->text("ctmno"))) ||
-            exists(c, "SELECT count(*) FROM ctm WHERE vipno = ?", number))
-            refusal = &msg::cardHeldByMember;
-        else if (exists(c, "SELECT count(*) FROM vipcnast WHERE vipno = ? AND pointqty <> 0",
-                        number))
-            refusal = &msg::cardHoldsPoints;
-        else if (exists(c, "SELECT count(*) FROM chgpoint WHERE vipno = ?", number))
-            refusal = &msg::cardHasNotes;
-        if (refusal) {
-            core::msgbox(core::text(*refusal));
-            return;
-        }
-    }
-    Cmdmenu::delClick();
-    if (f.pcondflag() == framework::kDeleting)
-        f.setPcondflag(kBrowsing);
-    f.showNames();
-    f.leaveInputs();
-}
-
-void VipcnastCmdmenu::seekprg()
-{
-    form_->query();
-}
-
-void VipcnastCmdmenu::saveClick()
-{
-    if (!framework::checkFocusedLookup())
-        return;
-    Vipcnast& f = *form_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
-    if (blank(f.vipno->text())) {
+    binder().write();
+    if (blank(vipno->text())) {
         core::msgbox(core::text(msg::vipnoMissing));
-        focusKeyInput();
+        vipno->text1()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const bool adding = f.pcondflag() == kAdding;
-    const QString number = rightTrimmed(f.vipno->text());
+    const bool adding = pcondflag() == kAdding;
+    const QString number = rightTrimmed(vipno->text());
     // Only the new card started for the member the form was opened for becomes that
     // member's card, and only while it is still that member's.
-    const QString member = adding && f.pactivemode == 1 && !blank(f.passedMember) &&
-                                   rightTrimmed(f.ctmno->text()) == f.passedMember
-                               ? f.passedMember
+    const QString member = adding && pactivemode == 1 && !blank(passedMember) &&
+                                   rightTrimmed(ctmno->text()) == passedMember
+                               ? passedMember
                                : QString();
     bool stored = false;
+    // The member's current card and the card row commit together.
+    const auto save = [&] {
+        stored = cmd->saveTogether([&](db::Connection& c) {
+            if (!member.isEmpty())
+                c.exec("UPDATE ctm SET vipno = ? WHERE ctmno = ?",
+                       {number.toStdString(), member.toStdString()});
+        });
+    };
     if (adding) {
-        const NewCardSave r =
-            saveNewCardNumber(f.session().connection(), number, [&] { stored = saveCard(member); });
+        const NewCardSave r = saveNewCardNumber(session().connection(), number, save);
         if (r == NewCardSave::Taken) {
             core::msgbox(QStringLiteral("W") + core::text(framework::msg::keyOnFile),
                          core::text(core::msg::titleInfo));
-            f.vipno->text1()->setFocus(Qt::OtherFocusReason);
+            vipno->text1()->setFocus(Qt::OtherFocusReason);
         }
         if (r != NewCardSave::Ran)
             return;
     } else {
-        stored = saveCard(QString());
+        save();
     }
     if (!stored)
         return;
     if (!member.isEmpty())
-        f.pactivemode = 0;
-    if (adding && Vipcnast::chipMode() &&
-        core::msgbox(core::text(msg::putCardOnReader)) == core::kAnswerYes)
+        pactivemode = 0;
+    if (adding && chipMode() && core::msgbox(core::text(msg::putCardOnReader)) == core::kAnswerYes)
         readcard(QStringLiteral("2"));
-    f.showNames();
-    f.leaveInputs();
+    views().left();
     if (cloudCopiesAfterSave())
-        f.sendCard();
-}
-
-bool VipcnastCmdmenu::saveCard(const QString& member)
-{
-    Vipcnast& f = *form_;
-    db::Connection& c = f.session().connection();
-    // The member's current card and the card row commit together: the card's own save
-    // runs inside this transaction (as a savepoint) after the member change.
-    db::Transaction together(c);
-    const auto rollback = [&together] {
-        try {
-            together.rollback();
-        } catch (const db::DbError&) {
-        }
-    };
-    if (!member.isEmpty()) {
-        try {
-            c.exec("UPDATE ctm SET vipno = ? WHERE ctmno = ?",
-                   {rightTrimmed(f.vipno->text()).toStdString(), member.toStdString()});
-        } catch (const db::DbError& e) {
-            rollback();
-            QString flags(11, QLatin1Char('1'));
-            flags[1] = QLatin1Char('0');
-            core::msgbox(core::text(framework::msg::saveRefused).arg(flags) + QLatin1Char('\n') +
-                         framework::conflictNote(e));
-            return false;
-        }
-    }
-    Cmdmenu::saveClick();
-    if (!lastSaveOk()) {
-        rollback();
-        return false;
-    }
-    try {
-        together.commit();
-    } catch (const db::DbError& e) {
-        core::msgbox(core::text(framework::msg::saveRefused).arg(QString(11, QLatin1Char('0'))) +
-                     QLatin1Char('\n') + framework::conflictNote(e));
-        return false;
-    }
-    return true;
+        sendCard();
 }
 
 // --- the form -------------------------------------------------------------------------------
@@ -227,8 +145,22 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     masters::touchFormHead(this, core::text(msg::vipcnastCaption), QStringLiteral("vipcnast"),
                            QStringLiteral("vipno"));
     card = &framework::openTableBuffer(session(), "vipcnast", db::Buffering::Row, "vipcnastn");
+    views().mayDelete = [this] { return mayDelete(); };
+    views().save = [this] { saveCard(); };
+    views().query = [this] { query(); };
+    views().added = [this] {
+        datadate->setText(parts::today().toString(Qt::ISODate));
+        pactivemode = 0;
+        showNames();
+        vipno->text1()->setFocus(Qt::OtherFocusReason);
+    };
+    views().editing = [this] { vipname->text1()->setFocus(Qt::OtherFocusReason); };
+    views().left = [this] {
+        showNames();
+        leaveInputs();
+    };
 
-    cmd = new VipcnastCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
     masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::vipcnastTitle));
 
@@ -363,21 +295,12 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
 input::PictureButton* Vipcnast::picture(const char* name, const char* file, const QString& caption,
                                         std::function<bool()> acts, std::function<void()> action)
 {
-    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                       caption, this);
-    p->setToolTip(caption);
-    connect(p, &QToolButton::clicked, this, [acts, action = std::move(action)] {
-        if (acts())
-            action();
-    });
-    pictures_.emplace_back(p, std::move(acts));
-    return p;
+    return pictures_.add(this, name, file, caption, std::move(acts), std::move(action));
 }
 
 void Vipcnast::followState()
 {
-    for (const auto& [p, acts] : pictures_)
-        p->setEnabled(acts());
+    pictures_.follow();
 }
 
 void Vipcnast::placeControls(int width, int height)
@@ -391,16 +314,7 @@ void Vipcnast::placeControls(int width, int height)
     const int toolbarEnd = toolbar1->geometry().right();
     titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
 
-    int px = margin;
-    const int funY = funbar->geometry().top();
-    for (input::PictureButton* p : {readCardImage, uploadImage}) {
-        if (p->isHidden())
-            continue;
-        p->setGeometry(px, funY, input::PictureBar::kPictureWidth,
-                       input::PictureBar::kPictureHeight);
-        px += input::PictureBar::kPictureWidth + 2;
-    }
-    funLabel->setGeometry(px, funY, 0, 0);
+    masters::placeOnFunbar({readCardImage, uploadImage}, funbar, funLabel, margin);
 
     const int top = frame.top + 8;
     const int rows = 9;

@@ -14,6 +14,7 @@
 //            every committed save with cloud_member_send '2'.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
+#include "masters/touchform.h"
 #include "members/lookups.h"
 
 #include <QString>
@@ -44,28 +45,6 @@ class Toolbar1;
 
 namespace memberpos::members {
 
-class Vipcnast;
-
-class VipcnastCmdmenu : public framework::Cmdmenu {
-    Q_OBJECT
-
-public:
-    explicit VipcnastCmdmenu(Vipcnast* form);
-
-    void newClick() override;
-    void editClick() override;
-    void saveClick() override;
-    void abortClick() override;
-    void delClick() override;
-    void seekprg() override;
-
-private:
-    // The card row (and, for the member's new card, the member row) in one transaction;
-    // false when nothing was stored (the toolbar showed why).
-    bool saveCard(const QString& member);
-    Vipcnast* form_;
-};
-
 class Vipcnast : public framework::Stdforms {
     Q_OBJECT
 
@@ -74,7 +53,7 @@ public:
     // new card at once, and the member form's front-counter flag (placement only).
     Vipcnast(QWidget* parent, const QVariantList& args);
 
-    VipcnastCmdmenu* cmd;
+    framework::Cmdmenu* cmd;
     framework::Fpointer* nav;
     input::Toolbar1* toolbar1;
     input::Funbar* funbar;
@@ -133,10 +112,14 @@ public:
     void leaveInputs();
 
 private:
+    // A card some member or note still names is not deleted; the save stores the card
+    // (and, for the member's new card, the member row) together.
+    bool mayDelete();
+    void saveCard();
     input::PictureButton* picture(const char* name, const char* file, const QString& caption,
                                   std::function<bool()> acts, std::function<void()> action);
     void followState();
-    std::vector<std::pair<input::PictureButton*, std::function<bool()>>> pictures_;
+    masters::StatePictures pictures_;
 };
 
 void registerVipcnastForms();

@@ -53,19 +53,10 @@ bool issuable(db::Connection& c, const QString& vipno)
 Vipset::Vipset(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("vipset"), parent)
 {
-    setWindowTitle(core::text(msg::vipsetTitle));
     today_ = parts::today();
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
     constexpr int width = 640;
-    masters::touchDialogTitle(this, core::text(msg::vipsetTitle), width - 32);
-
-    ctmno = keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm",
-                     kCtmnoWidth);
-    ctmname = shownBox(this, "ctmname", QStringLiteral("會員名稱"));
-    vipno = keyField(this, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno", "vipcnastn",
-                     "seekvipcnast2", kVipnoWidth);
-    vipname = shownBox(this, "vipname", QStringLiteral("卡號名稱"));
+    cardDialogHead(this, msg::vipsetTitle, width);
+    takeMemberAndCard(this, "seekvipcnast2");
     batvdate = masters::queryBox(this, "batvdate", QStringLiteral("有效起日"), 10, false);
     eatvdate = masters::queryBox(this, "eatvdate", QStringLiteral("有效止日"), 10, false);
     for (framework::Getkey* d : {batvdate, eatvdate})

@@ -72,101 +72,59 @@ QString lookedUp(db::Connection& c, const QString& code, const char* table, cons
 
 } // namespace
 
-// --- the record toolbar ---------------------------------------------------------------------
+// --- the form's rules on the record toolbar ---------------------------------------------------
 
-ChgpointCmdmenu::ChgpointCmdmenu(Chgpoint* form) : Cmdmenu(form), form_(form) {}
-
-void ChgpointCmdmenu::newClick()
+bool Chgpoint::mayEdit()
 {
-    Cmdmenu::newClick();
-    Chgpoint& f = *form_;
-    if (f.pcondflag() != kAdding)
+    if (!chipMode())
+        return true;
+    // The chip card carries the balance the notes made: an edited note would leave it
+    // wrong, so points are changed by a further note.
+    core::msgbox(core::text(msg::chipNoEdit));
+    return false;
+}
+
+void Chgpoint::removeNote()
+{
+    if (pcondflag() != kBrowsing)
         return;
-    f.datadate->setText(today().toString(Qt::ISODate));
-    f.source->setText(core::text(msg::sourceManual));
-    f.pointqty->setText(QStringLiteral("0"));
-    f.showNames();
-    if (Chgpoint::generatedNumbers()) {
-        // Only a look at the counter: the number is taken at the save.
-        f.tradeno->setText(f.nextNumber(false));
-        f.vipno->text1()->setFocus(Qt::OtherFocusReason);
-    } else {
-        f.tradeno->text1()->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void ChgpointCmdmenu::editClick()
-{
-    if (Chgpoint::chipMode()) {
-        // The chip card carries the balance the notes made: an edited note would leave it
-        // wrong, so points are changed by a further note.
-        core::msgbox(core::text(msg::chipNoEdit));
-        return;
-    }
-    Cmdmenu::editClick();
-    if (form_->pcondflag() == kEditing)
-        form_->datadate->text1()->setFocus(Qt::OtherFocusReason);
-}
-
-void ChgpointCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    form_->showNames();
-    form_->leaveInputs();
-}
-
-void ChgpointCmdmenu::seekprg()
-{
-    form_->query();
-}
-
-void ChgpointCmdmenu::delClick()
-{
-    Chgpoint& f = *form_;
-    if (f.pcondflag() != kBrowsing)
-        return;
-    if (!f.rows->hasRow()) {
+    if (!rows->hasRow()) {
         core::msgbox(core::text(msg::noNoteLeft));
         return;
     }
-    if (Chgpoint::chipMode()) {
+    if (chipMode()) {
         // Deleting would change the balance without writing the card.
         core::msgbox(core::text(msg::chipNoEdit));
         return;
     }
     if (core::msgboxDefaultNo(core::text(msg::deleteAsk)) != core::kAnswerYes)
         return;
-    const int position = f.rows->position();
-    const QString number = rightTrimmed(QString::fromStdString(f.rows->text("tradeno")));
-    db::Connection& c = f.session().connection();
+    const int position = rows->position();
+    const QString number = rightTrimmed(QString::fromStdString(rows->text("tradeno")));
+    db::Connection& c = session().connection();
     bool ok = true;
     try {
         deleteNote(c, number.toStdString(), perItemBalances());
     } catch (const db::DbError&) {
         ok = false;
     }
-    f.rows->requery();
+    rows->requery();
     if (!ok) {
         core::msgbox(core::text(msg::deleteFailed));
-        f.rows->last();
-    } else if (!f.rows->moveTo(position)) {
-        f.rows->last();
+        rows->last();
+    } else if (!rows->moveTo(position)) {
+        rows->last();
     }
-    f.nav->setAllEnabled(true);
-    f.binder().show();
-    f.leaveInputs();
+    nav->setAllEnabled(true);
+    binder().show();
+    leaveInputs();
 }
 
-void ChgpointCmdmenu::saveClick()
+void Chgpoint::storeNote()
 {
-    if (!framework::checkFocusedLookup())
-        return;
-    Chgpoint& f = *form_;
-    if (!f.isEditable())
-        return;
-    db::Connection& c = f.session().connection();
+    db::Connection& c = session().connection();
     // The card as it stands now, checked in this order.
-    const std::string card = stored(f.vipno->text());
+    const std::string card = stored(vipno->text());
     auto row =
         c.query("SELECT losemark, eatvdate FROM vipcnast WHERE vipno = ? ORDER BY vipno", {card});
     const core::Message* refusal = nullptr;
@@ -184,36 +142,36 @@ void ChgpointCmdmenu::saveClick()
         core::msgbox(core::text(*refusal));
         return;
     }
-    const bool adding = f.pcondflag() == kAdding;
+    const bool adding = pcondflag() == kAdding;
     const QString editedNumber =
-        adding ? QString() : rightTrimmed(QString::fromStdString(f.rows->text("tradeno")));
-    if (adding && Chgpoint::generatedNumbers()) {
+        adding ? QString() : rightTrimmed(QString::fromStdString(rows->text("tradeno")));
+    if (adding && generatedNumbers()) {
         // Taken under the counter's lock before the note's own transaction; a save that
         // fails after this point leaves a gap in the numbers.
-        f.tradeno->setText(f.nextNumber(true));
+        tradeno->setText(nextNumber(true));
     }
-    if (blank(f.tradeno->text())) {
+    if (blank(tradeno->text())) {
         core::msgbox(core::text(msg::tradenoBlank));
         return;
     }
     // The note as the controls hold it, through the row buffer, which stores each value as
     // its field does (dates, the points' decimals).
-    f.binder().write();
-    const auto text = [&f](const char* field) {
-        return parts::trimmed(QString::fromStdString(f.rows->text(field)));
+    binder().write();
+    const auto text = [this](const char* field) {
+        return parts::trimmed(QString::fromStdString(rows->text(field)));
     };
     Note note;
-    note.tradeno = stored(f.tradeno->text());
+    note.tradeno = stored(tradeno->text());
     note.datadate = text("datadate");
     note.vipno = card;
     note.ctmno = text("ctmno");
     note.ovipno = text("ovipno");
     note.octmno = text("octmno");
-    note.pointqty = db::asDecimal(f.rows->value("pointqty"));
-    note.remark = f.rows->text("remark");
+    note.pointqty = db::asDecimal(rows->value("pointqty"));
+    note.remark = rows->text("remark");
     note.source = text("source");
     note.pgoodno = text("pgoodno");
-    note.sfailmk = adding ? 0 : db::asInt(f.rows->value("sfailmk"));
+    note.sfailmk = adding ? 0 : db::asInt(rows->value("sfailmk"));
     bool ok = true;
     try {
         saveNote(c, note, editedNumber.toStdString(), perItemBalances());
@@ -221,29 +179,29 @@ void ChgpointCmdmenu::saveClick()
         ok = false;
     }
     // The stored notes as they are now; what was typed is dropped either way.
-    f.rows->requery();
-    f.endEditing();
-    browseSet();
-    onoffpor({QStringLiteral("ALL")});
+    rows->requery();
+    endEditing();
+    cmd->browseSet();
+    cmd->onoffpor({QStringLiteral("ALL")});
     if (!ok) {
         core::msgbox(core::text(msg::saveFailed));
-        f.rows->last();
-        f.binder().show();
-        f.leaveInputs();
+        rows->last();
+        binder().show();
+        leaveInputs();
         return;
     }
-    f.showRow(QString::fromStdString(note.tradeno));
-    f.leaveInputs();
+    showRow(QString::fromStdString(note.tradeno));
+    leaveInputs();
     if (!adding)
         return;
-    if (Chgpoint::chipMode() && core::msgbox(core::text(msg::putCard)) == core::kAnswerYes)
+    if (chipMode() && core::msgbox(core::text(msg::putCard)) == core::kAnswerYes)
         framework::openForm(QStringLiteral("disppoint2"),
                             {QString::fromStdString(note.pointqty.toString()),
                              QString::fromStdString(note.vipno),
                              QString::fromStdString(note.tradeno)},
-                            &f);
+                            this);
     if (core::msgbox(core::text(msg::savedContinue)) == core::kAnswerYes)
-        newClick();
+        cmd->newClick();
 }
 
 // --- the form -------------------------------------------------------------------------------
@@ -271,8 +229,27 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     masters::touchFormHead(this, core::text(msg::chgpointCaption), QStringLiteral("chgpoint"),
                            QStringLiteral("tradeno"));
     rows = &framework::openTableBuffer(session(), "chgpoint", db::Buffering::Table, "chgpointn");
+    views().mayEdit = [this] { return mayEdit(); };
+    views().save = [this] { storeNote(); };
+    views().remove = [this] { removeNote(); };
+    views().query = [this] { query(); };
+    views().added = [this] {
+        datadate->setText(today().toString(Qt::ISODate));
+        source->setText(core::text(msg::sourceManual));
+        pointqty->setText(QStringLiteral("0"));
+        showNames();
+        parts::startNewNumber(
+            tradeno, generatedNumbers(), [this] { return nextNumber(false); }, vipno);
+    };
+    views().editing = [this] { datadate->text1()->setFocus(Qt::OtherFocusReason); };
+    views().left = [this] {
+        if (cmd->lastAction() != framework::Cmdmenu::Action::Undo)
+            return; // a delete shows what is left itself
+        showNames();
+        leaveInputs();
+    };
 
-    cmd = new ChgpointCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
     masters::takeTouchBars(this);
     titleLabel = parts::formTitle(this, core::text(msg::chgpointTitle));
 
@@ -391,14 +368,7 @@ void Chgpoint::placeControls(int width, int height)
         masters::placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
     const int toolbarEnd = toolbar1->geometry().right();
     titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
-    int px = margin;
-    const int funY = funbar->geometry().top();
-    if (!chipReadImage->isHidden()) {
-        chipReadImage->setGeometry(px, funY, input::PictureBar::kPictureWidth,
-                                   input::PictureBar::kPictureHeight);
-        px += input::PictureBar::kPictureWidth + 2;
-    }
-    funLabel->setGeometry(px, funY, 0, 0);
+    masters::placeOnFunbar({chipReadImage}, funbar, funLabel, margin);
 
     const int top = frame.top + 8;
     const int bottom = frame.bottom - 8;

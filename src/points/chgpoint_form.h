@@ -39,25 +39,6 @@ class Toolbar1;
 
 namespace memberpos::points {
 
-class Chgpoint;
-
-class ChgpointCmdmenu : public framework::Cmdmenu {
-    Q_OBJECT
-
-public:
-    explicit ChgpointCmdmenu(Chgpoint* form);
-
-    void newClick() override;
-    void editClick() override;
-    void saveClick() override;
-    void abortClick() override;
-    void delClick() override;
-    void seekprg() override;
-
-private:
-    Chgpoint* form_;
-};
-
 class Chgpoint : public framework::Stdforms {
     Q_OBJECT
 
@@ -65,7 +46,7 @@ public:
     // args: the menu's function and row in the per-function rights mode.
     Chgpoint(QWidget* parent, const QVariantList& args);
 
-    ChgpointCmdmenu* cmd;
+    framework::Cmdmenu* cmd;
     framework::Fpointer* nav;
     input::Toolbar1* toolbar1;
     input::Funbar* funbar;
@@ -114,6 +95,11 @@ public:
     void readChip();
 
 private:
+    // Notes are stored and deleted with the card balances they change (balances.h); a
+    // chip card's notes are not edited.
+    bool mayEdit();
+    void storeNote();
+    void removeNote();
     void followState();
 };
 

@@ -1,6 +1,7 @@
 #include "settings/advmark.h"
 
 #include "settings/big5box.h"
+#include "settings/page_parts.h"
 
 #include "core/central_settings.h"
 #include "core/docnumbers.h"
@@ -91,12 +92,7 @@ Advmark::Advmark(QWidget* parent, const QVariantList& args)
     outer->setContentsMargins(10, 6, 10, 6);
     outer->setSpacing(4);
     auto* heading = new QHBoxLayout;
-    auto* title = new QLabel(caption(), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    QFont hf = title->font();
-    hf.setPixelSize(22);
-    hf.setBold(true);
-    title->setFont(hf);
+    QLabel* title = formHeading(caption(), this);
     help_ = new input::PictureButton(QStringLiteral("Helpbtn"), QStringLiteral("help.jpg"),
                                      QStringLiteral("說明"), this);
     keyboard_ = new input::PictureButton(QStringLiteral("Keybtn"), QStringLiteral("keybtn.jpg"),
@@ -226,11 +222,8 @@ QWidget* Advmark::makeControl(const ControlSpec& c, QWidget* parent)
         return t;
     }
     case Kind::Heading: {
-        auto* h = new QLabel(c.label, parent);
+        QLabel* h = boldLabel(c.label, parent);
         h->setWordWrap(true);
-        QFont f = h->font();
-        f.setBold(true);
-        h->setFont(f);
         return h;
     }
     case Kind::Note: {
@@ -272,15 +265,7 @@ QWidget* Advmark::makeCounterGrid(const ControlSpec& counter, QWidget* parent)
     auto* grid = new QGridLayout(box);
     grid->setContentsMargins(0, 4, 0, 4);
     grid->setHorizontalSpacing(12);
-    const QStringList heads{QStringLiteral("單號名稱"), QStringLiteral("功能選擇"),
-                            QStringLiteral("起始字元"), QStringLiteral("目前編號")};
-    for (int i = 0; i < heads.size(); ++i) {
-        auto* h = new QLabel(heads[i], box);
-        QFont f = h->font();
-        f.setBold(true);
-        h->setFont(f);
-        grid->addWidget(h, 0, i);
-    }
+    addCounterHeadings(grid, box);
     const auto& table = advmarkControls();
     auto place = [&](const QString& name, int column) -> const ControlSpec* {
         for (std::size_t i = 0; i < table.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "settings/setmark.h"
 
 #include "settings/big5box.h"
+#include "settings/page_parts.h"
 
 #include "core/docnumbers.h"
 #include "core/globals.h"
@@ -35,15 +36,6 @@
 namespace memberpos::settings {
 
 namespace {
-
-QLabel* boldLabel(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    QFont f = label->font();
-    f.setBold(true);
-    label->setFont(f);
-    return label;
-}
 
 QString caption()
 {
@@ -123,13 +115,8 @@ Setmark::Setmark(QWidget* parent, const QVariantList& args)
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 8, 12, 8);
-    auto* heading = new QLabel(caption(), this);
-    heading->setObjectName(QStringLiteral("Slabel1"));
+    QLabel* heading = formHeading(caption(), this);
     heading->setAlignment(Qt::AlignCenter);
-    QFont hf = heading->font();
-    hf.setPixelSize(22);
-    hf.setBold(true);
-    heading->setFont(hf);
     outer->addWidget(heading);
 
     pages_ = new framework::Stdpage(this);
@@ -504,15 +491,7 @@ void Setmark::buildNumberingPage(QWidget* host)
     auto* grid = new QGridLayout(host);
     grid->setContentsMargins(16, 12, 16, 12);
     grid->setVerticalSpacing(8);
-    const QStringList heads{QStringLiteral("單號名稱"), QStringLiteral("功能選擇"),
-                            QStringLiteral("起始字元"), QStringLiteral("目前編號")};
-    for (int i = 0; i < heads.size(); ++i) {
-        auto* h = new QLabel(heads[i], host);
-        QFont f = h->font();
-        f.setBold(true);
-        h->setFont(f);
-        grid->addWidget(h, 0, i);
-    }
+    addCounterHeadings(grid, host);
     const auto& table = setmarkControls();
     auto indexOf = [&table](core::MarkPos at) {
         for (std::size_t i = 0; i < table.size(); ++i)

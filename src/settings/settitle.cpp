@@ -11,6 +11,7 @@
 #include "input/touchwidgets.h"
 #include "platform/text/big5.h"
 #include "settings/messages.h"
+#include "settings/page_parts.h"
 #include "settings/setmark_table.h"
 
 #include <QDir>
@@ -66,12 +67,8 @@ Settitle::Settitle(QWidget* parent, const QVariantList& args)
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(16, 12, 16, 12);
     auto* bar = new QHBoxLayout;
-    auto* header = new QLabel(core::text(msg::settitleCaption), this);
+    QLabel* header = formHeading(core::text(msg::settitleCaption), this);
     header->setObjectName(QStringLiteral("Image3"));
-    QFont hf = header->font();
-    hf.setPixelSize(22);
-    hf.setBold(true);
-    header->setFont(hf);
     bar->addWidget(header);
     bar->addStretch(1);
     keyboard_ = new input::PictureButton(QStringLiteral("Keybtn"), QStringLiteral("keybtn.jpg"),
@@ -109,7 +106,7 @@ Settitle::Settitle(QWidget* parent, const QVariantList& args)
         const HeaderField& f = headerFields()[i];
         auto* label = new QLabel(f.caption, body);
         label->setVisible(drawsCaptions_);
-        label->setMinimumWidth(drawsCaptions_ ? 110 : 110);
+        label->setMinimumWidth(110);
         auto* box = new framework::Stextbox(body);
         box->setObjectName(f.name);
         box->setMinimumWidth(std::min(fm.horizontalAdvance(QLatin1Char('M')) * f.width, 760));

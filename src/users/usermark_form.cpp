@@ -89,78 +89,6 @@ bool usermarkMayOpen(db::Connection& c)
     return false;
 }
 
-// --- the record toolbar of the form --------------------------------------------------------
-
-UsermarkCmdmenu::UsermarkCmdmenu(Usermark* form) : Cmdmenu(form), form_(form) {}
-
-void UsermarkCmdmenu::newClick()
-{
-    Cmdmenu::newClick();
-    if (form_->pcondflag() != kAdding)
-        return;
-    form_->hashMade_ = false;
-    form_->pickStaff();
-}
-
-void UsermarkCmdmenu::editClick()
-{
-    Cmdmenu::editClick();
-    if (form_->pcondflag() != kEditing)
-        return;
-    form_->hashMade_ = false;
-    form_->password->setFocus(Qt::OtherFocusReason);
-    form_->password->end(false);
-}
-
-void UsermarkCmdmenu::saveClick()
-{
-    Usermark& f = *form_;
-    if (!f.isEditable())
-        return;
-    f.binder().write();
-    const QString number = rightTrimmed(QString::fromStdString(f.accounts->text("logno")));
-    // A blank account would confirm a blank entry in the staff dialogs.
-    if (blank(number)) {
-        core::msgbox(core::text(msg::usermarkLognoMissing));
-        return;
-    }
-    f.protectTypedPassword();
-    if (f.pcondflag() == kAdding) {
-        // Another workstation may have made this staff member's account since the pick.
-        const framework::UniqueKeySave r = framework::uniqueKeyInsideSave(
-            f, QStringLiteral("usermark"), QStringLiteral("logno"), number,
-            [this] { Cmdmenu::saveClick(); }, core::text(msg::usermarkTaken));
-        if (r != framework::UniqueKeySave::Ran)
-            return;
-    } else {
-        Cmdmenu::saveClick();
-    }
-    if (lastSaveOk() && !f.isEditable()) {
-        f.hashMade_ = false;
-        f.showAccount(number);
-    }
-}
-
-void UsermarkCmdmenu::abortClick()
-{
-    Cmdmenu::abortClick();
-    form_->hashMade_ = false;
-    form_->reloadList();
-    form_->syncNavigator();
-}
-
-void UsermarkCmdmenu::delClick()
-{
-    Cmdmenu::delClick();
-    form_->reloadList();
-    form_->syncNavigator();
-}
-
-void UsermarkCmdmenu::seekprg()
-{
-    form_->query();
-}
-
 // --- the form -------------------------------------------------------------------------------
 
 Usermark::Usermark(QWidget* parent, const QVariantList& args)
@@ -170,8 +98,42 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
     QFont ff = font();
     ff.setPixelSize(16);
     setFont(ff);
-    declareViews(QStringLiteral("usermark_v"), QStringLiteral("logno"),
-                 {QStringLiteral("useritem_v")});
+    // A blank account would confirm a blank entry in the staff dialogs; another workstation
+    // may have made this staff member's account since the pick.
+    declareViews({.master = QStringLiteral("usermark_v"),
+                  .key = QStringLiteral("logno"),
+                  .lines = {QStringLiteral("useritem_v")},
+                  .blankKey = msg::usermarkLognoMissing,
+                  .checkSave =
+                      [this] {
+                          protectTypedPassword();
+                          return true;
+                      },
+                  .saved =
+                      [this](bool) {
+                          hashMade_ = false;
+                          showAccount(
+                              rightTrimmed(QString::fromStdString(accounts->text("logno"))));
+                      },
+                  .query = [this] { query(); },
+                  .keyTaken = core::text(msg::usermarkTaken),
+                  .added =
+                      [this] {
+                          hashMade_ = false;
+                          pickStaff();
+                      },
+                  .editing =
+                      [this] {
+                          hashMade_ = false;
+                          password->setFocus(Qt::OtherFocusReason);
+                          password->end(false);
+                      },
+                  .left =
+                      [this] {
+                          hashMade_ = false;
+                          reloadList();
+                          syncNavigator();
+                      }});
     peoffile = QStringLiteral("usermark");
     pxytype = 4;
     pgetkey = QStringLiteral("Form1.password");
@@ -185,7 +147,7 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
     refusalsShown_ = wizard && !perFunction;
     rightsListShown_ = wizard && perFunction;
 
-    cmd = new UsermarkCmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
     // The accounts have no printout.
     framework::refuseToolbarButton(cmd->prnbtn);
     const masters::TouchBars bars =

@@ -63,23 +63,6 @@ inline constexpr int kUsermarkFunction = 19;
 // shown.
 bool usermarkMayOpen(db::Connection& connection);
 
-class UsermarkCmdmenu : public framework::Cmdmenu {
-    Q_OBJECT
-
-public:
-    explicit UsermarkCmdmenu(Usermark* form);
-
-    void newClick() override;
-    void editClick() override;
-    void saveClick() override;
-    void abortClick() override;
-    void delClick() override;
-    void seekprg() override;
-
-private:
-    Usermark* form_;
-};
-
 class Usermark : public framework::Stdforms {
     Q_OBJECT
 
@@ -88,7 +71,7 @@ public:
     Usermark(QWidget* parent, const QVariantList& args);
     ~Usermark() override;
 
-    UsermarkCmdmenu* cmd;
+    framework::Cmdmenu* cmd;
     framework::Fpointer* nav;
     input::Toolbar1* toolbar1;
     input::PictureBar* pageBar;
@@ -137,7 +120,6 @@ public:
     bool rightsListShown() const { return rightsListShown_; }
 
 private:
-    friend class UsermarkCmdmenu;
     void makePictures();
     void listTapped(int row);
     void reloadList();

@@ -5,8 +5,8 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
-#include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
+#include "masters/touchform.h"
 #include "users/account_cells.h"
 #include "users/messages.h"
 
@@ -118,14 +118,7 @@ void registerUsermarkPickers()
     framework::registerForm(
         QStringLiteral("usermarksfmt"),
         [](QWidget* parent, const QVariantList& args) { return new Usermarksfmt(parent, args); });
-    framework::registerForm(QStringLiteral("scr_usermark"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                input::AdjustSpec spec;
-                                spec.name = QStringLiteral("scr_usermark");
-                                auto* w = new input::AdjustWindow(spec, parent, args);
-                                w->setWindowTitle(core::text(msg::scrUsermarkCaption));
-                                return w;
-                            });
+    masters::registerAdjustScreen(QStringLiteral("scr_usermark"), msg::scrUsermarkCaption);
 }
 
 } // namespace memberpos::users

@@ -5,8 +5,10 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "courses/register.h"
 #include "database/definitions.h"
 #include "framework/detailgrid.h"
+#include "masters/register.h"
 #include "platform/db/connection.h"
 #include "support/form_driver.h"
 #include "support/forms.h"
@@ -42,6 +44,12 @@ protected:
         addGoods(*store->conn, {.goodno = "C02", .goodname = "有氧"});
         store->conn->exec("INSERT INTO sales (salesno, salesname) VALUES ('T01', '王老師')");
         driveForms(true);
+        static const bool registered = [] {
+            masters::registerMastersForms();
+            courses::registerCoursesForms();
+            return true;
+        }();
+        (void)registered;
     }
     void TearDown() override
     {

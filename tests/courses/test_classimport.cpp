@@ -27,19 +27,6 @@ namespace {
 
 class ClassimportTest : public test::ScheduleTest {
 protected:
-    void SetUp() override
-    {
-        ScheduleTest::SetUp();
-        if (IsSkipped())
-            return;
-        static const bool registered = [] {
-            masters::registerMastersForms();
-            courses::registerCoursesForms();
-            return true;
-        }();
-        (void)registered;
-    }
-
     QString writeFile(const QString& name, const QByteArray& bytes)
     {
         QString path = store->work.file(name);

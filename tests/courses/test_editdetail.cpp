@@ -30,19 +30,6 @@ namespace {
 
 class EditdetailTest : public test::ScheduleTest {
 protected:
-    void SetUp() override
-    {
-        ScheduleTest::SetUp();
-        if (IsSkipped())
-            return;
-        static const bool registered = [] {
-            masters::registerMastersForms();
-            courses::registerCoursesForms();
-            return true;
-        }();
-        (void)registered;
-    }
-
     // The lessons in the form's buffers as "number:key", in the order they stand.
     static Strings buffered(SchclassForm& f)
     {

@@ -33,12 +33,6 @@ protected:
         ScheduleTest::SetUp();
         if (IsSkipped())
             return;
-        static const bool registered = [] {
-            masters::registerMastersForms();
-            courses::registerCoursesForms();
-            return true;
-        }();
-        (void)registered;
         framework::installReportRunner();
         QPrinter& p = framework::currentPrinter();
         p.setOutputFormat(QPrinter::PdfFormat);

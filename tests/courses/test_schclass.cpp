@@ -30,19 +30,6 @@ namespace {
 
 class SchclassTest : public test::ScheduleTest {
 protected:
-    void SetUp() override
-    {
-        ScheduleTest::SetUp();
-        if (IsSkipped())
-            return;
-        static const bool registered = [] {
-            masters::registerMastersForms();
-            courses::registerCoursesForms();
-            return true;
-        }();
-        (void)registered;
-    }
-
     // Lessons whose classroom is "FAIL" are refused by the store.
     void refuseRoomFail()
     {

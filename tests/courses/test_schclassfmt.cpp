@@ -32,12 +32,6 @@ protected:
         ScheduleTest::SetUp();
         if (IsSkipped())
             return;
-        static const bool registered = [] {
-            masters::registerMastersForms();
-            courses::registerCoursesForms();
-            return true;
-        }();
-        (void)registered;
         addSchedule("S00001", 0, "Y", "2024-04-01");
         addSchedule("S00002", 0, "Yoga", "2024-05-01");
         addSchedule("S00003", 0, "Zumba", "2024-06-01"); // after the business date

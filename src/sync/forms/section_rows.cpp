@@ -1,5 +1,6 @@
 #include "sync/forms/section_rows.h"
 
+#include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/rangefields.h"
 #include "framework/simplecontrols.h"
@@ -8,6 +9,7 @@
 #include "members/form_parts.h"
 #include "platform/text/rocdate.h"
 #include "sync/messages.h"
+#include "sync/upload.h"
 
 #include <QLayout>
 #include <QLineEdit>
@@ -36,6 +38,24 @@ std::optional<QString> storedDate(const QLineEdit* field)
     if (!d || !d->isValid())
         return std::nullopt;
     return d->toString(Qt::ISODate);
+}
+
+bool readRow(const SectionRow& row, bool& ticked, DateRange& range)
+{
+    ticked = row.box->isEnabled() && row.box->isChecked();
+    if (!row.range)
+        return true;
+    for (QLineEdit* f : {static_cast<QLineEdit*>(row.range->xbeginno()),
+                         static_cast<QLineEdit*>(row.range->xendno())}) {
+        if (ticked && !storedDate(f)) {
+            core::msgbox(core::text(msg::dateInvalid));
+            f->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    range = {storedDate(row.range->xbeginno()).value_or(QString()),
+             storedDate(row.range->xendno()).value_or(QString())};
+    return true;
 }
 
 void pickDateInto(QLineEdit* field, QWidget* parent)

@@ -17,6 +17,10 @@ namespace memberpos::input {
 class PictureButton;
 }
 
+namespace memberpos::sync {
+struct DateRange;
+}
+
 namespace memberpos::sync::forms {
 
 struct SectionRow {
@@ -38,6 +42,10 @@ QString shownDate(const QDate& date);
 // The field's date as stored ('YYYY-MM-DD', '' when blank); nullopt for a text that is no
 // date.
 std::optional<QString> storedDate(const QLineEdit* field);
+// Reads a row: `ticked` whether its box is ticked and enabled, `range` its dates as stored
+// (left as it is for a row without a range). False, after saying so with the focus on the
+// date, when the row is ticked and one of its dates is no date.
+bool readRow(const SectionRow& row, bool& ticked, DateRange& range);
 // The calendar over the field's date; the date picked goes back into the field.
 void pickDateInto(QLineEdit* field, QWidget* parent);
 

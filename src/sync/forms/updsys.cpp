@@ -129,22 +129,10 @@ Updsys::~Updsys()
 void Updsys::runUpload()
 {
     UploadRequest request;
-    for (const RowDef& d : kRows) {
-        const SectionRow& r = rows_[static_cast<int>(d.section)];
-        request.tick(d.section) = r.box->isEnabled() && r.box->isChecked();
-        if (!r.range)
-            continue;
-        for (QLineEdit* f : {static_cast<QLineEdit*>(r.range->xbeginno()),
-                             static_cast<QLineEdit*>(r.range->xendno())}) {
-            if (request.tick(d.section) && !storedDate(f)) {
-                core::msgbox(core::text(msg::dateInvalid));
-                f->setFocus(Qt::OtherFocusReason);
-                return;
-            }
-        }
-        request.range(d.section) = {storedDate(r.range->xbeginno()).value_or(QString()),
-                                    storedDate(r.range->xendno()).value_or(QString())};
-    }
+    for (const RowDef& d : kRows)
+        if (!readRow(rows_[static_cast<int>(d.section)], request.tick(d.section),
+                     request.range(d.section)))
+            return;
     request.salesByChangeDate = changedBox->isChecked();
 
     const QString caption = core::text(msg::uploadCaption);

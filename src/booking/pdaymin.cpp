@@ -149,23 +149,14 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    const int rowWidth = width - 32 - 140;
-    dates->setGeometry(x, y, rowWidth, 44);
-    dateFromPick->setGeometry(width - 16 - 136, y, 64, 44);
-    dateToPick->setGeometry(width - 16 - 68, y, 64, 44);
-    y += 50;
+    y = parts::placeRangeRows({{dates, dateFromPick, dateToPick}}, x, y, width);
     timeLabel->setGeometry(x, y, 96, 44);
     fromTime->setGeometry(x + 100, y, 120, 44);
     toLabel->setGeometry(x + 236, y, 60, 44);
     toTime->setGeometry(x + 300, y, 120, 44);
     y += 50;
-    for (const auto& [r, picks] : {std::pair{cards, std::pair{cardFromPick, cardToPick}},
-                                   std::pair{members, std::pair{memberFromPick, memberToPick}}}) {
-        r->setGeometry(x, y, rowWidth, 44);
-        picks.first->setGeometry(width - 16 - 136, y, 64, 44);
-        picks.second->setGeometry(width - 16 - 68, y, 64, 44);
-        y += 50;
-    }
+    y = parts::placeRangeRows(
+        {{cards, cardFromPick, cardToPick}, {members, memberFromPick, memberToPick}}, x, y, width);
     kindLabel->setGeometry(x, y, 96, 44);
     kind->setGeometry(x + 100, y, 240, 44);
     kindPick->setGeometry(x + 346, y, 64, 44);

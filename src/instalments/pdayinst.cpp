@@ -211,16 +211,10 @@ Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    const std::pair<QWidget*, std::pair<QWidget*, QWidget*>> rows[] = {
-        {dates, {dateFromPick, dateToPick}},
-        {goods, {goodsFromPick, goodsToPick}},
-        {members, {memberFromPick, memberToPick}}};
-    for (const auto& [r, picks] : rows) {
-        r->setGeometry(x, y, width - 32 - 140, 44);
-        picks.first->setGeometry(width - 16 - 136, y, 64, 44);
-        picks.second->setGeometry(width - 16 - 68, y, 64, 44);
-        y += 50;
-    }
+    y = parts::placeRangeRows({{dates, dateFromPick, dateToPick},
+                               {goods, goodsFromPick, goodsToPick},
+                               {members, memberFromPick, memberToPick}},
+                              x, y, width);
     paidLabel->setGeometry(x, y, 96, 44);
     paid->setGeometry(x + 100, y, 360, 44);
     y += 50;

@@ -88,6 +88,17 @@ input::PictureButton* image(QWidget* parent, const char* name, const char* file,
     return p;
 }
 
+int placeRangeRows(std::initializer_list<RangeRow> rows, int x, int y, int width)
+{
+    for (const RangeRow& r : rows) {
+        r.row->setGeometry(x, y, width - 32 - 140, 44);
+        r.fromPick->setGeometry(width - 16 - 136, y, 64, 44);
+        r.toPick->setGeometry(width - 16 - 68, y, 64, 44);
+        y += 50;
+    }
+    return y;
+}
+
 framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,
                              const char* table, const char* key, const char* tag, const char* form,
                              int width, int labelWidth)

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <initializer_list>
 
 #include <optional>
 #include <string>
@@ -52,6 +53,15 @@ bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>
 // A picture button of `file` (jpg/), captioned and tipped with `caption`.
 input::PictureButton* image(QWidget* parent, const char* name, const char* file,
                             const core::Message& caption);
+// A range row of a report screen with its two pictures (from, to).
+struct RangeRow {
+    QWidget* row;
+    QWidget* fromPick;
+    QWidget* toPick;
+};
+// Places the rows one under another from `y`, each `width` - 172 wide at `x` with its two
+// pictures at the right edge of a screen `width` wide; returns the next free y.
+int placeRangeRows(std::initializer_list<RangeRow> rows, int x, int y, int width);
 // A key field of `width` characters checked against `table`.`key` (tag `tag`), whose
 // picker is the form `form`; its caption `labelWidth` wide.
 framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,

@@ -121,17 +121,11 @@ Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    const std::pair<QWidget*, std::pair<QWidget*, QWidget*>> rows[] = {
-        {cards, {cardFromPick, cardToPick}},
-        {members, {memberFromPick, memberToPick}},
-        {items, {itemFromPick, itemToPick}},
-        {dates, {dateFromPick, dateToPick}}};
-    for (const auto& [r, picks] : rows) {
-        r->setGeometry(x, y, width - 32 - 140, 44);
-        picks.first->setGeometry(width - 16 - 136, y, 64, 44);
-        picks.second->setGeometry(width - 16 - 68, y, 64, 44);
-        y += 50;
-    }
+    y = parts::placeRangeRows({{cards, cardFromPick, cardToPick},
+                               {members, memberFromPick, memberToPick},
+                               {items, itemFromPick, itemToPick},
+                               {dates, dateFromPick, dateToPick}},
+                              x, y, width);
     listLabel->setGeometry(x, y, 90, 44);
     itemList->setGeometry(x + 90, y, width - 32 - 90 - 140, 44);
     addImage->setGeometry(width - 16 - 136, y, 132, 44);

@@ -8,8 +8,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 
+#include <QAbstractItemModel>
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace memberpos::cash {
 
@@ -134,6 +139,32 @@ void CashCells::initStyleOption(QStyleOptionViewItem* option, const QModelIndex&
         return;
     const QModelIndex code = index.sibling(index.row(), it->second.codeColumn);
     option->text = it->second.names->name(code.data(Qt::DisplayRole).toString());
+}
+
+void moveCurrentRow(QTableView* grid, QAbstractItemModel* model, int how)
+{
+    if (model->rowCount() == 0)
+        return;
+    const int column = std::max(0, grid->currentIndex().column());
+    switch (how) {
+    case 0:
+        grid->setCurrentIndex(model->index(0, column));
+        break;
+    case 3:
+        while (model->canFetchMore({}))
+            model->fetchMore({});
+        grid->setCurrentIndex(model->index(model->rowCount() - 1, column));
+        break;
+    default: {
+        const int page = std::max(1, grid->viewport()->height() / std::max(1, grid->rowHeight(0)));
+        const int now = std::max(0, grid->currentIndex().row());
+        const int to =
+            how == 1 ? std::max(0, now - page) : std::min(model->rowCount() - 1, now + page);
+        grid->setCurrentIndex(model->index(to, column));
+        break;
+    }
+    }
+    grid->scrollTo(grid->currentIndex());
 }
 
 } // namespace memberpos::cash

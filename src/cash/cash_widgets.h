@@ -14,6 +14,9 @@
 
 class QLineEdit;
 
+class QAbstractItemModel;
+class QTableView;
+
 namespace memberpos::db {
 class Connection;
 }
@@ -112,5 +115,9 @@ protected:
 private:
     framework::Xbrowse* grid_;
 };
+
+// Moves a list's current row as the record pictures do: 0 the first, 1 a page up, 2 a page
+// down, 3 the last (every row fetched first).
+void moveCurrentRow(QTableView* grid, QAbstractItemModel* model, int how);
 
 } // namespace memberpos::cash

@@ -863,30 +863,7 @@ void Cashio::copyLine()
 
 void Cashio::moveLines(int how)
 {
-    QTableView* grid = xbrowse1->grid();
-    auto* model = xbrowse1->model();
-    if (model->rowCount() == 0)
-        return;
-    const int column = std::max(0, grid->currentIndex().column());
-    switch (how) {
-    case 0:
-        grid->setCurrentIndex(model->index(0, column));
-        break;
-    case 3:
-        while (model->canFetchMore({}))
-            model->fetchMore({});
-        grid->setCurrentIndex(model->index(model->rowCount() - 1, column));
-        break;
-    default: {
-        const int page = std::max(1, grid->viewport()->height() / std::max(1, grid->rowHeight(0)));
-        const int now = std::max(0, grid->currentIndex().row());
-        const int to =
-            how == 1 ? std::max(0, now - page) : std::min(model->rowCount() - 1, now + page);
-        grid->setCurrentIndex(model->index(to, column));
-        break;
-    }
-    }
-    grid->scrollTo(grid->currentIndex());
+    moveCurrentRow(xbrowse1->grid(), xbrowse1->model(), how);
 }
 
 void Cashio::openQuickEntry()

@@ -676,30 +676,7 @@ void Costi::insertLine()
 
 void Costi::moveList(int how)
 {
-    QTableView* grid = list->grid();
-    auto* model = list->model();
-    if (model->rowCount() == 0)
-        return;
-    const int column = std::max(0, grid->currentIndex().column());
-    switch (how) {
-    case 0:
-        grid->setCurrentIndex(model->index(0, column));
-        break;
-    case 3:
-        while (model->canFetchMore({}))
-            model->fetchMore({});
-        grid->setCurrentIndex(model->index(model->rowCount() - 1, column));
-        break;
-    default: {
-        const int page = std::max(1, grid->viewport()->height() / std::max(1, grid->rowHeight(0)));
-        const int now = std::max(0, grid->currentIndex().row());
-        const int to =
-            how == 1 ? std::max(0, now - page) : std::min(model->rowCount() - 1, now + page);
-        grid->setCurrentIndex(model->index(to, column));
-        break;
-    }
-    }
-    grid->scrollTo(grid->currentIndex());
+    moveCurrentRow(list->grid(), list->model(), how);
 }
 
 void registerCostiForm()

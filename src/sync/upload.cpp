@@ -217,6 +217,27 @@ QString statusCode(const bool* flags, int n)
     return s;
 }
 
+// The statements of one document's server transaction: a statement that fails turns its
+// flag off; each one that lands is told to `after` with its count in the document.
+struct DocumentStep {
+    int handle;
+    const QString& tradeno;
+    bool* flags;
+    const std::function<void(const QString&, int)>& after;
+    int n = 0;
+
+    bool operator()(const QString& sql, const QVariantList& params, int flag)
+    {
+        if (!odbc::runStatement(handle, sql, params).ok) {
+            flags[flag] = false;
+            return false;
+        }
+        if (after)
+            after(tradeno, ++n);
+        return true;
+    }
+};
+
 // What a row section sends and says.
 struct RowSection {
     UploadSection section;
@@ -573,16 +594,7 @@ Upload::Step Upload::salesSection(const DateRange& range, bool byChangeDate)
                 break;
 
             // One server transaction: the old copy goes only when the new one lands whole.
-            int n = 0;
-            const auto step = [&](const QString& sql, const QVariantList& p, int flag) {
-                if (!odbc::runStatement(handle_, sql, p).ok) {
-                    flags[flag] = false;
-                    return false;
-                }
-                if (afterDocumentStatement)
-                    afterDocumentStatement(tradeno, ++n);
-                return true;
-            };
+            DocumentStep step{handle_, tradeno, flags, afterDocumentStatement};
             if (!odbc::setManualTransactions(handle_, true)) {
                 flags[2] = false;
                 stopped = true;
@@ -672,16 +684,7 @@ Upload::Step Upload::scheduleSection(const DateRange& range)
         }
         if (!found.rows.empty() && !settings_.replace)
             continue;
-        int n = 0;
-        const auto step = [&](const QString& sql, const QVariantList& p, int flag) {
-            if (!odbc::runStatement(handle_, sql, p).ok) {
-                flags[flag] = false;
-                return false;
-            }
-            if (afterDocumentStatement)
-                afterDocumentStatement(tradeno, ++n);
-            return true;
-        };
+        DocumentStep step{handle_, tradeno, flags, afterDocumentStatement};
         if (!odbc::setManualTransactions(handle_, true)) {
             flags[2] = false;
             break;

@@ -35,7 +35,9 @@ struct Total {
 };
 
 // The points of every group up to the carry date, in card (and goods) order: bills (or
-// their lines) before notes, each group's member taken from its first record.
+// their lines) before notes, each group's member taken from its first record. A bill is
+// worth what the balance recomputation counts for it (its points less the points spent),
+// so the opening note replaces it exactly.
 std::vector<Total> pointTotals(db::Connection& c, const std::string& date, bool perItem)
 {
     const db::Dialect& d = c.dialect();
@@ -46,7 +48,8 @@ std::vector<Total> pointTotals(db::Connection& c, const std::string& date, bool 
                   "WHERE o.tradedate <= ? AND o.outmark <> 1 AND i.goodno2 <> '' "
                   "UNION ALL SELECT 1, tradeno, vipno, pointqty, ctmno, pgoodno FROM chgpoint "
                   "WHERE datadate <= ? AND pgoodno <> ''"
-                : "SELECT 0 AS src, tradeno, vipno, addpoint AS q, ctmno, '' AS g FROM outp "
+                : "SELECT 0 AS src, tradeno, vipno, addpoint - usepoint AS q, ctmno, '' AS g "
+                  "FROM outp "
                   "WHERE tradedate <= ? AND outmark <> 1 "
                   "UNION ALL SELECT 1, tradeno, vipno, pointqty, ctmno, '' FROM chgpoint "
                   "WHERE datadate <= ?";

@@ -435,13 +435,13 @@ TEST_P(ClstranTest, ADateThatIsNoDateIsRefusedAndTheFormStays)
 {
     Clstran form(nullptr, {1});
     ASSERT_TRUE(test::showAndActivate(form));
+    if (GetParam() == db::Engine::Sqlite)
+        framework::takeShots(&form, QStringLiteral("clstran"));
     test::typeInto(form.carryDate, QStringLiteral("2026/13/45"));
     test::click(form.okImage);
     EXPECT_TRUE(form.isVisible());
     EXPECT_TRUE(shop->said(QStringLiteral("日期輸入錯誤")));
     EXPECT_EQ(shop->ended, 0);
-    if (GetParam() == db::Engine::Sqlite)
-        framework::takeShots(&form, QStringLiteral("clstran"));
 }
 
 MEMBERPOS_BOTH_ENGINES(ClstranTest);

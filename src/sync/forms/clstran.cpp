@@ -36,7 +36,7 @@ QLabel* notice(QWidget* parent, const core::Message& text, int x, int y, int wid
 {
     auto* l = new QLabel(core::text(text), parent);
     l->setWordWrap(true);
-    l->setGeometry(x, y, width, 36);
+    l->setGeometry(x, y, width, 44);
     return l;
 }
 
@@ -72,14 +72,14 @@ Clstran::Clstran(QWidget* parent, const QVariantList& args)
     carryDate->setGeometry(x + 116, y, 180, 48);
     calendar = members::parts::image(this, "calendar", "calendar.png", msg::calendar);
     calendar->setGeometry(x + 304, y, 64, 48);
-    y += 60;
+    y += 56;
     notice(this, msg::clstranNote1, x, y, width - 32);
-    y += 36;
+    y += 40;
     notice(this, msg::clstranNote2, x, y, width - 32);
-    y += 36;
+    y += 40;
     QLabel* warning = notice(this, msg::clstranNote3, x, y, width - 32);
     warning->setStyleSheet(QStringLiteral("color: #b00000;"));
-    y += 44;
+    y += 52;
     status = new QLabel(this);
     status->setObjectName(QStringLiteral("status"));
     status->setGeometry(x, y, width - 32 - 2 * 88, 56);

@@ -43,11 +43,11 @@ Pbackup::Pbackup(QWidget* parent, const QVariantList& args)
     const auto row = [&](const core::Message& caption, const char* name, QLineEdit*& field,
                          QPushButton*& button) {
         auto* label = new QLabel(core::text(caption), this);
-        label->setGeometry(x, y, 120, 48);
+        label->setGeometry(x, y, 150, 48);
         field = new QLineEdit(this);
         field->setObjectName(QString::fromLatin1(name));
         field->setMaxLength(kFieldChars);
-        field->setGeometry(x + 124, y, width - 32 - 124 - 96, 48);
+        field->setGeometry(x + 154, y, width - 32 - 154 - 96, 48);
         button = new QPushButton(core::text(msg::pbackupBrowse), this);
         button->setObjectName(QString::fromLatin1(name) + QStringLiteral("browse"));
         button->setAutoDefault(false);

@@ -168,6 +168,7 @@ using PgResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
 PgResult pgExec(PGconn* pg, const std::string& sql, const std::vector<std::string>& params = {})
 {
     std::vector<const char*> values;
+    values.reserve(params.size());
     for (const std::string& p : params)
         values.push_back(p.c_str());
     return PgResult(PQexecParams(pg, sql.c_str(), int(values.size()), nullptr, values.data(),
@@ -289,7 +290,9 @@ private:
         PgResult q = pgExec(pg_, "SELECT quote_ident($1)", {lib});
         if (!pgOk(q))
             return error("cannot read the key functions");
-        const std::string qualified = std::string(PQgetvalue(q.get(), 0, 0)) + ".";
+        std::string header = "FUNCTION ";
+        header += PQgetvalue(q.get(), 0, 0);
+        header += '.';
         PgResult f = pgExec(pg_,
                             "SELECT pg_get_functiondef(p.oid) FROM pg_proc p JOIN pg_namespace "
                             "n ON n.oid = p.pronamespace WHERE n.nspname = $1 ORDER BY "
@@ -300,7 +303,7 @@ private:
         put("CREATE SCHEMA IF NOT EXISTS :\"schema_lib\";\n");
         for (int i = 0; i < PQntuples(f.get()); ++i) {
             std::string def = PQgetvalue(f.get(), i, 0);
-            def = replaceAll(def, "FUNCTION " + qualified, "FUNCTION :\"schema_lib\".");
+            def = replaceAll(def, header, "FUNCTION :\"schema_lib\".");
             while (!def.empty() && (def.back() == '\n' || def.back() == ' '))
                 def.pop_back();
             put(def + ";\n");

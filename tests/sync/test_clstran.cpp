@@ -99,7 +99,7 @@ std::vector<std::string> ledger(db::Connection& c)
           "SELECT ctmno FROM ctm ORDER BY ctmno"}) {
         for (const std::string& r : test::columnTexts(c, sql))
             out.push_back(r);
-        out.push_back("|");
+        out.emplace_back("|");
     }
     return out;
 }

@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/oplog.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_engine.h"
 #include "sync/messages.h"
@@ -70,6 +71,13 @@ QString shownPath(const QString& root, bool bracketed)
 {
     const QString path = QDir::toNativeSeparators(root);
     return bracketed ? QLatin1Char('[') + path + QLatin1Char(']') : path;
+}
+
+// What failed goes to the operation log; the user sees the system's own message.
+void logFailure(const QString& caption, const QString& detail)
+{
+    core::insertlog(caption, QString(), QStringLiteral("BACKUP"), QStringLiteral("FAIL"),
+                    detail.left(200), QString(), core::logBackEnd());
 }
 
 // Removes a folder left by an earlier run that broke off.
@@ -208,6 +216,7 @@ BackupEnd backupWeekly(const db::StoreConfig& config, bool bracketed,
         }
     }
     if (!error.isEmpty()) {
+        logFailure(QStringLiteral("備份"), error);
         removeLeftover(fresh);
         core::msgbox(QStringLiteral("S ") + shownPath(root, bracketed) +
                      core::text(msg::backupInUse));
@@ -291,6 +300,7 @@ FolderBackupEnd backupToFolder(const db::StoreConfig& config, const QString& sou
     }
     removeLeftover(staging);
     if (!error.isEmpty()) {
+        logFailure(core::text(msg::pbackupCaption), error);
         core::msgbox(QStringLiteral("S ") + sourceTyped.trimmed() + core::text(msg::pbackupInUse));
         return FolderBackupEnd::Failed;
     }

@@ -2,6 +2,7 @@
 
 #include "core/docnumbers.h"
 #include "core/msgbox.h"
+#include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "platform/db/connection.h"
 #include "platform/db/locks.h"
@@ -97,6 +98,12 @@ QString CarryForward::bakDir() const
     return QDir(workDir_).filePath(QStringLiteral("bak"));
 }
 
+void CarryForward::log(const QString& detail) const
+{
+    core::insertlog(core::text(msg::clstranCaption), QString(), QStringLiteral("CLSTRAN"),
+                    QStringLiteral("FAIL"), detail.left(200), QString(), core::logBackEnd());
+}
+
 void CarryForward::show(const QString& text) const
 {
     if (status)
@@ -135,6 +142,7 @@ CarryEnd CarryForward::run(const QString& carryDate, const CarryOptions& o)
         return CarryEnd::InUse;
     }
     if (const QString error = backup(); !error.isEmpty()) {
+        log(error);
         core::msgbox(core::text(msg::clstranBackupFailed).arg(error));
         return CarryEnd::BackupFailed;
     }
@@ -205,8 +213,9 @@ CarryEnd CarryForward::run(const QString& carryDate, const CarryOptions& o)
             db::Transaction part(c);
             steps[std::size_t(i)]();
             part.commit();
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
             code[i] = QLatin1Char('0');
+            log(QString::fromUtf8(e.what()));
         }
     }
     if (code.contains(QLatin1Char('0'))) {
@@ -217,7 +226,8 @@ CarryEnd CarryForward::run(const QString& carryDate, const CarryOptions& o)
     }
     try {
         save.commit();
-    } catch (const db::DbError&) {
+    } catch (const db::DbError& e) {
+        log(QString::fromUtf8(e.what()));
         code_ = QString(7, QLatin1Char('0'));
         core::msgbox(core::text(msg::clstranFailed).arg(code_));
         return CarryEnd::Failed;

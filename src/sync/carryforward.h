@@ -64,6 +64,8 @@ public:
 
 private:
     void show(const QString& text) const;
+    // The detail of a failure, for the operation log.
+    void log(const QString& detail) const;
     QString backup();
 
     db::Connection& connection_;

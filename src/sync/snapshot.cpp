@@ -29,7 +29,8 @@ namespace {
 constexpr std::array<const char*, 4> kDatabases{"st", "ga", "mp", "oi"};
 constexpr char kAnchor[] = "store.db";
 constexpr int kBusyMs = 10000;
-constexpr int kAttempts = 5;
+// Tries of the whole copy while other processes keep the files busy.
+constexpr int kAttempts = 50;
 
 QString fromUtf8(const char* s)
 {
@@ -81,9 +82,17 @@ QString sqliteSnapshotOnce(const db::StoreConfig& config, const QDir& to, bool& 
             return sqliteError(src.db, QStringLiteral("cannot attach ") + name);
         sqlite3_bind_text(st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
         const int rc = sqlite3_step(st);
+        const QString error =
+            rc == SQLITE_DONE
+                ? QString()
+                : sqliteError(src.db, QStringLiteral("cannot attach ") + fromUtf8(file.c_str()));
         sqlite3_finalize(st);
-        if (rc != SQLITE_DONE)
-            return sqliteError(src.db, QStringLiteral("cannot attach ") + fromUtf8(file.c_str()));
+        if (!error.isEmpty()) {
+            // Attaching reads the file's schema, which a commit of another process may
+            // hold for a moment.
+            retry = busy(rc) || busy(sqlite3_errcode(src.db));
+            return error;
+        }
     }
     // One read transaction over the anchor and the four files: each is read once so its
     // read lock is held until the end, and no commit of another process lands in between.
@@ -136,6 +145,7 @@ QString sqliteSnapshot(const db::StoreConfig& config, const QDir& to)
         error = sqliteSnapshotOnce(config, to, retry);
         if (error.isEmpty() || !retry)
             break;
+        QThread::msleep(50);
     }
     return error;
 }

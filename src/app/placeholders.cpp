@@ -26,8 +26,6 @@ constexpr Planned kPlannedScreens[] = {
     {"lookoutinstpay", {"分期付款處理", "Instalments"}},
     // The counter's instalment entry at checkout.
     {"outinstpay", {"分期輸入視窗", "Instalment entry"}},
-    // The period carry-forward.
-    {"clstran", {"結轉作業處理", "Carry-forward"}},
     // The member panel's purchase history of the back-office menu.
     {"ctmhis", {"歷史客戶交易明細", "Member purchase history"}},
     // The framework's standard adjust window and the lending forms of the goods tiles.

@@ -171,7 +171,8 @@ QByteArray rollInvoiceBytes(const RollText& text, int model, const RollStore& st
         ++nextEnd;
         if (model == 1) {
             const int l = int(i + 1);
-            out += QByteArray("\x1B\x64", 2) + char(25 - l % 25 + 7);
+            if (text.feedToFormEnd)
+                out += QByteArray("\x1B\x64", 2) + char(25 - l % 25 + 7);
             out += QByteArray("\x1B\x6F\x0C", 3);
         } else {
             out += QByteArray("\x1B\x0C", 2);

@@ -192,8 +192,9 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
             idno->setText(vars.cIdno.trimmed());
         idno->setFocus();
     });
+    // The total follows every keystroke (leaving a field shows it as well).
     for (QLineEdit* e : {cashpay, subpay})
-        connect(e, &QLineEdit::editingFinished, this, [this] { recompute(); });
+        connect(e, &QLineEdit::textEdited, this, [this] { recompute(); });
     connect(okButton, &QPushButton::clicked, this, [this] { save(); });
     connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
 
@@ -322,7 +323,7 @@ void Getpremoney::save()
              run(h,
                  QStringLiteral("INSERT INTO st_preout (cashino, ctmno, curtype, preamt, datadate, "
                                 "cashpay, subpay, salesno, tradetime, deptno, ctmidno, taxamount) "
-                                "VALUES (?, ?, ?, CAST(? AS DECIMAL(14,4)), CAST(? AS DATE), "
+                                "VALUES (?, ?, ?, CAST(? AS DECIMAL(14,4)), ?, "
                                 "CAST(? AS DECIMAL(14,4)), CAST(? AS DECIMAL(14,4)), ?, ?, ?, ?, "
                                 "CAST(? AS DECIMAL(14,4)))"),
                  {cashino, ctmno10, currency, amount, date,
@@ -333,23 +334,26 @@ void Getpremoney::save()
     const QString update = QStringLiteral("UPDATE st_cprepay SET prepay = coalesce(prepay, 0) + "
                                           "CAST(? AS DECIMAL(18,4)) WHERE ctmno = ? AND curtype = ?");
     if (stored && existing.rows.empty()) {
-        // Another workstation may insert the member's first row meanwhile: the server's key
-        // refuses the second insert, which then becomes the relative update.
-        const bool sqlServer = odbc::serverKind(h) == odbc::ServerKind::SqlServer;
-        stored = run(h,
-                     sqlServer ? QStringLiteral("SAVE TRANSACTION firstrow")
-                               : QStringLiteral("SAVEPOINT firstrow"),
-                     {});
-        if (stored &&
-            !run(h,
-                 QStringLiteral("INSERT INTO st_cprepay (ctmno, curtype, prepay) VALUES (?, ?, "
-                                "CAST(? AS DECIMAL(18,4)))"),
-                 {ctmno10, currency, amount})) {
+        // Another workstation may insert the member's first row meanwhile; the server's key
+        // keeps it single. PostgreSQL then adds to that row in the same statement (a failed
+        // statement would end its transaction); SQL Server keeps its transaction after the
+        // key's refusal, which under a savepoint becomes the relative update.
+        const QString insert =
+            QStringLiteral("INSERT INTO st_cprepay (ctmno, curtype, prepay) VALUES (?, ?, "
+                           "CAST(? AS DECIMAL(18,4)))");
+        if (odbc::serverKind(h) == odbc::ServerKind::PostgreSql) {
             stored = run(h,
-                         sqlServer ? QStringLiteral("ROLLBACK TRANSACTION firstrow")
-                                   : QStringLiteral("ROLLBACK TO SAVEPOINT firstrow"),
-                         {}) &&
-                     odbc::runStatement(h, update, {amount, ctmno10, currency}).rowsAffected == 1;
+                         insert + QStringLiteral(" ON CONFLICT (ctmno, curtype) DO UPDATE SET "
+                                                 "prepay = coalesce(st_cprepay.prepay, 0) + "
+                                                 "EXCLUDED.prepay"),
+                         {ctmno10, currency, amount});
+        } else {
+            stored = run(h, QStringLiteral("SAVE TRANSACTION firstrow"), {});
+            if (stored && !run(h, insert, {ctmno10, currency, amount})) {
+                run(h, QStringLiteral("ROLLBACK TRANSACTION firstrow"), {});
+                stored =
+                    odbc::runStatement(h, update, {amount, ctmno10, currency}).rowsAffected == 1;
+            }
         }
     } else if (stored) {
         stored = odbc::runStatement(h, update, {amount, ctmno10, currency}).rowsAffected == 1;

@@ -109,8 +109,8 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
     total->setEnabled(false);
     idno = box("idno", true);
     idno->setMaxLength(16);
-    const auto* amounts =
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?\\d{0,12}(\\.\\d{0,4})?")), this);
+    const auto* amounts = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("-?\\d{0,12}(\\.\\d{0,4})?")), this);
     for (QLineEdit* e : {balance, cashpay, subpay, total})
         e->setAlignment(Qt::AlignRight);
     for (QLineEdit* e : {cashpay, subpay}) {
@@ -125,8 +125,8 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
     const QString member = args.value(0).toString().trimmed();
     ctmno->setText(member);
     if (!member.isEmpty()) {
-        const auto name = c.scalar("SELECT ctmname FROM ctm WHERE ctmno = ?",
-                                   {db::Value{member.toStdString()}});
+        const auto name =
+            c.scalar("SELECT ctmname FROM ctm WHERE ctmno = ?", {db::Value{member.toStdString()}});
         if (name)
             ctmname->setText(QString::fromStdString(db::asText(*name)).trimmed());
     }
@@ -162,8 +162,8 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
         b->setMinimumSize(110, 52);
         return b;
     };
-    invoiceToggle = button("invoicetoggle", on(marks::invoice_wizard) ? msg::printInvoice
-                                                                        : msg::noInvoice);
+    invoiceToggle =
+        button("invoicetoggle", on(marks::invoice_wizard) ? msg::printInvoice : msg::noInvoice);
     invoiceToggle->setVisible(on(marks::invoice_wizard));
     receiptToggle = button("receipttoggle", msg::printReceipt);
     okButton = button("okbtn", msg::prepaidOk);
@@ -301,11 +301,10 @@ void Getpremoney::save()
 
     // Taken before anything is stored: a later failure leaves a gap.
     const QString cashino =
-        numbering == u'0'
-            ? core::getbotno(c, QStringLiteral("seqno"), QStringLiteral("preoseqno"),
-                             core::mark(marks::prepaid_no_prefix), u'1')
-            : core::getbotnom(c, QStringLiteral("seqno"), QStringLiteral("preoseqno"),
-                              core::mark(marks::prepaid_short_code), u'1');
+        numbering == u'0' ? core::getbotno(c, QStringLiteral("seqno"), QStringLiteral("preoseqno"),
+                                           core::mark(marks::prepaid_no_prefix), u'1')
+                          : core::getbotnom(c, QStringLiteral("seqno"), QStringLiteral("preoseqno"),
+                                            core::mark(marks::prepaid_short_code), u'1');
     if (cashino.trimmed().isEmpty())
         return;
 
@@ -319,20 +318,21 @@ void Getpremoney::save()
         return QString::fromStdString(d.toString(dec));
     }(sum);
     bool stored = odbc::setManualTransactions(h, true);
-    stored = stored &&
-             run(h,
-                 QStringLiteral("INSERT INTO st_preout (cashino, ctmno, curtype, preamt, datadate, "
-                                "cashpay, subpay, salesno, tradetime, deptno, ctmidno, taxamount) "
-                                "VALUES (?, ?, ?, CAST(? AS DECIMAL(14,4)), ?, "
-                                "CAST(? AS DECIMAL(14,4)), CAST(? AS DECIMAL(14,4)), ?, ?, ?, ?, "
-                                "CAST(? AS DECIMAL(14,4)))"),
-                 {cashino, ctmno10, currency, amount, date,
-                  QString::fromStdString(cash.toString(dec)),
-                  QString::fromStdString(sub.toString(dec)), core::globals()._xnowuser.trimmed(),
-                  time, core::mark(marks::dept_code).trimmed(), idno->text().trimmed(),
-                  QString::fromStdString(cash.toString(dec))});
-    const QString update = QStringLiteral("UPDATE st_cprepay SET prepay = coalesce(prepay, 0) + "
-                                          "CAST(? AS DECIMAL(18,4)) WHERE ctmno = ? AND curtype = ?");
+    stored =
+        stored &&
+        run(h,
+            QStringLiteral("INSERT INTO st_preout (cashino, ctmno, curtype, preamt, datadate, "
+                           "cashpay, subpay, salesno, tradetime, deptno, ctmidno, taxamount) "
+                           "VALUES (?, ?, ?, CAST(? AS DECIMAL(14,4)), ?, "
+                           "CAST(? AS DECIMAL(14,4)), CAST(? AS DECIMAL(14,4)), ?, ?, ?, ?, "
+                           "CAST(? AS DECIMAL(14,4)))"),
+            {cashino, ctmno10, currency, amount, date, QString::fromStdString(cash.toString(dec)),
+             QString::fromStdString(sub.toString(dec)), core::globals()._xnowuser.trimmed(), time,
+             core::mark(marks::dept_code).trimmed(), idno->text().trimmed(),
+             QString::fromStdString(cash.toString(dec))});
+    const QString update =
+        QStringLiteral("UPDATE st_cprepay SET prepay = coalesce(prepay, 0) + "
+                       "CAST(? AS DECIMAL(18,4)) WHERE ctmno = ? AND curtype = ?");
     if (stored && existing.rows.empty()) {
         // Another workstation may insert the member's first row meanwhile; the server's key
         // keeps it single. PostgreSQL then adds to that row in the same statement (a failed

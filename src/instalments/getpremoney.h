@@ -37,11 +37,11 @@ public:
 
     QLineEdit* ctmno;
     QLineEdit* ctmname;
-    QLineEdit* balance;   // 預收餘額
-    QLineEdit* cashpay;   // 預收金額
-    QLineEdit* subpay;    // 贈送金額
-    QLineEdit* total;     // 合計預收
-    QLineEdit* idno;      // 統一編號
+    QLineEdit* balance; // 預收餘額
+    QLineEdit* cashpay; // 預收金額
+    QLineEdit* subpay;  // 贈送金額
+    QLineEdit* total;   // 合計預收
+    QLineEdit* idno;    // 統一編號
     input::PictureButton* cashpayKeypad;
     input::PictureButton* subpayKeypad;
     input::PictureButton* idnoKeypad;

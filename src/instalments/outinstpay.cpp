@@ -267,21 +267,20 @@ void Outinstpay::confirm()
     QJsonArray lines;
     for (const Period& p : splitPeriods(total, *count.periods, start)) {
         const bool settled = paid && p.pkno == 1;
-        lines.append(QJsonObject{{QStringLiteral("tradeno"), tradeno},
-                                 {QStringLiteral("month"), p.month},
-                                 {QStringLiteral("tradedate"), p.due.toString(Qt::ISODate)},
-                                 {QStringLiteral("goodno"), goods},
-                                 {QStringLiteral("ctmno"), member},
-                                 {QStringLiteral("pkno"), qint64(p.pkno)},
-                                 {QStringLiteral("amount"),
-                                  QString::fromStdString(p.amount.toString())},
-                                 {QStringLiteral("paymark"), settled ? 1 : 0},
-                                 {QStringLiteral("paydate"), settled ? today : QString()}});
+        lines.append(
+            QJsonObject{{QStringLiteral("tradeno"), tradeno},
+                        {QStringLiteral("month"), p.month},
+                        {QStringLiteral("tradedate"), p.due.toString(Qt::ISODate)},
+                        {QStringLiteral("goodno"), goods},
+                        {QStringLiteral("ctmno"), member},
+                        {QStringLiteral("pkno"), qint64(p.pkno)},
+                        {QStringLiteral("amount"), QString::fromStdString(p.amount.toString())},
+                        {QStringLiteral("paymark"), settled ? 1 : 0},
+                        {QStringLiteral("paydate"), settled ? today : QString()}});
     }
-    pkeyvalue = QString::fromUtf8(
-        QJsonDocument(QJsonObject{{QStringLiteral("instpay"), head},
-                                  {QStringLiteral("instpitem"), lines}})
-            .toJson(QJsonDocument::Compact));
+    pkeyvalue = QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("instpay"), head},
+                                                            {QStringLiteral("instpitem"), lines}})
+                                      .toJson(QJsonDocument::Compact));
     accept();
 }
 

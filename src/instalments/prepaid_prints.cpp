@@ -90,9 +90,9 @@ std::string u8(const QString& s)
 // asterisks when it does not fit.
 QString fitted(const Decimal& v, int width, int decimals)
 {
-    const QString picture = decimals > 0 ? QString(width - decimals - 1, u'9') + u'.' +
-                                               QString(decimals, u'9')
-                                         : QString(width, u'9');
+    const QString picture =
+        decimals > 0 ? QString(width - decimals - 1, u'9') + u'.' + QString(decimals, u'9')
+                     : QString(width, u'9');
     return framework::pictureText(v, picture).trimmed();
 }
 
@@ -214,12 +214,12 @@ counter::RollText prepaidRollText(const QVariantMap& row, int priceDecimals, int
     const Decimal billed = number(row, "taxamount").round(amountDecimals);
     counter::RollText t;
     const auto add = [&t](const std::string& line) {
-        t.lines.push_back(text::big5Pad(text::big5Cut(line, counter::kRollLineBytes),
-                                        counter::kRollLineBytes));
+        t.lines.push_back(
+            text::big5Pad(text::big5Cut(line, counter::kRollLineBytes), counter::kRollLineBytes));
     };
     add(u8(dateText(row, "datadate")) + ' ' + u8(text(row, "tradetime")) + std::string(10, ' '));
-    add("統編:" + text::big5Pad(text::big5Cut(u8(text(row, "ctmidno")), 8), 8) + " 人員:" +
-        text::big5Cut(u8(text(row, "salesno")), 5));
+    add("統編:" + text::big5Pad(text::big5Cut(u8(text(row, "ctmidno")), 8), 8) +
+        " 人員:" + text::big5Cut(u8(text(row, "salesno")), 5));
     add("序:" + text::big5Pad(u8(text(row, "cashino")), 10) + " 頁:1/1");
     add(u8(core::mark(marks::prepaid_invoice_item)));
     add(alignedRight("$" + u8(fitted(billed, 6, priceDecimals)) + "*" +
@@ -291,10 +291,11 @@ void printPrepaidStandardInvoice(db::Connection& c, device::Kvmscom& com, const 
 
     if (taxKind == 1 || roll.rfixmark == 1 || taxKind == 2) {
         const bool three = taxKind == 1 || roll.rfixmark == 1;
-        const std::optional<QString> number = ledger::getrecp(
-            c, QStringLiteral("recpseq"), three ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
-            three ? QStringLiteral("rphead3") : QStringLiteral("rphead2"), QStringLiteral("1"), {},
-            three ? 1 : 2, roll.tradeno.trimmed());
+        const std::optional<QString> number =
+            ledger::getrecp(c, QStringLiteral("recpseq"),
+                            three ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
+                            three ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
+                            QStringLiteral("1"), {}, three ? 1 : 2, roll.tradeno.trimmed());
         if (!number)
             return;
         if (*number == ledger::kNoData)
@@ -339,9 +340,9 @@ void printPrepaidRollInvoice(db::Connection& c, device::Kvmscom& com, const QStr
         return say(cmsg::rollConfig);
     if (counter::rollUsedUp(bothTracks))
         return say(cmsg::rollUsedUp);
-    const std::optional<QString> number =
-        ledger::getrecp(c, QStringLiteral("recpseq"), QStringLiteral("nowcount2"),
-                        QStringLiteral("rphead2"), QStringLiteral("1"), {}, 2, roll->tradeno.trimmed());
+    const std::optional<QString> number = ledger::getrecp(
+        c, QStringLiteral("recpseq"), QStringLiteral("nowcount2"), QStringLiteral("rphead2"),
+        QStringLiteral("1"), {}, 2, roll->tradeno.trimmed());
     if (!number)
         return;
     if (*number == ledger::kNoData)
@@ -351,9 +352,9 @@ void printPrepaidRollInvoice(db::Connection& c, device::Kvmscom& com, const QStr
     const std::optional<QVariantMap> row = readPreout(h, cashino);
     if (!row)
         return say(msg::channelFailed01);
-    const counter::RollText t =
-        prepaidRollText(*row, ledger::markDigit(marks::price_decimals),
-                        ledger::markDigit(marks::qty_decimals), ledger::markDigit(marks::amount_decimals));
+    const counter::RollText t = prepaidRollText(*row, ledger::markDigit(marks::price_decimals),
+                                                ledger::markDigit(marks::qty_decimals),
+                                                ledger::markDigit(marks::amount_decimals));
     const int model = core::mark(marks::inv2_model).trimmed().toInt() + 1;
     counter::sendRollInvoice(com, portOrOne(marks::inv2_port),
                              counter::rollInvoiceBytes(t, model, store));

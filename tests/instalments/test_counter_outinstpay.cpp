@@ -152,12 +152,12 @@ TEST_P(CounterInstalments, TheRefusalsComeInOrderAndThePlanIsStoredWithTheSale)
     EXPECT_EQ(rows("SELECT tradeno || '/' || ctmno || '/' || goodno || '/' || CAST(CAST(tamount "
                    "AS INTEGER) AS TEXT) || '/' || CAST(imaxno AS TEXT) FROM instpay"),
               std::vector<std::string>{"700001/C1/G1/1000/3"});
-    EXPECT_EQ(rows("SELECT month || ' ' || tradedate || ' ' || CAST(CAST(amount AS INTEGER) AS "
-                   "TEXT) || ' ' || CAST(pkno AS TEXT) || ' ' || CAST(paymark AS TEXT) || ' ' || "
-                   "goodno || ' ' || ctmno FROM instpitem ORDER BY pkno"),
-              (std::vector<std::string>{"01 2024-01-31 334 1 0 G1 C1",
-                                        "02 2024-02-29 333 2 0 G1 C1",
-                                        "03 2024-03-31 333 3 0 G1 C1"}));
+    EXPECT_EQ(
+        rows("SELECT month || ' ' || tradedate || ' ' || CAST(CAST(amount AS INTEGER) AS "
+             "TEXT) || ' ' || CAST(pkno AS TEXT) || ' ' || CAST(paymark AS TEXT) || ' ' || "
+             "goodno || ' ' || ctmno FROM instpitem ORDER BY pkno"),
+        (std::vector<std::string>{"01 2024-01-31 334 1 0 G1 C1", "02 2024-02-29 333 2 0 G1 C1",
+                                  "03 2024-03-31 333 3 0 G1 C1"}));
     EXPECT_EQ(rows("SELECT CAST(CAST(othpay1 AS INTEGER) AS TEXT) FROM outp"),
               std::vector<std::string>{"600"})
         << "the sale keeps its tender; the plan takes the window's amount";

@@ -7,10 +7,10 @@
 #include "counter/dateopt.h"
 #include "counter/register.h"
 #include "framework/screenshots.h"
+#include "input/touchwidgets.h"
 #include "instalments/lookoutinstpay.h"
 #include "instalments/messages.h"
 #include "instalments/register.h"
-#include "input/touchwidgets.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -101,13 +101,14 @@ TEST_P(Settlement, TheMarkedPeriodsAreSettledOnTheWorkingDate)
         click(w.okImage);
     });
     // Due dates in the date layout of the settings.
-    EXPECT_EQ(listed, (std::vector<std::string>{"05/20/24 02 跑步機 300", "06/20/24 03 跑步機 300",
-                                                "04/20/24 01 按摩椅 500", "05/20/24 02 按摩椅 500"}));
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"05/20/24 02 跑步機 300", "06/20/24 03 跑步機 300",
+                                        "04/20/24 01 按摩椅 500", "05/20/24 02 按摩椅 500"}));
     EXPECT_EQ(marks, QStringLiteral("VV.."));
     EXPECT_EQ(shown(), std::vector<QString>{boxText(imsg::settleDone)});
     EXPECT_EQ(periods(), (std::vector<std::string>{"700001/1:1:2024-04-20", "700001/2:1:2024-05-20",
-                                                   "700001/3:1:2024-05-20", "700002/1:0:",
-                                                   "700002/2:0:", "700003/1:0:"}));
+                                                   "700001/3:1:2024-05-20",
+                                                   "700002/1:0:", "700002/2:0:", "700003/1:0:"}));
 }
 
 // Cancel after marking, and confirm with nothing marked, write nothing; the paging
@@ -141,11 +142,10 @@ TEST_P(Settlement, APeriodSettledElsewhereMeanwhileKeepsItsDate)
                     "'700002' AND pkno = 2");
         click(w.okImage);
     });
-    EXPECT_EQ(shown(),
-              std::vector<QString>{
-                  boxText(imsg::settleDoneExcept)
-                      .arg(core::text(imsg::settlePeriod).arg(QStringLiteral("700002"),
-                                                              QStringLiteral("02")))});
+    EXPECT_EQ(shown(), std::vector<QString>{
+                           boxText(imsg::settleDoneExcept)
+                               .arg(core::text(imsg::settlePeriod)
+                                        .arg(QStringLiteral("700002"), QStringLiteral("02")))});
     EXPECT_EQ(periods(), (std::vector<std::string>{"700001/1:1:2024-04-20", "700001/2:1:2024-05-20",
                                                    "700001/3:0:", "700002/1:0:",
                                                    "700002/2:1:2024-05-18", "700003/1:0:"}));

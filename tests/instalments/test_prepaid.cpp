@@ -34,7 +34,8 @@ TEST_P(Prepaid, TheStepsStopInTheirOrder)
     const Case cases[] = {
         {"cloud prepaid off", [this] { set(marks::cloud_prepaid_wizard, "0"); },
          imsg::prepaidNeedsCloud, true, ""},
-        {"link down", [this] { server->writeInstallation(store->work.path(), QStringLiteral("1")); },
+        {"link down",
+         [this] { server->writeInstallation(store->work.path(), QStringLiteral("1")); },
          imsg::linkDown, true, ""},
         {"roll missing", invoices, imsg::rollMissing, true, ""},
         {"roll of another period",
@@ -95,7 +96,8 @@ TEST_P(Prepaid, AReceiptNeedsAKnownMemberAndAmountsThatCredit)
         const core::Message* refusal;
     };
     const Case cases[] = {
-        {"blank member", QString(), QStringLiteral("100"), QStringLiteral("0"), &imsg::prepaidNoMember},
+        {"blank member", QString(), QStringLiteral("100"), QStringLiteral("0"),
+         &imsg::prepaidNoMember},
         {"unknown member", QStringLiteral("C9"), QStringLiteral("100"), QStringLiteral("0"),
          &imsg::prepaidUnknownMember},
         {"negative money", QStringLiteral("C1"), QStringLiteral("-100"), QStringLiteral("0"),

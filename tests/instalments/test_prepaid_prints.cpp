@@ -8,9 +8,9 @@
 #include "framework/reportrun.h"
 #include "instalments/prepaid_prints.h"
 #include "platform/device/rawprinter.h"
+#include "platform/text/big5.h"
 #include "prepaid_fixture.h"
 #include "support/ptypair.h"
-#include "platform/text/big5.h"
 #include "support/report.h"
 
 #include <QDir>
@@ -162,9 +162,9 @@ TEST_P(PrepaidPrints, TheRollInvoiceBytesOfBothModels)
         ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
         EXPECT_EQ(sent.toHex(' ').toStdString(), golden.readAll().trimmed().toStdString());
     }
-    EXPECT_EQ(serverColumn("SELECT cashino || ':' || recpno FROM st_preout ORDER BY cashino"),
-              (QStringList{QStringLiteral("P00001:CD00000001"),
-                           QStringLiteral("P00002:CD00000002")}));
+    EXPECT_EQ(
+        serverColumn("SELECT cashino || ':' || recpno FROM st_preout ORDER BY cashino"),
+        (QStringList{QStringLiteral("P00001:CD00000001"), QStringLiteral("P00002:CD00000002")}));
 }
 
 // The standard invoice on the default printer: one line of the money received, the
@@ -205,12 +205,11 @@ TEST_P(PrepaidPrints, TheStandardInvoicePage)
     // The line table itself: the line, the blank-below line and six blank lines.
     report::VectorRows rows;
     QVariantMap values;
-    instalments::prepaidStandardData(
-        *store->conn,
-        {{QStringLiteral("cashino"), QStringLiteral("P00009")},
-         {QStringLiteral("taxamount"), 1000},
-         {QStringLiteral("preamt"), 1100}},
-        rows, values);
+    instalments::prepaidStandardData(*store->conn,
+                                     {{QStringLiteral("cashino"), QStringLiteral("P00009")},
+                                      {QStringLiteral("taxamount"), 1000},
+                                      {QStringLiteral("preamt"), 1100}},
+                                     rows, values);
     ASSERT_EQ(rows.rowCount(), 8);
     const int name = int(rows.fields().indexOf(QStringLiteral("goodname2")));
     EXPECT_EQ(rows.value(1, name).toString(), QString::fromUtf8(instalments::kPrepaidBlankBelow));
@@ -252,11 +251,10 @@ TEST_P(PrepaidPrints, AFailedInvoiceStillPrintsTheReceipt)
     server->exec(QStringLiteral(
         "ALTER TABLE st_preout ADD CONSTRAINT no_number CHECK (coalesce(recpno, '') = '')"));
     const Outcome o = receipt({});
-    EXPECT_EQ(o.told, (std::vector<QString>{boxText(imsg::invoiceNumberNotStored)
-                                                .arg(QStringLiteral("AB00000001")),
-                                            boxText(framework::msg::compiling)}));
-    EXPECT_EQ(store->column("SELECT nowcount3 FROM recpseq"),
-              std::vector<std::string>{"00000001"})
+    EXPECT_EQ(o.told, (std::vector<QString>{
+                          boxText(imsg::invoiceNumberNotStored).arg(QStringLiteral("AB00000001")),
+                          boxText(framework::msg::compiling)}));
+    EXPECT_EQ(store->column("SELECT nowcount3 FROM recpseq"), std::vector<std::string>{"00000001"})
         << "the number stays used";
     const QStringList pages = pdfText();
     ASSERT_EQ(pages.size(), 1);

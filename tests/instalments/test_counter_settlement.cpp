@@ -11,6 +11,7 @@
 #include "instalments/lookoutinstpay.h"
 #include "instalments/messages.h"
 #include "instalments/register.h"
+#include "support/failing_connection.h"
 
 #include <QPushButton>
 #include <QTableWidget>
@@ -149,6 +150,35 @@ TEST_P(Settlement, APeriodSettledElsewhereMeanwhileKeepsItsDate)
     EXPECT_EQ(periods(), (std::vector<std::string>{"700001/1:1:2024-04-20", "700001/2:1:2024-05-20",
                                                    "700001/3:0:", "700002/1:0:",
                                                    "700002/2:1:2024-05-18", "700003/1:0:"}));
+}
+
+// A write that fails half way through the marked periods leaves every period as it was,
+// says so, and keeps the window open to try again or cancel.
+TEST_P(Settlement, AFailureHalfWayLeavesEveryPeriodAsItWas)
+{
+    auto failing = std::make_unique<FailingConnection>(store->open());
+    FailingConnection* f = failing.get();
+    db::setDefaultConnection(std::move(failing));
+    store->conn = f;
+    bool openAfter = false;
+    std::vector<QString> told;
+    settle([&](instalments::Lookoutinstpay& w) {
+        click(w.selectButton(0));
+        click(w.selectButton(1));
+        f->writes = 0;
+        f->failAt = 2;
+        forget();
+        click(w.okImage);
+        told = shown();
+        openAfter = w.isVisible();
+        f->failAt = 0;
+        click(w.cancelImage);
+    });
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].startsWith(boxText(imsg::settleFailed).section(u'%', 0, 0)))
+        << told[0].toStdString();
+    EXPECT_TRUE(openAfter);
+    EXPECT_EQ(periods(), unchanged());
 }
 
 MEMBERPOS_BOTH_ENGINES(Settlement);

@@ -78,6 +78,9 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
 {
     setWindowTitle(QStringLiteral("預收收款處理視窗"));
     setWindowFlag(Qt::FramelessWindowHint);
+    // Without a title bar the window is framed, so it stands out over the counter.
+    setStyleSheet(QStringLiteral(
+        "QDialog#getpremoney { border: 2px solid #1b4f8a; } QWidget { font-size: 18px; }"));
     QFont ff = font();
     ff.setPixelSize(18);
     setFont(ff);

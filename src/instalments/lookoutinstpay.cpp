@@ -44,6 +44,9 @@ Lookoutinstpay::Lookoutinstpay(QWidget* parent, const QVariantList& args)
     // The caption is the window's name in the operation log; the window has no title bar.
     setWindowTitle(QStringLiteral("客戶資料瀏覽視窗"));
     setWindowFlag(Qt::FramelessWindowHint);
+    // Without a title bar the window is framed, so it stands out over the counter.
+    setStyleSheet(QStringLiteral(
+        "QDialog#lookoutinstpay { border: 2px solid #1b4f8a; } QWidget { font-size: 16px; }"));
     QFont ff = font();
     ff.setPixelSize(16);
     setFont(ff);

@@ -78,6 +78,9 @@ Outinstpay::Outinstpay(QWidget* parent, const QVariantList& args)
     // The caption is the window's name in the operation log; the window has no title bar.
     setWindowTitle(QStringLiteral("尖峰時段查詢處理"));
     setWindowFlag(Qt::FramelessWindowHint);
+    // Without a title bar the window is framed, so it stands out over the counter.
+    setStyleSheet(QStringLiteral(
+        "QDialog#outinstpay { border: 2px solid #1b4f8a; } QWidget { font-size: 18px; }"));
     QFont ff = font();
     ff.setPixelSize(18);
     setFont(ff);

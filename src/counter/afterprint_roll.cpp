@@ -32,7 +32,7 @@ std::string pad(const std::string& s, std::size_t bytes = kRollLineBytes)
 std::string fitted(const Decimal& v, int decimals, std::size_t maxChars)
 {
     for (int d = decimals; d >= 0; --d) {
-        const std::string s = v.round(d).toString(d);
+        std::string s = v.round(d).toString(d);
         if (s.size() <= maxChars)
             return s;
     }
@@ -106,7 +106,7 @@ RollText rollInvoiceText(const RollBill& bill, const std::vector<RollLine>& line
             out.formEnds.push_back(out.lines.size() - 1);
             for (int b = 0; b < 7; ++b)
                 add({});
-            add(date + " " + time + " 機:");
+            add(std::string(date).append(" ").append(time).append(" 機:"));
             headerRest(int(position / kRollLinesPerForm) + 1);
         }
     }

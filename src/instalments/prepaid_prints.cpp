@@ -100,7 +100,7 @@ QString fitted(const Decimal& v, int width, int decimals)
 std::string alignedRight(const std::string& left, const std::string& right)
 {
     const std::size_t used = text::big5Width(left) + text::big5Width(right);
-    const std::size_t width = std::size_t(counter::kRollLineBytes);
+    const auto width = std::size_t(counter::kRollLineBytes);
     return left + std::string(used < width ? width - used : 0, ' ') + right;
 }
 

@@ -57,7 +57,7 @@ protected:
     }
     void exec(const std::string& sql) { store->conn->exec(sql); }
     // The day panel of a counter whose sale has member C1, its settlement driven by `act`.
-    void settle(std::function<void(instalments::Lookoutinstpay&)> act)
+    void settle(const std::function<void(instalments::Lookoutinstpay&)>& act)
     {
         drivers["lookoutinstpay"] = [act](framework::Stdforms& f) {
             act(dynamic_cast<instalments::Lookoutinstpay&>(f));

@@ -27,7 +27,7 @@ class RecordingPrinter : public device::RawPrinter {
 public:
     bool send(const QString& printer, const QByteArray& bytes, const QString&) override
     {
-        sends.push_back({printer, bytes});
+        sends.emplace_back(printer, bytes);
         return true;
     }
     std::vector<std::pair<QString, QByteArray>> sends;

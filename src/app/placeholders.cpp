@@ -22,7 +22,6 @@ constexpr Planned kPlannedScreens[] = {
     {"rsalc", {"預約資料建立", "Bookings"}},
     {"lookbooking", {"預約報到查詢", "Booking check-in"}},
     {"getpremoney", {"會員預收處理", "Prepaid receipts"}},
-    {"csfront", {"會員課程處理", "Member courses"}},
     {"lookoutinstpay", {"分期付款處理", "Instalments"}},
     // The counter's instalment entry at checkout.
     {"outinstpay", {"分期輸入視窗", "Instalment entry"}},

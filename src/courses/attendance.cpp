@@ -177,7 +177,7 @@ std::vector<Lesson> lessonsOfDate(db::Connection& c, const QDate& date, const QS
         return readLessons(c, "WHERE i.datadate = ?", {day});
     return readLessons(c,
                        "WHERE i.datadate = ? AND i.tradeno IN (SELECT tradeno FROM schclass "
-                       "WHERE substr(skind, 1, ?) = ?)",
+                       "WHERE substr(skind, 1, CAST(? AS INTEGER)) = ?)",
                        {day, std::int64_t(kind.size()), kind.toStdString()});
 }
 

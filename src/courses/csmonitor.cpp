@@ -322,6 +322,23 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
 
 void Csmonitor::reject() {}
 
+void Csmonitor::showPhoto(const QString& picture)
+{
+    // The member's picture, or the working folder's placeholder picture; a blank box when
+    // neither can be read.
+    const QDir work(core::workDir());
+    QPixmap pix;
+    if (!picture.trimmed().isEmpty())
+        pix.load(work.absoluteFilePath(picture.trimmed()));
+    if (pix.isNull())
+        pix.load(work.absoluteFilePath(QStringLiteral("JPG/NOPHOTO.PNG")));
+    if (pix.isNull())
+        pix.load(work.absoluteFilePath(QStringLiteral("jpg/NOPHOTO.PNG")));
+    photo->clear();
+    if (!pix.isNull())
+        photo->setPixmap(pix.scaled(photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
 void Csmonitor::setStatus(const QString& text)
 {
     statusLine->setText(text);
@@ -344,18 +361,15 @@ void Csmonitor::leaveCardBox()
 
 void Csmonitor::newBill()
 {
-    const QString vipno = bill_.vipno;
     bill_ = {};
     bill_.source = kKioskSource;
     bill_.editDate = true;
-    (void)vipno;
     nameBox->clear();
     vipnoBox->clear();
     ctmnoBox->clear();
     showBalance(Decimal());
     cardKind_.clear();
-    photo->clear();
-    photo->setText(QStringLiteral("JPG\\NOPHOTO.PNG"));
+    showPhoto({});
     bill_.dating = billDating();
     dateBox->setText(bill_.dating.date.toString(Qt::ISODate));
     timeBox->setText(bill_.dating.time);
@@ -529,14 +543,7 @@ void Csmonitor::readCard()
         }
         m.reset();
         nameBox->setText(name.trimmed());
-        photo->clear();
-        const QString file =
-            picture.isEmpty() ? QString() : QDir(core::workDir()).absoluteFilePath(picture);
-        const QPixmap pix(file);
-        if (!file.isEmpty() && !pix.isNull())
-            photo->setPixmap(pix.scaled(photo->size(), Qt::KeepAspectRatio));
-        else
-            photo->setText(QStringLiteral("JPG\\NOPHOTO.PNG"));
+        showPhoto(picture);
         if (!cloud) {
             Decimal shown = chipCardMode() ? Decimal() : points;
             if (isExemptKind(kind) && shown.sign() < 0)
@@ -657,8 +664,7 @@ void Csmonitor::clearMember()
     nameBox->clear();
     showBalance(Decimal());
     balanceBox->clear();
-    photo->clear();
-    photo->setText(QStringLiteral("JPG\\NOPHOTO.PNG"));
+    showPhoto({});
     cardBox->setFocus();
 }
 
@@ -797,6 +803,7 @@ Dispretp::Dispretp(QWidget* parent, const QVariantList& args)
         balance->setText(b ? qtyText(*b) : QStringLiteral("—"));
     }
     adjustSize();
+    setFixedSize(size());
     closeTimer->start();
     start();
 }

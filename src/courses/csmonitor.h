@@ -83,6 +83,7 @@ private:
     void lookBalances();
     void leave();
     void showLines();
+    void showPhoto(const QString& picture);
     void showBalance(const text::Decimal& balance);
     void setStatus(const QString& text);
     void leaveCardBox();

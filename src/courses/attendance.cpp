@@ -313,16 +313,18 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
         head("curtype", std::string("NTD"));
         head("exrate", Decimal(1));
         head("imaxno", std::int64_t{bill.imaxno});
-        head("addpoint", billPoints(bill.lines));
+        std::vector<AttendanceLine> kept;
+        for (const AttendanceLine& l : bill.lines)
+            if (!l.goodno.trimmed().isEmpty())
+                kept.push_back(l);
+        head("addpoint", billPoints(kept));
         if (bill.editDate) {
             const QDate today =
                 core::globals()._xtoday.isValid() ? core::globals()._xtoday : bill.dating.date;
             head("editdate", today.toString(Qt::ISODate).toStdString());
         }
-        for (const AttendanceLine& l : bill.lines) {
-            // A line without goods is no attendance.
-            if (l.goodno.trimmed().isEmpty())
-                continue;
+        // A line without goods is no attendance.
+        for (const AttendanceLine& l : kept) {
             Decimal cost, goodsPoints = l.points;
             QString name;
             auto g = c.query("SELECT goodname, scost, cost FROM goods WHERE goodno = ?",

@@ -340,6 +340,28 @@ TEST_P(AttendTest, TheCloudModesFoldTheQueuedPointsIntoTheLedgerOnce)
     EXPECT_EQ(ledger(), QStringList{QStringLiteral("V1/G=10")});
 }
 
+TEST_P(AttendTest, ADeliveryThatFailsKeepsTheDeductionForTheNextTry)
+{
+    if (!startCloud())
+        GTEST_SKIP() << "no ODBC test server";
+    set(marks::cloud_point_wizard, "1");
+    sync::CounterLinks links;
+    links.start(true);
+    ASSERT_TRUE(links.points.isUp());
+    store->conn->exec("INSERT INTO ctmpoint (vipno, paddpoint) VALUES ('V1', 20)");
+    server->exec(QStringLiteral("ALTER TABLE mp_ctmdata RENAME TO mp_ctmdata_away"));
+    courses::AttendanceBill bill = billOf({"C01"});
+    bill.pointsLinkUp = true;
+    ASSERT_TRUE(courses::saveAttendance(*store->conn, bill).stored());
+    EXPECT_FALSE(courses::deliverOutbox(*store->conn, links, QStringLiteral("csmonitor")));
+    EXPECT_EQ(sync::pendingRows(*store->conn).size(), 1u) << "neither the deduction nor the queue "
+                                                             "is lost";
+    server->exec(QStringLiteral("ALTER TABLE mp_ctmdata_away RENAME TO mp_ctmdata"));
+    EXPECT_TRUE(courses::deliverOutbox(*store->conn, links, QStringLiteral("csmonitor")));
+    EXPECT_TRUE(sync::pendingRows(*store->conn).empty());
+    EXPECT_EQ(ledger(), QStringList{QStringLiteral("V1/=15")});
+}
+
 TEST_P(AttendTest, GetcgpointSumsTheCardsRowsAndTellsAFailureFromZero)
 {
     if (!startCloud())

@@ -137,6 +137,23 @@ TEST_P(AttendProcesses, TwoWorkstationsDeductingFromOneCardEndAtTheExactSum)
     expectConsistent(false, kWorkers * kBills);
 }
 
+TEST_P(AttendProcesses, TwoWorkstationsFoldACardsQueuedPointsIntoOneBillOnly)
+{
+    // 20 points queued while the link was down: the first bill saved takes them, and a
+    // second workstation saving at the same moment does not take them again.
+    useCloud(true);
+    store->conn->exec("INSERT INTO ctmpoint (vipno, paddpoint) VALUES ('V1', 20)");
+    constexpr int kWorkers = 2, kBills = 10;
+    ASSERT_NO_FATAL_FAILURE(runWorkersToTheEnd(
+        [this](const QString& name, int bills) { return startWorker(name, bills); }, kWorkers,
+        kBills));
+    expectConsistent(true, kWorkers * kBills);
+    EXPECT_EQ(count("SELECT sum(paddpoint) FROM outp"), 20);
+    EXPECT_EQ(count("SELECT count(*) FROM outp WHERE paddpoint <> 0"), 1);
+    EXPECT_EQ(count("SELECT paddpoint FROM ctmpoint"), 0);
+    EXPECT_EQ(count("SELECT sum(addpoint) FROM outp"), -10 * kWorkers * kBills + 20);
+}
+
 MEMBERPOS_BOTH_ENGINES(AttendProcesses);
 
 // A kiosk of another process: saves `bills` attendance bills of two lessons to card V1, or

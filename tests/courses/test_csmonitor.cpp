@@ -295,6 +295,21 @@ TEST_P(Kiosk, DeductingChecksTheCardLateLessonsAndShortPoints)
     EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V3'"), "-1");
 }
 
+TEST_P(Kiosk, ABillDeductedAfterMidnightIsNumberedByTheDateItIsStoredWith)
+{
+    set(marks::sale_no_mode, "2");
+    addLesson("S1", 1, "C01", "2330", "2359");
+    setClock(QDateTime(QDate(2024, 5, 6), QTime(23, 40)));
+    auto f = open();
+    EXPECT_EQ(f->billNo->text(), QStringLiteral("0113050601")) << "the preview";
+    swipe(*f, QStringLiteral("V1"));
+    pick(*f, 0);
+    setClock(QDateTime(QDate(2024, 5, 7), QTime(0, 0, 30)));
+    click(f->deductButton);
+    EXPECT_EQ(store->column("SELECT tradeno || '|' || tradedate || '|' || tradetime FROM outp"),
+              (Strings{"0113050701|2024-05-07|00:00"}));
+}
+
 TEST_P(Kiosk, AFailedSaveIsToldAndStartsANewBill)
 {
     addLesson("S1", 1, "C01", "1000");

@@ -299,6 +299,8 @@ TEST_P(Kiosk, ABillDeductedAfterMidnightIsNumberedByTheDateItIsStoredWith)
 {
     set(marks::sale_no_mode, "2");
     addLesson("S1", 1, "C01", "2330", "2359");
+    set(marks::class_hide_minutes, "030");
+    set(marks::class_overtime_minutes, "030");
     setClock(QDateTime(QDate(2024, 5, 6), QTime(23, 40)));
     auto f = open();
     EXPECT_EQ(f->billNo->text(), QStringLiteral("0113050601")) << "the preview";

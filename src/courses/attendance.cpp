@@ -44,12 +44,18 @@ int minutesSetting(core::MarkPos at)
 std::vector<Lesson> readLessons(db::Connection& c, const std::string& where,
                                 const std::vector<db::Value>& params)
 {
-    std::vector<Lesson> out;
+    struct Read {
+        Lesson lesson;
+        Decimal lineNo;
+    };
+    std::vector<Read> rows;
+    // The day's lessons are found by their date and put in the schedules' order here: an
+    // order in the statement would let the planner walk the whole table in that order.
     auto cur = c.query("SELECT i.tradeno, i.btime, i.etime, i.rem, i.goodno, i.salesno, i.croom, "
-                       "i.pkno, coalesce(g.goodname, ''), coalesce(s.salesname, '') "
+                       "i.pkno, coalesce(g.goodname, ''), coalesce(s.salesname, ''), i.line_no "
                        "FROM schclassi i LEFT JOIN goods g ON g.goodno = i.goodno "
                        "LEFT JOIN sales s ON s.salesno = i.salesno " +
-                           where + " ORDER BY i.tradeno, i.line_no, i.pkno",
+                           where,
                        params);
     while (cur->next()) {
         Lesson l;
@@ -63,8 +69,20 @@ std::vector<Lesson> readLessons(db::Connection& c, const std::string& where,
         l.pkno = int(db::asInt(cur->value(7)));
         l.goodname = textOf(cur->value(8));
         l.salesname = textOf(cur->value(9));
-        out.push_back(std::move(l));
+        rows.push_back({std::move(l), db::asDecimal(cur->value(10))});
     }
+    std::stable_sort(rows.begin(), rows.end(), [](const Read& a, const Read& b) {
+        if (const int t = text::machineCompare(a.lesson.tradeno.toStdString(),
+                                               b.lesson.tradeno.toStdString()))
+            return t < 0;
+        if (a.lineNo != b.lineNo)
+            return a.lineNo < b.lineNo;
+        return a.lesson.pkno < b.lesson.pkno;
+    });
+    std::vector<Lesson> out;
+    out.reserve(rows.size());
+    for (Read& r : rows)
+        out.push_back(std::move(r.lesson));
     return out;
 }
 
@@ -147,11 +165,6 @@ QStringList courseKinds(db::Connection& c)
     return sortedDistinct(c, "SELECT DISTINCT ckindno FROM goods WHERE ckindno <> ''");
 }
 
-QStringList scheduleKinds(db::Connection& c)
-{
-    return sortedDistinct(c, "SELECT DISTINCT skind FROM schclass WHERE skind <> ''");
-}
-
 std::vector<Lesson> kioskLessons(db::Connection& c, const QString& kind, const QDate& date,
                                  const QString& time)
 {
@@ -176,8 +189,8 @@ std::vector<Lesson> lessonsOfDate(db::Connection& c, const QDate& date, const QS
     if (kind.isEmpty())
         return readLessons(c, "WHERE i.datadate = ?", {day});
     return readLessons(c,
-                       "WHERE i.datadate = ? AND i.tradeno IN (SELECT tradeno FROM schclass "
-                       "WHERE substr(skind, 1, CAST(? AS INTEGER)) = ?)",
+                       "WHERE i.datadate = ? AND EXISTS (SELECT 1 FROM schclass c WHERE "
+                       "c.tradeno = i.tradeno AND substr(c.skind, 1, CAST(? AS INTEGER)) = ?)",
                        {day, std::int64_t(kind.size()), kind.toStdString()});
 }
 

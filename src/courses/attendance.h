@@ -61,8 +61,6 @@ std::vector<Lesson> kioskLessons(db::Connection& connection, const QString& kind
 // empty kind takes every schedule), in the schedules' order.
 std::vector<Lesson> lessonsOfDate(db::Connection& connection, const QDate& date,
                                   const QString& skind);
-// The distinct non-blank schedule kinds, in the store's order.
-QStringList scheduleKinds(db::Connection& connection);
 
 // The five shown of a course-kind page, and the page before or after it in `kinds`. A
 // page limit gives its message and the page the kiosk then shows.

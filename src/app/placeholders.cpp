@@ -19,8 +19,6 @@ constexpr Planned kPlannedScreens[] = {
     {"pdateclass2", {"日銷貨統計表", "Day's sales"}},
     {"pdaygoods", {"日商品統計表", "Day's goods"}},
     {"ctmhis2", {"會員歷史消費", "Member history"}},
-    {"rsalc", {"預約資料建立", "Bookings"}},
-    {"lookbooking", {"預約報到查詢", "Booking check-in"}},
     {"getpremoney", {"會員預收處理", "Prepaid receipts"}},
     {"csfront", {"會員課程處理", "Member courses"}},
     {"lookoutinstpay", {"分期付款處理", "Instalments"}},

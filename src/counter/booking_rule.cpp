@@ -1,0 +1,16 @@
+#include "counter/booking_rule.h"
+
+namespace memberpos::counter {
+
+std::string openBookingCondition(const std::string& alias)
+{
+    const std::string p = alias.empty() ? std::string() : alias + ".";
+    return p + "chkmk <> 1 AND " + p + "chkdate = ''";
+}
+
+bool bookingIsOpen(long long chkmk, const QString& chkdate)
+{
+    return chkmk != 1 && chkdate.trimmed().isEmpty();
+}
+
+} // namespace memberpos::counter

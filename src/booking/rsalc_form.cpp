@@ -24,6 +24,7 @@
 #include "platform/db/view.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 #include <algorithm>
 
@@ -189,6 +190,13 @@ Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     followState();
 }
 
+Rsalc::~Rsalc()
+{
+    // The inputs lose the focus as the window goes, after its tables have closed.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        disconnect(e, nullptr, this, nullptr);
+}
+
 void Rsalc::followState()
 {
     const bool editable = isEditable();
@@ -237,7 +245,8 @@ void Rsalc::placeControls(int width, int height)
     at(ertno, shortBox, ertnoSearch);
     at(retime, shortBox);
     at(chkdate, shortBox, chkdateImage);
-    chkmk->setGeometry(x + label + 4, top + row++ * step, shortBox, rowH);
+    // As wide as its box and caption, so that a tap anywhere on it ticks it.
+    chkmk->setGeometry(x + label + 4, top + row++ * step, chkmk->sizeHint().width() + 4, rowH);
     const int y = top + std::max(leftRows, row) * step;
     remarkLabel->setGeometry(margin, y, label, rowH);
     remark->setGeometry(margin + label + 4, y, width - 2 * margin - label - 4,

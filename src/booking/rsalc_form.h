@@ -60,6 +60,7 @@ public:
     // args: none; the menu's function and row in the per-function rights mode (34, 1); the
     // day panel's 1, 1, '1'. Only their count matters.
     Rsalc(QWidget* parent, const QVariantList& args);
+    ~Rsalc() override;
 
     RsalcCmdmenu* cmd;
     framework::Fpointer* nav;
@@ -98,13 +99,14 @@ public:
     void showTimes();
     // Makes current the first booking of this number (the last booking when none has it).
     void showRow(const QString& number);
+    // Places the controls for a screen of `width` x `height`.
+    void placeControls(int width, int height);
 
 private:
     void query();
     void pickSlot(framework::Getkey* field);
     void pickMember();
     void pickGoods();
-    void placeControls(int width, int height);
     void followState();
     void leaveInputs();
 };

@@ -382,12 +382,15 @@ void Mttime::rowEntered(int row)
 void Mttime::keyNewRows()
 {
     db::View& v = *slotRows;
-    std::int64_t largest = std::max(pimaxno_, largestStoredKey(v.connection()));
+    // A new row keeps its key unless a stored row may hold it: then it goes above them all.
+    const std::int64_t stored = largestStoredKey(v.connection());
+    std::int64_t largest = std::max(pimaxno_, stored);
     const int keep = v.position();
     const int n = v.rowCount();
     moving_ = true;
     for (int i = 0; i < n; ++i)
-        if (v.moveTo(i) && v.state() == db::RowState::Added)
+        if (v.moveTo(i) && v.state() == db::RowState::Added &&
+            db::asInt(v.value("pkno")) <= stored)
             v.setValue("pkno", ++largest);
     if (keep >= 0 && keep < v.rowCount())
         v.moveTo(keep);

@@ -389,8 +389,7 @@ void Mttime::keyNewRows()
     const int n = v.rowCount();
     moving_ = true;
     for (int i = 0; i < n; ++i)
-        if (v.moveTo(i) && v.state() == db::RowState::Added &&
-            db::asInt(v.value("pkno")) <= stored)
+        if (v.moveTo(i) && v.state() == db::RowState::Added && db::asInt(v.value("pkno")) <= stored)
             v.setValue("pkno", ++largest);
     if (keep >= 0 && keep < v.rowCount())
         v.moveTo(keep);

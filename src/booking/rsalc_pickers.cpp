@@ -22,7 +22,6 @@
 #include "platform/text/big5.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -199,30 +198,41 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 64, 16, 12);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(6);
-    grid->addWidget(tradeno, 0, 0, 1, 3);
-    grid->addWidget(numberPick, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("預約日期 從"), this), 1, 0);
-    grid->addWidget(fromDate, 1, 1);
-    grid->addWidget(fromCalendar, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("至"), this), 2, 0);
-    grid->addWidget(toDate, 2, 1);
-    grid->addWidget(toCalendar, 2, 2);
-    grid->addWidget(ctmno, 3, 0, 1, 3);
-    grid->addWidget(memberPick, 3, 3);
-    grid->addWidget(new QLabel(QStringLiteral("會員名稱"), this), 4, 0);
-    grid->addWidget(ctmname, 4, 1, 1, 3);
-    grid->addWidget(goodno, 5, 0, 1, 3);
-    grid->addWidget(goodsPick, 5, 3);
-    grid->addWidget(new QLabel(QStringLiteral("品項名稱"), this), 6, 0);
-    grid->addWidget(goodname, 6, 1, 1, 3);
-    for (framework::Stextbox* b : {fromDate, toDate}) {
+    top->setSpacing(8);
+    // Rows of a caption 96 wide (the key fields carry their own), a box and its picture.
+    const auto row = [this, top](QWidget* first, QWidget* box, QWidget* picture) {
+        auto* line = new QHBoxLayout;
+        line->setSpacing(4);
+        line->addWidget(first);
+        if (box)
+            line->addWidget(box, 1);
+        if (picture) {
+            picture->setFixedSize(64, 44);
+            line->addWidget(picture);
+        } else {
+            line->addSpacing(68);
+        }
+        top->addLayout(line);
+    };
+    const auto caption = [this](const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setFixedWidth(96);
+        return l;
+    };
+    row(tradeno, nullptr, numberPick);
+    row(caption(QStringLiteral("預約日期 從")), fromDate, fromCalendar);
+    row(caption(QStringLiteral("至")), toDate, toCalendar);
+    row(ctmno, nullptr, memberPick);
+    row(caption(QStringLiteral("會員名稱")), ctmname, nullptr);
+    row(goodno, nullptr, goodsPick);
+    row(caption(QStringLiteral("品項名稱")), goodname, nullptr);
+    for (QWidget* w : {static_cast<QWidget*>(tradeno), static_cast<QWidget*>(ctmno),
+                       static_cast<QWidget*>(goodno)})
+        w->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    for (framework::Fgetkey* k : {tradeno, ctmno, goodno})
+        k->text1()->setMinimumHeight(40);
+    for (framework::Stextbox* b : {fromDate, toDate})
         b->setMinimumHeight(40);
-        b->setMaximumWidth(180);
-    }
-    grid->setColumnStretch(1, 1);
-    top->addLayout(grid);
     top->addStretch(1);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(keyboardImage);

@@ -70,8 +70,9 @@ protected:
             if (l.isEmpty())
                 continue;
             const QStringList v = l.split(u',');
-            out << QStringList{v[0],  v[1],  v[2],  v[3],  v[4],
-                               v[5],  v[10], v[11], v[12] + u'-' + v[13]}
+            out << QStringList{v[0],  v[1],  v[2],
+                               v[3],  v[4],  v[5],
+                               v[10], v[11], v[12] + u'-' + v[13]}
                        .join(u'|');
         }
         return out;
@@ -110,14 +111,38 @@ TEST_P(RsalcReport, Conditions)
         QStringList numbers;
     };
     const Case cases[] = {
-        {"未報到 by the tick alone, though a date is typed", 2, nullptr, nullptr, nullptr, nullptr,
-         nullptr, {"R3"}},
+        {"未報到 by the tick alone, though a date is typed",
+         2,
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         nullptr,
+         {"R3"}},
         {"全部", 3, nullptr, nullptr, nullptr, nullptr, nullptr, {"R2", "R3", "R1"}},
-        {"slots 03 to 05 take the bookings whose last slot lies there", 3, "03", "05", nullptr,
-         nullptr, nullptr, {"R2", "R3"}},
-        {"an emptied upper member bound leaves the blank members only", 3, nullptr, nullptr, "",
-         nullptr, nullptr, {}},
-        {"members and goods no longer stored, without names", 3, nullptr, "09", "Z", "Z", nullptr,
+        {"slots 03 to 05 take the bookings whose last slot lies there",
+         3,
+         "03",
+         "05",
+         nullptr,
+         nullptr,
+         nullptr,
+         {"R2", "R3"}},
+        {"an emptied upper member bound leaves the blank members only",
+         3,
+         nullptr,
+         nullptr,
+         "",
+         nullptr,
+         nullptr,
+         {}},
+        {"members and goods no longer stored, without names",
+         3,
+         nullptr,
+         "09",
+         "Z",
+         "Z",
+         nullptr,
          {"R2", "R3", "R1", "R4"}},
         {"a first date after the second", 3, nullptr, nullptr, nullptr, nullptr, "2024/05/19", {}},
     };

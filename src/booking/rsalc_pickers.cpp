@@ -200,7 +200,7 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
     top->setContentsMargins(16, 64, 16, 12);
     top->setSpacing(8);
     // Rows of a caption 96 wide (the key fields carry their own), a box and its picture.
-    const auto row = [this, top](QWidget* first, QWidget* box, QWidget* picture) {
+    const auto row = [top](QWidget* first, QWidget* box, QWidget* picture) {
         auto* line = new QHBoxLayout;
         line->setSpacing(4);
         line->addWidget(first);

@@ -8,9 +8,4 @@ std::string openBookingCondition(const std::string& alias)
     return p + "chkmk <> 1 AND " + p + "chkdate = ''";
 }
 
-bool bookingIsOpen(long long chkmk, const QString& chkdate)
-{
-    return chkmk != 1 && chkdate.trimmed().isEmpty();
-}
-
 } // namespace memberpos::counter

@@ -1,10 +1,8 @@
 #pragma once
 // When a booking is open: offered at the counter for check-in and checked in by the save of
 // the sale that carries it. A booking is open while it is not ticked as checked in and has
-// no check-in date; ticking 已報到 or typing a 報到日期 by hand each closes it. The day
-// panel's list, the sale's check-in and the booking forms all ask this one rule.
-#include <QString>
-
+// no check-in date; ticking 已報到 or typing a 報到日期 by hand in the booking form each
+// closes it. The day panel's list and the sale's check-in both ask this one rule.
 #include <string>
 
 namespace memberpos::counter {
@@ -12,8 +10,5 @@ namespace memberpos::counter {
 // The rule as a condition over the booking table's fields, their names prefixed by
 // `alias` and a dot when it is not empty ("r" gives "r.chkmk <> 1 AND r.chkdate = ''").
 std::string openBookingCondition(const std::string& alias = {});
-
-// The rule over one booking's two fields as stored (the date as text, '' when blank).
-bool bookingIsOpen(long long chkmk, const QString& chkdate);
 
 } // namespace memberpos::counter

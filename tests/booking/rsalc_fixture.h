@@ -15,6 +15,7 @@
 #include "support/form_driver.h"
 #include "support/forms.h"
 #include "support/goods_fixture.h"
+#include "support/grid_cells.h"
 #include "support/store.h"
 
 #include <QDir>

@@ -2,7 +2,8 @@
 // The screens of the bookings and door subsystem, registered by name.
 namespace memberpos::booking {
 
-// inmonitor, pdaymin and its adjust window scr_pdaymin.
+// inmonitor, pdaymin and its adjust window scr_pdaymin; the peak periods rhtime with
+// rhtimein, prhtime (adjust window scr_prhtime), rhtimesfmt, lookrhtime and seekrhtime.
 void registerBookingForms();
 
 } // namespace memberpos::booking

@@ -144,8 +144,11 @@ void Prhtime::report(const framework::ReportRequest& request)
     call.cursor = &out;
     call.nTotpage = -1;
     call.owner = this;
+    // The month row's key and count once more for the bands printed before any line.
     QVariantMap values;
     values.insert(QStringLiteral("lcTradeno"), key);
+    const QVariant day = out.value(0, int(fields.size()) - 1);
+    values.insert(QStringLiteral("cDay"), day.isNull() ? QString() : day.toString());
     call.values = values;
     framework::xReport2(int(request.mode), QLatin1String(kPeakLayout), request.fromPage,
                         request.toPage, request.exportProgram, call);

@@ -154,7 +154,6 @@ Rhtimesfmt::Rhtimesfmt(QWidget* parent, const QVariantList& args)
         if (accepted)
             monthLeft();
     });
-    connect(monthno->text1(), &QLineEdit::editingFinished, this, [this] { monthLeft(); });
     connect(searchImage, &QToolButton::clicked, this, [this] { pickMonth(); });
     connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard(); });
     connect(okImage, &QToolButton::clicked, this, [this] { runSearch(); });

@@ -253,7 +253,9 @@ void LookupBox::lookup()
     // The picked value is checked like a typed one when the focus leaves the field.
     if (Stdforms* back = form())
         back->pfuture2 = QString();
-    if (answer && *answer != kNoShow)
+    // A cancelled picker answers the empty text, blanks or NOSHOW: no choice, the field
+    // keeps what it held.
+    if (answer && !answer->trimmed().isEmpty() && *answer != kNoShow)
         setText(*answer);
     // Back to the form's window (a window manager does it; not every platform does).
     if (answer && window() && !window()->isActiveWindow())

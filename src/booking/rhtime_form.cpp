@@ -627,6 +627,7 @@ bool RhtimeForm::arrangeForSave()
                         !db::asText(lines->valueAt(i, dateF)).empty(),
                         db::asInt(lines->valueAt(i, keyF))});
         std::vector<db::Value> row;
+        row.reserve(std::size_t(lines->fieldCount()));
         for (int f = 0; f < lines->fieldCount(); ++f)
             row.push_back(lines->valueAt(i, f));
         rows.push_back(std::move(row));

@@ -144,7 +144,7 @@ bool keyExists(db::Connection& c, const QString& select, const QString& keyField
         if (chars == 0)
             return false;
         cond = "substr(" + col + ", 1, " + std::to_string(chars) + ") = ?";
-        params.push_back(code);
+        params.emplace_back(code);
     } else {
         const auto v = valueFor(*s.key, text);
         if (!v)
@@ -314,7 +314,7 @@ void LookupBox::focusInEvent(QFocusEvent* e)
     // A code keeps its caret where the click put it: no select-all on entry.
     link_->attach();
     entered_ = true;
-    QLineEdit::focusInEvent(e);
+    QLineEdit::focusInEvent(e); // NOLINT(bugprone-parent-virtual-call): InputBox would select all
 }
 
 void LookupBox::focusOutEvent(QFocusEvent* e)

@@ -6,6 +6,7 @@
 #include "booking/messages.h"
 #include "booking/rhtime_form.h"
 #include "booking/rhtimein.h"
+#include "core/accounts.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
@@ -481,6 +482,54 @@ TEST_P(RhtimeTest, MonthChangedElsewhereFailsTheSave)
     EXPECT_EQ(second.lines->rowCount(), 2);
     EXPECT_EQ(storedLines("201711"),
               (Strings{"1:1:2017-11-03:1800-1900", "2:2:2017-11-08:1800-1900"}));
+}
+
+// 刪除 asks first and removes the month with all its lines, then shows the next month.
+TEST_P(RhtimeTest, DeleteRemovesTheMonthWithItsLines)
+{
+    addMonth("201710", 2, 2);
+    addLine("201710", 1, 1, "2017-10-01");
+    addLine("201710", 2, 2, "2017-10-02");
+    addMonth("201711", 1, 1);
+    addLine("201711", 1, 1, "2017-11-01");
+    RhtimeForm f;
+    ASSERT_TRUE(test::showAndActivate(f));
+    ASSERT_EQ(f.monthno->text(), QStringLiteral("201710"));
+    msgs->answer(core::kAnswerYes);
+    click(f.toolbar1->delbtn);
+    ASSERT_FALSE(msgs->empty());
+    EXPECT_EQ(msgs->last().text, QStringLiteral("是否確定刪除?"));
+    EXPECT_EQ(store->column("SELECT monthno FROM rhtime"), Strings{"201711"});
+    EXPECT_EQ(store->column("SELECT DISTINCT monthno FROM rhtimei"), Strings{"201711"});
+    EXPECT_EQ(f.monthno->text(), QStringLiteral("201711"));
+    EXPECT_EQ(shown(f), QStringList{QStringLiteral("1:1:2017-11-01")});
+}
+
+// The rights: row 1 of the login rights in the standard mode, row 40 (尖峰時段) in the
+// per-function mode whatever numbers the form was opened with; a refused image is hidden.
+TEST_P(RhtimeTest, RightsFromRowOneOrForty)
+{
+    core::setMark(core::marks::rights_wizard, QStringLiteral("1"));
+    core::globals()._xur.set(1, 1, QStringLiteral("1011100000"));
+    core::globals()._xur.set(40, 1, QStringLiteral("1100011111"));
+    const std::pair<const char*, const char*> cases[] = {{"0", "1011100000"}, {"1", "1100011111"}};
+    for (const auto& [byFunction, expected] : cases) {
+        SCOPED_TRACE(byFunction);
+        core::setMark(core::marks::rights_by_function, QLatin1String(byFunction));
+        for (const QVariantList& args : {QVariantList{}, QVariantList{7, 1}}) {
+            RhtimeForm f(nullptr, args);
+            ASSERT_TRUE(test::showAndActivate(f));
+            EXPECT_EQ(f.pUserright, QLatin1String(expected));
+            const std::pair<QWidget*, int> pictures[] = {{f.toolbar1->newbtn, 2},
+                                                         {f.toolbar1->seabtn, 3},
+                                                         {f.toolbar1->editbtn, 4},
+                                                         {f.toolbar1->delbtn, 5},
+                                                         {f.funbar->prnbtn, 6}};
+            for (const auto& [picture, pos] : pictures)
+                EXPECT_EQ(picture->isVisibleTo(&f), expected[pos - 1] == '1')
+                    << picture->objectName().toStdString();
+        }
+    }
 }
 
 // The form with its line editor open, and the month fill, at every touch layout.

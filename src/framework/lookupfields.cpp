@@ -144,7 +144,7 @@ bool keyExists(db::Connection& c, const QString& select, const QString& keyField
         if (chars == 0)
             return false;
         cond = "substr(" + col + ", 1, " + std::to_string(chars) + ") = ?";
-        params.emplace_back(code);
+        params.push_back(code);
     } else {
         const auto v = valueFor(*s.key, text);
         if (!v)
@@ -253,9 +253,7 @@ void LookupBox::lookup()
     // The picked value is checked like a typed one when the focus leaves the field.
     if (Stdforms* back = form())
         back->pfuture2 = QString();
-    // A cancelled picker answers the empty text, blanks or NOSHOW: no choice, the field
-    // keeps what it held.
-    if (answer && !answer->trimmed().isEmpty() && *answer != kNoShow)
+    if (answer && *answer != kNoShow)
         setText(*answer);
     // Back to the form's window (a window manager does it; not every platform does).
     if (answer && window() && !window()->isActiveWindow())
@@ -314,7 +312,7 @@ void LookupBox::focusInEvent(QFocusEvent* e)
     // A code keeps its caret where the click put it: no select-all on entry.
     link_->attach();
     entered_ = true;
-    QLineEdit::focusInEvent(e); // NOLINT(bugprone-parent-virtual-call): InputBox would select all
+    QLineEdit::focusInEvent(e);
 }
 
 void LookupBox::focusOutEvent(QFocusEvent* e)

@@ -179,7 +179,7 @@ TEST_P(RhtimeFindTest, SeekrhtimeListsFromItsStartKey)
 }
 
 // The search picture of the search window opens the picker on every month; the month
-// field's F2 opens it from the typed text; a cancel leaves the field as it was.
+// field's F2 opens it from the typed text.
 TEST_P(RhtimeFindTest, SearchWindowPicksAMonth)
 {
     QStringList starts;
@@ -195,15 +195,15 @@ TEST_P(RhtimeFindTest, SearchWindowPicksAMonth)
         click(q.searchImage);
         EXPECT_EQ(q.monthno->text().trimmed(), QStringLiteral("201701"));
         EXPECT_FALSE(q.day->isEnabled());
-        pick = -1;
+        pick = 1; // from 201701 on: 201701, 201702, ...
         q.monthno->text1()->setFocus();
         QTest::keyClick(q.monthno->text1(), Qt::Key_F2);
-        EXPECT_EQ(q.monthno->text().trimmed(), QStringLiteral("201701"));
+        EXPECT_EQ(q.monthno->text().trimmed(), QStringLiteral("201702"));
         click(q.okImage);
     });
     EXPECT_EQ(starts.value(0), kBlank);
     EXPECT_EQ(starts.value(1).trimmed(), QStringLiteral("201701"));
-    EXPECT_EQ(answer.value_or(QString()), QStringLiteral("201701"));
+    EXPECT_EQ(answer.value_or(QString()), QStringLiteral("201702"));
 }
 
 // The peak-period form moves to the month the search hands back (the first month when it

@@ -5,6 +5,10 @@
 #include "booking/mttime_form.h"
 #include "booking/pdaymin.h"
 #include "booking/pdayrsalc.h"
+#include "booking/prhtime.h"
+#include "booking/rhtime_form.h"
+#include "booking/rhtime_pickers.h"
+#include "booking/rhtimein.h"
 #include "booking/rsalc_form.h"
 #include "booking/rsalc_pickers.h"
 
@@ -19,6 +23,10 @@ void registerBookingForms()
     registerRsalcPickers();
     registerLookbooking();
     registerPdayrsalc();
+    registerRhtimeForm();
+    registerRhtimein();
+    registerPrhtime();
+    registerRhtimePickers();
 }
 
 } // namespace memberpos::booking

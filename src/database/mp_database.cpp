@@ -34,6 +34,7 @@ const db::DatabaseDef& mpDatabase()
               {{"tradedate"}, "the instalment period report by due date"},
               {{"ctmno"}, "a member's unsettled periods (the counter's day panel)"}},
              {}},
+            {"rhtimei", {{{"datadate"}, "the door's peak window of a visit's date"}}, {}},
             {"schclass",
              {{{"tradedate"}, "the schedule query by creation date"},
               {{"skind"}, "the schedule kind list"}},

@@ -353,8 +353,7 @@ void Cashquick::showNames()
     itemNames_->clear();
     memberNames_->clear();
     itemName->setText(itemNames_->name(item->text()));
-    memberName->setText(
-        memberNames_->name(member->text().leftJustified(kCtmnoWidth, QLatin1Char(' '))));
+    memberName->setText(memberNames_->name(member->text()));
 }
 
 void Cashquick::showTotals()
@@ -448,8 +447,7 @@ void Cashquick::tapTile(const QModelIndex& at)
     if (!blank(preset)) {
         member->setText(preset);
         memberNames_->clear();
-        memberName->setText(
-            memberNames_->name(preset.leftJustified(kCtmnoWidth, QLatin1Char(' '))));
+        memberName->setText(memberNames_->name(preset));
     }
     input::KeypadVars vars;
     vars.nPrice = Decimal();
@@ -514,10 +512,11 @@ void Cashquick::confirm()
     }
     const bool income = choice->value() == 1;
     int at = lineKey_ == 0 ? -1 : lineOfKey(lineKey_);
-    if (at >= 0) {
-        // A line carries one side only: clearing the other side's amount is asked first.
-        const Decimal other = decimalAt(*lines_, at, income ? "tpriceb" : "tpricea");
-        if (!other.isZero() && core::msgboxDefaultNo(core::text(msg::bothSidesQuestion)) != 6)
+    if (at >= 0 && !decimalAt(*lines_, at, "tpricea").isZero() &&
+        !decimalAt(*lines_, at, "tpriceb").isZero()) {
+        // A line carries one side only: the side a line with both filled loses is asked
+        // for first.
+        if (core::msgboxDefaultNo(core::text(msg::bothSidesQuestion)) != 6)
             return;
     }
     std::int64_t key = lineKey_;

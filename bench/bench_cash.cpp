@@ -41,8 +41,7 @@ std::string storeDir()
                "INSERT INTO costi (itemno, itemname, pkno) SELECT printf('I%03d', i), "
                "printf('item %d', i), i + 1 FROM s");
         const std::string lines = std::to_string(rows() / 50 - 1);
-        c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " +
-               lines +
+        c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + lines +
                ") INSERT INTO cashi (tradeno, line_no, pkno, itemno, rem, tpricea, tpriceb, "
                "datadate, ctmno) SELECT printf('C%05d', i / 4), i % 4 + 1, i % 4 + 1, "
                "printf('I%03d', i % 50), 'line', CASE WHEN i % 2 = 0 THEN 100 ELSE 0 END, "

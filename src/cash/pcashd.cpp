@@ -224,6 +224,8 @@ Pcashd::Pcashd(QWidget* parent, const QVariantList& args)
     : WorkTableScreen(QStringLiteral("pcashd"), parent)
 {
     setWindowTitle(core::text(msg::pcashdCaption));
+    // A full-screen touch form: its own top bar closes it.
+    setWindowFlag(Qt::FramelessWindowHint, true);
     pxytype = 4;
     setPcondflag(framework::kEditing);
 

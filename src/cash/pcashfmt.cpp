@@ -406,7 +406,7 @@ Pcashfmt::Pcashfmt(QWidget* parent, const QVariantList& args)
         framework::openForm(QStringLiteral("ebook"), {core::text(msg::pcashfmtCaption)}, this);
     });
     // No field of this window takes the keyboard.
-    connect(keyboardImage, &QToolButton::clicked, this, [] {});
+    keyboardImage->setEnabled(false);
 
     setFixedSize(width, 240);
     pUserright = QStringLiteral("1111111111");

@@ -130,7 +130,8 @@ std::optional<std::vector<RptsetRow>> readRptset(const QString& path, const QStr
                          : QStringLiteral("not an array of rows");
         return std::nullopt;
     }
-    for (const QJsonValue& v : doc.array()) {
+    const QJsonArray rows = doc.array();
+    for (const auto& v : rows) {
         const QJsonObject o = v.toObject();
         RptsetRow r;
         r.funno = o.value(QLatin1String("funno")).toString().trimmed();

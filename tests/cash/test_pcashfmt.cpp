@@ -238,7 +238,7 @@ TEST_P(PcashfmtTest, SwitchAndColumnFile)
     ASSERT_TRUE(v);
     EXPECT_EQ(field(*v, 0, "fldname"), QString());
     QFile::remove(pdf);
-    writeColumns("[{\"funno\": \"pcashfmt\",");
+    writeColumns(R"([{"funno": "pcashfmt",)");
     EXPECT_FALSE(print());
     EXPECT_TRUE(msgs->last().text.contains(QStringLiteral("rptset.json")))
         << msgs->last().text.toStdString();

@@ -624,6 +624,8 @@ TEST_P(SetmarkForm, CounterWriteWaitsForTheTakersLock)
     auto otherLocks = db::makeLockManager(store->config);
     ASSERT_TRUE(otherLocks->tryLockFile("seqno"));
     // The wait asks the user, as the program's start-up has it do.
+    // A copy: the options are put back as they were after the test.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const db::HelperOptions saved = db::helperOptions();
     db::HelperOptions asking = saved;
     asking.wait.askRetry = [](const std::string& m) {

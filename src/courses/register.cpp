@@ -1,6 +1,8 @@
 #include "courses/register.h"
 
 #include "courses/classimport.h"
+#include "courses/csfront.h"
+#include "courses/csmonitor.h"
 #include "courses/editdetail.h"
 #include "courses/pschclass.h"
 #include "courses/schclass_form.h"
@@ -16,6 +18,8 @@ void registerCoursesForms()
     registerSchclassPickers();
     registerClassimport();
     registerPschclass();
+    registerAttendanceForms();
+    registerCsfront();
     input::registerAdjustWindow({QStringLiteral("scr_schclass"), false, {}});
     input::registerAdjustWindow(
         {QStringLiteral("scr_pschclass"), true, {QLatin1String(kScheduleLayout)}});

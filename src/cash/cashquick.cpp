@@ -81,8 +81,14 @@ Cashquick::Cashquick(QWidget* parent, const QVariantList& args)
         lines_ = voucher->lines;
     }
     keyboard_ = new KeyboardTarget(this);
-    const bool backdrop =
-        QFile::exists(QDir(core::workDir()).filePath(QStringLiteral("jpg/cashquick.jpg")));
+    const QString backdropFile =
+        QDir(core::workDir()).filePath(QStringLiteral("jpg/cashquick.jpg"));
+    const bool backdrop = QFile::exists(backdropFile);
+    if (backdrop)
+        // The shop's picture draws the labels and the faces of the touch areas.
+        setStyleSheet(
+            QStringLiteral("#cashquick { border-image: url(%1) 0 0 0 0 stretch stretch; }")
+                .arg(backdropFile));
     const auto area = [this, backdrop](const char* name, const QString& caption) {
         // The backdrop draws the touch areas' faces; without it they carry their caption.
         auto* b = new input::PictureButton(QLatin1String(name), QString(),

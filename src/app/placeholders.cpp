@@ -27,9 +27,6 @@ constexpr Planned kPlannedScreens[] = {
     {"retboradd", {"歸還登錄", "Return of a lent item"}},
     // The picture editor of the photo panel.
     {"photoedit", {"照片處理", "Photo"}},
-    // The voucher form's quick entry and print.
-    {"cashquick", {"收支快速輸入", "Quick voucher entry"}},
-    {"pcashfmt", {"收支單據列印", "Voucher print"}},
     // Lists and labels.
     {"pctm", {"會員資料列印", "Member list print"}},
     {"plabelctm", {"會員條碼列印", "Member barcode labels"}},

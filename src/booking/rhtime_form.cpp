@@ -7,7 +7,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "courses/schedule_rules.h"
+#include "framework/linekeys.h"
 #include "framework/detailgrid.h"
 #include "framework/fieldbinder.h"
 #include "framework/formregistry.h"
@@ -348,7 +348,7 @@ void RhtimeForm::enteredCell(int row, int column)
     // The number cell entered: a line numbered 0 takes its place, a line without a key
     // the next key.
     if (column == kPeakLineNo) {
-        const courses::LineEntry e = courses::enterLineNumber(
+        const framework::LineEntry e = framework::enterLineNumber(
             db::asDecimal(lines->value("line_no")), db::asInt(lines->value("pkno")),
             db::asInt(head->value("imaxno")), row);
         if (e.lineNo != db::asDecimal(lines->value("line_no")))
@@ -618,7 +618,7 @@ bool RhtimeForm::arrangeForSave()
     const int keyF = lines->fieldIndex("pkno");
     const int monthF = lines->fieldIndex("monthno");
     const int n = lines->rowCount();
-    std::vector<courses::LessonKey> keys;
+    std::vector<framework::LessonKey> keys;
     std::vector<std::vector<db::Value>> rows;
     keys.reserve(std::size_t(n));
     rows.reserve(std::size_t(n));
@@ -634,7 +634,7 @@ bool RhtimeForm::arrangeForSave()
     }
     const std::int64_t before = db::asInt(head->value("imaxno"));
     // Lines are kept, ordered and keyed as a schedule's lessons are.
-    const courses::Arrangement a = courses::arrangeLessons(keys, before);
+    const framework::Arrangement a = framework::arrangeLessons(keys, before);
     std::vector<int> order;
     for (int i = 0; i < n; ++i)
         if (a.places[std::size_t(i)].kept)
@@ -646,7 +646,7 @@ bool RhtimeForm::arrangeForSave()
     while (lines->rowCount() > 0 && lines->moveTo(lines->rowCount() - 1))
         lines->remove();
     for (const int i : order) {
-        const courses::LessonPlace& p = a.places[std::size_t(i)];
+        const framework::LessonPlace& p = a.places[std::size_t(i)];
         lines->append();
         for (int f = 0; f < lines->fieldCount(); ++f)
             lines->setValue(f, rows[std::size_t(i)][std::size_t(f)], db::Fit::Cut);

@@ -9,10 +9,12 @@
 #include "counter/poledisplay.h"
 #include "counter_fixture.h"
 #include "framework/formregistry.h"
+#include "framework/stextbox.h"
 #include "input/register.h"
 #include "invoice/register.h"
 #include "support/ptypair.h"
 #include "users/chklogin.h"
+#include "users/class2.h"
 #include "users/keybtn.h"
 #include "users/register.h"
 
@@ -307,23 +309,51 @@ TEST_P(ServiceKeys, TheDrawerKeySendsTheBytesOfItsSettings)
 
 TEST_P(ServiceKeys, TheShiftChangeTakesBothAnswersOrNothing)
 {
+    // The program's own shift dialog, answered as staff answer it: the account and its
+    // password, the shift typed (or left empty), then 確定; or 取消.
+    core::setPasswordIterations(1000);
+    users::registerUsersForms();
+    store->conn->exec("INSERT INTO usermark (logno, logid, smark) VALUES ('S5', ?, 0)",
+                      {core::protectPassword(QStringLiteral("pw"), 1000).toStdString()});
     struct Case {
         const char* name;
-        QString answer;
+        bool confirm;
+        QString shift; // typed into the shift field
         bool changed;
     };
     const std::vector<Case> cases = {
-        {"both answered", QStringLiteral("S5        B班"), true},
-        {"cancelled", QString(20, u' '), false},
-        {"no shift", QStringLiteral("S5        "), false},
+        {"both answered", true, QStringLiteral("B班"), true},
+        {"cancelled", false, QStringLiteral("B班"), false},
+        {"no shift", true, QString(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         core::globals()._xschno = QStringLiteral("A");
-        standIn("class2", [&c](const QVariantList&) { return c.answer; });
+        framework::setOpenObserver([&c, this](framework::Stdforms& f) {
+            auto* d = dynamic_cast<users::Class2*>(&f);
+            if (!d)
+                return;
+            opened.push_back(QStringLiteral("class2"));
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            QTimer::singleShot(0, &f, [d, &c] {
+                const auto field = [](framework::Stextbox* box, const QString& text) {
+                    QTest::mouseClick(box, Qt::LeftButton);
+                    typeInto(box, text);
+                };
+                field(d->account, QStringLiteral("S5"));
+                field(d->password, QStringLiteral("pw"));
+                if (!c.shift.isEmpty())
+                    field(d->schno, c.shift);
+                QTest::mouseClick(
+                    d->keys->key(c.confirm ? QStringLiteral("okbtn") : QStringLiteral("cancelbtn")),
+                    Qt::LeftButton);
+            });
+        });
         open();
         forget();
         press("Shape11");
+        EXPECT_EQ(timesOpened("class2"), 1);
+        opened.clear();
         if (c.changed) {
             EXPECT_EQ(shown(), std::vector<QString>{});
             EXPECT_EQ(head("salesno"), "S5");

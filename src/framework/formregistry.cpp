@@ -42,6 +42,10 @@ bool formExists(const QString& name)
 {
     return registry().contains(key(name));
 }
+FormFactory registeredFactory(const QString& name)
+{
+    return registry().value(key(name));
+}
 QStringList registeredForms()
 {
     QStringList names = registry().keys();

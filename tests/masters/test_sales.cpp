@@ -18,6 +18,8 @@
 #include "platform/text/big5.h"
 #include "support/form_driver.h"
 #include "support/forms.h"
+#include "support/picker_driver.h"
+#include "support/recorded_form.h"
 #include "support/store.h"
 #include "support/workstations.h"
 
@@ -76,6 +78,20 @@ protected:
         store.reset();
     }
 
+    // In the picker that opened: the row of staff member `number` chosen by `act`, or the
+    // cancel key when no row holds it.
+    static void pickNumber(framework::Stdforms& s, const QString& number, PickAct act)
+    {
+        auto& p = dynamic_cast<framework::Pickerform&>(s);
+        framework::ViewRowsModel* model = p.showgrid1()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (!number.trimmed().isEmpty() &&
+                model->cellText(r, 0).trimmed() == number.trimmed()) {
+                pickerAct(p, act, r, 0);
+                return;
+            }
+        pickerAct(p, PickAct::CancelButton, 0, 0);
+    }
     void addStaff(const std::string& no, const std::string& name, const std::string& tel = {},
                   const std::string& addr = {}, const std::string& dept = {})
     {
@@ -192,12 +208,14 @@ TEST_P(SalesTest, NumberChecks)
     EXPECT_EQ(msgs->last().text, QStringLiteral("此編號已存在檔內"));
     EXPECT_TRUE(f->salesno->text().isEmpty());
 
-    standIn(QStringLiteral("seeksales"));
-    standIns["seeksales"].answer = padded("S001");
+    RecordedForm seeksales(QStringLiteral("seeksales"));
+    drivers["seeksales"] = [](framework::Stdforms& s) {
+        pickNumber(s, QStringLiteral("S001"), PickAct::TapCell);
+    };
     const std::size_t before = msgs->shown().size();
     f->salesno->text1()->setFocus();
     QTest::keyClick(f->salesno->text1(), Qt::Key_F2);
-    ASSERT_EQ(standIns["seeksales"].calls.size(), 1);
+    ASSERT_EQ(seeksales.calls.size(), 1);
     EXPECT_EQ(f->salesno->text().trimmed(), QStringLiteral("S001"));
     ASSERT_TRUE(showAndActivate(*f));
     f->salesname->text1()->setFocus();
@@ -400,7 +418,7 @@ TEST_P(SalesTest, QueryCases)
     addStaff("S004", "Amy", "04-444", "abc");
     addStaff("S005", "amy", "05-555", "ABC");
     addStaff("S006", "A_y", "06-666", "a%c");
-    standIn(QStringLiteral("looksales"));
+    RecordedForm looksales(QStringLiteral("looksales"));
     auto f = openSales();
     struct Case {
         const char* name;
@@ -427,15 +445,13 @@ TEST_P(SalesTest, QueryCases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList listed;
-        drivers["looksales"] = [this, &listed, c](framework::Stdforms& s) {
-            const std::string t =
-                standIns["looksales"].calls.back().value(0).toString().toStdString();
+        drivers["looksales"] = [this, &listed, &looksales, c](framework::Stdforms& s) {
+            const std::string t = looksales.calls.back().value(0).toString().toStdString();
             for (const std::string& n : column("SELECT salesno FROM " + t))
                 listed << QString::fromStdString(n);
-            s.pkeyvalue = padded(c.chosen);
-            s.accept();
+            pickNumber(s, QString::fromUtf8(c.chosen), PickAct::DoubleClickCell);
         };
-        standIns["looksales"].calls.clear();
+        looksales.calls.clear();
         drivers["salessfmt"] = [c](framework::Stdforms& w) {
             auto& q = static_cast<masters::Salessfmt&>(w);
             typeInto(q.tel->text1(), QString::fromUtf8(c.tel));
@@ -477,7 +493,7 @@ TEST_P(SalesTest, QueryCases)
 
     // All blank over one row: found without a list.
     store->conn->exec("DELETE FROM sales WHERE salesno <> 'S004'");
-    standIns["looksales"].calls.clear();
+    looksales.calls.clear();
     EXPECT_EQ(masters::salesMatching(*store->conn, {}), QStringList{QStringLiteral("S004")});
     drivers["salessfmt"] = [](framework::Stdforms& w) {
         click(static_cast<masters::Salessfmt&>(w).okImage);
@@ -485,7 +501,7 @@ TEST_P(SalesTest, QueryCases)
     const auto answer = framework::openForm(QStringLiteral("salessfmt"), {QString()}, f.get());
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, padded("S004"));
-    EXPECT_TRUE(standIns["looksales"].calls.isEmpty());
+    EXPECT_TRUE(looksales.calls.isEmpty());
 }
 
 // The magnifier of the query's number opens seeksales from blanks; a cancel leaves the
@@ -494,15 +510,18 @@ TEST_P(SalesTest, QueryNumberFromThePicker)
 {
     addStaff("S001", "甲");
     addStaff("S002", "乙");
-    standIn(QStringLiteral("seeksales"));
+    RecordedForm seeksales(QStringLiteral("seeksales"));
+    QString choose = QStringLiteral("S002");
+    drivers["seeksales"] = [&choose](framework::Stdforms& s) {
+        pickNumber(s, choose, PickAct::TapCell);
+    };
     masters::Salessfmt q(nullptr, {QString()});
     ASSERT_TRUE(showAndActivate(q));
-    standIns["seeksales"].answer = padded("S002");
     click(q.searchImage);
-    ASSERT_EQ(standIns["seeksales"].calls.size(), 1);
-    EXPECT_EQ(standIns["seeksales"].calls[0].value(0).toString(), QString(10, ' '));
+    ASSERT_EQ(seeksales.calls.size(), 1);
+    EXPECT_EQ(seeksales.calls[0].value(0).toString(), QString(10, ' '));
     EXPECT_EQ(q.salesno->text(), QStringLiteral("S002"));
-    standIns["seeksales"].answer = QString();
+    choose.clear();
     click(q.searchImage);
     EXPECT_EQ(q.salesno->text(), QStringLiteral("S002"));
     click(q.okImage);

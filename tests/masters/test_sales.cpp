@@ -12,6 +12,7 @@
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/register.h"
 #include "masters/sales_form.h"
 #include "masters/sales_pickers.h"
 #include "platform/db/tablehelpers.h"
@@ -65,14 +66,17 @@ protected:
         store->start({database::stDatabase()});
         core::globals()._xtouchmode = QStringLiteral("!");
         masters::registerSalesForms();
-        // Built elsewhere, opened here by name.
-        for (const char* name : {"lookdept", "lookphrase", "getaddr", "calendar"})
+        // The department list is the program's own; the others are answered as scripted.
+        masters::registerMastersForms();
+        lookdept = std::make_unique<RecordedForm>(QStringLiteral("lookdept"));
+        for (const char* name : {"lookphrase", "getaddr", "calendar"})
             standIn(QString::fromLatin1(name));
         driveForms();
     }
     void TearDown() override
     {
         stopDrivingForms();
+        lookdept.reset();
         for (const char* n : {"sales", "salessfmt", "scr_sales", "seeksales", "looksales"})
             framework::unregisterForm(QString::fromLatin1(n));
         store.reset();
@@ -126,6 +130,7 @@ protected:
     }
 
     std::unique_ptr<TestStore> store;
+    std::unique_ptr<RecordedForm> lookdept;
     core::ScopedScriptedMessages msgs;
 };
 
@@ -193,7 +198,7 @@ TEST_P(SalesTest, NumberChecks)
         click(f->toolbar1->newbtn);
         click(f->deptSearch);
         EXPECT_EQ(msgs->last().text, QStringLiteral("查無資料"));
-        EXPECT_TRUE(standIns["lookdept"].calls.isEmpty());
+        EXPECT_TRUE(lookdept->calls.isEmpty());
         typeInto(f->salesname->text1(), QStringLiteral("無號"));
         click(f->toolbar1->savebtn);
         EXPECT_EQ(msgs->last().text, QStringLiteral("員工代號無法為空白,故不可存檔"));
@@ -281,16 +286,16 @@ TEST_P(SalesTest, DepartmentListOfTheStoredCodes)
     addStaff("S003", "丙", {}, {}, "會計");
     addStaff("S004", "丁", {}, {}, "業務");
     std::vector<std::string> listed;
-    drivers["lookdept"] = [this, &listed](framework::Stdforms& s) {
-        const std::string t = standIns["lookdept"].calls.back().value(0).toString().toStdString();
+    QString answer;
+    drivers["lookdept"] = [this, &listed, &answer](framework::Stdforms& s) {
+        const std::string t = lookdept->calls.back().value(0).toString().toStdString();
         listed = column("SELECT deptno FROM " + t);
-        s.pkeyvalue = standIns["lookdept"].answer;
-        s.accept();
+        pickNumber(s, answer, PickAct::TapCell);
     };
     auto f = openSales();
     click(f->toolbar1->editbtn);
     typeInto(f->deptno->text1(), QStringLiteral("新部門"));
-    standIns["lookdept"].answer = padded("會計");
+    answer = QStringLiteral("會計");
     click(f->deptSearch);
     std::vector<std::string> expected{"業務", "會計"};
     std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
@@ -298,8 +303,8 @@ TEST_P(SalesTest, DepartmentListOfTheStoredCodes)
     });
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(f->deptno->text(), QStringLiteral("會計"));
-    // a blank answer leaves the field
-    standIns["lookdept"].answer = QString(10, QLatin1Char(' '));
+    // a cancelled list leaves the field
+    answer.clear();
     click(f->deptSearch);
     EXPECT_EQ(f->deptno->text(), QStringLiteral("會計"));
     typeInto(f->deptno->text1(), QStringLiteral("新部門"));

@@ -1,4 +1,5 @@
 #include "framework/formregistry.h"
+#include "framework/registered_factory.h"
 
 #include "framework/notyetavailable.h"
 #include "framework/stdforms.h"

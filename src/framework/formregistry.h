@@ -23,9 +23,6 @@ using FormFactory = std::function<Stdforms*(QWidget* parent, const QVariantList&
 void registerForm(const QString& name, FormFactory factory);
 void unregisterForm(const QString& name);
 bool formExists(const QString& name);
-// The factory registered under the name (empty when none), so that a test can see what a
-// screen of the program is opened with while the screen itself stays the program's own.
-FormFactory registeredFactory(const QString& name);
 // The names of every registered screen (as registered, lower case), in name order.
 QStringList registeredForms();
 

@@ -2,7 +2,7 @@
 // The program's own form under its registered name, with the arguments of each opening
 // recorded: a test checks what the code under test opens the form with, and the form
 // that opens is the real one, so a call nothing registers still fails.
-#include "framework/formregistry.h"
+#include "framework/registered_factory.h"
 
 #include <QList>
 #include <QString>

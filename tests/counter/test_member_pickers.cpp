@@ -1,6 +1,7 @@
 // The counter's card pickers driven through their grids and images, and the side buttons
 // that open the forms of other subsystems (stand-ins here), with the six sources of the
 // goods-point balances that need no central server.
+#include "counter/card_pickers.h"
 #include "counter/chocomm.h"
 #include "counter/member_lookup.h"
 #include "counter/register.h"
@@ -330,7 +331,32 @@ TEST_P(Pickers, TheSideButtonsOpenTheirFormsAndWriteTheSale)
 TEST_P(Pickers, TheCourseCardKeyLoadsNeitherALostNorARefusedCard)
 {
     addGoods({.goodno = "G1", .goodname = "茶", .listprice = "100"});
-    FormStandIn delivery2(QStringLiteral("delivery2"));
+    // The program's own course-card picker: every card it offers listed, the chosen one
+    // tapped, or its cancel key when it does not offer that card.
+    counter::registerCounterForms();
+    PickerAnswers pickers;
+    QString chosen;
+    std::vector<QString> offered;
+    pickers.forms[QStringLiteral("delivery2")] = [&chosen, &offered](framework::Stdforms& f) {
+        auto& d = dynamic_cast<counter::Delivery2&>(f);
+        click(d.searchButton);
+        offered.clear();
+        framework::ViewRowsModel* model = d.list->model();
+        int row = -1;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            offered.push_back(model->cellText(r, 0).trimmed());
+            if (row < 0 && !chosen.trimmed().isEmpty() && offered.back() == chosen)
+                row = r;
+        }
+        if (row < 0) {
+            click(d.cancelImage);
+            return;
+        }
+        QTableView* grid = d.list->grid1();
+        const QModelIndex at = model->index(row, 0);
+        grid->scrollTo(at);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+    };
     openShown();
     press("Container1");
     typeInto(form->inputBox(), QStringLiteral("G1"));
@@ -360,9 +386,11 @@ TEST_P(Pickers, TheCourseCardKeyLoadsNeitherALostNorARefusedCard)
         form->header().setValue("vipno", std::string());
         form->header().setValue("tax", text::Decimal());
         form->header().setValue("tamount", text::Decimal(100));
-        delivery2.answer = k.chosen;
+        chosen = k.chosen;
         forget();
         press("Image12");
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), QStringLiteral("C300")), 0)
+            << "a lost card is never offered";
         EXPECT_EQ(head("vipno"), k.vipno);
         EXPECT_EQ(decimalText(form->header(), "tax", 0), k.tax);
         EXPECT_EQ(decimalText(form->header(), "tamount", 0), k.total);

@@ -312,7 +312,7 @@ TEST_P(ChocommTest, Screenshots)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, ChocommTest, ::testing::Values(db::Engine::Sqlite), engineName);
+MEMBERPOS_BOTH_ENGINES(ChocommTest);
 
 } // namespace
 } // namespace memberpos::test

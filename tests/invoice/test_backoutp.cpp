@@ -10,6 +10,8 @@
 #include "database/sys_tables.h"
 #include "framework/formregistry.h"
 #include "framework/screenshots.h"
+#include "input/keyboard.h"
+#include "input/register.h"
 #include "invoice/backoutp.h"
 #include "invoice/backoutp_messages.h"
 #include "invoice/backpay.h"
@@ -618,13 +620,15 @@ TEST_P(Returns, CloudAndChipPoints)
 // The keyboard edits the days box only once the box has had the focus.
 TEST_P(Returns, KeyboardEditsTheDaysBox)
 {
+    // The program's own keyboard: 7 typed over what it shows, then its OK key.
+    input::registerInputForms();
     drivers[QStringLiteral("kvkeyboard")] = [](framework::Stdforms& s) {
-        s.pkeyvalue = QStringLiteral("7");
-        s.accept();
+        auto& kb = dynamic_cast<input::Kvkeyboard&>(s);
+        typeInto(kb.editBox(), QStringLiteral("7"));
+        QAbstractButton* ok = kb.key(42);
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
     };
-    framework::registerForm(QStringLiteral("kvkeyboard"), [](QWidget* p, const QVariantList&) {
-        return new framework::Stdforms(QStringLiteral("kvkeyboard"), p);
-    });
     Backoutp& f = open();
     click(f.button("keyboard"));
     EXPECT_FALSE(opened.contains(QStringLiteral("kvkeyboard")));
@@ -633,7 +637,6 @@ TEST_P(Returns, KeyboardEditsTheDaysBox)
     click(f.button("keyboard"));
     EXPECT_TRUE(opened.contains(QStringLiteral("kvkeyboard")));
     EXPECT_EQ(f.daysBox()->text(), QStringLiteral("7"));
-    framework::unregisterForm(QStringLiteral("kvkeyboard"));
 }
 
 TEST_P(Returns, Screenshots)

@@ -10,8 +10,11 @@
 #include "framework/screenshots.h"
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
+#include "input/calendar.h"
+#include "input/register.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/addrentry.h"
 #include "masters/register.h"
 #include "masters/sales_form.h"
 #include "masters/sales_pickers.h"
@@ -319,33 +322,81 @@ TEST_P(SalesTest, DepartmentListOfTheStoredCodes)
 // nothing.
 TEST_P(SalesTest, PhrasesAddressAndDatesAppendOrSet)
 {
+    // The program's own phrase list, address entry and calendar in place of the stand-ins.
+    masters::registerMastersForms();
+    input::registerInputForms();
+    RecordedForm getaddr(QStringLiteral("getaddr"));
+    RecordedForm calendar(QStringLiteral("calendar"));
+    // The phrases of a common list, offered to every field: the one named `phrase` tapped.
+    store->conn->exec("INSERT INTO phmst (phmstno, imaxno) VALUES ('共用片語', 3)");
+    int line = 0;
+    for (const char* text : {"小明", "信義路", "店長"})
+        store->conn->exec("INSERT INTO phrase (phraseno, phrasename, phmstno, pkno) VALUES ('', ?, "
+                          "'共用片語', ?)",
+                          {std::string(text), std::int64_t{++line}});
+    QString phrase;
+    drivers["lookphrase"] = [&phrase](framework::Stdforms& s) {
+        auto& p = dynamic_cast<framework::Pickerform&>(s);
+        framework::ViewRowsModel* model = p.showgrid1()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (model->cellText(r, c).trimmed() == phrase) {
+                    pickerAct(p, PickAct::TapCell, r, c);
+                    return;
+                }
+        ADD_FAILURE() << "no phrase " << phrase.toStdString();
+        pickerAct(p, PickAct::CancelButton, 0, 0);
+    };
+    // The address entry: its keys, then 確定.
+    drivers["getaddr"] = [](framework::Stdforms& s) {
+        auto& a = dynamic_cast<masters::Getaddr&>(s);
+        for (const char* k : {"5", "號", "okkey"})
+            click(a.key(QString::fromUtf8(k)));
+    };
+    // The calendar: the 1st of the month it shows (June 2024) and OK; then its cancel key.
+    core::globals()._xtoday = QDate(2024, 6, 10);
+    bool pickDay = true;
+    drivers["calendar"] = [&pickDay](framework::Stdforms& s) {
+        auto& cal = dynamic_cast<input::Calendar&>(s);
+        if (!pickDay) {
+            click(cal.findChild<QAbstractButton*>(QStringLiteral("Image3")));
+            return;
+        }
+        for (int n = 1; n <= input::Calendar::kCells; ++n)
+            if (cal.cellText(n) == QStringLiteral("1")) {
+                QWidget* day = cal.cell(n)->shape();
+                QTest::mouseClick(day, Qt::LeftButton, {}, day->rect().center());
+                break;
+            }
+        click(cal.findChild<QAbstractButton*>(QStringLiteral("Image4")));
+    };
+
     addStaff("S001", "王", {}, "臺北市");
     // The phrases of the local lists.
     core::setMark(core::marks::phrase_source, QStringLiteral("1"));
     auto f = openSales();
     click(f->addrImage);
-    EXPECT_TRUE(standIns["getaddr"].calls.isEmpty()) << "browsing";
+    EXPECT_TRUE(getaddr.calls.isEmpty()) << "browsing";
     click(f->toolbar1->editbtn);
-    standIns["lookphrase"].answer = QStringLiteral("小明  ");
+    phrase = QStringLiteral("小明");
     QTest::mouseDClick(f->salesname->text1(), Qt::LeftButton);
     EXPECT_EQ(f->salesname->text(), QStringLiteral("王小明"));
-    standIns["lookphrase"].answer = QStringLiteral("信義路");
+    phrase = QStringLiteral("信義路");
     QTest::mouseDClick(f->saddr->text1(), Qt::LeftButton);
     EXPECT_EQ(f->saddr->text(), QStringLiteral("臺北市信義路"));
-    standIns["getaddr"].answer = QStringLiteral("5號");
     click(f->addrImage);
+    EXPECT_EQ(getaddr.calls.size(), 1);
     EXPECT_EQ(f->saddr->text(), QStringLiteral("臺北市信義路5號"));
     EXPECT_EQ(f->saddr->text1()->cursorPosition(), f->saddr->text().size());
-    standIns["lookphrase"].answer = QStringLiteral("店長");
+    phrase = QStringLiteral("店長");
     QTest::mouseDClick(f->rem->viewport(), Qt::LeftButton);
     EXPECT_EQ(f->rem->text(), QStringLiteral("店長"));
-    standIns["calendar"].answer = QStringLiteral("2024-06-01");
     click(f->leftdateImage);
     EXPECT_EQ(f->leftdate->text(), QStringLiteral("2024-06-01"));
-    EXPECT_EQ(standIns["calendar"].calls.back().value(0).toDate(), QDate());
-    standIns["calendar"].answer = QStringLiteral("2020-01-02"); // cancelled: the date given
+    EXPECT_EQ(calendar.calls.back().value(0).toDate(), QDate());
+    pickDay = false; // cancelled: the date given
     click(f->startdateImage);
-    EXPECT_EQ(standIns["calendar"].calls.back().value(0).toDate(), QDate(2020, 1, 2));
+    EXPECT_EQ(calendar.calls.back().value(0).toDate(), QDate(2020, 1, 2));
     click(f->toolbar1->savebtn);
     EXPECT_EQ(row("S001", "salesname, saddr, rem, leftdate, startdate"),
               "王小明|臺北市信義路5號|店長|2024-06-01|2020-01-02");

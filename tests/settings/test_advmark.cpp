@@ -10,9 +10,12 @@
 #include "core/settings_strings.h"
 #include "database/definitions.h"
 #include "framework/formregistry.h"
+#include "framework/registered_factory.h"
 #include "framework/screenshots.h"
+#include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
 #include "input/touchwidgets.h"
+#include "members/card_pickers.h"
 #include "platform/odbc/link.h"
 #include "platform/settings/ovl_file.h"
 #include "platform/text/big5.h"
@@ -24,6 +27,7 @@
 #include "support/forms.h"
 #include "support/not_yet_available.h"
 #include "support/odbc.h"
+#include "support/picker_driver.h"
 #include "support/store.h"
 
 #include <QApplication>
@@ -861,26 +865,41 @@ TEST_P(AdvmarkForm, PrepaidPrinterAndItsLayout)
 
 // ------------------------------------------------------------------ the card-class picker
 
-// A stand-in of the card-class picker: lists the work table it is given and answers the
-// row `pick` (as a picker does: the stored class, blank-filled), or an empty text.
+// The program's own card-class picker for the test's life: the work table it is given is
+// listed, and the cashier taps the row `pick` (or its cancel key for none).
 class CardClassPicker {
 public:
     explicit CardClassPicker(TestStore& store) : store_(store)
     {
-        framework::registerForm(kName, [this](QWidget* parent, const QVariantList& args) {
-            auto* form = new framework::Stdforms(kName, parent);
+        members::registerCardPickers();
+        const framework::FormFactory real = framework::registeredFactory(kName);
+        EXPECT_TRUE(bool(real));
+        framework::registerForm(kName, [this, real](QWidget* parent, const QVariantList& args) {
             listed.clear();
             for (const std::string& v :
                  store_.column("SELECT vipkind FROM " + args.value(0).toString().toStdString()))
                 listed << QString::fromStdString(v);
             ++openings;
-            form->pkeyvalue =
-                pick >= 0 && pick < listed.size() ? listed[pick].leftJustified(20) : QString();
-            QTimer::singleShot(0, form, [form] { form->accept(); });
-            return form;
+            return real(parent, args);
+        });
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            auto* p = qobject_cast<framework::Pickerform*>(&f);
+            if (!p || f.formName() != kName)
+                return;
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            QTimer::singleShot(0, &f, [this, p] {
+                if (pick >= 0 && pick < p->showgrid1()->model()->rowCount())
+                    test::pickerAct(*p, test::PickAct::TapCell, pick, 0);
+                else
+                    test::pickerAct(*p, test::PickAct::CancelButton, 0, 0);
+            });
         });
     }
-    ~CardClassPicker() { framework::unregisterForm(kName); }
+    ~CardClassPicker()
+    {
+        framework::setOpenObserver({});
+        framework::unregisterForm(kName);
+    }
     CardClassPicker(const CardClassPicker&) = delete;
     CardClassPicker& operator=(const CardClassPicker&) = delete;
 

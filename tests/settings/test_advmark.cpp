@@ -14,6 +14,7 @@
 #include "framework/screenshots.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
+#include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
 #include "members/card_pickers.h"
 #include "platform/odbc/link.h"
@@ -34,11 +35,13 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -461,6 +464,45 @@ TEST_P(AdvmarkForm, ClearKeysOfAnOlderFileAreProtectedAtStart)
     }
 }
 
+// The program's own file editor for the test's life: each opening is recorded, `during`
+// runs while it is open, and its close key (nothing edited) closes it.
+class Editor {
+public:
+    Editor()
+    {
+        input::registerAdjustWindows();
+        const framework::FormFactory real = framework::registeredFactory(kName);
+        EXPECT_TRUE(bool(real));
+        framework::registerForm(kName, [this, real](QWidget* parent, const QVariantList& args) {
+            openings.push_back(args);
+            return real(parent, args);
+        });
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            if (f.formName() != kName)
+                return;
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            QTimer::singleShot(0, &f, [this, &f] {
+                if (during)
+                    during();
+                auto* close = f.findChild<QPushButton*>(QStringLiteral("Close"));
+                ASSERT_NE(close, nullptr);
+                QTest::mouseClick(close, Qt::LeftButton);
+            });
+        });
+    }
+    ~Editor()
+    {
+        framework::setOpenObserver({});
+        framework::unregisterForm(kName);
+    }
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    static inline const QString kName = QStringLiteral("editfile");
+    std::vector<QVariantList> openings;
+    std::function<void()> during;
+};
+
 // The card-reader test opens the check form by name: a number read is shown, no number
 // (or a cancelled check) gives the fault message; the check form reads with the card
 // length already saved, not the one on the tab; nothing is saved.
@@ -553,7 +595,7 @@ TEST_P(AdvmarkForm, PointsDeskAndEinvoiceButtons)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("{}");
     }
-    StandIn editor(QStringLiteral("editfile"));
+    Editor editor;
     QStringList order;
     editor.during = [&] {
         // each editor opens only once the one before it has closed
@@ -705,7 +747,7 @@ TEST_P(AdvmarkForm, ImportProgramAlongTheSearchPath)
     ASSERT_TRUE(outside.isValid());
     g._xsyspath = QStringLiteral("rpt;udf;") + outside.path();
     const QDir work(store->work.path());
-    StandIn editor(QStringLiteral("editfile"));
+    Editor editor;
     auto put = [](const QDir& dir, const QString& relative) {
         dir.mkpath(QFileInfo(relative).path());
         QFile file(dir.filePath(relative));
@@ -834,7 +876,7 @@ TEST_P(AdvmarkForm, PrepaidPrinterAndItsLayout)
     QString answer = QStringLiteral("Prepaid-Printer");
     const auto previous =
         settings::setPrinterChooser([&](QWidget*, const QString&) { return answer; });
-    StandIn editor(QStringLiteral("editfile"));
+    Editor editor;
     auto f = open();
     auto* printer = control<QLineEdit>(*f, "prepaid_receipt_printer");
     EXPECT_EQ(printer->text(), QStringLiteral("Old-Printer").leftJustified(40));

@@ -17,6 +17,8 @@
 #include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
 #include "members/card_pickers.h"
+#include "members/checkcard.h"
+#include "members/register.h"
 #include "platform/odbc/link.h"
 #include "platform/settings/ovl_file.h"
 #include "platform/text/big5.h"
@@ -30,6 +32,7 @@
 #include "support/odbc.h"
 #include "support/picker_driver.h"
 #include "support/store.h"
+#include "support/vpcd_card_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -68,34 +71,6 @@ QByteArray fileText(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// A screen registered under a name for the test's life: answers at once with `answer`
-// and records what the settings held while it was open.
-class StandIn {
-public:
-    explicit StandIn(QString name, QString answer = {}) : name_(std::move(name)), answer(answer)
-    {
-        framework::registerForm(name_, [this](QWidget* parent, const QVariantList& args) {
-            auto* form = new framework::Stdforms(name_, parent);
-            form->pkeyvalue = this->answer;
-            openings.push_back(args);
-            QTimer::singleShot(0, form, [this, form] {
-                if (during)
-                    during();
-                form->accept();
-            });
-            return form;
-        });
-    }
-    ~StandIn() { framework::unregisterForm(name_); }
-    StandIn(const StandIn&) = delete;
-    StandIn& operator=(const StandIn&) = delete;
-
-    QString name_;
-    QString answer;
-    std::vector<QVariantList> openings;
-    std::function<void()> during;
-};
 
 class AdvmarkTest : public ::testing::TestWithParam<db::Engine> {
 protected:
@@ -509,29 +484,51 @@ public:
 TEST_P(AdvmarkForm, ReaderTestThroughTheCheckForm)
 {
     core::setMark(core::marks::card_no_len, QStringLiteral("0"));
-    StandIn check(QStringLiteral("checkcard"));
+    // The program's own check form over the test's reader: 檢查 pressed, with the card
+    // (its UID gives the number 67305985) in the reader or taken out.
+    ChipReaderRig rig;
+    members::registerMembersForms();
+    std::vector<QVariantList> openings;
+    const framework::FormFactory real = framework::registeredFactory(QStringLiteral("checkcard"));
+    ASSERT_TRUE(bool(real));
+    framework::registerForm(QStringLiteral("checkcard"),
+                            [&openings, real](QWidget* parent, const QVariantList& args) {
+                                openings.push_back(args);
+                                return real(parent, args);
+                            });
     QString lengthSeen;
-    check.during = [&] { lengthSeen = core::mark(core::marks::card_no_len); };
+    framework::setOpenObserver([&lengthSeen](framework::Stdforms& f) {
+        auto* d = dynamic_cast<members::Checkcard*>(&f);
+        if (!d)
+            return;
+        QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+        QTimer::singleShot(0, &f, [d, &lengthSeen] {
+            lengthSeen = core::mark(core::marks::card_no_len);
+            QTest::mouseClick(d->checkButton(), Qt::LeftButton);
+        });
+    });
     const auto before = strings();
     auto f = open();
     auto* length = control<framework::Opkey>(*f, "card_no_len");
     showTabOf(*f, length);
     click(length->button(2));
     struct Case {
-        QString answer;
+        bool card; // a card in the reader
         QString shown;
     };
-    for (const Case& c : {Case{"0012345678", "S 卡號為0012345678,讀卡機連接測試OK"},
-                          Case{"   ", "S 讀卡機連接有誤,請檢查"}}) {
-        check.answer = c.answer;
+    for (const Case& c : {Case{true, "S 卡號為67305985,讀卡機連接測試OK"},
+                          Case{false, "S 讀卡機連接有誤,請檢查"}}) {
+        ASSERT_TRUE(c.card ? rig.insert() : rig.remove());
         press(*f, "reader_test");
         ASSERT_FALSE(msgs->empty());
         EXPECT_EQ(msgs->last().text, c.shown.mid(1).trimmed());
         EXPECT_EQ(lengthSeen, QStringLiteral("0"));
     }
-    EXPECT_EQ(check.openings.size(), 2u);
+    EXPECT_EQ(openings.size(), 2u);
     click(f->cancelPicture());
     EXPECT_EQ(strings(), before);
+    framework::setOpenObserver({});
+    framework::unregisterForm(QStringLiteral("checkcard"));
 }
 
 // The first tab shown and the rights string by the opening arguments.

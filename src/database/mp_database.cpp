@@ -14,7 +14,9 @@ const db::DatabaseDef& mpDatabase()
         // tags and views.
         d.growing = {
             {"vipcnast",
-             {{{"ctmno"}, "the cards of a member (counter, points desk, card pickers)"}},
+             {{{"ctmno"}, "the cards of a member (counter, points desk, card pickers)"},
+              {{"datadate"}, "the card query by record date"},
+              {{"salesno"}, "the card query by the staff who opened the card"}},
              {}},
             {"chgpoint",
              {{{"vipno"}, "a card's point changes (card form, recompute of chosen cards)"},
@@ -42,7 +44,11 @@ const db::DatabaseDef& mpDatabase()
              {{{"vipno", "indate"}, "a card's visits and open visits (the door's rules)"},
               {{"indate"}, "the entry and exit report by entry date"}},
              {}},
-            {"tcard", {{{"tvipno"}, "a temporary card by its number (the door's rules)"}}, {}},
+            {"tcard",
+             {{{"tvipno"}, "a temporary card by its number (the door's rules)"},
+              {{"vipno"}, "the temporary-card query by the card's first characters"},
+              {{"datadate"}, "the temporary-card query by date"}},
+             {}},
             {"rhtimei",
              {{{"datadate"}, "the peak window of a date (the door's timed charge)"}},
              {}},

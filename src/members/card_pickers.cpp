@@ -16,6 +16,7 @@
 #include "members/messages.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
+#include "platform/db/search.h"
 #include "platform/db/session.h"
 
 #include <QDate>
@@ -226,7 +227,7 @@ void Vipcnastsfmt::followNumber()
         w->setEnabled(open);
 }
 
-QStringList cardsMatching(db::Connection& c, const CardQuery& q)
+QStringList cardsMatching(db::Connection& c, const CardQuery& q, bool* cut)
 {
     std::string sql = "SELECT vipno FROM vipcnast WHERE ";
     std::vector<db::Value> params;
@@ -242,18 +243,24 @@ QStringList cardsMatching(db::Connection& c, const CardQuery& q)
         sql += "datadate = ''";
     }
     const auto code = [&](const QString& typed, const char* field) {
-        const QString t = rightTrimmed(typed);
-        if (t.trimmed().isEmpty())
+        if (typed.trimmed().isEmpty())
             return;
-        // The length is a number of this program's own, written as such: one type of it
-        // suits the substring function of both engines.
-        sql += std::string(" AND substr(") + field + ", 1, " + std::to_string(t.size()) + ") = ?";
-        params.emplace_back(t.toStdString());
+        const db::TextCondition begins = db::beginsWith(field, typed.toStdString());
+        sql += " AND " + begins.sql;
+        params.insert(params.end(), begins.params.begin(), begins.params.end());
     };
     code(q.salesno, "salesno");
     code(q.ctmno, "ctmno");
-    sql += " ORDER BY vipno";
-    return parts::firstColumn(c, sql, params);
+    // In number order through the number's index, as far as one more than a list holds.
+    sql += " ORDER BY " + c.dialect().machineOrder("vipno") + " LIMIT " +
+           std::to_string(db::kSearchListLimit + 1);
+    QStringList found = parts::firstColumn(c, sql, params);
+    const bool more = found.size() > db::kSearchListLimit;
+    if (more)
+        found.removeLast();
+    if (cut)
+        *cut = more;
+    return found;
 }
 
 void Vipcnastsfmt::search()
@@ -271,7 +278,10 @@ void Vipcnastsfmt::search()
     q.from = QDate::fromString(fromDate->text().trimmed(), Qt::ISODate);
     q.to = QDate::fromString(toDate->text().trimmed(), Qt::ISODate);
     db::Connection& c = session().connection();
-    const QStringList found = cardsMatching(c, q);
+    bool cut = false;
+    const QStringList found = cardsMatching(c, q, &cut);
+    if (cut)
+        core::msgbox(core::text(msg::cardsFoundCut).arg(db::kSearchListLimit));
     if (found.isEmpty()) {
         core::msgbox(core::text(msg::noData));
         pkeyvalue = QString();

@@ -38,13 +38,15 @@ framework::PickerSpec lookvipkindSpec();
 // The card numbers the query finds, in card-number order: record dates from `from`
 // (none when invalid) up to `to` (invalid: only cards without a record date), the staff
 // and the member when not blank (a typed code also finds the longer codes it begins).
+// The list holds the first db::kSearchListLimit numbers; `cut` (when given) tells that
+// more cards meet the criteria.
 struct CardQuery {
     QString salesno;
     QString ctmno;
     QDate from;
     QDate to;
 };
-QStringList cardsMatching(db::Connection& connection, const CardQuery& query);
+QStringList cardsMatching(db::Connection& connection, const CardQuery& query, bool* cut = nullptr);
 
 class Vipcnastsfmt : public framework::Stdforms {
     Q_OBJECT

@@ -145,7 +145,8 @@ QStringList firstColumn(db::Connection& c, const std::string& sql,
 
 std::optional<QString> chooseFound(framework::Stdforms* form, const char* table, const char* alias,
                                    const std::vector<JoinedColumn>& joined, const std::string& from,
-                                   const std::vector<db::Value>& params, const QString& lookForm)
+                                   const std::vector<db::Value>& params, const QString& lookForm,
+                                   int limit)
 {
     db::Session& s = form->session();
     db::Connection& c = s.connection();
@@ -178,7 +179,8 @@ std::optional<QString> chooseFound(framework::Stdforms* form, const char* table,
         selected += std::string(", ") + j.expression;
     }
     c.exec("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " + selected + from +
-               " ORDER BY " + a + ".tradeno",
+               " ORDER BY " + a + ".tradeno" +
+               (limit > 0 ? " LIMIT " + std::to_string(limit) : std::string()),
            params);
     std::optional<QString> chosen =
         framework::openForm(lookForm, {QString::fromStdString(list)}, form);

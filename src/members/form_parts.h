@@ -113,10 +113,12 @@ struct JoinedColumn {
 // Puts every field of `table` (aliased `alias` in `from`, which also gives the joins and
 // the criteria with `params`) and the `joined` columns of the rows found, in number order,
 // into a scratch list, lets the picker form `lookForm` choose among them and answers its
-// choice. The list is closed again whatever the picker did.
+// choice. The list is closed again whatever the picker did. A `limit` above 0 keeps the
+// list to the first `limit` rows in number order.
 std::optional<QString> chooseFound(framework::Stdforms* form, const char* table, const char* alias,
                                    const std::vector<JoinedColumn>& joined, const std::string& from,
-                                   const std::vector<db::Value>& params, const QString& lookForm);
+                                   const std::vector<db::Value>& params, const QString& lookForm,
+                                   int limit = 0);
 
 // The query dialog of the notes that carry a number, a card and a record date (the
 // temporary cards, the point changes): a typed note number wins unsearched and shuts the

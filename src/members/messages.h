@@ -24,6 +24,14 @@ inline constexpr Message shortSearchCut{
     "S 少於三個字的搜尋只列出前 %1 位會員，請多輸入幾個字以找出全部。",
     "S A search of fewer than three characters lists only the first %1 members: type more to "
     "find them all."};
+inline constexpr Message cardsFoundCut{
+    "S 符合的卡片超過 %1 張，只列出卡號最前的 %1 張，請加上條件以縮小範圍。",
+    "S More than %1 cards match: only the first %1 by number are listed. Add criteria to "
+    "narrow the search."};
+inline constexpr Message notesFoundCut{
+    "S 符合的資料超過 %1 筆，只列出單號最前的 %1 筆，請加上條件以縮小範圍。",
+    "S More than %1 rows match: only the first %1 by number are listed. Add criteria to "
+    "narrow the search."};
 inline constexpr Message manyFoundCut{
     "S 符合的會員超過 %1 位，只列出最先建立的 %1 位，請多輸入幾個字以縮小範圍。",
     "S More than %1 members match: only the %1 entered first are listed. Type more to narrow "

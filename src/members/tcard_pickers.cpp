@@ -2,6 +2,7 @@
 
 #include "members/form_parts.h"
 
+#include "core/msgbox.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -11,6 +12,7 @@
 #include "members/lookups.h"
 #include "members/messages.h"
 #include "platform/db/lookups.h"
+#include "platform/db/search.h"
 #include "platform/db/session.h"
 
 #include <QHash>
@@ -139,12 +141,11 @@ std::string selection(const TcardQuery& q, std::vector<db::Value>& params)
     } else {
         where = "t.datadate = ''";
     }
-    const QString card = rightTrimmed(q.vipno);
-    if (!card.trimmed().isEmpty()) {
-        // The card's typed text is a prefix: A12 finds A123 too. The length is a number of
-        // this program's own, written as such so that one type suits both engines.
-        where += " AND substr(t.vipno, 1, " + std::to_string(card.size()) + ") = ?";
-        params.emplace_back(card.toStdString());
+    if (!q.vipno.trimmed().isEmpty()) {
+        // The card's typed text is a prefix: A12 finds A123 too.
+        const db::TextCondition begins = db::beginsWith("t.vipno", q.vipno.toStdString());
+        where += " AND " + begins.sql;
+        params.insert(params.end(), begins.params.begin(), begins.params.end());
     }
     return " FROM tcard t LEFT JOIN vipcnast v ON v.vipno = t.vipno LEFT JOIN ctm m ON m.ctmno "
            "= v.ctmno WHERE " +
@@ -153,13 +154,25 @@ std::string selection(const TcardQuery& q, std::vector<db::Value>& params)
 
 } // namespace
 
-QStringList tcardsMatching(db::Connection& c, const TcardQuery& q)
+QStringList tcardsMatching(db::Connection& c, const TcardQuery& q, bool* cut)
 {
+    if (cut)
+        *cut = false;
     std::vector<db::Value> params;
     const std::string from = selection(q, params);
     if (from.empty())
         return {};
-    return parts::firstColumn(c, "SELECT t.tradeno" + from + " ORDER BY t.tradeno", params);
+    QStringList found =
+        parts::firstColumn(c,
+                           "SELECT t.tradeno" + from + " ORDER BY t.tradeno LIMIT " +
+                               std::to_string(db::kSearchListLimit + 1),
+                           params);
+    const bool more = found.size() > db::kSearchListLimit;
+    if (more)
+        found.removeLast();
+    if (cut)
+        *cut = more;
+    return found;
 }
 
 Tcardsfmt::Tcardsfmt(QWidget* parent, const QVariantList& args)
@@ -189,7 +202,11 @@ TcardQuery Tcardsfmt::query() const
 
 QStringList Tcardsfmt::found()
 {
-    return tcardsMatching(session().connection(), query());
+    bool cut = false;
+    QStringList found = tcardsMatching(session().connection(), query(), &cut);
+    if (cut)
+        core::msgbox(core::text(msg::notesFoundCut).arg(db::kSearchListLimit));
+    return found;
 }
 
 std::optional<QString> Tcardsfmt::chooseAmong()
@@ -201,7 +218,7 @@ std::optional<QString> Tcardsfmt::chooseAmong()
                               {{"vipcnast", "vipkind", "COALESCE(v.vipkind, '')"},
                                {"vipcnast", "ctmno", "COALESCE(v.ctmno, '')"},
                                {"ctm", "ctmname", "COALESCE(m.ctmname, '')"}},
-                              from, params, QStringLiteral("looktcard"));
+                              from, params, QStringLiteral("looktcard"), db::kSearchListLimit);
 }
 
 void registerTcardPickers()

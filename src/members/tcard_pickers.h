@@ -23,13 +23,15 @@ framework::PickerSpec looktcardSpec();
 
 // The note numbers of the rows made from `from` (no lower bound when invalid) up to `to`
 // (invalid: only rows without a date), whose card begins with `vipno` when it is not
-// blank, in note-number order.
+// blank, in note-number order. The list holds the first db::kSearchListLimit numbers;
+// `cut` (when given) tells that more rows meet the criteria.
 struct TcardQuery {
     QString vipno;
     QDate from;
     QDate to;
 };
-QStringList tcardsMatching(db::Connection& connection, const TcardQuery& query);
+QStringList tcardsMatching(db::Connection& connection, const TcardQuery& query,
+                           bool* cut = nullptr);
 
 class Tcardsfmt : public parts::NoteQueryForm {
     Q_OBJECT

@@ -531,6 +531,31 @@ const Screen kScreens[] = {
          t.drivers.erase("vipcnastsfmt");
          t.drivers.erase("lookvipcnast");
      }},
+    {"card query: by member and record dates, by one record date, cards without a date",
+     [](PlanCheck& t) {
+         t.drivers["lookvipcnast"] = [](framework::Stdforms& s) {
+             pickerAct(static_cast<framework::Pickerform&>(s), PickAct::CancelImage, 0, 0);
+         };
+         const struct {
+             QString member;
+             QString from;
+             QString to;
+         } queries[] = {
+             {kMember, QStringLiteral("2024-01-01"), QStringLiteral("2024-12-31")},
+             {QString(), QStringLiteral("2024-01-08"), QStringLiteral("2024-01-08")},
+             {QString(), QString(), QString()},
+         };
+         for (const auto& q : queries) {
+             members::Vipcnastsfmt f(nullptr, {QString()});
+             ASSERT_TRUE(showAndActivate(f));
+             if (!q.member.isEmpty())
+                 typeInto(f.ctmno->text1(), q.member);
+             typeInto(f.fromDate->text1(), q.from);
+             typeInto(f.toDate->text1(), q.to);
+             QTest::mouseClick(f.okImage, Qt::LeftButton);
+         }
+         t.drivers.erase("lookvipcnast");
+     }},
     {"goods form: goods found by code, browsed",
      [](PlanCheck& t) {
          t.drivers["goodsfmt"] = [](framework::Stdforms& s) {
@@ -577,11 +602,7 @@ const Screen kScreens[] = {
                  pickerAct(*p, PickAct::CancelImage, 0, 0);
              };
          for (const QString& name : framework::registeredForms()) {
-             // The card query by record date, opener and member and the temporary-card
-             // query by date and a card's first characters read every row of their table;
-             // the card query is driven above with a typed card number only, until their
-             // searches are served.
-             if (!name.endsWith(u"sfmt") || name == u"vipcnastsfmt" || name == u"tcardsfmt")
+             if (!name.endsWith(u"sfmt"))
                  continue;
              SCOPED_TRACE(name.toStdString());
              t.drivers[name] = [](framework::Stdforms& s) {

@@ -11,6 +11,7 @@
 #include "members/messages.h"
 #include "members/tcard_form.h"
 #include "members/tcard_pickers.h"
+#include "platform/db/search.h"
 #include "support/card_fixture.h"
 #include "support/workstations.h"
 
@@ -238,6 +239,28 @@ TEST_P(TcardForm, QueryPrefixAndDateRange)
     runNoteSearches(
         cases, [this] { return openTcard(); }, QStringLiteral("tcardsfmt"),
         QStringLiteral("looktcard"), 0, members::msg::noData);
+}
+
+// More rows than a list holds: the first ones by number are listed, and the user is told.
+TEST_P(TcardForm, AQueryOfManyRowsListsTheFirstAndSaysSo)
+{
+    addCard("A12");
+    for (int i = db::kSearchListLimit; i >= 0; --i)
+        addTcard(QString::asprintf("N%03d", i).toStdString(), "A12", "2024-01-05");
+    auto f = openTcard();
+    drivers["tcardsfmt"] = [](framework::Stdforms& s) {
+        auto& q = dynamic_cast<Tcardsfmt&>(s);
+        typeAndEnter(q.vipno->text1(), "A1");
+        click(q.okImage);
+    };
+    QStringList listed;
+    drivePicker(QStringLiteral("looktcard"), PickAct::CancelImage, 1, 0,
+                [&listed](framework::Pickerform& p) { listed = firstColumn(p); });
+    click(f->toolbar1->seabtn);
+    ASSERT_EQ(listed.size(), db::kSearchListLimit);
+    EXPECT_EQ(listed.first(), QStringLiteral("N000"));
+    EXPECT_EQ(listed.last(), QString::asprintf("N%03d", db::kSearchListLimit - 1));
+    EXPECT_TRUE(shown().contains(boxText(members::msg::notesFoundCut).arg(db::kSearchListLimit)));
 }
 
 // The note-number picker lists from its start key and answers the row tapped in its

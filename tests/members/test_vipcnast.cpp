@@ -11,6 +11,7 @@
 #include "input/touchwidgets.h"
 #include "members/chipcard.h"
 #include "members/messages.h"
+#include "platform/db/search.h"
 #include "support/card_fixture.h"
 #include "support/vpcd_card_fixture.h"
 #include "support/workstations.h"
@@ -250,6 +251,28 @@ TEST_P(VipcnastForm, QueryFindsTheCards)
         EXPECT_EQ(msgs->shown().size() > before && shown().last() == boxText(members::msg::noData),
                   c.nothingFound);
     }
+}
+
+// More cards than a list holds: the first ones by number are listed, and the user is told.
+TEST_P(VipcnastForm, AQueryOfManyCardsListsTheFirstAndSaysSo)
+{
+    store->conn->exec("INSERT INTO sales (salesno, salesname) VALUES ('S1', '甲員')");
+    for (int i = db::kSearchListLimit; i >= 0; --i)
+        addCard(QString::asprintf("K%03d", i).toStdString(), "", "2024-01-05", "S1");
+    auto f = openCards();
+    drivers["vipcnastsfmt"] = [](framework::Stdforms& s) {
+        auto& q = dynamic_cast<Vipcnastsfmt&>(s);
+        typeAndEnter(q.salesno->text1(), "S1");
+        click(q.okImage);
+    };
+    QStringList listed;
+    drivePicker(QStringLiteral("lookvipcnast"), PickAct::CancelImage, 1, 0,
+                [&listed](framework::Pickerform& p) { listed = firstColumn(p); });
+    click(f->toolbar1->seabtn);
+    ASSERT_EQ(listed.size(), db::kSearchListLimit);
+    EXPECT_EQ(listed.first(), QStringLiteral("K000"));
+    EXPECT_EQ(listed.last(), QString::asprintf("K%03d", db::kSearchListLimit - 1));
+    EXPECT_TRUE(shown().contains(boxText(members::msg::cardsFoundCut).arg(db::kSearchListLimit)));
 }
 
 // The card picker lists from its start key (blank: every card) and answers the card

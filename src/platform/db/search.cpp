@@ -189,6 +189,33 @@ void ensurePostgres(Connection& c, const std::string& db, const GrowingTable& g,
 
 } // namespace
 
+TextCondition beginsWith(const std::string& column, const std::string& typed)
+{
+    std::string t = typed;
+    while (!t.empty() && t.back() == ' ')
+        t.pop_back();
+    TextCondition out;
+    // The length is a number of this program's own, written as such so that one type of it
+    // suits the substring function of both engines.
+    out.sql = "substr(" + column + ", 1, " + std::to_string(characterCount(t)) + ") = ?";
+    out.params.emplace_back(t);
+    // Plain ASCII sorts the same in both engines' orders of a text column (the embedded
+    // store's Big5 bytes and the shared store's byte order), and every text that begins
+    // with the code lies between it and the code with its last character raised.
+    const bool ascii = std::all_of(t.begin(), t.end(), [](char ch) {
+        return static_cast<unsigned char>(ch) >= 0x20 && static_cast<unsigned char>(ch) < 0x7e;
+    });
+    out.indexed = ascii && !t.empty();
+    if (out.indexed) {
+        std::string next = t;
+        ++next.back();
+        out.sql += " AND " + column + " >= ? AND " + column + " < ?";
+        out.params.emplace_back(t);
+        out.params.emplace_back(next);
+    }
+    return out;
+}
+
 int characterCount(const std::string& text)
 {
     int n = 0;

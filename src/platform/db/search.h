@@ -59,6 +59,13 @@ TextCondition matchesPattern(Connection& connection, std::string_view table,
                              const std::string& field, const std::string& pattern,
                              std::string_view alias = {});
 
+// Rows whose `column` (as the statement names it) begins with `typed`, its trailing blanks
+// left out: A12 finds A12 and A123. Codes of letters and digits also get the range of
+// their index (from the text up to the text with its last character raised), so a table's
+// index on the column finds them; a text ending in any other character is compared on
+// every row the other conditions leave. `typed` must not be blank.
+TextCondition beginsWith(const std::string& column, const std::string& typed);
+
 // The number of characters of a UTF-8 text.
 int characterCount(const std::string& text);
 

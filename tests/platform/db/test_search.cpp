@@ -278,6 +278,63 @@ TEST_P(Search, PackingKeepsTheSearchRight)
     EXPECT_EQ(count("tel1"), std::size_t(asInt(*conn->scalar("SELECT count(*) FROM people"))));
 }
 
+// A code found by its beginning, trailing blanks aside and letters as typed; a code of
+// plain letters and digits through the index of its column, any other through the rows
+// the other conditions leave.
+TEST_P(Search, ACodeIsFoundByItsBeginning)
+{
+    DatabaseDef def;
+    def.name = "st";
+    TableDef codes;
+    codes.name = "codes";
+    codes.fields = {{"code", FieldType::Char, 20, 0}};
+    def.tables = {codes};
+    def.growing = {{"codes", {{{"code"}, "a code by its beginning"}}, {}}};
+    createDatabase(*conn, def);
+    {
+        Transaction tx(*conn);
+        for (const char* code : {"A1", "A10", "A1中", "A1~", "A2", "a1", "B", "王", "王小", "A}"})
+            conn->exec("INSERT INTO codes (code) VALUES (?)", {std::string(code)});
+        for (int i = 0; i < 400; ++i)
+            conn->exec("INSERT INTO codes (code) VALUES (?)", {"Z" + std::to_string(i)});
+        tx.commit();
+    }
+    conn->exec("ANALYZE");
+    const struct {
+        const char* typed;
+        Found found;
+        bool indexed;
+    } cases[] = {
+        {"A1", {"A1", "A10", "A1~", "A1中"}, true},
+        {"A1  ", {"A1", "A10", "A1~", "A1中"}, true},
+        {"A", {"A1", "A10", "A1~", "A1中", "A2", "A}"}, true},
+        {"a", {"a1"}, true},
+        {"A1~", {"A1~"}, false},
+        {"A}", {"A}"}, true},
+        {"王", {"王", "王小"}, false},
+        {"C", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const TextCondition cond = beginsWith("code", c.typed);
+        EXPECT_EQ(cond.indexed, c.indexed);
+        const std::string sql = "SELECT code FROM codes WHERE " + cond.sql;
+        auto cur = conn->query(sql, cond.params);
+        Found out;
+        while (cur->next())
+            out.push_back(asText(cur->value(0)));
+        std::sort(out.begin(), out.end());
+        Found want = c.found;
+        std::sort(want.begin(), want.end());
+        EXPECT_EQ(out, want);
+        if (c.indexed) {
+            const std::string p = plan(sql, cond.params);
+            EXPECT_EQ(p.find("SCAN codes"), std::string::npos) << p;
+            EXPECT_EQ(p.find("Seq Scan"), std::string::npos) << p;
+        }
+    }
+}
+
 TEST(SearchDeclarations, AnUnknownTableOrFieldIsRefused)
 {
     DatabaseDef def = peopleDatabase(true);

@@ -33,7 +33,7 @@ QString key(const QString& name)
 
 void registerForm(const QString& name, FormFactory factory)
 {
-    registry().insert(key(name), std::move(factory));
+    registry().emplace(key(name), std::move(factory));
 }
 void unregisterForm(const QString& name)
 {
@@ -71,7 +71,7 @@ void setOpenObserver(OpenObserver o)
 namespace {
 // Runs a screen modally, the observer first; answers its result, or nullopt when the
 // screen went before it ran.
-std::optional<QString> runModal(QPointer<Stdforms> form)
+std::optional<QString> runModal(const QPointer<Stdforms>& form)
 {
     if (!form)
         return std::nullopt;

@@ -50,7 +50,7 @@ protected:
                           {no, name, dept});
     }
     // The multi-picker ticks the rows at these places (all when empty) and confirms.
-    void tickInPicker(std::vector<int> rows = {})
+    void tickInPicker(const std::vector<int>& rows = {})
     {
         drivers[QStringLiteral("choosales")] = [rows](framework::Stdforms& f) {
             auto& p = static_cast<Choosales&>(f);

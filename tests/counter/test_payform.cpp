@@ -776,12 +776,12 @@ TEST_P(PayformTest, CarrierEntryLeavesTheDonationMarkWithTheCode)
                 typeInto(entry.carrierField(), QString::fromLatin1(c.carrier));
             }
             if (*c.pick) {
-                steps.push_back([&c](framework::Stdforms& search) {
+                steps.emplace_back([&c](framework::Stdforms& search) {
                     auto& s = dynamic_cast<invoice::Lovecodesfmt&>(search);
                     typeInto(s.codeField(), QString::fromLatin1(c.pick));
                     click(s.button("okbtn"));
                 });
-                steps.push_back([](framework::Stdforms& list) {
+                steps.emplace_back([](framework::Stdforms& list) {
                     auto& p = dynamic_cast<framework::Pickerform&>(list);
                     ASSERT_EQ(p.showgrid1()->model()->rowCount(), 1);
                     pickerAct(p, PickAct::DoubleClickCell, 0, 0);
@@ -856,7 +856,7 @@ protected:
         EXPECT_TRUE(arrived) << "no mark on peer " << i;
         const QByteArray all = peer.received();
         const qsizetype at = all.indexOf(mark, taken[std::size_t(i)]);
-        const QByteArray got = all.mid(taken[std::size_t(i)], at - taken[std::size_t(i)]);
+        QByteArray got = all.mid(taken[std::size_t(i)], at - taken[std::size_t(i)]);
         taken[std::size_t(i)] = int(at + mark.size());
         return got;
     }

@@ -122,7 +122,7 @@ protected:
               "SELECT tradeno FROM instpay", "SELECT tradeno || month FROM instpitem"}) {
             for (const std::string& r : rows(sql))
                 all.push_back(r);
-            all.push_back("|");
+            all.emplace_back("|");
         }
         return all;
     }
@@ -788,7 +788,7 @@ TEST(SaveRules, DiscountLinesSpreadOverTheGoodsLinesBeforeThem)
         for (const auto& l : lines)
             got.push_back(l.disprice.toString(0));
         for (const char* s : k.shares)
-            want.push_back(s);
+            want.emplace_back(s);
         EXPECT_EQ(got, want);
     }
 }

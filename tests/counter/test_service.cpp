@@ -95,7 +95,7 @@ protected:
     }
     // The program's own return screen: the lines of goods `goodno` listed, then `act`;
     // the refund split taken as the screen proposes it.
-    void returnScreen(const char* goodno, std::function<void(invoice::Backoutp&)> act)
+    void returnScreen(const char* goodno, const std::function<void(invoice::Backoutp&)>& act)
     {
         invoice::registerInvoiceForms();
         drivers[QStringLiteral("backoutp")] = [goodno, act](framework::Stdforms& s) {

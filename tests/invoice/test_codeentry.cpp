@@ -108,7 +108,7 @@ protected:
     }
     // Opens the dialog by name, lets `drive` work its widgets, and gives its answer.
     std::optional<QString> run(const QString& name, const QVariantList& args,
-                               std::function<void(framework::Stdforms&)> drive)
+                               const std::function<void(framework::Stdforms&)>& drive)
     {
         framework::setOpenObserver([this, drive](framework::Stdforms& f) {
             if (auto* p = qobject_cast<framework::Pickerform*>(&f)) {

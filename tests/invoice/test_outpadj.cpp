@@ -135,7 +135,7 @@ protected:
               "SELECT vipno || '=' || CAST(CAST(pointqty AS INTEGER) AS TEXT) FROM vipcnast"}) {
             for (const std::string& r : rows(sql))
                 all.push_back(r);
-            all.push_back("/");
+            all.emplace_back("/");
         }
         return all;
     }
@@ -183,7 +183,7 @@ protected:
         click(form->button("seekbtn"));
     }
     // Presses a button and gives the messages it showed.
-    std::vector<QString> press(const char* name, std::vector<int> answers = {})
+    std::vector<QString> press(const char* name, const std::vector<int>& answers = {})
     {
         core::ScopedScriptedMessages said;
         for (int a : answers)

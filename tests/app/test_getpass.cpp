@@ -14,7 +14,6 @@
 #include "support/picker_driver.h"
 #include "support/recorded_form.h"
 #include "sync/forms/downsys.h"
-#include "sync/forms/register.h"
 #include "sync/forms/updsys.h"
 
 #include <QApplication>
@@ -471,7 +470,7 @@ TEST_F(Login, DownloadFirstWhenTheSettingsAskForIt)
 {
     // The program's own download form (with no central server set up here), closed with
     // its cancel key.
-    sync::forms::registerSyncForms();
+    sync::forms::registerDownsys();
     test::RecordedForm download(QStringLiteral("downsys"));
     framework::setOpenObserver([](framework::Stdforms& f) {
         auto* down = dynamic_cast<sync::forms::Downsys*>(&f);
@@ -510,8 +509,8 @@ TEST_F(Login, DownloadFirstWhenTheSettingsAskForIt)
 TEST_F(Login, ExitOffersUploadAndBackupThenEndsTheProgram)
 {
     // The program's own upload form (with no central server set up here), closed with its
-    // cancel key.
-    sync::forms::registerSyncForms();
+    // cancel key; the backup procedure stays unregistered until the test stands one in.
+    sync::forms::registerUpdsys();
     test::RecordedForm upload(QStringLiteral("updsys"));
     framework::setOpenObserver([](framework::Stdforms& f) {
         auto* up = dynamic_cast<sync::forms::Updsys*>(&f);

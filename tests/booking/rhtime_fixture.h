@@ -11,6 +11,7 @@
 #include "platform/db/connection.h"
 #include "support/form_driver.h"
 #include "support/forms.h"
+#include "support/grid_cells.h"
 #include "support/store.h"
 
 #include <QApplication>
@@ -91,34 +92,5 @@ protected:
     std::unique_ptr<TestStore> store;
     core::ScopedScriptedMessages msgs;
 };
-
-// Opens the editor of a cell of the grid by a double-click, types the text and ends it
-// with Enter.
-inline void typePeakCell(framework::Xbrowse* grid, int row, int column, const QString& text)
-{
-    QTableView* view = grid->grid();
-    const QModelIndex at = grid->model()->index(row, column);
-    view->scrollTo(at);
-    const QRect r = view->visualRect(at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, nullptr) << "the form is not active";
-    ASSERT_NE(editor, view) << "no cell editor opened";
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(editor, Qt::Key_Delete);
-    typeText(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
-
-inline void clickPeakCell(framework::Xbrowse* grid, int row, int column)
-{
-    QTableView* view = grid->grid();
-    const QModelIndex at = grid->model()->index(row, column);
-    view->scrollTo(at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
-    QApplication::processEvents();
-}
 
 } // namespace memberpos::test

@@ -254,18 +254,18 @@ TEST_P(RhtimeTest, SaveOrdersNumbersAndDropsLines)
         click(f.toolbar1->editbtn);
         ASSERT_EQ(f.pcondflag(), kEditing);
         EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(f.day->text1()));
-        test::typePeakCell(f.xbrowse1, 0, booking::kPeakLineNo, QStringLiteral("3"));
-        test::typePeakCell(f.xbrowse1, 1, booking::kPeakLineNo, QStringLiteral("1"));
-        test::typePeakCell(f.xbrowse1, 2, booking::kPeakLineNo, QStringLiteral("2"));
-        test::typePeakCell(f.xbrowse1, 3, booking::kPeakLineNo, QStringLiteral("2"));
+        test::typeCell(f.xbrowse1, 0, booking::kPeakLineNo, QStringLiteral("3"));
+        test::typeCell(f.xbrowse1, 1, booking::kPeakLineNo, QStringLiteral("1"));
+        test::typeCell(f.xbrowse1, 2, booking::kPeakLineNo, QStringLiteral("2"));
+        test::typeCell(f.xbrowse1, 3, booking::kPeakLineNo, QStringLiteral("2"));
         // A row added past the last one and never numbered.
-        test::clickPeakCell(f.xbrowse1, 4, booking::kPeakBtime);
+        test::clickCell(f.xbrowse1, 4, booking::kPeakBtime);
         QTest::keyClick(f.xbrowse1->grid(), Qt::Key_Down);
         ASSERT_EQ(f.lines->rowCount(), 6);
-        test::typePeakCell(f.xbrowse1, 5, booking::kPeakDate, QStringLiteral("2017-11-06"));
-        test::typePeakCell(f.xbrowse1, 5, booking::kPeakLineNo, QStringLiteral("0"));
-        test::typePeakCell(f.xbrowse1, 2, booking::kPeakDate, QStringLiteral("2017-11-13"));
-        test::typePeakCell(f.xbrowse1, 0, booking::kPeakBtime, QStringLiteral("1700"));
+        test::typeCell(f.xbrowse1, 5, booking::kPeakDate, QStringLiteral("2017-11-06"));
+        test::typeCell(f.xbrowse1, 5, booking::kPeakLineNo, QStringLiteral("0"));
+        test::typeCell(f.xbrowse1, 2, booking::kPeakDate, QStringLiteral("2017-11-13"));
+        test::typeCell(f.xbrowse1, 0, booking::kPeakBtime, QStringLiteral("1700"));
         test::typeInto(f.day->text1(), QStringLiteral("9"));
         click(f.toolbar1->savebtn);
         EXPECT_TRUE(msgs->empty()) << msgs->last().text.toStdString();
@@ -294,7 +294,7 @@ TEST_P(RhtimeTest, LineToolbarDeletesInsertsAndCopies)
     click(f.toolbar1->editbtn);
     click(f.editorbtn);
     ASSERT_TRUE(f.editorOpen());
-    test::clickPeakCell(f.xbrowse1, 0, booking::kPeakDate);
+    test::clickCell(f.xbrowse1, 0, booking::kPeakDate);
     EXPECT_EQ(f.eDate->text(), QStringLiteral("2017-11-01")) << "the line is loaded";
     EXPECT_EQ(f.ePkno->text(), QStringLiteral("4"));
     click(f.delLineBtn);
@@ -306,12 +306,12 @@ TEST_P(RhtimeTest, LineToolbarDeletesInsertsAndCopies)
     editorLine(f, QStringLiteral("2017-11-05"), QStringLiteral("1800"), QStringLiteral("1900"));
     editorLine(f, QStringLiteral("2017-11-07"), QStringLiteral("1800"), QStringLiteral("1900"));
     EXPECT_EQ(shown(f), (QStringList{"1:5:2017-11-05", "2:6:2017-11-07"}));
-    test::clickPeakCell(f.xbrowse1, 0, booking::kPeakDate);
+    test::clickCell(f.xbrowse1, 0, booking::kPeakDate);
     click(f.insLineBtn);
     EXPECT_EQ(shown(f), (QStringList{"1:5:2017-11-05", "2:7:", "3:6:2017-11-07"}));
     EXPECT_EQ(f.ePkno->text(), QStringLiteral("7")) << "the blank line is in the editor";
     editorLine(f, QStringLiteral("2017-11-06"), QStringLiteral("1700"), QStringLiteral("1800"));
-    test::clickPeakCell(f.xbrowse1, 2, booking::kPeakDate);
+    test::clickCell(f.xbrowse1, 2, booking::kPeakDate);
     click(f.copyLineBtn);
     EXPECT_EQ(shown(f).last(), QStringLiteral("4:8:2017-11-07"));
     click(f.toolbar1->savebtn);
@@ -399,13 +399,13 @@ TEST_P(RhtimeTest, TimesTheDoorCannotReadAreRefused)
     click(f.closeEditorBtn);
 
     // Typed into the grid, it is caught by the save.
-    test::typePeakCell(f.xbrowse1, 1, booking::kPeakEtime, QStringLiteral("2560"));
+    test::typeCell(f.xbrowse1, 1, booking::kPeakEtime, QStringLiteral("2560"));
     click(f.toolbar1->savebtn);
     EXPECT_EQ(msgs->last().text,
               QStringLiteral("第 2 筆明細的時段「2560」無法辨識,請輸入 HHMM 或 HH:MM"));
     EXPECT_EQ(f.pcondflag(), kAdding);
     EXPECT_EQ(store->column("SELECT count(*) FROM rhtime"), Strings{"0"});
-    test::typePeakCell(f.xbrowse1, 1, booking::kPeakEtime, QStringLiteral("23:59"));
+    test::typeCell(f.xbrowse1, 1, booking::kPeakEtime, QStringLiteral("23:59"));
     click(f.toolbar1->savebtn);
     EXPECT_EQ(f.pcondflag(), kBrowsing);
     EXPECT_EQ(storedLines("201711"), (Strings{"1:1:2017-11-01:0930-1030",
@@ -427,7 +427,7 @@ TEST_P(RhtimeTest, MonthOfMoreThan99LinesIsRefused)
     EXPECT_EQ(f.pcondflag(), kEditing);
     EXPECT_EQ(storedMonth("201711"), "0/100");
     click(f.editorbtn);
-    test::clickPeakCell(f.xbrowse1, 0, booking::kPeakDate);
+    test::clickCell(f.xbrowse1, 0, booking::kPeakDate);
     click(f.delLineBtn);
     click(f.toolbar1->savebtn);
     EXPECT_EQ(f.pcondflag(), kBrowsing);
@@ -543,7 +543,7 @@ TEST_P(RhtimeTest, Screenshots)
     ASSERT_TRUE(test::showAndActivate(f));
     click(f.toolbar1->editbtn);
     click(f.editorbtn);
-    test::clickPeakCell(f.xbrowse1, 0, booking::kPeakDate);
+    test::clickCell(f.xbrowse1, 0, booking::kPeakDate);
     framework::takeShots(&f, QStringLiteral("rhtime"));
     booking::Rhtimein in(nullptr, {QStringLiteral("201711"), QVariant::fromValue(f.head),
                                    QVariant::fromValue(f.lines)});

@@ -1,22 +1,27 @@
 // The counter's daily panel driven through its buttons from the counter's key: the
 // buttons of the switched-on modules, the member history, the booking check-in into the
 // open sale through the real booking list and on to the sale's save, and the two ways the
-// panel ends the counter's work. The other forms it opens are stand-ins that answer as
-// those forms do.
+// panel ends the counter's work. The forms it opens are the program's own but for the
+// member history (not built yet) and, in the exit test, the points desk and the door
+// monitor, stand-ins that end as those forms end.
 #include "booking/lookbooking.h"
 #include "booking/rsalc_form.h"
 #include "counter/dateopt.h"
 #include "counter/messages.h"
 #include "counter_fixture.h"
+#include "courses/register.h"
 #include "framework/formregistry.h"
 #include "framework/notyetavailable.h"
 #include "framework/screenshots.h"
 #include "framework/showgrid.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "instalments/register.h"
 #include "support/failing_connection.h"
+#include "support/recorded_form.h"
 
 #include <QPushButton>
+
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -539,16 +544,25 @@ TEST_P(DailyPanel, TheCourseAndInstalmentButtonsNeedACardAndAMember)
                       "VALUES ('P1', '2024-06-01', '02', 'M1', 0, 10), ('P1', '2024-05-01', "
                       "'01', 'M1', 0, 10), ('P1', '2024-04-01', '00', 'M1', 1, 10), "
                       "('P2', '2024-04-01', '01', 'M2', 0, 10)");
+    courses::registerCoursesForms();
+    instalments::registerInstalmentForms();
     std::vector<std::string> instalments;
     QString card;
-    standIn("lookoutinstpay", [&](const QVariantList& args) {
-        instalments = rowsOf(args, "tradeno, month, paymark1");
-        return QString();
-    });
-    standIn("csfront", [&](const QVariantList& args) {
-        card = args.value(0).toString();
-        return QString();
-    });
+    std::vector<QString> opened;
+    const RecordedForm courseForm(QStringLiteral("csfront"));
+    const RecordedForm instalmentForm(QStringLiteral("lookoutinstpay"));
+    // The program's own windows: what they were opened with is read while they are open,
+    // then each is left by Escape.
+    onOtherForm = [&](framework::Stdforms& f) {
+        opened.push_back(f.formName());
+        if (f.formName() == u"lookoutinstpay" && !instalmentForm.calls.isEmpty())
+            instalments = rowsOf(instalmentForm.calls.back(), "tradeno, month, paymark1");
+        QTimer::singleShot(0, &f, [&f] {
+            QTest::keyClick(&f, Qt::Key_Escape);
+            if (f.isVisible())
+                f.reject();
+        });
+    };
     open();
     forget();
     panelPress(10);
@@ -559,8 +573,13 @@ TEST_P(DailyPanel, TheCourseAndInstalmentButtonsNeedACardAndAMember)
     form->header().setValue("vipno", std::string("C7"));
     panelPress(10);
     panelPress(11);
+    ASSERT_EQ(courseForm.calls.size(), 1);
+    card = courseForm.calls.back().value(0).toString();
     EXPECT_EQ(card, QStringLiteral("C7"));
     EXPECT_EQ(instalments, (std::vector<std::string>{"P1|01|", "P1|02|"}));
+    EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("csfront"),
+                                            QStringLiteral("lookoutinstpay")}));
+    onOtherForm = {};
 }
 
 // A button whose screen is not built yet shows the not-yet-open screen under that
@@ -594,8 +613,9 @@ TEST_P(DailyPanel, AButtonOfAScreenNotBuiltYetSaysSoAndThePanelStays)
         });
     });
     const std::pair<int, const char*> cases[] = {
-        {3, "pdateclass2"}, {4, "pdaygoods"}, {1, "ctmhis2"},         {8, "inmonitor"},
-        {9, "getpremoney"}, {10, "csfront"},  {11, "lookoutinstpay"},
+        {3, "pdateclass2"},
+        {4, "pdaygoods"},
+        {1, "ctmhis2"},
     };
     open();
     form->header().setValue("vipno", std::string("V1"));

@@ -11,6 +11,7 @@
 #include "masters/register.h"
 #include "platform/db/connection.h"
 #include "support/form_driver.h"
+#include "support/grid_cells.h"
 #include "support/forms.h"
 #include "support/goods_fixture.h"
 #include "support/store.h"
@@ -93,38 +94,6 @@ protected:
     std::unique_ptr<TestStore> store;
     core::ScopedScriptedMessages msgs;
 };
-
-// Opens the editor of a cell of the grid by a double-click, types the text and ends it
-// with Enter.
-inline void typeCell(framework::Xbrowse* grid, int row, int column, const QString& text)
-{
-    QTableView* view = grid->grid();
-    const QModelIndex at = grid->model()->index(row, column);
-    view->scrollTo(at);
-    const QRect r = view->visualRect(at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, view) << "no cell editor opened";
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(editor, Qt::Key_Delete);
-    typeText(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
-
-inline void clickCell(framework::Xbrowse* grid, int row, int column)
-{
-    QTableView* view = grid->grid();
-    const QModelIndex at = grid->model()->index(row, column);
-    view->scrollTo(at);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
-    QApplication::processEvents();
-}
-
-} // namespace memberpos::test
-
-namespace memberpos::test {
 
 // Types into a cell whose double-click opens a picker: the cell made current by a click,
 // the first key opens its editor, the rest is typed there and Enter ends it.

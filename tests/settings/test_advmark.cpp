@@ -883,20 +883,23 @@ TEST_P(AdvmarkForm, PrepaidPrinterAndItsLayout)
     press(*f, "prepaid_receipt_choose");
     EXPECT_TRUE(printer->text().isEmpty());
 
-    press(*f, "prepaid_receipt_layout");
-    EXPECT_TRUE(editor.openings.empty());
-    ASSERT_FALSE(msgs->empty());
-    EXPECT_EQ(msgs->last().text, QStringLiteral("報表格式檔(rpt/rppreout.json)不存在"));
-    const QDir work(store->work.path());
-    work.mkpath(QStringLiteral("rpt"));
-    QFile layout(work.filePath(QStringLiteral("rpt/rppreout.json")));
-    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
-    layout.write("{}");
-    layout.close();
+    // The system ships the receipt's layout: the first press puts it in the shop's folder
+    // and opens it there; the shop's own copy is then opened as it stands.
     press(*f, "prepaid_receipt_layout");
     ASSERT_EQ(editor.openings.size(), 1u);
     EXPECT_EQ(QFileInfo(editor.openings.back().value(0).toString()).fileName(),
               QStringLiteral("rppreout.json"));
+    const QDir work(store->work.path());
+    QFile layout(work.filePath(QStringLiteral("rpt/rppreout.json")));
+    ASSERT_TRUE(layout.exists());
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.write("{}");
+    layout.close();
+    press(*f, "prepaid_receipt_layout");
+    ASSERT_EQ(editor.openings.size(), 2u);
+    ASSERT_TRUE(layout.open(QIODevice::ReadOnly));
+    EXPECT_EQ(layout.readAll(), QByteArray("{}"));
+    layout.close();
     click(f->cancelPicture());
     EXPECT_EQ(strings(), before);
     settings::setPrinterChooser(previous);

@@ -21,6 +21,7 @@ inline void typeCell(framework::Xbrowse* grid, int row, int column, const QStrin
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
     QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr) << "the form is not active";
     ASSERT_NE(editor, view) << "no cell editor opened";
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Delete);

@@ -2,6 +2,7 @@
 
 #include "booking/inmonitor.h"
 #include "booking/pdaymin.h"
+#include "booking/pdaypoint.h"
 
 namespace memberpos::booking {
 
@@ -9,6 +10,7 @@ void registerBookingForms()
 {
     registerInmonitor();
     registerPdaymin();
+    registerPdaypoint();
 }
 
 } // namespace memberpos::booking

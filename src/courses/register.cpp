@@ -2,6 +2,8 @@
 
 #include "courses/classimport.h"
 #include "courses/editdetail.h"
+#include "courses/pdgclsstot.h"
+#include "courses/pdschclass.h"
 #include "courses/pschclass.h"
 #include "courses/schclass_form.h"
 #include "courses/schclass_pickers.h"
@@ -16,6 +18,8 @@ void registerCoursesForms()
     registerSchclassPickers();
     registerClassimport();
     registerPschclass();
+    registerPdschclass();
+    registerPdgclsstot();
     input::registerAdjustWindow({QStringLiteral("scr_schclass"), false, {}});
     input::registerAdjustWindow(
         {QStringLiteral("scr_pschclass"), true, {QLatin1String(kScheduleLayout)}});

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace memberpos::booking {
 
@@ -330,6 +331,11 @@ Pdaypoint::Pdaypoint(QWidget* parent, const QVariantList& args)
     start(args);
     pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
     applyRights();
+    // Place 6 of the form's rights refuses printing, place 7 the adjust window.
+    if (pUserright.mid(5, 1) == u"0")
+        toolbar->prtbtn->setVisible(false);
+    if (pUserright.mid(6, 1) == u"0")
+        toolbar->prgsetbtn->setVisible(false);
 }
 
 bool Pdaypoint::eventFilter(QObject* watched, QEvent* e)

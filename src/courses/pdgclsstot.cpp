@@ -26,6 +26,7 @@
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <map>
 
@@ -257,6 +258,11 @@ Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
     start(args);
     pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
     applyRights();
+    // Place 6 of the form's rights refuses printing, place 7 the adjust window.
+    if (pUserright.mid(5, 1) == u"0")
+        toolbar->prtbtn->setVisible(false);
+    if (pUserright.mid(6, 1) == u"0")
+        toolbar->prgsetbtn->setVisible(false);
 }
 
 bool Pdgclsstot::eventFilter(QObject* watched, QEvent* e)

@@ -157,10 +157,11 @@ std::unique_ptr<report::VectorRows> pointMovementRows(db::Connection& c,
                p);
     }
     // The openings: per card in the range, whatever the member of its lines and notes,
-    // the points before the period, rounded per line and per note.
+    // the points before the period, rounded per line and per note. The sums start from
+    // the cards of the range, so that their bills and notes are found by card.
     {
-        std::vector<db::Value> p{opening, from,     cardFrom, cardTo,     from,    cardFrom,
-                                 cardTo,  cardFrom, cardTo,   memberFrom, memberTo};
+        std::vector<db::Value> p{opening, cardFrom, cardTo, from,       cardFrom, cardTo,
+                                 from,    cardFrom, cardTo, memberFrom, memberTo};
         std::string where = cardWithin("v.vipno") + " AND " + memberOf("v.ctmno");
         if (!kind.empty()) {
             where += " AND v.vipkind = ?";
@@ -169,17 +170,18 @@ std::unique_ptr<report::VectorRows> pointMovementRows(db::Connection& c,
         c.exec(insert +
                    "SELECT 0, v.vipno, ?, v.ctmno, '前期', '', 0, '', 0, coalesce(a.total, 0) + "
                    "coalesce(b.total, 0), coalesce(m.ctmname, ''), '', '' FROM vipcnast v "
-                   "LEFT JOIN (SELECT o.vipno AS vipno, SUM(ROUND(i.tradeqty * i.pointqty, " +
+                   "LEFT JOIN (SELECT k.vipno AS vipno, SUM(ROUND(i.tradeqty * i.pointqty, " +
                    round +
-                   ")) AS total FROM opitem i JOIN outp o ON o.tradeno = i.tradeno WHERE "
-                   "i.tradedate < ? AND o.outmark <> 1 AND " +
-                   cardWithin("o.vipno") +
-                   " GROUP BY o.vipno) a ON a.vipno = v.vipno LEFT JOIN (SELECT n.vipno AS vipno, "
-                   "SUM(ROUND(n.pointqty, " +
-                   round + ")) AS total FROM chgpoint n WHERE n.datadate < ? AND " +
-                   cardWithin("n.vipno") +
-                   " GROUP BY n.vipno) b ON b.vipno = v.vipno LEFT JOIN ctm m ON m.ctmno = "
-                   "v.ctmno WHERE " +
+                   ")) AS total FROM vipcnast k JOIN outp o ON o.vipno = k.vipno JOIN "
+                   "opitem i ON i.tradeno = o.tradeno WHERE " +
+                   cardWithin("k.vipno") +
+                   " AND i.tradedate < ? AND o.outmark <> 1 GROUP BY k.vipno) a ON a.vipno = "
+                   "v.vipno LEFT JOIN (SELECT k.vipno AS vipno, SUM(ROUND(n.pointqty, " +
+                   round +
+                   ")) AS total FROM vipcnast k JOIN chgpoint n ON n.vipno = k.vipno WHERE " +
+                   cardWithin("k.vipno") +
+                   " AND n.datadate < ? GROUP BY k.vipno) b ON b.vipno = v.vipno LEFT JOIN ctm m "
+                   "ON m.ctmno = v.ctmno WHERE " +
                    where + " AND (coalesce(a.total, 0) <> 0 OR coalesce(b.total, 0) <> 0)",
                p);
     }

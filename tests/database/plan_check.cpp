@@ -9,6 +9,7 @@
 // declaration among its database's growing tables (it is filled and checked from there).
 #include "booking/inmonitor.h"
 #include "booking/pdaymin.h"
+#include "booking/pdaypoint.h"
 #include "cash/cashio_form.h"
 #include "cash/cashsfmt.h"
 #include "cash/register.h"
@@ -20,6 +21,8 @@
 #include "counter/member_lookup.h"
 #include "counter/output4.h"
 #include "counter/register.h"
+#include "courses/pdgclsstot.h"
+#include "courses/pdschclass.h"
 #include "courses/register.h"
 #include "courses/schclass_form.h"
 #include "courses/schclass_pickers.h"
@@ -28,6 +31,7 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
+#include "framework/rangefields.h"
 #include "framework/reportrun.h"
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
@@ -696,6 +700,38 @@ const Screen kScreens[] = {
          booking::Pdaymin f(nullptr, {});
          ASSERT_TRUE(showAndActivate(f));
          click(f.toolbar->exportbtn);
+         framework::setFileOpener(opener);
+     }},
+    {"card points movements: one card's period with its opening",
+     [](PlanCheck&) {
+         const auto opener = framework::setFileOpener([](const QString&) { return true; });
+         booking::Pdaypoint f(nullptr, {});
+         ASSERT_TRUE(showAndActivate(f));
+         f.cards->xbeginno()->setText(kCard);
+         f.cards->xendno()->setText(kCard);
+         click(f.toolbar->exportbtn);
+         framework::setFileOpener(opener);
+     }},
+    {"course attendances and course-kind statistics: the business date",
+     [](PlanCheck&) {
+         const auto opener = framework::setFileOpener([](const QString&) { return true; });
+         {
+             courses::Pdschclass f(nullptr, {});
+             ASSERT_TRUE(showAndActivate(f));
+             f.dates->xbeginno()->setText(f.dates->xendno()->text());
+             click(f.exportImage);
+         }
+         {
+             // A shop's own export program, so that the statistics' rows are read.
+             QDir().mkpath(QDir(core::workDir()).filePath(QStringLiteral("prg")));
+             QFile program(QDir(core::workDir()).filePath(QStringLiteral("prg/ex_pdgclsstot.js")));
+             if (program.open(QIODevice::WriteOnly))
+                 program.write("nfieldn = 0;\n");
+             program.close();
+             courses::Pdgclsstot f(nullptr, {});
+             ASSERT_TRUE(showAndActivate(f));
+             click(f.toolbar->exportbtn);
+         }
          framework::setFileOpener(opener);
      }},
     {"instalments: the plan form moved and saved, its picker, a member's plans, the period "

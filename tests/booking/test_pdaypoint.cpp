@@ -17,8 +17,11 @@
 #include "framework/reportrun.h"
 #include "framework/screenshots.h"
 #include "input/adjustwindow.h"
+#include "input/touchwidgets.h"
+#include "members/register.h"
 #include "points/balances.h"
 #include "support/forms.h"
+#include "support/picker_driver.h"
 #include "support/report.h"
 
 #include <QDir>
@@ -52,6 +55,7 @@ public:
         core::setMark(core::marks::date_type, QStringLiteral("2"));
         core::setMark(core::marks::qty_decimals, QStringLiteral("0"));
         booking::registerBookingForms();
+        members::registerMembersForms();
         input::registerAdjustWindows();
         previousOpener = framework::setFileOpener([this](const QString& path) {
             exported << path;
@@ -318,6 +322,37 @@ TEST_P(PointReport, LastBalancesAgreeWithTheCardsAfterARecomputation)
         stored << card + u'=' + QString::number(db::asDecimal(r->value(1)).toDouble(), 'g', 15);
     }
     EXPECT_EQ(stored.join(u' ').toStdString(), "P1=11 T1=-65 X1=8 LONG=4.4");
+}
+
+// The kind picker lists the cards' kinds in order; the kind tapped goes into the field,
+// and a cancelled picker leaves the field as it was.
+TEST_P(PointReport, TheKindPicker)
+{
+    auto f = open();
+    QStringList listed;
+    PickAct act = PickAct::TapCell;
+    framework::setOpenObserver([&](framework::Stdforms& s) {
+        if (s.formName() != u"lookvipkind")
+            return;
+        auto* picker = qobject_cast<framework::Pickerform*>(&s);
+        ASSERT_NE(picker, nullptr);
+        QTimer::singleShot(0, picker, [&listed, act, picker] {
+            const auto* model = picker->showgrid1()->model();
+            listed.clear();
+            for (int r = 0; r < model->rowCount(); ++r)
+                listed << model->index(r, 0).data().toString().trimmed();
+            pickerAct(*picker, act, 1, 0);
+        });
+    });
+    click(f->kindPick);
+    EXPECT_EQ(listed, (QStringList{"FREE", "OTHER", "TIME", "VISIT"}));
+    EXPECT_EQ(f->kind->text(), "OTHER");
+    act = PickAct::CancelImage;
+    click(f->kindPick);
+    EXPECT_EQ(f->kind->text(), "OTHER");
+    framework::setOpenObserver({});
+    const auto rows = run(*f);
+    EXPECT_EQ(rows, (QStringList{"X1|2024-05-19|M4|前期||8|8|0"}));
 }
 
 TEST_P(PointReport, APrintedPageFromTheShippedLayout)

@@ -13,6 +13,8 @@
 #include "framework/eprint.h"
 #include "framework/rangefields.h"
 #include "framework/screenshots.h"
+#include "input/touchwidgets.h"
+#include "support/picker_driver.h"
 #include "support/report.h"
 #include "support/xlsx_reader.h"
 
@@ -250,6 +252,30 @@ TEST_P(KindStatistics, AShopsOwnExportProgramTakesThePlace)
     EXPECT_TRUE(all.contains(QStringLiteral("本店統計"))) << all.toStdString();
     EXPECT_TRUE(sheet.contains(QStringLiteral("類別"))) << all.toStdString();
     EXPECT_FALSE(all.contains(QStringLiteral("品項類別統計表"))) << all.toStdString();
+}
+
+// The goods-kind picker lists the goods' kinds in code order; the one tapped goes into
+// the field and narrows the statistics.
+TEST_P(KindStatistics, TheGoodsKindPicker)
+{
+    auto f = open("2024/05/02");
+    QStringList listed;
+    framework::setOpenObserver([&](framework::Stdforms& s) {
+        if (s.formName() != u"lookkind")
+            return;
+        QTimer::singleShot(0, &s, [&, form = &s] {
+            auto& picker = static_cast<framework::Pickerform&>(*form);
+            const auto* model = picker.showgrid1()->model();
+            for (int r = 0; r < model->rowCount(); ++r)
+                listed << model->index(r, 0).data().toString().trimmed();
+            pickerAct(picker, PickAct::TapCell, 3, 0);
+        });
+    });
+    click(f->kindPick);
+    framework::setOpenObserver({});
+    EXPECT_EQ(listed.mid(0, 5), (QStringList{"A", "A-1", "AB", "B", "K1"}));
+    EXPECT_EQ(f->kind->text(), "B");
+    EXPECT_EQ(run(*f), (QStringList{"CAB:5 0 0 0 0 0 0 0=5"}));
 }
 
 TEST_P(KindStatistics, RightsOfRow49)

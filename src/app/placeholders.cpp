@@ -21,13 +21,7 @@ constexpr Planned kPlannedScreens[] = {
     {"ctmhis2", {"會員歷史消費", "Member history"}},
     {"rsalc", {"預約資料建立", "Bookings"}},
     {"lookbooking", {"預約報到查詢", "Booking check-in"}},
-    {"getpremoney", {"會員預收處理", "Prepaid receipts"}},
     {"csfront", {"會員課程處理", "Member courses"}},
-    {"lookoutinstpay", {"分期付款處理", "Instalments"}},
-    // The counter's instalment entry at checkout.
-    {"outinstpay", {"分期輸入視窗", "Instalment entry"}},
-    // The period carry-forward.
-    {"clstran", {"結轉作業處理", "Carry-forward"}},
     // The member panel's purchase history of the back-office menu.
     {"ctmhis", {"歷史客戶交易明細", "Member purchase history"}},
     // The framework's standard adjust window and the lending forms of the goods tiles.

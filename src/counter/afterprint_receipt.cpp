@@ -55,9 +55,7 @@ QVariantList rowOf(const QStringList& fields, const LineFields& l)
     QVariantList row;
     for (const QString& f : fields) {
         const QVariant v = l.value(f);
-        row << (v.metaType() == QMetaType::fromType<Decimal>()
-                    ? QVariant(v.value<Decimal>().toDouble())
-                    : v);
+        row << v;
     }
     return row;
 }
@@ -156,12 +154,11 @@ void printReceipts(const QString& tradeno, const PrintContext& context)
                              "nRetcash", "nCrdpay",  "nBillpay",  "nPcardpay", "nOthpay1",
                              "nOthpay2", "nOthpay3", "nDiscount", "nDebtamt"};
     for (int i = 0; i < 14; ++i)
-        v[QLatin1String(amounts[i])] = db::asDecimal(h->value(11 + i)).toDouble();
-    v[QStringLiteral("nOthpay")] =
-        (db::asDecimal(h->value(18)) + db::asDecimal(h->value(23)) + db::asDecimal(h->value(19)) +
-         db::asDecimal(h->value(20)) + db::asDecimal(h->value(21)) + db::asDecimal(h->value(22)) +
-         db::asDecimal(h->value(24)))
-            .toDouble();
+        v[QLatin1String(amounts[i])] = QVariant::fromValue(db::asDecimal(h->value(11 + i)));
+    v[QStringLiteral("nOthpay")] = QVariant::fromValue(
+        db::asDecimal(h->value(18)) + db::asDecimal(h->value(23)) + db::asDecimal(h->value(19)) +
+        db::asDecimal(h->value(20)) + db::asDecimal(h->value(21)) + db::asDecimal(h->value(22)) +
+        db::asDecimal(h->value(24)));
     h.reset();
     const QString card = v.value(QStringLiteral("cVipno")).toString();
     const QString ctmno = v.value(QStringLiteral("cCtmno")).toString();

@@ -32,7 +32,7 @@ std::string pad(const std::string& s, std::size_t bytes = kRollLineBytes)
 std::string fitted(const Decimal& v, int decimals, std::size_t maxChars)
 {
     for (int d = decimals; d >= 0; --d) {
-        const std::string s = v.round(d).toString(d);
+        std::string s = v.round(d).toString(d);
         if (s.size() <= maxChars)
             return s;
     }
@@ -106,7 +106,7 @@ RollText rollInvoiceText(const RollBill& bill, const std::vector<RollLine>& line
             out.formEnds.push_back(out.lines.size() - 1);
             for (int b = 0; b < 7; ++b)
                 add({});
-            add(date + " " + time + " 機:");
+            add(std::string(date).append(" ").append(time).append(" 機:"));
             headerRest(int(position / kRollLinesPerForm) + 1);
         }
     }
@@ -171,7 +171,8 @@ QByteArray rollInvoiceBytes(const RollText& text, int model, const RollStore& st
         ++nextEnd;
         if (model == 1) {
             const int l = int(i + 1);
-            out += QByteArray("\x1B\x64", 2) + char(25 - l % 25 + 7);
+            if (text.feedToFormEnd)
+                out += QByteArray("\x1B\x64", 2) + char(25 - l % 25 + 7);
             out += QByteArray("\x1B\x6F\x0C", 3);
         } else {
             out += QByteArray("\x1B\x0C", 2);

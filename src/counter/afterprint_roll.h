@@ -48,6 +48,9 @@ struct RollText {
     std::vector<std::string> lines; // UTF-8, each 24 bytes wide in code page 950
     // Index of each form's last line: its continuation line, or the change line last.
     std::vector<std::size_t> formEnds;
+    // Model 1 feeds the paper to the form's end before it cuts (a form of goods lines
+    // that ends early); a text made to the form's own lines cuts at once.
+    bool feedToFormEnd = true;
 };
 
 // Forms a sale of `lines` goods lines takes: one per seven, at least one. The checkout

@@ -149,7 +149,8 @@ bool standardInvoiceData(db::Connection& c, const QString& tradeno, report::Vect
     int n = 0;
     while (r->next()) {
         rows.append({ledger::textOf(r->value(0)).trimmed(), ledger::textOf(r->value(1)).trimmed(),
-                     db::asDecimal(r->value(2)).toDouble(), db::asDecimal(r->value(3)).toDouble()});
+                     QVariant::fromValue(db::asDecimal(r->value(2))),
+                     QVariant::fromValue(db::asDecimal(r->value(3)))});
         ++n;
     }
     padToPages(rows, n);
@@ -190,8 +191,8 @@ bool standardInvoiceData(db::View& header, db::View& lines, report::VectorRows& 
             continue;
         const QString no = ledger::textOf(lines.valueAt(i, goodno)).trimmed();
         rows.append({no, lookup(c, no, "goods", "goodno", "goodname"),
-                     db::asDecimal(lines.valueAt(i, qty)).toDouble(),
-                     db::asDecimal(lines.valueAt(i, price)).toDouble()});
+                     QVariant::fromValue(db::asDecimal(lines.valueAt(i, qty))),
+                     QVariant::fromValue(db::asDecimal(lines.valueAt(i, price)))});
         ++n;
     }
     padToPages(rows, n);

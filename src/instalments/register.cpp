@@ -1,8 +1,11 @@
 #include "instalments/register.h"
 
+#include "instalments/getpremoney.h"
 #include "instalments/install.h"
 #include "instalments/instpay_form.h"
 #include "instalments/instpaysfmt.h"
+#include "instalments/lookoutinstpay.h"
+#include "instalments/outinstpay.h"
 #include "instalments/pdayinst.h"
 #include "instalments/pinstpay.h"
 
@@ -15,6 +18,9 @@ void registerInstalmentForms()
     registerInstpaySearch();
     registerPdayinst();
     registerPinstpay();
+    registerOutinstpay();
+    registerLookoutinstpay();
+    registerGetpremoney();
 }
 
 } // namespace memberpos::instalments

@@ -228,7 +228,9 @@ bool printEinvoice(db::Connection& c, const QString& tradeno)
     bill.freeamo = num(25);
 
     QVariantMap v;
-    const auto money = [&](const char* name, int i) { v[QLatin1String(name)] = num(i).toDouble(); };
+    const auto money = [&](const char* name, int i) {
+        v[QLatin1String(name)] = QVariant::fromValue(num(i));
+    };
     const char* tenders[] = {"lnDiscount", "lnCashpay", "lnRetpay",   "lnCrdpay",  "lnPrepay",
                              "lnCkpay",    "lnBillpay", "lnPcardpay", "lnDebtamt", "lnOthpay1",
                              "lnOthpay2",  "lnOthpay3", "lnMuamt"};
@@ -239,12 +241,11 @@ bool printEinvoice(db::Connection& c, const QString& tradeno)
     money("lnTaxamount0", 28);
     money("lnTaxrate", 29);
     const Decimal tax3 = num(22);
-    v[QStringLiteral("lnTax")] = tax3.toDouble();
-    v[QStringLiteral("lnAmount")] = (bill.tamount - tax3).toDouble();
-    v[QStringLiteral("lnTamount")] = bill.tamount.toDouble();
-    v[QStringLiteral("lnOthpay")] =
-        (num(9) + num(12) + num(15) + num(20) + num(14) + num(16) + num(17) + num(18) + num(19))
-            .toDouble();
+    v[QStringLiteral("lnTax")] = QVariant::fromValue(tax3);
+    v[QStringLiteral("lnAmount")] = QVariant::fromValue(bill.tamount - tax3);
+    v[QStringLiteral("lnTamount")] = QVariant::fromValue(bill.tamount);
+    v[QStringLiteral("lnOthpay")] = QVariant::fromValue(
+        num(9) + num(12) + num(15) + num(20) + num(14) + num(16) + num(17) + num(18) + num(19));
     const QString card = ledger::textOf(h->value(7)).trimmed();
     v[QStringLiteral("cLastcno")] =
         !card.isEmpty() && !num(12).isZero() ? card.right(4) : QString();
@@ -277,8 +278,9 @@ bool printEinvoice(db::Connection& c, const QString& tradeno)
         const EinvoiceLine l{ledger::textOf(r->value(1)).trimmed(), db::asDecimal(r->value(2)),
                              db::asDecimal(r->value(3))};
         lines.push_back(l);
-        rows.append({ledger::textOf(r->value(0)).trimmed(), l.goodname, l.tradeqty.toDouble(),
-                     l.tax2price.toDouble(), db::asDecimal(r->value(4)).toDouble()});
+        rows.append({ledger::textOf(r->value(0)).trimmed(), l.goodname,
+                     QVariant::fromValue(l.tradeqty), QVariant::fromValue(l.tax2price),
+                     QVariant::fromValue(db::asDecimal(r->value(4)))});
     }
     r.reset();
     const EinvoiceCodes codes =

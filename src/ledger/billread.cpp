@@ -22,7 +22,7 @@ QString textOf(const db::Value& value)
 QVariant plainValue(const db::Value& v)
 {
     if (const auto* d = std::get_if<Decimal>(&v))
-        return d->toDouble();
+        return QVariant::fromValue(*d);
     if (const auto* i = std::get_if<std::int64_t>(&v))
         return qlonglong(*i);
     if (const auto* s = std::get_if<std::string>(&v))

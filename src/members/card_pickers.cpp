@@ -59,7 +59,7 @@ PickColumn nameColumn(const QString& header, const char* codeField, const char* 
         const auto known = names->constFind(value);
         if (known != names->constEnd())
             return *known;
-        const QString found = QString::fromStdString(db::asText(
+        QString found = QString::fromStdString(db::asText(
             db::getfldname(db::defaultConnection(), db::Value(value.toStdString()), t, k, n)));
         names->insert(value, found);
         return found;

@@ -57,10 +57,9 @@ PickColumn cardColumn(const QString& header, const char* field, int width)
         const auto at = known->constFind(card);
         if (at != known->constEnd())
             return *at;
-        const QString found =
-            f == "ctmname"
-                ? lookedUp(lookedUp(card, "vipcnast", "vipno", "ctmno"), "ctm", "ctmno", "ctmname")
-                : lookedUp(card, "vipcnast", "vipno", f);
+        QString found = f == "ctmname" ? lookedUp(lookedUp(card, "vipcnast", "vipno", "ctmno"),
+                                                  "ctm", "ctmno", "ctmname")
+                                       : lookedUp(card, "vipcnast", "vipno", f);
         known->insert(card, found);
         return found;
     };

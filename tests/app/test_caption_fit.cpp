@@ -70,6 +70,10 @@ TEST(CaptionFit, EveryCaptionOfEveryRegisteredFormFitsInBothLanguages)
             // The previewer is no form: it shows a page file in a window of its own.
             if (name == u"kvpreview")
                 continue;
+            // The weekly backup's procedures show no form: they copy the working folder to
+            // the backup drive and end the program.
+            if (name == u"backup7" || name == u"backupcld")
+                continue;
             opening = name;
             first = true;
             if (qEnvironmentVariableIsSet("MEMBERPOS_CAPTIONS_TRACE"))

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <map>
 #include <stdexcept>
 
@@ -203,6 +204,11 @@ public:
     void compileRows(const QStringList& exprs, std::vector<const Element*> owners)
     {
         rows_ = Compiled{QStringLiteral("__memberpos_rows"), std::move(owners), exprs};
+        static const QRegularExpression bare(QStringLiteral("^\\s*([A-Za-z_][A-Za-z_0-9]*)\\s*$"));
+        bareFields_.clear();
+        for (qsizetype i = 0; i < exprs.size(); ++i)
+            if (const QRegularExpressionMatch m = bare.match(exprs.at(i)); m.hasMatch())
+                bareFields_.emplace_back(i, m.captured(1));
         const script::ScriptResult r = engine_.run(
             QStringLiteral("var __memberpos_global = this;\n"
                            "var __memberpos_rows = function(rows){ var out = [];\n"
@@ -241,6 +247,14 @@ public:
         for (const QVariant& v : values)
             out.push_back(v.toList());
         out.resize(rows.size());
+        // An amount named by itself is the row's own exact value, not the script's number.
+        for (size_t i = 0; i < rows.size(); ++i)
+            for (const auto& [column, field] : bareFields_) {
+                const auto it = rows[i].constFind(field);
+                if (it != rows[i].constEnd() && it->metaType() == QMetaType::fromType<Decimal>() &&
+                    column < out[i].size())
+                    out[i][column] = *it;
+            }
         return out;
     }
 
@@ -295,6 +309,7 @@ private:
 
     script::Engine engine_;
     std::vector<Compiled> compiled_;
+    std::vector<std::pair<qsizetype, QString>> bareFields_; // column, field
     Compiled rows_;
 };
 
@@ -374,7 +389,7 @@ private:
             if (perRow && !pageNo) {
                 p.batchOffset = int(batched_.size());
                 for (qsizetype i = 0; i < exprs.size(); ++i)
-                    batched_.push_back({exprs.at(i), owners[size_t(i)]});
+                    batched_.emplace_back(exprs.at(i), owners[size_t(i)]);
             } else {
                 p.fn = ev_.compile(exprs, owners);
             }
@@ -384,9 +399,9 @@ private:
         planBand(l_.detail, detail_, true);
         planBand(l_.pageFooter, pageFooter_, false);
         planBand(l_.summary, summary_, false);
-        for (size_t i = 0; i < pageFooter_.accumulators.size(); ++i)
-            if (pageFooter_.accumulators[i])
-                pageAccs_.push_back(pageFooter_.accumulators[i]);
+        for (Accumulator* a : pageFooter_.accumulators)
+            if (a)
+                pageAccs_.push_back(a);
         groupHeaders_.resize(l_.groups.size());
         groupFooters_.resize(l_.groups.size());
         groupAccs_.resize(l_.groups.size());
@@ -541,8 +556,11 @@ private:
                 closePage();
                 newPage();
             }
-            const double x = l_.margins.left() + (cell % s.columns) * (s.width + s.hgap);
-            const double y = y_ + (cell / s.columns) * (s.height + s.vgap);
+            // The label's column and row on the sheet.
+            const int column = cell % s.columns;
+            const int line = cell / s.columns;
+            const double x = l_.margins.left() + column * (s.width + s.hgap);
+            const double y = y_ + line * (s.height + s.vgap);
             drawBand(detail_, x, y, r);
             lastPlacedRow_ = r;
         }
@@ -730,7 +748,7 @@ QString formatValue(const QVariant& v, const Element& e)
         return v.toDate().toString(Qt::ISODate);
     if (v.typeId() == QMetaType::QDateTime)
         return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const QString s = v.toString();
+    QString s = v.toString();
     if (e.decimals >= 0 || e.thousands || e.blankZero)
         if (const auto d = toDecimal(s))
             return formatDecimal(*d, e);

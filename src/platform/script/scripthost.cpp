@@ -1,5 +1,7 @@
 #include "platform/script/scripthost.h"
 
+#include "platform/text/decimal.h"
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
@@ -211,11 +213,34 @@ QJSValue proxyTree(QJSEngine& engine, QWidget* w, QObject* owner, int depth)
     return value;
 }
 
+// A value as a program sees it: an exact amount becomes a number (a double holds every
+// amount of fifteen digits as written), lists and maps are converted member by member.
+QJSValue scriptValue(QJSEngine& engine, const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<text::Decimal>())
+        return QJSValue(value.value<text::Decimal>().toDouble());
+    if (value.metaType() == QMetaType::fromType<QVariantList>()) {
+        const QVariantList list = value.toList();
+        QJSValue array = engine.newArray(uint(list.size()));
+        for (qsizetype i = 0; i < list.size(); ++i)
+            array.setProperty(quint32(i), scriptValue(engine, list.at(i)));
+        return array;
+    }
+    if (value.metaType() == QMetaType::fromType<QVariantMap>()) {
+        const QVariantMap map = value.toMap();
+        QJSValue obj = engine.newObject();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            obj.setProperty(it.key(), scriptValue(engine, it.value()));
+        return obj;
+    }
+    return engine.toScriptValue(value);
+}
+
 QJSValue toJs(QJSEngine& engine, const QVariantMap& map)
 {
     QJSValue obj = engine.newObject();
     for (auto it = map.begin(); it != map.end(); ++it)
-        obj.setProperty(it.key(), engine.toScriptValue(it.value()));
+        obj.setProperty(it.key(), scriptValue(engine, it.value()));
     return obj;
 }
 
@@ -275,7 +300,7 @@ ScriptResult errorOf(QJSEngine& engine, const QJSValue& v, bool interrupted,
 QJSValue evaluateTraced(QJSEngine& engine, const QString& source, const QString& fileName,
                         bool& threw, QStringList& trace)
 {
-    const QJSValue v = engine.evaluate(source, fileName, 1, &trace);
+    QJSValue v = engine.evaluate(source, fileName, 1, &trace);
     threw = v.isError() || !trace.isEmpty();
     return v;
 }
@@ -299,7 +324,7 @@ QJSValue callCaught(QJSEngine& engine, const QJSValue& function, bool& threw)
             "(function (f) { try { return [false, f()]; } catch (e) { return [true, e]; } })"));
         engine.globalObject().setProperty(guardName, guard);
     }
-    const QJSValue outcome = guard.call({function});
+    QJSValue outcome = guard.call({function});
     if (outcome.isError()) { // the guard itself could not run (an interrupted engine)
         threw = true;
         return outcome;
@@ -362,12 +387,12 @@ void Engine::setRow(const QVariantMap& row)
     // Fields are also reachable by their bare names, as report expressions write them.
     QJSValue global = d->engine.globalObject();
     for (auto it = row.begin(); it != row.end(); ++it)
-        global.setProperty(it.key(), d->engine.toScriptValue(it.value()));
+        global.setProperty(it.key(), scriptValue(d->engine, it.value()));
 }
 
 void Engine::setValue(const QString& name, const QVariant& value)
 {
-    d->engine.globalObject().setProperty(name, d->engine.toScriptValue(value));
+    d->engine.globalObject().setProperty(name, scriptValue(d->engine, value));
 }
 
 QVariant Engine::evaluate(const QString& expression, ScriptResult* error)

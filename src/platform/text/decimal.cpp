@@ -1,5 +1,8 @@
 #include "platform/text/decimal.h"
 
+#include <QMetaType>
+#include <QString>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -231,3 +234,17 @@ Decimal operator/(Decimal a, Decimal b)
 }
 
 } // namespace memberpos::text
+
+namespace {
+
+// An exact amount carried in a QVariant (a layout's values and rows) still reads as a
+// number and as text where a reader asks for one.
+[[maybe_unused]] const bool kVariantConversions = [] {
+    using memberpos::text::Decimal;
+    QMetaType::registerConverter<Decimal, double>([](const Decimal& d) { return d.toDouble(); });
+    QMetaType::registerConverter<Decimal, QString>(
+        [](const Decimal& d) { return QString::fromStdString(d.toString()); });
+    return true;
+}();
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "platform/report/output.h"
 #include "platform/report/renderer.h"
+#include "platform/text/decimal.h"
 #include "support/report.h"
 #include "support/testsupport.h"
 
@@ -233,6 +234,47 @@ TEST(ReportRender, FieldFormats)
         e.blankZero = c.blankZero;
         EXPECT_EQ(formatValue(c.value, e), QString::fromUtf8(c.expect)) << c.expect;
     }
+}
+
+// Exact amounts reach a layout as they are stored: a field that names one prints its own
+// digits, an expression computes with it as a number, and the named values work the same.
+TEST(ReportRender, ExactAmountsPrintTheirOwnDigitsAndComputeAsNumbers)
+{
+    ReportError err;
+    auto l = parseLayout(R"({
+  "format": "memberpos-layout/1",
+  "page": {"size": "A4", "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+  "bands": {
+    "title": {"height": 8, "elements": [
+      {"type": "field", "x": 0, "y": 0, "w": 150, "h": 7, "decimals": 2,
+       "expr": "nAmount - nTax"}]},
+    "detail": {"height": 7, "elements": [
+      {"type": "field", "x": 0, "y": 0, "w": 90, "h": 7, "decimals": 6, "expr": "amount"},
+      {"type": "field", "x": 100, "y": 0, "w": 80, "h": 7, "decimals": 2,
+       "expr": "amount * 2"}]},
+    "summary": {"height": 8, "elements": [
+      {"type": "field", "x": 0, "y": 0, "w": 90, "h": 7, "decimals": 6,
+       "aggregate": "sum", "expr": "amount"}]}
+  }
+})",
+                         "exact.json", &err);
+    ASSERT_TRUE(l) << err.detail.toStdString();
+    const auto amount = [](const char* t) { return QVariant::fromValue(*text::Decimal::parse(t)); };
+    // The first amount has more digits than a double carries.
+    VectorRows rows({"amount"}, {{amount("4000000000000.000001")}, {amount("0.10")}});
+    RenderOptions o;
+    o.values = {{"nAmount", amount("100.50")}, {"nTax", amount("4.79")}};
+    const Document doc = render(*l, rows, o, &err);
+    ASSERT_FALSE(err) << err.detail.toStdString();
+    const QString text = plainText(doc);
+    EXPECT_TRUE(text.contains("95.71")) << text.toStdString();
+    EXPECT_TRUE(text.contains("4000000000000.000001")) << text.toStdString();
+    EXPECT_TRUE(text.contains("0.100000")) << text.toStdString();
+    EXPECT_TRUE(text.contains("0.20")) << text.toStdString();
+    EXPECT_TRUE(text.contains("4000000000000.100001")) << text.toStdString();
+    // Readers that ask an exact amount for a number or a text get one.
+    EXPECT_DOUBLE_EQ(amount("2.5").toDouble(), 2.5);
+    EXPECT_EQ(amount("2.50").toString(), QStringLiteral("2.5"));
 }
 
 TEST(ReportRender, PlainTextKeepsColumns)

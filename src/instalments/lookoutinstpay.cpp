@@ -1,0 +1,216 @@
+#include "instalments/lookoutinstpay.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/runtime_options.h"
+#include "core/settings_catalogue.h"
+#include "framework/errorboundary.h"
+#include "framework/formregistry.h"
+#include "input/touchwidgets.h"
+#include "instalments/messages.h"
+#include "members/form_parts.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+
+#include <QDate>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace memberpos::instalments {
+
+namespace parts = members::parts;
+using text::Decimal;
+
+namespace {
+
+constexpr int kRowHeight = 48;
+
+enum Column { Select, Due, Month, Mark, Goods, Amount, Rem, kColumns };
+
+QString textOf(const db::Value& v)
+{
+    return QString::fromStdString(db::asText(v)).trimmed();
+}
+
+} // namespace
+
+Lookoutinstpay::Lookoutinstpay(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("lookoutinstpay"), parent)
+{
+    // The caption is the window's name in the operation log; the window has no title bar.
+    setWindowTitle(QStringLiteral("客戶資料瀏覽視窗"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    // Without a title bar the window is framed, so it stands out over the counter.
+    setStyleSheet(QStringLiteral(
+        "QDialog#lookoutinstpay { border: 2px solid #1b4f8a; } QWidget { font-size: 16px; }"));
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+
+    db::Connection& c = session().connection();
+    const std::string work = args.value(0).toString().toStdString();
+    if (!work.empty()) {
+        auto q = c.query("SELECT w.tradeno, w.tradedate, w.month, g.goodname, w.rem, w.amount, "
+                         "w.pkno FROM " +
+                         c.dialect().quoteIdent(work) +
+                         " w LEFT JOIN goods g ON g.goodno = w.goodno "
+                         "ORDER BY w.tradeno, w.tradedate, w.month");
+        while (q->next())
+            periods_.push_back({textOf(q->value(0)), textOf(q->value(1)), textOf(q->value(2)),
+                                textOf(q->value(3)), textOf(q->value(4)),
+                                db::asDecimal(q->value(5)), db::asInt(q->value(6)), false});
+    }
+
+    auto* top = new QVBoxLayout(this);
+    auto* title = new QLabel(core::text(msg::settleTitle), this);
+    title->setObjectName(QStringLiteral("lbltitle"));
+    title->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: #1b4f8a;"));
+    top->addWidget(title);
+
+    grid = new QTableWidget(int(periods_.size()), kColumns, this);
+    grid->setObjectName(QStringLiteral("grid1"));
+    grid->setHorizontalHeaderLabels({QStringLiteral("選取"), QStringLiteral("付款日期"),
+                                     QStringLiteral("期數"), QStringLiteral("付款"),
+                                     QStringLiteral("品項名稱"), QStringLiteral("金額"),
+                                     QStringLiteral("備註")});
+    grid->verticalHeader()->hide();
+    grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    const int amountDecimals = core::mark(core::marks::amount_decimals).trimmed().toInt();
+    for (int r = 0; r < int(periods_.size()); ++r) {
+        const Period& p = periods_[std::size_t(r)];
+        auto* b = new QPushButton(core::text(msg::select), grid);
+        b->setObjectName(QStringLiteral("select%1").arg(r));
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, [this, r] { toggle(r); });
+        grid->setCellWidget(r, Select, b);
+        const auto cell = [&](int col, const QString& text, Qt::Alignment align = Qt::AlignLeft) {
+            auto* item = new QTableWidgetItem(text);
+            item->setTextAlignment(align | Qt::AlignVCenter);
+            grid->setItem(r, col, item);
+        };
+        cell(Due, core::formatDate(QDate::fromString(p.due, Qt::ISODate)));
+        cell(Month, p.month, Qt::AlignCenter);
+        cell(Mark, QString(), Qt::AlignCenter);
+        cell(Goods, p.goodname);
+        cell(Amount, QString::fromStdString(p.amount.toString(amountDecimals)), Qt::AlignRight);
+        cell(Rem, p.rem);
+    }
+    const int widths[] = {80, 130, 60, 60, 220, 120, 0};
+    for (int col = 0; col < kColumns - 1; ++col)
+        grid->setColumnWidth(col, widths[col]);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    top->addWidget(grid, 1);
+    if (!periods_.empty())
+        grid->setCurrentCell(0, Due);
+
+    auto* buttons = new QHBoxLayout;
+    const auto move = [this, buttons](const char* name, const core::Message& caption) {
+        auto* b = new QPushButton(core::text(caption), this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        b->setMinimumSize(88, 52);
+        buttons->addWidget(b);
+        return b;
+    };
+    topButton = move("topbtn", msg::first);
+    upButton = move("prevbtn", msg::pageUp);
+    downButton = move("nextbtn", msg::pageDown);
+    endButton = move("endbtn", msg::last);
+    buttons->addStretch(1);
+    okImage = parts::image(this, "okimage", "ok.png", msg::ok);
+    cancelImage = parts::image(this, "cancelimage", "del.png", msg::cancel);
+    for (input::PictureButton* b : {okImage, cancelImage}) {
+        b->setFixedSize(96, 52);
+        buttons->addWidget(b);
+    }
+    top->addLayout(buttons);
+    connect(topButton, &QPushButton::clicked, this, [this] { moveTo(0); });
+    connect(endButton, &QPushButton::clicked, this, [this] { moveTo(int(periods_.size()) - 1); });
+    connect(upButton, &QPushButton::clicked, this, [this] { page(-1); });
+    connect(downButton, &QPushButton::clicked, this, [this] { page(1); });
+    connect(okImage, &QToolButton::clicked, this, [this] { confirm(); });
+    connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
+    setFixedSize(820, 560);
+    Stdforms::start({});
+}
+
+QPushButton* Lookoutinstpay::selectButton(int row) const
+{
+    return qobject_cast<QPushButton*>(grid->cellWidget(row, Select));
+}
+
+QString Lookoutinstpay::mark(int row) const
+{
+    const QTableWidgetItem* item = grid->item(row, Mark);
+    return item ? item->text() : QString();
+}
+
+void Lookoutinstpay::toggle(int row)
+{
+    Period& p = periods_[std::size_t(row)];
+    p.marked = !p.marked;
+    grid->item(row, Mark)->setText(p.marked ? QStringLiteral("V") : QString());
+    grid->setCurrentCell(row, Due);
+}
+
+void Lookoutinstpay::moveTo(int row)
+{
+    if (periods_.empty())
+        return;
+    row = std::clamp(row, 0, int(periods_.size()) - 1);
+    grid->setCurrentCell(row, Due);
+    grid->scrollToItem(grid->item(row, Due));
+}
+
+void Lookoutinstpay::page(int direction)
+{
+    const int visible = std::max(1, grid->viewport()->height() / kRowHeight - 1);
+    moveTo(std::max(0, grid->currentRow()) + direction * visible);
+}
+
+void Lookoutinstpay::confirm()
+{
+    db::Connection& c = session().connection();
+    const std::string today = core::globals()._xtoday.toString(Qt::ISODate).toStdString();
+    QStringList elsewhere;
+    try {
+        // All marked periods or none; a period that is no longer unpaid keeps its date.
+        db::Transaction t(c);
+        for (const Period& p : periods_) {
+            if (!p.marked)
+                continue;
+            const std::int64_t changed =
+                c.exec("UPDATE instpitem SET paymark = 1, paydate = ? WHERE tradeno = ? AND "
+                       "pkno = ? AND tradedate = ? AND paymark = 0",
+                       {today, p.tradeno.toStdString(), p.pkno, p.due.toStdString()});
+            if (changed == 0)
+                elsewhere << core::text(msg::settlePeriod).arg(p.tradeno, p.month);
+        }
+        t.commit();
+    } catch (const std::exception& e) {
+        core::msgbox(core::text(msg::settleFailed).arg(framework::errorMessage(e)));
+        return;
+    }
+    if (elsewhere.isEmpty())
+        core::msgbox(core::text(msg::settleDone));
+    else
+        core::msgbox(core::text(msg::settleDoneExcept).arg(elsewhere.join(u'\n')));
+    accept();
+}
+
+void registerLookoutinstpay()
+{
+    framework::registerForm(QStringLiteral("lookoutinstpay"),
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                return new Lookoutinstpay(parent, args);
+                            });
+}
+
+} // namespace memberpos::instalments

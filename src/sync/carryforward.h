@@ -1,0 +1,79 @@
+#pragma once
+// The period carry-forward, without any widget: up to a carry date the points of every
+// card (or card and points goods item) become one opening point-change note, dated at the
+// carry date, and the sales and point-change records up to that date are deleted; members
+// and cards may be wiped. The balances stored on the cards are left as they are: the
+// opening notes hold exactly the points of the records they replace, so a later
+// recomputation over what remains gives the same balances.
+//
+// The run takes the exclusive use of ST, GA, MP and OI and keeps it until the object
+// goes, so no workstation can open a database and sell between the check and the end.
+// Before anything changes the data folder is copied into bak/<yyyymmdd_hhmmss> (the
+// files lying loose in bak/ are erased first); on the shared store the copy is a dump.
+// The seven tables are written in one transaction, each attempted; a failure rolls
+// everything back and names the tables by a seven-character code ('1' saved, '0' failed,
+// in the order outp, opitem, opitems, chgpoint, vipcnast, goodpoint, ctm).
+#include "maintenance/maintenance_runs.h"
+
+#include <QDateTime>
+#include <QString>
+#include <functional>
+
+namespace memberpos::db {
+class Connection;
+class LockManager;
+} // namespace memberpos::db
+
+namespace memberpos::sync {
+
+struct CarryOptions {
+    bool perItem = false;       // point_balance_by not '0': per card and points goods
+    bool carryBalances = true;  // carry_forward_mode '0'
+    bool deleteMembers = false; // carry_delete_members
+    bool deleteCards = false;   // carry_delete_cards (and the per-goods balances)
+    bool deleteSales = false;   // carry_delete_sales (mode '1' only; mode '0' always)
+    bool deleteChanges = false; // carry_delete_changes (mode '1' only; mode '0' always)
+
+    static CarryOptions fromSettings();
+};
+
+enum class CarryEnd {
+    InUse,        // another holder has a database open: nothing changed
+    BackupFailed, // the copy beforehand failed: nothing changed
+    Done,
+    Failed, // the save failed and was rolled back; code() names the tables
+};
+
+class CarryForward {
+public:
+    CarryForward(db::Connection& connection, db::LockManager& locks, QString workDir);
+
+    // The moment of the dated backup folder (tests hold it still).
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    // The wait texts of the run.
+    std::function<void(const QString&)> status;
+
+    // `carryDate`: yyyy-mm-dd. Every message goes through core::msgbox.
+    CarryEnd run(const QString& carryDate, const CarryOptions& options);
+
+    // After a failed save: one character per table, '1' saved, '0' failed.
+    const QString& code() const { return code_; }
+    // The database that was in use, after InUse.
+    const QString& inUse() const { return inUse_; }
+    QString bakDir() const;
+
+private:
+    void show(const QString& text) const;
+    // The detail of a failure, for the operation log.
+    void log(const QString& detail) const;
+    QString backup();
+
+    db::Connection& connection_;
+    db::LockManager& locks_;
+    QString workDir_;
+    maintenance::ExclusiveUse use_;
+    QString code_;
+    QString inUse_;
+};
+
+} // namespace memberpos::sync

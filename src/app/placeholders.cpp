@@ -21,7 +21,6 @@ constexpr Planned kPlannedScreens[] = {
     {"ctmhis2", {"會員歷史消費", "Member history"}},
     {"rsalc", {"預約資料建立", "Bookings"}},
     {"lookbooking", {"預約報到查詢", "Booking check-in"}},
-    {"csfront", {"會員課程處理", "Member courses"}},
     // The member panel's purchase history of the back-office menu.
     {"ctmhis", {"歷史客戶交易明細", "Member purchase history"}},
     // The framework's standard adjust window and the lending forms of the goods tiles.

@@ -5,9 +5,11 @@
 #include "app/mainwindow.h"
 #include "app/placeholders.h"
 #include "app/startup.h"
+#include "core/accounts.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/settings_catalogue.h"
+#include "framework/formregistry.h"
 #include "platform/db/locks.h"
 #include "platform/db/session.h"
 #include "platform/device/callerid.h"
@@ -17,11 +19,26 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSettings>
 #include <QTime>
+#include <QTimer>
 
 namespace memberpos::app {
 
 namespace marks = core::marks;
+
+namespace {
+
+// The screen install.ini starts in place of the login ([start] screen=...): only the class
+// check-in kiosk, which no other screen opens; any other value starts the login.
+QString startScreen()
+{
+    QSettings ini(core::installConfigPath(), QSettings::IniFormat);
+    const QString screen = ini.value(QStringLiteral("start/screen")).toString().trimmed().toLower();
+    return screen == u"csmonitor" && framework::formExists(screen) ? screen : QString();
+}
+
+} // namespace
 
 Program::Program() = default;
 
@@ -90,6 +107,15 @@ bool Program::start()
     // acted; the screen's work area is known now.
     if (size.isEmpty())
         size = screen ? screen->availableGeometry().size() : main_->size();
+    if (const QString screen = startScreen(); !screen.isEmpty()) {
+        // The kiosk ends the program when it is left (after a staff confirmation).
+        QTimer::singleShot(0, this, [this, screen] {
+            framework::openForm(screen, {0, 0}, main_.get());
+            ended_ = true;
+            emit finished();
+        });
+        return true;
+    }
     login_ = std::make_unique<Getpass>(size.width(), size.height(), main_.get());
     connect(login_.get(), &Getpass::programEnded, this, [this] {
         ended_ = true;

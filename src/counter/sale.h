@@ -68,8 +68,11 @@ struct InstalmentPlan {
 // The road a bill comes by. The points desk's one-touch service bill is numbered by the
 // desk's own rule, puts its points on the card or on the points goods of its one line
 // only, and has none of the counter's further steps (staff shares, booking, top-up date,
-// instalments, prepaid change, the cloud points queue).
-enum class SaleKind { Counter, DeskService };
+// instalments, prepaid change, the cloud points queue). A class attendance is a bill
+// without money whose lines carry the lessons' points: numbered as the desk's, its
+// points posted as the counter's (card, points goods, the cloud ledger with its queue,
+// per points goods too), with none of the counter's other steps.
+enum class SaleKind { Counter, DeskService, Attendance };
 
 // What the checkout decided for the save and the steps after it.
 struct CheckoutDecision {

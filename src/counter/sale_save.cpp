@@ -65,6 +65,9 @@ struct Run {
     GoodsCache goods{c};
     bool hasCard() const { return !vipno.trimmed().isEmpty(); }
     bool atCounter() const { return decision.kind == SaleKind::Counter; }
+    bool attendance() const { return decision.kind == SaleKind::Attendance; }
+    // The bill's points post by the counter's route (the desk's go to one balance).
+    bool postsLikeCounter() const { return atCounter() || attendance(); }
 };
 
 void begin(SaveStep step)
@@ -127,8 +130,11 @@ void writeBill(Run& r)
     }
     // The bill's points with the cloud ledger: the card's queued points travel with this
     // bill while the link is up.
-    if (r.atCounter() && r.route.cloud && !r.route.perGoods && r.hasCard()) {
+    if (r.postsLikeCounter() && r.route.cloud && !r.route.perGoods && r.hasCard()) {
         if (r.sale.pointsLinkUp) {
+            // The queue row held first, so two saves of one card cannot both take it.
+            r.c.exec("UPDATE ctmpoint SET paddpoint = paddpoint WHERE vipno = ?",
+                     {r.vipno.trimmed().toStdString()});
             if (const auto p = r.c.scalar("SELECT paddpoint FROM ctmpoint WHERE vipno = ?",
                                           {r.vipno.trimmed().toStdString()}))
                 r.queued = db::asDecimal(*p);
@@ -197,7 +203,7 @@ void localPoints(Run& r, const ledger::PointsChange& p)
         line.goodno = r.sale.lineText(i, "goodno2");
         line.points = linePoints(mode, r.sale.lineNumber(i, "tradeqty"),
                                  r.sale.lineNumber(i, "pointqty"), qtyDec);
-        if (r.route.createsCards) {
+        if (r.route.createsCards && r.atCounter()) {
             const QString card = generatedCard(r, i, today);
             if (card.isEmpty())
                 continue;
@@ -206,6 +212,8 @@ void localPoints(Run& r, const ledger::PointsChange& p)
         ledger::changePoints(r.c, line);
     }
 }
+
+void attendanceGoodsPoints(Run& r, const ledger::PointsChange& p);
 
 void cloudPoints(Run& r, const ledger::PointsChange& p)
 {
@@ -229,6 +237,10 @@ void cloudPoints(Run& r, const ledger::PointsChange& p)
     // Balances per card and points goods: the queue is the outbox itself, whose rows
     // wait there while the link is down.
     const int mode = r.sale.pointsMode, qtyDec = r.sale.decimals.qty;
+    if (r.attendance() && linkUp) {
+        attendanceGoodsPoints(r, p);
+        return;
+    }
     for (int i = 0; i < r.sale.lineCount(); ++i) {
         ledger::PointsChange line = p;
         line.balance = ledger::Balance::Cloud;
@@ -237,6 +249,42 @@ void cloudPoints(Run& r, const ledger::PointsChange& p)
         const Decimal qty = r.sale.lineNumber(i, "tradeqty");
         const Decimal per = r.sale.lineNumber(i, "pointqty");
         line.points = linkUp ? linePoints(mode, qty, per, qtyDec) : (qty * per).round(qtyDec);
+        ledger::changePoints(r.c, line);
+    }
+}
+
+// An attendance with balances per points goods in the cloud: the queued points of the
+// card and each points goods travel with the first line of that goods, and the queue
+// rows are emptied in the same transaction (relatively, so a queue that grows meanwhile
+// keeps what it gained).
+void attendanceGoodsPoints(Run& r, const ledger::PointsChange& p)
+{
+    const std::string card = r.vipno.trimmed().toStdString();
+    std::map<QString, bool> folded;
+    for (int i = 0; i < r.sale.lineCount(); ++i) {
+        const QString goods = r.sale.lineText(i, "goodno2").trimmed();
+        ledger::PointsChange line = p;
+        line.balance = ledger::Balance::Cloud;
+        line.byGoods = true;
+        line.goodno = goods;
+        line.points = (r.sale.lineNumber(i, "tradeqty") * r.sale.lineNumber(i, "pointqty"))
+                          .round(r.sale.decimals.qty);
+        if (!folded[goods]) {
+            folded[goods] = true;
+            // The queue row held first, so two saves of one card cannot both take it.
+            r.c.exec("UPDATE ctmpoint SET paddpoint = paddpoint WHERE vipno = ? AND goodno = ?",
+                     {card, goods.toStdString()});
+            Decimal q;
+            if (const auto v =
+                    r.c.scalar("SELECT paddpoint FROM ctmpoint WHERE vipno = ? AND goodno = ?",
+                               {card, goods.toStdString()}))
+                q = db::asDecimal(*v);
+            if (!q.isZero())
+                r.c.exec("UPDATE ctmpoint SET paddpoint = paddpoint - ? WHERE vipno = ? AND "
+                         "goodno = ?",
+                         {q, card, goods.toStdString()});
+            line.points += q;
+        }
         ledger::changePoints(r.c, line);
     }
 }
@@ -265,7 +313,7 @@ void changePoints(Run& r)
     begin(SaveStep::Points);
     if (!r.hasCard())
         return;
-    if (!r.atCounter()) {
+    if (!r.postsLikeCounter()) {
         deskPoints(r);
         return;
     }

@@ -82,9 +82,9 @@ SaleDating saleDating(const QDateTime& now)
     return d;
 }
 
-QString billNumberPreview(db::Connection& connection, const QDate& businessDate)
+QString billNumberPreview(db::Connection& connection, const QDate& businessDate, QChar modeOf)
 {
-    const QChar mode = core::markChar(marks::sale_no_mode);
+    const QChar mode = modeOf.isNull() ? core::markChar(marks::sale_no_mode) : modeOf;
     const QString prefix = core::mark(marks::sale_no_prefix);
     if (mode == u'0')
         return core::getbotno(connection, QStringLiteral("seqno"), QStringLiteral("outseqno"),

@@ -43,8 +43,10 @@ struct SaleDating {
 SaleDating saleDating(const QDateTime& now);
 
 // The next bill number by sale_no_mode, previewed: nothing is taken or written. Empty in
-// mode '1' (typed numbers) or when no number can be given.
-QString billNumberPreview(db::Connection& connection, const QDate& businessDate);
+// mode '1' (typed numbers) or when no number can be given. `mode`: another numbering mode
+// than the setting's (a bill that is numbered as another kind of sale).
+QString billNumberPreview(db::Connection& connection, const QDate& businessDate,
+                          QChar mode = QChar());
 
 // The invoice kind of tax_type: its text and `taxmark`; taxmark 0 for a value that
 // changes neither.

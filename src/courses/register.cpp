@@ -1,6 +1,8 @@
 #include "courses/register.h"
 
 #include "courses/classimport.h"
+#include "courses/csfront.h"
+#include "courses/csmonitor.h"
 #include "courses/editdetail.h"
 #include "courses/pdgclsstot.h"
 #include "courses/pdschclass.h"
@@ -20,6 +22,8 @@ void registerCoursesForms()
     registerPschclass();
     registerPdschclass();
     registerPdgclsstot();
+    registerAttendanceForms();
+    registerCsfront();
     input::registerAdjustWindow({QStringLiteral("scr_schclass"), false, {}});
     input::registerAdjustWindow(
         {QStringLiteral("scr_pschclass"), true, {QLatin1String(kScheduleLayout)}});

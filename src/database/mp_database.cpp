@@ -41,7 +41,8 @@ const db::DatabaseDef& mpDatabase()
             {"schclassi",
              {{{"tradeno", "pkno"},
                "a class schedule's lessons (the upload, the print); the lesson an attendance "
-               "line names"}},
+               "line names"},
+              {{"datadate"}, "the lessons of a day (the class check-in kiosk and the counter's)"}},
              {}},
             {"mindata",
              {{{"vipno", "indate"}, "a card's visits and open visits (the door's rules)"},

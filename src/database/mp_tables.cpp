@@ -106,7 +106,7 @@ std::vector<db::TableDef> mpTables()
          {C("tradeno", 10), D("datadate"), C("ctmno", 10), C("goodno", 20), C("brtno", 10),
           C("ertno", 10), M("remark"), M("rtlist"), I("chkmk"), D("chkdate")},
          {tag("rsalcn", {{"tradeno"}})}},
-        {"ctmpoint", {C("vipno", 40), N("paddpoint", 14, 4)}, {}},
+        {"ctmpoint", {C("vipno", 40), N("paddpoint", 14, 4), C("goodno", 20)}, {}},
         {"goodpoint",
          {C("vipno", 40), C("goodno", 20), N("pointqty", 13, 3)},
          {tag("goodpntn", {{"vipno"}, {"goodno"}})}},

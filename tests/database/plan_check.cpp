@@ -21,6 +21,9 @@
 #include "counter/member_lookup.h"
 #include "counter/output4.h"
 #include "counter/register.h"
+#include "counter/salerules.h"
+#include "courses/csfront.h"
+#include "courses/csmonitor.h"
 #include "courses/pdgclsstot.h"
 #include "courses/pdschclass.h"
 #include "courses/register.h"
@@ -676,6 +679,31 @@ const Screen kScreens[] = {
          click(f.funbar->prnbtn);
          for (const char* n : {"schclassfmt", "lookschclass", "lookskind", "pschclass"})
              t.drivers.erase(QLatin1String(n));
+     }},
+    {"class check-in: the kiosk's card read, a tab's lessons, the kinds' pages, the balances; "
+     "the counter's search of a day",
+     [](PlanCheck& t) {
+         counter::setCounterClock([] { return QDateTime(QDate(2024, 1, 8), QTime(10, 0)); });
+         {
+             courses::Csmonitor f(nullptr, {0, 0});
+             ASSERT_TRUE(showAndActivate(f));
+             enterText(f.cardBox, kCard);
+             click(f.tabs[0]);
+             click(f.nextKinds);
+             click(f.previousKinds);
+             t.drivers["lookgoodpoint"] = [](framework::Stdforms& s) { s.reject(); };
+             click(f.balanceButton);
+             t.drivers.erase("lookgoodpoint");
+             click(f.deductButton);
+         }
+         courses::Csfront f(nullptr, {kCard});
+         ASSERT_TRUE(showAndActivate(f));
+         for (const QString& kind : {QString(), QStringLiteral("S")}) {
+             f.kindBox->setText(kind);
+             f.dateBox->setText(QStringLiteral("2024-01-08"));
+             click(f.searchButton);
+         }
+         counter::setCounterClock({});
      }},
     {"door monitor: a typed card's timed entry and exit",
      [](PlanCheck&) {

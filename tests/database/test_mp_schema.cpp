@@ -49,7 +49,7 @@ TEST(MpSchema, FieldCountsPerTable)
     const std::map<std::string, size_t> counts{
         {"sveseqno", 1},   {"svevent", 103},  {"crwkseqno", 1}, {"vipcnast", 16},  {"mpseqno", 14},
         {"goodsqview", 6}, {"wordset", 6},    {"wordset8", 9},  {"usermark", 11},  {"chgpoint", 11},
-        {"mttime", 5},     {"rsalc", 10},     {"ctmpoint", 2},  {"goodpoint", 3},  {"lovecode", 5},
+        {"mttime", 5},     {"rsalc", 10},     {"ctmpoint", 3},  {"goodpoint", 3},  {"lovecode", 5},
         {"rhtime", 3},     {"rhtimei", 7},    {"tcard", 6},     {"mindata", 13},   {"useritem", 12},
         {"instpay", 8},    {"instpitem", 11}, {"schclass", 6},  {"schclassi", 17}, {"gseqno", 1}};
     for (const auto& t : mp().tables)

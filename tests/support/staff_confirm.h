@@ -39,7 +39,8 @@ inline void addStaffAccounts(db::Connection& c, int iterations,
 
 // A driver for either dialog: the account typed (and the password where the dialog asks
 // for one), then 確定; an empty account is the 取消 key.
-inline std::function<void(framework::Stdforms&)> confirmAs(QString account, QString password)
+inline std::function<void(framework::Stdforms&)> confirmAs(const QString& account,
+                                                           const QString& password)
 {
     return [account, password](framework::Stdforms& f) {
         auto& d = dynamic_cast<users::Chklogin2&>(f);

@@ -1,0 +1,200 @@
+// The counter's class check-in through its widgets on both storage engines: the search by
+// date and schedule kind, each refusal of a booking (a card the card table lacks, no
+// points, chip-card mode, the cloud link down), the exempt kind, a lesson of another date
+// booked on a bill dated by the clock, and two bookings of one lesson.
+#include "attend_fixture.h"
+#include "counter/sale_save.h"
+#include "courses/csfront.h"
+#include "courses/messages.h"
+#include "framework/screenshots.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+namespace memberpos::test {
+namespace {
+
+using courses::Csfront;
+namespace cmsg = courses::msg;
+
+class CounterCourses : public AttendTest {
+protected:
+    void SetUp() override
+    {
+        AttendTest::SetUp();
+        if (IsSkipped())
+            return;
+        addLesson("S1", 1, "C01", "1000", "1100", "2024-05-06", "A");
+        addLesson("S2", 1, "C01", "1400", "1500", "2024-05-06", "AB");
+        addLesson("S3", 1, "C01", "0900", "1000", "2024-05-06", "B");
+        addLesson("S3", 2, "C01", "0900", "1000", "2024-05-09", "B");
+    }
+    std::unique_ptr<Csfront> open(const QString& card = QStringLiteral("V1"))
+    {
+        auto f = std::make_unique<Csfront>(nullptr, QVariantList{card});
+        EXPECT_TRUE(showAndActivate(*f));
+        return f;
+    }
+    static void search(Csfront& f, const QString& date, const QString& kind)
+    {
+        f.dateBox->setFocus();
+        f.dateBox->selectAll();
+        typeInto(f.dateBox, date);
+        f.kindBox->setFocus();
+        f.kindBox->selectAll();
+        f.kindBox->clear();
+        typeInto(f.kindBox, kind);
+        click(f.searchButton);
+    }
+    static QStringList schedules(const Csfront& f)
+    {
+        QStringList out;
+        for (int r = 0; r < f.lessonList->rowCount(); ++r)
+            out << f.lessonList->item(r, 0)->text();
+        return out;
+    }
+    QStringList shownTexts()
+    {
+        QStringList out;
+        for (std::size_t i = seen_; i < msgs->shown().size(); ++i)
+            out << msgs->shown()[i].text;
+        seen_ = msgs->shown().size();
+        return out;
+    }
+    static QString box(const core::Message& m) { return core::text(m).mid(1).trimmed(); }
+    std::size_t seen_ = 0;
+};
+
+TEST_P(CounterCourses, TheSearchTakesTheDateAndTheKindsThatBeginWithTheKindTyped)
+{
+    auto f = open();
+    EXPECT_EQ(f->dateBox->text(), QStringLiteral("2024-05-06")) << "the business date";
+    search(*f, QStringLiteral("2024-05-06"), QString());
+    EXPECT_EQ(schedules(*f), (QStringList{"S1", "S2", "S3"}));
+    search(*f, QStringLiteral("2024-05-06"), QStringLiteral("A"));
+    EXPECT_EQ(schedules(*f), (QStringList{"S1", "S2"}));
+    EXPECT_EQ(f->lessonList->item(0, 2)->text(), QStringLiteral("1000"));
+    EXPECT_EQ(f->lessonList->item(0, 4)->text(), QStringLiteral("瑜珈"));
+    EXPECT_EQ(f->lessonList->item(0, 5)->text(), QStringLiteral("王老師"));
+    EXPECT_TRUE(shownTexts().isEmpty());
+    // A date without lessons of the kind: said, and the list keeps what it showed.
+    search(*f, QStringLiteral("2024-05-07"), QStringLiteral("A"));
+    EXPECT_EQ(shownTexts(), QStringList{box(cmsg::noData)});
+    EXPECT_EQ(schedules(*f), (QStringList{"S1", "S2"}));
+    framework::takeShots(f.get(), QStringLiteral("csfront"));
+}
+
+TEST_P(CounterCourses, ABookingIsRefusedWithoutACardOnFileOrPoints)
+{
+    store->conn->exec(
+        "INSERT INTO vipcnast (vipno, ctmno, pointqty, vipkind) VALUES "
+        "('ZERO', 'M1', 0, 'G'), ('HALF', 'M1', 0.5, 'G'), ('FREE', 'M1', -5, 'VIP')");
+    set(marks::course_exempt_class, "VIP");
+    set(marks::qty_decimals, "1");
+    struct Case {
+        const char* card;
+        bool chip;
+        const core::Message* refusal; // nullptr: booked
+        const char* balance;          // the card's balance afterwards
+    };
+    const Case cases[] = {
+        {"NONE", false, &cmsg::noSuchCardBox, "<none>"},
+        {"ZERO", false, &cmsg::noPointsLeftBox, "0"},
+        {"HALF", false, nullptr, "-4.5"},
+        {"FREE", false, nullptr, "-10"},
+        {"V1", true, &cmsg::noPointsLeftBox, "100"},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.card);
+        store->conn->exec("DELETE FROM outp");
+        set(marks::chip_card_wizard, k.chip ? "1" : "0");
+        set(marks::counter_card_machine, "0");
+        auto f = open(QString::fromLatin1(k.card));
+        search(*f, QStringLiteral("2024-05-06"), QStringLiteral("A"));
+        QSignalSpy closed(f.get(), &QDialog::finished);
+        click(f->okButton);
+        if (k.refusal) {
+            EXPECT_EQ(shownTexts(), QStringList{box(*k.refusal)});
+            EXPECT_TRUE(f->isVisible()) << "the window stays open";
+            EXPECT_EQ(one("SELECT count(*) FROM outp"), "0");
+        } else {
+            EXPECT_EQ(shownTexts(), QStringList{box(cmsg::courseDone)});
+            EXPECT_EQ(closed.count(), 1);
+            EXPECT_EQ(one("SELECT tkname FROM outp"), "前台補課");
+        }
+        const Strings b = store->column("SELECT pointqty FROM vipcnast WHERE vipno = '" +
+                                        std::string(k.card) + "'");
+        EXPECT_EQ(b.empty() ? std::string("<none>") : dec(b.front().c_str()).toString(),
+                  std::string(k.balance) == "<none>" ? "<none>" : dec(k.balance).toString());
+    }
+}
+
+TEST_P(CounterCourses, EachOkBooksTheCurrentLessonOnABillOfItsOwnDatedByTheClock)
+{
+    setClock(QDateTime(QDate(2024, 5, 6), QTime(15, 45)));
+    for (int n = 0; n < 2; ++n) {
+        auto f = open();
+        click(f->okButton); // before any search: nothing
+        EXPECT_TRUE(f->isVisible());
+        search(*f, QStringLiteral("2024-05-09"), QStringLiteral("B"));
+        click(f->okButton);
+        EXPECT_FALSE(f->isVisible());
+    }
+    EXPECT_EQ(store->column("SELECT tradeno || '|' || tradedate || '|' || tradetime || '|' || "
+                            "imaxno FROM outp ORDER BY tradeno"),
+              (Strings{"A00001|2024-05-06|15:45|1", "A00002|2024-05-06|15:45|1"}));
+    EXPECT_EQ(store->column("SELECT scno || '|' || mpnote || '|' || mpteacher || '|' || mpclass "
+                            "FROM opitem ORDER BY tradeno"),
+              (Strings{"S3|0900~1000|T01|R1", "S3|0900~1000|T01|R1"}));
+    EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), "90");
+    EXPECT_EQ(number("SELECT quantity FROM goods WHERE goodno = 'C01'"), "48");
+}
+
+TEST_P(CounterCourses, AFailedSaveIsToldAndTheWindowCloses)
+{
+    auto f = open();
+    search(*f, QStringLiteral("2024-05-06"), QString());
+    counter::setSaveStepObserver([](counter::SaveStep at) {
+        if (at == counter::SaveStep::Stock)
+            throw db::DbError(db::DbError::Kind::Other, "injected");
+    });
+    click(f->okButton);
+    counter::setSaveStepObserver({});
+    EXPECT_EQ(shownTexts(), QStringList{box(cmsg::courseFailed)});
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_EQ(one("SELECT count(*) FROM outp"), "0");
+    EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), "100");
+}
+
+TEST_P(CounterCourses, WithCloudPointsTheCentralTotalDecidesAndTheLedgerIsChanged)
+{
+    if (!startCloud())
+        GTEST_SKIP() << "no ODBC test server";
+    server->exec(QStringLiteral("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty, goodno) VALUES "
+                                "('V1', 'M1', 12, '')"));
+    server->exec(QStringLiteral("INSERT INTO st_vipcnast (vipno, vipkind) VALUES ('V1', 'G')"));
+    auto f = open();
+    ASSERT_TRUE(f->pconnectpmk());
+    search(*f, QStringLiteral("2024-05-06"), QStringLiteral("A"));
+    click(f->okButton);
+    EXPECT_EQ(shownTexts(), QStringList{box(cmsg::courseDone)});
+    EXPECT_EQ(ledger(), QStringList{QStringLiteral("V1/=7")});
+    EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), "100");
+
+    // The link down: refused before anything is stored.
+    server->writeInstallation(store->work.path(), QStringLiteral("1"));
+    f = open();
+    EXPECT_FALSE(f->pconnectpmk());
+    shownTexts();
+    search(*f, QStringLiteral("2024-05-06"), QStringLiteral("A"));
+    click(f->okButton);
+    EXPECT_EQ(shownTexts(), QStringList{box(cmsg::cloudDeductFailedBox)});
+    EXPECT_EQ(one("SELECT count(*) FROM outp"), "1");
+}
+
+MEMBERPOS_BOTH_ENGINES(CounterCourses);
+
+} // namespace
+} // namespace memberpos::test

@@ -19,8 +19,6 @@ constexpr Planned kPlannedScreens[] = {
     {"pdateclass2", {"日銷貨統計表", "Day's sales"}},
     {"pdaygoods", {"日商品統計表", "Day's goods"}},
     {"ctmhis2", {"會員歷史消費", "Member history"}},
-    {"rsalc", {"預約資料建立", "Bookings"}},
-    {"lookbooking", {"預約報到查詢", "Booking check-in"}},
     // The member panel's purchase history of the back-office menu.
     {"ctmhis", {"歷史客戶交易明細", "Member purchase history"}},
     // The framework's standard adjust window and the lending forms of the goods tiles.
@@ -29,9 +27,6 @@ constexpr Planned kPlannedScreens[] = {
     {"retboradd", {"歸還登錄", "Return of a lent item"}},
     // The picture editor of the photo panel.
     {"photoedit", {"照片處理", "Photo"}},
-    // The voucher form's quick entry and print.
-    {"cashquick", {"收支快速輸入", "Quick voucher entry"}},
-    {"pcashfmt", {"收支單據列印", "Voucher print"}},
     // Lists and labels.
     {"pctm", {"會員資料列印", "Member list print"}},
     {"plabelctm", {"會員條碼列印", "Member barcode labels"}},

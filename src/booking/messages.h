@@ -23,6 +23,30 @@ inline constexpr Message doorFailed{"門禁處理失敗，下次掃描重試：%
 inline constexpr Message close{"離開", "Close"};
 inline constexpr Message clear{"清除", "Clear"};
 
+// The peak periods, their month fill, print and search.
+inline constexpr Message rhtimeTitle{"尖峰時段建立", "Peak periods"};
+inline constexpr Message rhtimeinTitle{"尖峰時段整批代入", "Peak periods: fill a month"};
+inline constexpr Message prhtimeTitle{"尖峰時段列印", "Peak periods print"};
+inline constexpr Message rhtimesfmtCaption{"尖峰時段查詢處理", "Peak periods search"};
+inline constexpr Message rhtimesfmtTitle{"尖峰時段查詢視窗", "Peak periods search"};
+inline constexpr Message rhtimePickerTitle{"尖峰時段選擇視窗", "Peak periods"};
+inline constexpr Message editorOnlyWhileEditing{
+    "W本功能須於修改功能下才能執行!", "WThis function works only while adding or editing!"};
+inline constexpr Message fillOnlyWhileEditing{
+    "S 此功能必須在新增或修改狀態下才可執行!",
+    "S This function can only be run while adding or editing!"};
+inline constexpr Message replaceMonthLines{"Y 明細有資料，是否刪除代入?",
+                                           "Y The month has lines. Delete them and fill it?"};
+inline constexpr Message tooManyMonthLines{"S本月份共 %1 筆明細,超過 99 筆,無法存檔",
+                                           "SThis month has %1 lines, more than 99: not saved"};
+inline constexpr Message unreadableLineTime{
+    "S第 %1 筆明細的時段「%2」無法辨識,請輸入 HHMM 或 HH:MM",
+    "SThe time \"%2\" of line %1 cannot be read; please type HHMM or HH:MM"};
+inline constexpr Message unreadableFillTime{
+    "S時段「%1」無法辨識,請輸入 HHMM 或 HH:MM",
+    "SThe time \"%1\" cannot be read; please type HHMM or HH:MM"};
+inline constexpr Message noSuchData{"W無此資料", "WNo such data"};
+
 // The entry and exit report.
 inline constexpr Message pdayminTitle{"入出場明細表", "Entries and exits"};
 // The card points movement report.

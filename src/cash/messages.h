@@ -40,4 +40,25 @@ inline constexpr Message voucherNumbersUsedUp{
 inline constexpr Message cashsfmtCaption{"收支帳款查詢處理", "Voucher search"};
 inline constexpr Message cashsfmtTitle{"收支查詢視窗", "Voucher search"};
 
+// The quick entry.
+inline constexpr Message cashquickCaption{"收支帳款管理系統", "Income and expense vouchers"};
+inline constexpr Message cashquickBar{"收支資料管理系統", "Income and expense entry"};
+inline constexpr Message bothSidesQuestion{
+    "Y此筆同時有收入及支出,確定後將清除另一方金額,是否確定?",
+    "YThis line has both income and expense; confirming clears the other side. Go on?"};
+
+// The voucher print.
+inline constexpr Message pcashfmtCaption{"收支帳款列印", "Voucher print"};
+inline constexpr Message pcashfmtTitle{"收支單列印", "Voucher print"};
+inline constexpr Message fillerMarker{"***  以下空白  ***", "***  以下空白  ***"};
+inline constexpr Message fillerTextLine{"    *** 以下空白***   ", "    *** 以下空白***   "};
+inline constexpr Message rptsetUnreadable{"S欄位設定檔 %1 格式有誤,無法列印: %2",
+                                          "SThe column file %1 cannot be read: %2"};
+
+// The period report.
+inline constexpr Message pcashdCaption{"期間科目收支明細查詢", "Income and expense by period"};
+inline constexpr Message counterIncome{"前檯銷售收入", "前檯銷售收入"};
+inline constexpr Message periodEmpty{"S 此期間無收支資料", "S No income or expense in this period"};
+inline constexpr Message noDetails{"S明細無資料", "SNo details"};
+
 } // namespace memberpos::cash::msg

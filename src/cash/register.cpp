@@ -2,8 +2,11 @@
 
 #include "cash/cash_pickers.h"
 #include "cash/cashio_form.h"
+#include "cash/cashquick.h"
 #include "cash/cashsfmt.h"
 #include "cash/costi_form.h"
+#include "cash/pcashd.h"
+#include "cash/pcashfmt.h"
 
 namespace memberpos::cash {
 
@@ -13,6 +16,9 @@ void registerCashForms()
     registerCostiForm();
     registerCashioForm();
     registerCashsfmt();
+    registerCashquick();
+    registerPcashfmt();
+    registerPcashd();
 }
 
 } // namespace memberpos::cash

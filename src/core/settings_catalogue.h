@@ -336,6 +336,8 @@ struct MarkPos {
     X(receipt4_copies, '4', 279, 2, "copies of receipt 4; 0 or blank = none")                      \
     X(label_print_on, '4', 281, 1, "'1' = goods labels of the sale lines are printed")             \
     X(label_printer, '4', 282, 40, "printer of the goods labels")                                  \
+    X(voucher_user_layout, '4', 322, 1,                                                            \
+      "'0' or blank = vouchers print rpcashfmt, else udf_rpcashfmt")                               \
     /* advanced settings, tabs 16 to 24: their positions not catalogued above */                   \
     X(access_wizard, '8', 1, 1, "'1' = door access with point deduction")                          \
     X(timed_card_class, '8', 2, 20, "card class charged by time at the door")                      \

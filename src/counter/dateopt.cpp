@@ -5,6 +5,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
+#include "counter/booking_rule.h"
 #include "counter/messages.h"
 #include "counter/sale.h"
 #include "counter/salerules.h"
@@ -274,26 +275,34 @@ void Dateopt::bookingCheckin()
     WorkTable work(*sale_, {fieldC("tradeno", 10),
                             {"datadate", db::FieldType::Date, 0, 0},
                             fieldC("rbtime", 5),
+                            fieldC("retime", 5),
                             fieldC("ctmno", 10),
                             fieldC("ctmname", 50),
                             fieldC("goodno", 20),
                             fieldC("goodname", 98),
                             fieldC("brtno", 10),
                             fieldC("ertno", 10),
-                            fieldC("remark", 100)});
-    std::string sql =
-        "INSERT INTO " + c.dialect().quoteIdent(work.table()) +
-        " (tradeno, datadate, rbtime, ctmno, ctmname, goodno, goodname, brtno, ertno, remark) "
-        "SELECT r.tradeno, r.datadate, coalesce(t.rbtime, ''), r.ctmno, coalesce(m.ctmname, ''), "
-        "r.goodno, coalesce(g.goodname, ''), r.brtno, r.ertno, r.remark FROM rsalc r "
-        "LEFT JOIN mttime t ON t.rtno = r.brtno LEFT JOIN ctm m ON m.ctmno = r.ctmno "
-        "LEFT JOIN goods g ON g.goodno = r.goodno WHERE r.chkmk <> 1";
+                            {"remark", db::FieldType::Memo, 0, 0}});
+    // A slot code may be stored twice: the times are those of its first row, so that a
+    // booking is listed once.
+    const auto slotTime = [](const char* field, const char* code) {
+        return std::string("coalesce((SELECT t.") + field +
+               " FROM mttime t WHERE t.rtno = " + code + " ORDER BY t.pkno LIMIT 1), '')";
+    };
+    std::string sql = "INSERT INTO " + c.dialect().quoteIdent(work.table()) +
+                      " (tradeno, datadate, rbtime, retime, ctmno, ctmname, goodno, goodname, "
+                      "brtno, ertno, remark) SELECT r.tradeno, r.datadate, " +
+                      slotTime("rbtime", "r.brtno") + ", " + slotTime("retime", "r.ertno") +
+                      ", r.ctmno, coalesce(m.ctmname, ''), r.goodno, coalesce(g.goodname, ''), "
+                      "r.brtno, r.ertno, r.remark FROM rsalc r LEFT JOIN ctm m ON m.ctmno = "
+                      "r.ctmno LEFT JOIN goods g ON g.goodno = r.goodno WHERE " +
+                      openBookingCondition("r");
     std::vector<db::Value> params;
     if (!member.isEmpty()) {
         sql += " AND r.ctmno = ?";
         params.emplace_back(member.toStdString());
     }
-    sql += " ORDER BY r.datadate, coalesce(t.rbtime, '')";
+    sql += " ORDER BY r.datadate, 3";
     c.exec(sql, params);
     if (db::asInt(c.scalar("SELECT count(*) FROM " + c.dialect().quoteIdent(work.table()))
                       .value_or(db::Value{})) == 0) {

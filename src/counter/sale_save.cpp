@@ -4,6 +4,7 @@
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
+#include "counter/booking_rule.h"
 #include "counter/checkout_messages.h"
 #include "counter/messages.h"
 #include "counter/salerules.h"
@@ -342,7 +343,8 @@ void checkInBooking(Run& r)
         return;
     const std::string b = booking.toStdString();
     const std::string day = r.sale.billDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-    if (r.c.exec("UPDATE rsalc SET chkmk = 1, chkdate = ? WHERE tradeno = ? AND chkmk = 0",
+    if (r.c.exec("UPDATE rsalc SET chkmk = 1, chkdate = ? WHERE tradeno = ? AND " +
+                     openBookingCondition(),
                  {day, b}) == 0 &&
         r.c.scalar("SELECT 1 FROM rsalc WHERE tradeno = ?", {b}))
         throw SaleRefused(&msg::bookingCheckedIn);

@@ -9,6 +9,7 @@
 //             their number (equal numbers keep their order) and numbered 1 … n, and a
 //             lesson without a key takes the next one in that order;
 //   the import  a file line's fifteen values become a lesson's fields.
+#include "framework/linekeys.h"
 #include "platform/text/decimal.h"
 
 #include <QChar>
@@ -24,37 +25,14 @@ namespace memberpos::courses {
 // The width of a lesson number (N(5,1)): up to 999.9.
 inline constexpr int kMaxLessons = 999;
 
-// A lesson as the save sees it, in the order the lessons stand.
-struct LessonKey {
-    text::Decimal lineNo;
-    bool dated = false;
-    std::int64_t pkno = 0;
-};
-
-// What the save makes of each lesson (same order as given).
-struct LessonPlace {
-    bool kept = false;
-    int lineNo = 0;        // 1 … n among the kept lessons
-    std::int64_t pkno = 0; // its key, old or new
-};
-
-struct Arrangement {
-    std::vector<LessonPlace> places;
-    std::int64_t imaxno = 0; // the counter after the new keys
-    int kept = 0;
-};
-
-Arrangement arrangeLessons(const std::vector<LessonKey>& lessons, std::int64_t imaxno);
-
-// Entering the number cell of a lesson at row `row` (0-based): a lesson numbered 0 takes
-// its row number, a lesson without a key the next key.
-struct LineEntry {
-    text::Decimal lineNo;
-    std::int64_t pkno = 0;
-    std::int64_t imaxno = 0;
-};
-LineEntry enterLineNumber(const text::Decimal& lineNo, std::int64_t pkno, std::int64_t imaxno,
-                          int row);
+// The save's arrangement of the lessons and the entry of a number cell: the document
+// lines' rules of the framework.
+using framework::arrangeLessons;
+using framework::Arrangement;
+using framework::enterLineNumber;
+using framework::LessonKey;
+using framework::LessonPlace;
+using framework::LineEntry;
 
 // The number at the start of a text (leading blanks skipped), kept to `decimals`
 // places; 0 when there is none.

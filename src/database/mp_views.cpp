@@ -48,7 +48,9 @@ std::vector<ViewDef> mpViews()
         pickerView("mttime_sv", "mttime", "rtno", {"rtno"}),
         editView("rhtime_v", "rhtime", {"monthno"}, {"monthno"}),
         pickerView("rhtime_sv", "rhtime", "monthno", {"monthno"}),
-        lineView("rhtimei_v", "rhtimei", "rhtime_v", "monthno", {"monthno"}, {"monthno", "pkno"}),
+        // the lines in their number order: the shared store keeps no order of insertion
+        lineView("rhtimei_v", "rhtimei", "rhtime_v", "monthno", {"monthno", "line_no"},
+                 {"monthno", "pkno"}),
         pickerView("tcard_sv", "tcard", "tradeno", {"tradeno"}, kAllFields),
         // accounts come in stored order: the account form walks them so
         editView("usermark_v", "usermark", {}, {"logno"}),

@@ -53,7 +53,9 @@ const db::DatabaseDef& oiDatabase()
         db::DatabaseDef d{"oi", oiTables(), oiViews()};
         resolveAllUpdatable(d);
         // Vouchers grow with the shop's history; their lines are read by voucher.
-        d.growing = {{"cash", {{{"datadate"}, "the vouchers of a period"}}, {}}, {"cashi", {}, {}}};
+        d.growing = {
+            {"cash", {{{"datadate"}, "the vouchers of a period"}}, {}},
+            {"cashi", {{{"datadate"}, "the voucher lines of a period (the period report)"}}, {}}};
         return d;
     }();
     return def;

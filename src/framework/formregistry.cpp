@@ -1,4 +1,5 @@
 #include "framework/formregistry.h"
+#include "framework/registered_factory.h"
 
 #include "framework/notyetavailable.h"
 #include "framework/stdforms.h"
@@ -32,7 +33,7 @@ QString key(const QString& name)
 
 void registerForm(const QString& name, FormFactory factory)
 {
-    registry().insert(key(name), std::move(factory));
+    registry().emplace(key(name), std::move(factory));
 }
 void unregisterForm(const QString& name)
 {
@@ -41,6 +42,10 @@ void unregisterForm(const QString& name)
 bool formExists(const QString& name)
 {
     return registry().contains(key(name));
+}
+FormFactory registeredFactory(const QString& name)
+{
+    return registry().value(key(name));
 }
 QStringList registeredForms()
 {
@@ -66,7 +71,7 @@ void setOpenObserver(OpenObserver o)
 namespace {
 // Runs a screen modally, the observer first; answers its result, or nullopt when the
 // screen went before it ran.
-std::optional<QString> runModal(QPointer<Stdforms> form)
+std::optional<QString> runModal(const QPointer<Stdforms>& form)
 {
     if (!form)
         return std::nullopt;

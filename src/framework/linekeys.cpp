@@ -49,4 +49,40 @@ void removeLine(std::vector<LinePosition>& lines, std::size_t index)
         lines[i].lineNo = Decimal(static_cast<std::int64_t>(i + 1));
 }
 
+Arrangement arrangeLessons(const std::vector<LessonKey>& lessons, std::int64_t imaxno)
+{
+    Arrangement out;
+    out.places.resize(lessons.size());
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < lessons.size(); ++i)
+        if (!lessons[i].lineNo.isZero() && lessons[i].dated)
+            order.push_back(i);
+    // Lessons of one number stay in the order they stand.
+    std::stable_sort(order.begin(), order.end(), [&lessons](std::size_t a, std::size_t b) {
+        return lessons[a].lineNo < lessons[b].lineNo;
+    });
+    int n = 0;
+    for (const std::size_t i : order) {
+        LessonPlace& p = out.places[i];
+        p.kept = true;
+        p.lineNo = ++n;
+        p.pkno = lessons[i].pkno;
+        if (p.pkno == 0)
+            p.pkno = ++imaxno;
+    }
+    out.imaxno = imaxno;
+    out.kept = n;
+    return out;
+}
+
+LineEntry enterLineNumber(const Decimal& lineNo, std::int64_t pkno, std::int64_t imaxno, int row)
+{
+    LineEntry e{lineNo, pkno, imaxno};
+    if (e.lineNo.isZero())
+        e.lineNo = Decimal(row + 1);
+    if (e.pkno == 0)
+        e.pkno = ++e.imaxno;
+    return e;
+}
+
 } // namespace memberpos::framework

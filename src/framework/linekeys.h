@@ -42,4 +42,40 @@ LinePosition appendLine(std::vector<LinePosition>& lines, std::int64_t& imaxno);
 // Removes a line; the others are numbered 1 to n again in their order, keys unchanged.
 void removeLine(std::vector<LinePosition>& lines, std::size_t index);
 
+// ------------------------------------------------ arranging the lines at the save
+
+// A line as the save sees it, in the order the lines stand (a class schedule's lessons, a
+// peak month's days): its number, whether it is dated, its key.
+struct LessonKey {
+    Decimal lineNo;
+    bool dated = false;
+    std::int64_t pkno = 0;
+};
+
+// What the save makes of each line (same order as given): lines numbered 0 or without a
+// date are dropped, the rest ordered by their number (equal numbers keep their order) and
+// numbered 1 … n; a line without a key takes the next one in that order.
+struct LessonPlace {
+    bool kept = false;
+    int lineNo = 0;        // 1 … n among the kept lines
+    std::int64_t pkno = 0; // its key, old or new
+};
+
+struct Arrangement {
+    std::vector<LessonPlace> places;
+    std::int64_t imaxno = 0; // the counter after the new keys
+    int kept = 0;
+};
+
+Arrangement arrangeLessons(const std::vector<LessonKey>& lessons, std::int64_t imaxno);
+
+// Entering the number cell of a line at row `row` (0-based): a line numbered 0 takes its
+// row number, a line without a key the next key.
+struct LineEntry {
+    Decimal lineNo;
+    std::int64_t pkno = 0;
+    std::int64_t imaxno = 0;
+};
+LineEntry enterLineNumber(const Decimal& lineNo, std::int64_t pkno, std::int64_t imaxno, int row);
+
 } // namespace memberpos::framework

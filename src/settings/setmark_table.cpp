@@ -391,6 +391,8 @@ std::vector<SettingControl> makeControls()
     label.joinsRow = true;
     label.actions = {printerButton("label_choose"), layoutButton("label_layout", "rpoutfmtlb")};
     c.push_back(label);
+    c.push_back(check(kDevicesPage2, "voucher_user_layout", "[06]收支單使用自訂格式",
+                      m::voucher_user_layout));
     return c;
 }
 
@@ -402,7 +404,7 @@ constexpr SettingsBlock kBlocks[] = {
     {'2', 201, 204, kNumberingPage}, {'2', 205, 299, kCounterPage},   {'3', 27, 34, kPrintingPage},
     {'3', 39, 89, kPrintingPage},    {'3', 90, 98, kCounterPage},     {'3', 99, 150, kPrintingPage},
     {'3', 151, 202, kSystemPage},    {'3', 203, 203, kCounterPage},   {'4', 1, 100, kDevicesPage1},
-    {'4', 101, 321, kDevicesPage2},
+    {'4', 101, 321, kDevicesPage2},  {'4', 322, 322, kDevicesPage2},
 };
 
 } // namespace

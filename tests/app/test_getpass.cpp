@@ -5,7 +5,16 @@
 #include "framework/inputfields.h"
 #include "framework/screenshots.h"
 #include "framework/stextbox.h"
+#include "input/calendar.h"
+#include "input/keyboard.h"
+#include "input/register.h"
+#include "masters/register.h"
+#include "platform/text/big5.h"
 #include "support/app_fixture.h"
+#include "support/picker_driver.h"
+#include "support/recorded_form.h"
+#include "sync/forms/downsys.h"
+#include "sync/forms/updsys.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,9 +40,19 @@ struct Login : ::testing::Test {
 
     void SetUp() override
     {
+        registeredBefore = framework::registeredForms();
         ASSERT_TRUE(folder.ok);
         globals()._xverno = QStringLiteral("06.00.0214");
     }
+    // The forms a test registered go with it, so the next one starts from the login's own.
+    void TearDown() override
+    {
+        framework::setOpenObserver({});
+        for (const QString& name : framework::registeredForms())
+            if (!registeredBefore.contains(name))
+                framework::unregisterForm(name);
+    }
+    QStringList registeredBefore;
     Getpass& open(int w = 1366, int h = 768)
     {
         form = std::make_unique<Getpass>(w, h);
@@ -253,8 +272,42 @@ TEST_F(Login, AFailedAccountReadLeavesNoUserBehind)
 
 TEST_F(Login, ShiftAndBusinessDateGoIntoTheLogin)
 {
-    StandIn shifts{"seekpossch", QStringLiteral("早班")};
-    StandIn calendar{"calendar", QStringLiteral("2024-01-05")};
+    // The program's own shift picker over the shop's shifts, and its own calendar.
+    masters::registerMastersForms();
+    input::registerInputForms();
+    for (const char* shift : {"早班", "晚班"})
+        folder.db().exec("INSERT INTO possch (schno, schname) VALUES (?, ?)",
+                         {std::string(shift), std::string(shift)});
+    test::RecordedForm calendar(QStringLiteral("calendar"));
+    QString shiftPick = QStringLiteral("早班");
+    framework::setOpenObserver([&shiftPick](framework::Stdforms& f) {
+        QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+        QTimer::singleShot(0, &f, [&f, &shiftPick] {
+            if (auto* p = qobject_cast<framework::Pickerform*>(&f)) {
+                framework::ViewRowsModel* model = p->showgrid1()->model();
+                for (int r = 0; r < model->rowCount(); ++r)
+                    if (!shiftPick.isEmpty() && model->cellText(r, 0).trimmed() == shiftPick) {
+                        test::pickerAct(*p, test::PickAct::TapCell, r, 0);
+                        return;
+                    }
+                test::pickerAct(*p, test::PickAct::CancelButton, 0, 0);
+            } else if (auto* cal = qobject_cast<input::Calendar*>(&f)) {
+                // Two months back from March, then the 5th and OK.
+                for (int i = 0; i < 2; ++i)
+                    QTest::mouseClick(cal->findChild<QPushButton*>(QStringLiteral("Scmdbtn6")),
+                                      Qt::LeftButton);
+                for (int n = 1; n <= input::Calendar::kCells; ++n)
+                    if (cal->cellText(n) == QStringLiteral("5")) {
+                        QTest::mouseClick(cal->cell(n)->shape(), Qt::LeftButton,
+                                          Qt::KeyboardModifiers(),
+                                          cal->cell(n)->shape()->rect().center());
+                        break;
+                    }
+                QTest::mouseClick(cal->findChild<QWidget*>(QStringLiteral("Image4")),
+                                  Qt::LeftButton);
+            }
+        });
+    });
     globals()._xschno = QStringLiteral("晚班");
     globals()._xtoday = QDate(2024, 3, 1);
     const QDate udf = globals()._xtodayudf;
@@ -273,20 +326,23 @@ TEST_F(Login, ShiftAndBusinessDateGoIntoTheLogin)
     open();
     ASSERT_TRUE(form->calendarButton()->isVisible());
     QTest::mouseClick(form->calendarButton(), Qt::LeftButton);
-    ASSERT_EQ(calendar.opened(), 1);
-    EXPECT_EQ(calendar.openings()[0].args.value(0).toDate(), QDate(2024, 3, 1));
+    ASSERT_EQ(calendar.calls.size(), 1);
+    EXPECT_EQ(calendar.calls[0].value(0).toDate(), QDate(2024, 3, 1));
     EXPECT_EQ(form->dateValue(), QDate(2024, 1, 5));
+    // The picker answers the shift's name in its 20 positions, and the login keeps it so.
+    const QString morning = QString::fromStdString(text::big5Pad("早班", 20));
     QTest::mouseClick(form->shiftButton(), Qt::LeftButton);
-    EXPECT_EQ(form->shiftField()->text(), QStringLiteral("早班"));
+    EXPECT_EQ(form->shiftField()->text(), morning);
     // A cancelled picker leaves the shift as it was.
-    shifts.setAnswer(QString());
+    shiftPick.clear();
     QTest::mouseClick(form->shiftButton(), Qt::LeftButton);
-    EXPECT_EQ(form->shiftField()->text(), QStringLiteral("早班"));
+    EXPECT_EQ(form->shiftField()->text(), morning);
 
     tryLogin("5831", "5831");
     EXPECT_EQ(globals()._xtoday, QDate(2024, 1, 5));
     EXPECT_EQ(globals()._xtodayudf, QDate(2024, 1, 5));
-    EXPECT_EQ(globals()._xschno, QStringLiteral("早班"));
+    EXPECT_EQ(globals()._xschno, morning);
+    framework::setOpenObserver({});
 }
 
 TEST_F(Login, TheShiftPickerNotBuiltYetSaysSoAndLeavesTheShift)
@@ -368,7 +424,20 @@ TEST(Keypad, KeysActOnTheTrimmedText)
 
 TEST_F(Login, KeypadAndKeyboardWriteIntoTheFieldThatLastHadTheFocus)
 {
-    StandIn keyboard{"kvkeyboard", QStringLiteral("58")};
+    // The program's own keyboard: 58 typed over what it shows, then its OK key.
+    input::registerInputForms();
+    test::RecordedForm keyboard(QStringLiteral("kvkeyboard"));
+    framework::setOpenObserver([](framework::Stdforms& f) {
+        auto* kb = dynamic_cast<input::Kvkeyboard*>(&f);
+        if (!kb)
+            return;
+        QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+        QTimer::singleShot(0, &f, [kb] {
+            kb->editBox()->selectAll();
+            QTest::keyClicks(kb->editBox(), QStringLiteral("58"));
+            QTest::mouseClick(kb->key(42), Qt::LeftButton);
+        });
+    });
     open();
     for (const char* k : {"KBTN5", "KBTN8", "KBTN3", "KBTN1"})
         press(k);
@@ -383,8 +452,8 @@ TEST_F(Login, KeypadAndKeyboardWriteIntoTheFieldThatLastHadTheFocus)
 
     // The keyboard edits the password masked and its answer replaces the text.
     QTest::mouseClick(form->keyboardButton(), Qt::LeftButton);
-    ASSERT_EQ(keyboard.opened(), 1);
-    EXPECT_EQ(keyboard.openings()[0].args, (QVariantList{QStringLiteral("B5"), true}));
+    ASSERT_EQ(keyboard.calls.size(), 1);
+    EXPECT_EQ(keyboard.calls[0], (QVariantList{QStringLiteral("B5"), true}));
     EXPECT_EQ(form->passwordBox()->text(), QStringLiteral("58"));
     EXPECT_EQ(form->focusWidget(), form->passwordBox());
 
@@ -392,12 +461,25 @@ TEST_F(Login, KeypadAndKeyboardWriteIntoTheFieldThatLastHadTheFocus)
     EXPECT_TRUE(form->passwordBox()->text().isEmpty());
     tap(form->accountBox());
     QTest::mouseClick(form->keyboardButton(), Qt::LeftButton);
-    EXPECT_EQ(keyboard.openings()[1].args, (QVariantList{QStringLiteral("5831"), false}));
+    ASSERT_EQ(keyboard.calls.size(), 2);
+    EXPECT_EQ(keyboard.calls[1], (QVariantList{QStringLiteral("5831"), false}));
+    framework::setOpenObserver({});
 }
 
 TEST_F(Login, DownloadFirstWhenTheSettingsAskForIt)
 {
-    StandIn download{"downsys"};
+    // The program's own download form (with no central server set up here), closed with
+    // its cancel key.
+    sync::forms::registerDownsys();
+    test::RecordedForm download(QStringLiteral("downsys"));
+    framework::setOpenObserver([](framework::Stdforms& f) {
+        auto* down = dynamic_cast<sync::forms::Downsys*>(&f);
+        if (!down)
+            return;
+        QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+        QTimer::singleShot(0, &f,
+                           [down] { QTest::mouseClick(down->cancelButton, Qt::LeftButton); });
+    });
     struct Case {
         const char* wizard;
         const char* atLogin;
@@ -414,18 +496,29 @@ TEST_F(Login, DownloadFirstWhenTheSettingsAskForIt)
         core::setMark(marks::download_at_login, QString::fromLatin1(k.atLogin));
         int menuBefore = funmp.opened();
         tryLogin("5831", "5831");
-        EXPECT_EQ(download.opened() - before, k.opened) << k.wizard << k.atLogin;
+        EXPECT_EQ(int(download.calls.size()) - before, k.opened) << k.wizard << k.atLogin;
         if (k.opened) {
-            EXPECT_EQ(download.openings().back().args, (QVariantList{k.startsItself}));
+            EXPECT_EQ(download.calls.back(), (QVariantList{k.startsItself}));
         }
         EXPECT_EQ(funmp.opened(), menuBefore + 1);
-        before = download.opened();
+        before = int(download.calls.size());
     }
+    framework::setOpenObserver({});
 }
 
 TEST_F(Login, ExitOffersUploadAndBackupThenEndsTheProgram)
 {
-    StandIn upload{"updsys"};
+    // The program's own upload form (with no central server set up here), closed with its
+    // cancel key; the backup procedure stays unregistered until the test stands one in.
+    sync::forms::registerUpdsys();
+    test::RecordedForm upload(QStringLiteral("updsys"));
+    framework::setOpenObserver([](framework::Stdforms& f) {
+        auto* up = dynamic_cast<sync::forms::Updsys*>(&f);
+        if (!up)
+            return;
+        QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+        QTimer::singleShot(0, &f, [up] { QTest::mouseClick(up->cancelButton, Qt::LeftButton); });
+    });
     core::setMark(marks::upload_wizard, QStringLiteral("1"));
     core::setMark(marks::upload_at_exit, QStringLiteral("1"));
     core::setMark(marks::backup_on_exit, QStringLiteral("1"));
@@ -443,7 +536,7 @@ TEST_F(Login, ExitOffersUploadAndBackupThenEndsTheProgram)
 
     // No backup procedure in this installation: a Yes could do nothing, so no question.
     EXPECT_EQ(exitOnce(std::nullopt), 0u);
-    EXPECT_EQ(upload.opened(), 1);
+    EXPECT_EQ(upload.calls.size(), 1);
     EXPECT_EQ(ended, 1);
 
     StandIn backup{"backup7"};
@@ -455,6 +548,7 @@ TEST_F(Login, ExitOffersUploadAndBackupThenEndsTheProgram)
     EXPECT_EQ(exitOnce(core::kAnswerYes), 1u);
     EXPECT_EQ(backup.opened(), 1);
     EXPECT_EQ(ended, 3);
+    framework::setOpenObserver({});
 }
 
 TEST_F(Login, CarryForwardTileHandsOverToTheCarryForwardForm)

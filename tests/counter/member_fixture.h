@@ -81,6 +81,7 @@ public:
 // The registered pickers answered through their widgets as a cashier does: each opening
 // records the first column of its list (the card or member numbers); the row whose first
 // column is `answer` is made current and 確定 touched; without such a row the cancel key.
+// A form named in `forms` runs its driver instead.
 class PickerAnswers {
 public:
     struct Picker {
@@ -91,6 +92,11 @@ public:
     PickerAnswers()
     {
         framework::setOpenObserver([this](framework::Stdforms& f) {
+            if (const auto form = forms.find(f.formName()); form != forms.end()) {
+                QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+                QTimer::singleShot(0, &f, [&f, drive = form->second] { drive(f); });
+                return;
+            }
             auto* p = dynamic_cast<framework::Pickerform*>(&f);
             const auto it = pickers.find(f.formName());
             if (!p || it == pickers.end())
@@ -117,6 +123,8 @@ public:
     PickerAnswers& operator=(const PickerAnswers&) = delete;
 
     Picker& operator[](const char* name) { return pickers[QString::fromLatin1(name)]; }
+    // Other forms (and pickers answered otherwise), driven through their widgets by name.
+    std::map<QString, std::function<void(framework::Stdforms&)>> forms;
 
 private:
     std::map<QString, Picker> pickers;

@@ -11,6 +11,8 @@
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
 #include "input/keyboard.h"
+#include "masters/register.h"
+#include "support/picker_driver.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,7 +50,7 @@ protected:
                           {no, name, dept});
     }
     // The multi-picker ticks the rows at these places (all when empty) and confirms.
-    void tickInPicker(std::vector<int> rows = {})
+    void tickInPicker(const std::vector<int>& rows = {})
     {
         drivers[QStringLiteral("choosales")] = [rows](framework::Stdforms& f) {
             auto& p = static_cast<Choosales&>(f);
@@ -258,23 +260,17 @@ TEST_P(ChocommTest, TheKeyboardFillsTheFieldOrAmountCellThatLastHadTheFocus)
 
 TEST_P(ChocommTest, TheClassAndDepartmentLookupsFillTheirFields)
 {
-    // The pickers answer the first code of the list they are given.
-    const auto firstOf = [this](const char* name, const char* field) {
-        framework::registerForm(
-            QString::fromLatin1(name),
-            [this, name, field](QWidget* parent, const QVariantList& args) {
-                auto* s = new framework::Stdforms(QString::fromLatin1(name), parent);
-                db::Connection& c = *store->conn;
-                s->pkeyvalue = QString::fromStdString(db::asText(
-                    c.scalar(std::string("SELECT ") + field + " FROM " +
-                             c.dialect().quoteIdent(args.value(0).toString().toStdString()))
-                        .value_or(db::Value{})));
-                QTimer::singleShot(0, s, &QDialog::accept);
-                return s;
-            });
-    };
-    firstOf("lookkind", "kindno");
-    firstOf("lookdept", "deptno");
+    // The program's own pickers; the cashier taps the first code of the list, or the
+    // cancel key on an empty list.
+    masters::registerMastersForms();
+    for (const char* name : {"lookkind", "lookdept"})
+        drivers[QString::fromLatin1(name)] = [](framework::Stdforms& f) {
+            auto& p = dynamic_cast<framework::Pickerform&>(f);
+            if (p.showgrid1()->model()->rowCount() == 0)
+                pickerAct(p, PickAct::CancelButton, 0, 0);
+            else
+                pickerAct(p, PickAct::TapCell, 0, 0);
+        };
     addStaff("U01", "店長");
     open();
     forget();
@@ -292,8 +288,6 @@ TEST_P(ChocommTest, TheClassAndDepartmentLookupsFillTheirFields)
         EXPECT_EQ(d.deptno->text(), QStringLiteral("D5")) << "the blank department left out";
     });
     EXPECT_EQ(shown(), (std::vector<QString>{boxText(counter::msg::noGoodsAtAll)}));
-    framework::unregisterForm(QStringLiteral("lookkind"));
-    framework::unregisterForm(QStringLiteral("lookdept"));
 }
 
 TEST_P(ChocommTest, Screenshots)
@@ -318,7 +312,7 @@ TEST_P(ChocommTest, Screenshots)
     });
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, ChocommTest, ::testing::Values(db::Engine::Sqlite), engineName);
+MEMBERPOS_BOTH_ENGINES(ChocommTest);
 
 } // namespace
 } // namespace memberpos::test

@@ -1,15 +1,23 @@
 // The counter's daily panel driven through its buttons from the counter's key: the
 // buttons of the switched-on modules, the member history, the booking check-in into the
-// open sale and the two ways the panel ends the counter's work. The forms it opens are
-// stand-ins that answer as those forms do.
+// open sale through the real booking list and on to the sale's save, and the two ways the
+// panel ends the counter's work. The other forms it opens are stand-ins that answer as
+// those forms do.
+#include "booking/lookbooking.h"
+#include "booking/rsalc_form.h"
 #include "counter/dateopt.h"
 #include "counter/messages.h"
 #include "counter_fixture.h"
 #include "framework/formregistry.h"
 #include "framework/notyetavailable.h"
 #include "framework/screenshots.h"
+#include "framework/showgrid.h"
+#include "input/touchbars.h"
+#include "input/touchwidgets.h"
+#include "support/failing_connection.h"
 
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -30,8 +38,11 @@ protected:
             return;
         counter::registerDateopt();
         framework::setOpenObserver([this](framework::Stdforms& f) {
-            if (f.formName() != u"dateopt")
+            if (f.formName() != u"dateopt") {
+                if (onOtherForm)
+                    onOtherForm(f);
                 return;
+            }
             QTimer::singleShot(5000, &f, [&f] { f.reject(); });
             QTimer::singleShot(0, &f, [this, &f] {
                 auto& d = static_cast<Dateopt&>(f);
@@ -87,6 +98,7 @@ protected:
     }
 
     std::function<void(Dateopt&)> panelDrive = [](Dateopt&) {};
+    std::function<void(framework::Stdforms&)> onOtherForm;
     bool panelOpenAfter = false;
     std::vector<QString> standIns;
 };
@@ -233,23 +245,70 @@ protected:
         booking("B1", "2024-05-21", "A1", "G3", "R1", 0);
         booking("B2", "2024-05-20", "A10", "G1", "R1", 0);
         booking("B9", "2024-05-19", "A1", "G1", "R1", 1); // checked in
+        booking("B8", "2024-05-19", "A1", "G1", "R1", 0);
+        // A check-in date typed by hand closes a booking as the tick does.
+        c.exec("UPDATE rsalc SET chkdate = '2024-05-19' WHERE tradeno = 'B8'");
     }
-    // The booking list: records what it lists and takes the booking named (none: "").
-    void bookingList(const QString& take)
+    void TearDown() override
     {
-        standIn("lookbooking", [this, take](const QVariantList& args) {
-            listed = rowsOf(args, "tradeno, ctmno, rbtime");
-            if (take.isEmpty())
-                return QString();
-            auto cur = store->conn->query(
-                "SELECT tradeno, datadate, goodno, ctmno FROM rsalc WHERE tradeno = ?",
-                {take.toStdString()});
-            cur->next();
-            return counter::lookbookingResult({QString::fromStdString(db::asText(cur->value(0))),
-                                               QString::fromStdString(db::asText(cur->value(1))),
-                                               QString::fromStdString(db::asText(cur->value(2))),
-                                               QString::fromStdString(db::asText(cur->value(3)))});
-        });
+        for (const char* n : {"lookbooking", "showremark"})
+            framework::unregisterForm(QString::fromLatin1(n));
+        DailyPanel::TearDown();
+    }
+    // How the booking list is left.
+    enum class Leave { Take, Ok, Close, DoubleClickNumber, Escape };
+    // The real booking list: records what it lists (number, member, start time), and is
+    // left by `how`, taking the booking numbered `take` with its "取回" key.
+    void bookingList(const QString& take, Leave how = Leave::Take)
+    {
+        booking::registerLookbooking();
+        onOtherForm = [this, take, how](framework::Stdforms& f) {
+            auto* l = qobject_cast<booking::Lookbooking*>(&f);
+            if (!l)
+                return;
+            QTimer::singleShot(5000, l, [l] { l->done(QDialog::Rejected); });
+            QTimer::singleShot(0, l, [this, l, take, how] {
+                framework::ViewRowsModel* m = l->showgrid1->model();
+                while (m->canFetchMore({}))
+                    m->fetchMore({});
+                int row = -1;
+                for (int r = 0; r < m->rowCount(); ++r) {
+                    const framework::PickRow at = m->rowAt(r);
+                    listed.push_back(
+                        (at.text("tradeno") + u'|' + at.text("ctmno") + u'|' + at.text("rbtime"))
+                            .toStdString());
+                    if (at.text("tradeno") == take)
+                        row = r;
+                }
+                QTableView* grid = l->showgrid1->grid1();
+                const auto cell = [&](int r, int column) {
+                    grid->scrollTo(m->index(r, column));
+                    return grid->visualRect(m->index(r, column)).center();
+                };
+                switch (how) {
+                case Leave::Take:
+                    ASSERT_GE(row, 0) << take.toStdString() << " is listed";
+                    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                                      cell(row, booking::Lookbooking::kTake));
+                    break;
+                case Leave::Ok:
+                    click(l->okImage);
+                    break;
+                case Leave::Close:
+                    click(l->closeImage);
+                    break;
+                case Leave::DoubleClickNumber:
+                    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {},
+                                       cell(std::max(row, 0), booking::Lookbooking::kTradeno));
+                    break;
+                case Leave::Escape:
+                    QTest::keyClick(grid, Qt::Key_Escape);
+                    break;
+                }
+                if (l->isVisible())
+                    l->done(QDialog::Rejected); // a way out that did not close the list
+            });
+        };
     }
     std::vector<std::string> listed;
 };
@@ -312,18 +371,24 @@ TEST_P(BookingCheckin, NoAndAClosedListChangeNothing)
         const char* name;
         int answer;
         bool listShown;
+        Leave how;
     };
     const std::vector<Case> cases = {
-        {"answered No", core::kAnswerNo, false},
-        {"answered Yes, list closed without a booking", core::kAnswerYes, true},
+        {"answered No", core::kAnswerNo, false, Leave::Ok},
+        {"answered Yes, list closed by its OK picture", core::kAnswerYes, true, Leave::Ok},
+        {"answered Yes, list closed by its close picture", core::kAnswerYes, true, Leave::Close},
+        {"answered Yes, a double tap on a number", core::kAnswerYes, true,
+         Leave::DoubleClickNumber},
+        {"answered Yes, Escape", core::kAnswerYes, true, Leave::Escape},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         listed.clear();
-        bookingList({});
+        bookingList(QStringLiteral("B1"), c.how);
         open();
         touchTile(1);
         form->header().setValue("ctmno", std::string("A1"));
+        form->header().setValue("vipno", std::string("OTHER"));
         messages->answer(c.answer);
         forget();
         panelPress(6);
@@ -332,9 +397,94 @@ TEST_P(BookingCheckin, NoAndAClosedListChangeNothing)
         EXPECT_TRUE(panelOpenAfter);
         EXPECT_EQ(form->lines().rowCount(), 1);
         EXPECT_EQ(head("ctmno"), "A1");
+        EXPECT_EQ(head("vipno"), "OTHER");
         EXPECT_EQ(head("btradeno"), "");
         EXPECT_EQ(box("Getkey6"), QStringLiteral("25"));
     }
+}
+
+// The booking taken at the panel is checked in by the sale's save, with the sale's date
+// (not the booking's), in the sale's transaction: a save that fails leaves it open.
+TEST_P(BookingCheckin, TheSaveChecksTheTakenBookingInWithTheSalesDate)
+{
+    set(marks::sale_no_mode, "0");
+    set(marks::sale_no_prefix, "A");
+    db::Connection& real = *store->conn;
+    real.exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('CARD1', 'A1', 100)");
+    auto failing = std::make_unique<FailingConnection>(store->open());
+    FailingConnection* f = failing.get();
+    db::setDefaultConnection(std::move(failing));
+    store->conn = f;
+    bookingList(QStringLiteral("B1"));
+    open();
+    // The steps after the commit (receipt, drawer, change) are not this test's.
+    auto& h = form->saveHooks;
+    h.receipt = [] {};
+    h.drawer = [] {};
+    h.invoice = [] {};
+    h.dispret = [](const QString&, bool) {};
+    h.dispret2 = [](const QString&, bool) {};
+    form->header().setValue("ctmno", std::string("A1"));
+    form->findChild<QLineEdit*>(QStringLiteral("Fgetkey2"))->setText(QStringLiteral("A1"));
+    panelPress(6);
+    ASSERT_EQ(head("btradeno"), "B1");
+    const auto booking = [this] {
+        return store->column("SELECT CAST(chkmk AS TEXT) || '|' || chkdate FROM rsalc WHERE "
+                             "tradeno = 'B1'");
+    };
+    EXPECT_EQ(booking(), std::vector<std::string>{"0|"}) << "taken, still open";
+    f->writes = 0;
+    f->failAt = 1;
+    forget();
+    EXPECT_FALSE(form->savebtn());
+    EXPECT_EQ(booking(), std::vector<std::string>{"0|"}) << "a failed save leaves it open";
+    EXPECT_EQ(head("btradeno"), "B1") << "the sale keeps its booking for the next try";
+    f->failAt = 0;
+    ASSERT_TRUE(form->savebtn());
+    EXPECT_EQ(booking(), std::vector<std::string>{"1|2024-05-20"});
+    EXPECT_EQ(store->column("SELECT btradeno FROM outp"), std::vector<std::string>{"B1"});
+
+    // Checked in, it is no longer offered.
+    listed.clear();
+    bookingList(QStringLiteral("B3"));
+    form->header().setValue("ctmno", std::string("A1"));
+    panelPress(6);
+    EXPECT_EQ(listed, std::vector<std::string>{"B3|A1|14:00"});
+}
+
+TEST_P(BookingCheckin, TheBookingButtonOpensTheBookingForm)
+{
+    booking::registerRsalcForm();
+    QString opened;
+    onOtherForm = [&opened](framework::Stdforms& f) {
+        auto* r = qobject_cast<booking::Rsalc*>(&f);
+        if (!r)
+            return;
+        opened = r->windowTitle();
+        QTimer::singleShot(0, r, [r] { click(r->funbar->closebtn); });
+    };
+    open();
+    panelPress(5);
+    EXPECT_EQ(opened, QStringLiteral("場地預約管理系統"));
+    EXPECT_TRUE(panelOpenAfter) << "the panel stays";
+    framework::unregisterForm(QStringLiteral("rsalc"));
+}
+
+// A goods item gone from the catalogue gives a line of its code at price 0 and no points.
+TEST_P(BookingCheckin, ABookingOfGoodsNoLongerStoredGivesALineAtPriceNought)
+{
+    store->conn->exec("UPDATE rsalc SET goodno = 'GONE' WHERE tradeno = 'B3'");
+    bookingList(QStringLiteral("B3"));
+    open();
+    form->header().setValue("ctmno", std::string("A1"));
+    panelPress(6);
+    db::View& l = form->lines();
+    ASSERT_EQ(l.rowCount(), 1);
+    l.moveTo(0);
+    EXPECT_EQ(l.text("goodno"), "GONE");
+    EXPECT_EQ(decimalText(l, "saleprice", 0), "0");
+    EXPECT_EQ(decimalText(l, "pointqty", 0), "0");
+    EXPECT_EQ(head("btradeno"), "B3");
 }
 
 TEST_P(BookingCheckin, NoOpenBookingSaysSoAndClosesThePanel)
@@ -444,9 +594,8 @@ TEST_P(DailyPanel, AButtonOfAScreenNotBuiltYetSaysSoAndThePanelStays)
         });
     });
     const std::pair<int, const char*> cases[] = {
-        {3, "pdateclass2"}, {4, "pdaygoods"},   {1, "ctmhis2"},
-        {5, "rsalc"},       {6, "lookbooking"}, {8, "inmonitor"},
-        {9, "getpremoney"}, {10, "csfront"},    {11, "lookoutinstpay"},
+        {3, "pdateclass2"}, {4, "pdaygoods"}, {1, "ctmhis2"},         {8, "inmonitor"},
+        {9, "getpremoney"}, {10, "csfront"},  {11, "lookoutinstpay"},
     };
     open();
     form->header().setValue("vipno", std::string("V1"));

@@ -3,8 +3,10 @@
 // cards of one member, a card without member, a lost card, a failure between the cards and
 // the members, nothing on the server; then the balance refresh and the link icons.
 #include "cloud_fixture.h"
+#include "counter/register.h"
 #include "member_fixture.h"
 #include "members/register.h"
+#include "support/recorded_form.h"
 #include "sync/messages.h"
 
 namespace memberpos::test {
@@ -281,15 +283,21 @@ TEST_P(Cloud, TheGoodsPointsFromTheCloudLedger)
     serverCard("C100", QStringLiteral("M01"));                                // no end date
     serverCard("A001", QStringLiteral("M01"), 0, QStringLiteral("20240101")); // ended
     serverCard("D500", QStringLiteral("M01"), 0, QStringLiteral("20300101"));
-    FormStandIn list(QStringLiteral("lookgoodpoint"));
+    // The program's own list: what it was given is read while it is open, then it is
+    // cancelled.
+    counter::registerCounterForms();
+    RecordedForm list(QStringLiteral("lookgoodpoint"));
+    PickerAnswers pickers;
     std::vector<std::string> rows;
-    list.during = [&rows](const QVariantList& args) {
+    pickers.forms[QStringLiteral("lookgoodpoint")] = [&rows, &list](framework::Stdforms& f) {
+        const QVariantList args = list.calls.back();
         auto cur = db::defaultConnection().query("SELECT vipno, goodno, pointqty, eatvdate FROM " +
                                                  args.value(0).toString().toStdString());
         while (cur->next())
             rows.push_back(db::asText(cur->value(0)) + ":" + db::asText(cur->value(1)) + ":" +
                            db::asDecimal(cur->value(2)).toString(0) + ":" +
                            db::asText(cur->value(3)));
+        pickerAct(dynamic_cast<framework::Pickerform&>(f), PickAct::CancelImage, 0, 0);
     };
     openShown();
     enter("sr1", QStringLiteral("C100"));

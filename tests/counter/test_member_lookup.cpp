@@ -4,8 +4,11 @@
 #include "counter/messages.h"
 #include "member_fixture.h"
 #include "members/cardsearch.h"
+#include "members/chipcard.h"
 #include "members/register.h"
 #include "support/not_yet_available.h"
+#include "support/recorded_form.h"
+#include "support/vpcd_card_fixture.h"
 
 namespace memberpos::test {
 namespace {
@@ -270,25 +273,35 @@ TEST_P(Lookup, ALoadShowsTheMemberThePointsAndTheTotals)
 
 TEST_P(Lookup, TheChipCardKeyLoadsTheCardRead)
 {
-    FormStandIn reader(QStringLiteral("cardsearch"));
-    reader.during = [](const QVariantList& args) {
-        auto* vars = args.value(0).value<members::CardsearchVars*>();
-        vars->cRetvipno = QStringLiteral("C200");
-        vars->nRetpoint = text::Decimal(77);
-        vars->cCtmno = QStringLiteral("M02");
+    // The program's own card reader dialog over a card of 77 points in the test's reader;
+    // the card's UID gives the number 67305985, a card of M02.
+    const QString shopKey = QStringLiteral("ShopKey-0001");
+    core::setMark(marks::chip_card_key, shopKey);
+    card("67305985", "M02", "0", "");
+    ChipReaderRig rig;
+    rig.keyRecordSector(members::kDefaultMifareKey);
+    rig.putRecord(members::getmd5encry(text::Decimal(77), shopKey, QStringLiteral("01020304")));
+    ASSERT_TRUE(rig.insert());
+    members::registerMembersForms();
+    RecordedForm reader(QStringLiteral("cardsearch"));
+    PickerAnswers answers;
+    answers.forms[QStringLiteral("cardsearch")] = [](framework::Stdforms& f) {
+        auto& d = dynamic_cast<members::Cardsearch&>(f);
+        click(d.readButton());
+        click(d.okButton());
     };
     openShown();
     // Without chip-card mode the key only sets its mode.
     press("sr4");
     press("sr1");
-    EXPECT_TRUE(reader.openings.empty());
+    EXPECT_TRUE(reader.calls.isEmpty());
     EXPECT_EQ(form->inputMode(), core::text(counter::msg::modeCardSearch));
     set(marks::chip_card_wizard, "1");
     set(marks::counter_card_machine, "0");
     press("sr4");
     press("sr1");
-    ASSERT_EQ(reader.openings.size(), 1u);
-    EXPECT_EQ(head("vipno"), "C200");
+    ASSERT_EQ(reader.calls.size(), 1);
+    EXPECT_EQ(head("vipno"), "67305985");
     EXPECT_EQ(head("ctmno"), "M02");
     EXPECT_EQ(box("Getkey19"), QStringLiteral("77"));
     EXPECT_EQ(form->inputMode(), core::text(counter::msg::modeCardSearch));

@@ -1,13 +1,21 @@
 // The counter's card pickers driven through their grids and images, and the side buttons
 // that open the forms of other subsystems (stand-ins here), with the six sources of the
 // goods-point balances that need no central server.
+#include "counter/card_pickers.h"
+#include "counter/chocomm.h"
 #include "counter/member_lookup.h"
+#include "counter/register.h"
+#include "framework/lookupfields.h"
 #include "framework/screenshots.h"
+#include "input/touchbars.h"
 #include "masters/member_pickers.h"
+#include "masters/register.h"
 #include "member_fixture.h"
+#include "members/ctm_form.h"
 #include "members/register.h"
 #include "platform/db/ddl.h"
 #include "platform/db/search.h"
+#include "support/recorded_form.h"
 
 #include "input/touchwidgets.h"
 
@@ -229,35 +237,69 @@ TEST_P(Pickers, TheSideButtonsOpenTheirFormsAndWriteTheSale)
 {
     addGoods({.goodno = "G1", .goodname = "茶", .listprice = "100", .kindno = "DRINK"});
     store->conn->exec("UPDATE ctm SET vipno = 'D500' WHERE ctmno IN ('M01', 'M02')");
-    // The staff split answers the operator in ten positions followed by the bonus kind.
+    // The program's own staff split, operator picker and member master, each opening's
+    // arguments recorded.
     masters::registerMemberPickers();
+    masters::registerMastersForms();
     members::registerMembersForms();
+    counter::registerStaffSplitForms();
+    store->conn->exec("INSERT INTO sales (salesno, salesname) VALUES ('S02', '乙'), ('S07', '丁')");
     PickerAnswers pickers;
     pickers["chooctm"].answer = QStringLiteral("M02");
     pickers["lookcardsr"].answer = QStringLiteral("D500");
-    FormStandIn chocomm(QStringLiteral("chocomm"), QStringLiteral("S02       分紅"));
-    FormStandIn seeksales(QStringLiteral("seeksales"), QStringLiteral("S07"));
-    FormStandIn ctm(QStringLiteral("ctm"));
+    RecordedForm chocomm(QStringLiteral("chocomm"));
+    RecordedForm seeksales(QStringLiteral("seeksales"));
+    RecordedForm ctm(QStringLiteral("ctm"));
+    // The staff split: the operator and the bonus kind typed, then OK (the sale without
+    // lines has nothing to split); once the sale has a line, cancel.
+    pickers.forms[QStringLiteral("chocomm")] = [&chocomm](framework::Stdforms& f) {
+        auto& d = dynamic_cast<counter::Chocomm&>(f);
+        if (chocomm.calls.size() > 1) {
+            click(d.cancelbtn);
+            return;
+        }
+        QTest::mouseClick(d.salesno->text1(), Qt::LeftButton);
+        typeInto(d.salesno->text1(), QStringLiteral("S02"));
+        QTest::mouseClick(d.bonkind->text1(), Qt::LeftButton);
+        typeInto(d.bonkind->text1(), QStringLiteral("分紅"));
+        click(d.okbtn);
+    };
+    QString operatorPick = QStringLiteral("S07");
+    pickers.forms[QStringLiteral("seeksales")] = [&operatorPick](framework::Stdforms& f) {
+        auto& p = dynamic_cast<framework::Pickerform&>(f);
+        framework::ViewRowsModel* model = p.showgrid1()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (!operatorPick.isEmpty() && model->cellText(r, 0).trimmed() == operatorPick) {
+                pickerAct(p, PickAct::TapCell, r, 0);
+                return;
+            }
+        pickerAct(p, PickAct::CancelButton, 0, 0);
+    };
+    pickers.forms[QStringLiteral("ctm")] = [](framework::Stdforms& f) {
+        click(dynamic_cast<members::Ctm&>(f).funbar->closebtn);
+    };
     openShown();
 
     // Staff split: the default kind of a sale without lines is empty.
     press("Image7");
-    ASSERT_EQ(chocomm.openings.size(), 1u);
-    EXPECT_EQ(chocomm.openings[0].args.value(0).toString(), QString());
+    ASSERT_EQ(chocomm.calls.size(), 1);
+    EXPECT_EQ(chocomm.calls[0].value(0).toString(), QString());
     EXPECT_EQ(head("salesno"), "S02");
     EXPECT_EQ(head("bonkind"), "分紅");
     press("Container1");
     typeInto(form->inputBox(), QStringLiteral("G1"));
     QTest::keyClick(form->inputBox(), Qt::Key_Return);
     press("Image7");
-    EXPECT_EQ(chocomm.openings[1].args.value(0).toString(), QStringLiteral("DRINK"));
+    ASSERT_EQ(chocomm.calls.size(), 2);
+    EXPECT_EQ(chocomm.calls[1].value(0).toString(), QStringLiteral("DRINK"));
 
     // Operator: the picker starts at 20 blanks.
     press("Shape10");
-    EXPECT_EQ(seeksales.openings[0].args.value(0).toString(), QString(20, u' '));
+    ASSERT_EQ(seeksales.calls.size(), 1);
+    EXPECT_EQ(seeksales.calls[0].value(0).toString(), QString(20, u' '));
     EXPECT_EQ(head("salesno"), "S07");
     EXPECT_EQ(box("Getkey9"), QStringLiteral("S07"));
-    seeksales.answer.clear();
+    operatorPick.clear();
     press("Shape10");
     EXPECT_EQ(head("salesno"), "S07");
 
@@ -282,15 +324,39 @@ TEST_P(Pickers, TheSideButtonsOpenTheirFormsAndWriteTheSale)
 
     // The member master at the member shown, in front-counter mode.
     press("openctm");
-    ASSERT_EQ(ctm.openings.size(), 1u);
-    EXPECT_EQ(ctm.openings[0].args,
-              (QVariantList{1, 2, QStringLiteral("M02").leftJustified(10), 1}));
+    ASSERT_EQ(ctm.calls.size(), 1);
+    EXPECT_EQ(ctm.calls[0], (QVariantList{1, 2, QStringLiteral("M02").leftJustified(10), 1}));
 }
 
 TEST_P(Pickers, TheCourseCardKeyLoadsNeitherALostNorARefusedCard)
 {
     addGoods({.goodno = "G1", .goodname = "茶", .listprice = "100"});
-    FormStandIn delivery2(QStringLiteral("delivery2"));
+    // The program's own course-card picker: every card it offers listed, the chosen one
+    // tapped, or its cancel key when it does not offer that card.
+    counter::registerCounterForms();
+    PickerAnswers pickers;
+    QString chosen;
+    std::vector<QString> offered;
+    pickers.forms[QStringLiteral("delivery2")] = [&chosen, &offered](framework::Stdforms& f) {
+        auto& d = dynamic_cast<counter::Delivery2&>(f);
+        click(d.searchButton);
+        offered.clear();
+        framework::ViewRowsModel* model = d.list->model();
+        int row = -1;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            offered.push_back(model->cellText(r, 0).trimmed());
+            if (row < 0 && !chosen.trimmed().isEmpty() && offered.back() == chosen)
+                row = r;
+        }
+        if (row < 0) {
+            click(d.cancelImage);
+            return;
+        }
+        QTableView* grid = d.list->grid1();
+        const QModelIndex at = model->index(row, 0);
+        grid->scrollTo(at);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(at).center());
+    };
     openShown();
     press("Container1");
     typeInto(form->inputBox(), QStringLiteral("G1"));
@@ -320,9 +386,11 @@ TEST_P(Pickers, TheCourseCardKeyLoadsNeitherALostNorARefusedCard)
         form->header().setValue("vipno", std::string());
         form->header().setValue("tax", text::Decimal());
         form->header().setValue("tamount", text::Decimal(100));
-        delivery2.answer = k.chosen;
+        chosen = k.chosen;
         forget();
         press("Image12");
+        EXPECT_EQ(std::count(offered.begin(), offered.end(), QStringLiteral("C300")), 0)
+            << "a lost card is never offered";
         EXPECT_EQ(head("vipno"), k.vipno);
         EXPECT_EQ(decimalText(form->header(), "tax", 0), k.tax);
         EXPECT_EQ(decimalText(form->header(), "tamount", 0), k.total);
@@ -366,15 +434,21 @@ TEST_P(Pickers, TheGoodsPointsComeFromTheirSource)
         {"B2: the card, the sale's lines", "0", "0", true, {"G1:7:C100", "G2:0:C100", "G1:7:C100"}},
         {"B3: the card's points goods", "0", "1", false, {"P1:7:C100", "P2:8:C100"}},
     };
-    FormStandIn list(QStringLiteral("lookgoodpoint"));
+    // The program's own list: what it was given is read while it is open, then it is
+    // cancelled.
+    counter::registerCounterForms();
+    RecordedForm list(QStringLiteral("lookgoodpoint"));
+    PickerAnswers pickers;
     std::vector<std::string> rows;
-    list.during = [&rows](const QVariantList& args) {
+    pickers.forms[QStringLiteral("lookgoodpoint")] = [&rows, &list](framework::Stdforms& f) {
+        const QVariantList args = list.calls.back();
         auto cur = db::defaultConnection().query("SELECT goodno, pointqty, vipno FROM " +
                                                  args.value(0).toString().toStdString());
         while (cur->next())
             rows.push_back(db::asText(cur->value(0)) + ":" +
                            db::asDecimal(cur->value(1)).toString(0) + ":" +
                            db::asText(cur->value(2)));
+        pickerAct(dynamic_cast<framework::Pickerform&>(f), PickAct::CancelImage, 0, 0);
     };
     set(marks::point_balance_by, "1");
     openShown();

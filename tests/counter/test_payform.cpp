@@ -14,9 +14,12 @@
 #include "framework/inputfields.h"
 #include "framework/screenshots.h"
 #include "input/keyboard.h"
+#include "invoice/loveforms.h"
 #include "platform/device/rawprinter.h"
 #include "support/captionfit.h"
+#include "support/picker_driver.h"
 #include "support/ptypair.h"
+#include "support/recorded_form.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -152,7 +155,6 @@ protected:
     {
         pay.reset();
         framework::setOpenObserver({});
-        framework::unregisterForm(QStringLiteral("loveadd"));
         CounterTest::TearDown();
     }
 
@@ -729,48 +731,77 @@ TEST_P(PayformTest, TypedInvoiceNumberLocksTheChoiceAtNoPrint)
 
 TEST_P(PayformTest, CarrierEntryLeavesTheDonationMarkWithTheCode)
 {
+    // The program's own entry, its search and pick list over the donation codes.
+    invoice::registerLoveForms();
+    RecordedForm loveadd(QStringLiteral("loveadd"));
+    for (const char* code : {"7654321", "1234567", "1111"})
+        store->conn->exec("INSERT INTO lovecode (loveid, lovename) VALUES (?, ?)",
+                          {std::string(code), std::string("公益") + code});
     struct Case {
         const char* name;
         const char* donamarkBefore;
-        const char* typedLove; // what the entry's box holds when it closes
-        const char* chosen;    // cLoveid: a code picked through the search
+        const char* loveBefore; // the sale's code when the entry opens
+        const char* carrier;    // typed into the carrier box ("" left empty)
+        const char* pick;       // a code searched for and picked in the list ("" none)
+        const char* typed;      // then typed into the code box (nullptr: left as it is)
+        const char* carryid;
         const char* loveid;
         int donamark;
     };
     const std::vector<Case> cases = {
-        {"picked, then overtyped", "0", "1111", "7654321", "7654321", 1},
-        {"only typed", "0", "1234567", "", "1234567", 1},
-        {"typed away", "1", "", "", "", 0},
-        {"nothing", "0", "", "", "", 0},
+        {"picked", "0", "", "", "7654321", nullptr, "", "7654321", 1},
+        {"picked, then overtyped", "0", "", "", "7654321", "1111", "", "1111", 1},
+        {"only typed", "0", "", "", "", "1234567", "", "1234567", 1},
+        {"typed away", "1", "7654321", "/ab+1234", "", "", "/AB+1234", "", 0},
+        {"nothing", "0", "", "/AB+1234", "", nullptr, "/AB+1234", "", 0},
     };
-    QVariantList loveArgs;
-    framework::registerForm(QStringLiteral("loveadd"),
-                            [&loveArgs](QWidget* parent, const QVariantList& args) {
-                                loveArgs = args;
-                                return new framework::Stdforms(QStringLiteral("loveadd"), parent);
-                            });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         restart();
         set(marks::einvoice_wizard, "1");
         set(marks::einvoice_format, "1");
         setHead("donamark", dec(c.donamarkBefore));
+        setHeadText("loveid", c.loveBefore);
         Payform& f = openPay();
+        loveadd.calls.clear();
+        forget();
         steps = {[&](framework::Stdforms& e) {
-            ASSERT_EQ(loveArgs.size(), 3);
-            auto* sale = loveArgs.at(2).value<db::View*>();
+            ASSERT_EQ(loveadd.calls.size(), 1);
+            ASSERT_EQ(loveadd.calls[0].size(), 3);
+            auto* sale = loveadd.calls[0].at(2).value<db::View*>();
             ASSERT_EQ(sale, &form->header());
-            sale->setValue("carryid", db::Value(std::string("/AB+1234")));
-            sale->setValue("loveid", db::Value(std::string(c.typedLove)));
-            e.pkeyvalue = *c.chosen ? u(c.chosen) : QString(7, QLatin1Char(' '));
-            e.accept();
+            auto& entry = dynamic_cast<invoice::Loveadd&>(e);
+            if (*c.carrier) {
+                QTest::mouseClick(entry.carrierField(), Qt::LeftButton);
+                typeInto(entry.carrierField(), QString::fromLatin1(c.carrier));
+            }
+            if (*c.pick) {
+                steps.emplace_back([&c](framework::Stdforms& search) {
+                    auto& s = dynamic_cast<invoice::Lovecodesfmt&>(search);
+                    typeInto(s.codeField(), QString::fromLatin1(c.pick));
+                    click(s.button("okbtn"));
+                });
+                steps.emplace_back([](framework::Stdforms& list) {
+                    auto& p = dynamic_cast<framework::Pickerform&>(list);
+                    ASSERT_EQ(p.showgrid1()->model()->rowCount(), 1);
+                    pickerAct(p, PickAct::DoubleClickCell, 0, 0);
+                });
+                click(entry.button("searchbtn"));
+            }
+            if (c.typed) {
+                QTest::mouseClick(entry.codeField(), Qt::LeftButton);
+                typeInto(entry.codeField(), QString::fromLatin1(c.typed));
+            }
+            click(entry.button("okbtn"));
+            EXPECT_FALSE(entry.isVisible()) << "the entry took the carrier and the code";
         }};
         clickButton(19);
         expectAllAnswered();
-        EXPECT_EQ(form->header().text("carryid"), "/AB+1234");
+        EXPECT_EQ(form->header().text("carryid"), c.carryid);
         EXPECT_EQ(form->header().text("loveid"), c.loveid);
         EXPECT_EQ(db::asInt(form->header().value("donamark")), c.donamark);
         EXPECT_TRUE(f.isVisible());
+        EXPECT_TRUE(shown().empty());
     }
 }
 
@@ -825,7 +856,7 @@ protected:
         EXPECT_TRUE(arrived) << "no mark on peer " << i;
         const QByteArray all = peer.received();
         const qsizetype at = all.indexOf(mark, taken[std::size_t(i)]);
-        const QByteArray got = all.mid(taken[std::size_t(i)], at - taken[std::size_t(i)]);
+        QByteArray got = all.mid(taken[std::size_t(i)], at - taken[std::size_t(i)]);
         taken[std::size_t(i)] = int(at + mark.size());
         return got;
     }

@@ -9,12 +9,18 @@
 #include "counter_fixture.h"
 #include "database/sys_tables.h"
 #include "framework/formregistry.h"
+#include "members/chipcard.h"
+#include "members/disppoint.h"
+#include "members/register.h"
 #include "support/cloud_server.h"
 #include "support/failing_connection.h"
+#include "support/recorded_form.h"
+#include "support/vpcd_card_fixture.h"
 #include "sync/outbox.h"
 
 #include <QApplication>
 #include <QJsonObject>
+#include <QPushButton>
 #include <QTimer>
 
 namespace memberpos::test {
@@ -55,15 +61,23 @@ protected:
         store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 100)");
         store->conn->exec("INSERT INTO ctm (ctmno, ctmname) VALUES ('C1', '王')");
         store->conn->exec("INSERT INTO dgoods (stno, goodno, quantity) VALUES ('S1', 'G1', 5)");
-        framework::registerForm(QStringLiteral("disppoint"),
-                                [this](QWidget*, const QVariantList& args) -> framework::Stdforms* {
-                                    steps.push_back("disppoint " + args.value(0).toString());
-                                    return nullptr;
-                                });
+        // The chip card write is the program's own dialog: its turn is noted with the bill
+        // it was opened for, then the card in the reader is written.
+        members::registerMembersForms();
+        disppoint = std::make_unique<RecordedForm>(QStringLiteral("disppoint"));
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            auto* d = dynamic_cast<members::Disppoint*>(&f);
+            if (!d)
+                return;
+            steps.push_back("disppoint " + disppoint->calls.back().value(0).toString());
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            QTimer::singleShot(0, &f, [d] { QTest::mouseClick(d->okButton(), Qt::LeftButton); });
+        });
     }
     void TearDown() override
     {
-        framework::unregisterForm(QStringLiteral("disppoint"));
+        framework::setOpenObserver({});
+        disppoint.reset();
         CounterTest::TearDown();
     }
 
@@ -108,7 +122,7 @@ protected:
               "SELECT tradeno FROM instpay", "SELECT tradeno || month FROM instpitem"}) {
             for (const std::string& r : rows(sql))
                 all.push_back(r);
-            all.push_back("|");
+            all.emplace_back("|");
         }
         return all;
     }
@@ -130,6 +144,7 @@ protected:
     }
 
     std::vector<QString> steps;
+    std::unique_ptr<RecordedForm> disppoint;
 };
 
 TEST_P(Save, TheBillIsStoredWholeAndTheNextSaleStarts)
@@ -186,15 +201,32 @@ TEST_P(Save, StepsAfterTheCommitRunInTheirOrder)
     EXPECT_TRUE(form->pshowpoint);
 
     // In chip mode the chip-card dialog opens for a bill with points, not the display;
-    // the walk-in card gets the display.
+    // the walk-in card gets the display. The card in the reader (its UID gives the number
+    // 67305985) holds 100 points.
+    const QString shopKey = QStringLiteral("ShopKey-0001");
+    const QString uid = QStringLiteral("01020304");
+    core::setMark(marks::chip_card_key, shopKey);
+    store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('67305985', 'C1', 0)");
+    ChipReaderRig rig;
+    rig.keyRecordSector(members::kDefaultMifareKey);
+    rig.putRecord(members::getmd5encry(text::Decimal(100), shopKey, uid));
+    ASSERT_TRUE(rig.insert());
     set(marks::chip_card_wizard, "1");
     set(marks::walkin_card_no, "WALK");
     set(marks::drawer_on_receipt, "0");
     form->decision().printChoice = counter::PrintChoice::NoPrint;
     steps.clear();
-    ringUp({1});
+    ringUp({1}, "67305985");
     ASSERT_TRUE(form->savebtn());
     EXPECT_EQ(steps, (std::vector<QString>{"receipt A00002", "disppoint A00002"}));
+    // The card holds what it held with the bill's points.
+    const members::DecodedRecord written = members::decodeRecord(rig.record(), shopKey, uid);
+    EXPECT_EQ(written.mark, QStringLiteral("1"));
+    const auto addpoint = text::Decimal::parse(stored("SELECT CAST(CAST(addpoint AS INTEGER) AS "
+                                                      "TEXT) FROM outp WHERE tradeno = 'A00002'"));
+    ASSERT_TRUE(addpoint);
+    EXPECT_NE(*addpoint, text::Decimal());
+    EXPECT_EQ(written.balance(), text::Decimal(100) + *addpoint);
     EXPECT_EQ(form->inputMode(), core::text(counter::msg::modeCardSearch));
     steps.clear();
     store->conn->exec("INSERT INTO vipcnast (vipno, pointqty) VALUES ('WALK', 0)");
@@ -756,7 +788,7 @@ TEST(SaveRules, DiscountLinesSpreadOverTheGoodsLinesBeforeThem)
         for (const auto& l : lines)
             got.push_back(l.disprice.toString(0));
         for (const char* s : k.shares)
-            want.push_back(s);
+            want.emplace_back(s);
         EXPECT_EQ(got, want);
     }
 }

@@ -1,23 +1,30 @@
 // The counter's service keys driven through its widgets: the return key and a reopened
 // ticket, the drawer's bytes as a pty sees them, the shift change, the invoice-roll and
 // punch-clock switches, and the adjust key's rights and messages. The manager confirmation
-// is the program's own staff dialog, and so are the roll, punch-clock and adjust windows;
-// the return screen and the shift change are stand-ins that answer as those forms do.
+// is the program's own staff dialog, and so are the return screen, the shift change and
+// the roll, punch-clock and adjust windows.
 #include "core/accounts.h"
 #include "counter/member_messages.h"
 #include "counter/messages.h"
 #include "counter/poledisplay.h"
 #include "counter_fixture.h"
 #include "framework/formregistry.h"
+#include "framework/stextbox.h"
 #include "input/register.h"
+#include "invoice/backoutp.h"
+#include "invoice/backpay.h"
 #include "invoice/register.h"
 #include "support/ptypair.h"
+#include "support/recorded_form.h"
 #include "users/chklogin.h"
+#include "users/class2.h"
 #include "users/keybtn.h"
 #include "users/register.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -31,23 +38,7 @@ protected:
     void TearDown() override
     {
         framework::setOpenObserver({});
-        for (const QString& n : standIns)
-            framework::unregisterForm(n);
         CounterTest::TearDown();
-    }
-    // A form of another subsystem: it does `act` with its arguments when it opens and
-    // answers what `act` returns.
-    void standIn(const char* name, std::function<QString(const QVariantList&)> act)
-    {
-        const QString n = QString::fromLatin1(name);
-        framework::registerForm(n, [n, act, this](QWidget* parent, const QVariantList& args) {
-            auto* s = new framework::Stdforms(n, parent);
-            s->pkeyvalue = act(args);
-            opened.push_back(n);
-            QTimer::singleShot(0, s, &QDialog::accept);
-            return s;
-        });
-        standIns.push_back(n);
     }
     // The program's own forms: each is recorded by name as it opens and closed at once.
     void realForms()
@@ -82,8 +73,17 @@ protected:
         const QString account = smark == 1 ? QStringLiteral("M01") : QStringLiteral("C01");
         framework::setOpenObserver([this, account](framework::Stdforms& f) {
             auto* staff = dynamic_cast<users::Chklogin2*>(&f);
-            if (!staff)
+            if (!staff) {
+                // Any other form: recorded, and driven by its driver or closed at once.
+                opened.push_back(f.formName());
+                QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+                const auto it = drivers.find(f.formName());
+                if (it == drivers.end())
+                    QTimer::singleShot(0, &f, [&f] { f.reject(); });
+                else
+                    QTimer::singleShot(0, &f, [&f, drive = it->second] { drive(f); });
                 return;
+            }
             opened.push_back(QStringLiteral("chkmanager"));
             QTimer::singleShot(5000, &f, [&f] { f.reject(); });
             QTimer::singleShot(0, &f, [staff, account] {
@@ -92,6 +92,32 @@ protected:
                 QTest::mouseClick(staff->keys->key(QStringLiteral("okbtn")), Qt::LeftButton);
             });
         });
+    }
+    // The program's own return screen: the lines of goods `goodno` listed, then `act`;
+    // the refund split taken as the screen proposes it.
+    void returnScreen(const char* goodno, const std::function<void(invoice::Backoutp&)>& act)
+    {
+        invoice::registerInvoiceForms();
+        drivers[QStringLiteral("backoutp")] = [goodno, act](framework::Stdforms& s) {
+            auto& f = dynamic_cast<invoice::Backoutp&>(s);
+            typeInto(f.goodnoBox(), QString::fromLatin1(goodno));
+            QTest::keyClick(f.goodnoBox(), Qt::Key_Return);
+            act(f);
+        };
+        drivers[QStringLiteral("backpay")] = [](framework::Stdforms& s) {
+            click(dynamic_cast<invoice::Backpay&>(s).okButton());
+        };
+    }
+    static void tapCell(invoice::Backoutp& f, int row, int column)
+    {
+        QTableWidgetItem* it = f.grid()->item(row, column);
+        ASSERT_NE(it, nullptr);
+        const QRect cell = f.grid()->visualItemRect(it);
+        // A tick box sits at its cell's left edge.
+        const QPoint at = column == invoice::Backoutp::ColTick
+                              ? QPoint(cell.left() + 10, cell.center().y())
+                              : cell.center();
+        QTest::mouseClick(f.grid()->viewport(), Qt::LeftButton, {}, at);
     }
     std::vector<std::string> lineTexts(const char* f, int decimals = 0)
     {
@@ -110,7 +136,8 @@ protected:
         return out;
     }
 
-    std::vector<QString> standIns;
+    // The other forms' drivers by name, while manager() answers the confirmation.
+    std::map<QString, std::function<void(framework::Stdforms&)>> drivers;
     std::vector<QString> opened;
     bool accounts_ = false;
 };
@@ -121,7 +148,7 @@ TEST_P(ServiceKeys, TheReturnKeyRefusesASaleWithLinesOrARefusedConfirmation)
 {
     addGoods({.goodno = "G1", .goodname = "可樂", .listprice = "25"});
     addPage("P1", "0001", "頁", {"G1"});
-    standIn("backoutp", [](const QVariantList&) { return QString(); });
+    invoice::registerInvoiceForms();
 
     manager(1);
     open();
@@ -150,7 +177,8 @@ TEST_P(ServiceKeys, AReopenedTicketCarriesItsStoredLinesAndGoesOnFromItsKeys)
     addGoods({.goodno = "DIS", .goodname = "折扣"});
     addPage("P1", "0001", "頁", {"G1"});
     db::Connection& c = *store->conn;
-    c.exec("INSERT INTO outp (tradeno, ctmno, imaxno, amount) VALUES ('T9', 'M1', 7, 90)");
+    c.exec("INSERT INTO outp (tradeno, ctmno, imaxno, amount, tamount, cashpay) VALUES ('T9', "
+           "'M1', 7, 90, 90, 90)");
     const auto line = [&c](int lineNo, int pkno, const char* goodno, const char* price,
                            const char* qty, const char* points, const char* rem,
                            const char* okind) {
@@ -164,17 +192,32 @@ TEST_P(ServiceKeys, AReopenedTicketCarriesItsStoredLinesAndGoesOnFromItsKeys)
     line(1, 3, "G1", "20", "5", "2", "特價", "");
     line(2, 7, "DIS", "-10", "1", "0", "(折扣)", "折");
     manager(1);
+    // On the return screen: the ticket's goods listed, its number tapped, 退貨重開.
     std::string workTable;
-    standIn("backoutp", [&](const QVariantList& args) {
+    std::unique_ptr<RecordedForm> backoutp;
+    returnScreen("G1", [&](invoice::Backoutp& f) {
+        ASSERT_EQ(backoutp->calls.size(), 1);
+        const QVariantList& args = backoutp->calls[0];
         EXPECT_EQ(args.value(0).toString(), QStringLiteral("U01")) << "the sale's operator";
         workTable = args.value(1).toString().toStdString();
+        EXPECT_EQ(f.workTable(), workTable);
         // The work table has the stored line's fields and the ticket's beside them.
         EXPECT_NO_THROW(c.query("SELECT goodno, goodname, tradeqty2, chomark, recpno2 FROM " +
                                 c.dialect().quoteIdent(workTable)));
-        return QStringLiteral("T9");
+        ASSERT_EQ(f.grid()->rowCount(), 1);
+        tapCell(f, 0, invoice::Backoutp::ColTradeno);
+        EXPECT_EQ(f.billBox()->text(), QStringLiteral("T9"));
+        click(f.button("reopen"));
     });
+    backoutp = std::make_unique<RecordedForm>(QStringLiteral("backoutp"));
     open();
+    forget();
     press("Shape39");
+    EXPECT_EQ(timesOpened("backoutp"), 1);
+    EXPECT_EQ(timesOpened("backpay"), 1);
+    EXPECT_EQ(c.scalar("SELECT count(*) FROM outp WHERE mtradeno = 'T9'").value_or(db::Value{}),
+              db::Value{std::int64_t(1)})
+        << "the ticket was returned before it was reopened";
     EXPECT_EQ(lineTexts("goodno"), (std::vector<std::string>{"G1", "DIS"}));
     EXPECT_EQ(lineTexts("saleprice"), (std::vector<std::string>{"20", "-10"}));
     EXPECT_EQ(lineTexts("tradeqty"), (std::vector<std::string>{"5", "1"}));
@@ -197,15 +240,24 @@ TEST_P(ServiceKeys, AReopenedTicketCarriesItsStoredLinesAndGoesOnFromItsKeys)
 
 TEST_P(ServiceKeys, AReturnWithoutReopeningLeavesTheSaleEmptyAndRefreshesThePoints)
 {
-    store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('C1', 'M1', 40)");
+    // A sold line of card C1 that earned it 28 points, returned alone (單筆退貨).
+    db::Connection& c = *store->conn;
+    c.exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('C1', 'M1', 40)");
+    addGoods({.goodno = "G1", .goodname = "可樂", .listprice = "25"});
+    c.exec("INSERT INTO outp (tradeno, ctmno, vipno, imaxno, amount, tamount, cashpay, addpoint) "
+           "VALUES ('B1', 'M1', 'C1', 1, 25, 25, 25, 28)");
+    c.exec("INSERT INTO opitem (tradeno, line_no, pkno, goodno, saleprice, tradeqty, pointqty, "
+           "ctmno, vipno) VALUES ('B1', 1, 1, 'G1', 25, 1, 28, 'M1', 'C1')");
     manager(1);
-    standIn("backoutp", [this](const QVariantList&) {
-        store->conn->exec("UPDATE vipcnast SET pointqty = 12 WHERE vipno = 'C1'");
-        return QString();
+    returnScreen("G1", [](invoice::Backoutp& f) {
+        ASSERT_EQ(f.grid()->rowCount(), 1);
+        tapCell(f, 0, invoice::Backoutp::ColTick);
+        click(f.button("single"));
     });
     open();
     form->header().setValue("vipno", std::string("C1"));
     press("Shape39");
+    EXPECT_EQ(timesOpened("backoutp"), 1);
     EXPECT_EQ(form->lines().rowCount(), 0);
     EXPECT_EQ(box("Getkey19").toDouble(), 12.0);
 }
@@ -307,23 +359,51 @@ TEST_P(ServiceKeys, TheDrawerKeySendsTheBytesOfItsSettings)
 
 TEST_P(ServiceKeys, TheShiftChangeTakesBothAnswersOrNothing)
 {
+    // The program's own shift dialog, answered as staff answer it: the account and its
+    // password, the shift typed (or left empty), then 確定; or 取消.
+    core::setPasswordIterations(1000);
+    users::registerUsersForms();
+    store->conn->exec("INSERT INTO usermark (logno, logid, smark) VALUES ('S5', ?, 0)",
+                      {core::protectPassword(QStringLiteral("pw"), 1000).toStdString()});
     struct Case {
         const char* name;
-        QString answer;
+        bool confirm;
+        QString shift; // typed into the shift field
         bool changed;
     };
     const std::vector<Case> cases = {
-        {"both answered", QStringLiteral("S5        B班"), true},
-        {"cancelled", QString(20, u' '), false},
-        {"no shift", QStringLiteral("S5        "), false},
+        {"both answered", true, QStringLiteral("B班"), true},
+        {"cancelled", false, QStringLiteral("B班"), false},
+        {"no shift", true, QString(), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         core::globals()._xschno = QStringLiteral("A");
-        standIn("class2", [&c](const QVariantList&) { return c.answer; });
+        framework::setOpenObserver([&c, this](framework::Stdforms& f) {
+            auto* d = dynamic_cast<users::Class2*>(&f);
+            if (!d)
+                return;
+            opened.push_back(QStringLiteral("class2"));
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            QTimer::singleShot(0, &f, [d, &c] {
+                const auto field = [](framework::Stextbox* box, const QString& text) {
+                    QTest::mouseClick(box, Qt::LeftButton);
+                    typeInto(box, text);
+                };
+                field(d->account, QStringLiteral("S5"));
+                field(d->password, QStringLiteral("pw"));
+                if (!c.shift.isEmpty())
+                    field(d->schno, c.shift);
+                QTest::mouseClick(
+                    d->keys->key(c.confirm ? QStringLiteral("okbtn") : QStringLiteral("cancelbtn")),
+                    Qt::LeftButton);
+            });
+        });
         open();
         forget();
         press("Shape11");
+        EXPECT_EQ(timesOpened("class2"), 1);
+        opened.clear();
         if (c.changed) {
             EXPECT_EQ(shown(), std::vector<QString>{});
             EXPECT_EQ(head("salesno"), "S5");
@@ -437,7 +517,7 @@ TEST_P(ServiceKeys, TheAdjustKeyIsHiddenWithoutTheMarkerFile)
     EXPECT_EQ(key("Image2")->toolTip(), core::text(counter::msg::adjustTip));
 }
 
-INSTANTIATE_TEST_SUITE_P(Sqlite, ServiceKeys, ::testing::Values(db::Engine::Sqlite), engineName);
+MEMBERPOS_BOTH_ENGINES(ServiceKeys);
 
 } // namespace
 } // namespace memberpos::test

@@ -10,6 +10,10 @@
 #include "booking/inmonitor.h"
 #include "booking/pdaymin.h"
 #include "booking/pdaypoint.h"
+#include "booking/prhtime.h"
+#include "booking/register.h"
+#include "booking/rhtime_form.h"
+#include "booking/rhtime_pickers.h"
 #include "cash/cashio_form.h"
 #include "cash/cashsfmt.h"
 #include "cash/register.h"
@@ -761,6 +765,42 @@ const Screen kScreens[] = {
              click(f.toolbar->exportbtn);
          }
          framework::setFileOpener(opener);
+     }},
+    {"peak periods: a month shown with its lines, edited and saved, searched by its count, "
+     "its print",
+     [](PlanCheck& t) {
+         booking::registerBookingForms();
+         // A month of two lines among the lines of the fill.
+         db::Connection& c = *t.store->conn;
+         c.exec("INSERT INTO rhtime (monthno, day, imaxno) VALUES ('201711', 2, 2)");
+         c.exec("INSERT INTO rhtimei (monthno, line_no, datadate, btime, etime, pkno) VALUES "
+                "('201711', 1, '2024-05-20', '1800', '1900', 1), "
+                "('201711', 2, '2024-05-21', '1800', '1900', 2)");
+         t.drivers["rhtimesfmt"] = [](framework::Stdforms& s) {
+             auto& q = static_cast<booking::Rhtimesfmt&>(s);
+             typeInto(q.day->text1(), QStringLiteral("30"));
+             QTest::mouseClick(q.okImage, Qt::LeftButton);
+         };
+         t.drivers["lookrhtime"] = [](framework::Stdforms& s) {
+             pickerAct(static_cast<framework::Pickerform&>(s), PickAct::CancelImage, 0, 0);
+         };
+         t.drivers["prhtime"] = [](framework::Stdforms& s) {
+             const auto opener = framework::setFileOpener([](const QString&) { return true; });
+             QTest::mouseClick(static_cast<booking::Prhtime&>(s).exportImage, Qt::LeftButton);
+             framework::setFileOpener(opener);
+             s.reject();
+         };
+         booking::RhtimeForm f(nullptr, QVariantList{});
+         ASSERT_TRUE(showAndActivate(f));
+         EXPECT_TRUE(f.head->hasRow());
+         click(f.toolbar1->editbtn);
+         click(f.toolbar1->savebtn);
+         EXPECT_EQ(f.pcondflag(), framework::kBrowsing)
+             << (t.msgs->empty() ? std::string() : t.msgs->last().text.toStdString());
+         click(f.toolbar1->seabtn);
+         click(f.funbar->prnbtn);
+         for (const char* n : {"rhtimesfmt", "lookrhtime", "prhtime"})
+             t.drivers.erase(QLatin1String(n));
      }},
     {"instalments: the plan form moved and saved, its picker, a member's plans, the period "
      "report of a month, a contract",

@@ -3,6 +3,7 @@
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
+#include "framework/getppage.h"
 #include "framework/prtseter.h"
 #include "framework/reportoutput.h"
 #include "framework/screenshots.h"
@@ -10,16 +11,20 @@
 #include "platform/db/session.h"
 #include "support/forms.h"
 #include "support/not_yet_available.h"
+#include "support/recorded_form.h"
 #include "support/store.h"
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -66,8 +71,9 @@ public:
     Prtseter* bar;
 };
 
-// Stand-ins for forms the toolbar opens by name: they record their arguments and close
-// with a scripted answer, or without one (their close box).
+// Stand-ins for the adjust forms the toolbar opens by name (the report screens they belong
+// to are not built yet): they record their arguments and close with a scripted answer, or
+// without one (their close box).
 struct StandIn {
     QString name;
     std::optional<QString> answer;
@@ -91,6 +97,12 @@ protected:
         core::globals()._xprgver.clear();
         setOpenObserver([this](Stdforms& f) {
             QTimer::singleShot(0, &f, [this, &f] {
+                if (drive && f.formName() == u"getppage") {
+                    drive(f);
+                    if (f.isVisible())
+                        f.reject();
+                    return;
+                }
                 for (StandIn* s : standIns)
                     if (s->name == f.formName() && s->answer) {
                         f.pkeyvalue = *s->answer;
@@ -132,6 +144,8 @@ protected:
     std::unique_ptr<ReportForm> form;
     std::vector<StandIn*> standIns;
     QStringList registered;
+    // The real page-range window's driver, when a test opens it.
+    std::function<void(Stdforms&)> drive;
 };
 
 TEST_F(PrtseterTest, OutputButtonsHandTheirModeAndPagesToTheOutput)
@@ -198,12 +212,33 @@ TEST_F(PrtseterTest, PageRangeWindowAnswers)
         {QStringLiteral("ALL"), true, 0, 0}, {QStringLiteral("NOPRT"), false, 0, 0},
         {std::nullopt, false, 0, 0},
     };
-    StandIn getppage{QStringLiteral("getppage"), {}, {}};
-    use(getppage);
+    // The framework's own page-range window, answered through its options, range field
+    // and buttons (or closed by its close box).
+    registerGetppage();
+    registered << QStringLiteral("getppage");
+    test::RecordedForm getppage(QStringLiteral("getppage"));
+    std::optional<QString> answer;
+    drive = [&answer](Stdforms& f) {
+        auto& g = dynamic_cast<Getppage&>(f);
+        if (!answer) {
+            g.close();
+        } else if (*answer == u"NOPRT") {
+            QTest::mouseClick(g.cancelButton(), Qt::LeftButton);
+        } else if (*answer == u"ALL") {
+            QTest::mouseClick(g.allOption(), Qt::LeftButton);
+            QTest::mouseClick(g.okButton(), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(g.pagesOption(), Qt::LeftButton);
+            g.rangeField()->selectAll();
+            QTest::keyClick(g.rangeField(), Qt::Key_Delete);
+            QTest::keyClicks(g.rangeField(), *answer);
+            QTest::mouseClick(g.okButton(), Qt::LeftButton);
+        }
+    };
     open();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer.value_or(QStringLiteral("<close box>")).toStdString());
-        getppage.answer = c.answer;
+        answer = c.answer;
         out.requests.clear();
         QTest::mouseClick(form->bar->prtbtn, Qt::RightButton);
         ASSERT_EQ(out.requests.size(), c.prints ? 1u : 0u);
@@ -213,7 +248,7 @@ TEST_F(PrtseterTest, PageRangeWindowAnswers)
             EXPECT_EQ(out.requests[0].toPage, c.to);
         }
     }
-    EXPECT_EQ(getppage.opened.size(), std::size(cases));
+    EXPECT_EQ(std::size_t(getppage.calls.size()), std::size(cases));
 }
 
 TEST_F(PrtseterTest, WithoutAPageRangeWindowTheRightClickPrintsNothing)

@@ -10,16 +10,24 @@
 #include "database/sys_tables.h"
 #include "framework/formregistry.h"
 #include "framework/screenshots.h"
+#include "input/keyboard.h"
+#include "input/register.h"
 #include "invoice/backoutp.h"
 #include "invoice/backoutp_messages.h"
 #include "invoice/backpay.h"
 #include "invoice/register.h"
+#include "members/chip_messages.h"
+#include "members/chipcard.h"
+#include "members/disppoint.h"
+#include "members/register.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "support/failing_connection.h"
 #include "support/form_driver.h"
 #include "support/forms.h"
+#include "support/recorded_form.h"
 #include "support/store.h"
+#include "support/vpcd_card_fixture.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -37,6 +45,10 @@ namespace memberpos::test {
 namespace {
 
 using invoice::Backoutp;
+
+// The card in the test's reader: its UID gives the card number 67305985.
+const QString kShopKey = QStringLiteral("ShopKey-0001");
+const QString kUid = QStringLiteral("01020304");
 using invoice::Backpay;
 namespace marks = core::marks;
 namespace imsg = invoice::msg;
@@ -84,11 +96,14 @@ protected:
         core::setMark(marks::cloud_point_wizard, QStringLiteral("0"));
         core::setMark(marks::chip_card_wizard, QStringLiteral("0"));
         invoice::registerInvoiceForms();
-        framework::registerForm(QStringLiteral("disppoint2"),
-                                [this](QWidget* p, const QVariantList& a) {
-                                    chipCalls.append(a);
-                                    return new framework::Stdforms(QStringLiteral("disppoint2"), p);
-                                });
+        // The chip card write is the program's own dialog over a card in the test's
+        // reader: each opening is recorded, then written.
+        members::registerMembersForms();
+        core::setMark(marks::chip_card_key, kShopKey);
+        disppoint2 = std::make_unique<RecordedForm>(QStringLiteral("disppoint2"));
+        drivers[QStringLiteral("disppoint2")] = [](framework::Stdforms& s) {
+            click(dynamic_cast<members::Disppoint2&>(s).okButton());
+        };
         driveOpenedForms(drivers, DriveOptions{.rejectLeftOpen = false,
                                                .lowerCaseNames = false,
                                                .rejectUndriven = true,
@@ -99,13 +114,13 @@ protected:
         conn->exec("INSERT INTO dgoods (stno, goodno, quantity) VALUES ('S1', 'G1', 10), "
                    "('S1', 'G2', 10)");
         conn->exec("INSERT INTO ctm (ctmno, ctmname) VALUES ('M1', '王小明')");
-        conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V1', 'M1', 100)");
+        conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('67305985', 'M1', 100)");
         conn->exec("INSERT INTO sales (salesno, salesname) VALUES ('U01', '陳店長')");
     }
     void TearDown() override
     {
         framework::setOpenObserver({});
-        framework::unregisterForm(QStringLiteral("disppoint2"));
+        disppoint2.reset();
         counter.reset();
         failing.reset();
         store.reset();
@@ -122,17 +137,18 @@ protected:
             ++n;
             conn->exec("INSERT INTO opitem (tradeno, pkno, line_no, tradedate, ctmno, goodno, "
                        "goodno2, tradeqty, saleprice, pointqty, vipno) VALUES (?, ?, ?, ?, 'M1', "
-                       "?, ?, ?, ?, ?, 'V1')",
+                       "?, ?, ?, ?, ?, '67305985')",
                        {tradeno, std::int64_t{n}, std::int64_t{n}, date, std::string(l.goodno),
                         std::string(l.goodno2), std::int64_t{l.qty}, std::int64_t{l.price},
                         std::int64_t{l.points}});
         }
-        conn->exec("INSERT INTO outp (tradeno, mtradeno, tradedate, stno, ctmno, vipno, amount, "
-                   "tamount, moneypay, cashpay, addpoint, recpno, outmark, schno, salesno, imaxno) "
-                   "VALUES (?, ?, ?, 'S1', 'M1', 'V1', ?, ?, ?, ?, ?, ?, ?, '早班', 'U01', ?)",
-                   {tradeno, mtradeno, date, std::int64_t{amount}, std::int64_t{amount},
-                    std::int64_t{amount}, std::int64_t{amount}, std::int64_t{points}, recpno,
-                    std::int64_t{outmark}, std::int64_t{n}});
+        conn->exec(
+            "INSERT INTO outp (tradeno, mtradeno, tradedate, stno, ctmno, vipno, amount, "
+            "tamount, moneypay, cashpay, addpoint, recpno, outmark, schno, salesno, imaxno) "
+            "VALUES (?, ?, ?, 'S1', 'M1', '67305985', ?, ?, ?, ?, ?, ?, ?, '早班', 'U01', ?)",
+            {tradeno, mtradeno, date, std::int64_t{amount}, std::int64_t{amount},
+             std::int64_t{amount}, std::int64_t{amount}, std::int64_t{points}, recpno,
+             std::int64_t{outmark}, std::int64_t{n}});
     }
 
     // The counter: the open sale's header and the work table, then the screen over them.
@@ -258,7 +274,7 @@ protected:
     core::ScopedScriptedMessages msgs;
     FormDrivers drivers;
     QStringList opened;
-    QList<QVariantList> chipCalls;
+    std::unique_ptr<RecordedForm> disppoint2;
 };
 
 // What is still returnable: a line less its live returns, per sold bill and goods;
@@ -364,7 +380,8 @@ TEST_P(Returns, WholeBillReturn)
 {
     core::setMark(marks::point_balance_by, QStringLiteral("1"));
     sale("B1", "2024-05-18", {{"G1", 3, 100, 10, "P1"}, {"G2", 1, 50, 0, "P2"}, {"G3", 1, 50}});
-    conn->exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES ('V1', 'P1', 40), ('V1', "
+    conn->exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES ('67305985', 'P1', 40), "
+               "('67305985', "
                "'P2', 5)");
     Backoutp& f = open();
     listGoods(f, "G2");
@@ -535,7 +552,7 @@ TEST_P(Returns, FailureAtEachWrite)
         {"UPDATE vipcnast", "111101"},  {"UPDATE goodpoint", "111110"},
     };
     sale("B1", "2024-05-18", {{"G1", 2, 100, 5, "P1"}});
-    conn->exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES ('V1', 'P1', 40)");
+    conn->exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES ('67305985', 'P1', 40)");
     conn->exec("INSERT INTO seqno (outseqno) VALUES ('A00003')");
     const std::string state =
         "SELECT (SELECT count(*) FROM outp) || '|' || (SELECT count(*) FROM opitem) || '|' || "
@@ -586,11 +603,17 @@ TEST_P(Returns, CloudAndChipPoints)
         {"cloud, per points goods", "1", "1", "0", "2", "100", 0},
         {"chip", "0", "0", "1", "0", "70", 1},
     };
+    // The card in the reader holds 100 points.
+    ChipReaderRig rig;
+    rig.keyRecordSector(members::kDefaultMifareKey);
+    ASSERT_TRUE(rig.insert());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (const char* t : {"outp", "opitem", "seqno", "cloudoutbox"})
             conn->exec(std::string("DELETE FROM ") + t);
         conn->exec("UPDATE vipcnast SET pointqty = 100");
+        rig.putRecord(members::getmd5encry(text::Decimal(100), kShopKey, kUid));
+        QList<QVariantList>& chipCalls = disppoint2->calls;
         chipCalls.clear();
         core::setMark(marks::cloud_point_wizard, QString::fromLatin1(c.cloud));
         core::setMark(marks::point_balance_by, QString::fromLatin1(c.perGoods));
@@ -603,13 +626,20 @@ TEST_P(Returns, CloudAndChipPoints)
         QTest::mouseClick(f.grid()->viewport(), Qt::LeftButton, {},
                           f.grid()->visualItemRect(f.grid()->item(0, 0)).center());
         click(f.button("whole"));
-        EXPECT_EQ(shown().last(), boxText(imsg::boSaved));
+        QStringList said{boxText(imsg::boSaved)};
+        if (c.chipCalls)
+            said << core::text(members::msg::noteWriteOk).mid(1).trimmed();
+        const QStringList all = shown();
+        EXPECT_EQ(all.mid(std::max<qsizetype>(0, all.size() - said.size())), said);
         EXPECT_EQ(one("SELECT count(*) FROM cloudoutbox"), c.outbox);
         EXPECT_EQ(one("SELECT CAST(pointqty AS INTEGER) FROM vipcnast"), c.card);
         ASSERT_EQ(chipCalls.size(), c.chipCalls);
         if (c.chipCalls) {
             EXPECT_EQ(chipCalls[0].value(0).toString(), QStringLiteral("-30"));
-            EXPECT_EQ(chipCalls[0].value(1).toString(), QStringLiteral("V1"));
+            EXPECT_EQ(chipCalls[0].value(1).toString(), QStringLiteral("67305985"));
+            // The card was written what it held less the points taken back.
+            EXPECT_EQ(members::decodeRecord(rig.record(), kShopKey, kUid).balance(),
+                      text::Decimal(70));
         }
         counter.reset();
     }
@@ -618,13 +648,15 @@ TEST_P(Returns, CloudAndChipPoints)
 // The keyboard edits the days box only once the box has had the focus.
 TEST_P(Returns, KeyboardEditsTheDaysBox)
 {
+    // The program's own keyboard: 7 typed over what it shows, then its OK key.
+    input::registerInputForms();
     drivers[QStringLiteral("kvkeyboard")] = [](framework::Stdforms& s) {
-        s.pkeyvalue = QStringLiteral("7");
-        s.accept();
+        auto& kb = dynamic_cast<input::Kvkeyboard&>(s);
+        typeInto(kb.editBox(), QStringLiteral("7"));
+        QAbstractButton* ok = kb.key(42);
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
     };
-    framework::registerForm(QStringLiteral("kvkeyboard"), [](QWidget* p, const QVariantList&) {
-        return new framework::Stdforms(QStringLiteral("kvkeyboard"), p);
-    });
     Backoutp& f = open();
     click(f.button("keyboard"));
     EXPECT_FALSE(opened.contains(QStringLiteral("kvkeyboard")));
@@ -633,7 +665,6 @@ TEST_P(Returns, KeyboardEditsTheDaysBox)
     click(f.button("keyboard"));
     EXPECT_TRUE(opened.contains(QStringLiteral("kvkeyboard")));
     EXPECT_EQ(f.daysBox()->text(), QStringLiteral("7"));
-    framework::unregisterForm(QStringLiteral("kvkeyboard"));
 }
 
 TEST_P(Returns, Screenshots)

@@ -17,10 +17,16 @@
 #include "invoice/badrecp.h"
 #include "invoice/register.h"
 #include "invoice/voidsale.h"
+#include "members/chip_messages.h"
+#include "members/chipcard.h"
+#include "members/disppoint.h"
+#include "members/register.h"
 #include "support/cloud_server.h"
 #include "support/failing_connection.h"
 #include "support/form_driver.h"
+#include "support/recorded_form.h"
 #include "support/store.h"
+#include "support/vpcd_card_fixture.h"
 #include "sync/outbox.h"
 
 #include <QApplication>
@@ -41,6 +47,10 @@ namespace {
 using invoice::Badrecp;
 using text::Decimal;
 namespace marks = core::marks;
+
+// The card in the test's reader: its UID and the card number that UID gives.
+const QString kShopKey = QStringLiteral("ShopKey-0001");
+const QString kUid = QStringLiteral("01020304");
 
 Decimal dec(const char* s)
 {
@@ -63,22 +73,27 @@ protected:
         core::setMark(marks::amount_decimals, "0");
         core::setMark(marks::base_currency, "NTD");
         invoice::registerInvoiceForms();
-        framework::registerForm(QStringLiteral("disppoint2"),
-                                [this](QWidget*, const QVariantList& a) -> framework::Stdforms* {
-                                    opened.push_back("disppoint2 " + a.value(0).toString() + " " +
-                                                     a.value(1).toString());
-                                    return nullptr;
-                                });
+        // The chip card write is the program's own dialog over a card in the test's
+        // reader: each opening is noted with its points and card, then written.
+        members::registerMembersForms();
+        core::setMark(marks::chip_card_key, kShopKey);
+        core::setMark(marks::counter_card_machine, "0");
+        disppoint2 = std::make_unique<RecordedForm>(QStringLiteral("disppoint2"));
+        drivers[QStringLiteral("disppoint2")] = [this](framework::Stdforms& s) {
+            const QVariantList a = disppoint2->calls.back();
+            opened.push_back("disppoint2 " + a.value(0).toString() + " " + a.value(1).toString());
+            click(dynamic_cast<members::Disppoint2&>(s).okButton());
+        };
         driveOpenedForms(drivers, DriveOptions{.lowerCaseNames = false});
         exec("INSERT INTO goods (goodno, quantity) VALUES ('G1', 50), ('G2', 50)");
         exec("INSERT INTO dgoods (stno, goodno, quantity) VALUES ('S1', 'G1', 5)");
-        exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 100)");
-        exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES ('V1', 'PG', 40)");
+        exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('67305985', 'C1', 100)");
+        exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES ('67305985', 'PG', 40)");
     }
     void TearDown() override
     {
         framework::setOpenObserver({});
-        framework::unregisterForm(QStringLiteral("disppoint2"));
+        disppoint2.reset();
         form.reset();
         store.reset();
     }
@@ -186,6 +201,7 @@ protected:
 
     std::unique_ptr<TestStore> store;
     std::unique_ptr<Badrecp> form;
+    std::unique_ptr<RecordedForm> disppoint2;
     FormDrivers drivers;
     std::vector<QString> opened;
 };
@@ -206,49 +222,55 @@ TEST_P(BadrecpTest, AVoidPutsBackStockAndPointsByTheSettings)
     const Case cases[] = {
         {"card, per card",
          "0",
-         "V1",
+         "67305985",
          "9",
          false,
-         {"G1=52", "G2=51", "S1G1=7", "V1=91", "PG=40"},
+         {"G1=52", "G2=51", "S1G1=7", "67305985=91", "PG=40"},
          {}},
         {"card, per points goods",
          "1",
-         "V1",
+         "67305985",
          "9",
          false,
-         {"G1=52", "G2=51", "S1G1=7", "V1=91", "PG=31"},
+         {"G1=52", "G2=51", "S1G1=7", "67305985=91", "PG=31"},
          {}},
         {"a deduction sale gives its points back",
          "0",
-         "V1",
+         "67305985",
          "-5",
          true,
-         {"G1=52", "G2=51", "S1G1=7", "V1=105", "PG=40"},
-         {"disppoint2 5.000 V1"}},
+         {"G1=52", "G2=51", "S1G1=7", "67305985=105", "PG=40"},
+         {"disppoint2 5.000 67305985"}},
         {"no card: no balance moves",
          "1",
          "",
          "9",
          false,
-         {"G1=52", "G2=51", "S1G1=7", "V1=100", "PG=40"},
+         {"G1=52", "G2=51", "S1G1=7", "67305985=100", "PG=40"},
          {}},
         {"no points: no chip step",
          "0",
-         "V1",
+         "67305985",
          "0",
          true,
-         {"G1=52", "G2=51", "S1G1=7", "V1=100", "PG=40"},
+         {"G1=52", "G2=51", "S1G1=7", "67305985=100", "PG=40"},
          {}},
         {"chip step with the points taken back",
          "0",
-         "V1",
+         "67305985",
          "9",
          true,
-         {"G1=52", "G2=51", "S1G1=7", "V1=91", "PG=40"},
-         {"disppoint2 -9.000 V1"}},
+         {"G1=52", "G2=51", "S1G1=7", "67305985=91", "PG=40"},
+         {"disppoint2 -9.000 67305985"}},
     };
+    // The card in the reader holds 100 points.
+    ChipReaderRig rig;
+    rig.keyRecordSector(members::kDefaultMifareKey);
+    ASSERT_TRUE(rig.insert());
+    const QString written = core::text(members::msg::noteWriteOk).mid(1).trimmed();
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        rig.putRecord(members::getmd5encry(Decimal(100), kShopKey, kUid));
         for (const char* sql :
              {"DELETE FROM outp", "DELETE FROM opitem", "UPDATE goods SET quantity = 50",
               "UPDATE dgoods SET quantity = 5", "UPDATE vipcnast SET pointqty = 100",
@@ -258,9 +280,13 @@ TEST_P(BadrecpTest, AVoidPutsBackStockAndPointsByTheSettings)
         core::setMark(marks::chip_card_wizard, k.chip ? "1" : "0");
         opened.clear();
         addSale("A00001", k.vipno, k.addpoint);
-        addSale("A00002", "V1", "1");
+        addSale("A00002", "67305985", "1");
         openForm();
-        EXPECT_EQ(voidThroughForm(QStringLiteral("A00001")), std::vector<QString>{kDone});
+        // The card is written before the void is reported done.
+        std::vector<QString> said{kDone};
+        if (!k.opened.empty())
+            said.insert(said.begin(), written);
+        EXPECT_EQ(voidThroughForm(QStringLiteral("A00001")), said);
         auto after = tables();
         EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 2),
                   (std::vector<std::string>{k.after[0], k.after[1]}));
@@ -270,6 +296,13 @@ TEST_P(BadrecpTest, AVoidPutsBackStockAndPointsByTheSettings)
         EXPECT_EQ(after[7], k.after[4]);
         EXPECT_EQ(after[9], "A00001:11///2024-05-20") << "no void data without e-invoices";
         EXPECT_EQ(opened, k.opened);
+        if (!k.opened.empty()) {
+            // The card was written its balance with the points given back or taken.
+            const auto d = members::decodeRecord(rig.record(), kShopKey, kUid);
+            EXPECT_EQ(d.balance(),
+                      Decimal(100) +
+                          *Decimal::parse(k.opened[0].section(u' ', 1, 1).toStdString()));
+        }
         EXPECT_EQ(listed(), std::vector<std::string>{"A00002"}) << "the list is queried again";
         EXPECT_EQ(form->billField()->text(), QStringLiteral("A00001"));
         form.reset();
@@ -278,10 +311,10 @@ TEST_P(BadrecpTest, AVoidPutsBackStockAndPointsByTheSettings)
 
 TEST_P(BadrecpTest, ASecondVoidAndABillWithLiveReturnsChangeNothing)
 {
-    addSale("A00001", "V1", "9");
-    addSale("R00001", "V1", "-3", "0", "A00001"); // a live return of A00001
-    addSale("A00002", "V1", "6");
-    addSale("R00002", "V1", "-2", "0", "A00002", 1); // a void return of A00002
+    addSale("A00001", "67305985", "9");
+    addSale("R00001", "67305985", "-3", "0", "A00001"); // a live return of A00001
+    addSale("A00002", "67305985", "6");
+    addSale("R00002", "67305985", "-2", "0", "A00002", 1); // a void return of A00002
     openForm();
     const auto before = tables();
     EXPECT_EQ(voidThroughForm(QStringLiteral("A00001")),
@@ -302,7 +335,7 @@ TEST_P(BadrecpTest, ASecondVoidAndABillWithLiveReturnsChangeNothing)
 
 TEST_P(BadrecpTest, NoRowPickedAndAnEmptyDay)
 {
-    addSale("A00001", "V1", "9");
+    addSale("A00001", "67305985", "9");
     openForm();
     form->dateField()->setText(QStringLiteral("2024-05-21"));
     core::ScopedScriptedMessages said;
@@ -318,7 +351,7 @@ TEST_P(BadrecpTest, NoRowPickedAndAnEmptyDay)
 TEST_P(BadrecpTest, TheVoidDataOfTheEinvoice)
 {
     core::setMark(marks::einvoice_wizard, "1");
-    addSale("A00001", "V1", "9");
+    addSale("A00001", "67305985", "9");
     openForm();
     const auto before = tables();
     const QString missing = QStringLiteral("發票作廢須填寫作廢資料,請確認!");
@@ -364,7 +397,7 @@ TEST_P(BadrecpTest, AFailedWriteLeavesBillStockBalancesAndOutboxUnchanged)
 {
     core::setMark(marks::point_balance_by, "1");
     core::setMark(marks::cloud_prepaid_wizard, "1");
-    addSale("A00001", "V1", "9", "30");
+    addSale("A00001", "67305985", "9", "30");
     database::ensureSysTables(*store->conn);
     auto failing = std::make_unique<FailingConnection>(store->open());
     FailingConnection* f = failing.get();
@@ -413,7 +446,7 @@ TEST_P(BadrecpTest, Screenshots)
 {
     if (framework::shotsFolder().isEmpty())
         GTEST_SKIP() << "no screenshot run";
-    addSale("A00001", "V1", "9");
+    addSale("A00001", "67305985", "9");
     addSale("A00002", "", "0");
     openForm();
     click(form->button("cmdQuery"));
@@ -471,8 +504,8 @@ TEST_P(BadrecpCloud, CloudPointsAndPrepaidGoOutOnce)
         QStringList ledger;
     };
     const Case cases[] = {
-        {"per card", "0", {"V1/=91"}},
-        {"per card and points goods: a row per line", "1", {"V1/PG=31"}},
+        {"per card", "0", {"67305985/=91"}},
+        {"per card and points goods: a row per line", "1", {"67305985/PG=31"}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -484,13 +517,13 @@ TEST_P(BadrecpCloud, CloudPointsAndPrepaidGoOutOnce)
         // The card's one row, or its row of the points goods (the server pads member codes).
         server->exec(*k.perGoods == '0'
                          ? QStringLiteral("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty) VALUES "
-                                          "('V1', 'C1', 100)")
+                                          "('67305985', 'C1', 100)")
                          : QStringLiteral("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty, "
-                                          "goodno) VALUES ('V1', 'C1', 40, 'PG')"));
+                                          "goodno) VALUES ('67305985', 'C1', 40, 'PG')"));
         server->exec(QStringLiteral(
             "INSERT INTO st_cprepay (ctmno, curtype, prepay) VALUES ('C1        ', 'NTD', 70)"));
         core::setMark(marks::point_balance_by, k.perGoods);
-        addSale("A00001", "V1", "9", "30");
+        addSale("A00001", "67305985", "9", "30");
         openForm();
         EXPECT_EQ(voidThroughForm(QStringLiteral("A00001")), std::vector<QString>{kDone});
         const QStringList ledger =
@@ -530,7 +563,7 @@ TEST_P(BadrecpCloud, APrepaidReceiptIsVoidedOnTheServerAlone)
         "('P001', 'C1        ', 200, '20240520', 'D1', 0, 'AB00000009'), "
         "('P002', 'C1', 50, '20240520', 'D2', 0, ''), "
         "('P003', 'C1', 60, '20240519', 'D1', 0, '')"));
-    addSale("A00001", "V1", "0");
+    addSale("A00001", "67305985", "0");
     openForm();
     const auto before = tables();
     click(form->button("cmdQuery"));
@@ -548,7 +581,7 @@ TEST_P(BadrecpCloud, APrepaidReceiptIsVoidedOnTheServerAlone)
 TEST_P(BadrecpCloud, ALinkDownListsAndVoidsNothing)
 {
     server->writeInstallation(store->work.path(), QStringLiteral("1"));
-    addSale("A00001", "V1", "9");
+    addSale("A00001", "67305985", "9");
     openForm();
     core::ScopedScriptedMessages said;
     click(form->button("cmdQuery"));

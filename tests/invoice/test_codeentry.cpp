@@ -8,10 +8,14 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/registered_factory.h"
 #include "framework/screenshots.h"
 #include "input/touchwidgets.h"
 #include "invoice/codeentry.h"
 #include "invoice/register.h"
+#include "masters/register.h"
+#include "members/register.h"
+#include "support/picker_driver.h"
 #include "support/store.h"
 
 #include <QApplication>
@@ -41,19 +45,20 @@ protected:
         core::globals()._xtemppath = store->work.file("temp") + "/";
         QDir().mkpath(store->work.file("temp"));
         invoice::registerInvoiceForms();
-        // Pickers that answer what the test says and note what they were given.
+        // The program's own pickers: each notes what it was given, and the test's driver
+        // chooses in its list the row of what the test says (run() below).
+        masters::registerMastersForms();
+        members::registerMembersForms();
         for (const char* name : {"seekgood", "seekctm", "lookctm"}) {
             const QString n = QString::fromLatin1(name);
-            framework::registerForm(
-                n, [this, n](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                    asked[n] = args.value(0).toString();
-                    if (n == u"lookctm")
-                        asked[n] = QString::fromStdString(listOf(args.value(0).toString()));
-                    auto* f = new framework::Stdforms(n, parent);
-                    f->pkeyvalue = answers[n];
-                    QTimer::singleShot(0, f, [f] { f->accept(); });
-                    return f;
-                });
+            const framework::FormFactory real = framework::registeredFactory(n);
+            ASSERT_TRUE(bool(real)) << name;
+            framework::registerForm(n, [this, n, real](QWidget* parent, const QVariantList& args) {
+                asked[n] = args.value(0).toString();
+                if (n == u"lookctm")
+                    asked[n] = QString::fromStdString(listOf(args.value(0).toString()));
+                return real(parent, args);
+            });
         }
         for (const auto& [no, name, tel, mob, kind, birth, addr] :
              std::vector<std::tuple<const char*, const char*, const char*, const char*, const char*,
@@ -103,9 +108,23 @@ protected:
     }
     // Opens the dialog by name, lets `drive` work its widgets, and gives its answer.
     std::optional<QString> run(const QString& name, const QVariantList& args,
-                               std::function<void(framework::Stdforms&)> drive)
+                               const std::function<void(framework::Stdforms&)>& drive)
     {
-        framework::setOpenObserver([drive](framework::Stdforms& f) {
+        framework::setOpenObserver([this, drive](framework::Stdforms& f) {
+            if (auto* p = qobject_cast<framework::Pickerform*>(&f)) {
+                // The row of the answer the test gave this picker, or its cancel key.
+                QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+                QTimer::singleShot(0, &f, [p, code = answers[f.formName()].trimmed()] {
+                    framework::ViewRowsModel* model = p->showgrid1()->model();
+                    for (int r = 0; r < model->rowCount(); ++r)
+                        if (!code.isEmpty() && model->cellText(r, 0).trimmed() == code) {
+                            pickerAct(*p, PickAct::OkButton, r, 0);
+                            return;
+                        }
+                    pickerAct(*p, PickAct::CancelButton, 0, 0);
+                });
+                return;
+            }
             if (f.formName() != u"chogood" && f.formName() != u"ctmsfmt2")
                 return;
             QTimer::singleShot(5000, &f, [&f] { f.reject(); });

@@ -14,6 +14,8 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
+#include "input/touchwidgets.h"
+#include "invoice/codeentry.h"
 #include "invoice/outpadj.h"
 #include "invoice/register.h"
 #include "support/cloud_server.h"
@@ -58,14 +60,26 @@ protected:
         core::setMark(marks::price_decimals, "2");
         core::setMark(marks::einvoice_wizard, "1");
         invoice::registerInvoiceForms();
-        framework::registerForm(
-            QStringLiteral("chogood"),
-            [this](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
-                auto* f = new framework::Stdforms(QStringLiteral("chogood"), parent);
-                f->pkeyvalue = goodsAnswer;
-                QTimer::singleShot(0, f, [f] { f->accept(); });
-                return f;
+        // The program's own goods code entry: the code of goodsAnswer typed and OK, or
+        // its cancel key when there is none.
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            auto* entry = qobject_cast<invoice::Chogood*>(&f);
+            if (!entry)
+                return;
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            QTimer::singleShot(0, &f, [this, entry] {
+                const QString code = goodsAnswer.trimmed();
+                if (code.isEmpty()) {
+                    QTest::mouseClick(entry->cancelImage, Qt::LeftButton);
+                    return;
+                }
+                QLineEdit* box = entry->goodno->text1();
+                QTest::mouseClick(box, Qt::LeftButton);
+                box->selectAll();
+                QTest::keyClicks(box, code);
+                QTest::mouseClick(entry->okImage, Qt::LeftButton);
             });
+        });
         exec("INSERT INTO goods (goodno, quantity) VALUES ('G1', 50), ('G2', 50)");
         exec("INSERT INTO dgoods (stno, goodno, quantity) VALUES ('S1', 'G1', 5)");
         exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 100)");
@@ -75,7 +89,7 @@ protected:
     }
     void TearDown() override
     {
-        framework::unregisterForm(QStringLiteral("chogood"));
+        framework::setOpenObserver({});
         form.reset();
         store.reset();
     }
@@ -121,7 +135,7 @@ protected:
               "SELECT vipno || '=' || CAST(CAST(pointqty AS INTEGER) AS TEXT) FROM vipcnast"}) {
             for (const std::string& r : rows(sql))
                 all.push_back(r);
-            all.push_back("/");
+            all.emplace_back("/");
         }
         return all;
     }
@@ -169,7 +183,7 @@ protected:
         click(form->button("seekbtn"));
     }
     // Presses a button and gives the messages it showed.
-    std::vector<QString> press(const char* name, std::vector<int> answers = {})
+    std::vector<QString> press(const char* name, const std::vector<int>& answers = {})
     {
         core::ScopedScriptedMessages said;
         for (int a : answers)

@@ -132,10 +132,10 @@ TEST_P(GoodsFormTest, RefusesAnExistingCodeTypedPickedOrSavedAtOnce)
     EXPECT_EQ(msgs->last().text, QStringLiteral("此編號已存在檔內"));
     EXPECT_EQ(f->pcondflag(), framework::kAdding);
 
-    standIns["seekgood"].answer = QStringLiteral("A001");
+    answers["seekgood"] = QStringLiteral("A001");
     f->goodno->text1()->setFocus();
     QTest::keyClick(f->goodno->text1(), Qt::Key_F2);
-    ASSERT_EQ(standIns["seekgood"].calls.size(), 1);
+    ASSERT_EQ(calls("seekgood").size(), 1);
     QTest::keyClick(f->goodno->text1(), Qt::Key_Return);
     EXPECT_EQ(msgs->last().text, QStringLiteral("此編號已存在檔內"));
 
@@ -262,8 +262,8 @@ TEST_P(GoodsFormTest, QueryWithOneSeveralOrNoMatch)
         {"", "471", "", "", "G1", 2},     // the list cancelled: stays
     };
     for (const Case& c : cases) {
-        standIns["lookgood"].calls.clear();
-        standIns["lookgood"].answer = QString::fromUtf8(c.lookgood);
+        calls("lookgood").clear();
+        answers["lookgood"] = QString::fromUtf8(c.lookgood);
         drivers["goodsfmt"] = [c](framework::Stdforms& w) {
             auto& q = static_cast<masters::Goodsfmt&>(w);
             typeInto(q.goodname->text1(), QString::fromUtf8(c.name));
@@ -273,7 +273,7 @@ TEST_P(GoodsFormTest, QueryWithOneSeveralOrNoMatch)
         };
         click(f->toolbar1->seabtn);
         EXPECT_EQ(f->goodno->text(), QString::fromUtf8(c.shown)) << c.name << c.barcode;
-        EXPECT_EQ(standIns["lookgood"].calls.size(), c.listed ? 1 : 0) << c.name << c.barcode;
+        EXPECT_EQ(calls("lookgood").size(), c.listed ? 1 : 0) << c.name << c.barcode;
         EXPECT_EQ(f->pcondflag(), framework::kBrowsing);
     }
 }
@@ -288,10 +288,9 @@ TEST_P(GoodsFormTest, CategoryPicksListDistinctCategories)
     store->conn->exec("UPDATE goods SET stopmark = 1 WHERE goodno = 'A2'");
     std::vector<std::string> listed;
     drivers["lookkind"] = [this, &listed](framework::Stdforms& s) {
-        const std::string t = standIns["lookkind"].calls.back().value(0).toString().toStdString();
+        const std::string t = calls("lookkind").back().value(0).toString().toStdString();
         listed = column("SELECT kindno FROM " + t);
-        s.pkeyvalue = QStringLiteral("甲類");
-        s.accept();
+        pickIn(s, QStringLiteral("甲類"));
     };
     auto f = openGoods();
     click(f->toolbar1->editbtn);

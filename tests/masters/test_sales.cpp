@@ -10,14 +10,20 @@
 #include "framework/screenshots.h"
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
+#include "input/calendar.h"
+#include "input/register.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/addrentry.h"
+#include "masters/register.h"
 #include "masters/sales_form.h"
 #include "masters/sales_pickers.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/text/big5.h"
 #include "support/form_driver.h"
 #include "support/forms.h"
+#include "support/picker_driver.h"
+#include "support/recorded_form.h"
 #include "support/store.h"
 #include "support/workstations.h"
 
@@ -63,19 +69,36 @@ protected:
         store->start({database::stDatabase()});
         core::globals()._xtouchmode = QStringLiteral("!");
         masters::registerSalesForms();
-        // Built elsewhere, opened here by name.
-        for (const char* name : {"lookdept", "lookphrase", "getaddr", "calendar"})
+        // The department list is the program's own; the others are answered as scripted.
+        masters::registerMastersForms();
+        lookdept = std::make_unique<RecordedForm>(QStringLiteral("lookdept"));
+        for (const char* name : {"lookphrase", "getaddr", "calendar"})
             standIn(QString::fromLatin1(name));
         driveForms();
     }
     void TearDown() override
     {
         stopDrivingForms();
+        lookdept.reset();
         for (const char* n : {"sales", "salessfmt", "scr_sales", "seeksales", "looksales"})
             framework::unregisterForm(QString::fromLatin1(n));
         store.reset();
     }
 
+    // In the picker that opened: the row of staff member `number` chosen by `act`, or the
+    // cancel key when no row holds it.
+    static void pickNumber(framework::Stdforms& s, const QString& number, PickAct act)
+    {
+        auto& p = dynamic_cast<framework::Pickerform&>(s);
+        framework::ViewRowsModel* model = p.showgrid1()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (!number.trimmed().isEmpty() &&
+                model->cellText(r, 0).trimmed() == number.trimmed()) {
+                pickerAct(p, act, r, 0);
+                return;
+            }
+        pickerAct(p, PickAct::CancelButton, 0, 0);
+    }
     void addStaff(const std::string& no, const std::string& name, const std::string& tel = {},
                   const std::string& addr = {}, const std::string& dept = {})
     {
@@ -110,6 +133,7 @@ protected:
     }
 
     std::unique_ptr<TestStore> store;
+    std::unique_ptr<RecordedForm> lookdept;
     core::ScopedScriptedMessages msgs;
 };
 
@@ -177,7 +201,7 @@ TEST_P(SalesTest, NumberChecks)
         click(f->toolbar1->newbtn);
         click(f->deptSearch);
         EXPECT_EQ(msgs->last().text, QStringLiteral("查無資料"));
-        EXPECT_TRUE(standIns["lookdept"].calls.isEmpty());
+        EXPECT_TRUE(lookdept->calls.isEmpty());
         typeInto(f->salesname->text1(), QStringLiteral("無號"));
         click(f->toolbar1->savebtn);
         EXPECT_EQ(msgs->last().text, QStringLiteral("員工代號無法為空白,故不可存檔"));
@@ -192,12 +216,14 @@ TEST_P(SalesTest, NumberChecks)
     EXPECT_EQ(msgs->last().text, QStringLiteral("此編號已存在檔內"));
     EXPECT_TRUE(f->salesno->text().isEmpty());
 
-    standIn(QStringLiteral("seeksales"));
-    standIns["seeksales"].answer = padded("S001");
+    RecordedForm seeksales(QStringLiteral("seeksales"));
+    drivers["seeksales"] = [](framework::Stdforms& s) {
+        pickNumber(s, QStringLiteral("S001"), PickAct::TapCell);
+    };
     const std::size_t before = msgs->shown().size();
     f->salesno->text1()->setFocus();
     QTest::keyClick(f->salesno->text1(), Qt::Key_F2);
-    ASSERT_EQ(standIns["seeksales"].calls.size(), 1);
+    ASSERT_EQ(seeksales.calls.size(), 1);
     EXPECT_EQ(f->salesno->text().trimmed(), QStringLiteral("S001"));
     ASSERT_TRUE(showAndActivate(*f));
     f->salesname->text1()->setFocus();
@@ -263,16 +289,16 @@ TEST_P(SalesTest, DepartmentListOfTheStoredCodes)
     addStaff("S003", "丙", {}, {}, "會計");
     addStaff("S004", "丁", {}, {}, "業務");
     std::vector<std::string> listed;
-    drivers["lookdept"] = [this, &listed](framework::Stdforms& s) {
-        const std::string t = standIns["lookdept"].calls.back().value(0).toString().toStdString();
+    QString answer;
+    drivers["lookdept"] = [this, &listed, &answer](framework::Stdforms& s) {
+        const std::string t = lookdept->calls.back().value(0).toString().toStdString();
         listed = column("SELECT deptno FROM " + t);
-        s.pkeyvalue = standIns["lookdept"].answer;
-        s.accept();
+        pickNumber(s, answer, PickAct::TapCell);
     };
     auto f = openSales();
     click(f->toolbar1->editbtn);
     typeInto(f->deptno->text1(), QStringLiteral("新部門"));
-    standIns["lookdept"].answer = padded("會計");
+    answer = QStringLiteral("會計");
     click(f->deptSearch);
     std::vector<std::string> expected{"業務", "會計"};
     std::sort(expected.begin(), expected.end(), [](const std::string& a, const std::string& b) {
@@ -280,8 +306,8 @@ TEST_P(SalesTest, DepartmentListOfTheStoredCodes)
     });
     EXPECT_EQ(listed, expected);
     EXPECT_EQ(f->deptno->text(), QStringLiteral("會計"));
-    // a blank answer leaves the field
-    standIns["lookdept"].answer = QString(10, QLatin1Char(' '));
+    // a cancelled list leaves the field
+    answer.clear();
     click(f->deptSearch);
     EXPECT_EQ(f->deptno->text(), QStringLiteral("會計"));
     typeInto(f->deptno->text1(), QStringLiteral("新部門"));
@@ -296,33 +322,81 @@ TEST_P(SalesTest, DepartmentListOfTheStoredCodes)
 // nothing.
 TEST_P(SalesTest, PhrasesAddressAndDatesAppendOrSet)
 {
+    // The program's own phrase list, address entry and calendar in place of the stand-ins.
+    masters::registerMastersForms();
+    input::registerInputForms();
+    RecordedForm getaddr(QStringLiteral("getaddr"));
+    RecordedForm calendar(QStringLiteral("calendar"));
+    // The phrases of a common list, offered to every field: the one named `phrase` tapped.
+    store->conn->exec("INSERT INTO phmst (phmstno, imaxno) VALUES ('共用片語', 3)");
+    int line = 0;
+    for (const char* text : {"小明", "信義路", "店長"})
+        store->conn->exec("INSERT INTO phrase (phraseno, phrasename, phmstno, pkno) VALUES ('', ?, "
+                          "'共用片語', ?)",
+                          {std::string(text), std::int64_t{++line}});
+    QString phrase;
+    drivers["lookphrase"] = [&phrase](framework::Stdforms& s) {
+        auto& p = dynamic_cast<framework::Pickerform&>(s);
+        framework::ViewRowsModel* model = p.showgrid1()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (model->cellText(r, c).trimmed() == phrase) {
+                    pickerAct(p, PickAct::TapCell, r, c);
+                    return;
+                }
+        ADD_FAILURE() << "no phrase " << phrase.toStdString();
+        pickerAct(p, PickAct::CancelButton, 0, 0);
+    };
+    // The address entry: its keys, then 確定.
+    drivers["getaddr"] = [](framework::Stdforms& s) {
+        auto& a = dynamic_cast<masters::Getaddr&>(s);
+        for (const char* k : {"5", "號", "okkey"})
+            click(a.key(QString::fromUtf8(k)));
+    };
+    // The calendar: the 1st of the month it shows (June 2024) and OK; then its cancel key.
+    core::globals()._xtoday = QDate(2024, 6, 10);
+    bool pickDay = true;
+    drivers["calendar"] = [&pickDay](framework::Stdforms& s) {
+        auto& cal = dynamic_cast<input::Calendar&>(s);
+        if (!pickDay) {
+            click(cal.findChild<QAbstractButton*>(QStringLiteral("Image3")));
+            return;
+        }
+        for (int n = 1; n <= input::Calendar::kCells; ++n)
+            if (cal.cellText(n) == QStringLiteral("1")) {
+                QWidget* day = cal.cell(n)->shape();
+                QTest::mouseClick(day, Qt::LeftButton, {}, day->rect().center());
+                break;
+            }
+        click(cal.findChild<QAbstractButton*>(QStringLiteral("Image4")));
+    };
+
     addStaff("S001", "王", {}, "臺北市");
     // The phrases of the local lists.
     core::setMark(core::marks::phrase_source, QStringLiteral("1"));
     auto f = openSales();
     click(f->addrImage);
-    EXPECT_TRUE(standIns["getaddr"].calls.isEmpty()) << "browsing";
+    EXPECT_TRUE(getaddr.calls.isEmpty()) << "browsing";
     click(f->toolbar1->editbtn);
-    standIns["lookphrase"].answer = QStringLiteral("小明  ");
+    phrase = QStringLiteral("小明");
     QTest::mouseDClick(f->salesname->text1(), Qt::LeftButton);
     EXPECT_EQ(f->salesname->text(), QStringLiteral("王小明"));
-    standIns["lookphrase"].answer = QStringLiteral("信義路");
+    phrase = QStringLiteral("信義路");
     QTest::mouseDClick(f->saddr->text1(), Qt::LeftButton);
     EXPECT_EQ(f->saddr->text(), QStringLiteral("臺北市信義路"));
-    standIns["getaddr"].answer = QStringLiteral("5號");
     click(f->addrImage);
+    EXPECT_EQ(getaddr.calls.size(), 1);
     EXPECT_EQ(f->saddr->text(), QStringLiteral("臺北市信義路5號"));
     EXPECT_EQ(f->saddr->text1()->cursorPosition(), f->saddr->text().size());
-    standIns["lookphrase"].answer = QStringLiteral("店長");
+    phrase = QStringLiteral("店長");
     QTest::mouseDClick(f->rem->viewport(), Qt::LeftButton);
     EXPECT_EQ(f->rem->text(), QStringLiteral("店長"));
-    standIns["calendar"].answer = QStringLiteral("2024-06-01");
     click(f->leftdateImage);
     EXPECT_EQ(f->leftdate->text(), QStringLiteral("2024-06-01"));
-    EXPECT_EQ(standIns["calendar"].calls.back().value(0).toDate(), QDate());
-    standIns["calendar"].answer = QStringLiteral("2020-01-02"); // cancelled: the date given
+    EXPECT_EQ(calendar.calls.back().value(0).toDate(), QDate());
+    pickDay = false; // cancelled: the date given
     click(f->startdateImage);
-    EXPECT_EQ(standIns["calendar"].calls.back().value(0).toDate(), QDate(2020, 1, 2));
+    EXPECT_EQ(calendar.calls.back().value(0).toDate(), QDate(2020, 1, 2));
     click(f->toolbar1->savebtn);
     EXPECT_EQ(row("S001", "salesname, saddr, rem, leftdate, startdate"),
               "王小明|臺北市信義路5號|店長|2024-06-01|2020-01-02");
@@ -400,7 +474,7 @@ TEST_P(SalesTest, QueryCases)
     addStaff("S004", "Amy", "04-444", "abc");
     addStaff("S005", "amy", "05-555", "ABC");
     addStaff("S006", "A_y", "06-666", "a%c");
-    standIn(QStringLiteral("looksales"));
+    RecordedForm looksales(QStringLiteral("looksales"));
     auto f = openSales();
     struct Case {
         const char* name;
@@ -427,15 +501,13 @@ TEST_P(SalesTest, QueryCases)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QStringList listed;
-        drivers["looksales"] = [this, &listed, c](framework::Stdforms& s) {
-            const std::string t =
-                standIns["looksales"].calls.back().value(0).toString().toStdString();
+        drivers["looksales"] = [this, &listed, &looksales, c](framework::Stdforms& s) {
+            const std::string t = looksales.calls.back().value(0).toString().toStdString();
             for (const std::string& n : column("SELECT salesno FROM " + t))
                 listed << QString::fromStdString(n);
-            s.pkeyvalue = padded(c.chosen);
-            s.accept();
+            pickNumber(s, QString::fromUtf8(c.chosen), PickAct::DoubleClickCell);
         };
-        standIns["looksales"].calls.clear();
+        looksales.calls.clear();
         drivers["salessfmt"] = [c](framework::Stdforms& w) {
             auto& q = static_cast<masters::Salessfmt&>(w);
             typeInto(q.tel->text1(), QString::fromUtf8(c.tel));
@@ -477,7 +549,7 @@ TEST_P(SalesTest, QueryCases)
 
     // All blank over one row: found without a list.
     store->conn->exec("DELETE FROM sales WHERE salesno <> 'S004'");
-    standIns["looksales"].calls.clear();
+    looksales.calls.clear();
     EXPECT_EQ(masters::salesMatching(*store->conn, {}), QStringList{QStringLiteral("S004")});
     drivers["salessfmt"] = [](framework::Stdforms& w) {
         click(static_cast<masters::Salessfmt&>(w).okImage);
@@ -485,7 +557,7 @@ TEST_P(SalesTest, QueryCases)
     const auto answer = framework::openForm(QStringLiteral("salessfmt"), {QString()}, f.get());
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, padded("S004"));
-    EXPECT_TRUE(standIns["looksales"].calls.isEmpty());
+    EXPECT_TRUE(looksales.calls.isEmpty());
 }
 
 // The magnifier of the query's number opens seeksales from blanks; a cancel leaves the
@@ -494,15 +566,18 @@ TEST_P(SalesTest, QueryNumberFromThePicker)
 {
     addStaff("S001", "甲");
     addStaff("S002", "乙");
-    standIn(QStringLiteral("seeksales"));
+    RecordedForm seeksales(QStringLiteral("seeksales"));
+    QString choose = QStringLiteral("S002");
+    drivers["seeksales"] = [&choose](framework::Stdforms& s) {
+        pickNumber(s, choose, PickAct::TapCell);
+    };
     masters::Salessfmt q(nullptr, {QString()});
     ASSERT_TRUE(showAndActivate(q));
-    standIns["seeksales"].answer = padded("S002");
     click(q.searchImage);
-    ASSERT_EQ(standIns["seeksales"].calls.size(), 1);
-    EXPECT_EQ(standIns["seeksales"].calls[0].value(0).toString(), QString(10, ' '));
+    ASSERT_EQ(seeksales.calls.size(), 1);
+    EXPECT_EQ(seeksales.calls[0].value(0).toString(), QString(10, ' '));
     EXPECT_EQ(q.salesno->text(), QStringLiteral("S002"));
-    standIns["seeksales"].answer = QString();
+    choose.clear();
     click(q.searchImage);
     EXPECT_EQ(q.salesno->text(), QStringLiteral("S002"));
     click(q.okImage);

@@ -15,6 +15,7 @@
 #include "platform/db/tablehelpers.h"
 #include "support/ctm_fixture.h"
 #include "support/failing_connection.h"
+#include "support/recorded_form.h"
 #include "support/workstations.h"
 
 #include <QCoreApplication>
@@ -266,15 +267,21 @@ TEST_P(CtmForm, CopyFromAnotherMemberKeepsTheOwnFields)
         "2, 'VSRC', '抬頭')");
     store->conn->exec("INSERT INTO ctm (ctmno, ctmname, birthdate, sex, vipno, ctmnamer) VALUES "
                       "('DST', '目的', '2000-02-02', 1, 'VDST', '自己')");
-    standIn(QStringLiteral("ctmcopy"));
-    standIns["ctmcopy"].answer = QStringLiteral("SRC       ");
+    // The program's own copy dialog: the source member's number typed, then OK.
+    RecordedForm ctmcopy(QStringLiteral("ctmcopy"));
+    drivers["ctmcopy"] = [](framework::Stdforms& s) {
+        auto& d = dynamic_cast<members::Ctmcopy&>(s);
+        QTest::mouseClick(d.ctmno->text1(), Qt::LeftButton);
+        typeInto(d.ctmno->text1(), QStringLiteral("SRC"));
+        click(d.okImage);
+    };
     auto f = openCtm({1, 2, QStringLiteral("DST")});
     ASSERT_EQ(f->ctmno->text(), QStringLiteral("DST"));
     click(f->copyImage);
-    EXPECT_TRUE(standIns["ctmcopy"].calls.isEmpty()) << "copies only while adding or editing";
+    EXPECT_TRUE(ctmcopy.calls.isEmpty()) << "copies only while adding or editing";
     click(f->toolbar1->editbtn);
     click(f->copyImage);
-    ASSERT_EQ(standIns["ctmcopy"].calls.size(), 1);
+    ASSERT_EQ(ctmcopy.calls.size(), 1);
     click(f->toolbar1->savebtn);
     ASSERT_EQ(f->pcondflag(), framework::kBrowsing);
     EXPECT_EQ(rows("SELECT ctmname, addressc, idno, attention, tel1, mobtel, fax1, email, areano, "

@@ -1,12 +1,15 @@
 #pragma once
 // The back-office menu on a store of either engine: stand-ins under every name a tile can
-// open that record how they were opened, scripted message boxes, and the menu driven
-// through its tiles, pages and buttons.
+// open that record how they were opened (where a test looks only at which form a tile
+// opens, and with what), the program's own forms where a test goes on with what a form
+// answers, scripted message boxes, and the menu driven through its tiles, pages and
+// buttons.
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "database/definitions.h"
 #include "framework/formregistry.h"
+#include "framework/registered_factory.h"
 #include "framework/stdforms.h"
 #include "menu/commands.h"
 #include "menu/funmp.h"
@@ -78,10 +81,33 @@ public:
             framework::unregisterForm(name);
     }
     void clear() { opened.clear(); }
+    // The program's own form registered under `name` in place of its stand-in (register it
+    // first): each opening is recorded as a stand-in's is, and `drive` acts in the form
+    // through its widgets once it shows.
+    void real(const QString& name, std::function<void(framework::Stdforms&)> drive)
+    {
+        const framework::FormFactory factory = framework::registeredFactory(name);
+        ASSERT_TRUE(bool(factory)) << name.toStdString() << " is not registered";
+        names_ << name;
+        drives[name] = std::move(drive);
+        framework::registerForm(name,
+                                [this, name, factory](QWidget* parent, const QVariantList& args) {
+                                    opened.push_back({name, args});
+                                    return factory(parent, args);
+                                });
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            const auto it = drives.find(f.formName().toLower());
+            if (it == drives.end())
+                return;
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            QTimer::singleShot(0, &f, [&f, drive = it.value()] { drive(f); });
+        });
+    }
 
     std::vector<Opening> opened;
     QMap<QString, QString> answers;
     QMap<QString, std::function<void()>> during;
+    QMap<QString, std::function<void(framework::Stdforms&)>> drives;
 
 private:
     QStringList names_;

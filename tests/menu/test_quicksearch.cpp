@@ -1,7 +1,11 @@
 // The menu's staff panel, shift choice, quick member search and purchase history driven
 // through the search box and the panels on both engines.
 #include "framework/screenshots.h"
+#include "input/keyboard.h"
+#include "masters/possch_pickers.h"
 #include "menu_fixture.h"
+#include "platform/text/big5.h"
+#include "support/picker_driver.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
@@ -64,10 +68,27 @@ TEST_P(QuickSearch, StaffPanelAndShiftChoice)
     EXPECT_TRUE(menu->staffPanel()->isVisible());
     EXPECT_FALSE(menu->memberPanel()->isVisible());
 
+    // The program's own shift picker over the shop's shifts: the shift named `pick`
+    // tapped, or its cancel key. It answers the name in 20 positions.
+    masters::registerShiftPickers();
+    for (const char* shift : {"早班", "晚班"})
+        store->conn->exec("INSERT INTO possch (schno, schname) VALUES (?, ?)",
+                          {std::string(shift), std::string(shift)});
+    QString pick;
+    recorder.real(QStringLiteral("seekpossch"), [&pick](framework::Stdforms& f) {
+        auto& p = dynamic_cast<framework::Pickerform&>(f);
+        framework::ViewRowsModel* model = p.showgrid1()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (!pick.trimmed().isEmpty() && model->cellText(r, 0).trimmed() == pick.trimmed()) {
+                pickerAct(p, PickAct::TapCell, r, 0);
+                return;
+            }
+        pickerAct(p, PickAct::CancelButton, 0, 0);
+    });
     core::globals()._xschno = QStringLiteral("早班");
-    const QString evening = QStringLiteral("晚班").leftJustified(20, QLatin1Char(' '));
+    const QString evening = QString::fromStdString(text::big5Pad("晚班", 20));
     for (const QString& answer : {QString(), evening}) {
-        recorder.answers[QStringLiteral("seekpossch")] = answer;
+        pick = answer;
         recorder.clear();
         QTest::mouseClick(menu->findChild<QAbstractButton*>(QStringLiteral("shiftArea")),
                           Qt::LeftButton);
@@ -78,7 +99,7 @@ TEST_P(QuickSearch, StaffPanelAndShiftChoice)
     EXPECT_EQ(core::globals()._xschno, evening) << "kept as the picker answered";
 
     // A cancelled picker changes nothing.
-    recorder.answers[QStringLiteral("seekpossch")] = QString();
+    pick.clear();
     QTest::mouseClick(menu->findChild<QAbstractButton*>(QStringLiteral("shiftArea")),
                       Qt::LeftButton);
     EXPECT_EQ(field("shiftBox"), QStringLiteral("晚班"));
@@ -255,8 +276,15 @@ TEST_P(QuickSearch, HistoryOfTwoInterleavedBills)
 
 TEST_P(QuickSearch, BarButtonsOpenTheirForms)
 {
+    // The program's own keyboard: M002 typed over what it shows, then its OK key.
+    input::registerKvkeyboard();
+    recorder.real(QStringLiteral("kvkeyboard"), [](framework::Stdforms& f) {
+        auto& kb = dynamic_cast<input::Kvkeyboard&>(f);
+        kb.editBox()->selectAll();
+        QTest::keyClicks(kb.editBox(), QStringLiteral("M002"));
+        QTest::mouseClick(kb.key(42), Qt::LeftButton);
+    });
     open();
-    recorder.answers[QStringLiteral("kvkeyboard")] = QStringLiteral("M002");
     struct Case {
         const char* button;
         const char* form;

@@ -10,18 +10,21 @@
 #include "framework/screenshots.h"
 #include "members/chipcard.h"
 #include "members/disppoint.h"
+#include "members/register.h"
 #include "platform/report/output.h"
 #include "platform/text/big5.h"
 #include "points/desk.h"
 #include "points/desk_messages.h"
 #include "points/deskreceipt.h"
 #include "support/ptypair.h"
+#include "support/recorded_form.h"
 #include "support/staff_confirm.h"
 #include "support/vpcd_card_fixture.h"
 #include "users/register.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <QLabel>
@@ -67,7 +70,12 @@ public:
         addStaffAccounts(*store->conn, kStaffIterations);
         users::registerUsersForms();
         drivers[QString::fromLatin1(users::kStaffDialogForm)] = confirmAs(QString(), QString());
-        standIn(QStringLiteral("disppoint"));
+        // The chip card write is the program's own dialog; only chip mode may open it.
+        members::registerMembersForms();
+        drivers["disppoint"] = [](framework::Stdforms& s) {
+            ADD_FAILURE() << "the chip card write opened outside chip mode";
+            s.reject();
+        };
         counter::registerCardPickers();
     }
     void TearDown() override
@@ -569,10 +577,6 @@ TEST_P(Desk, ChipMode)
     core::setMark(marks::chip_card_key, key);
     core::setMark(marks::point_receipt_on, QStringLiteral("1"));
     core::setMark(marks::point_receipt_copies, QStringLiteral("01"));
-    framework::unregisterForm(QStringLiteral("disppoint"));
-    standIns.remove(QStringLiteral("disppoint"));
-    drivers.erase(QStringLiteral("disppoint"));
-    members::registerMembersForms();
     addCard(chipCard, "M1");
     setBalance(chipCard, 10);
     ChipReaderRig rig;
@@ -698,7 +702,17 @@ TEST_P(Desk, SerialReceipt)
 // compiles it; a missing printer is named and the bill stays.
 TEST_P(Desk, AdjustKeyAndMissingPrinter)
 {
-    standIn(QStringLiteral("editfile"));
+    // The program's own editor: what it shows is noted, then its close key.
+    RecordedForm editor(QStringLiteral("editfile"));
+    QString edited;
+    drivers["editfile"] = [&edited](framework::Stdforms& s) {
+        auto* text = s.findChild<QPlainTextEdit*>(QStringLiteral("Edit1"));
+        ASSERT_NE(text, nullptr);
+        edited = text->toPlainText();
+        auto* close = s.findChild<QPushButton*>(QStringLiteral("Close"));
+        ASSERT_NE(close, nullptr);
+        click(close);
+    };
     {
         auto f = openDesk();
         EXPECT_FALSE(f->adjustButton->isVisible());
@@ -731,8 +745,10 @@ TEST_P(Desk, AdjustKeyAndMissingPrinter)
         const auto before = msgs->shown().size();
         click(f->adjustButton);
         EXPECT_EQ(shown().mid(before), k.said);
-        EXPECT_EQ(standIns[QStringLiteral("editfile")].calls.size(), k.program ? 1 : 0);
-        standIns[QStringLiteral("editfile")].calls.clear();
+        EXPECT_EQ(editor.calls.size(), k.program ? 1 : 0);
+        EXPECT_EQ(edited, QString::fromLatin1(k.program ? k.program : ""));
+        editor.calls.clear();
+        edited.clear();
         EXPECT_EQ(f->focusWidget(), f->entry);
     }
 

@@ -10,9 +10,15 @@
 #include "core/settings_strings.h"
 #include "database/definitions.h"
 #include "framework/formregistry.h"
+#include "framework/registered_factory.h"
 #include "framework/screenshots.h"
+#include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
+#include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
+#include "members/card_pickers.h"
+#include "members/checkcard.h"
+#include "members/register.h"
 #include "platform/odbc/link.h"
 #include "platform/settings/ovl_file.h"
 #include "platform/text/big5.h"
@@ -24,17 +30,21 @@
 #include "support/forms.h"
 #include "support/not_yet_available.h"
 #include "support/odbc.h"
+#include "support/picker_driver.h"
 #include "support/store.h"
+#include "support/vpcd_card_fixture.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -61,34 +71,6 @@ QByteArray fileText(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
-
-// A screen registered under a name for the test's life: answers at once with `answer`
-// and records what the settings held while it was open.
-class StandIn {
-public:
-    explicit StandIn(QString name, QString answer = {}) : name_(std::move(name)), answer(answer)
-    {
-        framework::registerForm(name_, [this](QWidget* parent, const QVariantList& args) {
-            auto* form = new framework::Stdforms(name_, parent);
-            form->pkeyvalue = this->answer;
-            openings.push_back(args);
-            QTimer::singleShot(0, form, [this, form] {
-                if (during)
-                    during();
-                form->accept();
-            });
-            return form;
-        });
-    }
-    ~StandIn() { framework::unregisterForm(name_); }
-    StandIn(const StandIn&) = delete;
-    StandIn& operator=(const StandIn&) = delete;
-
-    QString name_;
-    QString answer;
-    std::vector<QVariantList> openings;
-    std::function<void()> during;
-};
 
 class AdvmarkTest : public ::testing::TestWithParam<db::Engine> {
 protected:
@@ -457,35 +439,96 @@ TEST_P(AdvmarkForm, ClearKeysOfAnOlderFileAreProtectedAtStart)
     }
 }
 
+// The program's own file editor for the test's life: each opening is recorded, `during`
+// runs while it is open, and its close key (nothing edited) closes it.
+class Editor {
+public:
+    Editor()
+    {
+        input::registerAdjustWindows();
+        const framework::FormFactory real = framework::registeredFactory(kName);
+        EXPECT_TRUE(bool(real));
+        framework::registerForm(kName, [this, real](QWidget* parent, const QVariantList& args) {
+            openings.push_back(args);
+            return real(parent, args);
+        });
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            if (f.formName() != kName)
+                return;
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            QTimer::singleShot(0, &f, [this, &f] {
+                if (during)
+                    during();
+                auto* close = f.findChild<QPushButton*>(QStringLiteral("Close"));
+                ASSERT_NE(close, nullptr);
+                QTest::mouseClick(close, Qt::LeftButton);
+            });
+        });
+    }
+    ~Editor()
+    {
+        framework::setOpenObserver({});
+        framework::unregisterForm(kName);
+    }
+    Editor(const Editor&) = delete;
+    Editor& operator=(const Editor&) = delete;
+
+    static inline const QString kName = QStringLiteral("editfile");
+    std::vector<QVariantList> openings;
+    std::function<void()> during;
+};
+
 // The card-reader test opens the check form by name: a number read is shown, no number
 // (or a cancelled check) gives the fault message; the check form reads with the card
 // length already saved, not the one on the tab; nothing is saved.
 TEST_P(AdvmarkForm, ReaderTestThroughTheCheckForm)
 {
     core::setMark(core::marks::card_no_len, QStringLiteral("0"));
-    StandIn check(QStringLiteral("checkcard"));
+    // The program's own check form over the test's reader: 檢查 pressed, with the card
+    // (its UID gives the number 67305985) in the reader or taken out.
+    ChipReaderRig rig;
+    members::registerMembersForms();
+    std::vector<QVariantList> openings;
+    const framework::FormFactory real = framework::registeredFactory(QStringLiteral("checkcard"));
+    ASSERT_TRUE(bool(real));
+    framework::registerForm(QStringLiteral("checkcard"),
+                            [&openings, real](QWidget* parent, const QVariantList& args) {
+                                openings.push_back(args);
+                                return real(parent, args);
+                            });
     QString lengthSeen;
-    check.during = [&] { lengthSeen = core::mark(core::marks::card_no_len); };
+    framework::setOpenObserver([&lengthSeen](framework::Stdforms& f) {
+        auto* d = dynamic_cast<members::Checkcard*>(&f);
+        if (!d)
+            return;
+        QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+        QTimer::singleShot(0, &f, [d, &lengthSeen] {
+            lengthSeen = core::mark(core::marks::card_no_len);
+            QTest::mouseClick(d->checkButton(), Qt::LeftButton);
+        });
+    });
     const auto before = strings();
     auto f = open();
     auto* length = control<framework::Opkey>(*f, "card_no_len");
     showTabOf(*f, length);
     click(length->button(2));
     struct Case {
-        QString answer;
+        bool card; // a card in the reader
         QString shown;
     };
-    for (const Case& c : {Case{"0012345678", "S 卡號為0012345678,讀卡機連接測試OK"},
-                          Case{"   ", "S 讀卡機連接有誤,請檢查"}}) {
-        check.answer = c.answer;
+    for (const Case& c : {Case{true, "S 卡號為67305985,讀卡機連接測試OK"},
+                          Case{false, "S 讀卡機連接有誤,請檢查"}}) {
+        ASSERT_TRUE(c.card ? rig.insert() : rig.remove());
         press(*f, "reader_test");
         ASSERT_FALSE(msgs->empty());
         EXPECT_EQ(msgs->last().text, c.shown.mid(1).trimmed());
         EXPECT_EQ(lengthSeen, QStringLiteral("0"));
     }
-    EXPECT_EQ(check.openings.size(), 2u);
+    EXPECT_EQ(openings.size(), 2u);
     click(f->cancelPicture());
     EXPECT_EQ(strings(), before);
+    framework::setOpenObserver({});
+    framework::unregisterForm(QStringLiteral("checkcard"));
 }
 
 // The first tab shown and the rights string by the opening arguments.
@@ -549,7 +592,7 @@ TEST_P(AdvmarkForm, PointsDeskAndEinvoiceButtons)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("{}");
     }
-    StandIn editor(QStringLiteral("editfile"));
+    Editor editor;
     QStringList order;
     editor.during = [&] {
         // each editor opens only once the one before it has closed
@@ -701,7 +744,7 @@ TEST_P(AdvmarkForm, ImportProgramAlongTheSearchPath)
     ASSERT_TRUE(outside.isValid());
     g._xsyspath = QStringLiteral("rpt;udf;") + outside.path();
     const QDir work(store->work.path());
-    StandIn editor(QStringLiteral("editfile"));
+    Editor editor;
     auto put = [](const QDir& dir, const QString& relative) {
         dir.mkpath(QFileInfo(relative).path());
         QFile file(dir.filePath(relative));
@@ -830,7 +873,7 @@ TEST_P(AdvmarkForm, PrepaidPrinterAndItsLayout)
     QString answer = QStringLiteral("Prepaid-Printer");
     const auto previous =
         settings::setPrinterChooser([&](QWidget*, const QString&) { return answer; });
-    StandIn editor(QStringLiteral("editfile"));
+    Editor editor;
     auto f = open();
     auto* printer = control<QLineEdit>(*f, "prepaid_receipt_printer");
     EXPECT_EQ(printer->text(), QStringLiteral("Old-Printer").leftJustified(40));
@@ -861,26 +904,41 @@ TEST_P(AdvmarkForm, PrepaidPrinterAndItsLayout)
 
 // ------------------------------------------------------------------ the card-class picker
 
-// A stand-in of the card-class picker: lists the work table it is given and answers the
-// row `pick` (as a picker does: the stored class, blank-filled), or an empty text.
+// The program's own card-class picker for the test's life: the work table it is given is
+// listed, and the cashier taps the row `pick` (or its cancel key for none).
 class CardClassPicker {
 public:
     explicit CardClassPicker(TestStore& store) : store_(store)
     {
-        framework::registerForm(kName, [this](QWidget* parent, const QVariantList& args) {
-            auto* form = new framework::Stdforms(kName, parent);
+        members::registerCardPickers();
+        const framework::FormFactory real = framework::registeredFactory(kName);
+        EXPECT_TRUE(bool(real));
+        framework::registerForm(kName, [this, real](QWidget* parent, const QVariantList& args) {
             listed.clear();
             for (const std::string& v :
                  store_.column("SELECT vipkind FROM " + args.value(0).toString().toStdString()))
                 listed << QString::fromStdString(v);
             ++openings;
-            form->pkeyvalue =
-                pick >= 0 && pick < listed.size() ? listed[pick].leftJustified(20) : QString();
-            QTimer::singleShot(0, form, [form] { form->accept(); });
-            return form;
+            return real(parent, args);
+        });
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            auto* p = qobject_cast<framework::Pickerform*>(&f);
+            if (!p || f.formName() != kName)
+                return;
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            QTimer::singleShot(0, &f, [this, p] {
+                if (pick >= 0 && pick < p->showgrid1()->model()->rowCount())
+                    test::pickerAct(*p, test::PickAct::TapCell, pick, 0);
+                else
+                    test::pickerAct(*p, test::PickAct::CancelButton, 0, 0);
+            });
         });
     }
-    ~CardClassPicker() { framework::unregisterForm(kName); }
+    ~CardClassPicker()
+    {
+        framework::setOpenObserver({});
+        framework::unregisterForm(kName);
+    }
     CardClassPicker(const CardClassPicker&) = delete;
     CardClassPicker& operator=(const CardClassPicker&) = delete;
 

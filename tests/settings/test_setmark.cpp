@@ -15,6 +15,7 @@
 #include "setmark_fixture.h"
 #include "settings/shown_values.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -623,6 +624,8 @@ TEST_P(SetmarkForm, CounterWriteWaitsForTheTakersLock)
     auto otherLocks = db::makeLockManager(store->config);
     ASSERT_TRUE(otherLocks->tryLockFile("seqno"));
     // The wait asks the user, as the program's start-up has it do.
+    // A copy: the options are put back as they were after the test.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
     const db::HelperOptions saved = db::helperOptions();
     db::HelperOptions asking = saved;
     asking.wait.askRetry = [](const std::string& m) {
@@ -639,3 +642,22 @@ TEST_P(SetmarkForm, CounterWriteWaitsForTheTakersLock)
 }
 
 MEMBERPOS_BOTH_ENGINES(SetmarkForm);
+
+// The voucher layout switch has a box of its own on 周邊設定2 writing 4/322; the invoice
+// lines per page at 4/59 keep their two places, whatever the switch holds.
+TEST_P(SetmarkForm, VoucherLayoutSwitchHasItsOwnPosition)
+{
+    namespace m = core::marks;
+    core::setMark(m::inv_lines_per_page, QStringLiteral("12"));
+    core::setMark(m::voucher_user_layout, QStringLiteral("0"));
+    auto f = openSetmark();
+    f->pages()->setCurrentIndex(settings::kDevicesPage2 - 1);
+    auto* box = control<QCheckBox>(*f, "voucher_user_layout");
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isChecked());
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    ASSERT_TRUE(box->isChecked());
+    click(f->okPicture());
+    EXPECT_EQ(core::mark(m::voucher_user_layout), QStringLiteral("1"));
+    EXPECT_EQ(core::mark(m::inv_lines_per_page), QStringLiteral("12"));
+}

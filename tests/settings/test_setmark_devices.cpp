@@ -7,6 +7,8 @@
 #include "input/register.h"
 #include "input/touchwidgets.h"
 #include "invoice/register.h"
+#include "masters/addrentry.h"
+#include "masters/register.h"
 #include "setmark_fixture.h"
 #include "support/ptypair.h"
 
@@ -283,14 +285,19 @@ TEST_P(SetmarkDevices, InvoicePrintersExcludeEachOtherAndTheModelEnablesTheWelco
 // trailing blanks.
 TEST_P(SetmarkDevices, AddressBuilderAppendsToTheStoreAddress)
 {
+    // The program's own address builder: `built` typed into its text, then its OK key
+    // (its cancel key when there is nothing to add).
+    masters::registerMastersForms();
     QString built;
-    framework::registerForm(
-        QStringLiteral("getaddr"), [&built](QWidget* parent, const QVariantList&) {
-            auto* f = new framework::Stdforms(QStringLiteral("getaddr"), parent);
-            f->pkeyvalue = built;
-            return f;
-        });
-    onOpen(QStringLiteral("getaddr"), [](framework::Stdforms& f) { f.accept(); });
+    onOpen(QStringLiteral("getaddr"), [&built](framework::Stdforms& f) {
+        auto& g = dynamic_cast<masters::Getaddr&>(f);
+        if (built.isEmpty()) {
+            QTest::mouseClick(g.key(QStringLiteral("cancelkey")), Qt::LeftButton);
+            return;
+        }
+        typeInto(g.textBox(), built);
+        QTest::mouseClick(g.key(QStringLiteral("okkey")), Qt::LeftButton);
+    });
     auto f = openSetmark();
     auto* address = control<QLineEdit>(*f, "addresss");
     typeAndLeave(*f, address, QStringLiteral("台北市  "));

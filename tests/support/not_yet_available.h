@@ -14,7 +14,7 @@ namespace memberpos::test {
 
 class NotYetAvailableWatcher {
 public:
-    explicit NotYetAvailableWatcher(framework::OpenObserver others = {})
+    explicit NotYetAvailableWatcher(const framework::OpenObserver& others = {})
     {
         framework::setOpenObserver([this, others](framework::Stdforms& f) {
             if (!qobject_cast<framework::NotYetAvailable*>(&f)) {

@@ -1,8 +1,11 @@
 // The shift change dialog driven through its widgets on both engines: the account and
 // password check without a first-login account, the shift handed back as the field holds
 // it (typed, picked or empty), the refusal keeping every field, "取消", and _xloginsmark
-// left alone.
+// left alone. The shift picker is the program's own, tapped as staff tap it.
 #include "framework/screenshots.h"
+#include "masters/register.h"
+#include "platform/text/big5.h"
+#include "support/picker_driver.h"
 #include "test_chklogin_fixture.h"
 #include "users/class2.h"
 #include "users/register.h"
@@ -25,19 +28,28 @@ protected:
             MEMBERPOS_REQUIRE_PG();
         staff = std::make_unique<StaffStore>(GetParam());
         core::globals()._xloginsmark = 5;
-        // The shift picker answers what the test puts here (the empty text: cancelled).
-        framework::registerForm(
-            QStringLiteral("seekpossch"), [this](QWidget* parent, const QVariantList&) {
-                auto* s = new framework::Stdforms(QStringLiteral("seekpossch"), parent);
-                s->pkeyvalue = picked;
-                ++picks;
-                QTimer::singleShot(0, s, &QDialog::accept);
-                return s;
-            });
+        // The shifts the picker lists; the test taps the one named `picked` (the empty
+        // text: the picker's cancel key).
+        masters::registerMastersForms();
+        for (const auto& [no, name] : {std::pair{"1", "早班"}, std::pair{"2", "晚班"}})
+            staff->store.conn->exec(
+                "INSERT INTO possch (schno, schname, scbdate, scedate) VALUES (?, ?, ?, ?)",
+                {std::string(no), std::string(name), std::string("08:00"), std::string("16:00")});
+        onPickerOpened([this](framework::Pickerform& p) {
+            ++picks;
+            framework::ViewRowsModel* model = p.showgrid1()->model();
+            for (int r = 0; r < model->rowCount(); ++r)
+                if (!picked.trimmed().isEmpty() &&
+                    model->cellText(r, 0).trimmed() == picked.trimmed()) {
+                    pickerAct(p, PickAct::TapCell, r, 0);
+                    return;
+                }
+            pickerAct(p, PickAct::CancelButton, 0, 0);
+        });
     }
     void TearDown() override
     {
-        framework::unregisterForm(QStringLiteral("seekpossch"));
+        framework::setOpenObserver({});
         staff.reset();
     }
 
@@ -69,7 +81,8 @@ TEST_P(ShiftChange, ConfirmHandsBackAccountAndShift)
 {
     staff->addAccount(QStringLiteral("B02"), QStringLiteral("Secret"), 0);
     staff->addAccount(QStringLiteral("ABCDEFGHIJ"), QStringLiteral("12345678901234567890"), 1);
-    const QString pickedName = QStringLiteral("早班").leftJustified(20, QLatin1Char(' '));
+    // The picker answers the name in 20 positions (a Chinese character takes two).
+    const QString pickedName = QString::fromStdString(text::big5Pad("早班", 20));
     struct Case {
         const char* name;
         QString account;

@@ -2,8 +2,11 @@
 // append and stepping keys, the letter key's letter through clearing, field changes and
 // a new dialog, the field label, masked fields, the on-screen keyboard and the phrase key.
 #include "core/settings_catalogue.h"
+#include "framework/registered_factory.h"
 #include "framework/screenshots.h"
 #include "input/keyboard.h"
+#include "masters/register.h"
+#include "support/picker_driver.h"
 #include "test_chklogin_fixture.h"
 #include "users/chklogin.h"
 #include "users/keybtn.h"
@@ -212,19 +215,30 @@ TEST_F(Keypad, PhraseKey)
     staff.store.conn->exec(
         "INSERT INTO phrase (phmstno, phraseno, phrasename, pkno) VALUES (?, ?, ?, ?)",
         {std::string("其他"), std::string("02"), std::string("晚班"), std::int64_t(2)});
+    // The program's own phrase list: what it offers is counted, and 早班 tapped.
+    masters::registerMastersForms();
     int offered = -1;
     int calls = 0;
+    const framework::FormFactory real = framework::registeredFactory(QStringLiteral("lookphrase"));
+    ASSERT_TRUE(bool(real));
     framework::registerForm(
         QStringLiteral("lookphrase"), [&](QWidget* parent, const QVariantList& args) {
             ++calls;
             const std::string cursor =
                 args.value(framework::kPhraseCursorArgument).toString().toStdString();
             offered = int(db::asInt(*staff.store.conn->scalar("SELECT count(*) FROM " + cursor)));
-            auto* s = new framework::Stdforms(QStringLiteral("lookphrase"), parent);
-            s->pkeyvalue = QStringLiteral(" 早班 ");
-            QTimer::singleShot(0, s, &QDialog::accept);
-            return s;
+            return real(parent, args);
         });
+    onPickerOpened([](framework::Pickerform& p) {
+        framework::ViewRowsModel* model = p.showgrid1()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            for (int c = 0; c < model->columnCount(); ++c)
+                if (model->cellText(r, c).trimmed() == QStringLiteral("早班")) {
+                    pickerAct(p, PickAct::TapCell, r, c);
+                    return;
+                }
+        pickerAct(p, PickAct::CancelButton, 0, 0);
+    });
 
     auto f = open();
     typeIntoField(f->account, QStringLiteral(" A1 "));
@@ -240,6 +254,7 @@ TEST_F(Keypad, PhraseKey)
     EXPECT_EQ(offered, 2);
     EXPECT_EQ(f->account->text(), QStringLiteral("A1早班"));
     EXPECT_EQ(f->account->cursorPosition(), f->account->text().size());
+    framework::setOpenObserver({});
     framework::unregisterForm(QStringLiteral("lookphrase"));
 }
 

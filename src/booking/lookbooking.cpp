@@ -1,0 +1,227 @@
+#include "booking/lookbooking.h"
+
+#include "booking/rsalc_messages.h"
+#include "counter/dateopt.h"
+#include "framework/formregistry.h"
+#include "framework/remarkbox.h"
+#include "framework/showgrid.h"
+#include "input/touchwidgets.h"
+#include "masters/small_pickers.h"
+#include "members/form_parts.h"
+#include "platform/db/session.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace memberpos::booking {
+
+using framework::PickColumn;
+using framework::PickRow;
+namespace parts = members::parts;
+
+namespace {
+
+// A key drawn in every cell of a column; `keepText` draws the cell's text beside it.
+class KeyColumnDelegate : public QStyledItemDelegate {
+public:
+    KeyColumnDelegate(QString caption, bool keepText, QObject* parent)
+        : QStyledItemDelegate(parent), caption_(std::move(caption)), keepText_(keepText)
+    {
+    }
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QRect key = option.rect.adjusted(3, 3, -3, -3);
+        if (keepText_) {
+            QStyleOptionViewItem text = option;
+            text.rect.setRight(option.rect.right() - 40);
+            QStyledItemDelegate::paint(painter, text, index);
+            key.setLeft(option.rect.right() - 38);
+        } else {
+            painter->fillRect(option.rect, index.data(Qt::BackgroundRole).value<QBrush>());
+        }
+        QStyleOptionButton button;
+        button.rect = key;
+        button.text = caption_;
+        button.state = QStyle::State_Enabled | QStyle::State_Raised;
+        QApplication::style()->drawControl(QStyle::CE_PushButton, &button, painter);
+    }
+
+private:
+    QString caption_;
+    bool keepText_;
+};
+
+} // namespace
+
+Lookbooking::Lookbooking(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("lookbooking"), parent)
+{
+    setWindowTitle(core::text(msg::lookbookingTitle));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    pxytype = 5;
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    auto* title = new QLabel(core::text(msg::lookbookingTitle), this);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+
+    showgrid1 = new framework::Showgrid(this);
+    showgrid1->setObjectName(QStringLiteral("showgrid1"));
+    PickColumn take{QString(), core::text(msg::takeBooking), 72};
+    take.compute = [](const PickRow&) { return QString(); };
+    showgrid1->setRows(
+        framework::scratchRows(session().connection(), args.value(0).toString().toStdString()),
+        {{QStringLiteral("tradeno"), QStringLiteral("預約單號"), 110},
+         masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("預約日期"), 110),
+         {QStringLiteral("rbtime"), QStringLiteral("預約起時"), 84},
+         {QStringLiteral("retime"), QStringLiteral("預約迄時"), 84},
+         {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 150},
+         {QStringLiteral("goodname"), QStringLiteral("商品名稱"), 190},
+         {QStringLiteral("remark"), QStringLiteral("備註"), 200},
+         take});
+    // "取回" alone takes a booking; every other way out answers nothing.
+    framework::ChooseRules rules;
+    rules.keyColumn = kTake;
+    rules.tapChooses = true;
+    rules.doubleClickChooses = true;
+    rules.enterChooses = true;
+    rules.enterOnKeyOnly = false;
+    showgrid1->setRules(rules);
+    showgrid1->setAnswer([](const PickRow&) { return QString(); });
+    showgrid1->setTapAnswer([](const PickRow& row) {
+        return counter::lookbookingResult(
+            {row.text("tradeno"), row.text("datadate"), row.text("goodno"), row.text("ctmno")});
+    });
+    showgrid1->setCancelValue(QString());
+    showgrid1->setEmptyAnswer(QString());
+    QTableView* grid = showgrid1->grid1();
+    grid->setItemDelegateForColumn(
+        kTake, new KeyColumnDelegate(core::text(msg::takeBooking), false, grid));
+    grid->setItemDelegateForColumn(kRemark,
+                                   new KeyColumnDelegate(QStringLiteral("..."), true, grid));
+    grid->verticalHeader()->setDefaultSectionSize(44);
+    grid->horizontalHeader()->setSectionResizeMode(kGoods, QHeaderView::Stretch);
+    connect(grid, &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (index.isValid() && index.column() == kRemark)
+            showRemark(index.row());
+    });
+
+    const auto moveButton = [this](const char* name, const core::Message& caption) {
+        auto* b = new QPushButton(core::text(caption), this);
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setMinimumSize(88, 44);
+        return b;
+    };
+    firstButton = moveButton("command3", msg::rsFirst);
+    pageUpButton = moveButton("command4", msg::rsPageUp);
+    pageDownButton = moveButton("command5", msg::rsPageDown);
+    lastButton = moveButton("command6", msg::rsLast);
+    firstImage = parts::image(this, "itop", "topbtn.jpg", msg::rsFirst);
+    pageUpImage = parts::image(this, "ipageup", "prevbtn.jpg", msg::rsPageUp);
+    pageDownImage = parts::image(this, "ipagedown", "nextbtn.jpg", msg::rsPageDown);
+    lastImage = parts::image(this, "iend", "endbtn.jpg", msg::rsLast);
+    okImage = parts::image(this, "iokbtn", "okbtn.jpg", msg::rsOk);
+    closeImage = parts::image(this, "iexitbtn", "exitbtn.jpg", msg::rsCancel);
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{firstButton, firstImage})
+        connect(b, &QAbstractButton::clicked, this, [this] { showgrid1->moveFirst(); });
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{pageUpButton, pageUpImage})
+        connect(b, &QAbstractButton::clicked, this, [this] { showgrid1->page(false); });
+    for (QAbstractButton* b :
+         std::initializer_list<QAbstractButton*>{pageDownButton, pageDownImage})
+        connect(b, &QAbstractButton::clicked, this, [this] { showgrid1->page(true); });
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{lastButton, lastImage})
+        connect(b, &QAbstractButton::clicked, this, [this] { showgrid1->moveLast(); });
+    connect(okImage, &QAbstractButton::clicked, this, [this] { showgrid1->pickCurrent(); });
+    connect(closeImage, &QAbstractButton::clicked, this, [this] { reject(); });
+
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(12, 8, 12, 8);
+    top->addWidget(title);
+    top->addWidget(showgrid1, 1);
+    auto* moves = new QHBoxLayout;
+    for (QWidget* w : {static_cast<QWidget*>(firstButton), static_cast<QWidget*>(pageUpButton),
+                       static_cast<QWidget*>(pageDownButton), static_cast<QWidget*>(lastButton)})
+        moves->addWidget(w);
+    moves->addStretch(1);
+    for (input::PictureButton* p :
+         {firstImage, pageUpImage, pageDownImage, lastImage, okImage, closeImage}) {
+        p->setMinimumSize(64, 48);
+        moves->addWidget(p);
+    }
+    top->addLayout(moves);
+    resize(1000, 600);
+    start();
+}
+
+void Lookbooking::reject()
+{
+    pkeyvalue = QString();
+    pshowmark = false;
+    Stdforms::reject();
+}
+
+void Lookbooking::showRemark(int row)
+{
+    framework::ViewRowsModel* model = showgrid1->model();
+    if (!model || row < 0 || row >= model->rowCount())
+        return;
+    framework::openForm(QStringLiteral("showremark"), {model->rowAt(row).text("remark")}, this);
+}
+
+Showremark::Showremark(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("showremark"), parent)
+{
+    setWindowTitle(core::text(msg::showremarkTitle));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    pxytype = 5;
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    auto* title = new QLabel(core::text(msg::showremarkTitle), this);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    remark = new framework::Textget(this);
+    remark->setObjectName(QStringLiteral("remark"));
+    remark->setText(args.value(0).toString());
+    okImage = parts::image(this, "iokbtn", "okbtn.jpg", msg::rsOk);
+    okImage->setMinimumSize(64, 48);
+    connect(okImage, &QAbstractButton::clicked, this, [this] { accept(); });
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(12, 8, 12, 8);
+    top->addWidget(title);
+    top->addWidget(remark, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(okImage);
+    top->addLayout(buttons);
+    resize(520, 360);
+    start();
+    // A viewer: the box refuses edits.
+    setPcondflag(framework::kBrowsing);
+    remark->setReadOnly(true);
+}
+
+void registerLookbooking()
+{
+    framework::registerForm(
+        QStringLiteral("lookbooking"),
+        [](QWidget* parent, const QVariantList& args) { return new Lookbooking(parent, args); });
+    framework::registerForm(
+        QStringLiteral("showremark"),
+        [](QWidget* parent, const QVariantList& args) { return new Showremark(parent, args); });
+}
+
+} // namespace memberpos::booking

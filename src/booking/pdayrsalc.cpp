@@ -1,0 +1,246 @@
+#include "booking/pdayrsalc.h"
+
+#include "booking/messages.h"
+#include "booking/rsalc_messages.h"
+#include "booking/rsalc_rules.h"
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/settings_catalogue.h"
+#include "framework/formregistry.h"
+#include "framework/lookupfields.h"
+#include "framework/prtseter.h"
+#include "framework/rangefields.h"
+#include "framework/reportrun.h"
+#include "input/calendar.h"
+#include "input/keyboard.h"
+#include "input/touchwidgets.h"
+#include "masters/touchform.h"
+#include "members/form_parts.h"
+#include "platform/db/session.h"
+#include "platform/report/rowsource.h"
+#include "platform/text/rocdate.h"
+
+#include <QButtonGroup>
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+
+namespace memberpos::booking {
+
+namespace marks = core::marks;
+namespace parts = members::parts;
+
+namespace {
+
+constexpr int kRightsRow = 35;
+constexpr char kLayout[] = "rpdayrsalc";
+
+QDate dateOf(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    QDate d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid()) {
+        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
+        d = parsed ? *parsed : QDate();
+    }
+    return d;
+}
+
+} // namespace
+
+Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("pdayrsalc"), parent)
+{
+    setWindowTitle(core::text(msg::pdayrsalcCaption));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    constexpr int width = 900;
+    masters::touchDialogTitle(this, core::text(msg::pdayrsalcTitle), width - 32);
+
+    const auto range = [this](const char* name, const QString& caption, const char* table,
+                              const char* key, const char* tag, const char* picker, int keyWidth) {
+        auto* r = new framework::Pchoice_w(this);
+        r->setObjectName(QLatin1String(name));
+        r->setCaption(caption);
+        r->setLookup(QLatin1String(table), QLatin1String(key), QLatin1String(tag),
+                     QLatin1String(picker));
+        r->xbeginno()->pdispvalue = 0;
+        r->xendno()->pdispvalue = 2;
+        for (framework::Bgetkey* f : {r->xbeginno(), r->xendno()}) {
+            f->setMaxLength(keyWidth);
+            f->installEventFilter(this);
+        }
+        return r;
+    };
+    dates = new framework::Pchoice_x(this);
+    dates->setObjectName(QStringLiteral("pchoice_x1"));
+    dates->setCaption(QStringLiteral("預約日期 從"));
+    goods = range("pchoice_w1", QStringLiteral("品項代號 從"), "goods", "goodno", "goodn",
+                  "seekgood", kGoodsWidth);
+    members = range("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn", "seekctm",
+                    kMemberWidth);
+    slotRange = range("pchoice_w3", QStringLiteral("時段代號 從"), "mttime", "rtno", "mttimen",
+                      "seekmttime", kSlotCodeWidth);
+    auto* stateLabel = new QLabel(QStringLiteral("報到狀態"), this);
+    checkedIn = new QRadioButton(core::text(msg::checkedIn), this);
+    checkedIn->setObjectName(QStringLiteral("opkey1"));
+    notCheckedIn = new QRadioButton(core::text(msg::notCheckedIn), this);
+    notCheckedIn->setObjectName(QStringLiteral("opkey2"));
+    all = new QRadioButton(core::text(msg::allStates), this);
+    all->setObjectName(QStringLiteral("opkey3"));
+    state_ = new QButtonGroup(this);
+    state_->addButton(checkedIn, int(CheckinState::CheckedIn));
+    state_->addButton(notCheckedIn, int(CheckinState::NotCheckedIn));
+    state_->addButton(all, int(CheckinState::All));
+    checkedIn->setChecked(true);
+    for (QLineEdit* f :
+         {static_cast<QLineEdit*>(dates->xbeginno()), static_cast<QLineEdit*>(dates->xendno())})
+        f->installEventFilter(this);
+
+    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
+    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
+    goodsFromPick = parts::image(this, "goodfrom", "search2.png", msg::pick);
+    goodsToPick = parts::image(this, "goodto", "search2.png", msg::pick);
+    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
+    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
+    slotFromPick = parts::image(this, "rtfrom", "search2.png", msg::pick);
+    slotToPick = parts::image(this, "rtto", "search2.png", msg::pick);
+    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
+    toolbar = new framework::Prtseter(this);
+    toolbar->setObjectName(QStringLiteral("prtseter1"));
+    toolbar->playout = QLatin1String(kLayout);
+
+    constexpr int x = 16;
+    int y = 64;
+    y = parts::placeRangeRows({{dates, dateFromPick, dateToPick},
+                               {goods, goodsFromPick, goodsToPick},
+                               {members, memberFromPick, memberToPick},
+                               {slotRange, slotFromPick, slotToPick}},
+                              x, y, width);
+    stateLabel->setGeometry(x, y, 96, 44);
+    checkedIn->setGeometry(x + 100, y, 140, 44);
+    notCheckedIn->setGeometry(x + 250, y, 140, 44);
+    all->setGeometry(x + 400, y, 140, 44);
+    y += 56;
+    keyboardImage->setGeometry(x, y, 68, 48);
+    y += 56;
+    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
+    y += toolbar->sizeHint().height() + 16;
+    setFixedSize(width, y);
+    for (framework::Pchoice_w* r : {goods, members, slotRange}) {
+        if (r->layout())
+            r->layout()->activate();
+        r->applyStartValues();
+        r->xbeginno()->setText(QString());
+    }
+    const QDate today =
+        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    const QString shownToday = text::formatDate(today, core::markChar(marks::date_type));
+    dates->xbeginno()->setText(shownToday);
+    dates->xendno()->setText(shownToday);
+
+    // A picker closed without a choice leaves its field as it was.
+    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
+        const QString answer = parts::answerOf(framework::openForm(
+            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' '))}, this));
+        if (!answer.trimmed().isEmpty())
+            field->setText(answer);
+        field->setFocus(Qt::OtherFocusReason);
+    };
+    connect(goodsFromPick, &QToolButton::clicked, this,
+            [=, this] { pick(goods->xbeginno(), "seekgood", kGoodsWidth); });
+    connect(goodsToPick, &QToolButton::clicked, this,
+            [=, this] { pick(goods->xendno(), "seekgood", kGoodsWidth); });
+    connect(memberFromPick, &QToolButton::clicked, this,
+            [=, this] { pick(members->xbeginno(), "seekctm", kMemberWidth); });
+    connect(memberToPick, &QToolButton::clicked, this,
+            [=, this] { pick(members->xendno(), "seekctm", kMemberWidth); });
+    connect(slotFromPick, &QToolButton::clicked, this,
+            [=, this] { pick(slotRange->xbeginno(), "seekmttime", kSlotCodeWidth); });
+    connect(slotToPick, &QToolButton::clicked, this,
+            [=, this] { pick(slotRange->xendno(), "seekmttime", kSlotCodeWidth); });
+    const auto calendar = [this](QLineEdit* field) {
+        const QDate d = input::pickDate(dateOf(field->text()), this);
+        if (d.isValid())
+            field->setText(text::formatDate(d, core::markChar(marks::date_type)));
+    };
+    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
+    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
+    connect(keyboardImage, &QToolButton::clicked, this, &Pdayrsalc::keyboard);
+    toolbar->setReportRoutine(
+        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
+    start(args);
+    pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
+    applyRights();
+}
+
+bool Pdayrsalc::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto* w = qobject_cast<QLineEdit*>(watched))
+            lastInput_ = w;
+    return Stdforms::eventFilter(watched, e);
+}
+
+BookingReportQuery Pdayrsalc::conditions() const
+{
+    BookingReportQuery q;
+    q.from = dateOf(dates->xbeginno()->text());
+    q.to = dateOf(dates->xendno()->text());
+    q.goodsFrom = goods->xbeginno()->text();
+    q.goodsTo = goods->xendno()->text();
+    q.membersFrom = members->xbeginno()->text();
+    q.membersTo = members->xendno()->text();
+    q.slotsFrom = slotRange->xbeginno()->text();
+    q.slotsTo = slotRange->xendno()->text();
+    q.state = CheckinState(state_->checkedId());
+    return q;
+}
+
+void Pdayrsalc::report(const framework::ReportRequest& request)
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    const BookingReportQuery q = conditions();
+    // An empty selection still goes to the output.
+    report::VectorRows out = bookingReportRows(session().connection(), q);
+    framework::ReportCall call;
+    call.cursor = &out;
+    call.nTotpage = -1;
+    call.owner = this;
+    const auto value = [&call](const char* name, const QVariant& v) {
+        call.values.insert(QLatin1String(name), v);
+    };
+    const auto shown = [](const QDate& d) {
+        return d.isValid() ? text::formatDate(d, core::markChar(marks::date_type)) : QString();
+    };
+    value("ldBdate", shown(q.from));
+    value("ldEdate", shown(q.to));
+    value("lcState", state_->checkedButton() ? state_->checkedButton()->text() : QString());
+    value("cQtydec", core::mark(marks::qty_decimals));
+    value("cPridec", core::mark(marks::price_decimals));
+    value("cAmodec", core::mark(marks::amount_decimals));
+    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
+                        request.exportProgram, call);
+}
+
+void Pdayrsalc::keyboard()
+{
+    if (!lastInput_)
+        return;
+    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
+    if (answer)
+        lastInput_->setText(answer->toString());
+}
+
+void registerPdayrsalc()
+{
+    framework::registerForm(
+        QStringLiteral("pdayrsalc"),
+        [](QWidget* parent, const QVariantList& args) { return new Pdayrsalc(parent, args); });
+}
+
+} // namespace memberpos::booking

@@ -1,0 +1,71 @@
+#pragma once
+// The booking report `pdayrsalc` ("期間預約明細表", logged as "場地預約狀況表"): the bookings
+// of a period of booking dates within ranges of goods, members and last slotRange, checked
+// in, not checked in or all (by the 已報到 tick alone), with the members' and the goods'
+// names and the slotRange' times, in the order of booking date and member, printed,
+// previewed or filed with the layout rpdayrsalc. Goods codes compare at their full width
+// of twenty characters. Its adjust window is scr_pdayrsalc.
+#include "framework/stdforms.h"
+
+#include <QVariantList>
+
+class QButtonGroup;
+class QLineEdit;
+class QRadioButton;
+
+namespace memberpos::framework {
+class Pchoice_w;
+class Pchoice_x;
+class Prtseter;
+struct ReportRequest;
+} // namespace memberpos::framework
+
+namespace memberpos::input {
+class PictureButton;
+}
+
+namespace memberpos::booking {
+
+struct BookingReportQuery;
+
+class Pdayrsalc : public framework::Stdforms {
+    Q_OBJECT
+
+public:
+    // args: none, or two numbers (the rights row 35 in per-function rights).
+    Pdayrsalc(QWidget* parent, const QVariantList& args);
+
+    framework::Pchoice_x* dates;
+    framework::Pchoice_w* goods;
+    framework::Pchoice_w* members;
+    framework::Pchoice_w* slotRange;
+    QRadioButton* checkedIn;
+    QRadioButton* notCheckedIn;
+    QRadioButton* all;
+    input::PictureButton* dateFromPick;
+    input::PictureButton* dateToPick;
+    input::PictureButton* goodsFromPick;
+    input::PictureButton* goodsToPick;
+    input::PictureButton* memberFromPick;
+    input::PictureButton* memberToPick;
+    input::PictureButton* slotFromPick;
+    input::PictureButton* slotToPick;
+    input::PictureButton* keyboardImage;
+    framework::Prtseter* toolbar;
+
+    BookingReportQuery conditions() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void report(const framework::ReportRequest& request);
+    void keyboard();
+
+    QButtonGroup* state_ = nullptr;
+    QLineEdit* lastInput_ = nullptr;
+};
+
+void registerPdayrsalc();
+
+} // namespace memberpos::booking

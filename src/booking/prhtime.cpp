@@ -1,0 +1,167 @@
+#include "booking/prhtime.h"
+
+#include "booking/messages.h"
+#include "booking/rhtime_rules.h"
+#include "core/msgbox.h"
+#include "framework/formregistry.h"
+#include "framework/prtseter.h"
+#include "framework/reportrun.h"
+#include "input/adjustwindow.h"
+#include "input/touchwidgets.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+#include "platform/report/rowsource.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace memberpos::booking {
+
+namespace {
+
+input::PictureButton* picture(QWidget* parent, const char* name, const char* file,
+                              const QString& caption)
+{
+    auto* b = new input::PictureButton(QLatin1String(name), QLatin1String(file), caption, parent);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumSize(72, 52);
+    return b;
+}
+
+// A value of the print cursor: numbers as numbers, text as stored, no value as null.
+QVariant cursorValue(const db::Value& v)
+{
+    if (std::holds_alternative<std::monostate>(v))
+        return {};
+    if (const auto* n = std::get_if<std::int64_t>(&v))
+        return qlonglong(*n);
+    if (const auto* d = std::get_if<text::Decimal>(&v))
+        return d->toDouble();
+    return QString::fromStdString(db::asText(v));
+}
+
+} // namespace
+
+Prhtime::Prhtime(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("prhtime"), parent)
+{
+    setWindowTitle(core::text(msg::prhtimeTitle));
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+    auto* title = new QLabel(core::text(msg::prhtimeTitle), this);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    title->setAlignment(Qt::AlignCenter);
+    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    monthno = new QLineEdit(this);
+    monthno->setObjectName(QStringLiteral("monthno"));
+    monthno->setText(args.value(0).toString());
+    monthno->setReadOnly(true);
+    monthno->setFocusPolicy(Qt::NoFocus);
+    monthno->setMaximumWidth(140);
+    toolbar = new framework::Prtseter(this);
+    toolbar->setObjectName(QStringLiteral("prtseter1"));
+    toolbar->playout = QLatin1String(kPeakLayout);
+    printImage = picture(this, "printimage", "print.jpg", QStringLiteral("列印"));
+    previewImage = picture(this, "previewimage", "preview.jpg", QStringLiteral("預覽"));
+    fileImage = picture(this, "fileimage", "tofile.jpg", QStringLiteral("轉檔"));
+    setupImage = picture(this, "setupimage", "prtset.jpg", QStringLiteral("設定"));
+    exportImage = picture(this, "exportimage", "export.jpg", QStringLiteral("匯出"));
+    quitImage = picture(this, "quitimage", "exitbtn.jpg", QStringLiteral("離開"));
+    adjustImage = picture(this, "adjustimage", "adjust.jpg", QStringLiteral("調整"));
+
+    auto* top = new QVBoxLayout(this);
+    top->setContentsMargins(16, 12, 16, 12);
+    top->addWidget(title);
+    auto* keyRow = new QHBoxLayout;
+    keyRow->addWidget(new QLabel(QStringLiteral("月    份"), this));
+    keyRow->addWidget(monthno);
+    keyRow->addStretch(1);
+    top->addLayout(keyRow);
+    auto* pictures = new QHBoxLayout;
+    for (QWidget* w :
+         {printImage, previewImage, fileImage, setupImage, exportImage, adjustImage, quitImage})
+        pictures->addWidget(w);
+    pictures->addStretch(1);
+    top->addLayout(pictures);
+    top->addWidget(toolbar);
+    top->addStretch(1);
+
+    // The pictures press the toolbar's buttons (a refused button's picture does nothing).
+    const std::pair<input::PictureButton*, QPushButton*> presses[] = {
+        {printImage, toolbar->prtbtn},     {previewImage, toolbar->prvbtn},
+        {fileImage, toolbar->trsbtn},      {setupImage, toolbar->prtsetbtn},
+        {exportImage, toolbar->exportbtn}, {adjustImage, toolbar->prgsetbtn},
+        {quitImage, toolbar->exitbtn}};
+    for (const auto& press : presses) {
+        QPushButton* button = press.second;
+        connect(press.first, &QToolButton::clicked, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    }
+    toolbar->setReportRoutine(
+        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
+    resize(720, 300);
+    start();
+    // Every report button is granted; the inputs take typing.
+    pUserright = QStringLiteral("1111111111");
+    setPcondflag(framework::kEditing);
+}
+
+void Prhtime::report(const framework::ReportRequest& request)
+{
+    // The first six characters of the month field, blank-padded as the key is compared.
+    const QString key = monthno->text().left(kMonthKeyWidth).trimmed();
+    db::Connection& c = session().connection();
+    static const std::vector<std::string> fields = {
+        "monthno_a", "line_no", "datadate", "btime", "etime", "rem", "pkno", "monthno_b", "day"};
+    QStringList names;
+    for (const std::string& f : fields)
+        names << QString::fromStdString(f);
+    report::VectorRows out(names);
+    if (!key.isEmpty()) {
+        // A line whose month row is gone still prints, without that row's values.
+        auto r = c.query("SELECT i.monthno, i.line_no, i.datadate, i.btime, i.etime, i.rem, "
+                         "i.pkno, h.monthno, h.day FROM rhtimei i LEFT JOIN rhtime h ON "
+                         "h.monthno = i.monthno WHERE i.monthno = ? ORDER BY i.line_no, i.pkno",
+                         {db::Value{key.toStdString()}});
+        while (r->next()) {
+            QVariantList row;
+            for (int i = 0; i < int(fields.size()); ++i)
+                row << cursorValue(r->value(i));
+            out.append(row);
+        }
+    }
+    if (out.rowCount() == 0) {
+        core::msgbox(core::text(msg::noSuchData));
+        return;
+    }
+    framework::ReportCall call;
+    call.cursor = &out;
+    call.nTotpage = -1;
+    call.owner = this;
+    // The month row's key and count once more for the bands printed before any line.
+    QVariantMap values;
+    values.insert(QStringLiteral("lcTradeno"), key);
+    const QVariant day = out.value(0, int(fields.size()) - 1);
+    values.insert(QStringLiteral("cDay"), day.isNull() ? QString() : day.toString());
+    call.values = values;
+    framework::xReport2(int(request.mode), QLatin1String(kPeakLayout), request.fromPage,
+                        request.toPage, request.exportProgram, call);
+}
+
+void registerPrhtime()
+{
+    framework::registerForm(QStringLiteral("prhtime"),
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                return new Prhtime(parent, args);
+                            });
+    input::registerAdjustWindow(
+        {QStringLiteral("scr_prhtime"), true, {QLatin1String(kPeakLayout)}});
+}
+
+} // namespace memberpos::booking

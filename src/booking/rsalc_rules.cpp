@@ -1,0 +1,148 @@
+#include "booking/rsalc_rules.h"
+
+#include "core/docnumbers.h"
+#include "core/settings_catalogue.h"
+#include "platform/db/dialect.h"
+#include "platform/text/big5.h"
+
+namespace memberpos::booking {
+
+namespace marks = core::marks;
+
+namespace {
+
+std::string rightTrimmed(const QString& s)
+{
+    QString t = s;
+    while (t.endsWith(QLatin1Char(' ')))
+        t.chop(1);
+    return t.toStdString();
+}
+
+// A bound as the stored keys compare with it: cut to the field's width in Big5 bytes and
+// blank-padded to it.
+std::string paddedKey(const QString& typed, int width)
+{
+    return text::big5Pad(text::big5Cut(typed.toStdString(), static_cast<std::size_t>(width)),
+                         static_cast<std::size_t>(width));
+}
+
+std::string keyWithin(const db::Dialect& d, const std::string& field, int width)
+{
+    return d.machineOrder("substr(" + field + " || '" + std::string(width, ' ') + "', 1, " +
+                          std::to_string(width) + ")") +
+           " BETWEEN " + d.machineOrder("?") + " AND " + d.machineOrder("?");
+}
+
+std::string isoDate(const QDate& d)
+{
+    return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
+}
+
+} // namespace
+
+QString slotList(db::Connection& c, const QString& first, const QString& last)
+{
+    const std::string to = rightTrimmed(last);
+    if (to.empty())
+        return QString();
+    const db::Dialect& d = c.dialect();
+    auto rows =
+        c.query("SELECT rtno FROM mttime WHERE rtno <> '' AND " + d.machineOrder("rtno") +
+                    " >= " + d.machineOrder("?") + " AND " + d.machineOrder("rtno") +
+                    " <= " + d.machineOrder("?") + " ORDER BY " + d.machineOrder("rtno") + ", pkno",
+                {rightTrimmed(first), to});
+    QStringList codes;
+    while (rows->next())
+        codes << QString::fromStdString(db::asText(rows->value(0))).trimmed();
+    return codes.join(QLatin1Char(','));
+}
+
+std::string slotTimeSql(const std::string& codeExpr, bool start)
+{
+    const std::string field = start ? "rbtime" : "retime";
+    return "coalesce((SELECT s." + field + " FROM mttime s WHERE s.rtno = " + codeExpr +
+           " ORDER BY s.pkno LIMIT 1), '')";
+}
+
+QString slotTime(db::Connection& c, const QString& code, bool start)
+{
+    const std::string key = rightTrimmed(code);
+    if (key.empty())
+        return QString();
+    const auto v = c.scalar("SELECT " + slotTimeSql("?", start), {key});
+    return v ? QString::fromStdString(db::asText(*v)) : QString();
+}
+
+bool serialBookingNumbers()
+{
+    return core::markChar(marks::booking_no_mode) == QLatin1Char('0');
+}
+
+QString nextBookingNumber(db::Connection& c, bool take)
+{
+    return core::getbotno(c, QStringLiteral("mpseqno"), QStringLiteral("rsseqno"),
+                          core::mark(marks::booking_no_prefix).trimmed(),
+                          take ? QLatin1Char('1') : QLatin1Char('0'));
+}
+
+std::string bookingReportSql(const db::Dialect& d, CheckinState state)
+{
+    std::string sql =
+        "SELECT r.tradeno, r.datadate, r.ctmno, r.goodno, r.brtno, r.ertno, r.remark, r.rtlist, "
+        "r.chkmk, r.chkdate, coalesce(m.ctmname, ''), coalesce(g.goodname, ''), " +
+        slotTimeSql("r.brtno", true) + ", " + slotTimeSql("r.ertno", false) +
+        " FROM rsalc r LEFT JOIN ctm m ON m.ctmno = r.ctmno LEFT JOIN goods g ON g.goodno = "
+        "r.goodno WHERE r.datadate BETWEEN ? AND ? AND " +
+        keyWithin(d, "r.goodno", kGoodsWidth) + " AND " + keyWithin(d, "r.ctmno", kMemberWidth) +
+        " AND " + keyWithin(d, "r.ertno", kSlotCodeWidth);
+    // The state follows the tick alone: a check-in date typed without it counts as not
+    // checked in here.
+    if (state == CheckinState::CheckedIn)
+        sql += " AND r.chkmk <> 0";
+    else if (state == CheckinState::NotCheckedIn)
+        sql += " AND r.chkmk <> 1";
+    return sql + " ORDER BY r.datadate, " + d.machineOrder("r.ctmno") + ", " +
+           d.machineOrder("r.tradeno");
+}
+
+std::vector<db::Value> bookingReportParams(const BookingReportQuery& q)
+{
+    return {isoDate(q.from),
+            isoDate(q.to),
+            paddedKey(q.goodsFrom, kGoodsWidth),
+            paddedKey(q.goodsTo, kGoodsWidth),
+            paddedKey(q.membersFrom, kMemberWidth),
+            paddedKey(q.membersTo, kMemberWidth),
+            paddedKey(q.slotsFrom, kSlotCodeWidth),
+            paddedKey(q.slotsTo, kSlotCodeWidth)};
+}
+
+QStringList bookingReportFields()
+{
+    return {QStringLiteral("tradeno"), QStringLiteral("datadate"), QStringLiteral("ctmno"),
+            QStringLiteral("goodno"),  QStringLiteral("brtno"),    QStringLiteral("ertno"),
+            QStringLiteral("remark"),  QStringLiteral("rtlist"),   QStringLiteral("chkmk"),
+            QStringLiteral("chkdate"), QStringLiteral("ctmname"),  QStringLiteral("goodname"),
+            QStringLiteral("rbtime"),  QStringLiteral("retime")};
+}
+
+report::VectorRows bookingReportRows(db::Connection& c, const BookingReportQuery& q)
+{
+    auto r = c.query(bookingReportSql(c.dialect(), q.state), bookingReportParams(q));
+    report::VectorRows out(bookingReportFields());
+    while (r->next()) {
+        QVariantList row;
+        for (int i = 0; i < 14; ++i) {
+            const db::Value v = r->value(i);
+            if (i == 8)
+                row << qlonglong(db::asInt(v));
+            else
+                row << QString::fromStdString(db::asText(v)).trimmed();
+        }
+        out.append(row);
+    }
+    return out;
+}
+
+} // namespace memberpos::booking

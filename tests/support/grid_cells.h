@@ -1,0 +1,41 @@
+#pragma once
+// Typing into the cells of a detail grid and tapping them, as a user does.
+#include "framework/detailgrid.h"
+#include "support/forms.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace memberpos::test {
+
+// Opens the editor of a cell of the grid by a double-click, types the text and ends it
+// with Enter.
+inline void typeCell(framework::Xbrowse* grid, int row, int column, const QString& text)
+{
+    QTableView* view = grid->grid();
+    const QModelIndex at = grid->model()->index(row, column);
+    view->scrollTo(at);
+    const QRect r = view->visualRect(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, r.center());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, view) << "no cell editor opened";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    typeText(editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+inline void clickCell(framework::Xbrowse* grid, int row, int column)
+{
+    QTableView* view = grid->grid();
+    const QModelIndex at = grid->model()->index(row, column);
+    view->scrollTo(at);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(at).center());
+    QApplication::processEvents();
+}
+
+} // namespace memberpos::test

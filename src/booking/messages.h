@@ -49,6 +49,8 @@ inline constexpr Message noSuchData{"W無此資料", "WNo such data"};
 
 // The entry and exit report.
 inline constexpr Message pdayminTitle{"入出場明細表", "Entries and exits"};
+// The card points movement report.
+inline constexpr Message pdaypointTitle{"儲值扣款明細表", "Card points movements"};
 inline constexpr Message noData{"S查無資料", "SNo data found"};
 inline constexpr Message noDataSpaced{"S 查無資料", "S No data found"};
 inline constexpr Message badTime{"S時段請輸入 HHMM 或 HH:MM",

@@ -4,6 +4,7 @@
 #include "booking/lookbooking.h"
 #include "booking/mttime_form.h"
 #include "booking/pdaymin.h"
+#include "booking/pdaypoint.h"
 #include "booking/pdayrsalc.h"
 #include "booking/prhtime.h"
 #include "booking/rhtime_form.h"
@@ -18,6 +19,7 @@ void registerBookingForms()
 {
     registerInmonitor();
     registerPdaymin();
+    registerPdaypoint();
     registerMttimeForm();
     registerRsalcForm();
     registerRsalcPickers();

@@ -50,6 +50,15 @@ inline constexpr Message openButton{"開啟", "Open"};
 inline constexpr Message pschclassTitle{"排課資料列印", "Schedule print"};
 inline constexpr Message noSuchData{"W無此資料", "WNo such data"};
 
+// The course attendance report and the course-kind statistics.
+inline constexpr Message pdschclassTitle{"課程上課明細表", "Course attendances"};
+inline constexpr Message pdgclsstotTitle{"課程類別統計表", "Points used by course kind"};
+inline constexpr Message reportNoData{"S查無資料", "SNo data found"};
+inline constexpr Message pickImage{"查詢", "Search"};
+inline constexpr Message calendarImage{"日曆", "Calendar"};
+inline constexpr Message keyboardImage{"鍵盤", "Keyboard"};
+inline constexpr Message helpImage{"說明", "Help"};
+
 // The class check-in kiosk and its popup.
 inline constexpr Message csmonitorTitle{"排課前台", "Class check-in"};
 inline constexpr Message csmonitorSteps{

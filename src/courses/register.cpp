@@ -4,6 +4,8 @@
 #include "courses/csfront.h"
 #include "courses/csmonitor.h"
 #include "courses/editdetail.h"
+#include "courses/pdgclsstot.h"
+#include "courses/pdschclass.h"
 #include "courses/pschclass.h"
 #include "courses/schclass_form.h"
 #include "courses/schclass_pickers.h"
@@ -18,6 +20,8 @@ void registerCoursesForms()
     registerSchclassPickers();
     registerClassimport();
     registerPschclass();
+    registerPdschclass();
+    registerPdgclsstot();
     registerAttendanceForms();
     registerCsfront();
     input::registerAdjustWindow({QStringLiteral("scr_schclass"), false, {}});

@@ -27,8 +27,8 @@ inline constexpr int kMaxLessons = 999;
 
 // The save's arrangement of the lessons and the entry of a number cell: the document
 // lines' rules of the framework.
-using framework::Arrangement;
 using framework::arrangeLessons;
+using framework::Arrangement;
 using framework::enterLineNumber;
 using framework::LessonKey;
 using framework::LessonPlace;

@@ -20,7 +20,10 @@ const db::DatabaseDef& mpDatabase()
              {}},
             {"chgpoint",
              {{{"vipno"}, "a card's point changes (card form, recompute of chosen cards)"},
-              {{"datadate"}, "the point-change pickers by date range"}},
+              {{"datadate"}, "the point-change pickers by date range"},
+              {{"vipno", "datadate"},
+               "a card's point changes before and in a period (card "
+               "points report)"}},
              {}},
             {"ctmpoint", {{{"vipno"}, "a card's queued points at the counter's save"}}, {}},
             {"goodpoint", {}, {}},

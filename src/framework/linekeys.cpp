@@ -75,8 +75,7 @@ Arrangement arrangeLessons(const std::vector<LessonKey>& lessons, std::int64_t i
     return out;
 }
 
-LineEntry enterLineNumber(const Decimal& lineNo, std::int64_t pkno, std::int64_t imaxno,
-                          int row)
+LineEntry enterLineNumber(const Decimal& lineNo, std::int64_t pkno, std::int64_t imaxno, int row)
 {
     LineEntry e{lineNo, pkno, imaxno};
     if (e.lineNo.isZero())

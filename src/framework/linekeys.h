@@ -76,7 +76,6 @@ struct LineEntry {
     std::int64_t pkno = 0;
     std::int64_t imaxno = 0;
 };
-LineEntry enterLineNumber(const Decimal& lineNo, std::int64_t pkno, std::int64_t imaxno,
-                          int row);
+LineEntry enterLineNumber(const Decimal& lineNo, std::int64_t pkno, std::int64_t imaxno, int row);
 
 } // namespace memberpos::framework

@@ -9,6 +9,7 @@
 // declaration among its database's growing tables (it is filled and checked from there).
 #include "booking/inmonitor.h"
 #include "booking/pdaymin.h"
+#include "booking/pdaypoint.h"
 #include "booking/prhtime.h"
 #include "booking/register.h"
 #include "booking/rhtime_form.h"
@@ -27,6 +28,8 @@
 #include "counter/salerules.h"
 #include "courses/csfront.h"
 #include "courses/csmonitor.h"
+#include "courses/pdgclsstot.h"
+#include "courses/pdschclass.h"
 #include "courses/register.h"
 #include "courses/schclass_form.h"
 #include "courses/schclass_pickers.h"
@@ -35,6 +38,7 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
+#include "framework/rangefields.h"
 #include "framework/reportrun.h"
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
@@ -728,6 +732,38 @@ const Screen kScreens[] = {
          booking::Pdaymin f(nullptr, {});
          ASSERT_TRUE(showAndActivate(f));
          click(f.toolbar->exportbtn);
+         framework::setFileOpener(opener);
+     }},
+    {"card points movements: one card's period with its opening",
+     [](PlanCheck&) {
+         const auto opener = framework::setFileOpener([](const QString&) { return true; });
+         booking::Pdaypoint f(nullptr, {});
+         ASSERT_TRUE(showAndActivate(f));
+         f.cards->xbeginno()->setText(kCard);
+         f.cards->xendno()->setText(kCard);
+         click(f.toolbar->exportbtn);
+         framework::setFileOpener(opener);
+     }},
+    {"course attendances and course-kind statistics: the business date",
+     [](PlanCheck&) {
+         const auto opener = framework::setFileOpener([](const QString&) { return true; });
+         {
+             courses::Pdschclass f(nullptr, {});
+             ASSERT_TRUE(showAndActivate(f));
+             f.dates->xbeginno()->setText(f.dates->xendno()->text());
+             click(f.exportImage);
+         }
+         {
+             // A shop's own export program, so that the statistics' rows are read.
+             QDir().mkpath(QDir(core::workDir()).filePath(QStringLiteral("prg")));
+             QFile program(QDir(core::workDir()).filePath(QStringLiteral("prg/ex_pdgclsstot.js")));
+             if (program.open(QIODevice::WriteOnly))
+                 program.write("nfieldn = 0;\n");
+             program.close();
+             courses::Pdgclsstot f(nullptr, {});
+             ASSERT_TRUE(showAndActivate(f));
+             click(f.toolbar->exportbtn);
+         }
          framework::setFileOpener(opener);
      }},
     {"peak periods: a month shown with its lines, edited and saved, searched by its count, "

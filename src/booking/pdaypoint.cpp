@@ -1,0 +1,416 @@
+#include "booking/pdaypoint.h"
+
+#include "booking/messages.h"
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "core/tempfile.h"
+#include "framework/formregistry.h"
+#include "framework/lookupfields.h"
+#include "framework/prtseter.h"
+#include "framework/rangefields.h"
+#include "framework/reportrun.h"
+#include "framework/showgrid.h"
+#include "input/adjustwindow.h"
+#include "input/calendar.h"
+#include "input/keyboard.h"
+#include "input/touchwidgets.h"
+#include "masters/touchform.h"
+#include "members/form_parts.h"
+#include "platform/db/session.h"
+#include "platform/text/big5.h"
+#include "platform/text/rocdate.h"
+#include "points/batch_parts.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace memberpos::booking {
+
+namespace marks = core::marks;
+namespace parts = members::parts;
+
+namespace {
+
+constexpr int kRightsRow = 44;
+constexpr char kLayout[] = "rpdaypoint";
+constexpr int kCardWidth = 40;
+constexpr int kMemberWidth = 10;
+constexpr int kKindWidth = 20;
+
+QString isoOf(const QDate& d)
+{
+    return d.isValid() ? d.toString(Qt::ISODate) : QString();
+}
+
+QDate dateOf(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    QDate d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid()) {
+        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
+        d = parsed ? *parsed : QDate();
+    }
+    return d;
+}
+
+// A card number bound as stored numbers are kept: without trailing blanks, at most the
+// field's width. Stored numbers compare with it whole, so the key order of the card table
+// serves the range.
+std::string cardBound(const QString& typed)
+{
+    std::string s = text::big5Cut(typed.toStdString(), kCardWidth);
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+const std::vector<db::FieldDef>& workFields()
+{
+    using db::FieldType;
+    // The period's points stay as the lines give them (quantity times points per unit),
+    // so the change keeps six decimals.
+    static const std::vector<db::FieldDef> fields{
+        {"part", FieldType::Integer, 0, 0},     {"vipno", FieldType::Char, 40, 0},
+        {"datadate", FieldType::Date, 0, 0},    {"ctmno", FieldType::Char, 10, 0},
+        {"tradeno", FieldType::Char, 10, 0},    {"seqno", FieldType::Char, 15, 0},
+        {"pkno", FieldType::Integer, 0, 0},     {"goodno", FieldType::Char, 20, 0},
+        {"gamount", FieldType::Numeric, 14, 4}, {"change", FieldType::Numeric, 20, 6},
+        {"ctmname", FieldType::Char, 50, 0},    {"goodname", FieldType::Char, 98, 0},
+        {"vipkind", FieldType::Char, 20, 0}};
+    return fields;
+}
+
+} // namespace
+
+std::unique_ptr<report::VectorRows> pointMovementRows(db::Connection& c,
+                                                      const PointMovementFilters& f)
+{
+    const db::Dialect& d = c.dialect();
+    const std::string from = isoOf(f.from).toStdString();
+    const std::string to = isoOf(f.to).toStdString();
+    const std::string opening = isoOf(f.from.addDays(-1)).toStdString();
+    const db::Value cardFrom{cardBound(f.cardFrom)};
+    const db::Value cardTo{cardBound(f.cardTo)};
+    const db::Value memberFrom{points::paddedKey(f.memberFrom, kMemberWidth)};
+    const db::Value memberTo{points::paddedKey(f.memberTo, kMemberWidth)};
+    const std::string kind = text::big5Cut(f.kind.trimmed().toStdString(), kKindWidth);
+    const auto cardWithin = [&d](const std::string& field) {
+        return d.machineOrder(field) + " BETWEEN " + d.machineOrder("?") + " AND " +
+               d.machineOrder("?");
+    };
+    const std::string memberWithin = points::keyWithin(d, "%", kMemberWidth);
+    const auto memberOf = [&memberWithin](const std::string& field) {
+        std::string w = memberWithin;
+        w.replace(w.find('%'), 1, field);
+        return w;
+    };
+    const int qd = std::clamp(core::mark(marks::qty_decimals).toInt(), 0, 6);
+    const std::string round = std::to_string(qd);
+
+    db::Session work(c);
+    const std::string table = d.quoteIdent(
+        work.createTempCursor(core::tempfile(QStringLiteral("T")).toStdString(), workFields()));
+    const std::string insert = "INSERT INTO " + table +
+                               " (part, vipno, datadate, ctmno, tradeno, seqno, pkno, goodno, "
+                               "gamount, change, ctmname, goodname, vipkind) ";
+
+    // The period's bill lines, by the bill's card; the member is the line's own.
+    {
+        std::vector<db::Value> p{from, to, cardFrom, cardTo, memberFrom, memberTo};
+        std::string where = "i.tradedate BETWEEN ? AND ? AND o.outmark <> 1 AND " +
+                            cardWithin("v.vipno") + " AND " + memberOf("i.ctmno");
+        if (!kind.empty()) {
+            where += " AND v.vipkind = ?";
+            p.emplace_back(kind);
+        }
+        c.exec(insert +
+                   "SELECT 1, v.vipno, i.tradedate, i.ctmno, i.tradeno, i.tradeno, i.pkno, "
+                   "i.goodno, i.gamount, i.tradeqty * i.pointqty, coalesce(m.ctmname, ''), "
+                   "coalesce(g.goodname, ''), v.vipkind FROM opitem i JOIN outp o ON "
+                   "o.tradeno = i.tradeno JOIN vipcnast v ON v.vipno = o.vipno LEFT JOIN ctm "
+                   "m ON m.ctmno = i.ctmno LEFT JOIN goods g ON g.goodno = i.goodno WHERE " +
+                   where,
+               p);
+    }
+    // The period's point-change notes of the card.
+    {
+        std::vector<db::Value> p{from, to, cardFrom, cardTo, memberFrom, memberTo};
+        std::string where = "n.datadate BETWEEN ? AND ? AND " + cardWithin("n.vipno") + " AND " +
+                            cardWithin("v.vipno") + " AND " + memberOf("n.ctmno");
+        p.insert(p.begin() + 4, {cardFrom, cardTo});
+        if (!kind.empty()) {
+            where += " AND v.vipkind = ?";
+            p.emplace_back(kind);
+        }
+        c.exec(insert +
+                   "SELECT 2, v.vipno, n.datadate, n.ctmno, substr(n.tradeno, 1, 10), "
+                   "n.tradeno, 0, n.pgoodno, 0, n.pointqty, coalesce(m.ctmname, ''), "
+                   "coalesce(g.goodname, ''), v.vipkind FROM chgpoint n JOIN vipcnast v ON "
+                   "v.vipno = n.vipno LEFT JOIN ctm m ON m.ctmno = n.ctmno LEFT JOIN goods g "
+                   "ON g.goodno = n.pgoodno WHERE " +
+                   where,
+               p);
+    }
+    // The openings: per card in the range, whatever the member of its lines and notes,
+    // the points before the period, rounded per line and per note. The sums start from
+    // the cards of the range, so that their bills and notes are found by card.
+    {
+        std::vector<db::Value> p{opening, cardFrom, cardTo, from,       cardFrom, cardTo,
+                                 from,    cardFrom, cardTo, memberFrom, memberTo};
+        std::string where = cardWithin("v.vipno") + " AND " + memberOf("v.ctmno");
+        if (!kind.empty()) {
+            where += " AND v.vipkind = ?";
+            p.emplace_back(kind);
+        }
+        c.exec(insert +
+                   "SELECT 0, v.vipno, ?, v.ctmno, '前期', '', 0, '', 0, coalesce(a.total, 0) + "
+                   "coalesce(b.total, 0), coalesce(m.ctmname, ''), '', '' FROM vipcnast v "
+                   "LEFT JOIN (SELECT k.vipno AS vipno, SUM(ROUND(i.tradeqty * i.pointqty, " +
+                   round +
+                   ")) AS total FROM vipcnast k JOIN outp o ON o.vipno = k.vipno JOIN "
+                   "opitem i ON i.tradeno = o.tradeno WHERE " +
+                   cardWithin("k.vipno") +
+                   " AND i.tradedate < ? AND o.outmark <> 1 GROUP BY k.vipno) a ON a.vipno = "
+                   "v.vipno LEFT JOIN (SELECT k.vipno AS vipno, SUM(ROUND(n.pointqty, " +
+                   round +
+                   ")) AS total FROM vipcnast k JOIN chgpoint n ON n.vipno = k.vipno WHERE " +
+                   cardWithin("k.vipno") +
+                   " AND n.datadate < ? GROUP BY k.vipno) b ON b.vipno = v.vipno LEFT JOIN ctm m "
+                   "ON m.ctmno = v.ctmno WHERE " +
+                   where + " AND (coalesce(a.total, 0) <> 0 OR coalesce(b.total, 0) <> 0)",
+               p);
+    }
+    auto r = c.query("SELECT vipno, datadate, ctmno, tradeno, goodno, change, gamount, ctmname, "
+                     "goodname, vipkind FROM " +
+                         table + " ORDER BY " + d.machineOrder("vipno") + ", datadate, part, " +
+                         d.machineOrder("seqno") + ", pkno",
+                     {});
+    auto out = std::make_unique<report::VectorRows>(
+        QStringList{"vipno", "datadate", "ctmno", "tradeno", "goodno", "pointqty", "gamount",
+                    "addpoint", "usepoint", "ctmname", "goodname", "vipkind"});
+    const auto textAt = [&r](int i) { return QString::fromStdString(db::asText(r->value(i))); };
+    QString card;
+    text::Decimal balance;
+    bool first = true;
+    while (r->next()) {
+        const QString vipno = textAt(0);
+        if (first || vipno != card)
+            balance = text::Decimal();
+        first = false;
+        card = vipno;
+        const text::Decimal change = db::asDecimal(r->value(5));
+        const text::Decimal zero;
+        const text::Decimal added = change > zero ? change : zero;
+        const text::Decimal used = change > zero ? zero : zero - change;
+        balance = balance + added - used;
+        out->append({vipno, textAt(1), textAt(2), textAt(3), textAt(4), balance.toDouble(),
+                     db::asDecimal(r->value(6)).toDouble(), added.toDouble(), used.toDouble(),
+                     textAt(7), textAt(8), textAt(9)});
+    }
+    work.closeAll();
+    return out;
+}
+
+Pdaypoint::Pdaypoint(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("pdaypoint"), parent)
+{
+    setWindowTitle(core::text(msg::pdaypointTitle));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    constexpr int width = 900;
+    masters::touchDialogTitle(this, core::text(msg::pdaypointTitle), width - 32);
+
+    const auto range = [this](const char* name, const QString& caption, const char* table,
+                              const char* key, const char* tag, const char* picker, int from,
+                              int to) {
+        auto* r = new framework::Pchoice_w(this);
+        r->setObjectName(QLatin1String(name));
+        r->setCaption(caption);
+        r->setLookup(QLatin1String(table), QLatin1String(key), QLatin1String(tag),
+                     QLatin1String(picker));
+        r->xbeginno()->pdispvalue = from;
+        r->xendno()->pdispvalue = to;
+        for (framework::Bgetkey* f : {r->xbeginno(), r->xendno()})
+            f->installEventFilter(this);
+        return r;
+    };
+    dates = new framework::Pchoice_x(this);
+    dates->setObjectName(QStringLiteral("pchoice_x1"));
+    dates->setCaption(QStringLiteral("查詢期間 從"));
+    cards = range("pchoice_w1", QStringLiteral("卡　  號 從"), "vipcnast", "vipno", "vipcnastn",
+                  "seekvipcnast", 1, 2);
+    members =
+        range("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn", "seekctm", 0, 2);
+    for (framework::Bgetkey* f : {members->xbeginno(), members->xendno()})
+        f->setMaxLength(kMemberWidth);
+    auto* kindLabel = new QLabel(QStringLiteral("卡片類別"), this);
+    kind = new QLineEdit(this);
+    kind->setObjectName(QStringLiteral("vipkind"));
+    kind->setMaxLength(kKindWidth);
+    for (QLineEdit* f : {static_cast<QLineEdit*>(dates->xbeginno()),
+                         static_cast<QLineEdit*>(dates->xendno()), kind})
+        f->installEventFilter(this);
+
+    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
+    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
+    cardFromPick = parts::image(this, "cardfrom", "search2.png", msg::pick);
+    cardToPick = parts::image(this, "cardto", "search2.png", msg::pick);
+    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
+    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
+    kindPick = parts::image(this, "kindpick", "search2.png", msg::pick);
+    helpImage = parts::image(this, "helpbtn", "help.jpg", msg::help);
+    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
+    toolbar = new framework::Prtseter(this);
+    toolbar->setObjectName(QStringLiteral("prtseter1"));
+    toolbar->playout = QLatin1String(kLayout);
+
+    constexpr int x = 16;
+    int y = 64;
+    y = parts::placeRangeRows({{dates, dateFromPick, dateToPick},
+                               {cards, cardFromPick, cardToPick},
+                               {members, memberFromPick, memberToPick}},
+                              x, y, width);
+    kindLabel->setGeometry(x, y, 96, 44);
+    kind->setGeometry(x + 100, y, 240, 44);
+    kindPick->setGeometry(x + 346, y, 64, 44);
+    y += 56;
+    helpImage->setGeometry(x, y, 68, 48);
+    keyboardImage->setGeometry(x + 72, y, 68, 48);
+    y += 56;
+    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
+    y += toolbar->sizeHint().height() + 16;
+    setFixedSize(width, y);
+    for (framework::Pchoice_w* r : {cards, members}) {
+        if (r->layout())
+            r->layout()->activate();
+        r->applyStartValues();
+    }
+    members->xbeginno()->setText(QString());
+    const QDate today =
+        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    const QString shownToday = text::formatDate(today, core::markChar(marks::date_type));
+    dates->xbeginno()->setText(shownToday);
+    dates->xendno()->setText(shownToday);
+
+    // A picker closed without a choice leaves its field as it was.
+    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
+        const QString answer = parts::answerOf(framework::openForm(
+            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' '))}, this));
+        if (!answer.trimmed().isEmpty())
+            field->setText(answer);
+        field->setFocus(Qt::OtherFocusReason);
+    };
+    connect(cardFromPick, &QToolButton::clicked, this,
+            [=, this] { pick(cards->xbeginno(), "seekvipcnast", kCardWidth); });
+    connect(cardToPick, &QToolButton::clicked, this,
+            [=, this] { pick(cards->xendno(), "seekvipcnast", kCardWidth); });
+    connect(memberFromPick, &QToolButton::clicked, this,
+            [=, this] { pick(members->xbeginno(), "seekctm", kMemberWidth); });
+    connect(memberToPick, &QToolButton::clicked, this,
+            [=, this] { pick(members->xendno(), "seekctm", kMemberWidth); });
+    const auto calendar = [this](QLineEdit* field) {
+        const auto shown =
+            text::parseDate(field->text().trimmed(), core::markChar(marks::date_type));
+        const QDate d = input::pickDate(shown ? *shown : QDate(), this);
+        if (d.isValid())
+            field->setText(text::formatDate(d, core::markChar(marks::date_type)));
+    };
+    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
+    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
+    connect(kindPick, &QToolButton::clicked, this, &Pdaypoint::pickKind);
+    connect(helpImage, &QToolButton::clicked, this, [this] {
+        framework::openForm(QStringLiteral("ebook"), {core::text(msg::pdaypointTitle)}, this);
+    });
+    connect(keyboardImage, &QToolButton::clicked, this, &Pdaypoint::keyboard);
+    toolbar->setReportRoutine(
+        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
+    start(args);
+    pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
+    applyRights();
+    // Place 6 of the form's rights refuses printing, place 7 the adjust window.
+    if (pUserright.mid(5, 1) == u"0")
+        toolbar->prtbtn->setVisible(false);
+    if (pUserright.mid(6, 1) == u"0")
+        toolbar->prgsetbtn->setVisible(false);
+}
+
+bool Pdaypoint::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto* w = qobject_cast<QLineEdit*>(watched))
+            lastInput_ = w;
+    return Stdforms::eventFilter(watched, e);
+}
+
+void Pdaypoint::report(const framework::ReportRequest& request)
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    PointMovementFilters f;
+    f.from = dateOf(dates->xbeginno()->text());
+    f.to = dateOf(dates->xendno()->text());
+    f.cardFrom = cards->xbeginno()->text();
+    f.cardTo = cards->xendno()->text();
+    f.memberFrom = members->xbeginno()->text();
+    f.memberTo = members->xendno()->text();
+    f.kind = kind->text();
+    const auto rows = pointMovementRows(session().connection(), f);
+    if (rows->rowCount() == 0) {
+        core::msgbox(core::text(msg::noData));
+        return;
+    }
+    framework::ReportCall call;
+    call.cursor = rows.get();
+    call.nTotpage = -1;
+    call.owner = this;
+    const auto value = [&call](const char* name, const QVariant& v) {
+        call.values.insert(QLatin1String(name), v);
+    };
+    value("ldBindate", isoOf(f.from));
+    value("ldEindate", isoOf(f.to));
+    value("lcBvipno", QString::fromStdString(cardBound(f.cardFrom)));
+    value("lcEvipno", QString::fromStdString(cardBound(f.cardTo)));
+    value("lcBctmno", QString::fromStdString(points::paddedKey(f.memberFrom, kMemberWidth)));
+    value("lcEctmno", QString::fromStdString(points::paddedKey(f.memberTo, kMemberWidth)));
+    value("lcVipkind", f.kind.trimmed());
+    value("cQtydec", core::mark(marks::qty_decimals));
+    value("cPridec", core::mark(marks::price_decimals));
+    value("cAmodec", core::mark(marks::amount_decimals));
+    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
+                        request.exportProgram, call);
+}
+
+void Pdaypoint::pickKind()
+{
+    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("vipcnast"),
+                                                   QStringLiteral("vipkind"),
+                                                   QStringLiteral("lookvipkind"), this)) {
+        kind->setText(answer->trimmed());
+        kind->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Pdaypoint::keyboard()
+{
+    if (!lastInput_)
+        return;
+    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
+    if (answer)
+        lastInput_->setText(answer->toString());
+}
+
+void registerPdaypoint()
+{
+    framework::registerForm(
+        QStringLiteral("pdaypoint"),
+        [](QWidget* parent, const QVariantList& args) { return new Pdaypoint(parent, args); });
+    input::registerAdjustWindow({QStringLiteral("scr_pdaypoint"), true, {QLatin1String(kLayout)}});
+}
+
+} // namespace memberpos::booking

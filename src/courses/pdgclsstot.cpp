@@ -1,0 +1,339 @@
+#include "courses/pdgclsstot.h"
+
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "core/tempfile.h"
+#include "courses/messages.h"
+#include "framework/formregistry.h"
+#include "framework/lookupfields.h"
+#include "framework/prtseter.h"
+#include "framework/rangefields.h"
+#include "framework/reportrun.h"
+#include "framework/showgrid.h"
+#include "input/adjustwindow.h"
+#include "input/calendar.h"
+#include "input/keyboard.h"
+#include "input/touchwidgets.h"
+#include "masters/touchform.h"
+#include "members/form_parts.h"
+#include "platform/db/session.h"
+#include "platform/script/scripthost.h"
+#include "platform/text/big5.h"
+#include "platform/text/rocdate.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <map>
+
+namespace memberpos::courses {
+
+namespace marks = core::marks;
+namespace parts = members::parts;
+
+namespace {
+
+constexpr int kRightsRow = 49;
+constexpr char kLayout[] = "rpdgclsstot";
+constexpr char kExportProgram[] = "ex_pdgclsstot.js";
+constexpr int kColumns = 7;
+
+QDate dateOf(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    QDate d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid()) {
+        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
+        d = parsed ? *parsed : QDate();
+    }
+    return d;
+}
+
+// "Begins with" over the given code's length, the stored code blank-padded to `width`.
+std::string beginsWith(const std::string& field, const QString& given, int width)
+{
+    return "substr(" + field + " || '" + std::string(std::size_t(width), ' ') + "', 1, " +
+           std::to_string(std::min<qsizetype>(given.size(), width)) + ") = ?";
+}
+
+const std::vector<db::FieldDef>& statisticsFields()
+{
+    using db::FieldType;
+    static const std::vector<db::FieldDef> fields = [] {
+        std::vector<db::FieldDef> f{{"ckindno", FieldType::Char, 30, 0}};
+        for (int i = 1; i <= kColumns + 1; ++i)
+            f.push_back({"a" + std::to_string(i), FieldType::Numeric, 14, 4});
+        f.push_back({"totpoint", FieldType::Numeric, 14, 4});
+        return f;
+    }();
+    return fields;
+}
+
+} // namespace
+
+CourseKindStatistics courseKindStatistics(db::Connection& c, const QDate& from, const QDate& to,
+                                          const QString& goodsKind, const QString& courseKind)
+{
+    const db::Dialect& d = c.dialect();
+    const QString g = goodsKind.trimmed();
+    const QString k = courseKind.trimmed();
+    std::vector<db::Value> params{from.isValid() ? from.toString(Qt::ISODate).toStdString() : "",
+                                  to.isValid() ? to.toString(Qt::ISODate).toStdString() : ""};
+    std::string where = "i.tradedate BETWEEN ? AND ? AND g.pointtype = 3 AND o.outmark = 0";
+    if (!g.isEmpty()) {
+        where += " AND " + beginsWith("g.kindno", g, 25);
+        params.emplace_back(g.toStdString());
+    }
+    if (!k.isEmpty()) {
+        where += " AND " + beginsWith("o.ckindno", k, 30);
+        params.emplace_back(k.toStdString());
+    }
+    // The used points per pair of course kind and goods kind, in one grouped statement.
+    auto r = c.query("SELECT o.ckindno, g.kindno, SUM(-(i.tradeqty * i.pointqty)) FROM opitem i "
+                     "JOIN goods g ON g.goodno = i.goodno JOIN outp o ON o.tradeno = i.tradeno "
+                     "WHERE " +
+                         where + " GROUP BY o.ckindno, g.kindno ORDER BY " +
+                         d.machineOrder("o.ckindno") + ", " + d.machineOrder("g.kindno"),
+                     params);
+    struct Pair {
+        std::string course;
+        std::string kind;
+        text::Decimal used;
+    };
+    std::vector<Pair> pairs;
+    std::map<QByteArray, std::string> kinds; // Big5 bytes -> the kind, so bytes order them
+    while (r->next()) {
+        Pair p{db::asText(r->value(0)), db::asText(r->value(1)), db::asDecimal(r->value(2))};
+        kinds.emplace(QByteArray::fromStdString(text::toBig5(p.kind)), p.kind);
+        pairs.push_back(std::move(p));
+    }
+    CourseKindStatistics out;
+    std::vector<std::string> heads;
+    for (const auto& [bytes, kind] : kinds) {
+        if (int(heads.size()) == kColumns)
+            break;
+        heads.push_back(kind);
+        out.kinds << QString::fromStdString(kind).trimmed();
+    }
+    // Each pair in the first column its kind heads, or in a8.
+    std::map<QByteArray, std::pair<std::string, std::array<text::Decimal, kColumns + 1>>> rows;
+    for (const Pair& p : pairs) {
+        auto& row = rows[QByteArray::fromStdString(text::toBig5(p.course))];
+        row.first = p.course;
+        std::size_t col = kColumns;
+        for (std::size_t i = 0; i < heads.size(); ++i)
+            if (QString::fromStdString(heads[i]).trimmed() ==
+                QString::fromStdString(p.kind).trimmed()) {
+                col = i;
+                break;
+            }
+        row.second[col] = row.second[col] + p.used;
+    }
+    // The statistics table, as the layout and the export read it.
+    db::Session work(c);
+    const std::string table = d.quoteIdent(work.createTempCursor(
+        core::tempfile(QStringLiteral("T")).toStdString(), statisticsFields()));
+    std::string insert = "INSERT INTO " + table + " (ckindno";
+    std::string marks = "?";
+    for (const db::FieldDef& f : statisticsFields())
+        if (f.name != "ckindno") {
+            insert += ", " + f.name;
+            marks += ", ?";
+        }
+    insert += ") VALUES (" + marks + ")";
+    for (const auto& [bytes, row] : rows) {
+        std::vector<db::Value> values{row.first};
+        text::Decimal total;
+        for (const text::Decimal& a : row.second) {
+            values.emplace_back(a.round(4));
+            total = total + a.round(4);
+        }
+        values.emplace_back(total);
+        c.exec(insert, values);
+    }
+    QStringList names;
+    std::string columns;
+    for (const db::FieldDef& f : statisticsFields()) {
+        names << QString::fromStdString(f.name);
+        columns += (columns.empty() ? "" : ", ") + f.name;
+    }
+    auto s = c.query(
+        "SELECT " + columns + " FROM " + table + " ORDER BY " + d.machineOrder("ckindno"), {});
+    out.rows = std::make_unique<report::VectorRows>(names);
+    while (s->next()) {
+        QVariantList row{QString::fromStdString(db::asText(s->value(0)))};
+        for (qsizetype i = 1; i < names.size(); ++i)
+            row << db::asDecimal(s->value(int(i))).toDouble();
+        out.rows->append(row);
+    }
+    work.closeAll();
+    return out;
+}
+
+Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("pdgclsstot"), parent)
+{
+    setWindowTitle(core::text(msg::pdgclsstotTitle));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    constexpr int width = 900;
+    masters::touchDialogTitle(this, core::text(msg::pdgclsstotTitle), width - 32);
+
+    dates = new framework::Pchoice_x(this);
+    dates->setObjectName(QStringLiteral("pchoice_x1"));
+    dates->setCaption(QStringLiteral("查詢期間 從"));
+    const auto field = [this](const char* name, int width) {
+        auto* f = new QLineEdit(this);
+        f->setObjectName(QLatin1String(name));
+        f->setMaxLength(width);
+        f->installEventFilter(this);
+        return f;
+    };
+    kind = field("kindno", 25);
+    ckind = field("ckindno", 30);
+    for (QLineEdit* f :
+         {static_cast<QLineEdit*>(dates->xbeginno()), static_cast<QLineEdit*>(dates->xendno())})
+        f->installEventFilter(this);
+    auto* kindLabel = new QLabel(QStringLiteral("品項類別"), this);
+    auto* kindNote = new QLabel(QStringLiteral("(空白表全部)"), this);
+    auto* ckindLabel = new QLabel(QStringLiteral("課程類別"), this);
+    auto* ckindNote = new QLabel(QStringLiteral("(空白表全部)"), this);
+    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendarImage);
+    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendarImage);
+    kindPick = parts::image(this, "kindpick", "search2.png", msg::pickImage);
+    ckindPick = parts::image(this, "ckindpick", "search2.png", msg::pickImage);
+    helpImage = parts::image(this, "helpbtn", "help.jpg", msg::helpImage);
+    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboardImage);
+    toolbar = new framework::Prtseter(this);
+    toolbar->setObjectName(QStringLiteral("prtseter1"));
+    toolbar->playout = QLatin1String(kLayout);
+
+    constexpr int x = 16;
+    int y = 64;
+    y = parts::placeRangeRows({{dates, dateFromPick, dateToPick}}, x, y, width);
+    for (const auto& [label, box, picture, note] :
+         {std::tuple{kindLabel, kind, kindPick, kindNote},
+          std::tuple{ckindLabel, ckind, ckindPick, ckindNote}}) {
+        label->setGeometry(x, y, 96, 44);
+        box->setGeometry(x + 100, y, 300, 44);
+        picture->setGeometry(x + 406, y, 64, 44);
+        note->setGeometry(x + 480, y, 200, 44);
+        y += 50;
+    }
+    y += 6;
+    helpImage->setGeometry(x, y, 68, 48);
+    keyboardImage->setGeometry(x + 72, y, 68, 48);
+    y += 56;
+    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
+    y += toolbar->sizeHint().height() + 16;
+    setFixedSize(width, y);
+    const QDate today =
+        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    const QString shownToday = text::formatDate(today, core::markChar(marks::date_type));
+    dates->xbeginno()->setText(shownToday);
+    dates->xendno()->setText(shownToday);
+
+    const auto calendar = [this](QLineEdit* f) {
+        const auto shown = text::parseDate(f->text().trimmed(), core::markChar(marks::date_type));
+        const QDate d = input::pickDate(shown ? *shown : QDate(), this);
+        if (d.isValid())
+            f->setText(text::formatDate(d, core::markChar(marks::date_type)));
+    };
+    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
+    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
+    connect(kindPick, &QToolButton::clicked, this, [this] { pick(kind, "kindno", "lookkind"); });
+    connect(ckindPick, &QToolButton::clicked, this,
+            [this] { pick(ckind, "ckindno", "lookckind"); });
+    connect(helpImage, &QToolButton::clicked, this, [this] {
+        framework::openForm(QStringLiteral("ebook"), {core::text(msg::pdgclsstotTitle)}, this);
+    });
+    connect(keyboardImage, &QToolButton::clicked, this, &Pdgclsstot::keyboard);
+    toolbar->setReportRoutine(
+        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
+    start(args);
+    pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
+    applyRights();
+    // Place 6 of the form's rights refuses printing, place 7 the adjust window.
+    if (pUserright.mid(5, 1) == u"0")
+        toolbar->prtbtn->setVisible(false);
+    if (pUserright.mid(6, 1) == u"0")
+        toolbar->prgsetbtn->setVisible(false);
+}
+
+bool Pdgclsstot::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto* w = qobject_cast<QLineEdit*>(watched))
+            lastInput_ = w;
+    return Stdforms::eventFilter(watched, e);
+}
+
+void Pdgclsstot::report(const framework::ReportRequest& request)
+{
+    const QDate from = dateOf(dates->xbeginno()->text());
+    const QDate to = dateOf(dates->xendno()->text());
+    const QString kindText = kind->text().trimmed();
+    const QString ckindText = ckind->text().trimmed();
+    CourseKindStatistics stats =
+        courseKindStatistics(session().connection(), from, to, kindText, ckindText);
+    if (stats.rows->rowCount() == 0) {
+        core::msgbox(core::text(msg::reportNoData));
+        return;
+    }
+    framework::ReportCall call;
+    call.cursor = stats.rows.get();
+    call.nTotpage = -1;
+    call.owner = this;
+    const auto value = [&call](const QString& name, const QVariant& v) {
+        call.values.insert(name, v);
+    };
+    for (int i = 0; i < kColumns; ++i)
+        value(QStringLiteral("cKindname%1").arg(i + 1), stats.kinds.value(i));
+    const QChar dateType = core::markChar(marks::date_type);
+    value(QStringLiteral("ldBdate"), from.isValid() ? text::formatDate(from, dateType) : QString());
+    value(QStringLiteral("ldEdate"), to.isValid() ? text::formatDate(to, dateType) : QString());
+    value(QStringLiteral("lcKindno"), kindText);
+    value(QStringLiteral("lcCkindno"), ckindText);
+    value(QStringLiteral("cQtydec"), core::mark(marks::qty_decimals));
+    value(QStringLiteral("cPridec"), core::mark(marks::price_decimals));
+    value(QStringLiteral("cAmodec"), core::mark(marks::amount_decimals));
+    // The export program the system carries, unless the shop keeps its own in prg.
+    if (request.mode == framework::ReportMode::Export)
+        script::installShippedProgram(framework::programFolder(), QLatin1String(kExportProgram));
+    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
+                        request.exportProgram, call);
+}
+
+void Pdgclsstot::pick(QLineEdit* field, const char* column, const char* picker)
+{
+    if (auto answer =
+            framework::pickDistinctValue(session(), QStringLiteral("goods"), QLatin1String(column),
+                                         QLatin1String(picker), this)) {
+        field->setText(answer->trimmed());
+        field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Pdgclsstot::keyboard()
+{
+    if (!lastInput_)
+        return;
+    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
+    if (answer)
+        lastInput_->setText(answer->toString());
+}
+
+void registerPdgclsstot()
+{
+    framework::registerForm(
+        QStringLiteral("pdgclsstot"),
+        [](QWidget* parent, const QVariantList& args) { return new Pdgclsstot(parent, args); });
+    input::registerAdjustWindow({QStringLiteral("scr_pdgclsstot"), true, {QLatin1String(kLayout)}});
+}
+
+} // namespace memberpos::courses

@@ -1,0 +1,378 @@
+#include "courses/pdschclass.h"
+
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "core/tempfile.h"
+#include "courses/messages.h"
+#include "database/definitions.h"
+#include "framework/formregistry.h"
+#include "framework/lookupfields.h"
+#include "framework/prtseter.h"
+#include "framework/rangefields.h"
+#include "framework/reportrun.h"
+#include "framework/showgrid.h"
+#include "input/adjustwindow.h"
+#include "input/calendar.h"
+#include "input/keyboard.h"
+#include "input/touchwidgets.h"
+#include "masters/touchform.h"
+#include "members/form_parts.h"
+#include "platform/db/session.h"
+#include "platform/report/rowsource.h"
+#include "platform/text/big5.h"
+#include "platform/text/rocdate.h"
+#include "points/batch_parts.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace memberpos::courses {
+
+namespace marks = core::marks;
+namespace parts = members::parts;
+
+namespace {
+
+constexpr int kRightsRow = 54;
+constexpr char kLayout[] = "rpdschclass";
+constexpr int kStaffWidth = 10;
+constexpr int kKindWidth = 20;
+
+std::string isoDate(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    QDate d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid()) {
+        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
+        d = parsed ? *parsed : QDate();
+    }
+    return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
+}
+
+// "Begins with": the stored text, blank-padded to `width`, over the given text's length.
+// A kind picked from the list comes at its full width and so takes that kind alone.
+std::string beginsWith(const std::string& field, const std::string& given, int width)
+{
+    const auto n = QString::fromStdString(given).size();
+    return "substr(" + field + " || '" + std::string(std::size_t(width), ' ') + "', 1, " +
+           std::to_string(std::min<qsizetype>(n, width)) + ") = ?";
+}
+
+QVariant cell(const db::Value& v)
+{
+    if (db::isNull(v))
+        return {};
+    if (const auto* n = std::get_if<std::int64_t>(&v))
+        return qlonglong(*n);
+    if (const auto* d = std::get_if<text::Decimal>(&v))
+        return d->toDouble();
+    return QString::fromStdString(db::asText(v));
+}
+
+const db::TableDef& opitemDef()
+{
+    for (const db::TableDef& t : database::stDatabase().tables)
+        if (t.name == "opitem")
+            return t;
+    throw db::DbError(db::DbError::Kind::NotFound, "no table opitem");
+}
+
+} // namespace
+
+Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("pdschclass"), parent)
+{
+    setWindowTitle(core::text(msg::pdschclassTitle));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    pxytype = 5;
+    setPcondflag(framework::kEditing);
+    constexpr int width = 900;
+    masters::touchDialogTitle(this, core::text(msg::pdschclassTitle), width - 32);
+
+    dates = new framework::Pchoice_x(this);
+    dates->setObjectName(QStringLiteral("pchoice_x1"));
+    dates->setCaption(QStringLiteral("查詢期間 從"));
+    teachers = new framework::Pchoice_w(this);
+    teachers->setObjectName(QStringLiteral("pchoice_w1"));
+    teachers->setCaption(QStringLiteral("員工代號 從"));
+    teachers->setLookup(QStringLiteral("sales"), QStringLiteral("salesno"),
+                        QStringLiteral("salesn"), QStringLiteral("seeksales"));
+    teachers->xbeginno()->pdispvalue = 0;
+    teachers->xendno()->pdispvalue = 2;
+    goods = new framework::Fgetkey(this);
+    goods->setObjectName(QStringLiteral("goodno"));
+    goods->setCaption(QStringLiteral("品項代號"));
+    goods->setLookup(QStringLiteral("goods"), QStringLiteral("goodno"), QStringLiteral("goodn"),
+                     QStringLiteral("seekgood"));
+    goods->text1()->setMaxLength(20);
+    auto* kindLabel = new QLabel(QStringLiteral("排課類別"), this);
+    skind = new QLineEdit(this);
+    skind->setObjectName(QStringLiteral("skind"));
+    skind->setMaxLength(kKindWidth);
+    auto* fromLabel = new QLabel(QStringLiteral("起　　時"), this);
+    fromTime = new QLineEdit(this);
+    fromTime->setObjectName(QStringLiteral("btime"));
+    auto* toLabel = new QLabel(QStringLiteral("止　　時"), this);
+    toTime = new QLineEdit(this);
+    toTime->setObjectName(QStringLiteral("etime"));
+    for (QLineEdit* t : {fromTime, toTime})
+        t->setMaxLength(5);
+    for (QLineEdit* f :
+         {static_cast<QLineEdit*>(dates->xbeginno()), static_cast<QLineEdit*>(dates->xendno()),
+          static_cast<QLineEdit*>(teachers->xbeginno()),
+          static_cast<QLineEdit*>(teachers->xendno()), static_cast<QLineEdit*>(goods->text1()),
+          skind, fromTime, toTime})
+        f->installEventFilter(this);
+
+    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendarImage);
+    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendarImage);
+    teacherFromPick = parts::image(this, "salesfrom", "search2.png", msg::pickImage);
+    teacherToPick = parts::image(this, "salesto", "search2.png", msg::pickImage);
+    goodsPick = parts::image(this, "goodpick", "search2.png", msg::pickImage);
+    kindPick = parts::image(this, "kindpick", "search2.png", msg::pickImage);
+    const auto picture = [this](const char* name, const char* file, const QString& caption) {
+        auto* b = new input::PictureButton(QLatin1String(name), QLatin1String(file), caption, this);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    printImage = picture("printimage", "print.jpg", QStringLiteral("列印"));
+    previewImage = picture("previewimage", "preview.jpg", QStringLiteral("預覽"));
+    fileImage = picture("fileimage", "tofile.jpg", QStringLiteral("轉檔"));
+    setupImage = picture("setupimage", "prtset.jpg", QStringLiteral("設定"));
+    exportImage = picture("exportimage", "export.jpg", QStringLiteral("匯出"));
+    adjustImage = picture("adjustimage", "adjust.jpg", QStringLiteral("調整"));
+    keyboardImage = picture("keyboard", "keyboard.jpg", core::text(msg::keyboardImage));
+    quitImage = picture("quitimage", "exitbtn.jpg", QStringLiteral("離開"));
+    toolbar = new framework::Prtseter(this);
+    toolbar->setObjectName(QStringLiteral("prtseter1"));
+    toolbar->playout = QLatin1String(kLayout);
+    toolbar->trsbtn->setVisible(false);
+    toolbar->exportbtn->setVisible(false);
+
+    constexpr int x = 16;
+    int y = 64;
+    y = parts::placeRangeRows(
+        {{dates, dateFromPick, dateToPick}, {teachers, teacherFromPick, teacherToPick}}, x, y,
+        width);
+    goods->setGeometry(x, y, 400, 44);
+    goodsPick->setGeometry(x + 406, y, 64, 44);
+    y += 50;
+    kindLabel->setGeometry(x, y, 96, 44);
+    skind->setGeometry(x + 100, y, 240, 44);
+    kindPick->setGeometry(x + 346, y, 64, 44);
+    y += 50;
+    fromLabel->setGeometry(x, y, 96, 44);
+    fromTime->setGeometry(x + 100, y, 120, 44);
+    toLabel->setGeometry(x + 240, y, 96, 44);
+    toTime->setGeometry(x + 340, y, 120, 44);
+    y += 56;
+    int px = x;
+    for (QWidget* w : {printImage, previewImage, fileImage, setupImage, exportImage, adjustImage,
+                       keyboardImage, quitImage}) {
+        w->setGeometry(px, y, 96, 56);
+        px += 104;
+    }
+    y += 64;
+    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
+    y += toolbar->sizeHint().height() + 16;
+    setFixedSize(width, y);
+    if (teachers->layout())
+        teachers->layout()->activate();
+    teachers->applyStartValues();
+    teachers->xbeginno()->setText(QString());
+    const QDate today =
+        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    dates->xbeginno()->setText(QString());
+    dates->xendno()->setText(text::formatDate(today, core::markChar(marks::date_type)));
+
+    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
+        const QString answer = parts::answerOf(framework::openForm(
+            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' '))}, this));
+        if (!answer.trimmed().isEmpty())
+            field->setText(answer);
+        field->setFocus(Qt::OtherFocusReason);
+    };
+    connect(teacherFromPick, &QToolButton::clicked, this,
+            [=, this] { pick(teachers->xbeginno(), "seeksales", kStaffWidth); });
+    connect(teacherToPick, &QToolButton::clicked, this,
+            [=, this] { pick(teachers->xendno(), "seeksales", kStaffWidth); });
+    connect(goodsPick, &QToolButton::clicked, this,
+            [=, this] { pick(goods->text1(), "seekgood", 20); });
+    const auto calendar = [this](QLineEdit* field) {
+        const auto shown =
+            text::parseDate(field->text().trimmed(), core::markChar(marks::date_type));
+        const QDate d = input::pickDate(shown ? *shown : QDate(), this);
+        if (d.isValid())
+            field->setText(text::formatDate(d, core::markChar(marks::date_type)));
+    };
+    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
+    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
+    connect(kindPick, &QToolButton::clicked, this, &Pdschclass::pickKind);
+    connect(keyboardImage, &QToolButton::clicked, this, &Pdschclass::keyboard);
+    // The pictures press the toolbar's buttons (a refused button's picture does nothing).
+    const std::pair<input::PictureButton*, QPushButton*> presses[] = {
+        {printImage, toolbar->prtbtn},     {previewImage, toolbar->prvbtn},
+        {fileImage, toolbar->trsbtn},      {setupImage, toolbar->prtsetbtn},
+        {exportImage, toolbar->exportbtn}, {adjustImage, toolbar->prgsetbtn},
+        {quitImage, toolbar->exitbtn}};
+    for (const auto& press : presses) {
+        QPushButton* button = press.second;
+        connect(press.first, &QToolButton::clicked, button, [button] {
+            if (button->isEnabled())
+                button->click();
+        });
+    }
+    toolbar->setReportRoutine(
+        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
+    start(args);
+    // The rights of the row the caller names (the menu's module page passes 54).
+    const bool two = args.size() >= 2;
+    const int row = two && args.value(0).toInt() > 0 ? args.value(0).toInt() : kRightsRow;
+    pUserright = core::formOwnRights({row, two, true});
+    applyRights();
+    printImage->setVisible(pUserright.mid(5, 1) != u"0");
+    adjustImage->setVisible(pUserright.mid(6, 1) != u"0");
+}
+
+bool Pdschclass::eventFilter(QObject* watched, QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto* w = qobject_cast<QLineEdit*>(watched))
+            lastInput_ = w;
+    return Stdforms::eventFilter(watched, e);
+}
+
+void Pdschclass::report(const framework::ReportRequest& request)
+{
+    if (!framework::checkFocusedLookup())
+        return;
+    db::Connection& c = session().connection();
+    const db::Dialect& d = c.dialect();
+    std::vector<db::Value> params{isoDate(dates->xbeginno()->text()),
+                                  isoDate(dates->xendno()->text()),
+                                  points::paddedKey(teachers->xbeginno()->text(), kStaffWidth),
+                                  points::paddedKey(teachers->xendno()->text(), kStaffWidth)};
+    std::string where = "i.tradedate BETWEEN ? AND ? AND " +
+                        points::keyWithin(d, "i.mpteacher", kStaffWidth) +
+                        " AND o.outmark <> 1 AND i.scno <> ''";
+    const std::string goodno = goods->text().trimmed().toStdString();
+    if (!goodno.empty()) {
+        where += " AND " + beginsWith("i.goodno", goodno, 20);
+        params.emplace_back(goodno);
+    }
+    // A kind keeps the blanks that pad a picked one to its width.
+    QString kindText = skind->text();
+    while (kindText.startsWith(u' '))
+        kindText.remove(0, 1);
+    if (!kindText.isEmpty()) {
+        const std::string k =
+            QString::fromStdString(text::big5Cut(kindText.toStdString(), kKindWidth)).toStdString();
+        where += " AND " + beginsWith("h.skind", k, kKindWidth);
+        params.emplace_back(k);
+    }
+    if (const QString t = fromTime->text().trimmed(); !t.isEmpty()) {
+        where += " AND l.btime >= ?";
+        params.emplace_back(t.toStdString());
+    }
+    if (const QString t = toTime->text().trimmed(); !t.isEmpty()) {
+        where += " AND l.etime <= ?";
+        params.emplace_back(t.toStdString());
+    }
+    QStringList names;
+    std::string select;
+    for (const db::FieldDef& f : opitemDef().fields) {
+        names << QString::fromStdString(f.name);
+        select += f.name == "vipno" ? std::string("o.vipno AS vipno, ") : "i." + f.name + ", ";
+    }
+    names << QStringLiteral("vipno2") << QStringLiteral("ctmname") << QStringLiteral("goodname")
+          << QStringLiteral("salesname") << QStringLiteral("btime") << QStringLiteral("etime")
+          << QStringLiteral("skind");
+    // A partner row that is missing leaves its columns empty.
+    select += "o.vipno AS vipno2, coalesce(m.ctmname, ''), coalesce(g.goodname, ''), "
+              "coalesce(s.salesname, ''), coalesce(l.btime, ''), coalesce(l.etime, ''), "
+              "coalesce(h.skind, '')";
+
+    // The selection goes into a work table of its own; the layout reads it in its order.
+    db::Session work(c);
+    std::vector<db::FieldDef> fields = opitemDef().fields;
+    fields.push_back({"vipno2", db::FieldType::Char, 40, 0});
+    fields.push_back({"ctmname", db::FieldType::Char, 50, 0});
+    fields.push_back({"goodname", db::FieldType::Char, 98, 0});
+    fields.push_back({"salesname", db::FieldType::Char, 10, 0});
+    fields.push_back({"btime", db::FieldType::Char, 5, 0});
+    fields.push_back({"etime", db::FieldType::Char, 5, 0});
+    fields.push_back({"skind", db::FieldType::Char, 20, 0});
+    const std::string table = d.quoteIdent(
+        work.createTempCursor(core::tempfile(QStringLiteral("T")).toStdString(), fields));
+    std::string columns;
+    for (const QString& n : names)
+        columns += (columns.empty() ? "" : ", ") + n.toStdString();
+    c.exec("INSERT INTO " + table + " (" + columns + ") SELECT " + select +
+               " FROM opitem i JOIN outp o ON o.tradeno = i.tradeno LEFT JOIN ctm m ON m.ctmno = "
+               "i.ctmno LEFT JOIN goods g ON g.goodno = i.goodno LEFT JOIN sales s ON s.salesno = "
+               "i.mpteacher LEFT JOIN schclassi l ON l.tradeno = i.scno AND l.pkno = i.scpkno "
+               "LEFT JOIN schclass h ON h.tradeno = l.tradeno WHERE " +
+               where,
+           params);
+    auto r =
+        c.query("SELECT " + columns + " FROM " + table + " ORDER BY tradedate, " +
+                    d.machineOrder("btime") + ", " + d.machineOrder("ctmno") + ", tradeno, pkno",
+                {});
+    report::VectorRows out(names);
+    while (r->next()) {
+        QVariantList row;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            row << cell(r->value(int(i)));
+        out.append(row);
+    }
+    work.closeAll();
+    if (out.rowCount() == 0) {
+        core::msgbox(core::text(msg::reportNoData));
+        return;
+    }
+    framework::ReportCall call;
+    call.cursor = &out;
+    call.nTotpage = -1;
+    call.owner = this;
+    call.values.insert(QStringLiteral("cQtydec"), core::mark(marks::qty_decimals));
+    call.values.insert(QStringLiteral("cPridec"), core::mark(marks::price_decimals));
+    call.values.insert(QStringLiteral("cAmodec"), core::mark(marks::amount_decimals));
+    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
+                        request.exportProgram, call);
+}
+
+void Pdschclass::pickKind()
+{
+    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("schclass"),
+                                                   QStringLiteral("skind"),
+                                                   QStringLiteral("lookskind"), this)) {
+        // The kind at its full width, so that it takes that kind alone.
+        skind->setText(QString::fromStdString(
+            text::big5Pad(text::big5Cut(answer->trimmed().toStdString(), kKindWidth), kKindWidth)));
+        skind->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Pdschclass::keyboard()
+{
+    if (!lastInput_)
+        return;
+    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
+    if (answer)
+        lastInput_->setText(answer->toString());
+}
+
+void registerPdschclass()
+{
+    framework::registerForm(
+        QStringLiteral("pdschclass"),
+        [](QWidget* parent, const QVariantList& args) { return new Pdschclass(parent, args); });
+    input::registerAdjustWindow({QStringLiteral("scr_pdschclass"), true, {QLatin1String(kLayout)}});
+}
+
+} // namespace memberpos::courses

@@ -56,7 +56,7 @@ inline constexpr Message noDataSpaced{"S 查無資料", "S No data found"};
 inline constexpr Message badTime{"S時段請輸入 HHMM 或 HH:MM",
                                  "SPlease type times as HHMM or HH:MM"};
 inline constexpr Message pick{"查詢", "Search"};
-inline constexpr Message calendar{"日曆", "Calendar"};
+inline constexpr Message calendar{"日曆", "Date"};
 inline constexpr Message keyboard{"鍵盤", "Keyboard"};
 inline constexpr Message help{"說明", "Help"};
 

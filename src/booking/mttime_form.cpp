@@ -19,6 +19,7 @@
 #include "platform/db/tablehelpers.h"
 #include "platform/db/view.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
 #include <QFrame>
@@ -319,6 +320,9 @@ void Mttime::placeLayout()
     head->addWidget(title);
     head->addStretch(1);
     // The toolbar stays out of sight: the pictures drive it (its access keys still work).
+    // Its buttons keep the width their captions need.
+    for (QAbstractButton* b : cmd->findChildren<QAbstractButton*>())
+        b->setMinimumWidth(b->sizeHint().width());
     cmd->setFixedSize(1, 1);
     head->addWidget(cmd);
     top->addLayout(head);

@@ -246,9 +246,10 @@ Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
     };
     connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
     connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
-    connect(kindPick, &QToolButton::clicked, this, [this] { pick(kind, "kindno", "lookkind"); });
+    connect(kindPick, &QToolButton::clicked, this,
+            [this] { pickKind(kind, "kindno", "lookkind"); });
     connect(ckindPick, &QToolButton::clicked, this,
-            [this] { pick(ckind, "ckindno", "lookckind"); });
+            [this] { pickKind(ckind, "ckindno", "lookckind"); });
     connect(helpImage, &QToolButton::clicked, this, [this] {
         framework::openForm(QStringLiteral("ebook"), {core::text(msg::pdgclsstotTitle)}, this);
     });
@@ -309,7 +310,7 @@ void Pdgclsstot::report(const framework::ReportRequest& request)
                         request.exportProgram, call);
 }
 
-void Pdgclsstot::pick(QLineEdit* field, const char* column, const char* picker)
+void Pdgclsstot::pickKind(QLineEdit* field, const char* column, const char* picker)
 {
     if (auto answer =
             framework::pickDistinctValue(session(), QStringLiteral("goods"), QLatin1String(column),

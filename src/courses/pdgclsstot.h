@@ -67,7 +67,7 @@ protected:
 
 private:
     void report(const framework::ReportRequest& request);
-    void pick(QLineEdit* field, const char* column, const char* picker);
+    void pickKind(QLineEdit* field, const char* column, const char* picker);
     void keyboard();
 
     QLineEdit* lastInput_ = nullptr;

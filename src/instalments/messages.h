@@ -17,11 +17,11 @@ inline constexpr Message channelFailed{"S 無法建立通道,請重新進入系�
 namespace memberpos::instalments::msg {
 
 // Captions of the small pictures.
-inline constexpr Message pick{"查詢", "Search"};
-inline constexpr Message calendar{"萬年曆", "Calendar"};
+inline constexpr Message pick{"查詢", "Find"};
+inline constexpr Message calendar{"萬年曆", "Date"};
 inline constexpr Message ok{"確定", "OK"};
 inline constexpr Message cancel{"取消", "Cancel"};
-inline constexpr Message keyboard{"鍵盤", "Keyboard"};
+inline constexpr Message keyboard{"鍵盤", "Keys"};
 
 // --- the plan form -----------------------------------------------------------------------
 inline constexpr Message planTitle{"刷卡分期管理", "Card instalment plans"};

@@ -104,7 +104,7 @@ struct Opener {
 constexpr Opener kOpeners[] = {
     {"openForm", 0},   {"openKeypad", 0},        {"openTarget", 0},   {"cardFormKey", 0},
     {"chooseCard", 0}, {"pickDistinctValue", 3}, {"pickCategory", 2}, {"chooseFound", 6},
-    {"pick", 1},       {"pickInto", 1},
+    {"pick", 1},       {"pickInto", 1},          {"pickKind", 2},
 };
 
 // Every literal name an opener is given, and every literal picker property of a field.

@@ -577,8 +577,8 @@ TEST_P(DailyPanel, TheCourseAndInstalmentButtonsNeedACardAndAMember)
     card = courseForm.calls.back().value(0).toString();
     EXPECT_EQ(card, QStringLiteral("C7"));
     EXPECT_EQ(instalments, (std::vector<std::string>{"P1|01|", "P1|02|"}));
-    EXPECT_EQ(opened, (std::vector<QString>{QStringLiteral("csfront"),
-                                            QStringLiteral("lookoutinstpay")}));
+    EXPECT_EQ(opened,
+              (std::vector<QString>{QStringLiteral("csfront"), QStringLiteral("lookoutinstpay")}));
     onOtherForm = {};
 }
 

@@ -11,9 +11,9 @@
 #include "masters/register.h"
 #include "platform/db/connection.h"
 #include "support/form_driver.h"
-#include "support/grid_cells.h"
 #include "support/forms.h"
 #include "support/goods_fixture.h"
+#include "support/grid_cells.h"
 #include "support/store.h"
 
 #include <QApplication>

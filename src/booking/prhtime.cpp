@@ -25,10 +25,7 @@ namespace {
 input::PictureButton* picture(QWidget* parent, const char* name, const char* file,
                               const QString& caption)
 {
-    auto* b = new input::PictureButton(QLatin1String(name), QLatin1String(file), caption, parent);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumSize(72, 52);
-    return b;
+    return input::pictureKey(parent, name, file, caption, QSize(72, 52));
 }
 
 // A value of the print cursor: numbers as numbers, text as stored, no value as null.
@@ -91,18 +88,13 @@ Prhtime::Prhtime(QWidget* parent, const QVariantList& args)
     top->addStretch(1);
 
     // The pictures press the toolbar's buttons (a refused button's picture does nothing).
-    const std::pair<input::PictureButton*, QPushButton*> presses[] = {
-        {printImage, toolbar->prtbtn},     {previewImage, toolbar->prvbtn},
-        {fileImage, toolbar->trsbtn},      {setupImage, toolbar->prtsetbtn},
-        {exportImage, toolbar->exportbtn}, {adjustImage, toolbar->prgsetbtn},
-        {quitImage, toolbar->exitbtn}};
-    for (const auto& press : presses) {
-        QPushButton* button = press.second;
-        connect(press.first, &QToolButton::clicked, button, [button] {
-            if (button->isEnabled())
-                button->click();
-        });
-    }
+    input::pressesWhenEnabled({{printImage, toolbar->prtbtn},
+                               {previewImage, toolbar->prvbtn},
+                               {fileImage, toolbar->trsbtn},
+                               {setupImage, toolbar->prtsetbtn},
+                               {exportImage, toolbar->exportbtn},
+                               {adjustImage, toolbar->prgsetbtn},
+                               {quitImage, toolbar->exitbtn}});
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
     resize(720, 300);

@@ -37,10 +37,7 @@ QString trimmed(const QString& s)
 input::PictureButton* picture(QWidget* parent, const char* name, const char* file,
                               const QString& caption)
 {
-    auto* b = new input::PictureButton(QLatin1String(name), QLatin1String(file), caption, parent);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumSize(64, 48);
-    return b;
+    return input::pictureKey(parent, name, file, caption, QSize(64, 48));
 }
 
 const QString kBlankMonth(kMonthKeyWidth, QLatin1Char(' '));

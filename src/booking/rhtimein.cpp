@@ -22,10 +22,7 @@ namespace {
 input::PictureButton* picture(QWidget* parent, const char* name, const char* file,
                               const QString& caption)
 {
-    auto* b = new input::PictureButton(QLatin1String(name), QLatin1String(file), caption, parent);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setMinimumSize(72, 52);
-    return b;
+    return input::pictureKey(parent, name, file, caption, QSize(72, 52));
 }
 
 } // namespace

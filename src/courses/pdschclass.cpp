@@ -215,18 +215,13 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     connect(kindPick, &QToolButton::clicked, this, &Pdschclass::pickKind);
     connect(keyboardImage, &QToolButton::clicked, this, &Pdschclass::keyboard);
     // The pictures press the toolbar's buttons (a refused button's picture does nothing).
-    const std::pair<input::PictureButton*, QPushButton*> presses[] = {
-        {printImage, toolbar->prtbtn},     {previewImage, toolbar->prvbtn},
-        {fileImage, toolbar->trsbtn},      {setupImage, toolbar->prtsetbtn},
-        {exportImage, toolbar->exportbtn}, {adjustImage, toolbar->prgsetbtn},
-        {quitImage, toolbar->exitbtn}};
-    for (const auto& press : presses) {
-        QPushButton* button = press.second;
-        connect(press.first, &QToolButton::clicked, button, [button] {
-            if (button->isEnabled())
-                button->click();
-        });
-    }
+    input::pressesWhenEnabled({{printImage, toolbar->prtbtn},
+                               {previewImage, toolbar->prvbtn},
+                               {fileImage, toolbar->trsbtn},
+                               {setupImage, toolbar->prtsetbtn},
+                               {exportImage, toolbar->exportbtn},
+                               {adjustImage, toolbar->prgsetbtn},
+                               {quitImage, toolbar->exitbtn}});
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
     start(args);

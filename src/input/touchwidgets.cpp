@@ -165,4 +165,22 @@ void TapBox::mouseReleaseEvent(QMouseEvent* e)
         emit tapped();
 }
 
+PictureButton* pictureKey(QWidget* parent, const char* name, const char* file,
+                          const QString& caption, QSize minimum)
+{
+    auto* b = new PictureButton(QLatin1String(name), QLatin1String(file), caption, parent);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumSize(minimum);
+    return b;
+}
+
+void pressesWhenEnabled(std::initializer_list<std::pair<QAbstractButton*, QAbstractButton*>> keys)
+{
+    for (const auto& [picture, button] : keys)
+        QObject::connect(picture, &QAbstractButton::clicked, button, [b = button] {
+            if (b->isEnabled())
+                b->click();
+        });
+}
+
 } // namespace memberpos::input

@@ -2,8 +2,12 @@
 // Small controls of the touch dialogs: picture buttons that fall back to a caption when
 // their picture is not in the pictures folder, and a read-only box that answers a tap.
 #include <QLineEdit>
+#include <QSize>
 #include <QString>
 #include <QToolButton>
+
+#include <initializer_list>
+#include <utility>
 
 namespace memberpos::input {
 
@@ -46,6 +50,14 @@ private:
     QString shown_;
     QString fallback_;
 };
+
+// A picture key of a form's picture row: it takes no focus and is at least `minimum`.
+PictureButton* pictureKey(QWidget* parent, const char* name, const char* file,
+                          const QString& caption, QSize minimum);
+
+// Each picture presses its button, as long as the button is enabled (a refused button's
+// picture does nothing).
+void pressesWhenEnabled(std::initializer_list<std::pair<QAbstractButton*, QAbstractButton*>> keys);
 
 // A read-only text box that reports a tap (mouse or touch).
 class TapBox : public QLineEdit {

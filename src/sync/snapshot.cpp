@@ -82,7 +82,7 @@ QString sqliteSnapshotOnce(const db::StoreConfig& config, const QDir& to, bool& 
             return sqliteError(src.db, QStringLiteral("cannot attach ") + name);
         sqlite3_bind_text(st, 1, file.c_str(), -1, SQLITE_TRANSIENT);
         const int rc = sqlite3_step(st);
-        const QString error =
+        QString error =
             rc == SQLITE_DONE
                 ? QString()
                 : sqliteError(src.db, QStringLiteral("cannot attach ") + fromUtf8(file.c_str()));

@@ -299,8 +299,7 @@ bool LabelCopyGrid::eventFilter(QObject* watched, QEvent* e)
     if (watched == grid1) {
         // Moving down past the last row adds a blank one, and an emptied grid offers one to
         // fill in as it takes the focus.
-        if (e->type() == QEvent::KeyPress &&
-            static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down &&
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Down &&
             grid1->currentRow() == grid1->rowCount() - 1) {
             const int col = std::max(0, grid1->currentColumn());
             addRow(grid1->rowCount());
@@ -372,28 +371,28 @@ void registerLabelGrids()
                                   {"vipno", &labelmsg::colCard, K::Text, s.codeLen, 200}},
                                  false, parent, args);
     });
-    framework::registerForm(QStringLiteral("plabbrog2"), [](QWidget* parent,
-                                                            const QVariantList& args) {
-        return new LabelCopyGrid(QStringLiteral("plabbrog2"), labelmsg::goodsGridTitle,
-                                 labelmsg::goodsGridCaption,
-                                 {{"nw", &labelmsg::colCopies, K::Copies, 4, 90},
-                                  {"goodno", &labelmsg::colGoods, K::Text, 20, 170},
-                                  {"goodname", &labelmsg::colGoodsName, K::Text, 98, 300},
-                                  {"gbarcode", &labelmsg::colBarcode, K::Text, 25, 190},
-                                  {"listprice", &labelmsg::colListPrice, K::Price, 14, 120}},
-                                 false, parent, args);
-    });
-    framework::registerForm(QStringLiteral("plabbroc"), [](QWidget* parent,
-                                                           const QVariantList& args) {
-        return new LabelCopyGrid(QStringLiteral("plabbroc"), labelmsg::mailGridTitle,
-                                 labelmsg::mailGridTitle,
-                                 {{"ctmno", &labelmsg::colMember, K::Upper, 10, 130},
-                                  {"ctmname", &labelmsg::colMemberName, K::Text, 50, 220},
-                                  {"credit", &labelmsg::colTimes, K::Copies, 10, 90},
-                                  {"addressc", &labelmsg::colAddress, K::Text, 60, 330},
-                                  {"attention", &labelmsg::colAttention, K::Text, 30, 150}},
-                                 true, parent, args);
-    });
+    framework::registerForm(
+        QStringLiteral("plabbrog2"), [](QWidget* parent, const QVariantList& args) {
+            return new LabelCopyGrid(QStringLiteral("plabbrog2"), labelmsg::goodsGridTitle,
+                                     labelmsg::goodsGridCaption,
+                                     {{"nw", &labelmsg::colCopies, K::Copies, 4, 90},
+                                      {"goodno", &labelmsg::colGoods, K::Text, 20, 170},
+                                      {"goodname", &labelmsg::colGoodsName, K::Text, 98, 300},
+                                      {"gbarcode", &labelmsg::colBarcode, K::Text, 25, 190},
+                                      {"listprice", &labelmsg::colListPrice, K::Price, 14, 120}},
+                                     false, parent, args);
+        });
+    framework::registerForm(
+        QStringLiteral("plabbroc"), [](QWidget* parent, const QVariantList& args) {
+            return new LabelCopyGrid(QStringLiteral("plabbroc"), labelmsg::mailGridTitle,
+                                     labelmsg::mailGridTitle,
+                                     {{"ctmno", &labelmsg::colMember, K::Upper, 10, 130},
+                                      {"ctmname", &labelmsg::colMemberName, K::Text, 50, 220},
+                                      {"credit", &labelmsg::colTimes, K::Copies, 10, 90},
+                                      {"addressc", &labelmsg::colAddress, K::Text, 60, 330},
+                                      {"attention", &labelmsg::colAttention, K::Text, 30, 150}},
+                                     true, parent, args);
+        });
 }
 
 } // namespace memberpos::reports

@@ -66,8 +66,8 @@ private:
 
     std::string table_;
     std::vector<CopyGridColumn> columns_;
-    std::vector<std::string> fields_;       // every field of the work table
-    std::vector<int> shown_;                // field index of each grid column
+    std::vector<std::string> fields_;          // every field of the work table
+    std::vector<int> shown_;                   // field index of each grid column
     std::vector<std::vector<db::Value>> read_; // every field of each row read, by its number
 };
 

@@ -143,10 +143,14 @@ Winppla::Winppla(QString tempFolder, QString printer, QObject* parent)
 
 QStringList Winppla::functionNames() const
 {
-    return {QStringLiteral("A_CreatePrn"),      QStringLiteral("A_Prn_Text_TrueType"),
-            QStringLiteral("A_Prn_Text_TrueType_W"), QStringLiteral("A_Prn_Text"),
-            QStringLiteral("A_Prn_Barcode"),    QStringLiteral("A_Get_Graphic"),
-            QStringLiteral("A_Set_Darkness"),   QStringLiteral("A_Print_Out"),
+    return {QStringLiteral("A_CreatePrn"),
+            QStringLiteral("A_Prn_Text_TrueType"),
+            QStringLiteral("A_Prn_Text_TrueType_W"),
+            QStringLiteral("A_Prn_Text"),
+            QStringLiteral("A_Prn_Barcode"),
+            QStringLiteral("A_Get_Graphic"),
+            QStringLiteral("A_Set_Darkness"),
+            QStringLiteral("A_Print_Out"),
             QStringLiteral("A_ClosePrn")};
 }
 
@@ -167,7 +171,9 @@ int Winppla::A_CreatePrn(int selection, const QString& filename)
 void Winppla::image(int x, int y, const QString& name, const QImage& bitmap)
 {
     const QByteArray id = big5(name.left(16));
-    downloads_ += "\x02" "IDB" + id + "\r\n" + bmpFile(bitmap);
+    downloads_ += "\x02"
+                  "IDB" +
+                  id + "\r\n" + bmpFile(bitmap);
     fields_ += big5(QStringLiteral("1Y1100") + digits(y, 4) + digits(x, 4)) + id + "\r\n";
 }
 
@@ -183,9 +189,8 @@ int Winppla::A_Prn_Text_TrueType(int x, int y, int fsize, const QString& ftype, 
 }
 
 int Winppla::A_Prn_Text_TrueType_W(int x, int y, int fheight, int fwidth, const QString& ftype,
-                                   int fspin, int fweight, int fitalic, int funline,
-                                   int fstrikeout, const QString& idName, const QString& data,
-                                   int memMode)
+                                   int fspin, int fweight, int fitalic, int funline, int fstrikeout,
+                                   const QString& idName, const QString& data, int memMode)
 {
     (void)memMode;
     const QImage bitmap = textBitmap(data, ftype, fheight * 4, fwidth * 4, fweight >= 700,
@@ -200,11 +205,12 @@ int Winppla::A_Prn_Text(int x, int y, int ori, int font, int type, int horFactor
     (void)type;
     (void)mode;
     (void)numeric;
-    fields_ += big5(QString::number(std::clamp(ori, 1, 4)) + QString::number(std::clamp(font, 0, 9)) +
-                    QString::number(std::clamp(horFactor, 1, 9)) +
-                    QString::number(std::clamp(verFactor, 1, 9)) + QStringLiteral("000") +
-                    digits(y, 4) + digits(x, 4) + data) +
-               "\r\n";
+    fields_ +=
+        big5(QString::number(std::clamp(ori, 1, 4)) + QString::number(std::clamp(font, 0, 9)) +
+             QString::number(std::clamp(horFactor, 1, 9)) +
+             QString::number(std::clamp(verFactor, 1, 9)) + QStringLiteral("000") + digits(y, 4) +
+             digits(x, 4) + data) +
+        "\r\n";
     return 0;
 }
 
@@ -249,7 +255,8 @@ int Winppla::A_Print_Out(int width, int height, int copies, int amount)
     (void)height;
     (void)amount;
     put(downloads_);
-    put("\x02" "L\r\n");
+    put("\x02"
+        "L\r\n");
     line(QStringLiteral("D11"));
     line(QStringLiteral("H") + digits(heat_, 2));
     put(fields_);
@@ -284,13 +291,13 @@ void Winppla::A_ClosePrn()
 
 QStringList Ezweb::functionNames() const
 {
-    return {QStringLiteral("openport"),      QStringLiteral("beginjob"),
-            QStringLiteral("sendcommand"),   QStringLiteral("intloadimage"),
-            QStringLiteral("extloadimage"),  QStringLiteral("closeport"),
-            QStringLiteral("endjob"),        QStringLiteral("ecTextOut"),
-            QStringLiteral("getjobcount"),   QStringLiteral("ectextoutr"),
+    return {QStringLiteral("openport"),       QStringLiteral("beginjob"),
+            QStringLiteral("sendcommand"),    QStringLiteral("intloadimage"),
+            QStringLiteral("extloadimage"),   QStringLiteral("closeport"),
+            QStringLiteral("endjob"),         QStringLiteral("ecTextOut"),
+            QStringLiteral("getjobcount"),    QStringLiteral("ectextoutr"),
             QStringLiteral("ectextdownload"), QStringLiteral("putimage"),
-            QStringLiteral("downloadimage"), QStringLiteral("ectextoutfine")};
+            QStringLiteral("downloadimage"),  QStringLiteral("ectextoutfine")};
 }
 
 void Ezweb::openport(const QString& printer)
@@ -372,8 +379,8 @@ int Ezweb::getjobcount()
     return jobs_;
 }
 
-int Ezweb::ectextoutr(int x, int y, int height, const QString& font, const QString& data,
-                      int width, int weight, int rotation)
+int Ezweb::ectextoutr(int x, int y, int height, const QString& font, const QString& data, int width,
+                      int weight, int rotation)
 {
     graphic(x, y, rotated(textBitmap(data, font, height, width, weight >= 700), rotation));
     return 1;
@@ -458,7 +465,7 @@ void Tsclib::Setup(const QString& width, const QString& height, const QString& s
     line(QStringLiteral("DENSITY %1").arg(density));
     line(QStringLiteral("%1 %2 mm, %3 mm")
              .arg(sensor.trimmed() == QLatin1String("1") ? QStringLiteral("BLINE")
-                                                          : QStringLiteral("GAP"),
+                                                         : QStringLiteral("GAP"),
                   vertical, offset));
 }
 
@@ -472,9 +479,9 @@ void Tsclib::downloadpcx(const QString& filename, const QString& name)
         "\r\n");
 }
 
-void Tsclib::barcode(const QString& x, const QString& y, const QString& type,
-                     const QString& height, const QString& readable, const QString& rotation,
-                     const QString& narrow, const QString& wide, const QString& code)
+void Tsclib::barcode(const QString& x, const QString& y, const QString& type, const QString& height,
+                     const QString& readable, const QString& rotation, const QString& narrow,
+                     const QString& wide, const QString& code)
 {
     line(QStringLiteral("BARCODE %1,%2,%3,%4,%5,%6,%7,%8,%9")
              .arg(x, y, tsplQuoted(type), height, readable, rotation, narrow, wide,
@@ -513,9 +520,8 @@ void Tsclib::windowsfont(int x, int y, int height, int rotation, int style, int 
                          const QString& face, const QString& text)
 {
     // Style: 0 normal, 1 italic, 2 bold, 3 bold italic.
-    const QImage bitmap = rotated(textBitmap(text, face, height, 0, style >= 2, style % 2 == 1,
-                                             underline != 0),
-                                  rotation);
+    const QImage bitmap = rotated(
+        textBitmap(text, face, height, 0, style >= 2, style % 2 == 1, underline != 0), rotation);
     // TSPL pictures print the cleared bits.
     put(big5(QStringLiteral("BITMAP %1,%2,%3,%4,0,")
                  .arg(x)

@@ -73,16 +73,14 @@ public:
                                         int fweight, int fitalic, int funline, int fstrikeout,
                                         const QString& idName, const QString& data, int memMode);
     Q_INVOKABLE int A_Prn_Text_TrueType_W(int x, int y, int fheight, int fwidth,
-                                          const QString& ftype, int fspin, int fweight,
-                                          int fitalic, int funline, int fstrikeout,
-                                          const QString& idName, const QString& data,
-                                          int memMode);
+                                          const QString& ftype, int fspin, int fweight, int fitalic,
+                                          int funline, int fstrikeout, const QString& idName,
+                                          const QString& data, int memMode);
     Q_INVOKABLE int A_Prn_Text(int x, int y, int ori, int font, int type, int horFactor,
                                int verFactor, short mode, int numeric, const QString& data);
     Q_INVOKABLE int A_Prn_Barcode(int x, int y, int ori, short type, int narrow, int width,
                                   int height, short mode, int numeric, const QString& data);
-    Q_INVOKABLE int A_Get_Graphic(int x, int y, int memMode, short format,
-                                  const QString& filename);
+    Q_INVOKABLE int A_Get_Graphic(int x, int y, int memMode, short format, const QString& filename);
     Q_INVOKABLE int A_Set_Darkness(int heat);
     Q_INVOKABLE int A_Print_Out(int width, int height, int copies, int amount);
     Q_INVOKABLE void A_ClosePrn();
@@ -109,10 +107,8 @@ public:
     Q_INVOKABLE int beginjob(int height, int darkness, int speed, int paperKind, int gap,
                              int blackMark);
     Q_INVOKABLE int sendcommand(const QString& command);
-    Q_INVOKABLE int intloadimage(const QString& filename, const QString& name,
-                                 const QString& type);
-    Q_INVOKABLE int extloadimage(const QString& filename, const QString& name,
-                                 const QString& type);
+    Q_INVOKABLE int intloadimage(const QString& filename, const QString& name, const QString& type);
+    Q_INVOKABLE int extloadimage(const QString& filename, const QString& name, const QString& type);
     Q_INVOKABLE int closeport();
     Q_INVOKABLE int endjob();
     Q_INVOKABLE int ecTextOut(int x, int y, int height, const QString& font, const QString& data);
@@ -152,8 +148,8 @@ public:
                              const QString& rotation, const QString& narrow, const QString& wide,
                              const QString& code);
     Q_INVOKABLE void printerfont(const QString& x, const QString& y, const QString& fonttype,
-                                 const QString& rotation, const QString& xmul,
-                                 const QString& ymul, const QString& text);
+                                 const QString& rotation, const QString& xmul, const QString& ymul,
+                                 const QString& text);
     Q_INVOKABLE void clearbuffer();
     Q_INVOKABLE void printlabel(const QString& set, const QString& copies);
     Q_INVOKABLE void formfeed();

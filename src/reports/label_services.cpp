@@ -73,7 +73,7 @@ QStringList workFields(LabelKind kind)
 {
     if (kind == LabelKind::Member)
         return {QStringLiteral("ctmno"), QStringLiteral("ctmname"), QStringLiteral("gbarcode"),
-                QStringLiteral("vipno"), QStringLiteral("nw"), QStringLiteral("pnw")};
+                QStringLiteral("vipno"), QStringLiteral("nw"),      QStringLiteral("pnw")};
     return {QStringLiteral("goodno"),    QStringLiteral("goodname"), QStringLiteral("gbarcode"),
             QStringLiteral("listprice"), QStringLiteral("nw"),       QStringLiteral("pnw")};
 }
@@ -136,16 +136,15 @@ std::vector<DocumentField> documentFields(int driver, const LabelRow& row, Label
 
 QStringList documentFieldNames(int driver, LabelKind kind)
 {
+    // The one document of service 1 serves both kinds, so it knows every field name.
+    if (driver == 1)
+        return {QStringLiteral("gbarcode"), QStringLiteral("vipno"), QStringLiteral("ctmno"),
+                QStringLiteral("goodname"), QStringLiteral("listprice")};
     if (kind == LabelKind::Member)
-        return driver == 1 ? QStringList{QStringLiteral("gbarcode"), QStringLiteral("vipno"),
-                                         QStringLiteral("ctmno")}
-                           : QStringList{QStringLiteral("gbarcode"), QStringLiteral("gbarcodec"),
-                                         QStringLiteral("ctmname"), QStringLiteral("ctmno")};
-    return driver == 1 ? QStringList{QStringLiteral("gbarcode"), QStringLiteral("goodname"),
-                                     QStringLiteral("listprice")}
-                       : QStringList{QStringLiteral("goodno"), QStringLiteral("gbarcode"),
-                                     QStringLiteral("gbarcodec"), QStringLiteral("goodname"),
-                                     QStringLiteral("listprice")};
+        return {QStringLiteral("gbarcode"), QStringLiteral("gbarcodec"), QStringLiteral("ctmname"),
+                QStringLiteral("ctmno")};
+    return {QStringLiteral("goodno"), QStringLiteral("gbarcode"), QStringLiteral("gbarcodec"),
+            QStringLiteral("goodname"), QStringLiteral("listprice")};
 }
 
 // The shipped content of a document the report folder lacks.
@@ -156,8 +155,8 @@ QString shippedDocument(const QString& fileName)
     return QStringLiteral(":/layouts/") + base + QStringLiteral(".json");
 }
 
-void printDocumentLabels(const std::vector<LabelRow>& rows, LabelKind kind,
-                         const LabelSettings& s, int driver)
+void printDocumentLabels(const std::vector<LabelRow>& rows, LabelKind kind, const LabelSettings& s,
+                         int driver)
 {
     const QString path = labelDocument(driver, kind);
     if (!QFile::exists(path)) {
@@ -216,8 +215,7 @@ void startLabelProgram(const QString& file)
     const QString program = labelIniValue(core::workDir(), QStringLiteral("htcle"));
     const QFileInfo info(program);
     if (program.isEmpty() || !info.isAbsolute() || !info.isFile() || !info.isExecutable()) {
-        tell(labelmsg::labelProgramMissing,
-             program.isEmpty() ? QStringLiteral("HTCLE") : program);
+        tell(labelmsg::labelProgramMissing, program.isEmpty() ? QStringLiteral("HTCLE") : program);
         return;
     }
     if (!QProcess::startDetached(program, {QStringLiteral("GLABEL.INI"), file}, core::workDir()))
@@ -352,8 +350,7 @@ QString labelLayoutName(LabelKind kind)
     return kind == LabelKind::Member ? QStringLiteral("lplabelg3") : QStringLiteral("lplabelg2");
 }
 
-QByteArray labelTextBytes(const std::vector<LabelRow>& rows, LabelKind kind,
-                          const LabelSettings& s)
+QByteArray labelTextBytes(const std::vector<LabelRow>& rows, LabelKind kind, const LabelSettings& s)
 {
     QByteArray out;
     for (const LabelRow& r : rows) {
@@ -372,14 +369,13 @@ QByteArray labelTextBytes(const std::vector<LabelRow>& rows, LabelKind kind,
     return out;
 }
 
-QByteArray labelCsvBytes(const std::vector<LabelRow>& rows, LabelKind kind,
-                         const LabelSettings& s)
+QByteArray labelCsvBytes(const std::vector<LabelRow>& rows, LabelKind kind, const LabelSettings& s)
 {
     const bool member = kind == LabelKind::Member;
-    QString out = member ? QStringLiteral("ctmname,gbarcode,%1,pnw\r\n")
-                               .arg(s.cardContent() ? QStringLiteral("vipno")
-                                                    : QStringLiteral("ctmno"))
-                         : QStringLiteral("gbarcode,goodname,listprice,pnw\r\n");
+    QString out =
+        member ? QStringLiteral("ctmname,gbarcode,%1,pnw\r\n")
+                     .arg(s.cardContent() ? QStringLiteral("vipno") : QStringLiteral("ctmno"))
+               : QStringLiteral("gbarcode,goodname,listprice,pnw\r\n");
     for (const LabelRow& r : rows) {
         QStringList cells;
         if (member)

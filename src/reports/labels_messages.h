@@ -13,7 +13,8 @@ inline constexpr Message noPrinterName{"W參數設定之條碼機名稱位設定
                                        "WThe barcode printer name is not set in the settings!"};
 inline constexpr Message printerFailed{"W條碼機(%1)無法列印:%2",
                                        "WThe barcode printer (%1) could not print: %2"};
-inline constexpr Message fileNotWritten{"W檔案(%1)無法寫入:%2", "WThe file (%1) could not be written: %2"};
+inline constexpr Message fileNotWritten{"W檔案(%1)無法寫入:%2",
+                                        "WThe file (%1) could not be written: %2"};
 inline constexpr Message labelProgramMissing{
     "W標籤程式(%1)未設定或不存在,請於install.ini [label] 設定完整路徑!",
     "WThe label program (%1) is not set or does not exist; set its full path in install.ini "
@@ -60,6 +61,7 @@ inline constexpr Message pageDown{"下頁", "Page down"};
 inline constexpr Message last{"最後", "Last"};
 inline constexpr Message ok{"確定", "OK"};
 inline constexpr Message cancel{"取消", "Cancel"};
-inline constexpr Message badCopies{"W列印數量須為0至9999之整數", "WCopies must be a whole number from 0 to 9999"};
+inline constexpr Message badCopies{"W列印數量須為0至9999之整數",
+                                   "WCopies must be a whole number from 0 to 9999"};
 
 } // namespace memberpos::reports::labelmsg

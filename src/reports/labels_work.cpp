@@ -98,8 +98,8 @@ std::vector<std::string> memberLabelFields(const LabelSettings& s)
 
 std::vector<std::string> goodsLabelFields()
 {
-    return {"goodno C(20)", "goodname C(98)", "gbarcode C(25)", "listprice N(14,4)", "nw N(4,0)",
-            "pnw C(4)"};
+    return {"goodno C(20)",      "goodname C(98)", "gbarcode C(25)",
+            "listprice N(14,4)", "nw N(4,0)",      "pnw C(4)"};
 }
 
 std::vector<LabelRow> readLabelRows(db::Connection& c, const std::string& table, LabelKind kind)

@@ -195,9 +195,8 @@ LabelRunEnd runMemberLabels(db::Session& session, const MemberLabelFilters& f, Q
             r.vipno = QString::fromStdString(
                 text::big5Cut(db::asText(cur->value(2)), std::size_t(st.codeLen)));
             r.nw = f.copies;
-            r.gbarcode = QString::fromStdString(
-                text::big5Cut(s(st.cardContent() ? r.vipno.trimmed() : r.ctmno),
-                              std::size_t(st.barcodeLen)));
+            r.gbarcode = QString::fromStdString(text::big5Cut(
+                s(st.cardContent() ? r.vipno.trimmed() : r.ctmno), std::size_t(st.barcodeLen)));
             rows.push_back(std::move(r));
         }
     }
@@ -223,9 +222,8 @@ LabelRunEnd runGoodsLabels(db::Session& session, const GoodsLabelFilters& f, QWi
     const LabelSettings st = readLabelSettings();
     const auto library = bindLabelLibrary(st);
     const db::Dialect& d = c.dialect();
-    const std::string where = " WHERE " + d.machineOrder("goodno") + " >= " +
-                              d.machineOrder("?") + " AND " + d.machineOrder("goodno") +
-                              " <= " + d.machineOrder("?");
+    const std::string where = " WHERE " + d.machineOrder("goodno") + " >= " + d.machineOrder("?") +
+                              " AND " + d.machineOrder("goodno") + " <= " + d.machineOrder("?");
     const std::vector<db::Value> params{s(f.goodFrom.trimmed()), s(f.goodTo.trimmed())};
     if (userProgram()) {
         QVariantMap v = runValues(st);
@@ -345,8 +343,7 @@ const char* sortField(int sort)
 
 } // namespace
 
-LabelRunEnd runMailLabels(db::Session& session, const MailLabelFilters& f, int mode,
-                          QWidget* owner)
+LabelRunEnd runMailLabels(db::Session& session, const MailLabelFilters& f, int mode, QWidget* owner)
 {
     db::Connection& c = session.connection();
     const db::Dialect& d = c.dialect();
@@ -383,14 +380,16 @@ LabelRunEnd runMailLabels(db::Session& session, const MailLabelFilters& f, int m
     const QString areaFrom = f.areaFrom.trimmed();
     const QString areaTo = f.areaTo.trimmed();
     if (!areaFrom.isEmpty()) {
-        where += " AND " + d.machineOrder("substr(areano, 1, " +
-                                          std::to_string(areaFrom.toStdString().size()) + ")") +
+        where += " AND " +
+                 d.machineOrder("substr(areano, 1, " +
+                                std::to_string(areaFrom.toStdString().size()) + ")") +
                  " >= " + d.machineOrder("?");
         params.push_back(s(areaFrom));
     }
     if (!areaTo.isEmpty()) {
-        where += " AND " + d.machineOrder("substr(areano, 1, " +
-                                          std::to_string(areaTo.toStdString().size()) + ")") +
+        where += " AND " +
+                 d.machineOrder("substr(areano, 1, " + std::to_string(areaTo.toStdString().size()) +
+                                ")") +
                  " <= " + d.machineOrder("?");
         params.push_back(s(areaTo));
     }
@@ -411,10 +410,10 @@ LabelRunEnd runMailLabels(db::Session& session, const MailLabelFilters& f, int m
     };
     std::vector<Label> labels;
     {
-        auto cur = c.query("SELECT ctmno, ctmname, attention, addressc, areano, credit, " +
-                           std::string(sortField(f.sort)) + " FROM " + work.quoted() +
-                           (c.engine() == db::Engine::Sqlite ? " ORDER BY rowid"
-                                                             : " ORDER BY ctid"));
+        auto cur =
+            c.query("SELECT ctmno, ctmname, attention, addressc, areano, credit, " +
+                    std::string(sortField(f.sort)) + " FROM " + work.quoted() +
+                    (c.engine() == db::Engine::Sqlite ? " ORDER BY rowid" : " ORDER BY ctid"));
         while (cur->next()) {
             const QString no = QString::fromStdString(db::asText(cur->value(0))).trimmed();
             if (no.isEmpty())

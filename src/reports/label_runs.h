@@ -41,12 +41,12 @@ struct MailLabelFilters {
 
 // What a run came to, for the form and its tests.
 enum class LabelRunEnd {
-    Printed,      // handed to the service or output (which may have told of a fault)
-    Cancelled,    // the copy grid was cancelled
-    NoData,       // "W無此資料"
-    Stopped,      // a setting stopped it (a length out of range), the user was told
-    ProgramRan,   // the shop's program ran in place of the run (or was missing: told)
-    Nothing,      // an output mode that does nothing
+    Printed,    // handed to the service or output (which may have told of a fault)
+    Cancelled,  // the copy grid was cancelled
+    NoData,     // "W無此資料"
+    Stopped,    // a setting stopped it (a length out of range), the user was told
+    ProgramRan, // the shop's program ran in place of the run (or was missing: told)
+    Nothing,    // an output mode that does nothing
 };
 
 LabelRunEnd runMemberLabels(db::Session& session, const MemberLabelFilters& f,

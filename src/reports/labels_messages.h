@@ -65,3 +65,71 @@ inline constexpr Message badCopies{"W列印數量須為0至9999之整數",
                                    "WCopies must be a whole number from 0 to 9999"};
 
 } // namespace memberpos::reports::labelmsg
+
+namespace memberpos::reports::labelmsg {
+
+inline constexpr Message plabelctmTitle{"會員條碼列印", "Member barcode labels"};
+inline constexpr Message plabelg2Title{"商品條碼列印", "Goods barcode labels"};
+inline constexpr Message plabelcTitle{"會員郵寄標籤列印", "Member mailing labels"};
+inline constexpr Message ctmRange{"會員代號 從", "Member from"};
+inline constexpr Message salesRange{"業務代號 從", "Staff from"};
+inline constexpr Message dateRange{"建檔日期 從", "Created from"};
+inline constexpr Message goodsRange{"貨品代號 從", "Goods from"};
+inline constexpr Message ctmKind{"客戶類別", "Member kind"};
+inline constexpr Message region{"區 域 別", "Region"};
+inline constexpr Message goodsKind{"貨品類別", "Goods kind"};
+inline constexpr Message copies{"列印數量", "Copies"};
+inline constexpr Message address{"地　　址", "Address"};
+inline constexpr Message areaFrom{"郵遞區號 從", "Postal code from"};
+inline constexpr Message areaTo{"至", "to"};
+inline constexpr Message sortBy{"排序方式", "Order by"};
+inline constexpr Message paper{"紙張格式", "Paper"};
+inline constexpr Message layoutButton{"報表格式(&A)", "L&ayout"};
+inline constexpr Message printButton{"條碼列印(&W)", "Print (&W)"};
+inline constexpr Message quitButton{"結束離開(&H)", "Quit (&H)"};
+inline constexpr Message programButton{"程序調整(&P)", "&Program"};
+inline constexpr Message printPicture{"列印", "Print"};
+inline constexpr Message quitPicture{"離開", "Quit"};
+inline constexpr Message adjustPicture{"調整", "Adjust"};
+inline constexpr Message helpPicture{"說明", "Help"};
+inline constexpr Message keyboardPicture{"鍵盤", "Keyboard"};
+inline constexpr Message searchPicture{"查詢", "Search"};
+inline constexpr Message calendarPicture{"日曆", "Date"};
+inline constexpr Message layoutOnlyForFont{"W服務程式採條碼字型者,才能使用!,請調整參數!",
+                                           "WOnly for the barcode-font service; please adjust "
+                                           "the settings!"};
+inline constexpr Message fontNotice{
+    "W採條碼字型者,因字型不同須自行依字型檔使用方法或由岱禾調整但須酌收費用!",
+    "WWith the barcode font, fonts differ: adjust the layout to your font yourself, or have it "
+    "adjusted for a fee!"};
+inline constexpr Message programNotAdjustable{
+    "W系統程序須調整為可修改模式,方能修改.請調整參數設定!",
+    "WThe label program must be set to the adjustable mode first. Please adjust the settings!"};
+inline constexpr Message compileNow{"S請按確定鈕開始編譯程式!",
+                                    "SPress OK to compile the program!"};
+inline constexpr Message programNotFound{"S檔案不存在,執行預設程式!",
+                                         "SThe file does not exist; the built-in run is used!"};
+inline constexpr Message programSyntax{"W程序檔:%1 無法編譯:%2",
+                                       "WProgram file:%1 does not compile: %2"};
+
+inline constexpr Message sortCtmno{"會員代號", "Member number"};
+inline constexpr Message sortName{"會員名稱", "Member name"};
+inline constexpr Message sortAddress{"地址", "Address"};
+inline constexpr Message sortArea{"郵遞區號", "Postal code"};
+inline constexpr Message paper1{"連續標籤紙", "Continuous labels"};
+inline constexpr Message paper2{"A4 標籤紙", "A4 label sheet"};
+inline constexpr Message paper3{"自定標籤  ", "Own labels"};
+inline constexpr Message paper4{"制式標籤", "Standard labels"};
+inline constexpr Message paper5{"大宗郵件", "Bulk mail list"};
+inline constexpr Message paper6{"標籤機(Brother-QL-570)", "Label printer (Brother-QL-570)"};
+inline constexpr Message note1{"1排(10.10*3.8)cm, 版面配置(10.10*3.8)cm",
+                               "1 across (10.10*3.8)cm, page (10.10*3.8)cm"};
+inline constexpr Message note2{"2排(10*3.8cm,前留1.8cm), 版面配置(A4)",
+                               "2 across (10*3.8cm, 1.8cm free at the top), page (A4)"};
+inline constexpr Message note3{"1排(11*7.7)cm, 版面配置(11*7.7)cm",
+                               "1 across (11*7.7)cm, page (11*7.7)cm"};
+inline constexpr Message note4{"1排(11*7.4)cm, 版面配置(11*7.4)cm",
+                               "1 across (11*7.4)cm, page (11*7.4)cm"};
+inline constexpr Message note5{"A4", "A4"};
+
+} // namespace memberpos::reports::labelmsg

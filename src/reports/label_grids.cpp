@@ -61,6 +61,9 @@ public:
         case CopyGridColumn::Copies:
             edit->setValidator(new QIntValidator(0, 9999, edit));
             break;
+        case CopyGridColumn::Count:
+            edit->setValidator(new QIntValidator(-999999999, 999999999, edit));
+            break;
         case CopyGridColumn::Price: {
             const int dec = amountDecimals();
             auto* v = new QDoubleValidator(-999999999.0, 9999999999.0, dec, edit);
@@ -92,6 +95,7 @@ QString cellText(const db::Value& v, const CopyGridColumn& c)
 {
     switch (c.kind) {
     case CopyGridColumn::Copies:
+    case CopyGridColumn::Count:
         return QString::number(db::asInt(v));
     case CopyGridColumn::Price:
         return QString::fromStdString(db::asDecimal(v).round(4).toString(amountDecimals()));
@@ -107,6 +111,11 @@ db::Value cellValue(const QString& text, const CopyGridColumn& c)
         bool ok = false;
         const int n = text.trimmed().toInt(&ok);
         return std::int64_t(ok ? std::clamp(n, 0, 9999) : 0);
+    }
+    case CopyGridColumn::Count: {
+        bool ok = false;
+        const qlonglong n = text.trimmed().toLongLong(&ok);
+        return std::int64_t(ok ? n : 0);
     }
     case CopyGridColumn::Price:
         return text::Decimal::parse(text.trimmed().toStdString())
@@ -152,7 +161,8 @@ LabelCopyGrid::LabelCopyGrid(const QString& name, const core::Message& title,
     grid1->verticalHeader()->setDefaultSectionSize(kRowHeight);
     grid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     grid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid1->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    grid1->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                           QAbstractItemView::AnyKeyPressed);
     grid1->setItemDelegate(new CellEditors(columns_, grid1));
     for (int i = 0; i < int(columns_.size()); ++i)
         grid1->setColumnWidth(i, columns_[std::size_t(i)].pixels);
@@ -225,10 +235,10 @@ void LabelCopyGrid::addRow(int at, int readRow)
         const int f = shown_[std::size_t(col)];
         if (readRow >= 0 && f >= 0)
             t = cellText(read_[std::size_t(readRow)][std::size_t(f)], c);
-        else if (c.kind == CopyGridColumn::Copies || c.kind == CopyGridColumn::Price)
+        else if (c.kind != CopyGridColumn::Text && c.kind != CopyGridColumn::Upper)
             t = QStringLiteral("0");
         auto* item = new QTableWidgetItem(t);
-        if (c.kind == CopyGridColumn::Copies || c.kind == CopyGridColumn::Price)
+        if (c.kind != CopyGridColumn::Text && c.kind != CopyGridColumn::Upper)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (col == 0)
             item->setData(kReadRole, readRow);
@@ -388,7 +398,7 @@ void registerLabelGrids()
                                      labelmsg::mailGridTitle,
                                      {{"ctmno", &labelmsg::colMember, K::Upper, 10, 130},
                                       {"ctmname", &labelmsg::colMemberName, K::Text, 50, 220},
-                                      {"credit", &labelmsg::colTimes, K::Copies, 10, 90},
+                                      {"credit", &labelmsg::colTimes, K::Count, 10, 90},
                                       {"addressc", &labelmsg::colAddress, K::Text, 60, 330},
                                       {"attention", &labelmsg::colAttention, K::Text, 30, 150}},
                                      true, parent, args);

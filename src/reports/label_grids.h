@@ -7,7 +7,8 @@
 // after the current one, deleted, (mailing labels) copied, and moving down past the last
 // row adds one. OK writes the rows back into the work table in their order and answers
 // "1"; cancel leaves the table as it was and answers "2". Copies are whole numbers from
-// 0 to 9999.
+// 0 to 9999; the labels per member of the mailing labels are any whole number (below one:
+// none).
 #include "core/messages.h"
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
@@ -24,7 +25,7 @@ namespace memberpos::reports {
 
 // How a grid column shows and takes its field.
 struct CopyGridColumn {
-    enum Kind { Text, Upper, Copies, Price };
+    enum Kind { Text, Upper, Copies, Count, Price };
     const char* field;
     const core::Message* header;
     Kind kind;

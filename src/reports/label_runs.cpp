@@ -441,7 +441,9 @@ LabelRunEnd runMailLabels(db::Session& session, const MailLabelFilters& f, int m
     QVariantMap values;
     senderValues(values);
     if (f.paper == 6) {
-        runLabelProgram(QStringLiteral("plabelcset"), values, programRows, nullptr);
+        // The label printer of the shop's program is the one the barcode labels use.
+        const auto library = bindLabelLibrary(readLabelSettings());
+        runLabelProgram(QStringLiteral("plabelcset"), values, programRows, library.get());
         return LabelRunEnd::ProgramRan;
     }
     if (f.paper <= 4 && mode == 3)

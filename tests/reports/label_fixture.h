@@ -21,6 +21,15 @@
 
 #include <gtest/gtest.h>
 
+// Readable texts in failure messages (as the application fixture prints them).
+#ifndef MEMBERPOS_QSTRING_PRINTTO
+#define MEMBERPOS_QSTRING_PRINTTO
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+#endif
+
 namespace memberpos::test {
 
 namespace marks = core::marks;

@@ -552,10 +552,16 @@ void registerLabelForms()
     framework::registerForm(QStringLiteral("plabelc"), [](QWidget* parent, const QVariantList& a) {
         return new Plabelc(parent, a);
     });
-    input::registerAdjustWindow({QStringLiteral("scr_plabelc"),
-                                 true,
-                                 {mailLabelLayout(1), mailLabelLayout(2), mailLabelLayout(3),
-                                  mailLabelLayout(4), mailLabelLayout(5)}});
+    // The Report choice opens each paper format's layout; the label printer's format its
+    // program, the one the print run runs.
+    input::registerAdjustWindow(
+        {QStringLiteral("scr_plabelc"),
+         true,
+         {mailLabelLayout(1), mailLabelLayout(2), mailLabelLayout(3), mailLabelLayout(4),
+          mailLabelLayout(5), QStringLiteral("prg:plabelcset")},
+         {core::text(labelmsg::adjust1), core::text(labelmsg::adjust2),
+          core::text(labelmsg::adjust3), core::text(labelmsg::adjust4),
+          core::text(labelmsg::adjust5), core::text(labelmsg::paper6)}});
 }
 
 } // namespace memberpos::reports

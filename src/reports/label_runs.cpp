@@ -12,6 +12,7 @@
 #include "platform/db/tablehelpers.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/big5.h"
+#include "reports/keyrange.h"
 #include "reports/label_printers.h"
 #include "reports/label_programs.h"
 #include "reports/label_services.h"
@@ -137,15 +138,11 @@ LabelRunEnd runMemberLabels(db::Session& session, const MemberLabelFilters& f, Q
     const LabelSettings st = readLabelSettings();
     const auto library = bindLabelLibrary(st);
     const db::Dialect& d = c.dialect();
-    const auto within = [&](const char* field) {
-        return d.machineOrder(field) + " >= " + d.machineOrder("?") + " AND " +
-               d.machineOrder(field) + " <= " + d.machineOrder("?");
-    };
-    const std::string where = " WHERE " + within("ctmno") + " AND " + within("salesno") +
-                              " AND datadate >= ? AND datadate <= ?";
-    const std::vector<db::Value> params{s(f.ctmFrom.trimmed()),   s(f.ctmTo.trimmed()),
-                                        s(f.salesFrom.trimmed()), s(f.salesTo.trimmed()),
-                                        s(dateText(f.dateFrom)),  s(dateText(f.dateTo))};
+    // Each bound compares whole, so a blank end admits only blank codes.
+    std::string where = " WHERE datadate >= ? AND datadate <= ?";
+    std::vector<db::Value> params{s(dateText(f.dateFrom)), s(dateText(f.dateTo))};
+    andWhere(where, params, keyRange(d, "ctmno", 10, f.ctmFrom, f.ctmTo, Bound::Padded));
+    andWhere(where, params, keyRange(d, "salesno", 10, f.salesFrom, f.salesTo, Bound::Padded));
     if (userProgram()) {
         QVariantMap v = runValues(st);
         v.insert(QStringLiteral("cBctmno"), f.ctmFrom);
@@ -222,9 +219,9 @@ LabelRunEnd runGoodsLabels(db::Session& session, const GoodsLabelFilters& f, QWi
     const LabelSettings st = readLabelSettings();
     const auto library = bindLabelLibrary(st);
     const db::Dialect& d = c.dialect();
-    const std::string where = " WHERE " + d.machineOrder("goodno") + " >= " + d.machineOrder("?") +
-                              " AND " + d.machineOrder("goodno") + " <= " + d.machineOrder("?");
-    const std::vector<db::Value> params{s(f.goodFrom.trimmed()), s(f.goodTo.trimmed())};
+    std::string where = " WHERE 1 = 1";
+    std::vector<db::Value> params;
+    andWhere(where, params, keyRange(d, "goodno", 20, f.goodFrom, f.goodTo, Bound::Padded));
     if (userProgram()) {
         QVariantMap v = runValues(st);
         v.insert(QStringLiteral("cBgoodno"), f.goodFrom);
@@ -361,9 +358,9 @@ LabelRunEnd runMailLabels(db::Session& session, const MailLabelFilters& f, int m
     WorkTable work(session, defs);
     // Member numbers compare as whole numbers of ten characters; postal codes over each
     // bound's own length, a blank bound leaving its side open.
-    std::string where = " WHERE " + d.machineOrder("ctmno") + " >= " + d.machineOrder("?") +
-                        " AND " + d.machineOrder("ctmno") + " <= " + d.machineOrder("?");
-    std::vector<db::Value> params{text::big5Pad(s(f.ctmFrom), 10), text::big5Pad(s(f.ctmTo), 10)};
+    std::string where = " WHERE 1 = 1";
+    std::vector<db::Value> params;
+    andWhere(where, params, keyRange(d, "ctmno", 10, f.ctmFrom, f.ctmTo, Bound::Padded));
     // A blank 'to' bound admits no member (not even one without a number).
     if (f.ctmTo.trimmed().isEmpty())
         where += " AND 1 = 0";
@@ -375,24 +372,10 @@ LabelRunEnd runMailLabels(db::Session& session, const MailLabelFilters& f, int m
             .replace(QLatin1Char('%'), QStringLiteral("\\%"))
             .replace(QLatin1Char('_'), QStringLiteral("\\_"));
         where += " AND addressc LIKE ? ESCAPE '\\'";
-        params.push_back(s(QLatin1Char('%') + pattern + QLatin1Char('%')));
+        const std::string like = s(QLatin1Char('%') + pattern + QLatin1Char('%'));
+        params.emplace_back(like);
     }
-    const QString areaFrom = f.areaFrom.trimmed();
-    const QString areaTo = f.areaTo.trimmed();
-    if (!areaFrom.isEmpty()) {
-        where += " AND " +
-                 d.machineOrder("substr(areano, 1, " +
-                                std::to_string(areaFrom.toStdString().size()) + ")") +
-                 " >= " + d.machineOrder("?");
-        params.push_back(s(areaFrom));
-    }
-    if (!areaTo.isEmpty()) {
-        where += " AND " +
-                 d.machineOrder("substr(areano, 1, " + std::to_string(areaTo.toStdString().size()) +
-                                ")") +
-                 " <= " + d.machineOrder("?");
-        params.push_back(s(areaTo));
-    }
+    andWhere(where, params, keyRange(d, "areano", 10, f.areaFrom, f.areaTo, Bound::Trimmed));
     const std::string order = d.machineOrder(sortField(f.sort)) + ", " + d.machineOrder("ctmno");
     c.exec("INSERT INTO " + work.quoted() + " (" + columns + ") SELECT " + select + " FROM ctm" +
                where + " ORDER BY " + order,

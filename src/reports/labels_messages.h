@@ -131,5 +131,12 @@ inline constexpr Message note3{"1排(11*7.7)cm, 版面配置(11*7.7)cm",
 inline constexpr Message note4{"1排(11*7.4)cm, 版面配置(11*7.4)cm",
                                "1 across (11*7.4)cm, page (11*7.4)cm"};
 inline constexpr Message note5{"A4", "A4"};
+inline constexpr Message adjust1{"連續標籤紙:1排(10.10*3.8)cm",
+                                 "Continuous: 1 across (10.10*3.8)cm"};
+inline constexpr Message adjust2{"A4 標籤紙 :2排(10*3.8cm,前留1.8cm)",
+                                 "A4 sheet: 2 across (10*3.8cm)"};
+inline constexpr Message adjust3{"自定標籤  :1排(11*7.7)cm", "Own labels: 1 across (11*7.7)cm"};
+inline constexpr Message adjust4{"制式標籤  :1排(11*7.4)cm", "Standard: 1 across (11*7.4)cm"};
+inline constexpr Message adjust5{"大宗郵件  :A4", "Bulk mail list: A4"};
 
 } // namespace memberpos::reports::labelmsg

@@ -163,6 +163,12 @@ public:
         QFile::remove(reports::labelTextFile());
     }
 
+    // A radio button is pressed on its mark.
+    static void choose(QAbstractButton* b)
+    {
+        QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(8, b->height() / 2));
+    }
+
     bool gridOpened = false;
 };
 
@@ -559,7 +565,7 @@ TEST_P(LabelForms, MailingLabelsFollowTheCopiesAndBoundsOfTheRun)
     // The previewer with a label format does nothing; with the bulk-mail list it opens.
     mail([](Plabelc&) {}, 3);
     EXPECT_EQ(opened.count(QStringLiteral("kvpreview")), 0);
-    mail([](Plabelc& f) { click(f.paper->button(5)); }, 3);
+    mail([](Plabelc& f) { choose(f.paper->button(5)); }, 3);
     EXPECT_EQ(opened.count(QStringLiteral("kvpreview")), 1);
 }
 
@@ -575,7 +581,7 @@ TEST_P(LabelForms, MailingLabelProgramPrintsTheLabelsOfTheRun)
     core::globals()._xtitle = QStringLiteral("好店");
     drivers[QStringLiteral("plabelc")] = [](framework::Stdforms& f) {
         auto& form = static_cast<Plabelc&>(f);
-        click(form.paper->button(6));
+        choose(form.paper->button(6));
         typeInto(form.areaTo, QStringLiteral("1"));
         click(form.toolbar->prvbtn);
         f.reject();

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QGroupBox>
 #include <QDebug>
 #include <QLineEdit>
 #include <QPrinter>
@@ -603,6 +604,26 @@ TEST_P(LabelForms, MailingLabelProgramPrintsTheLabelsOfTheRun)
     QThread::msleep(300);
     EXPECT_EQ(QString::fromStdString(text::fromBig5(peer.received().toStdString())),
               "好店 M001 10491\r\n好店 M004 11001\r\n");
+    // The adjust window's Report choice for the label printer edits that same program;
+    // for the bulk-mail list its layout.
+    drivers[QStringLiteral("editfile")] = [](framework::Stdforms& f) { f.reject(); };
+    for (int format : {6, 5}) {
+        drivers[QStringLiteral("scr_plabelc")] = [format](framework::Stdforms& f) {
+            auto* choice = f.findChild<QGroupBox*>(QStringLiteral("Opkey2"))
+                               ->findChild<QRadioButton*>(QStringLiteral("Option%1").arg(format));
+            choose(choice);
+            click(f.findChild<QAbstractButton*>(QStringLiteral("Image1")));
+            f.reject();
+        };
+        drivers[QStringLiteral("plabelc")] = [](framework::Stdforms& f) {
+            click(static_cast<Plabelc&>(f).toolbar->prgsetbtn);
+            f.reject();
+        };
+        const auto before = opened.count(QStringLiteral("editfile"));
+        framework::openForm(QStringLiteral("plabelc"));
+        EXPECT_EQ(opened.count(QStringLiteral("editfile")), before + 1) << format;
+    }
+    EXPECT_EQ(messages->last().text, "請按確定鈕開始編譯程式!");
 }
 
 TEST_P(LabelForms, Screenshots)

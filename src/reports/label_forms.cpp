@@ -178,7 +178,7 @@ void BarcodeLabelForm::watchInputs()
         e->installEventFilter(this);
 }
 
-int BarcodeLabelForm::placePictures(int x, int y, int width, std::initializer_list<QWidget*> extra)
+int BarcodeLabelForm::placePictures(int x, int y, std::initializer_list<QWidget*> extra)
 {
     int at = x;
     for (QWidget* w : {static_cast<QWidget*>(printImage), static_cast<QWidget*>(quitImage),
@@ -191,7 +191,7 @@ int BarcodeLabelForm::placePictures(int x, int y, int width, std::initializer_li
         w->setGeometry(at, y + 6, 132, 44);
         at += 138;
     }
-    layoutButton->setGeometry(std::min(at, width - 148), y + 6, 132, 44);
+    layoutButton->setGeometry(at, y + 6, 132, 44);
     return y + 64;
 }
 
@@ -295,7 +295,7 @@ Plabelctm::Plabelctm(QWidget* parent, const QVariantList& args)
     copiesLabel->setGeometry(x, y, 116, 44);
     copies->setGeometry(x + 120, y, 140, 44);
     y += 60;
-    y = placePictures(x, y, width);
+    y = placePictures(x, y);
     setFixedSize(width, y + 8);
 
     for (framework::Pchoice_w* r : {members, sales}) {
@@ -354,7 +354,7 @@ Plabelg2::Plabelg2(QWidget* parent, const QVariantList& args)
                        labelLayoutName(LabelKind::Goods), core::text(labelmsg::plabelg2Title),
                        parent)
 {
-    constexpr int width = 900;
+    constexpr int width = 980;
     masters::touchDialogTitle(this, core::text(labelmsg::plabelg2Title), width - 32);
     goods = codeRange(this, "pchoice_w1", labelmsg::goodsRange, "goods", "goodno", "goodn",
                       "seekgood", 1, 2, kGoodsWidth);
@@ -378,7 +378,7 @@ Plabelg2::Plabelg2(QWidget* parent, const QVariantList& args)
     copiesLabel->setGeometry(x, y, 116, 44);
     copies->setGeometry(x + 120, y, 140, 44);
     y += 60;
-    y = placePictures(x, y, width, {printButton, quitButton, programButton});
+    y = placePictures(x, y, {printButton, quitButton, programButton});
     setFixedSize(width, y + 8);
     if (goods->layout())
         goods->layout()->activate();

@@ -46,8 +46,9 @@ protected:
     BarcodeLabelForm(const QString& name, const QString& program, const QString& layout,
                      const QString& caption, QWidget* parent);
     bool eventFilter(QObject* watched, QEvent* e) override;
-    // The pictures' row under the inputs at `y`; the next free y.
-    int placePictures(int x, int y, int width, std::initializer_list<QWidget*> extra = {});
+    // The pictures' row under the inputs at `y`, then `extra` and the layout button; the
+    // next free y.
+    int placePictures(int x, int y, std::initializer_list<QWidget*> extra = {});
     void applyLabelRights(int rightsRow, const QVariantList& args,
                           std::initializer_list<QWidget*> printControls,
                           std::initializer_list<QWidget*> adjustControls);

@@ -24,8 +24,8 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QGroupBox>
 #include <QDebug>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>

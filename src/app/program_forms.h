@@ -17,6 +17,7 @@
 #include "masters/register.h"
 #include "members/register.h"
 #include "menu/register.h"
+#include "ordering/register.h"
 #include "points/register.h"
 #include "settings/register.h"
 #include "sync/forms/register.h"
@@ -40,6 +41,7 @@ inline void registerProgramForms()
     cash::registerCashForms();
     instalments::registerInstalmentForms();
     menu::registerMenuForms();
+    ordering::registerOrderingForms(); // the ordering host, opened by name only
     sync::forms::registerSyncForms(); // the central server's upload and download
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first

@@ -117,3 +117,17 @@ int setMealQuantity(const QString& memo, const QString& key)
 }
 
 } // namespace memberpos::ordering
+
+namespace memberpos::ordering {
+
+Edition editionOf(const QString& productCode)
+{
+    const QString code = productCode.mid(2).trimmed();
+    if (code == QLatin1String(kReducedRestaurant6))
+        return Edition::Reduced6;
+    if (code == QLatin1String(kReducedRestaurant7))
+        return Edition::Reduced7;
+    return Edition::Full;
+}
+
+} // namespace memberpos::ordering

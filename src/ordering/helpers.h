@@ -63,3 +63,14 @@ int setMealQuantity(const QString& memo, const QString& key);
 QString fixedCode(const QString& code, int width);
 
 } // namespace memberpos::ordering
+
+namespace memberpos::ordering {
+
+// The product codes of the reduced restaurant editions of versions 6 and 7, compared with
+// the product code from its third character on. This system's own code is neither.
+inline constexpr char kReducedRestaurant6[] = "RT6";
+inline constexpr char kReducedRestaurant7[] = "RT7";
+enum class Edition { Full, Reduced6, Reduced7 };
+Edition editionOf(const QString& productCode);
+
+} // namespace memberpos::ordering

@@ -42,7 +42,7 @@ inline void registerProgramForms()
     instalments::registerInstalmentForms();
     menu::registerMenuForms();
     ordering::registerOrderingForms(); // the ordering host, opened by name only
-    sync::forms::registerSyncForms(); // the central server's upload and download
+    sync::forms::registerSyncForms();  // the central server's upload and download
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first
     // time a report asks for them.

@@ -2,8 +2,8 @@
 
 #include "core/messages.h"
 #include "framework/formregistry.h"
-#include "framework/stdforms.h"
 #include "framework/simplecontrols.h"
+#include "framework/stdforms.h"
 #include "ordering/grids.h"
 #include "ordering/messages.h"
 
@@ -50,7 +50,8 @@ Ordbtn::Ordbtn(OrderingHost& host, Grid grid, QWidget* parent)
     shape1_->setObjectName(QStringLiteral("Shape1"));
     shape1_->setFlat(true);
     shape1_->setFocusPolicy(Qt::NoFocus);
-    shape1_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    shape1_->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; }"));
     connect(shape1_, &QPushButton::clicked, this, [this] { touch(); });
     paintFace();
 }

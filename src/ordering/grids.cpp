@@ -1,8 +1,8 @@
 #include "ordering/grids.h"
 
 #include "core/msgbox.h"
-#include "framework/stdforms.h"
 #include "framework/simplecontrols.h"
+#include "framework/stdforms.h"
 #include "ordering/buttons.h"
 #include "ordering/helpers.h"
 #include "ordering/messages.h"
@@ -24,7 +24,8 @@ struct GridSpec {
 const GridSpec& spec(Grid g)
 {
     static const GridSpec menu{"tsmenu", "tsmname", "tsmbcolor", "tsmcolor", "tsmfont", "tsmno"};
-    static const GridSpec category{"tsmmk", "mkdname", "tskbcolor", "tskcolor", "tskfont", "line_no"};
+    static const GridSpec category{"tsmmk",    "mkdname", "tskbcolor",
+                                   "tskcolor", "tskfont", "line_no"};
     static const GridSpec item{"tsmmg", "goodname2", "tsgbcolor", "tsgcolor", "tsgfont", "line_no"};
     return g == Grid::Menu ? menu : g == Grid::Category ? category : item;
 }
@@ -148,7 +149,8 @@ bool readCategoryStyle(OrderingHost& host, CategoryStyle& style)
 {
     ReadSpec s;
     s.table = "tsmmk";
-    s.where = {{"tsmno", code(host.ptsmenuno, kMenuCodeWidth)}, {"pkno", std::int64_t{host.ptskno}}};
+    s.where = {{"tsmno", code(host.ptsmenuno, kMenuCodeWidth)},
+               {"pkno", std::int64_t{host.ptskno}}};
     s.limit = 1;
     const ReadResult r = host.repository().read(s);
     if (!r.ok) {
@@ -191,7 +193,8 @@ void fill(OrderingHost& host, Grid g, const Page& page, int places)
                 p->show();
             }
         }
-        placeRow(g, b, page.rows[static_cast<std::size_t>(i)], page.prices[static_cast<std::size_t>(i)]);
+        placeRow(g, b, page.rows[static_cast<std::size_t>(i)],
+                 page.prices[static_cast<std::size_t>(i)]);
         styleButton(host, g, b, page.rows[static_cast<std::size_t>(i)], page.category);
         b.refreshFace();
         b.show();

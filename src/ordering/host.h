@@ -30,9 +30,9 @@ public:
     int ptsmpage = 0, ptsmpagen = 1; // pages and current page of the menu grid
     int ptskpage = 0, ptskpagen = 1; // of the category grid
     int ptsgpage = 0, ptsgpagen = 1; // of the item grid
-    QString ptsmenuno;   // current menu code
-    long long ptskno = 0; // current category key
-    long long ptsgno = 0; // key of the first item shown
+    QString ptsmenuno;               // current menu code
+    long long ptskno = 0;            // current category key
+    long long ptsgno = 0;            // key of the first item shown
     bool psqlquery = false; // the server twins over _xconnectionid instead of the local tables
     int pdispport = 0;      // serial port number of the pole display
 

@@ -11,8 +11,8 @@ namespace memberpos::ordering {
 
 namespace {
 
-template <class T> void take(const std::function<QVariant(const QString&)>& value, const char* key,
-                             T& into)
+template <class T>
+void take(const std::function<QVariant(const QString&)>& value, const char* key, T& into)
 {
     const QVariant v = value(QString::fromLatin1(key).toLower());
     if (!v.isValid())

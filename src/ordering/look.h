@@ -17,10 +17,10 @@ struct OrderingLook {
     int lnFont_Default_size = 14;
     QString lcFont_Default_String = QStringLiteral("Noto Sans CJK TC,14,N");
     QString lcFont_Default_mark = QStringLiteral("1"); // "1": the rows' colours and fonts apply
-    long long lnTmbtn_default_color = 0xFFE0C0; // menus (the simplified edition: tastes)
-    long long lnTkbtn_default_color = 0xD8F0D8; // categories and directories
-    long long lnTgbtn_default_color = 0xE0F0F8; // items
-    long long lnTsmbtn_default_color = 0xE8E8E8; // taste details and set-meal items
+    long long lnTmbtn_default_color = 0xFFE0C0;        // menus (the simplified edition: tastes)
+    long long lnTkbtn_default_color = 0xD8F0D8;        // categories and directories
+    long long lnTgbtn_default_color = 0xE0F0F8;        // items
+    long long lnTsmbtn_default_color = 0xE8E8E8;       // taste details and set-meal items
     int _xMobilemark = 0;
     QString _xAttachname = QStringLiteral("Attach");
     QString _xService = QStringLiteral("Service");

@@ -83,17 +83,18 @@ private:
             local.order.clear();
             local.limit = -1;
         }
-        Statement st = readStatement(
-            local, QString::fromStdString(spec.table), RowLimit::Limit,
-            [this, t](const std::string& f) {
-                const db::FieldDef* def = fieldOf(t, f);
-                return QString::fromStdString(def && def->type == db::FieldType::Char
-                                                  ? c_.dialect().machineOrder(f)
-                                                  : f);
-            });
+        Statement st =
+            readStatement(local, QString::fromStdString(spec.table), RowLimit::Limit,
+                          [this, t](const std::string& f) {
+                              const db::FieldDef* def = fieldOf(t, f);
+                              return QString::fromStdString(def && def->type == db::FieldType::Char
+                                                                ? c_.dialect().machineOrder(f)
+                                                                : f);
+                          });
         if (!countColumn.empty())
-            st.sql.replace(QStringLiteral("SELECT *"),
-                           QStringLiteral("SELECT COUNT(%1)").arg(QString::fromStdString(countColumn)));
+            st.sql.replace(
+                QStringLiteral("SELECT *"),
+                QStringLiteral("SELECT COUNT(%1)").arg(QString::fromStdString(countColumn)));
         return st;
     }
 
@@ -159,7 +160,9 @@ QVariant toServer(const db::Value& v, const db::FieldDef* field)
 
 class ServerRepository final : public OrderingRepository {
 public:
-    explicit ServerRepository(std::optional<int> handle) : handle_(handle.value_or(odbc::kNoLink)) {}
+    explicit ServerRepository(std::optional<int> handle) : handle_(handle.value_or(odbc::kNoLink))
+    {
+    }
 
     ReadResult read(const ReadSpec& spec) override
     {
@@ -169,7 +172,8 @@ public:
         const QString sql = prepare(spec, t, {}, params);
         if (sql.isEmpty()) {
             r.ok = false;
-            r.error = QStringLiteral("no server twin of %1").arg(QString::fromStdString(spec.table));
+            r.error =
+                QStringLiteral("no server twin of %1").arg(QString::fromStdString(spec.table));
             return r;
         }
         const odbc::StatementResult res = odbc::runStatement(handle_, sql, params);
@@ -221,15 +225,18 @@ private:
             s.order.clear();
             s.limit = -1;
         }
-        const RowLimit limit =
-            odbc::serverKind(handle_) == odbc::ServerKind::SqlServer ? RowLimit::Top : RowLimit::Limit;
-        Statement st = readStatement(s, QString::fromStdString(*twin), limit,
-                                     [](const std::string& f) { return QString::fromStdString(f); });
+        const RowLimit limit = odbc::serverKind(handle_) == odbc::ServerKind::SqlServer
+                                   ? RowLimit::Top
+                                   : RowLimit::Limit;
+        Statement st =
+            readStatement(s, QString::fromStdString(*twin), limit,
+                          [](const std::string& f) { return QString::fromStdString(f); });
         for (std::size_t i = 0; i < st.values.size(); ++i)
             params << toServer(st.values[i], fieldOf(t, s.where[i].first));
         if (!countColumn.empty())
-            st.sql.replace(QStringLiteral("SELECT *"),
-                           QStringLiteral("SELECT COUNT(%1)").arg(QString::fromStdString(countColumn)));
+            st.sql.replace(
+                QStringLiteral("SELECT *"),
+                QStringLiteral("SELECT COUNT(%1)").arg(QString::fromStdString(countColumn)));
         return st.sql;
     }
 

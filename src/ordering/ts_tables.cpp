@@ -49,13 +49,16 @@ std::vector<TableDef> menuTables()
         {"tsmmk",
          {C("tsmno", 10), key("pkno"), C("mkdname", kName), lineNo(), colour("tskcolor"),
           colour("tskbcolor"), C("tskfont", kFont), N("tstqty", 5, 0)},
-         {candidateTag("tsmmk", {k("tsmno"), k("pkno", 5)}), tag("tsmmkl", {k("tsmno"), k("line_no", 7)})}},
+         {candidateTag("tsmmk", {k("tsmno"), k("pkno", 5)}),
+          tag("tsmmkl", {k("tsmno"), k("line_no", 7)})}},
         {"tsmmg",
-         {C("tsmno", 10), key("kpkno"), key("pkno"), C("goodno", 20), C("goodname2", 100),
-          C("mkdname", kName), lineNo(), price("listprice"), price("cost"), colour("tsgcolor"),
-          colour("tsgbcolor"), C("tsgfont", kFont), flag("pakmark"), N("tstqty", 5, 0),
-          N("sizeqty", 5, 0), N("pakqty", 5, 0), flag("stopmark"), flag("kbmark"), flag("nosmark"),
-          flag("notdis")},
+         {C("tsmno", 10),     key("kpkno"),        key("pkno"),
+          C("goodno", 20),    C("goodname2", 100), C("mkdname", kName),
+          lineNo(),           price("listprice"),  price("cost"),
+          colour("tsgcolor"), colour("tsgbcolor"), C("tsgfont", kFont),
+          flag("pakmark"),    N("tstqty", 5, 0),   N("sizeqty", 5, 0),
+          N("pakqty", 5, 0),  flag("stopmark"),    flag("kbmark"),
+          flag("nosmark"),    flag("notdis")},
          {candidateTag("tsmmg", {k("tsmno"), k("pkno", 5)}),
           tag("tsmmgk", {k("tsmno"), k("kpkno", 5), k("line_no", 7)})}},
         {"tsmmgs",
@@ -127,9 +130,10 @@ std::vector<TableDef> simplifiedTables()
 // timed sale, the day flags.
 std::vector<FieldDef> promotionFields(bool dayFlags)
 {
-    std::vector<FieldDef> f{C("tsmno", 10), key("gpkno"),    D("begdate"),   D("enddate"),
-                            N("beghour", 2, 0), N("begmin", 2, 0), N("endhour", 2, 0),
-                            N("endmin", 2, 0),  price("promprice"), N("promdis", 6, 2)};
+    std::vector<FieldDef> f{C("tsmno", 10),     key("gpkno"),       D("begdate"),
+                            D("enddate"),       N("beghour", 2, 0), N("begmin", 2, 0),
+                            N("endhour", 2, 0), N("endmin", 2, 0),  price("promprice"),
+                            N("promdis", 6, 2)};
     if (dayFlags)
         for (const char* d : {"day1", "day2", "day3", "day4", "day5", "day6", "day7", "day8"})
             f.push_back(flag(d));
@@ -155,8 +159,8 @@ std::vector<TableDef> promotionTables()
          itemTag("promotion2")},
         {"promotion3", with(promotionFields(false), {C("gsize", kName)}), itemTag("promotion3")},
         {"promotion4",
-         with(promotionFields(true), {flag("dstype"), price("setamo"), N("discrate", 10, 4),
-                                      price("disprice")}),
+         with(promotionFields(true),
+              {flag("dstype"), price("setamo"), N("discrate", 10, 4), price("disprice")}),
          itemTag("promotion4")},
         {"promotion5",
          with(promotionFields(true),
@@ -172,19 +176,19 @@ std::vector<TableDef> tableMapTables()
 {
     TableDef first{
         "tstable",
-        {C("areano", 10),      key("pkno"),         N("line_no", 6, 1),   C("tableno", 20),
-         C("tablename", kName), N("tbtype", 2, 0),   colour("tbcolor"),    C("tbfont", kFont),
-         price("tbtop"),        price("tbleft"),     price("tbwidth"),     price("tbheight"),
-         price("acttop"),       price("actleft"),    price("actwidth"),    price("actheight"),
-         price("tbpamt"),       N("usetime", 5, 0),  C("nowcond", 10),     C("intime", 5),
-         N("inpeople", 5, 0),   price("tamount"),    N("prncond", 5, 0),   C("btableno", 20),
-         flag("tablebind"),     flag("dpmark"),      flag("sonmark"),      N("mpkno", 5, 0),
-         C("mtableno", 20),     flag("savemark"),    flag("opmark"),       C("opuser", 40)},
+        {C("areano", 10),       key("pkno"),        N("line_no", 6, 1), C("tableno", 20),
+         C("tablename", kName), N("tbtype", 2, 0),  colour("tbcolor"),  C("tbfont", kFont),
+         price("tbtop"),        price("tbleft"),    price("tbwidth"),   price("tbheight"),
+         price("acttop"),       price("actleft"),   price("actwidth"),  price("actheight"),
+         price("tbpamt"),       N("usetime", 5, 0), C("nowcond", 10),   C("intime", 5),
+         N("inpeople", 5, 0),   price("tamount"),   N("prncond", 5, 0), C("btableno", 20),
+         flag("tablebind"),     flag("dpmark"),     flag("sonmark"),    N("mpkno", 5, 0),
+         C("mtableno", 20),     flag("savemark"),   flag("opmark"),     C("opuser", 40)},
         {candidateTag("tstable", {k("areano"), k("pkno", 5)}), tag("tstablet", {k("tableno")})}};
     // One row per area with its numbered slots: a layout of its own.
     TableDef second{"tstable2", {C("areano", 10)}, {candidateTag("tstable2", {k("areano")})}};
-    static const std::string slot[] = {"tabno", "ttime", "tmqty", "tamo", "btrem", "tabcolor",
-                                       "opuser"};
+    static const std::string slot[] = {"tabno", "ttime",    "tmqty", "tamo",
+                                       "btrem", "tabcolor", "opuser"};
     for (int n = 1; n <= 25; ++n) {
         const std::string s = std::to_string(n);
         second.fields.push_back({slot[0] + s, db::FieldType::Char, 20, 0});
@@ -214,14 +218,38 @@ std::vector<TableDef> orderTables()
           C("tradetime", 5), N("taxrate", 10, 4), I("imaxno"), I("bmaxno")},
          {candidateTag("toutpn", {k("tradeno")}), tag("toutpd", {k("deskno")})}},
         {"topitem",
-         {C("tradeno", 16),     N("line_no", 7, 1),   C("goodname2", 100),  C("goodno", 20),
-          N("tradeqty", 13, 3), price("saleprice"),   price("saleprice2"),  price("cost"),
-          I("pkno"),            I("bpkno"),           C("okind", 16),       C("rem", 40),
-          C("gnote2", 40),      C("gnote15", 40),     I("prtmark"),         C("smemo", 250),
-          C("omemo", 250),      C("pmemo", 250),      C("sizerem", 100),    C("orem", 100),
-          C("pgrem", 100),      price("oaddpri"),     price("paddpri"),     C("tsmno", 10),
-          I("tskno"),           I("tsgno"),           I("nosmark"),         flag("notdis"),
-          N("tradeqty2", 13, 3), price("listprice"),  C("mkdname", kName),  flag("datakind"),
+         {C("tradeno", 16),
+          N("line_no", 7, 1),
+          C("goodname2", 100),
+          C("goodno", 20),
+          N("tradeqty", 13, 3),
+          price("saleprice"),
+          price("saleprice2"),
+          price("cost"),
+          I("pkno"),
+          I("bpkno"),
+          C("okind", 16),
+          C("rem", 40),
+          C("gnote2", 40),
+          C("gnote15", 40),
+          I("prtmark"),
+          C("smemo", 250),
+          C("omemo", 250),
+          C("pmemo", 250),
+          C("sizerem", 100),
+          C("orem", 100),
+          C("pgrem", 100),
+          price("oaddpri"),
+          price("paddpri"),
+          C("tsmno", 10),
+          I("tskno"),
+          I("tsgno"),
+          I("nosmark"),
+          flag("notdis"),
+          N("tradeqty2", 13, 3),
+          price("listprice"),
+          C("mkdname", kName),
+          flag("datakind"),
           C("discname", 20)},
          {tag("topitemn", {k("tradeno"), k("line_no", 7)})}},
     };
@@ -231,8 +259,8 @@ db::DatabaseDef build()
 {
     db::DatabaseDef def;
     def.name = kTsDatabase;
-    for (auto part : {menuTables(), simplifiedTables(), promotionTables(), tableMapTables(),
-                      orderTables()})
+    for (auto part :
+         {menuTables(), simplifiedTables(), promotionTables(), tableMapTables(), orderTables()})
         def.tables.insert(def.tables.end(), part.begin(), part.end());
 
     db::ViewDef header;

@@ -13,10 +13,10 @@ const std::map<std::string, std::string, std::less<>>& twins()
 {
     static const std::map<std::string, std::string, std::less<>> all = [] {
         std::map<std::string, std::string, std::less<>> m;
-        for (const char* t : {"tsmenu", "tsmmk", "tsmmg", "tsmmgs", "tstst", "tststm", "tsmmgt",
-                              "tsmmkt", "tsmmgp", "tststg", "tststgi", "tsmenui", "tststg2",
-                              "taste", "tsfset", "promotion1", "promotion2", "promotion3",
-                              "promotion4", "promotion5"})
+        for (const char* t : {"tsmenu",     "tsmmk",      "tsmmg",      "tsmmgs",     "tstst",
+                              "tststm",     "tsmmgt",     "tsmmkt",     "tsmmgp",     "tststg",
+                              "tststgi",    "tsmenui",    "tststg2",    "taste",      "tsfset",
+                              "promotion1", "promotion2", "promotion3", "promotion4", "promotion5"})
             m[t] = std::string("ts_") + t;
         m["psusermark"] = "ts_usermark";
         m["tstable2"] = "ts_tstable";

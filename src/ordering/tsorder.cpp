@@ -45,7 +45,8 @@ int index(Grid g)
 
 } // namespace
 
-Tsorder::Tsorder(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("tsorder"), parent)
+Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("tsorder"), parent)
 {
     setWindowTitle(core::text(msg::tsorderTitle));
     const auto settings = readOrderingSettings(core::workDir());
@@ -201,7 +202,8 @@ void Tsorder::placeGrid(Grid g, const QRect& area, int columns)
     const int w = (area.width() - kGap * (columns + 1)) / columns;
     const int h = (area.height() - kGap * (rows + 1)) / std::max(rows, 1);
     auto place = [&](QWidget* wdg, int i) {
-        wdg->setGeometry(kGap + (i % columns) * (w + kGap), kGap + (i / columns) * (h + kGap), w, h);
+        wdg->setGeometry(kGap + (i % columns) * (w + kGap), kGap + (i / columns) * (h + kGap), w,
+                         h);
     };
     for (int i = 0; i < n; ++i)
         place(buttons_[index(g)][static_cast<std::size_t>(i)], i);

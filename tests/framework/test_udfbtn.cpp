@@ -116,7 +116,8 @@ TEST_F(UdfbtnTest, AMissingOrFailingProgramShowsTheStopMessageAndNothingElse)
         const QStringList lines = messages->last().text.split(u'\n');
         EXPECT_EQ(lines.value(0), QString::fromUtf8(c.text));
         EXPECT_EQ(lines.size(), *c.reason ? 2 : 1) << c.text;
-        EXPECT_TRUE(lines.value(1).contains(QString::fromUtf8(c.reason))) << lines.value(1).toStdString();
+        EXPECT_TRUE(lines.value(1).contains(QString::fromUtf8(c.reason)))
+            << lines.value(1).toStdString();
         EXPECT_EQ(f.label->text(), QString::fromUtf8(c.label));
     }
 }

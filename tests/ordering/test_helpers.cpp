@@ -37,11 +37,11 @@ TEST(OrderingFontText, NameAndSizeAreTakenTheRestIgnored)
     } cases[] = {
         {"Arial,14,B", true, "Arial", 14},
         {"Arial,12,B,extra", true, "Arial", 12},
-        {"Arial", false, "", 0},       // no comma: nothing changes
+        {"Arial", false, "", 0}, // no comma: nothing changes
         {"", false, "", 0},
-        {"Arial,", true, "Arial", 0},  // one comma: the name, the size kept
+        {"Arial,", true, "Arial", 0}, // one comma: the name, the size kept
         {"Arial,abc,B", true, "Arial", 0},
-        {" ,14,B", false, "", 0},      // a blank name changes nothing
+        {" ,14,B", false, "", 0}, // a blank name changes nothing
         {"標楷體,16,N", true, "標楷體", 16},
     };
     for (const auto& c : cases) {

@@ -34,7 +34,9 @@ enum class Path { Sqlite, Postgres, Server };
 
 std::string pathName(const ::testing::TestParamInfo<Path>& info)
 {
-    return info.param == Path::Sqlite ? "Sqlite" : info.param == Path::Postgres ? "Postgres" : "Server";
+    return info.param == Path::Sqlite     ? "Sqlite"
+           : info.param == Path::Postgres ? "Postgres"
+                                          : "Server";
 }
 
 struct Cell {
@@ -66,14 +68,16 @@ protected:
             odbc::closeLink(*core::globals()._xconnectionid);
         core::globals()._xconnectionid.reset();
         if (store && store->config.engine == db::Engine::Postgres)
-            store->conn->exec("DROP SCHEMA IF EXISTS \"" + store->config.schemaPrefix + "ts\" CASCADE");
+            store->conn->exec("DROP SCHEMA IF EXISTS \"" + store->config.schemaPrefix +
+                              "ts\" CASCADE");
         store.reset();
     }
 
     bool onServer() const { return GetParam() == Path::Server; }
 
     // The server's twins of these tables (leaving out the columns named).
-    void twins(const std::vector<std::string>& tables, const std::vector<std::string>& leaveOut = {})
+    void twins(const std::vector<std::string>& tables,
+               const std::vector<std::string>& leaveOut = {})
     {
         if (!onServer())
             return;
@@ -128,7 +132,8 @@ protected:
         }
     }
 
-    void menu(const QString& code, const QString& name, long long back = 0, const QString& font = {})
+    void menu(const QString& code, const QString& name, long long back = 0,
+              const QString& font = {})
     {
         row("tsmenu", {{"tsmno", code}, {"tsmname", name}, {"tsmbcolor", back}, {"tsmfont", font}});
     }
@@ -206,7 +211,9 @@ QStringList names(const char* stem, int from, int to)
 {
     QStringList out;
     for (int i = from; i <= to; ++i)
-        out << QStringLiteral("%1%2").arg(QString::fromLatin1(stem)).arg(i, 2, 10, QLatin1Char('0'));
+        out << QStringLiteral("%1%2")
+                   .arg(QString::fromLatin1(stem))
+                   .arg(i, 2, 10, QLatin1Char('0'));
     return out;
 }
 
@@ -225,9 +232,8 @@ TEST_P(TsorderTest, TheMenuPagerWalksThirteenMenusOnSixButtons)
         bool forward;
         int from, to, page;
     } steps[] = {
-        {false, 1, 5, 1}, // back on page 1
-        {true, 6, 10, 2}, {true, 11, 13, 3},
-        {true, 11, 13, 3}, // next on the last page
+        {false, 1, 5, 1},                                        // back on page 1
+        {true, 6, 10, 2},  {true, 11, 13, 3}, {true, 11, 13, 3}, // next on the last page
         {false, 6, 10, 2}, {false, 1, 5, 1},
     };
     EXPECT_EQ(captions(*f, Grid::Menu), names("Menu", 1, 5));
@@ -266,7 +272,8 @@ TEST_P(TsorderTest, MenuAndCategoryTouchesFillTheirGridsFirstPages)
     touch(*f, Grid::Menu, 1); // Lunch: three categories on four buttons
     EXPECT_EQ(f->ptsmenuno, QStringLiteral("A"));
     EXPECT_EQ(captions(*f, Grid::Category),
-              (QStringList{QStringLiteral("A-cat3"), QStringLiteral("A-cat2"), QStringLiteral("A-cat1")}));
+              (QStringList{QStringLiteral("A-cat3"), QStringLiteral("A-cat2"),
+                           QStringLiteral("A-cat1")}));
     EXPECT_EQ(f->ptskpage, 1);
     EXPECT_FALSE(pagerShown(*f, Grid::Category));
     EXPECT_EQ(f->ptskno, 3);
@@ -275,18 +282,21 @@ TEST_P(TsorderTest, MenuAndCategoryTouchesFillTheirGridsFirstPages)
 
     touch(*f, Grid::Menu, 2); // Dinner: four categories make two pages
     EXPECT_EQ(captions(*f, Grid::Category),
-              (QStringList{QStringLiteral("B-cat1"), QStringLiteral("B-cat2"), QStringLiteral("B-cat3")}));
+              (QStringList{QStringLiteral("B-cat1"), QStringLiteral("B-cat2"),
+                           QStringLiteral("B-cat3")}));
     EXPECT_EQ(f->ptskpage, 2);
     EXPECT_TRUE(pagerShown(*f, Grid::Category));
     EXPECT_EQ(f->pager(Grid::Category)->ppmode, 2);
     EXPECT_EQ(f->ptskno, 1);
-    EXPECT_EQ(captions(*f, Grid::Item), (QStringList{QStringLiteral("B1-1"), QStringLiteral("B1-2")}));
+    EXPECT_EQ(captions(*f, Grid::Item),
+              (QStringList{QStringLiteral("B1-1"), QStringLiteral("B1-2")}));
     EXPECT_EQ(f->ptsgpage, 4);
     EXPECT_EQ(f->ptsgno, 1);
     next(*f, Grid::Item);
     next(*f, Grid::Item);
     EXPECT_EQ(f->ptsgpagen, 3);
-    EXPECT_EQ(captions(*f, Grid::Item), (QStringList{QStringLiteral("B1-5"), QStringLiteral("B1-6")}));
+    EXPECT_EQ(captions(*f, Grid::Item),
+              (QStringList{QStringLiteral("B1-5"), QStringLiteral("B1-6")}));
 
     touch(*f, Grid::Category, 2);
     EXPECT_EQ(f->ptskno, 2);
@@ -318,11 +328,16 @@ TEST_P(TsorderTest, ADishIsPricedAlikeOnEveryPage)
     category(QStringLiteral("A"), 1, QStringLiteral("Rice"), 1);
     goods(QStringLiteral("G1"), QStringLiteral("120"));
     goods(QStringLiteral("G0"), QStringLiteral("0"));
-    item(QStringLiteral("A"), 1, 1, QStringLiteral("Pork"), 1, QStringLiteral("G1"), QStringLiteral("100"));
-    item(QStringLiteral("A"), 1, 2, QStringLiteral("Free"), 2, QStringLiteral("G0"), QStringLiteral("0"));
-    item(QStringLiteral("A"), 1, 3, QStringLiteral("Beef"), 3, QStringLiteral("G0"), QStringLiteral("80"));
-    item(QStringLiteral("A"), 1, 4, QStringLiteral("Pork2"), 4, QStringLiteral("G1"), QStringLiteral("90"));
-    item(QStringLiteral("A"), 1, 5, QStringLiteral("Fish"), 5, QStringLiteral("NONE"), QStringLiteral("70"));
+    item(QStringLiteral("A"), 1, 1, QStringLiteral("Pork"), 1, QStringLiteral("G1"),
+         QStringLiteral("100"));
+    item(QStringLiteral("A"), 1, 2, QStringLiteral("Free"), 2, QStringLiteral("G0"),
+         QStringLiteral("0"));
+    item(QStringLiteral("A"), 1, 3, QStringLiteral("Beef"), 3, QStringLiteral("G0"),
+         QStringLiteral("80"));
+    item(QStringLiteral("A"), 1, 4, QStringLiteral("Pork2"), 4, QStringLiteral("G1"),
+         QStringLiteral("90"));
+    item(QStringLiteral("A"), 1, 5, QStringLiteral("Fish"), 5, QStringLiteral("NONE"),
+         QStringLiteral("70"));
     settings[QStringLiteral("pgtotbtn")] = 4;
     auto f = open();
     touch(*f, Grid::Menu, 1);
@@ -335,7 +350,8 @@ TEST_P(TsorderTest, ADishIsPricedAlikeOnEveryPage)
     };
     EXPECT_EQ(prices(), (QStringList{QStringLiteral("120"), QString(), QStringLiteral("80")}));
     next(*f, Grid::Item);
-    EXPECT_EQ(captions(*f, Grid::Item), (QStringList{QStringLiteral("Pork2"), QStringLiteral("Fish")}));
+    EXPECT_EQ(captions(*f, Grid::Item),
+              (QStringList{QStringLiteral("Pork2"), QStringLiteral("Fish")}));
     EXPECT_EQ(prices(), (QStringList{QStringLiteral("120"), QStringLiteral("70")}));
     EXPECT_EQ(f->buttons(Grid::Item)[0]->pprice, db::Decimal(120));
     back(*f, Grid::Item);
@@ -350,7 +366,8 @@ TEST_P(TsorderTest, ButtonStylesFallBackAsTheRowsSay)
     const long long red = 255, blue = 65536 * 255, green = 256 * 200, grey = 0x808080;
     menu(QStringLiteral("A"), QStringLiteral("Lunch"), green, QStringLiteral("Serif,20,B"));
     menu(QStringLiteral("B"), QStringLiteral("Plain"), 0, QStringLiteral("NoComma"));
-    category(QStringLiteral("A"), 1, QStringLiteral("Red"), 1, red, grey, QStringLiteral("Mono,18,N"));
+    category(QStringLiteral("A"), 1, QStringLiteral("Red"), 1, red, grey,
+             QStringLiteral("Mono,18,N"));
     const struct {
         const char* name;
         long long colour, back;
@@ -361,7 +378,8 @@ TEST_P(TsorderTest, ButtonStylesFallBackAsTheRowsSay)
     } cases[] = {
         {"inherits", 0, 0, "", QColor(255, 0, 0), QColor(0xF8, 0xF0, 0xE0), "Mono", 18},
         {"own", blue, green, "Sans,16,I", QColor(0, 0, 255), QColor(0, 200, 0), "Sans", 16},
-        {"nocomma", 0, 0, "Courier", QColor(255, 0, 0), QColor(0xF8, 0xF0, 0xE0), "Noto Sans CJK TC", 14},
+        {"nocomma", 0, 0, "Courier", QColor(255, 0, 0), QColor(0xF8, 0xF0, 0xE0),
+         "Noto Sans CJK TC", 14},
     };
     int key = 0;
     for (const auto& c : cases) {
@@ -376,23 +394,29 @@ TEST_P(TsorderTest, ButtonStylesFallBackAsTheRowsSay)
         const bool rows = *mark == '1';
         Ordbtn* lunch = f->buttons(Grid::Menu)[0];
         EXPECT_EQ(lunch->backColour(), rows ? QColor(0, 200, 0) : QColor(0xC0, 0xE0, 0xFF)) << mark;
-        EXPECT_EQ(lunch->gname()->font().family(), rows ? QStringLiteral("Serif") : QStringLiteral("Noto Sans CJK TC"));
-        EXPECT_EQ(f->buttons(Grid::Menu)[1]->gname()->font().family(), QStringLiteral("Noto Sans CJK TC"));
+        EXPECT_EQ(lunch->gname()->font().family(),
+                  rows ? QStringLiteral("Serif") : QStringLiteral("Noto Sans CJK TC"));
+        EXPECT_EQ(f->buttons(Grid::Menu)[1]->gname()->font().family(),
+                  QStringLiteral("Noto Sans CJK TC"));
         touch(*f, Grid::Menu, 1);
         Ordbtn* cat = f->buttons(Grid::Category)[0];
         EXPECT_EQ(cat->captionColour(), rows ? QColor(255, 0, 0) : QColor(Qt::black)) << mark;
-        EXPECT_EQ(cat->backColour(), rows ? QColor(0x80, 0x80, 0x80) : QColor(0xD8, 0xF0, 0xD8)) << mark;
+        EXPECT_EQ(cat->backColour(), rows ? QColor(0x80, 0x80, 0x80) : QColor(0xD8, 0xF0, 0xD8))
+            << mark;
         for (int page = 0; page < 2; ++page) {
             for (std::size_t i = 0; i < std::size(cases); ++i) {
                 const auto& c = cases[i];
                 auto* b = static_cast<Gmenubtn*>(f->buttons(Grid::Item)[i]);
-                const std::string where = std::string(c.name) + " mark " + mark + " page " + std::to_string(page);
+                const std::string where =
+                    std::string(c.name) + " mark " + mark + " page " + std::to_string(page);
                 EXPECT_EQ(b->captionColour(), rows ? c.wantColour : QColor(Qt::black)) << where;
                 EXPECT_EQ(b->gprice()->palette().color(QPalette::Disabled, QPalette::WindowText),
-                          rows ? c.wantColour : QColor(Qt::black)) << where;
+                          rows ? c.wantColour : QColor(Qt::black))
+                    << where;
                 EXPECT_EQ(b->backColour(), rows ? c.wantBack : QColor(0xF8, 0xF0, 0xE0)) << where;
-                EXPECT_EQ(b->gname()->font().family(),
-                          rows ? QString::fromLatin1(c.wantFamily) : QStringLiteral("Noto Sans CJK TC")) << where;
+                EXPECT_EQ(b->gname()->font().family(), rows ? QString::fromLatin1(c.wantFamily)
+                                                            : QStringLiteral("Noto Sans CJK TC"))
+                    << where;
                 EXPECT_EQ(b->gname()->font().pixelSize(), rows ? c.wantSize : 14) << where;
             }
             back(*f, Grid::Item); // pager path: the same faces
@@ -420,8 +444,9 @@ TEST_P(TsorderServerTest, AFailedReadKeepsThePageShownAndTheCounter)
     next(*f, Grid::Menu);
     ASSERT_EQ(messages->shown().size(), 1u);
     EXPECT_EQ(messages->last().text, QStringLiteral("無法建立通道,請重新進入系統"));
-    EXPECT_EQ(captions(*f, Grid::Menu),
-              (QStringList{QStringLiteral("Menu1"), QStringLiteral("Menu2"), QStringLiteral("Menu3")}));
+    EXPECT_EQ(
+        captions(*f, Grid::Menu),
+        (QStringList{QStringLiteral("Menu1"), QStringLiteral("Menu2"), QStringLiteral("Menu3")}));
     EXPECT_EQ(f->ptsmpagen, 1);
     EXPECT_TRUE(pagerShown(*f, Grid::Menu));
     touch(*f, Grid::Menu, 1); // a touch on a dead link ends with the same message
@@ -429,8 +454,9 @@ TEST_P(TsorderServerTest, AFailedReadKeepsThePageShownAndTheCounter)
 
     core::globals()._xconnectionid = odbc::openLink(server->params()); // back again
     next(*f, Grid::Menu);
-    EXPECT_EQ(captions(*f, Grid::Menu),
-              (QStringList{QStringLiteral("Menu4"), QStringLiteral("Menu5"), QStringLiteral("Menu6")}));
+    EXPECT_EQ(
+        captions(*f, Grid::Menu),
+        (QStringList{QStringLiteral("Menu4"), QStringLiteral("Menu5"), QStringLiteral("Menu6")}));
     EXPECT_EQ(f->ptsmpagen, 2);
     EXPECT_EQ(messages->shown().size(), 2u);
 }
@@ -450,8 +476,8 @@ TEST_P(TsorderServerTest, AClosedPortOrTwinsWithoutStyleColumns)
         core::globals()._xconnectionid.reset();
     }
     menuTwins({"tsmfont", "tskfont", "tsgfont"});
-    menu(QStringLiteral("A"), QStringLiteral("Lunch"));
-    server->exec(QStringLiteral("UPDATE ts_tsmenu SET tsmbcolor = 255"));
+    row("tsmenu",
+        {{"tsmno", QStringLiteral("A")}, {"tsmname", QStringLiteral("Lunch")}, {"tsmbcolor", 255}});
     auto f = open();
     EXPECT_EQ(captions(*f, Grid::Menu), QStringList{QStringLiteral("Lunch")});
     // No font column: no row style at all, the default back colour.
@@ -516,8 +542,7 @@ TEST_P(TsorderButtonsTest, Screenshots)
     EXPECT_TRUE(messages->empty());
 }
 
-
-INSTANTIATE_TEST_SUITE_P(Engines, TsorderButtonsTest, ::testing::Values(Path::Sqlite, Path::Postgres),
-                         pathName);
+INSTANTIATE_TEST_SUITE_P(Engines, TsorderButtonsTest,
+                         ::testing::Values(Path::Sqlite, Path::Postgres), pathName);
 
 } // namespace

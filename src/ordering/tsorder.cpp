@@ -15,10 +15,12 @@
 #include "platform/db/view.h"
 
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
 
 namespace memberpos::ordering {
 
@@ -130,7 +132,14 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
     for (Grid g : {Grid::Menu, Grid::Category, Grid::Item})
         buildGrid(g);
 
-    resize(1366, 768);
+    // A touch screen of the whole display, as the counter: no frame, from the top left.
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    pxytype = 1;
+    QSize size(1366, 768);
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        screen && screen->geometry().width() >= 1024)
+        size = screen->geometry().size();
+    resize(size);
     start(args);
     fillMenuGrid(*this);
 }

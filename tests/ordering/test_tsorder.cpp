@@ -3,12 +3,16 @@
 // same results.
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/settings_catalogue.h"
 #include "database/definitions.h"
+#include "framework/detailgrid.h"
+#include "framework/registered_factory.h"
 #include "framework/screenshots.h"
 #include "framework/simplecontrols.h"
 #include "framework/udfbtn.h"
 #include "ordering/buttons.h"
 #include "ordering/look.h"
+#include "ordering/register.h"
 #include "ordering/ts_tables.h"
 #include "ordering/ts_twins.h"
 #include "ordering/tsorder.h"
@@ -174,14 +178,23 @@ protected:
                                *db::Decimal::parse(listprice.toStdString())});
     }
 
-    // The host as a user opens it: ordering.ovl written, the server's link open.
-    std::unique_ptr<Tsorder> open()
+    // The host as the program opens it, by its name: ordering.ovl written, the server's
+    // link open.
+    std::unique_ptr<Tsorder> open(const QVariantList& args = {}, bool writeSettings = true)
     {
         if (onServer() && !core::globals()._xconnectionid)
             core::globals()._xconnectionid = odbc::openLink(server->params());
-        writeOrderingSettings(store->work.path(), settings);
-        auto f = std::make_unique<Tsorder>();
-        f->show();
+        if (writeSettings) {
+            EXPECT_TRUE(writeOrderingSettings(store->work.path(), settings));
+        }
+        registerOrderingForms();
+        const auto factory = framework::registeredFactory(QStringLiteral("tsorder"));
+        EXPECT_TRUE(factory);
+        std::unique_ptr<Tsorder> f(factory ? qobject_cast<Tsorder*>(factory(nullptr, args))
+                                           : nullptr);
+        EXPECT_NE(f, nullptr);
+        if (f)
+            f->show();
         return f;
     }
 
@@ -516,6 +529,32 @@ TEST_P(TsorderButtonsTest, UserDefinedButtonsAndTheItemTouch)
     touch(*f, Grid::Menu, 1);
     touch(*f, Grid::Item, 1);
     EXPECT_EQ(watcher.shown, QStringList{QStringLiteral("gmenubtn")});
+}
+
+// The host's open sale is the table's open order: its lines in their order. A settings file
+// that cannot be read is named and the defaults serve; in English the pagers say so.
+TEST_P(TsorderButtonsTest, TheOpenOrderSettingsAndLanguage)
+{
+    store->conn->exec("INSERT INTO toutp (tradeno, deskno, imaxno) VALUES ('T001', 'A01', 2)");
+    store->conn->exec(
+        "INSERT INTO topitem (tradeno, line_no, goodname2, tradeqty, saleprice, pkno) "
+        "VALUES ('T001', 2, 'Tea', 1, 30, 2), ('T001', 1, 'Rice', 2, 60, 1), "
+        "('T002', 1, 'Other', 1, 10, 1)");
+    QFile bad(store->work.file(QStringLiteral("ordering.ovl")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a settings file\x01\x02");
+    bad.close();
+    core::setMark(core::marks::english_ui, QStringLiteral("!"));
+    auto f = open({QStringLiteral("T001")}, false);
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_TRUE(messages->last().text.contains(QStringLiteral("ordering.ovl")));
+    EXPECT_EQ(f->pmtotbtn, 6); // the defaults
+    EXPECT_EQ(f->pager(Grid::Menu)->nextbtn()->text(), QStringLiteral("Next"));
+    EXPECT_EQ(f->pager(Grid::Menu)->backbtn()->text(), QStringLiteral("Back"));
+    const auto* model = f->xbrowse1->model();
+    ASSERT_EQ(model->rowCount(), 2);
+    EXPECT_EQ(model->data(model->index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("Rice"));
+    EXPECT_EQ(model->data(model->index(1, 0), Qt::DisplayRole).toString(), QStringLiteral("Tea"));
 }
 
 // The screenshot run: the host with a menu touched, at each layout.

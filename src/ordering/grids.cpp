@@ -12,7 +12,7 @@ namespace memberpos::ordering {
 
 namespace {
 
-struct GridSpec {
+struct GridTables {
     const char* table;
     const char* caption;
     const char* back;
@@ -21,12 +21,13 @@ struct GridSpec {
     const char* order;
 };
 
-const GridSpec& spec(Grid g)
+const GridTables& gridOf(Grid g)
 {
-    static const GridSpec menu{"tsmenu", "tsmname", "tsmbcolor", "tsmcolor", "tsmfont", "tsmno"};
-    static const GridSpec category{"tsmmk",    "mkdname", "tskbcolor",
-                                   "tskcolor", "tskfont", "line_no"};
-    static const GridSpec item{"tsmmg", "goodname2", "tsgbcolor", "tsgcolor", "tsgfont", "line_no"};
+    static const GridTables menu{"tsmenu", "tsmname", "tsmbcolor", "tsmcolor", "tsmfont", "tsmno"};
+    static const GridTables category{"tsmmk",    "mkdname", "tskbcolor",
+                                     "tskcolor", "tskfont", "line_no"};
+    static const GridTables item{"tsmmg",    "goodname2", "tsgbcolor",
+                                 "tsgcolor", "tsgfont",   "line_no"};
     return g == Grid::Menu ? menu : g == Grid::Category ? category : item;
 }
 
@@ -44,15 +45,15 @@ db::Value code(const QString& c, int width)
 
 // The list a grid shows: all menus; the categories of the current menu; the items of the
 // current menu and category.
-ReadSpec listOf(const OrderingHost& host, Grid g)
+ListQuery listOf(const OrderingHost& host, Grid g)
 {
-    ReadSpec s;
-    s.table = spec(g).table;
+    ListQuery s;
+    s.table = gridOf(g).table;
     if (g != Grid::Menu)
         s.where.emplace_back("tsmno", code(host.ptsmenuno, kMenuCodeWidth));
     if (g == Grid::Item)
         s.where.emplace_back("kpkno", std::int64_t{host.ptskno});
-    s.order = {spec(g).order};
+    s.order = {gridOf(g).order};
     return s;
 }
 
@@ -97,7 +98,7 @@ void styleButton(OrderingHost& host, Grid g, Ordbtn& b, const OrderingRow& row,
                  const CategoryStyle& category)
 {
     const OrderingLook& look = host.look();
-    const GridSpec& s = spec(g);
+    const GridTables& s = gridOf(g);
     // Rows of a table without the style columns carry no style of their own.
     if (!look.rowStyles() || !row.has(s.font)) {
         b.setCaptionFont(look.lcFont_Default_name, look.lnFont_Default_size);
@@ -123,7 +124,7 @@ void styleButton(OrderingHost& host, Grid g, Ordbtn& b, const OrderingRow& row,
 // A button's values from its row (the item's price found before).
 void placeRow(Grid g, Ordbtn& b, const OrderingRow& row, const db::Decimal& price)
 {
-    b.setCaption(row.text(spec(g).caption));
+    b.setCaption(row.text(gridOf(g).caption));
     b.ptsmenuno = row.text("tsmno");
     if (g == Grid::Category)
         b.ptskno = row.integer("pkno");
@@ -147,7 +148,7 @@ struct Page {
 
 bool readCategoryStyle(OrderingHost& host, CategoryStyle& style)
 {
-    ReadSpec s;
+    ListQuery s;
     s.table = "tsmmk";
     s.where = {{"tsmno", code(host.ptsmenuno, kMenuCodeWidth)},
                {"pkno", std::int64_t{host.ptskno}}};
@@ -205,8 +206,8 @@ void fill(OrderingHost& host, Grid g, const Page& page, int places)
 bool firstPage(OrderingHost& host, Grid g, long long* firstKey)
 {
     const int n = host.totalButtons(g);
-    const ReadSpec list = listOf(host, g);
-    const CountResult c = host.repository().count(list, spec(g).caption);
+    const ListQuery list = listOf(host, g);
+    const CountResult c = host.repository().count(list, gridOf(g).caption);
     if (!c.ok) {
         failed(host, c.error);
         return false;
@@ -216,7 +217,7 @@ bool firstPage(OrderingHost& host, Grid g, long long* firstKey)
     Page page;
     if (g == Grid::Item && !readCategoryStyle(host, page.category))
         return false;
-    ReadSpec read = list;
+    ListQuery read = list;
     read.limit = firstFillRows(host.pages(g), n);
     const ReadResult r = host.repository().read(read);
     if (!r.ok) {
@@ -236,7 +237,7 @@ bool firstPage(OrderingHost& host, Grid g, long long* firstKey)
 
 std::optional<db::Decimal> itemPrice(OrderingHost& host, const OrderingRow& item)
 {
-    ReadSpec s;
+    ListQuery s;
     s.table = "goods";
     s.where = {{"goodno", code(item.text("goodno"), kGoodsCodeWidth)}};
     s.limit = 1;
@@ -302,7 +303,7 @@ bool turnPage(OrderingHost& host, Grid g, bool forward)
     Page page;
     if (g == Grid::Item && !readCategoryStyle(host, page.category))
         return false;
-    ReadSpec read = listOf(host, g);
+    ListQuery read = listOf(host, g);
     read.limit = rowsThroughPage(target, n);
     const ReadResult r = host.repository().read(read);
     if (!r.ok) {

@@ -49,9 +49,9 @@ class LocalRepository final : public OrderingRepository {
 public:
     explicit LocalRepository(db::Connection& c) : c_(c) {}
 
-    ReadResult read(const ReadSpec& spec) override
+    ReadResult read(const ListQuery& query) override
     {
-        const Statement st = statement(spec, {});
+        const Statement st = statement(query, {});
         ReadResult r;
         auto cur = c_.query(st.sql.toStdString(), st.values);
         while (cur->next()) {
@@ -63,19 +63,19 @@ public:
         return r;
     }
 
-    CountResult count(const ReadSpec& spec, const std::string& column) override
+    CountResult count(const ListQuery& query, const std::string& column) override
     {
-        const Statement st = statement(spec, column);
+        const Statement st = statement(query, column);
         CountResult r;
         r.count = db::asInt(c_.scalar(st.sql.toStdString(), st.values).value_or(db::Value{}));
         return r;
     }
 
 private:
-    Statement statement(const ReadSpec& spec, const std::string& countColumn) const
+    Statement statement(const ListQuery& query, const std::string& countColumn) const
     {
-        const db::TableDef* t = localTable(spec.table);
-        ReadSpec local = spec;
+        const db::TableDef* t = localTable(query.table);
+        ListQuery local = query;
         for (auto& [field, value] : local.where)
             if (const auto* s = std::get_if<std::string>(&value))
                 value = rightTrimmed(*s);
@@ -84,7 +84,7 @@ private:
             local.limit = -1;
         }
         Statement st =
-            readStatement(local, QString::fromStdString(spec.table), RowLimit::Limit,
+            readStatement(local, QString::fromStdString(query.table), RowLimit::Limit,
                           [this, t](const std::string& f) {
                               const db::FieldDef* def = fieldOf(t, f);
                               return QString::fromStdString(def && def->type == db::FieldType::Char
@@ -164,16 +164,16 @@ public:
     {
     }
 
-    ReadResult read(const ReadSpec& spec) override
+    ReadResult read(const ListQuery& query) override
     {
         ReadResult r;
-        const db::TableDef* t = localTable(spec.table);
+        const db::TableDef* t = localTable(query.table);
         QVariantList params;
-        const QString sql = prepare(spec, t, {}, params);
+        const QString sql = prepare(query, t, {}, params);
         if (sql.isEmpty()) {
             r.ok = false;
             r.error =
-                QStringLiteral("no server twin of %1").arg(QString::fromStdString(spec.table));
+                QStringLiteral("no server twin of %1").arg(QString::fromStdString(query.table));
             return r;
         }
         const odbc::StatementResult res = odbc::runStatement(handle_, sql, params);
@@ -197,11 +197,11 @@ public:
         return r;
     }
 
-    CountResult count(const ReadSpec& spec, const std::string& column) override
+    CountResult count(const ListQuery& query, const std::string& column) override
     {
         CountResult r;
         QVariantList params;
-        const QString sql = prepare(spec, localTable(spec.table), column, params);
+        const QString sql = prepare(query, localTable(query.table), column, params);
         const odbc::StatementResult res =
             sql.isEmpty() ? odbc::StatementResult{} : odbc::runStatement(handle_, sql, params);
         if (!res.ok || res.rows.empty()) {
@@ -214,13 +214,13 @@ public:
     }
 
 private:
-    QString prepare(const ReadSpec& spec, const db::TableDef* t, const std::string& countColumn,
+    QString prepare(const ListQuery& query, const db::TableDef* t, const std::string& countColumn,
                     QVariantList& params) const
     {
-        const auto twin = twinName(spec.table);
+        const auto twin = twinName(query.table);
         if (!twin)
             return {};
-        ReadSpec s = spec;
+        ListQuery s = query;
         if (!countColumn.empty()) {
             s.order.clear();
             s.limit = -1;
@@ -272,31 +272,31 @@ long long OrderingRow::integer(const std::string& column) const
     return db::asInt(it->second);
 }
 
-Statement readStatement(const ReadSpec& spec, const QString& tableName, RowLimit limit,
+Statement readStatement(const ListQuery& query, const QString& tableName, RowLimit limit,
                         const std::function<QString(const std::string& orderField)>& orderTerm)
 {
     Statement st;
-    for (const auto& [field, value] : spec.where)
+    for (const auto& [field, value] : query.where)
         if (!db::isPlainIdentifier(field))
             throw db::DbError(db::DbError::Kind::NotFound, "not a field name: " + field);
     QString sql = QStringLiteral("SELECT ");
-    if (limit == RowLimit::Top && spec.limit >= 0)
-        sql += QStringLiteral("TOP %1 ").arg(spec.limit);
+    if (limit == RowLimit::Top && query.limit >= 0)
+        sql += QStringLiteral("TOP %1 ").arg(query.limit);
     sql += QStringLiteral("* FROM ") + tableName;
     QStringList where;
-    for (const auto& [field, value] : spec.where) {
+    for (const auto& [field, value] : query.where) {
         where << QString::fromStdString(field) + QStringLiteral(" = ?");
         st.values.push_back(value);
     }
     if (!where.isEmpty())
         sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     QStringList order;
-    for (const std::string& f : spec.order)
+    for (const std::string& f : query.order)
         order << orderTerm(f);
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
-    if (limit == RowLimit::Limit && spec.limit >= 0)
-        sql += QStringLiteral(" LIMIT %1").arg(spec.limit);
+    if (limit == RowLimit::Limit && query.limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(query.limit);
     st.sql = sql;
     return st;
 }

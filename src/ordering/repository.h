@@ -34,7 +34,7 @@ private:
 
 // One list: the rows of a table whose fields equal the values, in that order, at most
 // `limit` rows (-1: all). A code compares after filling it to its field's width.
-struct ReadSpec {
+struct ListQuery {
     std::string table; // the local name ("tsmmk"); the server twin's name follows from it
     std::vector<std::pair<std::string, db::Value>> where;
     std::vector<std::string> order;
@@ -56,9 +56,9 @@ struct CountResult {
 class OrderingRepository {
 public:
     virtual ~OrderingRepository() = default;
-    virtual ReadResult read(const ReadSpec& spec) = 0;
+    virtual ReadResult read(const ListQuery& query) = 0;
     // The number of rows of the list whose `column` is not empty of meaning (COUNT(column)).
-    virtual CountResult count(const ReadSpec& spec, const std::string& column) = 0;
+    virtual CountResult count(const ListQuery& query, const std::string& column) = 0;
 };
 
 // The tables of the store (`ts`, and `goods`, `ctm` of this system).
@@ -67,13 +67,13 @@ std::unique_ptr<OrderingRepository> localRepository(db::Connection& connection);
 std::unique_ptr<OrderingRepository> serverRepository(std::optional<int> handle);
 
 // The statement a list runs, for a store or a server: '?' parameters in the order of
-// `values`. Shared by both implementations; `top` says how the server limits rows.
+// `values`. Shared by both implementations; `limit` says how the engine limits the rows.
 enum class RowLimit { Limit, Top };
 struct Statement {
     QString sql;
     std::vector<db::Value> values;
 };
-Statement readStatement(const ReadSpec& spec, const QString& tableName, RowLimit limit,
+Statement readStatement(const ListQuery& query, const QString& tableName, RowLimit limit,
                         const std::function<QString(const std::string& orderField)>& orderTerm);
 
 } // namespace memberpos::ordering

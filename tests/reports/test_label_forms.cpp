@@ -13,6 +13,7 @@
 #include "input/adjustwindow.h"
 #include "input/register.h"
 #include "input/touchwidgets.h"
+#include "members/ctm_form.h"
 #include "platform/report/preview.h"
 #include "platform/text/big5.h"
 #include "reports/label_forms.h"
@@ -45,7 +46,7 @@ namespace {
 
 class LabelForms : public LabelFixture, protected FormDriver {
 public:
-    void startStore() override { store->start({database::stDatabase()}); }
+    void startStore() override { store->start({database::stDatabase(), database::mpDatabase()}); }
     void SetUp() override
     {
         LabelFixture::SetUp();
@@ -229,6 +230,27 @@ TEST_P(LabelForms, MemberFiltersChooseTheLabelledMembers)
             labelled << line.section(QLatin1Char(','), 2, 2).remove(QLatin1Char('"'));
         EXPECT_EQ(labelled, c.members);
     }
+}
+
+TEST_P(LabelForms, MemberFormsBarcodeButtonOpensTheLabelsOfItsMember)
+{
+    TempWorkdir keyDir;
+    qputenv("MEMBERPOS_KEY_FILE", keyDir.file("install.key").toUtf8());
+    QStringList bounds;
+    drivers[QStringLiteral("plabelctm")] = [&](framework::Stdforms& f) {
+        auto& form = static_cast<Plabelctm&>(f);
+        bounds << form.members->xbeginno()->text() << form.members->xendno()->text();
+        f.reject();
+    };
+    {
+        members::Ctm ctm(nullptr, {});
+        ASSERT_TRUE(showAndActivate(ctm));
+        const QString shown = ctm.ctmno->text().trimmed();
+        ASSERT_FALSE(shown.isEmpty());
+        click(ctm.labelImage);
+        EXPECT_EQ(bounds, (QStringList{shown, shown}));
+    }
+    qunsetenv("MEMBERPOS_KEY_FILE");
 }
 
 TEST_P(LabelForms, EmptyStaffTableLeavesOnlyMembersWithoutSalesperson)

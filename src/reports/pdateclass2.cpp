@@ -130,8 +130,8 @@ void Pdateclass2::fill(db::Connection& c, const std::string& table)
     const auto anyOf = [](const char* column) {
         return std::string("SUM(CASE WHEN coalesce(o.") + column + ", 0) <> 0 THEN 1 ELSE 0 END)";
     };
-    const char* sums[] = {"tax",     "tamount", "cashpay", "discount", "billpay", "pcardpay",
-                          "crdpay",  "othpay1", "othpay2", "othpay3",  "debtamt", "retcash"};
+    const char* sums[] = {"tax",    "tamount", "cashpay", "discount", "billpay", "pcardpay",
+                          "crdpay", "othpay1", "othpay2", "othpay3",  "debtamt", "retcash"};
     std::string select = "SELECT count(*)";
     for (const char* column : sums)
         select += ", " + money(column);
@@ -153,8 +153,8 @@ void Pdateclass2::fill(db::Connection& c, const std::string& table)
     // Prepaid income and instalments are whole-day figures: no shift applies to them.
     Decimal prepaid;
     if (on(marks::prepaid_wizard) && on(marks::cloud_prepaid_wizard)) {
-        const auto income = prepaidIncome(QDate::fromString(QString::fromStdString(day), Qt::ISODate),
-                                          ad, stop_);
+        const auto income =
+            prepaidIncome(QDate::fromString(QString::fromStdString(day), Qt::ISODate), ad, stop_);
         if (!income)
             return;
         prepaid = *income;
@@ -162,11 +162,10 @@ void Pdateclass2::fill(db::Connection& c, const std::string& table)
     const bool instalments = on(marks::installment_wizard) && on(marks::daily_installment);
     Decimal paidIn;
     if (instalments)
-        paidIn = decimalOf(
-            c.scalar("SELECT " + exactSum(d, "amount") +
-                         " FROM instpitem WHERE paydate = ? AND paymark = 1",
-                     {day})
-                .value_or(db::Value{}));
+        paidIn = decimalOf(c.scalar("SELECT " + exactSum(d, "amount") +
+                                        " FROM instpitem WHERE paydate = ? AND paymark = 1",
+                                    {day})
+                               .value_or(db::Value{}));
 
     if (classes.empty() && billCount == 0 && prepaid.isZero() && paidIn.isZero())
         return;
@@ -209,9 +208,8 @@ void Pdateclass2::fill(db::Connection& c, const std::string& table)
     tender("分期付款", paidIn, instalments);
     figure("合計儲值", added);
     figure("合計扣點", used);
-    const Decimal pettycash =
-        decimalOf(c.scalar("SELECT pettycash FROM company ORDER BY titleno LIMIT 1")
-                      .value_or(db::Value{}));
+    const Decimal pettycash = decimalOf(
+        c.scalar("SELECT pettycash FROM company ORDER BY titleno LIMIT 1").value_or(db::Value{}));
     figure("零用金", pettycash);
     figure("錢櫃現金(含零用金)",
            sum["cashpay"] - sum["retcash"] + pettycash + (instalments ? paidIn : Decimal{}));
@@ -231,10 +229,9 @@ QVariantMap Pdateclass2::outputValues() const
 
 void registerPdateclass2()
 {
-    framework::registerForm(QStringLiteral("pdateclass2"), [](QWidget* parent,
-                                                              const QVariantList& args) {
-        return new Pdateclass2(parent, args);
-    });
+    framework::registerForm(
+        QStringLiteral("pdateclass2"),
+        [](QWidget* parent, const QVariantList& args) { return new Pdateclass2(parent, args); });
 }
 
 } // namespace memberpos::reports

@@ -82,10 +82,10 @@ void Pdaygoods::fill(db::Connection& c, const std::string& table)
         where;
     c.exec("INSERT INTO " + table +
                " (kindno, goodno, goodname, sendqty1, pointqty, schno, outmark" + carriedInto +
-               ") SELECT f.gkind, f.goodno, f.gname, t.qty, t.pts, f.bschno, f.boutmark" +
-               carried + " FROM (SELECT l.gkind AS kind, l.goodno AS goodno, " +
-               exactSum(d, "l.tradeqty") + " AS qty, " + exactSum(d, "l.pts") + " AS pts FROM (" +
-               lines + ") l GROUP BY l.gkind, l.goodno) t JOIN (" + lines +
+               ") SELECT f.gkind, f.goodno, f.gname, t.qty, t.pts, f.bschno, f.boutmark" + carried +
+               " FROM (SELECT l.gkind AS kind, l.goodno AS goodno, " + exactSum(d, "l.tradeqty") +
+               " AS qty, " + exactSum(d, "l.pts") + " AS pts FROM (" + lines +
+               ") l GROUP BY l.gkind, l.goodno) t JOIN (" + lines +
                ") f ON f.gkind = t.kind AND f.goodno = t.goodno AND f.nth = 1 ORDER BY " +
                d.machineOrder("t.kind") + ", " + d.machineOrder("t.goodno"),
            [&] {
@@ -108,10 +108,9 @@ QVariantMap Pdaygoods::outputValues() const
 
 void registerPdaygoods()
 {
-    framework::registerForm(QStringLiteral("pdaygoods"),
-                            [](QWidget* parent, const QVariantList& args) {
-                                return new Pdaygoods(parent, args);
-                            });
+    framework::registerForm(
+        QStringLiteral("pdaygoods"),
+        [](QWidget* parent, const QVariantList& args) { return new Pdaygoods(parent, args); });
 }
 
 } // namespace memberpos::reports

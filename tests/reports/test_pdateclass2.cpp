@@ -8,6 +8,7 @@
 
 #include "core/central_settings.h"
 #include "database/definitions.h"
+#include "framework/reportrun.h"
 #include "framework/screenshots.h"
 #include "input/touchwidgets.h"
 #include "platform/db/creation.h"
@@ -106,7 +107,11 @@ TEST_P(DailySummary, Days)
     line({"S4", "B1", "1", "20", "0"});
     // 05-19: bills without lines; discounts and cash of +50 and -50; the other tenders.
     sale("D1", "2024-05-19", "",
-         {{"discount", "50"}, {"cashpay", "50"}, {"othpay1", "30"}, {"othpay2", "10"}, {"debtamt", "-20"}});
+         {{"discount", "50"},
+          {"cashpay", "50"},
+          {"othpay1", "30"},
+          {"othpay2", "10"},
+          {"debtamt", "-20"}});
     sale("D2", "2024-05-19", "", {{"discount", "-50"}, {"cashpay", "-50"}, {"debtamt", "20"}});
     // 05-18: 3 × 0.333 points make 1.00 at two decimals; an instalment paid and one not.
     sale("P1", "2024-05-18", "", {{"tamount", "10"}, {"cashpay", "10"}, {"crdpay", "0.4"}});
@@ -126,9 +131,9 @@ TEST_P(DailySummary, Days)
          "2024/05/20",
          "",
          false,
-         {"|1|5|", "K1|1|20|", "K2|1|50|1.5", "--", "銷售張數|3||", "稅    額||4|",
-          "銷售總額||75|", "--", "收現金額||170|", "找零金額||95|", "合計儲值||3|",
-          "合計扣點||1.5|", "零用金||500|", "錢櫃現金(含零用金)||575|", "--"}},
+         {"|1|5|", "K1|1|20|", "K2|1|50|1.5", "--", "銷售張數|3||", "稅    額||4|", "銷售總額||75|",
+          "--", "收現金額||170|", "找零金額||95|", "合計儲值||3|", "合計扣點||1.5|", "零用金||500|",
+          "錢櫃現金(含零用金)||575|", "--"}},
         {"one shift",
          "2024/05/20",
          "早班",
@@ -147,22 +152,21 @@ TEST_P(DailySummary, Days)
          "2024/05/18",
          "",
          true,
-         {"K2|3||1", "--", "銷售張數|1||", "稅    額|||", "銷售總額||10|", "--",
-          "收現金額||10|", "分期付款||300|", "合計儲值||1|", "合計扣點|||", "零用金||500|",
+         {"K2|3||1", "--", "銷售張數|1||", "稅    額|||", "銷售總額||10|", "--", "收現金額||10|",
+          "分期付款||300|", "合計儲值||1|", "合計扣點|||", "零用金||500|",
           "錢櫃現金(含零用金)||810|", "--"}},
         {"instalments off",
          "2024/05/18",
          "",
          false,
-         {"K2|3||1", "--", "銷售張數|1||", "稅    額|||", "銷售總額||10|", "--",
-          "收現金額||10|", "合計儲值||1|", "合計扣點|||", "零用金||500|",
-          "錢櫃現金(含零用金)||510|", "--"}},
+         {"K2|3||1", "--", "銷售張數|1||", "稅    額|||", "銷售總額||10|", "--", "收現金額||10|",
+          "合計儲值||1|", "合計扣點|||", "零用金||500|", "錢櫃現金(含零用金)||510|", "--"}},
         {"a day with nothing but an instalment",
          "2024/05/17",
          "",
          true,
-         {"--", "銷售張數|||", "稅    額|||", "銷售總額|||", "--", "分期付款||77|",
-          "合計儲值|||", "合計扣點|||", "零用金||500|", "錢櫃現金(含零用金)||577|", "--"}},
+         {"--", "銷售張數|||", "稅    額|||", "銷售總額|||", "--", "分期付款||77|", "合計儲值|||",
+          "合計扣點|||", "零用金||500|", "錢櫃現金(含零用金)||577|", "--"}},
         {"an empty day", "2024/05/01", "", true, {}},
     };
     auto f = open();
@@ -179,6 +183,112 @@ TEST_P(DailySummary, Days)
         EXPECT_EQ(shown().mid(before).contains(QStringLiteral("查無資料")), c.rows.isEmpty());
     }
 }
+
+// An account that may not change the date reports the business date only; the printed
+// summary carries the labels and the figures.
+TEST_P(DailySummary, LockedDateAndPrintedPage)
+{
+    sale("S1", "2024-05-20", "早班", {{"tamount", "105"}, {"cashpay", "120"}, {"retcash", "15"}});
+    line({"S1", "A1", "2", "50", "1.5"});
+    core::globals()._xloginopmk = 1;
+    auto f = open();
+    EXPECT_FALSE(f->date->isEnabled());
+    EXPECT_FALSE(f->dateCalendar->isVisible());
+    EXPECT_EQ(f->date->text(), "2024/05/20");
+    framework::installReportRunner();
+    QPrinter& p = framework::currentPrinter();
+    p.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = store->work.file(QStringLiteral("summary.pdf"));
+    p.setOutputFileName(pdf);
+    click(f->printImage);
+    const QString page = pdfPages(pdf).join(u'\n');
+    for (const char* text : {"營業日期: 2024-05-20", "K2", "100", "銷售張數", "收現金額", "120",
+                             "找零金額", "錢櫃現金(含零用金)", "605"})
+        EXPECT_TRUE(page.contains(QString::fromUtf8(text))) << text << "\n" << page.toStdString();
+}
+
+TEST_P(DailySummary, Screenshots)
+{
+    if (framework::shotsFolder().isEmpty() || GetParam() != db::Engine::Sqlite)
+        GTEST_SKIP() << "MEMBERPOS_SHOTS not set";
+    auto f = open();
+    framework::takeShots(f.get(), QStringLiteral("pdateclass2"));
+}
+
+// The prepaid income of a central server of the test's own through the ODBC link.
+class DailyPrepaid : public DailySummary {
+protected:
+    void SetUp() override
+    {
+        MEMBERPOS_REQUIRE_ODBC();
+        DailySummary::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        qputenv("MEMBERPOS_KEY_FILE", store->work.file("key/install.key").toUtf8());
+        server = std::make_unique<CloudServer>();
+        server->createTables({"st_preout"});
+        server->writeInstallation(store->work.path());
+        server->pointBlock(core::links::cloudpreconn);
+        core::setMark(marks::prepaid_wizard, QStringLiteral("1"));
+        for (const auto& [no, date, cash, outmark] :
+             std::vector<std::tuple<const char*, const char*, const char*, int>>{
+                 {"P1", "20240517", "1000.4", 0},
+                 {"P2", "20240517", "600.5", 0},
+                 {"P3", "20240517", "2000", 1}, // void
+                 {"P4", "20240516", "300", 0}})
+            server->exec(QStringLiteral("INSERT INTO st_preout (cashino, datadate, cashpay, "
+                                        "outmark) VALUES (?, ?, ?, ?)"),
+                         {QString::fromLatin1(no), QString::fromLatin1(date),
+                          QString::fromLatin1(cash), outmark});
+    }
+    void TearDown() override
+    {
+        server.reset();
+        core::globals()._xcloudcpreconnid.reset();
+        core::resetLinkDefaults();
+        qunsetenv("MEMBERPOS_KEY_FILE");
+        DailySummary::TearDown();
+    }
+    std::unique_ptr<CloudServer> server;
+};
+
+TEST_P(DailyPrepaid, LinkUpDownAndFailing)
+{
+    auto f = open();
+    // A day of prepaid receipts only: each receipt's cash rounded before it is added.
+    const QStringList only{"--",
+                           "銷售張數|||",
+                           "稅    額|||",
+                           "銷售總額|||",
+                           "--",
+                           "預收收入||1601|",
+                           "合計儲值|||",
+                           "合計扣點|||",
+                           "零用金||500|",
+                           "錢櫃現金(含零用金)||500|",
+                           "--"};
+    const QStringList rows = run(*f, QStringLiteral("2024/05/17"));
+    EXPECT_EQ(rows, only) << rows.join(u'\n').toStdString() << shown().join(u'\n').toStdString();
+    // Without the cloud switch there is no server access and no prepaid line.
+    core::setMark(marks::cloud_prepaid_wizard, QStringLiteral("0"));
+    EXPECT_TRUE(run(*f, QStringLiteral("2024/05/17")).isEmpty());
+    core::setMark(marks::cloud_prepaid_wizard, QStringLiteral("1"));
+
+    // A failing query, then an unreachable server: each said before the no-data test, even
+    // on a day without sales, and nothing is output.
+    server->exec(QStringLiteral("DROP TABLE st_preout"));
+    qsizetype before = shown().size();
+    EXPECT_TRUE(run(*f, QStringLiteral("2024/05/01")).isEmpty());
+    EXPECT_EQ(shown().mid(before), QStringList{QStringLiteral("無法建立通道,請重新進入系統")});
+    server->writeInstallation(store->work.path(), QStringLiteral("1"));
+    before = shown().size();
+    EXPECT_TRUE(run(*f, QStringLiteral("2024/05/01")).isEmpty());
+    EXPECT_EQ(shown().mid(before),
+              QStringList{QStringLiteral("無法與雲端主機連線，請確認連線後再行存檔")});
+    EXPECT_TRUE(f->isVisible());
+}
+
+MEMBERPOS_BOTH_ENGINES(DailyPrepaid);
 
 MEMBERPOS_BOTH_ENGINES(DailySummary);
 

@@ -11,11 +11,11 @@
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
+#include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
-#include "input/calendar.h"
-#include "input/keyboard.h"
+#include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -25,7 +25,6 @@
 #include "platform/text/rocdate.h"
 #include "points/batch_parts.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -42,17 +41,6 @@ constexpr int kRightsRow = 54;
 constexpr char kLayout[] = "rpdschclass";
 constexpr int kStaffWidth = 10;
 constexpr int kKindWidth = 20;
-
-std::string isoDate(const QString& typed)
-{
-    const QString t = typed.trimmed();
-    QDate d = QDate::fromString(t, Qt::ISODate);
-    if (!d.isValid()) {
-        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
-        d = parsed ? *parsed : QDate();
-    }
-    return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
-}
 
 // "Begins with": the stored text, blank-padded to `width`, over the given text's length.
 // A kind picked from the list comes at its full width and so takes that kind alone.
@@ -97,13 +85,8 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     dates = new framework::Pchoice_x(this);
     dates->setObjectName(QStringLiteral("pchoice_x1"));
     dates->setCaption(QStringLiteral("查詢期間 從"));
-    teachers = new framework::Pchoice_w(this);
-    teachers->setObjectName(QStringLiteral("pchoice_w1"));
-    teachers->setCaption(QStringLiteral("員工代號 從"));
-    teachers->setLookup(QStringLiteral("sales"), QStringLiteral("salesno"),
-                        QStringLiteral("salesn"), QStringLiteral("seeksales"));
-    teachers->xbeginno()->pdispvalue = 0;
-    teachers->xendno()->pdispvalue = 2;
+    teachers = framework::codeRange(this, "pchoice_w1", QStringLiteral("員工代號 從"), "sales",
+                                    "salesno", "salesn", "seeksales", 0, 2);
     goods = new framework::Fgetkey(this);
     goods->setObjectName(QStringLiteral("goodno"));
     goods->setCaption(QStringLiteral("品項代號"));
@@ -122,12 +105,7 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     toTime->setObjectName(QStringLiteral("etime"));
     for (QLineEdit* t : {fromTime, toTime})
         t->setMaxLength(5);
-    for (QLineEdit* f :
-         {static_cast<QLineEdit*>(dates->xbeginno()), static_cast<QLineEdit*>(dates->xendno()),
-          static_cast<QLineEdit*>(teachers->xbeginno()),
-          static_cast<QLineEdit*>(teachers->xendno()), static_cast<QLineEdit*>(goods->text1()),
-          skind, fromTime, toTime})
-        f->installEventFilter(this);
+    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
 
     dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendarImage);
     dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendarImage);
@@ -181,21 +159,13 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
     y += toolbar->sizeHint().height() + 16;
     setFixedSize(width, y);
-    if (teachers->layout())
-        teachers->layout()->activate();
-    teachers->applyStartValues();
+    framework::startRanges({teachers});
     teachers->xbeginno()->setText(QString());
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
     dates->xbeginno()->setText(QString());
-    dates->xendno()->setText(text::formatDate(today, core::markChar(marks::date_type)));
+    dates->xendno()->setText(framework::shownToday());
 
     const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
-        const QString answer = parts::answerOf(framework::openForm(
-            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' '))}, this));
-        if (!answer.trimmed().isEmpty())
-            field->setText(answer);
-        field->setFocus(Qt::OtherFocusReason);
+        framework::pickerInto(field, QLatin1String(picker), keyWidth, this);
     };
     connect(teacherFromPick, &QToolButton::clicked, this,
             [=, this] { pick(teachers->xbeginno(), "seeksales", kStaffWidth); });
@@ -203,17 +173,11 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
             [=, this] { pick(teachers->xendno(), "seeksales", kStaffWidth); });
     connect(goodsPick, &QToolButton::clicked, this,
             [=, this] { pick(goods->text1(), "seekgood", 20); });
-    const auto calendar = [this](QLineEdit* field) {
-        const auto shown =
-            text::parseDate(field->text().trimmed(), core::markChar(marks::date_type));
-        const QDate d = input::pickDate(shown ? *shown : QDate(), this);
-        if (d.isValid())
-            field->setText(text::formatDate(d, core::markChar(marks::date_type)));
-    };
+    const auto calendar = [this](QLineEdit* field) { framework::calendarInto(field, this); };
     connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
     connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
     connect(kindPick, &QToolButton::clicked, this, &Pdschclass::pickKind);
-    connect(keyboardImage, &QToolButton::clicked, this, &Pdschclass::keyboard);
+    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     // The pictures press the toolbar's buttons (a refused button's picture does nothing).
     input::pressesWhenEnabled({{printImage, toolbar->prtbtn},
                                {previewImage, toolbar->prvbtn},
@@ -234,22 +198,14 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     adjustImage->setVisible(pUserright.mid(6, 1) != u"0");
 }
 
-bool Pdschclass::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QLineEdit*>(watched))
-            lastInput_ = w;
-    return Stdforms::eventFilter(watched, e);
-}
-
 void Pdschclass::report(const framework::ReportRequest& request)
 {
     if (!framework::checkFocusedLookup())
         return;
     db::Connection& c = session().connection();
     const db::Dialect& d = c.dialect();
-    std::vector<db::Value> params{isoDate(dates->xbeginno()->text()),
-                                  isoDate(dates->xendno()->text()),
+    std::vector<db::Value> params{framework::isoDate(dates->xbeginno()->text()),
+                                  framework::isoDate(dates->xendno()->text()),
                                   points::paddedKey(teachers->xbeginno()->text(), kStaffWidth),
                                   points::paddedKey(teachers->xendno()->text(), kStaffWidth)};
     std::string where = "i.tradedate BETWEEN ? AND ? AND " +
@@ -351,15 +307,6 @@ void Pdschclass::pickKind()
             text::big5Pad(text::big5Cut(answer->trimmed().toStdString(), kKindWidth), kKindWidth)));
         skind->setFocus(Qt::OtherFocusReason);
     }
-}
-
-void Pdschclass::keyboard()
-{
-    if (!lastInput_)
-        return;
-    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
-    if (answer)
-        lastInput_->setText(answer->toString());
 }
 
 void registerPdschclass()

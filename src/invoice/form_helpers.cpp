@@ -42,21 +42,6 @@ QString amountPicture()
     return QString(13 - decimals, u'9') + u'.' + QString(decimals, u'9');
 }
 
-QDate dateOf(const QString& text)
-{
-    const QString t = text.trimmed();
-    const QDate iso = QDate::fromString(t, Qt::ISODate);
-    if (iso.isValid())
-        return iso;
-    const auto parsed = text::parseDate(t, core::markChar(core::marks::date_type));
-    return parsed ? *parsed : QDate();
-}
-
-QString isoText(const QDate& d)
-{
-    return d.isValid() ? d.toString(Qt::ISODate) : QString();
-}
-
 QTableView* listGrid(QWidget* parent)
 {
     auto* grid = new QTableView(parent);

@@ -2,6 +2,7 @@
 // Small pieces the invoice screens share: their title label, their command buttons and
 // the date and amount forms of their query fields and grids.
 #include "core/messages.h"
+#include "framework/rangepicks.h"
 
 #include <QDate>
 #include <QEvent>
@@ -22,8 +23,11 @@ QPushButton* picture(const char* name, const core::Message& caption, QWidget* pa
 // 14 positions with the amount decimals of the settings.
 QString amountPicture();
 // A date typed in ISO form or in the form of the date-type setting; invalid when neither.
-QDate dateOf(const QString& text);
-QString isoText(const QDate& d);
+inline QDate dateOf(const QString& text)
+{
+    return framework::typedDate(text);
+}
+using framework::isoText;
 
 // The screen's list ("grid1"): read-only, one whole row chosen at a time, rows sized for touch.
 QTableView* listGrid(QWidget* parent);

@@ -120,13 +120,6 @@ framework::Getkey* shownBox(QWidget* parent, const char* name, const QString& ca
     return g;
 }
 
-QString answerOf(const std::optional<QString>& answer)
-{
-    if (!answer || blank(*answer) || answer->trimmed() == framework::kNoShow)
-        return QString();
-    return QString::fromStdString(trimmed(*answer));
-}
-
 QString paddedTo(const QString& text, int width)
 {
     return QString::fromStdString(

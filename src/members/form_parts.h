@@ -4,6 +4,7 @@
 // picker's answer.
 #include "core/messages.h"
 #include "core/settings_catalogue.h"
+#include "framework/formregistry.h"
 #include "framework/stdforms.h"
 #include "members/lookups.h"
 #include "platform/db/connection.h"
@@ -94,7 +95,7 @@ template <class Dialog> void takeMemberAndCard(Dialog* d, const char* cardPicker
     d->vipname = shownBox(d, "vipname", QStringLiteral("卡號名稱"));
 }
 // A picker's answer: empty for none, a blank or "no show" answer; else trimmed.
-QString answerOf(const std::optional<QString>& answer);
+using framework::answerOf;
 // The text cut or padded with blanks to `width` Big5 positions, as the callers keep keys.
 QString paddedTo(const QString& text, int width);
 

@@ -15,6 +15,7 @@
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
+#include "input/rangepictures.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -28,6 +29,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <tuple>
 
 namespace memberpos::booking {
 
@@ -91,18 +93,15 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     byDate->setChecked(true);
     keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
 
-    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
-    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
-    cardFromPick = parts::image(this, "cardfrom", "search2.png", msg::pick);
-    cardToPick = parts::image(this, "cardto", "search2.png", msg::pick);
-    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
-    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
+    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendar);
+    std::tie(cardFromPick, cardToPick) = input::rangePickers(this, cards, "cardfrom", "cardto",
+                                                             msg::pick, "seekvipcnast", kCardWidth);
+    std::tie(memberFromPick, memberToPick) =
+        input::rangePickers(this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", kMemberWidth);
     kindPick = parts::image(this, "kindpick", "search2.png", msg::pick);
     helpImage = parts::image(this, "helpbtn", "help.jpg", msg::help);
     keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
 
     constexpr int x = 16;
     int y = 64;
@@ -122,12 +121,7 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     byDate->setGeometry(x + 100, y, 200, 44);
     byCard->setGeometry(x + 310, y, 200, 44);
     y += 56;
-    helpImage->setGeometry(x, y, 68, 48);
-    keyboardImage->setGeometry(x + 72, y, 68, 48);
-    y += 56;
-    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
-    y += toolbar->sizeHint().height() + 16;
-    setFixedSize(width, y);
+    framework::placeReportFoot(this, {helpImage, keyboardImage}, toolbar, x, y, width);
     framework::startRanges({cards, members});
     members->xbeginno()->setText(QString());
     const QString shownToday = framework::shownToday();
@@ -135,21 +129,6 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     dates->xendno()->setText(shownToday);
     toTime->setText(QStringLiteral("2400"));
 
-    // A picker closed without a choice leaves its field as it was.
-    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
-        framework::pickerInto(field, QLatin1String(picker), keyWidth, this);
-    };
-    connect(cardFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(cards->xbeginno(), "seekvipcnast", kCardWidth); });
-    connect(cardToPick, &QToolButton::clicked, this,
-            [=, this] { pick(cards->xendno(), "seekvipcnast", kCardWidth); });
-    connect(memberFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xbeginno(), "seekctm", kMemberWidth); });
-    connect(memberToPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xendno(), "seekctm", kMemberWidth); });
-    const auto calendar = [this](QLineEdit* field) { framework::calendarInto(field, this); };
-    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
-    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
     connect(kindPick, &QToolButton::clicked, this, [this] {
         framework::pickDistinctInto(kind, session(), QStringLiteral("vipcnast"),
                                     QStringLiteral("vipkind"), QStringLiteral("lookvipkind"), this);

@@ -25,6 +25,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <tuple>
 
 namespace memberpos::booking {
 
@@ -78,18 +79,15 @@ Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
     checkedIn->setChecked(true);
     keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
 
-    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
-    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
-    goodsFromPick = parts::image(this, "goodfrom", "search2.png", msg::pick);
-    goodsToPick = parts::image(this, "goodto", "search2.png", msg::pick);
-    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
-    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
-    slotFromPick = parts::image(this, "rtfrom", "search2.png", msg::pick);
-    slotToPick = parts::image(this, "rtto", "search2.png", msg::pick);
+    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendar);
+    std::tie(goodsFromPick, goodsToPick) =
+        input::rangePickers(this, goods, "goodfrom", "goodto", msg::pick, "seekgood", kGoodsWidth);
+    std::tie(memberFromPick, memberToPick) =
+        input::rangePickers(this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", kMemberWidth);
+    std::tie(slotFromPick, slotToPick) = input::rangePickers(
+        this, slotRange, "rtfrom", "rtto", msg::pick, "seekmttime", kSlotCodeWidth);
     keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
 
     constexpr int x = 16;
     int y = 64;
@@ -103,11 +101,7 @@ Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
     notCheckedIn->setGeometry(x + 250, y, 140, 44);
     all->setGeometry(x + 400, y, 140, 44);
     y += 56;
-    keyboardImage->setGeometry(x, y, 68, 48);
-    y += 56;
-    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
-    y += toolbar->sizeHint().height() + 16;
-    setFixedSize(width, y);
+    framework::placeReportFoot(this, {keyboardImage}, toolbar, x, y, width);
     framework::startRanges({goods, members, slotRange});
     for (framework::Pchoice_w* r : {goods, members, slotRange})
         r->xbeginno()->setText(QString());
@@ -115,25 +109,6 @@ Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
     dates->xbeginno()->setText(shownToday);
     dates->xendno()->setText(shownToday);
 
-    // A picker closed without a choice leaves its field as it was.
-    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
-        framework::pickerInto(field, QLatin1String(picker), keyWidth, this);
-    };
-    connect(goodsFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(goods->xbeginno(), "seekgood", kGoodsWidth); });
-    connect(goodsToPick, &QToolButton::clicked, this,
-            [=, this] { pick(goods->xendno(), "seekgood", kGoodsWidth); });
-    connect(memberFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xbeginno(), "seekctm", kMemberWidth); });
-    connect(memberToPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xendno(), "seekctm", kMemberWidth); });
-    connect(slotFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(slotRange->xbeginno(), "seekmttime", kSlotCodeWidth); });
-    connect(slotToPick, &QToolButton::clicked, this,
-            [=, this] { pick(slotRange->xendno(), "seekmttime", kSlotCodeWidth); });
-    const auto calendar = [this](QLineEdit* field) { framework::calendarInto(field, this); };
-    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
-    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
     connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });

@@ -320,9 +320,7 @@ Pcashd::Pcashd(QWidget* parent, const QVariantList& args)
     for (QPushButton* b : {firstImage, pageUpImage, pageDownImage, lastImage})
         foot->addWidget(b);
     foot->addStretch(1);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
     foot->addWidget(toolbar);
     outer->addLayout(foot);
 

@@ -15,6 +15,7 @@
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
+#include "input/rangepictures.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 #include <map>
 
@@ -188,15 +190,12 @@ Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
     auto* kindNote = new QLabel(QStringLiteral("(空白表全部)"), this);
     auto* ckindLabel = new QLabel(QStringLiteral("課程類別"), this);
     auto* ckindNote = new QLabel(QStringLiteral("(空白表全部)"), this);
-    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendarImage);
-    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendarImage);
+    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendarImage);
     kindPick = parts::image(this, "kindpick", "search2.png", msg::pickImage);
     ckindPick = parts::image(this, "ckindpick", "search2.png", msg::pickImage);
     helpImage = parts::image(this, "helpbtn", "help.jpg", msg::helpImage);
     keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboardImage);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
 
     constexpr int x = 16;
     int y = 64;
@@ -211,19 +210,11 @@ Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
         y += 50;
     }
     y += 6;
-    helpImage->setGeometry(x, y, 68, 48);
-    keyboardImage->setGeometry(x + 72, y, 68, 48);
-    y += 56;
-    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
-    y += toolbar->sizeHint().height() + 16;
-    setFixedSize(width, y);
+    framework::placeReportFoot(this, {helpImage, keyboardImage}, toolbar, x, y, width);
     const QString shownToday = framework::shownToday();
     dates->xbeginno()->setText(shownToday);
     dates->xendno()->setText(shownToday);
 
-    const auto calendar = [this](QLineEdit* field) { framework::calendarInto(field, this); };
-    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
-    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
     connect(kindPick, &QToolButton::clicked, this,
             [this] { pickKind(kind, "kindno", "lookkind"); });
     connect(ckindPick, &QToolButton::clicked, this,

@@ -16,6 +16,7 @@
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
+#include "input/rangepictures.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -29,6 +30,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 namespace memberpos::courses {
 
@@ -107,28 +109,22 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
         t->setMaxLength(5);
     keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
 
-    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendarImage);
-    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendarImage);
-    teacherFromPick = parts::image(this, "salesfrom", "search2.png", msg::pickImage);
-    teacherToPick = parts::image(this, "salesto", "search2.png", msg::pickImage);
+    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendarImage);
+    std::tie(teacherFromPick, teacherToPick) = input::rangePickers(
+        this, teachers, "salesfrom", "salesto", msg::pickImage, "seeksales", kStaffWidth);
     goodsPick = parts::image(this, "goodpick", "search2.png", msg::pickImage);
     kindPick = parts::image(this, "kindpick", "search2.png", msg::pickImage);
-    const auto picture = [this](const char* name, const char* file, const QString& caption) {
-        auto* b = new input::PictureButton(QLatin1String(name), QLatin1String(file), caption, this);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    printImage = picture("printimage", "print.jpg", QStringLiteral("列印"));
-    previewImage = picture("previewimage", "preview.jpg", QStringLiteral("預覽"));
-    fileImage = picture("fileimage", "tofile.jpg", QStringLiteral("轉檔"));
-    setupImage = picture("setupimage", "prtset.jpg", QStringLiteral("設定"));
-    exportImage = picture("exportimage", "export.jpg", QStringLiteral("匯出"));
-    adjustImage = picture("adjustimage", "adjust.jpg", QStringLiteral("調整"));
-    keyboardImage = picture("keyboard", "keyboard.jpg", core::text(msg::keyboardImage));
-    quitImage = picture("quitimage", "exitbtn.jpg", QStringLiteral("離開"));
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
+    const input::ReportPictures pics = input::reportPictures(this, toolbar, QSize(0, 0));
+    printImage = pics.print;
+    previewImage = pics.preview;
+    fileImage = pics.file;
+    setupImage = pics.setup;
+    exportImage = pics.exportPicture;
+    adjustImage = pics.adjust;
+    keyboardImage = input::pictureKey(this, "keyboard", "keyboard.jpg",
+                                      core::text(msg::keyboardImage), QSize(0, 0));
+    quitImage = pics.quit;
     toolbar->trsbtn->setVisible(false);
     toolbar->exportbtn->setVisible(false);
 
@@ -164,28 +160,11 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     dates->xbeginno()->setText(QString());
     dates->xendno()->setText(framework::shownToday());
 
-    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
-        framework::pickerInto(field, QLatin1String(picker), keyWidth, this);
-    };
-    connect(teacherFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(teachers->xbeginno(), "seeksales", kStaffWidth); });
-    connect(teacherToPick, &QToolButton::clicked, this,
-            [=, this] { pick(teachers->xendno(), "seeksales", kStaffWidth); });
-    connect(goodsPick, &QToolButton::clicked, this,
-            [=, this] { pick(goods->text1(), "seekgood", 20); });
-    const auto calendar = [this](QLineEdit* field) { framework::calendarInto(field, this); };
-    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
-    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
+    connect(goodsPick, &QToolButton::clicked, this, [this] {
+        framework::pickerInto(goods->text1(), QStringLiteral("seekgood"), 20, this);
+    });
     connect(kindPick, &QToolButton::clicked, this, &Pdschclass::pickKind);
     connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
-    // The pictures press the toolbar's buttons (a refused button's picture does nothing).
-    input::pressesWhenEnabled({{printImage, toolbar->prtbtn},
-                               {previewImage, toolbar->prvbtn},
-                               {fileImage, toolbar->trsbtn},
-                               {setupImage, toolbar->prtsetbtn},
-                               {exportImage, toolbar->exportbtn},
-                               {adjustImage, toolbar->prgsetbtn},
-                               {quitImage, toolbar->exitbtn}});
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
     start(args);

@@ -4,6 +4,9 @@
 #include "core/settings_catalogue.h"
 #include "framework/fieldbinder.h"
 #include "framework/formregistry.h"
+#include "framework/inputfields.h"
+#include "framework/lookupfields.h"
+#include "framework/prtseter.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
 #include "platform/db/dialect.h"
@@ -80,10 +83,10 @@ void calendarInto(QLineEdit* field, QWidget* parent, WhenClosed closed)
 }
 
 void pickerInto(QLineEdit* field, const QString& picker, int keyWidth, QWidget* parent,
-                WhenClosed closed)
+                WhenClosed closed, const QVariantList& more)
 {
-    const QString answer =
-        answerOf(openForm(picker, {QString(keyWidth, QLatin1Char(' '))}, parent));
+    const QString answer = answerOf(
+        openForm(picker, QVariantList{QString(keyWidth, QLatin1Char(' '))} + more, parent));
     if (!answer.isEmpty() || closed == WhenClosed::Empty)
         field->setText(answer);
     field->setFocus(Qt::OtherFocusReason);
@@ -95,6 +98,28 @@ void pickDistinctInto(QLineEdit* field, db::Session& session, const QString& tab
     if (const auto answer = pickDistinctValue(session, table, column, picker, parent)) {
         field->setText(answer->trimmed());
         field->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void pickCodeInto(Fgetkey* field, const QString& picker, int keyWidth, QWidget* parent,
+                  const QVariantList& more)
+{
+    const QString answer = answerOf(
+        openForm(picker, QVariantList{QString(keyWidth, QLatin1Char(' '))} + more, parent));
+    if (!answer.isEmpty())
+        field->setText(answer);
+    field->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void pickValueInto(Getkey* field, db::Session& session, const QString& table, const QString& column,
+                   const QString& picker, QWidget* parent)
+{
+    if (const auto answer = pickDistinctValue(session, table, column, picker, parent)) {
+        QString t = *answer;
+        while (t.endsWith(u' '))
+            t.chop(1);
+        field->setText(t);
+        field->text1()->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -118,6 +143,28 @@ void startRanges(std::initializer_list<Pchoice_w*> ranges)
             r->layout()->activate();
         r->applyStartValues();
     }
+}
+
+Prtseter* reportToolbar(QWidget* form, const char* layout)
+{
+    auto* toolbar = new Prtseter(form);
+    toolbar->setObjectName(QStringLiteral("prtseter1"));
+    toolbar->playout = QLatin1String(layout);
+    return toolbar;
+}
+
+void placeReportFoot(QWidget* form, std::initializer_list<QWidget*> pictures, Prtseter* toolbar,
+                     int x, int y, int width)
+{
+    int px = x;
+    for (QWidget* p : pictures) {
+        p->setGeometry(px, y, 68, 48);
+        px += 72;
+    }
+    y += 56;
+    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
+    y += toolbar->sizeHint().height() + 16;
+    form->setFixedSize(width, y);
 }
 
 } // namespace memberpos::framework

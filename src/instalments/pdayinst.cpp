@@ -15,6 +15,7 @@
 #include "input/adjustwindow.h"
 #include "input/calendar.h"
 #include "input/keyboard.h"
+#include "input/rangepictures.h"
 #include "input/touchwidgets.h"
 #include "instalments/card_data.h"
 #include "instalments/messages.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <tuple>
 
 #include <algorithm>
 
@@ -161,17 +163,16 @@ Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
          {static_cast<QLineEdit*>(dates->xbeginno()), static_cast<QLineEdit*>(dates->xendno())})
         f->installEventFilter(this);
 
-    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
-    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
-    goodsFromPick = parts::image(this, "goodfrom", "search2.png", msg::pick);
-    goodsToPick = parts::image(this, "goodto", "search2.png", msg::pick);
-    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
-    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
+    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendar);
+    std::tie(goodsFromPick, goodsToPick) =
+        input::rangePickers(this, goods, "goodfrom", "goodto", msg::pick, "seekgood", 20,
+                            framework::WhenClosed::Keep, {5, 20});
+    std::tie(memberFromPick, memberToPick) =
+        input::rangePickers(this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", 10,
+                            framework::WhenClosed::Keep, {5, 20});
     kindPick = parts::image(this, "kindpick", "search2.png", msg::pick);
     keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
 
     constexpr int x = 16;
     int y = 64;
@@ -187,35 +188,12 @@ Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
     kindPick->setGeometry(x + 364, y, 64, 44);
     kindHint->setGeometry(x + 436, y, 200, 44);
     y += 56;
-    keyboardImage->setGeometry(x, y, 68, 48);
-    y += 56;
-    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
-    y += toolbar->sizeHint().height() + 16;
-    setFixedSize(width, y);
+    framework::placeReportFoot(this, {keyboardImage}, toolbar, x, y, width);
     framework::startRanges({goods, members});
     const QDate today = core::globals()._xtoday;
     dates->xbeginno()->setText(framework::shownDate(today));
     dates->xendno()->setText(framework::shownDate(today));
 
-    // A picker's choice replaces the field; a picker closed without one leaves it.
-    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
-        const QString answer = parts::answerOf(framework::openForm(
-            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' ')), 5, 20}, this));
-        if (!answer.isEmpty())
-            field->setText(answer);
-        field->setFocus(Qt::OtherFocusReason);
-    };
-    connect(goodsFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(goods->xbeginno(), "seekgood", 20); });
-    connect(goodsToPick, &QToolButton::clicked, this,
-            [=, this] { pick(goods->xendno(), "seekgood", 20); });
-    connect(memberFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xbeginno(), "seekctm", 10); });
-    connect(memberToPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xendno(), "seekctm", 10); });
-    const auto calendar = [this](QLineEdit* field) { framework::calendarInto(field, this); };
-    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
-    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
     connect(kindPick, &QToolButton::clicked, this, [this] {
         const std::optional<QString> chosen = framework::pickDistinctValue(
             session(), QStringLiteral("goods"), QStringLiteral("kindno"),

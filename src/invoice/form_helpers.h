@@ -9,10 +9,16 @@
 #include <QString>
 
 class QAbstractItemModel;
+class QHBoxLayout;
+class QLineEdit;
 class QLabel;
 class QPushButton;
 class QTableView;
 class QWidget;
+
+namespace memberpos::framework {
+class Getkey;
+}
 
 namespace memberpos::invoice::forms {
 
@@ -28,6 +34,19 @@ inline QDate dateOf(const QString& text)
     return framework::typedDate(text);
 }
 using framework::isoText;
+
+// The period and shift filters of the invoice query screens, added to `row`: two date
+// fields ("xbeginno", "xendno") whose typing `filter` watches, each with its calendar
+// (the date in ISO form), and the shift's name ("schname", read-only, `shiftWidth` wide)
+// with its search, the shift picker: a cancel clears it, and the query then spans every
+// shift.
+struct PeriodShiftFilters {
+    framework::Getkey* from;
+    framework::Getkey* to;
+    QLineEdit* shift;
+};
+PeriodShiftFilters periodShiftFilters(QWidget* parent, QHBoxLayout* row, QObject* filter,
+                                      int shiftWidth);
 
 // The screen's list ("grid1"): read-only, one whole row chosen at a time, rows sized for touch.
 QTableView* listGrid(QWidget* parent);

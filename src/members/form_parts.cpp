@@ -79,15 +79,6 @@ bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>
     return rows->next() && db::asInt(rows->value(0)) > 0;
 }
 
-input::PictureButton* image(QWidget* parent, const char* name, const char* file,
-                            const core::Message& caption)
-{
-    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                       core::text(caption), parent);
-    p->setToolTip(core::text(caption));
-    return p;
-}
-
 int placeRangeRows(std::initializer_list<RangeRow> rows, int x, int y, int width)
 {
     for (const RangeRow& r : rows) {

@@ -6,6 +6,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "framework/stdforms.h"
+#include "input/rangepictures.h"
 #include "members/lookups.h"
 #include "platform/db/connection.h"
 
@@ -52,8 +53,11 @@ bool cloudCopiesAfterSave();
 bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>& params);
 
 // A picture button of `file` (jpg/), captioned and tipped with `caption`.
-input::PictureButton* image(QWidget* parent, const char* name, const char* file,
-                            const core::Message& caption);
+inline input::PictureButton* image(QWidget* parent, const char* name, const char* file,
+                                   const core::Message& caption)
+{
+    return input::captionedPicture(parent, name, file, caption);
+}
 // A range row of a report screen with its two pictures (from, to).
 struct RangeRow {
     QWidget* row;

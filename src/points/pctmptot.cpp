@@ -13,6 +13,7 @@
 #include "framework/reportrun.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
+#include "input/rangepictures.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <tuple>
 
 namespace memberpos::points {
 
@@ -79,20 +81,19 @@ Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
     auto* listLabel = new QLabel(QStringLiteral("品項明細"), this);
     itemList = new QLineEdit(this);
     itemList->setObjectName(QStringLiteral("goodlist"));
-    cardFromPick = parts::image(this, "cardfrom", "search2.png", msg::pick);
-    cardToPick = parts::image(this, "cardto", "search2.png", msg::pick);
-    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
-    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
-    itemFromPick = parts::image(this, "goodfrom", "search2.png", msg::pick);
-    itemToPick = parts::image(this, "goodto", "search2.png", msg::pick);
-    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
-    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
+    std::tie(cardFromPick, cardToPick) =
+        input::rangePickers(this, cards, "cardfrom", "cardto", msg::pick, "seekvipcnast", 40,
+                            framework::WhenClosed::Empty);
+    std::tie(memberFromPick, memberToPick) = input::rangePickers(
+        this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", 10, framework::WhenClosed::Empty);
+    std::tie(itemFromPick, itemToPick) = input::rangePickers(
+        this, items, "goodfrom", "goodto", msg::pick, "seekgood", 20, framework::WhenClosed::Empty);
+    std::tie(dateFromPick, dateToPick) =
+        input::rangeCalendars(this, dates, msg::calendar, framework::WhenClosed::Empty);
     addImage = parts::image(this, "addgoods", "add.png", msg::addGoods);
     helpImage = parts::image(this, "helpbtn", "help.jpg", msg::help);
     keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
 
     constexpr int x = 16;
     int y = 64;
@@ -105,39 +106,12 @@ Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
     itemList->setGeometry(x + 90, y, width - 32 - 90 - 140, 44);
     addImage->setGeometry(width - 16 - 136, y, 132, 44);
     y += 56;
-    helpImage->setGeometry(x, y, 68, 48);
-    keyboardImage->setGeometry(x + 72, y, 68, 48);
-    y += 56;
-    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
-    y += toolbar->sizeHint().height() + 16;
-    setFixedSize(width, y);
+    framework::placeReportFoot(this, {helpImage, keyboardImage}, toolbar, x, y, width);
     framework::startRanges({cards, members, items});
     dates->xbeginno()->setText(QString());
     const QDate today = core::globals()._xtoday;
     dates->xendno()->setText(today.isValid() ? framework::shownDate(today) : QString());
 
-    // A picker closed without a choice empties its field.
-    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
-        framework::pickerInto(field, QLatin1String(picker), keyWidth, this,
-                              framework::WhenClosed::Empty);
-    };
-    connect(cardFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(cards->xbeginno(), "seekvipcnast", 40); });
-    connect(cardToPick, &QToolButton::clicked, this,
-            [=, this] { pick(cards->xendno(), "seekvipcnast", 40); });
-    connect(memberFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xbeginno(), "seekctm", 10); });
-    connect(memberToPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xendno(), "seekctm", 10); });
-    connect(itemFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(items->xbeginno(), "seekgood", 20); });
-    connect(itemToPick, &QToolButton::clicked, this,
-            [=, this] { pick(items->xendno(), "seekgood", 20); });
-    const auto calendar = [this](QLineEdit* field) {
-        framework::calendarInto(field, this, framework::WhenClosed::Empty);
-    };
-    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
-    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
     connect(addImage, &QToolButton::clicked, this, &Pctmptot::chooseGoods);
     connect(helpImage, &QToolButton::clicked, this, [this] {
         framework::openForm(QStringLiteral("ebook"), {core::text(msg::pctmptotTitle)}, this);

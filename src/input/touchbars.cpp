@@ -7,6 +7,7 @@
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
+#include "framework/prtseter.h"
 #include "framework/stdforms.h"
 #include "input/keyboard.h"
 #include "input/keyboardtarget.h"
@@ -14,6 +15,7 @@
 #include "input/touchwidgets.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -173,7 +175,7 @@ Toolbar1::Toolbar1(framework::Cmdmenu* cmdmenu, framework::Fpointer* fpointer, Q
 
 // --- the function bar -----------------------------------------------------------------------
 
-Funbar::Funbar(framework::Cmdmenu* cmdmenu, QWidget* parent) : PictureBar(parent)
+void Funbar::addOwnPictures()
 {
     setObjectName(QStringLiteral("funbar"));
     using namespace framework;
@@ -193,6 +195,12 @@ Funbar::Funbar(framework::Cmdmenu* cmdmenu, QWidget* parent) : PictureBar(parent
                 framework::openForm(QStringLiteral("ebook"), {f->windowTitle()}, f);
         },
         [] { return true; });
+}
+
+Funbar::Funbar(framework::Cmdmenu* cmdmenu, QWidget* parent) : PictureBar(parent)
+{
+    using namespace framework;
+    addOwnPictures();
     prnbtn = addPicture("prnbtn", core::text(msg::barPrint), cmdmenu->prnbtn, kRightPrint);
     // The adjust window opens in any state.
     adjbtn = addPicture(
@@ -210,12 +218,34 @@ Funbar::Funbar(framework::Cmdmenu* cmdmenu, QWidget* parent) : PictureBar(parent
     sync();
 }
 
+Funbar::Funbar(framework::Prtseter* toolbar, QWidget* parent) : PictureBar(parent)
+{
+    using namespace framework;
+    addOwnPictures();
+    gridClearsInput_ = true;
+    adjbtn = addPicture("adjbtn", core::text(msg::barAdjust), nullptr, kRightAdjust,
+                        [toolbar = QPointer<Prtseter>(toolbar)] {
+                            if (toolbar)
+                                toolbar->adjust();
+                        });
+    closebtn = addPicture("closebtn", core::text(msg::barClose), nullptr, 0,
+                          [toolbar = QPointer<Prtseter>(toolbar)] {
+                              if (toolbar)
+                                  toolbar->exitForm();
+                          });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { focusChanged(now); });
+    sync();
+}
+
 void Funbar::focusChanged(QWidget* now)
 {
     if (!now || now->window() != window())
         return;
     if (qobject_cast<QLineEdit*>(now) || qobject_cast<QPlainTextEdit*>(now))
         pobjname_ = now;
+    else if (gridClearsInput_ && qobject_cast<QAbstractItemView*>(now))
+        pobjname_ = nullptr;
 }
 
 QString Funbar::teachingPage() const

@@ -207,7 +207,7 @@ std::vector<PhraseRow> localPhrases(db::Connection& c, const PhraseRequest& r)
         } else {
             where += group + " = ?";
         }
-        params.push_back(title);
+        params.emplace_back(title);
     }
     const std::string sql = "SELECT " + d.quoteIdent("phraseno") + ", " +
                             d.quoteIdent("phrasename") + ", " + group + ", " +

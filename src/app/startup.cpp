@@ -53,6 +53,12 @@ void installHooks()
         // workstation waits for it (or is left to a later start).
         db::locksFor(db::defaultConnection()).tryUse("sys", db::UseMode::Shared);
     };
+    // The settings console of the marker file, opened by name; a console not passed (or
+    // not registered) keeps the marker.
+    core::initHooks().console = [] {
+        return framework::openForm(QStringLiteral("kvtool")) ==
+               std::optional<QString>(QString::fromLatin1(core::kConsoleLeft));
+    };
     core::setTempTableCloser([](const QString& alias) {
         if (db::hasDefaultConnection())
             db::dropTempTable(db::defaultConnection(), alias.toStdString());

@@ -56,6 +56,10 @@ void installHooks()
     // The settings console of the marker file, opened by name; a console not passed (or
     // not registered) keeps the marker.
     core::initHooks().console = [] {
+        if (!framework::formExists(QStringLiteral("kvtool"))) {
+            core::msgbox(core::text(core::msg::consoleNotAvailable));
+            return false;
+        }
         return framework::openForm(QStringLiteral("kvtool")) ==
                std::optional<QString>(QString::fromLatin1(core::kConsoleLeft));
     };

@@ -112,8 +112,11 @@ TEST_F(Console, MenuInBothLanguagesAndTheScreenshots)
 {
     open();
     EXPECT_TRUE(form->row(1).contains(QStringLiteral("[1].設定參數")));
-    EXPECT_TRUE(form->row(8).contains(QStringLiteral("[A].設定參數0")));
-    EXPECT_TRUE(form->screenText().contains(QStringLiteral("功能選擇<0->K>:0")));
+    EXPECT_TRUE(form->row(2).contains(QStringLiteral("[2].設定參數2")));
+    EXPECT_TRUE(form->row(2).contains(QStringLiteral("[A].設定參數0")));
+    EXPECT_TRUE(form->row(8).contains(QStringLiteral("[0 ].結束作業")));
+    EXPECT_TRUE(form->screenText().contains(QStringLiteral("功能選擇<0->K>:0")))
+        << form->screenText().toStdString();
     EXPECT_TRUE(form->screenText().contains(QStringLiteral("系統日期:")));
     EXPECT_EQ(form->windowTitle(), QStringLiteral("參數設定管理系統"));
     for (int r = 0; r < Kvtool::kRows; ++r)
@@ -230,7 +233,7 @@ TEST_F(Console, SavedGlobalsByName)
         enter(QStringLiteral("  _XBKDIR "));
         ASSERT_EQ(form->step(), Step::VariableValue);
         EXPECT_EQ(form->field()->text(), QStringLiteral("KV_BACK").leftJustified(40, u' '));
-        EXPECT_TRUE(form->screenText().contains(english ? QStringLiteral("_XBKDIR") + u"Replaced:"
+        EXPECT_TRUE(form->screenText().contains(english ? QStringLiteral("_XBKDIRReplaced:")
                                                         : QStringLiteral("_XBKDIR改為:")));
         enter(QStringLiteral("SHOP_BAK   "));
         EXPECT_EQ(saved("_xbkdir"), QStringLiteral("SHOP_BAK")) << "stored without trailing blanks";
@@ -357,7 +360,8 @@ TEST_P(ConsoleGate, OnlyAnAdministratorOrTheFirstLoginCodeGetsIn)
         QTest::keyClick(form.field(), Qt::Key_Return);
         QTest::keyClicks(form.field(), QString::fromLatin1(k.password));
         EXPECT_EQ(form.field()->echoMode(), QLineEdit::Password);
-        EXPECT_FALSE(form.screenText().contains(QString::fromLatin1(k.password)));
+        EXPECT_TRUE(form.row(5).endsWith(QString(int(strlen(k.password)), u'*')))
+            << form.row(5).toStdString();
         QTest::keyClick(form.field(), Qt::Key_Return);
         if (k.opens) {
             EXPECT_EQ(form.step(), Step::Menu);

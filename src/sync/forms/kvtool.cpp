@@ -77,11 +77,6 @@ Kvtool::Kvtool(QWidget* parent, const QVariantList&)
     const QSize grid(kColumns * cell_.width() + 2 * kMargin, kRows * cell_.height() + 2 * kMargin);
     setMinimumSize(grid);
     resize(grid);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::white);
-    p.setColor(QPalette::WindowText, Qt::black);
-    setPalette(p);
     showGate();
     start();
 }
@@ -131,16 +126,29 @@ QLineEdit* Kvtool::get(int row, int column, int shown, const QString& initial, i
     edit->setText(initial);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: #000080; color: white; "
                                        "padding: 0px; border: none; }"));
-    const QPoint o = cellOrigin();
-    edit->setGeometry(o.x() + column * cell_.width(), o.y() + row * cell_.height(),
-                      shown * cell_.width() + 2, cell_.height());
     connect(edit, &QLineEdit::returnPressed, this, [edit, onEnter] { onEnter(edit); });
-    fields_.push_back({row, column, edit});
+    fields_.push_back({row, column, shown, edit});
+    placeField(fields_.back());
     edit->show();
     edit->setFocus();
     edit->selectAll();
     current_ = edit;
     return edit;
+}
+
+void Kvtool::placeField(const Field& f) const
+{
+    const QPoint o = cellOrigin();
+    f.edit->setGeometry(o.x() + f.column * cell_.width(), o.y() + f.row * cell_.height(),
+                        f.shown * cell_.width() + 2, cell_.height());
+}
+
+void Kvtool::resizeEvent(QResizeEvent* e)
+{
+    Stdforms::resizeEvent(e);
+    // The screen stays centred in the window: its fields move with it.
+    for (const Field& f : fields_)
+        placeField(f);
 }
 
 QString Kvtool::row(int r) const
@@ -185,9 +193,15 @@ void Kvtool::paintEvent(QPaintEvent* e)
 {
     Stdforms::paintEvent(e);
     QPainter painter(this);
+    const QPoint o = cellOrigin();
+    // The character screen: white, framed, in the middle of the window.
+    const QRect screen(o.x() - kMargin / 2, o.y() - kMargin / 2, kColumns * cell_.width() + kMargin,
+                       kRows * cell_.height() + kMargin);
+    painter.fillRect(screen, Qt::white);
+    painter.setPen(QColor(0x80, 0x80, 0x80));
+    painter.drawRect(screen.adjusted(0, 0, -1, -1));
     painter.setFont(font_);
     painter.setPen(Qt::black);
-    const QPoint o = cellOrigin();
     const QFontMetrics fm(font_);
     const int baseline = (cell_.height() - fm.height()) / 2 + fm.ascent();
     for (const Text& t : texts_) {

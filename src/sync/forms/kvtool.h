@@ -54,6 +54,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     struct Text {
@@ -64,6 +65,7 @@ private:
     struct Field {
         int row;
         int column;
+        int shown;
         QLineEdit* edit;
     };
 
@@ -73,6 +75,7 @@ private:
     QLineEdit* get(int row, int column, int shown, const QString& initial, int maxLength,
                    const std::function<void(QLineEdit*)>& onEnter);
     QPoint cellOrigin() const;
+    void placeField(const Field& f) const;
     int columnAfter(int column, const QString& text) const;
 
     void showGate();

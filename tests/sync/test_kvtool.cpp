@@ -16,6 +16,7 @@
 #include "support/store.h"
 #include "sync/forms/kvtool.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QSettings>
@@ -67,18 +68,23 @@ protected:
         enter(QStringLiteral("5831"));
         ASSERT_EQ(form->step(), Step::Menu);
     }
-    // Types into the field being read, as a user does, and presses Enter.
+    // Types into the field being read, which has the focus, as a user does, and presses
+    // Enter.
     void enter(const QString& text)
     {
         QLineEdit* f = form->field();
         ASSERT_NE(f, nullptr);
-        test::typeInto(f, text);
+        ASSERT_EQ(QApplication::focusWidget(), f) << "the field being read has the focus";
+        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(f, Qt::Key_Delete);
+        test::typeText(f, text);
         QTest::keyClick(f, Qt::Key_Return);
     }
     // Enter on the field as it stands.
     void confirm()
     {
         ASSERT_NE(form->field(), nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), form->field());
         QTest::keyClick(form->field(), Qt::Key_Return);
     }
     // A text the settings file holds.
@@ -356,9 +362,10 @@ TEST_P(ConsoleGate, OnlyAnAdministratorOrTheFirstLoginCodeGetsIn)
         Kvtool form(nullptr, {});
         ASSERT_TRUE(test::showAndActivate(form));
         EXPECT_FALSE(form.screenText().contains(QStringLiteral("[1]")));
-        QTest::keyClicks(form.field(), QString::fromLatin1(k.account));
-        QTest::keyClick(form.field(), Qt::Key_Return);
-        QTest::keyClicks(form.field(), QString::fromLatin1(k.password));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(k.account));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), form.field()) << "Enter moves to the password";
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(k.password));
         EXPECT_EQ(form.field()->echoMode(), QLineEdit::Password);
         EXPECT_TRUE(form.row(5).endsWith(QString(int(strlen(k.password)), u'*')))
             << form.row(5).toStdString();

@@ -13,6 +13,7 @@
 #include "support/testsupport.h"
 #include "sync/forms/kvtool.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -60,9 +61,11 @@ struct Folder {
                 const auto type = [console](const QString& text) {
                     QLineEdit* f = console->field();
                     ASSERT_NE(f, nullptr);
-                    test::typeInto(f, text);
+                    ASSERT_EQ(QApplication::focusWidget(), f);
+                    test::typeText(f, text);
                     QTest::keyClick(f, Qt::Key_Return);
                 };
+                ASSERT_TRUE(test::showAndActivate(*console));
                 type(QStringLiteral("5831"));
                 type(password);
                 for (const QString& entry : menu)

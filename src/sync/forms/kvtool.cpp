@@ -227,6 +227,9 @@ void Kvtool::keyPressEvent(QKeyEvent* e)
             showMenu();
         return;
     }
+    // Enter is the field's own: it reads the field, never moves the focus along the form.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        return;
     Stdforms::keyPressEvent(e);
 }
 
@@ -294,6 +297,8 @@ void Kvtool::showMenu()
 {
     step_ = Step::Menu;
     clearScreen();
+    // The language may just have been switched (set 0, position 97).
+    setWindowTitle(core::text(msg::consoleTitle));
     int i = 0;
     for (const auto& option : msg::consoleOptions) {
         const int column = i < kListRows ? kLeftColumn : kRightColumn;

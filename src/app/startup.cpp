@@ -184,7 +184,7 @@ QString findOnSearchPath(const QString& fileName)
     if (QFileInfo::exists(work.filePath(fileName)))
         return work.filePath(fileName);
     for (const QString& folder : searchFolders()) {
-        const QString path = QDir(folder).filePath(fileName);
+        QString path = QDir(folder).filePath(fileName);
         if (QFileInfo::exists(path))
             return path;
     }

@@ -46,11 +46,21 @@ CodeResult setdb_code(db::Connection& c, db::LockManager& locks, const QString& 
             const std::string field = c.dialect().quoteIdent(f.name);
             // Each distinct value once: rows of equal text change together.
             std::vector<std::string> values;
-            auto cur = c.query("SELECT DISTINCT " + field + " FROM " + quotedTable);
+            std::string select = "SELECT DISTINCT ";
+            select += field;
+            select += " FROM ";
+            select += quotedTable;
+            auto cur = c.query(select);
             while (cur->next())
                 values.push_back(db::asText(cur->value(0)));
-            auto update = c.prepare("UPDATE " + quotedTable + " SET " + field + " = ? WHERE " +
-                                    field + " = ?");
+            std::string change = "UPDATE ";
+            change += quotedTable;
+            change += " SET ";
+            change += field;
+            change += " = ? WHERE ";
+            change += field;
+            change += " = ?";
+            auto update = c.prepare(change);
             for (const std::string& v : values) {
                 const std::string to = convert(QString::fromStdString(v)).toStdString();
                 if (to != v)

@@ -35,7 +35,7 @@ class TableFix : public ::testing::Test {
 protected:
     QString put(const QString& name, const QByteArray& bytes)
     {
-        const QString path = work.file(name);
+        QString path = work.file(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -159,7 +159,7 @@ TEST_F(TableFix, FixTableWithoutAFile)
     sync::setTableChooser([] { return QString(); });
     EXPECT_EQ(sync::FixTable(), -1);
     const QString path = put("chosen.dbf", tableBytes(0x03, 0, 97, 10, 3, false));
-    sync::setTableChooser([path] { return path; });
+    sync::setTableChooser([path] { return QString(path); });
     EXPECT_EQ(sync::FixTable(), 1);
     sync::setTableChooser({});
     EXPECT_EQ(sync::FixTable(work.file("gone.dbf"), 0, 1), -2);

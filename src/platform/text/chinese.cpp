@@ -6,6 +6,7 @@
 #include <opencc.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -22,7 +23,7 @@ public:
     explicit OpenccConverter(const char* config) : config_(config) {}
     ~OpenccConverter()
     {
-        if (handle_ != reinterpret_cast<opencc_t>(-1) && handle_ != nullptr)
+        if (handle_ != nullptr)
             opencc_close(handle_);
     }
     OpenccConverter(const OpenccConverter&) = delete;
@@ -34,16 +35,18 @@ public:
             return text;
         const std::lock_guard<std::mutex> lock(mutex_);
         if (handle_ == nullptr) {
-            handle_ = opencc_open(config_);
-            if (handle_ == reinterpret_cast<opencc_t>(-1))
+            opencc_t opened = opencc_open(config_);
+            // OpenCC answers (opencc_t)-1 when the configuration cannot be opened.
+            if (reinterpret_cast<std::intptr_t>(opened) == -1)
                 throw std::runtime_error(std::string("OpenCC cannot open ") + config_ + ": " +
                                          opencc_error());
+            handle_ = opened;
         }
         const QByteArray utf8 = text.toUtf8();
         char* out = opencc_convert_utf8(handle_, utf8.constData(), std::size_t(utf8.size()));
         if (out == nullptr)
             return text;
-        const QString result = QString::fromUtf8(out);
+        QString result = QString::fromUtf8(out);
         opencc_convert_utf8_free(out);
         return result;
     }
@@ -74,7 +77,7 @@ using Iconv = std::unique_ptr<void, IconvCloser>;
 Iconv openIconv(const char* to, const char* from)
 {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    if (reinterpret_cast<std::intptr_t>(cd) == -1)
         throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
     return Iconv(cd);
 }
@@ -86,8 +89,8 @@ QString decode(const char* codePage, const QByteArray& bytes)
     Iconv cd = openIconv("UTF-32LE", codePage);
     auto* h = static_cast<iconv_t>(cd.get());
     QString out;
-    char* in = const_cast<char*>(bytes.constData());
-    std::size_t inLeft = std::size_t(bytes.size());
+    auto* in = const_cast<char*>(bytes.constData());
+    auto inLeft = std::size_t(bytes.size());
     while (inLeft > 0) {
         char32_t buffer[256];
         char* outp = reinterpret_cast<char*>(buffer);

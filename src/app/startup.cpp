@@ -53,6 +53,16 @@ void installHooks()
         // workstation waits for it (or is left to a later start).
         db::locksFor(db::defaultConnection()).tryUse("sys", db::UseMode::Shared);
     };
+    // The settings console of the marker file, opened by name; a console not passed (or
+    // not registered) keeps the marker.
+    core::initHooks().console = [] {
+        if (!framework::formExists(QStringLiteral("kvtool"))) {
+            core::msgbox(core::text(core::msg::consoleNotAvailable));
+            return false;
+        }
+        return framework::openForm(QStringLiteral("kvtool")) ==
+               std::optional<QString>(QString::fromLatin1(core::kConsoleLeft));
+    };
     core::setTempTableCloser([](const QString& alias) {
         if (db::hasDefaultConnection())
             db::dropTempTable(db::defaultConnection(), alias.toStdString());
@@ -174,7 +184,7 @@ QString findOnSearchPath(const QString& fileName)
     if (QFileInfo::exists(work.filePath(fileName)))
         return work.filePath(fileName);
     for (const QString& folder : searchFolders()) {
-        const QString path = QDir(folder).filePath(fileName);
+        QString path = QDir(folder).filePath(fileName);
         if (QFileInfo::exists(path))
             return path;
     }

@@ -475,6 +475,49 @@ void recordRefusedLogin(const QString& form, const QString& typedAccount, LoginS
                  text(reason), logBackEnd());
 }
 
+AdministratorCheck checkAdministrator(db::Connection& connection, const QString& door,
+                                      const QString& typedAccount, const QString& typedPassword)
+{
+    AdministratorCheck check;
+    if (const qint64 wait = loginThrottle().waitMs(typedAccount); wait > 0) {
+        check.outcome = AdministratorCheck::Outcome::Wait;
+        check.waitMs = wait;
+        return check;
+    }
+    try {
+        // The first-login code is taken only once the account table was read and found
+        // empty (checkLogin counts it first); an account table that does not read, an
+        // older structure or a busy store, fails closed.
+        RightsArray scratch(50, 1);
+        const LoginResult r = checkLogin(connection, typedAccount, typedPassword, false, scratch);
+        if (r.status != LoginStatus::Accepted)
+            recordRefusedLogin(door, typedAccount, r.status);
+        if (r.status == LoginStatus::Accepted && r.smark == 1) {
+            loginThrottle().accepted(typedAccount);
+            check.outcome = AdministratorCheck::Outcome::Passed;
+        }
+    } catch (const std::exception& e) {
+        check.outcome = AdministratorCheck::Outcome::Unreadable;
+        check.detail = QString::fromUtf8(e.what());
+    }
+    return check;
+}
+
+QString administratorRefusal(const AdministratorCheck& check, const text::Message& refused)
+{
+    switch (check.outcome) {
+    case AdministratorCheck::Outcome::Passed:
+        return {};
+    case AdministratorCheck::Outcome::Wait:
+        return u'W' + text(msg::loginWait).arg((check.waitMs + 999) / 1000);
+    case AdministratorCheck::Outcome::Unreadable:
+        return text(msg::accountsUnreadable).arg(check.detail);
+    case AdministratorCheck::Outcome::Refused:
+        break;
+    }
+    return text(refused);
+}
+
 void applyLogin(const LoginResult& result, const QString& typedPassword)
 {
     Globals& g = globals();

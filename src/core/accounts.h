@@ -16,6 +16,7 @@
 // While `usermark` holds no row at all, the installation's first-login code is the only
 // account and password the login takes; that user counts as administrator.
 #include "core/globals.h"
+#include "platform/text/message.h"
 
 #include <QString>
 #include <array>
@@ -284,6 +285,22 @@ LoginThrottle& loginThrottle();
 // written to the operation log under the account that was tried, with the reason; the
 // password is never written.
 void recordRefusedLogin(const QString& form, const QString& typedAccount, LoginStatus status);
+
+// The check of a door for administrators only (the maintenance consoles): an
+// administrator's account and password, or the first-login code while no account exists.
+// It waits after refused tries like the login and logs each refusal; an account table
+// that cannot be read fails closed.
+struct AdministratorCheck {
+    enum class Outcome { Passed, Wait, Refused, Unreadable };
+    Outcome outcome = Outcome::Refused;
+    qint64 waitMs = 0; // Wait: before the next try
+    QString detail;    // Unreadable: why
+};
+AdministratorCheck checkAdministrator(db::Connection& connection, const QString& door,
+                                      const QString& typedAccount, const QString& typedPassword);
+// The message of a check that did not pass, in the user's language; `refused` is the
+// door's own text for a wrong answer.
+QString administratorRefusal(const AdministratorCheck& check, const text::Message& refused);
 
 // The globals of a successful login: _xnowuser, _xnowpwd (the typed password, 20
 // characters, in memory only), _xloginsmark, _xloginopmk, _xlogingdmk.

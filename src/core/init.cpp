@@ -8,6 +8,7 @@
 #include "core/tempfile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
@@ -128,11 +129,14 @@ InitResult start(bool reduced)
     options.statusBar = on(marks::status_bar_on, '1');
     options.fourDigitYears = true;
 
-    // The character-mode settings console does not exist in this system; the marker
-    // still keeps the program from starting, and it is left in place so that the
-    // user sees the reason again at the next start.
+    // The marker opens the settings console once: when it was used the marker goes and
+    // the program ends. A console that was refused (or none at all) keeps the marker, so
+    // the next start asks again.
     if (QFileInfo::exists(inWorkDir(kConsoleMarker))) {
-        msgbox(text(msg::consoleNotAvailable));
+        if (!initHooks().console)
+            msgbox(text(msg::consoleNotAvailable));
+        else if (initHooks().console())
+            QFile::remove(inWorkDir(kConsoleMarker));
         return InitResult::EndProgram;
     }
 

@@ -16,6 +16,8 @@
 namespace memberpos::core {
 
 inline constexpr char kConsoleMarker[] = "sysinit.exe";
+// The answer of the settings console once its user left it (after its administrator check).
+inline constexpr char kConsoleLeft[] = "LEFT";
 inline constexpr char kHelpTableFile[] = "helpkv.dbf";
 inline constexpr char kHelpTable[] = "helpkv";
 inline constexpr char kDefaultBackupDir[] = "KV_BACK";
@@ -32,6 +34,9 @@ struct InitHooks {
     // The operation-log table step of the start, when oplog_on is '1': open the log
     // table, replace one of an older layout, create a missing one.
     std::function<void()> operationLogTable;
+    // The settings console the marker file opens; true when it was used and left, so the
+    // marker is erased. Without one the marker only says that no console exists.
+    std::function<bool()> console;
 };
 InitHooks& initHooks();
 

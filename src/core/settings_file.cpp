@@ -259,6 +259,22 @@ void normaliseSettingsStrings()
             *s = normaliseMarkString(QLatin1Char(set), *s);
 }
 
+std::optional<SavedGlobal> savedGlobal(const QString& name)
+{
+    const QString key = name.trimmed();
+    const auto is = [&key](const char* n) {
+        return key.compare(QLatin1String(n), Qt::CaseInsensitive) == 0;
+    };
+    if (is(kAesKey) || is(kChipKey))
+        return SavedGlobal{SavedGlobal::Kind::Protected, nullptr, nullptr};
+    if (is(kCpymk))
+        return SavedGlobal{SavedGlobal::Kind::Number, nullptr, &globals()._xcpymk};
+    for (const auto& t : kTexts)
+        if (is(t.name))
+            return SavedGlobal{SavedGlobal::Kind::Text, &(globals().*t.member), nullptr};
+    return std::nullopt;
+}
+
 SettingsLoadResult loadSettingsFile(bool reduced)
 {
     SettingsLoadResult result;

@@ -12,6 +12,7 @@
 // written back protected at once.
 #include <QChar>
 #include <QString>
+#include <optional>
 
 namespace memberpos::core {
 
@@ -41,6 +42,20 @@ SettingsLoadResult loadSettingsFile(bool reduced = false);
 // Writes every carried global to the file (atomically). On failure the user is told
 // (msgbox), the old file is untouched and false is returned.
 bool saveSettingsFile(QString* error = nullptr);
+
+// A global the settings file carries, reached by its name (the settings console).
+struct SavedGlobal {
+    enum class Kind {
+        Text,
+        Number,
+        Protected, // kept encrypted on disk: never shown or typed in clear
+    };
+    Kind kind = Kind::Text;
+    QString* text = nullptr; // Text
+    int* number = nullptr;   // Number
+};
+// The global of that name (trimmed, case ignored); nullopt when the file carries none.
+std::optional<SavedGlobal> savedGlobal(const QString& name);
 
 // A settings string as it stands at start: set M padded or cut to 500; sets 0 and
 // 2..9 400 zeros when empty (or blank), then padded or cut to 500; sets a..j 500

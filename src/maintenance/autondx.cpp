@@ -197,39 +197,20 @@ Autondx::Autondx(QWidget* parent) : Stdforms(QStringLiteral("autondx"), parent)
 
 void Autondx::verify()
 {
-    db::Connection& c = session().connection();
-    const QString account = gateAccount_->text();
-    const QString password = gatePassword_->text();
     // The console is a door to the administrators' passwords like the login form, and
     // waits after refused tries the same way.
-    if (const qint64 wait = core::loginThrottle().waitMs(account); wait > 0) {
-        core::msgbox(u'W' + core::text(core::msg::loginWait).arg((wait + 999) / 1000));
+    const core::AdministratorCheck check = core::checkAdministrator(
+        session().connection(), windowTitle(), gateAccount_->text(), gatePassword_->text());
+    if (check.outcome == core::AdministratorCheck::Outcome::Wait) {
+        core::msgbox(core::administratorRefusal(check, msg::gateRefused));
         return;
     }
-    bool admin = false;
-    QString unreadable;
-    try {
-        // The first-login code is taken only once the account table was read and found
-        // empty (checkLogin counts it first); an account table that does not read, an
-        // older structure or a busy store, fails closed.
-        core::RightsArray scratch(50, 1);
-        const core::LoginResult r = core::checkLogin(c, account, password, false, scratch);
-        admin = r.status == core::LoginStatus::Accepted && r.smark == 1;
-        if (r.status != core::LoginStatus::Accepted)
-            core::recordRefusedLogin(windowTitle(), account, r.status);
-    } catch (const std::exception& e) {
-        unreadable = QString::fromUtf8(e.what());
-    }
-    if (!admin) {
-        if (unreadable.isEmpty())
-            core::msgbox(core::text(msg::gateRefused));
-        else
-            core::msgbox(core::text(core::msg::accountsUnreadable).arg(unreadable));
+    if (check.outcome != core::AdministratorCheck::Outcome::Passed) {
+        core::msgbox(core::administratorRefusal(check, msg::gateRefused));
         gatePassword_->clear();
         gatePassword_->setFocus();
         return;
     }
-    core::loginThrottle().accepted(account);
     unlock();
 }
 

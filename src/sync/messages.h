@@ -179,4 +179,81 @@ inline constexpr Message clstranBadDate{"S 日期輸入錯誤,請重新輸入",
 inline constexpr Message ok{"確定", "OK"};
 inline constexpr Message close{"關閉", "Close"};
 
+// The table-file repair. %1 of fixDone is the count of repairs, right-aligned in five.
+inline constexpr Message tableOpenError{"W表格開啟確誤!", "WTable open error!"};
+inline constexpr Message fixStart{"D------開始檢查文件錯誤\n1、檢查文件類型字節",
+                                  "D------Start check the file error\n1、check file type"};
+inline constexpr Message fixCountRepaired{"D 2、檢查表記錄數目     錯誤！！已修復！",
+                                          "D 2、Check the number of table records     "
+                                          "error！！fiexed！"};
+inline constexpr Message fixCountNormal{"D 2、檢查表記錄數目     正常",
+                                        "D 2、Check the number of table records     normal"};
+inline constexpr Message fixNothing{"S檢查無誤,或無法修覆", "SCheck, or repair can not be covered"};
+inline constexpr Message fixDone{"S共修覆%1個錯誤,修覆完成",
+                                 "STotal fiexed%1errors,revised cover is complete"};
+inline constexpr Message chooseTableTitle{"選擇需要修復的表格", "Select need to fix table"};
+inline constexpr Message chooseTableName{"表格名稱", "Table name"};
+inline constexpr Message chooseTableOpen{"選定", "Select"};
+
+// The helpers of text, system facts and fax.
+inline constexpr Message fileInUse{"W檔案使用中[%1]", "WFile in use[%1]"};
+inline constexpr Message noSuchTable{"W無此資料表[%1]", "WNo such table[%1]"};
+inline constexpr Message conversionFailed{"W資料轉換失敗,未作任何更新:%1",
+                                          "WThe conversion failed; nothing was changed: %1"};
+inline constexpr Message searchingSqlServers{"C 尋找可用的 SQL 伺服器 ... 請稍待",
+                                             "C Looking for SQL Servers ... please wait"};
+inline constexpr Message noFaxDocument{"W未設定傳真文件檔!", "WNo fax document file set!"};
+inline constexpr Message noFaxNumber{"W未設定傳真號碼!", "WNo fax number set!"};
+
+// The settings console.
+inline constexpr Message consoleTitle{"參數設定管理系統", "Parameter settings management system"};
+inline constexpr Message consoleGateNote{"參數設定需由系統管理者執行,請輸入管理者帳號及密碼",
+                                         "Administrators only: enter an administrator's account "
+                                         "and password"};
+struct ConsoleOption {
+    char key;
+    Message label;
+};
+inline constexpr ConsoleOption consoleOptions[] = {
+    {'1', {"[1].設定參數", "[1].set param"}},   {'2', {"[2].設定參數2", "[2].set param2"}},
+    {'3', {"[3].設定參數3", "[3].set param3"}}, {'4', {"[4].設定參數4", "[4].set param4"}},
+    {'5', {"[5].設定參數5", "[5].set param5"}}, {'6', {"[6].設定參數6", "[6].set param6"}},
+    {'7', {"[7].設定參數7", "[7].set param7"}}, {'8', {"[8].設定參數8", "[8].set param8"}},
+    {'9', {"[9].設定參數9", "[9].set param9"}}, {'A', {"[A].設定參數0", "[A].set param0"}},
+    {'B', {"[B].設定變數", "[B].set var"}},     {'C', {"[C].執行指令", "[C].run command"}},
+    {'G', {"[G].暫存路徑", "[G].temp path"}},   {'J', {"[J ].Sql通道測試", "[J].Sql conn test"}},
+    {'K', {"[K].選擇頁數", "[K].Select page"}}, {'0', {"[0 ].結束作業", "[0].quit"}},
+};
+inline constexpr Message consoleChoice{"功能選擇<0->K>:", "function select<0->K>:"};
+inline constexpr Message consoleDate{"系統日期:", "System date:"};
+inline constexpr Message consoleTime{"   時間:", "   time:"};
+inline constexpr Message consolePosition{"輸入參數<1-400>:", "Input parameters<1-400>:"};
+inline constexpr Message consoleReplaced{"改為:", "Replaced:"};
+// Shown in Chinese under the Chinese title in both languages.
+inline constexpr char consoleParamDone[] = "S參數設定完成";
+inline constexpr char consoleParamDoneTitle[] = "訊息視窗";
+inline constexpr Message consoleVariable{"輸入變數名稱:", "Enter variable name:"};
+inline constexpr Message consoleVariableDone{"S變數設定完成", "SCompletion variable set"};
+inline constexpr Message consoleNoSuchVariable{"W無此變數", "WNo such variable"};
+inline constexpr Message consoleVariableProtected{
+    "W此變數加密保存,不在此顯示或修改",
+    "WThis variable is kept encrypted; it is neither shown nor changed here"};
+inline constexpr Message consoleVariableTooLong{
+    "W此變數超過 40 個字元,請以設定參數功能修改",
+    "WThis variable holds more than 40 characters; change it through the set param options"};
+inline constexpr Message consoleEntryTooLong{"W輸入超過 40 個字元,請重新輸入",
+                                             "WThe entry is longer than 40 characters; please "
+                                             "enter it again"};
+inline constexpr Message consoleEntryNotNumber{"W此變數須輸入數字",
+                                               "WThis variable takes a number"};
+inline constexpr Message consoleTempPath{"暫存檔案路徑改為:", "Temp file path to:"};
+inline constexpr Message consoleTempDone{"S暫存檔路徑設定完成", "STemp file path set complete"};
+inline constexpr Message consoleLinkWait{"C連結登入SQL SERVER 中...........",
+                                         "CConnect SQL SERVER............"};
+inline constexpr Message consoleLinkFailed{"S通道無法建立,測試失敗",
+                                           "Sconnection can not be established,Test fails"};
+inline constexpr Message consoleLinkOk{"S通道測試成功", "SConnection test is successful"};
+inline constexpr Message consolePageDone{"S頁數選擇設定完成",
+                                         "SPages to select settings to complete"};
+
 } // namespace memberpos::sync::msg

@@ -6,9 +6,14 @@
 #include "sync/backup.h"
 #include "sync/forms/clstran.h"
 #include "sync/forms/downsys.h"
+#include "sync/forms/kvtool.h"
 #include "sync/forms/pbackup.h"
 #include "sync/forms/updsys.h"
+#include "sync/messages.h"
 #include "sync/program_end.h"
+#include "sync/tablefix.h"
+
+#include <QFileDialog>
 
 namespace memberpos::sync::forms {
 
@@ -48,6 +53,19 @@ void registerSyncForms()
     registerClstran();
     registerPbackup();
     registerBackupProcedures();
+    registerKvtool();
+    // The table-file repair asks for its file when none was named.
+    setTableChooser([] {
+        QFileDialog dialog(nullptr, core::text(msg::chooseTableTitle));
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setNameFilter(QStringLiteral("*"));
+        dialog.setLabelText(QFileDialog::FileName, core::text(msg::chooseTableName));
+        dialog.setLabelText(QFileDialog::Accept, core::text(msg::chooseTableOpen));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        return dialog.selectedFiles().front();
+    });
 }
 
 } // namespace memberpos::sync::forms

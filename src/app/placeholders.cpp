@@ -18,9 +18,6 @@ constexpr Planned kPlannedScreens[] = {
     // The counter's day panel.
     {"pdateclass2", {"日銷貨統計表", "Day's sales"}},
     {"pdaygoods", {"日商品統計表", "Day's goods"}},
-    {"ctmhis2", {"會員歷史消費", "Member history"}},
-    // The member panel's purchase history of the back-office menu.
-    {"ctmhis", {"歷史客戶交易明細", "Member purchase history"}},
     // The framework's standard adjust window and the lending forms of the goods tiles.
     {"scr_stdadj", {"調整視窗", "Adjustment window"}},
     {"borrowadd", {"借出登錄", "Lending"}},

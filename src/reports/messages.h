@@ -46,4 +46,8 @@ inline constexpr Message pctmpointCaption{"交易明細查詢系統", "Point bal
 inline constexpr Message pctmpointTitle{"點數餘額查詢系統", "Card point balances"};
 inline constexpr Message pctmpoint2Title{"客戶商品點數餘額查詢系統", "Member item point balances"};
 
+// The member purchase history windows.
+inline constexpr Message ctmhisCaption{"歷史客戶交易明細", "Member purchase history"};
+inline constexpr Message ctmhisTitle{" 會員歷史交易明細", " Member purchase history"};
+
 } // namespace memberpos::reports::msg

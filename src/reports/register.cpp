@@ -1,6 +1,7 @@
 #include "reports/register.h"
 
 #include "reports/adjust_windows.h"
+#include "reports/ctmhis.h"
 #include "reports/ptotctmp.h"
 
 namespace memberpos::reports {
@@ -9,6 +10,7 @@ void registerReportsForms()
 {
     registerReportAdjustWindows();
     registerPtotctmp();
+    registerCtmhis();
 }
 
 } // namespace memberpos::reports

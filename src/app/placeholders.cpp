@@ -25,7 +25,6 @@ constexpr Planned kPlannedScreens[] = {
     // The picture editor of the photo panel.
     {"photoedit", {"照片處理", "Photo"}},
     // Lists and labels.
-    {"pctm", {"會員資料列印", "Member list print"}},
     {"plabelctm", {"會員條碼列印", "Member barcode labels"}},
     {"pgoods", {"品項資料列印", "Goods list print"}},
 };

@@ -46,6 +46,11 @@ inline constexpr Message pctmpointCaption{"交易明細查詢系統", "Point bal
 inline constexpr Message pctmpointTitle{"點數餘額查詢系統", "Card point balances"};
 inline constexpr Message pctmpoint2Title{"客戶商品點數餘額查詢系統", "Member item point balances"};
 
+// The member and goods lists.
+inline constexpr Message nothing{"S無資料", "SNo data"};
+inline constexpr Message pctmCaption{"日商品統計表", "日商品統計表"};
+inline constexpr Message pctmTitle{"會員資料列印", "Member list print"};
+
 // The member purchase history windows.
 inline constexpr Message ctmhisCaption{"歷史客戶交易明細", "Member purchase history"};
 inline constexpr Message ctmhisTitle{" 會員歷史交易明細", " Member purchase history"};

@@ -2,6 +2,7 @@
 
 #include "reports/adjust_windows.h"
 #include "reports/ctmhis.h"
+#include "reports/pctm.h"
 #include "reports/ptotctmp.h"
 
 namespace memberpos::reports {
@@ -11,6 +12,7 @@ void registerReportsForms()
     registerReportAdjustWindows();
     registerPtotctmp();
     registerCtmhis();
+    registerPctm();
 }
 
 } // namespace memberpos::reports

@@ -193,6 +193,8 @@ protected:
     // beside it (returned through `search`).
     QLineEdit* addText(const char* name, const QString& caption, int maxLength,
                        input::PictureButton** search = nullptr);
+    // A filter row of the report's own making, with up to two icons beside it.
+    void addFilterRow(QWidget* row, QWidget* first, QWidget* second);
     // The grid's columns (grid variant), set once before open().
     void setColumns(QList<GridColumn> columns);
     // Presets, the form's start with its adjust program, the rights.
@@ -223,7 +225,6 @@ private:
     void dropScratches();
     void keepPicker(input::PictureButton* icon, QLineEdit* field, const char* picker, int keyWidth);
     void keepCalendar(input::PictureButton* icon, QLineEdit* field);
-    void addFilterRow(QWidget* row, QWidget* first, QWidget* second);
     void hideByRights();
     void connectPaging();
 

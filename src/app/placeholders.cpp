@@ -26,7 +26,6 @@ constexpr Planned kPlannedScreens[] = {
     {"photoedit", {"照片處理", "Photo"}},
     // Lists and labels.
     {"plabelctm", {"會員條碼列印", "Member barcode labels"}},
-    {"pgoods", {"品項資料列印", "Goods list print"}},
 };
 
 } // namespace

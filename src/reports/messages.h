@@ -51,6 +51,10 @@ inline constexpr Message nothing{"S無資料", "SNo data"};
 inline constexpr Message pctmCaption{"日商品統計表", "日商品統計表"};
 inline constexpr Message pctmTitle{"會員資料列印", "Member list print"};
 
+inline constexpr Message noSuchData{"W無此資料", "WNo such data"};
+inline constexpr Message pgoodsCaption{"日商品統計表", "日商品統計表"};
+inline constexpr Message pgoodsTitle{"品項資料列印", "Goods list print"};
+
 // The member purchase history windows.
 inline constexpr Message ctmhisCaption{"歷史客戶交易明細", "Member purchase history"};
 inline constexpr Message ctmhisTitle{" 會員歷史交易明細", " Member purchase history"};

@@ -3,6 +3,7 @@
 #include "reports/adjust_windows.h"
 #include "reports/ctmhis.h"
 #include "reports/pctm.h"
+#include "reports/pgoods.h"
 #include "reports/ptotctmp.h"
 
 namespace memberpos::reports {
@@ -13,6 +14,7 @@ void registerReportsForms()
     registerPtotctmp();
     registerCtmhis();
     registerPctm();
+    registerPgoods();
 }
 
 } // namespace memberpos::reports

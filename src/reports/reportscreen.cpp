@@ -609,6 +609,15 @@ void ReportScreen::output(const framework::ReportRequest& request)
         call.values.insert(QStringLiteral("cGridtfile"), pgridtfile);
         call.values.insert(QStringLiteral("cGridalias"), pgridalias);
     }
+    if (setup_.countsPages) {
+        framework::ReportCall count = call;
+        count.nTotpage = -3; // this run only counts
+        const auto doc = framework::renderReport(layoutName(), count);
+        rows.setPosition(0);
+        if (!doc)
+            return; // the layout is missing or broken: the user has been told
+        call.nTotpage = doc->pageCount();
+    }
     framework::xReport2(int(request.mode), layoutName(), request.fromPage, request.toPage,
                         request.exportProgram, call);
     if (setup_.variant == Variant::Grid && rows.rowCount() > 0 && gridModel())

@@ -126,6 +126,9 @@ struct ReportSetup {
     int width = 1000;
     int height = 720;       // grid variant; the direct variant takes what its filters need
     bool remembered = true; // history variant: the fourth remembered position
+    // The screen counts the pages itself before the output (a layout run over the rows
+    // that outputs nothing) and hands the count over as nTotpage.
+    bool countsPages = false;
 };
 
 class ReportScreen : public framework::WorkTableScreen {

@@ -55,6 +55,9 @@ inline constexpr Message noSuchData{"W無此資料", "WNo such data"};
 inline constexpr Message pgoodsCaption{"日商品統計表", "日商品統計表"};
 inline constexpr Message pgoodsTitle{"品項資料列印", "Goods list print"};
 
+// The attendance inquiry (its texts have no English form).
+inline constexpr Message chkpunchCaption{"出勤明細查詢作業", "出勤明細查詢作業"};
+
 // The member purchase history windows.
 inline constexpr Message ctmhisCaption{"歷史客戶交易明細", "Member purchase history"};
 inline constexpr Message ctmhisTitle{" 會員歷史交易明細", " Member purchase history"};

@@ -1,6 +1,7 @@
 #include "reports/register.h"
 
 #include "reports/adjust_windows.h"
+#include "reports/chkpunch.h"
 #include "reports/ctmhis.h"
 #include "reports/pctm.h"
 #include "reports/pgoods.h"
@@ -15,6 +16,7 @@ void registerReportsForms()
     registerCtmhis();
     registerPctm();
     registerPgoods();
+    registerChkpunch();
 }
 
 } // namespace memberpos::reports

@@ -175,6 +175,11 @@ ReportScreen::ReportScreen(const ReportSetup& setup, QWidget* parent)
         pageUpImage = icon("pageupimage", "prevbtn.jpg", msg::pageUp);
         pageDownImage = icon("pagedownimage", "nextbtn.jpg", msg::pageDown);
         lastImage = icon("lastimage", "endbtn.jpg", msg::last);
+        if (setup_.showsToolbar) {
+            strip->addSpacing(12);
+            strip->addWidget(toolbar);
+            toolbar->show();
+        }
     } else {
         quitImage = icon("quitimage", "exitbtn.jpg", msg::quit);
     }

@@ -28,7 +28,7 @@ ReportSetup chkpunchSetup()
                 QStringLiteral("mltime C(10)"),   QStringLiteral("ovmtime C(10)"),
                 QStringLiteral("ovmltime C(10)"), QStringLiteral("mhour N(10,2)"),
                 QStringLiteral("ovmhour N(10,2)")};
-    s.width = 1100;
+    s.width = 1000;
     return s;
 }
 
@@ -51,9 +51,9 @@ Chkpunch::Chkpunch(QWidget* parent, const QVariantList& args)
     dates = addDateRange("pchoice_x1", QStringLiteral("出勤日期 從"));
     staff = addText("salesno", QStringLiteral("員工選擇"), 20, &staffPick);
     connect(staffPick, &QToolButton::clicked, this, &Chkpunch::pickStaff);
-    setColumns({{QStringLiteral("salesno"), QStringLiteral("員工編號"), 110},
-                {QStringLiteral("salesname"), QStringLiteral("員工名稱"), 130},
-                {QStringLiteral("datadate"), QStringLiteral("日期"), 120},
+    setColumns({{QStringLiteral("salesno"), QStringLiteral("員工編號"), 100},
+                {QStringLiteral("salesname"), QStringLiteral("員工名稱"), 120},
+                {QStringLiteral("datadate"), QStringLiteral("日期"), 110},
                 {QStringLiteral("mtime"), QStringLiteral("上班時間"), 100},
                 {QStringLiteral("mltime"), QStringLiteral("下班時間"), 100},
                 {QStringLiteral("ovmtime"), QStringLiteral("加班開始"), 100},

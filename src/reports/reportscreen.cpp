@@ -175,16 +175,15 @@ ReportScreen::ReportScreen(const ReportSetup& setup, QWidget* parent)
         pageUpImage = icon("pageupimage", "prevbtn.jpg", msg::pageUp);
         pageDownImage = icon("pagedownimage", "nextbtn.jpg", msg::pageDown);
         lastImage = icon("lastimage", "endbtn.jpg", msg::last);
-        if (setup_.showsToolbar) {
-            strip->addSpacing(12);
-            strip->addWidget(toolbar);
-            toolbar->show();
-        }
     } else {
         quitImage = icon("quitimage", "exitbtn.jpg", msg::quit);
     }
     strip->addStretch(1);
     outer->addLayout(strip);
+    if (setup_.showsToolbar && setup_.variant == Variant::Grid) {
+        outer->addWidget(toolbar);
+        toolbar->show();
+    }
 
     using framework::ReportMode;
     connect(printImage, &QToolButton::clicked, this, [this] { toolbar->run(ReportMode::Print); });

@@ -129,7 +129,7 @@ struct ReportSetup {
     // The screen counts the pages itself before the output (a layout run over the rows
     // that outputs nothing) and hands the count over as nTotpage.
     bool countsPages = false;
-    // The report toolbar's own buttons stand at the end of the output strip (grid variant).
+    // The report toolbar's own buttons stand in a row under the output strip (grid variant).
     bool showsToolbar = false;
 };
 

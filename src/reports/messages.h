@@ -58,6 +58,10 @@ inline constexpr Message pgoodsTitle{"品項資料列印", "Goods list print"};
 // The attendance inquiry (its texts have no English form).
 inline constexpr Message chkpunchCaption{"出勤明細查詢作業", "出勤明細查詢作業"};
 
+// Member cards.
+inline constexpr Message pmebcardCaption{"客戶會員卡列印", "Member card printing"};
+inline constexpr Message pmebcardTitle{"會員卡列印", "Member card printing"};
+
 // The member purchase history windows.
 inline constexpr Message ctmhisCaption{"歷史客戶交易明細", "Member purchase history"};
 inline constexpr Message ctmhisTitle{" 會員歷史交易明細", " Member purchase history"};

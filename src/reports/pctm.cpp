@@ -136,8 +136,9 @@ void Pctm::fill(db::Connection& c, const std::string& table)
     const db::Dialect& d = c.dialect();
     std::vector<db::Value> params;
     std::string where = "1 = 1";
-    andWhere(where, params,
-             keyRange(d, "m.ctmno", kCtmnoWidth, beginText(members), endText(members)));
+    andWhere(
+        where, params,
+        keyRange(d, "m.ctmno", kCtmnoWidth, beginText(members), endText(members), Bound::Padded));
     const QString addr = address->text().trimmed();
     if (!addr.isEmpty()) {
         where += " AND " + containsText(d, "coalesce(m.addressc, '')");

@@ -85,8 +85,9 @@ void Pgoods::fill(db::Connection& c, const std::string& table)
     const db::Dialect& d = c.dialect();
     std::vector<db::Value> params;
     std::string where = "1 = 1";
-    andWhere(where, params,
-             keyRange(d, "g.goodno", kGoodnoWidth, beginText(goods), endText(goods)));
+    andWhere(
+        where, params,
+        keyRange(d, "g.goodno", kGoodnoWidth, beginText(goods), endText(goods), Bound::Padded));
     const QString k = padded(kind->text(), kKindWidth).trimmed();
     if (!k.isEmpty()) {
         // The first 10 characters of the kind, as typed and as stored.

@@ -5,6 +5,7 @@
 #include "reports/ctmhis.h"
 #include "reports/pctm.h"
 #include "reports/pgoods.h"
+#include "reports/pmebcard.h"
 #include "reports/ptotctmp.h"
 
 namespace memberpos::reports {
@@ -17,6 +18,7 @@ void registerReportsForms()
     registerPctm();
     registerPgoods();
     registerChkpunch();
+    registerPmebcard();
 }
 
 } // namespace memberpos::reports

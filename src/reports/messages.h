@@ -62,6 +62,11 @@ inline constexpr Message chkpunchCaption{"出勤明細查詢作業", "出勤明�
 inline constexpr Message pmebcardCaption{"客戶會員卡列印", "Member card printing"};
 inline constexpr Message pmebcardTitle{"會員卡列印", "Member card printing"};
 
+// The card lists: their form caption is empty.
+inline constexpr Message noCaption{"", ""};
+inline constexpr Message pvipcnastTitle{"開卡資料列印", "Card issue list"};
+inline constexpr Message pdayvexpireTitle{"卡號到期資料列印", "Card expiry list"};
+
 // The member purchase history windows.
 inline constexpr Message ctmhisCaption{"歷史客戶交易明細", "Member purchase history"};
 inline constexpr Message ctmhisTitle{" 會員歷史交易明細", " Member purchase history"};

@@ -1,6 +1,7 @@
 #include "reports/register.h"
 
 #include "reports/adjust_windows.h"
+#include "reports/cardlists.h"
 #include "reports/chkpunch.h"
 #include "reports/ctmhis.h"
 #include "reports/pctm.h"
@@ -19,6 +20,7 @@ void registerReportsForms()
     registerPgoods();
     registerChkpunch();
     registerPmebcard();
+    registerCardLists();
 }
 
 } // namespace memberpos::reports

@@ -15,9 +15,6 @@ struct Planned {
 // The screens the program opens by name that later parts of the system build: each says
 // so under its title until its form is registered.
 constexpr Planned kPlannedScreens[] = {
-    // The counter's day panel.
-    {"pdateclass2", {"日銷貨統計表", "Day's sales"}},
-    {"pdaygoods", {"日商品統計表", "Day's goods"}},
     // The framework's standard adjust window and the lending forms of the goods tiles.
     {"scr_stdadj", {"調整視窗", "Adjustment window"}},
     {"borrowadd", {"借出登錄", "Lending"}},

@@ -5,6 +5,8 @@
 #include "reports/chkpunch.h"
 #include "reports/ctmhis.h"
 #include "reports/pctm.h"
+#include "reports/pdateclass2.h"
+#include "reports/pdaygoods.h"
 #include "reports/pgoods.h"
 #include "reports/pmebcard.h"
 #include "reports/ptotctmp.h"
@@ -15,6 +17,8 @@ void registerReportsForms()
 {
     registerReportAdjustWindows();
     registerPtotctmp();
+    registerPdateclass2();
+    registerPdaygoods();
     registerCtmhis();
     registerPctm();
     registerPgoods();

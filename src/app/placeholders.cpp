@@ -21,8 +21,6 @@ constexpr Planned kPlannedScreens[] = {
     {"retboradd", {"歸還登錄", "Return of a lent item"}},
     // The picture editor of the photo panel.
     {"photoedit", {"照片處理", "Photo"}},
-    // Lists and labels.
-    {"plabelctm", {"會員條碼列印", "Member barcode labels"}},
 };
 
 } // namespace

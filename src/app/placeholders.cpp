@@ -15,19 +15,12 @@ struct Planned {
 // The screens the program opens by name that later parts of the system build: each says
 // so under its title until its form is registered.
 constexpr Planned kPlannedScreens[] = {
-    // The counter's day panel.
-    {"ctmhis2", {"會員歷史消費", "Member history"}},
-    // The member panel's purchase history of the back-office menu.
-    {"ctmhis", {"歷史客戶交易明細", "Member purchase history"}},
     // The framework's standard adjust window and the lending forms of the goods tiles.
     {"scr_stdadj", {"調整視窗", "Adjustment window"}},
     {"borrowadd", {"借出登錄", "Lending"}},
     {"retboradd", {"歸還登錄", "Return of a lent item"}},
     // The picture editor of the photo panel.
     {"photoedit", {"照片處理", "Photo"}},
-    // Lists and labels.
-    {"pctm", {"會員資料列印", "Member list print"}},
-    {"pgoods", {"品項資料列印", "Goods list print"}},
 };
 
 } // namespace

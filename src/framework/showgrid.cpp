@@ -950,7 +950,7 @@ void registerPickerForm(const QString& name, std::function<PickerSpec()> makeSpe
 
 std::optional<QString> pickDistinctValue(db::Session& session, const QString& table,
                                          const QString& field, const QString& pickerName,
-                                         QWidget* parent, int tableArgument)
+                                         QWidget* parent, int tableArgument, bool keepBlank)
 {
     db::Connection& c = session.connection();
     const std::string source = fieldKey(table);
@@ -999,7 +999,8 @@ std::optional<QString> pickDistinctValue(db::Session& session, const QString& ta
     Drop dropList{session, list};
     c.exec("INSERT INTO " + d.quoteIdent(list) + " (" + col + ") SELECT " + col + " FROM " +
            d.quoteIdent(copy) + " GROUP BY " + col + " ORDER BY " + d.machineOrder(col));
-    c.exec("DELETE FROM " + d.quoteIdent(list) + " WHERE " + col + " = ''");
+    if (!keepBlank)
+        c.exec("DELETE FROM " + d.quoteIdent(list) + " WHERE " + col + " = ''");
     QVariantList args;
     while (args.size() < tableArgument)
         args.append(QString());

@@ -346,9 +346,11 @@ void registerPickerForm(const QString& name, std::function<PickerSpec()> makeSpe
 // row per distinct code is kept in a scratch table, blank codes are dropped, the picker
 // `pickerName` is opened over it (the table's name at `tableArgument`), and the scratch
 // tables go afterwards. Returns the picker's answer when it is not blank; nullopt when
-// nothing was chosen. Throws db::DbError when the table cannot be read.
+// nothing was chosen. Throws db::DbError when the table cannot be read. With `keepBlank`
+// the blank code is a row of the list like any other.
 std::optional<QString> pickDistinctValue(db::Session& session, const QString& table,
                                          const QString& field, const QString& pickerName,
-                                         QWidget* parent = nullptr, int tableArgument = 0);
+                                         QWidget* parent = nullptr, int tableArgument = 0,
+                                         bool keepBlank = false);
 
 } // namespace memberpos::framework

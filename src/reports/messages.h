@@ -55,4 +55,29 @@ inline constexpr Message prepaidServerDown{"S 無法與雲端主機連線，請�
 inline constexpr Message prepaidQueryFailed{"S 無法建立通道,請重新進入系統",
                                             "S 無法建立通道,請重新進入系統"};
 
+// The member and goods lists.
+inline constexpr Message nothing{"S無資料", "SNo data"};
+inline constexpr Message pctmCaption{"日商品統計表", "日商品統計表"};
+inline constexpr Message pctmTitle{"會員資料列印", "Member list print"};
+
+inline constexpr Message noSuchData{"W無此資料", "WNo such data"};
+inline constexpr Message pgoodsCaption{"日商品統計表", "日商品統計表"};
+inline constexpr Message pgoodsTitle{"品項資料列印", "Goods list print"};
+
+// The attendance inquiry (its texts have no English form).
+inline constexpr Message chkpunchCaption{"出勤明細查詢作業", "出勤明細查詢作業"};
+
+// Member cards.
+inline constexpr Message pmebcardCaption{"客戶會員卡列印", "Member card printing"};
+inline constexpr Message pmebcardTitle{"會員卡列印", "Member card printing"};
+
+// The card lists: their form caption is empty.
+inline constexpr Message noCaption{"", ""};
+inline constexpr Message pvipcnastTitle{"開卡資料列印", "Card issue list"};
+inline constexpr Message pdayvexpireTitle{"卡號到期資料列印", "Card expiry list"};
+
+// The member purchase history windows.
+inline constexpr Message ctmhisCaption{"歷史客戶交易明細", "Member purchase history"};
+inline constexpr Message ctmhisTitle{" 會員歷史交易明細", " Member purchase history"};
+
 } // namespace memberpos::reports::msg

@@ -1,8 +1,14 @@
 #include "reports/register.h"
 
 #include "reports/adjust_windows.h"
+#include "reports/cardlists.h"
+#include "reports/chkpunch.h"
+#include "reports/ctmhis.h"
+#include "reports/pctm.h"
 #include "reports/pdateclass2.h"
 #include "reports/pdaygoods.h"
+#include "reports/pgoods.h"
+#include "reports/pmebcard.h"
 #include "reports/ptotctmp.h"
 
 namespace memberpos::reports {
@@ -13,6 +19,12 @@ void registerReportsForms()
     registerPtotctmp();
     registerPdateclass2();
     registerPdaygoods();
+    registerCtmhis();
+    registerPctm();
+    registerPgoods();
+    registerChkpunch();
+    registerPmebcard();
+    registerCardLists();
 }
 
 } // namespace memberpos::reports

@@ -89,7 +89,8 @@ ReportScreen::ReportScreen(const ReportSetup& setup, QWidget* parent)
 {
     setWindowTitle(core::text(setup_.caption));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = setup_.variant == Variant::Grid ? 4 : 0;
+    const bool history = setup_.variant == Variant::History;
+    pxytype = setup_.variant == Variant::Grid || (history && setup_.remembered) ? 4 : 0;
     setPcondflag(framework::kEditing); // every filter takes input
     QFont ff = font();
     ff.setPixelSize(16);
@@ -118,8 +119,12 @@ ReportScreen::ReportScreen(const ReportSetup& setup, QWidget* parent)
         masters::dropPicture(funbar, funbar->teachbtn);
         masters::dropPicture(funbar, funbar->closebtn);
     }
-    if (!setup_.help)
+    if (!setup_.help && !history)
         masters::dropPicture(funbar, funbar->helpbtn);
+    if (history)
+        for (input::PictureButton* b :
+             {funbar->keybtn, funbar->teachbtn, funbar->helpbtn, funbar->adjbtn})
+            masters::dropPicture(funbar, b);
     head->addWidget(funbar);
     outer->addLayout(head);
 
@@ -129,7 +134,7 @@ ReportScreen::ReportScreen(const ReportSetup& setup, QWidget* parent)
     filters_->setColumnStretch(0, 1);
     outer->addLayout(filters_);
 
-    if (setup_.variant == Variant::Grid) {
+    if (setup_.variant != Variant::Direct) {
         grid_ = new QTableView(this);
         grid_->setObjectName(QStringLiteral("grid1"));
         grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -147,6 +152,16 @@ ReportScreen::ReportScreen(const ReportSetup& setup, QWidget* parent)
         strip->addWidget(b);
         return b;
     };
+    if (history) {
+        firstImage = icon("firstimage", "topbtn.jpg", msg::first);
+        pageUpImage = icon("pageupimage", "prevbtn.jpg", msg::pageUp);
+        pageDownImage = icon("pagedownimage", "nextbtn.jpg", msg::pageDown);
+        lastImage = icon("lastimage", "endbtn.jpg", msg::last);
+        strip->addStretch(1);
+        outer->addLayout(strip);
+        connectPaging();
+        return;
+    }
     printImage = icon("printimage", "print.jpg", msg::print);
     previewImage = icon("previewimage", "preview.jpg", msg::preview);
     fileImage = icon("fileimage", "tofile.jpg", msg::toFile);
@@ -165,6 +180,10 @@ ReportScreen::ReportScreen(const ReportSetup& setup, QWidget* parent)
     }
     strip->addStretch(1);
     outer->addLayout(strip);
+    if (setup_.showsToolbar && setup_.variant == Variant::Grid) {
+        outer->addWidget(toolbar);
+        toolbar->show();
+    }
 
     using framework::ReportMode;
     connect(printImage, &QToolButton::clicked, this, [this] { toolbar->run(ReportMode::Print); });
@@ -177,18 +196,23 @@ ReportScreen::ReportScreen(const ReportSetup& setup, QWidget* parent)
     if (setup_.variant == Variant::Grid) {
         connect(queryImage, &QToolButton::clicked, this, [this] { runQuery(); });
         connect(clearImage, &QToolButton::clicked, this, &ReportScreen::clearRows);
-        connectMoveButtons(firstImage, pageUpImage, pageDownImage, lastImage);
-        // A page up or down leaves the focus in the grid, on the first column.
-        for (input::PictureButton* b : {pageUpImage, pageDownImage})
-            connect(b, &QToolButton::clicked, this, [this] {
-                grid_->setFocus(Qt::OtherFocusReason);
-                const QModelIndex at = grid_->currentIndex();
-                if (at.isValid() && gridModel())
-                    grid_->setCurrentIndex(gridModel()->index(at.row(), 0));
-            });
+        connectPaging();
     } else {
         connect(quitImage, &QToolButton::clicked, this, [this] { toolbar->exitForm(); });
     }
+}
+
+void ReportScreen::connectPaging()
+{
+    connectMoveButtons(firstImage, pageUpImage, pageDownImage, lastImage);
+    // A page up or down leaves the focus in the grid, on the first column.
+    for (input::PictureButton* b : {pageUpImage, pageDownImage})
+        connect(b, &QToolButton::clicked, this, [this] {
+            grid_->setFocus(Qt::OtherFocusReason);
+            const QModelIndex at = grid_->currentIndex();
+            if (at.isValid() && gridModel())
+                grid_->setCurrentIndex(gridModel()->index(at.row(), 0));
+        });
 }
 
 ReportScreen::~ReportScreen()
@@ -379,7 +403,15 @@ void ReportScreen::open(const QVariantList& args)
     g.cpripic = core::getimk(14, QString::number(p));
     g.camopic = core::getimk(14, QString::number(a));
 
-    if (setup_.variant == Variant::Grid) {
+    if (setup_.variant == Variant::History) {
+        // The caller's table, as SQL names it; the screen only reads it.
+        pgridalias = args.value(0).toString();
+        work_ = pgridalias.toStdString();
+        showRows();
+        if (rows() > 0)
+            grid_->setCurrentIndex(gridModel()->index(0, 0));
+        setFixedSize(setup_.width, setup_.height);
+    } else if (setup_.variant == Variant::Grid) {
         areas_ = std::make_unique<db::TableSet>(session());
         pgridtfile = core::tempfile(QStringLiteral("F"));
         db::OpenTable& t =
@@ -402,12 +434,14 @@ void ReportScreen::open(const QVariantList& args)
         pUserright = core::formOwnRights({setup_.rightsRow, args.size() >= 2, true});
     applyRights();
     hideByRights();
-    if (setup_.variant == Variant::Direct || core::globals()._checkmode != 1)
+    if (setup_.variant == Variant::Direct || pxytype != 4 || core::globals()._checkmode != 1)
         centreOverCaller();
 }
 
 void ReportScreen::hideByRights()
 {
+    if (!printImage)
+        return;
     printImage->setVisible(granted(framework::kRightPrint));
     funbar->sync();
 }
@@ -420,6 +454,7 @@ void ReportScreen::showRows()
     for (const GridColumn& c : columns_) {
         framework::PickColumn pc{c.field, c.header, c.width};
         pc.picture = picture(c.picture);
+        pc.compute = c.compute;
         columns << pc;
     }
     showModel(new framework::ViewRowsModel(
@@ -503,7 +538,15 @@ void ReportScreen::clearRows()
 
 void ReportScreen::dropWorkTable()
 {
-    if (dropped_ || !areas_)
+    if (dropped_)
+        return;
+    if (setup_.variant == Variant::History) {
+        // The caller's table stays; the grid lets go of it before the caller removes it.
+        dropped_ = true;
+        showModel(nullptr);
+        return;
+    }
+    if (!areas_)
         return;
     dropped_ = true;
     showModel(nullptr);
@@ -598,6 +641,15 @@ void ReportScreen::output(const framework::ReportRequest& request)
     if (setup_.variant == Variant::Grid) {
         call.values.insert(QStringLiteral("cGridtfile"), pgridtfile);
         call.values.insert(QStringLiteral("cGridalias"), pgridalias);
+    }
+    if (setup_.countsPages) {
+        framework::ReportCall count = call;
+        count.nTotpage = -3; // this run only counts
+        const auto doc = framework::renderReport(layoutName(), count);
+        rows.setPosition(0);
+        if (!doc)
+            return; // the layout is missing or broken: the user has been told
+        call.nTotpage = doc->pageCount();
     }
     framework::xReport2(int(request.mode), layoutName(), request.fromPage, request.toPage,
                         request.exportProgram, call);

@@ -47,6 +47,13 @@
 // Closing (the close or quit icon) logs "離開列印" with the caption and drops the work
 // table; a screen closed another way drops it too.
 //
+// History variant. Only the grid and its four paging icons under the title strip, whose
+// close icon is its only picture: no filters, no work table of its own, no output. The
+// grid shows the caller's table named by the first argument (the caller fills it, opens
+// the screen and removes the table afterwards); the screen changes nothing in it. No
+// rights are read. With `remembered` the screen opens at the fourth remembered position
+// when the touch layout class is 1 and centred otherwise; without it always centred.
+//
 // Registering: the screen's factory goes into registerReportsForms() (register.cpp) under
 // the screen's name; its adjust window Scr_<name> is already there (adjust_windows.cpp).
 //
@@ -61,6 +68,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -76,6 +84,7 @@ class TableSet;
 }
 
 namespace memberpos::framework {
+class PickRow;
 class Pchoice_w;
 class Pchoice_x;
 class Prtseter;
@@ -89,7 +98,7 @@ class PictureButton;
 
 namespace memberpos::reports {
 
-enum class Variant { Grid, Direct };
+enum class Variant { Grid, Direct, History };
 
 // The picture a number column of the grid takes (the shared masks of the screen).
 enum class Picture { None, Quantity, Price, Amount };
@@ -100,6 +109,8 @@ struct GridColumn {
     QString header;
     int width = 0;
     Picture picture = Picture::None;
+    // A column worked out for each shown row instead of read from `field`.
+    std::function<QString(const framework::PickRow&)> compute{};
 };
 
 struct ReportSetup {
@@ -113,7 +124,13 @@ struct ReportSetup {
     QStringList fields;
     bool help = true; // the manual icon
     int width = 1000;
-    int height = 720; // grid variant; the direct variant takes what its filters need
+    int height = 720;       // grid variant; the direct variant takes what its filters need
+    bool remembered = true; // history variant: the fourth remembered position
+    // The screen counts the pages itself before the output (a layout run over the rows
+    // that outputs nothing) and hands the count over as nTotpage.
+    bool countsPages = false;
+    // The report toolbar's own buttons stand in a row under the output strip (grid variant).
+    bool showsToolbar = false;
 };
 
 class ReportScreen : public framework::WorkTableScreen {
@@ -185,6 +202,8 @@ protected:
     // beside it (returned through `search`).
     QLineEdit* addText(const char* name, const QString& caption, int maxLength,
                        input::PictureButton** search = nullptr);
+    // A filter row of the report's own making, with up to two icons beside it.
+    void addFilterRow(QWidget* row, QWidget* first, QWidget* second);
     // The grid's columns (grid variant), set once before open().
     void setColumns(QList<GridColumn> columns);
     // Presets, the form's start with its adjust program, the rights.
@@ -215,8 +234,8 @@ private:
     void dropScratches();
     void keepPicker(input::PictureButton* icon, QLineEdit* field, const char* picker, int keyWidth);
     void keepCalendar(input::PictureButton* icon, QLineEdit* field);
-    void addFilterRow(QWidget* row, QWidget* first, QWidget* second);
     void hideByRights();
+    void connectPaging();
 
     ReportSetup setup_;
     QList<GridColumn> columns_;

@@ -55,4 +55,19 @@ inline constexpr Message prepaidServerDown{"S 無法與雲端主機連線，請�
 inline constexpr Message prepaidQueryFailed{"S 無法建立通道,請重新進入系統",
                                             "S 無法建立通道,請重新進入系統"};
 
+// The sale line inquiry.
+inline constexpr Message chkgoodsTitle{"交易明細查詢系統", "Sale line inquiry"};
+inline constexpr Message noGoods{"S 查無貨品資料", "S No goods on file"};
+inline constexpr Message anyTender{"取消條件", "Any tender"};
+inline constexpr Message cash{"現金", "現金"};
+inline constexpr Message voucher{"禮券", "禮券"};
+inline constexpr Message cardPay{"刷卡", "刷卡"};
+inline constexpr Message other1{"其他一", "其他一"};
+inline constexpr Message other2{"其他二", "其他二"};
+inline constexpr Message other3{"其他三", "其他三"};
+
+// The member by goods sales totals (its window has no caption of its own).
+inline constexpr Message pctmgtotCaption{"", ""};
+inline constexpr Message pctmgtotTitle{"會員商品銷貨統計", "會員商品銷貨統計"};
+
 } // namespace memberpos::reports::msg

@@ -1,6 +1,8 @@
 #include "reports/register.h"
 
 #include "reports/adjust_windows.h"
+#include "reports/chkgoods.h"
+#include "reports/pctmgtot.h"
 #include "reports/pdateclass2.h"
 #include "reports/pdaygoods.h"
 #include "reports/ptotctmp.h"
@@ -13,6 +15,8 @@ void registerReportsForms()
     registerPtotctmp();
     registerPdateclass2();
     registerPdaygoods();
+    registerChkgoods();
+    registerPctmgtot();
 }
 
 } // namespace memberpos::reports

@@ -27,7 +27,6 @@ constexpr Planned kPlannedScreens[] = {
     {"photoedit", {"照片處理", "Photo"}},
     // Lists and labels.
     {"pctm", {"會員資料列印", "Member list print"}},
-    {"plabelctm", {"會員條碼列印", "Member barcode labels"}},
     {"pgoods", {"品項資料列印", "Goods list print"}},
 };
 

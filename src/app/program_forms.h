@@ -19,6 +19,7 @@
 #include "menu/register.h"
 #include "ordering/register.h"
 #include "points/register.h"
+#include "reports/label_forms.h"
 #include "reports/register.h"
 #include "settings/register.h"
 #include "sync/forms/register.h"
@@ -43,6 +44,7 @@ inline void registerProgramForms()
     instalments::registerInstalmentForms();
     menu::registerMenuForms();
     ordering::registerOrderingForms(); // the ordering host, opened by name only
+    reports::registerLabelForms();     // the member, goods and mailing labels
     reports::registerReportsForms();   // the report screens and their adjust windows
     sync::forms::registerSyncForms();  // the central server's upload and download
     // Report toolbars print, preview and export through the report writer (with its

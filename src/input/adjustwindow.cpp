@@ -192,7 +192,12 @@ void AdjustWindow::runChosen()
         return;
     }
     if (option() == 1) {
-        if (!spec_.layouts.isEmpty())
+        // A choice named "prg:<program>" is a program of the prg folder that prints the
+        // report itself (a label printer's), edited and compiled like the others.
+        const QString chosen = spec_.layouts.value(layoutOption() - 1, spec_.layouts.value(0));
+        if (chosen.startsWith(QLatin1String("prg:")))
+            editProgram(programFile(chosen.mid(4)), msg::layoutProgramMissing);
+        else if (!spec_.layouts.isEmpty())
             framework::openForm(QStringLiteral("editfile"), {absolute(layoutFile())}, this);
         return;
     }

@@ -25,7 +25,8 @@ inline constexpr char kProgramExtension[] = ".js";
 struct AdjustSpec {
     QString name;              // the window's name, e.g. "scr_psaleshare"
     bool threeOptions = false; // Report, Screen and Export; otherwise Screen only
-    // Layouts of the Report option; two of them are chosen between as 明細 / 總表.
+    // Layouts of the Report option; two of them are chosen between as 明細 / 總表. An entry
+    // "prg:<program>" is a program of the prg folder in place of a layout.
     QStringList layouts;
     // The names of the layouts in the second option group, one per layout, where they are
     // not 明細 / 總表 (the member list's 一般 / 地址, the goods list's six).

@@ -39,6 +39,8 @@ inline constexpr Message startupProgramMissing{"S欄位名稱調整檔(%1),不�
                                                "SScreen adjustment file (%1) does not exist"};
 inline constexpr Message exportProgramMissing{"S匯出檔(%1),不存在",
                                               "SExport file (%1) does not exist"};
+inline constexpr Message layoutProgramMissing{"S程序檔(%1),不存在",
+                                              "SThe program file (%1) does not exist"};
 inline constexpr Message pressOkToCompile{"S請按確定鈕開始編譯程式!",
                                           "SPress OK to start compiling the program!"};
 // The program editor. %1 is the file.

@@ -188,7 +188,7 @@ void Chkgoods::fill(db::Connection& c, const std::string& table)
         if (typed.trimmed().isEmpty())
             return;
         where += std::string(" AND ") + column + " = ?";
-        params.push_back(boundText(typed, width, Bound::Padded));
+        params.emplace_back(boundText(typed, width, Bound::Padded));
     };
     equal("o.schno", shift->text(), kShiftWidth);
     equal("o.salesno", staff->text(), 10);

@@ -7,6 +7,7 @@
 #include "framework/showgrid.h"
 #include "input/touchwidgets.h"
 #include "masters/small_pickers.h"
+#include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "platform/db/session.h"
 
@@ -67,13 +68,7 @@ Lookbooking::Lookbooking(QWidget* parent, const QVariantList& args)
     setWindowTitle(core::text(msg::lookbookingTitle));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pxytype = 5;
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
-    auto* title = new QLabel(core::text(msg::lookbookingTitle), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    auto* title = masters::touchDialogHeading(this, core::text(msg::lookbookingTitle));
 
     showgrid1 = new framework::Showgrid(this);
     showgrid1->setObjectName(QStringLiteral("showgrid1"));
@@ -186,13 +181,7 @@ Showremark::Showremark(QWidget* parent, const QVariantList& args)
     setWindowTitle(core::text(msg::showremarkTitle));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pxytype = 5;
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
-    auto* title = new QLabel(core::text(msg::showremarkTitle), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    auto* title = masters::touchDialogHeading(this, core::text(msg::showremarkTitle));
     remark = new framework::Textget(this);
     remark->setObjectName(QStringLiteral("remark"));
     remark->setText(args.value(0).toString());

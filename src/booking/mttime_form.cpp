@@ -13,6 +13,7 @@
 #include "framework/messages.h"
 #include "framework/stextbox.h"
 #include "input/keyboard.h"
+#include "input/keyboardtarget.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "platform/db/session.h"
@@ -243,6 +244,7 @@ Mttime::Mttime(QWidget* parent, const QVariantList& args)
             loadPanel(at.row());
     });
     list->grid()->installEventFilter(this);
+    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
 
     panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("container1"));
@@ -253,7 +255,6 @@ Mttime::Mttime(QWidget* parent, const QVariantList& args)
         b->setObjectName(QLatin1String(name));
         b->setMaxLength(width);
         b->setMinimumHeight(40);
-        b->installEventFilter(this);
         return b;
     };
     panelCode = box("panelcode", 10);
@@ -363,12 +364,9 @@ bool Mttime::panelOpen() const
 
 bool Mttime::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn) {
-        if (auto* w = qobject_cast<QLineEdit*>(watched))
-            lastInput_ = w;
-        else if (watched == list->grid())
-            lastInput_ = nullptr;
-    }
+    // The grid's code cell takes the keyboard once the grid has the focus.
+    if (e->type() == QEvent::FocusIn && watched == list->grid())
+        keyboard_->clear();
     return Stdforms::eventFilter(watched, e);
 }
 
@@ -595,10 +593,8 @@ void Mttime::keyboard()
 {
     if (!isEditable())
         return;
-    if (lastInput_ && panelOpen()) {
-        const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
-        if (answer)
-            lastInput_->setText(answer->toString());
+    if (keyboard_->pobjname() && panelOpen()) {
+        keyboard_->open();
         return;
     }
     // The grid's code cell of the current row.

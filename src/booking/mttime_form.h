@@ -30,6 +30,7 @@ class Xbrowse;
 } // namespace memberpos::framework
 
 namespace memberpos::input {
+class KeyboardTarget;
 class PictureBar;
 class PictureButton;
 } // namespace memberpos::input
@@ -117,7 +118,7 @@ private:
     std::int64_t pimaxno_ = 0;
     int shownRow_ = -1;
     bool moving_ = false;
-    QPointer<QLineEdit> lastInput_;
+    input::KeyboardTarget* keyboard_ = nullptr;
 };
 
 void registerMttimeForm();

@@ -10,11 +10,12 @@
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
+#include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
-#include "input/calendar.h"
-#include "input/keyboard.h"
+#include "input/keyboardtarget.h"
+#include "input/rangepictures.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -24,11 +25,11 @@
 #include "platform/text/rocdate.h"
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <tuple>
 
 namespace memberpos::booking {
 
@@ -42,32 +43,6 @@ constexpr char kLayout[] = "rpdaymin";
 constexpr int kCardWidth = 40;
 constexpr int kMemberWidth = 10;
 constexpr int kKindWidth = 20;
-
-// A date field's text as stored ('' when it is no date).
-std::string isoDate(const QString& typed)
-{
-    const QString t = typed.trimmed();
-    QDate d = QDate::fromString(t, Qt::ISODate);
-    if (!d.isValid()) {
-        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
-        d = parsed ? *parsed : QDate();
-    }
-    return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
-}
-
-// A bound as stored keys compare: cut to the field's width in Big5 bytes, blank-padded.
-std::string paddedKey(const QString& typed, int width)
-{
-    return text::big5Pad(text::big5Cut(typed.toStdString(), static_cast<std::size_t>(width)),
-                         static_cast<std::size_t>(width));
-}
-
-std::string keyWithin(const db::Dialect& d, const std::string& field, int width)
-{
-    return d.machineOrder("substr(" + field + " || '" + std::string(width, ' ') + "', 1, " +
-                          std::to_string(width) + ")") +
-           " BETWEEN " + d.machineOrder("?") + " AND " + d.machineOrder("?");
-}
 
 QStringList cursorFields()
 {
@@ -90,20 +65,6 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     constexpr int width = 900;
     masters::touchDialogTitle(this, core::text(msg::pdayminTitle), width - 32);
 
-    const auto range = [this](const char* name, const QString& caption, const char* table,
-                              const char* key, const char* tag, const char* picker, int from,
-                              int to) {
-        auto* r = new framework::Pchoice_w(this);
-        r->setObjectName(QLatin1String(name));
-        r->setCaption(caption);
-        r->setLookup(QLatin1String(table), QLatin1String(key), QLatin1String(tag),
-                     QLatin1String(picker));
-        r->xbeginno()->pdispvalue = from;
-        r->xendno()->pdispvalue = to;
-        for (framework::Bgetkey* f : {r->xbeginno(), r->xendno()})
-            f->installEventFilter(this);
-        return r;
-    };
     dates = new framework::Pchoice_x(this);
     dates->setObjectName(QStringLiteral("pchoice_x1"));
     dates->setCaption(QStringLiteral("入場期間 從"));
@@ -115,10 +76,10 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     toTime->setObjectName(QStringLiteral("emtime"));
     for (QLineEdit* t : {fromTime, toTime})
         t->setMaxLength(5);
-    cards = range("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno", "vipcnastn",
-                  "seekvipcnast", 1, 2);
-    members =
-        range("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn", "seekctm", 0, 2);
+    cards = framework::codeRange(this, "pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast",
+                                 "vipno", "vipcnastn", "seekvipcnast", 1, 2);
+    members = framework::codeRange(this, "pchoice_w2", QStringLiteral("會員代號 從"), "ctm",
+                                   "ctmno", "ctmn", "seekctm", 0, 2);
     auto* kindLabel = new QLabel(QStringLiteral("卡片類別"), this);
     kind = new QLineEdit(this);
     kind->setObjectName(QStringLiteral("vipkind"));
@@ -130,22 +91,17 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     order_->addButton(byDate, 1);
     order_->addButton(byCard, 2);
     byDate->setChecked(true);
-    for (QLineEdit* f : {static_cast<QLineEdit*>(dates->xbeginno()),
-                         static_cast<QLineEdit*>(dates->xendno()), fromTime, toTime, kind})
-        f->installEventFilter(this);
+    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
 
-    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
-    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
-    cardFromPick = parts::image(this, "cardfrom", "search2.png", msg::pick);
-    cardToPick = parts::image(this, "cardto", "search2.png", msg::pick);
-    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
-    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
+    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendar);
+    std::tie(cardFromPick, cardToPick) = input::rangePickers(this, cards, "cardfrom", "cardto",
+                                                             msg::pick, "seekvipcnast", kCardWidth);
+    std::tie(memberFromPick, memberToPick) =
+        input::rangePickers(this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", kMemberWidth);
     kindPick = parts::image(this, "kindpick", "search2.png", msg::pick);
     helpImage = parts::image(this, "helpbtn", "help.jpg", msg::help);
     keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
 
     constexpr int x = 16;
     int y = 64;
@@ -165,68 +121,27 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     byDate->setGeometry(x + 100, y, 200, 44);
     byCard->setGeometry(x + 310, y, 200, 44);
     y += 56;
-    helpImage->setGeometry(x, y, 68, 48);
-    keyboardImage->setGeometry(x + 72, y, 68, 48);
-    y += 56;
-    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
-    y += toolbar->sizeHint().height() + 16;
-    setFixedSize(width, y);
-    for (framework::Pchoice_w* r : {cards, members}) {
-        if (r->layout())
-            r->layout()->activate();
-        r->applyStartValues();
-    }
+    framework::placeReportFoot(this, {helpImage, keyboardImage}, toolbar, x, y, width);
+    framework::startRanges({cards, members});
     members->xbeginno()->setText(QString());
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-    const QString shownToday = text::formatDate(today, core::markChar(marks::date_type));
+    const QString shownToday = framework::shownToday();
     dates->xbeginno()->setText(shownToday);
     dates->xendno()->setText(shownToday);
     toTime->setText(QStringLiteral("2400"));
 
-    // A picker closed without a choice leaves its field as it was.
-    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
-        const QString answer = parts::answerOf(framework::openForm(
-            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' '))}, this));
-        if (!answer.trimmed().isEmpty())
-            field->setText(answer);
-        field->setFocus(Qt::OtherFocusReason);
-    };
-    connect(cardFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(cards->xbeginno(), "seekvipcnast", kCardWidth); });
-    connect(cardToPick, &QToolButton::clicked, this,
-            [=, this] { pick(cards->xendno(), "seekvipcnast", kCardWidth); });
-    connect(memberFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xbeginno(), "seekctm", kMemberWidth); });
-    connect(memberToPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xendno(), "seekctm", kMemberWidth); });
-    const auto calendar = [this](QLineEdit* field) {
-        const auto shown =
-            text::parseDate(field->text().trimmed(), core::markChar(marks::date_type));
-        const QDate d = input::pickDate(shown ? *shown : QDate(), this);
-        if (d.isValid())
-            field->setText(text::formatDate(d, core::markChar(marks::date_type)));
-    };
-    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
-    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
-    connect(kindPick, &QToolButton::clicked, this, &Pdaymin::pickKind);
+    connect(kindPick, &QToolButton::clicked, this, [this] {
+        framework::pickDistinctInto(kind, session(), QStringLiteral("vipcnast"),
+                                    QStringLiteral("vipkind"), QStringLiteral("lookvipkind"), this);
+    });
     connect(helpImage, &QToolButton::clicked, this, [this] {
         framework::openForm(QStringLiteral("ebook"), {core::text(msg::pdayminTitle)}, this);
     });
-    connect(keyboardImage, &QToolButton::clicked, this, &Pdaymin::keyboard);
+    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
     start(args);
     pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
     applyRights();
-}
-
-bool Pdaymin::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QLineEdit*>(watched))
-            lastInput_ = w;
-    return Stdforms::eventFilter(watched, e);
 }
 
 void Pdaymin::report(const framework::ReportRequest& request)
@@ -254,17 +169,17 @@ void Pdaymin::report(const framework::ReportRequest& request)
     db::Connection& c = session().connection();
     const db::Dialect& d = c.dialect();
     const QString kindText = kind->text().trimmed();
-    std::vector<db::Value> params{isoDate(dates->xbeginno()->text()),
-                                  isoDate(dates->xendno()->text()),
+    std::vector<db::Value> params{framework::isoDate(dates->xbeginno()->text()),
+                                  framework::isoDate(dates->xendno()->text()),
                                   clockText(*from).toStdString(),
                                   clockText(*to).toStdString(),
-                                  paddedKey(members->xbeginno()->text(), kMemberWidth),
-                                  paddedKey(members->xendno()->text(), kMemberWidth),
-                                  paddedKey(cards->xbeginno()->text(), kCardWidth),
-                                  paddedKey(cards->xendno()->text(), kCardWidth)};
+                                  framework::paddedKey(members->xbeginno()->text(), kMemberWidth),
+                                  framework::paddedKey(members->xendno()->text(), kMemberWidth),
+                                  framework::paddedKey(cards->xbeginno()->text(), kCardWidth),
+                                  framework::paddedKey(cards->xendno()->text(), kCardWidth)};
     std::string where = "v.indate BETWEEN ? AND ? AND v.mtime BETWEEN ? AND ? AND " +
-                        keyWithin(d, "v.ctmno", kMemberWidth) + " AND " +
-                        keyWithin(d, "v.vipno", kCardWidth);
+                        framework::keyWithin(d, "v.ctmno", kMemberWidth) + " AND " +
+                        framework::keyWithin(d, "v.vipno", kCardWidth);
     if (!kindText.isEmpty()) {
         where += " AND v.vipkind = ?";
         params.emplace_back(text::big5Cut(kindText.toStdString(), kKindWidth));
@@ -303,8 +218,8 @@ void Pdaymin::report(const framework::ReportRequest& request)
     const auto value = [&call](const char* name, const QVariant& v) {
         call.values.insert(QLatin1String(name), v);
     };
-    value("ldBindate", QString::fromStdString(isoDate(dates->xbeginno()->text())));
-    value("ldEindate", QString::fromStdString(isoDate(dates->xendno()->text())));
+    value("ldBindate", QString::fromStdString(framework::isoDate(dates->xbeginno()->text())));
+    value("ldEindate", QString::fromStdString(framework::isoDate(dates->xendno()->text())));
     value("lcBmtime", fromTime->text().trimmed());
     value("lcEmtime", toTime->text().trimmed());
     value("lcBvipno", cards->xbeginno()->text().trimmed());
@@ -318,25 +233,6 @@ void Pdaymin::report(const framework::ReportRequest& request)
     value("cAmodec", core::mark(marks::amount_decimals));
     framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
                         request.exportProgram, call);
-}
-
-void Pdaymin::pickKind()
-{
-    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("vipcnast"),
-                                                   QStringLiteral("vipkind"),
-                                                   QStringLiteral("lookvipkind"), this)) {
-        kind->setText(answer->trimmed());
-        kind->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void Pdaymin::keyboard()
-{
-    if (!lastInput_)
-        return;
-    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
-    if (answer)
-        lastInput_->setText(answer->toString());
 }
 
 void registerPdaymin()

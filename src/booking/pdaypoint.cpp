@@ -10,11 +10,12 @@
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
+#include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
-#include "input/calendar.h"
-#include "input/keyboard.h"
+#include "input/keyboardtarget.h"
+#include "input/rangepictures.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -23,11 +24,11 @@
 #include "platform/text/rocdate.h"
 #include "points/batch_parts.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 namespace memberpos::booking {
 
@@ -41,22 +42,6 @@ constexpr char kLayout[] = "rpdaypoint";
 constexpr int kCardWidth = 40;
 constexpr int kMemberWidth = 10;
 constexpr int kKindWidth = 20;
-
-QString isoOf(const QDate& d)
-{
-    return d.isValid() ? d.toString(Qt::ISODate) : QString();
-}
-
-QDate dateOf(const QString& typed)
-{
-    const QString t = typed.trimmed();
-    QDate d = QDate::fromString(t, Qt::ISODate);
-    if (!d.isValid()) {
-        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
-        d = parsed ? *parsed : QDate();
-    }
-    return d;
-}
 
 // A card number bound as stored numbers are kept: without trailing blanks, at most the
 // field's width. Stored numbers compare with it whole, so the key order of the card table
@@ -91,9 +76,9 @@ std::unique_ptr<report::VectorRows> pointMovementRows(db::Connection& c,
                                                       const PointMovementFilters& f)
 {
     const db::Dialect& d = c.dialect();
-    const std::string from = isoOf(f.from).toStdString();
-    const std::string to = isoOf(f.to).toStdString();
-    const std::string opening = isoOf(f.from.addDays(-1)).toStdString();
+    const std::string from = framework::isoText(f.from).toStdString();
+    const std::string to = framework::isoText(f.to).toStdString();
+    const std::string opening = framework::isoText(f.from.addDays(-1)).toStdString();
     const db::Value cardFrom{cardBound(f.cardFrom)};
     const db::Value cardTo{cardBound(f.cardTo)};
     const db::Value memberFrom{points::paddedKey(f.memberFrom, kMemberWidth)};
@@ -226,49 +211,30 @@ Pdaypoint::Pdaypoint(QWidget* parent, const QVariantList& args)
     constexpr int width = 900;
     masters::touchDialogTitle(this, core::text(msg::pdaypointTitle), width - 32);
 
-    const auto range = [this](const char* name, const QString& caption, const char* table,
-                              const char* key, const char* tag, const char* picker, int from,
-                              int to) {
-        auto* r = new framework::Pchoice_w(this);
-        r->setObjectName(QLatin1String(name));
-        r->setCaption(caption);
-        r->setLookup(QLatin1String(table), QLatin1String(key), QLatin1String(tag),
-                     QLatin1String(picker));
-        r->xbeginno()->pdispvalue = from;
-        r->xendno()->pdispvalue = to;
-        for (framework::Bgetkey* f : {r->xbeginno(), r->xendno()})
-            f->installEventFilter(this);
-        return r;
-    };
     dates = new framework::Pchoice_x(this);
     dates->setObjectName(QStringLiteral("pchoice_x1"));
     dates->setCaption(QStringLiteral("查詢期間 從"));
-    cards = range("pchoice_w1", QStringLiteral("卡　  號 從"), "vipcnast", "vipno", "vipcnastn",
-                  "seekvipcnast", 1, 2);
-    members =
-        range("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn", "seekctm", 0, 2);
+    cards = framework::codeRange(this, "pchoice_w1", QStringLiteral("卡　  號 從"), "vipcnast",
+                                 "vipno", "vipcnastn", "seekvipcnast", 1, 2);
+    members = framework::codeRange(this, "pchoice_w2", QStringLiteral("會員代號 從"), "ctm",
+                                   "ctmno", "ctmn", "seekctm", 0, 2);
     for (framework::Bgetkey* f : {members->xbeginno(), members->xendno()})
         f->setMaxLength(kMemberWidth);
     auto* kindLabel = new QLabel(QStringLiteral("卡片類別"), this);
     kind = new QLineEdit(this);
     kind->setObjectName(QStringLiteral("vipkind"));
     kind->setMaxLength(kKindWidth);
-    for (QLineEdit* f : {static_cast<QLineEdit*>(dates->xbeginno()),
-                         static_cast<QLineEdit*>(dates->xendno()), kind})
-        f->installEventFilter(this);
+    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
 
-    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
-    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
-    cardFromPick = parts::image(this, "cardfrom", "search2.png", msg::pick);
-    cardToPick = parts::image(this, "cardto", "search2.png", msg::pick);
-    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
-    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
+    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendar);
+    std::tie(cardFromPick, cardToPick) = input::rangePickers(this, cards, "cardfrom", "cardto",
+                                                             msg::pick, "seekvipcnast", kCardWidth);
+    std::tie(memberFromPick, memberToPick) =
+        input::rangePickers(this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", kMemberWidth);
     kindPick = parts::image(this, "kindpick", "search2.png", msg::pick);
     helpImage = parts::image(this, "helpbtn", "help.jpg", msg::help);
     keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
 
     constexpr int x = 16;
     int y = 64;
@@ -280,54 +246,21 @@ Pdaypoint::Pdaypoint(QWidget* parent, const QVariantList& args)
     kind->setGeometry(x + 100, y, 240, 44);
     kindPick->setGeometry(x + 346, y, 64, 44);
     y += 56;
-    helpImage->setGeometry(x, y, 68, 48);
-    keyboardImage->setGeometry(x + 72, y, 68, 48);
-    y += 56;
-    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
-    y += toolbar->sizeHint().height() + 16;
-    setFixedSize(width, y);
-    for (framework::Pchoice_w* r : {cards, members}) {
-        if (r->layout())
-            r->layout()->activate();
-        r->applyStartValues();
-    }
+    framework::placeReportFoot(this, {helpImage, keyboardImage}, toolbar, x, y, width);
+    framework::startRanges({cards, members});
     members->xbeginno()->setText(QString());
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-    const QString shownToday = text::formatDate(today, core::markChar(marks::date_type));
+    const QString shownToday = framework::shownToday();
     dates->xbeginno()->setText(shownToday);
     dates->xendno()->setText(shownToday);
 
-    // A picker closed without a choice leaves its field as it was.
-    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
-        const QString answer = parts::answerOf(framework::openForm(
-            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' '))}, this));
-        if (!answer.trimmed().isEmpty())
-            field->setText(answer);
-        field->setFocus(Qt::OtherFocusReason);
-    };
-    connect(cardFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(cards->xbeginno(), "seekvipcnast", kCardWidth); });
-    connect(cardToPick, &QToolButton::clicked, this,
-            [=, this] { pick(cards->xendno(), "seekvipcnast", kCardWidth); });
-    connect(memberFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xbeginno(), "seekctm", kMemberWidth); });
-    connect(memberToPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xendno(), "seekctm", kMemberWidth); });
-    const auto calendar = [this](QLineEdit* field) {
-        const auto shown =
-            text::parseDate(field->text().trimmed(), core::markChar(marks::date_type));
-        const QDate d = input::pickDate(shown ? *shown : QDate(), this);
-        if (d.isValid())
-            field->setText(text::formatDate(d, core::markChar(marks::date_type)));
-    };
-    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
-    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
-    connect(kindPick, &QToolButton::clicked, this, &Pdaypoint::pickKind);
+    connect(kindPick, &QToolButton::clicked, this, [this] {
+        framework::pickDistinctInto(kind, session(), QStringLiteral("vipcnast"),
+                                    QStringLiteral("vipkind"), QStringLiteral("lookvipkind"), this);
+    });
     connect(helpImage, &QToolButton::clicked, this, [this] {
         framework::openForm(QStringLiteral("ebook"), {core::text(msg::pdaypointTitle)}, this);
     });
-    connect(keyboardImage, &QToolButton::clicked, this, &Pdaypoint::keyboard);
+    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
     start(args);
@@ -340,21 +273,13 @@ Pdaypoint::Pdaypoint(QWidget* parent, const QVariantList& args)
         toolbar->prgsetbtn->setVisible(false);
 }
 
-bool Pdaypoint::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QLineEdit*>(watched))
-            lastInput_ = w;
-    return Stdforms::eventFilter(watched, e);
-}
-
 void Pdaypoint::report(const framework::ReportRequest& request)
 {
     if (!framework::checkFocusedLookup())
         return;
     PointMovementFilters f;
-    f.from = dateOf(dates->xbeginno()->text());
-    f.to = dateOf(dates->xendno()->text());
+    f.from = framework::typedDate(dates->xbeginno()->text());
+    f.to = framework::typedDate(dates->xendno()->text());
     f.cardFrom = cards->xbeginno()->text();
     f.cardTo = cards->xendno()->text();
     f.memberFrom = members->xbeginno()->text();
@@ -372,8 +297,8 @@ void Pdaypoint::report(const framework::ReportRequest& request)
     const auto value = [&call](const char* name, const QVariant& v) {
         call.values.insert(QLatin1String(name), v);
     };
-    value("ldBindate", isoOf(f.from));
-    value("ldEindate", isoOf(f.to));
+    value("ldBindate", framework::isoText(f.from));
+    value("ldEindate", framework::isoText(f.to));
     value("lcBvipno", QString::fromStdString(cardBound(f.cardFrom)));
     value("lcEvipno", QString::fromStdString(cardBound(f.cardTo)));
     value("lcBctmno", QString::fromStdString(points::paddedKey(f.memberFrom, kMemberWidth)));
@@ -384,25 +309,6 @@ void Pdaypoint::report(const framework::ReportRequest& request)
     value("cAmodec", core::mark(marks::amount_decimals));
     framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
                         request.exportProgram, call);
-}
-
-void Pdaypoint::pickKind()
-{
-    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("vipcnast"),
-                                                   QStringLiteral("vipkind"),
-                                                   QStringLiteral("lookvipkind"), this)) {
-        kind->setText(answer->trimmed());
-        kind->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void Pdaypoint::keyboard()
-{
-    if (!lastInput_)
-        return;
-    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
-    if (answer)
-        lastInput_->setText(answer->toString());
 }
 
 void registerPdaypoint()

@@ -29,8 +29,9 @@ struct ReportRequest;
 } // namespace memberpos::framework
 
 namespace memberpos::input {
+class KeyboardTarget;
 class PictureButton;
-}
+} // namespace memberpos::input
 
 namespace memberpos::booking {
 
@@ -73,15 +74,10 @@ public:
     input::PictureButton* helpImage;
     framework::Prtseter* toolbar;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void report(const framework::ReportRequest& request);
-    void pickKind();
-    void keyboard();
 
-    QLineEdit* lastInput_ = nullptr;
+    input::KeyboardTarget* keyboard_ = nullptr;
 };
 
 void registerPdaypoint();

@@ -10,9 +10,9 @@
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
+#include "framework/rangepicks.h"
 #include "framework/reportrun.h"
-#include "input/calendar.h"
-#include "input/keyboard.h"
+#include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -21,11 +21,11 @@
 #include "platform/text/rocdate.h"
 
 #include <QButtonGroup>
-#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <tuple>
 
 namespace memberpos::booking {
 
@@ -36,17 +36,6 @@ namespace {
 
 constexpr int kRightsRow = 35;
 constexpr char kLayout[] = "rpdayrsalc";
-
-QDate dateOf(const QString& typed)
-{
-    const QString t = typed.trimmed();
-    QDate d = QDate::fromString(t, Qt::ISODate);
-    if (!d.isValid()) {
-        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
-        d = parsed ? *parsed : QDate();
-    }
-    return d;
-}
 
 } // namespace
 
@@ -62,17 +51,9 @@ Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
 
     const auto range = [this](const char* name, const QString& caption, const char* table,
                               const char* key, const char* tag, const char* picker, int keyWidth) {
-        auto* r = new framework::Pchoice_w(this);
-        r->setObjectName(QLatin1String(name));
-        r->setCaption(caption);
-        r->setLookup(QLatin1String(table), QLatin1String(key), QLatin1String(tag),
-                     QLatin1String(picker));
-        r->xbeginno()->pdispvalue = 0;
-        r->xendno()->pdispvalue = 2;
-        for (framework::Bgetkey* f : {r->xbeginno(), r->xendno()}) {
+        auto* r = framework::codeRange(this, name, caption, table, key, tag, picker, 0, 2);
+        for (framework::Bgetkey* f : {r->xbeginno(), r->xendno()})
             f->setMaxLength(keyWidth);
-            f->installEventFilter(this);
-        }
         return r;
     };
     dates = new framework::Pchoice_x(this);
@@ -96,22 +77,17 @@ Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
     state_->addButton(notCheckedIn, int(CheckinState::NotCheckedIn));
     state_->addButton(all, int(CheckinState::All));
     checkedIn->setChecked(true);
-    for (QLineEdit* f :
-         {static_cast<QLineEdit*>(dates->xbeginno()), static_cast<QLineEdit*>(dates->xendno())})
-        f->installEventFilter(this);
+    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
 
-    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
-    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
-    goodsFromPick = parts::image(this, "goodfrom", "search2.png", msg::pick);
-    goodsToPick = parts::image(this, "goodto", "search2.png", msg::pick);
-    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
-    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
-    slotFromPick = parts::image(this, "rtfrom", "search2.png", msg::pick);
-    slotToPick = parts::image(this, "rtto", "search2.png", msg::pick);
+    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendar);
+    std::tie(goodsFromPick, goodsToPick) =
+        input::rangePickers(this, goods, "goodfrom", "goodto", msg::pick, "seekgood", kGoodsWidth);
+    std::tie(memberFromPick, memberToPick) =
+        input::rangePickers(this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", kMemberWidth);
+    std::tie(slotFromPick, slotToPick) = input::rangePickers(
+        this, slotRange, "rtfrom", "rtto", msg::pick, "seekmttime", kSlotCodeWidth);
     keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
 
     constexpr int x = 16;
     int y = 64;
@@ -125,51 +101,15 @@ Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
     notCheckedIn->setGeometry(x + 250, y, 140, 44);
     all->setGeometry(x + 400, y, 140, 44);
     y += 56;
-    keyboardImage->setGeometry(x, y, 68, 48);
-    y += 56;
-    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
-    y += toolbar->sizeHint().height() + 16;
-    setFixedSize(width, y);
-    for (framework::Pchoice_w* r : {goods, members, slotRange}) {
-        if (r->layout())
-            r->layout()->activate();
-        r->applyStartValues();
+    framework::placeReportFoot(this, {keyboardImage}, toolbar, x, y, width);
+    framework::startRanges({goods, members, slotRange});
+    for (framework::Pchoice_w* r : {goods, members, slotRange})
         r->xbeginno()->setText(QString());
-    }
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-    const QString shownToday = text::formatDate(today, core::markChar(marks::date_type));
+    const QString shownToday = framework::shownToday();
     dates->xbeginno()->setText(shownToday);
     dates->xendno()->setText(shownToday);
 
-    // A picker closed without a choice leaves its field as it was.
-    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
-        const QString answer = parts::answerOf(framework::openForm(
-            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' '))}, this));
-        if (!answer.trimmed().isEmpty())
-            field->setText(answer);
-        field->setFocus(Qt::OtherFocusReason);
-    };
-    connect(goodsFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(goods->xbeginno(), "seekgood", kGoodsWidth); });
-    connect(goodsToPick, &QToolButton::clicked, this,
-            [=, this] { pick(goods->xendno(), "seekgood", kGoodsWidth); });
-    connect(memberFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xbeginno(), "seekctm", kMemberWidth); });
-    connect(memberToPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xendno(), "seekctm", kMemberWidth); });
-    connect(slotFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(slotRange->xbeginno(), "seekmttime", kSlotCodeWidth); });
-    connect(slotToPick, &QToolButton::clicked, this,
-            [=, this] { pick(slotRange->xendno(), "seekmttime", kSlotCodeWidth); });
-    const auto calendar = [this](QLineEdit* field) {
-        const QDate d = input::pickDate(dateOf(field->text()), this);
-        if (d.isValid())
-            field->setText(text::formatDate(d, core::markChar(marks::date_type)));
-    };
-    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
-    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
-    connect(keyboardImage, &QToolButton::clicked, this, &Pdayrsalc::keyboard);
+    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
     start(args);
@@ -177,19 +117,11 @@ Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
     applyRights();
 }
 
-bool Pdayrsalc::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QLineEdit*>(watched))
-            lastInput_ = w;
-    return Stdforms::eventFilter(watched, e);
-}
-
 BookingReportQuery Pdayrsalc::conditions() const
 {
     BookingReportQuery q;
-    q.from = dateOf(dates->xbeginno()->text());
-    q.to = dateOf(dates->xendno()->text());
+    q.from = framework::typedDate(dates->xbeginno()->text());
+    q.to = framework::typedDate(dates->xendno()->text());
     q.goodsFrom = goods->xbeginno()->text();
     q.goodsTo = goods->xendno()->text();
     q.membersFrom = members->xbeginno()->text();
@@ -225,15 +157,6 @@ void Pdayrsalc::report(const framework::ReportRequest& request)
     value("cAmodec", core::mark(marks::amount_decimals));
     framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
                         request.exportProgram, call);
-}
-
-void Pdayrsalc::keyboard()
-{
-    if (!lastInput_)
-        return;
-    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
-    if (answer)
-        lastInput_->setText(answer->toString());
 }
 
 void registerPdayrsalc()

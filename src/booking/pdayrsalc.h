@@ -21,8 +21,9 @@ struct ReportRequest;
 } // namespace memberpos::framework
 
 namespace memberpos::input {
+class KeyboardTarget;
 class PictureButton;
-}
+} // namespace memberpos::input
 
 namespace memberpos::booking {
 
@@ -55,15 +56,11 @@ public:
 
     BookingReportQuery conditions() const;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void report(const framework::ReportRequest& request);
-    void keyboard();
 
     QButtonGroup* state_ = nullptr;
-    QLineEdit* lastInput_ = nullptr;
+    input::KeyboardTarget* keyboard_ = nullptr;
 };
 
 void registerPdayrsalc();

@@ -9,6 +9,7 @@
 #include "framework/lookupfields.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
+#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/session.h"
@@ -100,13 +101,7 @@ Rhtimesfmt::Rhtimesfmt(QWidget* parent, const QVariantList& args)
 {
     (void)args;
     setWindowTitle(core::text(msg::rhtimesfmtCaption));
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
-    auto* title = new QLabel(core::text(msg::rhtimesfmtTitle), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    auto* title = masters::touchDialogHeading(this, core::text(msg::rhtimesfmtTitle));
 
     monthno = new framework::Fgetkey(this);
     monthno->setObjectName(QStringLiteral("fgetkey1"));

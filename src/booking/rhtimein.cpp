@@ -8,6 +8,7 @@
 #include "framework/inputfields.h"
 #include "framework/stextbox.h"
 #include "input/touchwidgets.h"
+#include "masters/touchform.h"
 #include "platform/db/view.h"
 
 #include <QGridLayout>
@@ -34,13 +35,7 @@ Rhtimein::Rhtimein(QWidget* parent, const QVariantList& args)
     head_ = args.value(1).value<db::View*>();
     lines_ = args.value(2).value<db::View*>();
     setWindowTitle(core::text(msg::rhtimeinTitle));
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
-    auto* title = new QLabel(core::text(msg::rhtimeinTitle), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    auto* title = masters::touchDialogHeading(this, core::text(msg::rhtimeinTitle));
     btime = new framework::Stextbox(this);
     btime->setObjectName(QStringLiteral("btime"));
     btime->setMaxLength(kPeakTimeWidth);

@@ -12,6 +12,7 @@
 #include "framework/stextbox.h"
 #include "input/calendar.h"
 #include "input/keyboard.h"
+#include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
 #include "masters/small_pickers.h"
 #include "masters/touchform.h"
@@ -245,11 +246,7 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
         core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
     fromDate->setText(today.toString(Qt::ISODate));
     toDate->setText(today.toString(Qt::ISODate));
-    for (QLineEdit* f :
-         {static_cast<QLineEdit*>(tradeno->text1()), static_cast<QLineEdit*>(fromDate),
-          static_cast<QLineEdit*>(toDate), static_cast<QLineEdit*>(ctmno->text1()),
-          static_cast<QLineEdit*>(goodno->text1())})
-        f->installEventFilter(this);
+    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
 
     connect(ctmno->text1(), &QLineEdit::textChanged, this,
             [this] { showName(ctmno, ctmname, "ctm", "ctmno", "ctmname", kMemberWidth); });
@@ -263,21 +260,13 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
             [this] { pickInto(goodno, "seekgood", kGoodsWidth); });
     connect(fromCalendar, &QToolButton::clicked, this, [this] { pickDate(fromDate); });
     connect(toCalendar, &QToolButton::clicked, this, [this] { pickDate(toDate); });
-    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard(); });
+    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     connect(okImage, &QToolButton::clicked, this, [this] { runQuery(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     setFixedSize(width, 560);
     start();
     // A dialog: its inputs take typing.
     setPcondflag(framework::kEditing);
-}
-
-bool Rsalcsfmt::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QLineEdit*>(watched))
-            lastInput_ = w;
-    return Stdforms::eventFilter(watched, e);
 }
 
 void Rsalcsfmt::showName(framework::Fgetkey* field, QLabel* name, const char* table,
@@ -310,15 +299,6 @@ void Rsalcsfmt::pickDate(framework::Stextbox* box)
     if (chosen.isValid())
         box->setText(chosen.toString(Qt::ISODate));
     box->setFocus();
-}
-
-void Rsalcsfmt::keyboard()
-{
-    if (!lastInput_)
-        return;
-    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
-    if (answer)
-        lastInput_->setText(answer->toString());
 }
 
 BookingQuery Rsalcsfmt::conditions() const

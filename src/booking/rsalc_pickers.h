@@ -28,8 +28,9 @@ class Stextbox;
 } // namespace memberpos::framework
 
 namespace memberpos::input {
+class KeyboardTarget;
 class PictureButton;
-}
+} // namespace memberpos::input
 
 namespace memberpos::booking {
 
@@ -73,17 +74,13 @@ public:
     // The confirm picture: the number typed, found or chosen becomes the answer.
     void runQuery();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void pickInto(framework::Fgetkey* field, const char* picker, int width);
     void pickDate(framework::Stextbox* box);
     void showName(framework::Fgetkey* field, QLabel* name, const char* table, const char* key,
                   const char* nameField, int width);
-    void keyboard();
 
-    QLineEdit* lastInput_ = nullptr;
+    input::KeyboardTarget* keyboard_ = nullptr;
 };
 
 void registerRsalcPickers();

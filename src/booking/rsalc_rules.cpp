@@ -2,6 +2,7 @@
 
 #include "core/docnumbers.h"
 #include "core/settings_catalogue.h"
+#include "framework/rangepicks.h"
 #include "platform/db/dialect.h"
 #include "platform/text/big5.h"
 
@@ -17,21 +18,6 @@ std::string rightTrimmed(const QString& s)
     while (t.endsWith(QLatin1Char(' ')))
         t.chop(1);
     return t.toStdString();
-}
-
-// A bound as the stored keys compare with it: cut to the field's width in Big5 bytes and
-// blank-padded to it.
-std::string paddedKey(const QString& typed, int width)
-{
-    return text::big5Pad(text::big5Cut(typed.toStdString(), static_cast<std::size_t>(width)),
-                         static_cast<std::size_t>(width));
-}
-
-std::string keyWithin(const db::Dialect& d, const std::string& field, int width)
-{
-    return d.machineOrder("substr(" + field + " || '" + std::string(width, ' ') + "', 1, " +
-                          std::to_string(width) + ")") +
-           " BETWEEN " + d.machineOrder("?") + " AND " + d.machineOrder("?");
 }
 
 std::string isoDate(const QDate& d)
@@ -94,8 +80,9 @@ std::string bookingReportSql(const db::Dialect& d, CheckinState state)
         slotTimeSql("r.brtno", true) + ", " + slotTimeSql("r.ertno", false) +
         " FROM rsalc r LEFT JOIN ctm m ON m.ctmno = r.ctmno LEFT JOIN goods g ON g.goodno = "
         "r.goodno WHERE r.datadate BETWEEN ? AND ? AND " +
-        keyWithin(d, "r.goodno", kGoodsWidth) + " AND " + keyWithin(d, "r.ctmno", kMemberWidth) +
-        " AND " + keyWithin(d, "r.ertno", kSlotCodeWidth);
+        framework::keyWithin(d, "r.goodno", kGoodsWidth) + " AND " +
+        framework::keyWithin(d, "r.ctmno", kMemberWidth) + " AND " +
+        framework::keyWithin(d, "r.ertno", kSlotCodeWidth);
     // The state follows the tick alone: a check-in date typed without it counts as not
     // checked in here.
     if (state == CheckinState::CheckedIn)
@@ -110,12 +97,12 @@ std::vector<db::Value> bookingReportParams(const BookingReportQuery& q)
 {
     return {isoDate(q.from),
             isoDate(q.to),
-            paddedKey(q.goodsFrom, kGoodsWidth),
-            paddedKey(q.goodsTo, kGoodsWidth),
-            paddedKey(q.membersFrom, kMemberWidth),
-            paddedKey(q.membersTo, kMemberWidth),
-            paddedKey(q.slotsFrom, kSlotCodeWidth),
-            paddedKey(q.slotsTo, kSlotCodeWidth)};
+            framework::paddedKey(q.goodsFrom, kGoodsWidth),
+            framework::paddedKey(q.goodsTo, kGoodsWidth),
+            framework::paddedKey(q.membersFrom, kMemberWidth),
+            framework::paddedKey(q.membersTo, kMemberWidth),
+            framework::paddedKey(q.slotsFrom, kSlotCodeWidth),
+            framework::paddedKey(q.slotsTo, kSlotCodeWidth)};
 }
 
 QStringList bookingReportFields()

@@ -59,29 +59,6 @@ bool codeOnFile(const QString& table, const QString& keyField, const QString& co
                                 framework::KeyMatch::Exact);
 }
 
-KeyboardTarget::KeyboardTarget(QWidget* form) : QObject(form), form_(form)
-{
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-        if (now && now->window() == form_ && qobject_cast<QLineEdit*>(now))
-            target_ = now;
-    });
-}
-
-bool KeyboardTarget::open()
-{
-    auto* line = qobject_cast<QLineEdit*>(target_.data());
-    if (!line || line->isReadOnly())
-        return false;
-    QChar type = QLatin1Char('C');
-    if (auto* box = qobject_cast<framework::InputBox*>(line))
-        if (box->valueKind() == framework::ValueKind::Number)
-            type = QLatin1Char('N');
-    const bool written = input::keyboardInto(line, type);
-    if (written)
-        emit line->editingFinished();
-    return written;
-}
-
 CashCells::CashCells(framework::Xbrowse* grid) : LineGridDelegate(grid->grid()), grid_(grid) {}
 
 QWidget* CashCells::createEditor(QWidget* parent, const QStyleOptionViewItem& option,

@@ -63,20 +63,6 @@ public:
     }
 };
 
-// The on-screen keyboard over the input that last had the focus in `form` (inputs of the
-// form only); writes a confirmed entry back.
-class KeyboardTarget : public QObject {
-public:
-    explicit KeyboardTarget(QWidget* form);
-    QWidget* pobjname() const { return target_; }
-    void clear() { target_ = nullptr; }
-    bool open();
-
-private:
-    QPointer<QWidget> target_;
-    QWidget* form_;
-};
-
 // The cells of a cash line grid. A column may show a name looked up from another field of
 // the row; a column may hold a code that must name a row of a table (a blank one passes),
 // typed or picked (F2 or a double-click opens its picker with the cell's value; whatever

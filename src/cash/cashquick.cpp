@@ -16,6 +16,7 @@
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
 #include "framework/stextbox.h"
+#include "input/keyboardtarget.h"
 #include "input/keypadvars.h"
 #include "input/touchwidgets.h"
 #include "platform/db/session.h"
@@ -80,7 +81,7 @@ Cashquick::Cashquick(QWidget* parent, const QVariantList& args)
         head_ = voucher->head;
         lines_ = voucher->lines;
     }
-    keyboard_ = new KeyboardTarget(this);
+    keyboard_ = new input::KeyboardTarget(this);
     const QString backdropFile =
         QDir(core::workDir()).filePath(QStringLiteral("jpg/cashquick.jpg"));
     const bool backdrop = QFile::exists(backdropFile);

@@ -29,12 +29,12 @@ class Stextbox;
 class Xbrowse;
 } // namespace memberpos::framework
 namespace memberpos::input {
+class KeyboardTarget;
 class PictureButton;
-}
+} // namespace memberpos::input
 
 namespace memberpos::cash {
 
-class KeyboardTarget;
 class NameLookup;
 
 class Cashquick : public framework::Stdforms {
@@ -98,7 +98,7 @@ private:
     db::View* lines_ = nullptr;
     std::unique_ptr<NameLookup> itemNames_;
     std::unique_ptr<NameLookup> memberNames_;
-    KeyboardTarget* keyboard_ = nullptr;
+    input::KeyboardTarget* keyboard_ = nullptr;
     QWidget* pobjname_ = nullptr;
     std::int64_t lineKey_ = 0;
     int lineNumber_ = 0;

@@ -7,7 +7,9 @@
 #include "core/tempfile.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
+#include "framework/rangepicks.h"
 #include "framework/stextbox.h"
+#include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
@@ -30,12 +32,6 @@ QString padded(const QString& s, int width)
     return s.leftJustified(width, QLatin1Char(' '), true);
 }
 
-std::string isoDate(const QString& text)
-{
-    const QDate d = QDate::fromString(text.trimmed(), Qt::ISODate);
-    return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
-}
-
 } // namespace
 
 Cashsfmt::Cashsfmt(QWidget* parent, const QVariantList& args)
@@ -44,7 +40,7 @@ Cashsfmt::Cashsfmt(QWidget* parent, const QVariantList& args)
     setWindowTitle(core::text(msg::cashsfmtCaption));
     setWindowFlag(Qt::FramelessWindowHint, true);
     pxytype = 5;
-    keyboard_ = new KeyboardTarget(this);
+    keyboard_ = new input::KeyboardTarget(this);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 60, 16, 12);
     masters::touchDialogTitle(this, core::text(msg::cashsfmtTitle), 520);
@@ -210,7 +206,7 @@ QString Cashsfmt::searchByDate()
                    "FROM cash c LEFT OUTER JOIN cashi i ON i.tradeno = c.tradeno "
                    "LEFT OUTER JOIN ctm m ON m.ctmno = i.ctmno "
                    "WHERE c.datadate >= ? AND c.datadate <= ? ORDER BY c.tradeno, i.line_no",
-               {isoDate(dateFrom->text()), isoDate(dateTo->text())});
+               {framework::isoDate(dateFrom->text()), framework::isoDate(dateTo->text())});
         const auto rows = c.scalar("SELECT count(*) FROM " + cursor);
         if (rows && db::asInt(*rows) > 0) {
             const std::optional<QString> answer = framework::openForm(

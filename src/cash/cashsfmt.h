@@ -19,12 +19,11 @@ class Stextbox;
 } // namespace memberpos::framework
 
 namespace memberpos::input {
+class KeyboardTarget;
 class PictureButton;
-}
+} // namespace memberpos::input
 
 namespace memberpos::cash {
-
-class KeyboardTarget;
 
 // The answer of a cancelled search.
 inline const QString kSearchCancelled = QStringLiteral("NOSHOW    ");
@@ -57,7 +56,7 @@ private:
     void pickVoucher();
     // The date search; the number chosen in the list, or ten blanks.
     QString searchByDate();
-    KeyboardTarget* keyboard_;
+    input::KeyboardTarget* keyboard_;
 };
 
 void registerCashsfmt();

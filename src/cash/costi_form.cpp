@@ -15,6 +15,7 @@
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
+#include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -191,7 +192,7 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
     items = &db::View::open(session(), "costi_v");
     layout3 = &db::View::open(session(), "costi3_v");
     pimaxno_ = largestStoredKey(session().connection());
-    keyboard_ = new KeyboardTarget(this);
+    keyboard_ = new input::KeyboardTarget(this);
 
     cmd = new CostiCmdmenu2(this);
     cmd->setObjectName(QStringLiteral("cmdmenu1"));

@@ -37,14 +37,14 @@ class Xbrowse;
 } // namespace memberpos::framework
 
 namespace memberpos::input {
+class KeyboardTarget;
 class PictureButton;
-}
+} // namespace memberpos::input
 
 namespace memberpos::cash {
 
 class CashPictures;
 class Costi;
-class KeyboardTarget;
 class NameLookup;
 
 // The function number of the account-item form among the rights.
@@ -137,7 +137,7 @@ private:
 
     std::int64_t pimaxno_ = 0;
     std::unique_ptr<NameLookup> members_;
-    KeyboardTarget* keyboard_ = nullptr;
+    input::KeyboardTarget* keyboard_ = nullptr;
     bool loading_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
+#include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
 #include "framework/stextbox.h"
@@ -45,25 +46,11 @@ namespace {
 constexpr char kLayout[] = "rpcashd";
 constexpr int kCtmnoWidth = 10;
 
-std::string padded(const QString& typed, int width)
-{
-    return text::big5Pad(text::big5Cut(typed.toStdString(), std::size_t(width)),
-                         std::size_t(width));
-}
-
 QString rightTrimmed(QString s)
 {
     while (s.endsWith(QLatin1Char(' ')))
         s.chop(1);
     return s;
-}
-
-// A stored code, filled with blanks to its width, within two bounds in the MACHINE order.
-std::string codeWithin(const db::Dialect& d, const std::string& field, int width)
-{
-    return d.machineOrder("substr(" + field + " || '" + std::string(std::size_t(width), ' ') +
-                          "', 1, " + std::to_string(width) + ")") +
-           " BETWEEN " + d.machineOrder("?") + " AND " + d.machineOrder("?");
 }
 
 bool isOn(core::MarkPos p)
@@ -109,10 +96,11 @@ PeriodStatement voucherLinesStatement(const db::Dialect& d, const PeriodConditio
     st.sql = "SELECT l.datadate, l.tradeno, l.itemno, coalesce((SELECT i.itemname FROM costi i "
              "WHERE i.itemno = l.itemno ORDER BY i.pkno LIMIT 1), ''), l.rem, l.tpricea, "
              "l.tpriceb FROM cashi l WHERE l.datadate BETWEEN ? AND ? AND " +
-             codeWithin(d, "l.itemno", kItemnoWidth);
+             framework::keyWithin(d, "l.itemno", kItemnoWidth);
     st.params = {w.from.toString(Qt::ISODate).toStdString(),
-                 w.to.toString(Qt::ISODate).toStdString(), padded(w.itemFrom, kItemnoWidth),
-                 padded(w.itemTo, kItemnoWidth)};
+                 w.to.toString(Qt::ISODate).toStdString(),
+                 framework::paddedKey(w.itemFrom, kItemnoWidth),
+                 framework::paddedKey(w.itemTo, kItemnoWidth)};
     if (!w.member.trimmed().isEmpty()) {
         st.sql += " AND l.ctmno = ?";
         st.params.emplace_back(rightTrimmed(w.member).toStdString());
@@ -124,9 +112,10 @@ PeriodStatement voucherLinesStatement(const db::Dialect& d, const PeriodConditio
 std::optional<PeriodStatement> counterBillsStatement(const db::Dialect&, const PeriodConditions& w,
                                                      const CounterIncome& counter)
 {
-    const std::string income = padded(counter.item, kItemnoWidth);
-    if (!counter.on || text::machineCompare(padded(w.itemFrom, kItemnoWidth), income) > 0 ||
-        text::machineCompare(income, padded(w.itemTo, kItemnoWidth)) > 0)
+    const std::string income = framework::paddedKey(counter.item, kItemnoWidth);
+    if (!counter.on ||
+        text::machineCompare(framework::paddedKey(w.itemFrom, kItemnoWidth), income) > 0 ||
+        text::machineCompare(income, framework::paddedKey(w.itemTo, kItemnoWidth)) > 0)
         return std::nullopt;
     std::vector<const char*> tenders;
     if (counter.cash)
@@ -331,9 +320,7 @@ Pcashd::Pcashd(QWidget* parent, const QVariantList& args)
     for (QPushButton* b : {firstImage, pageUpImage, pageDownImage, lastImage})
         foot->addWidget(b);
     foot->addStretch(1);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
     foot->addWidget(toolbar);
     outer->addLayout(foot);
 
@@ -504,12 +491,12 @@ void Pcashd::report(const framework::ReportRequest& request)
     // The headings are the conditions that selected these lines.
     call.values.insert(QStringLiteral("dBdate"), loaded_.from.toString(Qt::ISODate));
     call.values.insert(QStringLiteral("dEdate"), loaded_.to.toString(Qt::ISODate));
-    call.values.insert(QStringLiteral("cBitemno"),
-                       QString::fromStdString(padded(loaded_.itemFrom, kItemnoWidth)));
+    call.values.insert(QStringLiteral("cBitemno"), QString::fromStdString(framework::paddedKey(
+                                                       loaded_.itemFrom, kItemnoWidth)));
     call.values.insert(QStringLiteral("cEitemno"),
-                       QString::fromStdString(padded(loaded_.itemTo, kItemnoWidth)));
+                       QString::fromStdString(framework::paddedKey(loaded_.itemTo, kItemnoWidth)));
     call.values.insert(QStringLiteral("cCtmno"),
-                       QString::fromStdString(padded(loaded_.member, kCtmnoWidth)));
+                       QString::fromStdString(framework::paddedKey(loaded_.member, kCtmnoWidth)));
     call.values.insert(QStringLiteral("camodec"), amountDecimals());
     framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
                         request.exportProgram, call);

@@ -8,6 +8,7 @@
 #include "framework/inputfields.h"
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
+#include "framework/rangepicks.h"
 #include "framework/uniquekey.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
@@ -280,11 +281,7 @@ Posgsetsfmt::Posgsetsfmt(QWidget* parent, const QVariantList& args)
 
 void Posgsetsfmt::seek()
 {
-    const std::optional<QString> answer = framework::openForm(
-        QStringLiteral("seekposgset"), {QString(kThnoWidth, QLatin1Char(' '))}, this);
-    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-        thno->setText(rightTrimmed(*answer));
-    thno->text1()->setFocus(Qt::OtherFocusReason);
+    framework::pickCodeInto(thno, QStringLiteral("seekposgset"), kThnoWidth, this);
 }
 
 void Posgsetsfmt::confirm()

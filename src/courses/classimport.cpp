@@ -6,6 +6,7 @@
 #include "courses/messages.h"
 #include "courses/schedule_rules.h"
 #include "framework/formregistry.h"
+#include "masters/touchform.h"
 #include "platform/db/view.h"
 #include "platform/text/csv.h"
 
@@ -73,13 +74,7 @@ Classimport::Classimport(QWidget* parent, const QVariantList& args)
 {
     setWindowTitle(core::text(msg::classimportTitle));
     lessons_ = args.value(0).value<db::View*>();
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
-    auto* title = new QLabel(core::text(msg::classimportTitle), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    auto* title = masters::touchDialogHeading(this, core::text(msg::classimportTitle));
     path = new QLineEdit(this);
     path->setObjectName(QStringLiteral("path"));
     path->setMinimumHeight(40);

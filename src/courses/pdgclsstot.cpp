@@ -10,11 +10,12 @@
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
+#include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
-#include "input/calendar.h"
-#include "input/keyboard.h"
+#include "input/keyboardtarget.h"
+#include "input/rangepictures.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -23,10 +24,10 @@
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 #include <map>
 
@@ -41,17 +42,6 @@ constexpr int kRightsRow = 49;
 constexpr char kLayout[] = "rpdgclsstot";
 constexpr char kExportProgram[] = "ex_pdgclsstot.js";
 constexpr int kColumns = 7;
-
-QDate dateOf(const QString& typed)
-{
-    const QString t = typed.trimmed();
-    QDate d = QDate::fromString(t, Qt::ISODate);
-    if (!d.isValid()) {
-        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
-        d = parsed ? *parsed : QDate();
-    }
-    return d;
-}
 
 // "Begins with" over the given code's length, the stored code blank-padded to `width`.
 std::string beginsWith(const std::string& field, const QString& given, int width)
@@ -191,27 +181,21 @@ Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
         auto* f = new QLineEdit(this);
         f->setObjectName(QLatin1String(name));
         f->setMaxLength(width);
-        f->installEventFilter(this);
         return f;
     };
     kind = field("kindno", 25);
     ckind = field("ckindno", 30);
-    for (QLineEdit* f :
-         {static_cast<QLineEdit*>(dates->xbeginno()), static_cast<QLineEdit*>(dates->xendno())})
-        f->installEventFilter(this);
+    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
     auto* kindLabel = new QLabel(QStringLiteral("品項類別"), this);
     auto* kindNote = new QLabel(QStringLiteral("(空白表全部)"), this);
     auto* ckindLabel = new QLabel(QStringLiteral("課程類別"), this);
     auto* ckindNote = new QLabel(QStringLiteral("(空白表全部)"), this);
-    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendarImage);
-    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendarImage);
+    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendarImage);
     kindPick = parts::image(this, "kindpick", "search2.png", msg::pickImage);
     ckindPick = parts::image(this, "ckindpick", "search2.png", msg::pickImage);
     helpImage = parts::image(this, "helpbtn", "help.jpg", msg::helpImage);
     keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboardImage);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
 
     constexpr int x = 16;
     int y = 64;
@@ -226,26 +210,11 @@ Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
         y += 50;
     }
     y += 6;
-    helpImage->setGeometry(x, y, 68, 48);
-    keyboardImage->setGeometry(x + 72, y, 68, 48);
-    y += 56;
-    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
-    y += toolbar->sizeHint().height() + 16;
-    setFixedSize(width, y);
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-    const QString shownToday = text::formatDate(today, core::markChar(marks::date_type));
+    framework::placeReportFoot(this, {helpImage, keyboardImage}, toolbar, x, y, width);
+    const QString shownToday = framework::shownToday();
     dates->xbeginno()->setText(shownToday);
     dates->xendno()->setText(shownToday);
 
-    const auto calendar = [this](QLineEdit* f) {
-        const auto shown = text::parseDate(f->text().trimmed(), core::markChar(marks::date_type));
-        const QDate d = input::pickDate(shown ? *shown : QDate(), this);
-        if (d.isValid())
-            f->setText(text::formatDate(d, core::markChar(marks::date_type)));
-    };
-    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
-    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
     connect(kindPick, &QToolButton::clicked, this,
             [this] { pickKind(kind, "kindno", "lookkind"); });
     connect(ckindPick, &QToolButton::clicked, this,
@@ -253,7 +222,7 @@ Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
     connect(helpImage, &QToolButton::clicked, this, [this] {
         framework::openForm(QStringLiteral("ebook"), {core::text(msg::pdgclsstotTitle)}, this);
     });
-    connect(keyboardImage, &QToolButton::clicked, this, &Pdgclsstot::keyboard);
+    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
     start(args);
@@ -266,18 +235,10 @@ Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
         toolbar->prgsetbtn->setVisible(false);
 }
 
-bool Pdgclsstot::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QLineEdit*>(watched))
-            lastInput_ = w;
-    return Stdforms::eventFilter(watched, e);
-}
-
 void Pdgclsstot::report(const framework::ReportRequest& request)
 {
-    const QDate from = dateOf(dates->xbeginno()->text());
-    const QDate to = dateOf(dates->xendno()->text());
+    const QDate from = framework::typedDate(dates->xbeginno()->text());
+    const QDate to = framework::typedDate(dates->xendno()->text());
     const QString kindText = kind->text().trimmed();
     const QString ckindText = ckind->text().trimmed();
     CourseKindStatistics stats =
@@ -312,21 +273,8 @@ void Pdgclsstot::report(const framework::ReportRequest& request)
 
 void Pdgclsstot::pickKind(QLineEdit* field, const char* column, const char* picker)
 {
-    if (auto answer =
-            framework::pickDistinctValue(session(), QStringLiteral("goods"), QLatin1String(column),
-                                         QLatin1String(picker), this)) {
-        field->setText(answer->trimmed());
-        field->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-void Pdgclsstot::keyboard()
-{
-    if (!lastInput_)
-        return;
-    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
-    if (answer)
-        lastInput_->setText(answer->toString());
+    framework::pickDistinctInto(field, session(), QStringLiteral("goods"), QLatin1String(column),
+                                QLatin1String(picker), this);
 }
 
 void registerPdgclsstot()

@@ -28,8 +28,9 @@ struct ReportRequest;
 } // namespace memberpos::framework
 
 namespace memberpos::input {
+class KeyboardTarget;
 class PictureButton;
-}
+} // namespace memberpos::input
 
 namespace memberpos::courses {
 
@@ -62,15 +63,11 @@ public:
     input::PictureButton* helpImage;
     framework::Prtseter* toolbar;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void report(const framework::ReportRequest& request);
     void pickKind(QLineEdit* field, const char* column, const char* picker);
-    void keyboard();
 
-    QLineEdit* lastInput_ = nullptr;
+    input::KeyboardTarget* keyboard_ = nullptr;
 };
 
 void registerPdgclsstot();

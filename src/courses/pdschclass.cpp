@@ -11,11 +11,12 @@
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
+#include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
-#include "input/calendar.h"
-#include "input/keyboard.h"
+#include "input/keyboardtarget.h"
+#include "input/rangepictures.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -25,11 +26,11 @@
 #include "platform/text/rocdate.h"
 #include "points/batch_parts.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <tuple>
 
 namespace memberpos::courses {
 
@@ -42,17 +43,6 @@ constexpr int kRightsRow = 54;
 constexpr char kLayout[] = "rpdschclass";
 constexpr int kStaffWidth = 10;
 constexpr int kKindWidth = 20;
-
-std::string isoDate(const QString& typed)
-{
-    const QString t = typed.trimmed();
-    QDate d = QDate::fromString(t, Qt::ISODate);
-    if (!d.isValid()) {
-        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
-        d = parsed ? *parsed : QDate();
-    }
-    return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
-}
 
 // "Begins with": the stored text, blank-padded to `width`, over the given text's length.
 // A kind picked from the list comes at its full width and so takes that kind alone.
@@ -97,13 +87,8 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     dates = new framework::Pchoice_x(this);
     dates->setObjectName(QStringLiteral("pchoice_x1"));
     dates->setCaption(QStringLiteral("查詢期間 從"));
-    teachers = new framework::Pchoice_w(this);
-    teachers->setObjectName(QStringLiteral("pchoice_w1"));
-    teachers->setCaption(QStringLiteral("員工代號 從"));
-    teachers->setLookup(QStringLiteral("sales"), QStringLiteral("salesno"),
-                        QStringLiteral("salesn"), QStringLiteral("seeksales"));
-    teachers->xbeginno()->pdispvalue = 0;
-    teachers->xendno()->pdispvalue = 2;
+    teachers = framework::codeRange(this, "pchoice_w1", QStringLiteral("員工代號 從"), "sales",
+                                    "salesno", "salesn", "seeksales", 0, 2);
     goods = new framework::Fgetkey(this);
     goods->setObjectName(QStringLiteral("goodno"));
     goods->setCaption(QStringLiteral("品項代號"));
@@ -122,35 +107,24 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     toTime->setObjectName(QStringLiteral("etime"));
     for (QLineEdit* t : {fromTime, toTime})
         t->setMaxLength(5);
-    for (QLineEdit* f :
-         {static_cast<QLineEdit*>(dates->xbeginno()), static_cast<QLineEdit*>(dates->xendno()),
-          static_cast<QLineEdit*>(teachers->xbeginno()),
-          static_cast<QLineEdit*>(teachers->xendno()), static_cast<QLineEdit*>(goods->text1()),
-          skind, fromTime, toTime})
-        f->installEventFilter(this);
+    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
 
-    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendarImage);
-    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendarImage);
-    teacherFromPick = parts::image(this, "salesfrom", "search2.png", msg::pickImage);
-    teacherToPick = parts::image(this, "salesto", "search2.png", msg::pickImage);
+    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendarImage);
+    std::tie(teacherFromPick, teacherToPick) = input::rangePickers(
+        this, teachers, "salesfrom", "salesto", msg::pickImage, "seeksales", kStaffWidth);
     goodsPick = parts::image(this, "goodpick", "search2.png", msg::pickImage);
     kindPick = parts::image(this, "kindpick", "search2.png", msg::pickImage);
-    const auto picture = [this](const char* name, const char* file, const QString& caption) {
-        auto* b = new input::PictureButton(QLatin1String(name), QLatin1String(file), caption, this);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    printImage = picture("printimage", "print.jpg", QStringLiteral("列印"));
-    previewImage = picture("previewimage", "preview.jpg", QStringLiteral("預覽"));
-    fileImage = picture("fileimage", "tofile.jpg", QStringLiteral("轉檔"));
-    setupImage = picture("setupimage", "prtset.jpg", QStringLiteral("設定"));
-    exportImage = picture("exportimage", "export.jpg", QStringLiteral("匯出"));
-    adjustImage = picture("adjustimage", "adjust.jpg", QStringLiteral("調整"));
-    keyboardImage = picture("keyboard", "keyboard.jpg", core::text(msg::keyboardImage));
-    quitImage = picture("quitimage", "exitbtn.jpg", QStringLiteral("離開"));
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
+    const input::ReportPictures pics = input::reportPictures(this, toolbar, QSize(0, 0));
+    printImage = pics.print;
+    previewImage = pics.preview;
+    fileImage = pics.file;
+    setupImage = pics.setup;
+    exportImage = pics.exportPicture;
+    adjustImage = pics.adjust;
+    keyboardImage = input::pictureKey(this, "keyboard", "keyboard.jpg",
+                                      core::text(msg::keyboardImage), QSize(0, 0));
+    quitImage = pics.quit;
     toolbar->trsbtn->setVisible(false);
     toolbar->exportbtn->setVisible(false);
 
@@ -181,47 +155,16 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
     y += toolbar->sizeHint().height() + 16;
     setFixedSize(width, y);
-    if (teachers->layout())
-        teachers->layout()->activate();
-    teachers->applyStartValues();
+    framework::startRanges({teachers});
     teachers->xbeginno()->setText(QString());
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
     dates->xbeginno()->setText(QString());
-    dates->xendno()->setText(text::formatDate(today, core::markChar(marks::date_type)));
+    dates->xendno()->setText(framework::shownToday());
 
-    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
-        const QString answer = parts::answerOf(framework::openForm(
-            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' '))}, this));
-        if (!answer.trimmed().isEmpty())
-            field->setText(answer);
-        field->setFocus(Qt::OtherFocusReason);
-    };
-    connect(teacherFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(teachers->xbeginno(), "seeksales", kStaffWidth); });
-    connect(teacherToPick, &QToolButton::clicked, this,
-            [=, this] { pick(teachers->xendno(), "seeksales", kStaffWidth); });
-    connect(goodsPick, &QToolButton::clicked, this,
-            [=, this] { pick(goods->text1(), "seekgood", 20); });
-    const auto calendar = [this](QLineEdit* field) {
-        const auto shown =
-            text::parseDate(field->text().trimmed(), core::markChar(marks::date_type));
-        const QDate d = input::pickDate(shown ? *shown : QDate(), this);
-        if (d.isValid())
-            field->setText(text::formatDate(d, core::markChar(marks::date_type)));
-    };
-    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
-    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
+    connect(goodsPick, &QToolButton::clicked, this, [this] {
+        framework::pickerInto(goods->text1(), QStringLiteral("seekgood"), 20, this);
+    });
     connect(kindPick, &QToolButton::clicked, this, &Pdschclass::pickKind);
-    connect(keyboardImage, &QToolButton::clicked, this, &Pdschclass::keyboard);
-    // The pictures press the toolbar's buttons (a refused button's picture does nothing).
-    input::pressesWhenEnabled({{printImage, toolbar->prtbtn},
-                               {previewImage, toolbar->prvbtn},
-                               {fileImage, toolbar->trsbtn},
-                               {setupImage, toolbar->prtsetbtn},
-                               {exportImage, toolbar->exportbtn},
-                               {adjustImage, toolbar->prgsetbtn},
-                               {quitImage, toolbar->exitbtn}});
+    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
     start(args);
@@ -234,22 +177,14 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     adjustImage->setVisible(pUserright.mid(6, 1) != u"0");
 }
 
-bool Pdschclass::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QLineEdit*>(watched))
-            lastInput_ = w;
-    return Stdforms::eventFilter(watched, e);
-}
-
 void Pdschclass::report(const framework::ReportRequest& request)
 {
     if (!framework::checkFocusedLookup())
         return;
     db::Connection& c = session().connection();
     const db::Dialect& d = c.dialect();
-    std::vector<db::Value> params{isoDate(dates->xbeginno()->text()),
-                                  isoDate(dates->xendno()->text()),
+    std::vector<db::Value> params{framework::isoDate(dates->xbeginno()->text()),
+                                  framework::isoDate(dates->xendno()->text()),
                                   points::paddedKey(teachers->xbeginno()->text(), kStaffWidth),
                                   points::paddedKey(teachers->xendno()->text(), kStaffWidth)};
     std::string where = "i.tradedate BETWEEN ? AND ? AND " +
@@ -351,15 +286,6 @@ void Pdschclass::pickKind()
             text::big5Pad(text::big5Cut(answer->trimmed().toStdString(), kKindWidth), kKindWidth)));
         skind->setFocus(Qt::OtherFocusReason);
     }
-}
-
-void Pdschclass::keyboard()
-{
-    if (!lastInput_)
-        return;
-    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
-    if (answer)
-        lastInput_->setText(answer->toString());
 }
 
 void registerPdschclass()

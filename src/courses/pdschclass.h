@@ -20,8 +20,9 @@ struct ReportRequest;
 } // namespace memberpos::framework
 
 namespace memberpos::input {
+class KeyboardTarget;
 class PictureButton;
-}
+} // namespace memberpos::input
 
 namespace memberpos::courses {
 
@@ -54,15 +55,11 @@ public:
     input::PictureButton* quitImage;
     framework::Prtseter* toolbar;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void report(const framework::ReportRequest& request);
     void pickKind();
-    void keyboard();
 
-    QLineEdit* lastInput_ = nullptr;
+    input::KeyboardTarget* keyboard_ = nullptr;
 };
 
 void registerPdschclass();

@@ -5,8 +5,10 @@
 #include "courses/messages.h"
 #include "framework/formregistry.h"
 #include "framework/prtseter.h"
+#include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "input/touchwidgets.h"
+#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
@@ -24,12 +26,6 @@ namespace {
 
 namespace marks = core::marks;
 
-input::PictureButton* picture(QWidget* parent, const char* name, const char* file,
-                              const QString& caption)
-{
-    return input::pictureKey(parent, name, file, caption, QSize(72, 52));
-}
-
 QString textOf(const db::Value& v)
 {
     return QString::fromStdString(db::asText(v));
@@ -41,28 +37,21 @@ Pschclass::Pschclass(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("pschclass"), parent)
 {
     setWindowTitle(core::text(msg::pschclassTitle));
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
-    auto* title = new QLabel(core::text(msg::pschclassTitle), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    auto* title = masters::touchDialogHeading(this, core::text(msg::pschclassTitle));
     tradeno = new QLineEdit(this);
     tradeno->setObjectName(QStringLiteral("tradeno"));
     tradeno->setText(args.value(0).toString().trimmed());
     tradeno->setEnabled(false);
     tradeno->setMaximumWidth(200);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kScheduleLayout);
-    printImage = picture(this, "printimage", "print.jpg", QStringLiteral("列印"));
-    previewImage = picture(this, "previewimage", "preview.jpg", QStringLiteral("預覽"));
-    fileImage = picture(this, "fileimage", "tofile.jpg", QStringLiteral("轉檔"));
-    setupImage = picture(this, "setupimage", "prtset.jpg", QStringLiteral("設定"));
-    exportImage = picture(this, "exportimage", "export.jpg", QStringLiteral("匯出"));
-    quitImage = picture(this, "quitimage", "exitbtn.jpg", QStringLiteral("離開"));
-    adjustImage = picture(this, "adjustimage", "adjust.jpg", QStringLiteral("調整"));
+    toolbar = framework::reportToolbar(this, kScheduleLayout);
+    const input::ReportPictures pics = input::reportPictures(this, toolbar, QSize(72, 52));
+    printImage = pics.print;
+    previewImage = pics.preview;
+    fileImage = pics.file;
+    setupImage = pics.setup;
+    exportImage = pics.exportPicture;
+    quitImage = pics.quit;
+    adjustImage = pics.adjust;
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 12, 16, 12);
@@ -81,14 +70,6 @@ Pschclass::Pschclass(QWidget* parent, const QVariantList& args)
     top->addWidget(toolbar);
     top->addStretch(1);
 
-    // The pictures press the toolbar's buttons (a refused button's picture does nothing).
-    input::pressesWhenEnabled({{printImage, toolbar->prtbtn},
-                               {previewImage, toolbar->prvbtn},
-                               {fileImage, toolbar->trsbtn},
-                               {setupImage, toolbar->prtsetbtn},
-                               {exportImage, toolbar->exportbtn},
-                               {adjustImage, toolbar->prgsetbtn},
-                               {quitImage, toolbar->exitbtn}});
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
     resize(720, 300);

@@ -10,6 +10,7 @@
 #include "framework/stextbox.h"
 #include "input/calendar.h"
 #include "masters/small_pickers.h"
+#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/session.h"
@@ -120,13 +121,7 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
 {
     (void)args;
     setWindowTitle(core::text(msg::schclassfmtTitle));
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
-    auto* title = new QLabel(core::text(msg::schclassfmtTitle), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    auto* title = masters::touchDialogHeading(this, core::text(msg::schclassfmtTitle));
 
     tradeno = new framework::Fgetkey(this);
     tradeno->setObjectName(QStringLiteral("fgetkey1"));

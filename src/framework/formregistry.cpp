@@ -1,6 +1,7 @@
 #include "framework/formregistry.h"
 #include "framework/registered_factory.h"
 
+#include "framework/lookupfields.h"
 #include "framework/notyetavailable.h"
 #include "framework/stdforms.h"
 
@@ -100,6 +101,16 @@ std::optional<QString> openForm(const QString& name, const QVariantList& args, Q
         return std::nullopt;
     }
     return runModal((*it)(parent, args));
+}
+
+QString answerOf(const std::optional<QString>& answer)
+{
+    if (!answer || answer->trimmed().isEmpty() || answer->trimmed() == kNoShow)
+        return QString();
+    QString t = *answer;
+    while (t.endsWith(u' '))
+        t.chop(1);
+    return t;
 }
 
 } // namespace memberpos::framework

@@ -41,6 +41,10 @@ QStringList plannedForms();
 std::optional<QString> openForm(const QString& name, const QVariantList& args = {},
                                 QWidget* parent = nullptr);
 
+// A picker's answer as a field takes it: empty for none, a blank answer or "NOSHOW";
+// else without its trailing blanks.
+QString answerOf(const std::optional<QString>& answer);
+
 // Shows the not-yet-open screen for the screen `name` under `title`, modally, as openForm
 // does for a name no form is registered under.
 void showNotYetAvailable(const QString& name, const QString& title, QWidget* parent = nullptr);

@@ -207,7 +207,7 @@ std::vector<PhraseRow> localPhrases(db::Connection& c, const PhraseRequest& r)
         } else {
             where += group + " = ?";
         }
-        params.push_back(title);
+        params.emplace_back(title);
     }
     const std::string sql = "SELECT " + d.quoteIdent("phraseno") + ", " +
                             d.quoteIdent("phrasename") + ", " + group + ", " +
@@ -262,7 +262,7 @@ void showPhraseFailure(bool english)
     core::msgbox(text::pick(msg::phraseChannelFailed, en), text::pick(core::msg::titleInfo, en));
 }
 
-std::optional<QString> answerOf(const std::optional<QString>& answer)
+std::optional<QString> phraseAnswer(const std::optional<QString>& answer)
 {
     if (!answer || *answer == kPhraseNoShow)
         return std::nullopt;
@@ -319,7 +319,8 @@ std::optional<QString> pickPhrase(QWidget* field, const PhraseRequest& r)
         const QString name = r.props.pshowform.trimmed();
         if (name.compare(QLatin1String("seekphra"), Qt::CaseInsensitive) == 0 && !formExists(name))
             registerPhrasePicker();
-        return answerOf(openForm(name, {r.current, r.props.pshowrow, r.props.pshowcol}, parent));
+        return phraseAnswer(
+            openForm(name, {r.current, r.props.pshowrow, r.props.pshowcol}, parent));
     }
     const QString listForm = r.props.plookform.trimmed();
     const bool server = r.props.psqlquery || core::markChar(marks::phrase_source) == '2';
@@ -346,7 +347,7 @@ std::optional<QString> pickPhrase(QWidget* field, const PhraseRequest& r)
             rows = localPhrases(session->connection(), r);
         PhraseCursor cursor(*session);
         cursor.fill(rows);
-        return answerOf(openForm(
+        return phraseAnswer(openForm(
             listForm, {r.current, r.props.pshowrow, r.props.pshowcol, cursor.table()}, parent));
     } catch (const std::exception& ex) {
         qWarning("phrase list failed: %s", ex.what());

@@ -10,6 +10,7 @@
 #include "framework/prtseter.h"
 #include "framework/stdforms.h"
 #include "input/keyboard.h"
+#include "input/keyboardtarget.h"
 #include "input/messages.h"
 #include "input/touchwidgets.h"
 
@@ -259,19 +260,8 @@ bool Funbar::keyboard()
     QWidget* target = pobjname_;
     if (!target)
         return false;
-    if (auto* line = qobject_cast<QLineEdit*>(target)) {
-        if (line->isReadOnly())
-            return false;
-        QChar type = QLatin1Char('C');
-        if (auto* box = qobject_cast<framework::InputBox*>(line))
-            if (box->valueKind() == framework::ValueKind::Number)
-                type = QLatin1Char('N');
-        const bool written = keyboardInto(line, type);
-        // A box writes its row when it is left; the keyboard leaves it as a user does.
-        if (written)
-            emit line->editingFinished();
-        return written;
-    }
+    if (auto* line = qobject_cast<QLineEdit*>(target))
+        return keyboardIntoBox(line);
     auto* memo = qobject_cast<QPlainTextEdit*>(target);
     if (!memo || memo->isReadOnly())
         return false;

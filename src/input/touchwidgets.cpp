@@ -1,10 +1,12 @@
 #include "input/touchwidgets.h"
 
 #include "core/globals.h"
+#include "framework/prtseter.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QStyle>
 
 namespace memberpos::input {
@@ -181,6 +183,26 @@ void pressesWhenEnabled(std::initializer_list<std::pair<QAbstractButton*, QAbstr
             if (b->isEnabled())
                 b->click();
         });
+}
+
+ReportPictures reportPictures(QWidget* parent, framework::Prtseter* toolbar, QSize minimum)
+{
+    const auto key = [parent, minimum](const char* name, const char* file, const char* caption) {
+        return pictureKey(parent, name, file, QString::fromUtf8(caption), minimum);
+    };
+    const ReportPictures p{
+        key("printimage", "print.jpg", "列印"),   key("previewimage", "preview.jpg", "預覽"),
+        key("fileimage", "tofile.jpg", "轉檔"),   key("setupimage", "prtset.jpg", "設定"),
+        key("exportimage", "export.jpg", "匯出"), key("adjustimage", "adjust.jpg", "調整"),
+        key("quitimage", "exitbtn.jpg", "離開")};
+    pressesWhenEnabled({{p.print, toolbar->prtbtn},
+                        {p.preview, toolbar->prvbtn},
+                        {p.file, toolbar->trsbtn},
+                        {p.setup, toolbar->prtsetbtn},
+                        {p.exportPicture, toolbar->exportbtn},
+                        {p.adjust, toolbar->prgsetbtn},
+                        {p.quit, toolbar->exitbtn}});
+    return p;
 }
 
 } // namespace memberpos::input

@@ -9,6 +9,10 @@
 #include <initializer_list>
 #include <utility>
 
+namespace memberpos::framework {
+class Prtseter;
+}
+
 namespace memberpos::input {
 
 // The file of the working folder's pictures folder (jpg/<file>); empty when it is absent.
@@ -58,6 +62,19 @@ PictureButton* pictureKey(QWidget* parent, const char* name, const char* file,
 // Each picture presses its button, as long as the button is enabled (a refused button's
 // picture does nothing).
 void pressesWhenEnabled(std::initializer_list<std::pair<QAbstractButton*, QAbstractButton*>> keys);
+
+// The picture row of a report form: print, preview, to file, page setup, export, adjust
+// and quit, each pressing its button of the report toolbar while that is enabled.
+struct ReportPictures {
+    PictureButton* print;
+    PictureButton* preview;
+    PictureButton* file;
+    PictureButton* setup;
+    PictureButton* exportPicture;
+    PictureButton* adjust;
+    PictureButton* quit;
+};
+ReportPictures reportPictures(QWidget* parent, framework::Prtseter* toolbar, QSize minimum);
 
 // A read-only text box that reports a tap (mouse or touch).
 class TapBox : public QLineEdit {

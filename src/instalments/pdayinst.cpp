@@ -8,12 +8,14 @@
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
+#include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
 #include "input/adjustwindow.h"
 #include "input/calendar.h"
 #include "input/keyboard.h"
+#include "input/rangepictures.h"
 #include "input/touchwidgets.h"
 #include "instalments/card_data.h"
 #include "instalments/messages.h"
@@ -28,6 +30,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <tuple>
 
 #include <algorithm>
 
@@ -40,36 +43,6 @@ namespace {
 
 constexpr char kLayout[] = "rpdayinst";
 
-std::string padded(const QString& typed, int width)
-{
-    return text::big5Pad(text::big5Cut(typed.toStdString(), std::size_t(width)),
-                         std::size_t(width));
-}
-
-// The stored code filled with blanks to its width, between two bounds, in the MACHINE order.
-std::string codeWithin(const db::Dialect& d, const std::string& field, int width)
-{
-    return d.machineOrder("substr(" + field + " || '" + std::string(std::size_t(width), ' ') +
-                          "', 1, " + std::to_string(width) + ")") +
-           " BETWEEN " + d.machineOrder("?") + " AND " + d.machineOrder("?");
-}
-
-QString dateText(const QDate& d)
-{
-    return d.isValid() ? text::formatDate(d, core::markChar(marks::date_type)) : QString();
-}
-
-QDate typedDate(const QString& typed)
-{
-    const QString t = typed.trimmed();
-    QDate d = QDate::fromString(t, Qt::ISODate);
-    if (!d.isValid()) {
-        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
-        d = parsed ? *parsed : QDate();
-    }
-    return d;
-}
-
 const char* const kColumns[] = {"tradeno", "tradedate", "month",  "goodno",   "amount",   "rem",
                                 "pkno",    "ctmno",     "cardno", "paymark",  "paydate",  "pincode",
                                 "validay", "ctmname",   "tel1",   "addressc", "goodname", "kindno"};
@@ -79,14 +52,13 @@ const char* const kColumns[] = {"tradeno", "tradedate", "month",  "goodno",   "a
 report::VectorRows periodRows(db::Connection& c, const PeriodFilters& f)
 {
     const db::Dialect& d = c.dialect();
-    std::vector<db::Value> params{f.from.toString(Qt::ISODate).toStdString(),
-                                  f.to.toString(Qt::ISODate).toStdString(),
-                                  padded(f.membersFrom, 10),
-                                  padded(f.membersTo, 10),
-                                  padded(f.goodsFrom, 20),
-                                  padded(f.goodsTo, 20)};
-    std::string where = "p.tradedate BETWEEN ? AND ? AND " + codeWithin(d, "p.ctmno", 10) +
-                        " AND " + codeWithin(d, "p.goodno", 20);
+    std::vector<db::Value> params{
+        f.from.toString(Qt::ISODate).toStdString(), f.to.toString(Qt::ISODate).toStdString(),
+        framework::paddedKey(f.membersFrom, 10),    framework::paddedKey(f.membersTo, 10),
+        framework::paddedKey(f.goodsFrom, 20),      framework::paddedKey(f.goodsTo, 20)};
+    std::string where = "p.tradedate BETWEEN ? AND ? AND " +
+                        framework::keyWithin(d, "p.ctmno", 10) + " AND " +
+                        framework::keyWithin(d, "p.goodno", 20);
     if (f.paid == 1)
         where += " AND p.paymark = 1";
     else if (f.paid == 2)
@@ -164,13 +136,7 @@ Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
     const auto range = [this](const char* name, const QString& caption, const char* table,
                               const char* key, const char* tag, const char* picker, int from,
                               int to) {
-        auto* r = new framework::Pchoice_w(this);
-        r->setObjectName(QLatin1String(name));
-        r->setCaption(caption);
-        r->setLookup(QLatin1String(table), QLatin1String(key), QLatin1String(tag),
-                     QLatin1String(picker));
-        r->xbeginno()->pdispvalue = from;
-        r->xendno()->pdispvalue = to;
+        auto* r = framework::codeRange(this, name, caption, table, key, tag, picker, from, to);
         for (framework::Bgetkey* f : {r->xbeginno(), r->xendno()})
             f->installEventFilter(this);
         return r;
@@ -197,17 +163,16 @@ Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
          {static_cast<QLineEdit*>(dates->xbeginno()), static_cast<QLineEdit*>(dates->xendno())})
         f->installEventFilter(this);
 
-    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
-    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
-    goodsFromPick = parts::image(this, "goodfrom", "search2.png", msg::pick);
-    goodsToPick = parts::image(this, "goodto", "search2.png", msg::pick);
-    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
-    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
+    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendar);
+    std::tie(goodsFromPick, goodsToPick) =
+        input::rangePickers(this, goods, "goodfrom", "goodto", msg::pick, "seekgood", 20,
+                            framework::WhenClosed::Keep, {5, 20});
+    std::tie(memberFromPick, memberToPick) =
+        input::rangePickers(this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", 10,
+                            framework::WhenClosed::Keep, {5, 20});
     kindPick = parts::image(this, "kindpick", "search2.png", msg::pick);
     keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
 
     constexpr int x = 16;
     int y = 64;
@@ -223,43 +188,12 @@ Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
     kindPick->setGeometry(x + 364, y, 64, 44);
     kindHint->setGeometry(x + 436, y, 200, 44);
     y += 56;
-    keyboardImage->setGeometry(x, y, 68, 48);
-    y += 56;
-    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
-    y += toolbar->sizeHint().height() + 16;
-    setFixedSize(width, y);
-    for (framework::Pchoice_w* r : {goods, members}) {
-        if (r->layout())
-            r->layout()->activate();
-        r->applyStartValues();
-    }
+    framework::placeReportFoot(this, {keyboardImage}, toolbar, x, y, width);
+    framework::startRanges({goods, members});
     const QDate today = core::globals()._xtoday;
-    dates->xbeginno()->setText(dateText(today));
-    dates->xendno()->setText(dateText(today));
+    dates->xbeginno()->setText(framework::shownDate(today));
+    dates->xendno()->setText(framework::shownDate(today));
 
-    // A picker's choice replaces the field; a picker closed without one leaves it.
-    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
-        const QString answer = parts::answerOf(framework::openForm(
-            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' ')), 5, 20}, this));
-        if (!answer.isEmpty())
-            field->setText(answer);
-        field->setFocus(Qt::OtherFocusReason);
-    };
-    connect(goodsFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(goods->xbeginno(), "seekgood", 20); });
-    connect(goodsToPick, &QToolButton::clicked, this,
-            [=, this] { pick(goods->xendno(), "seekgood", 20); });
-    connect(memberFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xbeginno(), "seekctm", 10); });
-    connect(memberToPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xendno(), "seekctm", 10); });
-    const auto calendar = [this](QLineEdit* field) {
-        const QDate d = input::pickDate(typedDate(field->text()), this);
-        if (d.isValid())
-            field->setText(dateText(d));
-    };
-    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
-    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
     connect(kindPick, &QToolButton::clicked, this, [this] {
         const std::optional<QString> chosen = framework::pickDistinctValue(
             session(), QStringLiteral("goods"), QStringLiteral("kindno"),
@@ -290,8 +224,8 @@ bool Pdayinst::eventFilter(QObject* watched, QEvent* e)
 PeriodFilters Pdayinst::filters() const
 {
     PeriodFilters f;
-    f.from = typedDate(dates->xbeginno()->text());
-    f.to = typedDate(dates->xendno()->text());
+    f.from = framework::typedDate(dates->xbeginno()->text());
+    f.to = framework::typedDate(dates->xendno()->text());
     f.goodsFrom = goods->xbeginno()->text();
     f.goodsTo = goods->xendno()->text();
     f.membersFrom = members->xbeginno()->text();
@@ -318,14 +252,16 @@ void Pdayinst::report(const framework::ReportRequest& request)
     call.values.insert(QStringLiteral("cqtydec"), core::mark(marks::qty_decimals));
     call.values.insert(QStringLiteral("cpridec"), core::mark(marks::price_decimals));
     call.values.insert(QStringLiteral("camodec"), core::mark(marks::amount_decimals));
-    call.values.insert(QStringLiteral("ldBdate"), dateText(f.from));
-    call.values.insert(QStringLiteral("ldEdate"), dateText(f.to));
+    call.values.insert(QStringLiteral("ldBdate"), framework::shownDate(f.from));
+    call.values.insert(QStringLiteral("ldEdate"), framework::shownDate(f.to));
     call.values.insert(QStringLiteral("lcBgoodno"),
-                       QString::fromStdString(padded(f.goodsFrom, 20)));
-    call.values.insert(QStringLiteral("lcEgoodno"), QString::fromStdString(padded(f.goodsTo, 20)));
+                       QString::fromStdString(framework::paddedKey(f.goodsFrom, 20)));
+    call.values.insert(QStringLiteral("lcEgoodno"),
+                       QString::fromStdString(framework::paddedKey(f.goodsTo, 20)));
     call.values.insert(QStringLiteral("lcBctmno"),
-                       QString::fromStdString(padded(f.membersFrom, 10)));
-    call.values.insert(QStringLiteral("lcEctmno"), QString::fromStdString(padded(f.membersTo, 10)));
+                       QString::fromStdString(framework::paddedKey(f.membersFrom, 10)));
+    call.values.insert(QStringLiteral("lcEctmno"),
+                       QString::fromStdString(framework::paddedKey(f.membersTo, 10)));
     call.values.insert(QStringLiteral("cKindno1"), f.kind.trimmed());
     static const char* const kStates[] = {"已付", "未付", "全部"};
     call.values.insert(QStringLiteral("lcPtype"),

@@ -4,6 +4,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "framework/prtseter.h"
+#include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
@@ -106,9 +107,7 @@ Pinstpay::Pinstpay(QWidget* parent, const QVariantList& args)
     setWindowTitle(QStringLiteral("收支帳款列印"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pxytype = 5;
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
     const int width = std::max(900, toolbar->sizeHint().width() + 32);
     masters::touchDialogTitle(this, QStringLiteral("刷卡分期列印"), width - 32);
     auto* label = new QLabel(QStringLiteral("分期單號"), this);

@@ -68,34 +68,12 @@ Chkrecp::Chkrecp(QWidget* parent, const QVariantList& args)
     outer->addWidget(forms::titleLabel(msg::chkrecpTitle, this));
 
     auto* filters = new QHBoxLayout;
-    from_ = new framework::Getkey(this);
-    from_->setObjectName(QStringLiteral("xbeginno"));
-    from_->setCaption(core::text(msg::chkrecpFrom));
-    to_ = new framework::Getkey(this);
-    to_->setObjectName(QStringLiteral("xendno"));
-    to_->setCaption(core::text(msg::chkrecpTo));
-    for (framework::Getkey* d : {from_, to_}) {
-        d->text1()->setValueKind(framework::ValueKind::Date);
-        d->text1()->setMinimumWidth(110);
-        d->text1()->installEventFilter(this);
-    }
-    QPushButton* fromCal = picture("fromdateimage", msg::chkrecpCalendar, this);
-    QPushButton* toCal = picture("todateimage", msg::chkrecpCalendar, this);
-    filters->addWidget(from_);
-    filters->addWidget(fromCal);
-    filters->addWidget(to_);
-    filters->addWidget(toCal);
-    filters->addSpacing(12);
-    filters->addWidget(new QLabel(core::text(msg::chkrecpShift), this));
-    shift_ = new QLineEdit(this);
-    shift_->setObjectName(QStringLiteral("schname"));
-    shift_->setReadOnly(true);
+    const forms::PeriodShiftFilters period = forms::periodShiftFilters(this, filters, this, 150);
+    from_ = period.from;
+    to_ = period.to;
+    shift_ = period.shift;
     shift_->setMaxLength(20);
-    shift_->setMinimumWidth(150);
     shift_->installEventFilter(this);
-    filters->addWidget(shift_);
-    QPushButton* shiftSearch = picture("schimage", msg::chkrecpSearch, this);
-    filters->addWidget(shiftSearch);
     filters->addSpacing(12);
     filters->addWidget(new QLabel(core::text(msg::chkrecpState), this));
     valid_ = new QRadioButton(core::text(msg::chkrecpValid), this);
@@ -136,11 +114,6 @@ Chkrecp::Chkrecp(QWidget* parent, const QVariantList& args)
     output->addWidget(toolbar_);
     outer->addLayout(output);
 
-    connect(fromCal, &QPushButton::clicked, this,
-            [this] { from_->setText(isoText(input::pickDate(dateOf(from_->text()), this))); });
-    connect(toCal, &QPushButton::clicked, this,
-            [this] { to_->setText(isoText(input::pickDate(dateOf(to_->text()), this))); });
-    connect(shiftSearch, &QPushButton::clicked, this, &Chkrecp::pickShift);
     connect(read, &QPushButton::clicked, this, &Chkrecp::query);
     connect(clearImage, &QPushButton::clicked, this, &Chkrecp::clear);
     connectMoveButtons(first, pageUp, pageDown, last);
@@ -222,15 +195,6 @@ void Chkrecp::query()
 void Chkrecp::clear()
 {
     newWorkTable();
-}
-
-void Chkrecp::pickShift()
-{
-    const QString answer = framework::openForm(QStringLiteral("seekpossch"), {shift_->text()}, this)
-                               .value_or(QString())
-                               .trimmed();
-    // A cancel clears the filter: the query then spans every shift.
-    shift_->setText(answer);
 }
 
 void Chkrecp::keyboard()

@@ -40,7 +40,6 @@ public:
     // 清除資料: the work table emptied.
     void clear();
     // The search picture of the shift: the shift picker's answer, or an empty filter.
-    void pickShift();
 
 private:
     void newWorkTable();

@@ -117,32 +117,10 @@ Erecpupt::Erecpupt(QWidget* parent, const QVariantList&)
     outer->addWidget(titleLabel(msg::erecpuptTitle, this));
 
     auto* filters = new QHBoxLayout;
-    from_ = new framework::Getkey(this);
-    from_->setObjectName(QStringLiteral("xbeginno"));
-    from_->setCaption(core::text(msg::chkrecpFrom));
-    to_ = new framework::Getkey(this);
-    to_->setObjectName(QStringLiteral("xendno"));
-    to_->setCaption(core::text(msg::chkrecpTo));
-    for (framework::Getkey* d : {from_, to_}) {
-        d->text1()->setValueKind(framework::ValueKind::Date);
-        d->text1()->setMinimumWidth(110);
-        d->text1()->installEventFilter(this);
-    }
-    QPushButton* fromCal = picture("fromdateimage", msg::chkrecpCalendar, this);
-    QPushButton* toCal = picture("todateimage", msg::chkrecpCalendar, this);
-    filters->addWidget(from_);
-    filters->addWidget(fromCal);
-    filters->addWidget(to_);
-    filters->addWidget(toCal);
-    filters->addSpacing(12);
-    filters->addWidget(new QLabel(core::text(msg::chkrecpShift), this));
-    shift_ = new QLineEdit(this);
-    shift_->setObjectName(QStringLiteral("schname"));
-    shift_->setReadOnly(true);
-    shift_->setMinimumWidth(130);
-    filters->addWidget(shift_);
-    QPushButton* shiftSearch = picture("schimage", msg::chkrecpSearch, this);
-    filters->addWidget(shiftSearch);
+    const forms::PeriodShiftFilters period = forms::periodShiftFilters(this, filters, this, 130);
+    from_ = period.from;
+    to_ = period.to;
+    shift_ = period.shift;
     filters->addStretch(1);
     outer->addLayout(filters);
 
@@ -183,11 +161,6 @@ Erecpupt::Erecpupt(QWidget* parent, const QVariantList&)
         pictures->addWidget(b);
     outer->addLayout(pictures);
 
-    connect(fromCal, &QPushButton::clicked, this,
-            [this] { from_->setText(isoText(input::pickDate(dateOf(from_->text()), this))); });
-    connect(toCal, &QPushButton::clicked, this,
-            [this] { to_->setText(isoText(input::pickDate(dateOf(to_->text()), this))); });
-    connect(shiftSearch, &QPushButton::clicked, this, &Erecpupt::pickShift);
     connect(read, &QPushButton::clicked, this, &Erecpupt::load);
     connect(clearImage, &QPushButton::clicked, this, &Erecpupt::clear);
     connect(exportImage, &QPushButton::clicked, this, &Erecpupt::exportTicked);
@@ -336,14 +309,6 @@ void Erecpupt::exportTicked()
         report += u'\n' + core::text(msg::exportNotWritten) + u'\n' + failures.join(u'\n');
     core::msgbox(report);
     clear();
-}
-
-void Erecpupt::pickShift()
-{
-    const QString answer = framework::openForm(QStringLiteral("seekpossch"), {shift_->text()}, this)
-                               .value_or(QString())
-                               .trimmed();
-    shift_->setText(answer);
 }
 
 // ---------------------------------------------------------------- Erecpup

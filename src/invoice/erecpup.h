@@ -47,7 +47,6 @@ public:
     void load();
     void clear();
     void exportTicked();
-    void pickShift();
 
 private:
     void newWorkTable();

@@ -1,12 +1,19 @@
 #include "invoice/form_helpers.h"
 
 #include "core/settings_catalogue.h"
+#include "framework/fieldbinder.h"
+#include "framework/formregistry.h"
+#include "framework/inputfields.h"
+#include "framework/stdforms.h"
+#include "invoice/messages.h"
 #include "platform/text/rocdate.h"
 
 #include <QAbstractItemModel>
 #include <QFont>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -42,19 +49,43 @@ QString amountPicture()
     return QString(13 - decimals, u'9') + u'.' + QString(decimals, u'9');
 }
 
-QDate dateOf(const QString& text)
+PeriodShiftFilters periodShiftFilters(QWidget* parent, QHBoxLayout* row, QObject* filter,
+                                      int shiftWidth)
 {
-    const QString t = text.trimmed();
-    const QDate iso = QDate::fromString(t, Qt::ISODate);
-    if (iso.isValid())
-        return iso;
-    const auto parsed = text::parseDate(t, core::markChar(core::marks::date_type));
-    return parsed ? *parsed : QDate();
-}
-
-QString isoText(const QDate& d)
-{
-    return d.isValid() ? d.toString(Qt::ISODate) : QString();
+    PeriodShiftFilters f{};
+    f.from = new framework::Getkey(parent);
+    f.from->setObjectName(QStringLiteral("xbeginno"));
+    f.from->setCaption(core::text(msg::chkrecpFrom));
+    f.to = new framework::Getkey(parent);
+    f.to->setObjectName(QStringLiteral("xendno"));
+    f.to->setCaption(core::text(msg::chkrecpTo));
+    for (framework::Getkey* d : {f.from, f.to}) {
+        d->text1()->setValueKind(framework::ValueKind::Date);
+        d->text1()->setMinimumWidth(110);
+        d->text1()->installEventFilter(filter);
+        QPushButton* calendar =
+            picture(d == f.from ? "fromdateimage" : "todateimage", msg::chkrecpCalendar, parent);
+        row->addWidget(d);
+        row->addWidget(calendar);
+        QObject::connect(calendar, &QPushButton::clicked, parent, [d, parent] {
+            d->setText(isoText(framework::pickDate(dateOf(d->text()), parent)));
+        });
+    }
+    row->addSpacing(12);
+    row->addWidget(new QLabel(core::text(msg::chkrecpShift), parent));
+    QLineEdit* shift = f.shift = new QLineEdit(parent);
+    shift->setObjectName(QStringLiteral("schname"));
+    shift->setReadOnly(true);
+    shift->setMinimumWidth(shiftWidth);
+    row->addWidget(shift);
+    QPushButton* search = picture("schimage", msg::chkrecpSearch, parent);
+    row->addWidget(search);
+    QObject::connect(search, &QPushButton::clicked, parent, [shift, parent] {
+        shift->setText(framework::openForm(QStringLiteral("seekpossch"), {shift->text()}, parent)
+                           .value_or(QString())
+                           .trimmed());
+    });
+    return f;
 }
 
 QTableView* listGrid(QWidget* parent)

@@ -2,16 +2,23 @@
 // Small pieces the invoice screens share: their title label, their command buttons and
 // the date and amount forms of their query fields and grids.
 #include "core/messages.h"
+#include "framework/rangepicks.h"
 
 #include <QDate>
 #include <QEvent>
 #include <QString>
 
 class QAbstractItemModel;
+class QHBoxLayout;
+class QLineEdit;
 class QLabel;
 class QPushButton;
 class QTableView;
 class QWidget;
+
+namespace memberpos::framework {
+class Getkey;
+}
 
 namespace memberpos::invoice::forms {
 
@@ -22,8 +29,24 @@ QPushButton* picture(const char* name, const core::Message& caption, QWidget* pa
 // 14 positions with the amount decimals of the settings.
 QString amountPicture();
 // A date typed in ISO form or in the form of the date-type setting; invalid when neither.
-QDate dateOf(const QString& text);
-QString isoText(const QDate& d);
+inline QDate dateOf(const QString& text)
+{
+    return framework::typedDate(text);
+}
+using framework::isoText;
+
+// The period and shift filters of the invoice query screens, added to `row`: two date
+// fields ("xbeginno", "xendno") whose typing `filter` watches, each with its calendar
+// (the date in ISO form), and the shift's name ("schname", read-only, `shiftWidth` wide)
+// with its search, the shift picker: a cancel clears it, and the query then spans every
+// shift.
+struct PeriodShiftFilters {
+    framework::Getkey* from;
+    framework::Getkey* to;
+    QLineEdit* shift;
+};
+PeriodShiftFilters periodShiftFilters(QWidget* parent, QHBoxLayout* row, QObject* filter,
+                                      int shiftWidth);
 
 // The screen's list ("grid1"): read-only, one whole row chosen at a time, rows sized for touch.
 QTableView* listGrid(QWidget* parent);

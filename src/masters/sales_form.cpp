@@ -9,6 +9,7 @@
 #include "framework/inputfields.h"
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
+#include "framework/rangepicks.h"
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
 #include "framework/uniquekey.h"
@@ -403,11 +404,7 @@ Salessfmt::Salessfmt(QWidget* parent, const QVariantList& args)
 
 void Salessfmt::seek()
 {
-    const std::optional<QString> answer = framework::openForm(
-        QStringLiteral("seeksales"), {QString(kSalesnoWidth, QLatin1Char(' ')), 5, 20}, this);
-    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-        salesno->setText(rightTrimmed(*answer));
-    salesno->text1()->setFocus(Qt::OtherFocusReason);
+    framework::pickCodeInto(salesno, QStringLiteral("seeksales"), kSalesnoWidth, this, {5, 20});
 }
 
 void Salessfmt::search()

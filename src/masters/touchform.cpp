@@ -127,6 +127,18 @@ framework::Getkey* queryBox(QWidget* dialog, const char* name, const QString& ca
     return g;
 }
 
+QLabel* touchDialogHeading(QWidget* dialog, const QString& title)
+{
+    QFont ff = dialog->font();
+    ff.setPixelSize(16);
+    dialog->setFont(ff);
+    auto* label = new QLabel(title, dialog);
+    label->setObjectName(QStringLiteral("Slabel1"));
+    label->setAlignment(Qt::AlignCenter);
+    label->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
+    return label;
+}
+
 QVBoxLayout* touchFormTop(QWidget* form, const QString& caption, const QString& captionName,
                           std::initializer_list<QWidget*> recordWidgets,
                           std::initializer_list<QWidget*> leftPictures,

@@ -52,6 +52,9 @@ public:
 // The head of the small touch dialogs (the code entry, the queries): their 16-pixel font
 // and the big bold title across the top, `width` wide.
 QLabel* touchDialogTitle(QWidget* dialog, const QString& title, int width);
+// The same for a dialog laid out by layouts: its type at 16 pixels and its centred title
+// "Slabel1" in the forms' title style, for the dialog's layout to take.
+QLabel* touchDialogHeading(QWidget* dialog, const QString& title);
 
 // A text box of a touch query dialog: caption 96 wide, at most `width` characters,
 // phrases offered when `phrases`, growing with its room.

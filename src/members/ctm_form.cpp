@@ -14,6 +14,7 @@
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
 #include "framework/messages.h"
+#include "framework/rangepicks.h"
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
@@ -526,41 +527,25 @@ void Ctm::copyFromMember()
 
 void Ctm::pickCategory()
 {
-    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("ctm"),
-                                                   QStringLiteral("ctmkname"),
-                                                   QStringLiteral("lookctmkname"), this)) {
-        ctmkname->setText(rightTrimmed(*answer));
-        ctmkname->text1()->setFocus(Qt::OtherFocusReason);
-    }
+    framework::pickValueInto(ctmkname, session(), QStringLiteral("ctm"), QStringLiteral("ctmkname"),
+                             QStringLiteral("lookctmkname"), this);
 }
 
 void Ctm::pickEducation()
 {
-    if (auto answer =
-            framework::pickDistinctValue(session(), QStringLiteral("ctm"), QStringLiteral("eundem"),
-                                         QStringLiteral("lookeundem"), this)) {
-        eundem->setText(rightTrimmed(*answer));
-        eundem->text1()->setFocus(Qt::OtherFocusReason);
-    }
+    framework::pickValueInto(eundem, session(), QStringLiteral("ctm"), QStringLiteral("eundem"),
+                             QStringLiteral("lookeundem"), this);
 }
 
 void Ctm::pickStaff()
 {
-    const std::optional<QString> answer =
-        framework::openForm(QStringLiteral("seeksales"), {QString(20, QLatin1Char(' '))}, this);
-    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-        salesno->setText(rightTrimmed(*answer));
-    salesno->text1()->setFocus(Qt::OtherFocusReason);
+    framework::pickCodeInto(salesno, QStringLiteral("seeksales"), 20, this);
     showStaffName();
 }
 
 void Ctm::pickPointsItem()
 {
-    const std::optional<QString> answer =
-        framework::openForm(QStringLiteral("seekgood"), {QString(20, QLatin1Char(' '))}, this);
-    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-        goodno->setText(rightTrimmed(*answer));
-    goodno->text1()->setFocus(Qt::OtherFocusReason);
+    framework::pickCodeInto(goodno, QStringLiteral("seekgood"), 20, this);
 }
 
 void Ctm::pickPhoto()

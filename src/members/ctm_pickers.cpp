@@ -7,6 +7,7 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/rangepicks.h"
 #include "input/touchwidgets.h"
 #include "masters/addrentry.h"
 #include "masters/photopath.h"
@@ -164,11 +165,7 @@ Ctmsfmt::Ctmsfmt(QWidget* parent, const QVariantList& args)
 
 void Ctmsfmt::seek()
 {
-    const std::optional<QString> answer = framework::openForm(
-        QStringLiteral("seekctm"), {QString(kCtmnoWidth, QLatin1Char(' ')), 5, 20}, this);
-    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-        ctmno->setText(rightTrimmed(*answer));
-    ctmno->text1()->setFocus(Qt::OtherFocusReason);
+    framework::pickCodeInto(ctmno, QStringLiteral("seekctm"), kCtmnoWidth, this, {5, 20});
 }
 
 void Ctmsfmt::search()

@@ -79,15 +79,6 @@ bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>
     return rows->next() && db::asInt(rows->value(0)) > 0;
 }
 
-input::PictureButton* image(QWidget* parent, const char* name, const char* file,
-                            const core::Message& caption)
-{
-    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                       core::text(caption), parent);
-    p->setToolTip(core::text(caption));
-    return p;
-}
-
 int placeRangeRows(std::initializer_list<RangeRow> rows, int x, int y, int width)
 {
     for (const RangeRow& r : rows) {
@@ -118,13 +109,6 @@ framework::Getkey* shownBox(QWidget* parent, const char* name, const QString& ca
     auto* g = masters::queryBox(parent, name, caption, 60, false);
     g->text1()->setKeepReadOnly(true);
     return g;
-}
-
-QString answerOf(const std::optional<QString>& answer)
-{
-    if (!answer || blank(*answer) || answer->trimmed() == framework::kNoShow)
-        return QString();
-    return QString::fromStdString(trimmed(*answer));
 }
 
 QString paddedTo(const QString& text, int width)

@@ -4,7 +4,9 @@
 // picker's answer.
 #include "core/messages.h"
 #include "core/settings_catalogue.h"
+#include "framework/formregistry.h"
 #include "framework/stdforms.h"
+#include "input/rangepictures.h"
 #include "members/lookups.h"
 #include "platform/db/connection.h"
 
@@ -51,8 +53,11 @@ bool cloudCopiesAfterSave();
 bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>& params);
 
 // A picture button of `file` (jpg/), captioned and tipped with `caption`.
-input::PictureButton* image(QWidget* parent, const char* name, const char* file,
-                            const core::Message& caption);
+inline input::PictureButton* image(QWidget* parent, const char* name, const char* file,
+                                   const core::Message& caption)
+{
+    return input::captionedPicture(parent, name, file, caption);
+}
 // A range row of a report screen with its two pictures (from, to).
 struct RangeRow {
     QWidget* row;
@@ -94,7 +99,7 @@ template <class Dialog> void takeMemberAndCard(Dialog* d, const char* cardPicker
     d->vipname = shownBox(d, "vipname", QStringLiteral("卡號名稱"));
 }
 // A picker's answer: empty for none, a blank or "no show" answer; else trimmed.
-QString answerOf(const std::optional<QString>& answer);
+using framework::answerOf;
 // The text cut or padded with blanks to `width` Big5 positions, as the callers keep keys.
 QString paddedTo(const QString& text, int width);
 

@@ -13,6 +13,7 @@
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
 #include "framework/messages.h"
+#include "framework/rangepicks.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
 #include "input/touchbars.h"
@@ -392,32 +393,20 @@ void Vipcnast::query()
 
 void Vipcnast::pickStaff()
 {
-    const std::optional<QString> answer =
-        framework::openForm(QStringLiteral("seeksales"), {QString(10, QLatin1Char(' '))}, this);
-    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-        salesno->setText(rightTrimmed(*answer));
-    salesno->text1()->setFocus(Qt::OtherFocusReason);
+    framework::pickCodeInto(salesno, QStringLiteral("seeksales"), 10, this);
     showNames();
 }
 
 void Vipcnast::pickMember()
 {
-    const std::optional<QString> answer = framework::openForm(
-        QStringLiteral("seekctm"), {QString(kCtmnoWidth, QLatin1Char(' '))}, this);
-    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-        ctmno->setText(rightTrimmed(*answer));
-    ctmno->text1()->setFocus(Qt::OtherFocusReason);
+    framework::pickCodeInto(ctmno, QStringLiteral("seekctm"), kCtmnoWidth, this);
     showNames();
 }
 
 void Vipcnast::pickKind()
 {
-    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("vipcnast"),
-                                                   QStringLiteral("vipkind"),
-                                                   QStringLiteral("lookvipkind"), this)) {
-        vipkind->setText(rightTrimmed(*answer));
-        vipkind->text1()->setFocus(Qt::OtherFocusReason);
-    }
+    framework::pickValueInto(vipkind, session(), QStringLiteral("vipcnast"),
+                             QStringLiteral("vipkind"), QStringLiteral("lookvipkind"), this);
 }
 
 void Vipcnast::readCardNumber()

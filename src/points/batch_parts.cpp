@@ -38,17 +38,4 @@ void moveGridRow(QTableView* grid, int rows, int to, int column)
     grid->setCurrentIndex(grid->model()->index(row, column));
 }
 
-std::string paddedKey(const QString& typed, int width)
-{
-    return text::big5Pad(text::big5Cut(typed.toStdString(), static_cast<std::size_t>(width)),
-                         static_cast<std::size_t>(width));
-}
-
-std::string keyWithin(const db::Dialect& dialect, const std::string& field, int width)
-{
-    return dialect.machineOrder("substr(" + field + " || '" + std::string(width, ' ') + "', 1, " +
-                                std::to_string(width) + ")") +
-           " BETWEEN " + dialect.machineOrder("?") + " AND " + dialect.machineOrder("?");
-}
-
 } // namespace memberpos::points

@@ -2,6 +2,7 @@
 // Parts the points screens share: the captioned buttons and the grid move keys of the
 // batch screens, and the from-to ranges of code the selections read.
 #include "core/messages.h"
+#include "framework/rangepicks.h"
 
 #include <string>
 
@@ -27,12 +28,7 @@ QPushButton* captionedButton(QWidget* parent, const char* name, const core::Mess
 // goes to `column`. Nothing happens on an empty grid.
 void moveGridRow(QTableView* grid, int rows, int to, int column);
 
-// A bound of a range of codes as the store compares it: cut to `width` Big5 bytes and
-// padded with blanks to that width.
-std::string paddedKey(const QString& typed, int width);
-
-// The condition that `field`, padded with blanks to `width`, lies between two bound
-// parameters (paddedKey), compared in machine order on either engine.
-std::string keyWithin(const db::Dialect& dialect, const std::string& field, int width);
+using framework::keyWithin;
+using framework::paddedKey;
 
 } // namespace memberpos::points

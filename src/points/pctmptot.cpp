@@ -9,10 +9,11 @@
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
+#include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "input/adjustwindow.h"
-#include "input/calendar.h"
-#include "input/keyboard.h"
+#include "input/keyboardtarget.h"
+#include "input/rangepictures.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -25,10 +26,10 @@
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <tuple>
 
 namespace memberpos::points {
 
@@ -39,18 +40,6 @@ namespace {
 
 constexpr int kRightsRow = 46;
 constexpr char kLayout[] = "rpctmptot";
-
-// A date field's text as stored ('' when it is no date).
-std::string isoDate(const QString& typed)
-{
-    const QString t = typed.trimmed();
-    QDate d = QDate::fromString(t, Qt::ISODate);
-    if (!d.isValid()) {
-        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
-        d = parsed ? *parsed : QDate();
-    }
-    return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
-}
 
 const std::vector<db::FieldDef>& workFields()
 {
@@ -78,16 +67,7 @@ Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
 
     const auto range = [this](const char* name, const QString& caption, const char* table,
                               const char* key, const char* tag, const char* picker) {
-        auto* r = new framework::Pchoice_w(this);
-        r->setObjectName(QLatin1String(name));
-        r->setCaption(caption);
-        r->setLookup(QLatin1String(table), QLatin1String(key), QLatin1String(tag),
-                     QLatin1String(picker));
-        r->xbeginno()->pdispvalue = 1;
-        r->xendno()->pdispvalue = 2;
-        for (framework::Bgetkey* f : {r->xbeginno(), r->xendno()})
-            f->installEventFilter(this);
-        return r;
+        return framework::codeRange(this, name, caption, table, key, tag, picker, 1, 2);
     };
     cards = range("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno", "vipcnastn",
                   "seekvipcnast");
@@ -97,27 +77,23 @@ Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
     dates = new framework::Pchoice_x(this);
     dates->setObjectName(QStringLiteral("pchoice_x1"));
     dates->setCaption(QStringLiteral("交易日期 從"));
-    for (QLineEdit* f :
-         {static_cast<QLineEdit*>(dates->xbeginno()), static_cast<QLineEdit*>(dates->xendno())})
-        f->installEventFilter(this);
+    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::TextOrEmpty);
     auto* listLabel = new QLabel(QStringLiteral("品項明細"), this);
     itemList = new QLineEdit(this);
     itemList->setObjectName(QStringLiteral("goodlist"));
-    itemList->installEventFilter(this);
-    cardFromPick = parts::image(this, "cardfrom", "search2.png", msg::pick);
-    cardToPick = parts::image(this, "cardto", "search2.png", msg::pick);
-    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
-    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
-    itemFromPick = parts::image(this, "goodfrom", "search2.png", msg::pick);
-    itemToPick = parts::image(this, "goodto", "search2.png", msg::pick);
-    dateFromPick = parts::image(this, "datefrom", "calendar.png", msg::calendar);
-    dateToPick = parts::image(this, "dateto", "calendar.png", msg::calendar);
+    std::tie(cardFromPick, cardToPick) =
+        input::rangePickers(this, cards, "cardfrom", "cardto", msg::pick, "seekvipcnast", 40,
+                            framework::WhenClosed::Empty);
+    std::tie(memberFromPick, memberToPick) = input::rangePickers(
+        this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", 10, framework::WhenClosed::Empty);
+    std::tie(itemFromPick, itemToPick) = input::rangePickers(
+        this, items, "goodfrom", "goodto", msg::pick, "seekgood", 20, framework::WhenClosed::Empty);
+    std::tie(dateFromPick, dateToPick) =
+        input::rangeCalendars(this, dates, msg::calendar, framework::WhenClosed::Empty);
     addImage = parts::image(this, "addgoods", "add.png", msg::addGoods);
     helpImage = parts::image(this, "helpbtn", "help.jpg", msg::help);
     keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = new framework::Prtseter(this);
-    toolbar->setObjectName(QStringLiteral("prtseter1"));
-    toolbar->playout = QLatin1String(kLayout);
+    toolbar = framework::reportToolbar(this, kLayout);
 
     constexpr int x = 16;
     int y = 64;
@@ -130,68 +106,22 @@ Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
     itemList->setGeometry(x + 90, y, width - 32 - 90 - 140, 44);
     addImage->setGeometry(width - 16 - 136, y, 132, 44);
     y += 56;
-    helpImage->setGeometry(x, y, 68, 48);
-    keyboardImage->setGeometry(x + 72, y, 68, 48);
-    y += 56;
-    toolbar->setGeometry(x, y, width - 32, toolbar->sizeHint().height());
-    y += toolbar->sizeHint().height() + 16;
-    setFixedSize(width, y);
-    for (framework::Pchoice_w* r : {cards, members, items}) {
-        if (r->layout())
-            r->layout()->activate();
-        r->applyStartValues();
-    }
+    framework::placeReportFoot(this, {helpImage, keyboardImage}, toolbar, x, y, width);
+    framework::startRanges({cards, members, items});
     dates->xbeginno()->setText(QString());
     const QDate today = core::globals()._xtoday;
-    dates->xendno()->setText(
-        today.isValid() ? text::formatDate(today, core::markChar(marks::date_type)) : QString());
+    dates->xendno()->setText(today.isValid() ? framework::shownDate(today) : QString());
 
-    // A picker closed without a choice empties its field.
-    const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
-        const QString answer = parts::answerOf(framework::openForm(
-            QLatin1String(picker), {QString(keyWidth, QLatin1Char(' '))}, this));
-        field->setText(answer);
-        field->setFocus(Qt::OtherFocusReason);
-    };
-    connect(cardFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(cards->xbeginno(), "seekvipcnast", 40); });
-    connect(cardToPick, &QToolButton::clicked, this,
-            [=, this] { pick(cards->xendno(), "seekvipcnast", 40); });
-    connect(memberFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xbeginno(), "seekctm", 10); });
-    connect(memberToPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xendno(), "seekctm", 10); });
-    connect(itemFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(items->xbeginno(), "seekgood", 20); });
-    connect(itemToPick, &QToolButton::clicked, this,
-            [=, this] { pick(items->xendno(), "seekgood", 20); });
-    const auto calendar = [this](QLineEdit* field) {
-        const auto shown =
-            text::parseDate(field->text().trimmed(), core::markChar(marks::date_type));
-        const QDate d = input::pickDate(shown ? *shown : QDate(), this);
-        field->setText(d.isValid() ? text::formatDate(d, core::markChar(marks::date_type))
-                                   : QString());
-    };
-    connect(dateFromPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
-    connect(dateToPick, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
     connect(addImage, &QToolButton::clicked, this, &Pctmptot::chooseGoods);
     connect(helpImage, &QToolButton::clicked, this, [this] {
         framework::openForm(QStringLiteral("ebook"), {core::text(msg::pctmptotTitle)}, this);
     });
-    connect(keyboardImage, &QToolButton::clicked, this, &Pctmptot::keyboard);
+    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
     start(args);
     pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
     applyRights();
-}
-
-bool Pctmptot::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::FocusIn)
-        if (auto* w = qobject_cast<QLineEdit*>(watched))
-            lastInput_ = w;
-    return Stdforms::eventFilter(watched, e);
 }
 
 void Pctmptot::report(const framework::ReportRequest& request)
@@ -206,8 +136,8 @@ void Pctmptot::report(const framework::ReportRequest& request)
                                             paddedKey(members->xendno()->text(), 10)};
     const std::vector<db::Value> itemEnds{paddedKey(items->xbeginno()->text(), 20),
                                           paddedKey(items->xendno()->text(), 20)};
-    const std::vector<db::Value> dateEnds{isoDate(dates->xbeginno()->text()),
-                                          isoDate(dates->xendno()->text())};
+    const std::vector<db::Value> dateEnds{framework::isoDate(dates->xbeginno()->text()),
+                                          framework::isoDate(dates->xendno()->text())};
     // The list: codes split on commas, each matched whole.
     std::vector<db::Value> listed;
     for (const QString& code : itemList->text().split(u',', Qt::SkipEmptyParts)) {
@@ -307,9 +237,9 @@ void Pctmptot::report(const framework::ReportRequest& request)
     call.values.insert(QStringLiteral("cpridec"), core::mark(marks::price_decimals));
     call.values.insert(QStringLiteral("camodec"), core::mark(marks::amount_decimals));
     call.values.insert(QStringLiteral("ldBdate"),
-                       QString::fromStdString(isoDate(dates->xbeginno()->text())));
+                       QString::fromStdString(framework::isoDate(dates->xbeginno()->text())));
     call.values.insert(QStringLiteral("ldEdate"),
-                       QString::fromStdString(isoDate(dates->xendno()->text())));
+                       QString::fromStdString(framework::isoDate(dates->xendno()->text())));
     framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
                         request.exportProgram, call);
 }
@@ -335,14 +265,6 @@ void Pctmptot::chooseGoods()
     }
     list.reset();
     itemList->setFocus(Qt::OtherFocusReason);
-}
-
-void Pctmptot::keyboard()
-{
-    if (!lastInput_)
-        return;
-    const auto answer = input::kvkeyboard(lastInput_->text().trimmed(), false, this);
-    lastInput_->setText(answer ? answer->toString() : QString());
 }
 
 void registerPctmptot()

@@ -19,8 +19,9 @@ struct ReportRequest;
 } // namespace memberpos::framework
 
 namespace memberpos::input {
+class KeyboardTarget;
 class PictureButton;
-}
+} // namespace memberpos::input
 
 namespace memberpos::points {
 
@@ -49,15 +50,11 @@ public:
     input::PictureButton* keyboardImage;
     framework::Prtseter* toolbar;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void report(const framework::ReportRequest& request);
     void chooseGoods();
-    void keyboard();
 
-    QLineEdit* lastInput_ = nullptr;
+    input::KeyboardTarget* keyboard_ = nullptr;
 };
 
 void registerPctmptot();

@@ -16,8 +16,11 @@
 #include "framework/reportrun.h"
 #include "framework/screenshots.h"
 #include "input/adjustwindow.h"
+#include "input/keyboard.h"
+#include "input/touchwidgets.h"
 #include "support/forms.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -220,6 +223,42 @@ TEST_P(Report, ATimeThatIsNoTimeIsSaidAndNothingRuns)
     EXPECT_EQ(run(*f), QStringList{});
     EXPECT_EQ(msgs->last().text, core::text(bmsg::badTime).mid(1));
     EXPECT_TRUE(f->fromTime->hasFocus());
+}
+
+// The keyboard picture opens on the trimmed text of the input that last had the focus (a
+// range bound or the kind alike) and writes a confirmed entry into it; a keyboard closed
+// without an entry leaves the input as it was.
+TEST_P(Report, TheKeyboardWritesIntoTheInputThatLastHadTheFocus)
+{
+    auto f = open();
+    QString opened;
+    const auto answer = [&opened](bool confirm, const QString& typed) {
+        QTimer::singleShot(0, [&opened, confirm, typed] {
+            auto* kb = qobject_cast<input::Kvkeyboard*>(QApplication::activeModalWidget());
+            if (!kb)
+                return;
+            opened = kb->editBox()->text();
+            typeInto(kb->editBox(), typed);
+            kb->key(confirm ? 42 : 2)->click();
+        });
+    };
+    typeInto(f->kind, QStringLiteral("FREE  "));
+    answer(true, QStringLiteral("VISIT"));
+    click(f->keyboardImage);
+    EXPECT_EQ(opened, QStringLiteral("FREE"));
+    EXPECT_EQ(f->kind->text(), QStringLiteral("VISIT"));
+
+    // The form is active again once the keyboard has gone.
+    ASSERT_TRUE(showAndActivate(*f));
+    typeInto(f->members->xendno(), QStringLiteral("M1"));
+    answer(false, QStringLiteral("M9"));
+    click(f->keyboardImage);
+    EXPECT_EQ(opened, QStringLiteral("M1"));
+    EXPECT_EQ(f->members->xendno()->text(), QStringLiteral("M1"));
+    // The kind the keyboard wrote is the report's condition.
+    for (const QString& row : run(*f))
+        EXPECT_TRUE(row.contains(QStringLiteral("|VISIT|"))) << row.toStdString();
+    EXPECT_FALSE(run(*f).isEmpty());
 }
 
 TEST_P(Report, TheAdjustButtonOpensItsWindowWithThreeOptions)

@@ -80,4 +80,19 @@ inline constexpr Message pdayvexpireTitle{"卡號到期資料列印", "Card expi
 inline constexpr Message ctmhisCaption{"歷史客戶交易明細", "Member purchase history"};
 inline constexpr Message ctmhisTitle{" 會員歷史交易明細", " Member purchase history"};
 
+// The sale line inquiry.
+inline constexpr Message chkgoodsTitle{"交易明細查詢系統", "Sale line inquiry"};
+inline constexpr Message noGoods{"S 查無貨品資料", "S No goods on file"};
+inline constexpr Message anyTender{"取消條件", "Any tender"};
+inline constexpr Message cash{"現金", "現金"};
+inline constexpr Message voucher{"禮券", "禮券"};
+inline constexpr Message cardPay{"刷卡", "刷卡"};
+inline constexpr Message other1{"其他一", "其他一"};
+inline constexpr Message other2{"其他二", "其他二"};
+inline constexpr Message other3{"其他三", "其他三"};
+
+// The member by goods sales totals (its window has no caption of its own).
+inline constexpr Message pctmgtotCaption{"", ""};
+inline constexpr Message pctmgtotTitle{"會員商品銷貨統計", "會員商品銷貨統計"};
+
 } // namespace memberpos::reports::msg

@@ -4,6 +4,7 @@
 #include "framework/formregistry.h"
 #include "platform/db/session.h"
 #include "reports/keyrange.h"
+#include "reports/linefields.h"
 #include "reports/messages.h"
 
 #include <QLineEdit>
@@ -24,19 +25,6 @@ ReportSetup pdaygoodsSetup()
     return s;
 }
 
-QString definition(const db::FieldDef& f)
-{
-    const QString name = QString::fromStdString(f.name);
-    switch (f.type) {
-    case db::FieldType::Char:
-        return QStringLiteral("%1 C(%2)").arg(name).arg(f.width);
-    case db::FieldType::Numeric:
-        return QStringLiteral("%1 N(%2,%3)").arg(name).arg(f.width).arg(f.decimals);
-    default:
-        return name + u' ' + QChar(char(f.type));
-    }
-}
-
 } // namespace
 
 Pdaygoods::Pdaygoods(QWidget* parent, const QVariantList& args)
@@ -46,14 +34,11 @@ Pdaygoods::Pdaygoods(QWidget* parent, const QVariantList& args)
                QStringLiteral("goodname C(100)"),  QStringLiteral("sendqty1 N(14,3)"),
                QStringLiteral("pointqty N(13,3)"), QStringLiteral("schno C(10)"),
                QStringLiteral("outmark N(1,0)")};
-    if (const db::TableDef* lines = session().connection().table("opitem"))
-        for (const db::FieldDef& f : lines->fields)
-            if (f.name != "goodno" && f.name != "pointqty" && f.name != "kindno" &&
-                f.name != "goodname" && f.name != "schno" && f.name != "outmark" &&
-                f.name != "sendqty1") {
-                fields_ << definition(f);
-                lineFields_ << QString::fromStdString(f.name);
-            }
+    carriedFields(session().connection(), "opitem",
+                  {QStringLiteral("goodno"), QStringLiteral("pointqty"), QStringLiteral("kindno"),
+                   QStringLiteral("goodname"), QStringLiteral("schno"), QStringLiteral("outmark"),
+                   QStringLiteral("sendqty1")},
+                  fields_, lineFields_);
     openDay(args, core::globals()._xlogingdmk == 1);
 }
 

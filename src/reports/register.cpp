@@ -5,6 +5,8 @@
 #include "reports/chkpunch.h"
 #include "reports/ctmhis.h"
 #include "reports/pctm.h"
+#include "reports/chkgoods.h"
+#include "reports/pctmgtot.h"
 #include "reports/pdateclass2.h"
 #include "reports/pdaygoods.h"
 #include "reports/pgoods.h"
@@ -25,6 +27,8 @@ void registerReportsForms()
     registerChkpunch();
     registerPmebcard();
     registerCardLists();
+    registerChkgoods();
+    registerPctmgtot();
 }
 
 } // namespace memberpos::reports

@@ -1,0 +1,117 @@
+#include "reports/pctmgtot.h"
+
+#include "framework/formregistry.h"
+#include "framework/rangefields.h"
+#include "platform/db/session.h"
+#include "reports/keyrange.h"
+#include "reports/linefields.h"
+#include "reports/messages.h"
+
+#include <QLineEdit>
+
+namespace memberpos::reports {
+
+namespace {
+
+constexpr int kGoodsWidth = 20;  // goods.goodno
+constexpr int kMemberWidth = 10; // ctm.ctmno
+
+ReportSetup pctmgtotSetup()
+{
+    ReportSetup s;
+    s.name = QStringLiteral("pctmgtot");
+    s.caption = msg::pctmgtotCaption;
+    s.title = msg::pctmgtotTitle;
+    s.variant = Variant::Direct;
+    s.rightsRow = 48;
+    s.layout = QStringLiteral("rpctmgtot");
+    s.help = false;
+    s.width = 860;
+    return s;
+}
+
+} // namespace
+
+Pctmgtot::Pctmgtot(QWidget* parent, const QVariantList& args)
+    : ReportScreen(pctmgtotSetup(), parent)
+{
+    dates = addDateRange("pchoice_x1", QStringLiteral("查詢期間 從"));
+    goods = addCodeRange("pchoice_w1", QStringLiteral("品項代號 從"), "goods", "goodno", "goodn",
+                         "seekgood", kGoodsWidth);
+    members = addCodeRange("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn",
+                           "seekctm", kMemberWidth);
+    members->xbeginno()->pdispvalue = 0; // the first member starts empty
+    members->xbeginno()->setMaxLength(kMemberWidth);
+    members->xendno()->setMaxLength(kMemberWidth);
+    carriedFields(session().connection(), "opitem",
+                  {QStringLiteral("ctmname"), QStringLiteral("goodname")}, fields_, lineFields_);
+    fields_ << QStringLiteral("ctmname C(50)") << QStringLiteral("goodname C(100)");
+    open(args);
+}
+
+void Pctmgtot::fill(db::Connection& c, const std::string& table)
+{
+    const db::Dialect& d = c.dialect();
+    std::vector<db::Value> params{isoDate(dates->xbeginno()), isoDate(dates->xendno())};
+    std::string where = "coalesce(o.outmark, 0) <> 1 AND i.tradedate >= ? AND i.tradedate <= ?";
+    // Whole codes: both bounds padded or cut to the stored widths.
+    andWhere(where, params,
+             keyRange(d, "coalesce(i.ctmno, '')", kMemberWidth, beginText(members),
+                      endText(members), Bound::Padded));
+    andWhere(where, params,
+             keyRange(d, "coalesce(i.goodno, '')", kGoodsWidth, beginText(goods), endText(goods),
+                      Bound::Padded));
+    std::string carried, carriedInto;
+    for (const QString& f : lineFields_) {
+        carriedInto += f.toStdString() + ", ";
+        if (f == QLatin1String("tradeqty"))
+            carried += "t.qty, ";
+        else if (f == QLatin1String("gamount"))
+            carried += "t.amt, ";
+        else
+            carried += "f." + f.toStdString() + ", ";
+    }
+    // The lines taken, numbered within their member and item: the first of each pair
+    // lends the row its other fields.
+    const std::string lines =
+        "SELECT i.*, coalesce(i.ctmno, '') AS kctm, coalesce(i.goodno, '') AS kgood, "
+        "coalesce(m.ctmname, '') AS mname, coalesce(g.goodname, '') AS gname, " +
+        exactProduct(d, "i.tradeqty", "i.saleprice", amountDecimals()) +
+        " AS lamt, ROW_NUMBER() OVER (PARTITION BY coalesce(i.ctmno, ''), coalesce(i.goodno, "
+        "'') ORDER BY " +
+        d.machineOrder("i.tradeno") +
+        ", i.line_no, i.pkno) AS nth FROM opitem i JOIN outp o ON o.tradeno = i.tradeno LEFT "
+        "JOIN ctm m ON m.ctmno = i.ctmno LEFT JOIN goods g ON g.goodno = i.goodno WHERE " +
+        where;
+    std::vector<db::Value> both = params;
+    both.insert(both.end(), params.begin(), params.end());
+    c.exec("INSERT INTO " + table + " (" + carriedInto + "ctmname, goodname) SELECT " + carried +
+               "f.mname, f.gname FROM (SELECT l.kctm AS kctm, l.kgood AS kgood, " +
+               exactSum(d, "l.tradeqty") + " AS qty, " + exactSum(d, "l.lamt") + " AS amt FROM (" +
+               lines + ") l GROUP BY l.kctm, l.kgood) t JOIN (" + lines +
+               ") f ON f.kctm = t.kctm AND f.kgood = t.kgood AND f.nth = 1 ORDER BY " +
+               d.machineOrder("t.kctm") + ", " + d.machineOrder("t.kgood"),
+           both);
+}
+
+QVariantMap Pctmgtot::outputValues() const
+{
+    const auto padded = [](const QString& typed, int width) {
+        return typed.left(width).leftJustified(width, u' ');
+    };
+    return {{QStringLiteral("ldBdate"), QString::fromStdString(isoDate(dates->xbeginno()))},
+            {QStringLiteral("ldEdate"), QString::fromStdString(isoDate(dates->xendno()))},
+            {QStringLiteral("lcBgoodno"), padded(beginText(goods), kGoodsWidth)},
+            {QStringLiteral("lcEgoodno"), padded(endText(goods), kGoodsWidth)},
+            {QStringLiteral("lcBctmno"), padded(beginText(members), kMemberWidth)},
+            {QStringLiteral("lcEctmno"), padded(endText(members), kMemberWidth)}};
+}
+
+void registerPctmgtot()
+{
+    framework::registerForm(
+        QStringLiteral("pctmgtot"),
+        [](QWidget* parent, const QVariantList& args) { return new Pctmgtot(parent, args); });
+}
+
+} // namespace memberpos::reports

@@ -1,6 +1,10 @@
 #include "reports/register.h"
 
 #include "reports/adjust_windows.h"
+#include "reports/pctmpoint.h"
+#include "reports/pctmpoint2.h"
+#include "reports/ppointio.h"
+#include "reports/ppointio2.h"
 #include "reports/ptotctmp.h"
 
 namespace memberpos::reports {
@@ -9,6 +13,10 @@ void registerReportsForms()
 {
     registerReportAdjustWindows();
     registerPtotctmp();
+    registerPpointio2();
+    registerPctmpoint2();
+    registerPpointio();
+    registerPctmpoint();
 }
 
 } // namespace memberpos::reports

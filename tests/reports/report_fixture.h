@@ -12,6 +12,7 @@
 #include "framework/formregistry.h"
 #include "framework/reportrun.h"
 #include "input/register.h"
+#include "input/touchwidgets.h"
 #include "masters/register.h"
 #include "members/register.h"
 #include "reports/register.h"
@@ -25,7 +26,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace memberpos::test {
 
@@ -152,6 +160,40 @@ protected:
             return {};
         return csvRows(exported.last(), &fields);
     }
+    // The query icon, then the export icon: `columns` of each row handed out, joined by |.
+    template <class Screen> QStringList queried(Screen& f, const QStringList& columns)
+    {
+        click(f.queryImage);
+        exported.clear();
+        click(f.exportImage);
+        QStringList out;
+        for (const auto& r : exportedRows()) {
+            QStringList cells;
+            for (const QString& c : columns)
+                cells << r.value(c);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    template <class Screen> std::unique_ptr<Screen> openScreen(const QVariantList& args = {})
+    {
+        auto f = std::make_unique<Screen>(nullptr, args);
+        EXPECT_TRUE(showAndActivate(*f));
+        return f;
+    }
+    void pointBalance(const std::string& vipno, const std::string& goodno, const char* points)
+    {
+        exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES (?, ?, ?)",
+             {vipno, goodno, dec(points)});
+    }
+    void billPoints(const std::string& tradeno, const std::string& date, const std::string& vipno,
+                    const std::string& ctmno, const char* addpoint, int outmark = 0)
+    {
+        exec("INSERT INTO outp (tradeno, tradedate, vipno, ctmno, addpoint, outmark) VALUES (?, "
+             "?, ?, ?, ?, ?)",
+             {tradeno, date, vipno, ctmno, dec(addpoint), std::int64_t{outmark}});
+    }
+
     // Whether the session's scratch table `name` still exists.
     bool scratchExists(const QString& name)
     {

@@ -9,6 +9,8 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "database/definitions.h"
+#include "framework/desktophelpers.h"
+#include "framework/eprint.h"
 #include "framework/formregistry.h"
 #include "framework/reportrun.h"
 #include "input/register.h"
@@ -22,6 +24,7 @@
 #include "support/store.h"
 
 #include <QDir>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
@@ -58,11 +61,17 @@ protected:
             masters::registerMastersForms();
             members::registerMembersForms();
             reports::registerReportsForms();
+            framework::installSpreadsheetExport(); // eprint for the shops' export programs
             return true;
         }();
         (void)registered;
         previousOpener = framework::setFileOpener([this](const QString& path) {
             exported << path;
+            return true;
+        });
+        // A file handed to the desktop (the spreadsheets of the export programs).
+        previousDesktop = framework::setDesktopOpener([this](const QUrl& url) {
+            exported << url.toLocalFile();
             return true;
         });
         driveForms();
@@ -71,6 +80,7 @@ protected:
     {
         stopDrivingForms();
         framework::setFileOpener(previousOpener);
+        framework::setDesktopOpener(previousDesktop);
         core::globals()._xur.clear();
         store.reset();
     }
@@ -175,6 +185,18 @@ protected:
         }
         return out;
     }
+    // The query icon, then the print icon into a PDF file: the pages' text.
+    template <class Screen> QString printed(Screen& f)
+    {
+        QPrinter& printer = framework::currentPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = store->work.file(QStringLiteral("printed.pdf"));
+        QFile::remove(pdf);
+        printer.setOutputFileName(pdf);
+        click(f.queryImage);
+        click(f.printImage);
+        return pdfPages(pdf).join(u'\n');
+    }
     template <class Screen> std::unique_ptr<Screen> openScreen(const QVariantList& args = {})
     {
         auto f = std::make_unique<Screen>(nullptr, args);
@@ -210,6 +232,7 @@ protected:
     QStringList exported;
     QStringList fields; // of the last export read
     framework::FileOpener previousOpener;
+    framework::DesktopOpener previousDesktop;
     core::ScopedScriptedMessages msgs;
 
 private:

@@ -132,6 +132,20 @@ TEST_P(Balances, ByCard)
     EXPECT_EQ(f->rows(), 1);
 }
 
+TEST_P(Balances, PrintedPages)
+{
+    auto f = openScreen<Pctmpoint2>();
+    typeInto(f->kind, QStringLiteral("VIP"));
+    const QString items = printed(*f);
+    EXPECT_TRUE(items.contains(QStringLiteral("客戶商品點數餘額查詢系統"))) << items.toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("會員類別: VIP"))) << items.toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("王小明"))) << items.toStdString();
+    auto g = openScreen<Pctmpoint>();
+    const QString cards = printed(*g);
+    EXPECT_TRUE(cards.contains(QStringLiteral("台北市"))) << cards.toStdString();
+    EXPECT_TRUE(cards.contains(QStringLiteral("李大華"))) << cards.toStdString();
+}
+
 TEST_P(Balances, Screenshots)
 {
     if (framework::shotsFolder().isEmpty() || GetParam() != db::Engine::Sqlite)

@@ -105,6 +105,20 @@ TEST_P(ItemMovements, RangesAndAnEmptyFromDate)
     EXPECT_EQ(queried(*f, kItemColumns), (QStringList{"M1|C1|P2|2024-05-15|前期|0|16|-16"}));
 }
 
+TEST_P(ItemMovements, PrintedPages)
+{
+    auto f = openScreen<Ppointio2>();
+    typeInto(f->dates->xbeginno(), QStringLiteral("2024/05/10"));
+    const QString items = printed(*f);
+    EXPECT_TRUE(items.contains(QStringLiteral("點數異動查詢系統"))) << items.toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("2024-05-10 ~ 2024-05-20"))) << items.toStdString();
+    EXPECT_TRUE(items.contains(QStringLiteral("前期"))) << items.toStdString();
+    auto g = openScreen<Ppointio>();
+    const QString cards = printed(*g);
+    EXPECT_TRUE(cards.contains(QStringLiteral("N5"))) << cards.toStdString();
+    EXPECT_TRUE(cards.contains(QStringLiteral("C1 ~ C4"))) << cards.toStdString();
+}
+
 MEMBERPOS_BOTH_ENGINES(ItemMovements);
 
 class CardMovements : public ReportTest {

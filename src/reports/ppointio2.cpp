@@ -51,11 +51,11 @@ Ppointio2::Ppointio2(QWidget* parent, const QVariantList& args)
     sort = addOptions("opkey1", QStringLiteral("排序"),
                       {core::text(msg::byMemberItem), core::text(msg::byMemberCardItem)});
     setColumns({{QStringLiteral("ctmno"), QStringLiteral("會員代號"), 100},
-                {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 130},
+                {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 110},
                 {QStringLiteral("pointqty"), QStringLiteral("結餘點數"), 100, Picture::Quantity},
-                {QStringLiteral("vipno"), QStringLiteral("卡號"), 130},
+                {QStringLiteral("vipno"), QStringLiteral("卡號"), 110},
                 {QStringLiteral("datadate"), QStringLiteral("異動日期"), 100},
-                {QStringLiteral("goodname"), QStringLiteral("品項名稱"), 150},
+                {QStringLiteral("goodname"), QStringLiteral("品項名稱"), 140},
                 {QStringLiteral("tradeno"), QStringLiteral("異動單號"), 110},
                 {QStringLiteral("addpoint"), QStringLiteral("儲值點數"), 100, Picture::Quantity},
                 {QStringLiteral("usepoint"), QStringLiteral("使用點數"), 100, Picture::Quantity}});

@@ -41,12 +41,12 @@ std::vector<BalancedMovement> withBalances(std::vector<Movement> rows,
     std::vector<BalancedMovement> out;
     out.reserve(rows.size());
     text::Decimal balance;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (!out.empty() && (rows[i].vipno != out.back().row.vipno ||
-                             (perItem && rows[i].goodno != out.back().row.goodno)))
+    for (Movement& m : rows) {
+        if (!out.empty() &&
+            (m.vipno != out.back().row.vipno || (perItem && m.goodno != out.back().row.goodno)))
             balance = {};
-        balance += rows[i].points;
-        out.push_back({std::move(rows[i]), balance});
+        balance += m.points;
+        out.push_back({std::move(m), balance});
     }
     return out;
 }

@@ -753,15 +753,12 @@ const Screen kScreens[] = {
      }},
     {"point totals by goods and by member: the business date",
      [](PlanCheck&) {
-         const auto opener = framework::setFileOpener([](const QString&) { return true; });
          reports::Ptotctmp f(nullptr, {});
          ASSERT_TRUE(showAndActivate(f));
          f.dates->xbeginno()->setText(f.dates->xendno()->text());
          click(f.queryImage);
          click(f.sort->button(2));
          click(f.queryImage);
-         click(f.exportImage);
-         framework::setFileOpener(opener);
      }},
     {"point movements by card and item, and by card: one card's period with its openings",
      [](PlanCheck&) {

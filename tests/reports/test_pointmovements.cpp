@@ -1,6 +1,7 @@
 // The point movement lists on both engines, through their icons: by card and points item
 // (ppointio2) and by card (ppointio). Openings that cancel (+10 and -10), one of -20 and
-// one of -30, void bills in and before the period, a return line taking its points off, a
+// one of -30, void bills in and before the period, a return line taking its points off
+// (in the period and in an opening), a
 // pair with movements but no balance row, ties of sale lines and notes, balances that
 // restart at each change of card (and item) under both sorts, an empty from-date, a note
 // on the from-date, and the screenshots.
@@ -52,6 +53,8 @@ protected:
         bill("B9", "2024-05-04", "C3", "M2", 1);
         line({"B9", "G1", "1", "100", "8", "P1"});
         note("N4", "2024-05-05", "C4", "M2", "2", "P1"); // a card without a balance row
+        bill("B5", "2024-05-06", "C2", "M1");
+        line({"B5", "G1", "-1", "100", "-2", "P1"}); // a return before the period: -2
         // The period.
         bill("B2", "2024-05-12", "C1", "M1");
         line({"B2", "G1", "1", "100", "3", "P1"});
@@ -75,16 +78,16 @@ TEST_P(ItemMovements, OpeningsAndBalancesUnderBothSorts)
     // By member and item: the cards of one item interleave by date, the balance restarting
     // at each change of card.
     EXPECT_EQ(queried(*f, kItemColumns),
-              (QStringList{"M1|C1|P1|2024-05-09|前期|0|0|0", "M1|C2|P1|2024-05-11|B3|0|5|-5",
-                           "M1|C1|P1|2024-05-12|B2|3|0|3", "M1|C1|P1|2024-05-12|N2|1|0|4",
-                           "M1|C1|P2|2024-05-09|前期|0|20|-20", "M1|C1|P2|2024-05-15|B4|4|0|-16",
-                           "M2|C4|P1|2024-05-13|N5|7|0|7"}));
+              (QStringList{"M1|C1|P1|2024-05-09|前期|0|0|0", "M1|C2|P1|2024-05-09|前期|0|2|-2",
+                           "M1|C2|P1|2024-05-11|B3|0|5|-7", "M1|C1|P1|2024-05-12|B2|3|0|3",
+                           "M1|C1|P1|2024-05-12|N2|1|0|4", "M1|C1|P2|2024-05-09|前期|0|20|-20",
+                           "M1|C1|P2|2024-05-15|B4|4|0|-16", "M2|C4|P1|2024-05-13|N5|7|0|7"}));
     click(f->sort->button(2));
     EXPECT_EQ(queried(*f, kItemColumns),
               (QStringList{"M1|C1|P1|2024-05-09|前期|0|0|0", "M1|C1|P1|2024-05-12|B2|3|0|3",
                            "M1|C1|P1|2024-05-12|N2|1|0|4", "M1|C1|P2|2024-05-09|前期|0|20|-20",
-                           "M1|C1|P2|2024-05-15|B4|4|0|-16", "M1|C2|P1|2024-05-11|B3|0|5|-5",
-                           "M2|C4|P1|2024-05-13|N5|7|0|7"}));
+                           "M1|C1|P2|2024-05-15|B4|4|0|-16", "M1|C2|P1|2024-05-09|前期|0|2|-2",
+                           "M1|C2|P1|2024-05-11|B3|0|5|-7", "M2|C4|P1|2024-05-13|N5|7|0|7"}));
     EXPECT_EQ(exportedRows()[0]["goodname"], "品P1");
     EXPECT_EQ(exportedRows()[0]["ctmname"], "會員M1");
 }

@@ -3,6 +3,8 @@
 #include "reports/adjust_windows.h"
 #include "reports/pctmpoint.h"
 #include "reports/pctmpoint2.h"
+#include "reports/pdateclass2.h"
+#include "reports/pdaygoods.h"
 #include "reports/ppointio.h"
 #include "reports/ppointio2.h"
 #include "reports/ptotctmp.h"
@@ -17,6 +19,8 @@ void registerReportsForms()
     registerPctmpoint2();
     registerPpointio();
     registerPctmpoint();
+    registerPdateclass2();
+    registerPdaygoods();
 }
 
 } // namespace memberpos::reports

@@ -16,6 +16,9 @@
 //   BM_PickerDeepPage / BM_PickerDeepPageRawSqlite the member picker (number and name)
 //                                                  continued at 99.9%
 //   BM_CommitOneFile / BM_CommitOneFileRawSqlite   a commit that changes st.db only
+//   BM_PointTotalsYear / ...RawSqlite              the point totals by goods over a year with
+//                                                  the preset card and member ranges, into a
+//                                                  work table
 // The store is built once and kept between runs in $XDG_CACHE_HOME (or /tmp) under
 // memberpos-bench-shopscale2-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
 #include "bench_store.h"
@@ -23,11 +26,14 @@
 #include "counter/member_lookup.h"
 #include "database/databases.h"
 #include "members/lookups.h"
+#include "platform/db/createdbf.h"
+#include "platform/db/ddl.h"
 #include "platform/db/lookups.h"
 #include "platform/db/search.h"
 #include "platform/db/sqlite_engine.h"
 #include "platform/db/view.h"
 #include "points/desk.h"
+#include "reports/point_totals.h"
 
 #include <QDir>
 #include <QFile>
@@ -516,6 +522,83 @@ void BM_CommitOneFileRawSqlite(benchmark::State& state)
     sqlite3_finalize(u);
 }
 BENCHMARK(BM_CommitOneFileRawSqlite);
+
+// The preset ranges of the point totals: the smallest and largest card and member.
+struct PresetRanges {
+    std::string cardFrom, cardTo, memberFrom, memberTo;
+};
+const PresetRanges& presetRanges()
+{
+    static const PresetRanges r = [] {
+        Connection& c = *store().conn;
+        const auto one = [&c](const char* sql) { return asText(c.scalar(sql).value_or(Value{})); };
+        return PresetRanges{one("SELECT min(vipno) FROM vipcnast"),
+                            one("SELECT max(vipno) FROM vipcnast"),
+                            one("SELECT min(ctmno) FROM ctm"), one("SELECT max(ctmno) FROM ctm")};
+    }();
+    return r;
+}
+
+void BM_PointTotalsYear(benchmark::State& state)
+{
+    Store& s = store();
+    const PresetRanges& r = presetRanges();
+    std::vector<FieldDef> fields;
+    for (const QString& f : reports::pointTotalsFields())
+        fields.push_back(parseFieldDefinition(f.toStdString()));
+    createTempTable(*s.conn, "bench_ptotctmp", fields);
+    reports::PointTotalsFilter f;
+    f.cardFrom = QString::fromStdString(r.cardFrom);
+    f.cardTo = QString::fromStdString(r.cardTo);
+    f.memberFrom = QString::fromStdString(r.memberFrom);
+    f.memberTo = QString::fromStdString(r.memberTo);
+    f.dateFrom = "2021-01-01";
+    f.dateTo = "2021-12-31";
+    for (auto _ : state) {
+        s.conn->exec("DELETE FROM bench_ptotctmp");
+        reports::fillPointTotals(*s.conn, "bench_ptotctmp", f);
+    }
+    state.counters["rows"] =
+        double(asInt(s.conn->scalar("SELECT count(*) FROM bench_ptotctmp").value_or(Value{})));
+    dropTempTable(*s.conn, "bench_ptotctmp");
+}
+BENCHMARK(BM_PointTotalsYear)->Unit(benchmark::kMillisecond);
+
+void BM_PointTotalsYearRawSqlite(benchmark::State& state)
+{
+    Store& s = store();
+    const PresetRanges& r = presetRanges();
+    sqlite3_exec(s.raw,
+                 "CREATE TEMP TABLE IF NOT EXISTS bench_raw (goodno TEXT, goodname TEXT, "
+                 "addpoint REAL, usepoint REAL, amount REAL, pointqty REAL)",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt* q = prepare(
+        s.raw,
+        "INSERT INTO bench_raw SELECT s.code, s.name, s.addp, -s.usep, s.amt, s.pts FROM "
+        "(SELECT l.code AS code, MAX(l.name) AS name, SUM(CASE WHEN l.pts > 0 THEN l.pts ELSE 0 "
+        "END) AS addp, SUM(CASE WHEN l.pts > 0 THEN 0 ELSE l.pts END) AS usep, SUM(l.amt) AS "
+        "amt, SUM(l.pts) AS pts FROM (SELECT i.goodno AS code, coalesce(g.goodname, '') AS name, "
+        "ROUND(abs(i.tradeqty) * i.pointqty, 3) AS pts, ROUND(i.saleprice * i.tradeqty, 4) AS "
+        "amt FROM opitem i JOIN outp o ON o.tradeno = i.tradeno LEFT JOIN goods g ON g.goodno = "
+        "i.goodno WHERE o.outmark <> 1 AND i.tradedate >= ? AND i.tradedate <= ? AND o.vipno >= "
+        "? AND o.vipno <= ? AND i.ctmno >= ? AND i.ctmno <= ?) l GROUP BY l.code) s ORDER BY "
+        "s.code COLLATE MACHINE");
+    sqlite3_stmt* clear = prepare(s.raw, "DELETE FROM bench_raw");
+    for (auto _ : state) {
+        stepAll(clear);
+        bindText(q, 1, "2021-01-01");
+        bindText(q, 2, "2021-12-31");
+        bindText(q, 3, r.cardFrom);
+        bindText(q, 4, r.cardTo + "\xF4\x8F\xBF\xBF");
+        bindText(q, 5, r.memberFrom);
+        bindText(q, 6, r.memberTo + "\xF4\x8F\xBF\xBF");
+        stepAll(q);
+    }
+    sqlite3_finalize(clear);
+    sqlite3_finalize(q);
+    sqlite3_exec(s.raw, "DROP TABLE bench_raw", nullptr, nullptr, nullptr);
+}
+BENCHMARK(BM_PointTotalsYearRawSqlite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

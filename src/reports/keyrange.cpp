@@ -10,6 +10,14 @@ namespace {
 // after every character a code can hold.
 constexpr char kAfterEveryCharacter[] = "\xF4\x8F\xBF\xBF"; // U+10FFFF
 
+bool isAscii(const std::string& s)
+{
+    for (const unsigned char c : s)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
 std::string rightTrimmed(std::string s)
 {
     while (!s.empty() && s.back() == ' ')
@@ -30,10 +38,14 @@ SqlCondition keyRange(const db::Dialect& dialect, const std::string& column, int
                       const QString& from, const QString& to, Bound bound)
 {
     SqlCondition out;
-    const std::string key = dialect.machineOrder(column);
-    const std::string value = dialect.machineOrder("?");
     const std::string low = boundText(from, width, bound);
     const std::string high = boundText(to, width, bound);
+    // The shared store keeps text columns in byte order, which is the MACHINE order
+    // whenever the bounds are plain ASCII: the column's own index then serves the range.
+    // Other bounds compare by the MACHINE key.
+    const bool plain = dialect.engine() == db::Engine::Postgres && isAscii(low) && isAscii(high);
+    const std::string key = plain ? column : dialect.machineOrder(column);
+    const std::string value = plain ? std::string("?") : dialect.machineOrder("?");
     // The stored code is never below the empty text: an empty from-value sets no limit
     // whether it was trimmed or padded.
     if (!low.empty()) {

@@ -140,6 +140,9 @@ public:
     ReportScreen(const ReportSetup& setup, QWidget* parent);
     ~ReportScreen() override;
 
+    // QDialog's own open() stays as it is; a report's open(args) below starts the screen.
+    using WorkTableScreen::open;
+
     const ReportSetup& setup() const { return setup_; }
     Variant variant() const { return setup_.variant; }
 

@@ -66,6 +66,12 @@
 #include "platform/report/rowsource.h"
 #include "points/desk.h"
 #include "points/register.h"
+#include "reports/pctmpoint.h"
+#include "reports/pctmpoint2.h"
+#include "reports/ppointio.h"
+#include "reports/ppointio2.h"
+#include "reports/ptotctmp.h"
+#include "reports/register.h"
 #include "support/forms.h"
 #include "support/payform_driver.h"
 #include "support/picker_driver.h"
@@ -303,6 +309,7 @@ public:
         courses::registerCoursesForms();
         input::registerAdjustWindows();
         cash::registerCashForms();
+        reports::registerReportsForms();
         // Screens opened on the way that these screens do not reach into: closed at once.
         framework::setOpenObserver([this](framework::Stdforms& f) {
             const auto it = drivers.find(f.formName().toLower());
@@ -743,6 +750,43 @@ const Screen kScreens[] = {
          f.cards->xendno()->setText(kCard);
          click(f.toolbar->exportbtn);
          framework::setFileOpener(opener);
+     }},
+    {"point totals by goods and by member: the business date",
+     [](PlanCheck&) {
+         reports::Ptotctmp f(nullptr, {});
+         ASSERT_TRUE(showAndActivate(f));
+         f.dates->xbeginno()->setText(f.dates->xendno()->text());
+         click(f.queryImage);
+         click(f.sort->button(2));
+         click(f.queryImage);
+     }},
+    {"point movements by card and item, and by card: one card's period with its openings",
+     [](PlanCheck&) {
+         reports::Ppointio2 f(nullptr, {});
+         ASSERT_TRUE(showAndActivate(f));
+         f.cards->xbeginno()->setText(kCard);
+         f.cards->xendno()->setText(kCard);
+         f.dates->xbeginno()->setText(f.dates->xendno()->text());
+         click(f.queryImage);
+         reports::Ppointio g(nullptr, {});
+         ASSERT_TRUE(showAndActivate(g));
+         g.cards->xbeginno()->setText(kCard);
+         g.cards->xendno()->setText(kCard);
+         g.dates->xbeginno()->setText(g.dates->xendno()->text());
+         click(g.queryImage);
+     }},
+    {"point balances by card and item, and by card: one member's cards",
+     [](PlanCheck&) {
+         reports::Pctmpoint2 f(nullptr, {});
+         ASSERT_TRUE(showAndActivate(f));
+         f.members->xbeginno()->setText(kMember);
+         f.members->xendno()->setText(kMember);
+         click(f.queryImage);
+         reports::Pctmpoint g(nullptr, {});
+         ASSERT_TRUE(showAndActivate(g));
+         g.members->xbeginno()->setText(kMember);
+         g.members->xendno()->setText(kMember);
+         click(g.queryImage);
      }},
     {"course attendances and course-kind statistics: the business date",
      [](PlanCheck&) {

@@ -9,9 +9,12 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "database/definitions.h"
+#include "framework/desktophelpers.h"
+#include "framework/eprint.h"
 #include "framework/formregistry.h"
 #include "framework/reportrun.h"
 #include "input/register.h"
+#include "input/touchwidgets.h"
 #include "masters/register.h"
 #include "members/register.h"
 #include "reports/register.h"
@@ -21,11 +24,19 @@
 #include "support/store.h"
 
 #include <QDir>
+#include <QPrinter>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace memberpos::test {
 
@@ -50,11 +61,17 @@ protected:
             masters::registerMastersForms();
             members::registerMembersForms();
             reports::registerReportsForms();
+            framework::installSpreadsheetExport(); // eprint for the shops' export programs
             return true;
         }();
         (void)registered;
         previousOpener = framework::setFileOpener([this](const QString& path) {
             exported << path;
+            return true;
+        });
+        // A file handed to the desktop (the spreadsheets of the export programs).
+        previousDesktop = framework::setDesktopOpener([this](const QUrl& url) {
+            exported << url.toLocalFile();
             return true;
         });
         driveForms();
@@ -63,6 +80,7 @@ protected:
     {
         stopDrivingForms();
         framework::setFileOpener(previousOpener);
+        framework::setDesktopOpener(previousDesktop);
         core::globals()._xur.clear();
         store.reset();
     }
@@ -152,6 +170,52 @@ protected:
             return {};
         return csvRows(exported.last(), &fields);
     }
+    // The query icon, then the export icon: `columns` of each row handed out, joined by |.
+    template <class Screen> QStringList queried(Screen& f, const QStringList& columns)
+    {
+        click(f.queryImage);
+        exported.clear();
+        click(f.exportImage);
+        QStringList out;
+        for (const auto& r : exportedRows()) {
+            QStringList cells;
+            for (const QString& c : columns)
+                cells << r.value(c);
+            out << cells.join(u'|');
+        }
+        return out;
+    }
+    // The query icon, then the print icon into a PDF file: the pages' text.
+    template <class Screen> QString printed(Screen& f)
+    {
+        QPrinter& printer = framework::currentPrinter();
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = store->work.file(QStringLiteral("printed.pdf"));
+        QFile::remove(pdf);
+        printer.setOutputFileName(pdf);
+        click(f.queryImage);
+        click(f.printImage);
+        return pdfPages(pdf).join(u'\n');
+    }
+    template <class Screen> std::unique_ptr<Screen> openScreen(const QVariantList& args = {})
+    {
+        auto f = std::make_unique<Screen>(nullptr, args);
+        EXPECT_TRUE(showAndActivate(*f));
+        return f;
+    }
+    void pointBalance(const std::string& vipno, const std::string& goodno, const char* points)
+    {
+        exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES (?, ?, ?)",
+             {vipno, goodno, dec(points)});
+    }
+    void billPoints(const std::string& tradeno, const std::string& date, const std::string& vipno,
+                    const std::string& ctmno, const char* addpoint, int outmark = 0)
+    {
+        exec("INSERT INTO outp (tradeno, tradedate, vipno, ctmno, addpoint, outmark) VALUES (?, "
+             "?, ?, ?, ?, ?)",
+             {tradeno, date, vipno, ctmno, dec(addpoint), std::int64_t{outmark}});
+    }
+
     // Whether the session's scratch table `name` still exists.
     bool scratchExists(const QString& name)
     {
@@ -168,6 +232,7 @@ protected:
     QStringList exported;
     QStringList fields; // of the last export read
     framework::FileOpener previousOpener;
+    framework::DesktopOpener previousDesktop;
     core::ScopedScriptedMessages msgs;
 
 private:

@@ -5,12 +5,16 @@
 #include "report_fixture.h"
 
 #include "framework/rangefields.h"
+#include "framework/reportrun.h"
 #include "framework/screenshots.h"
 #include "input/touchwidgets.h"
 #include "reports/ptotctmp.h"
+#include "support/xlsx_reader.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QRegularExpression>
 
 using namespace memberpos;
 using namespace memberpos::test;
@@ -107,6 +111,46 @@ TEST_P(PointTotals, OpenRangesTakeSalesWithoutCardOrMember)
     typeInto(f->dates->xbeginno(), QStringLiteral("2024/05/02"));
     EXPECT_EQ(run(*f),
               (QStringList{"A1|品A1|0|5|-100|-5", "A10|品A10|0|4|30|-4", "B1|品B1|0|0|1.2346|0"}));
+}
+
+TEST_P(PointTotals, PrintedPageAndAShopsExportProgram)
+{
+    QPrinter& printer = framework::currentPrinter();
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = store->work.file(QStringLiteral("printed.pdf"));
+    printer.setOutputFileName(pdf);
+    auto f = open();
+    typeInto(f->cards->xendno(), QStringLiteral("C1"));
+    click(f->queryImage);
+    click(f->printImage);
+    const QString page = pdfPages(pdf).join(u'\n');
+    EXPECT_TRUE(page.contains(QStringLiteral("點數交易統計表"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("C1 ~ C1"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("品A10"))) << page.toStdString();
+    // The total of the used points: 4 of A10 and nothing of A1 on card C1.
+    EXPECT_TRUE(page.contains(
+        QRegularExpression(QStringLiteral("合計\\s+6\\.000\\s+10\\.000\\s+4\\.000\\s+230"))))
+        << page.toStdString();
+
+    // The export program of the shop sees the rows and the output variables.
+    writeFile(store->work.file(QStringLiteral("prg/ex_ptotctmp.js")),
+              "cfunction = 'raw'; nheadline = 1; ncontentline = 1; nfieldn = 2;\n"
+              "cHead1 = [lcBvipno, lcEvipno, lcBctmno, lcEctmno, ldBdate, ldEdate, lnSort]"
+              ".join(';');\n"
+              "cFldtype1 = 'C,0,0020,20,00,01, code,goodno';\n"
+              "cFldtype2 = 'N,0,0020,20,00,01, used,usepoint';\n"
+              "eprint();\n");
+    exported.clear();
+    click(f->exportImage);
+    ASSERT_EQ(exported.size(), 1) << shown().join(u'\n').toStdString();
+    const auto book = readXlsx(exported.first());
+    ASSERT_TRUE(book);
+    QStringList sheet;
+    for (int r = 1; r < 8; ++r)
+        sheet << book->row(r).join(u'|');
+    const QString all = sheet.join(u'\n');
+    EXPECT_TRUE(all.contains(QStringLiteral("C1;C1;M1;M10;;2024-05-20;1"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("A10|4"))) << all.toStdString();
 }
 
 TEST_P(PointTotals, Screenshots)

@@ -1,0 +1,100 @@
+#include "reports/pctmpoint2.h"
+
+#include "framework/formregistry.h"
+#include "framework/rangefields.h"
+#include "input/touchwidgets.h"
+#include "reports/keyrange.h"
+#include "reports/messages.h"
+#include "reports/pointlists.h"
+
+#include <QButtonGroup>
+#include <QLineEdit>
+
+namespace memberpos::reports {
+
+namespace {
+
+ReportSetup pctmpoint2Setup()
+{
+    ReportSetup s;
+    s.name = QStringLiteral("pctmpoint2");
+    s.caption = msg::pctmpointCaption;
+    s.title = msg::pctmpoint2Title;
+    s.rightsRow = 28;
+    s.layout = QStringLiteral("rpctmpoint2");
+    s.fields = {QStringLiteral("ctmno C(10)"),     QStringLiteral("ctmname C(50)"),
+                QStringLiteral("vipno C(40)"),     QStringLiteral("ctmkname C(20)"),
+                QStringLiteral("goodno C(20)"),    QStringLiteral("goodname C(98)"),
+                QStringLiteral("pointqty N(13,3)")};
+    return s;
+}
+
+} // namespace
+
+Pctmpoint2::Pctmpoint2(QWidget* parent, const QVariantList& args)
+    : ReportScreen(pctmpoint2Setup(), parent)
+{
+    cards = addCodeRange("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno",
+                         "vipcnastn", "seekvipcnast", 40);
+    members = addCodeRange("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn",
+                           "seekctm", 10);
+    kind = addText("ctmkname", QStringLiteral("會員類別"), 20, &kindPick);
+    sort = addOptions("opkey1", QStringLiteral("排序"),
+                      {core::text(msg::byCard), core::text(msg::byMemberOnly)});
+    setColumns({{QStringLiteral("ctmno"), QStringLiteral("會員代號"), 110},
+                {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 150},
+                {QStringLiteral("pointqty"), QStringLiteral("目前餘額"), 110, Picture::Quantity},
+                {QStringLiteral("vipno"), QStringLiteral("卡號"), 150},
+                {QStringLiteral("ctmkname"), QStringLiteral("會員類別"), 110},
+                {QStringLiteral("goodno"), QStringLiteral("品項代號"), 120},
+                {QStringLiteral("goodname"), QStringLiteral("品項名稱"), 180}});
+    connect(kindPick, &QToolButton::clicked, this, [this] { pickMemberKind(this, kind); });
+    open(args);
+}
+
+void Pctmpoint2::fill(db::Connection& c, const std::string& table)
+{
+    const db::Dialect& d = c.dialect();
+    std::vector<db::Value> p;
+    std::string where = "1 = 1";
+    andWhere(where, p, keyRange(d, "gp.vipno", 40, beginText(cards), endText(cards)));
+    andWhere(where, p, keyRange(d, "v.ctmno", 10, beginText(members), endText(members)));
+    const QString k = kind->text().trimmed();
+    if (!k.isEmpty()) {
+        // The whole kind: VIP never takes VIP1. A card whose member is missing has no kind.
+        where += " AND trim(m.ctmkname) = ?";
+        p.emplace_back(k.toStdString());
+    }
+    const std::string order = sort->checkedId() == 2
+                                  ? d.machineOrder("v.ctmno") + ", " + d.machineOrder("gp.goodno") +
+                                        ", " + d.machineOrder("gp.vipno")
+                                  : d.machineOrder("gp.vipno") + ", " + d.machineOrder("gp.goodno");
+    c.exec("INSERT INTO " + table +
+               " (ctmno, ctmname, vipno, ctmkname, goodno, goodname, pointqty) SELECT v.ctmno, "
+               "coalesce(m.ctmname, ''), gp.vipno, coalesce(m.ctmkname, ''), gp.goodno, "
+               "coalesce(g.goodname, ''), gp.pointqty FROM goodpoint gp JOIN vipcnast v ON "
+               "v.vipno = gp.vipno LEFT JOIN ctm m ON m.ctmno = v.ctmno LEFT JOIN goods g ON "
+               "g.goodno = gp.goodno WHERE " +
+               where + " ORDER BY " + order,
+           p);
+}
+
+QVariantMap Pctmpoint2::outputValues() const
+{
+    // As the inputs hold them.
+    return {{QStringLiteral("lcBvipno"), beginText(cards)},
+            {QStringLiteral("lcEvipno"), endText(cards)},
+            {QStringLiteral("lcBctmno"), beginText(members)},
+            {QStringLiteral("lcEctmno"), endText(members)},
+            {QStringLiteral("lcCtmkname"), kind->text()},
+            {QStringLiteral("lnSort"), sort->checkedId()}};
+}
+
+void registerPctmpoint2()
+{
+    framework::registerForm(
+        QStringLiteral("pctmpoint2"),
+        [](QWidget* parent, const QVariantList& args) { return new Pctmpoint2(parent, args); });
+}
+
+} // namespace memberpos::reports

@@ -1,9 +1,8 @@
 // The counter's daily panel driven through its buttons from the counter's key: the
 // buttons of the switched-on modules, the member history, the booking check-in into the
 // open sale through the real booking list and on to the sale's save, and the two ways the
-// panel ends the counter's work. The forms it opens are the program's own but for the
-// member history (not built yet) and, in the exit test, the points desk and the door
-// monitor, stand-ins that end as those forms end.
+// panel ends the counter's work. The forms it opens are the program's own but for, in the
+// exit test, the points desk and the door monitor, stand-ins that end as those forms end.
 #include "booking/lookbooking.h"
 #include "booking/rsalc_form.h"
 #include "counter/dateopt.h"
@@ -17,6 +16,7 @@
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "instalments/register.h"
+#include "reports/register.h"
 #include "support/failing_connection.h"
 #include "support/recorded_form.h"
 
@@ -201,20 +201,29 @@ TEST_P(DailyPanel, MemberHistoryKeepsTheBillValuesOnEachBillsFirstRow)
         {"", {"T4|2024/05/02|150|A|10:00|AB1|150|可樂|60"}},
     };
     set(marks::date_type, "2");
+    reports::registerReportsForms();
+    RecordedForm history(QStringLiteral("ctmhis2"));
+    std::vector<std::string> rows;
+    // The real history window, read while it shows the panel's table, then closed.
+    onOtherForm = [&](framework::Stdforms& f) {
+        if (f.formName() != u"ctmhis" || history.calls.isEmpty())
+            return;
+        rows = rowsOf(history.calls.back(), "tradeno, tradedate2, tamount, schno, tradetime, "
+                                            "recpno, tamount2, goodname2, amount");
+        QTimer::singleShot(0, &f, [&f] { f.reject(); });
+    };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.member);
-        std::vector<std::string> rows;
-        standIn("ctmhis2", [&](const QVariantList& args) {
-            rows = rowsOf(args, "tradeno, tradedate2, tamount, schno, tradetime, recpno, tamount2, "
-                                "goodname2, amount");
-            return QString();
-        });
+        rows.clear();
+        history.calls.clear();
         open();
         form->header().setValue("ctmno", std::string(k.member));
         panelPress(1);
+        EXPECT_EQ(history.calls.size(), 1);
         EXPECT_EQ(rows, k.rows);
         EXPECT_TRUE(panelOpenAfter) << "the panel stays";
     }
+    onOtherForm = {};
 }
 
 // --------------------------------------------------------------------------- booking check-in
@@ -582,9 +591,9 @@ TEST_P(DailyPanel, TheCourseAndInstalmentButtonsNeedACardAndAMember)
     onOtherForm = {};
 }
 
-// A button whose screen is not built yet shows the not-yet-open screen under that
-// screen's name, and the panel stays open for the next button.
-TEST_P(DailyPanel, AButtonOfAScreenNotBuiltYetSaysSoAndThePanelStays)
+// The panel's own screens are built: the history button opens the real history window,
+// never the not-yet-open screen, and the panel stays open for the next button.
+TEST_P(DailyPanel, TheHistoryButtonOpensTheBuiltWindowAndThePanelStays)
 {
     for (const core::MarkPos at :
          {marks::booking_wizard, marks::access_wizard, marks::prepaid_wizard,
@@ -605,13 +614,17 @@ TEST_P(DailyPanel, AButtonOfAScreenNotBuiltYetSaysSoAndThePanelStays)
             });
             return;
         }
-        if (!qobject_cast<framework::NotYetAvailable*>(&f))
+        if (!qobject_cast<framework::NotYetAvailable*>(&f)) {
+            QTimer::singleShot(0, &f, [&f] { f.reject(); });
             return;
+        }
         missing = f.formName();
         QTimer::singleShot(0, &f, [&f] {
             QTest::mouseClick(f.findChild<QPushButton*>(QStringLiteral("cmdBack")), Qt::LeftButton);
         });
     });
+    reports::registerReportsForms();
+    RecordedForm history(QStringLiteral("ctmhis2"));
     const std::pair<int, const char*> cases[] = {
         {1, "ctmhis2"},
     };
@@ -623,7 +636,8 @@ TEST_P(DailyPanel, AButtonOfAScreenNotBuiltYetSaysSoAndThePanelStays)
         missing.clear();
         forget();
         panelPress(button);
-        EXPECT_EQ(missing, QString::fromLatin1(name));
+        EXPECT_EQ(missing, QString()) << name << " opened the not-yet-open screen";
+        EXPECT_EQ(history.calls.size(), 1);
         EXPECT_TRUE(panelOpenAfter);
         EXPECT_TRUE(shown().empty());
     }

@@ -5,6 +5,7 @@
 #include "masters/possch_pickers.h"
 #include "menu_fixture.h"
 #include "platform/text/big5.h"
+#include "reports/register.h"
 #include "support/picker_driver.h"
 
 #include <QLineEdit>
@@ -239,7 +240,9 @@ TEST_P(QuickSearch, HistoryOfTwoInterleavedBills)
 
     std::vector<std::vector<std::string>> rows;
     QString alias;
-    recorder.during[QStringLiteral("ctmhis")] = [&] {
+    // The program's own history window, read while it shows the table, then closed.
+    reports::registerReportsForms();
+    recorder.real(QStringLiteral("ctmhis"), [&](framework::Stdforms& f) {
         alias = recorder.opened.back().args.value(0).toString();
         rows.clear();
         auto cur = c.query("SELECT tradeno, tradedate2, schno, tradetime, recpno, tamount2, "
@@ -255,7 +258,8 @@ TEST_P(QuickSearch, HistoryOfTwoInterleavedBills)
             }
             rows.push_back(r);
         }
-    };
+        f.reject();
+    });
     open();
     search(QStringLiteral("M001"));
     QTest::mouseClick(menu->findChild<QAbstractButton*>(QStringLiteral("historyArea")),

@@ -20,6 +20,7 @@
 #include "points/register.h"
 #include "settings/register.h"
 #include "sync/forms/register.h"
+#include "tiles/register.h"
 #include "users/register.h"
 
 namespace memberpos::app {
@@ -41,6 +42,7 @@ inline void registerProgramForms()
     instalments::registerInstalmentForms();
     menu::registerMenuForms();
     sync::forms::registerSyncForms(); // the central server's upload and download
+    tiles::registerTilesForms();      // the goods tiles' test counter, opened by name only
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first
     // time a report asks for them.

@@ -189,6 +189,30 @@ std::string big5Cut(std::string_view utf8, std::size_t maxBytes)
     return std::string(utf8);
 }
 
+std::string fullWidth(std::string_view utf8)
+{
+    const auto put = [](std::string& out, char32_t cp) {
+        // Every full-width form lies in the three-byte range of UTF-8.
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    };
+    std::string out;
+    out.reserve(utf8.size() * 3);
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == ' ')
+            put(out, 0x3000);
+        else if (c == '-')
+            put(out, 0xFF0D);
+        else if (c > 0x20 && c < 0x7F)
+            put(out, char32_t(c - 0x21 + 0xFF01));
+        else
+            out += ch; // bytes of other characters pass unchanged, sequences stay whole
+    }
+    return out;
+}
+
 std::string big5Pad(std::string_view utf8, std::size_t bytes)
 {
     std::string s = big5Cut(utf8, bytes);

@@ -140,6 +140,7 @@ void Tilehost::build()
     getkey11_->addItems({QStringLiteral("三聯"), QStringLiteral("二聯"), QStringLiteral("零稅"),
                          QStringLiteral("應稅")});
     getkey11_->setMinimumHeight(40);
+    getkey11_->setMinimumWidth(96);
     curtype_ = figureBox("curtype", this, true);
     curtype_->setMaxLength(3);
     exrate_ = figureBox("exrate", this, true);
@@ -147,6 +148,7 @@ void Tilehost::build()
     recptype_->setObjectName(QStringLiteral("recptype"));
     recptype_->addItems({QStringLiteral("1"), QStringLiteral("2")});
     recptype_->setMinimumHeight(40);
+    recptype_->setMinimumWidth(96);
     head->addWidget(label(msg::hostClass), 0, 0);
     head->addWidget(classBox_, 0, 1);
     head->addWidget(label(msg::hostMember), 0, 2);
@@ -214,7 +216,7 @@ void Tilehost::build()
     xbrowse1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     xbrowse1_->verticalHeader()->hide();
     xbrowse1_->verticalHeader()->setDefaultSectionSize(44);
-    xbrowse1_->horizontalHeader()->setStretchLastSection(true);
+    xbrowse1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     right->addWidget(xbrowse1_, 2);
 
     auto* poleCaption = label(msg::hostPole);
@@ -471,7 +473,12 @@ void Tilehost::refreshGrid()
     for (int r = 0; r < count; ++r)
         for (int c = 0; c < 5; ++c) {
             const db::Value& value = v.valueAt(r, fields[c]);
-            auto* item = new QTableWidgetItem(QString::fromStdString(db::asText(value)));
+            const std::string shown = std::holds_alternative<Decimal>(value)
+                                          ? std::get<Decimal>(value).toString(c == 0 ? 1 : 2)
+                                      : std::holds_alternative<std::int64_t>(value)
+                                          ? std::to_string(std::get<std::int64_t>(value))
+                                          : db::asText(value);
+            auto* item = new QTableWidgetItem(QString::fromStdString(shown));
             item->setTextAlignment(c == 1 ? Qt::AlignLeft | Qt::AlignVCenter
                                           : Qt::AlignRight | Qt::AlignVCenter);
             xbrowse1_->setItem(r, c, item);

@@ -244,7 +244,8 @@ std::vector<ServerTable> build()
         "udcname5 udcname6 udcname7 udcname8 udcname9 udcname10 udcname11 udcname12 udcname13 "
         "udcname14 udcname15 udcname16 udcname17 udcname18 udcname19 unitgw ugwexpress limitprice "
         "mgoodno listprice6 listprice7 listprice8 listprice9 listprice10 cobmk scqty rgoodno "
-        "lminqty gverno mpqty selfmark gtaxmark pgmark notaxmk staxmk shmark pgoodno zmark prmark "
+        "lminqty gverno mpqty selfmark gtaxmark pgmark notaxmk staxmk shmark pgoodno stax zmark "
+        "prmark "
         "tunitqty weightmk gdrate1 gdrate2 gdrate3 gdrate4 gdrate5 peoplemk pqty nodismk"));
     all.push_back(table("st_sales", "sales", {"salesno"},
                         "salesno salesname saddr tel mobile email startdate leftdate emptype rem "

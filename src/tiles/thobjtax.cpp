@@ -73,17 +73,9 @@ bool Thobjtax::totals(Touch& t, TileReader& reader)
     if (currency.isEmpty())
         currency = QStringLiteral("NTD");
     const QStringList serverColumns{QStringLiteral("zmark")};
-    // Totals.
+    // The reads first: a server that fails them leaves every box as it was.
     const int ad = amountDecimals();
     const Decimal amount = linesAmount(lines, "tradeqty", "saleprice", ad);
-    host().setAmount(amount);
-    if (currencies) {
-        const int od = host().foreignAmountDecimals();
-        const Decimal foreign = linesAmount(lines, "tradeqty", "oprice", od);
-        host().setForeignAmount(foreign);
-        host().setCurrentNumber(currency + QStringLiteral("$ ") +
-                                core::getcomma(foreign, 20, od).trimmed());
-    }
     const bool invoiceAmounts = tileChar(marks::invoice_amounts) == u'!';
     Decimal taxable = amount, zeroRated;
     if (invoiceAmounts) {
@@ -108,6 +100,14 @@ bool Thobjtax::totals(Touch& t, TileReader& reader)
                 zeroRated += line;
         }
     }
+    host().setAmount(amount);
+    if (currencies) {
+        const int od = host().foreignAmountDecimals();
+        const Decimal foreign = linesAmount(lines, "tradeqty", "oprice", od);
+        host().setForeignAmount(foreign);
+        host().setCurrentNumber(currency + QStringLiteral("$ ") +
+                                core::getcomma(foreign, 20, od).trimmed());
+    }
     sale.setHeader("taxamount", taxable);
     sale.setHeader("taxamount0", zeroRated);
     Decimal tax = host().tax();
@@ -121,7 +121,6 @@ bool Thobjtax::totals(Touch& t, TileReader& reader)
     host().setTax(tax);
     host().setTotal(tax + amount);
     host().refreshGrid();
-
     return true;
 }
 

@@ -5,6 +5,8 @@
 
 #include "support/cloud_server.h"
 
+#include <QTableWidget>
+
 namespace memberpos::test {
 namespace {
 
@@ -102,6 +104,33 @@ TEST_P(TileServer, AFailedStatementShowsTheMessageAndLeavesTheSaleAsItWas)
             EXPECT_EQ(box(host, "getkey6"), QString());
         });
     }
+}
+
+TEST_P(TileServer, AFailureAfterTheLineWasAddedPutsTheSaleBack)
+{
+    tileSet(tm::invoice_amounts, "!");
+    withHost([&](tiles::Tilehost& host) {
+        chooseClass(host, TileClass::Tax);
+        touch(host, 1);
+        ASSERT_EQ(host.sale().lines().rowCount(), 1);
+        // From now on the server fails every statement that reads U1's flags, so the next
+        // touch fails in its totals, after its own goods were read and its line added.
+        server.exec(QStringLiteral("ALTER TABLE st_goods RENAME TO st_goods_t"));
+        server.exec(QStringLiteral(
+            "CREATE VIEW st_goods AS SELECT goodno, goodname, gbarcode, photopath, listprice, "
+            "listprice1, listprice2, listprice3, listprice4, listprice5, discrate, cost, scost, "
+            "stax, notaxmk, staxmk, shmark, stopmark, tunitqty, CASE WHEN goodno = 'U1' THEN "
+            "1 / (length(goodno) - 2) ELSE zmark END AS zmark FROM st_goods_t"));
+        touch(host, 2);
+        ASSERT_FALSE(shown().empty());
+        EXPECT_EQ(shown().back(), QStringLiteral("無法建立通道,請重新進入系統"));
+        EXPECT_EQ(host.sale().lines().rowCount(), 1);
+        EXPECT_EQ(host.sale().headerNumber("imaxno").toString(), "1");
+        EXPECT_EQ(host.sale().headerNumber("taxamount").toString(), "150");
+        EXPECT_EQ(box(host, "getkey6"), QStringLiteral("150"));
+        auto* grid = host.findChild<QTableWidget*>(QStringLiteral("xbrowse1"));
+        EXPECT_EQ(grid->rowCount(), 1);
+    });
 }
 
 MEMBERPOS_BOTH_ENGINES(TileServer);

@@ -18,12 +18,15 @@
 
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
+#include <QStringList>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -59,9 +62,17 @@ int amountDecimals()
                       6);
 }
 
-// The bytes as a person reads them: Big5 text as text, control bytes by name.
+// The bytes as a person reads them: Big5 text as text, control bytes by name, each line of
+// a pole display on a line of its own (three of 30 bytes, or two of 20).
 QString readable(const QByteArray& bytes)
 {
+    if (bytes.startsWith('\x0C') && (bytes.size() == 91 || bytes.size() == 41)) {
+        const int width = bytes.size() == 91 ? 30 : 20;
+        QStringList lines;
+        for (int at = 1; at < bytes.size(); at += width)
+            lines << QString::fromStdString(text::fromBig5(bytes.mid(at, width).toStdString()));
+        return QStringLiteral("<FF>") + lines.join(u'\n');
+    }
     QString out;
     QByteArray run;
     const auto flush = [&] {
@@ -107,6 +118,11 @@ Tilehost::Tilehost(QWidget* parent) : Stdforms(QStringLiteral("tilehost"), paren
     if (const int port = tileHostValues().disp8port; port > 0 && kvmscom2_->setCommPort(port))
         kvmscom2_->setPortOpen(true);
     build();
+    // A touch screen: the whole screen, within the window manager's frame.
+    setMinimumSize(1000, 680);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size().boundedTo(QSize(1366, 768)));
+    setWindowState(windowState() | Qt::WindowMaximized);
     placeTiles();
     newSale();
     start();

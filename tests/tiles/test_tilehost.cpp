@@ -358,6 +358,10 @@ TEST_P(Tilehost, ScreenshotsOfEachClass)
             touch(host, 2);
             if (GetParam() == db::Engine::Sqlite)
                 framework::takeShots(&host, QStringLiteral("tilehost-%1").arg(QLatin1String(name)));
+            // A look at the screen on a real display: MEMBERPOS_TILEHOST_LOOK_MS holds each
+            // class on screen that long.
+            if (const int look = qEnvironmentVariableIntValue("MEMBERPOS_TILEHOST_LOOK_MS"))
+                QTest::qWait(look);
             EXPECT_EQ((c == TileClass::Rent ? host.rentLines() : host.sale().lines()).rowCount(),
                       2);
         }

@@ -26,7 +26,7 @@ inline constexpr Message hostMember{"會員", "Member"};
 inline constexpr Message hostTaxKind{"稅別", "Tax kind"};
 inline constexpr Message hostCurrency{"幣別", "Currency"};
 inline constexpr Message hostRate{"匯率", "Rate"};
-inline constexpr Message hostRecptype{"收據類別", "Receipt type"};
+inline constexpr Message hostRecptype{"收據類別", "Receipt"};
 inline constexpr Message hostLines{"筆數", "Lines"};
 inline constexpr Message hostQty{"數量", "Quantity"};
 inline constexpr Message hostAmount{"小計金額", "Amount"};

@@ -307,6 +307,8 @@ TEST_P(Tilehost, SecondScreenMirrorsTheLinesAndMarksADeletedOne)
 {
     addItem({.goodno = "U1", .goodname = "包廂30分", .listprice = "100", .tunitqty = "30"});
     addItem({.goodno = "U2", .goodname = "包廂60分", .listprice = "200", .tunitqty = "60"});
+    addItem(
+        {.goodno = "U3", .goodname = "停用品", .listprice = "50", .stopmark = 1, .tunitqty = "10"});
     addMember("M1", 0, "0", "王小明");
     tileSet(tm::scr2_on, "1");
     tileSet(tm::scr2_mode, "0");
@@ -339,6 +341,12 @@ TEST_P(Tilehost, SecondScreenMirrorsTheLinesAndMarksADeletedOne)
         // The host's panel shows the rows it reads back.
         auto* rows = host.findChild<QListWidget*>(QStringLiteral("screenRows"));
         EXPECT_EQ(rows->count(), 5);
+        // A stopped item leaves the second screen as it was.
+        const auto summary = scr2Rows(work, "SELECT * FROM scr2_data");
+        const auto mirror = scr2Rows(work, "SELECT * FROM scr2_datai ORDER BY pkno");
+        touch(host, 3);
+        EXPECT_EQ(scr2Rows(work, "SELECT * FROM scr2_data"), summary);
+        EXPECT_EQ(scr2Rows(work, "SELECT * FROM scr2_datai ORDER BY pkno"), mirror);
     });
 }
 

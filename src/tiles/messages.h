@@ -48,5 +48,6 @@ inline constexpr Message colQty{"數量", "Qty"};
 inline constexpr Message colPrice{"單價", "Price"};
 inline constexpr Message colTime{"單位時間", "Unit time"};
 inline constexpr Message colForeign{"外幣單價", "Foreign price"};
+inline constexpr Message colUnit{"單位", "Unit"};
 
 } // namespace memberpos::tiles::msg

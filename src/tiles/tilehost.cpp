@@ -5,6 +5,7 @@
 #include "core/settings_values.h"
 #include "counter/keypad.h"
 #include "counter/sale.h"
+#include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace memberpos::tiles {
@@ -224,15 +224,13 @@ void Tilehost::build()
     current->addWidget(stextbox10_, 1);
     right->addLayout(current);
 
-    xbrowse1_ = new QTableWidget(this);
+    xbrowse1_ = new framework::Xbrowse(this);
     xbrowse1_->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1_->setColumnCount(5);
-    xbrowse1_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    xbrowse1_->setSelectionMode(QAbstractItemView::SingleSelection);
-    xbrowse1_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    xbrowse1_->verticalHeader()->hide();
-    xbrowse1_->verticalHeader()->setDefaultSectionSize(44);
-    xbrowse1_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    xbrowse1_->setRowButtonsVisible(false);
+    xbrowse1_->pbrowmark = QStringLiteral("00000");
+    xbrowse1_->grid()->verticalHeader()->setDefaultSectionSize(44);
+    xbrowse1_->grid()->setStyleSheet(QStringLiteral("font-size: 14px;"));
+    xbrowse1_->grid()->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     right->addWidget(xbrowse1_, 2);
 
     auto* poleCaption = label(msg::hostPole);
@@ -249,7 +247,7 @@ void Tilehost::build()
     screenRows_->setObjectName(QStringLiteral("screenRows"));
     right->addWidget(screenRows_, 1);
 
-    setStyleSheet(QStringLiteral("QLabel, QLineEdit, QComboBox, QPushButton, QTableWidget, "
+    setStyleSheet(QStringLiteral("QLabel, QLineEdit, QComboBox, QPushButton, QTableView, "
                                  "QListWidget { font-size: 16px; }"));
 
     connect(classBox_, qOverload<int>(&QComboBox::currentIndexChanged), this, [this](int i) {
@@ -266,10 +264,6 @@ void Tilehost::build()
     connect(shape9_, &QPushButton::clicked, this, &Tilehost::keypad);
     connect(deleteKey, &QPushButton::clicked, this, &Tilehost::deleteLine);
     connect(exitKey, &QPushButton::clicked, this, &QDialog::reject);
-    connect(xbrowse1_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row >= 0 && row < lines().rowCount())
-            lines().moveTo(row);
-    });
 }
 
 void Tilehost::placeTiles()
@@ -472,38 +466,22 @@ void Tilehost::setCurrentQuantity(const QString& text)
 void Tilehost::refreshGrid()
 {
     db::View& v = lines();
-    const bool time = class_ == TileClass::Time, tax = class_ == TileClass::Tax;
-    const char* qty = renting() ? "rentqty" : "tradeqty";
-    const char* extra = time ? "tunitqty" : tax ? "oprice" : "unitp";
-    xbrowse1_->setHorizontalHeaderLabels({core::text(msg::colLine), core::text(msg::colGoods),
-                                          core::text(msg::colQty), core::text(msg::colPrice),
-                                          time  ? core::text(msg::colTime)
-                                          : tax ? core::text(msg::colForeign)
-                                                : QStringLiteral("單位")});
-    const int current = v.hasRow() ? v.position() : -1;
-    const int count = v.rowCount();
-    xbrowse1_->blockSignals(true);
-    xbrowse1_->setRowCount(count);
-    const int fields[] = {v.fieldIndex("line_no"), v.fieldIndex("goodno"), v.fieldIndex(qty),
-                          v.fieldIndex("saleprice"), v.fieldIndex(extra)};
-    for (int r = 0; r < count; ++r)
-        for (int c = 0; c < 5; ++c) {
-            const db::Value& value = v.valueAt(r, fields[c]);
-            const std::string shown = std::holds_alternative<Decimal>(value)
-                                          ? std::get<Decimal>(value).toString(c == 0 ? 1 : 2)
-                                      : std::holds_alternative<std::int64_t>(value)
-                                          ? std::to_string(std::get<std::int64_t>(value))
-                                          : db::asText(value);
-            auto* item = new QTableWidgetItem(QString::fromStdString(shown));
-            item->setTextAlignment(c == 1 ? Qt::AlignLeft | Qt::AlignVCenter
-                                          : Qt::AlignRight | Qt::AlignVCenter);
-            xbrowse1_->setItem(r, c, item);
-        }
-    if (current >= 0 && current < count) {
-        v.moveTo(current);
-        xbrowse1_->setCurrentCell(current, 0);
+    if (xbrowse1_->view() != &v) {
+        const bool time = class_ == TileClass::Time, tax = class_ == TileClass::Tax;
+        xbrowse1_->setView(&v);
+        xbrowse1_->setColumns({{QStringLiteral("line_no"), core::text(msg::colLine)},
+                               {QStringLiteral("goodno"), core::text(msg::colGoods)},
+                               {renting() ? QStringLiteral("rentqty") : QStringLiteral("tradeqty"),
+                                core::text(msg::colQty)},
+                               {QStringLiteral("saleprice"), core::text(msg::colPrice)},
+                               {time  ? QStringLiteral("tunitqty")
+                                : tax ? QStringLiteral("oprice")
+                                      : QStringLiteral("unitp"),
+                                core::text(time  ? msg::colTime
+                                           : tax ? msg::colForeign
+                                                 : msg::colUnit)}});
     }
-    xbrowse1_->blockSignals(false);
+    xbrowse1_->refresh();
     showScreenRows();
 }
 

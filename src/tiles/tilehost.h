@@ -21,13 +21,15 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class QTableWidget;
 class QGridLayout;
 
 namespace memberpos::device {
 class Kvmscom;
 class SecondScreen;
 } // namespace memberpos::device
+namespace memberpos::framework {
+class Xbrowse;
+}
 
 namespace memberpos::tiles {
 
@@ -123,7 +125,7 @@ private:
     QLineEdit* stextbox1_ = nullptr;
     QLineEdit* stextbox2_ = nullptr;
     QLineEdit* stextbox10_ = nullptr;
-    QTableWidget* xbrowse1_ = nullptr;
+    framework::Xbrowse* xbrowse1_ = nullptr;
     QPushButton* shape9_ = nullptr;
     QLabel* polePanel_ = nullptr;
     QListWidget* screenRows_ = nullptr;

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
-#include <QTableWidget>
 
 #include <sqlite3.h>
 
@@ -261,10 +260,8 @@ TEST_P(Tilehost, LineKeysFollowImaxnoAndNumbersTheHighestLine)
         touch(host, 1);
         touch(host, 2);
         touch(host, 1);
-        auto* grid = host.findChild<QTableWidget*>(QStringLiteral("xbrowse1"));
         for (int row : {2, 1}) {
-            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                              grid->visualItemRect(grid->item(row, 0)).center());
+            clickLine(host, row);
             press(host, "Scmdbtn2");
         }
         db::View& lines = host.sale().lines();
@@ -321,9 +318,7 @@ TEST_P(Tilehost, SecondScreenMirrorsTheLinesAndMarksADeletedOne)
                       {"包廂30分", "1.00 X 100.00=100", "1", "105", "", "", "", "-1"}}));
         touch(host, 2);
         touch(host, 1);
-        auto* grid = host.findChild<QTableWidget*>(QStringLiteral("xbrowse1"));
-        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
-                          grid->visualItemRect(grid->item(1, 0)).center());
+        clickLine(host, 1);
         press(host, "Scmdbtn2");
         // The next touch marks the row of the deleted line instead of removing it.
         typeBox(host, "fgetkey2", QStringLiteral("M1"));

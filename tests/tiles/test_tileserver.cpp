@@ -5,8 +5,6 @@
 
 #include "support/cloud_server.h"
 
-#include <QTableWidget>
-
 namespace memberpos::test {
 namespace {
 
@@ -128,8 +126,8 @@ TEST_P(TileServer, AFailureAfterTheLineWasAddedPutsTheSaleBack)
         EXPECT_EQ(host.sale().headerNumber("imaxno").toString(), "1");
         EXPECT_EQ(host.sale().headerNumber("taxamount").toString(), "150");
         EXPECT_EQ(box(host, "getkey6"), QStringLiteral("150"));
-        auto* grid = host.findChild<QTableWidget*>(QStringLiteral("xbrowse1"));
-        EXPECT_EQ(grid->rowCount(), 1);
+        auto* browse = host.findChild<framework::Xbrowse*>(QStringLiteral("xbrowse1"));
+        EXPECT_EQ(browse->grid()->model()->rowCount(), 1);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "counter/keypad.h"
 #include "counter/tiles.h"
 #include "database/definitions.h"
+#include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "framework/stdforms.h"
 #include "platform/db/view.h"
@@ -24,6 +25,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 
@@ -189,6 +191,15 @@ protected:
     static void touch(tiles::Tilehost& host, int n)
     {
         QTest::mouseClick(host.tile(n)->cover(), Qt::LeftButton);
+    }
+    // A click on a row of the lines grid.
+    static void clickLine(tiles::Tilehost& host, int row)
+    {
+        auto* browse = host.findChild<framework::Xbrowse*>(QStringLiteral("xbrowse1"));
+        ASSERT_NE(browse, nullptr);
+        QTableView* grid = browse->grid();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                          grid->visualRect(grid->model()->index(row, 0)).center());
     }
     static void press(tiles::Tilehost& host, const char* name)
     {

@@ -466,7 +466,8 @@ void Tilehost::setCurrentQuantity(const QString& text)
 void Tilehost::refreshGrid()
 {
     db::View& v = lines();
-    if (xbrowse1_->view() != &v) {
+    if (gridClass_ != int(class_)) {
+        gridClass_ = int(class_);
         const bool time = class_ == TileClass::Time, tax = class_ == TileClass::Tax;
         xbrowse1_->setView(&v);
         xbrowse1_->setColumns({{QStringLiteral("line_no"), core::text(msg::colLine)},

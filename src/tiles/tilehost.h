@@ -126,6 +126,7 @@ private:
     QLineEdit* stextbox2_ = nullptr;
     QLineEdit* stextbox10_ = nullptr;
     framework::Xbrowse* xbrowse1_ = nullptr;
+    int gridClass_ = -1; // the class the grid's columns are set for
     QPushButton* shape9_ = nullptr;
     QLabel* polePanel_ = nullptr;
     QListWidget* screenRows_ = nullptr;

@@ -18,6 +18,7 @@
 #include "members/register.h"
 #include "menu/register.h"
 #include "points/register.h"
+#include "reports/register.h"
 #include "settings/register.h"
 #include "sync/forms/register.h"
 #include "tiles/register.h"
@@ -41,6 +42,7 @@ inline void registerProgramForms()
     cash::registerCashForms();
     instalments::registerInstalmentForms();
     menu::registerMenuForms();
+    reports::registerReportsForms();  // the report screens and their adjust windows
     sync::forms::registerSyncForms(); // the central server's upload and download
     tiles::registerTilesForms();      // the goods tiles' test counter, opened by name only
     // Report toolbars print, preview and export through the report writer (with its

@@ -16,8 +16,12 @@
 #include "platform/db/session.h"
 #include "sync/balances.h"
 
+#include "platform/report/layout.h"
+
+#include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QPrinterInfo>
 
 #include <algorithm>
 #include <map>
@@ -130,6 +134,29 @@ report::VectorRows labelTable(const std::vector<LineFields>& lines, int qtyDecim
     return rows;
 }
 
+std::vector<LineFields> storedLines(db::Connection& c, const QString& tradeno, QVariantMap& names)
+{
+    std::vector<LineFields> lines;
+    auto r = c.query("SELECT i.*, g.goodname AS goods_name FROM opitem i LEFT JOIN goods g ON "
+                     "g.goodno = i.goodno WHERE i.tradeno = ? ORDER BY i.line_no",
+                     {storedKey(tradeno)});
+    while (r->next()) {
+        LineFields l;
+        for (int i = 0; i < r->columnCount(); ++i) {
+            const QString name = QString::fromStdString(r->columnName(i));
+            if (name == u"goods_name")
+                continue;
+            l[name] = ledger::plainValue(r->value(i));
+        }
+        for (int i = 0; i < r->columnCount(); ++i)
+            if (r->columnName(i) == "goods_name")
+                names[l.value(QStringLiteral("goodno")).toString()] =
+                    ledger::plainValue(r->value(i));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
 void printReceipts(const QString& tradeno, const PrintContext& context)
 {
     db::Connection& c = *context.connection;
@@ -205,30 +232,8 @@ void printReceipts(const QString& tradeno, const PrintContext& context)
     ledger::stampPrintTime(c, tradeno, now);
     v[QStringLiteral("cTradetime")] = now.toString(QStringLiteral("HH:mm"));
 
-    std::vector<LineFields> lines;
     QVariantMap goodsNames;
-    auto r = c.query("SELECT i.*, g.goodname AS goods_name FROM opitem i LEFT JOIN goods g ON "
-                     "g.goodno = i.goodno WHERE i.tradeno = ? ORDER BY i.line_no",
-                     {key});
-    while (r->next()) {
-        LineFields l;
-        for (int i = 0; i < r->columnCount(); ++i) {
-            const QString name = QString::fromStdString(r->columnName(i));
-            if (name == u"goods_name")
-                continue;
-            const db::Value value = r->value(i);
-            if (const auto* d = std::get_if<Decimal>(&value))
-                l[name] = QVariant::fromValue(*d);
-            else
-                l[name] = ledger::plainValue(value);
-        }
-        for (int i = 0; i < r->columnCount(); ++i)
-            if (r->columnName(i) == "goods_name")
-                goodsNames[l.value(QStringLiteral("goodno")).toString()] =
-                    ledger::plainValue(r->value(i));
-        lines.push_back(l);
-    }
-    r.reset();
+    const std::vector<LineFields> lines = storedLines(c, tradeno, goodsNames);
     ReceiptTable table =
         receiptTable(lines, core::markChar(marks::receipt_merge_same) == u'0', qtyDec, goodsNames);
     v[QStringLiteral("nTotpointqty")] = table.totalPoints.toDouble();
@@ -261,68 +266,124 @@ void printReceipts(const QString& tradeno, const PrintContext& context)
     }
     v[QStringLiteral("nPointqty")] = balance.toDouble();
 
-    struct Receipt {
-        core::MarkPos on, printer, port, copies;
-        const char* layout;
-    };
-    const Receipt receipts[] = {
+    const ReceiptOutput receipts[] = {
         {marks::receipt1_on, marks::receipt1_printer, marks::receipt1_port, marks::receipt1_copies,
-         "rpoutfmtg"},
+         QStringLiteral("rpoutfmtg"), QStringLiteral("rptset1"), 1},
         {marks::receipt2_on, marks::receipt2_printer, marks::receipt2_port, marks::receipt2_copies,
-         "rpoutfmtg2"},
+         QStringLiteral("rpoutfmtg2"), QStringLiteral("rptset2"), 2},
         {marks::receipt3_on, marks::receipt3_printer, marks::receipt3_port, marks::receipt3_copies,
-         "rpoutfmtg3"},
+         QStringLiteral("rpoutfmtg3"), QStringLiteral("rptset3"), 3},
         {marks::receipt4_on, marks::receipt4_printer, marks::receipt4_port, marks::receipt4_copies,
-         "rpoutfmtg4"},
+         QStringLiteral("rpoutfmtg4"), QStringLiteral("rptset4"), 4},
     };
-    const auto print = [&](report::VectorRows& rows, const QString& layout,
-                           const QString& printer) {
-        if (!printer.isEmpty())
-            framework::currentPrinter().setPrinterName(printer);
-        framework::ReportCall call;
-        call.cursor = &rows;
-        call.values = v;
-        call.nTotpage = -3;
-        rows.setPosition(0);
-        framework::xReport2(1, layout, 0, 0, {}, call);
-    };
-    for (int n = 0; n < 4; ++n) {
-        const Receipt& rc = receipts[n];
-        if (ledger::markNumber(rc.on) != 1 || table.lines == 0)
+    ReceiptJob job{v, std::move(table), std::nullopt};
+    if (ledger::markNumber(marks::label_print_on) == 1)
+        job.labels = labelTable(lines, qtyDec, goodsNames);
+    printReceiptJob(receipts, job, context);
+}
+
+namespace {
+
+bool printOnPrinter(const report::Document& doc, const QString& name)
+{
+    if (name.isEmpty())
+        return framework::printRendered(doc, framework::currentPrinter());
+    const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+    if (info.isNull())
+        return false;
+    QPrinter printer(info);
+    return framework::printRendered(doc, printer);
+}
+
+ReceiptSink& sink()
+{
+    static ReceiptSink s = printOnPrinter;
+    return s;
+}
+
+// Renders `layout` over the rows with the values and hands the copy to the printer.
+bool printLayout(const QString& layout, report::VectorRows& rows, const QVariantMap& values,
+                 const QString& printer)
+{
+    report::installShippedLayout(framework::reportFolder(), layout);
+    if (!QFile::exists(report::layoutPath(framework::reportFolder(), layout))) {
+        core::msgbox(core::text(msg::receiptMissing).arg(layout));
+        return false;
+    }
+    framework::ReportCall call;
+    call.cursor = &rows;
+    call.nTotpage = -3;
+    call.values = values;
+    rows.setPosition(0);
+    // A broken layout is named by the report run.
+    const std::optional<report::Document> doc = framework::renderReport(layout, call);
+    if (!doc)
+        return false;
+    if (!sink()(*doc, printer)) {
+        core::msgbox(core::text(msg::receiptMissing).arg(printer));
+        return false;
+    }
+    return true;
+}
+
+// The copies of one receipt through its serial program on its port.
+void printSerial(const ReceiptOutput& out, ReceiptJob& job, int port, int copies,
+                 const PrintContext& context)
+{
+    // A serial printer that is not there is passed over: the others still print.
+    if (!context.serial || !probeSerialPort(*context.serial, port))
+        return;
+    QVariantMap values = job.values;
+    values[QStringLiteral("cTaliasx")] = QStringLiteral("rows");
+    values[QStringLiteral("cTalias47a")] = QStringLiteral("rows");
+    for (int copy = 1; copy <= copies; ++copy) {
+        values[QStringLiteral("nCount")] = copy;
+        // The program gets a copy: what it does to its rows is not the next copy's.
+        report::VectorRows own = job.table.rows;
+        core::msgbox(u'C' + core::text(msg::printingReceipt).arg(out.number));
+        const SerialRun run = runSerialProgram(out.program, *context.serial, port, own, values);
+        core::clearWaitWindows();
+        // A receipt that did not come out is said, once, not copied over and over.
+        if (const QString problem = serialRunProblem(out.program, run); !problem.isEmpty()) {
+            core::msgbox(problem);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+ReceiptSink setReceiptSink(ReceiptSink s)
+{
+    ReceiptSink old = sink();
+    sink() = s ? std::move(s) : ReceiptSink(printOnPrinter);
+    return old;
+}
+
+void printReceiptJob(std::span<const ReceiptOutput> outputs, ReceiptJob& job,
+                     const PrintContext& context)
+{
+    for (const ReceiptOutput& out : outputs) {
+        if (ledger::markNumber(out.on) != 1 || job.table.lines == 0)
             continue;
-        const int copies = ledger::markNumber(rc.copies);
-        const int port = ledger::markNumber(rc.port);
-        v[QStringLiteral("nCopynum")] = copies;
-        if (port != 0) {
-            // A serial printer that is not there is passed over: the others still print.
-            if (copies <= 0 || !probeSerialPort(*context.serial, port))
-                continue;
-            // The program gets a copy: what it does to its rows is not the next receipt's.
-            report::VectorRows own = table.rows;
-            QVariantMap sv = v;
-            sv[QStringLiteral("cTaliasx")] = QStringLiteral("rows");
-            sv[QStringLiteral("cTalias47a")] = QStringLiteral("rows");
-            const QString program = QStringLiteral("rptset%1").arg(n + 1);
-            for (int copy = 1; copy <= copies; ++copy) {
-                core::msgbox(u'C' + core::text(msg::printingReceipt).arg(n + 1));
-                const SerialRun run = runSerialProgram(program, *context.serial, port, own, sv);
-                core::clearWaitWindows();
-                // A receipt that did not come out is said, once, not copied over and over.
-                if (const QString problem = serialRunProblem(program, run); !problem.isEmpty()) {
-                    core::msgbox(problem);
-                    break;
-                }
-            }
+        const int copies = ledger::markNumber(out.copies);
+        if (copies <= 0)
+            continue;
+        job.values[QStringLiteral("nCopynum")] = copies;
+        if (const int port = ledger::markNumber(out.port); port != 0) {
+            printSerial(out, job, port, copies, context);
             continue;
         }
-        for (int copy = 1; copy <= copies; ++copy)
-            print(table.rows, QLatin1String(rc.layout), core::markText(rc.printer));
+        const QString printer = core::markText(out.printer);
+        for (int copy = 1; copy <= copies; ++copy) {
+            job.values[QStringLiteral("nCount")] = copy;
+            if (!printLayout(out.layout, job.table.rows, job.values, printer))
+                break;
+        }
     }
-    if (ledger::markNumber(marks::label_print_on) == 1) {
-        report::VectorRows labels = labelTable(lines, qtyDec, goodsNames);
-        if (labels.rowCount() > 0)
-            print(labels, QStringLiteral("rpoutfmtlb"), core::markText(marks::label_printer));
-    }
+    if (job.labels && job.labels->rowCount() > 0)
+        printLayout(QStringLiteral("rpoutfmtlb"), *job.labels, job.values,
+                    core::markText(marks::label_printer));
 }
 
 } // namespace memberpos::counter

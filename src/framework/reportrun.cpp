@@ -465,6 +465,17 @@ bool writeCursorCsv(report::RowSource& rows, const QString& path, QString* error
 
 // --- the procedures ------------------------------------------------------------------
 
+bool printRendered(const report::Document& doc, QPrinter& printer)
+{
+    report::ReportError err;
+    const auto layout = report::loadLayout(reportFolder(), doc.name, &err);
+    if (!report::printDocument(doc, printer, 0, 0, &err, layout ? layoutCopies(*layout) : 1)) {
+        tell(err);
+        return false;
+    }
+    return true;
+}
+
 std::optional<report::Document> renderReport(const QString& layoutName, ReportCall& call)
 {
     if (!call.cursor) {

@@ -73,6 +73,10 @@ bool bz_rpt2pdf(const QString& printerName, const QString& layout, const QString
 // in). nullopt when the layout is missing or broken (the user has been told).
 std::optional<report::Document> renderReport(const QString& layout, ReportCall& call);
 
+// Prints a rendered document on `printer` with the copies its layout's printer settings
+// ask for. False when it failed (the user has been told).
+bool printRendered(const report::Document& doc, QPrinter& printer);
+
 // The program's printer: the one reports print on (the system default at first).
 QPrinter& currentPrinter();
 void resetCurrentPrinterToDefault();

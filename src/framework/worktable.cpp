@@ -55,8 +55,9 @@ void WorkTableScreen::newWorkTable(const std::vector<db::FieldDef>& fields)
                                fields);
 }
 
-void WorkTableScreen::connectMoveButtons(QPushButton* first, QPushButton* pageUp,
-                                         QPushButton* pageDown, QPushButton* last, int rowHeight)
+void WorkTableScreen::connectMoveButtons(QAbstractButton* first, QAbstractButton* pageUp,
+                                         QAbstractButton* pageDown, QAbstractButton* last,
+                                         int rowHeight)
 {
     enum To { First, PageUp, PageDown, Last };
     const auto move = [this, rowHeight](To to) {
@@ -70,10 +71,10 @@ void WorkTableScreen::connectMoveButtons(QPushButton* first, QPushButton* pageUp
                                      : std::clamp(now + (to == PageUp ? -page : page), 0, n - 1);
         grid_->setCurrentIndex(model_->index(row, 0));
     };
-    connect(first, &QPushButton::clicked, this, [move] { move(First); });
-    connect(pageUp, &QPushButton::clicked, this, [move] { move(PageUp); });
-    connect(pageDown, &QPushButton::clicked, this, [move] { move(PageDown); });
-    connect(last, &QPushButton::clicked, this, [move] { move(Last); });
+    connect(first, &QAbstractButton::clicked, this, [move] { move(First); });
+    connect(pageUp, &QAbstractButton::clicked, this, [move] { move(PageUp); });
+    connect(pageDown, &QAbstractButton::clicked, this, [move] { move(PageDown); });
+    connect(last, &QAbstractButton::clicked, this, [move] { move(Last); });
 }
 
 void WorkTableScreen::showModel(QAbstractItemModel* model)

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
 class QAbstractItemModel;
 class QPushButton;
 class QTableView;
@@ -41,8 +42,8 @@ protected:
     QAbstractItemModel* gridModel() const { return model_; }
     // The grid's move buttons: to the first row, a page up, a page down, to the last row
     // (a page: the rows of `rowHeight` pixels the grid shows, less one).
-    void connectMoveButtons(QPushButton* first, QPushButton* pageUp, QPushButton* pageDown,
-                            QPushButton* last, int rowHeight = 32);
+    void connectMoveButtons(QAbstractButton* first, QAbstractButton* pageUp,
+                            QAbstractButton* pageDown, QAbstractButton* last, int rowHeight = 32);
 
     QTableView* grid_ = nullptr;
     QWidget* lastFilter_ = nullptr;

@@ -20,6 +20,8 @@
 #include <QSaveFile>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace memberpos::input {
 
 namespace {
@@ -117,8 +119,11 @@ AdjustWindow::AdjustWindow(const AdjustSpec& spec, QWidget* parent, const QVaria
     if (spec.layouts.size() > 1) {
         auto* second = new QVBoxLayout;
         second->addWidget(new QLabel(core::text(msg::adjustLayout), this));
-        opkey2_ = optionGroup(this, second, QStringLiteral("Opkey2"),
-                              {core::text(msg::adjustDetail), core::text(msg::adjustSummary)});
+        const QStringList names =
+            spec.layoutNames.isEmpty()
+                ? QStringList{core::text(msg::adjustDetail), core::text(msg::adjustSummary)}
+                : spec.layoutNames;
+        opkey2_ = optionGroup(this, second, QStringLiteral("Opkey2"), names);
         options->addLayout(second);
     }
     outer->addLayout(options, 1);
@@ -137,7 +142,12 @@ AdjustWindow::AdjustWindow(const AdjustSpec& spec, QWidget* parent, const QVaria
     connect(ok, &QToolButton::clicked, this, &AdjustWindow::runChosen);
     connect(cancel, &QToolButton::clicked, this, &QDialog::reject);
 
-    setFixedSize(spec.layouts.size() > 1 ? 520 : 420, spec.threeOptions ? 300 : 240);
+    // Six layouts take a taller window.
+    const int layoutRows = int(spec.layouts.size());
+    setFixedSize(layoutRows > 2   ? 560
+                 : layoutRows > 1 ? 520
+                                  : 420,
+                 std::max(spec.threeOptions ? 300 : 240, 150 + 44 * layoutRows));
     start();
 }
 

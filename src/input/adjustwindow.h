@@ -27,6 +27,9 @@ struct AdjustSpec {
     bool threeOptions = false; // Report, Screen and Export; otherwise Screen only
     // Layouts of the Report option; two of them are chosen between as 明細 / 總表.
     QStringList layouts;
+    // The names of the layouts in the second option group, one per layout, where they are
+    // not 明細 / 總表 (the member list's 一般 / 地址, the goods list's six).
+    QStringList layoutNames{};
 };
 
 class AdjustWindow : public framework::Stdforms {
@@ -38,7 +41,7 @@ public:
 
     const AdjustSpec& spec() const { return spec_; }
     // The option chosen in Opkey1 (1 Report, 2 Screen, 3 Export; 1 in a one-option
-    // window) and in Opkey2 (1 明細, 2 總表).
+    // window) and in Opkey2 (the layout's number: 1 明細, 2 總表, or as layoutNames).
     int option() const;
     int layoutOption() const;
 

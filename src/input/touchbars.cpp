@@ -7,12 +7,14 @@
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
+#include "framework/prtseter.h"
 #include "framework/stdforms.h"
 #include "input/keyboard.h"
 #include "input/messages.h"
 #include "input/touchwidgets.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
@@ -172,7 +174,7 @@ Toolbar1::Toolbar1(framework::Cmdmenu* cmdmenu, framework::Fpointer* fpointer, Q
 
 // --- the function bar -----------------------------------------------------------------------
 
-Funbar::Funbar(framework::Cmdmenu* cmdmenu, QWidget* parent) : PictureBar(parent)
+void Funbar::addOwnPictures()
 {
     setObjectName(QStringLiteral("funbar"));
     using namespace framework;
@@ -192,6 +194,12 @@ Funbar::Funbar(framework::Cmdmenu* cmdmenu, QWidget* parent) : PictureBar(parent
                 framework::openForm(QStringLiteral("ebook"), {f->windowTitle()}, f);
         },
         [] { return true; });
+}
+
+Funbar::Funbar(framework::Cmdmenu* cmdmenu, QWidget* parent) : PictureBar(parent)
+{
+    using namespace framework;
+    addOwnPictures();
     prnbtn = addPicture("prnbtn", core::text(msg::barPrint), cmdmenu->prnbtn, kRightPrint);
     // The adjust window opens in any state.
     adjbtn = addPicture(
@@ -209,12 +217,34 @@ Funbar::Funbar(framework::Cmdmenu* cmdmenu, QWidget* parent) : PictureBar(parent
     sync();
 }
 
+Funbar::Funbar(framework::Prtseter* toolbar, QWidget* parent) : PictureBar(parent)
+{
+    using namespace framework;
+    addOwnPictures();
+    gridClearsInput_ = true;
+    adjbtn = addPicture("adjbtn", core::text(msg::barAdjust), nullptr, kRightAdjust,
+                        [toolbar = QPointer<Prtseter>(toolbar)] {
+                            if (toolbar)
+                                toolbar->adjust();
+                        });
+    closebtn = addPicture("closebtn", core::text(msg::barClose), nullptr, 0,
+                          [toolbar = QPointer<Prtseter>(toolbar)] {
+                              if (toolbar)
+                                  toolbar->exitForm();
+                          });
+    connect(qApp, &QApplication::focusChanged, this,
+            [this](QWidget*, QWidget* now) { focusChanged(now); });
+    sync();
+}
+
 void Funbar::focusChanged(QWidget* now)
 {
     if (!now || now->window() != window())
         return;
     if (qobject_cast<QLineEdit*>(now) || qobject_cast<QPlainTextEdit*>(now))
         pobjname_ = now;
+    else if (gridClearsInput_ && qobject_cast<QAbstractItemView*>(now))
+        pobjname_ = nullptr;
 }
 
 QString Funbar::teachingPage() const

@@ -27,6 +27,7 @@ class QAbstractButton;
 namespace memberpos::framework {
 class Cmdmenu;
 class Fpointer;
+class Prtseter;
 class Stdforms;
 } // namespace memberpos::framework
 
@@ -106,11 +107,16 @@ class Funbar : public PictureBar {
 
 public:
     Funbar(framework::Cmdmenu* cmdmenu, QWidget* parent);
+    // The title strip of a report screen: keyboard, teaching page, manual, adjust (the
+    // toolbar's program adjustment, hidden by a '0' at rights position 7) and close (the
+    // toolbar's exit). It has no print picture (prnbtn is null); a grid taking the focus
+    // leaves the keyboard without an input.
+    Funbar(framework::Prtseter* toolbar, QWidget* parent);
 
     PictureButton* keybtn;
     PictureButton* teachbtn;
     PictureButton* helpbtn;
-    PictureButton* prnbtn;
+    PictureButton* prnbtn = nullptr;
     PictureButton* adjbtn;
     PictureButton* closebtn;
 
@@ -123,8 +129,10 @@ public:
     QString teachingPage() const;
 
 private:
+    void addOwnPictures();
     void focusChanged(QWidget* now);
     QPointer<QWidget> pobjname_;
+    bool gridClearsInput_ = false;
 };
 
 } // namespace memberpos::input

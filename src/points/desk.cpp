@@ -589,8 +589,8 @@ void Counter::service(int index)
                 written = *total;
     }
     pshowpoint = true;
-    printDeskReceipt(c, {bill.tradeno, card, bill.ctmno, member, bill.pgoodno, chipMode(), written},
-                     this);
+    printDeskReceipt(c,
+                     {bill.tradeno, card, bill.ctmno, member, bill.pgoodno, chipMode(), written});
     clearScreen();
 }
 

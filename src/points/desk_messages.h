@@ -48,9 +48,5 @@ inline constexpr Message deskCompileError{"W程式%1編寫錯誤,請修正",
                                           "W The program %1 has errors, please correct it"};
 inline constexpr Message deskNoProgram{"S欄位名稱及程式調整檔(%1),不存在",
                                        "S The adjust program (%1) does not exist"};
-// %1: the layout, program or printer that is missing.
-inline constexpr Message receiptMissing{"W列印結帳單所需的%1不存在，單據已存檔",
-                                        "W %1 needed for the receipt is missing; the bill is "
-                                        "stored"};
 
 } // namespace memberpos::points::msg

@@ -6,17 +6,11 @@
 // `oMscomm1`; then one goods label per unit through rpoutfmtlb on the label printer. A
 // missing layout, program or printer is said by name; the bill stays stored either way.
 #include "platform/db/connection.h"
-#include "platform/report/renderer.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/decimal.h"
 
-#include <QObject>
 #include <QString>
 #include <QVariantMap>
-#include <functional>
-#include <memory>
-
-class QWidget;
 
 namespace memberpos::points {
 
@@ -42,13 +36,8 @@ DeskReceipt buildDeskReceipt(db::Connection& connection, const DeskReceiptReques
 // whole(quantity + 0.999) copies with lotno "k/n", n written with the quantity decimals.
 report::VectorRows buildDeskLabels(db::Connection& connection, const QString& tradeno);
 
-// Where the rendered copies go: the printer named (tests write PDFs). Returns false when
-// the printer is not there.
-using ReceiptSink = std::function<bool(const report::Document& doc, const QString& printer)>;
-ReceiptSink setReceiptSink(ReceiptSink sink);
-
-// The receipt step after a stored bill.
-void printDeskReceipt(db::Connection& connection, const DeskReceiptRequest& request,
-                      QWidget* parent);
+// The receipt step after a stored bill, through the counter's print road
+// (counter::printReceiptJob) with the desk's own receipt settings and layout.
+void printDeskReceipt(db::Connection& connection, const DeskReceiptRequest& request);
 
 } // namespace memberpos::points

@@ -1,6 +1,7 @@
 // Receipts and goods labels of a stored bill: the receipt line table over the merge edge
 // cases, the label rows per quantity, and the print of a stored bill on both engines into a
 // PDF through the shipped layouts (copies, the balance per points mode, the print time).
+#include "counter/afterprint_messages.h"
 #include "counter/afterprint_receipt.h"
 #include "counter_fixture.h"
 #include "framework/reportrun.h"
@@ -216,6 +217,22 @@ TEST_P(ReceiptPrint, NoCopiesOrReceiptOffPrintNothingButLabelsStillPrint)
     EXPECT_TRUE(labels[0].contains(QStringLiteral("1/1")));
     EXPECT_TRUE(labels[2].contains(QStringLiteral("2/2")));
     set(marks::label_print_on, "0");
+}
+
+// A receipt printer the settings name that this computer does not have is named to the
+// cashier (it used to print nowhere without a word); the bill and its print time stay,
+// and the program's printer is not switched to the receipt's.
+TEST_P(ReceiptPrint, AMissingReceiptPrinterIsNamed)
+{
+    open();
+    set(marks::receipt1_printer, "NO-SUCH-PRINTER");
+    forget();
+    counter::printReceipts(QStringLiteral("A1"), form->printContext());
+    EXPECT_EQ(shown(),
+              std::vector<QString>{boxText(counter::msg::receiptMissing).arg("NO-SUCH-PRINTER")});
+    EXPECT_FALSE(QFile::exists(pdf()));
+    EXPECT_EQ(framework::currentPrinter().outputFileName(), pdf());
+    set(marks::receipt1_printer, "");
 }
 
 MEMBERPOS_BOTH_ENGINES(ReceiptPrint);

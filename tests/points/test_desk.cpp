@@ -6,6 +6,8 @@
 #include "points_fixture.h"
 
 #include "core/oplog.h"
+#include "counter/afterprint_messages.h"
+#include "counter/afterprint_receipt.h"
 #include "counter/card_pickers.h"
 #include "framework/screenshots.h"
 #include "members/chipcard.h"
@@ -80,7 +82,7 @@ public:
     }
     void TearDown() override
     {
-        points::setReceiptSink({});
+        counter::setReceiptSink({});
         framework::unregisterForm(QStringLiteral("counter"));
         PointsFixture::TearDown();
     }
@@ -499,7 +501,7 @@ TEST_P(Desk, RefusedWriteInEachTable)
     core::setMark(marks::point_receipt_on, QStringLiteral("1"));
     core::setMark(marks::point_receipt_copies, QStringLiteral("01"));
     int printed = 0;
-    points::setReceiptSink(
+    counter::setReceiptSink(
         [&](const report::Document&, const QString&) { return ++printed, true; });
     const char* const tables[] = {"INSERT INTO outp", "INSERT INTO opitem", "UPDATE goods",
                                   "INTO dgoods",      "UPDATE vipcnast",    "goodpoint"};
@@ -539,7 +541,7 @@ TEST_P(Desk, ReceiptCopies)
         setBalance("A", 10);
         QStringList files;
         QVariantMap values;
-        points::setReceiptSink([&](const report::Document& doc, const QString&) {
+        counter::setReceiptSink([&](const report::Document& doc, const QString&) {
             const QString path = out.file(QStringLiteral("r%1.pdf").arg(files.size()));
             report::ReportError e;
             files << path;
@@ -584,7 +586,7 @@ TEST_P(Desk, ChipMode)
     rig.putRecord(members::getmd5encry(text::Decimal(30), key, uid));
     ASSERT_TRUE(rig.insert());
     QString printed;
-    points::setReceiptSink([&](const report::Document& doc, const QString&) {
+    counter::setReceiptSink([&](const report::Document& doc, const QString&) {
         printed += report::plainText(doc);
         return true;
     });
@@ -638,7 +640,7 @@ TEST_P(Desk, LabelsPrinted)
     core::setMark(marks::label_printer, QStringLiteral("LABELS"));
     QStringList printers;
     QString printed;
-    points::setReceiptSink([&](const report::Document& doc, const QString& printer) {
+    counter::setReceiptSink([&](const report::Document& doc, const QString& printer) {
         printers << printer;
         printed += report::plainText(doc);
         return true;
@@ -674,7 +676,7 @@ TEST_P(Desk, SerialReceipt)
     core::setMark(marks::point_receipt_on, QStringLiteral("1"));
     core::setMark(marks::point_receipt_copies, QStringLiteral("02"));
     int printed = 0;
-    points::setReceiptSink(
+    counter::setReceiptSink(
         [&](const report::Document&, const QString&) { return ++printed, true; });
 
     core::setMark(marks::point_receipt_port, QStringLiteral(" 4"));
@@ -757,7 +759,8 @@ TEST_P(Desk, AdjustKeyAndMissingPrinter)
     core::setMark(marks::point_receipt_printer, QStringLiteral("NO-SUCH-PRINTER"));
     auto f = openDesk();
     enter(*f, QStringLiteral("A"));
-    EXPECT_EQ(touch(*f, 0), boxText(pmsg::receiptMissing).arg(QStringLiteral("NO-SUCH-PRINTER")));
+    EXPECT_EQ(touch(*f, 0),
+              boxText(counter::msg::receiptMissing).arg(QStringLiteral("NO-SUCH-PRINTER")));
     EXPECT_EQ(column("SELECT tradeno FROM outp"), std::vector<std::string>{"A00042"});
 }
 

@@ -7,9 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace memberpos::test {
 
@@ -88,6 +91,41 @@ inline QStringList pdfPages(const QString& pdf)
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
+}
+
+// The rows of a plain export (writeCursorCsv: a BOM, a line of field names, then one line
+// per row), each a map of field to text; quotes around a cell are taken off.
+inline std::vector<QMap<QString, QString>> csvRows(const QString& path,
+                                                   QStringList* fieldsOut = nullptr)
+{
+    std::vector<QMap<QString, QString>> out;
+    QFile csv(path);
+    if (!csv.open(QIODevice::ReadOnly))
+        return out;
+    const auto cells = [](const QString& line) {
+        QStringList v = line.split(u',');
+        for (QString& c : v)
+            if (c.size() >= 2 && c.startsWith(u'"') && c.endsWith(u'"'))
+                c = c.mid(1, c.size() - 2).replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        return v;
+    };
+    QStringList lines = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
+    QString head = lines.value(0);
+    if (head.startsWith(QChar(0xFEFF)))
+        head.remove(0, 1);
+    const QStringList fields = cells(head);
+    if (fieldsOut)
+        *fieldsOut = fields;
+    for (const QString& l : lines.mid(1)) {
+        if (l.isEmpty())
+            continue;
+        const QStringList v = cells(l);
+        QMap<QString, QString> row;
+        for (qsizetype i = 0; i < fields.size(); ++i)
+            row.insert(fields[i], v.value(i));
+        out.push_back(row);
+    }
+    return out;
 }
 
 // What zbarimg reads from a picture ("" when nothing decodes); each symbol on a line.

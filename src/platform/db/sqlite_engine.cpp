@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <stdexcept>
 #include <thread>
 
 namespace memberpos::db {
@@ -112,6 +113,59 @@ Decimal storedDecimal(double v, int decimals)
     }
     const Decimal d = Decimal::fromDouble(v);
     return decimals >= 0 ? d.round(decimals) : d;
+}
+
+// Exact arithmetic over stored REALs, so a report's line products and sums never carry a
+// double's specks: each argument is read as the decimal it was written as.
+Decimal exactArg(sqlite3_value* v)
+{
+    return sqlite3_value_type(v) == SQLITE_FLOAT ? storedDecimal(sqlite3_value_double(v), -1)
+                                                 : decimalArg(v);
+}
+
+// mp_dmul(a, b, d): a × b rounded half away from zero to d places.
+void sqlDecimalMul(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    try {
+        const Decimal product = exactArg(argv[0]) * exactArg(argv[1]);
+        sqlite3_result_double(ctx, product.round(sqlite3_value_int(argv[2])).toDouble());
+    } catch (const std::overflow_error& e) {
+        sqlite3_result_error(ctx, e.what(), -1);
+    }
+}
+
+// mp_dround(a, d): a rounded half away from zero to d places.
+void sqlDecimalRound(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, exactArg(argv[0]).round(sqlite3_value_int(argv[1])).toDouble());
+}
+
+// mp_dsum(a): the exact sum of the non-null values (0 over none, as a total is shown).
+struct DecimalSum {
+    std::int64_t raw = 0;
+    bool overflow = false;
+};
+void sqlDecimalSumStep(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    auto* sum = static_cast<DecimalSum*>(sqlite3_aggregate_context(ctx, sizeof(DecimalSum)));
+    if (!sum || sqlite3_value_type(argv[0]) == SQLITE_NULL || sum->overflow)
+        return;
+    try {
+        sum->raw = (Decimal::fromRaw(sum->raw) + exactArg(argv[0])).raw();
+    } catch (const std::overflow_error&) {
+        sum->overflow = true;
+    }
+}
+void sqlDecimalSumFinal(sqlite3_context* ctx)
+{
+    auto* sum = static_cast<DecimalSum*>(sqlite3_aggregate_context(ctx, 0));
+    if (sum && sum->overflow)
+        return sqlite3_result_error(ctx, "Decimal out of range", -1);
+    sqlite3_result_double(ctx, Decimal::fromRaw(sum ? sum->raw : 0).toDouble());
 }
 
 bool onlyBlanks(const char* tail)
@@ -387,6 +441,12 @@ SqliteConnection::SqliteConnection(const StoreConfig& config)
                                    nullptr);
         sqlite3_create_function_v2(db_, "mp_big5width", 1, flags, nullptr, sqlBig5Width, nullptr,
                                    nullptr, nullptr);
+        sqlite3_create_function_v2(db_, "mp_dmul", 3, flags, nullptr, sqlDecimalMul, nullptr,
+                                   nullptr, nullptr);
+        sqlite3_create_function_v2(db_, "mp_dround", 2, flags, nullptr, sqlDecimalRound, nullptr,
+                                   nullptr, nullptr);
+        sqlite3_create_function_v2(db_, "mp_dsum", 1, flags, nullptr, nullptr, sqlDecimalSumStep,
+                                   sqlDecimalSumFinal, nullptr);
         execPlain("PRAGMA foreign_keys = OFF");
         execPlain("PRAGMA main.journal_mode = DELETE");
         execPlain("PRAGMA main.synchronous = FULL");

@@ -4,7 +4,8 @@
 // super-journal and is atomic across them); st.db, ga.db, mp.db and oi.db of the data
 // folder are attached as st, ga, mp and oi, and sys.db of the working folder as sys once
 // that database is registered. Rollback journal, synchronous=FULL, the MACHINE collation
-// and the key functions mp_str / mp_pad.
+// and the key functions mp_str / mp_pad; mp_dmul, mp_dround and the aggregate mp_dsum do
+// exact decimal products, rounding and sums over stored REALs (half away from zero).
 #include "platform/db/connection.h"
 
 #include <memory>

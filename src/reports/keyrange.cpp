@@ -1,0 +1,86 @@
+#include "reports/keyrange.h"
+
+#include "platform/text/big5.h"
+
+namespace memberpos::reports {
+
+namespace {
+
+// A character without a Big5 code of the highest code point: the MACHINE order puts it
+// after every character a code can hold.
+constexpr char kAfterEveryCharacter[] = "\xF4\x8F\xBF\xBF"; // U+10FFFF
+
+std::string rightTrimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+} // namespace
+
+std::string boundText(const QString& typed, int width, Bound bound)
+{
+    if (bound == Bound::Trimmed)
+        return typed.trimmed().toStdString();
+    return rightTrimmed(text::big5Cut(typed.toStdString(), std::size_t(width)));
+}
+
+SqlCondition keyRange(const db::Dialect& dialect, const std::string& column, int width,
+                      const QString& from, const QString& to, Bound bound)
+{
+    SqlCondition out;
+    const std::string key = dialect.machineOrder(column);
+    const std::string value = dialect.machineOrder("?");
+    const std::string low = boundText(from, width, bound);
+    const std::string high = boundText(to, width, bound);
+    // The stored code is never below the empty text: an empty from-value sets no limit
+    // whether it was trimmed or padded.
+    if (!low.empty()) {
+        out.sql = key + " >= " + value;
+        out.params.emplace_back(low);
+    }
+    // A padded to-value compares whole, an empty one then admits the blank code only. A
+    // trimmed one admits every code that begins with it: those lie below the value
+    // followed by a character above all others.
+    if (bound == Bound::Padded || !high.empty()) {
+        if (!out.sql.empty())
+            out.sql += " AND ";
+        out.sql += key + " <= " + value;
+        const bool prefix = bound == Bound::Trimmed && text::big5Width(high) < std::size_t(width);
+        out.params.emplace_back(prefix ? high + kAfterEveryCharacter : high);
+    }
+    return out;
+}
+
+void andWhere(std::string& where, std::vector<db::Value>& params, const SqlCondition& condition)
+{
+    if (condition.sql.empty())
+        return;
+    where += " AND " + condition.sql;
+    params.insert(params.end(), condition.params.begin(), condition.params.end());
+}
+
+std::string exactProduct(const db::Dialect& dialect, const std::string& a, const std::string& b,
+                         int decimals)
+{
+    if (dialect.engine() == db::Engine::Sqlite)
+        return "mp_dmul(" + a + ", " + b + ", " + std::to_string(decimals) + ")";
+    return "ROUND((" + a + ") * (" + b + "), " + std::to_string(decimals) + ")";
+}
+
+std::string exactRound(const db::Dialect& dialect, const std::string& x, int decimals)
+{
+    if (dialect.engine() == db::Engine::Sqlite)
+        return "mp_dround(" + x + ", " + std::to_string(decimals) + ")";
+    return "ROUND(" + x + ", " + std::to_string(decimals) + ")";
+}
+
+std::string exactSum(const db::Dialect& dialect, const std::string& x)
+{
+    if (dialect.engine() == db::Engine::Sqlite)
+        return "mp_dsum(" + x + ")";
+    return "SUM(" + x + ")";
+}
+
+} // namespace memberpos::reports

@@ -1,0 +1,627 @@
+#include "reports/reportscreen.h"
+
+#include "core/accounts.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "core/tempfile.h"
+#include "core/utils.h"
+#include "framework/formregistry.h"
+#include "framework/prtseter.h"
+#include "framework/rangefields.h"
+#include "framework/reportrun.h"
+#include "framework/showgrid.h"
+#include "input/calendar.h"
+#include "input/touchbars.h"
+#include "input/touchwidgets.h"
+#include "masters/touchform.h"
+#include "members/form_parts.h"
+#include "platform/db/createdbf.h"
+#include "platform/db/ddl.h"
+#include "platform/db/session.h"
+#include "platform/db/tablehelpers.h"
+#include "platform/report/rowsource.h"
+#include "platform/text/rocdate.h"
+#include "reports/messages.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace memberpos::reports {
+
+namespace marks = core::marks;
+
+namespace {
+
+constexpr QSize kIconSize{84, 52};
+
+std::vector<std::string> stdList(const QStringList& list)
+{
+    std::vector<std::string> out;
+    out.reserve(std::size_t(list.size()));
+    for (const QString& s : list)
+        out.push_back(s.toStdString());
+    return out;
+}
+
+// The rows of a scratch table in the order they were stored.
+std::string storedOrder(const db::Dialect& d)
+{
+    return d.engine() == db::Engine::Sqlite ? " ORDER BY rowid" : " ORDER BY ctid";
+}
+
+QString picture(Picture p)
+{
+    const auto& g = core::globals();
+    switch (p) {
+    case Picture::Quantity:
+        return g.cqtypic.value_or(QString());
+    case Picture::Price:
+        return g.cpripic.value_or(QString());
+    case Picture::Amount:
+        return g.camopic.value_or(QString());
+    case Picture::None:
+        break;
+    }
+    return {};
+}
+
+int decimalsOf(const core::MarkPos& pos)
+{
+    const int d = core::markChar(pos).digitValue();
+    return d < 0 ? 0 : d;
+}
+
+} // namespace
+
+ReportScreen::ReportScreen(const ReportSetup& setup, QWidget* parent)
+    : WorkTableScreen(setup.name, parent), setup_(setup)
+{
+    setWindowTitle(core::text(setup_.caption));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    pxytype = setup_.variant == Variant::Grid ? 4 : 0;
+    setPcondflag(framework::kEditing); // every filter takes input
+    QFont ff = font();
+    ff.setPixelSize(16);
+    setFont(ff);
+
+    toolbar = new framework::Prtseter(this);
+    toolbar->setObjectName(QStringLiteral("prtseter1"));
+    toolbar->playout = setup_.layout;
+    toolbar->hide();
+    toolbar->setReportRoutine(
+        [this](framework::Prtseter&, const framework::ReportRequest& r) { output(r); });
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(12, 8, 12, 8);
+    outer->setSpacing(6);
+    auto* head = new QHBoxLayout;
+    auto* title = new QLabel(core::text(setup_.title), this);
+    title->setObjectName(QStringLiteral("Slabel1"));
+    QFont tf = title->font();
+    tf.setPointSize(18);
+    tf.setBold(true);
+    title->setFont(tf);
+    head->addWidget(title, 1);
+    funbar = new input::Funbar(toolbar, this);
+    if (setup_.variant == Variant::Direct) {
+        masters::dropPicture(funbar, funbar->teachbtn);
+        masters::dropPicture(funbar, funbar->closebtn);
+    }
+    if (!setup_.help)
+        masters::dropPicture(funbar, funbar->helpbtn);
+    head->addWidget(funbar);
+    outer->addLayout(head);
+
+    filters_ = new QGridLayout;
+    filters_->setHorizontalSpacing(6);
+    filters_->setVerticalSpacing(6);
+    filters_->setColumnStretch(0, 1);
+    outer->addLayout(filters_);
+
+    if (setup_.variant == Variant::Grid) {
+        grid_ = new QTableView(this);
+        grid_->setObjectName(QStringLiteral("grid1"));
+        grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+        grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+        grid_->verticalHeader()->setDefaultSectionSize(32);
+        grid_->verticalHeader()->hide();
+        outer->addWidget(grid_, 1);
+    }
+
+    auto* strip = new QHBoxLayout;
+    strip->setSpacing(4);
+    const auto icon = [this, strip](const char* name, const char* file, const core::Message& m) {
+        input::PictureButton* b = input::pictureKey(this, name, file, core::text(m), kIconSize);
+        strip->addWidget(b);
+        return b;
+    };
+    printImage = icon("printimage", "print.jpg", msg::print);
+    previewImage = icon("previewimage", "preview.jpg", msg::preview);
+    fileImage = icon("fileimage", "tofile.jpg", msg::toFile);
+    setupImage = icon("setupimage", "prtset.jpg", msg::printerSetup);
+    exportImage = icon("exportimage", "export.jpg", msg::exportRows);
+    strip->addSpacing(12);
+    if (setup_.variant == Variant::Grid) {
+        queryImage = icon("queryimage", "query.jpg", msg::query);
+        clearImage = icon("clearimage", "clear.jpg", msg::clear);
+        firstImage = icon("firstimage", "topbtn.jpg", msg::first);
+        pageUpImage = icon("pageupimage", "prevbtn.jpg", msg::pageUp);
+        pageDownImage = icon("pagedownimage", "nextbtn.jpg", msg::pageDown);
+        lastImage = icon("lastimage", "endbtn.jpg", msg::last);
+    } else {
+        quitImage = icon("quitimage", "exitbtn.jpg", msg::quit);
+    }
+    strip->addStretch(1);
+    outer->addLayout(strip);
+
+    using framework::ReportMode;
+    connect(printImage, &QToolButton::clicked, this, [this] { toolbar->run(ReportMode::Print); });
+    connect(previewImage, &QToolButton::clicked, this,
+            [this] { toolbar->run(ReportMode::Preview); });
+    connect(fileImage, &QToolButton::clicked, this, [this] { toolbar->run(ReportMode::ToFile); });
+    connect(setupImage, &QToolButton::clicked, this, [this] { toolbar->printerSetup(); });
+    connect(exportImage, &QToolButton::clicked, this,
+            [this] { toolbar->run(ReportMode::Export, 0, 0, QStringLiteral("ex_") + formName()); });
+    if (setup_.variant == Variant::Grid) {
+        connect(queryImage, &QToolButton::clicked, this, [this] { runQuery(); });
+        connect(clearImage, &QToolButton::clicked, this, &ReportScreen::clearRows);
+        connectMoveButtons(firstImage, pageUpImage, pageDownImage, lastImage);
+        // A page up or down leaves the focus in the grid, on the first column.
+        for (input::PictureButton* b : {pageUpImage, pageDownImage})
+            connect(b, &QToolButton::clicked, this, [this] {
+                grid_->setFocus(Qt::OtherFocusReason);
+                const QModelIndex at = grid_->currentIndex();
+                if (at.isValid() && gridModel())
+                    grid_->setCurrentIndex(gridModel()->index(at.row(), 0));
+            });
+    } else {
+        connect(quitImage, &QToolButton::clicked, this, [this] { toolbar->exitForm(); });
+    }
+}
+
+ReportScreen::~ReportScreen()
+{
+    dropWorkTable();
+}
+
+void ReportScreen::setColumns(QList<GridColumn> columns)
+{
+    columns_ = std::move(columns);
+}
+
+// --- filters ---------------------------------------------------------------------------
+
+void ReportScreen::addFilterRow(QWidget* row, QWidget* first, QWidget* second)
+{
+    filters_->addWidget(row, filterRows_, 0);
+    if (first)
+        filters_->addWidget(first, filterRows_, 1);
+    if (second)
+        filters_->addWidget(second, filterRows_, 2);
+    ++filterRows_;
+}
+
+framework::Pchoice_w* ReportScreen::addCodeRange(const char* name, const QString& caption,
+                                                 const char* table, const char* key,
+                                                 const char* tag, const char* picker, int keyWidth)
+{
+    auto* r = new framework::Pchoice_w(this);
+    r->setObjectName(QLatin1String(name));
+    r->setCaption(caption);
+    r->setLookup(QLatin1String(table), QLatin1String(key), QLatin1String(tag),
+                 QLatin1String(picker));
+    r->xbeginno()->pdispvalue = 1;
+    r->xendno()->pdispvalue = 2;
+    r->setMinimumHeight(44);
+    const QString base = QLatin1String(name);
+    auto* from = members::parts::image(this, (base + "from").toLatin1().constData(), "search2.png",
+                                       msg::pick);
+    auto* to =
+        members::parts::image(this, (base + "to").toLatin1().constData(), "search2.png", msg::pick);
+    for (input::PictureButton* b : {from, to})
+        b->setFixedSize(64, 44);
+    keepPicker(from, r->xbeginno(), picker, keyWidth);
+    keepPicker(to, r->xendno(), picker, keyWidth);
+    addFilterRow(r, from, to);
+    return r;
+}
+
+framework::Pchoice_x* ReportScreen::addDateRange(const char* name, const QString& caption)
+{
+    auto* r = new framework::Pchoice_x(this);
+    r->setObjectName(QLatin1String(name));
+    r->setCaption(caption);
+    r->setMinimumHeight(44);
+    const QString base = QLatin1String(name);
+    auto* from = members::parts::image(this, (base + "from").toLatin1().constData(), "calendar.png",
+                                       msg::calendar);
+    auto* to = members::parts::image(this, (base + "to").toLatin1().constData(), "calendar.png",
+                                     msg::calendar);
+    for (input::PictureButton* b : {from, to})
+        b->setFixedSize(64, 44);
+    keepCalendar(from, r->xbeginno());
+    keepCalendar(to, r->xendno());
+    r->xbeginno()->setText(QString());
+    const QDate today = core::globals()._xtoday;
+    r->xendno()->setText(today.isValid() ? text::formatDate(today, core::markChar(marks::date_type))
+                                         : QString());
+    addFilterRow(r, from, to);
+    return r;
+}
+
+QButtonGroup* ReportScreen::addOptions(const char* name, const QString& caption,
+                                       const QStringList& options)
+{
+    auto* row = new QWidget(this);
+    row->setObjectName(QLatin1String(name));
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption, row);
+    label->setMinimumWidth(96);
+    l->addWidget(label);
+    auto* group = new QButtonGroup(row);
+    int id = 1;
+    for (const QString& option : options) {
+        auto* b = new QRadioButton(option, row);
+        b->setObjectName(QStringLiteral("Option%1").arg(id));
+        b->setMinimumHeight(40);
+        group->addButton(b, id++);
+        l->addWidget(b);
+    }
+    l->addStretch(1);
+    group->button(1)->setChecked(true);
+    addFilterRow(row, nullptr, nullptr);
+    return group;
+}
+
+QLineEdit* ReportScreen::addText(const char* name, const QString& caption, int maxLength,
+                                 input::PictureButton** search)
+{
+    auto* row = new QWidget(this);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption, row);
+    label->setMinimumWidth(96);
+    l->addWidget(label);
+    auto* edit = new QLineEdit(row);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMaxLength(maxLength);
+    edit->setMinimumHeight(40);
+    l->addWidget(edit, 1);
+    input::PictureButton* icon = nullptr;
+    if (search) {
+        icon = members::parts::image(
+            this, (QLatin1String(name) + QLatin1String("pick")).toLatin1().constData(),
+            "search2.png", msg::pick);
+        icon->setFixedSize(64, 44);
+        *search = icon;
+    }
+    addFilterRow(row, icon, nullptr);
+    return edit;
+}
+
+void ReportScreen::keepPicker(input::PictureButton* icon, QLineEdit* field, const char* picker,
+                              int keyWidth)
+{
+    const QString form = QLatin1String(picker);
+    connect(icon, &QToolButton::clicked, this, [this, field, form, keyWidth] {
+        const QString answer = members::parts::answerOf(
+            framework::openForm(form, {QString(keyWidth, QLatin1Char(' '))}, this));
+        if (!answer.isEmpty())
+            field->setText(answer);
+        field->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void ReportScreen::keepCalendar(input::PictureButton* icon, QLineEdit* field)
+{
+    connect(icon, &QToolButton::clicked, this, [this, field] {
+        const QChar type = core::markChar(marks::date_type);
+        const auto shown = text::parseDate(field->text().trimmed(), type);
+        // The calendar answers the date it was given when it is closed without a choice.
+        const QDate d = input::pickDate(shown ? *shown : QDate(), this);
+        if (d.isValid())
+            field->setText(text::formatDate(d, type));
+    });
+}
+
+// --- opening ---------------------------------------------------------------------------
+
+void ReportScreen::open(const QVariantList& args)
+{
+    auto& g = core::globals();
+    const int q = qtyDecimals(), p = priceDecimals(), a = amountDecimals();
+    g.cqtydec = q;
+    g.cpridec = p;
+    g.camodec = a;
+    g.cqtypic = core::getimk(13, QString::number(q));
+    g.cpripic = core::getimk(14, QString::number(p));
+    g.camopic = core::getimk(14, QString::number(a));
+
+    if (setup_.variant == Variant::Grid) {
+        areas_ = std::make_unique<db::TableSet>(session());
+        pgridtfile = core::tempfile(QStringLiteral("F"));
+        db::OpenTable& t =
+            db::createdbf(*areas_, pgridtfile.toStdString(), stdList(fieldDefinitions()));
+        pgridalias = QString::fromStdString(t.table());
+        work_ = t.table();
+        showRows();
+        setFixedSize(setup_.width, setup_.height);
+    } else {
+        setFixedWidth(setup_.width);
+        layout()->activate();
+        setFixedHeight(sizeHint().height());
+    }
+    layout()->activate();
+    for (auto* r : findChildren<framework::RangeFieldsBase*>())
+        r->applyStartValues();
+
+    start(args);
+    if (setup_.rightsRow > 0)
+        pUserright = core::formOwnRights({setup_.rightsRow, args.size() >= 2, true});
+    applyRights();
+    hideByRights();
+    if (setup_.variant == Variant::Direct || core::globals()._checkmode != 1)
+        centreOverCaller();
+}
+
+void ReportScreen::hideByRights()
+{
+    printImage->setVisible(granted(framework::kRightPrint));
+    funbar->sync();
+}
+
+// --- the work table --------------------------------------------------------------------
+
+void ReportScreen::showRows()
+{
+    QList<framework::PickColumn> columns;
+    for (const GridColumn& c : columns_) {
+        framework::PickColumn pc{c.field, c.header, c.width};
+        pc.picture = picture(c.picture);
+        columns << pc;
+    }
+    showModel(new framework::ViewRowsModel(
+        framework::scratchRows(session().connection(), pgridalias.toStdString()), columns));
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns[i].width > 0)
+            grid_->setColumnWidth(i, columns[i].width);
+}
+
+std::string ReportScreen::scratch(const QStringList& fieldDefinitions)
+{
+    if (!areas_)
+        areas_ = std::make_unique<db::TableSet>(session());
+    const std::string path = core::tempfile(QStringLiteral("F")).toStdString();
+    const db::OpenTable& t = db::createdbf(*areas_, path, stdList(fieldDefinitions));
+    scratches_.push_back(t.table());
+    return session().connection().dialect().quoteIdent(t.table());
+}
+
+void ReportScreen::dropScratches()
+{
+    db::Connection& c = session().connection();
+    for (const std::string& name : scratches_) {
+        areas_->close(name);
+        db::dropTempTable(c, name);
+    }
+    scratches_.clear();
+}
+
+bool ReportScreen::fillInto(const std::string& work, bool replacesGrid)
+{
+    db::Connection& c = session().connection();
+    const db::Dialect& d = c.dialect();
+    const std::string result = scratch(fieldDefinitions());
+    try {
+        fill(c, result);
+        const auto n = db::asInt(c.scalar("SELECT count(*) FROM " + result).value_or(db::Value{}));
+        if (n == 0) {
+            dropScratches();
+            core::msgbox(core::text(noRowsMessage()));
+            return false;
+        }
+        if (replacesGrid)
+            showModel(nullptr); // the grid lets go of the rows it showed
+        db::createdbf(*areas_, work, stdList(fieldDefinitions()));
+        std::string names;
+        for (const QString& f : fieldDefinitions())
+            names += (names.empty() ? "" : ", ") + db::parseFieldDefinition(f.toStdString()).name;
+        const std::string alias = db::aliasOf(work);
+        c.exec("INSERT INTO " + d.quoteIdent(alias) + " (" + names + ") SELECT " + names +
+               " FROM " + result + storedOrder(d));
+    } catch (...) {
+        dropScratches();
+        throw;
+    }
+    dropScratches();
+    return true;
+}
+
+bool ReportScreen::runQuery()
+{
+    if (setup_.variant != Variant::Grid || !framework::checkFocusedLookup())
+        return false;
+    const bool found = fillInto(pgridtfile.toStdString(), true);
+    if (found) {
+        showRows();
+        if (rows() > 0)
+            grid_->setCurrentIndex(gridModel()->index(0, 0));
+    }
+    return found;
+}
+
+void ReportScreen::clearRows()
+{
+    if (setup_.variant != Variant::Grid)
+        return;
+    session().connection().exec("DELETE FROM " +
+                                session().connection().dialect().quoteIdent(work_));
+    showRows();
+}
+
+void ReportScreen::dropWorkTable()
+{
+    if (dropped_ || !areas_)
+        return;
+    dropped_ = true;
+    showModel(nullptr);
+    try {
+        if (!scratches_.empty())
+            dropScratches();
+        if (!work_.empty()) {
+            areas_->close(work_);
+            db::dropTempTable(session().connection(), work_);
+        }
+    } catch (const std::exception&) {
+        // The connection ends with the program; its temporary tables go with it.
+    }
+}
+
+void ReportScreen::closeEvent(QCloseEvent* e)
+{
+    WorkTableScreen::closeEvent(e);
+    if (e->isAccepted())
+        dropWorkTable();
+}
+
+// --- output ----------------------------------------------------------------------------
+
+void ReportScreen::output(const framework::ReportRequest& request)
+{
+    db::Connection& c = session().connection();
+    const db::Dialect& d = c.dialect();
+    std::string table;
+    std::string directPath;
+    if (setup_.variant == Variant::Grid) {
+        if (rows() == 0) {
+            core::msgbox(core::text(msg::noDetails));
+            return;
+        }
+        table = work_;
+    } else {
+        if (!framework::checkFocusedLookup())
+            return;
+        if (!areas_)
+            areas_ = std::make_unique<db::TableSet>(session());
+        directPath = core::tempfile(QStringLiteral("F")).toStdString();
+        if (!fillInto(directPath, false))
+            return;
+        table = db::aliasOf(directPath);
+    }
+
+    std::vector<db::FieldDef> fields;
+    QStringList names;
+    for (const QString& f : fieldDefinitions()) {
+        fields.push_back(db::parseFieldDefinition(f.toStdString()));
+        names << QString::fromStdString(fields.back().name);
+    }
+    report::VectorRows rows(names);
+    {
+        auto cur = c.query("SELECT " + names.join(QStringLiteral(", ")).toStdString() + " FROM " +
+                           d.quoteIdent(table) + storedOrder(d));
+        while (cur->next()) {
+            QVariantList row;
+            for (int i = 0; i < int(fields.size()); ++i) {
+                const db::Value v = cur->value(i);
+                switch (fields[std::size_t(i)].type) {
+                case db::FieldType::Numeric:
+                    row << db::asDecimal(v).round(fields[std::size_t(i)].decimals).toDouble();
+                    break;
+                case db::FieldType::Integer:
+                case db::FieldType::Logical:
+                    row << qlonglong(db::asInt(v));
+                    break;
+                default:
+                    row << QString::fromStdString(db::asText(v))
+                               .remove(QRegularExpression(QStringLiteral(" +$")));
+                    break;
+                }
+            }
+            rows.append(row);
+        }
+    }
+    if (!directPath.empty()) {
+        areas_->close(table);
+        db::dropTempTable(c, table);
+    }
+
+    framework::ReportCall call;
+    call.cursor = &rows;
+    call.nTotpage = -1;
+    call.owner = this;
+    call.values = outputValues();
+    call.values.insert(QStringLiteral("cQtydec"), QString::number(qtyDecimals()));
+    call.values.insert(QStringLiteral("cPridec"), QString::number(priceDecimals()));
+    call.values.insert(QStringLiteral("cAmodec"), QString::number(amountDecimals()));
+    if (setup_.variant == Variant::Grid) {
+        call.values.insert(QStringLiteral("cGridtfile"), pgridtfile);
+        call.values.insert(QStringLiteral("cGridalias"), pgridalias);
+    }
+    framework::xReport2(int(request.mode), layoutName(), request.fromPage, request.toPage,
+                        request.exportProgram, call);
+    if (setup_.variant == Variant::Grid && rows.rowCount() > 0 && gridModel())
+        grid_->setCurrentIndex(gridModel()->index(0, 0));
+}
+
+core::Message ReportScreen::noRowsMessage() const
+{
+    return msg::noData;
+}
+
+// --- helpers ---------------------------------------------------------------------------
+
+QString ReportScreen::beginText(const framework::Pchoice_w* range)
+{
+    return range->xbeginno()->text();
+}
+
+QString ReportScreen::endText(const framework::Pchoice_w* range)
+{
+    return range->xendno()->text();
+}
+
+std::string ReportScreen::isoDate(const QString& typed)
+{
+    const QString t = typed.trimmed();
+    QDate d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid()) {
+        const auto parsed = text::parseDate(t, core::markChar(marks::date_type));
+        d = parsed ? *parsed : QDate();
+    }
+    return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
+}
+
+std::string ReportScreen::isoDate(const QLineEdit* field)
+{
+    return isoDate(field->text());
+}
+
+int ReportScreen::qtyDecimals()
+{
+    return decimalsOf(marks::qty_decimals);
+}
+
+int ReportScreen::priceDecimals()
+{
+    return decimalsOf(marks::price_decimals);
+}
+
+int ReportScreen::amountDecimals()
+{
+    return decimalsOf(marks::amount_decimals);
+}
+
+} // namespace memberpos::reports

@@ -155,7 +155,7 @@ Read<TileGoods> TileReader::goods(const QString& goodno, const QStringList& serv
     out.row = goodsFrom([&](const char* name) -> db::Value {
         for (int i = 0; i < cur->columnCount(); ++i)
             if (cur->columnName(i) == name) {
-                const db::Value v = cur->value(i);
+                db::Value v = cur->value(i);
                 // A goods item without its goodsext row reads the tiles' fields as zeros.
                 if (std::holds_alternative<std::monostate>(v))
                     return std::string(name) == "unitp" ? db::Value{std::string()}

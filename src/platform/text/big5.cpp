@@ -67,7 +67,8 @@ using IconvHandle = std::unique_ptr<void, IconvCloser>;
 IconvHandle openIconv(const char* to, const char* from)
 {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    // iconv_open reports a failure as the handle (iconv_t)-1.
+    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
         throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
     return IconvHandle(cd);
 }

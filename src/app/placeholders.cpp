@@ -16,8 +16,6 @@ struct Planned {
 // so under its title until its form is registered.
 constexpr Planned kPlannedScreens[] = {
     // The counter's day panel.
-    {"pdateclass2", {"日銷貨統計表", "Day's sales"}},
-    {"pdaygoods", {"日商品統計表", "Day's goods"}},
     {"ctmhis2", {"會員歷史消費", "Member history"}},
     // The member panel's purchase history of the back-office menu.
     {"ctmhis", {"歷史客戶交易明細", "Member purchase history"}},

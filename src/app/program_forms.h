@@ -17,6 +17,7 @@
 #include "masters/register.h"
 #include "members/register.h"
 #include "menu/register.h"
+#include "ordering/register.h"
 #include "points/register.h"
 #include "reports/register.h"
 #include "settings/register.h"
@@ -42,9 +43,10 @@ inline void registerProgramForms()
     cash::registerCashForms();
     instalments::registerInstalmentForms();
     menu::registerMenuForms();
-    reports::registerReportsForms();  // the report screens and their adjust windows
-    sync::forms::registerSyncForms(); // the central server's upload and download
-    tiles::registerTilesForms();      // the goods tiles' test counter, opened by name only
+    ordering::registerOrderingForms(); // the ordering host, opened by name only
+    reports::registerReportsForms();   // the report screens and their adjust windows
+    sync::forms::registerSyncForms();  // the central server's upload and download
+    tiles::registerTilesForms();       // the goods tiles' test counter, opened by name only
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first
     // time a report asks for them.

@@ -17,10 +17,14 @@ inline constexpr Message programError{"執行錯誤: %1", "Error while running: 
 inline constexpr Message noAdjustWindow{"S此畫面沒有調整視窗",
                                         "SThis screen has no adjustment window"};
 
-// A user-defined button whose program is missing or fails. %1 is the program's name.
+// A user-defined button whose program is missing. %1 is the program's name.
 inline constexpr Message buttonProgramMissing{"W程式檔%1未建立,請先建立!",
                                               "WProgram file %1 has not been created; please "
                                               "create it first!"};
+// A user-defined button whose program failed while it ran. %1 is the program's name; the
+// reason follows on the next line.
+inline constexpr Message buttonProgramBroken{"W程式檔%1執行有誤,請修正",
+                                             "WProgram file %1 failed; please correct it"};
 
 // An error that broke off what the user asked for. The detail goes to the operation log.
 inline constexpr Message storeBusy{"W資料正由其他工作站使用中,請稍後再試一次",

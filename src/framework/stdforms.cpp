@@ -235,20 +235,20 @@ bool Stdforms::runAdjustProgram()
     const script::ScriptResult r = script::runFile(path, ctx);
     if (r.ok)
         return true;
-    QString why;
+    core::msgbox(core::text(msg::adjustProgramBroken).arg(path) + u'\n' + programFailure(r));
+    return false;
+}
+
+QString programFailure(const script::ScriptResult& r)
+{
     switch (r.stop) {
     case script::ScriptResult::Stop::TooLong:
-        why = core::text(msg::programTooLong);
-        break;
+        return core::text(msg::programTooLong);
     case script::ScriptResult::Stop::Syntax:
-        why = core::text(msg::programSyntax).arg(r.error);
-        break;
+        return core::text(msg::programSyntax).arg(r.error);
     default:
-        why = core::text(msg::programError).arg(r.error);
-        break;
+        return core::text(msg::programError).arg(r.error);
     }
-    core::msgbox(core::text(msg::adjustProgramBroken).arg(path) + u'\n' + why);
-    return false;
 }
 
 QWidget* Stdforms::control(const QString& path) const

@@ -21,7 +21,14 @@ class Connection;
 class Session;
 } // namespace memberpos::db
 
+namespace memberpos::script {
+struct ScriptResult;
+} // namespace memberpos::script
 namespace memberpos::framework {
+
+// Why a program of the prg folder stopped (too long, its syntax, its error), in the user's
+// language, for the message that names the program.
+QString programFailure(const script::ScriptResult& result);
 
 class FieldBinder;
 

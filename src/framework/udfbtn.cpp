@@ -4,6 +4,7 @@
 #include "core/msgbox.h"
 #include "core/settings_strings.h"
 #include "framework/messages.h"
+#include "framework/stdforms.h"
 #include "platform/script/scripthost.h"
 
 #include <QDir>
@@ -36,7 +37,12 @@ bool Udfbtn::runProgram()
     }
     if (ran && r.ok)
         return true;
-    core::msgbox(core::text(msg::buttonProgramMissing).arg(programName()));
+    // A missing program and one that broke off are told apart: the second names its error.
+    if (ran)
+        core::msgbox(core::text(msg::buttonProgramBroken).arg(programName()) + u'\n' +
+                     programFailure(r));
+    else
+        core::msgbox(core::text(msg::buttonProgramMissing).arg(programName()));
     return false;
 }
 

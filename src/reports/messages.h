@@ -46,4 +46,13 @@ inline constexpr Message pctmpointCaption{"交易明細查詢系統", "Point bal
 inline constexpr Message pctmpointTitle{"點數餘額查詢系統", "Card point balances"};
 inline constexpr Message pctmpoint2Title{"客戶商品點數餘額查詢系統", "Member item point balances"};
 
+// The daily summary and the day's goods (the same texts in both languages).
+inline constexpr Message pdateclass2Title{"日銷貨統計表", "日銷貨統計表"};
+inline constexpr Message pdaygoodsTitle{"日商品統計表", "日商品統計表"};
+inline constexpr Message dayNoData{"S 查無資料", "S 查無資料"};
+inline constexpr Message prepaidServerDown{"S 無法與雲端主機連線，請確認連線後再行存檔",
+                                           "S 無法與雲端主機連線，請確認連線後再行存檔"};
+inline constexpr Message prepaidQueryFailed{"S 無法建立通道,請重新進入系統",
+                                            "S 無法建立通道,請重新進入系統"};
+
 } // namespace memberpos::reports::msg

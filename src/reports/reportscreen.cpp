@@ -261,6 +261,35 @@ framework::Pchoice_x* ReportScreen::addDateRange(const char* name, const QString
     return r;
 }
 
+QLineEdit* ReportScreen::addDate(const char* name, const QString& caption,
+                                 input::PictureButton** calendar)
+{
+    auto* row = new QWidget(this);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption, row);
+    label->setMinimumWidth(96);
+    l->addWidget(label);
+    auto* edit = new QLineEdit(row);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMinimumHeight(40);
+    edit->setMaximumWidth(200);
+    l->addWidget(edit, 1);
+    l->addStretch(1);
+    auto* icon = members::parts::image(
+        this, (QLatin1String(name) + QLatin1String("pick")).toLatin1().constData(), "calendar.png",
+        msg::calendar);
+    icon->setFixedSize(64, 44);
+    keepCalendar(icon, edit);
+    const QDate today = core::globals()._xtoday;
+    edit->setText(today.isValid() ? text::formatDate(today, core::markChar(marks::date_type))
+                                  : QString());
+    if (calendar)
+        *calendar = icon;
+    addFilterRow(row, icon, nullptr);
+    return edit;
+}
+
 QButtonGroup* ReportScreen::addOptions(const char* name, const QString& caption,
                                        const QStringList& options)
 {

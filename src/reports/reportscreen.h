@@ -177,6 +177,10 @@ protected:
     framework::Pchoice_x* addDateRange(const char* name, const QString& caption);
     // An option group of `options` numbered from 1, the first chosen.
     QButtonGroup* addOptions(const char* name, const QString& caption, const QStringList& options);
+    // One date with a calendar icon beside it (returned through `calendar`), starting at
+    // the business date.
+    QLineEdit* addDate(const char* name, const QString& caption,
+                       input::PictureButton** calendar = nullptr);
     // A plain text input of `maxLength` characters; with `searchName` a search icon
     // beside it (returned through `search`).
     QLineEdit* addText(const char* name, const QString& caption, int maxLength,

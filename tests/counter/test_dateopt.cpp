@@ -613,8 +613,6 @@ TEST_P(DailyPanel, AButtonOfAScreenNotBuiltYetSaysSoAndThePanelStays)
         });
     });
     const std::pair<int, const char*> cases[] = {
-        {3, "pdateclass2"},
-        {4, "pdaygoods"},
         {1, "ctmhis2"},
     };
     open();

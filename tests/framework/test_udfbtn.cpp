@@ -86,25 +86,38 @@ TEST_F(UdfbtnTest, EachButtonRunsTheProgramNamedAfterIt)
     EXPECT_TRUE(messages->empty());
 }
 
+// A missing program is reported as missing; one that breaks off while it runs names its
+// error instead, so the shop is not sent to write a program that is already there.
 TEST_F(UdfbtnTest, AMissingOrFailingProgramShowsTheStopMessageAndNothingElse)
 {
     program(QStringLiteral("cmdRice_click.js"), "ooKey.Label1.Caption = 'half';\nnoSuch.go();");
+    program(QStringLiteral("cmdTea_click.js"), "ooKey.Label1.Caption = (;");
     HostForm f;
     f.show();
+    auto* third = new Udfbtn(&f);
+    third->setObjectName(QStringLiteral("cmdTea"));
+    third->move(260, 70);
+    third->show();
     const struct {
         Udfbtn* button;
-        const char* text;
-        const char* label; // what the label shows after the press
+        const char* text;   // the message's first line
+        const char* reason; // in its second line
+        const char* label;  // what the label shows after the press
     } cases[] = {
-        {f.first, "程式檔cmdSoup_click未建立,請先建立!", "-"},
-        {f.second, "程式檔cmdRice_click未建立,請先建立!", "half"},
+        {f.first, "程式檔cmdSoup_click未建立,請先建立!", "", "-"},
+        {f.second, "程式檔cmdRice_click執行有誤,請修正", "noSuch", "half"},
+        {third, "程式檔cmdTea_click執行有誤,請修正", "語法錯誤", "half"},
     };
     for (const auto& c : cases) {
         const size_t before = messages->shown().size();
         QTest::mouseClick(c.button, Qt::LeftButton);
         ASSERT_EQ(messages->shown().size(), before + 1) << c.text;
         EXPECT_EQ(messages->last().kind, core::MessageKind::Stop);
-        EXPECT_EQ(messages->last().text, QString::fromUtf8(c.text));
+        const QStringList lines = messages->last().text.split(u'\n');
+        EXPECT_EQ(lines.value(0), QString::fromUtf8(c.text));
+        EXPECT_EQ(lines.size(), *c.reason ? 2 : 1) << c.text;
+        EXPECT_TRUE(lines.value(1).contains(QString::fromUtf8(c.reason)))
+            << lines.value(1).toStdString();
         EXPECT_EQ(f.label->text(), QString::fromUtf8(c.label));
     }
 }

@@ -1,0 +1,121 @@
+#pragma once
+// The ordering buttons of the full edition: a container with its name label `gname` and
+// a borderless shape `Shape1` laid over it whose touch runs the button's action. The menu
+// button fills the category and item grids, the category button the item grid, the item
+// button shows its dish's name and price; `Pointbtn` turns a grid's pages.
+#include "ordering/host.h"
+
+#include <QFrame>
+#include <QString>
+
+class QLabel;
+class QPushButton;
+
+namespace memberpos::framework {
+class Slabel;
+class Scmdbtn;
+} // namespace memberpos::framework
+
+namespace memberpos::ordering {
+
+class Ordbtn : public QFrame {
+    Q_OBJECT
+public:
+    Ordbtn(OrderingHost& host, Grid grid, QWidget* parent = nullptr);
+
+    Grid grid() const { return grid_; }
+    framework::Slabel* gname() const { return gname_; }
+    QPushButton* shape1() const { return shape1_; }
+
+    // The button's keys and values; which of them a kind of button uses is its own.
+    QString ptsmenuno;
+    long long ptskno = 0;
+    long long ptsgno = 0;
+    QString pgoodno;
+    QString pgoodname;
+    db::Decimal pprice;
+
+    // The face: the caption, its colour and font, the back colour.
+    void setCaption(const QString& caption);
+    QString caption() const;
+    void setCaptionColour(const QColor& colour);
+    QColor captionColour() const { return captionColour_; }
+    void setBackColour(const QColor& colour);
+    QColor backColour() const { return backColour_; }
+    void setCaptionFont(const QString& family, int size);
+    // The button's values shown again (the item button's price).
+    virtual void refreshFace() {}
+
+    // The action of a touch of Shape1; false after a failed server read.
+    virtual bool touch() = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    OrderingHost& host_;
+
+private:
+    void paintFace();
+    Grid grid_;
+    framework::Slabel* gname_;
+    QPushButton* shape1_;
+    QColor captionColour_{Qt::black};
+    QColor backColour_{Qt::white};
+};
+
+class Mmenubtn : public Ordbtn {
+    Q_OBJECT
+public:
+    explicit Mmenubtn(OrderingHost& host, QWidget* parent = nullptr);
+    bool touch() override;
+};
+
+class Kmenubtn : public Ordbtn {
+    Q_OBJECT
+public:
+    explicit Kmenubtn(OrderingHost& host, QWidget* parent = nullptr);
+    bool touch() override;
+    // Carried for the host; these buttons never read or set them.
+    QString ppath;
+    bool pshowpic = false;
+    bool pshowpri = false;
+};
+
+// An item (dish) button: its name and the price it charges. Its touch, which orders the
+// dish, comes with the order screens; until then it says so.
+class Gmenubtn : public Ordbtn {
+    Q_OBJECT
+public:
+    explicit Gmenubtn(OrderingHost& host, QWidget* parent = nullptr);
+    bool touch() override;
+    void refreshFace() override;
+    QLabel* gnote() const { return gnote_; }
+    QLabel* gprice() const { return gprice_; }
+    // The colour of the note and price texts (their disabled text colour).
+    void setNoteColour(const QColor& colour);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QLabel* gnote_;
+    QLabel* gprice_;
+};
+
+// The pager `point1` of a grid: 上頁 and 下頁. `ppmode` names the grid it pages (1 menus,
+// 2 categories, 3 items); any other mode only redraws.
+class Pointbtn : public QFrame {
+    Q_OBJECT
+public:
+    explicit Pointbtn(OrderingHost& host, QWidget* parent = nullptr);
+    int ppmode = 0;
+    framework::Scmdbtn* backbtn() const { return back_; }
+    framework::Scmdbtn* nextbtn() const { return next_; }
+
+private:
+    bool turn(bool forward);
+    OrderingHost& host_;
+    framework::Scmdbtn* back_;
+    framework::Scmdbtn* next_;
+};
+
+} // namespace memberpos::ordering

@@ -1,0 +1,42 @@
+#pragma once
+// The ordering subsystem's own messages, Chinese and English side by side (core::text
+// picks the language).
+#include "core/messages.h"
+
+namespace memberpos::ordering::msg {
+
+using core::Message;
+
+// A statement on the central server failed: the touch ends.
+inline constexpr Message channelFailed{"S 無法建立通道,請重新進入系統",
+                                       "S The link cannot be made; please enter the system again"};
+// ordering.ovl could not be read. %1 the file, %2 why.
+inline constexpr Message settingsUnreadable{
+    "W點餐參數檔 %1 無法讀取(%2),已改用預設值",
+    "WThe ordering settings file %1 cannot be read (%2); the defaults are used"};
+
+// The pagers' captions.
+inline constexpr Message pageBack{"上頁", "Back"};
+inline constexpr Message pageNext{"下頁", "Next"};
+
+// The ordering host.
+inline constexpr Message tsorderTitle{"點餐作業", "Ordering"};
+inline constexpr Message columnName{"品名", "Item"};
+inline constexpr Message columnQty{"數量", "Qty"};
+inline constexpr Message columnPrice{"單價", "Price"};
+inline constexpr Message labelAmount{"金額", "Amount"};
+inline constexpr Message labelTax{"稅額", "Tax"};
+inline constexpr Message labelTotal{"含稅合計", "Total"};
+inline constexpr Message labelDiscount{"折讓", "Discount"};
+inline constexpr Message labelQuantity{"總數量", "Quantity"};
+inline constexpr Message labelLines{"筆數", "Lines"};
+inline constexpr Message labelMember{"會員", "Member"};
+inline constexpr Message labelItem{"品名", "Item"};
+inline constexpr Message labelItemQty{"數量", "Qty"};
+inline constexpr Message labelInvoice{"發票", "Invoice"};
+inline constexpr Message buttonClose{"結束", "Close"};
+// The item buttons' own touch (sizes, tastes, set meals, the order line) comes with the
+// item button's screen; until then a touch says so.
+inline constexpr Message itemTouchTitle{"點餐品項", "Ordering an item"};
+
+} // namespace memberpos::ordering::msg

@@ -1,0 +1,314 @@
+#include "ordering/repository.h"
+
+#include "database/databases.h"
+#include "ordering/helpers.h"
+#include "ordering/ts_tables.h"
+#include "ordering/ts_twins.h"
+#include "platform/db/schema_registry.h"
+#include "platform/odbc/link.h"
+
+#include <QDate>
+#include <QSqlField>
+#include <QStringList>
+
+namespace memberpos::ordering {
+
+namespace {
+
+// The local definition of a table the ordering classes read: `ts`, or this system's own.
+const db::TableDef* localTable(const std::string& name)
+{
+    for (const db::TableDef& t : tsDatabase().tables)
+        if (t.name == name)
+            return &t;
+    for (const db::DatabaseDef& d : database::allDatabases())
+        for (const db::TableDef& t : d.tables)
+            if (t.name == name)
+                return &t;
+    return nullptr;
+}
+
+const db::FieldDef* fieldOf(const db::TableDef* table, const std::string& name)
+{
+    if (!table)
+        return nullptr;
+    for (const db::FieldDef& f : table->fields)
+        if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
+std::string rightTrimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
+class LocalRepository final : public OrderingRepository {
+public:
+    explicit LocalRepository(db::Connection& c) : c_(c) {}
+
+    ReadResult read(const ListQuery& query) override
+    {
+        const Statement st = statement(query, {});
+        ReadResult r;
+        auto cur = c_.query(st.sql.toStdString(), st.values);
+        while (cur->next()) {
+            OrderingRow row;
+            for (int i = 0; i < cur->columnCount(); ++i)
+                row.set(cur->columnName(i), cur->value(i));
+            r.rows.push_back(std::move(row));
+        }
+        return r;
+    }
+
+    CountResult count(const ListQuery& query, const std::string& column) override
+    {
+        const Statement st = statement(query, column);
+        CountResult r;
+        r.count = db::asInt(c_.scalar(st.sql.toStdString(), st.values).value_or(db::Value{}));
+        return r;
+    }
+
+private:
+    Statement statement(const ListQuery& query, const std::string& countColumn) const
+    {
+        const db::TableDef* t = localTable(query.table);
+        ListQuery local = query;
+        for (auto& [field, value] : local.where)
+            if (const auto* s = std::get_if<std::string>(&value))
+                value = rightTrimmed(*s);
+        if (!countColumn.empty()) {
+            local.order.clear();
+            local.limit = -1;
+        }
+        Statement st =
+            readStatement(local, QString::fromStdString(query.table), RowLimit::Limit,
+                          [this, t](const std::string& f) {
+                              const db::FieldDef* def = fieldOf(t, f);
+                              return QString::fromStdString(def && def->type == db::FieldType::Char
+                                                                ? c_.dialect().machineOrder(f)
+                                                                : f);
+                          });
+        if (!countColumn.empty())
+            st.sql.replace(
+                QStringLiteral("SELECT *"),
+                QStringLiteral("SELECT COUNT(%1)").arg(QString::fromStdString(countColumn)));
+        return st;
+    }
+
+    db::Connection& c_;
+};
+
+// A value of the server as the local field of that name holds it.
+db::Value fromServer(const QVariant& v, const db::FieldDef* field)
+{
+    if (v.isNull())
+        return {};
+    const db::FieldType type = field ? field->type : db::FieldType::Memo;
+    if (!field) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return std::int64_t{v.toLongLong()};
+        case QMetaType::Double:
+            return db::Decimal::fromDouble(v.toDouble());
+        default:
+            return rightTrimmed(v.toString().toStdString());
+        }
+    }
+    switch (type) {
+    case db::FieldType::Numeric:
+        return db::Decimal::parse(v.toString().trimmed().toStdString()).value_or(db::Decimal());
+    case db::FieldType::Integer:
+    case db::FieldType::Logical:
+        return std::int64_t{v.toLongLong()};
+    case db::FieldType::Date: {
+        const QString s = v.toString().trimmed();
+        const QDate d = QDate::fromString(s.left(8), QStringLiteral("yyyyMMdd"));
+        return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
+    }
+    default:
+        return rightTrimmed(v.toString().toStdString());
+    }
+}
+
+// A parameter of a server statement: a code filled to its field's width, a date as
+// 'yyyymmdd', a number as a number.
+QVariant toServer(const db::Value& v, const db::FieldDef* field)
+{
+    if (const auto* s = std::get_if<std::string>(&v)) {
+        const QString text = QString::fromStdString(*s);
+        if (field && field->type == db::FieldType::Date)
+            return QDate::fromString(text, Qt::ISODate).toString(QStringLiteral("yyyyMMdd"));
+        if (field && field->type == db::FieldType::Char && field->width <= kGoodsCodeWidth)
+            return fixedCode(text, field->width);
+        return text;
+    }
+    if (const auto* i = std::get_if<std::int64_t>(&v))
+        return qlonglong{*i};
+    if (const auto* d = std::get_if<db::Decimal>(&v)) {
+        if (d->raw() % db::Decimal::kOne == 0)
+            return qlonglong{d->raw() / db::Decimal::kOne};
+        return d->toDouble();
+    }
+    return {};
+}
+
+class ServerRepository final : public OrderingRepository {
+public:
+    explicit ServerRepository(std::optional<int> handle) : handle_(handle.value_or(odbc::kNoLink))
+    {
+    }
+
+    ReadResult read(const ListQuery& query) override
+    {
+        ReadResult r;
+        const db::TableDef* t = localTable(query.table);
+        QVariantList params;
+        const QString sql = prepare(query, t, {}, params);
+        if (sql.isEmpty()) {
+            r.ok = false;
+            r.error =
+                QStringLiteral("no server twin of %1").arg(QString::fromStdString(query.table));
+            return r;
+        }
+        const odbc::StatementResult res = odbc::runStatement(handle_, sql, params);
+        if (!res.ok || !res.isSelect) {
+            r.ok = false;
+            r.error = res.error.isEmpty() ? QStringLiteral("no result") : res.error;
+            return r;
+        }
+        std::vector<std::string> names;
+        std::vector<const db::FieldDef*> fields;
+        for (int i = 0; i < res.record.count(); ++i) {
+            names.push_back(res.record.fieldName(i).toLower().toStdString());
+            fields.push_back(fieldOf(t, names.back()));
+        }
+        for (const QVariantList& values : res.rows) {
+            OrderingRow row;
+            for (int i = 0; i < static_cast<int>(names.size()) && i < values.size(); ++i)
+                row.set(names[i], fromServer(values.at(i), fields[i]));
+            r.rows.push_back(std::move(row));
+        }
+        return r;
+    }
+
+    CountResult count(const ListQuery& query, const std::string& column) override
+    {
+        CountResult r;
+        QVariantList params;
+        const QString sql = prepare(query, localTable(query.table), column, params);
+        const odbc::StatementResult res =
+            sql.isEmpty() ? odbc::StatementResult{} : odbc::runStatement(handle_, sql, params);
+        if (!res.ok || res.rows.empty()) {
+            r.ok = false;
+            r.error = res.error.isEmpty() ? QStringLiteral("no result") : res.error;
+            return r;
+        }
+        r.count = res.rows.front().value(0).toLongLong();
+        return r;
+    }
+
+private:
+    QString prepare(const ListQuery& query, const db::TableDef* t, const std::string& countColumn,
+                    QVariantList& params) const
+    {
+        const auto twin = twinName(query.table);
+        if (!twin)
+            return {};
+        ListQuery s = query;
+        if (!countColumn.empty()) {
+            s.order.clear();
+            s.limit = -1;
+        }
+        const RowLimit limit = odbc::serverKind(handle_) == odbc::ServerKind::SqlServer
+                                   ? RowLimit::Top
+                                   : RowLimit::Limit;
+        Statement st =
+            readStatement(s, QString::fromStdString(*twin), limit,
+                          [](const std::string& f) { return QString::fromStdString(f); });
+        for (std::size_t i = 0; i < st.values.size(); ++i)
+            params << toServer(st.values[i], fieldOf(t, s.where[i].first));
+        if (!countColumn.empty())
+            st.sql.replace(
+                QStringLiteral("SELECT *"),
+                QStringLiteral("SELECT COUNT(%1)").arg(QString::fromStdString(countColumn)));
+        return st.sql;
+    }
+
+    int handle_;
+};
+
+} // namespace
+
+QString OrderingRow::text(const std::string& column) const
+{
+    const auto it = values_.find(column);
+    return it == values_.end() ? QString()
+                               : QString::fromStdString(rightTrimmed(db::asText(it->second)));
+}
+
+db::Decimal OrderingRow::number(const std::string& column) const
+{
+    const auto it = values_.find(column);
+    if (it == values_.end())
+        return {};
+    if (const auto* i = std::get_if<std::int64_t>(&it->second))
+        return db::Decimal(*i);
+    return db::asDecimal(it->second);
+}
+
+long long OrderingRow::integer(const std::string& column) const
+{
+    const auto it = values_.find(column);
+    if (it == values_.end())
+        return 0;
+    if (const auto* d = std::get_if<db::Decimal>(&it->second))
+        return d->raw() / db::Decimal::kOne;
+    return db::asInt(it->second);
+}
+
+Statement readStatement(const ListQuery& query, const QString& tableName, RowLimit limit,
+                        const std::function<QString(const std::string& orderField)>& orderTerm)
+{
+    Statement st;
+    for (const auto& [field, value] : query.where)
+        if (!db::isPlainIdentifier(field))
+            throw db::DbError(db::DbError::Kind::NotFound, "not a field name: " + field);
+    QString sql = QStringLiteral("SELECT ");
+    if (limit == RowLimit::Top && query.limit >= 0)
+        sql += QStringLiteral("TOP %1 ").arg(query.limit);
+    sql += QStringLiteral("* FROM ") + tableName;
+    QStringList where;
+    for (const auto& [field, value] : query.where) {
+        where << QString::fromStdString(field) + QStringLiteral(" = ?");
+        st.values.push_back(value);
+    }
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    QStringList order;
+    for (const std::string& f : query.order)
+        order << orderTerm(f);
+    if (!order.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + order.join(QStringLiteral(", "));
+    if (limit == RowLimit::Limit && query.limit >= 0)
+        sql += QStringLiteral(" LIMIT %1").arg(query.limit);
+    st.sql = sql;
+    return st;
+}
+
+std::unique_ptr<OrderingRepository> localRepository(db::Connection& connection)
+{
+    return std::make_unique<LocalRepository>(connection);
+}
+
+std::unique_ptr<OrderingRepository> serverRepository(std::optional<int> handle)
+{
+    return std::make_unique<ServerRepository>(handle);
+}
+
+} // namespace memberpos::ordering

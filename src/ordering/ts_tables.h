@@ -1,0 +1,28 @@
+#pragma once
+// The restaurant ordering database `ts` (data/ts.db embedded, a schema of its own on the
+// shared store): the menu structure, the simplified edition's directories and tastes, the
+// promotions, the holidays, both table-map layouts and the tables' open orders with their
+// buffered views. The server twins of these tables are defined from the same definitions
+// (ts_twins.h).
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+
+#include <string_view>
+
+namespace memberpos::ordering {
+
+inline constexpr char kTsDatabase[] = "ts";
+
+// Widths of the codes every table compares after filling them with blanks.
+inline constexpr int kMenuCodeWidth = 10;
+inline constexpr int kGroupCodeWidth = 20;
+inline constexpr int kGoodsCodeWidth = 20;
+
+const db::DatabaseDef& tsDatabase();
+
+// Makes the connection know `ts` and creates the tables and views the store lacks,
+// leaving every existing one as it is. Call it outside a transaction (the embedded store
+// attaches the file here).
+void ensureTsDatabase(db::Connection& connection);
+
+} // namespace memberpos::ordering

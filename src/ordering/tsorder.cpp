@@ -1,0 +1,267 @@
+#include "ordering/tsorder.h"
+
+#include "core/globals.h"
+#include "core/messages.h"
+#include "framework/detailgrid.h"
+#include "framework/formregistry.h"
+#include "framework/inputfields.h"
+#include "framework/stextbox.h"
+#include "framework/udfbtn.h"
+#include "ordering/buttons.h"
+#include "ordering/grids.h"
+#include "ordering/messages.h"
+#include "ordering/ts_tables.h"
+#include "platform/db/session.h"
+#include "platform/db/view.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
+
+namespace memberpos::ordering {
+
+namespace {
+
+constexpr int kColumns[3] = {6, 4, 4}; // buttons a row in the menu, category and item grids
+constexpr int kMargin = 8;
+constexpr int kGap = 4;
+
+int setting(const std::map<QString, QVariant>& s, const char* key, int fallback, int least)
+{
+    const auto it = s.find(QString::fromLatin1(key));
+    if (it == s.end())
+        return fallback;
+    bool ok = false;
+    const int v = it->second.toInt(&ok);
+    return ok ? std::max(v, least) : fallback;
+}
+
+int index(Grid g)
+{
+    return static_cast<int>(g) - 1;
+}
+
+} // namespace
+
+Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("tsorder"), parent)
+{
+    setWindowTitle(core::text(msg::tsorderTitle));
+    const auto settings = readOrderingSettings(core::workDir());
+    look_ = lookFromSettings(settings);
+    pmtotbtn = setting(settings, "pmtotbtn", pmtotbtn, 2);
+    pktotbtn = setting(settings, "pktotbtn", pktotbtn, 2);
+    pgtotbtn = setting(settings, "pgtotbtn", pgtotbtn, 2);
+    pdispport = setting(settings, "pdispport", pdispport, 0);
+    if (const auto it = settings.find(QStringLiteral("psqlquery")); it != settings.end())
+        psqlquery = it->second.toBool();
+
+    db::Connection& conn = session().connection();
+    ensureTsDatabase(conn);
+    local_ = localRepository(conn);
+
+    header_ = &db::View::open(session(), "toutp_v");
+    header_->setParameter(db::Value{args.value(0).toString().toStdString()});
+    lines_ = &db::View::open(session(), "topitem_v");
+    header_->requery();
+
+    auto* member = new framework::Getkey(this);
+    member->setObjectName(QStringLiteral("fgetkey2"));
+    member->setCaption(core::text(msg::labelMember));
+    member->setEnabled(false);
+
+    xbrowse1 = new framework::Xbrowse(this);
+    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
+    xbrowse1->setView(lines_);
+    xbrowse1->setColumns({{QStringLiteral("goodname2"), core::text(msg::columnName), 0},
+                          {QStringLiteral("tradeqty"), core::text(msg::columnQty), 70},
+                          {QStringLiteral("saleprice"), core::text(msg::columnPrice), 90}});
+    xbrowse1->setRowButtonsVisible(false);
+    xbrowse1->grid()->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    xbrowse1->grid()->verticalHeader()->setDefaultSectionSize(36);
+
+    totals_ = new QWidget(this);
+    auto* grid = new QGridLayout(totals_);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    int at = 0;
+    auto box = [&](const char* name, const text::Message& caption) {
+        auto* label = new QLabel(core::text(caption), totals_);
+        auto* b = new framework::Stextbox(totals_);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setEnabled(false);
+        b->setMinimumHeight(32);
+        grid->addWidget(label, at / 2, (at % 2) * 2);
+        grid->addWidget(b, at / 2, (at % 2) * 2 + 1);
+        ++at;
+    };
+    auto key = [&](const char* name, const text::Message& caption) {
+        auto* g = new framework::Getkey(totals_);
+        g->setObjectName(QString::fromLatin1(name));
+        g->setCaption(core::text(caption));
+        g->setEnabled(false);
+        g->setMinimumHeight(32);
+        grid->addWidget(g, at / 2, (at % 2) * 2, 1, 2);
+        ++at;
+    };
+    box("stextbox1", msg::labelItem);
+    box("stextbox10", msg::labelItemQty);
+    key("getkey6", msg::labelAmount);
+    key("getkey7", msg::labelTax);
+    box("stextbox4", msg::labelDiscount);
+    box("stextbox3", msg::labelTotal);
+    box("stextbox5", msg::labelQuantity);
+    box("stextbox8", msg::labelLines);
+    key("getkey11", msg::labelInvoice);
+
+    udfbtn1 = new framework::Udfbtn(this);
+    udfbtn1->setObjectName(QStringLiteral("udfbtn1"));
+    udfbtn2 = new framework::Udfbtn(this);
+    udfbtn2->setObjectName(QStringLiteral("udfbtn2"));
+    udfbtn2->setText(QStringLiteral("Command2"));
+    closeButton = new QPushButton(core::text(msg::buttonClose), this);
+    closeButton->setObjectName(QStringLiteral("closebtn"));
+    closeButton->setMinimumSize(88, 44);
+    connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
+
+    for (Grid g : {Grid::Menu, Grid::Category, Grid::Item})
+        buildGrid(g);
+
+    // A touch screen of the whole display, as the counter: no frame, from the top left.
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    pxytype = 1;
+    QSize size(1366, 768);
+    if (const QScreen* screen = QGuiApplication::primaryScreen();
+        screen && screen->geometry().width() >= 1024)
+        size = screen->geometry().size();
+    resize(size);
+    start(args);
+    fillMenuGrid(*this);
+}
+
+Tsorder::~Tsorder() = default;
+
+void Tsorder::buildGrid(Grid g)
+{
+    static const char* names[3] = {"menuctn", "kindctn", "goodctn"};
+    static const char* stems[3] = {"mbtn", "kbtn", "gbtn"};
+    auto* box = new QFrame(this);
+    box->setObjectName(QString::fromLatin1(names[index(g)]));
+    box->setFrameShape(QFrame::StyledPanel);
+    containers_[index(g)] = box;
+    for (int i = 1; i <= totalButtons(g); ++i) {
+        Ordbtn* b = g == Grid::Menu       ? static_cast<Ordbtn*>(new Mmenubtn(*this, box))
+                    : g == Grid::Category ? static_cast<Ordbtn*>(new Kmenubtn(*this, box))
+                                          : static_cast<Ordbtn*>(new Gmenubtn(*this, box));
+        b->setObjectName(QString::fromLatin1(stems[index(g)]) + QString::number(i));
+        b->hide();
+        buttons_[index(g)].push_back(b);
+    }
+    pagers_[index(g)] = new Pointbtn(*this, box);
+    pagers_[index(g)]->hide();
+}
+
+const std::vector<Ordbtn*>& Tsorder::buttons(Grid g) const
+{
+    return buttons_[index(g)];
+}
+
+Pointbtn* Tsorder::pager(Grid g) const
+{
+    return pagers_[index(g)];
+}
+
+QFrame* Tsorder::container(Grid g) const
+{
+    return containers_[index(g)];
+}
+
+OrderingRepository& Tsorder::repository()
+{
+    if (!psqlquery)
+        return *local_;
+    // The host's link as it stands at this read.
+    server_ = serverRepository(core::globals()._xconnectionid);
+    return *server_;
+}
+
+void Tsorder::redrawGrids()
+{
+    for (QFrame* c : containers_)
+        c->update();
+}
+
+void Tsorder::resizeEvent(QResizeEvent* event)
+{
+    Stdforms::resizeEvent(event);
+    placeLayout();
+}
+
+void Tsorder::placeGrid(Grid g, const QRect& area, int columns)
+{
+    QFrame* box = container(g);
+    box->setGeometry(area);
+    const int n = totalButtons(g);
+    const int rows = (n + columns - 1) / columns;
+    const int w = (area.width() - kGap * (columns + 1)) / columns;
+    const int h = (area.height() - kGap * (rows + 1)) / std::max(rows, 1);
+    auto place = [&](QWidget* wdg, int i) {
+        wdg->setGeometry(kGap + (i % columns) * (w + kGap), kGap + (i / columns) * (h + kGap), w,
+                         h);
+    };
+    for (int i = 0; i < n; ++i)
+        place(buttons_[index(g)][static_cast<std::size_t>(i)], i);
+    // The pager takes the grid's last place.
+    place(pagers_[index(g)], n - 1);
+}
+
+void Tsorder::placeLayout()
+{
+    const int W = width();
+    const int H = height();
+    const int left = std::max(340, W * 34 / 100);
+    const int bar = 52;
+    auto* member = findChild<QWidget*>(QStringLiteral("fgetkey2"));
+    member->setGeometry(kMargin, kMargin, left - kMargin, 34);
+    const int totalsHeight = totals_->sizeHint().height();
+    const int gridTop = kMargin + 40;
+    const int gridHeight = H - gridTop - totalsHeight - bar - 2 * kGap - kMargin;
+    xbrowse1->setGeometry(kMargin, gridTop, left - kMargin, std::max(120, gridHeight));
+    totals_->setGeometry(kMargin, gridTop + std::max(120, gridHeight) + kGap, left - kMargin,
+                         totalsHeight);
+    const int barTop = H - kMargin - 44;
+    udfbtn1->setGeometry(kMargin, barTop, 110, 44);
+    udfbtn2->setGeometry(kMargin + 118, barTop, 110, 44);
+    closeButton->setGeometry(left - 110, barTop, 110, 44);
+
+    const int x = left + 2 * kMargin;
+    const int right = W - x - kMargin;
+    int rows[3];
+    int total = 0;
+    for (Grid g : {Grid::Menu, Grid::Category, Grid::Item}) {
+        rows[index(g)] = (totalButtons(g) + kColumns[index(g)] - 1) / kColumns[index(g)];
+        total += rows[index(g)];
+    }
+    const int usable = H - 2 * kMargin - 2 * kGap;
+    int y = kMargin;
+    for (Grid g : {Grid::Menu, Grid::Category, Grid::Item}) {
+        const int h = usable * rows[index(g)] / std::max(total, 1);
+        placeGrid(g, QRect(x, y, right, h), kColumns[index(g)]);
+        y += h + kGap;
+    }
+}
+
+void registerTsorder()
+{
+    framework::registerForm(QStringLiteral("tsorder"),
+                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                                return new Tsorder(parent, args);
+                            });
+}
+
+} // namespace memberpos::ordering

@@ -1,0 +1,57 @@
+#include "reports/dayscreen.h"
+
+#include "framework/formregistry.h"
+#include "input/touchwidgets.h"
+#include "reports/keyrange.h"
+
+#include <QLineEdit>
+
+namespace memberpos::reports {
+
+namespace {
+constexpr int kShiftWidth = 10; // outp.schno
+}
+
+DayScreen::DayScreen(const ReportSetup& setup, QWidget* parent) : ReportScreen(setup, parent)
+{
+    date = addDate("pdate", QStringLiteral("營業日期"), &dateCalendar);
+    shift = addText("pschno", QStringLiteral("班別"), 20, &shiftPick);
+    connect(shiftPick, &QToolButton::clicked, this, [this] {
+        const QString answer =
+            framework::openForm(QStringLiteral("seekpossch"), {shift->text()}, this)
+                .value_or(QString())
+                .trimmed();
+        if (!answer.isEmpty())
+            shift->setText(answer);
+        shift->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void DayScreen::openDay(const QVariantList& args, bool dateLocked)
+{
+    open(args);
+    if (dateLocked) {
+        date->setEnabled(false);
+        dateCalendar->hide();
+    }
+}
+
+std::string DayScreen::shiftKey() const
+{
+    if (shift->text().trimmed().isEmpty())
+        return {};
+    return boundText(shift->text(), kShiftWidth, Bound::Padded);
+}
+
+std::string DayScreen::billFilter(std::vector<db::Value>& params) const
+{
+    std::string where = "o.tradedate = ? AND coalesce(o.outmark, 0) = 0";
+    params.push_back(isoDate(date));
+    if (!shift->text().trimmed().isEmpty()) {
+        where += " AND o.schno = ?";
+        params.push_back(shiftKey());
+    }
+    return where;
+}
+
+} // namespace memberpos::reports

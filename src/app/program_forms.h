@@ -23,6 +23,7 @@
 #include "reports/register.h"
 #include "settings/register.h"
 #include "sync/forms/register.h"
+#include "tiles/register.h"
 #include "users/register.h"
 
 namespace memberpos::app {
@@ -47,6 +48,7 @@ inline void registerProgramForms()
     reports::registerLabelForms();     // the member, goods and mailing labels
     reports::registerReportsForms();   // the report screens and their adjust windows
     sync::forms::registerSyncForms();  // the central server's upload and download
+    tiles::registerTilesForms();       // the goods tiles' test counter, opened by name only
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first
     // time a report asks for them.

@@ -11,20 +11,7 @@ namespace marks = core::marks;
 
 QString fullWidth(const QString& text)
 {
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u == u' ')
-            out += QChar(0x3000);
-        else if (u == u'-')
-            out += QChar(0xFF0D); // the full-width minus of code page 950
-        else if (u > 0x20 && u < 0x7F)
-            out += QChar(char16_t(u - 0x21 + 0xFF01));
-        else
-            out += c;
-    }
-    return out;
+    return QString::fromStdString(text::fullWidth(text.toStdString()));
 }
 
 QByteArray big5Field(const QString& text, int bytes)
@@ -96,17 +83,7 @@ std::optional<QByteArray> senddisp2Bytes(const QString& total, const QString& pa
 
 bool sendToPort(device::Kvmscom& com, int port, const QByteArray& bytes)
 {
-    if (port <= 0 || !com.setCommPort(port))
-        return false;
-    const int handshaking = com.handshaking();
-    com.setHandshaking(device::kHandshakeNone);
-    bool sent = false;
-    if (com.setPortOpen(true)) {
-        sent = com.output(bytes);
-        com.setPortOpen(false);
-    }
-    com.setHandshaking(handshaking);
-    return sent;
+    return device::sendWithoutHandshake(com, port, bytes);
 }
 
 void senddisp(device::Kvmscom& com, const QString& text1, const QString& text2, int port)

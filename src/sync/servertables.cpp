@@ -209,7 +209,7 @@ std::vector<ServerTable> build()
          {"cardno", VF::Padded, 0, "vipno"},
          deptno,
          titleStore},
-        "editdate"));
+        "editdate outside discrate"));
     all.push_back(table("st_vipcnast", "vipcnast", {"vipno"},
                         "vipno datadate salesno vipname batvdate eatvdate pointqty remark ctmno "
                         "issueday losemark loseday baspoint effday tradeno deptno titleno vipkind",
@@ -222,7 +222,20 @@ std::vector<ServerTable> build()
         {// Four decimals when the row is inserted, a whole number when it is updated.
          {"pointqty", VF::Rounded, 4},
          deptno,
-         titleStore},
+         titleStore,
+         // The goods tiles' own columns: kept on the server, read by the tiles only.
+         {"zmark", VF::Integer, 0, ""},
+         {"prmark", VF::Integer, 0, ""},
+         {"tunitqty", VF::Number, 2, "", "", 10},
+         {"weightmk", VF::Integer, 0, ""},
+         {"gdrate1", VF::Number, 4, "", "", 10},
+         {"gdrate2", VF::Number, 4, "", "", 10},
+         {"gdrate3", VF::Number, 4, "", "", 10},
+         {"gdrate4", VF::Number, 4, "", "", 10},
+         {"gdrate5", VF::Number, 4, "", "", 10},
+         {"peoplemk", VF::Integer, 0, ""},
+         {"pqty", VF::Number, 3, "", "", 13},
+         {"nodismk", VF::Integer, 0, ""}},
         "quantity safeqty cur_c cur_s unitf supno initqty pquan pquan1 punit1 pquan2 punit2 desc1 "
         "lastout lastin rem nw gw gwunit gweight meas discrate listprice1 listprice2 listprice3 "
         "listprice4 listprice5 poday poqty lowqty upqty lastpri lastcost artcost mancost manucost "
@@ -231,7 +244,9 @@ std::vector<ServerTable> build()
         "udcname5 udcname6 udcname7 udcname8 udcname9 udcname10 udcname11 udcname12 udcname13 "
         "udcname14 udcname15 udcname16 udcname17 udcname18 udcname19 unitgw ugwexpress limitprice "
         "mgoodno listprice6 listprice7 listprice8 listprice9 listprice10 cobmk scqty rgoodno "
-        "lminqty gverno mpqty selfmark gtaxmark pgmark notaxmk staxmk shmark pgoodno"));
+        "lminqty gverno mpqty selfmark gtaxmark pgmark notaxmk staxmk shmark pgoodno stax zmark "
+        "prmark "
+        "tunitqty weightmk gdrate1 gdrate2 gdrate3 gdrate4 gdrate5 peoplemk pqty nodismk"));
     all.push_back(table("st_sales", "sales", {"salesno"},
                         "salesno salesname saddr tel mobile email startdate leftdate emptype rem "
                         "photopath deptno titleno",

@@ -194,4 +194,29 @@ bool Kvmscom::fail(const QString& reason)
     return false;
 }
 
+bool sendWithoutHandshake(Kvmscom& com, int port, const QByteArray& bytes)
+{
+    if (port <= 0 || !com.setCommPort(port))
+        return false;
+    const int handshaking = com.handshaking();
+    com.setHandshaking(kHandshakeNone);
+    bool sent = false;
+    if (com.setPortOpen(true)) {
+        sent = com.output(bytes);
+        com.setPortOpen(false);
+    }
+    com.setHandshaking(handshaking);
+    return sent;
+}
+
+QByteArray disp8Frame(const QByteArray& figure, char lamp)
+{
+    QByteArray out("\x1BQA");
+    out += figure;
+    out += '\r';
+    out += "\x1Bs";
+    out += lamp;
+    return out;
+}
+
 } // namespace memberpos::device

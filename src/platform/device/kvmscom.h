@@ -78,4 +78,14 @@ private:
     QString error_;
 };
 
+// Writes the bytes on `port` through the control the way the display programs send: the
+// port set, the handshaking saved and switched off, open, write, close, the handshaking
+// put back. A port below 1, or one that cannot be set or opened, sends nothing and says
+// nothing. False when nothing was sent.
+bool sendWithoutHandshake(Kvmscom& com, int port, const QByteArray& bytes);
+
+// The frame of the eight-digit customer display: ESC 'Q' 'A', the figure, CR, then ESC
+// 's' and the digit of the lamp to light ('1' the unit price, '2' the total).
+QByteArray disp8Frame(const QByteArray& figure, char lamp);
+
 } // namespace memberpos::device

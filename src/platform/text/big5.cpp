@@ -67,7 +67,8 @@ using IconvHandle = std::unique_ptr<void, IconvCloser>;
 IconvHandle openIconv(const char* to, const char* from)
 {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1))
+    // iconv_open reports a failure as the handle (iconv_t)-1.
+    if (cd == reinterpret_cast<iconv_t>(-1)) // NOLINT(performance-no-int-to-ptr)
         throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
     return IconvHandle(cd);
 }
@@ -187,6 +188,30 @@ std::string big5Cut(std::string_view utf8, std::size_t maxBytes)
         width += w;
     }
     return std::string(utf8);
+}
+
+std::string fullWidth(std::string_view utf8)
+{
+    const auto put = [](std::string& out, char32_t cp) {
+        // Every full-width form lies in the three-byte range of UTF-8.
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    };
+    std::string out;
+    out.reserve(utf8.size() * 3);
+    for (const char ch : utf8) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == ' ')
+            put(out, 0x3000);
+        else if (c == '-')
+            put(out, 0xFF0D);
+        else if (c > 0x20 && c < 0x7F)
+            put(out, char32_t(c - 0x21 + 0xFF01));
+        else
+            out += ch; // bytes of other characters pass unchanged, sequences stay whole
+    }
+    return out;
 }
 
 std::string big5Pad(std::string_view utf8, std::size_t bytes)

@@ -14,6 +14,12 @@ std::size_t big5Width(std::string_view utf8);
 // The longest prefix whose Big5 width is at most maxBytes; never splits a character.
 std::string big5Cut(std::string_view utf8, std::size_t maxBytes);
 
+// Every single-byte character in its double-byte form, as the customer displays show
+// text in their full-width layouts: the blank becomes the ideographic blank, '-' the
+// full-width minus of code page 950, the other printable ASCII characters their
+// full-width forms; every other character stays as it is.
+std::string fullWidth(std::string_view utf8);
+
 // Pads with blanks (or cuts on a character boundary) to exactly `bytes` Big5 bytes.
 std::string big5Pad(std::string_view utf8, std::size_t bytes);
 

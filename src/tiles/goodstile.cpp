@@ -1,0 +1,372 @@
+#include "tiles/goodstile.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_values.h"
+#include "counter/poledisplay.h"
+#include "counter/tiles.h"
+#include "ledger/billrules.h"
+#include "masters/goods.h"
+#include "platform/db/view.h"
+#include "platform/device/kvmscom.h"
+#include "platform/text/big5.h"
+#include "tiles/messages.h"
+#include "tiles/tilehost_interface.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+
+namespace memberpos::tiles {
+
+using text::Decimal;
+
+namespace {
+
+QLineEdit* displayBox(const char* name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFrame(false);
+    box->setAlignment(Qt::AlignCenter);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return box;
+}
+
+QFrame* frameShape(const char* name, QWidget* parent)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setFrameShape(QFrame::NoFrame);
+    f->setAutoFillBackground(true);
+    f->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return f;
+}
+
+int decimalsOf(core::MarkPos at)
+{
+    return std::clamp(int(core::settingNumber(core::mark(at)).toInt()), 0, 6);
+}
+
+} // namespace
+
+GoodsTile::GoodsTile(TileHost& host, const QString& name, bool frameControls, QWidget* parent)
+    : QWidget(parent), host_(host)
+{
+    setObjectName(name);
+    setMinimumSize(96, 64);
+    if (!frameControls)
+        return;
+    // Back to front: picture, caption, price frame and box, name frame and box, cover.
+    image1_ = new QLabel(this);
+    image1_->setObjectName(QStringLiteral("Image1"));
+    image1_->setScaledContents(true);
+    slabel1_ = new QLabel(this);
+    slabel1_->setObjectName(QStringLiteral("Slabel1"));
+    slabel1_->setWordWrap(true);
+    slabel1_->setAlignment(Qt::AlignCenter);
+    QFont f = slabel1_->font();
+    f.setPixelSize(16);
+    slabel1_->setFont(f);
+    shape1_ = frameShape("Shape1", this);
+    stextbox1_ = displayBox("Stextbox1", this);
+    stextbox1_->setText(QStringLiteral("0"));
+    shape2_ = frameShape("Shape2", this);
+    stextbox2_ = displayBox("Stextbox2", this);
+    auto* cover = new counter::TouchKey(QStringLiteral("Shape3"), {}, this);
+    cover->setOverPicture(true);
+    setCover(cover);
+    setStyleSheet(QStringLiteral("#%1 { background: #f4efe2; border-radius: 6px; }"
+                                 "QLineEdit { font-size: 15px; background: transparent; }")
+                      .arg(name));
+    setAttribute(Qt::WA_StyledBackground, true);
+}
+
+GoodsTile::~GoodsTile() = default;
+
+void GoodsTile::setCover(counter::TouchKey* cover)
+{
+    cover_ = cover;
+    cover_->raise();
+    connect(cover_, &QAbstractButton::clicked, this, [this] { touch(); });
+}
+
+void GoodsTile::resizeEvent(QResizeEvent*)
+{
+    if (!image1_)
+        return;
+    const int w = width(), h = height();
+    const int strip = std::min(26, h / 3);
+    image1_->setGeometry(0, 0, w, h);
+    slabel1_->setGeometry(2, 2, w - 4, h - strip - 4);
+    shape1_->setGeometry(0, h - strip, w, strip);
+    stextbox1_->setGeometry(2, h - strip, w - 4, strip);
+    shape2_->setGeometry(0, h - 2 * strip, w, strip);
+    stextbox2_->setGeometry(2, h - 2 * strip, w - 4, strip);
+    cover_->setGeometry(0, 0, w, h);
+}
+
+void GoodsTile::refresh()
+{
+    slabel1_->setText(pgoodname);
+    stextbox2_->setText(pgoodname);
+    stextbox1_->setText(QString::fromStdString(pprice.toString(priceDecimals())));
+    pshowpic = host_.pshowpic();
+    pshowpri = host_.pshowpri();
+    pshowname = host_.pshowpic();
+    if (pgoodno.trimmed().isEmpty()) {
+        for (QWidget* w : std::initializer_list<QWidget*>{image1_, slabel1_, shape1_, stextbox1_,
+                                                          shape2_, stextbox2_})
+            w->hide();
+        return;
+    }
+    if (pshowpic) {
+        slabel1_->hide();
+        // A picture named by a relative path lies in the working folder.
+        const QString file = ppath.isEmpty() ? QString() : QDir(core::workDir()).filePath(ppath);
+        if (!file.isEmpty() && QFile::exists(file)) {
+            image1_->setPixmap(QPixmap(file));
+            image1_->show();
+        } else {
+            image1_->clear();
+            image1_->hide();
+        }
+    } else {
+        slabel1_->show();
+        image1_->clear();
+        image1_->hide();
+    }
+    shape1_->setVisible(pshowpri);
+    stextbox1_->setVisible(pshowpri && !pprice.isZero());
+    shape2_->setVisible(pshowname);
+    stextbox2_->setVisible(pshowname);
+}
+
+int GoodsTile::qtyDecimals() const
+{
+    return decimalsOf(core::marks::qty_decimals);
+}
+int GoodsTile::priceDecimals() const
+{
+    return decimalsOf(core::marks::price_decimals);
+}
+int GoodsTile::amountDecimals() const
+{
+    return decimalsOf(core::marks::amount_decimals);
+}
+
+bool GoodsTile::english()
+{
+    return core::markChar(core::marks::english_ui) == u'!';
+}
+
+void GoodsTile::say(const core::Message& m, bool honourEnglish)
+{
+    core::msgbox(honourEnglish ? core::text(m) : QString::fromUtf8(m.zh));
+}
+
+bool GoodsTile::start(Touch& t, bool readMember)
+{
+    t.code = pgoodno.trimmed();
+    if (readMember)
+        t.member = host_.memberCode().trimmed();
+    return !t.code.isEmpty();
+}
+
+void GoodsTile::nextLineNumber(Touch& t, db::View& lines)
+{
+    const int field = lines.fieldIndex("line_no");
+    Decimal highest;
+    const int count = lines.rowCount();
+    for (int i = 0; i < count; ++i)
+        highest = std::max(highest, db::asDecimal(lines.valueAt(i, field)));
+    t.nextLineNo = highest + 1;
+}
+
+bool GoodsTile::memberTerms(Touch& t, TileReader& reader)
+{
+    t.level = 0;
+    t.memberFactor = 1;
+    const Read<TileMember> m = reader.member(t.member);
+    if (m.failed())
+        return false;
+    if (m.found()) {
+        t.level = m.row.outside;
+        if (!m.row.discrate.isZero())
+            t.memberFactor = m.row.discrate * Decimal::parse("0.01").value_or(Decimal());
+    }
+    return true;
+}
+
+bool GoodsTile::resolveGoods(Touch& t, TileReader& reader, bool barcode, const QStringList& columns,
+                             bool honourEnglish)
+{
+    t.goods.reset();
+    t.resolved = t.code;
+    if (barcode) {
+        const Read<QString> r = reader.resolve(t.code);
+        if (r.failed())
+            return false;
+        t.resolved = r.row;
+    }
+    const Read<TileGoods> g = reader.goods(t.resolved, columns);
+    if (g.failed())
+        return false;
+    if (g.found())
+        t.goods = g.row;
+    else
+        say(msg::noGoods, honourEnglish);
+    return true;
+}
+
+void GoodsTile::pricingMethod(Touch& t, QChar method, int levels)
+{
+    const TileGoods& g = *t.goods;
+    const Decimal list = g.listprice();
+    const Decimal wholesale = t.level == 0 ? list
+                              : t.level >= 1 && t.level <= levels
+                                  ? g.levelPrice[std::size_t(t.level)]
+                                  : Decimal();
+    const Decimal hundredth = Decimal::fromRaw(Decimal::kOne / 100);
+    Decimal price = list;
+    if (method == u'1')
+        price = wholesale;
+    else if (method == u'2')
+        price = (wholesale * (g.discrate.isZero() ? Decimal(1) : g.discrate * hundredth))
+                    .round(priceDecimals());
+    else if (method == u'3')
+        price = (wholesale * t.memberFactor).round(priceDecimals());
+    t.price = price.isZero() ? list : price;
+}
+
+void GoodsTile::costBasis(Touch& t, QChar method)
+{
+    t.cost = method == u'1' ? t.goods->scost : t.goods->cost;
+}
+
+void GoodsTile::newSaleLine(Touch& t, bool withSaleprice2, bool withCost, bool withStax)
+{
+    counter::Sale& sale = host_.sale();
+    masters::GoodsRow row;
+    row.goodno = t.resolved;
+    row.listprice = t.price;
+    row.pointtype = 1; // the tiles' lines carry no points
+    row.cost = row.scost = withCost ? t.cost : Decimal();
+    sale.appendGoodsLine(row);
+    db::View& lines = sale.lines();
+    const auto set = [&](const char* f, const db::Value& v) { lines.setValue(f, v, db::Fit::Cut); };
+    set("line_no", t.nextLineNo);
+    set("tradeqty", t.quantity);
+    set("saleprice2", withSaleprice2 ? t.price : Decimal());
+    set("cost", withCost ? t.cost : Decimal());
+    set("stax", withStax ? t.goods->stax : Decimal());
+    set("goodno2", std::string());
+    t.pkno = db::asInt(lines.value("pkno"));
+}
+
+Decimal GoodsTile::linesAmount(db::View& lines, const char* qtyField, const char* priceField,
+                               int decimals) const
+{
+    const int q = lines.fieldIndex(qtyField);
+    const int p = lines.fieldIndex(priceField);
+    Decimal sum;
+    const int count = lines.rowCount();
+    for (int i = 0; i < count; ++i)
+        sum += ledger::lineAmount(db::asDecimal(lines.valueAt(i, q)),
+                                  db::asDecimal(lines.valueAt(i, p)), decimals);
+    return sum;
+}
+
+int GoodsTile::positionLines(db::View& lines, const Touch& t) const
+{
+    const int count = lines.rowCount();
+    if (t.pkno) {
+        const int key = lines.fieldIndex("pkno");
+        for (int i = 0; i < count; ++i)
+            if (db::asInt(lines.valueAt(i, key)) == *t.pkno) {
+                lines.moveTo(i);
+                return i;
+            }
+    }
+    if (count > 0) {
+        lines.moveTo(count - 1);
+        return count - 1;
+    }
+    return -1;
+}
+
+QString GoodsTile::currentName(db::View& lines, TileReader& reader) const
+{
+    if (!lines.hasRow())
+        return {};
+    const Read<TileGoods> g =
+        reader.goods(QString::fromStdString(db::asText(lines.value("goodno"))).trimmed());
+    return g.found() ? g.row.goodname : QString();
+}
+
+void GoodsTile::currentLineBoxes(db::View& lines, const char* qtyField, TileReader& reader)
+{
+    if (!lines.hasRow()) {
+        host_.setCurrentName({});
+        host_.setCurrentNumber({});
+        host_.setCurrentQuantity({});
+        return;
+    }
+    // Twelve bytes of the name, never half a character.
+    const std::string name = currentName(lines, reader).toStdString();
+    host_.setCurrentName(QString::fromStdString(text::big5Cut(name, 12)));
+    host_.setCurrentNumber(
+        QString::fromStdString(db::asDecimal(lines.value("line_no")).toString()));
+    host_.setCurrentQuantity(
+        QString::fromStdString(db::asDecimal(lines.value(qtyField)).toString(qtyDecimals())));
+}
+
+void GoodsTile::poleDisplay(QChar model, QChar disp8Total, const QString& name, Decimal qty,
+                            Decimal price, Decimal total)
+{
+    if (model == u'2') {
+        const bool showTotal = disp8Total != u'0';
+        const std::string figure =
+            showTotal ? total.toString(amountDecimals()) : price.toString(priceDecimals());
+        host_.sendDisp8(
+            device::disp8Frame(QByteArray::fromStdString(figure), showTotal ? '2' : '1'));
+        return;
+    }
+    if (model != u'0' && model != u'1')
+        return;
+    // The name as stored (blank-padded to its width), so the quantity and amount take the
+    // second half of the first line whatever the name's length.
+    const QString padded = QString::fromStdString(text::big5Pad(name.toStdString(), 98));
+    const counter::ShowLine s =
+        counter::showline(padded, qty, price, total, qtyDecimals(), amountDecimals());
+    QByteArray bytes(1, '\x0C');
+    if (model == u'0')
+        bytes += counter::big5TwoLines(s.text1, 30) + counter::big5Field(s.text2, 30);
+    else
+        bytes += counter::big5Field(s.text1s, 20) + counter::big5Field(s.text2s, 20);
+    host_.sendPole(bytes);
+}
+
+bool GoodsTile::recount()
+{
+    Touch t;
+    TileReader reader(host_.connection(), readsServer());
+    const counter::Sale::Snapshot before = host_.sale().snapshot();
+    return totals(t, reader) || serverFailed(before);
+}
+
+bool GoodsTile::serverFailed(const counter::Sale::Snapshot& before)
+{
+    // What the touch had done is undone, so the boxes and the lines agree again.
+    host_.sale().restore(before);
+    host_.refreshGrid();
+    say(msg::noChannel, false);
+    return false;
+}
+
+} // namespace memberpos::tiles

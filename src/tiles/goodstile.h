@@ -1,0 +1,190 @@
+#pragma once
+// The goods tiles: touch buttons that show one goods item and, touched, add it to the
+// open sale (or rental document) of the counter that places them. `GoodsTile` holds
+// the tile's properties, its controls, the Refresh and every touch step as a function of
+// its own; each class chains the steps in its order. A touch changes only the host's
+// buffered document, its boxes, its displays and the second screen; the host saves.
+// Qt first: moc reads the standard headers that the decimal type needs only after Qt's.
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "core/settings_catalogue.h"
+#include "counter/sale.h"
+#include "platform/text/decimal.h"
+#include "tiles/tile_goods.h"
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QFrame;
+
+namespace memberpos::counter {
+class TouchKey;
+}
+
+namespace memberpos::tiles {
+
+class TileHost;
+
+class GoodsTile : public QWidget {
+    Q_OBJECT
+
+public:
+    ~GoodsTile() override;
+
+    // The properties the host fills before it refreshes the tile.
+    QString pgoodno;
+    QString pgoodname;
+    QString ppath;
+    text::Decimal pprice;
+    // Taken from the host at each Refresh.
+    bool pshowpic = false;
+    bool pshowpri = false;
+    bool pshowname = false;
+
+    virtual void refresh();
+    // The touch (the cover's click); false when a statement on the server failed.
+    virtual bool touch() = 0;
+    // The class's totals over the document as it stands, without a touch (the host's
+    // keypad and line removal change lines); false when the server failed.
+    bool recount();
+
+    // The frame's controls (null in a class with controls of its own).
+    QLabel* image1() const { return image1_; }
+    QLabel* slabel1() const { return slabel1_; }
+    QFrame* shape1() const { return shape1_; }
+    QLineEdit* stextbox1() const { return stextbox1_; }
+    QFrame* shape2() const { return shape2_; }
+    QLineEdit* stextbox2() const { return stextbox2_; }
+    // The control that takes the touch.
+    counter::TouchKey* cover() const { return cover_; }
+
+protected:
+    // `frameControls`: the frame's picture, caption, price and name boxes and cover.
+    GoodsTile(TileHost& host, const QString& name, bool frameControls, QWidget* parent);
+    void resizeEvent(QResizeEvent* e) override;
+    void setCover(counter::TouchKey* cover);
+
+    // What one touch carries from step to step.
+    struct Touch {
+        QString code;   // the tile's goods code, trimmed
+        QString member; // the member code, trimmed
+        text::Decimal nextLineNo;
+        int level = 0;
+        text::Decimal memberFactor{1};
+        QString resolved;
+        std::optional<TileGoods> goods;
+        text::Decimal price, cost;
+        text::Decimal quantity{1};
+        std::optional<std::int64_t> pkno; // the goods line of the touch
+    };
+
+    TileHost& host() const { return host_; }
+    int qtyDecimals() const;
+    int priceDecimals() const;
+    int amountDecimals() const;
+    static bool english();
+
+    // The steps. Those that read may fail on the server path: they return false after
+    // the message, and the touch puts the open sale back as it was.
+    bool start(Touch& t, bool readMember);
+    void nextLineNumber(Touch& t, db::View& lines);
+    bool memberTerms(Touch& t, TileReader& reader);
+    // Goods resolution: by goods code and (with `barcode`) by barcode, then the goods
+    // item read; a missing item shows the message (English where the class honours it).
+    bool resolveGoods(Touch& t, TileReader& reader, bool barcode, const QStringList& columns,
+                      bool honourEnglish);
+    // Pricing method '0' to '3' over the levels 1 to `levels`; 0 falls back to the list
+    // price.
+    void pricingMethod(Touch& t, QChar method, int levels);
+    void costBasis(Touch& t, QChar method);
+    // The new goods line of the sale through the open sale's own append: key from imaxno,
+    // number after the highest; then the tile's unit price, cost and the fields given.
+    void newSaleLine(Touch& t, bool withSaleprice2, bool withCost, bool withStax);
+    // The sum over the lines of quantity x price, each rounded to the amount decimals.
+    text::Decimal linesAmount(db::View& lines, const char* qtyField, const char* priceField,
+                              int decimals) const;
+    // The lines view on the touch's line (by its key), else the last line; the row.
+    int positionLines(db::View& lines, const Touch& t) const;
+    // The current line's boxes.
+    void currentLineBoxes(db::View& lines, const char* qtyField, TileReader& reader);
+    // The pole display of `model` for a line of `qty` at `price` and the sale's `total`.
+    void poleDisplay(QChar model, QChar disp8Total, const QString& name, text::Decimal qty,
+                     text::Decimal price, text::Decimal total);
+    // The goods name of the current line (empty without a line).
+    QString currentName(db::View& lines, TileReader& reader) const;
+    // The class's Totals step; false when a statement on the server failed.
+    virtual bool totals(Touch& t, TileReader& reader) = 0;
+    // Where the class reads goods and members.
+    virtual bool readsServer() const { return false; }
+    // A statement on the server failed: the message, and the open sale put back.
+    bool serverFailed(const counter::Sale::Snapshot& before);
+    static void say(const core::Message& m, bool honourEnglish);
+
+private:
+    TileHost& host_;
+    QLabel* image1_ = nullptr;
+    QLabel* slabel1_ = nullptr;
+    QFrame* shape1_ = nullptr;
+    QLineEdit* stextbox1_ = nullptr;
+    QFrame* shape2_ = nullptr;
+    QLineEdit* stextbox2_ = nullptr;
+    counter::TouchKey* cover_ = nullptr;
+};
+
+// The rental tile: a line of the open rental document at the member level's price.
+class Thobjr : public GoodsTile {
+    Q_OBJECT
+public:
+    Thobjr(TileHost& host, const QString& name, QWidget* parent = nullptr);
+    bool touch() override;
+
+protected:
+    bool totals(Touch& t, TileReader& reader) override;
+};
+
+// The foreign-currency tile: the list price, and with currencies in use the price and
+// amount in the sale's currency; the tax on taxable sales of receipt type 1.
+class Thobjtax : public GoodsTile {
+    Q_OBJECT
+public:
+    Thobjtax(TileHost& host, const QString& name, QWidget* parent = nullptr);
+    bool touch() override;
+
+protected:
+    bool totals(Touch& t, TileReader& reader) override;
+    bool readsServer() const override;
+};
+
+// The unit-time tile: goods that carry the time one item buys; it shows the sale's total
+// time and keeps the second screen up to date.
+class Thobjmt : public GoodsTile {
+    Q_OBJECT
+public:
+    Thobjmt(TileHost& host, const QString& name, QWidget* parent = nullptr);
+
+    text::Decimal ptunitqty;
+
+    void refresh() override;
+    bool touch() override;
+
+    QLabel* nameLabel() const { return label_; }
+    QLineEdit* unitTimeBox() const { return unitTime_; }
+    QLineEdit* priceBox() const { return price_; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool totals(Touch& t, TileReader& reader) override;
+    bool readsServer() const override;
+
+private:
+    void secondScreen(db::View& lines, TileReader& reader, const QString& currentName);
+
+    QLabel* label_;
+    QLineEdit* unitTime_;
+    QLineEdit* price_;
+};
+
+} // namespace memberpos::tiles

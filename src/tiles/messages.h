@@ -1,0 +1,53 @@
+#pragma once
+// The messages of the goods tiles and their test counter.
+#include "core/messages.h"
+
+namespace memberpos::tiles::msg {
+
+using core::Message;
+
+inline constexpr Message noGoods{"S 無此貨品,請重新輸入",
+                                 "S The absence of such goods, please re-enter"};
+inline constexpr Message noChannel{"S 無法建立通道,請重新進入系統",
+                                   "S 無法建立通道,請重新進入系統"};
+inline constexpr Message stopped{"S 此品項目前停用狀態,請選擇其它品項",
+                                 "S 此品項目前停用狀態,請選擇其它品項"};
+inline constexpr Message badSettings{"W 觸控商品設定檔(tiles.ovl)無法讀取,以預設值執行:",
+                                     "W The tile settings file (tiles.ovl) cannot be read; "
+                                     "defaults are used: "};
+
+// The test counter.
+inline constexpr Message hostTitle{"觸控商品測試櫃台", "Goods tile test counter"};
+inline constexpr Message hostClass{"類別", "Class"};
+inline constexpr Message classRent{"租賃商品", "Rental goods"};
+inline constexpr Message classTax{"外幣商品", "Foreign-currency goods"};
+inline constexpr Message classTime{"計時商品", "Unit-time goods"};
+inline constexpr Message hostMember{"會員", "Member"};
+inline constexpr Message hostTaxKind{"稅別", "Tax kind"};
+inline constexpr Message hostCurrency{"幣別", "Currency"};
+inline constexpr Message hostRate{"匯率", "Rate"};
+inline constexpr Message hostRecptype{"收據類別", "Receipt"};
+inline constexpr Message hostLines{"筆數", "Lines"};
+inline constexpr Message hostQty{"數量", "Quantity"};
+inline constexpr Message hostAmount{"小計金額", "Amount"};
+inline constexpr Message hostTax{"稅額", "Tax"};
+inline constexpr Message hostTotal{"合計", "Total"};
+inline constexpr Message hostForeign{"外幣金額", "Foreign amount"};
+inline constexpr Message hostTime{"時數", "Hours"};
+inline constexpr Message hostNewSale{"新單", "New sale"};
+inline constexpr Message hostKeypad{"數量/單價", "Qty / price"};
+inline constexpr Message hostDeleteLine{"刪除一行", "Delete line"};
+inline constexpr Message hostExit{"結束離開", "Exit"};
+inline constexpr Message hostPole{"客顯", "Pole display"};
+inline constexpr Message hostScreen{"第二螢幕", "Second screen"};
+inline constexpr Message hostPrevPage{"上頁", "Prev"};
+inline constexpr Message hostNextPage{"下頁", "Next"};
+inline constexpr Message colLine{"序", "No."};
+inline constexpr Message colGoods{"品號", "Code"};
+inline constexpr Message colQty{"數量", "Qty"};
+inline constexpr Message colPrice{"單價", "Price"};
+inline constexpr Message colTime{"單位時間", "Unit time"};
+inline constexpr Message colForeign{"外幣單價", "Foreign price"};
+inline constexpr Message colUnit{"單位", "Unit"};
+
+} // namespace memberpos::tiles::msg

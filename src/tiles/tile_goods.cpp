@@ -1,0 +1,218 @@
+#include "tiles/tile_goods.h"
+
+#include "core/globals.h"
+#include "core/sqlhelpers.h"
+#include "masters/goods.h"
+#include "platform/odbc/link.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
+
+namespace memberpos::tiles {
+
+using text::Decimal;
+
+namespace {
+
+// The common goods columns, in the order both reads take them.
+const char* const kGoodsColumns[] = {
+    "goodno",     "goodname",   "gbarcode",   "photopath",  "listprice", "listprice1",
+    "listprice2", "listprice3", "listprice4", "listprice5", "discrate",  "cost",
+    "scost",      "stax",       "notaxmk",    "staxmk",     "shmark",    "stopmark"};
+// The tiles' own columns, from goodsext locally.
+const char* const kExtColumns[] = {"zmark", "tunitqty", "unitp"};
+
+Decimal decimalOf(const db::Value& v)
+{
+    return db::asDecimal(v);
+}
+
+int intOf(const db::Value& v)
+{
+    return int(db::asDecimal(v).toInt());
+}
+
+QString textOf(const db::Value& v)
+{
+    return QString::fromStdString(db::asText(v)).trimmed();
+}
+
+// Fills the goods from values named by column.
+template <class Get> TileGoods goodsFrom(const Get& get)
+{
+    TileGoods g;
+    g.goodno = textOf(get("goodno"));
+    g.goodname = textOf(get("goodname"));
+    g.gbarcode = textOf(get("gbarcode"));
+    g.photopath = textOf(get("photopath"));
+    g.levelPrice[0] = decimalOf(get("listprice"));
+    for (int i = 1; i <= 5; ++i)
+        g.levelPrice[std::size_t(i)] = decimalOf(get(("listprice" + std::to_string(i)).c_str()));
+    g.discrate = decimalOf(get("discrate"));
+    g.cost = decimalOf(get("cost"));
+    g.scost = decimalOf(get("scost"));
+    g.stax = decimalOf(get("stax"));
+    g.notaxmk = intOf(get("notaxmk"));
+    g.staxmk = intOf(get("staxmk"));
+    g.shmark = intOf(get("shmark"));
+    g.stopmark = intOf(get("stopmark"));
+    g.zmark = intOf(get("zmark"));
+    g.tunitqty = decimalOf(get("tunitqty"));
+    g.unitp = textOf(get("unitp"));
+    return g;
+}
+
+// One statement on the server link; nullopt when it failed.
+std::optional<odbc::StatementResult> serverQuery(const QString& sql, const QString& key)
+{
+    const auto& handle = core::globals()._xconnectionid;
+    if (!handle || *handle < 1)
+        return std::nullopt;
+    odbc::StatementResult r = odbc::runStatement(*handle, sql, {key}, 1);
+    if (!r.ok)
+        return std::nullopt;
+    return r;
+}
+
+db::Value serverValue(const odbc::StatementResult& r, const char* column)
+{
+    const int at = r.record.indexOf(QString::fromLatin1(column));
+    if (at < 0 || r.rows.empty())
+        return db::Value{std::string()};
+    return core::fromServerValue(r.rows.front().value(at), r.record.field(at).metaType());
+}
+
+} // namespace
+
+TileReader::TileReader(db::Connection& connection, bool server) : c_(connection), server_(server) {}
+
+Read<QString> TileReader::resolve(const QString& code)
+{
+    Read<QString> out;
+    out.row = code;
+    if (!server_) {
+        masters::GoodsLookup g = masters::goodsByCode(c_, code);
+        if (g.status != masters::GoodsFound::Found)
+            g = masters::goodsByBarcode(c_, code);
+        if (g.status == masters::GoodsFound::Found) {
+            out.status = ReadStatus::Found;
+            out.row = g.row.goodno;
+        }
+        return out;
+    }
+    for (const char* field : {"goodno", "gbarcode"}) {
+        const auto r = serverQuery(QStringLiteral("SELECT goodno FROM st_goods WHERE %1 = ?")
+                                       .arg(QString::fromLatin1(field)),
+                                   code);
+        if (!r) {
+            out.status = ReadStatus::Failed;
+            return out;
+        }
+        if (!r->rows.empty()) {
+            out.status = ReadStatus::Found;
+            out.row = textOf(serverValue(*r, "goodno"));
+            return out;
+        }
+    }
+    return out;
+}
+
+Read<TileGoods> TileReader::goods(const QString& goodno, const QStringList& serverColumns)
+{
+    Read<TileGoods> out;
+    if (server_) {
+        QStringList cols;
+        for (const char* c : kGoodsColumns)
+            cols << QString::fromLatin1(c);
+        for (const QString& c : serverColumns)
+            if (odbc::isSqlIdentifier(c) && !cols.contains(c))
+                cols << c;
+        const auto r = serverQuery(
+            QStringLiteral("SELECT %1 FROM st_goods WHERE goodno = ?").arg(cols.join(u", ")),
+            goodno);
+        if (!r) {
+            out.status = ReadStatus::Failed;
+            return out;
+        }
+        if (r->rows.empty())
+            return out;
+        out.status = ReadStatus::Found;
+        out.row = goodsFrom([&](const char* c) { return serverValue(*r, c); });
+        return out;
+    }
+    const db::Dialect& d = c_.dialect();
+    std::string sql = "SELECT ";
+    for (const char* c : kGoodsColumns)
+        sql += std::string("g.") + d.quoteIdent(c) + ", ";
+    for (const char* c : kExtColumns)
+        sql += std::string("e.") + d.quoteIdent(c) + ", ";
+    sql.resize(sql.size() - 2);
+    sql += " FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno WHERE g.goodno = ?";
+    auto cur = c_.query(sql, {goodno.trimmed().toStdString()});
+    if (!cur->next())
+        return out;
+    out.status = ReadStatus::Found;
+    out.row = goodsFrom([&](const char* name) -> db::Value {
+        for (int i = 0; i < cur->columnCount(); ++i)
+            if (cur->columnName(i) == name) {
+                db::Value v = cur->value(i);
+                // A goods item without its goodsext row reads the tiles' fields as zeros.
+                if (std::holds_alternative<std::monostate>(v))
+                    return std::string(name) == "unitp" ? db::Value{std::string()}
+                                                        : db::Value{Decimal()};
+                return v;
+            }
+        return db::Value{std::string()};
+    });
+    return out;
+}
+
+Read<TileMember> TileReader::member(const QString& ctmno)
+{
+    Read<TileMember> out;
+    if (ctmno.trimmed().isEmpty())
+        return out;
+    const auto fill = [&](const auto& get) {
+        TileMember m;
+        m.ctmno = textOf(get("ctmno"));
+        m.vipno = textOf(get("vipno"));
+        m.mobtel = textOf(get("mobtel"));
+        m.enddate = textOf(get("enddate"));
+        m.ctmname = textOf(get("ctmname"));
+        m.attention = textOf(get("attention"));
+        m.photo01 = textOf(get("photo01"));
+        m.outside = intOf(get("outside"));
+        m.discrate = decimalOf(get("discrate"));
+        m.prepay = decimalOf(get("prepay"));
+        return m;
+    };
+    if (server_) {
+        const auto r = serverQuery(
+            QStringLiteral("SELECT ctmno, outside, discrate FROM st_ctm WHERE ctmno = ?"),
+            ctmno.trimmed());
+        if (!r) {
+            out.status = ReadStatus::Failed;
+            return out;
+        }
+        if (r->rows.empty())
+            return out;
+        out.status = ReadStatus::Found;
+        out.row = fill([&](const char* c) { return serverValue(*r, c); });
+        return out;
+    }
+    auto cur = c_.query("SELECT ctmno, vipno, mobtel, enddate, ctmname, attention, photo01, "
+                        "outside, discrate, prepay FROM ctm WHERE ctmno = ?",
+                        {ctmno.trimmed().toStdString()});
+    if (!cur->next())
+        return out;
+    out.status = ReadStatus::Found;
+    out.row = fill([&](const char* name) -> db::Value {
+        for (int i = 0; i < cur->columnCount(); ++i)
+            if (cur->columnName(i) == name)
+                return cur->value(i);
+        return db::Value{std::string()};
+    });
+    return out;
+}
+
+} // namespace memberpos::tiles

@@ -1,0 +1,62 @@
+#pragma once
+// What a tile touch reads of goods and members: from the store (goods joined to the
+// tiles' `goodsext`, a goods item without a row there reading its fields as zeros), or
+// from the central server's `st_goods` and `st_ctm` over `_xConnectionid`, every key a
+// bound parameter.
+#include "platform/db/connection.h"
+#include "platform/text/decimal.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace memberpos::tiles {
+
+struct TileGoods {
+    QString goodno, goodname, gbarcode, photopath, unitp;
+    // listprice, then listprice1 to listprice5: the price of each wholesale level.
+    std::array<text::Decimal, 6> levelPrice{};
+    text::Decimal discrate, cost, scost, stax, tunitqty;
+    int notaxmk = 0, staxmk = 0, shmark = 0, zmark = 0, stopmark = 0;
+    text::Decimal listprice() const { return levelPrice[0]; }
+};
+
+struct TileMember {
+    QString ctmno, vipno, mobtel, enddate, ctmname, attention, photo01;
+    int outside = 0;
+    text::Decimal discrate, prepay;
+};
+
+// The outcome of a read: found or not, or the server's statement failed.
+enum class ReadStatus { Found, NotFound, Failed };
+
+template <class T> struct Read {
+    ReadStatus status = ReadStatus::NotFound;
+    T row{};
+    bool found() const { return status == ReadStatus::Found; }
+    bool failed() const { return status == ReadStatus::Failed; }
+};
+
+// Where the touch reads: the store, or the server when `server` is set.
+class TileReader {
+public:
+    TileReader(db::Connection& connection, bool server);
+
+    bool server() const { return server_; }
+
+    // The goods code of a code: as a goods code, else as a barcode; the code itself when
+    // neither finds an item (status NotFound).
+    Read<QString> resolve(const QString& code);
+    // The goods item of a goods code. `serverColumns` are the tile columns the class
+    // reads beyond the common ones (the server has only the columns its definition gives).
+    Read<TileGoods> goods(const QString& goodno, const QStringList& serverColumns = {});
+    Read<TileMember> member(const QString& ctmno);
+
+private:
+    db::Connection& c_;
+    bool server_;
+};
+
+} // namespace memberpos::tiles

@@ -1,0 +1,74 @@
+#pragma once
+// What a goods tile needs of the counter that places it, typed: the open sale and the
+// rental document, the boxes it writes, the keypad, the displays and the form set's
+// switches. A host implements it; the tiles never look a control up by its name.
+#include "platform/text/decimal.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace memberpos::db {
+class Connection;
+class View;
+} // namespace memberpos::db
+namespace memberpos::counter {
+class Sale;
+}
+namespace memberpos::device {
+class SecondScreen;
+}
+
+namespace memberpos::tiles {
+
+class TileHost {
+public:
+    virtual ~TileHost() = default;
+
+    virtual db::Connection& connection() = 0;
+    // The open sale (header and lines) and the open rental document.
+    virtual counter::Sale& sale() = 0;
+    virtual db::View& rentHeader() = 0;
+    virtual db::View& rentLines() = 0;
+
+    // The form set's switches and the pole display's port.
+    virtual bool pshowpic() const = 0;
+    virtual bool pshowpri() const = 0;
+    virtual bool psqlquery() const = 0;
+    virtual int pdispport() const = 0;
+    // Decimals of unit prices and amounts in the sale's currency.
+    virtual int foreignPriceDecimals() const = 0;
+    virtual int foreignAmountDecimals() const = 0;
+
+    // The member box (fgetkey2).
+    virtual QString memberCode() const = 0;
+    // The tax-kind box (getkey11).
+    virtual QString taxKind() const = 0;
+    // The tax box (getkey7): read before the totals, written by them.
+    virtual text::Decimal tax() const = 0;
+
+    // The figures of the totals; each writes its box and the document field it stands for.
+    virtual void setLineCount(int count) = 0;                // stextbox8
+    virtual void setQuantityTotal(const QString& text) = 0;  // stextbox9
+    virtual void setAmount(text::Decimal amount) = 0;        // getkey6
+    virtual void setTax(text::Decimal tax) = 0;              // getkey7
+    virtual void setTotal(text::Decimal total) = 0;          // stextbox3
+    virtual void setForeignAmount(text::Decimal amount) = 0; // getkey8
+    virtual void setTimeTotal(const QString& text) = 0;      // stextbox11
+    // The current line's boxes: name (stextbox1), number (stextbox2), quantity (stextbox10).
+    virtual void setCurrentName(const QString& text) = 0;
+    virtual void setCurrentNumber(const QString& text) = 0;
+    virtual void setCurrentQuantity(const QString& text) = 0;
+    // The lines grid (xbrowse1), read again.
+    virtual void refreshGrid() = 0;
+    // The quantity and price keypad on the current line (shape9).
+    virtual void keypad() = 0;
+
+    // The pole display (kvmscom on the port pdispport, its handshaking off while it
+    // sends) and the eight-digit display (kvmscom2, which the host keeps open): the bytes
+    // of one showing.
+    virtual void sendPole(const QByteArray& bytes) = 0;
+    virtual void sendDisp8(const QByteArray& bytes) = 0;
+    virtual device::SecondScreen& secondScreen() = 0;
+};
+
+} // namespace memberpos::tiles

@@ -1,0 +1,19 @@
+#pragma once
+// The tiles' own database `tl` (data/tl.db embedded, a schema on the shared store):
+// `goodsext`, the goods fields the tiles read that the goods master does not keep (a
+// goods item without a row reads them as zeros); the host's open sale in `tloutp`,
+// `tlopitem` and `tlopitems`, the bill tables' fields plus those the tiles add, with the
+// buffered views `tloutp_v`, `tlopitem_v` and `tlopitems_v`; and the rental document
+// `rent`/`rentitem` with `rent_v`/`rentitem_v`. The store's own tables are not changed.
+#include "platform/db/connection.h"
+#include "platform/db/schema.h"
+
+namespace memberpos::tiles {
+
+const db::DatabaseDef& tlDatabase();
+
+// Makes the connection know `tl` and creates the tables the store lacks, leaving every
+// existing one and its rows as they are.
+void ensureTilesDatabase(db::Connection& connection);
+
+} // namespace memberpos::tiles

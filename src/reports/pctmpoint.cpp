@@ -32,15 +32,8 @@ ReportSetup pctmpointSetup()
 } // namespace
 
 Pctmpoint::Pctmpoint(QWidget* parent, const QVariantList& args)
-    : ReportScreen(pctmpointSetup(), parent)
+    : CardBalanceScreen(pctmpointSetup(), parent)
 {
-    cards = addCodeRange("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno",
-                         "vipcnastn", "seekvipcnast", 40);
-    members = addCodeRange("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn",
-                           "seekctm", 10);
-    kind = addText("ctmkname", QStringLiteral("會員類別"), 20, &kindPick);
-    sort = addOptions("opkey1", QStringLiteral("排序"),
-                      {core::text(msg::byCard), core::text(msg::byMemberOnly)});
     setColumns({{QStringLiteral("ctmno"), QStringLiteral("會員代號"), 100},
                 {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 130},
                 {QStringLiteral("pointqty"), QStringLiteral("目前餘額"), 100, Picture::Quantity},
@@ -49,7 +42,6 @@ Pctmpoint::Pctmpoint(QWidget* parent, const QVariantList& args)
                 {QStringLiteral("addressc"), QStringLiteral("會員地址"), 200},
                 {QStringLiteral("tel1"), QStringLiteral("電話"), 110},
                 {QStringLiteral("mobtel"), QStringLiteral("行動"), 110}});
-    connect(kindPick, &QToolButton::clicked, this, [this] { pickMemberKind(this, kind); });
     open(args);
 }
 
@@ -57,14 +49,7 @@ void Pctmpoint::fill(db::Connection& c, const std::string& table)
 {
     const db::Dialect& d = c.dialect();
     std::vector<db::Value> p;
-    std::string where = "1 = 1";
-    andWhere(where, p, keyRange(d, "v.vipno", 40, beginText(cards), endText(cards)));
-    andWhere(where, p, keyRange(d, "v.ctmno", 10, beginText(members), endText(members)));
-    const QString k = kind->text().trimmed();
-    if (!k.isEmpty()) {
-        where += " AND trim(m.ctmkname) = ?";
-        p.emplace_back(k.toStdString());
-    }
+    const std::string where = filterCondition(d, p, "v.vipno");
     // Sorted by member, the cards of one member follow in their own key's order.
     const std::string order = sort->checkedId() == 2
                                   ? d.machineOrder("v.ctmno") + ", " + d.machineOrder("v.vipno")

@@ -3,22 +3,16 @@
 // shops that keep points per card: the balance of every card in a card and member range
 // with the card's member, kind, address and phones, filtered by member kind and sorted by
 // card or by member, printed with the layout rpctmpoint.
-#include "reports/reportscreen.h"
+#include "reports/pointlists.h"
 
 namespace memberpos::reports {
 
-class Pctmpoint : public ReportScreen {
+class Pctmpoint : public CardBalanceScreen {
     Q_OBJECT
 
 public:
     // args: none, or the rights row 28 and 1.
     Pctmpoint(QWidget* parent, const QVariantList& args);
-
-    framework::Pchoice_w* cards;
-    framework::Pchoice_w* members;
-    QLineEdit* kind;
-    input::PictureButton* kindPick;
-    QButtonGroup* sort; // 1 依卡號, 2 依會員
 
 protected:
     void fill(db::Connection& connection, const std::string& table) override;

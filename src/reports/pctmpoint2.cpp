@@ -32,15 +32,8 @@ ReportSetup pctmpoint2Setup()
 } // namespace
 
 Pctmpoint2::Pctmpoint2(QWidget* parent, const QVariantList& args)
-    : ReportScreen(pctmpoint2Setup(), parent)
+    : CardBalanceScreen(pctmpoint2Setup(), parent)
 {
-    cards = addCodeRange("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno",
-                         "vipcnastn", "seekvipcnast", 40);
-    members = addCodeRange("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn",
-                           "seekctm", 10);
-    kind = addText("ctmkname", QStringLiteral("會員類別"), 20, &kindPick);
-    sort = addOptions("opkey1", QStringLiteral("排序"),
-                      {core::text(msg::byCard), core::text(msg::byMemberOnly)});
     setColumns({{QStringLiteral("ctmno"), QStringLiteral("會員代號"), 110},
                 {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 150},
                 {QStringLiteral("pointqty"), QStringLiteral("目前餘額"), 110, Picture::Quantity},
@@ -48,7 +41,6 @@ Pctmpoint2::Pctmpoint2(QWidget* parent, const QVariantList& args)
                 {QStringLiteral("ctmkname"), QStringLiteral("會員類別"), 110},
                 {QStringLiteral("goodno"), QStringLiteral("品項代號"), 120},
                 {QStringLiteral("goodname"), QStringLiteral("品項名稱"), 180}});
-    connect(kindPick, &QToolButton::clicked, this, [this] { pickMemberKind(this, kind); });
     open(args);
 }
 
@@ -56,15 +48,7 @@ void Pctmpoint2::fill(db::Connection& c, const std::string& table)
 {
     const db::Dialect& d = c.dialect();
     std::vector<db::Value> p;
-    std::string where = "1 = 1";
-    andWhere(where, p, keyRange(d, "gp.vipno", 40, beginText(cards), endText(cards)));
-    andWhere(where, p, keyRange(d, "v.ctmno", 10, beginText(members), endText(members)));
-    const QString k = kind->text().trimmed();
-    if (!k.isEmpty()) {
-        // The whole kind: VIP never takes VIP1. A card whose member is missing has no kind.
-        where += " AND trim(m.ctmkname) = ?";
-        p.emplace_back(k.toStdString());
-    }
+    const std::string where = filterCondition(d, p, "gp.vipno");
     const std::string order = sort->checkedId() == 2
                                   ? d.machineOrder("v.ctmno") + ", " + d.machineOrder("gp.goodno") +
                                         ", " + d.machineOrder("gp.vipno")

@@ -4,22 +4,16 @@
 // of every card and item on file with the card's member and kind, by card and member
 // range and member kind, sorted by card or by member, printed with the layout
 // rpctmpoint2.
-#include "reports/reportscreen.h"
+#include "reports/pointlists.h"
 
 namespace memberpos::reports {
 
-class Pctmpoint2 : public ReportScreen {
+class Pctmpoint2 : public CardBalanceScreen {
     Q_OBJECT
 
 public:
     // args: none, or the rights row 28 and 1.
     Pctmpoint2(QWidget* parent, const QVariantList& args);
-
-    framework::Pchoice_w* cards;
-    framework::Pchoice_w* members;
-    QLineEdit* kind;
-    input::PictureButton* kindPick;
-    QButtonGroup* sort; // 1 依卡號, 2 依會員
 
 protected:
     void fill(db::Connection& connection, const std::string& table) override;

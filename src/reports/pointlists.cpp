@@ -1,9 +1,14 @@
 #include "reports/pointlists.h"
 
+#include "core/messages.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
+#include "input/touchwidgets.h"
 #include "platform/db/connection.h"
+#include "reports/keyrange.h"
+#include "reports/messages.h"
 
+#include <QButtonGroup>
 #include <QDate>
 #include <QLineEdit>
 
@@ -21,6 +26,32 @@ void pickMemberKind(framework::Stdforms* form, QLineEdit* field)
         k.chop(1);
     field->setText(k);
     field->setFocus(Qt::OtherFocusReason);
+}
+
+CardBalanceScreen::CardBalanceScreen(const ReportSetup& setup, QWidget* parent)
+    : ReportScreen(setup, parent)
+{
+    cards = addCodeRange("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno",
+                         "vipcnastn", "seekvipcnast", 40);
+    members = addCodeRange("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn",
+                           "seekctm", 10);
+    kind = addText("ctmkname", QStringLiteral("會員類別"), 20, &kindPick);
+    sort = addOptions("opkey1", QStringLiteral("排序"),
+                      {core::text(msg::byCard), core::text(msg::byMemberOnly)});
+    connect(kindPick, &QToolButton::clicked, this, [this] { pickMemberKind(this, kind); });
+}
+
+std::string CardBalanceScreen::filterCondition(const db::Dialect& d, std::vector<db::Value>& p,
+                                               const char* cardColumn) const
+{
+    std::string where = "1 = 1";
+    andWhere(where, p, keyRange(d, cardColumn, 40, beginText(cards), endText(cards)));
+    andWhere(where, p, keyRange(d, "v.ctmno", 10, beginText(members), endText(members)));
+    if (const QString k = kind->text().trimmed(); !k.isEmpty()) {
+        where += " AND trim(m.ctmkname) = ?";
+        p.emplace_back(k.toStdString());
+    }
+    return where;
 }
 
 void writeMovements(db::Connection& c, const std::string& table,

@@ -310,7 +310,7 @@ bool turnPage(OrderingHost& host, Grid g, bool forward)
         failed(host, r.error);
         return false;
     }
-    const std::size_t skip = static_cast<std::size_t>(rowsBeforePage(target, n));
+    const auto skip = static_cast<std::size_t>(rowsBeforePage(target, n));
     if (r.rows.size() > skip)
         page.rows.assign(r.rows.begin() + static_cast<std::ptrdiff_t>(skip), r.rows.end());
     if (!readPrices(host, g, page))

@@ -1,6 +1,7 @@
 #include "ordering/helpers.h"
 
 #include <QStringList>
+#include <cmath>
 
 namespace memberpos::ordering {
 
@@ -43,7 +44,7 @@ std::optional<FontText> parseFontText(const QString& text)
         return std::nullopt;
     bool ok = false;
     const double size = parts.at(1).trimmed().toDouble(&ok);
-    f.size = ok && size >= 1 && size <= 400 ? static_cast<int>(size + 0.5) : 0;
+    f.size = ok && size >= 1 && size <= 400 ? static_cast<int>(std::lround(size)) : 0;
     return f;
 }
 

@@ -136,7 +136,7 @@ void Pvipcnast::fill(db::Connection& c, const std::string& table)
     if (!k.isEmpty()) {
         // The kinds that begin with the one typed.
         where += " AND substr(coalesce(v.vipkind, ''), 1, " + std::to_string(k.size()) + ") = ?";
-        params.push_back(k.toStdString());
+        params.emplace_back(k.toStdString());
     }
     c.exec("INSERT INTO " + table + " (" + tableFieldNames(c, "vipcnast").toStdString() +
                ", ctmname, tel1) SELECT " +

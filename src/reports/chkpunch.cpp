@@ -82,7 +82,7 @@ void Chkpunch::fill(db::Connection& c, const std::string& table)
         // The staff numbers that begin with the text: A1 takes A1, A10, A11 ...
         where +=
             " AND substr(coalesce(t.salesno, ''), 1, " + std::to_string(prefix.size()) + ") = ?";
-        params.push_back(prefix.toStdString());
+        params.emplace_back(prefix.toStdString());
     }
     c.exec("INSERT INTO " + table +
                " (salesno, salesname, datadate, mtime, mltime, ovmtime, ovmltime, mhour, "

@@ -46,10 +46,10 @@ std::string DayScreen::shiftKey() const
 std::string DayScreen::billFilter(std::vector<db::Value>& params) const
 {
     std::string where = "o.tradedate = ? AND coalesce(o.outmark, 0) = 0";
-    params.push_back(isoDate(date));
+    params.emplace_back(isoDate(date));
     if (!shift->text().trimmed().isEmpty()) {
         where += " AND o.schno = ?";
-        params.push_back(shiftKey());
+        params.emplace_back(shiftKey());
     }
     return where;
 }

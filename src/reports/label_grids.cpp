@@ -217,6 +217,7 @@ void LabelCopyGrid::load()
                        (c.engine() == db::Engine::Sqlite ? " ORDER BY rowid" : " ORDER BY ctid"));
     while (cur->next()) {
         std::vector<db::Value> row;
+        row.reserve(fields_.size());
         for (int i = 0; i < int(fields_.size()); ++i)
             row.push_back(cur->value(i));
         read_.push_back(std::move(row));

@@ -220,7 +220,7 @@ int Winppla::A_Prn_Barcode(int x, int y, int ori, short type, int narrow, int wi
     (void)numeric;
     // The type letter names the symbology ('A' Code 39); a lower-case letter prints the
     // human-readable line, which mode 'B' asks for.
-    QChar symbology = QChar(char16_t(type));
+    auto symbology = QChar(char16_t(type));
     if (mode == 'B')
         symbology = symbology.toLower();
     const auto factor = [](int v) {

@@ -142,17 +142,17 @@ void Pctm::fill(db::Connection& c, const std::string& table)
     const QString addr = address->text().trimmed();
     if (!addr.isEmpty()) {
         where += " AND " + containsText(d, "coalesce(m.addressc, '')");
-        params.push_back(addr.toStdString());
+        params.emplace_back(addr.toStdString());
     }
     const QString k = kind->text().trimmed();
     if (!k.isEmpty()) {
         where += " AND rtrim(coalesce(m.ctmkname, '')) = ?";
-        params.push_back(k.toStdString());
+        params.emplace_back(k.toStdString());
     }
     const QString s = salesno->text().trimmed();
     if (!s.isEmpty()) {
         where += " AND coalesce(m.salesno, '') = ?";
-        params.push_back(s.toStdString());
+        params.emplace_back(s.toStdString());
     }
     const std::string fields = tableFieldNames(c, "ctm").toStdString();
     c.exec("INSERT INTO " + table + " (" + fields + ", salesname, idno1) SELECT " +

@@ -92,7 +92,7 @@ void Pgoods::fill(db::Connection& c, const std::string& table)
     if (!k.isEmpty()) {
         // The first 10 characters of the kind, as typed and as stored.
         where += " AND rtrim(substr(coalesce(g.kindno, ''), 1, 10)) = ?";
-        params.push_back(k.toStdString());
+        params.emplace_back(k.toStdString());
     }
     c.exec("INSERT INTO " + table + " (" + tableFieldNames(c, "goods").toStdString() + ") SELECT " +
                tableFieldNames(c, "goods", QStringLiteral("g.")).toStdString() +

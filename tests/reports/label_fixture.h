@@ -66,7 +66,7 @@ public:
             session = std::make_unique<db::Session>(*store->conn);
         db::TableSet areas(*session);
         const QString path = core::tempfile(QStringLiteral("F"));
-        const std::string table =
+        std::string table =
             db::createdbf(areas, path.toStdString(),
                           kind == reports::LabelKind::Member ? reports::memberLabelFields(s)
                                                              : reports::goodsLabelFields())

@@ -57,7 +57,7 @@ protected:
     // The counter's copy: the back-office table plus the bill's operator on every line.
     std::string counterHistory(const QString& ctmno)
     {
-        const std::string t = history(ctmno);
+        std::string t = history(ctmno);
         exec("ALTER TABLE " + store->conn->dialect().quoteIdent(t) + " ADD COLUMN salesno " +
              (GetParam() == db::Engine::Sqlite ? "TEXT" : "varchar(10)") + " DEFAULT ''");
         exec("UPDATE " + store->conn->dialect().quoteIdent(t) +

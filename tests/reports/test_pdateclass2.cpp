@@ -55,7 +55,7 @@ protected:
 
     // A bill of `date` with its money columns ("tax=5 cashpay=200 …").
     void sale(const std::string& tradeno, const std::string& date, const std::string& shift,
-              std::vector<std::pair<std::string, const char*>> money, int outmark = 0)
+              const std::vector<std::pair<std::string, const char*>>& money, int outmark = 0)
     {
         std::string cols = "tradeno, tradedate, schno, outmark", marks = "?, ?, ?, ?";
         std::vector<db::Value> values{tradeno, date, shift, std::int64_t{outmark}};

@@ -276,7 +276,7 @@ private:
     void makeDatabaseFile(const std::string& file) const;
     void execPlain(const std::string& sql);
     void lockWrites();
-    void unlockWrites();
+    void unlockWrites() noexcept;
 
     sqlite3* db_ = nullptr;
     int writeFd_ = -1; // the data folder's write.lck
@@ -359,6 +359,7 @@ private:
     std::vector<std::string> names() const
     {
         std::vector<std::string> out;
+        out.reserve(std::size_t(columns_));
         for (int i = 0; i < columns_; ++i)
             out.push_back(columnName(i));
         return out;
@@ -790,12 +791,16 @@ void SqliteConnection::lockWrites()
     writeHeld_ = true;
 }
 
-void SqliteConnection::unlockWrites()
+void SqliteConnection::unlockWrites() noexcept
 {
     if (!writeHeld_)
         return;
     writeHeld_ = false;
-    tryLock(writeFd_, F_UNLCK, kPermissionByte);
+    try {
+        tryLock(writeFd_, F_UNLCK, kPermissionByte);
+    } catch (...) {
+        // An unlock that fails leaves nothing held: the lock goes with the descriptor.
+    }
 }
 
 // A transaction first takes the store's write permission, a lock of our own on the data

@@ -107,7 +107,7 @@ public:
     {
         const QString path = QDir(qEnvironmentVariable("MEMBERPOS_SOURCE_DIR"))
                                  .filePath(QStringLiteral("tests/fixtures/labels/") + name);
-        const QByteArray expected = readAll(path);
+        QByteArray expected = readAll(path);
         if (expected != actual)
             writeFile(QDir::temp().filePath(QStringLiteral("label-actual-") + name), actual);
         return expected;

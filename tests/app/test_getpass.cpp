@@ -15,6 +15,7 @@
 #include "support/picker_driver.h"
 #include "support/recorded_form.h"
 #include "sync/forms/downsys.h"
+#include "sync/forms/register.h"
 #include "sync/forms/updsys.h"
 
 #include <QApplication>
@@ -510,7 +511,7 @@ TEST_F(Login, DownloadFirstWhenTheSettingsAskForIt)
 TEST_F(Login, ExitOffersUploadAndBackupThenEndsTheProgram)
 {
     // The program's own upload form (with no central server set up here), closed with its
-    // cancel key; the backup procedure stays unregistered until the test stands one in.
+    // cancel key; the backup procedure stays unregistered until the test registers it.
     sync::forms::registerUpdsys();
     test::RecordedForm upload(QStringLiteral("updsys"));
     framework::setOpenObserver([](framework::Stdforms& f) {
@@ -540,14 +541,23 @@ TEST_F(Login, ExitOffersUploadAndBackupThenEndsTheProgram)
     EXPECT_EQ(upload.calls.size(), 1);
     EXPECT_EQ(ended, 1);
 
-    StandIn backup{"backup7"};
+    // The program's own weekly backup; no backup disk is set here, so it says so and
+    // copies nothing.
+    sync::forms::registerBackupProcedures();
+    test::RecordedForm backup(QStringLiteral("backup7"));
+    globals()._xbkdisk = folder.wd.file("no-backup-disk");
     EXPECT_EQ(exitOnce(core::kAnswerNo), 1u);
     EXPECT_EQ(folder.messages->last().text, QStringLiteral("離開系統是否進行備份(Y/N)?"));
-    EXPECT_EQ(backup.opened(), 0);
+    EXPECT_EQ(backup.calls.size(), 0);
     EXPECT_EQ(ended, 2);
 
-    EXPECT_EQ(exitOnce(core::kAnswerYes), 1u);
-    EXPECT_EQ(backup.opened(), 1);
+    const size_t before = folder.messages->shown().size();
+    EXPECT_GE(exitOnce(core::kAnswerYes), 2u) << "the question, then the backup's own word";
+    ASSERT_GT(folder.messages->shown().size(), before + 1);
+    EXPECT_EQ(folder.messages->shown()[before].text, QStringLiteral("離開系統是否進行備份(Y/N)?"));
+    EXPECT_TRUE(folder.messages->last().text.contains(QStringLiteral("備份磁碟不存在")))
+        << folder.messages->last().text.toStdString();
+    EXPECT_EQ(backup.calls.size(), 1);
     EXPECT_EQ(ended, 3);
     framework::setOpenObserver({});
 }

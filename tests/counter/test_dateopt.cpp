@@ -3,8 +3,11 @@
 // open sale through the real booking list and on to the sale's save, and the two ways the
 // panel ends the counter's work. The forms it opens are the program's own but for, in the
 // exit test, the points desk and the door monitor, stand-ins that end as those forms end.
+#include "booking/inmonitor.h"
 #include "booking/lookbooking.h"
+#include "booking/register.h"
 #include "booking/rsalc_form.h"
+#include "booking/settings_positions.h"
 #include "counter/dateopt.h"
 #include "counter/messages.h"
 #include "counter/settings_positions.h"
@@ -19,6 +22,8 @@
 #include "instalments/register.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
+#include "points/desk.h"
+#include "points/register.h"
 #include "reports/register.h"
 #include "support/failing_connection.h"
 #include "support/recorded_form.h"
@@ -64,20 +69,7 @@ protected:
     void TearDown() override
     {
         framework::setOpenObserver({});
-        for (const QString& n : standIns)
-            framework::unregisterForm(n);
         CounterTest::TearDown();
-    }
-    void standIn(const char* name, const std::function<QString(const QVariantList&)>& act)
-    {
-        const QString n = QString::fromLatin1(name);
-        framework::registerForm(n, [n, act](QWidget* parent, const QVariantList& args) {
-            auto* s = new framework::Stdforms(n, parent);
-            s->pkeyvalue = act(args);
-            QTimer::singleShot(0, s, &QDialog::accept);
-            return s;
-        });
-        standIns.push_back(n);
     }
     // Opens the panel from the counter's key and presses its button `n` there.
     void panelPress(int n)
@@ -108,7 +100,6 @@ protected:
     std::function<void(Dateopt&)> panelDrive = [](Dateopt&) {};
     std::function<void(framework::Stdforms&)> onOtherForm;
     bool panelOpenAfter = false;
-    std::vector<QString> standIns;
 };
 
 // --------------------------------------------------------------------------- buttons
@@ -524,14 +515,23 @@ TEST_P(DailyPanel, ThePointsDeskEndKeyEndsTheCounterAndTheDoorMonitorThePanel)
     set(marks::access_wizard, "1");
     addGoods({.goodno = "G1", .goodname = "可樂", .listprice = "25"});
     addPage("P1", "0001", "頁", {"G1"});
-    standIn("counter", [](const QVariantList&) {
-        core::globals().lcquitmk = QStringLiteral("1");
-        return QStringLiteral("1");
-    });
-    standIn("inmonitor", [](const QVariantList&) {
-        core::globals().lcquitmk = QStringLiteral("1");
-        return QString();
-    });
+    // The door monitor goes back to the counter when it closes.
+    set(marks::gate_back_to_counter, "1");
+    points::registerPointsForms();
+    booking::registerBookingForms();
+    const RecordedForm desk(QStringLiteral("counter"));
+    const RecordedForm monitor(QStringLiteral("inmonitor"));
+    // The program's own points desk and door monitor, each left by its end key.
+    onOtherForm = [](framework::Stdforms& f) {
+        QTimer::singleShot(0, &f, [&f] {
+            if (auto* d = dynamic_cast<points::Counter*>(&f))
+                click(d->quitButton);
+            else if (auto* m = dynamic_cast<booking::Inmonitor*>(&f))
+                click(m->closeImage);
+            if (f.isVisible())
+                f.reject();
+        });
+    };
 
     open();
     touchTile(1);
@@ -541,7 +541,10 @@ TEST_P(DailyPanel, ThePointsDeskEndKeyEndsTheCounterAndTheDoorMonitorThePanel)
     EXPECT_EQ(form->lines().rowCount(), 1);
     EXPECT_EQ(form->size(), form->layout().size);
 
+    EXPECT_EQ(monitor.calls.size(), 1);
+
     panelPress(7); // the points desk's end key
+    EXPECT_EQ(desk.calls.size(), 1);
     EXPECT_FALSE(panelOpenAfter);
     EXPECT_EQ(form->QDialog::result(), int(QDialog::Accepted))
         << "the counter closes as by its exit key";

@@ -46,15 +46,16 @@ public:
         fgetkey1->setObjectName("fgetkey1");
         fgetkey1->setCaption(QStringLiteral("會員代號"));
         fgetkey1->setPmainkey(true);
+        fgetkey1->setPshowform(QStringLiteral("samplectmpick"));
         fgetkey1->setGeometry(20, 20, 300, 32);
         fgetkey2 = new Fgetkey(this);
         fgetkey2->setObjectName("fgetkey2");
         fgetkey2->setCaption(QStringLiteral("品項代號"));
-        fgetkey2->setLookup("goods", "goodno", "goodn", "seekgood");
+        fgetkey2->setLookup("goods", "goodno", "goodn", "samplegoodpick");
         fgetkey2->setGeometry(20, 60, 300, 32);
         bgetkey1 = new Bgetkey(this);
         bgetkey1->setObjectName("bgetkey1");
-        bgetkey1->setLookup("goods", "goodno", "goodn", "seekgood");
+        bgetkey1->setLookup("goods", "goodno", "goodn", "samplegoodpick");
         bgetkey1->setGeometry(104, 100, 216, 32);
         auto* blabel = new QLabel(QStringLiteral("贈品代號"), this);
         blabel->setGeometry(20, 100, 80, 32);
@@ -98,8 +99,8 @@ protected:
     void TearDown() override
     {
         setOpenObserver({});
-        unregisterForm("seekctm");
-        unregisterForm("seekgood");
+        unregisterForm("samplectmpick");
+        unregisterForm("samplegoodpick");
     }
 
     // Registers a picker that records what it was given and answers `answer`.
@@ -228,7 +229,7 @@ TEST_F(LookupFieldsTest, BareFieldComparesTheWholeCode)
 
 TEST_F(LookupFieldsTest, PickedExistingMainKeyIsRefusedLikeATypedOne)
 {
-    registerPicker("seekctm", "A001");
+    registerPicker("samplectmpick", "A001");
     form.fgetkey1->text1()->setFocus();
     QTest::keyClicks(form.fgetkey1->text1(), "A0");
     QTest::keyClick(form.fgetkey1->text1(), Qt::Key_F2);
@@ -250,7 +251,7 @@ TEST_F(LookupFieldsTest, PickedExistingMainKeyIsRefusedLikeATypedOne)
     EXPECT_EQ(form.fgetkey1->text(), QString());
 
     // Nor does the picker of one field let another field's next check pass.
-    registerPicker("seekgood", "G100");
+    registerPicker("samplegoodpick", "G100");
     form.fgetkey2->text1()->setFocus();
     QTest::mouseDClick(form.fgetkey2->text1(), Qt::LeftButton);
     EXPECT_EQ(form.fgetkey2->text(), QStringLiteral("G100"));
@@ -268,15 +269,15 @@ TEST_F(LookupFieldsTest, PickerAnswers)
         QString expected;
     };
     const Case cases[] = {
-        {"a picked code", "seekgood", "G100", "G100"},
-        {"cancel of a picker gives the empty text and empties the field", "seekgood", "", ""},
-        {"the grid's own cancel leaves the field", "seekgood", "NOSHOW", "G9"},
+        {"a picked code", "samplegoodpick", "G100", "G100"},
+        {"cancel of a picker gives the empty text and empties the field", "samplegoodpick", "", ""},
+        {"the grid's own cancel leaves the field", "samplegoodpick", "NOSHOW", "G9"},
         {"no such picker form leaves the field", nullptr, "", "G9"},
     };
     form.setPcondflag(kEditing);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        unregisterForm("seekgood");
+        unregisterForm("samplegoodpick");
         if (c.picker)
             registerPicker(c.picker, c.answer);
         form.bgetkey1->setFocus();
@@ -295,7 +296,7 @@ TEST_F(LookupFieldsTest, PickerAnswers)
 TEST_F(LookupFieldsTest, EntryFollowsTheFormState)
 {
     int opened = 0;
-    for (const char* name : {"seekctm", "seekgood"}) {
+    for (const char* name : {"samplectmpick", "samplegoodpick"}) {
         registerForm(name, [&opened](QWidget* parent, const QVariantList&) {
             ++opened;
             auto* p = new Stdforms(QStringLiteral("picker"), parent);

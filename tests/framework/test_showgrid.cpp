@@ -41,7 +41,7 @@ protected:
     void TearDown() override
     {
         setOpenObserver({});
-        unregisterForm("seekctm");
+        unregisterForm("samplectmpick");
     }
 
     // Double-clicks a cell of the grid.
@@ -63,7 +63,7 @@ protected:
 
 TEST_F(ShowgridTest, ListsFromTheStartKeyAndReadsRowsAsItScrolls)
 {
-    Pickerform picker("seekctm", "ctm_sv", kMemberColumns, {"A1", 5, 20});
+    Pickerform picker("samplectmpick", "ctm_sv", kMemberColumns, {"A1", 5, 20});
     ASSERT_TRUE(test::showActive(picker));
     Showgrid* g = picker.showgrid1();
     EXPECT_EQ(g->model()->keyText(0), QStringLiteral("A100"));
@@ -83,7 +83,7 @@ TEST_F(ShowgridTest, ListsFromTheStartKeyAndReadsRowsAsItScrolls)
 
 TEST_F(ShowgridTest, CurrentRowIsHighlightedAndMarked)
 {
-    Pickerform picker("seekctm", "ctm_sv", kMemberColumns, {"", 5, 20});
+    Pickerform picker("samplectmpick", "ctm_sv", kMemberColumns, {"", 5, 20});
     ASSERT_TRUE(test::showActive(picker));
     Showgrid* g = picker.showgrid1();
     g->grid1()->setFocus();
@@ -120,7 +120,7 @@ TEST_F(ShowgridTest, PickAndCancel)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Pickerform picker("seekctm", "ctm_sv", kMemberColumns, {"A0", 5, 20});
+        Pickerform picker("samplectmpick", "ctm_sv", kMemberColumns, {"A0", 5, 20});
         picker.pshowmark = !c.mark;
         ASSERT_TRUE(test::showActive(picker));
         Showgrid* g = picker.showgrid1();
@@ -152,12 +152,13 @@ TEST_F(ShowgridTest, PickAndCancel)
 
 TEST_F(ShowgridTest, LookupFieldThroughTheRegisteredPicker)
 {
-    registerPickerForm("seekctm", "ctm_sv", kMemberColumns, QStringLiteral("會員查詢"));
+    registerPickerForm("samplectmpick", "ctm_sv", kMemberColumns, QStringLiteral("會員查詢"));
     Stdforms form("ctmform");
     form.resize(400, 200);
     auto* key = new Fgetkey(&form);
     key->setObjectName("fgetkey1");
     key->setPmainkey(true);
+    key->setPshowform(QStringLiteral("samplectmpick"));
     key->setGeometry(10, 10, 300, 30);
     auto* other = new QLineEdit(&form);
     other->setGeometry(10, 50, 300, 30);
@@ -205,7 +206,7 @@ TEST_F(ShowgridTest, LookupFieldThroughTheRegisteredPicker)
     EXPECT_EQ(key->text(), QStringLiteral("A2")) << "the start value comes back";
 
     // A picker over a view that does not exist opens nothing and changes nothing.
-    registerPickerForm("seekctm", "nosuch_sv", kMemberColumns, QString());
+    registerPickerForm("samplectmpick", "nosuch_sv", kMemberColumns, QString());
     QTest::keyClick(key->text1(), Qt::Key_F2);
     EXPECT_EQ(key->text(), QStringLiteral("A2"));
     EXPECT_EQ(messages->shown().size(), 2u);
@@ -217,7 +218,7 @@ TEST_F(ShowgridTest, LookupFieldThroughTheRegisteredPicker)
 
 TEST_F(ShowgridTest, Screenshots)
 {
-    Pickerform picker("seekctm", "ctm_sv", kMemberColumns, {"A1", 5, 20});
+    Pickerform picker("samplectmpick", "ctm_sv", kMemberColumns, {"A1", 5, 20});
     picker.setWindowTitle(QStringLiteral("會員查詢"));
     ASSERT_TRUE(test::showActive(picker));
     QTest::keyClick(picker.showgrid1()->grid1(), Qt::Key_Down);

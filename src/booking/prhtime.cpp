@@ -8,17 +8,16 @@
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "input/adjustwindow.h"
+#include "input/report_layout.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace memberpos::booking {
 
@@ -51,30 +50,10 @@ Prhtime::Prhtime(QWidget* parent, const QVariantList& args)
     monthno->setMaximumWidth(140);
     toolbar = framework::reportToolbar(this, kPeakLayout);
     const input::ReportPictures pics = input::reportPictures(this, toolbar, QSize(72, 52));
-    printImage = pics.print;
-    previewImage = pics.preview;
-    fileImage = pics.file;
-    setupImage = pics.setup;
-    exportImage = pics.exportPicture;
-    quitImage = pics.quit;
-    adjustImage = pics.adjust;
+    input::takePictures(pics, printImage, previewImage, fileImage, setupImage, exportImage,
+                        adjustImage, quitImage);
 
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(16, 12, 16, 12);
-    top->addWidget(title);
-    auto* keyRow = new QHBoxLayout;
-    keyRow->addWidget(new QLabel(QStringLiteral("月    份"), this));
-    keyRow->addWidget(monthno);
-    keyRow->addStretch(1);
-    top->addLayout(keyRow);
-    auto* pictures = new QHBoxLayout;
-    for (QWidget* w :
-         {printImage, previewImage, fileImage, setupImage, exportImage, adjustImage, quitImage})
-        pictures->addWidget(w);
-    pictures->addStretch(1);
-    top->addLayout(pictures);
-    top->addWidget(toolbar);
-    top->addStretch(1);
+    input::layOutKeyReport(this, title, QStringLiteral("月    份"), monthno, pics, toolbar);
 
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });

@@ -17,6 +17,7 @@
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
 #include "input/rangepictures.h"
+#include "input/report_layout.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -116,15 +117,10 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     kindPick = parts::image(this, "kindpick", "search2.png", msg::pickImage);
     toolbar = framework::reportToolbar(this, kLayout);
     const input::ReportPictures pics = input::reportPictures(this, toolbar, QSize(0, 0));
-    printImage = pics.print;
-    previewImage = pics.preview;
-    fileImage = pics.file;
-    setupImage = pics.setup;
-    exportImage = pics.exportPicture;
-    adjustImage = pics.adjust;
+    input::takePictures(pics, printImage, previewImage, fileImage, setupImage, exportImage,
+                        adjustImage, quitImage);
     keyboardImage = input::pictureKey(this, "keyboard", "keyboard.jpg",
                                       core::text(msg::keyboardImage), QSize(0, 0));
-    quitImage = pics.quit;
     toolbar->trsbtn->setVisible(false);
     toolbar->exportbtn->setVisible(false);
 

@@ -7,6 +7,7 @@
 #include "framework/prtseter.h"
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
+#include "input/report_layout.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
@@ -14,11 +15,9 @@
 #include "platform/report/rowsource.h"
 #include "platform/text/big5.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 namespace memberpos::courses {
 
@@ -45,30 +44,10 @@ Pschclass::Pschclass(QWidget* parent, const QVariantList& args)
     tradeno->setMaximumWidth(200);
     toolbar = framework::reportToolbar(this, kScheduleLayout);
     const input::ReportPictures pics = input::reportPictures(this, toolbar, QSize(72, 52));
-    printImage = pics.print;
-    previewImage = pics.preview;
-    fileImage = pics.file;
-    setupImage = pics.setup;
-    exportImage = pics.exportPicture;
-    quitImage = pics.quit;
-    adjustImage = pics.adjust;
+    input::takePictures(pics, printImage, previewImage, fileImage, setupImage, exportImage,
+                        adjustImage, quitImage);
 
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(16, 12, 16, 12);
-    top->addWidget(title);
-    auto* numberRow = new QHBoxLayout;
-    numberRow->addWidget(new QLabel(QStringLiteral("排課單號"), this));
-    numberRow->addWidget(tradeno);
-    numberRow->addStretch(1);
-    top->addLayout(numberRow);
-    auto* pictures = new QHBoxLayout;
-    for (QWidget* w :
-         {printImage, previewImage, fileImage, setupImage, exportImage, adjustImage, quitImage})
-        pictures->addWidget(w);
-    pictures->addStretch(1);
-    top->addLayout(pictures);
-    top->addWidget(toolbar);
-    top->addStretch(1);
+    input::layOutKeyReport(this, title, QStringLiteral("排課單號"), tradeno, pics, toolbar);
 
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });

@@ -4,14 +4,9 @@
 
 namespace memberpos::reports {
 
-void registerReportAdjustWindows()
+std::span<const ReportAdjustWindow> reportAdjustWindows()
 {
-    struct Window {
-        const char* report;
-        QStringList layouts;
-        QStringList names; // of the layouts in the second option group, where several
-    };
-    const Window windows[] = {
+    static const ReportAdjustWindow windows[] = {
         {"chkgoods", {"rpchkgoods"}, {}},
         {"ppointio", {"rppointio"}, {}},
         {"pctmpoint", {"rpctmpoint"}, {}},
@@ -30,7 +25,12 @@ void registerReportAdjustWindows()
         {"pctmgtot", {"rpctmgtot"}, {}},
         {"pdayvexpire", {"rpdayvexpire"}, {}},
     };
-    for (const Window& w : windows)
+    return windows;
+}
+
+void registerReportAdjustWindows()
+{
+    for (const ReportAdjustWindow& w : reportAdjustWindows())
         input::registerAdjustWindow(
             {QStringLiteral("scr_") + QLatin1String(w.report), true, w.layouts, w.names});
 }

@@ -4,7 +4,20 @@
 // screen runs when it opens and the export program its export icon runs. They are all
 // registered here, whichever report screens are built, so a report brings none of its own.
 
+#include <QStringList>
+
+#include <span>
+
 namespace memberpos::reports {
+
+struct ReportAdjustWindow {
+    const char* report;
+    QStringList layouts;
+    QStringList names; // of the layouts in the second option group, where several
+};
+
+// The report screens with an adjust window, and the layouts each edits.
+std::span<const ReportAdjustWindow> reportAdjustWindows();
 
 void registerReportAdjustWindows();
 

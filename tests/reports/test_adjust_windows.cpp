@@ -7,6 +7,7 @@
 #include "framework/screenshots.h"
 #include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
+#include "reports/adjust_windows.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
@@ -18,30 +19,8 @@ using namespace memberpos::test;
 
 namespace {
 
-struct Family {
-    const char* report;
-    QStringList layouts;
-    QStringList names;
-};
-
-const Family kFamily[] = {
-    {"chkgoods", {"rpchkgoods"}, {}},
-    {"ppointio", {"rppointio"}, {}},
-    {"pctmpoint", {"rpctmpoint"}, {}},
-    {"ptotctmp", {"rptotctmp"}, {}},
-    {"pctm", {"rpctm", "rpctm1"}, {"一般", "地址"}},
-    {"pgoods",
-     {"rpgoods", "rpgood1", "rpgood3", "rpgood4", "rpgood5", "rpgood6"},
-     {"一般表格", "規格表", "圖片表", "單價表", "成本表", "圖片表(含成本)"}},
-    {"chkpunch", {"rpchkpunch"}, {}},
-    {"pdateclass2", {"rpdateclass2"}, {}},
-    {"pdaygoods", {"rpdaygoods"}, {}},
-    {"pctmpoint2", {"rpctmpoint2"}, {}},
-    {"ppointio2", {"rppointio2"}, {}},
-    {"pvipcnast", {"rpvipcnast"}, {}},
-    {"pctmgtot", {"rpctmgtot"}, {}},
-    {"pdayvexpire", {"rpdayvexpire"}, {}},
-};
+using Family = reports::ReportAdjustWindow;
+const auto kFamily = reports::reportAdjustWindows();
 
 // A tap on an option's round mark.
 void pick(QRadioButton* b)

@@ -113,6 +113,32 @@ void bindNumber(sqlite3_stmt* st, int at, text::Decimal value)
     sqlite3_bind_text(st, at, t.c_str(), int(t.size()), SQLITE_TRANSIENT);
 }
 
+void bindOne(sqlite3_stmt* st, int at, const QString& v)
+{
+    bindText(st, at, v);
+}
+void bindOne(sqlite3_stmt* st, int at, text::Decimal v)
+{
+    bindNumber(st, at, v);
+}
+void bindOne(sqlite3_stmt* st, int at, int v)
+{
+    sqlite3_bind_int(st, at, v);
+}
+void bindOne(sqlite3_stmt* st, int at, std::int64_t v)
+{
+    sqlite3_bind_int64(st, at, v);
+}
+
+// A statement's binder for the values in the order of its placeholders.
+template <class... Values> auto binding(const Values&... values)
+{
+    return [&values...](sqlite3_stmt* st) {
+        int at = 0;
+        (bindOne(st, ++at, values), ...);
+    };
+}
+
 } // namespace
 
 SecondScreen::SecondScreen(QString workDir) : workDir_(std::move(workDir)) {}
@@ -128,29 +154,14 @@ bool SecondScreen::writeSummary(const Summary& s)
     File f(path());
     bool ok = f.ok() && f.exec("UPDATE scr2_data SET scr_line1 = ?, scr_line2 = ?, scr_line3 = ?, "
                                "itemcount = ?, tamount = ?, cashpay = ?, retcash = ?",
-                               [&](sqlite3_stmt* st) {
-                                   bindText(st, 1, s.line1);
-                                   bindText(st, 2, s.line2);
-                                   bindText(st, 3, s.line3);
-                                   sqlite3_bind_int(st, 4, s.itemcount);
-                                   bindNumber(st, 5, s.tamount);
-                                   bindNumber(st, 6, s.cashpay);
-                                   bindNumber(st, 7, s.retcash);
-                               });
+                               binding(s.line1, s.line2, s.line3, s.itemcount, s.tamount, s.cashpay,
+                                       s.retcash));
     if (ok && s.withMember) {
         const Member& m = s.member;
         ok = f.exec("UPDATE scr2_data SET ctmno = ?, vipno = ?, mobtel = ?, enddate = ?, "
                     "ctmname = ?, attention = ?, prepay = ?, photopath = ?",
-                    [&](sqlite3_stmt* st) {
-                        bindText(st, 1, m.ctmno);
-                        bindText(st, 2, m.vipno);
-                        bindText(st, 3, m.mobtel);
-                        bindText(st, 4, m.enddate);
-                        bindText(st, 5, m.ctmname);
-                        bindText(st, 6, m.attention);
-                        bindNumber(st, 7, m.prepay);
-                        bindText(st, 8, m.photopath);
-                    });
+                    binding(m.ctmno, m.vipno, m.mobtel, m.enddate, m.ctmname, m.attention, m.prepay,
+                            m.photopath));
     }
     ok = ok && f.commit();
     error_ = ok ? QString() : f.error();
@@ -164,18 +175,8 @@ bool insertLine(File& f, const SecondScreen::Line& l)
     return f.exec("INSERT INTO scr2_datai (pkno, goodname2, okind, gnote2, rem, tradeqty, "
                   "saleprice, prtmark, bpkno, tunitqty, delmark) "
                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)",
-                  [&](sqlite3_stmt* st) {
-                      sqlite3_bind_int64(st, 1, l.pkno);
-                      bindText(st, 2, l.goodname2);
-                      bindText(st, 3, l.okind);
-                      bindText(st, 4, l.gnote2);
-                      bindText(st, 5, l.rem);
-                      bindNumber(st, 6, l.tradeqty);
-                      bindNumber(st, 7, l.saleprice);
-                      sqlite3_bind_int(st, 8, l.prtmark);
-                      sqlite3_bind_int64(st, 9, l.bpkno);
-                      bindNumber(st, 10, l.tunitqty);
-                  });
+                  binding(l.pkno, l.goodname2, l.okind, l.gnote2, l.rem, l.tradeqty, l.saleprice,
+                          l.prtmark, l.bpkno, l.tunitqty));
 }
 
 } // namespace
@@ -195,13 +196,7 @@ bool SecondScreen::updateLine(const Line& l)
         f.ok() &&
         f.exec("UPDATE scr2_datai SET goodname2 = ?, okind = ?, tradeqty = ?, saleprice = ? "
                "WHERE pkno = ?",
-               [&](sqlite3_stmt* st) {
-                   bindText(st, 1, l.goodname2);
-                   bindText(st, 2, l.okind);
-                   bindNumber(st, 3, l.tradeqty);
-                   bindNumber(st, 4, l.saleprice);
-                   sqlite3_bind_int64(st, 5, l.pkno);
-               }) &&
+               binding(l.goodname2, l.okind, l.tradeqty, l.saleprice, l.pkno)) &&
         f.commit();
     error_ = ok ? QString() : f.error();
     return ok;
@@ -224,14 +219,7 @@ bool SecondScreen::mirrorLines(const std::vector<Line>& lines)
         }
         ok = f.exec("UPDATE scr2_datai SET goodname2 = ?, rem = ?, tradeqty = ?, saleprice = ?, "
                     "tunitqty = ? WHERE pkno = ?",
-                    [&](sqlite3_stmt* st) {
-                        bindText(st, 1, l.goodname2);
-                        bindText(st, 2, l.rem);
-                        bindNumber(st, 3, l.tradeqty);
-                        bindNumber(st, 4, l.saleprice);
-                        bindNumber(st, 5, l.tunitqty);
-                        sqlite3_bind_int64(st, 6, l.pkno);
-                    });
+                    binding(l.goodname2, l.rem, l.tradeqty, l.saleprice, l.tunitqty, l.pkno));
     }
     ok = ok && f.run("UPDATE scr2_datai SET delmark = 1");
     for (const Line& l : lines) {

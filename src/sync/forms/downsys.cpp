@@ -46,12 +46,8 @@ const RowDef kRows[] = {
 Downsys::Downsys(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("downsys"), parent)
 {
-    setWindowTitle(core::text(msg::downloadCaption));
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
     constexpr int width = 860;
-    masters::touchDialogTitle(this, core::text(msg::downloadCaption), width - 32);
+    frameSectionForm(this, core::text(msg::downloadCaption), width);
 
     const QDate today =
         core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
@@ -69,12 +65,7 @@ Downsys::Downsys(QWidget* parent, const QVariantList& args)
     cancelButton = new QPushButton(core::text(msg::cancel), this);
     cancelButton->setObjectName(QStringLiteral("Command2"));
 
-    cmd_ = new framework::Cmdmenu(this);
-    cmd_->setObjectName(QStringLiteral("cmdmenu1"));
-    cmd_->hide();
-    funbar = new input::Funbar(cmd_, this);
-    for (input::PictureButton* p : {funbar->prnbtn, funbar->adjbtn})
-        masters::dropPicture(funbar, p);
+    funbar = sectionFunbar(this, cmd_);
 
     constexpr int x = 16;
     constexpr int rangeWidth = 480;
@@ -88,10 +79,7 @@ Downsys::Downsys(QWidget* parent, const QVariantList& args)
         }
     }
     y += 8;
-    funbar->setGeometry(x, y, funbar->sizeHint().width(), 56);
-    downloadButton->setGeometry(width - 16 - 2 * 120 - 8, y, 120, 56);
-    cancelButton->setGeometry(width - 16 - 120, y, 120, 56);
-    y += 60;
+    y = placeSectionKeys(funbar, downloadButton, cancelButton, x, y, width);
     waitText->setGeometry(x, y, width - 32, 28);
     y += 36;
     setFixedSize(width, y);

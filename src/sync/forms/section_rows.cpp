@@ -2,10 +2,13 @@
 
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "framework/cmdmenu.h"
 #include "framework/rangefields.h"
 #include "framework/simplecontrols.h"
 #include "input/calendar.h"
+#include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "platform/text/rocdate.h"
 #include "sync/messages.h"
@@ -13,6 +16,7 @@
 
 #include <QLayout>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace memberpos::sync::forms {
 
@@ -22,6 +26,35 @@ QChar dateType()
     return core::markChar(core::marks::date_type);
 }
 } // namespace
+
+void frameSectionForm(framework::Stdforms* form, const QString& caption, int width)
+{
+    form->setWindowTitle(caption);
+    form->setWindowFlags(form->windowFlags() | Qt::FramelessWindowHint);
+    form->pxytype = 5;
+    form->setPcondflag(framework::kEditing);
+    masters::touchDialogTitle(form, caption, width - 32);
+}
+
+input::Funbar* sectionFunbar(framework::Stdforms* form, framework::Cmdmenu*& cmd)
+{
+    cmd = new framework::Cmdmenu(form);
+    cmd->setObjectName(QStringLiteral("cmdmenu1"));
+    cmd->hide();
+    auto* funbar = new input::Funbar(cmd, form);
+    for (input::PictureButton* p : {funbar->prnbtn, funbar->adjbtn})
+        masters::dropPicture(funbar, p);
+    return funbar;
+}
+
+int placeSectionKeys(input::Funbar* funbar, QPushButton* run, QPushButton* cancel, int x, int y,
+                     int width)
+{
+    funbar->setGeometry(x, y, funbar->sizeHint().width(), 56);
+    run->setGeometry(width - 16 - 2 * 120 - 8, y, 120, 56);
+    cancel->setGeometry(width - 16 - 120, y, 120, 56);
+    return y + 60;
+}
 
 QString shownDate(const QDate& date)
 {

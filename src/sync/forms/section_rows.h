@@ -6,16 +6,20 @@
 #include <optional>
 
 class QLineEdit;
+class QPushButton;
 class QWidget;
 
 namespace memberpos::framework {
 class Chkbox;
+class Cmdmenu;
 class Pchoice_x;
+class Stdforms;
 } // namespace memberpos::framework
 
 namespace memberpos::input {
+class Funbar;
 class PictureButton;
-}
+} // namespace memberpos::input
 
 namespace memberpos::sync {
 struct DateRange;
@@ -36,6 +40,17 @@ SectionRow sectionRow(QWidget* form, const QString& name, const QString& rangeCa
                       const QString& boxCaption, bool allowed, const QDate& from, const QDate& to);
 // Places a row at `y`: the box, the range and the two pictures; returns the next free y.
 int placeRow(const SectionRow& row, int x, int y, int rangeWidth);
+
+// The frame the upload and download forms share: a frameless touch dialog `width` wide
+// under its caption, its check boxes, dates and keyboard taking input for its whole life.
+void frameSectionForm(framework::Stdforms* form, const QString& caption, int width);
+// The function bar under the rows (the keyboard, the teaching page, the manual and close),
+// over a hidden record toolbar made for it in `cmd`.
+input::Funbar* sectionFunbar(framework::Stdforms* form, framework::Cmdmenu*& cmd);
+// Places the function bar and the run and cancel keys at `y` of a form `width` wide;
+// returns the next free y.
+int placeSectionKeys(input::Funbar* funbar, QPushButton* run, QPushButton* cancel, int x, int y,
+                     int width);
 
 // A date as the fields show it (the date layout of the settings); blank for no date.
 QString shownDate(const QDate& date);

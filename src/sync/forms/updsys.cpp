@@ -52,13 +52,8 @@ const RowDef kRows[] = {
 Updsys::Updsys(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("updsys"), parent)
 {
-    setWindowTitle(core::text(msg::uploadCaption));
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    pxytype = 5;
-    // The check boxes, the dates and the keyboard take input for the form's whole life.
-    setPcondflag(framework::kEditing);
     constexpr int width = 860;
-    masters::touchDialogTitle(this, core::text(msg::uploadCaption), width - 32);
+    frameSectionForm(this, core::text(msg::uploadCaption), width);
 
     const QDate today =
         core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
@@ -79,13 +74,7 @@ Updsys::Updsys(QWidget* parent, const QVariantList& args)
     cancelButton = new QPushButton(core::text(msg::cancel), this);
     cancelButton->setObjectName(QStringLiteral("Command2"));
 
-    // The function bar offers the keyboard, the teaching page, the manual and close.
-    cmd_ = new framework::Cmdmenu(this);
-    cmd_->setObjectName(QStringLiteral("cmdmenu1"));
-    cmd_->hide();
-    funbar = new input::Funbar(cmd_, this);
-    for (input::PictureButton* p : {funbar->prnbtn, funbar->adjbtn})
-        masters::dropPicture(funbar, p);
+    funbar = sectionFunbar(this, cmd_);
 
     constexpr int x = 16;
     constexpr int rangeWidth = 480;
@@ -101,10 +90,7 @@ Updsys::Updsys(QWidget* parent, const QVariantList& args)
             scheduleNote->setGeometry(side, top, width - 16 - side, 48);
     }
     y += 8;
-    funbar->setGeometry(x, y, funbar->sizeHint().width(), 56);
-    uploadButton->setGeometry(width - 16 - 2 * 120 - 8, y, 120, 56);
-    cancelButton->setGeometry(width - 16 - 120, y, 120, 56);
-    y += 60;
+    y = placeSectionKeys(funbar, uploadButton, cancelButton, x, y, width);
     progress->setGeometry(x, y, width - 32, 28);
     y += 36;
     setFixedSize(width, y);

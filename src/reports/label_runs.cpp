@@ -23,6 +23,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <functional>
 
 namespace memberpos::reports {
 
@@ -129,6 +130,41 @@ bool userProgram()
     return core::markChar(marks::label_prog_source) == QLatin1Char('1');
 }
 
+// The shop's own label program over the rows of `sql`, with the run's copies and lengths
+// added to its values `v` (the name and code lengths under the names it knows them by).
+LabelRunEnd runUserProgram(db::Connection& c, const QString& program, QVariantMap v,
+                           const LabelSettings& st, int copies, const char* nameLenKey,
+                           const char* codeLenKey, const std::string& sql,
+                           const std::vector<db::Value>& params, LabelLibrary* library)
+{
+    v.insert(QStringLiteral("nPcount"), copies);
+    v.insert(QStringLiteral("nBarcodelen"), st.barcodeLen);
+    v.insert(QLatin1String(nameLenKey), st.nameLen);
+    v.insert(QLatin1String(codeLenKey), st.codeLen);
+    runLabelProgram(program, v, rowsOf(c, sql, params), library);
+    return LabelRunEnd::ProgramRan;
+}
+
+// The rows into the work table and through the copy grid `grid`; the rows the user kept
+// with their key (`key`) are printed, each after `finish` where one is given.
+LabelRunEnd confirmAndPrint(db::Connection& c, const std::string& table, LabelKind kind,
+                            const LabelSettings& st, std::vector<LabelRow> rows,
+                            const QString& grid, QString LabelRow::*key, LabelLibrary* library,
+                            QWidget* owner, const std::function<void(LabelRow&)>& finish = {})
+{
+    writeLabelRows(c, table, kind, st, rows);
+    if (!confirmed(grid, table, owner))
+        return LabelRunEnd::Cancelled;
+    rows = readLabelRows(c, table, kind);
+    std::erase_if(rows, [key](const LabelRow& r) { return (r.*key).trimmed().isEmpty(); });
+    if (finish)
+        for (LabelRow& r : rows)
+            finish(r);
+    writeLabelRows(c, table, kind, st, rows);
+    printLabels(c, table, kind, st, library, owner);
+    return LabelRunEnd::Printed;
+}
+
 } // namespace
 
 // --- member barcode labels ------------------------------------------------------------------
@@ -154,18 +190,12 @@ LabelRunEnd runMemberLabels(db::Session& session, const MemberLabelFilters& f, Q
         v.insert(QStringLiteral("dEdatadate"), dateText(f.dateTo));
         v.insert(QStringLiteral("cCtmkname"), f.kind);
         v.insert(QStringLiteral("cCrareano"), f.region);
-        v.insert(QStringLiteral("nPcount"), f.copies);
-        v.insert(QStringLiteral("nBarcodelen"), st.barcodeLen);
-        v.insert(QStringLiteral("nCnamelen"), st.nameLen);
-        v.insert(QStringLiteral("nCardnolen"), st.codeLen);
-        runLabelProgram(QStringLiteral("plabelsetc"), v,
-                        rowsOf(c,
-                               "SELECT ctmno, ctmname, salesno, datadate, ctmkname, crareano, "
-                               "vipno FROM ctm" +
-                                   where + " ORDER BY " + d.machineOrder("ctmno"),
-                               params),
-                        library.get());
-        return LabelRunEnd::ProgramRan;
+        return runUserProgram(c, QStringLiteral("plabelsetc"), v, st, f.copies, "nCnamelen",
+                              "nCardnolen",
+                              "SELECT ctmno, ctmname, salesno, datadate, ctmkname, crareano, "
+                              "vipno FROM ctm" +
+                                  where + " ORDER BY " + d.machineOrder("ctmno"),
+                              params, library.get());
     }
     if (const auto problem = lengthProblem(st)) {
         core::msgbox(*problem);
@@ -202,14 +232,8 @@ LabelRunEnd runMemberLabels(db::Session& session, const MemberLabelFilters& f, Q
         core::msgbox(core::text(labelmsg::noData));
         return LabelRunEnd::NoData;
     }
-    writeLabelRows(c, work.name(), LabelKind::Member, st, rows);
-    if (!confirmed(QStringLiteral("plabbroc2"), work.name(), owner))
-        return LabelRunEnd::Cancelled;
-    rows = readLabelRows(c, work.name(), LabelKind::Member);
-    std::erase_if(rows, [](const LabelRow& r) { return r.ctmno.trimmed().isEmpty(); });
-    writeLabelRows(c, work.name(), LabelKind::Member, st, rows);
-    printLabels(c, work.name(), LabelKind::Member, st, library.get(), owner);
-    return LabelRunEnd::Printed;
+    return confirmAndPrint(c, work.name(), LabelKind::Member, st, std::move(rows),
+                           QStringLiteral("plabbroc2"), &LabelRow::ctmno, library.get(), owner);
 }
 
 // --- goods barcode labels -------------------------------------------------------------------
@@ -228,17 +252,11 @@ LabelRunEnd runGoodsLabels(db::Session& session, const GoodsLabelFilters& f, QWi
         v.insert(QStringLiteral("cBgoodno"), f.goodFrom);
         v.insert(QStringLiteral("cEgoodno"), f.goodTo);
         v.insert(QStringLiteral("cKindno"), f.kind);
-        v.insert(QStringLiteral("nPcount"), f.copies);
-        v.insert(QStringLiteral("nBarcodelen"), st.barcodeLen);
-        v.insert(QStringLiteral("nGnamelen"), st.nameLen);
-        v.insert(QStringLiteral("nListplen"), st.codeLen);
-        runLabelProgram(QStringLiteral("plabelset"), v,
-                        rowsOf(c,
-                               "SELECT goodno, goodname, gbarcode, kindno, listprice FROM goods" +
-                                   where + " ORDER BY " + d.machineOrder("goodno"),
-                               params),
-                        library.get());
-        return LabelRunEnd::ProgramRan;
+        return runUserProgram(c, QStringLiteral("plabelset"), v, st, f.copies, "nGnamelen",
+                              "nListplen",
+                              "SELECT goodno, goodname, gbarcode, kindno, listprice FROM goods" +
+                                  where + " ORDER BY " + d.machineOrder("goodno"),
+                              params, library.get());
     }
     if (const auto problem = lengthProblem(st)) {
         core::msgbox(*problem);
@@ -271,17 +289,13 @@ LabelRunEnd runGoodsLabels(db::Session& session, const GoodsLabelFilters& f, QWi
         core::msgbox(core::text(labelmsg::noData));
         return LabelRunEnd::NoData;
     }
-    writeLabelRows(c, work.name(), LabelKind::Goods, st, rows);
-    if (!confirmed(QStringLiteral("plabbrog2"), work.name(), owner))
-        return LabelRunEnd::Cancelled;
-    rows = readLabelRows(c, work.name(), LabelKind::Goods);
-    std::erase_if(rows, [](const LabelRow& r) { return r.goodno.trimmed().isEmpty(); });
+    // Without the card content a label's barcode is its goods code.
+    std::function<void(LabelRow&)> finish;
     if (!st.cardContent())
-        for (LabelRow& r : rows)
-            r.gbarcode = r.goodno;
-    writeLabelRows(c, work.name(), LabelKind::Goods, st, rows);
-    printLabels(c, work.name(), LabelKind::Goods, st, library.get(), owner);
-    return LabelRunEnd::Printed;
+        finish = [](LabelRow& r) { r.gbarcode = r.goodno; };
+    return confirmAndPrint(c, work.name(), LabelKind::Goods, st, std::move(rows),
+                           QStringLiteral("plabbrog2"), &LabelRow::goodno, library.get(), owner,
+                           finish);
 }
 
 // --- mailing labels -------------------------------------------------------------------------

@@ -3,8 +3,8 @@
 // cost) at the staff member's rate, exact to the amount decimals; commissions of 0 or less
 // dropped after the no-data test (a return, a discount line, a line sold below cost, staff
 // without a rate), staff without a staff record, a removed goods item counting at the cost
-// recorded on its line, void bills, the staff totals, the staff pickers, the printed pages
-// and the screenshots.
+// recorded on its line, void bills and lines without a bill, the staff totals, the staff pickers,
+// the printed pages and the screenshots.
 #include "report_fixture.h"
 
 #include "framework/rangefields.h"
@@ -59,6 +59,7 @@ protected:
         saleLine("T5", "G1", "5", "150", "0");
         sale("T6", "2024-05-04", "S4"); // sold below cost: every line dropped
         saleLine("T6", "G1", "1", "70", "0");
+        looseLine("T9", "2024-04-01", "", "G1", "1", "0"); // its bill is gone: never taken
     }
     void staff(const std::string& no, const std::string& name, const char* rate)
     {
@@ -191,6 +192,7 @@ TEST_P(Commission, RangesAndTheNoDataTest)
         {"a trimmed staff bound is a prefix", "S2", "S2", "", "2024/05/20", 1, 1, false},
         {"an emptied end sets no limit", "S2", "", "", "2024/05/20", 1, 1, false},
         {"a period without sales", "", "", "2024/06/01", "2024/06/30", 0, 0, true},
+        {"only a line whose bill is gone", "", "", "2024/04/01", "2024/04/01", 0, 0, true},
     };
     auto f = open();
     for (const Case& c : cases) {

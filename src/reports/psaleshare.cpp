@@ -7,6 +7,7 @@
 #include "reports/keyrange.h"
 #include "reports/linefields.h"
 #include "reports/messages.h"
+#include "reports/settings_positions.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>

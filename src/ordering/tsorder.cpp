@@ -51,6 +51,7 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("tsorder"), parent)
 {
     setWindowTitle(core::text(msg::tsorderTitle));
+    handover = tableHandOver(args);
     const auto settings = readOrderingSettings(core::workDir());
     look_ = lookFromSettings(settings);
     pmtotbtn = setting(settings, "pmtotbtn", pmtotbtn, 2);

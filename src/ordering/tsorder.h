@@ -4,6 +4,7 @@
 // buttons. It fills its menu grid's first page itself; the buttons fill the rest.
 #include "framework/stdforms.h"
 #include "ordering/host.h"
+#include "ordering/tableops.h"
 
 #include <memory>
 #include <vector>
@@ -44,6 +45,8 @@ public:
     framework::Udfbtn* udfbtn1 = nullptr;
     framework::Udfbtn* udfbtn2 = nullptr;
     QPushButton* closeButton = nullptr;
+    // The table a map handed over (none when opened for an order by its number).
+    std::optional<TableHandOver> handover;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -11,7 +11,6 @@
 #include "ordering/sptable.h"
 #include "ordering/tsmap_host.h"
 #include "ordering/tsmap_messages.h"
-#include "platform/db/view.h"
 #include "users/class2.h"
 
 #include <QLabel>
@@ -340,20 +339,20 @@ void Tablebtn::setupTouch()
     if (host_.pprepkno != 0)
         if (auto* b = sibling<Tablebtn>(host_.pprepkno))
             b->setFrame(Frame::None);
-    if (db::View* v = host_.tstableView()) {
-        for (bool more = v->first(); more; more = v->next()) {
-            if (db::asInt(v->value("pkno")) != ppkno)
+    if (const std::vector<OrderingRow>* rows = host_.tstable_v()) {
+        for (const OrderingRow& r : *rows) {
+            if (r.integer("pkno") != ppkno)
                 continue;
-            static const char* fields[10] = {"tbtype", "tbwidth", "tbheight",  "tbcolor",
-                                             "tbfont", "tableno", "tablename", "pkno",
+            static const char* fields[10] = {"tbtype", "tbwidth",   "tbheight", "tbcolor",
+                                             "tbfont", "tableno",   "tablename", "pkno",
                                              "tbleft", "tbtop"};
             for (int i = 0; i < 10; ++i)
                 if (QLineEdit* e = host_.getkey(i + 2)) {
-                    const db::Value& value = v->value(fields[i]);
-                    const auto* d = std::get_if<db::Decimal>(&value);
-                    e->setText(d ? QString::fromStdString(
-                                       d->toString(d->raw() % db::Decimal::kOne ? 2 : 0))
-                                 : QString::fromStdString(db::asText(value)).trimmed());
+                    const db::Decimal d = r.number(fields[i]);
+                    const bool text = i == 4 || i == 5 || i == 6;
+                    e->setText(text ? r.text(fields[i]).trimmed()
+                                    : QString::fromStdString(
+                                          d.toString(d.raw() % db::Decimal::kOne ? 2 : 0)));
                 }
             break;
         }

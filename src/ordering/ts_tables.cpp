@@ -286,15 +286,7 @@ db::DatabaseDef build()
     lines.order = {"tradeno", "line_no"};
     lines.sendUpdates = true;
     lines.keyFields = {"tradeno", "pkno"};
-    // The table map's rows of one area while its layout is set up.
-    db::ViewDef layout;
-    layout.name = "tstable_v";
-    layout.baseTable = "tstable";
-    layout.filter = db::ViewFilter::EqualsParam;
-    layout.filterField = "areano";
-    layout.order = {"areano", "pkno"};
-    layout.keyFields = {"areano", "pkno"};
-    def.views = {header, lines, layout};
+    def.views = {header, lines};
     return def;
 }
 

@@ -13,7 +13,6 @@
 #include "ordering/ts_tables.h"
 #include "ordering/tsmap_messages.h"
 #include "platform/db/session.h"
-#include "platform/db/view.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -257,8 +256,6 @@ Tsmap::Tsmap(QWidget* parent, const QVariantList& args)
         getkeys_.push_back(g);
     }
     setupFields_->hide();
-    view_ = &db::View::open(session(), "tstable_v");
-    view_->setParameter(db::Value{fixedCode(pnowareano, 10).toStdString()});
 
     resize(screenSize());
     start(args.mid(0, 0));
@@ -337,7 +334,11 @@ void Tsmap::toggleSetup()
     setup_ = setupbtn->isChecked();
     if (setup_) {
         timer1()->stop();
-        view_->requery();
+        const ReadResult rows = readArea(store(), pnowareano);
+        if (!rows.ok)
+            core::msgbox(store().onServer() ? core::text(msg::channelFailed)
+                                            : core::text(msg::saveFailed).arg(rows.error));
+        layout_ = rows.rows;
         setupFields_->show();
         setupFields_->raise();
     } else {

@@ -14,9 +14,6 @@ class QFrame;
 class QLabel;
 class QPushButton;
 
-namespace memberpos::db {
-class View;
-}
 namespace memberpos::framework {
 class Getkey;
 class Stextbox;
@@ -41,7 +38,7 @@ public:
     QWidget* tablectn() override;
     QLineEdit* stextbox1() override;
     QLineEdit* getkey(int) override { return nullptr; }
-    db::View* tstableView() override { return nullptr; }
+    const std::vector<OrderingRow>* tstable_v() override { return nullptr; }
     const OrderingLook& look() const override { return look_; }
     const TableSettings& settings() const override { return settings_; }
     TableStore& store() override;
@@ -91,7 +88,7 @@ public:
     explicit Tsmap(QWidget* parent = nullptr, const QVariantList& args = {});
 
     QLineEdit* getkey(int n) override;
-    db::View* tstableView() override { return setup_ ? view_ : nullptr; }
+    const std::vector<OrderingRow>* tstable_v() override { return setup_ ? &layout_ : nullptr; }
     QPushButton* setupbtn = nullptr;
 
     Tablebtn* button(long long key) const;
@@ -107,7 +104,7 @@ private:
     void build();
     void toggleSetup();
     bool setup_ = false;
-    db::View* view_ = nullptr;
+    std::vector<OrderingRow> layout_;
     QWidget* setupFields_ = nullptr;
     std::vector<framework::Getkey*> getkeys_;
 };

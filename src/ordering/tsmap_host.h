@@ -8,14 +8,11 @@
 
 #include <QDateTime>
 #include <QString>
+#include <vector>
 
 class QLineEdit;
 class QTimer;
 class QWidget;
-
-namespace memberpos::db {
-class View;
-}
 
 namespace memberpos::ordering {
 
@@ -45,8 +42,9 @@ public:
     virtual QLineEdit* stextbox1() = 0;
     // The set-up fields getkey2 ... getkey11 (nullptr for a map without them).
     virtual QLineEdit* getkey(int n) = 0;
-    // tstable_v: the area's rows while the layout is edited (nullptr otherwise).
-    virtual db::View* tstableView() = 0;
+    // tstable_v: the area's rows, read from the path when the layout editing began
+    // (nullptr while it is not edited).
+    virtual const std::vector<OrderingRow>* tstable_v() = 0;
     virtual const OrderingLook& look() const = 0;
     virtual const TableSettings& settings() const = 0;
     // The rows of the path `psqlquery` names now.

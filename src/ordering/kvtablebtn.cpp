@@ -10,6 +10,7 @@
 #include "ordering/messages.h"
 #include "ordering/tsmap_host.h"
 #include "ordering/tsmap_messages.h"
+#include "ordering/tsorder.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -146,13 +147,15 @@ std::optional<bool> Kvtablebtn::open()
     }
     const QString time = host_.now().toString(QStringLiteral("HH:mm"));
     if (!pbtrem.isEmpty() && pbtrem != pnowtableno)
-        framework::openForm(host_.orderingForm(),
-                            {5, 1, pbtrem, time, pbtrem.left(1), operatorId, host_.paddmode},
-                            host_.hostWidget());
+        framework::openForm(
+            host_.orderingForm(),
+            Tsorder::tableArgs({pbtrem, time, pbtrem.left(1), operatorId, host_.paddmode}),
+            host_.hostWidget());
     else
         framework::openForm(
             host_.orderingForm(),
-            {5, 1, pnowtableno, time, host_.pnowareano.trimmed(), operatorId, host_.paddmode},
+            Tsorder::tableArgs(
+                {pnowtableno, time, host_.pnowareano.trimmed(), operatorId, host_.paddmode}),
             host_.hostWidget());
     // The mark goes when the ordering form closes, or every other workstation would be
     // refused from then on.

@@ -11,6 +11,7 @@
 #include "ordering/sptable.h"
 #include "ordering/tsmap_host.h"
 #include "ordering/tsmap_messages.h"
+#include "ordering/tsorder.h"
 #include "users/class2.h"
 
 #include <QLabel>
@@ -454,9 +455,10 @@ std::optional<bool> Tablebtn::open()
             if (!cSchno.trimmed().isEmpty())
                 core::globals()._xschno = cSchno;
             const QString time = host_.now().toString(QStringLiteral("HH:mm"));
-            framework::openForm(host_.orderingForm(),
-                                {5, 1, pnowtableno, time, area, cUserno, host_.paddmode},
-                                host_.hostWidget());
+            framework::openForm(
+                host_.orderingForm(),
+                Tsorder::tableArgs({pnowtableno, time, area, cUserno, host_.paddmode}),
+                host_.hostWidget());
             if (mark.outcome == MarkOutcome::Taken) {
                 const WriteResult wr = releaseMark(store, "tstable", tableKey(area, pnowtableno),
                                                    firstDesignMark(), id);

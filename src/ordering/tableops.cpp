@@ -829,19 +829,6 @@ ChangeResult changeSlot(TableStore& store, const QString& tradeno, const QString
     });
 }
 
-std::optional<TableHandOver> tableHandOver(const QVariantList& args)
-{
-    if (args.size() != 7 || args.at(0).toInt() != 5 || args.at(1).toInt() != 1)
-        return std::nullopt;
-    TableHandOver h;
-    h.tableno = args.at(2).toString().trimmed();
-    h.time = args.at(3).toString().trimmed();
-    h.area = args.at(4).toString().trimmed();
-    h.operatorId = args.at(5).toString().trimmed();
-    h.addmode = args.at(6).toBool();
-    return h;
-}
-
 QString secondScreenProgram()
 {
     QSettings ini(core::installConfigPath(), QSettings::IniFormat);

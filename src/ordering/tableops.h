@@ -220,19 +220,6 @@ ChangeResult changeSlot(TableStore& store, const QString& tradeno, const QString
                         int sourceSlot, const QString& target, const QString& targetArea,
                         int targetSlot);
 
-// --- the hand-over to the ordering form --------------------------------------------------
-// The seven values a map opens the ordering form with: 5, 1, the table number, the order
-// time HH:MM, the area, the operator and the add mode.
-struct TableHandOver {
-    QString tableno;
-    QString time;
-    QString area;
-    QString operatorId;
-    bool addmode = false;
-};
-// The hand-over of an ordering form's arguments; none when they are not a map's.
-std::optional<TableHandOver> tableHandOver(const QVariantList& args);
-
 // --- the second screen -------------------------------------------------------------------
 // The second-screen program of the installation (install.ini [secondscreen] program=, an
 // absolute path); empty when none is set.

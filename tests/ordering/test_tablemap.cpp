@@ -440,9 +440,9 @@ TEST_P(TsmapTest, OpeningHandsTheTableOverAndClearsItsMark)
     table(2, QStringLiteral("A2"), {{"nowcond", txt(QString::fromUtf8(kReserved))}});
     setClock(9, 5);
     QString markDuringOrder;
-    std::optional<TableHandOver> handed;
+    std::optional<TableOpening> handed;
     drive[QStringLiteral("tsorder")] = [&](framework::Stdforms& f) {
-        handed = static_cast<Tsorder&>(f).handover;
+        handed = static_cast<Tsorder&>(f).table();
         markDuringOrder = QString::number(row(1).integer("opmark")) + row(1).text("opuser");
         // The ordering form writes the table's row before it closes.
         ordering::TableWrite w;
@@ -460,9 +460,9 @@ TEST_P(TsmapTest, OpeningHandsTheTableOverAndClearsItsMark)
     ASSERT_EQ(opened, QStringList{QStringLiteral("tsorder")});
     ASSERT_TRUE(handed);
     EXPECT_EQ(handed->tableno, QStringLiteral("A1"));
-    EXPECT_EQ(handed->time, QStringLiteral("09:05"));
-    EXPECT_EQ(handed->area, QStringLiteral("A"));
-    EXPECT_EQ(handed->operatorId, QStringLiteral("S01"));
+    EXPECT_EQ(handed->intime, QStringLiteral("09:05"));
+    EXPECT_EQ(handed->areano, QStringLiteral("A"));
+    EXPECT_EQ(handed->opuser, QStringLiteral("S01"));
     EXPECT_TRUE(handed->addmode);
     EXPECT_FALSE(m->paddmode);
     EXPECT_EQ(markDuringOrder, QStringLiteral("1RUN1"));
@@ -598,7 +598,7 @@ TEST_P(TsmapTest, TheConfirmationFormsFindTheOperator)
     m.reset();
     settings[QStringLiteral("table_confirm_form")] = QStringLiteral("1");
     m = open<Tsmap>("tsmap");
-    std::optional<TableHandOver> handed;
+    std::optional<TableOpening> handed;
     drive[QStringLiteral("chklogin2")] = [](framework::Stdforms& f) {
         auto& d = static_cast<users::Class2&>(f);
         QTest::mouseClick(d.account, Qt::LeftButton);
@@ -610,14 +610,14 @@ TEST_P(TsmapTest, TheConfirmationFormsFindTheOperator)
         QTest::mouseClick(d.keys->key(QStringLiteral("okbtn")), Qt::LeftButton);
     };
     drive[QStringLiteral("tsorder")] = [&](framework::Stdforms& f) {
-        handed = static_cast<Tsorder&>(f).handover;
+        handed = static_cast<Tsorder&>(f).table();
         f.reject();
     };
     opened.clear();
     touch(*m, 1);
     EXPECT_EQ(opened, (QStringList{QStringLiteral("chklogin2"), QStringLiteral("tsorder")}));
     ASSERT_TRUE(handed);
-    EXPECT_EQ(handed->operatorId, QStringLiteral("C01"));
+    EXPECT_EQ(handed->opuser, QStringLiteral("C01"));
     EXPECT_EQ(core::globals()._xschno.trimmed(), QStringLiteral("晚班"));
 }
 

@@ -74,10 +74,10 @@ TEST_P(Tsmap2Test, OpeningMarksTheSlotAndGivesItBack)
              {3, {{"tabno", txt("A3")}, {"ttime", txt("12:00")}, {"btrem", txt("A2")}}},
              {4, {{"tabno", txt("A4")}, {"opuser", txt("POS2")}, {"opmach", txt("pos2")}}}});
     const QString id = secondDesignId(thisWorkstation());
-    std::optional<TableHandOver> handed;
+    std::optional<TableOpening> handed;
     QString holder;
     drive[QStringLiteral("tsorder")] = [&](framework::Stdforms& f) {
-        handed = static_cast<Tsorder&>(f).handover;
+        handed = static_cast<Tsorder&>(f).table();
         holder = area(QStringLiteral("A")).text("opuser3");
         f.reject();
     };
@@ -86,8 +86,8 @@ TEST_P(Tsmap2Test, OpeningMarksTheSlotAndGivesItBack)
     touch(m->slot(3)->execbtn);
     ASSERT_TRUE(handed);
     EXPECT_EQ(handed->tableno, QStringLiteral("A2"));
-    EXPECT_EQ(handed->area, QStringLiteral("A"));
-    EXPECT_EQ(handed->operatorId, QStringLiteral("M01"));
+    EXPECT_EQ(handed->areano, QStringLiteral("A"));
+    EXPECT_EQ(handed->opuser, QStringLiteral("M01"));
     EXPECT_EQ(holder, id);
     // The mark goes when the ordering form closes.
     EXPECT_EQ(area(QStringLiteral("A")).text("opuser3"), QString());

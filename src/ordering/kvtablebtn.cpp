@@ -152,11 +152,10 @@ std::optional<bool> Kvtablebtn::open()
             Tsorder::tableArgs({pbtrem, time, pbtrem.left(1), operatorId, host_.paddmode}),
             host_.hostWidget());
     else
-        framework::openForm(
-            host_.orderingForm(),
-            Tsorder::tableArgs(
-                {pnowtableno, time, host_.pnowareano.trimmed(), operatorId, host_.paddmode}),
-            host_.hostWidget());
+        framework::openForm(host_.orderingForm(),
+                            Tsorder::tableArgs({pnowtableno, time, host_.pnowareano.trimmed(),
+                                                operatorId, host_.paddmode}),
+                            host_.hostWidget());
     // The mark goes when the ordering form closes, or every other workstation would be
     // refused from then on.
     if (mark == MarkOutcome::Taken &&

@@ -344,8 +344,8 @@ void Tablebtn::setupTouch()
         for (const OrderingRow& r : *rows) {
             if (r.integer("pkno") != ppkno)
                 continue;
-            static const char* fields[10] = {"tbtype", "tbwidth",   "tbheight", "tbcolor",
-                                             "tbfont", "tableno",   "tablename", "pkno",
+            static const char* fields[10] = {"tbtype", "tbwidth", "tbheight",  "tbcolor",
+                                             "tbfont", "tableno", "tablename", "pkno",
                                              "tbleft", "tbtop"};
             for (int i = 0; i < 10; ++i)
                 if (QLineEdit* e = host_.getkey(i + 2)) {

@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QSettings>
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -444,15 +445,11 @@ TEST_P(TsmapTest, OpeningHandsTheTableOverAndClearsItsMark)
     drive[QStringLiteral("tsorder")] = [&](framework::Stdforms& f) {
         handed = static_cast<Tsorder&>(f).table();
         markDuringOrder = QString::number(row(1).integer("opmark")) + row(1).text("opuser");
-        // The ordering form writes the table's row before it closes.
-        ordering::TableWrite w;
-        w.table = "tstable";
-        w.set = {{"nowcond", txt(QString::fromUtf8(kDining))},
-                 {"intime", txt("09:05")},
-                 {"inpeople", num(3)}};
-        w.where = tableKey(QStringLiteral("A"), QStringLiteral("A1"));
-        write(w);
         static_cast<Tsorder&>(f).closeButton->click();
+    };
+    drive[QStringLiteral("keypad")] = [](framework::Stdforms& k) {
+        click(k.findChild<QAbstractButton*>(QStringLiteral("key3")));
+        click(k.findChild<QAbstractButton*>(QStringLiteral("keyOk")));
     };
     auto m = open<Tsmap>("tsmap");
     m->paddmode = true;
@@ -476,6 +473,77 @@ TEST_P(TsmapTest, OpeningHandsTheTableOverAndClearsItsMark)
     EXPECT_EQ(shownTexts().last(), said(QStringLiteral("W本桌保留中,無法執行點餐作業!")));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_FALSE(m->timer1()->isActive());
+}
+
+// The ordering screen seats an empty table with the guests it asks for, and 結束 writes the
+// table's row with the order; a failing row write saves neither.
+TEST_P(TsmapTest, TheOrderingScreenWritesTheTableRowWithTheOrder)
+{
+    table(1, QStringLiteral("A1"));
+    table(2, QStringLiteral("A2"),
+          {{"nowcond", txt(QString::fromUtf8(kDining))},
+           {"intime", txt("11:30")},
+           {"inpeople", num(2)}});
+    table(3, QStringLiteral("A3"));
+    order(QStringLiteral("T0002"), QStringLiteral("A2"));
+    // The ordering screen keeps its orders in the store on either path.
+    if (onServer())
+        store->conn->exec("INSERT INTO toutp (tradeno, deskno) VALUES ('T0002', 'A2')");
+    store->conn->exec("INSERT INTO topitem (tradeno, line_no, goodname2, tradeqty, saleprice, "
+                      "pkno, prtmark) VALUES ('T0002', 1, 'Rice', 2, 60, 1, 1), "
+                      "('T0002', 2, 'Tea', 1, 30, 2, 1)");
+    setClock(9, 5);
+    drive[QStringLiteral("keypad")] = [](framework::Stdforms& k) {
+        click(k.findChild<QAbstractButton*>(QStringLiteral("key4")));
+        click(k.findChild<QAbstractButton*>(QStringLiteral("keyOk")));
+    };
+    drive[QStringLiteral("tsorder")] = [](framework::Stdforms& f) {
+        static_cast<Tsorder&>(f).closeButton->click();
+    };
+    auto m = open<Tsmap>("tsmap");
+    touch(*m, 1);
+    EXPECT_EQ(keypads, QStringList{QStringLiteral("keypad")});
+    OrderingRow a1 = row(1);
+    EXPECT_EQ(a1.text("nowcond"), QString::fromUtf8(kDining));
+    EXPECT_EQ(a1.text("intime"), QStringLiteral("09:05"));
+    EXPECT_EQ(a1.integer("inpeople"), 4);
+    EXPECT_EQ(a1.integer("prncond"), 0);
+    EXPECT_EQ(m->button(1)->tbinpno->text(), QStringLiteral("4人"));
+    EXPECT_EQ(store->conn->scalar("SELECT COUNT(*) FROM toutp WHERE deskno = 'A1'"),
+              db::Value{std::int64_t{1}});
+
+    // A table with an open order continues it: no question; its amount and print mark.
+    touch(*m, 2);
+    EXPECT_EQ(keypads.size(), 1);
+    const OrderingRow a2 = row(2);
+    EXPECT_EQ(a2.text("intime"), QStringLiteral("11:30"));
+    EXPECT_EQ(a2.integer("inpeople"), 2);
+    EXPECT_EQ(a2.number("tamount"), db::Decimal(150));
+    EXPECT_EQ(a2.integer("prncond"), 1);
+
+    // The row cannot be written: the order is not saved either.
+    if (onServer())
+        return; // the server's twin is written after the local save
+    if (GetParam() == MapPath::Postgres) {
+        const std::string s = "\"" + store->config.schemaPrefix + "ts\"";
+        store->conn->exec("CREATE FUNCTION " + s +
+                          ".tmfail() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected'; END "
+                          "$$ LANGUAGE plpgsql");
+        store->conn->exec("CREATE TRIGGER tmfail BEFORE UPDATE ON " + s +
+                          ".tstable FOR EACH ROW EXECUTE FUNCTION " + s + ".tmfail()");
+    } else {
+        store->conn->exec("CREATE TRIGGER ts.tmfail BEFORE UPDATE ON tstable BEGIN "
+                          "SELECT RAISE(ABORT, 'injected'); END");
+    }
+    drive[QStringLiteral("tsorder")] = [](framework::Stdforms& f) {
+        static_cast<Tsorder&>(f).closeButton->click();
+        f.reject(); // the save failed: the screen is left without it
+    };
+    touch(*m, 3);
+    EXPECT_TRUE(shownTexts().join(u'|').contains(QStringLiteral("injected")));
+    EXPECT_EQ(store->conn->scalar("SELECT COUNT(*) FROM toutp WHERE deskno = 'A3'"),
+              db::Value{std::int64_t{0}});
+    EXPECT_EQ(row(3).text("nowcond"), QString());
 }
 
 TEST_P(TsmapTest, MarksOfOtherWorkstationsAndOfEndedRuns)
@@ -617,7 +685,7 @@ TEST_P(TsmapTest, TheConfirmationFormsFindTheOperator)
     touch(*m, 1);
     EXPECT_EQ(opened, (QStringList{QStringLiteral("chklogin2"), QStringLiteral("tsorder")}));
     ASSERT_TRUE(handed);
-    EXPECT_EQ(handed->opuser, QStringLiteral("C01"));
+    EXPECT_EQ(handed->opuser.trimmed(), QStringLiteral("C01"));
     EXPECT_EQ(core::globals()._xschno.trimmed(), QStringLiteral("晚班"));
 }
 

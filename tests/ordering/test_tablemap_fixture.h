@@ -4,6 +4,7 @@
 // store of the path, so one test runs on all three; the map is opened by its name.
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "counter/keypad.h"
 #include "database/definitions.h"
 #include "framework/registered_factory.h"
 #include "framework/stdforms.h"
@@ -23,6 +24,7 @@
 #include "support/forms.h"
 #include "support/store.h"
 
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -83,15 +85,21 @@ protected:
         settings[QStringLiteral("table_open_confirm")] = QStringLiteral("1");
         setClock(13, 30);
         ordering::registerOrderingForms();
+        counter::registerKeypads();
         write(insert("psusermark", {{"logno", txt("M01")}, {"salesno", txt("S01")}}));
         // The ordering form closes as soon as it runs; the test sees what opened.
         framework::setOpenObserver([this](framework::Stdforms& f) {
-            opened << f.formName();
+            // The guests keypad of a seating is counted apart from the screens.
+            const bool keypad = dynamic_cast<counter::KeypadForm*>(&f) != nullptr;
+            (keypad ? keypads : opened) << (keypad ? QStringLiteral("keypad") : f.formName());
             if (onOpen)
                 onOpen(f);
-            QTimer::singleShot(0, &f, [this, &f] {
-                if (drive.count(f.formName()))
-                    drive[f.formName()](f);
+            QTimer::singleShot(0, &f, [this, &f, keypad] {
+                const QString name = keypad ? QStringLiteral("keypad") : f.formName();
+                if (drive.count(name))
+                    drive[name](f);
+                else if (keypad)
+                    click(f.findChild<QAbstractButton*>(QStringLiteral("keyCancel")));
                 else
                     f.reject();
             });
@@ -251,7 +259,7 @@ protected:
     std::unique_ptr<ordering::TableStore> other;
     std::map<QString, QVariant> settings;
     core::ScopedScriptedMessages msgs;
-    QStringList opened;
+    QStringList opened, keypads;
     std::function<void(framework::Stdforms&)> onOpen;
     std::map<QString, std::function<void(framework::Stdforms&)>> drive;
 };

@@ -120,8 +120,10 @@ Sptable::Sptable(QWidget* parent, const QVariantList& args)
     lessbtn->setObjectName(QStringLiteral("lessbtn"));
     morebtn = new QPushButton(core::text(msg::buttonMore), this);
     morebtn->setObjectName(QStringLiteral("morebtn"));
-    for (QPushButton* b : {lessbtn, morebtn})
+    for (QPushButton* b : {lessbtn, morebtn}) {
         b->setMinimumSize(64, 48);
+        b->setFont(big);
+    }
     row->addWidget(caption);
     row->addWidget(lessbtn);
     row->addWidget(count);
@@ -139,6 +141,7 @@ Sptable::Sptable(QWidget* parent, const QVariantList& args)
     QFont cells = parts->font();
     cells.setPixelSize(16);
     parts->setFont(cells);
+    parts->horizontalHeader()->setFont(cells);
     layout->addWidget(parts, 1);
 
     auto* keys = new QHBoxLayout;

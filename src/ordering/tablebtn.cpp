@@ -70,6 +70,9 @@ framework::Stextbox* displayBox(QWidget* parent, const char* name, const QString
     b->setFrame(false);
     b->setAlignment(Qt::AlignCenter);
     b->setStyleSheet(QStringLiteral("background:transparent; color:black; border:none;"));
+    QFont f = b->font();
+    f.setPixelSize(15);
+    b->setFont(f);
     return b;
 }
 
@@ -121,6 +124,10 @@ TableButtonBase::TableButtonBase(TableMapHost& host, QWidget* parent) : QFrame(p
     tbname->setWordWrap(true);
     tbname->setAlignment(Qt::AlignCenter);
     tbname->setText(QStringLiteral("欄位說明"));
+    QFont name = tbname->font();
+    name.setPixelSize(17);
+    name.setBold(true);
+    tbname->setFont(name);
     tbintime = displayBox(this, "tbintime", QStringLiteral("NOSHOW"));
     tbinpno = displayBox(this, "tbinpno", QStringLiteral("0人$0"));
     tbnowcond = displayBox(this, "tbnowcond", QStringLiteral("  "));
@@ -182,13 +189,15 @@ void TableButtonBase::layoutControls()
     const int h = height();
     tableform->setGeometry(0, 0, w, h);
     execbtn->setGeometry(0, 0, w, h);
-    const int line = std::max(16, h / 5);
+    const int bar = timebar->height() + 2;
     if (compact_) {
-        tbname->setGeometry(5, 3, w - 10, std::max(line, h / 2 - 3));
-        tbintime->setGeometry(0, std::max(14, h / 2), w, line);
+        tbname->setGeometry(5, 3, w - 10, std::max(20, (h - bar) / 2 - 3));
+        tbintime->setGeometry(0, std::max(14, (h - bar) / 2), w, std::max(18, (h - bar) / 3));
     } else {
-        tbname->setGeometry(2, 2, w - 4, std::max(line, h * 2 / 5));
+        const int nameHeight = std::max(20, (h - bar) * 3 / 10);
+        tbname->setGeometry(2, 2, w - 4, nameHeight);
         const int y = tbname->y() + tbname->height() + 1;
+        const int line = std::max(16, (h - bar - y) / 3);
         tbintime->setGeometry(0, y, w, line);
         tbinpno->setGeometry(0, y + line, w, line);
         tbnowcond->setGeometry(0, y + 2 * line, w, line);

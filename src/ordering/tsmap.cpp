@@ -238,6 +238,9 @@ Tsmap::Tsmap(QWidget* parent, const QVariantList& args)
     setupbtn->setObjectName(QStringLiteral("setupbtn"));
     setupbtn->setMinimumHeight(46);
     setupbtn->setCheckable(true);
+    QFont keyFont = setupbtn->font();
+    keyFont.setPixelSize(17);
+    setupbtn->setFont(keyFont);
     static_cast<QVBoxLayout*>(side_->layout())
         ->insertWidget(side_->layout()->count() - 2, setupbtn);
     connect(setupbtn, &QPushButton::clicked, this, [this] { toggleSetup(); });

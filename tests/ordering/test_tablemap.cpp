@@ -962,10 +962,11 @@ TEST_P(TsmapTest, SplittingIntoThreeAndRestoring)
     EXPECT_EQ(row(1).integer("dpmark"), 0);
 }
 
-TEST_P(TsmapTest, TheLockCommandTogglesTheCheckoutLockOnTheServer)
+// The checkout lock lives in the server's rows only.
+class TsmapServerTest : public TableMapTest {};
+
+TEST_P(TsmapServerTest, TheLockCommandTogglesTheCheckoutLock)
 {
-    if (!onServer())
-        GTEST_SKIP() << "the checkout lock lives in the server's rows only";
     table(1, QStringLiteral("A1"));
     auto m = open<Tsmap>("tsmap");
     ASSERT_NE(m->lockbtn, nullptr);
@@ -986,10 +987,11 @@ TEST_P(TsmapTest, TheLockCommandTogglesTheCheckoutLockOnTheServer)
     EXPECT_EQ(opened, QStringList{QStringLiteral("tsorder")});
 }
 
-TEST_P(TsmapTest, TheSecondScreenIsStartedOnceWhenItIsNotRunning)
+// The second screen is a file of the workstation, whatever the path.
+class TsmapStoreTest : public TableMapTest {};
+
+TEST_P(TsmapStoreTest, TheSecondScreenIsStartedOnceWhenItIsNotRunning)
 {
-    if (onServer())
-        GTEST_SKIP() << "the second screen is a file of the workstation";
     settings[QStringLiteral("order_display_kind")] = QStringLiteral("2");
     const QString script = store->work.file(QStringLiteral("screen.sh"));
     const QString started = store->work.file(QStringLiteral("started"));
@@ -1046,6 +1048,9 @@ TEST_P(TsmapTest, Screenshots)
     EXPECT_EQ(opened.last(), QStringLiteral("chklogin2"));
 }
 
+INSTANTIATE_TEST_SUITE_P(Paths, TsmapServerTest, ::testing::Values(MapPath::Server), mapPathName);
+INSTANTIATE_TEST_SUITE_P(Paths, TsmapStoreTest,
+                         ::testing::Values(MapPath::Sqlite, MapPath::Postgres), mapPathName);
 INSTANTIATE_TEST_SUITE_P(Paths, TsmapTest,
                          ::testing::Values(MapPath::Sqlite, MapPath::Postgres, MapPath::Server),
                          mapPathName);

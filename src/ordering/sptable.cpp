@@ -50,7 +50,8 @@ std::vector<SplitPart> splitParts(const QString& answer)
     const QJsonDocument d = QJsonDocument::fromJson(answer.toUtf8());
     if (!d.isArray())
         return out;
-    for (const QJsonValue& v : d.array()) {
+    const QJsonArray parts = d.array();
+    for (const QJsonValue v : parts) {
         const QJsonObject o = v.toObject();
         SplitPart p;
         p.tableno = o.value(QStringLiteral("tableno")).toString().trimmed();

@@ -832,7 +832,7 @@ ChangeResult changeSlot(TableStore& store, const QString& tradeno, const QString
 QString secondScreenProgram()
 {
     QSettings ini(core::installConfigPath(), QSettings::IniFormat);
-    const QString program = ini.value(QStringLiteral("secondscreen/program")).toString().trimmed();
+    QString program = ini.value(QStringLiteral("secondscreen/program")).toString().trimmed();
     // Only a program named by its whole path is started: never one found by a search path.
     if (program.isEmpty() || !QFileInfo(program).isAbsolute())
         return {};

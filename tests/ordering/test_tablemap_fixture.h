@@ -124,7 +124,7 @@ protected:
     void setClock(int h, int m)
     {
         const QDateTime at(QDate(2026, 12, 31), QTime(h, m));
-        ordering::setTableMapClock([at] { return at; });
+        ordering::setTableMapClock([at] { return QDateTime(at); });
     }
 
     // The rows where the map reads them.
@@ -149,7 +149,7 @@ protected:
         ASSERT_TRUE(r.ok) << r.error.toStdString();
     }
     // A table of area `area`: key, number, its place and any further values.
-    void table(long long key, const QString& number, ordering::Cells more = {},
+    void table(long long key, const QString& number, const ordering::Cells& more = {},
                const QString& area = QStringLiteral("A"))
     {
         ordering::Cells c{{"areano", txt(area)},
@@ -164,7 +164,7 @@ protected:
                           {"opmark", num(0)},
                           {"tablebind", num(0)},
                           {"dpmark", num(0)}};
-        for (auto& m : more) {
+        for (const auto& m : more) {
             bool replaced = false;
             for (auto& x : c)
                 if (x.first == m.first) {

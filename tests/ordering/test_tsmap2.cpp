@@ -174,7 +174,7 @@ TEST_P(Tsmap2Test, Screenshots)
             c.push_back({"tmqty", num(n % 4 + 1)});
             c.push_back({"tamo", dec("480")});
         }
-        slotList.push_back({n, c});
+        slotList.emplace_back(n, c);
     }
     areaRow(QStringLiteral("A"), slotList);
     auto m = open<Tsmap2>("tsmap2");

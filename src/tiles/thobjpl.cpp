@@ -44,10 +44,6 @@ Thobjpl::Thobjpl(LabelHost& host, const QString& name, QWidget* parent)
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignCenter);
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont f = label_->font();
-    f.setPixelSize(16);
-    label_->setFont(f);
-    labelFont_ = f;
     auto* cover = new counter::TouchKey(QStringLiteral("Shape3"), {}, this);
     cover->setOverPicture(true);
     setCover(cover);
@@ -78,14 +74,16 @@ void Thobjpl::refresh()
     QPalette p = shape1_->palette();
     p.setColor(QPalette::Window, colourOf(pshowcolor));
     shape1_->setPalette(p);
-    QFont f = labelFont_;
+    // The label's own style sheet, so that the screen's style sheet does not set its font.
+    QString style = QStringLiteral("font-size: 16px;");
     if (!pshowsize.trimmed().isEmpty()) {
         if (const int size = int(core::settingNumber(pshowsize).toInt()); size > 0)
-            f.setPointSize(size);
+            style = QStringLiteral("font-size: %1pt;").arg(size);
     }
     if (!pshowfname.trimmed().isEmpty())
-        f.setFamily(pshowfname.trimmed());
-    label_->setFont(f);
+        style += QStringLiteral(" font-family: \"%1\";").arg(pshowfname.trimmed().remove(u'"'));
+    label_->setStyleSheet(style);
+    label_->ensurePolished();
 }
 
 Decimal Thobjpl::weight()

@@ -74,7 +74,6 @@ private:
     QFrame* shape1_;
     QLineEdit* price_;
     QLabel* label_;
-    QFont labelFont_; // the font the label was made with
 };
 
 } // namespace memberpos::tiles

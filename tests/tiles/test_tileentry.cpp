@@ -154,8 +154,6 @@ TEST_P(TileentryTest, TheTilesShowTheGoodsAndABlankTileDoesNothing)
 
 TEST_P(TileentryTest, Screenshots)
 {
-    if (GetParam() != db::Engine::Sqlite)
-        GTEST_SKIP() << "one engine is enough for the pictures";
     scale("1", "01");
     tiles::tileHostValues().pshowpri = true;
     for (int i = 3; i <= 14; ++i)
@@ -168,7 +166,8 @@ TEST_P(TileentryTest, Screenshots)
     ASSERT_TRUE(sim.open());
     withForm<Tileentry>("tileentry", [&](Tileentry& f) {
         touchTile(*f.tile(1));
-        framework::takeShots(&f, QStringLiteral("tileentry"));
+        if (GetParam() == db::Engine::Sqlite) // one engine is enough for the pictures
+            framework::takeShots(&f, QStringLiteral("tileentry"));
         // A look on a real display: MEMBERPOS_TILES_LOOK_MS holds the screen that long.
         if (const int look = qEnvironmentVariableIntValue("MEMBERPOS_TILES_LOOK_MS"))
             QTest::qWait(look);

@@ -261,8 +261,6 @@ TEST_P(TilelabelTest, APrintWithoutGoodsSaysSo)
 
 TEST_P(TilelabelTest, Screenshots)
 {
-    if (GetParam() != db::Engine::Sqlite)
-        GTEST_SKIP() << "one engine is enough for the pictures";
     scale("1", "0");
     for (int i = 3; i <= 14; ++i)
         addWeighed({.goodno = "B" + std::to_string(100 + i),
@@ -274,13 +272,14 @@ TEST_P(TilelabelTest, Screenshots)
     ASSERT_TRUE(sim.open());
     withForm<Tilelabel>("tilelabel", [&](Tilelabel& f) {
         touchTile(*f.tile(1));
-        framework::takeShots(&f, QStringLiteral("tilelabel"));
+        if (GetParam() == db::Engine::Sqlite) // one engine is enough for the pictures
+            framework::takeShots(&f, QStringLiteral("tilelabel"));
         if (const int look = qEnvironmentVariableIntValue("MEMBERPOS_TILES_LOOK_MS"))
             QTest::qWait(look);
         EXPECT_EQ(text(f, "getkey2"), QStringLiteral("1.25"));
     });
     // The label itself, as a picture beside the screens.
-    if (!framework::shotsFolder().isEmpty()) {
+    if (!framework::shotsFolder().isEmpty() && GetParam() == db::Engine::Sqlite) {
         scale("1", "1");
         framework::currentPrinter().setOutputFileName(framework::shotsFolder() +
                                                       QStringLiteral("/lplabelw.pdf"));

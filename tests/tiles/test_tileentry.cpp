@@ -132,6 +132,24 @@ TEST_P(TileentryTest, TheScaleSwitchAndAttemptsDecideTheWeight)
     }
 }
 
+TEST_P(TileentryTest, ACodeThatFindsNothingLeavesTheFilledFieldsAsTheyWere)
+{
+    scale("0", "00");
+    withForm<Tileentry>("tileentry", [&](Tileentry& f) {
+        touchTile(*f.tile(1));
+        ASSERT_EQ(goodsFields(f), "A001|五花肉|台灣豬|盒|斤|180.00|1.00");
+        tiles::Thobje& t = *f.tile(5);
+        t.pgoodno = QStringLiteral("NOSUCH");
+        t.refresh();
+        lineEdit(f, "stextbox5")->setText(QStringLiteral("其他"));
+        touchTile(t);
+        EXPECT_EQ(goodsFields(f), "A001|五花肉|台灣豬|盒|斤|180.00|1.00");
+        EXPECT_EQ(text(f, "getkey6"), QStringLiteral("1"));
+        expectInputBoxHandedBack(f);
+    });
+    EXPECT_TRUE(shown().empty());
+}
+
 TEST_P(TileentryTest, TheTilesShowTheGoodsAndABlankTileDoesNothing)
 {
     scale("1", "01");

@@ -161,6 +161,28 @@ TEST_P(TilelabelTest, ATouchFillsTheLabelByGoodsCodeOnly)
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
+TEST_P(TilelabelTest, ACodeThatFindsNothingLeavesTheFilledFieldsAsTheyWere)
+{
+    scale("0", "0");
+    withForm<Tilelabel>("tilelabel", [&](Tilelabel& f) {
+        typeInto(f, "getkey6", QStringLiteral("2026/03/01"));
+        touchTile(*f.tile(1));
+        const std::string filled = labelFields(f);
+        EXPECT_EQ(filled, "A001|五花肉|台灣豬|盒|斤|0.05|2026/03/08|180.00|1|0");
+        typeInto(f, "getkey2", QStringLiteral("0.8"));
+        for (const char* code : {"4710001", "NOSUCH", "a001"}) {
+            tiles::Thobjpl& t = *f.tile(5);
+            t.pgoodno = QString::fromLatin1(code);
+            t.refresh();
+            touchTile(t);
+            EXPECT_EQ(labelFields(f), "A001|五花肉|台灣豬|盒|斤|0.05|2026/03/08|180.00|1|0.8")
+                << code;
+            EXPECT_EQ(f.focusWidget(), lineEdit(f, "getkey1"));
+        }
+    });
+    EXPECT_TRUE(shown().empty());
+}
+
 TEST_P(TilelabelTest, AWeighingPrintsOneLabelAtOnceOnlyWhenAWeightWasRead)
 {
     const struct {

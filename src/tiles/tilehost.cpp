@@ -10,6 +10,7 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/device/kvmscom.h"
+#include "platform/device/scale.h"
 #include "platform/device/secondscreen.h"
 #include "platform/text/big5.h"
 #include "tiles/getitemg.h"
@@ -617,9 +618,9 @@ QString Tilehost::readweight(int port, bool textForm)
 {
     if (!kvmscomqty_)
         kvmscomqty_ = std::make_unique<device::Kvmscom>(core::workDir());
-    (void)port;
-    (void)textForm;
-    return textForm ? QStringLiteral("0,0.0.0") : QStringLiteral("0");
+    if (textForm)
+        return device::readweightText(*kvmscomqty_, port);
+    return QString::fromStdString(device::readweight(*kvmscomqty_, port).toString());
 }
 
 void registerTilesForms()

@@ -1,12 +1,14 @@
 #pragma once
 // What the picture tiles' tests add to the tiles' fixture: the tiles' goods fields of the
 // picture tiles, goods-master fields, set goods, combination promotions, and a scale on a
-// socat pty pair that answers each ENQ with the frame the case gives.
+// socat pty pair that answers each ENQ with the frame the case gives, beside an
+// eight-digit display on a second pair.
 #include "tiles_fixture.h"
 
 #include "framework/screenshots.h"
 #include "support/picker_driver.h"
 #include "support/ptypair.h"
+#include "support/scalesim.h"
 #include "tiles/bomadd.h"
 #include "tiles/mnobjps.h"
 #include "tiles/peopleadd.h"
@@ -99,19 +101,19 @@ protected:
             tileSet(pm::scale_port, "4");
             tiles::tileHostValues().disp8port = 5;
         }
-        scalePeer.reset();
-        scalePeer = std::make_unique<Peer>(scalePair->b(), QByteArray("\x05"), frame + "\r\n");
+        scaleSim.reset();
+        scaleSim = std::make_unique<ScaleSim>(scalePair->b(), QList<QByteArray>{frame + "\r\n"});
         if (!disp8Peer)
             disp8Peer = std::make_unique<Peer>(disp8Pair->b(), QByteArray(), QByteArray());
         tileSet(pm::scale_wizard, "1");
         tileSet(pm::scale_manual, "0");
         tileSet(pm::scale_off, "0");
         tileSet(pm::scale_retries, " 1");
-        return scalePeer->open() && disp8Peer->open();
+        return scaleSim->open() && disp8Peer->open();
     }
     void TearDown() override
     {
-        scalePeer.reset();
+        scaleSim.reset();
         disp8Peer.reset();
         TilesTest::TearDown();
     }
@@ -158,7 +160,8 @@ protected:
     }
 
     std::unique_ptr<PtyPair> scalePair, disp8Pair;
-    std::unique_ptr<Peer> scalePeer, disp8Peer;
+    std::unique_ptr<ScaleSim> scaleSim;
+    std::unique_ptr<Peer> disp8Peer;
 };
 
 } // namespace memberpos::test

@@ -30,8 +30,7 @@ int qtyDecimals()
 
 } // namespace
 
-std::vector<BomComponent> setComponents(db::Connection& c, const QString& prodno,
-                                        bool standardCost)
+std::vector<BomComponent> setComponents(db::Connection& c, const QString& prodno, bool standardCost)
 {
     std::vector<BomComponent> out;
     auto cur = c.query("SELECT b.goodno, g.goodname, b.bomqty, g.cost, g.scost FROM bitem b "
@@ -71,7 +70,8 @@ void addSetLines(BomaddContext& ctx, const std::vector<BomComponent>& parts, int
     set("rem", std::string("   "));
     set("bommark", std::int64_t{1});
     ctx.added = 1;
-    std::int64_t imaxno = std::max<std::int64_t>(db::asInt(sale.header().value("imaxno")), ctx.pkno);
+    std::int64_t imaxno =
+        std::max<std::int64_t>(db::asInt(sale.header().value("imaxno")), ctx.pkno);
     Decimal lineNo = ctx.lineNo;
     for (const BomComponent& p : parts) {
         lines.append();
@@ -129,8 +129,9 @@ Bomadd::Bomadd(const QVariantList& args, QWidget* parent)
     grid_->setStyleSheet(QStringLiteral("font-size: 16px;"));
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         const BomComponent& p = parts_[i];
-        const QStringList cells{p.goodno, p.goodname, QString::fromStdString(p.bomqty.toString(qd)),
-                                QString::fromStdString((ctx_->quantity * p.bomqty).round(qd).toString(qd))};
+        const QStringList cells{
+            p.goodno, p.goodname, QString::fromStdString(p.bomqty.toString(qd)),
+            QString::fromStdString((ctx_->quantity * p.bomqty).round(qd).toString(qd))};
         for (int c = 0; c < cells.size(); ++c)
             grid_->setItem(int(i), c, new QTableWidgetItem(cells[c]));
     }
@@ -141,7 +142,11 @@ Bomadd::Bomadd(const QVariantList& args, QWidget* parent)
         grid->addWidget(none, 3, 0, 1, 2);
     }
     auto* ok = new counter::KeypadKey(QStringLiteral("keyOk"), core::text(pm::ok), this);
-    auto* cancel = new counter::KeypadKey(QStringLiteral("keyCancel"), core::text(pm::cancel), this);
+    auto* cancel =
+        new counter::KeypadKey(QStringLiteral("keyCancel"), core::text(pm::cancel), this);
+    for (QPushButton* b : {static_cast<QPushButton*>(ok), static_cast<QPushButton*>(cancel)})
+        b->setFixedHeight(64);
+    grid->setRowStretch(2, 1);
     grid->addWidget(ok, 4, 0);
     grid->addWidget(cancel, 4, 1);
     connect(ok, &QAbstractButton::clicked, this, &Bomadd::confirm);

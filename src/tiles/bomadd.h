@@ -30,11 +30,11 @@ struct BomaddContext {
     db::Connection* connection = nullptr; // where the set's components are read
     QString goodno, goodname;
     text::Decimal price, quantity{1}, cost, stax;
-    std::int64_t pkno = 0;      // the reserved key of the set's line
-    text::Decimal lineNo;       // the set line's number
-    bool standardCost = false;  // components cost their standard cost
-    bool english = false;       // the attached kind in English
-    int added = 0;              // lines the form added
+    std::int64_t pkno = 0;     // the reserved key of the set's line
+    text::Decimal lineNo;      // the set line's number
+    bool standardCost = false; // components cost their standard cost
+    bool english = false;      // the attached kind in English
+    int added = 0;             // lines the form added
 };
 
 struct BomComponent {

@@ -55,8 +55,7 @@ std::optional<Promotion> getpromo(db::Connection& c, const PromoQuery& q, QWidge
     const std::vector<Promotion> found = findPromotions(c, q);
     if (found.empty())
         return std::nullopt;
-    const std::string cursor =
-        core::tempfile(QStringLiteral("F")).section(u'/', -1).toStdString();
+    const std::string cursor = core::tempfile(QStringLiteral("F")).section(u'/', -1).toStdString();
     struct Drop {
         db::Connection& c;
         const std::string& name;
@@ -80,20 +79,20 @@ std::optional<Promotion> getpromo(db::Connection& c, const PromoQuery& q, QWidge
                          {"petime", db::FieldType::Char, 5, 0}});
     const Drop drop{c, cursor};
     for (const Promotion& p : found) {
-        const auto name = c.scalar("SELECT goodname FROM goods WHERE goodno = ?",
-                                   {p.goodno2.toStdString()});
+        const auto name =
+            c.scalar("SELECT goodname FROM goods WHERE goodno = ?", {p.goodno2.toStdString()});
         c.exec("INSERT INTO " + cursor +
                    " (promono, goodno2, goodname, promt2, figure, pedate, pbtime, petime) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                {p.promono.toStdString(), p.goodno2.toStdString(),
                 name ? db::asText(*name) : std::string(), std::int64_t{p.promt2},
-                p.promt2 == 1 ? p.mprice : p.mdis, p.pedate.toStdString(),
-                p.pbtime.toStdString(), p.petime.toStdString()});
+                p.promt2 == 1 ? p.mprice : p.mdis, p.pedate.toStdString(), p.pbtime.toStdString(),
+                p.petime.toStdString()});
     }
     // lcPromono starts as ten blanks: blank is none.
-    const std::optional<QString> answer = framework::openForm(
-        QStringLiteral("getpromo"),
-        {QString(kPromonoWidth, u' '), QString::fromStdString(cursor)}, parent);
+    const std::optional<QString> answer =
+        framework::openForm(QStringLiteral("getpromo"),
+                            {QString(kPromonoWidth, u' '), QString::fromStdString(cursor)}, parent);
     const QString chosen = answer ? answer->trimmed() : QString();
     if (chosen.isEmpty())
         return std::nullopt;
@@ -106,8 +105,8 @@ std::optional<Promotion> getpromo(db::Connection& c, const PromoQuery& q, QWidge
 framework::PickerSpec getpromoSpec()
 {
     framework::PickerSpec s = framework::pickerSpec(
-        QStringLiteral("getpromo"), core::text(pm::getpromoCaption),
-        core::text(pm::getpromoTitle), framework::PickerFamily::Look, framework::PickerChoice::Tap);
+        QStringLiteral("getpromo"), core::text(pm::getpromoCaption), core::text(pm::getpromoTitle),
+        framework::PickerFamily::Look, framework::PickerChoice::Tap);
     s.tableArgument = 1;
     framework::PickColumn kind{QString(), core::text(pm::colKind), 110};
     kind.compute = [](const framework::PickRow& r) {

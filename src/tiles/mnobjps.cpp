@@ -52,11 +52,11 @@ GramsWeight gramsWeight(Decimal grams, Decimal tareCatties)
     const Decimal remaining = w.net - catties * 16;
     const Decimal wholeTaels = remaining.truncate(0);
     const Decimal tenth = ((remaining - wholeTaels) * 10).truncate(0);
-    w.remark = (catties.isZero() ? QString()
-                                 : QString::fromStdString(catties.toString(0)) +
-                                       QStringLiteral("斤")) +
-               QString::fromStdString(wholeTaels.toString(0)) + QStringLiteral("兩") +
-               QString::fromStdString(tenth.toString(0));
+    w.remark =
+        (catties.isZero() ? QString()
+                          : QString::fromStdString(catties.toString(0)) + QStringLiteral("斤")) +
+        QString::fromStdString(wholeTaels.toString(0)) + QStringLiteral("兩") +
+        QString::fromStdString(tenth.toString(0));
     return w;
 }
 
@@ -146,8 +146,8 @@ bool Mnobjps::touch()
     }
     if (t.goods) {
         const bool wizard = on(pm::scale_wizard);
-        QStringList goodsCols, extCols{QStringLiteral("pqty"), QStringLiteral("pgoodno"),
-                                       QStringLiteral("taremk"), QStringLiteral("probdate"),
+        QStringList goodsCols, extCols{QStringLiteral("pqty"),     QStringLiteral("pgoodno"),
+                                       QStringLiteral("taremk"),   QStringLiteral("probdate"),
                                        QStringLiteral("proedate"), QStringLiteral("proprice")};
         if (wizard) {
             goodsCols << QStringLiteral("gw");
@@ -227,7 +227,8 @@ bool Mnobjps::touch()
         QByteArray figure;
         char lamp = '2';
         if (mode == u'0') {
-            figure = QByteArray::fromStdString(db::asDecimal(lines.value("saleprice")).toString(pd));
+            figure =
+                QByteArray::fromStdString(db::asDecimal(lines.value("saleprice")).toString(pd));
             lamp = '1';
         } else if (mode == u'1') {
             figure = QByteArray::fromStdString(total.toString(ad));

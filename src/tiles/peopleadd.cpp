@@ -19,23 +19,23 @@ TileNumberPad::TileNumberPad(const QString& name, bool decimals, const QVariantL
 {
     keypadWindow();
     QGridLayout* grid = keypadGrid();
-    grid->addWidget(counter::keypadTitle(core::text(decimals ? pm::tareTitle : pm::peopleTitle),
-                                         this),
-                    0, 0, 1, 4);
+    grid->addWidget(
+        counter::keypadTitle(core::text(decimals ? pm::tareTitle : pm::peopleTitle), this), 0, 0, 1,
+        4);
     box_ = new QLineEdit(this);
     box_->setObjectName(QStringLiteral("Stextbox1"));
     box_->setMinimumHeight(48);
     box_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     box_->setStyleSheet(QStringLiteral("font-size: 22px;"));
     grid->addWidget(box_, 1, 0, 1, 4);
-    counter::KeypadKey* zero = counter::addDigitKeys(this, grid, 2, [this](QChar d) {
-        counter::keypadDigit(box_, d, 12);
-    });
+    counter::KeypadKey* zero = counter::addDigitKeys(
+        this, grid, 2, [this](QChar d) { counter::keypadDigit(box_, d, 12); });
     grid->addWidget(zero, 5, 0);
     auto* back = new counter::KeypadKey(QStringLiteral("keyBack"), core::text(pm::back), this);
     connect(back, &QAbstractButton::clicked, this, [this] { counter::keypadDelete(box_); });
     if (decimals) {
-        auto* point = new counter::KeypadKey(QStringLiteral("keyPoint"), core::text(pm::point), this);
+        auto* point =
+            new counter::KeypadKey(QStringLiteral("keyPoint"), core::text(pm::point), this);
         connect(point, &QAbstractButton::clicked, this, [this] {
             if (!box_->text().contains(u'.'))
                 counter::keypadDigit(box_, u'.', 12);
@@ -46,7 +46,8 @@ TileNumberPad::TileNumberPad(const QString& name, bool decimals, const QVariantL
         grid->addWidget(back, 5, 1, 1, 2);
     }
     auto* ok = new counter::KeypadKey(QStringLiteral("keyOk"), core::text(pm::ok), this);
-    auto* cancel = new counter::KeypadKey(QStringLiteral("keyCancel"), core::text(pm::cancel), this);
+    auto* cancel =
+        new counter::KeypadKey(QStringLiteral("keyCancel"), core::text(pm::cancel), this);
     grid->addWidget(ok, 2, 3, 2, 1);
     grid->addWidget(cancel, 4, 3, 2, 1);
     connect(ok, &QAbstractButton::clicked, this, &TileNumberPad::confirm);

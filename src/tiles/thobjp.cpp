@@ -15,10 +15,10 @@ namespace pm = msg::pics;
 
 framework::PickerSpec lookpgoodSpec()
 {
-    framework::PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookpgood"), core::text(pm::lookpgoodCaption),
-        core::text(pm::lookpgoodTitle), framework::PickerFamily::Look,
-        framework::PickerChoice::Tap);
+    framework::PickerSpec s =
+        framework::pickerSpec(QStringLiteral("lookpgood"), core::text(pm::lookpgoodCaption),
+                              core::text(pm::lookpgoodTitle), framework::PickerFamily::Look,
+                              framework::PickerChoice::Tap);
     // Opened with 2, 2, the touched code and the pack list's name.
     s.tableArgument = 3;
     s.columns = {{QStringLiteral("goodno"), core::text(pm::colGoodno), 160},

@@ -200,9 +200,10 @@ bool Thobjps::packChoice(Touch& t, TileReader&, bool srv)
             return false;
         }
         for (const QVariantList& v : r.rows)
-            rows.push_back({v.value(0).toString().trimmed(), v.value(1).toString().trimmed(),
-                            v.value(2).toString().trimmed(), v.value(3).toString().trimmed(),
-                            Decimal::parse(v.value(4).toString().toStdString()).value_or(Decimal())});
+            rows.push_back(
+                {v.value(0).toString().trimmed(), v.value(1).toString().trimmed(),
+                 v.value(2).toString().trimmed(), v.value(3).toString().trimmed(),
+                 Decimal::parse(v.value(4).toString().toStdString()).value_or(Decimal())});
     } else {
         db::Connection& c = host().connection();
         auto cur = c.query("SELECT g.goodno, g.goodname, g.unit, e.pgoodno, e.pqty FROM goods g "
@@ -235,8 +236,7 @@ bool Thobjps::packChoice(Touch& t, TileReader&, bool srv)
                 r.pgoodno.toStdString(), r.pqty.isZero() ? Decimal(1) : r.pqty,
                 ounit.toStdString()});
     const std::optional<QString> answer = framework::openForm(
-        QStringLiteral("lookpgood"), {2, 2, t.resolved, QString::fromStdString(list.name())},
-        this);
+        QStringLiteral("lookpgood"), {2, 2, t.resolved, QString::fromStdString(list.name())}, this);
     const QString chosen = answer ? answer->trimmed() : QString();
     if (!chosen.isEmpty() && chosen != u"NOSHOW")
         t.resolved = chosen;
@@ -303,8 +303,8 @@ bool Thobjps::weigh(Touch& t, const Extra& x, QString& rem)
         weighs = weighs && !host().pnoweight();
     if (!weighs)
         return true;
-    const bool textForm = kind_ == Kind::Scale || (kind_ == Kind::Pack && server()) ||
-                          on(pm::scale_text);
+    const bool textForm =
+        kind_ == Kind::Scale || (kind_ == Kind::Pack && server()) || on(pm::scale_text);
     const int tries = std::max(1, tileNumber(pm::scale_retries));
     const int port = tileNumber(pm::scale_port);
     TileReading reading;
@@ -358,8 +358,8 @@ int Thobjps::accumulate(Touch& t, const Extra& x)
             trimmedText(lines.valueAt(i, prodno)) != t.resolved)
             continue;
         lines.moveTo(i);
-        lines.setValue("tradeqty", (raised * leadingNumber(trimmedText(lines.value("gnote15"))))
-                                       .round(qd),
+        lines.setValue("tradeqty",
+                       (raised * leadingNumber(trimmedText(lines.value("gnote15")))).round(qd),
                        db::Fit::Cut);
     }
     lines.moveTo(row);
@@ -400,7 +400,7 @@ bool Thobjps::peopleCount(Touch& t)
     return true;
 }
 
-void Thobjps::combinationPromotion(const Touch& t, Decimal qty)
+void Thobjps::combinationPromotion(Decimal qty)
 {
     host().focusCombinationKey();
     counter::Sale& sale = host().sale();
@@ -432,17 +432,18 @@ void Thobjps::combinationPromotion(const Touch& t, Decimal qty)
         set("cost", cost);
         set("line_no", number);
     };
-    const Decimal price = p->promt2 == 1 ? p->mprice
+    const Decimal price = p->promt2 == 1  ? p->mprice
                           : match.found() ? match.row.listprice()
                                           : Decimal();
     append(p->goodno2, price, match.found() ? match.row.cost : Decimal(), highest + 1);
-    (void)t;
     if (p->promt2 == 1)
         return;
     const QString rem = core::text(msg::pics::comboDiscount) +
                         QString::fromStdString(p->mdis.toString(priceDecimals())) +
                         core::text(msg::pics::comboDollar);
-    append(tilemark(pm::combination_goods).trimmed(), -p->mdis, Decimal(), highest + 1 + Decimal::fromRaw(Decimal::kOne / 10));
+    // The discount line sits right under the matching goods' line.
+    append(tilemark(pm::combination_goods).trimmed(), -p->mdis, Decimal(),
+           highest + 1 + Decimal::fromRaw(Decimal::kOne / 10));
     lines.setValue("rem", rem.toStdString(), db::Fit::Cut);
     lines.setValue("okind", std::string(english() ? "dis" : "折"), db::Fit::Cut);
 }
@@ -532,7 +533,7 @@ bool Thobjps::touch()
             }
             // The combination is offered only for goods this touch rang up.
             if (touched && kind_ == Kind::Styled && !srv && on(pm::combination))
-                combinationPromotion(t, t.quantity);
+                combinationPromotion(t.quantity);
             if (touched && !peopleCount(t))
                 return serverFailed(before);
         }
@@ -604,7 +605,8 @@ bool Thobjps::totals(Touch& t, TileReader& reader)
     sale.setHeader("taxamount0", zero);
     const QString kind = host().taxKind().trimmed();
     if (kind == (english() ? QStringLiteral("Plus_tax") : QStringLiteral("三聯")))
-        tax = ((byFlags ? taxable - zero : amount) * Decimal::fromRaw(Decimal::kOne / 20)).round(ad);
+        tax =
+            ((byFlags ? taxable - zero : amount) * Decimal::fromRaw(Decimal::kOne / 20)).round(ad);
     if (kind_ == Kind::Pack) {
         if (count > 0)
             lines.moveTo(count - 1);

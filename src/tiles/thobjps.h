@@ -65,7 +65,7 @@ private:
     void stockWarning(const Extra& x, text::Decimal after);
     // The raised line's row, or -1.
     int accumulate(Touch& t, const Extra& x);
-    void combinationPromotion(const Touch& t, text::Decimal qty);
+    void combinationPromotion(text::Decimal qty);
     // The number of people; false when the server failed.
     bool peopleCount(Touch& t);
 

@@ -6,7 +6,8 @@ namespace memberpos::tiles::msg::pics {
 
 using core::Message;
 
-inline constexpr Message zeroWeight{"S 讀取重量為0,請重試!", "S The weight read is 0, please retry!"};
+inline constexpr Message zeroWeight{"S 讀取重量為0,請重試!",
+                                    "S The weight read is 0, please retry!"};
 inline constexpr Message belowTare{"S 重量低於載具重,請重試!",
                                    "S The weight is below the tare, please retry!"};
 inline constexpr Message noChannel002{"S 無法建立通道,請重新進入系統002",
@@ -36,6 +37,7 @@ inline constexpr Message colGoodname{"品名", "Name"};
 inline constexpr Message colPerSet{"每組數量", "Per set"};
 inline constexpr Message colQty{"數量", "Quantity"};
 inline constexpr Message colUnit{"單位", "Unit"};
+inline constexpr Message colRem{"備註", "Remark"};
 inline constexpr Message colPack{"所屬商品", "Pack of"};
 inline constexpr Message colPqty{"入數", "Units"};
 inline constexpr Message colOunit{"基本單位", "Base unit"};

@@ -10,12 +10,12 @@ namespace memberpos::tiles::marks::pics {
 using core::MarkPos;
 
 // Picture tile with scale and set goods, and the two tiles made from it.
-constexpr MarkPos pricing{'6', 32, 1};        // pricing method '0' to '3'
-constexpr MarkPos keypad{'6', 33, 1};         // '1' keypad after the touch
-constexpr MarkPos accumulate{'6', 34, 1};     // '1' a second touch raises the line
-constexpr MarkPos cost_basis{'6', 40, 1};     // '1' standard cost, else cost
-constexpr MarkPos invoice_amounts{'6', 41, 1};  // '1' invoice amounts by the tax flags
-constexpr MarkPos scr2_on{'6', 84, 1};        // '1' with scr2_mode '0': second screen
+constexpr MarkPos pricing{'6', 32, 1};         // pricing method '0' to '3'
+constexpr MarkPos keypad{'6', 33, 1};          // '1' keypad after the touch
+constexpr MarkPos accumulate{'6', 34, 1};      // '1' a second touch raises the line
+constexpr MarkPos cost_basis{'6', 40, 1};      // '1' standard cost, else cost
+constexpr MarkPos invoice_amounts{'6', 41, 1}; // '1' invoice amounts by the tax flags
+constexpr MarkPos scr2_on{'6', 84, 1};         // '1' with scr2_mode '0': second screen
 constexpr MarkPos scr2_mode{'6', 85, 1};
 constexpr MarkPos scale_wizard{'0', 172, 1};  // '1' goods sold by weight are weighed
 constexpr MarkPos scale_manual{'0', 173, 1};  // '0' with the scale on: read the scale
@@ -38,17 +38,17 @@ constexpr MarkPos unit_conversion{'7', 66, 1}; // '1' the packs of the goods are
 constexpr MarkPos server_packs{'6', 348, 1};   // '1' the same on the server path
 
 // Styled tile.
-constexpr MarkPos stock_warning{'7', 310, 1};  // '1' warn below the safety stock
-constexpr MarkPos combination{'9', 130, 1};    // '1' combination promotions offered
+constexpr MarkPos stock_warning{'7', 310, 1};     // '1' warn below the safety stock
+constexpr MarkPos combination{'9', 130, 1};       // '1' combination promotions offered
 constexpr MarkPos combination_goods{'6', 12, 20}; // goods code of the discount line
 
 // Tare tile.
-constexpr MarkPos tare_ask{'0', 192, 1};       // '1' the tare asked for goods marked so
-constexpr MarkPos tare_remark{'0', 193, 1};    // '1' the tare added to the remark
-constexpr MarkPos weight_field{'0', 176, 1};   // '1' the display shows the weight field
-constexpr MarkPos disp8_on1{'5', 1, 1};        // both '1': the eight-digit display
+constexpr MarkPos tare_ask{'0', 192, 1};     // '1' the tare asked for goods marked so
+constexpr MarkPos tare_remark{'0', 193, 1};  // '1' the tare added to the remark
+constexpr MarkPos weight_field{'0', 176, 1}; // '1' the display shows the weight field
+constexpr MarkPos disp8_on1{'5', 1, 1};      // both '1': the eight-digit display
 constexpr MarkPos disp8_on2{'5', 60, 1};
-constexpr MarkPos tare_scr2_on{'5', 2, 1};     // '1' with tare_scr2_mode '0': second screen
+constexpr MarkPos tare_scr2_on{'5', 2, 1}; // '1' with tare_scr2_mode '0': second screen
 constexpr MarkPos tare_scr2_mode{'5', 3, 1};
 
 } // namespace memberpos::tiles::marks::pics

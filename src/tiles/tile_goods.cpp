@@ -215,7 +215,8 @@ Read<TileMember> TileReader::member(const QString& ctmno)
     return out;
 }
 
-Read<TileReader::Columns> TileReader::columns(const QString& goodno, const QStringList& goodsColumns,
+Read<TileReader::Columns> TileReader::columns(const QString& goodno,
+                                              const QStringList& goodsColumns,
                                               const QStringList& extColumns)
 {
     Read<Columns> out;

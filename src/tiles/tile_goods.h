@@ -11,8 +11,8 @@
 
 #include <array>
 #include <map>
-#include <string>
 #include <optional>
+#include <string>
 
 namespace memberpos::tiles {
 

@@ -187,7 +187,10 @@ void Tilehost::build()
     head->addWidget(recptype_, 1, 5);
     pnoweight_ = new QCheckBox(core::text(msg::pics::hostNoWeight), this);
     pnoweight_->setObjectName(QStringLiteral("pnoweight"));
-    pnoweight_->setMinimumHeight(40);
+    pnoweight_->setMinimumHeight(44);
+    pnoweight_->setStyleSheet(
+        QStringLiteral("QCheckBox { font-size: 16px; } "
+                       "QCheckBox::indicator { width: 28px; height: 28px; }"));
     head->addWidget(pnoweight_, 0, 6, 2, 1);
 
     tileGrid_ = new QGridLayout;
@@ -369,7 +372,8 @@ void Tilehost::newSale()
     rentitem_->requery();
     sale_->setHeader("taxrate", core::appliedTaxRate());
     sale_->setHeader("tradedate", QDate::currentDate().toString(Qt::ISODate).toStdString());
-    sale_->setHeader("tradetime", QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString());
+    sale_->setHeader("tradetime",
+                     QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString());
     fgetkey2_->clear();
     curtype_->clear();
     exrate_->clear();
@@ -513,12 +517,14 @@ void Tilehost::refreshGrid()
                                {renting() ? QStringLiteral("rentqty") : QStringLiteral("tradeqty"),
                                 core::text(msg::colQty)},
                                {QStringLiteral("saleprice"), core::text(msg::colPrice)},
-                               {time  ? QStringLiteral("tunitqty")
-                                : tax ? QStringLiteral("oprice")
-                                      : QStringLiteral("unitp"),
-                                core::text(time  ? msg::colTime
-                                           : tax ? msg::colForeign
-                                                 : msg::colUnit)}});
+                               {time        ? QStringLiteral("tunitqty")
+                                : tax       ? QStringLiteral("oprice")
+                                : renting() ? QStringLiteral("unitp")
+                                            : QStringLiteral("rem"),
+                                core::text(time        ? msg::colTime
+                                           : tax       ? msg::colForeign
+                                           : renting() ? msg::colUnit
+                                                       : msg::pics::colRem)}});
     }
     xbrowse1_->refresh();
     showScreenRows();

@@ -22,9 +22,9 @@ TEST(TareTileWeights, GramsBecomeCattiesAndTaels)
         const char* remark;
     };
     const Case cases[] = {
-        {"900", "0", "1.5", "1斤8兩0"},     {"450", "0", "0.75", "12兩0"},
+        {"900", "0", "1.5", "1斤8兩0"},        {"450", "0", "0.75", "12兩0"},
         {"618.75", "0", "1.03125", "1斤0兩5"}, {"900", "0.125", "1.375", "1斤6兩0"},
-        {"6000", "0", "10", "10斤0兩0"},    {"37.5", "0", "0.0625", "1兩0"},
+        {"6000", "0", "10", "10斤0兩0"},       {"37.5", "0", "0.0625", "1兩0"},
     };
     for (const Case& c : cases) {
         const tiles::GramsWeight w =
@@ -36,8 +36,10 @@ TEST(TareTileWeights, GramsBecomeCattiesAndTaels)
         const char* remark;
         const char* field;
     };
-    const Field fields[] = {{"1斤6兩0", "   1   6"}, {"12兩0", "      12"},
-                            {"10斤5兩3", "  10   5"}, {"0兩0", "        "},
+    const Field fields[] = {{"1斤6兩0", "   1   6"},
+                            {"12兩0", "      12"},
+                            {"10斤5兩3", "  10   5"},
+                            {"0兩0", "        "},
                             {"   ", "        "}};
     for (const Field& f : fields)
         EXPECT_EQ(tiles::weightField(QString::fromUtf8(f.remark)), QString::fromUtf8(f.field))
@@ -94,9 +96,9 @@ TEST_P(Mnobjps, TheTareAskedAtTheScaleAndATareAboveTheReading)
         const char* rem;
     };
     const Case cases[] = {
-        {"0", "1.500", "1斤8兩0"},     // 0 is no tare, even with the goods' own
-        {"0.25", "1.250", "1斤4兩0"},  // 4 taels off
-        {"2", "", ""},                 // 32 taels of container on 24 read
+        {"0", "1.500", "1斤8兩0"},    // 0 is no tare, even with the goods' own
+        {"0.25", "1.250", "1斤4兩0"}, // 4 taels off
+        {"2", "", ""},                // 32 taels of container on 24 read
     };
     for (const Case& c : cases) {
         int asked = 0;
@@ -176,7 +178,7 @@ TEST_P(Mnobjps, PromotionDaysTotalsAndTheBlankTile)
         EXPECT_TRUE(blank->picture()->isVisibleTo(blank));
         EXPECT_FALSE(blank->picture()->pixmap().isNull());
         EXPECT_FALSE(blank->captionLabel()->isVisibleTo(blank));
-        framework::takeShots(&host, QStringLiteral("tilehost-mnobjps"));
+        shootHost(host, "tilehost-mnobjps");
     });
     // The server path finds no goods here.
     tiles::tileHostValues().psqlquery = true;

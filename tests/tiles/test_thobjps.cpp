@@ -4,6 +4,8 @@
 // commission rates, the pack list and its picker, the dated promotion price.
 #include "test_thobjps_fixture.h"
 
+#include "platform/device/secondscreen.h"
+
 #include <QCheckBox>
 
 namespace memberpos::test {
@@ -49,6 +51,8 @@ TEST_P(Thobjps, AccumulationRaisesTheLineAndTheSetsAttachedLines)
     component("S1", "C1", "3", 1);
     tileSet(pm::set_goods, "!");
     tileSet(pm::accumulate, "1");
+    tileSet(pm::scr2_on, "1");
+    tileSet(pm::scr2_mode, "0");
     int opened = 0;
     answer("bomadd", counting(opened, [](framework::Stdforms& f) {
                auto* grid = f.findChild<QTableWidget*>(QStringLiteral("Grid1"));
@@ -85,7 +89,24 @@ TEST_P(Thobjps, AccumulationRaisesTheLineAndTheSetsAttachedLines)
         EXPECT_EQ(lineNumber(lines, 2, "tradeqty"), "6.00");
         EXPECT_EQ(host.sale().headerNumber("imaxno").toString(), "3");
         EXPECT_EQ(box(host, "getkey6"), QStringLiteral("230"));
-        framework::takeShots(&host, QStringLiteral("tilehost-thobjps"));
+        // The second screen mirrors every line with its name, kind and quantity.
+        const device::SecondScreen::Shown screen = host.secondScreen().read();
+        ASSERT_EQ(screen.lines.size(), 3u);
+        EXPECT_EQ(screen.lines[1].first.goodname2, QStringLiteral("便當組"));
+        EXPECT_EQ(screen.lines[1].first.tradeqty.toString(), "2");
+        EXPECT_EQ(screen.lines[2].first.okind, QStringLiteral("附"));
+        EXPECT_EQ(screen.lines[2].first.tradeqty.toString(), "6");
+        EXPECT_EQ(screen.summary.itemcount, 9);
+        EXPECT_EQ(screen.summary.line1, QStringLiteral("便當組"));
+        // A line removed from the sale is marked gone at the next touch.
+        clickLine(host, 0);
+        press(host, "Scmdbtn2");
+        touch(host, 2);
+        const device::SecondScreen::Shown after = host.secondScreen().read();
+        ASSERT_EQ(after.lines.size(), 4u);
+        EXPECT_EQ(after.lines[0].second, 1);
+        EXPECT_EQ(after.lines[3].second, 0);
+        shootHost(host, "tilehost-thobjps");
     });
     // The set form left with 取消 adds nothing: the last line is current, and the key
     // reserved for the set stays taken.
@@ -149,10 +170,15 @@ TEST_P(Thobjps, WeighedGoodsTakeTheScalesReading)
 
 TEST_P(Thobjps, PricesLevelsTaxesAndRatesByTheTilesSwitches)
 {
-    addItem({.goodno = "T1", .goodname = "應稅", .listprice = "1000",
+    addItem({.goodno = "T1",
+             .goodname = "應稅",
+             .listprice = "1000",
              .levels = {"900", "800", "700", "600", "500"}});
     addItem({.goodno = "Z1", .goodname = "零稅", .listprice = "200", .zmark = 1});
-    ext("T1", {{"gdrate1", "1.5"}, {"gdrate2", "2"}, {"gdrate3", "3"}, {"gdrate4", "4"},
+    ext("T1", {{"gdrate1", "1.5"},
+               {"gdrate2", "2"},
+               {"gdrate3", "3"},
+               {"gdrate4", "4"},
                {"gdrate5", "5"}});
     addMember("M6", 6);
     addMember("M2", 2);
@@ -248,7 +274,7 @@ TEST_P(Thobjps, PacksAreOfferedAndCountedInBaseUnits)
         EXPECT_EQ(lines.position(), 2);
         EXPECT_EQ(box(host, "stextbox2"), QStringLiteral("3"));
         EXPECT_EQ(box(host, "stextbox1"), QStringLiteral("散裝"));
-        framework::takeShots(&host, QStringLiteral("tilehost-thobjp"));
+        shootHost(host, "tilehost-thobjp");
     });
     // Cancelling the list keeps the touched goods.
     answer("lookpgood", [](framework::Stdforms& f) {

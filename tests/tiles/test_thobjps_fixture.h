@@ -57,7 +57,8 @@ protected:
     void goodsField(const std::string& goodno, const std::string& field,
                     const std::string& value) const
     {
-        const db::Value v = field == "unit" ? db::Value{value} : db::Value{*db::Decimal::parse(value)};
+        const db::Value v =
+            field == "unit" ? db::Value{value} : db::Value{*db::Decimal::parse(value)};
         store->conn->exec("UPDATE goods SET " + field + " = ? WHERE goodno = ?", {v, goodno});
     }
     void component(const std::string& prodno, const std::string& goodno, const char* qty,
@@ -65,15 +66,14 @@ protected:
     {
         if (!store->conn->scalar("SELECT prodno FROM bom WHERE prodno = ?", {prodno}))
             store->conn->exec("INSERT INTO bom (prodno) VALUES (?)", {prodno});
-        store->conn->exec("INSERT INTO bitem (prodno, goodno, bomqty, line_no) VALUES (?, ?, ?, ?)",
-                          {prodno, goodno, *db::Decimal::parse(qty),
-                           *db::Decimal::parse(std::to_string(line))});
+        store->conn->exec(
+            "INSERT INTO bitem (prodno, goodno, bomqty, line_no) VALUES (?, ?, ?, ?)",
+            {prodno, goodno, *db::Decimal::parse(qty), *db::Decimal::parse(std::to_string(line))});
     }
     void promotion(const std::string& promono, const std::string& goodno,
-                   const std::string& goodno2, const std::string& pbdate,
-                   const std::string& pedate, const std::string& pbtime,
-                   const std::string& petime, int promt2, const char* mprice,
-                   const char* mdis) const
+                   const std::string& goodno2, const std::string& pbdate, const std::string& pedate,
+                   const std::string& pbtime, const std::string& petime, int promt2,
+                   const char* mprice, const char* mdis) const
     {
         store->conn->exec("INSERT INTO tile_promo (promono, goodno, goodno2, pbdate, pedate, "
                           "pbtime, petime, promtype, promt2, mprice, mdis) VALUES "
@@ -95,8 +95,8 @@ protected:
             QFile ini(store->work.file(QStringLiteral("install.ini")));
             if (!ini.open(QIODevice::WriteOnly))
                 return false;
-            ini.write("[serial]\n4=" + scalePair->a().toUtf8() + "\n5=" +
-                      disp8Pair->a().toUtf8() + "\n[scale]\nwait_ms=800\n");
+            ini.write("[serial]\n4=" + scalePair->a().toUtf8() + "\n5=" + disp8Pair->a().toUtf8() +
+                      "\n[scale]\nwait_ms=800\n");
             ini.close();
             tileSet(pm::scale_port, "4");
             tiles::tileHostValues().disp8port = 5;
@@ -128,9 +128,22 @@ protected:
             act(f);
         };
     }
+    // The counter at each layout's size, out of its maximised state.
+    void shootHost(tiles::Tilehost& host, const char* name) const
+    {
+        if (GetParam() != db::Engine::Sqlite)
+            return;
+        framework::takeShots(&host, QString::fromLatin1(name),
+                             [&host](int, int) { host.setWindowState(Qt::WindowNoState); });
+        // A look at the screen on a real display: MEMBERPOS_TILEHOST_LOOK_MS holds it there.
+        if (const int look = qEnvironmentVariableIntValue("MEMBERPOS_TILEHOST_LOOK_MS")) {
+            host.setWindowState(Qt::WindowMaximized);
+            QTest::qWait(look);
+        }
+    }
     // A count of the openings of a form.
-    std::function<void(framework::Stdforms&)> counting(int& n,
-                                                       std::function<void(framework::Stdforms&)> then)
+    std::function<void(framework::Stdforms&)>
+    counting(int& n, std::function<void(framework::Stdforms&)> then)
     {
         return [&n, then = std::move(then)](framework::Stdforms& f) {
             ++n;

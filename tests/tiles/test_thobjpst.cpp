@@ -48,15 +48,19 @@ TEST_P(Thobjpst, TheTileTakesItsColourAndFont)
         for (QWidget* w : std::initializer_list<QWidget*>{blank.priceBox(), blank.nameBox(),
                                                           blank.captionLabel()})
             EXPECT_FALSE(w->isVisibleTo(&blank));
-        framework::takeShots(&host, QStringLiteral("tilehost-thobjpst"));
+        shootHost(host, "tilehost-thobjpst");
     });
 }
 
 TEST_P(Thobjpst, GoodsThatTakeNoDiscountKeepTheirListPrice)
 {
-    addItem({.goodno = "N1", .goodname = "不折扣", .listprice = "100",
+    addItem({.goodno = "N1",
+             .goodname = "不折扣",
+             .listprice = "100",
              .levels = {"90", "80", "0", "0", "0"}});
-    addItem({.goodno = "N2", .goodname = "可折扣", .listprice = "100",
+    addItem({.goodno = "N2",
+             .goodname = "可折扣",
+             .listprice = "100",
              .levels = {"90", "80", "0", "0", "0"}});
     ext("N1", {{"nodismk", "1"}});
     addMember("M2", 2, "90");
@@ -65,8 +69,8 @@ TEST_P(Thobjpst, GoodsThatTakeNoDiscountKeepTheirListPrice)
         const char* n1;
         const char* n2;
     };
-    const Case cases[] = {{"3", "100.00", "72.00"}, {"2", "100.00", "80.00"},
-                          {"1", "80.00", "80.00"}};
+    const Case cases[] = {
+        {"3", "100.00", "72.00"}, {"2", "100.00", "80.00"}, {"1", "80.00", "80.00"}};
     for (const Case& c : cases) {
         tileSet(pm::pricing, c.method);
         withHost([&](tiles::Tilehost& host) {

@@ -15,6 +15,7 @@
 #include "tiles/thobjps.h"
 #include "tiles/thobjps_settings.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTableWidget>
 
@@ -133,8 +134,12 @@ protected:
     {
         if (GetParam() != db::Engine::Sqlite)
             return;
-        framework::takeShots(&host, QString::fromLatin1(name),
-                             [&host](int, int) { host.setWindowState(Qt::WindowNoState); });
+        framework::takeShots(&host, QString::fromLatin1(name), [&host](int w, int h) {
+            host.setWindowState(Qt::WindowNoState);
+            for (int i = 0; i < 3; ++i)
+                QApplication::processEvents();
+            host.resize(w, h);
+        });
         // A look at the screen on a real display: MEMBERPOS_TILEHOST_LOOK_MS holds it there.
         if (const int look = qEnvironmentVariableIntValue("MEMBERPOS_TILEHOST_LOOK_MS")) {
             host.setWindowState(Qt::WindowMaximized);

@@ -542,10 +542,13 @@ bool Thobjps::touch()
     if (!totals(t, reader))
         return serverFailed(before);
     const Decimal total = sale.headerNumber("tax") + sale.headerNumber("amount");
+    // The styled tile on the server path sends the full-width layout through the eight-digit
+    // display's control, which the counter keeps open.
     if (on(pm::pole_on) && lines.hasRow())
         poleDisplay(tileChar(pm::alt_display_model), tileChar(marks::disp2_show_total),
                     currentName(lines, reader), db::asDecimal(lines.value("tradeqty")),
-                    db::asDecimal(lines.value("saleprice")), total);
+                    db::asDecimal(lines.value("saleprice")), total,
+                    kind_ == Kind::Styled && server() && tileChar(pm::alt_display_model) == u'0');
     if (on(pm::scr2_on) && on(pm::scr2_mode, '0')) {
         // The item count is what the quantity box shows.
         Decimal items;

@@ -340,6 +340,42 @@ TEST_P(Thobjps, ThePackTileReadsTheNumberFormLocally)
     });
 }
 
+TEST_P(Thobjps, TheKeypadOpensByEachClasssSwitches)
+{
+    addItem({.goodno = "K1", .goodname = "餅乾", .listprice = "40"});
+    struct Case {
+        TileClass tile;
+        const char* keypad;    // 6/33
+        const char* keypadToo; // 0/181
+        bool opens;
+    };
+    const Case cases[] = {
+        {TileClass::Scale, "1", "0", true},  {TileClass::Scale, "0", "1", true},
+        {TileClass::Scale, "0", "0", false}, {TileClass::Pack, "0", "1", false},
+        {TileClass::Pack, "1", "0", true},   {TileClass::Styled, "0", "1", false},
+        {TileClass::Styled, "1", "0", true},
+    };
+    for (const Case& c : cases) {
+        tileSet(pm::keypad, c.keypad);
+        tileSet(pm::keypad_too, c.keypadToo);
+        int quantity = 0, price = 0;
+        // The counter's keypads share one form set: each answers 取消 here.
+        drivers[QStringLiteral("idnoadd")] = [&](framework::Stdforms& f) {
+            auto* pad = qobject_cast<counter::Idnoadd*>(&f);
+            ASSERT_NE(pad, nullptr);
+            ++(pad->member() == counter::KeypadMember::Qtyadd ? quantity : price);
+            QTest::mouseClick(pad->key(QStringLiteral("keyCancel")), Qt::LeftButton);
+        };
+        withHost([&](tiles::Tilehost& host) {
+            chooseClass(host, c.tile);
+            touch(host, 1);
+            EXPECT_EQ(host.sale().lines().rowCount(), 1);
+            EXPECT_EQ(quantity, c.opens ? 1 : 0) << int(c.tile) << " " << c.keypad << c.keypadToo;
+            EXPECT_EQ(price, c.opens ? 1 : 0);
+        });
+    }
+}
+
 MEMBERPOS_BOTH_ENGINES(Thobjps);
 
 } // namespace

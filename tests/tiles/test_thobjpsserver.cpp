@@ -129,6 +129,23 @@ TEST_P(ThobjpsServer, AFailedStatementLeavesTheSaleAsItWas)
     });
 }
 
+TEST_P(ThobjpsServer, TheStyledTileSendsTheFullWidthLayoutThroughTheEightDigitDisplay)
+{
+    ASSERT_TRUE(scale("ST,GS,+0001.000kg")) << "socat could not make a pty pair";
+    tileSet(pm::pole_on, "1");
+    tileSet(pm::alt_display_model, "0");
+    withHost([&](tiles::Tilehost& host) {
+        chooseClass(host, TileClass::Styled);
+        touch(host, 1);
+        ASSERT_EQ(host.sale().lines().rowCount(), 1);
+        // A form feed and three lines of 30 bytes, on the display the counter keeps open.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return disp8Peer->received().size() >= 91; }, 5000));
+        const QByteArray sent = disp8Peer->received();
+        ASSERT_EQ(sent.size(), 91);
+        EXPECT_EQ(sent.front(), '\x0C');
+    });
+}
+
 MEMBERPOS_BOTH_ENGINES(ThobjpsServer);
 
 } // namespace

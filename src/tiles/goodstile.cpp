@@ -338,7 +338,7 @@ void GoodsTile::currentLineBoxes(db::View& lines, const char* qtyField, TileRead
 }
 
 void GoodsTile::poleDisplay(QChar model, QChar disp8Total, const QString& name, Decimal qty,
-                            Decimal price, Decimal total)
+                            Decimal price, Decimal total, bool layoutsOnDisp8)
 {
     if (model == u'2') {
         const bool showTotal = disp8Total != u'0';
@@ -360,7 +360,10 @@ void GoodsTile::poleDisplay(QChar model, QChar disp8Total, const QString& name, 
         bytes += counter::big5TwoLines(s.text1, 30) + counter::big5Field(s.text2, 30);
     else
         bytes += counter::big5Field(s.text1s, 20) + counter::big5Field(s.text2s, 20);
-    host_->sendPole(bytes);
+    if (layoutsOnDisp8)
+        host_->sendDisp8(bytes);
+    else
+        host_->sendPole(bytes);
 }
 
 bool GoodsTile::recount()

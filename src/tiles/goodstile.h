@@ -115,9 +115,10 @@ protected:
     int positionLines(db::View& lines, const Touch& t) const;
     // The current line's boxes.
     void currentLineBoxes(db::View& lines, const char* qtyField, TileReader& reader);
-    // The pole display of `model` for a line of `qty` at `price` and the sale's `total`.
+    // The pole display of `model` for a line of `qty` at `price` and the sale's `total`;
+    // with `layoutsOnDisp8` a text layout goes through the eight-digit display's control.
     void poleDisplay(QChar model, QChar disp8Total, const QString& name, text::Decimal qty,
-                     text::Decimal price, text::Decimal total);
+                     text::Decimal price, text::Decimal total, bool layoutsOnDisp8 = false);
     // The goods name of the current line (empty without a line).
     QString currentName(db::View& lines, TileReader& reader) const;
     // The class's Totals step; false when a statement on the server failed.

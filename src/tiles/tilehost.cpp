@@ -10,14 +10,19 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/device/kvmscom.h"
+#include "platform/device/scale.h"
 #include "platform/device/secondscreen.h"
 #include "platform/text/big5.h"
 #include "tiles/getitemg.h"
 #include "tiles/goodstile.h"
 #include "tiles/messages.h"
+#include "tiles/mnobjps.h"
+#include "tiles/thobjps.h"
+#include "tiles/thobjps_messages.h"
 #include "tiles/tile_settings.h"
 #include "tiles/tl_database.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -149,6 +154,8 @@ void Tilehost::build()
     classBox_->setObjectName(QStringLiteral("Opkey1"));
     classBox_->addItems(
         {core::text(msg::classRent), core::text(msg::classTax), core::text(msg::classTime)});
+    classBox_->addItems({core::text(msg::pics::classScale), core::text(msg::pics::classPack),
+                         core::text(msg::pics::classStyled), core::text(msg::pics::classTare)});
     classBox_->setCurrentIndex(int(class_));
     classBox_->setMinimumHeight(40);
     fgetkey2_ = figureBox("fgetkey2", this, true);
@@ -178,6 +185,13 @@ void Tilehost::build()
     head->addWidget(exrate_, 1, 3);
     head->addWidget(label(msg::hostRecptype), 1, 4);
     head->addWidget(recptype_, 1, 5);
+    pnoweight_ = new QCheckBox(core::text(msg::pics::hostNoWeight), this);
+    pnoweight_->setObjectName(QStringLiteral("pnoweight"));
+    pnoweight_->setMinimumHeight(44);
+    pnoweight_->setStyleSheet(
+        QStringLiteral("QCheckBox { font-size: 16px; } "
+                       "QCheckBox::indicator { width: 28px; height: 28px; }"));
+    head->addWidget(pnoweight_, 0, 6, 2, 1);
 
     tileGrid_ = new QGridLayout;
     tileGrid_->setSpacing(6);
@@ -189,7 +203,11 @@ void Tilehost::build()
     shape9_ = touchKey("shape9", msg::hostKeypad, this);
     auto* deleteKey = touchKey("Scmdbtn2", msg::hostDeleteLine, this);
     auto* exitKey = touchKey("exitbtn", msg::hostExit, this);
-    for (QPushButton* b : {newKey, shape9_, deleteKey, exitKey})
+    // shape64 is the styled tile's way to the same quantity and price keys; scmdbtn28
+    // counts the sale again.
+    shape64_ = touchKey("shape64", msg::pics::hostKeypad64, this);
+    scmdbtn28_ = touchKey("scmdbtn28", msg::pics::hostRecount, this);
+    for (QPushButton* b : {newKey, shape9_, shape64_, scmdbtn28_, deleteKey, exitKey})
         keys->addWidget(b);
 
     // The figures and the current line.
@@ -261,8 +279,15 @@ void Tilehost::build()
     connect(exrate_, &QLineEdit::editingFinished, this, &Tilehost::headerChanged);
     connect(recptype_, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &Tilehost::headerChanged);
+    connect(getkey11_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &Tilehost::headerChanged);
     connect(newKey, &QPushButton::clicked, this, &Tilehost::newSale);
     connect(shape9_, &QPushButton::clicked, this, &Tilehost::keypad);
+    connect(shape64_, &QPushButton::clicked, this, [this] { keypad64(); });
+    connect(scmdbtn28_, &QPushButton::clicked, this, [this] {
+        if (!tiles_.empty())
+            tiles_.front()->recount();
+    });
     connect(deleteKey, &QPushButton::clicked, this, &Tilehost::deleteLine);
     connect(exitKey, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -284,6 +309,18 @@ void Tilehost::placeTiles()
             break;
         case TileClass::Time:
             t = new Thobjmt(*this, name, this);
+            break;
+        case TileClass::Scale:
+            t = new Thobjps(*this, name, this);
+            break;
+        case TileClass::Pack:
+            t = new Thobjp(*this, name, this);
+            break;
+        case TileClass::Styled:
+            t = new Thobjpst(*this, name, this);
+            break;
+        case TileClass::Tare:
+            t = new Mnobjps(*this, name, this);
             break;
         }
         tileGrid_->addWidget(t, (n - 1) / 5, (n - 1) % 5);
@@ -335,6 +372,8 @@ void Tilehost::newSale()
     rentitem_->requery();
     sale_->setHeader("taxrate", core::appliedTaxRate());
     sale_->setHeader("tradedate", QDate::currentDate().toString(Qt::ISODate).toStdString());
+    sale_->setHeader("tradetime",
+                     QTime::currentTime().toString(QStringLiteral("HH:mm")).toStdString());
     fgetkey2_->clear();
     curtype_->clear();
     exrate_->clear();
@@ -355,6 +394,8 @@ void Tilehost::headerChanged()
     sale_->setHeader("exrate",
                      Decimal::parse(exrate_->text().trimmed().toStdString()).value_or(Decimal()));
     sale_->setHeader("recptype", std::int64_t(recptype_->currentIndex() + 1));
+    // Every tax kind but the zero rate taxes the sale.
+    sale_->setHeader("taxmark", std::int64_t(getkey11_->currentText() == u"零稅" ? 0 : 1));
 }
 
 QString Tilehost::amountText(Decimal v) const
@@ -476,12 +517,14 @@ void Tilehost::refreshGrid()
                                {renting() ? QStringLiteral("rentqty") : QStringLiteral("tradeqty"),
                                 core::text(msg::colQty)},
                                {QStringLiteral("saleprice"), core::text(msg::colPrice)},
-                               {time  ? QStringLiteral("tunitqty")
-                                : tax ? QStringLiteral("oprice")
-                                      : QStringLiteral("unitp"),
-                                core::text(time  ? msg::colTime
-                                           : tax ? msg::colForeign
-                                                 : msg::colUnit)}});
+                               {time        ? QStringLiteral("tunitqty")
+                                : tax       ? QStringLiteral("oprice")
+                                : renting() ? QStringLiteral("unitp")
+                                            : QStringLiteral("rem"),
+                                core::text(time        ? msg::colTime
+                                           : tax       ? msg::colForeign
+                                           : renting() ? msg::colUnit
+                                                       : msg::pics::colRem)}});
     }
     xbrowse1_->refresh();
     showScreenRows();
@@ -567,8 +610,28 @@ void Tilehost::showScreenRows()
                                       delmark == 1 ? QStringLiteral("  ✕") : QString()));
 }
 
+bool Tilehost::pnoweight() const
+{
+    return pnoweight_->isChecked();
+}
+
+void Tilehost::focusCombinationKey()
+{
+    scmdbtn28_->setFocus(Qt::OtherFocusReason);
+}
+
+QString Tilehost::readweight(int port, bool textForm)
+{
+    if (!kvmscomqty_)
+        kvmscomqty_ = std::make_unique<device::Kvmscom>(core::workDir());
+    if (textForm)
+        return device::readweightText(*kvmscomqty_, port);
+    return QString::fromStdString(device::readweight(*kvmscomqty_, port).toString());
+}
+
 void registerTilesForms()
 {
+    registerPictureTileForms();
     framework::registerForm(QStringLiteral("tilehost"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return new Tilehost(parent);

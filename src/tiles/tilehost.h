@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -36,7 +37,15 @@ namespace memberpos::tiles {
 class GoodsTile;
 
 // The tile classes the host places.
-enum class TileClass { Rent = 0, Tax = 1, Time = 2 };
+enum class TileClass {
+    Rent = 0,
+    Tax = 1,
+    Time = 2,
+    Scale = 3,  // thobjps
+    Pack = 4,   // thobjp
+    Styled = 5, // thobjpst
+    Tare = 6,   // mnobjps
+};
 
 class Tilehost : public framework::Stdforms, public TileHost {
     Q_OBJECT
@@ -81,6 +90,9 @@ public:
     void sendPole(const QByteArray& bytes) override;
     void sendDisp8(const QByteArray& bytes) override;
     device::SecondScreen& secondScreen() override { return *screen_; }
+    bool pnoweight() const override;
+    QString readweight(int port, bool textForm) override;
+    void focusCombinationKey() override;
 
 private:
     void build();
@@ -128,6 +140,10 @@ private:
     framework::Xbrowse* xbrowse1_ = nullptr;
     int gridClass_ = -1; // the class the grid's columns are set for
     QPushButton* shape9_ = nullptr;
+    QPushButton* shape64_ = nullptr;
+    QPushButton* scmdbtn28_ = nullptr;
+    QCheckBox* pnoweight_ = nullptr;
+    std::unique_ptr<device::Kvmscom> kvmscomqty_;
     QLabel* polePanel_ = nullptr;
     QListWidget* screenRows_ = nullptr;
 };

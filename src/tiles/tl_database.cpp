@@ -44,13 +44,30 @@ std::vector<TableDef> tlTables()
           N("gdrate4", 10, 4), N("gdrate5", 10, 4), N("peoplemk", 1, 0), N("pqty", 13, 3),
           N("nodismk", 1, 0), C("unitp", 10),
           // Weighed goods: the weight unit and the price per weight unit.
-          C("wunit", 4), N("wgprice", 14, 4)},
+          C("wunit", 4), N("wgprice", 14, 4),
+          // The picture tiles: set goods, the pack parent and its dated prices, the tare.
+          N("bommark", 1, 0), C("pgoodno", 20), D("bpdate"), D("epdate"), N("promprice", 14, 4),
+          N("taremk", 1, 0), D("probdate"), D("proedate"), N("proprice", 14, 4)},
          {candidateTag("goodsextn", {{"goodno"}})}},
         copyOf("outp", "tloutp", {I("recptype")}, {tag("tloutpn", {{"tradeno"}})}),
         copyOf("opitem", "tlopitem",
-               {N("amount", 14, 4), N("oprice", 14, 4), N("oamount", 14, 4), N("tunitqty", 10, 2)},
+               {N("amount", 14, 4), N("oprice", 14, 4), N("oamount", 14, 4), N("tunitqty", 10, 2),
+                N("rate1", 10, 4), N("rate2", 10, 4), N("rate3", 10, 4), N("rate4", 10, 4),
+                N("rate5", 10, 4), I("peopleqty")},
                {tag("tlopitemn", {{"tradeno"}})}),
         copyOf("opitems", "tlopitems", {}, {tag("tlopitemsn", {{"tradeno"}})}),
+        // The combination promotions of the styled tile (the restaurant's promo has another
+        // layout).
+        {"tile_promo",
+         {C("promono", 10), C("goodno", 20), C("goodno2", 20), D("pbdate"), D("pedate"),
+          C("pbtime", 5), C("petime", 5), N("promtype", 1, 0), N("promt2", 1, 0),
+          N("mprice", 14, 4), N("mdis", 14, 4)},
+         {tag("tile_promog", {{"goodno"}}), tag("tile_promon", {{"promono"}})}},
+        // Set goods and their components.
+        {"bom", {C("prodno", 20)}, {tag("bomn", {{"prodno"}})}},
+        {"bitem",
+         {C("prodno", 20), C("goodno", 20), N("bomqty", 13, 3), N("line_no", 7, 1)},
+         {tag("bitemn", {{"prodno"}, {"line_no"}})}},
         {"rent",
          {C("tradeno", 10), D("tradedate"), C("ctmno", 10), I("imaxno"), N("amount", 14, 4),
           N("tax", 14, 4), N("tamount", 14, 4), N("taxamount", 14, 4)},

@@ -15,10 +15,17 @@
 #include "tiles/getitemg.h"
 #include "tiles/goodstile.h"
 #include "tiles/messages.h"
+#include "tiles/prbom1.h"
+#include "tiles/thobj.h"
+#include "tiles/thobjpr.h"
+#include "tiles/thobjs.h"
 #include "tiles/tile_settings.h"
 #include "tiles/tl_database.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -26,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
@@ -147,8 +155,9 @@ void Tilehost::build()
     const auto label = [this](const core::Message& m) { return new QLabel(core::text(m), this); };
     classBox_ = new QComboBox(this);
     classBox_->setObjectName(QStringLiteral("Opkey1"));
-    classBox_->addItems(
-        {core::text(msg::classRent), core::text(msg::classTax), core::text(msg::classTime)});
+    classBox_->addItems({core::text(msg::classRent), core::text(msg::classTax),
+                         core::text(msg::classTime), core::text(msg::classPromo),
+                         core::text(msg::classServerPromo), core::text(msg::classProcess)});
     classBox_->setCurrentIndex(int(class_));
     classBox_->setMinimumHeight(40);
     fgetkey2_ = figureBox("fgetkey2", this, true);
@@ -242,7 +251,19 @@ void Tilehost::build()
     polePanel_->setFrameShape(QFrame::StyledPanel);
     polePanel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     right->addWidget(poleCaption);
-    right->addWidget(polePanel_);
+    // The pole display's text beside the goods photo.
+    auto* poleRow = new QHBoxLayout;
+    poleRow->addWidget(polePanel_, 1);
+    auto* gphoto = new QFrame(this);
+    gphoto->setObjectName(QStringLiteral("gphoto"));
+    gphoto->setFrameShape(QFrame::StyledPanel);
+    gphoto->setFixedSize(88, 66);
+    gphoto_ = new QLabel(gphoto);
+    gphoto_->setObjectName(QStringLiteral("image3"));
+    gphoto_->setScaledContents(true);
+    gphoto_->setGeometry(1, 1, 86, 64);
+    poleRow->addWidget(gphoto);
+    right->addLayout(poleRow);
     right->addWidget(label(msg::hostScreen));
     screenRows_ = new QListWidget(this);
     screenRows_->setObjectName(QStringLiteral("screenRows"));
@@ -284,6 +305,15 @@ void Tilehost::placeTiles()
             break;
         case TileClass::Time:
             t = new Thobjmt(*this, name, this);
+            break;
+        case TileClass::Promo:
+            t = new Thobj(*this, name, this);
+            break;
+        case TileClass::ServerPromo:
+            t = new Thobjs(*this, name, this);
+            break;
+        case TileClass::Process:
+            t = new Thobjpr(*this, name, this);
             break;
         }
         tileGrid_->addWidget(t, (n - 1) / 5, (n - 1) % 5);
@@ -469,22 +499,80 @@ void Tilehost::refreshGrid()
     db::View& v = lines();
     if (gridClass_ != int(class_)) {
         gridClass_ = int(class_);
-        const bool time = class_ == TileClass::Time, tax = class_ == TileClass::Tax;
         xbrowse1_->setView(&v);
         xbrowse1_->setColumns({{QStringLiteral("line_no"), core::text(msg::colLine)},
                                {QStringLiteral("goodno"), core::text(msg::colGoods)},
                                {renting() ? QStringLiteral("rentqty") : QStringLiteral("tradeqty"),
                                 core::text(msg::colQty)},
                                {QStringLiteral("saleprice"), core::text(msg::colPrice)},
-                               {time  ? QStringLiteral("tunitqty")
-                                : tax ? QStringLiteral("oprice")
-                                      : QStringLiteral("unitp"),
-                                core::text(time  ? msg::colTime
-                                           : tax ? msg::colForeign
-                                                 : msg::colUnit)}});
+                               fifthColumn()});
     }
     xbrowse1_->refresh();
     showScreenRows();
+}
+
+framework::GridColumn Tilehost::fifthColumn() const
+{
+    switch (class_) {
+    case TileClass::Time:
+        return {QStringLiteral("tunitqty"), core::text(msg::colTime)};
+    case TileClass::Tax:
+        return {QStringLiteral("oprice"), core::text(msg::colForeign)};
+    case TileClass::Rent:
+        return {QStringLiteral("unitp"), core::text(msg::colUnit)};
+    case TileClass::Promo:
+    case TileClass::ServerPromo:
+        return {QStringLiteral("okind"), core::text(msg::colKind)};
+    case TileClass::Process:
+        return {QStringLiteral("goodname2"), core::text(msg::colName)};
+    }
+    return {};
+}
+
+void Tilehost::markedGoods()
+{
+    // The unit price of the goods line on the keypad.
+    db::View& v = lines();
+    if (!v.hasRow())
+        return;
+    counter::KeypadVars vars;
+    vars.nPrice = db::asDecimal(v.value("saleprice"));
+    counter::openKeypad(QStringLiteral("priceadd2"), vars, {QVariant::fromValue(vars.nPrice)},
+                        this);
+    if (vars.nPrice.isZero())
+        return;
+    v.setValue("saleprice", vars.nPrice, db::Fit::Cut);
+    v.setValue("saleprice2", vars.nPrice, db::Fit::Cut);
+    if (class_ == TileClass::ServerPromo)
+        v.setValue("gamount",
+                   (db::asDecimal(v.value("tradeqty")) * vars.nPrice).round(amountDecimals()),
+                   db::Fit::Cut);
+}
+
+int Tilehost::nPshowipicx() const
+{
+    return tileHostValues().npshowipicx;
+}
+
+void Tilehost::showGoodsPhoto(const QString& path)
+{
+    const QString file = QDir(core::workDir()).filePath(path);
+    gphoto_->setProperty("photo", path);
+    gphoto_->setToolTip(path);
+    if (QFile::exists(file))
+        gphoto_->setPixmap(QPixmap(file));
+    else
+        gphoto_->clear();
+}
+
+QString Tilehost::xSoftverno() const
+{
+    return tileHostValues().xsoftverno;
+}
+
+QString Tilehost::readweight(int, bool textForm)
+{
+    return textForm ? QStringLiteral("0,0.0.0") : QStringLiteral("0");
 }
 
 void Tilehost::keypad()
@@ -573,7 +661,8 @@ void registerTilesForms()
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return new Tilehost(parent);
                             });
-    registerGetitemg(); // the add-on picker of the quantity promotions
+    registerGetitemg();       // the add-on picker of the quantity promotions
+    registerProcessPickers(); // prbom1 and prbom1k of the process tile
 }
 
 } // namespace memberpos::tiles

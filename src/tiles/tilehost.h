@@ -29,14 +29,15 @@ class SecondScreen;
 } // namespace memberpos::device
 namespace memberpos::framework {
 class Xbrowse;
-}
+struct GridColumn;
+} // namespace memberpos::framework
 
 namespace memberpos::tiles {
 
 class GoodsTile;
 
 // The tile classes the host places.
-enum class TileClass { Rent = 0, Tax = 1, Time = 2 };
+enum class TileClass { Rent = 0, Tax = 1, Time = 2, Promo = 3, ServerPromo = 4, Process = 5 };
 
 class Tilehost : public framework::Stdforms, public TileHost {
     Q_OBJECT
@@ -81,6 +82,11 @@ public:
     void sendPole(const QByteArray& bytes) override;
     void sendDisp8(const QByteArray& bytes) override;
     device::SecondScreen& secondScreen() override { return *screen_; }
+    void markedGoods() override;
+    int nPshowipicx() const override;
+    void showGoodsPhoto(const QString& path) override;
+    QString xSoftverno() const override;
+    QString readweight(int port, bool textForm) override;
 
 private:
     void build();
@@ -94,6 +100,7 @@ private:
     db::View& lines() const;
     bool renting() const { return class_ == TileClass::Rent; }
     QString amountText(text::Decimal v) const;
+    framework::GridColumn fifthColumn() const;
 
     TileClass class_ = TileClass::Time;
     db::View* outp_ = nullptr;
@@ -128,6 +135,7 @@ private:
     framework::Xbrowse* xbrowse1_ = nullptr;
     int gridClass_ = -1; // the class the grid's columns are set for
     QPushButton* shape9_ = nullptr;
+    QLabel* gphoto_ = nullptr; // the goods photo (its image3)
     QLabel* polePanel_ = nullptr;
     QListWidget* screenRows_ = nullptr;
 };

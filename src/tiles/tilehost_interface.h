@@ -69,6 +69,17 @@ public:
     virtual void sendPole(const QByteArray& bytes) = 0;
     virtual void sendDisp8(const QByteArray& bytes) = 0;
     virtual device::SecondScreen& secondScreen() = 0;
+
+    // The promotion tile's needs: the key of marked goods (shape48's click) on the current
+    // line, the goods photo (gphoto's image3) and its switch nPshowipicx, and the host
+    // system's product-variant code (_xSoftverno).
+    virtual void markedGoods() {}
+    virtual int nPshowipicx() const { return 0; }
+    virtual void showGoodsPhoto(const QString& /*path*/) {}
+    virtual QString xSoftverno() const { return QStringLiteral("001"); }
+    // One reading of the scale (kvmscomqty) on `port`, in the number form or the text
+    // form (weight,catties.taels.rest); "0" (or "0,0.0.0") for no reading.
+    virtual QString readweight(int port, bool textForm) = 0;
 };
 
 } // namespace memberpos::tiles

@@ -164,7 +164,7 @@ void Tilehost::build()
     getkey11_ = new QComboBox(this);
     getkey11_->setObjectName(QStringLiteral("getkey11"));
     getkey11_->addItems({QStringLiteral("三聯"), QStringLiteral("二聯"), QStringLiteral("零稅"),
-                         QStringLiteral("應稅")});
+                         QStringLiteral("應稅"), QStringLiteral("Plus_tax")});
     getkey11_->setMinimumHeight(40);
     getkey11_->setMinimumWidth(96);
     curtype_ = figureBox("curtype", this, true);

@@ -10,6 +10,7 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/device/kvmscom.h"
+#include "platform/device/scale.h"
 #include "platform/device/secondscreen.h"
 #include "platform/text/big5.h"
 #include "tiles/getitemg.h"
@@ -364,7 +365,7 @@ void Tilehost::newSale()
     opitems_->requery();
     rentitem_->requery();
     sale_->setHeader("taxrate", core::appliedTaxRate());
-    sale_->setHeader("tradedate", QDate::currentDate().toString(Qt::ISODate).toStdString());
+    sale_->setHeader("tradedate", tileNow().date().toString(Qt::ISODate).toStdString());
     fgetkey2_->clear();
     curtype_->clear();
     exrate_->clear();
@@ -570,9 +571,12 @@ QString Tilehost::xSoftverno() const
     return tileHostValues().xsoftverno;
 }
 
-QString Tilehost::readweight(int, bool textForm)
+QString Tilehost::readweight(int port, bool textForm)
 {
-    return textForm ? QStringLiteral("0,0.0.0") : QStringLiteral("0");
+    if (!kvmscomqty_)
+        kvmscomqty_ = std::make_unique<device::Kvmscom>(core::workDir());
+    return textForm ? device::readweightText(*kvmscomqty_, port)
+                    : QString::fromStdString(device::readweight(*kvmscomqty_, port).toString());
 }
 
 void Tilehost::keypad()

@@ -111,6 +111,7 @@ private:
     std::unique_ptr<counter::Sale> sale_;
     std::unique_ptr<device::Kvmscom> kvmscom_;
     std::unique_ptr<device::Kvmscom> kvmscom2_;
+    std::unique_ptr<device::Kvmscom> kvmscomqty_; // the scale, made at its first reading
     std::unique_ptr<device::SecondScreen> screen_;
     QByteArray lastPole_;
 

@@ -10,6 +10,8 @@
 #include "framework/screenshots.h"
 #include "platform/device/secondscreen.h"
 #include "platform/text/big5.h"
+#include "support/ptypair.h"
+#include "support/scalesim.h"
 
 #include <QLabel>
 
@@ -710,6 +712,72 @@ TEST_P(Thobj, MarkedGoodsOpenThePriceKeypadAndThePhotoShowsTheGoodsPicture)
         EXPECT_EQ(photo->property("photo").toString(), QStringLiteral("emplogo.bmp"));
         framework::takeShots(&h, QStringLiteral("tilehost-thobj"));
     });
+}
+
+TEST_P(Thobj, WeighedGoodsTakeTheScalesReadingLessTheTareThroughASerialPort)
+{
+    PtyPair pair;
+    ASSERT_TRUE(pair.ready());
+    ScaleSim scale(pair.b());
+    ASSERT_TRUE(scale.open());
+    QFile ini(store->work.file(QStringLiteral("install.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[serial]\n3=" + pair.a().toUtf8() + "\n[scale]\nwait_ms=300\n");
+    ini.close();
+    goods("WG", "秤重品", "100");
+    goods("NW", "不秤重", "10");
+    insert("goodsext",
+           {{"goodno", std::string("WG")}, {"weightmk", num("1")}, {"wgw", num("0.1")}});
+    tileSet(tm::thobj_scale_on, "1");
+    tileSet(tm::thobj_scale_manual, "0");
+    tileSet(tm::thobj_scale_port, " 3");
+    tileSet(tm::thobj_scale_tries, " 2");
+    struct Case {
+        const char* textForm;
+        QList<QByteArray> frames;
+        std::string lines;
+        std::vector<QString> messages;
+        int asked; // readings asked of the scale
+    };
+    const std::vector<Case> cases = {
+        // The number form: the weight less the tare, no reading text.
+        {"0", {ScaleSim::frame("ST", "+0001.250")}, "1 WG 1.15 100 | 2 NW 1 10", {}, 1},
+        // An unstable frame first: the second attempt reads.
+        {"0",
+         {ScaleSim::frame("US", "+0001.250"), ScaleSim::frame("ST", "+0000.600")},
+         "1 WG 0.5 100 | 2 NW 1 10",
+         {},
+         2},
+        // The text form puts the catties and taels into the remark.
+        {"1",
+         {ScaleSim::frame("ST", "+0001.250")},
+         "1 WG 1.15 100 | 2 NW 1 10 rem1=2斤1兩3",
+         {},
+         1},
+        // No reading in two attempts: no line, and the goods not weighed still sell.
+        {"0",
+         {ScaleSim::frame("US", "+0001.250")},
+         "1 NW 1 10",
+         {QStringLiteral("讀取重量為0,請重試!")},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines);
+        tileSet(tm::thobj_scale_text, c.textForm);
+        scale.setFrames(c.frames);
+        const int asked = scale.enqCount();
+        const std::size_t before = messages->shown().size();
+        host([&](tiles::Tilehost& h) {
+            touchCode(h, "WG");
+            touchCode(h, "NW");
+            EXPECT_EQ(withRemarks(h.sale().lines()), c.lines);
+        });
+        EXPECT_EQ(scale.enqCount() - asked, c.asked);
+        std::vector<QString> said;
+        for (std::size_t i = before; i < messages->shown().size(); ++i)
+            said.push_back(messages->shown()[i].text);
+        EXPECT_EQ(said, c.messages);
+    }
 }
 
 MEMBERPOS_BOTH_ENGINES(Thobj);

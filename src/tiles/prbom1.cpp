@@ -62,8 +62,10 @@ Prbom1::Prbom1(bool keys, const QVariantList& args, QWidget* parent)
         chosen_.push_back(r.chomk == 1);
         spec_.push_back(r.mkspec.trimmed());
     }
-    setStyleSheet(QStringLiteral("QLabel, QLineEdit, QPushButton, QComboBox, QTableWidget "
-                                 "{ font-size: 18px; }"));
+    setStyleSheet(
+        QStringLiteral("QLabel, QLineEdit, QPushButton, QComboBox, QTableWidget "
+                       "{ font-size: 18px; }"
+                       "QPushButton:checked { background: #9fd18b; font-weight: bold; }"));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(10, 10, 10, 10);
@@ -112,8 +114,14 @@ Prbom1::Prbom1(bool keys, const QVariantList& args, QWidget* parent)
     auto* cancel = touchKey(QStringLiteral("keyCancel"), core::text(counter::msg::cancel), this);
     bottom->addWidget(ok);
     bottom->addWidget(cancel);
-    grid->addLayout(bottom, 3, 0, 1, 6);
-    grid->setRowStretch(1, 1);
+    grid->addLayout(bottom, 4, 0, 1, 6);
+    if (keys_) {
+        // The keys stay under the title; the room left lies above the quantity.
+        grid->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), 3, 0);
+        grid->setRowStretch(3, 1);
+    } else {
+        grid->setRowStretch(1, 1);
+    }
 
     connect(minus, &QPushButton::clicked, this, [this] { step(-1); });
     connect(plus, &QPushButton::clicked, this, [this] { step(1); });
@@ -205,6 +213,7 @@ void Prbom1::buildKeys(QGridLayout* grid, int row)
             }
             cell->addLayout(line);
         }
+        cell->addStretch(1);
         keys->addLayout(cell, i / kColumns, i % kColumns);
         showRow(i);
     }

@@ -544,9 +544,17 @@ void Tilehost::markedGoods()
         return;
     v.setValue("saleprice", vars.nPrice, db::Fit::Cut);
     v.setValue("saleprice2", vars.nPrice, db::Fit::Cut);
+    keepLineAmount(v);
+}
+
+void Tilehost::keepLineAmount(db::View& v)
+{
+    // The server promotion tile sums the sale from the lines' amounts: the host keeps the
+    // amount of a line it changed.
     if (class_ == TileClass::ServerPromo)
         v.setValue("gamount",
-                   (db::asDecimal(v.value("tradeqty")) * vars.nPrice).round(amountDecimals()),
+                   (db::asDecimal(v.value("tradeqty")) * db::asDecimal(v.value("saleprice")))
+                       .round(amountDecimals()),
                    db::Fit::Cut);
 }
 
@@ -603,6 +611,7 @@ void Tilehost::keypad()
         if (!renting())
             v.setValue("saleprice2", vars.nPrice, db::Fit::Cut);
     }
+    keepLineAmount(v);
     if (!tiles_.empty())
         tiles_.front()->recount();
 }

@@ -101,6 +101,7 @@ private:
     bool renting() const { return class_ == TileClass::Rent; }
     QString amountText(text::Decimal v) const;
     framework::GridColumn fifthColumn() const;
+    void keepLineAmount(db::View& v);
 
     TileClass class_ = TileClass::Time;
     db::View* outp_ = nullptr;

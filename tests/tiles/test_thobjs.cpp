@@ -181,6 +181,28 @@ TEST_P(Thobjs, BreaksComponentsAndTheAddOnComeFromTheServer)
     });
 }
 
+TEST_P(Thobjs, TheCountersKeypadKeepsTheLineAmountTheSaleIsSummedFrom)
+{
+    drivers[QStringLiteral("idnoadd")] = [](framework::Stdforms& f) {
+        auto& pad = static_cast<counter::Idnoadd&>(f);
+        if (pad.member() == counter::KeypadMember::Qtyadd) {
+            QTest::mouseClick(pad.key(QStringLiteral("key3")), Qt::LeftButton);
+            QTest::mouseClick(pad.key(QStringLiteral("keyOk")), Qt::LeftButton);
+        } else {
+            QTest::mouseClick(pad.key(QStringLiteral("keyCancel")), Qt::LeftButton);
+        }
+    };
+    host([&](tiles::Tilehost& h) {
+        touchCode(h, "U1");
+        touchCode(h, "U1");
+        press(h, "shape9");
+        EXPECT_EQ(linesText(h.sale().lines()), "1 U1 1 200 | 2 U1 3 200");
+        EXPECT_EQ(amounts(h.sale().lines()), "200,600");
+        EXPECT_EQ(box(h, "getkey6"), QStringLiteral("800"));
+        EXPECT_EQ(box(h, "stextbox3"), QStringLiteral("840"));
+    });
+}
+
 TEST_P(Thobjs, AFailureAtEachStatementLeavesTheSaleAsItWas)
 {
     const QString noChannel = QStringLiteral("無法建立通道,請重新進入系統");

@@ -697,6 +697,13 @@ bool Thobj::touch()
             else
                 removeTouchLines(t, components);
             t.pkno.reset();
+            // The second screen marks the lines that left the sale.
+            if (mirror) {
+                std::vector<device::SecondScreen::Line> all;
+                for (int i = 0; i < lines.rowCount(); ++i)
+                    all.push_back(screenLine(i));
+                host().secondScreen().mirrorLines(all);
+            }
         }
     }
 

@@ -683,6 +683,22 @@ TEST_P(Thobj, TheSecondScreenMirrorsTheLinesAndShowsTheSummary)
         // The second screen stands in for the pole display.
         EXPECT_TRUE(h.lastPole().isEmpty());
     });
+    // A line the stop mark takes back again is marked gone on the second screen.
+    goods("P4", "限時品", "200");
+    promotion1("P4", {{"day1", num("1")}, {"day10", num("1")}});
+    tileSet(tm::thobj_timed, "1");
+    host([&](tiles::Tilehost& h) {
+        touchCode(h, "E2");
+        touchCode(h, "P4");
+        const device::SecondScreen::Shown s = h.secondScreen().read();
+        std::vector<std::pair<std::string, int>> rows;
+        for (const auto& [line, gone] : s.lines)
+            rows.emplace_back(line.goodname2.toStdString(), gone);
+        // (the rows of the sale before stay in the file; the last two are this sale's)
+        ASSERT_GE(rows.size(), 2u);
+        const std::vector<std::pair<std::string, int>> want = {{"雪碧", 0}, {"限時品", 1}};
+        EXPECT_EQ(std::vector(rows.end() - 2, rows.end()), want);
+    });
 }
 
 TEST_P(Thobj, MarkedGoodsOpenThePriceKeypadAndThePhotoShowsTheGoodsPicture)

@@ -7,6 +7,7 @@
 #include "promo_fixture.h"
 
 #include "support/cloud_server.h"
+#include "tiles/thobjpr.h"
 #include "tiles/thobjs.h"
 
 namespace memberpos::test {
@@ -277,6 +278,44 @@ TEST_P(Thobjs, AFailureAtEachStatementLeavesTheSaleAsItWas)
         EXPECT_EQ(h.sale().lines().rowCount(), 0);
         EXPECT_EQ(box(h, "getkey6"), QString());
     });
+}
+
+TEST_P(Thobjs, TheProcessTileReadsTheServerWhenTheHostAsksIt)
+{
+    // The process mark on the server only: the picker opens for it.
+    server.exec(QStringLiteral("UPDATE st_goods SET prmark = 1 WHERE goodno = 'U2'"));
+    insert("prbitem", {{"goodno", std::string("U2")},
+                       {"pkno", std::int64_t{5}},
+                       {"mkno", std::string("K1")},
+                       {"mkspec", std::string()}});
+    tiles::tileHostValues().psqlquery = true;
+    for (core::MarkPos at : {tm::thobjpr_pricing, tm::thobjpr_accumulate, tm::thobjpr_picker,
+                             tm::thobjpr_invoice, tm::thobjpr_pole, tm::thobjpr_keypad})
+        tiles::setTilemark(at, QStringLiteral("0"));
+    tileSet(tm::thobjpr_invoice, "1");
+    drivers[QStringLiteral("prbom1")] = [](framework::Stdforms& f) {
+        auto& p = static_cast<tiles::Prbom1&>(f);
+        QTableWidget* g = p.grid();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualItemRect(g->item(0, 0)).center());
+        QTest::mouseClick(p.key(QStringLiteral("keyOk")), Qt::LeftButton);
+    };
+    withHost([&](tiles::Tilehost& h) {
+        chooseClass(h, TileClass::Process);
+        touchCode(h, "U1");
+        touchCode(h, "U2");
+        // The server's prices and tax flags; the current line is the process good's.
+        EXPECT_EQ(linesText(h.sale().lines()), "1 U1 1 200 | 2 U2 1 500 | 3  1 0 附");
+        EXPECT_EQ(h.sale().headerNumber("taxamount").toString(), "700");
+        EXPECT_EQ(box(h, "stextbox1"), QStringLiteral("伺服器套組"));
+        // A statement that fails puts the sale back.
+        server.exec(QStringLiteral("ALTER TABLE st_goods RENAME TO st_goods_gone"));
+        touchCode(h, "U1");
+        server.exec(QStringLiteral("ALTER TABLE st_goods_gone RENAME TO st_goods"));
+        EXPECT_EQ(shown().back(), QStringLiteral("無法建立通道,請重新進入系統"));
+        EXPECT_EQ(h.sale().lines().rowCount(), 3);
+    });
+    tiles::tileHostValues().psqlquery = false;
 }
 
 MEMBERPOS_BOTH_ENGINES(Thobjs);

@@ -20,8 +20,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <mutex>
-
 namespace memberpos::tiles {
 
 using text::Decimal;

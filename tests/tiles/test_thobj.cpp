@@ -396,6 +396,21 @@ TEST_P(Thobj, TheTouchsEdgeCases)
          },
          "1 K1 1 10 | 2 S9 1 100 | 4 C1 2 0 附 2.00 | 5 C2 1 0 附 1.00 | 6 K1 1 10",
          {}},
+        {"component lists only with the product-variant code 001",
+         [&] {
+             goods("S9", "套組", "100", {{"cobmk", num("1")}});
+             goods("C1", "零件一", "5");
+             insert("bom", {{"prodno", std::string("S9")}});
+             insert("bitem", {{"prodno", std::string("S9")},
+                              {"goodno", std::string("C1")},
+                              {"bomqty", num("2")},
+                              {"line_no", num("1")}});
+             tileSet(tm::thobj_components, "1");
+             tiles::tileHostValues().xsoftverno = QStringLiteral("002");
+         },
+         touches("S9", 1),
+         "1 S9 1 100",
+         {}},
         {"a stop mark takes the component lines with the goods line",
          [&] {
              goods("S8", "限時套組", "100", {{"cobmk", num("1")}});

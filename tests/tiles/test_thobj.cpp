@@ -201,6 +201,23 @@ TEST_P(Thobj, TheTouchsEdgeCases)
          touches("XZ9900150CD", 1),
          "1 XZ9900150CD 1 999 rem1=CD",
          {}},
+        {"a combination barcode too short for its remark part has no remark",
+         [&] {
+             for (auto [at, v] : std::vector<std::pair<core::MarkPos, const char*>>{
+                      {tm::thobj_combo, "1"},
+                      {tm::thobj_combo_goods, "02"},
+                      {tm::thobj_combo_goods_n, "03"},
+                      {tm::thobj_combo_price, "05"},
+                      {tm::thobj_combo_price_n, "05"},
+                      {tm::thobj_combo_rem, "10"},
+                      {tm::thobj_combo_rem_n, "02"}})
+                 tiles::setTilemark(at, QString::fromLatin1(v));
+             goods("XG0100120", "短條碼", "999");
+             goods("G01", "組合商品", "80");
+         },
+         touches("XG0100120", 1),
+         "1 G01 1 120",
+         {}},
         {"a discount item keeps its negative price",
          [&] {
              goods("D1", "折扣", "-50",

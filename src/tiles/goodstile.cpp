@@ -239,10 +239,16 @@ void GoodsTile::pricingMethod(Touch& t, QChar method, int levels)
 {
     const TileGoods& g = *t.goods;
     const Decimal list = g.listprice();
-    const Decimal wholesale = t.level == 0 ? list
-                              : t.level >= 1 && t.level <= levels
-                                  ? g.levelPrice[std::size_t(t.level)]
-                                  : Decimal();
+    pricingMethod(t, method,
+                  t.level == 0                        ? list
+                  : t.level >= 1 && t.level <= levels ? g.levelPrice[std::size_t(t.level)]
+                                                      : Decimal());
+}
+
+void GoodsTile::pricingMethod(Touch& t, QChar method, Decimal wholesale)
+{
+    const TileGoods& g = *t.goods;
+    const Decimal list = g.listprice();
     const Decimal hundredth = Decimal::fromRaw(Decimal::kOne / 100);
     Decimal price = list;
     if (method == u'1')

@@ -104,6 +104,8 @@ protected:
     // Pricing method '0' to '3' over the levels 1 to `levels`; 0 falls back to the list
     // price.
     void pricingMethod(Touch& t, QChar method, int levels);
+    // The same with the member level's price given (a class reading more levels).
+    void pricingMethod(Touch& t, QChar method, text::Decimal wholesale);
     void costBasis(Touch& t, QChar method);
     // The new goods line of the sale through the open sale's own append: key from imaxno,
     // number after the highest; then the tile's unit price, cost and the fields given.

@@ -30,7 +30,8 @@ class SecondScreen;
 } // namespace memberpos::device
 namespace memberpos::framework {
 class Xbrowse;
-}
+struct GridColumn;
+} // namespace memberpos::framework
 
 namespace memberpos::tiles {
 
@@ -45,6 +46,9 @@ enum class TileClass {
     Pack = 4,   // thobjp
     Styled = 5, // thobjpst
     Tare = 6,   // mnobjps
+    Promo = 7,
+    ServerPromo = 8,
+    Process = 9,
 };
 
 class Tilehost : public framework::Stdforms, public TileHost {
@@ -93,6 +97,10 @@ public:
     bool pnoweight() const override;
     QString readweight(int port, bool textForm) override;
     void focusCombinationKey() override;
+    void markedGoods() override;
+    int nPshowipicx() const override;
+    void showGoodsPhoto(const QString& path) override;
+    QString xSoftverno() const override;
 
 private:
     void build();
@@ -106,6 +114,8 @@ private:
     db::View& lines() const;
     bool renting() const { return class_ == TileClass::Rent; }
     QString amountText(text::Decimal v) const;
+    framework::GridColumn fifthColumn() const;
+    void keepLineAmount(db::View& v);
 
     TileClass class_ = TileClass::Time;
     db::View* outp_ = nullptr;
@@ -116,6 +126,7 @@ private:
     std::unique_ptr<counter::Sale> sale_;
     std::unique_ptr<device::Kvmscom> kvmscom_;
     std::unique_ptr<device::Kvmscom> kvmscom2_;
+    std::unique_ptr<device::Kvmscom> kvmscomqty_; // the scale, made at its first reading
     std::unique_ptr<device::SecondScreen> screen_;
     QByteArray lastPole_;
 
@@ -143,7 +154,7 @@ private:
     QPushButton* shape64_ = nullptr;
     QPushButton* scmdbtn28_ = nullptr;
     QCheckBox* pnoweight_ = nullptr;
-    std::unique_ptr<device::Kvmscom> kvmscomqty_;
+    QLabel* gphoto_ = nullptr; // the goods photo (its image3)
     QLabel* polePanel_ = nullptr;
     QListWidget* screenRows_ = nullptr;
 };

@@ -86,6 +86,13 @@ public:
     virtual void focusCombinationKey() {}
     // The quantity and unit-price edit of the current line (shape64's click).
     virtual void keypad64() { keypad(); }
+    // The promotion tile's needs: the key of marked goods (shape48's click) on the current
+    // line, the goods photo (gphoto's image3) and its switch nPshowipicx, and the host
+    // system's product-variant code (_xSoftverno).
+    virtual void markedGoods() {}
+    virtual int nPshowipicx() const { return 0; }
+    virtual void showGoodsPhoto(const QString& /*path*/) {}
+    virtual QString xSoftverno() const { return QStringLiteral("001"); }
 };
 
 } // namespace memberpos::tiles

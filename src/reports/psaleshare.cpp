@@ -1,13 +1,13 @@
 #include "reports/psaleshare.h"
 
 #include "core/settings_catalogue.h"
+#include "core/settings_positions.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "platform/db/session.h"
 #include "reports/keyrange.h"
 #include "reports/linefields.h"
 #include "reports/messages.h"
-#include "reports/settings_positions.h"
 
 #include <QButtonGroup>
 #include <QLineEdit>

@@ -16,7 +16,6 @@
       "'1' = the label programs of prg replace the built-in printing")                             \
     X(barcode_printer, '3', 40, 50, "installed name of the barcode printer")                       \
     /* advanced settings, tabs 16 to 24: their positions not catalogued above */                   \
-    X(daily_installment, '8', 399, 1, "'1' = daily sales report shows instalment settlements")     \
-    X(commission_cost_basis, '5', 107, 1, "cost basis of commissions")
+    X(daily_installment, '8', 399, 1, "'1' = daily sales report shows instalment settlements")
 
 MEMBERPOS_DECLARE_SETTINGS(reports, MEMBERPOS_REPORTS_SETTINGS)

@@ -12,7 +12,6 @@
 #include "framework/screenshots.h"
 #include "input/touchwidgets.h"
 #include "reports/psaleshare.h"
-#include "reports/settings_positions.h"
 #include "support/picker_driver.h"
 
 #include <QButtonGroup>

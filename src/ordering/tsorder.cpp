@@ -15,6 +15,7 @@
 #include "ordering/ts_tables.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "platform/device/kvmscom.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -60,6 +61,11 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
     pktotbtn = setting(settings, "pktotbtn", pktotbtn, 2);
     pgtotbtn = setting(settings, "pgtotbtn", pgtotbtn, 2);
     pdispport = setting(settings, "pdispport", pdispport, 0);
+    disp8port_ = setting(settings, "disp8port", 0, 0);
+    kvmscom_ = std::make_unique<device::Kvmscom>(core::workDir());
+    kvmscom2_ = std::make_unique<device::Kvmscom>(core::workDir());
+    if (disp8port_ > 0 && kvmscom2_->setCommPort(disp8port_))
+        kvmscom2_->setPortOpen(true);
     if (const auto it = settings.find(QStringLiteral("psqlquery")); it != settings.end())
         psqlquery = it->second.toBool();
 
@@ -217,6 +223,31 @@ OrderTotals Tsorder::refreshTotals()
     box("stextbox4")->setText(QString::fromStdString(t.discount.toString(d.amount)));
     box("stextbox3")->setText(QString::fromStdString(t.total.toString(d.amount)));
     return t;
+}
+
+QString Tsorder::memberCode() const
+{
+    return findChild<framework::Getkey*>(QStringLiteral("fgetkey2"))->text();
+}
+
+void Tsorder::showItem(const QString& name, const QString& quantity)
+{
+    findChild<framework::Stextbox*>(QStringLiteral("stextbox1"))->setText(name);
+    findChild<framework::Stextbox*>(QStringLiteral("stextbox10"))->setText(quantity);
+}
+
+void Tsorder::showLines(int column, bool nextRow)
+{
+    xbrowse1->refresh();
+    xbrowse1->pactivecol = column;
+    if (nextRow)
+        ++xbrowse1->pactiverow;
+    xbrowse1->grid()->setFocus();
+}
+
+bool Tsorder::sendDisp8(const QByteArray& bytes)
+{
+    return kvmscom2_->portOpen() && kvmscom2_->output(bytes);
 }
 
 bool Tsorder::saveOrder()

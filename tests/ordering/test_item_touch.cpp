@@ -1,0 +1,403 @@
+// The item button's touch driven on the ordering screen over a seeded menu, on both
+// engines: the order line and its parts, the pickers' choices (stand-ins for the pickers of
+// sizes, tastes and set meals, which are not built yet), the member's discount, the
+// promotions, the boxes, and the pole display read at the far end of a socat pty pair.
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_catalogue.h"
+#include "counter/keypad.h"
+#include "database/definitions.h"
+#include "framework/detailgrid.h"
+#include "framework/inputfields.h"
+#include "framework/registered_factory.h"
+#include "framework/screenshots.h"
+#include "framework/stextbox.h"
+#include "ordering/buttons.h"
+#include "ordering/helpers.h"
+#include "ordering/ordering_marks.h"
+#include "ordering/picker_context.h"
+#include "ordering/promotions.h"
+#include "ordering/register.h"
+#include "ordering/ts_tables.h"
+#include "ordering/tsorder.h"
+#include "platform/text/big5.h"
+#include "support/forms.h"
+#include "support/ptypair.h"
+#include "support/store.h"
+#include "tiles/getitemg.h"
+
+#include <QAbstractButton>
+#include <QFile>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace memberpos;
+using namespace memberpos::ordering;
+
+namespace {
+
+namespace om = ordering::marks;
+
+class FixedClock : public OrderClock {
+public:
+    QDateTime at = QDateTime(QDate(2026, 12, 30), QTime(12, 0)); // a Wednesday
+    QDateTime now() const override { return at; }
+};
+
+class ItemTouchTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::Postgres)
+            MEMBERPOS_REQUIRE_PG();
+        store = std::make_unique<test::TestStore>(GetParam(), "itm");
+        store->start({database::stDatabase()});
+        ensureTsDatabase(*store->conn);
+        registerOrderingForms();
+        counter::registerKeypads();
+        tiles::registerGetitemg();
+        setOrderClock(&clock);
+        for (const char* name : {"tsbomadd1", "tsbomadd2", "mtsbomadd1", "mtsbomadd2"})
+            picker(QString::fromLatin1(name));
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            auto* k = qobject_cast<counter::Idnoadd*>(&f);
+            const QString name = k ? counter::keypadName(k->member()) : f.formName();
+            opened << name;
+            if (name.contains(QStringLiteral("tsbomadd"))) {
+                QTimer::singleShot(0, &f, [&f] { f.accept(); });
+                return;
+            }
+            const auto it = keys.find(name);
+            QTimer::singleShot(0, &f, [&f, list = it == keys.end() ? QStringList{} : it->second] {
+                for (const QString& n : list)
+                    test::click(f.findChild<QAbstractButton*>(n));
+                if (f.isVisible())
+                    f.reject();
+            });
+        });
+        store->conn->exec("INSERT INTO toutp (tradeno, imaxno, bmaxno) VALUES ('T1', 0, 0)");
+        store->conn->exec("INSERT INTO tsmenu (tsmno, tsmname) VALUES ('A', 'Lunch')");
+        store->conn->exec(
+            "INSERT INTO tsmmk (tsmno, pkno, mkdname, line_no) VALUES ('A', 1, 'Rice', 1)");
+    }
+    void TearDown() override
+    {
+        framework::setOpenObserver({});
+        setOrderClock(nullptr);
+        for (const char* name : {"tsbomadd1", "tsbomadd2", "mtsbomadd1", "mtsbomadd2"})
+            framework::unregisterForm(QString::fromLatin1(name));
+        if (store && store->config.engine == db::Engine::Postgres)
+            store->conn->exec("DROP SCHEMA IF EXISTS \"" + store->config.schemaPrefix +
+                              "ts\" CASCADE");
+        store.reset();
+    }
+
+    // A picker stand-in: it records its arguments and sets the choice it is scripted with.
+    void picker(const QString& name)
+    {
+        framework::unregisterForm(name);
+        framework::registerForm(name, [this, name](QWidget* parent, const QVariantList& args) {
+            pickerArgs[name] = args;
+            if (auto* ctx = args.value(0).value<PickerContext*>(); ctx && choose)
+                choose(*ctx);
+            return new framework::Stdforms(name, parent);
+        });
+    }
+
+    struct Item {
+        int key;
+        const char* name;
+        const char* price = "0";
+        const char* goodno = "";
+        int pakmark = 0, tstqty = 0, sizeqty = 0, pakqty = 0, stopmark = 0, kbmark = 0;
+        const char* cost = "0";
+    };
+    void item(const Item& i)
+    {
+        store->conn->exec(
+            "INSERT INTO tsmmg (tsmno, kpkno, pkno, goodname2, line_no, listprice, goodno, "
+            "pakmark, "
+            "tstqty, sizeqty, pakqty, stopmark, kbmark, cost) VALUES ('A', 1, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?)",
+            {std::int64_t{i.key}, std::string(i.name), std::int64_t{i.key},
+             *db::Decimal::parse(i.price), std::string(i.goodno), std::int64_t{i.pakmark},
+             std::int64_t{i.tstqty}, std::int64_t{i.sizeqty}, std::int64_t{i.pakqty},
+             std::int64_t{i.stopmark}, std::int64_t{i.kbmark}, *db::Decimal::parse(i.cost)});
+    }
+
+    std::unique_ptr<Tsorder> open()
+    {
+        std::unique_ptr<Tsorder> f(qobject_cast<Tsorder*>(framework::registeredFactory(
+            QStringLiteral("tsorder"))(nullptr, {QStringLiteral("T1")})));
+        f->show();
+        test::click(f->buttons(Grid::Menu)[0]->shape1());
+        return f;
+    }
+    // Touches the item button showing `name`.
+    static void touch(Tsorder& f, const QString& name)
+    {
+        for (Ordbtn* b : f.buttons(Grid::Item))
+            if (b->isVisible() && b->caption() == name) {
+                test::click(b->shape1());
+                return;
+            }
+        ADD_FAILURE() << "no button " << name.toStdString();
+    }
+    static QString cell(Tsorder& f, int row, const char* field)
+    {
+        return QString::fromStdString(
+            db::asText(f.lines().valueAt(row, f.lines().fieldIndex(field))));
+    }
+    static db::Decimal amount(Tsorder& f, int row, const char* field)
+    {
+        return db::asDecimal(f.lines().valueAt(row, f.lines().fieldIndex(field)));
+    }
+    static QString box(const Tsorder& f, const char* name)
+    {
+        if (auto* b = f.findChild<framework::Stextbox*>(QString::fromLatin1(name)))
+            return b->text();
+        return f.findChild<framework::Getkey*>(QString::fromLatin1(name))->text();
+    }
+    static db::Decimal dec(const char* s) { return *db::Decimal::parse(s); }
+
+    std::unique_ptr<test::TestStore> store;
+    core::ScopedScriptedMessages messages;
+    FixedClock clock;
+    std::function<void(PickerContext&)> choose;
+    std::map<QString, QVariantList> pickerArgs;
+    std::map<QString, QStringList> keys;
+    QStringList opened;
+};
+
+// One touch per case: what the line carries, or that nothing was added and why.
+TEST_P(ItemTouchTest, TheItemLineAsTheButtonAndThePickersGiveIt)
+{
+    store->conn->exec("INSERT INTO goods (goodno, goodname, listprice, cost) VALUES "
+                      "('G1', 'G1', 120, 50)");
+    item({.key = 1, .name = "Plain", .price = "0", .goodno = "G1", .cost = "40"});
+    item({.key = 2, .name = "Free", .price = "0", .goodno = "NONE"});
+    item({.key = 3, .name = "Stopped", .price = "50", .stopmark = 1});
+    item({.key = 4, .name = "Tea", .price = "30", .tstqty = 2});
+    item({.key = 5, .name = "Soup", .price = "60", .sizeqty = 2});
+    item({.key = 6, .name = "Box", .price = "90", .pakmark = 1, .pakqty = 0});
+    const QString tea = QStringLiteral("Tea");
+    struct Case {
+        const char* what;
+        const char* button;
+        std::function<void(PickerContext&)> choice;
+        bool added;
+        const char* saleprice;
+        const char* rem;
+        const char* message;
+    } cases[] = {
+        {"goods' list price, the menu's cost", "Plain", {}, true, "120", "", nullptr},
+        {"price 0 without goods", "Free", {}, true, "0", "", nullptr},
+        {"stopped", "Stopped", {}, false, nullptr, nullptr, "此商品已停售"},
+        {"picker cancelled", "Tea", [](PickerContext& c) { c.lcOmemo = QStringLiteral(",x"); },
+         false, nullptr, nullptr, nullptr},
+        {"picker confirmed empty", "Tea", [](PickerContext& c) { c.lRet = true; }, true, "30", "",
+         nullptr},
+        {"tastes without a size", "Tea",
+         [](PickerContext& c) {
+             c.lRet = true;
+             c.lcOmemo = tasteMemoEntry(QStringLiteral("T"), 1);
+             c.lcOmemon = QStringLiteral("Sweet(+5)");
+             c.lnOaddprice = 5;
+         },
+         true, "35", "/Sweet(+5)", nullptr},
+        {"a size's price", "Soup",
+         [](PickerContext& c) {
+             c.lRet = true;
+             c.lcSmemo = sizeMemo(2);
+             c.lcSmemon = QStringLiteral("Large");
+             c.lnSizeprice = 80;
+         },
+         true, "80", "Large", nullptr},
+        {"set meal without parts", "Box", {}, false, nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        auto f = open();
+        choose = c.choice;
+        const std::size_t before = messages->shown().size();
+        touch(*f, QString::fromLatin1(c.button));
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(f->lines().rowCount(), c.added ? 1 : 0);
+        if (c.added) {
+            EXPECT_EQ(cell(*f, 0, "goodname2"), QString::fromLatin1(c.button));
+            EXPECT_EQ(amount(*f, 0, "saleprice"), dec(c.saleprice));
+            EXPECT_EQ(cell(*f, 0, "rem"), QString::fromLatin1(c.rem));
+            EXPECT_EQ(amount(*f, 0, "pkno"), db::Decimal(1));
+            EXPECT_EQ(amount(*f, 0, "line_no"), db::Decimal(1));
+            EXPECT_EQ(box(*f, "stextbox1"), QString::fromLatin1(c.button));
+            EXPECT_EQ(box(*f, "stextbox8"), QStringLiteral("1"));
+            EXPECT_EQ(box(*f, "getkey6"), QString::fromLatin1(c.saleprice));
+        }
+        if (c.message) {
+            ASSERT_EQ(messages->shown().size(), before + 1);
+            EXPECT_EQ(messages->last().text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_EQ(messages->shown().size(), before);
+        }
+        if (std::string(c.button) == "Plain") {
+            EXPECT_EQ(amount(*f, 0, "cost"), dec("40"));
+        }
+        test::click(f->abandonButton);
+    }
+    // The last picker (the soup's sizes) had the item's keys, the menu and, the item having no
+    // tastes of its own, the category's as the taste source.
+    const QVariantList args = pickerArgs[QStringLiteral("tsbomadd1")];
+    ASSERT_EQ(args.size(), 8);
+    QStringList shown;
+    for (const QVariant& v : args.mid(1))
+        shown << v.toString();
+    EXPECT_EQ(shown, QStringList({"113", "447", "1", "5", "A         ", "1", "1"}));
+    EXPECT_EQ(pickerArgs.count(QStringLiteral("tsbomadd2")), 0u); // no parts: no picker
+}
+
+// A set meal: its parts follow the menu's group and item order whatever the order chosen,
+// a part of quantity 0 counts 1, every line shares the group and has its own key.
+TEST_P(ItemTouchTest, ASetMealsPartsKeysGroupsAndNumbers)
+{
+    item({.key = 7, .name = "Set", .price = "150", .pakmark = 1, .tstqty = 1, .pakqty = 2});
+    store->conn->exec("INSERT INTO tsmmgp (tsmno, kpkno, gpkno, gtstno, line_no) VALUES "
+                      "('A', 1, 7, 'MAIN', 1), ('A', 1, 7, 'DRINK', 2)");
+    store->conn->exec("INSERT INTO tststgi (gtstno, pkno, pkgoodname, goodno, line_no) VALUES "
+                      "('MAIN', 1, 'Pork', 'P1', 1), ('MAIN', 2, 'Fish', 'F1', 2), "
+                      "('DRINK', 1, 'Tea', 'T1', 1)");
+    choose = [](PickerContext& c) {
+        c.lcPmemo = setMealMemoEntry(QStringLiteral("DRINK"), 1, 0) +
+                    setMealMemoEntry(QStringLiteral("MAIN"), 2, 2);
+        c.lcPmemon = QStringLiteral("Tea,Fish");
+        c.lnPaddprice = 10;
+    };
+    auto f = open();
+    touch(*f, QStringLiteral("Set"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("tsbomadd2")}); // only the set-meal picker
+    ASSERT_EQ(f->lines().rowCount(), 3);
+    const struct {
+        const char* name;
+        const char* qty;
+        const char* okind;
+        int pkno;
+        const char* price;
+    } want[] = {
+        {"Set", "1", "", 1, "160"}, {"-Fish", "2", "附", 2, "0"}, {"-Tea", "1", "附", 3, "0"}};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(cell(*f, i, "goodname2"), QString::fromUtf8(want[i].name));
+        EXPECT_EQ(amount(*f, i, "tradeqty"), dec(want[i].qty));
+        EXPECT_EQ(cell(*f, i, "okind"), QString::fromUtf8(want[i].okind));
+        EXPECT_EQ(amount(*f, i, "pkno"), db::Decimal(want[i].pkno));
+        EXPECT_EQ(amount(*f, i, "bpkno"), db::Decimal(1));
+        EXPECT_EQ(amount(*f, i, "line_no"), db::Decimal(i + 1));
+        EXPECT_EQ(amount(*f, i, "saleprice"), dec(want[i].price));
+    }
+    EXPECT_EQ(box(*f, "stextbox8"), QStringLiteral("3"));
+    EXPECT_EQ(box(*f, "stextbox5"), QStringLiteral("1")); // the parts do not count
+    EXPECT_EQ(f->header().value("imaxno"), db::Value{std::int64_t{3}});
+    EXPECT_EQ(f->header().value("bmaxno"), db::Value{std::int64_t{1}});
+    test::click(f->closeButton);
+    EXPECT_EQ(db::asInt(*store->conn->scalar("SELECT count(*) FROM topitem")), 3);
+}
+
+// The member's rate prices the line; a timed promotion then starts again from the list
+// price; outside a timed sale's window the item is refused and nothing else runs.
+TEST_P(ItemTouchTest, MemberDiscountTimedPromotionAndTimedSale)
+{
+    core::setMark(om::member_line_discount, QStringLiteral("1"));
+    core::setMark(om::promo_timed_on, QStringLiteral("1"));
+    core::setMark(om::promo_timed_sale_on, QStringLiteral("1"));
+    store->conn->exec("INSERT INTO ctm (ctmno, discrate) VALUES ('M1', 90)");
+    item({.key = 1, .name = "Rice", .price = "100"});
+    item({.key = 2, .name = "Noodle", .price = "100"});
+    item({.key = 3, .name = "Lunch", .price = "100"});
+    store->conn->exec(
+        "INSERT INTO promotion1 (tsmno, gpkno, begdate, enddate, beghour, endhour, endmin, "
+        "promprice) VALUES ('A', 2, '2026-12-01', '2026-12-31', 0, 23, 59, 80)");
+    store->conn->exec(
+        "INSERT INTO promotion3 (tsmno, gpkno, begdate, enddate, beghour, endhour, promdis) "
+        "VALUES ('A', 3, '2026-12-01', '2026-12-31', 11, 13, 50)");
+    auto f = open();
+    f->findChild<framework::Getkey*>(QStringLiteral("fgetkey2"))->setText(QStringLiteral("M1"));
+    touch(*f, QStringLiteral("Rice"));
+    touch(*f, QStringLiteral("Noodle"));
+    touch(*f, QStringLiteral("Lunch")); // 12:00, inside 11:00-13:00: half price
+    ASSERT_EQ(f->lines().rowCount(), 3);
+    EXPECT_EQ(amount(*f, 0, "saleprice"), dec("90"));
+    EXPECT_EQ(cell(*f, 0, "okind"), QString());
+    EXPECT_EQ(amount(*f, 1, "saleprice"), dec("80"));
+    EXPECT_EQ(cell(*f, 1, "okind"), QStringLiteral("促"));
+    EXPECT_EQ(amount(*f, 2, "saleprice"), dec("50"));
+    EXPECT_TRUE(messages->empty());
+
+    clock.at = QDateTime(QDate(2026, 12, 30), QTime(13, 1));
+    touch(*f, QStringLiteral("Lunch"));
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->last().text, QStringLiteral("此商品為限時銷售"));
+    EXPECT_EQ(f->lines().rowCount(), 3);
+    EXPECT_EQ(f->header().value("imaxno"), db::Value{std::int64_t{4}}); // the key stays taken
+    EXPECT_EQ(box(*f, "getkey6"), QStringLiteral("220"));
+    test::click(f->abandonButton);
+}
+
+// The quantity promotion's add-on through the add-on picker; the used marks; the keypad of
+// an item that asks for it.
+TEST_P(ItemTouchTest, QuantityPromotionAddsTheAddOnAndMarksTheLines)
+{
+    core::setMark(om::promo_qty_on, QStringLiteral("1"));
+    item({.key = 1, .name = "Dumpling", .price = "10"});
+    item({.key = 2, .name = "Soup", .price = "40", .goodno = "S1"});
+    store->conn->exec("INSERT INTO goods (goodno, goodname, cost) VALUES ('S1', 'S1', 12)");
+    store->conn->exec(
+        "INSERT INTO promotion2 (tsmno, gpkno, begdate, enddate, endhour, tsmno2, gpkno2, "
+        "tradeqty, tradeqty2, promdis) VALUES ('A', 1, '2026-01-01', '2026-12-31', 23, 'A', 2, "
+        "2, 1, 50)");
+    keys[QStringLiteral("getitemg")] = {QStringLiteral("key1"), QStringLiteral("keyOk")};
+    auto f = open();
+    touch(*f, QStringLiteral("Dumpling"));
+    EXPECT_TRUE(opened.isEmpty()); // one is not enough
+    touch(*f, QStringLiteral("Dumpling"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("getitemg")});
+    ASSERT_EQ(f->lines().rowCount(), 3);
+    EXPECT_EQ(cell(*f, 2, "goodname2"), QStringLiteral("Soup"));
+    EXPECT_EQ(cell(*f, 2, "okind"), QStringLiteral("促"));
+    EXPECT_EQ(amount(*f, 2, "saleprice"), dec("20"));
+    EXPECT_EQ(amount(*f, 2, "cost"), dec("12"));
+    EXPECT_EQ(amount(*f, 2, "line_no"), dec("3"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(cell(*f, i, "gnote15"), QStringLiteral("Y")) << i;
+    // The next touch counts only itself: no picker.
+    touch(*f, QStringLiteral("Dumpling"));
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(box(*f, "getkey6"), QStringLiteral("50"));
+    test::click(f->abandonButton);
+}
+
+// The screenshot run of the screen with an order.
+TEST_P(ItemTouchTest, Screenshots)
+{
+    const char* names[] = {"招牌滷肉飯", "雞腿飯", "排骨飯", "牛肉麵", "貢丸湯", "燙青菜"};
+    int k = 0;
+    for (const char* n : names) {
+        ++k;
+        item({.key = k, .name = n, .price = k % 2 ? "85" : "120"});
+    }
+    auto f = open();
+    for (const char* n : {"招牌滷肉飯", "牛肉麵", "貢丸湯"})
+        touch(*f, QString::fromUtf8(n));
+    EXPECT_EQ(f->lines().rowCount(), 3);
+    framework::takeShots(f.get(), QStringLiteral("tsorder-order"));
+    test::click(f->abandonButton);
+}
+
+std::string engineName(const ::testing::TestParamInfo<db::Engine>& info)
+{
+    return info.param == db::Engine::Postgres ? "Postgres" : "Sqlite";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ItemTouchTest,
+                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres), engineName);
+
+} // namespace

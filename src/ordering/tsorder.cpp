@@ -134,18 +134,18 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
     udfbtn2->setText(QStringLiteral("Command2"));
     closeButton = new QPushButton(core::text(msg::buttonClose), this);
     closeButton->setObjectName(QStringLiteral("closebtn"));
-    closeButton->setMinimumSize(88, 44);
+    closeButton->setMinimumHeight(44);
     connect(closeButton, &QPushButton::clicked, this, [this] {
         if (saveOrder())
             accept();
     });
     abandonButton = new QPushButton(core::text(msg::buttonAbandon), this);
     abandonButton->setObjectName(QStringLiteral("abandonbtn"));
-    abandonButton->setMinimumSize(88, 44);
+    abandonButton->setMinimumHeight(44);
     connect(abandonButton, &QPushButton::clicked, this, [this] { reject(); });
     shape7 = new QPushButton(core::text(msg::buttonQuantity), this);
     shape7->setObjectName(QStringLiteral("shape7"));
-    shape7->setMinimumSize(88, 44);
+    shape7->setMinimumHeight(44);
     connect(shape7, &QPushButton::clicked, this, [this] { quantityKey(); });
 
     for (Grid g : {Grid::Menu, Grid::Category, Grid::Item})
@@ -383,12 +383,16 @@ void Tsorder::placeLayout()
     xbrowse1->setGeometry(kMargin, gridTop, left - kMargin, std::max(120, gridHeight));
     totals_->setGeometry(kMargin, gridTop + std::max(120, gridHeight) + kGap, left - kMargin,
                          totalsHeight);
+    // The bar: the two user-defined buttons, the quantity key, 放棄 and 結束, evenly.
     const int barTop = H - kMargin - 44;
-    udfbtn1->setGeometry(kMargin, barTop, 110, 44);
-    udfbtn2->setGeometry(kMargin + 118, barTop, 110, 44);
-    closeButton->setGeometry(left - 110, barTop, 110, 44);
-    abandonButton->setGeometry(left - 228, barTop, 110, 44);
-    shape7->setGeometry(kMargin + 236, barTop, std::max(60, left - 236 - 228 - kMargin - 8), 44);
+    const int barWidth = (left - kMargin - 4 * kGap) / 5;
+    int bx = kMargin;
+    for (QWidget* w : std::initializer_list<QWidget*>{udfbtn1, udfbtn2, shape7, abandonButton,
+                                                     closeButton}) {
+        w->setMinimumWidth(0);
+        w->setGeometry(bx, barTop, barWidth, 44);
+        bx += barWidth + kGap;
+    }
 
     const int x = left + 2 * kMargin;
     const int right = W - x - kMargin;

@@ -1,5 +1,6 @@
 #include "ordering/register.h"
 
+#include "ordering/gettsmenui2.h"
 #include "ordering/tsorder.h"
 
 namespace memberpos::ordering {
@@ -7,6 +8,7 @@ namespace memberpos::ordering {
 void registerOrderingForms()
 {
     registerTsorder();
+    registerGettsmenui2();
 }
 
 } // namespace memberpos::ordering

@@ -387,8 +387,8 @@ void Tsorder::placeLayout()
     const int barTop = H - kMargin - 44;
     const int barWidth = (left - kMargin - 4 * kGap) / 5;
     int bx = kMargin;
-    for (QWidget* w : std::initializer_list<QWidget*>{udfbtn1, udfbtn2, shape7, abandonButton,
-                                                     closeButton}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{udfbtn1, udfbtn2, shape7, abandonButton, closeButton}) {
         w->setMinimumWidth(0);
         w->setGeometry(bx, barTop, barWidth, 44);
         bx += barWidth + kGap;

@@ -13,6 +13,7 @@
 #include "framework/screenshots.h"
 #include "framework/stextbox.h"
 #include "ordering/buttons.h"
+#include "ordering/gettsmenui2.h"
 #include "ordering/helpers.h"
 #include "ordering/ordering_marks.h"
 #include "ordering/picker_context.h"
@@ -29,6 +30,7 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -67,6 +69,14 @@ protected:
             opened << name;
             if (name.contains(QStringLiteral("tsbomadd"))) {
                 QTimer::singleShot(0, &f, [&f] { f.accept(); });
+                return;
+            }
+            if (const auto d = drives.find(name); d != drives.end()) {
+                QTimer::singleShot(0, &f, [&f, drive = d->second] {
+                    drive(f);
+                    if (f.isVisible())
+                        f.reject();
+                });
                 return;
             }
             const auto it = keys.find(name);
@@ -168,6 +178,7 @@ protected:
     std::function<void(PickerContext&)> choose;
     std::map<QString, QVariantList> pickerArgs;
     std::map<QString, QStringList> keys;
+    std::map<QString, std::function<void(framework::Stdforms&)>> drives;
     QStringList opened;
 };
 
@@ -354,7 +365,11 @@ TEST_P(ItemTouchTest, QuantityPromotionAddsTheAddOnAndMarksTheLines)
         "INSERT INTO promotion2 (tsmno, gpkno, begdate, enddate, endhour, tsmno2, gpkno2, "
         "tradeqty, tradeqty2, promdis) VALUES ('A', 1, '2026-01-01', '2026-12-31', 23, 'A', 2, "
         "2, 1, 50)");
-    keys[QStringLiteral("getitemg")] = {QStringLiteral("key1"), QStringLiteral("keyOk")};
+    drives[QStringLiteral("getitemg")] = [](framework::Stdforms& f) {
+        test::click(f.findChild<QAbstractButton*>(QStringLiteral("key1")));
+        framework::takeShots(&f, QStringLiteral("getitemg-ordering"));
+        test::click(f.findChild<QAbstractButton*>(QStringLiteral("keyOk")));
+    };
     auto f = open();
     touch(*f, QStringLiteral("Dumpling"));
     EXPECT_TRUE(opened.isEmpty()); // one is not enough
@@ -372,6 +387,119 @@ TEST_P(ItemTouchTest, QuantityPromotionAddsTheAddOnAndMarksTheLines)
     touch(*f, QStringLiteral("Dumpling"));
     EXPECT_EQ(opened.size(), 1);
     EXPECT_EQ(box(*f, "getkey6"), QStringLiteral("50"));
+    test::click(f->abandonButton);
+}
+
+// A combo promotion: the partner picker offers the promotion's rows in their order; the
+// rows ticked join the order at their promotion price (from the discount when the row has
+// no price) with the quantity chosen, and the item's lines are used.
+TEST_P(ItemTouchTest, ComboPromotionAddsThePartnersTicked)
+{
+    core::setMark(om::promo_combo_on, QStringLiteral("1"));
+    item({.key = 1, .name = "Burger", .price = "100"});
+    item({.key = 2, .name = "Cola", .price = "30", .goodno = "C1"});
+    item({.key = 3, .name = "Fries", .price = "40"});
+    store->conn->exec("INSERT INTO goods (goodno, goodname, cost) VALUES ('C1', 'C1', 9)");
+    store->conn->exec(
+        "INSERT INTO promotion5 (tsmno, gpkno, begdate, enddate, endhour, promno, line_no, "
+        "tsmno2, gpkno2, tradeqty, tradeqty2, promprice, promdis) VALUES "
+        "('A', 1, '2026-01-01', '2026-12-31', 23, 'P1', 2, 'A', 3, 1, 1, 25, 0), "
+        "('A', 1, '2026-01-01', '2026-12-31', 23, 'P1', 1, 'A', 2, 1, 1, 0, 50)");
+    QStringList shownRows;
+    drives[QStringLiteral("gettsmenui2")] = [&shownRows](framework::Stdforms& f) {
+        auto* p = qobject_cast<Gettsmenui2*>(&f);
+        ASSERT_NE(p, nullptr);
+        for (int r = 0; r < p->rows()->rowCount(); ++r)
+            shownRows << p->rows()->item(r, 1)->text();
+        const QRect cell = p->rows()->visualItemRect(p->rows()->item(0, 1));
+        QTest::mouseClick(p->rows()->viewport(), Qt::LeftButton, {}, cell.center());
+        test::click(p->key(QStringLiteral("keyPlus")));
+        framework::takeShots(p, QStringLiteral("gettsmenui2"));
+        test::click(p->key(QStringLiteral("keyOk")));
+    };
+    auto f = open();
+    touch(*f, QStringLiteral("Burger"));
+    EXPECT_EQ(shownRows, (QStringList{QStringLiteral("Cola"), QStringLiteral("Fries")}));
+    ASSERT_EQ(f->lines().rowCount(), 2);
+    EXPECT_EQ(cell(*f, 1, "goodname2"), QStringLiteral("Cola"));
+    EXPECT_EQ(amount(*f, 1, "tradeqty"), dec("2"));
+    EXPECT_EQ(amount(*f, 1, "saleprice"), dec("15"));
+    EXPECT_EQ(amount(*f, 1, "cost"), dec("9"));
+    EXPECT_EQ(cell(*f, 1, "okind"), QStringLiteral("促"));
+    EXPECT_EQ(cell(*f, 0, "gnote15"), QStringLiteral("Y"));
+    EXPECT_EQ(amount(*f, 1, "bpkno"), db::Decimal(2)); // a group of its own
+    EXPECT_EQ(box(*f, "getkey6"), QStringLiteral("130"));
+
+    // Cancelled: nothing joins.
+    drives[QStringLiteral("gettsmenui2")] = [](framework::Stdforms& f) {
+        auto* p = qobject_cast<Gettsmenui2*>(&f);
+        QTest::mouseClick(p->rows()->viewport(), Qt::LeftButton, {},
+                          p->rows()->visualItemRect(p->rows()->item(1, 1)).center());
+        test::click(p->key(QStringLiteral("keyCancel")));
+    };
+    touch(*f, QStringLiteral("Burger"));
+    EXPECT_EQ(f->lines().rowCount(), 3);
+    test::click(f->abandonButton);
+}
+
+// A timed promotion refused by day10 lets the combo run in the same touch; its lines then
+// go with the refused item, and so do the used marks.
+TEST_P(ItemTouchTest, ADayTenRefusalTakesThePromotionLinesAlong)
+{
+    core::setMark(om::promo_timed_on, QStringLiteral("1"));
+    core::setMark(om::promo_combo_on, QStringLiteral("1"));
+    item({.key = 1, .name = "Burger", .price = "100"});
+    item({.key = 2, .name = "Cola", .price = "30"});
+    store->conn->exec(
+        "INSERT INTO promotion1 (tsmno, gpkno, begdate, enddate, endhour, promprice, day10) "
+        "VALUES ('A', 1, '2026-01-01', '2026-12-31', 23, 80, 1)");
+    store->conn->exec(
+        "INSERT INTO promotion5 (tsmno, gpkno, begdate, enddate, endhour, promno, line_no, "
+        "tsmno2, gpkno2, tradeqty, tradeqty2, promprice) VALUES "
+        "('A', 1, '2026-01-01', '2026-12-31', 23, 'P1', 1, 'A', 2, 1, 1, 10)");
+    drives[QStringLiteral("gettsmenui2")] = [](framework::Stdforms& f) {
+        auto* p = qobject_cast<Gettsmenui2*>(&f);
+        QTest::mouseClick(p->rows()->viewport(), Qt::LeftButton, {},
+                          p->rows()->visualItemRect(p->rows()->item(0, 1)).center());
+        test::click(p->key(QStringLiteral("keyOk")));
+    };
+    store->conn->exec(
+        "INSERT INTO topitem (tradeno, line_no, goodname2, tradeqty, saleprice, "
+        "pkno, bpkno, tsmno, tsgno) VALUES ('T1', 1, 'Burger', 1, 100, 9, 9, 'A', 1)");
+    auto f = open();
+    touch(*f, QStringLiteral("Burger"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("gettsmenui2")});
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->last().text, QStringLiteral("此商品為限時促銷"));
+    ASSERT_EQ(f->lines().rowCount(), 1); // only the line that was there
+    EXPECT_EQ(cell(*f, 0, "gnote15"), QString());
+    EXPECT_EQ(box(*f, "getkey6"), QStringLiteral("100"));
+    test::click(f->abandonButton);
+}
+
+// The amount promotion counts the rest of the order without the touch's own lines; a
+// promotion row of price and discount 0 changes nothing.
+TEST_P(ItemTouchTest, AmountPromotionNeedsTheRestOfTheOrder)
+{
+    core::setMark(om::promo_amount_on, QStringLiteral("1"));
+    core::setMark(om::promo_timed_on, QStringLiteral("1"));
+    item({.key = 1, .name = "Steak", .price = "300"});
+    item({.key = 2, .name = "Wine", .price = "200"});
+    store->conn->exec(
+        "INSERT INTO promotion4 (tsmno, gpkno, begdate, enddate, endhour, dstype, setamo, "
+        "promdis) VALUES ('A', 2, '2026-01-01', '2026-12-31', 23, 2, 250, 50)");
+    store->conn->exec("INSERT INTO promotion1 (tsmno, gpkno, begdate, enddate, endhour) VALUES "
+                      "('A', 1, '2026-01-01', '2026-12-31', 23)");
+    auto f = open();
+    touch(*f, QStringLiteral("Wine")); // its own 200 does not count
+    EXPECT_EQ(amount(*f, 0, "saleprice"), dec("200"));
+    EXPECT_EQ(cell(*f, 0, "okind"), QString());
+    touch(*f, QStringLiteral("Steak")); // price and discount 0: unchanged
+    EXPECT_EQ(amount(*f, 1, "saleprice"), dec("300"));
+    EXPECT_EQ(cell(*f, 1, "okind"), QString());
+    touch(*f, QStringLiteral("Wine")); // the rest is 500 now
+    EXPECT_EQ(amount(*f, 2, "saleprice"), dec("100"));
+    EXPECT_EQ(cell(*f, 2, "okind"), QStringLiteral("促"));
     test::click(f->abandonButton);
 }
 

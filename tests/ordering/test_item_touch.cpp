@@ -21,6 +21,8 @@
 #include "ordering/register.h"
 #include "ordering/ts_tables.h"
 #include "ordering/tsorder.h"
+#include "ordering/look.h"
+#include "platform/device/secondscreen.h"
 #include "platform/text/big5.h"
 #include "support/forms.h"
 #include "support/ptypair.h"
@@ -500,6 +502,108 @@ TEST_P(ItemTouchTest, AmountPromotionNeedsTheRestOfTheOrder)
     touch(*f, QStringLiteral("Wine")); // the rest is 500 now
     EXPECT_EQ(amount(*f, 2, "saleprice"), dec("100"));
     EXPECT_EQ(cell(*f, 2, "okind"), QStringLiteral("促"));
+    test::click(f->abandonButton);
+}
+
+// The pole display read at the far end of a pty pair: the text lines of mode 0 with the
+// width "00" (30 columns), the PRICE/TOTAL lines, a pole port that cannot be had (nothing,
+// no word), and the eight-digit display, which needs no port test.
+TEST_P(ItemTouchTest, PoleAndEightDigitDisplays)
+{
+    test::PtyPair pole, disp8;
+    if (!pole.ready() || !disp8.ready())
+        GTEST_SKIP() << "socat could not make a pty pair";
+    QFile ini(store->work.file(QStringLiteral("install.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[serial]\n2=" + pole.a().toUtf8() + "\n3=" + disp8.a().toUtf8() + "\n");
+    ini.close();
+    test::Peer polePeer(pole.b(), {}, {}), disp8Peer(disp8.b(), {}, {});
+    ASSERT_TRUE(polePeer.open() && disp8Peer.open());
+    ASSERT_TRUE(writeOrderingSettings(store->work.path(), {{QStringLiteral("pdispport"), 2},
+                                                           {QStringLiteral("disp8port"), 3}}));
+    core::setMark(om::order_display_kind, QStringLiteral("1"));
+    core::setMark(om::pole_display_width, QStringLiteral("00"));
+    item({.key = 1, .name = "Tea", .price = "30"});
+    auto f = open();
+    auto big5 = [](const char* utf8) { return QByteArray::fromStdString(text::toBig5(utf8)); };
+    auto take = [](test::Peer& p, qsizetype n) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return p.received().size() >= n; }, 5000));
+        return p.received();
+    };
+
+    core::setMark(om::pole_display_kind, QStringLiteral("0"));
+    core::setMark(om::pole_text_mode, QStringLiteral("0"));
+    touch(*f, QStringLiteral("Tea"));
+    QByteArray want = "\x0C" + big5("Tea             X    1      30") +
+                      big5("小計:                       30");
+    EXPECT_EQ(take(polePeer, want.size()), want);
+
+    core::setMark(om::pole_display_kind, QStringLiteral("1"));
+    core::setMark(om::pole_display_width, QStringLiteral("20"));
+    touch(*f, QStringLiteral("Tea"));
+    want += "\x0C"
+            "PRICE:            30"
+            "TOTAL:            60";
+    EXPECT_EQ(take(polePeer, want.size()), want);
+
+    f->pdispport = 7; // no such port: the test fails, nothing goes out
+    touch(*f, QStringLiteral("Tea"));
+    core::setMark(om::pole_display_kind, QStringLiteral("2"));
+    core::setMark(om::disp2_show_total, QStringLiteral("0"));
+    touch(*f, QStringLiteral("Tea"));
+    core::setMark(om::disp2_show_total, QStringLiteral("1"));
+    touch(*f, QStringLiteral("Tea"));
+    const QByteArray frames = "\x1BQA30\r\x1Bs1\x1BQA150\r\x1Bs2";
+    EXPECT_EQ(take(disp8Peer, frames.size()), frames);
+    EXPECT_EQ(polePeer.received(), want);
+    EXPECT_TRUE(messages->empty());
+    test::click(f->abandonButton);
+}
+
+// The second screen's file: a row per line while the lines are added, the item's row
+// priced again after the promotions, a refused item's row marked gone, and the summary
+// with its cash reset; without the line list only the summary is written.
+TEST_P(ItemTouchTest, SecondScreenRowsAndSummary)
+{
+    core::setMark(om::order_display_kind, QStringLiteral("2"));
+    core::setMark(om::scr2_detail_on, QStringLiteral("1"));
+    core::setMark(om::promo_timed_on, QStringLiteral("1"));
+    core::setMark(om::promo_timed_sale_on, QStringLiteral("1"));
+    item({.key = 1, .name = "Tea", .price = "30"});
+    item({.key = 2, .name = "Late", .price = "50"});
+    store->conn->exec(
+        "INSERT INTO promotion1 (tsmno, gpkno, begdate, enddate, endhour, promprice) VALUES "
+        "('A', 1, '2026-01-01', '2026-12-31', 23, 25)");
+    store->conn->exec(
+        "INSERT INTO promotion3 (tsmno, gpkno, begdate, enddate, beghour, endhour) VALUES "
+        "('A', 2, '2026-01-01', '2026-12-31', 20, 23)");
+    device::SecondScreen screen(store->work.path());
+    device::SecondScreen::Summary before;
+    before.cashpay = 500;
+    before.retcash = 100;
+    ASSERT_TRUE(screen.writeSummary(before));
+    auto f = open();
+    touch(*f, QStringLiteral("Tea"));
+    touch(*f, QStringLiteral("Late")); // refused: outside its hours
+    const auto shown = screen.read();
+    ASSERT_EQ(shown.lines.size(), 2u);
+    EXPECT_EQ(shown.lines[0].first.goodname2, QStringLiteral("Tea"));
+    EXPECT_EQ(shown.lines[0].first.saleprice, dec("25"));
+    EXPECT_EQ(shown.lines[0].first.okind, QStringLiteral("促"));
+    EXPECT_EQ(shown.lines[0].second, 0);
+    EXPECT_EQ(shown.lines[1].first.goodname2, QStringLiteral("Late"));
+    EXPECT_EQ(shown.lines[1].second, 1); // gone
+    EXPECT_EQ(shown.summary.line1, QStringLiteral("Tea"));
+    EXPECT_EQ(shown.summary.line2, QStringLiteral("1 X 25=25"));
+    EXPECT_EQ(shown.summary.itemcount, 1);
+    EXPECT_EQ(shown.summary.tamount, dec("25"));
+    EXPECT_EQ(shown.summary.cashpay, db::Decimal());
+    EXPECT_EQ(shown.summary.retcash, db::Decimal());
+
+    core::setMark(om::scr2_detail_on, QStringLiteral("0"));
+    touch(*f, QStringLiteral("Tea"));
+    EXPECT_EQ(screen.read().lines.size(), 2u);
+    EXPECT_EQ(screen.read().summary.itemcount, 2);
     test::click(f->abandonButton);
 }
 

@@ -27,9 +27,12 @@ bool on(core::MarkPos at)
     return core::markChar(at) == u'1';
 }
 
+// A day as the store keeps it ('YYYY-MM-DD') or as the server's twins do ('YYYYMMDD').
 QDate dateOf(const QString& text)
 {
-    return QDate::fromString(text.left(10), Qt::ISODate);
+    const QString t = text.trimmed();
+    const QDate iso = QDate::fromString(t.left(10), Qt::ISODate);
+    return iso.isValid() ? iso : QDate::fromString(t.left(8), QStringLiteral("yyyyMMdd"));
 }
 
 QString hhmm(long long hour, long long minute)

@@ -15,13 +15,13 @@
 #include "ordering/buttons.h"
 #include "ordering/gettsmenui2.h"
 #include "ordering/helpers.h"
+#include "ordering/look.h"
 #include "ordering/ordering_marks.h"
 #include "ordering/picker_context.h"
 #include "ordering/promotions.h"
 #include "ordering/register.h"
 #include "ordering/ts_tables.h"
 #include "ordering/tsorder.h"
-#include "ordering/look.h"
 #include "platform/device/secondscreen.h"
 #include "platform/text/big5.h"
 #include "support/forms.h"
@@ -519,8 +519,8 @@ TEST_P(ItemTouchTest, PoleAndEightDigitDisplays)
     ini.close();
     test::Peer polePeer(pole.b(), {}, {}), disp8Peer(disp8.b(), {}, {});
     ASSERT_TRUE(polePeer.open() && disp8Peer.open());
-    ASSERT_TRUE(writeOrderingSettings(store->work.path(), {{QStringLiteral("pdispport"), 2},
-                                                           {QStringLiteral("disp8port"), 3}}));
+    ASSERT_TRUE(writeOrderingSettings(
+        store->work.path(), {{QStringLiteral("pdispport"), 2}, {QStringLiteral("disp8port"), 3}}));
     core::setMark(om::order_display_kind, QStringLiteral("1"));
     core::setMark(om::pole_display_width, QStringLiteral("00"));
     item({.key = 1, .name = "Tea", .price = "30"});
@@ -534,8 +534,8 @@ TEST_P(ItemTouchTest, PoleAndEightDigitDisplays)
     core::setMark(om::pole_display_kind, QStringLiteral("0"));
     core::setMark(om::pole_text_mode, QStringLiteral("0"));
     touch(*f, QStringLiteral("Tea"));
-    QByteArray want = "\x0C" + big5("Tea             X    1      30") +
-                      big5("小計:                       30");
+    QByteArray want =
+        "\x0C" + big5("Tea             X    1      30") + big5("小計:                       30");
     EXPECT_EQ(take(polePeer, want.size()), want);
 
     core::setMark(om::pole_display_kind, QStringLiteral("1"));

@@ -607,6 +607,68 @@ TEST_P(ItemTouchTest, SecondScreenRowsAndSummary)
     test::click(f->abandonButton);
 }
 
+// The add-on picker is offered the most the counted quantity earns: one add-on for every
+// whole promotion quantity counted (two at four counted of two each), not less as more is
+// counted.
+TEST_P(ItemTouchTest, TheAddOnMostGrowsWithTheCountedQuantity)
+{
+    core::setMark(om::promo_qty_on, QStringLiteral("1"));
+    item({.key = 1, .name = "Dumpling", .price = "10"});
+    item({.key = 2, .name = "Soup", .price = "40"});
+    store->conn->exec(
+        "INSERT INTO promotion2 (tsmno, gpkno, begdate, enddate, endhour, tsmno2, gpkno2, "
+        "tradeqty, tradeqty2, promprice) VALUES ('A', 1, '2026-01-01', '2026-12-31', 23, 'A', 2, "
+        "2, 1, 5)");
+    std::vector<db::Decimal> most;
+    drives[QStringLiteral("getitemg")] = [&most](framework::Stdforms& f) {
+        most.push_back(qobject_cast<tiles::Getitemg*>(&f)->vars().lnMaxqty);
+        test::click(f.findChild<QAbstractButton*>(QStringLiteral("keyCancel")));
+    };
+    auto f = open();
+    for (int i = 0; i < 4; ++i)
+        touch(*f, QStringLiteral("Dumpling"));
+    EXPECT_EQ(most, (std::vector<db::Decimal>{1, 1, 2}));
+    EXPECT_EQ(f->lines().rowCount(), 4); // cancelled: no add-on, no marks
+    EXPECT_EQ(cell(*f, 0, "gnote15"), QString());
+    test::click(f->abandonButton);
+}
+
+// The keypad of an item that asks for it: on the counter it opens on the item line; on the
+// mobile layout it does not, and the mobile picker opens at the top left. The three-part
+// invoice works its tax out of the rate; another kind keeps the tax shown.
+TEST_P(ItemTouchTest, KeypadMobileLayoutAndTheInvoiceKind)
+{
+    item({.key = 1, .name = "Rice", .price = "100", .kbmark = 1});
+    item({.key = 2, .name = "Tea", .price = "30", .tstqty = 1, .kbmark = 1});
+    keys[QStringLiteral("qtyadd")] = {QStringLiteral("key2"), QStringLiteral("keyOk")};
+    {
+        auto f = open();
+        f->findChild<framework::Getkey*>(QStringLiteral("getkey11"))->setText(QStringLiteral("三聯"));
+        touch(*f, QStringLiteral("Rice"));
+        EXPECT_EQ(opened, QStringList{QStringLiteral("qtyadd")});
+        EXPECT_EQ(amount(*f, 0, "tradeqty"), dec("2"));
+        EXPECT_EQ(box(*f, "getkey6"), QStringLiteral("200"));
+        EXPECT_EQ(box(*f, "getkey7"), QStringLiteral("10"));
+        EXPECT_EQ(box(*f, "stextbox3"), QStringLiteral("210"));
+        f->findChild<framework::Getkey*>(QStringLiteral("getkey11"))->setText(QStringLiteral("二聯"));
+        f->findChild<framework::Getkey*>(QStringLiteral("getkey7"))->setText(QStringLiteral("7"));
+        choose = [](PickerContext& c) { c.lRet = true; };
+        touch(*f, QStringLiteral("Tea"));
+        EXPECT_EQ(box(*f, "getkey6"), QStringLiteral("260"));
+        EXPECT_EQ(box(*f, "stextbox3"), QStringLiteral("267"));
+        test::click(f->abandonButton);
+    }
+    opened.clear();
+    ASSERT_TRUE(writeOrderingSettings(store->work.path(), {{QStringLiteral("_xmobilemark"), 1}}));
+    auto f = open();
+    touch(*f, QStringLiteral("Tea"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("mtsbomadd1")});
+    EXPECT_EQ(pickerArgs[QStringLiteral("mtsbomadd1")].value(1), QVariant(0));
+    ASSERT_EQ(f->lines().rowCount(), 1);
+    EXPECT_EQ(f->lines().position(), 0); // the item line stays current
+    test::click(f->abandonButton);
+}
+
 // The screenshot run of the screen with an order.
 TEST_P(ItemTouchTest, Screenshots)
 {

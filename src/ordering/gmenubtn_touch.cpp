@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "core/tempfile.h"
 #include "framework/formregistry.h"
 #include "ordering/buttons.h"
 #include "ordering/helpers.h"
@@ -13,6 +14,8 @@
 #include "ordering/ordering_marks.h"
 #include "ordering/picker_context.h"
 #include "ordering/promotions.h"
+#include "platform/db/createdbf.h"
+#include "platform/db/ddl.h"
 #include "platform/device/kvmscom.h"
 #include "platform/device/secondscreen.h"
 #include "tiles/getitemg_vars.h"
@@ -36,12 +39,78 @@ db::Value number(long long n)
     return db::Value{std::int64_t{n}};
 }
 
-// A part of a set meal chosen in the picker.
-struct Component {
-    QString name, goodno, key;
-    Decimal qty;
-    long long pkno = 0;
-    Decimal lineNo;
+// The set meal's parts of one touch: a work table with the columns of the order's lines,
+// made under a new temporary name, opened for this touch alone and erased on every way out
+// of it.
+class PartsTable {
+public:
+    PartsTable(db::Session& session, const db::View& lines) : set_(session)
+    {
+        path_ = core::tempfile(QStringLiteral("F")).toStdString();
+        alias_ = db::aliasOf(path_);
+        std::vector<std::string> defs;
+        for (int i = 0; i < lines.fieldCount(); ++i) {
+            const db::FieldDef& f = lines.field(i);
+            std::string type;
+            switch (f.type) {
+            case db::FieldType::Char:
+                type = "C(" + std::to_string(f.width) + ")";
+                break;
+            case db::FieldType::Numeric:
+                type = "N(" + std::to_string(f.width) + "," + std::to_string(f.decimals) + ")";
+                break;
+            case db::FieldType::Integer:
+            case db::FieldType::Logical:
+                type = "INT";
+                break;
+            case db::FieldType::Date:
+                type = "D(8)";
+                break;
+            default:
+                type = "M";
+            }
+            defs.push_back(f.name + " " + type);
+        }
+        db::createdbf(set_, path_, defs);
+        set_.close(alias_);
+        if (!db::openonly(set_, path_))
+            throw db::DbError(db::DbError::Kind::Busy, "work table " + alias_);
+        table_ = set_.find(alias_);
+    }
+    ~PartsTable()
+    {
+        try {
+            set_.close(alias_);
+            db::dropTempTable(set_.connection(), alias_);
+        } catch (...) { // NOLINT(bugprone-empty-catch): the touch's own outcome counts
+        }
+        core::erasetemp(QString::fromStdString(path_));
+    }
+    PartsTable(const PartsTable&) = delete;
+    PartsTable& operator=(const PartsTable&) = delete;
+
+    // A new part, at the end. Its place is kept in the order number `tradeno`, which the
+    // sale's own line takes from the order instead: a store may give a row that changed
+    // another place in its record order.
+    db::OpenTable& append()
+    {
+        table_->appendBlank();
+        table_->replace({{"tradeno", db::Value{std::to_string(++count_)}}});
+        return *table_;
+    }
+    // Every part in the order it was added, each given to `f`.
+    template <typename F> void each(F f)
+    {
+        for (int k = 1; k <= count_; ++k)
+            if (table_->locate({{"tradeno", db::Value{std::to_string(k)}}}))
+                f(*table_);
+    }
+
+private:
+    db::TableSet set_;
+    std::string path_, alias_;
+    db::OpenTable* table_ = nullptr;
+    int count_ = 0;
 };
 
 bool secondScreenLines()
@@ -254,8 +323,9 @@ bool ItemTouch::run()
             ctx.lcOmemon.clear();
         }
     }
-    // 7, 8. The set meal's parts, in the menu's group and item order.
-    std::vector<Component> parts;
+    // 7. The work table of the set meal's parts; 8. the parts in the menu's group and item
+    // order.
+    PartsTable parts(screen_.orderSession(), screen_.lines());
     if (pakmark == 1 && pakqty > 0) {
         ctx.lnPaddprice = Decimal();
         framework::openForm(setMealPicker(mobile),
@@ -279,12 +349,13 @@ bool ItemTouch::run()
                     if (!memoHolds(ctx.lcPmemo, key))
                         continue;
                     const int q = setMealQuantity(ctx.lcPmemo, key);
-                    parts.push_back({i.text("pkgoodname"),
-                                     i.text("goodno"),
-                                     key,
-                                     Decimal(q == 0 ? 1 : q),
-                                     0,
-                                     {}});
+                    parts.append().replace(
+                        {{"goodname2", code(u'-' + i.text("pkgoodname").trimmed())},
+                         {"goodno", code(i.text("goodno"))},
+                         {"tradeqty", Decimal(q == 0 ? 1 : q)},
+                         {"tradeqty2", Decimal(q == 0 ? 1 : q)},
+                         {"okind", code(QStringLiteral("附"))},
+                         {"pmemo", code(key)}});
                 }
             }
         }
@@ -309,6 +380,12 @@ bool ItemTouch::run()
     const long long group = db::asInt(header.value("bmaxno")) + 1;
     header.setValue("imaxno", number(key));
     header.setValue("bmaxno", number(group));
+    parts.each([&](db::OpenTable& t) {
+        t.replace({{"bpkno", number(group)},
+                   {"tsmno", code(menu)},
+                   {"tskno", number(kno)},
+                   {"tsgno", number(gno)}});
+    });
     Decimal lineNo;
     {
         const int f = lines.fieldIndex("line_no");
@@ -402,10 +479,10 @@ bool ItemTouch::run()
     }
     // 17. The parts' line numbers follow.
     Decimal partNo = promos.lineNumber;
-    for (Component& c : parts) {
+    parts.each([&](db::OpenTable& t) {
         partNo += Decimal(1);
-        c.lineNo = partNo;
-    }
+        t.replace({{"line_no", partNo}});
+    });
     if (promos.refusal != Refusal::None) {
         // 18. A refused item goes, and with it what its promotions added.
         core::msgbox(core::text(promos.refusal == Refusal::TimedSale ? msg::timedSaleRefused
@@ -431,28 +508,21 @@ bool ItemTouch::run()
         }
     } else {
         // 19. The parts join the order, and every line without a key takes one.
-        for (Component& c : parts) {
+        const std::vector<std::string> fields = lines.fieldNames();
+        parts.each([&](db::OpenTable& t) {
             long long partKey = 0;
             if (screenLines) {
                 partKey = db::asInt(header.value("imaxno")) + 1;
                 header.setValue("imaxno", number(partKey));
+                t.replace({{"pkno", number(partKey)}});
             }
             lines.append();
-            set("goodname2", code(u'-' + c.name.trimmed()));
-            set("goodno", code(c.goodno));
-            set("tradeqty", c.qty);
-            set("tradeqty2", c.qty);
-            set("okind", code(QStringLiteral("附")));
-            set("pmemo", code(c.key));
-            set("bpkno", number(group));
-            set("tsmno", code(menu));
-            set("tskno", number(kno));
-            set("tsgno", number(gno));
-            set("line_no", c.lineNo);
-            set("pkno", number(partKey));
+            for (const std::string& field : fields)
+                if (field != "tradeno" && t.field(field))
+                    set(field.c_str(), t.value(field));
             if (screenLines)
                 scr2.appendLine(screenLine(lines));
-        }
+        });
         const int pk = lines.fieldIndex("pkno");
         const int n = lines.rowCount();
         for (int i = 0; i < n; ++i) {

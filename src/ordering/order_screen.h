@@ -9,6 +9,9 @@
 namespace memberpos::device {
 class Kvmscom;
 }
+namespace memberpos::db {
+class Session;
+}
 
 namespace memberpos::ordering {
 
@@ -17,6 +20,8 @@ public:
     virtual ~OrderScreen() = default;
     virtual db::View& header() const = 0;
     virtual db::View& lines() const = 0;
+    // The screen's set of open tables, where a touch keeps its work tables.
+    virtual db::Session& orderSession() = 0;
     // The member of the order (fgetkey2).
     virtual QString memberCode() const = 0;
     // The counters and totals written from the lines (stextbox8, stextbox5, getkey6,

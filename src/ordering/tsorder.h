@@ -73,6 +73,7 @@ public:
     // The open order: its header (one row) and its lines, in the screen's buffers.
     db::View& header() const override { return *header_; }
     db::View& lines() const override { return *lines_; }
+    db::Session& orderSession() override { return session(); }
     // The counters and totals boxes written from the lines.
     OrderTotals refreshTotals() override;
     QString memberCode() const override;

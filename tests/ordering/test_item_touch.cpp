@@ -22,6 +22,7 @@
 #include "ordering/register.h"
 #include "ordering/ts_tables.h"
 #include "ordering/tsorder.h"
+#include "platform/db/tablehelpers.h"
 #include "platform/device/secondscreen.h"
 #include "platform/text/big5.h"
 #include "support/forms.h"
@@ -173,6 +174,13 @@ protected:
         return f.findChild<framework::Getkey*>(QString::fromLatin1(name))->text();
     }
     static db::Decimal dec(const char* s) { return *db::Decimal::parse(s); }
+    // The parts' work table of the last touch is erased, whichever way the touch ended.
+    void workTableGone()
+    {
+        const std::string alias = core::globals()._xalias.toLower().toStdString();
+        ASSERT_FALSE(alias.empty());
+        EXPECT_THROW(db::resolveTable(*store->conn, alias), db::DbError) << alias;
+    }
 
     std::unique_ptr<test::TestStore> store;
     core::ScopedScriptedMessages messages;
@@ -236,6 +244,7 @@ TEST_P(ItemTouchTest, TheItemLineAsTheButtonAndThePickersGiveIt)
         const std::size_t before = messages->shown().size();
         touch(*f, QString::fromLatin1(c.button));
         SCOPED_TRACE(c.what);
+        workTableGone();
         EXPECT_EQ(f->lines().rowCount(), c.added ? 1 : 0);
         if (c.added) {
             EXPECT_EQ(cell(*f, 0, "goodname2"), QString::fromLatin1(c.button));
@@ -287,6 +296,7 @@ TEST_P(ItemTouchTest, ASetMealsPartsKeysGroupsAndNumbers)
     };
     auto f = open();
     touch(*f, QStringLiteral("Set"));
+    workTableGone();
     EXPECT_EQ(opened, QStringList{QStringLiteral("tsbomadd2")}); // only the set-meal picker
     ASSERT_EQ(f->lines().rowCount(), 3);
     const struct {
@@ -643,14 +653,16 @@ TEST_P(ItemTouchTest, KeypadMobileLayoutAndTheInvoiceKind)
     keys[QStringLiteral("qtyadd")] = {QStringLiteral("key2"), QStringLiteral("keyOk")};
     {
         auto f = open();
-        f->findChild<framework::Getkey*>(QStringLiteral("getkey11"))->setText(QStringLiteral("三聯"));
+        f->findChild<framework::Getkey*>(QStringLiteral("getkey11"))
+            ->setText(QStringLiteral("三聯"));
         touch(*f, QStringLiteral("Rice"));
         EXPECT_EQ(opened, QStringList{QStringLiteral("qtyadd")});
         EXPECT_EQ(amount(*f, 0, "tradeqty"), dec("2"));
         EXPECT_EQ(box(*f, "getkey6"), QStringLiteral("200"));
         EXPECT_EQ(box(*f, "getkey7"), QStringLiteral("10"));
         EXPECT_EQ(box(*f, "stextbox3"), QStringLiteral("210"));
-        f->findChild<framework::Getkey*>(QStringLiteral("getkey11"))->setText(QStringLiteral("二聯"));
+        f->findChild<framework::Getkey*>(QStringLiteral("getkey11"))
+            ->setText(QStringLiteral("二聯"));
         f->findChild<framework::Getkey*>(QStringLiteral("getkey7"))->setText(QStringLiteral("7"));
         choose = [](PickerContext& c) { c.lRet = true; };
         touch(*f, QStringLiteral("Tea"));

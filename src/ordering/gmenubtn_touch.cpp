@@ -44,8 +44,26 @@ db::Value number(long long n)
 // of it.
 class PartsTable {
 public:
-    PartsTable(db::Session& session, const db::View& lines) : set_(session)
+    PartsTable(db::Session& session, const db::View& lines) : set_(session), lines_(lines) {}
+    ~PartsTable()
     {
+        if (!table_)
+            return;
+        try {
+            set_.close(alias_);
+            db::dropTempTable(set_.connection(), alias_);
+        } catch (...) { // NOLINT(bugprone-empty-catch): the touch's own outcome counts
+        }
+        core::erasetemp(QString::fromStdString(path_));
+    }
+    PartsTable(const PartsTable&) = delete;
+    PartsTable& operator=(const PartsTable&) = delete;
+
+private:
+    // Made at the first part: an item without parts needs none.
+    void make()
+    {
+        const db::View& lines = lines_;
         path_ = core::tempfile(QStringLiteral("F")).toStdString();
         alias_ = db::aliasOf(path_);
         std::vector<std::string> defs;
@@ -77,23 +95,15 @@ public:
             throw db::DbError(db::DbError::Kind::Busy, "work table " + alias_);
         table_ = set_.find(alias_);
     }
-    ~PartsTable()
-    {
-        try {
-            set_.close(alias_);
-            db::dropTempTable(set_.connection(), alias_);
-        } catch (...) { // NOLINT(bugprone-empty-catch): the touch's own outcome counts
-        }
-        core::erasetemp(QString::fromStdString(path_));
-    }
-    PartsTable(const PartsTable&) = delete;
-    PartsTable& operator=(const PartsTable&) = delete;
 
+public:
     // A new part, at the end. Its place is kept in the order number `tradeno`, which the
     // sale's own line takes from the order instead: a store may give a row that changed
     // another place in its record order.
     db::OpenTable& append()
     {
+        if (!table_)
+            make();
         table_->appendBlank();
         table_->replace({{"tradeno", db::Value{std::to_string(++count_)}}});
         return *table_;
@@ -108,6 +118,7 @@ public:
 
 private:
     db::TableSet set_;
+    const db::View& lines_;
     std::string path_, alias_;
     db::OpenTable* table_ = nullptr;
     int count_ = 0;

@@ -81,6 +81,7 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
     member->setObjectName(QStringLiteral("fgetkey2"));
     member->setCaption(core::text(msg::labelMember));
     member->setEnabled(false);
+    keys_["fgetkey2"] = member;
 
     xbrowse1 = new framework::Xbrowse(this);
     xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
@@ -104,6 +105,7 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
         b->setObjectName(QString::fromLatin1(name));
         b->setEnabled(false);
         b->setMinimumHeight(32);
+        boxes_[name] = b;
         grid->addWidget(label, at / 2, (at % 2) * 2);
         grid->addWidget(b, at / 2, (at % 2) * 2 + 1);
         ++at;
@@ -114,6 +116,7 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
         g->setCaption(core::text(caption));
         g->setEnabled(false);
         g->setMinimumHeight(32);
+        keys_[name] = g;
         grid->addWidget(g, at / 2, (at % 2) * 2, 1, 2);
         ++at;
     };
@@ -205,12 +208,8 @@ void Tsorder::openOrder(const QVariantList& args)
 
 OrderTotals Tsorder::refreshTotals()
 {
-    auto box = [this](const char* name) {
-        return findChild<framework::Stextbox*>(QString::fromLatin1(name));
-    };
-    auto key = [this](const char* name) {
-        return findChild<framework::Getkey*>(QString::fromLatin1(name));
-    };
+    auto box = [this](const char* name) { return boxes_.at(name); };
+    auto key = [this](const char* name) { return keys_.at(name); };
     const OrderDecimals d = orderDecimals();
     const auto shownTax = text::Decimal::parse(key("getkey7")->text().trimmed().toStdString())
                               .value_or(text::Decimal());
@@ -227,18 +226,20 @@ OrderTotals Tsorder::refreshTotals()
 
 QString Tsorder::memberCode() const
 {
-    return findChild<framework::Getkey*>(QStringLiteral("fgetkey2"))->text();
+    return keys_.at("fgetkey2")->text();
 }
 
 void Tsorder::showItem(const QString& name, const QString& quantity)
 {
-    findChild<framework::Stextbox*>(QStringLiteral("stextbox1"))->setText(name);
-    findChild<framework::Stextbox*>(QStringLiteral("stextbox10"))->setText(quantity);
+    boxes_.at("stextbox1")->setText(name);
+    boxes_.at("stextbox10")->setText(quantity);
 }
 
 void Tsorder::showLines(int column, bool nextRow)
 {
-    xbrowse1->refresh();
+    // A step to the next row only moves the grid's active cell: the rows are shown already.
+    if (!nextRow)
+        xbrowse1->refresh();
     xbrowse1->pactivecol = column;
     if (nextRow)
         ++xbrowse1->pactiverow;
@@ -290,7 +291,7 @@ void Tsorder::quantityKey()
         v.setValue("tradeqty", vars.lnTradeqty, db::Fit::Cut);
         xbrowse1->refresh();
         refreshTotals();
-        findChild<framework::Stextbox*>(QStringLiteral("stextbox10"))
+        boxes_.at("stextbox10")
             ->setText(QString::fromStdString(vars.lnTradeqty.toString(orderDecimals().qty)));
     }
 }

@@ -11,7 +11,9 @@
 #include "ordering/order_screen.h"
 #include "ordering/order_totals.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QFrame;
@@ -109,6 +111,9 @@ private:
     db::View* header_ = nullptr;
     db::View* lines_ = nullptr;
     TableOpening table_;
+    // The boxes by name, found once.
+    std::map<std::string, framework::Stextbox*> boxes_;
+    std::map<std::string, framework::Getkey*> keys_;
     std::unique_ptr<device::Kvmscom> kvmscom_;  // the pole display
     std::unique_ptr<device::Kvmscom> kvmscom2_; // the eight-digit display, kept open
     int disp8port_ = 0;

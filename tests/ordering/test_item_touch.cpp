@@ -174,7 +174,8 @@ protected:
         return f.findChild<framework::Getkey*>(QString::fromLatin1(name))->text();
     }
     static db::Decimal dec(const char* s) { return *db::Decimal::parse(s); }
-    // The parts' work table of the last touch is erased, whichever way the touch ended.
+    // The parts' work table of the last set meal touched is erased, whichever way the touch
+    // ended.
     void workTableGone()
     {
         const std::string alias = core::globals()._xalias.toLower().toStdString();
@@ -244,7 +245,6 @@ TEST_P(ItemTouchTest, TheItemLineAsTheButtonAndThePickersGiveIt)
         const std::size_t before = messages->shown().size();
         touch(*f, QString::fromLatin1(c.button));
         SCOPED_TRACE(c.what);
-        workTableGone();
         EXPECT_EQ(f->lines().rowCount(), c.added ? 1 : 0);
         if (c.added) {
             EXPECT_EQ(cell(*f, 0, "goodname2"), QString::fromLatin1(c.button));
@@ -321,6 +321,18 @@ TEST_P(ItemTouchTest, ASetMealsPartsKeysGroupsAndNumbers)
     EXPECT_EQ(box(*f, "stextbox5"), QStringLiteral("1")); // the parts do not count
     EXPECT_EQ(f->header().value("imaxno"), db::Value{std::int64_t{3}});
     EXPECT_EQ(f->header().value("bmaxno"), db::Value{std::int64_t{1}});
+
+    // Refused outside its hours after its parts were gathered: no part joins, and the work
+    // table goes on that way out too.
+    core::setMark(om::promo_timed_sale_on, QStringLiteral("1"));
+    store->conn->exec("INSERT INTO promotion3 (tsmno, gpkno, begdate, enddate, beghour, endhour) "
+                      "VALUES ('A', 7, '2026-01-01', '2026-12-31', 18, 20)");
+    const QString first = core::globals()._xalias;
+    touch(*f, QStringLiteral("Set"));
+    EXPECT_NE(core::globals()._xalias, first);
+    workTableGone();
+    EXPECT_EQ(messages->last().text, QStringLiteral("此商品為限時銷售"));
+    EXPECT_EQ(f->lines().rowCount(), 3);
     test::click(f->closeButton);
     EXPECT_EQ(db::asInt(*store->conn->scalar("SELECT count(*) FROM topitem")), 3);
 }

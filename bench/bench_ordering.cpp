@@ -48,7 +48,7 @@ void fill(db::Connection& c)
 
 std::string setUp()
 {
-    const std::string dir = bench::cachedStoreDir("ordering1", fill);
+    std::string dir = bench::cachedStoreDir("ordering1", fill);
     bench::blankSettings(dir);
     for (const core::MarkPos& m :
          {ordering::marks::promo_timed_sale_on, ordering::marks::promo_timed_on,

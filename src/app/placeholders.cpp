@@ -19,6 +19,11 @@ constexpr Planned kPlannedScreens[] = {
     {"scr_stdadj", {"調整視窗", "Adjustment window"}},
     {"borrowadd", {"借出登錄", "Lending"}},
     {"retboradd", {"歸還登錄", "Return of a lent item"}},
+    // The ordering screen's choice pickers of an item touch.
+    {"tsbomadd1", {"尺寸口味選擇", "Sizes and tastes"}},
+    {"mtsbomadd1", {"尺寸口味選擇", "Sizes and tastes"}},
+    {"tsbomadd2", {"套餐內容選擇", "Set meal"}},
+    {"mtsbomadd2", {"套餐內容選擇", "Set meal"}},
     // The picture editor of the photo panel.
     {"photoedit", {"照片處理", "Photo"}},
 };

@@ -26,6 +26,7 @@
 #include "platform/device/secondscreen.h"
 #include "platform/text/big5.h"
 #include "support/forms.h"
+#include "support/not_yet_available.h"
 #include "support/ptypair.h"
 #include "support/store.h"
 #include "tiles/getitemg.h"
@@ -690,6 +691,25 @@ TEST_P(ItemTouchTest, KeypadMobileLayoutAndTheInvoiceKind)
     EXPECT_EQ(pickerArgs[QStringLiteral("mtsbomadd1")].value(1), QVariant(0));
     ASSERT_EQ(f->lines().rowCount(), 1);
     EXPECT_EQ(f->lines().position(), 0); // the item line stays current
+    test::click(f->abandonButton);
+}
+
+// Without the pickers (another part of the system builds them) the program says so: the
+// touch of a dish with tastes opens the not-yet screen of that picker and adds nothing.
+TEST_P(ItemTouchTest, ThePickersNotBuiltYetSaySo)
+{
+    item({.key = 1, .name = "Tea", .price = "30", .tstqty = 1});
+    item({.key = 2, .name = "Set", .price = "99", .pakmark = 1, .pakqty = 1});
+    for (const char* name : {"tsbomadd1", "tsbomadd2"})
+        framework::unregisterForm(QString::fromLatin1(name));
+    test::NotYetAvailableWatcher watcher;
+    auto f = open();
+    touch(*f, QStringLiteral("Tea"));
+    touch(*f, QStringLiteral("Set"));
+    EXPECT_EQ(watcher.shown,
+              (QStringList{QStringLiteral("tsbomadd1"), QStringLiteral("tsbomadd2")}));
+    EXPECT_EQ(f->lines().rowCount(), 0);
+    EXPECT_TRUE(messages->empty());
     test::click(f->abandonButton);
 }
 

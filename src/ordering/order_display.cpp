@@ -59,8 +59,9 @@ QStringList poleLines(QChar kind, QChar textMode, int width, const DisplayLine& 
             out << fit(fitColumns(l.goodname2, w - 14) + u'X' + qty + u' ' + amount7, w)
                 << fit(QStringLiteral("小計:") + rightAligned(total, w - 5), w);
         } else if (textMode == u'1' || textMode == u'2') {
-            // The total in at most seven characters here.
-            const QString total7 = total.left(7);
+            // The total in at most seven characters here: fewer decimals, or stars, rather
+            // than a cut figure.
+            const QString total7 = core::strn(l.total, 7, l.amountDecimals).trimmed();
             const QString name = full(l.goodname2);
             out << (textMode == u'2' ? fit(name, w) + blanks(w) : fit(name, w))
                 << fit(full(u'X' + qty + blanks(w / 2 - 13) + amount7), w)

@@ -133,6 +133,10 @@ TEST(PoleLayouts, WidthsInColumns)
     // Cut on a character: 7 columns of a double-byte name give three characters and a blank.
     EXPECT_EQ(fitColumns(QStringLiteral("招牌滷肉"), 7), QStringLiteral("招牌滷 "));
     EXPECT_EQ(fitColumns(QStringLiteral("abc"), -3), QString());
+    // A total wider than the full-width layout's seven places is never shown cut.
+    l.total = 123456789;
+    const QStringList wide = poleLines(u'0', u'1', 30, l);
+    EXPECT_EQ(wide.value(2), QString::fromUtf8("小計：　　　　　＊＊＊＊＊＊＊"));
     EXPECT_EQ(blanks(-4), QString());
 }
 

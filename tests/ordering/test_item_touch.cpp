@@ -280,10 +280,23 @@ TEST_P(ItemTouchTest, TheItemLineAsTheButtonAndThePickersGiveIt)
 }
 
 // A set meal: its parts follow the menu's group and item order whatever the order chosen,
-// a part of quantity 0 counts 1, every line shares the group and has its own key.
+// a part of quantity 0 counts 1; the parts share the item's group, the combo's partner has a
+// group of its own and the number after the item, the parts the numbers after it.
 TEST_P(ItemTouchTest, ASetMealsPartsKeysGroupsAndNumbers)
 {
     item({.key = 7, .name = "Set", .price = "150", .pakmark = 1, .tstqty = 1, .pakqty = 2});
+    item({.key = 8, .name = "Cola", .price = "30"});
+    core::setMark(om::promo_combo_on, QStringLiteral("1"));
+    store->conn->exec(
+        "INSERT INTO promotion5 (tsmno, gpkno, begdate, enddate, endhour, promno, line_no, "
+        "tsmno2, gpkno2, tradeqty, tradeqty2, promprice) VALUES "
+        "('A', 7, '2026-01-01', '2026-12-31', 23, 'P7', 1, 'A', 8, 1, 1, 10)");
+    drives[QStringLiteral("gettsmenui2")] = [](framework::Stdforms& f) {
+        auto* p = qobject_cast<Gettsmenui2*>(&f);
+        QTest::mouseClick(p->rows()->viewport(), Qt::LeftButton, {},
+                          p->rows()->visualItemRect(p->rows()->item(0, 1)).center());
+        test::click(p->key(QStringLiteral("keyOk")));
+    };
     store->conn->exec("INSERT INTO tsmmgp (tsmno, kpkno, gpkno, gtstno, line_no) VALUES "
                       "('A', 1, 7, 'MAIN', 1), ('A', 1, 7, 'DRINK', 2)");
     store->conn->exec("INSERT INTO tststgi (gtstno, pkno, pkgoodname, goodno, line_no) VALUES "
@@ -298,30 +311,33 @@ TEST_P(ItemTouchTest, ASetMealsPartsKeysGroupsAndNumbers)
     auto f = open();
     touch(*f, QStringLiteral("Set"));
     workTableGone();
-    EXPECT_EQ(opened, QStringList{QStringLiteral("tsbomadd2")}); // only the set-meal picker
-    ASSERT_EQ(f->lines().rowCount(), 3);
+    // Only the set-meal picker, then the partners.
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("tsbomadd2"), QStringLiteral("gettsmenui2")}));
+    ASSERT_EQ(f->lines().rowCount(), 4);
     const struct {
         const char* name;
         const char* qty;
         const char* okind;
-        int pkno;
+        int pkno, bpkno;
         const char* price;
-    } want[] = {
-        {"Set", "1", "", 1, "160"}, {"-Fish", "2", "附", 2, "0"}, {"-Tea", "1", "附", 3, "0"}};
-    for (int i = 0; i < 3; ++i) {
+    } want[] = {{"Set", "1", "", 1, 1, "160"},
+                {"Cola", "1", "促", 2, 2, "10"},
+                {"-Fish", "2", "附", 3, 1, "0"},
+                {"-Tea", "1", "附", 4, 1, "0"}};
+    for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(cell(*f, i, "goodname2"), QString::fromUtf8(want[i].name));
         EXPECT_EQ(amount(*f, i, "tradeqty"), dec(want[i].qty));
         EXPECT_EQ(cell(*f, i, "okind"), QString::fromUtf8(want[i].okind));
         EXPECT_EQ(amount(*f, i, "pkno"), db::Decimal(want[i].pkno));
-        EXPECT_EQ(amount(*f, i, "bpkno"), db::Decimal(1));
+        EXPECT_EQ(amount(*f, i, "bpkno"), db::Decimal(want[i].bpkno));
         EXPECT_EQ(amount(*f, i, "line_no"), db::Decimal(i + 1));
         EXPECT_EQ(amount(*f, i, "saleprice"), dec(want[i].price));
     }
-    EXPECT_EQ(box(*f, "stextbox8"), QStringLiteral("3"));
-    EXPECT_EQ(box(*f, "stextbox5"), QStringLiteral("1")); // the parts do not count
-    EXPECT_EQ(f->header().value("imaxno"), db::Value{std::int64_t{3}});
-    EXPECT_EQ(f->header().value("bmaxno"), db::Value{std::int64_t{1}});
+    EXPECT_EQ(box(*f, "stextbox8"), QStringLiteral("4"));
+    EXPECT_EQ(box(*f, "stextbox5"), QStringLiteral("2")); // the parts do not count
+    EXPECT_EQ(f->header().value("imaxno"), db::Value{std::int64_t{4}});
+    EXPECT_EQ(f->header().value("bmaxno"), db::Value{std::int64_t{2}});
 
     // Refused outside its hours after its parts were gathered: no part joins, and the work
     // table goes on that way out too.
@@ -333,9 +349,9 @@ TEST_P(ItemTouchTest, ASetMealsPartsKeysGroupsAndNumbers)
     EXPECT_NE(core::globals()._xalias, first);
     workTableGone();
     EXPECT_EQ(messages->last().text, QStringLiteral("此商品為限時銷售"));
-    EXPECT_EQ(f->lines().rowCount(), 3);
+    EXPECT_EQ(f->lines().rowCount(), 4);
     test::click(f->closeButton);
-    EXPECT_EQ(db::asInt(*store->conn->scalar("SELECT count(*) FROM topitem")), 3);
+    EXPECT_EQ(db::asInt(*store->conn->scalar("SELECT count(*) FROM topitem")), 4);
 }
 
 // The member's rate prices the line; a timed promotion then starts again from the list

@@ -47,6 +47,9 @@ Gettsmenui2::Gettsmenui2(QWidget* parent, const QVariantList& args)
     table_->verticalHeader()->hide();
     table_->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
     table_->setFont(f);
+    QFont head = f;
+    head.setPixelSize(16);
+    table_->horizontalHeader()->setFont(head);
     layout->addWidget(table_, 1);
     auto* bar = new QHBoxLayout;
     auto add = [&](const char* name, const core::Message& caption) {

@@ -186,3 +186,28 @@ TEST_F(ItemTouchServerTest, AFailureAtEachStatementLeavesTheOrderAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// The twins keep their days as YYYYMMDD: a promotion in its window there prices the line,
+// a holiday of today from sa_holitem stops one marked so.
+TEST_F(ItemTouchServerTest, PromotionsReadTheServersDays)
+{
+    core::setMark(om::promo_timed_on, QStringLiteral("1"));
+    seed();
+    server->exec(QStringLiteral("UPDATE ts_promotion1 SET promprice = 20, day3 = 1")); // Wednesdays
+    auto f = open();
+    touch(*f, "Tea");
+    ASSERT_EQ(f->lines().rowCount(), 1);
+    EXPECT_EQ(db::asDecimal(f->lines().valueAt(0, f->lines().fieldIndex("saleprice"))),
+              db::Decimal(20));
+    server->exec(QStringLiteral("INSERT INTO sa_holitem (holdate) VALUES ('20261230')"));
+    touch(*f, "Tea");
+    ASSERT_EQ(f->lines().rowCount(), 2);
+    EXPECT_EQ(db::asDecimal(f->lines().valueAt(1, f->lines().fieldIndex("saleprice"))),
+              db::Decimal(35));
+    EXPECT_TRUE(messages->empty());
+    test::click(f->abandonButton);
+}
+
+} // namespace

@@ -230,6 +230,13 @@ TEST_P(ItemTouchTest, TheItemLineAsTheButtonAndThePickersGiveIt)
              c.lnOaddprice = 5;
          },
          true, "35", "/Sweet(+5)", nullptr},
+        {"a remark longer than its field, cut by characters", "Tea",
+         [](PickerContext& c) {
+             c.lRet = true;
+             c.lcOmemo = tasteMemoEntry(QStringLiteral("T"), 1);
+             c.lcOmemon = QString(25, QChar(0x8FA3)); // 25 double-byte characters
+         },
+         true, "30", nullptr, nullptr},
         {"a size's price", "Soup",
          [](PickerContext& c) {
              c.lRet = true;
@@ -250,7 +257,9 @@ TEST_P(ItemTouchTest, TheItemLineAsTheButtonAndThePickersGiveIt)
         if (c.added) {
             EXPECT_EQ(cell(*f, 0, "goodname2"), QString::fromLatin1(c.button));
             EXPECT_EQ(amount(*f, 0, "saleprice"), dec(c.saleprice));
-            EXPECT_EQ(cell(*f, 0, "rem"), QString::fromLatin1(c.rem));
+            // 40 bytes: the "/" and 19 of the 25 characters.
+            EXPECT_EQ(cell(*f, 0, "rem"),
+                      c.rem ? QString::fromLatin1(c.rem) : u'/' + QString(19, QChar(0x8FA3)));
             EXPECT_EQ(amount(*f, 0, "pkno"), db::Decimal(1));
             EXPECT_EQ(amount(*f, 0, "line_no"), db::Decimal(1));
             EXPECT_EQ(box(*f, "stextbox1"), QString::fromLatin1(c.button));

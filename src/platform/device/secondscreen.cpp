@@ -207,7 +207,7 @@ bool SecondScreen::updateLine(const Line& l)
     return ok;
 }
 
-bool SecondScreen::mirrorLines(const std::vector<Line>& lines)
+bool SecondScreen::mirrorLines(const std::vector<Line>& lines, bool withKind)
 {
     File f(path());
     bool ok = f.ok();
@@ -232,6 +232,13 @@ bool SecondScreen::mirrorLines(const std::vector<Line>& lines)
                         bindNumber(st, 5, l.tunitqty);
                         sqlite3_bind_int64(st, 6, l.pkno);
                     });
+        if (ok && withKind)
+            ok = f.exec("UPDATE scr2_datai SET okind = ?, prtmark = ? WHERE pkno = ?",
+                        [&](sqlite3_stmt* st) {
+                            bindText(st, 1, l.okind);
+                            sqlite3_bind_int(st, 2, l.prtmark);
+                            sqlite3_bind_int64(st, 3, l.pkno);
+                        });
     }
     ok = ok && f.run("UPDATE scr2_datai SET delmark = 1");
     for (const Line& l : lines) {

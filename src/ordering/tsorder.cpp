@@ -374,7 +374,8 @@ void Tsorder::placeLayout()
 {
     const int W = width();
     const int H = height();
-    const int left = std::max(340, W * 34 / 100);
+    // Wide enough for the five keys of the bar at 1024.
+    const int left = std::max(400, W * 34 / 100);
     const int bar = 52;
     auto* member = findChild<QWidget*>(QStringLiteral("fgetkey2"));
     member->setGeometry(kMargin, kMargin, left - kMargin, 34);

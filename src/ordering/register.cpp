@@ -1,6 +1,9 @@
 #include "ordering/register.h"
 
+#include "ordering/class3.h"
 #include "ordering/gettsmenui2.h"
+#include "ordering/sptable.h"
+#include "ordering/tsmap.h"
 #include "ordering/tsorder.h"
 
 namespace memberpos::ordering {
@@ -9,6 +12,9 @@ void registerOrderingForms()
 {
     registerTsorder();
     registerGettsmenui2();
+    registerTableMaps();
+    registerSptable();
+    registerClass3();
 }
 
 } // namespace memberpos::ordering

@@ -10,6 +10,7 @@
 #include "ordering/host.h"
 #include "ordering/order_screen.h"
 #include "ordering/order_totals.h"
+#include "ordering/tsmap_seat.h"
 
 #include <map>
 #include <memory>
@@ -117,6 +118,7 @@ private:
     std::unique_ptr<device::Kvmscom> kvmscom_;  // the pole display
     std::unique_ptr<device::Kvmscom> kvmscom2_; // the eight-digit display, kept open
     int disp8port_ = 0;
+    TableSeating seating_; // the table's row, written with the order
     bool saved_ = false;
 };
 

@@ -1,3 +1,5 @@
 #pragma once
-// Registers the goods tiles' test counter `tilehost` (opened by name only).
+// Registers the goods tiles' test counter `tilehost` (opened by name only), and the
+// lending board `lendboard` with its loan and return forms.
+#include "tiles/lendboard.h"
 #include "tiles/tilehost.h"

@@ -506,17 +506,24 @@ TEST_P(Lend, Screenshots)
         else
             addItem(code, names[i]);
     }
+    // A look at the screens on a real display: MEMBERPOS_LEND_LOOK_MS holds each on screen
+    // that long.
+    const int look = qEnvironmentVariableIntValue("MEMBERPOS_LEND_LOOK_MS");
     withBoard([&](Lendboard& board) {
         framework::takeShots(&board, QStringLiteral("lendboard"));
-        if (const int look = qEnvironmentVariableIntValue("MEMBERPOS_LEND_LOOK_MS"))
+        if (look)
             QTest::qWait(look);
-        drivers[QStringLiteral("borrowadd")] = [](framework::Stdforms& f) {
+        drivers[QStringLiteral("borrowadd")] = [look](framework::Stdforms& f) {
             type(f, "fgetkey2", QStringLiteral("M1"));
             framework::takeShots(&f, QStringLiteral("borrowadd"));
+            if (look)
+                QTest::qWait(look);
         };
         touch(board, 1);
-        drivers[QStringLiteral("retboradd")] = [](framework::Stdforms& f) {
+        drivers[QStringLiteral("retboradd")] = [look](framework::Stdforms& f) {
             framework::takeShots(&f, QStringLiteral("retboradd"));
+            if (look)
+                QTest::qWait(look);
         };
         touch(board, 2);
     });

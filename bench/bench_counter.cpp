@@ -28,6 +28,7 @@
 #include "core/settings_strings.h"
 #include "counter/member_lookup.h"
 #include "counter/output4.h"
+#include "counter/settings_positions.h"
 #include "counter/tiles.h"
 #include "database/databases.h"
 #include "platform/db/session.h"

@@ -8,6 +8,7 @@
 // memberpos-bench-gate-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
 #include "bench_store.h"
 #include "booking/gateevent.h"
+#include "booking/settings_positions.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
 #include "database/databases.h"

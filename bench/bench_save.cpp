@@ -19,6 +19,8 @@
 #include "counter/tiles.h"
 #include "database/databases.h"
 #include "database/definitions.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
 #include "platform/db/keys.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"

@@ -221,6 +221,11 @@ function(_memberpos_check_includes root shown)
         file(STRINGS "${src}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+\"")
         foreach(line ${lines})
           string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
+          # A folder's settings positions are constants only and need no library linked:
+          # the settings forms and the catalogue's list read every folder's.
+          if(header MATCHES "/settings_positions\\.h$")
+            continue()
+          endif()
           # The folder the header lies in: the longest subsystem folder it begins with.
           set(target_folder "")
           foreach(f ${folders})

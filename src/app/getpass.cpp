@@ -2,6 +2,7 @@
 
 #include "app/mainwindow.h"
 #include "app/messages.h"
+#include "app/settings_positions.h"
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/messages.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/messages.h"
+#include "app/settings_positions.h"
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/init.h"

@@ -1,5 +1,6 @@
 #include "booking/gateevent.h"
 
+#include "booking/settings_positions.h"
 #include "booking/timeofday.h"
 #include "core/heldlock.h"
 #include "core/settings_catalogue.h"
@@ -9,6 +10,7 @@
 #include "platform/db/insertrow.h"
 #include "platform/db/view.h"
 #include "platform/text/big5.h"
+#include "points/settings_positions.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,6 +2,7 @@
 
 #include "booking/gatepoll.h"
 #include "booking/messages.h"
+#include "booking/settings_positions.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/oplog.h"

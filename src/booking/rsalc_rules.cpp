@@ -1,5 +1,6 @@
 #include "booking/rsalc_rules.h"
 
+#include "booking/settings_positions.h"
 #include "core/docnumbers.h"
 #include "core/settings_catalogue.h"
 #include "framework/rangepicks.h"

@@ -4,6 +4,7 @@
 #include "cash/cash_widgets.h"
 #include "cash/cashlines.h"
 #include "cash/messages.h"
+#include "cash/settings_positions.h"
 #include "core/accounts.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"

@@ -3,6 +3,7 @@
 #include "cash/cash_pickers.h"
 #include "cash/cash_widgets.h"
 #include "cash/messages.h"
+#include "cash/settings_positions.h"
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/msgbox.h"

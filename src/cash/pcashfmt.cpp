@@ -4,6 +4,7 @@
 #include "cash/cash_widgets.h"
 #include "cash/cashio_form.h"
 #include "cash/messages.h"
+#include "cash/settings_positions.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"

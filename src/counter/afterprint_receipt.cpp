@@ -7,6 +7,7 @@
 #include "counter/afterprint_serial.h"
 #include "counter/printcontext.h"
 #include "counter/salerules.h"
+#include "counter/settings_positions.h"
 #include "framework/reportrun.h"
 #include "instalments/prepaid.h"
 #include "ledger/billread.h"

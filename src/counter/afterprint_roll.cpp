@@ -1,6 +1,8 @@
 #include "counter/afterprint_roll.h"
 
 #include "core/settings_catalogue.h"
+#include "counter/settings_positions.h"
+#include "invoice/settings_positions.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/device/kvmscom.h"

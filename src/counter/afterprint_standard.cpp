@@ -2,6 +2,7 @@
 
 #include "core/capital.h"
 #include "core/settings_catalogue.h"
+#include "counter/settings_positions.h"
 #include "framework/reportrun.h"
 #include "ledger/billread.h"
 #include "platform/db/connection.h"

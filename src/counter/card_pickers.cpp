@@ -5,6 +5,7 @@
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
 #include "counter/member_messages.h"
+#include "counter/settings_positions.h"
 #include "framework/formregistry.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"

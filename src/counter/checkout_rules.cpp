@@ -2,6 +2,8 @@
 
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
+#include "counter/settings_positions.h"
+#include "invoice/settings_positions.h"
 #include "platform/db/connection.h"
 #include "platform/device/invoiceprinter.h"
 

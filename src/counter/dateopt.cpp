@@ -9,6 +9,7 @@
 #include "counter/messages.h"
 #include "counter/sale.h"
 #include "counter/salerules.h"
+#include "counter/settings_positions.h"
 #include "framework/formregistry.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"

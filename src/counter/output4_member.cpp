@@ -12,6 +12,7 @@
 #include "counter/member_lookup.h"
 #include "counter/member_messages.h"
 #include "counter/messages.h"
+#include "counter/settings_positions.h"
 #include "counter/tiles.h"
 #include "framework/formregistry.h"
 #include "input/touchwidgets.h"
@@ -24,6 +25,7 @@
 #include "platform/text/big5.h"
 #include "sync/balances.h"
 #include "sync/messages.h"
+#include "users/settings_positions.h"
 
 #include <QDir>
 #include <QFileInfo>

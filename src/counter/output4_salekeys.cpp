@@ -11,6 +11,7 @@
 #include "counter/dispoint.h"
 #include "counter/keypad.h"
 #include "counter/messages.h"
+#include "counter/settings_positions.h"
 #include "counter/tiles.h"
 #include "framework/detailgrid.h"
 #include "framework/linekeys.h"

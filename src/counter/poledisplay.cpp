@@ -2,6 +2,7 @@
 
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
+#include "counter/settings_positions.h"
 #include "platform/device/kvmscom.h"
 #include "platform/text/big5.h"
 

@@ -8,6 +8,7 @@
 #include "counter/messages.h"
 #include "counter/salerules.h"
 #include "counter/save_rules.h"
+#include "counter/settings_positions.h"
 #include "framework/linekeys.h"
 #include "ledger/billrules.h"
 #include "platform/db/view.h"

@@ -9,6 +9,8 @@
 #include "counter/messages.h"
 #include "counter/salerules.h"
 #include "counter/save_rules.h"
+#include "counter/settings_positions.h"
+#include "invoice/settings_positions.h"
 #include "ledger/billno.h"
 #include "ledger/invoiceno.h"
 #include "ledger/numbers.h"

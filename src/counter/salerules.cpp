@@ -4,6 +4,9 @@
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
+#include "counter/settings_positions.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
 #include "platform/text/big5.h"
 
 #include <QRandomGenerator>

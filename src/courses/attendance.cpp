@@ -12,6 +12,7 @@
 #include "counter/sale_save.h"
 #include "counter/salerules.h"
 #include "courses/messages.h"
+#include "courses/settings_positions.h"
 #include "database/sys_tables.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"

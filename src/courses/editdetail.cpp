@@ -8,6 +8,7 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/settings_positions.h"
 #include "framework/simplecontrols.h"
 #include "framework/stextbox.h"
 #include "input/calendar.h"

@@ -9,6 +9,7 @@
 #include "core/settings_strings.h"
 #include "courses/messages.h"
 #include "courses/schedule_rules.h"
+#include "courses/settings_positions.h"
 #include "framework/detailgrid.h"
 #include "framework/fieldbinder.h"
 #include "framework/formregistry.h"

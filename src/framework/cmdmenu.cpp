@@ -11,6 +11,7 @@
 #include "framework/inputfields.h"
 #include "framework/messages.h"
 #include "framework/reportoutput.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "framework/uniquekey.h"
 #include "platform/db/messages.h"

@@ -7,6 +7,7 @@
 #include "framework/fieldbinder.h"
 #include "framework/linekeys.h"
 #include "framework/messages.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "platform/text/rocdate.h"
 

@@ -6,6 +6,7 @@
 #include "core/tempfile.h"
 #include "framework/desktophelpers.h"
 #include "framework/messages.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "platform/report/xlsx.h"
 #include "platform/script/scripthost.h"

@@ -6,6 +6,7 @@
 #include "core/tempfile.h"
 #include "framework/formregistry.h"
 #include "framework/messages.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"

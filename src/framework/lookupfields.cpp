@@ -5,6 +5,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "framework/messages.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "platform/db/schema_registry.h"
 #include "platform/db/session.h"

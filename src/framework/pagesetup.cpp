@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/settings_catalogue.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 
 #include <QFile>

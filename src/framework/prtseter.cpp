@@ -7,6 +7,7 @@
 #include "framework/formregistry.h"
 #include "framework/getppage.h"
 #include "framework/messages.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 

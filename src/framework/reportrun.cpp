@@ -8,6 +8,7 @@
 #include "framework/getppage.h"
 #include "framework/messages.h"
 #include "framework/pagesetup.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "platform/db/view.h"
 #include "platform/report/output.h"

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 
 #include <QFocusEvent>

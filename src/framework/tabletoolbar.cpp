@@ -9,6 +9,7 @@
 #include "framework/fieldbinder.h"
 #include "framework/fpointer.h"
 #include "framework/reportoutput.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"

@@ -8,17 +8,20 @@
 #include "counter/checkout_messages.h"
 #include "counter/checkout_rules.h"
 #include "counter/salerules.h"
+#include "counter/settings_positions.h"
 #include "framework/formregistry.h"
 #include "input/keypadvars.h"
 #include "input/touchwidgets.h"
 #include "instalments/messages.h"
 #include "instalments/prepaid.h"
 #include "instalments/prepaid_prints.h"
+#include "instalments/settings_positions.h"
 #include "members/form_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/device/kvmscom.h"
 #include "platform/odbc/link.h"
+#include "sync/settings_positions.h"
 
 #include <QDateTime>
 #include <QEvent>

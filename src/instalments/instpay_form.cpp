@@ -19,6 +19,7 @@
 #include "instalments/card_data.h"
 #include "instalments/messages.h"
 #include "instalments/plan_numbers.h"
+#include "instalments/settings_positions.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "platform/db/lookups.h"

@@ -2,6 +2,7 @@
 
 #include "core/docnumbers.h"
 #include "core/settings_catalogue.h"
+#include "instalments/settings_positions.h"
 #include "platform/db/connection.h"
 
 namespace memberpos::instalments {

@@ -7,6 +7,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "database/sys_tables.h"
+#include "invoice/settings_positions.h"
 #include "ledger/billno.h"
 #include "ledger/points.h"
 #include "ledger/stock.h"

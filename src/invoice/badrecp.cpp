@@ -17,6 +17,7 @@
 #include "input/messages.h"
 #include "invoice/form_helpers.h"
 #include "invoice/messages.h"
+#include "invoice/settings_positions.h"
 #include "platform/db/insertrow.h"
 #include "platform/db/session.h"
 #include "platform/odbc/link.h"
@@ -24,6 +25,7 @@
 #include "sync/balances.h"
 #include "sync/cloudlink.h"
 #include "sync/outbox.h"
+#include "sync/settings_positions.h"
 
 #include <QDir>
 #include <QEvent>

@@ -7,6 +7,7 @@
 #include "core/settings_values.h"
 #include "framework/reportrun.h"
 #include "invoice/einvoice_print_messages.h"
+#include "invoice/settings_positions.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"

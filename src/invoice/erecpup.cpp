@@ -17,6 +17,7 @@
 #include "invoice/form_helpers.h"
 #include "invoice/messages.h"
 #include "invoice/recptranxml.h"
+#include "invoice/settings_positions.h"
 #include "ledger/billrules.h"
 #include "platform/db/session.h"
 #include "platform/text/rocdate.h"

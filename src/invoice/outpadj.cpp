@@ -13,6 +13,7 @@
 #include "input/calendar.h"
 #include "input/keyboard.h"
 #include "invoice/messages.h"
+#include "invoice/settings_positions.h"
 #include "invoice/voidsale.h"
 #include "ledger/stock.h"
 #include "platform/db/session.h"

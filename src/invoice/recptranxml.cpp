@@ -1,4 +1,5 @@
 #include "invoice/recptranxml.h"
+#include "invoice/settings_positions.h"
 
 #include "core/globals.h"
 #include "core/settings_values.h"

@@ -10,6 +10,7 @@
 #include "invoice/form_helpers.h"
 #include "invoice/messages.h"
 #include "invoice/rolls.h"
+#include "invoice/settings_positions.h"
 #include "ledger/rollrules.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"

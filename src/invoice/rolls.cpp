@@ -7,6 +7,7 @@
 #include "core/settings_catalogue.h"
 #include "core/settings_file.h"
 #include "invoice/messages.h"
+#include "invoice/settings_positions.h"
 #include "ledger/invoiceno.h"
 #include "ledger/rollrules.h"
 #include "platform/text/big5.h"

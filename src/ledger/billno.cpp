@@ -5,6 +5,7 @@
 #include "core/settings_catalogue.h"
 #include "ledger/messages.h"
 #include "ledger/numbers.h"
+#include "ledger/settings_positions.h"
 #include "platform/db/view.h"
 
 #include <stdexcept>

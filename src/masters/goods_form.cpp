@@ -22,6 +22,7 @@
 #include "masters/goods.h"
 #include "masters/messages.h"
 #include "masters/pickers.h"
+#include "masters/settings_positions.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"

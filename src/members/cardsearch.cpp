@@ -9,6 +9,7 @@
 #include "core/settings_values.h"
 #include "members/chip_messages.h"
 #include "members/chipcard.h"
+#include "members/settings_positions.h"
 #include "members/vipcnast_number.h"
 #include "platform/db/connection.h"
 #include "platform/db/locks.h"

@@ -5,6 +5,7 @@
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "members/chip_messages.h"
+#include "members/settings_positions.h"
 #include "platform/device/cardreader.h"
 #include "platform/settings/secrets.h"
 

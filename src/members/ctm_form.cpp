@@ -26,6 +26,7 @@
 #include "members/cloudcopy.h"
 #include "members/ctm_pickers.h"
 #include "members/messages.h"
+#include "members/settings_positions.h"
 #include "members/vipcnast_number.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"

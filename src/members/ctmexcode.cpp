@@ -13,6 +13,7 @@
 #include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "members/messages.h"
+#include "members/settings_positions.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"

@@ -13,6 +13,7 @@
 #include "members/form_parts.h"
 #include "members/lookups.h"
 #include "members/messages.h"
+#include "members/settings_positions.h"
 #include "members/vipcnast_number.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/db/view.h"

@@ -1,4 +1,5 @@
 #include "members/form_parts.h"
+#include "members/settings_positions.h"
 
 #include <QRegularExpressionValidator>
 

@@ -10,6 +10,7 @@
 #include "members/form_parts.h"
 #include "members/messages.h"
 #include "members/qtcamera.h"
+#include "members/settings_positions.h"
 
 #include <QDir>
 #include <QFileInfo>

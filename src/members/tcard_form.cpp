@@ -19,6 +19,7 @@
 #include "masters/touchform.h"
 #include "members/lookups.h"
 #include "members/messages.h"
+#include "members/settings_positions.h"
 #include "members/tcard_pickers.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"

@@ -24,6 +24,7 @@
 #include "members/chipcard.h"
 #include "members/cloudcopy.h"
 #include "members/messages.h"
+#include "members/settings_positions.h"
 #include "members/vipcnast_number.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"

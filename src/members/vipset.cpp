@@ -16,6 +16,7 @@
 #include "members/form_parts.h"
 #include "members/lookups.h"
 #include "members/messages.h"
+#include "members/settings_positions.h"
 #include "members/vipcnast_form.h"
 #include "members/vipcnast_number.h"
 #include "platform/db/connection.h"

@@ -1,4 +1,5 @@
 #include "menu/commands.h"
+#include "menu/settings_positions.h"
 
 #include "core/globals.h"
 #include "core/messages.h"

@@ -35,6 +35,14 @@ inline constexpr Message labelItem{"品名", "Item"};
 inline constexpr Message labelItemQty{"數量", "Qty"};
 inline constexpr Message labelInvoice{"發票", "Invoice"};
 inline constexpr Message buttonClose{"結束", "Close"};
+inline constexpr Message buttonAbandon{"放棄", "Discard"};
+inline constexpr Message buttonQuantity{"數量", "Qty"};
+// The order could not be saved; it stays on the screen. %1 why.
+inline constexpr Message orderNotSaved{
+    "W點餐資料無法儲存(%1),請再按一次結束或放棄",
+    "WThe order cannot be saved (%1); press Close again or Discard"};
+// 數量 without a line to change.
+inline constexpr Message noCurrentLine{"S請先點選一筆點餐明細", "SChoose an order line first"};
 // The item buttons' own touch (sizes, tastes, set meals, the order line) comes with the
 // item button's screen; until then a touch says so.
 inline constexpr Message itemTouchTitle{"點餐品項", "Ordering an item"};

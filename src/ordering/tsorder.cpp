@@ -2,11 +2,13 @@
 
 #include "core/globals.h"
 #include "core/messages.h"
+#include "core/msgbox.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stextbox.h"
 #include "framework/udfbtn.h"
+#include "input/keypadvars.h"
 #include "ordering/buttons.h"
 #include "ordering/grids.h"
 #include "ordering/messages.h"
@@ -14,6 +16,7 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -65,9 +68,8 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
     local_ = localRepository(conn);
 
     header_ = &db::View::open(session(), "toutp_v");
-    header_->setParameter(db::Value{args.value(0).toString().toStdString()});
     lines_ = &db::View::open(session(), "topitem_v");
-    header_->requery();
+    openOrder(args);
 
     auto* member = new framework::Getkey(this);
     member->setObjectName(QStringLiteral("fgetkey2"));
@@ -127,7 +129,18 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
     closeButton = new QPushButton(core::text(msg::buttonClose), this);
     closeButton->setObjectName(QStringLiteral("closebtn"));
     closeButton->setMinimumSize(88, 44);
-    connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] {
+        if (saveOrder())
+            accept();
+    });
+    abandonButton = new QPushButton(core::text(msg::buttonAbandon), this);
+    abandonButton->setObjectName(QStringLiteral("abandonbtn"));
+    abandonButton->setMinimumSize(88, 44);
+    connect(abandonButton, &QPushButton::clicked, this, [this] { reject(); });
+    shape7 = new QPushButton(core::text(msg::buttonQuantity), this);
+    shape7->setObjectName(QStringLiteral("shape7"));
+    shape7->setMinimumSize(88, 44);
+    connect(shape7, &QPushButton::clicked, this, [this] { quantityKey(); });
 
     for (Grid g : {Grid::Menu, Grid::Category, Grid::Item})
         buildGrid(g);
@@ -141,10 +154,115 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
         size = screen->geometry().size();
     resize(size);
     start(args);
+    refreshTotals();
     fillMenuGrid(*this);
 }
 
 Tsorder::~Tsorder() = default;
+
+QVariantList Tsorder::tableArgs(const TableOpening& table)
+{
+    return {5, 1, table.tableno, table.intime, table.areano, table.opuser, table.addmode};
+}
+
+void Tsorder::openOrder(const QVariantList& args)
+{
+    QString tradeno = args.value(0).toString();
+    db::Connection& conn = session().connection();
+    if (args.size() >= 7) {
+        table_ = {args.value(2).toString(), args.value(3).toString(), args.value(4).toString(),
+                  args.value(5).toString(), args.value(6).toBool()};
+        tradeno.clear();
+        if (auto v = conn.scalar(
+                "SELECT tradeno FROM toutp WHERE deskno = ? ORDER BY tradeno DESC LIMIT 1",
+                {db::Value{table_.tableno.toStdString()}}))
+            tradeno = QString::fromStdString(db::asText(*v));
+    }
+    header_->setParameter(db::Value{tradeno.toStdString()});
+    header_->requery();
+    if (header_->hasRow())
+        return;
+    // A new order: its number from the machine's clock, its table and time.
+    if (tradeno.isEmpty())
+        tradeno = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszz"));
+    const QDateTime now = QDateTime::currentDateTime();
+    header_->append();
+    header_->setValue("tradeno", db::Value{tradeno.toStdString()}, db::Fit::Cut);
+    header_->setValue("deskno", db::Value{table_.tableno.toStdString()}, db::Fit::Cut);
+    header_->setValue("tradedate", db::Value{now.date().toString(Qt::ISODate).toStdString()});
+    header_->setValue(
+        "tradetime",
+        db::Value{(table_.intime.isEmpty() ? now.toString(QStringLiteral("HH:mm")) : table_.intime)
+                      .toStdString()},
+        db::Fit::Cut);
+}
+
+OrderTotals Tsorder::refreshTotals()
+{
+    auto box = [this](const char* name) {
+        return findChild<framework::Stextbox*>(QString::fromLatin1(name));
+    };
+    auto key = [this](const char* name) {
+        return findChild<framework::Getkey*>(QString::fromLatin1(name));
+    };
+    const OrderDecimals d = orderDecimals();
+    const auto shownTax = text::Decimal::parse(key("getkey7")->text().trimmed().toStdString())
+                              .value_or(text::Decimal());
+    const OrderTotals t = orderTotals(*lines_, key("getkey11")->text(),
+                                      db::asDecimal(header_->value("taxrate")), shownTax, d);
+    box("stextbox8")->setText(QString::number(t.lines));
+    box("stextbox5")->setText(QString::fromStdString(t.quantity.toString(0)));
+    key("getkey6")->setText(QString::fromStdString(t.amount.toString(d.amount)));
+    key("getkey7")->setText(QString::fromStdString(t.tax.toString(d.amount)));
+    box("stextbox4")->setText(QString::fromStdString(t.discount.toString(d.amount)));
+    box("stextbox3")->setText(QString::fromStdString(t.total.toString(d.amount)));
+    return t;
+}
+
+bool Tsorder::saveOrder()
+{
+    try {
+        db::SaveTransaction save(session().connection());
+        header_->commit(save);
+        lines_->commit(save);
+        save.commit();
+    } catch (const std::exception& e) {
+        core::msgbox(core::text(msg::orderNotSaved).arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+    saved_ = true;
+    return true;
+}
+
+void Tsorder::reject()
+{
+    // Whatever was not saved goes: the stored order stays as it was.
+    if (!saved_) {
+        lines_->revertAll();
+        header_->revertAll();
+    }
+    Stdforms::reject();
+}
+
+void Tsorder::quantityKey()
+{
+    db::View& v = *lines_;
+    if (!v.hasRow()) {
+        core::msgbox(core::text(msg::noCurrentLine));
+        return;
+    }
+    input::KeypadVars vars;
+    vars.lnTradeqty = db::asDecimal(v.value("tradeqty"));
+    QVariantList all{QVariant::fromValue(&vars), 113, 447, QVariant::fromValue(vars.lnTradeqty)};
+    framework::openForm(QStringLiteral("qtyadd"), all, this);
+    if (!vars.lnTradeqty.isZero()) {
+        v.setValue("tradeqty", vars.lnTradeqty, db::Fit::Cut);
+        xbrowse1->refresh();
+        refreshTotals();
+        findChild<framework::Stextbox*>(QStringLiteral("stextbox10"))
+            ->setText(QString::fromStdString(vars.lnTradeqty.toString(orderDecimals().qty)));
+    }
+}
 
 void Tsorder::buildGrid(Grid g)
 {
@@ -238,6 +356,8 @@ void Tsorder::placeLayout()
     udfbtn1->setGeometry(kMargin, barTop, 110, 44);
     udfbtn2->setGeometry(kMargin + 118, barTop, 110, 44);
     closeButton->setGeometry(left - 110, barTop, 110, 44);
+    abandonButton->setGeometry(left - 228, barTop, 110, 44);
+    shape7->setGeometry(kMargin + 236, barTop, std::max(60, left - 236 - 228 - kMargin - 8), 44);
 
     const int x = left + 2 * kMargin;
     const int right = W - x - kMargin;

@@ -2,8 +2,13 @@
 // The full edition's ordering screen: the open order's lines and totals on the left, the
 // menu, category and item grids with their pagers on the right, and two user-defined
 // buttons. It fills its menu grid's first page itself; the buttons fill the rest.
+//
+// The open order is held in the screen's buffers: 結束 saves the header and its lines in
+// one transaction, 放棄 (and Esc) leaves the stored order as it was. The key 數量 (`shape7`)
+// opens the quantity keypad on the current line.
 #include "framework/stdforms.h"
 #include "ordering/host.h"
+#include "ordering/order_totals.h"
 
 #include <memory>
 #include <vector>
@@ -24,12 +29,29 @@ class Xbrowse;
 
 namespace memberpos::ordering {
 
+// What the table map hands over when it opens a table for ordering.
+struct TableOpening {
+    QString tableno; // the table's number
+    QString intime;  // when it was opened, 'HH:MM'
+    QString areano;  // its area
+    QString opuser;  // who opened it
+    bool addmode = false;
+};
+
 class Tsorder : public framework::Stdforms, public OrderingHost {
     Q_OBJECT
 public:
-    // args: the open order's number (none: an order without lines).
+    // args: the open order's number (none: a new order); or the seven values of a table
+    // opening (see tableArgs), when the order is the newest one of that table, or a new one
+    // for it.
     explicit Tsorder(QWidget* parent = nullptr, const QVariantList& args = {});
     ~Tsorder() override;
+
+    // The arguments that open the screen for a table: the screen's column and row (5, 1),
+    // then the table, the time, the area, the operator and the add mode.
+    static QVariantList tableArgs(const TableOpening& table);
+    // The table this screen was opened for (an empty number when none).
+    const TableOpening& table() const { return table_; }
 
     const std::vector<Ordbtn*>& buttons(Grid g) const override;
     Pointbtn* pager(Grid g) const override;
@@ -43,7 +65,20 @@ public:
     framework::Xbrowse* xbrowse1 = nullptr;
     framework::Udfbtn* udfbtn1 = nullptr;
     framework::Udfbtn* udfbtn2 = nullptr;
-    QPushButton* closeButton = nullptr;
+    QPushButton* closeButton = nullptr;   // 結束: saves the order and closes
+    QPushButton* abandonButton = nullptr; // 放棄: closes without saving
+    QPushButton* shape7 = nullptr;        // the quantity keypad on the current line
+
+    // The open order: its header (one row) and its lines, in the screen's buffers.
+    db::View& header() const { return *header_; }
+    db::View& lines() const { return *lines_; }
+    // The counters and totals boxes written from the lines.
+    OrderTotals refreshTotals();
+    // Saves the order in one transaction; false (and the buffers kept) after the message.
+    bool saveOrder();
+
+public slots:
+    void reject() override;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -52,6 +87,8 @@ private:
     void buildGrid(Grid g);
     void placeLayout();
     void placeGrid(Grid g, const QRect& area, int columns);
+    void openOrder(const QVariantList& args);
+    void quantityKey();
 
     OrderingLook look_;
     std::unique_ptr<OrderingRepository> local_;
@@ -62,6 +99,8 @@ private:
     QWidget* totals_ = nullptr;
     db::View* header_ = nullptr;
     db::View* lines_ = nullptr;
+    TableOpening table_;
+    bool saved_ = false;
 };
 
 void registerTsorder();

@@ -20,6 +20,7 @@
 #include "points/getimpfile.h"
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
+#include "points/settings_positions.h"
 
 #include <QDate>
 #include <QDir>

@@ -22,12 +22,14 @@
 #include "members/chipcard.h"
 #include "members/form_parts.h"
 #include "members/lookups.h"
+#include "members/settings_positions.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "points/balances.h"
 #include "points/chgpoint_pickers.h"
 #include "points/messages.h"
+#include "points/settings_positions.h"
 
 #include <QDate>
 #include <QLabel>

@@ -7,6 +7,7 @@
 #include "core/settings_catalogue.h"
 #include "counter/card_pickers.h"
 #include "counter/member_lookup.h"
+#include "counter/settings_positions.h"
 #include "framework/formregistry.h"
 #include "input/adjustwindow.h"
 #include "members/lookcardsr.h"
@@ -18,6 +19,7 @@
 #include "points/desk_messages.h"
 #include "points/deskreceipt.h"
 #include "points/servicebill.h"
+#include "points/settings_positions.h"
 
 #include <QDir>
 #include <QEvent>

@@ -22,6 +22,7 @@
 #include "points/batch_parts.h"
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
+#include "points/settings_positions.h"
 
 #include <QCheckBox>
 #include <QDate>

@@ -8,6 +8,7 @@
 #include "core/settings_catalogue.h"
 #include "counter/sale.h"
 #include "counter/sale_save.h"
+#include "counter/settings_positions.h"
 #include "database/sys_tables.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"

@@ -16,6 +16,7 @@
 #include "platform/db/session.h"
 #include "points/balances.h"
 #include "points/messages.h"
+#include "points/settings_positions.h"
 
 #include <QDate>
 #include <QLabel>

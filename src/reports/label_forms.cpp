@@ -24,6 +24,7 @@
 #include "reports/label_runs.h"
 #include "reports/label_services.h"
 #include "reports/labels_messages.h"
+#include "reports/settings_positions.h"
 
 #include <QButtonGroup>
 #include <QDir>

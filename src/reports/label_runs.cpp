@@ -18,6 +18,7 @@
 #include "reports/label_services.h"
 #include "reports/labels_messages.h"
 #include "reports/labels_work.h"
+#include "reports/settings_positions.h"
 
 #include <QVariantMap>
 

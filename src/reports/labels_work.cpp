@@ -5,6 +5,7 @@
 #include "platform/db/insertrow.h"
 #include "platform/text/big5.h"
 #include "reports/labels_messages.h"
+#include "reports/settings_positions.h"
 
 #include <algorithm>
 

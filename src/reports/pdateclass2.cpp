@@ -7,6 +7,7 @@
 #include "platform/odbc/link.h"
 #include "reports/keyrange.h"
 #include "reports/messages.h"
+#include "reports/settings_positions.h"
 
 #include <QLineEdit>
 

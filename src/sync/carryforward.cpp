@@ -9,6 +9,7 @@
 #include "platform/db/sqlite_engine.h"
 #include "platform/db/view.h"
 #include "sync/messages.h"
+#include "sync/settings_positions.h"
 #include "sync/snapshot.h"
 
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "core/init.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
+#include "framework/settings_positions.h"
 #include "platform/odbc/link.h"
 
 namespace memberpos::sync {

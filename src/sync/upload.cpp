@@ -5,6 +5,7 @@
 #include "platform/odbc/link.h"
 #include "sync/messages.h"
 #include "sync/servertables.h"
+#include "sync/settings_positions.h"
 
 #include <QVariantList>
 #include <unordered_map>

@@ -51,6 +51,23 @@ inline constexpr Message loanChanged{"S 此借出單已歸還或已變更,請重
                                      "S This loan was returned or changed; refresh the board"};
 inline constexpr Message loanFailed{"W 借還資料無法存檔:", "W The loan could not be saved: "};
 
+// The add-on picker of a quantity promotion.
+inline constexpr Message addonCaption{"加購商品選擇視窗", "Add-on selection"};
+inline constexpr Message addonTitle{"促銷加購", "Promotion add-on"};
+inline constexpr Message addonPromoted{"促銷商品", "Promoted goods"};
+inline constexpr Message addonGoods{"加購商品", "Add-on goods"};
+inline constexpr Message addonPrice{"加購單價", "Add-on price"};
+inline constexpr Message addonListprice{"原價", "List price"};
+inline constexpr Message addonCounted{"已購數量", "Quantity bought"};
+inline constexpr Message addonRule{"促銷條件", "Promotion"};
+inline constexpr Message addonRuleText{"每購買 %1 可加購 %2", "Every %1 bought earns %2"};
+inline constexpr Message addonMaxqty{"最多可加購", "At most"};
+inline constexpr Message addonQty{"加購數量", "Add-on quantity"};
+inline constexpr Message addonGift{"贈品", "Gift"};
+inline constexpr Message addonNoQty{"S 請輸入加購數量", "S Please enter the add-on quantity"};
+inline constexpr Message addonTooMany{"S 加購數量不可超過 ",
+                                      "S The add-on quantity cannot exceed "};
+
 // The test counter.
 inline constexpr Message hostTitle{"觸控商品測試櫃台", "Goods tile test counter"};
 inline constexpr Message hostClass{"類別", "Class"};

@@ -14,6 +14,7 @@
 #include "platform/device/kvmscom.h"
 #include "platform/device/secondscreen.h"
 #include "platform/text/big5.h"
+#include "tiles/getitemg.h"
 #include "tiles/goodstile.h"
 #include "tiles/messages.h"
 #include "tiles/tile_settings.h"
@@ -575,6 +576,7 @@ void registerTilesForms()
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return new Tilehost(parent);
                             });
+    registerGetitemg(); // the add-on picker of the quantity promotions
 }
 
 } // namespace memberpos::tiles

@@ -11,6 +11,7 @@
 #include "platform/text/rocdate.h"
 #include "users/clock.h"
 #include "users/messages.h"
+#include "users/settings_positions.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "app/getpass.h"
 #include "app/placeholders.h"
+#include "app/settings_positions.h"
 
 #include "core/oplog.h"
 #include "framework/inputfields.h"

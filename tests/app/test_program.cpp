@@ -1,4 +1,5 @@
 #include "app/program.h"
+#include "app/settings_positions.h"
 
 #include "app/getpass.h"
 #include "app/mainwindow.h"

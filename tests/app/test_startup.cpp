@@ -1,3 +1,4 @@
+#include "app/settings_positions.h"
 #include "app/startup.h"
 #include "core/globals.h"
 #include "core/init.h"

@@ -5,9 +5,11 @@
 // kind FREE; note numbers headed 'D'. Cards P1 (VISIT), T1 (TIME), F1 (FREE) and X1
 // (another kind) of members M1 to M4, valid through 2024.
 #include "booking/gateevent.h"
+#include "booking/settings_positions.h"
 #include "core/settings_catalogue.h"
 #include "database/definitions.h"
 #include "database/sys_tables.h"
+#include "points/settings_positions.h"
 #include "support/store.h"
 
 #include <memory>

@@ -2,6 +2,7 @@
 // What the peak-period tests stand on: a started store of either engine with the store and
 // membership databases, months and lines written into it, the business date in November
 // 2017, and the forms each test opens answered by its drivers.
+#include "app/settings_positions.h"
 #include "booking/register.h"
 #include "core/globals.h"
 #include "core/msgbox.h"

@@ -3,7 +3,9 @@
 // store and membership databases, members A1 and A10, goods with a code of twenty
 // characters, slots 01 to 05 and bookings written into it, and the forms of the bookings
 // registered with the goods and member pickers they open.
+#include "app/settings_positions.h"
 #include "booking/register.h"
+#include "booking/settings_positions.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"

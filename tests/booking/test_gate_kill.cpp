@@ -1,5 +1,6 @@
 // The door monitor's folder exchange killed (SIGKILL) at random points while requests keep
 // arriving, on both engines: every request ends answered, and charged exactly once.
+#include "booking/settings_positions.h"
 #include "gate_fixture.h"
 
 #include "booking/gatepoll.h"

@@ -1,6 +1,7 @@
 // The door's rules on both engines, one event after another with a set clock: the verdict,
 // its reason and what the screen shows, then the visits, the notes and the balances the
 // events left. A failure at any write of an event leaves nothing of it.
+#include "booking/settings_positions.h"
 #include "gate_fixture.h"
 
 #include "booking/timeofday.h"

@@ -2,6 +2,7 @@
 // folder in the working folder (requests dropped as real files, the answers read back),
 // the typed card field and its messages, the trace rows in the operation log, the mode
 // setting, the close by 9/177 both ways and the screenshots of both modes.
+#include "booking/settings_positions.h"
 #include "gate_fixture.h"
 
 #include "booking/inmonitor.h"

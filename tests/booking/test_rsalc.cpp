@@ -4,6 +4,7 @@
 // a new prefix), typed numbers that must be given and new (also when another workstation
 // stores the number after the field was checked), check-in by the tick or by the date
 // alone, and the screenshots.
+#include "booking/settings_positions.h"
 #include "rsalc_fixture.h"
 
 #include "booking/rsalc_form.h"

@@ -2,11 +2,13 @@
 // line bar on both engines: numbers, lines, totals and the voucher's delete and undo.
 #include "cash/cash_widgets.h"
 #include "cash/cashio_form.h"
+#include "cash/settings_positions.h"
 #include "core/docnumbers.h"
 #include "core/settings_catalogue.h"
 #include "framework/fpointer.h"
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
+#include "framework/settings_positions.h"
 #include "framework/stextbox.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"

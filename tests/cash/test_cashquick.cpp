@@ -4,11 +4,13 @@
 // before a side is cleared), the delete's renumbering and the voucher form's undo.
 #include "cash/cashio_form.h"
 #include "cash/cashquick.h"
+#include "cash/settings_positions.h"
 #include "core/settings_catalogue.h"
 #include "counter/keypad.h"
 #include "framework/detailgrid.h"
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
+#include "framework/settings_positions.h"
 #include "framework/simplecontrols.h"
 #include "framework/stextbox.h"
 #include "input/touchbars.h"

@@ -4,6 +4,7 @@
 // day, a member given, an empty load keeping the grid, clear, and the print, whose
 // headings are the conditions of the load that filled the grid.
 #include "cash/pcashd.h"
+#include "cash/settings_positions.h"
 #include "core/settings_catalogue.h"
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"

@@ -4,6 +4,7 @@
 // own position only, a column file that does not parse, and the printed page itself.
 #include "cash/cashio_form.h"
 #include "cash/pcashfmt.h"
+#include "cash/settings_positions.h"
 #include "core/settings_catalogue.h"
 #include "framework/reportrun.h"
 #include "framework/screenshots.h"

@@ -4,8 +4,10 @@
 #include "core/settings_catalogue.h"
 #include "core/settings_file.h"
 #include "core/settings_strings.h"
+#include "counter/settings_positions.h"
 #include "platform/settings/ovl_file.h"
 #include "support/testsupport.h"
+#include "users/settings_positions.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -179,6 +181,55 @@ TEST_F(Settings, CatalogueIsConsistent)
     EXPECT_EQ(marks::oplog_on.pos, 104);
     EXPECT_EQ(marks::rights_by_function.set, '6');
     EXPECT_EQ(marks::rights_by_function.pos, 399);
+}
+
+// Two folders declaring the same name, or two names for one position, are refused and
+// kept out; the first declaration stands. A narrow setting inside a wide one is accepted.
+TEST(SettingsRegistryTest, RefusesANameOrAPositionDeclaredTwice)
+{
+    constexpr CatalogueEntry first[] = {
+        {MarkPos{'7', 399, 1}, "alpha", "first folder's flag"},
+        {MarkPos{'7', 390, 10}, "wide", "a wide field"},
+    };
+    constexpr CatalogueEntry second[] = {
+        {MarkPos{'7', 399, 1}, "beta", "another folder's flag on the same position"},
+        {MarkPos{'8', 5, 1}, "alpha", "the first folder's name again"},
+        {MarkPos{'7', 392, 1}, "inside", "a flag inside the wide field"},
+        {MarkPos{'7', 399, 2}, "longer", "same start, another length"},
+    };
+    SettingsRegistry r;
+    EXPECT_TRUE(r.add("first", first).isEmpty());
+    const QStringList refused = r.add("second", second);
+    ASSERT_EQ(refused.size(), 2) << refused.join('\n').toStdString();
+    EXPECT_TRUE(refused[0].contains("beta") && refused[0].contains("alpha") &&
+                refused[0].contains("7/399"))
+        << refused[0].toStdString();
+    EXPECT_TRUE(refused[1].contains("alpha of second") && refused[1].contains("alpha of first"))
+        << refused[1].toStdString();
+    EXPECT_FALSE(r.find("beta"));
+    ASSERT_TRUE(r.find("alpha"));
+    EXPECT_EQ(r.find("alpha")->set, '7'); // the first declaration stands
+    EXPECT_TRUE(r.find("inside"));
+    EXPECT_TRUE(r.find("longer"));
+    EXPECT_EQ(r.entries().size(), 4u);
+}
+
+// The program's own folders declare nothing the registry refuses, and every folder's
+// list reaches the catalogue.
+TEST(SettingsRegistryTest, TheProgramsFoldersDeclareNoClash)
+{
+    EXPECT_TRUE(settingsCatalogueRefusals().isEmpty())
+        << settingsCatalogueRefusals().join('\n').toStdString();
+    size_t declared = 0;
+    std::set<std::string_view> folders;
+    for (const DeclaredSettings& d : declaredSettings()) {
+        EXPECT_TRUE(folders.insert(d.folder).second) << d.folder;
+        declared += d.entries.size();
+    }
+    EXPECT_TRUE(folders.count("core"));
+    EXPECT_TRUE(folders.count("counter"));
+    EXPECT_EQ(settingsCatalogue().size(), declared);
+    EXPECT_EQ(findSetting("counter_auth_mode")->pos, marks::counter_auth_mode.pos);
 }
 
 TEST_F(Settings, FileCarriesEveryGlobalAcrossASaveAndALoad)

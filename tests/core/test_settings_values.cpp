@@ -4,6 +4,7 @@
 #include "core/settings_file.h"
 #include "core/settings_strings.h"
 #include "core/settings_values.h"
+#include "counter/settings_positions.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // points port 2 at one end of a socat pty pair, the test reads what arrives at the other.
 // Mixed into a counter fixture: WithPole<CounterTest>, WithPole<SaleKeys> …
 #include "core/settings_catalogue.h"
+#include "counter/settings_positions.h"
 #include "support/ptypair.h"
 
 #include <QByteArray>

@@ -10,6 +10,8 @@
 #include "counter/salerules.h"
 #include "database/definitions.h"
 #include "database/sys_tables.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
 #include "masters/goods.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"

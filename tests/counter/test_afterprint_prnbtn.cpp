@@ -4,8 +4,11 @@
 // message; a zero-tax sale only takes a bill number. Nothing of the sale is stored.
 #include "counter/checkout_messages.h"
 #include "counter/register.h"
+#include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "framework/reportrun.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
 #include "support/report.h"
 
 #include <QFile>

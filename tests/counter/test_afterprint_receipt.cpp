@@ -3,6 +3,7 @@
 // PDF through the shipped layouts (copies, the balance per points mode, the print time).
 #include "counter/afterprint_messages.h"
 #include "counter/afterprint_receipt.h"
+#include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "framework/reportrun.h"
 #include "support/report.h"

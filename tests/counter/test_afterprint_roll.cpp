@@ -4,6 +4,7 @@
 // far end of a socat pty.
 #include "counter/afterprint.h"
 #include "counter/afterprint_roll.h"
+#include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "platform/device/kvmscom.h"
 #include "platform/text/big5.h"

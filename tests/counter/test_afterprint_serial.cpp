@@ -5,6 +5,7 @@
 #include "counter/afterprint_receipt.h"
 #include "counter/afterprint_serial.h"
 #include "counter/serialprogram_messages.h"
+#include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "platform/device/kvmscom.h"
 #include "platform/text/big5.h"

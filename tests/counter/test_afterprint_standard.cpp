@@ -4,8 +4,10 @@
 // user's page-question setting.
 #include "core/capital.h"
 #include "counter/afterprint_standard.h"
+#include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "framework/reportrun.h"
+#include "framework/settings_positions.h"
 #include "support/report.h"
 
 #include <QApplication>

@@ -3,7 +3,10 @@
 // stored bill; a counter killed (SIGKILL) at random points of its checkouts leaves the
 // roll's current number equal to the highest number on a stored bill.
 #include "counter/payform.h"
+#include "counter/settings_positions.h"
 #include "counter_fixture.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
 #include "support/workers.h"
 
 #include <QApplication>

@@ -5,6 +5,7 @@
 #include "cloud_fixture.h"
 #include "counter_fixture.h"
 #include "sync/messages.h"
+#include "sync/settings_positions.h"
 
 namespace memberpos::test {
 namespace {

@@ -4,6 +4,7 @@
 // the members, nothing on the server; then the balance refresh and the link icons.
 #include "cloud_fixture.h"
 #include "counter/register.h"
+#include "counter/settings_positions.h"
 #include "member_fixture.h"
 #include "members/register.h"
 #include "support/recorded_form.h"

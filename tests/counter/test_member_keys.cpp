@@ -7,6 +7,7 @@
 #include "points/register.h"
 #include "support/staff_confirm.h"
 #include "users/register.h"
+#include "users/settings_positions.h"
 
 namespace memberpos::test {
 namespace {

@@ -2,10 +2,12 @@
 // and Enter: who is found, which list the picker gets, the expiry rule on the card
 // finally chosen, and what a load shows.
 #include "counter/messages.h"
+#include "counter/settings_positions.h"
 #include "member_fixture.h"
 #include "members/cardsearch.h"
 #include "members/chipcard.h"
 #include "members/register.h"
+#include "members/settings_positions.h"
 #include "support/not_yet_available.h"
 #include "support/recorded_form.h"
 #include "support/vpcd_card_fixture.h"

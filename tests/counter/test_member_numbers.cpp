@@ -5,8 +5,11 @@
 #include "core/docnumbers.h"
 #include "database/sys_tables.h"
 #include "invoice/backoutp_return.h"
+#include "invoice/settings_positions.h"
 #include "invoice/voidsale.h"
+#include "ledger/settings_positions.h"
 #include "member_fixture.h"
+#include "members/settings_positions.h"
 #include "sync/outbox.h"
 
 namespace memberpos::test {

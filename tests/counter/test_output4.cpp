@@ -2,8 +2,11 @@
 // touches, the totals, the new-sale defaults and the exit, driven through its widgets on
 // both storage engines.
 #include "counter/messages.h"
+#include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "framework/screenshots.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
 
 namespace memberpos::test {
 namespace {

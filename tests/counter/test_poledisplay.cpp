@@ -2,6 +2,7 @@
 // serial cable (a socat pty pair) for a tile touch, a new sale and the total / paid /
 // change screen, on both display models.
 #include "counter/poledisplay.h"
+#include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "platform/text/big5.h"
 #include "pole_fixture.h"

@@ -9,10 +9,13 @@
 #include "invoice/backoutp.h"
 #include "invoice/backpay.h"
 #include "invoice/register.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
 #include "support/staff_confirm.h"
 #include "users/chklogin.h"
 #include "users/keybtn.h"
 #include "users/register.h"
+#include "users/settings_positions.h"
 
 #include <QPointer>
 #include <QPushButton>

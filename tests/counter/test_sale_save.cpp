@@ -3,6 +3,7 @@
 // message out of the save, which shows none while it holds the counters' locks.
 #include "counter/checkout_messages.h"
 #include "counter/messages.h"
+#include "invoice/settings_positions.h"
 #include "platform/db/locks.h"
 #include "sale_fixture.h"
 #include "support/failing_connection.h"

@@ -8,12 +8,14 @@
 #include "counter/keypad.h"
 #include "counter/messages.h"
 #include "counter/poledisplay.h"
+#include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "framework/screenshots.h"
 #include "platform/text/big5.h"
 #include "pole_fixture.h"
+#include "sync/settings_positions.h"
 
 #include <QTableView>
 #include <QTimer>

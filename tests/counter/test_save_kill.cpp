@@ -5,6 +5,8 @@
 // card's balance and the outbox rows add up to the bills stored. Four such processes
 // saving on the same goods and card end at the exact sums.
 #include "counter_fixture.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
 #include "support/workers.h"
 
 #include <QFile>

@@ -7,6 +7,7 @@
 #include "counter/member_messages.h"
 #include "counter/messages.h"
 #include "counter/poledisplay.h"
+#include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "framework/formregistry.h"
 #include "framework/stextbox.h"
@@ -14,12 +15,14 @@
 #include "invoice/backoutp.h"
 #include "invoice/backpay.h"
 #include "invoice/register.h"
+#include "invoice/settings_positions.h"
 #include "support/ptypair.h"
 #include "support/recorded_form.h"
 #include "users/chklogin.h"
 #include "users/class2.h"
 #include "users/keybtn.h"
 #include "users/register.h"
+#include "users/settings_positions.h"
 
 #include <QDir>
 #include <QFile>

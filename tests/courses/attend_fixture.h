@@ -3,6 +3,7 @@
 // membership databases, a course goods, a card and its member, today's lessons, the
 // counter's clock set, and (for the cloud cases) a central server of the test's own
 // reached through psqlODBC.
+#include "app/settings_positions.h"
 #include "core/central_settings.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -12,6 +13,8 @@
 #include "courses/register.h"
 #include "database/definitions.h"
 #include "database/sys_tables.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
 #include "masters/register.h"
 #include "platform/odbc/link.h"
 #include "support/cloud_server.h"

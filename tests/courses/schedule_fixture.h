@@ -2,10 +2,12 @@
 // What the schedule tests stand on: a started store of either engine with the store and
 // membership databases, goods and staff to name, schedules and lessons written into it,
 // and the grid of the schedule form typed into as a user does.
+#include "app/settings_positions.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "courses/register.h"
+#include "courses/settings_positions.h"
 #include "database/definitions.h"
 #include "framework/detailgrid.h"
 #include "masters/register.h"

@@ -5,6 +5,9 @@
 // nothing stored and no number used.
 #include "attend_fixture.h"
 #include "counter/sale_save.h"
+#include "counter/settings_positions.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
 #include "sync/cloudlink.h"
 #include "sync/outbox.h"
 

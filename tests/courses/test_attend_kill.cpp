@@ -5,6 +5,8 @@
 // the stock adds up to the bills stored. Two such processes deducting from one card end at
 // the exact sum.
 #include "attend_fixture.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
 #include "support/workers.h"
 
 #include <QFile>

@@ -6,6 +6,7 @@
 #include "counter/sale_save.h"
 #include "courses/csfront.h"
 #include "courses/messages.h"
+#include "courses/settings_positions.h"
 #include "framework/screenshots.h"
 
 #include <QLineEdit>

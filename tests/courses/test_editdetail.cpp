@@ -6,6 +6,7 @@
 #include "courses/schclass_form.h"
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
+#include "framework/settings_positions.h"
 #include "framework/simplecontrols.h"
 #include "framework/stextbox.h"
 #include "input/keyboard.h"

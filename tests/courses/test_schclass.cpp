@@ -4,6 +4,7 @@
 #include "core/accounts.h"
 #include "courses/register.h"
 #include "courses/schclass_form.h"
+#include "courses/settings_positions.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"

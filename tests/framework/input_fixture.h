@@ -6,6 +6,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
 #include "platform/db/creation.h"

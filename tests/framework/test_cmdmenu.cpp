@@ -3,6 +3,7 @@
 #include "core/oplog.h"
 #include "framework/formregistry.h"
 #include "framework/reportoutput.h"
+#include "framework/settings_positions.h"
 #include "toolbar_fixture.h"
 
 #include <QTimer>

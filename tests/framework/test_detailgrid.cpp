@@ -3,6 +3,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/detailgrid.h"
 #include "framework/screenshots.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
 #include "platform/db/creation.h"

@@ -1,6 +1,7 @@
 // The record navigator over a header view with its line view (phrase groups) and over a
 // buffered table (shifts): moves, end-of-file messages and bells, button states, and
 // rows that other workstations added or removed in the meantime.
+#include "framework/settings_positions.h"
 #include "toolbar_fixture.h"
 
 #include <QSignalSpy>

@@ -4,6 +4,7 @@
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
 #include "framework/reportrun.h"
+#include "framework/settings_positions.h"
 #include "support/forms.h"
 #include "support/store.h"
 #include "support/testsupport.h"

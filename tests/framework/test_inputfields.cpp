@@ -4,6 +4,7 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/remarkbox.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
 #include "input_fixture.h"

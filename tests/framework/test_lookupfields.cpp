@@ -4,6 +4,7 @@
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "lookup_fixture.h"
 

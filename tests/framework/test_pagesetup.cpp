@@ -2,6 +2,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/pagesetup.h"
 #include "framework/screenshots.h"
+#include "framework/settings_positions.h"
 #include "platform/report/layout.h"
 #include "support/report.h"
 #include "support/store.h"

@@ -7,6 +7,7 @@
 #include "framework/prtseter.h"
 #include "framework/reportoutput.h"
 #include "framework/screenshots.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 #include "support/forms.h"

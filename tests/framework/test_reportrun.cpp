@@ -3,6 +3,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/reportrun.h"
 #include "framework/screenshots.h"
+#include "framework/settings_positions.h"
 #include "platform/report/output.h"
 #include "platform/report/preview.h"
 #include "support/report.h"

@@ -1,6 +1,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
+#include "framework/settings_positions.h"
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
 #include "input_fixture.h"

@@ -10,6 +10,7 @@
 #include "framework/formregistry.h"
 #include "instalments/card_data.h"
 #include "instalments/register.h"
+#include "instalments/settings_positions.h"
 #include "support/form_driver.h"
 #include "support/forms.h"
 #include "support/store.h"

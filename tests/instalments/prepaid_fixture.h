@@ -6,11 +6,15 @@
 #include "counter/cloud_fixture.h"
 #include "counter/counter_fixture.h"
 #include "counter/register.h"
+#include "counter/settings_positions.h"
 #include "database/definitions.h"
 #include "instalments/getpremoney.h"
 #include "instalments/messages.h"
 #include "instalments/register.h"
+#include "instalments/settings_positions.h"
+#include "invoice/settings_positions.h"
 #include "platform/db/creation.h"
+#include "sync/settings_positions.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -6,11 +6,15 @@
 #include "counter/counter_fixture.h"
 #include "counter/register.h"
 #include "counter/sale_save.h"
+#include "counter/settings_positions.h"
 #include "framework/screenshots.h"
 #include "framework/stextbox.h"
 #include "instalments/messages.h"
 #include "instalments/outinstpay.h"
 #include "instalments/register.h"
+#include "instalments/settings_positions.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
 #include "support/payform_driver.h"
 
 #include <QCheckBox>

@@ -11,6 +11,7 @@
 #include "instalment_fixture.h"
 #include "instalments/install.h"
 #include "instalments/instpay_form.h"
+#include "instalments/settings_positions.h"
 #include "platform/db/view.h"
 
 #include <QLabel>

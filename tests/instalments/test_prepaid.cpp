@@ -7,6 +7,7 @@
 #include "counter/checkout_messages.h"
 #include "counter/dateopt.h"
 #include "framework/screenshots.h"
+#include "instalments/settings_positions.h"
 #include "prepaid_fixture.h"
 
 #include <QProcess>

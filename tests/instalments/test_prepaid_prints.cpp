@@ -4,9 +4,12 @@
 // models against golden files; the standard invoice's padded page and a serial writer
 // (udf_recppr3.js) on a pty; an invoice whose number the receipt row does not take, which
 // does not print while the receipt still does.
+#include "counter/settings_positions.h"
 #include "framework/messages.h"
 #include "framework/reportrun.h"
+#include "framework/settings_positions.h"
 #include "instalments/prepaid_prints.h"
+#include "instalments/settings_positions.h"
 #include "platform/device/rawprinter.h"
 #include "platform/text/big5.h"
 #include "prepaid_fixture.h"

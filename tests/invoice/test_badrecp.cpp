@@ -21,6 +21,7 @@
 #include "members/chipcard.h"
 #include "members/disppoint.h"
 #include "members/register.h"
+#include "members/settings_positions.h"
 #include "support/cloud_server.h"
 #include "support/failing_connection.h"
 #include "support/form_driver.h"
@@ -28,6 +29,7 @@
 #include "support/store.h"
 #include "support/vpcd_card_fixture.h"
 #include "sync/outbox.h"
+#include "sync/settings_positions.h"
 
 #include <QApplication>
 #include <QDir>

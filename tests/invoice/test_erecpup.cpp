@@ -13,6 +13,7 @@
 #include "framework/showgrid.h"
 #include "invoice/erecpup.h"
 #include "invoice/register.h"
+#include "invoice/settings_positions.h"
 #include "masters/possch_pickers.h"
 #include "support/forms.h"
 #include "support/store.h"

@@ -18,6 +18,7 @@
 #include "invoice/codeentry.h"
 #include "invoice/outpadj.h"
 #include "invoice/register.h"
+#include "invoice/settings_positions.h"
 #include "support/cloud_server.h"
 #include "support/failing_connection.h"
 #include "support/store.h"

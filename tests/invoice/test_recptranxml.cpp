@@ -7,6 +7,7 @@
 #include "database/definitions.h"
 #include "invoice/einvoice_schema.h"
 #include "invoice/recptranxml.h"
+#include "invoice/settings_positions.h"
 #include "support/store.h"
 
 #include <QDir>

@@ -13,6 +13,7 @@
 #include "invoice/register.h"
 #include "invoice/rollforms.h"
 #include "invoice/rolls.h"
+#include "invoice/settings_positions.h"
 #include "masters/small_pickers.h"
 #include "support/forms.h"
 #include "support/store.h"

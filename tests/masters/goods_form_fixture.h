@@ -4,6 +4,7 @@
 // is answered through its list as the test scripted.
 #include "core/msgbox.h"
 #include "core/oplog.h"
+#include "counter/settings_positions.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"

@@ -8,6 +8,7 @@
 #include "masters/goodref.h"
 #include "masters/goodsfmt.h"
 #include "masters/pickers.h"
+#include "masters/settings_positions.h"
 #include "platform/db/tablehelpers.h"
 #include "support/picker_driver.h"
 #include "support/workstations.h"

@@ -9,6 +9,7 @@
 #include "framework/lookupfields.h"
 #include "framework/remarkbox.h"
 #include "framework/screenshots.h"
+#include "framework/settings_positions.h"
 #include "framework/showgrid.h"
 #include "framework/stextbox.h"
 #include "input/touchbars.h"

@@ -8,6 +8,7 @@
 #include "framework/lookupfields.h"
 #include "framework/remarkbox.h"
 #include "framework/screenshots.h"
+#include "framework/settings_positions.h"
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
 #include "input/calendar.h"

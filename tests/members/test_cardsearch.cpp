@@ -10,6 +10,7 @@
 #include "members/chipcard.h"
 #include "members/lookcardsr.h"
 #include "members/lookups.h"
+#include "members/settings_positions.h"
 #include "support/forms.h"
 #include "support/store.h"
 #include "support/vpcd_card_fixture.h"

@@ -11,6 +11,7 @@
 #include "input/touchwidgets.h"
 #include "members/cloudcopy.h"
 #include "members/messages.h"
+#include "members/settings_positions.h"
 #include "support/cloud_server.h"
 #include "support/ctm_fixture.h"
 #include "support/store.h"

@@ -12,6 +12,7 @@
 #include "input/touchwidgets.h"
 #include "members/ctm_pickers.h"
 #include "members/messages.h"
+#include "members/settings_positions.h"
 #include "platform/db/tablehelpers.h"
 #include "support/ctm_fixture.h"
 #include "support/failing_connection.h"

@@ -7,6 +7,7 @@
 #include "input/touchwidgets.h"
 #include "members/ctmexcode.h"
 #include "members/messages.h"
+#include "members/settings_positions.h"
 #include "support/card_fixture.h"
 
 #include <QDir>

@@ -8,6 +8,7 @@
 #include "input/touchwidgets.h"
 #include "members/ctmimport.h"
 #include "members/messages.h"
+#include "members/settings_positions.h"
 #include "platform/text/big5.h"
 #include "support/card_fixture.h"
 #include "support/failing_connection.h"

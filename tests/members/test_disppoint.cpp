@@ -8,6 +8,7 @@
 #include "members/chip_messages.h"
 #include "members/chipcard.h"
 #include "members/disppoint.h"
+#include "members/settings_positions.h"
 #include "support/forms.h"
 #include "support/store.h"
 #include "support/vpcd_card_fixture.h"

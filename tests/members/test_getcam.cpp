@@ -10,6 +10,7 @@
 #include "members/getcam.h"
 #include "members/messages.h"
 #include "members/qtcamera.h"
+#include "members/settings_positions.h"
 #include "support/card_fixture.h"
 
 #include <QCameraDevice>

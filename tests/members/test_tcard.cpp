@@ -9,6 +9,7 @@
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "members/messages.h"
+#include "members/settings_positions.h"
 #include "members/tcard_form.h"
 #include "members/tcard_pickers.h"
 #include "platform/db/search.h"

@@ -11,6 +11,7 @@
 #include "input/touchwidgets.h"
 #include "members/chipcard.h"
 #include "members/messages.h"
+#include "members/settings_positions.h"
 #include "platform/db/search.h"
 #include "support/card_fixture.h"
 #include "support/vpcd_card_fixture.h"

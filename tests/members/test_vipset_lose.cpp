@@ -6,6 +6,7 @@
 #include "input/touchwidgets.h"
 #include "members/chipcard.h"
 #include "members/messages.h"
+#include "members/settings_positions.h"
 #include "support/card_fixture.h"
 #include "support/cloud_server.h"
 #include "support/failing_connection.h"

@@ -6,6 +6,7 @@
 #include "app/placeholders.h"
 #include "framework/screenshots.h"
 #include "menu/messages.h"
+#include "menu/settings_positions.h"
 #include "menu_fixture.h"
 
 #include <QDir>

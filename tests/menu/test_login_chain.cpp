@@ -4,6 +4,7 @@
 #include "framework/stextbox.h"
 #include "menu/funmp.h"
 #include "menu/register.h"
+#include "menu/settings_positions.h"
 #include "support/app_fixture.h"
 #include "support/forms.h"
 

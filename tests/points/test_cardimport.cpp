@@ -3,6 +3,7 @@
 // file, 0 points, several rows of one card, a path naming a folder, a missing program, a
 // program that throws, one the watchdog stops, a bad row, typed note numbers, an empty
 // grid, an edited cell, and a failed save followed by a second one.
+#include "points/settings_positions.h"
 #include "points_fixture.h"
 
 #include "core/globals.h"

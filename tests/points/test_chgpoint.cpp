@@ -2,6 +2,8 @@
 // of new notes, edits and deletions (per-item balances on and off) checked against a
 // recomputation of the same store, the card checks in their order, a write refused at each
 // step, chip mode, the question after a new note, and two workstations on one card.
+#include "members/settings_positions.h"
+#include "points/settings_positions.h"
 #include "points_fixture.h"
 
 #include "framework/inputfields.h"

@@ -3,6 +3,11 @@
 // no end date), the used-points captions over live bills only, the auto-clear timer, the
 // service bill with its stock, balance and number, a refused write in each of its tables,
 // the receipt copies and the end key.
+#include "counter/settings_positions.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
+#include "members/settings_positions.h"
+#include "points/settings_positions.h"
 #include "points_fixture.h"
 
 #include "core/oplog.h"

@@ -3,6 +3,7 @@
 // (ticked non-zero rows only, the numbers, the refill, an empty grid), refused writes, the
 // member's balance over all its cards, the whole-balance deduction against a balance
 // changed by another process, typed note numbers, and the row dialog with its keypad.
+#include "points/settings_positions.h"
 #include "points_fixture.h"
 
 #include "counter/keypad.h"

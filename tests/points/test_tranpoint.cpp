@@ -2,6 +2,7 @@
 // balances, the checks in their order (blank cards, the same card, lost either side, the
 // shortage by the smallest step, a negative quantity, typed note numbers), a quantity of 0,
 // a balance lowered by another workstation after the check, and a refused write.
+#include "points/settings_positions.h"
 #include "points_fixture.h"
 
 #include "framework/inputfields.h"

@@ -11,6 +11,7 @@
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
 #include "reports/labels_work.h"
+#include "reports/settings_positions.h"
 #include "support/report.h"
 #include "support/store.h"
 

@@ -3,6 +3,7 @@
 // contents, the filters, the grids' edits, the shop's label programs, the layout and
 // program buttons, the mailing labels in their paper formats, and the screenshots.
 #include "label_fixture.h"
+#include "reports/settings_positions.h"
 
 #include "database/definitions.h"
 #include "framework/formregistry.h"

@@ -4,6 +4,7 @@
 // documents printed to PDF and read back (text and Code 39), the layout preview, and the
 // messages of a printer that cannot be reached.
 #include "label_fixture.h"
+#include "reports/settings_positions.h"
 
 #include "framework/reportrun.h"
 #include "platform/device/rawprinter.h"

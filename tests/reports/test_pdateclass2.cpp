@@ -5,6 +5,7 @@
 // income of a central server through the ODBC link (up, unreachable, failing), and the
 // screenshots.
 #include "report_fixture.h"
+#include "reports/settings_positions.h"
 
 #include "core/central_settings.h"
 #include "database/definitions.h"

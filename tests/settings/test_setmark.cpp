@@ -2,16 +2,22 @@
 // fixture through OK, the value conventions, the log rows of a save, the bound fields
 // that cancel keeps, the counter writer against another workstation, and a settings file
 // that cannot be written.
+#include "cash/settings_positions.h"
 #include "core/docnumbers.h"
 #include "core/init.h"
 #include "core/settings_file.h"
 #include "core/settings_values.h"
+#include "counter/settings_positions.h"
 #include "framework/screenshots.h"
 #include "framework/stextbox.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
+#include "ledger/settings_positions.h"
+#include "masters/settings_positions.h"
+#include "members/settings_positions.h"
 #include "platform/db/locks.h"
 #include "platform/db/tablehelpers.h"
+#include "reports/settings_positions.h"
 #include "setmark_fixture.h"
 #include "settings/shown_values.h"
 

@@ -6,6 +6,7 @@
 #include "support/store.h"
 #include "sync/cloudlink.h"
 #include "sync/messages.h"
+#include "sync/settings_positions.h"
 
 namespace memberpos::test {
 namespace {

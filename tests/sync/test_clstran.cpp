@@ -16,6 +16,7 @@
 #include "support/store.h"
 #include "sync/forms/clstran.h"
 #include "sync/forms/section_rows.h"
+#include "sync/settings_positions.h"
 #include "test_backup_shop.h"
 
 #include <QDir>

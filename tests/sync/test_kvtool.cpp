@@ -9,6 +9,7 @@
 #include "core/settings_file.h"
 #include "database/databases.h"
 #include "framework/screenshots.h"
+#include "framework/settings_positions.h"
 #include "platform/odbc/link.h"
 #include "platform/settings/ovl_file.h"
 #include "support/cloud_server.h"

@@ -9,6 +9,7 @@
 #include "core/settings_catalogue.h"
 #include "core/settings_file.h"
 #include "framework/formregistry.h"
+#include "framework/settings_positions.h"
 #include "support/forms.h"
 #include "support/testsupport.h"
 #include "sync/forms/kvtool.h"

@@ -11,6 +11,7 @@
 #include "support/cloud_server.h"
 #include "support/store.h"
 #include "sync/outbox.h"
+#include "sync/settings_positions.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,6 +4,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/registered_factory.h"
 #include "framework/screenshots.h"
+#include "framework/settings_positions.h"
 #include "input/keyboard.h"
 #include "masters/register.h"
 #include "support/picker_driver.h"

@@ -9,6 +9,7 @@
 #include "users/clock.h"
 #include "users/punch.h"
 #include "users/register.h"
+#include "users/settings_positions.h"
 
 #include <QPushButton>
 #include <QTableWidget>

@@ -30,6 +30,9 @@ public:
     Kvmscom(const Kvmscom&) = delete;
     Kvmscom& operator=(const Kvmscom&) = delete;
 
+    // The working folder whose install.ini maps the ports.
+    const QString& workDir() const { return workDir_; }
+
     int commPort() const { return port_; }
     // Takes effect at the next open; false while the port is open.
     bool setCommPort(int port);

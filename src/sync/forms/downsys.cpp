@@ -14,6 +14,7 @@
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
 #include "platform/db/session.h"
+#include "sync/forms/settings_positions.h"
 #include "sync/messages.h"
 
 #include <QApplication>

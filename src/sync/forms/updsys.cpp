@@ -15,6 +15,7 @@
 #include "masters/touchform.h"
 #include "platform/db/session.h"
 #include "platform/odbc/link.h"
+#include "sync/forms/settings_positions.h"
 #include "sync/messages.h"
 
 #include <QApplication>

@@ -14,6 +14,7 @@
 #include "support/store.h"
 #include "sync/forms/downsys.h"
 #include "sync/forms/register.h"
+#include "sync/forms/settings_positions.h"
 #include "sync/forms/updsys.h"
 #include "sync/messages.h"
 

@@ -1,0 +1,74 @@
+#include "ordering/order_totals.h"
+
+#include "core/settings_catalogue.h"
+#include "ledger/billrules.h"
+#include "ordering/ordering_marks.h"
+
+namespace memberpos::ordering {
+
+using text::Decimal;
+
+namespace {
+
+int digit(core::MarkPos at)
+{
+    const QChar c = core::markChar(at);
+    return c.isDigit() ? c.digitValue() : 0;
+}
+
+QString trimmedText(db::View& v, int position, int field)
+{
+    return QString::fromStdString(db::asText(v.valueAt(position, field))).trimmed();
+}
+
+} // namespace
+
+OrderDecimals orderDecimals()
+{
+    return {digit(core::marks::qty_decimals), digit(core::marks::price_decimals),
+            digit(core::marks::amount_decimals)};
+}
+
+bool countsInQuantity(const QString& okind, const QString& goodname2)
+{
+    const QString kind = okind.trimmed();
+    if (kind == u"折" || kind == u"刪")
+        return false;
+    const QString name = goodname2.trimmed();
+    return name != u"服務費" && !name.startsWith(u'-');
+}
+
+OrderTotals orderTotals(db::View& lines, const QString& invoiceKind, Decimal orderRate,
+                        Decimal shownTax, const OrderDecimals& d)
+{
+    OrderTotals t;
+    const int qty = lines.fieldIndex("tradeqty");
+    const int price = lines.fieldIndex("saleprice");
+    const int kind = lines.fieldIndex("okind");
+    const int name = lines.fieldIndex("goodname2");
+    const int count = lines.rowCount();
+    t.lines = count;
+    for (int i = 0; i < count; ++i) {
+        const Decimal q = db::asDecimal(lines.valueAt(i, qty));
+        const Decimal amount =
+            ledger::lineAmount(q, db::asDecimal(lines.valueAt(i, price)), d.amount);
+        const QString okind = trimmedText(lines, i, kind);
+        t.amount += amount;
+        if (okind == u"折")
+            t.discount += amount;
+        if (countsInQuantity(okind, trimmedText(lines, i, name)))
+            t.quantity += q.round(0);
+    }
+    t.quantity = t.quantity.round(0);
+    if (invoiceKind.trimmed() == QStringView(kTripleInvoice)) {
+        const Decimal rate =
+            core::markChar(marks::order_tax_rate_source) == u'!' ? orderRate : Decimal(5);
+        t.tax = (t.amount * rate * *Decimal::parse("0.01")).round(d.amount);
+    } else {
+        t.tax = shownTax;
+    }
+    t.total = t.tax + t.amount;
+    return t;
+}
+
+} // namespace memberpos::ordering

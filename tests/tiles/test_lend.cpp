@@ -490,6 +490,17 @@ TEST_P(Lend, ItemsBeyondTwentyGoOnTheNextPage)
     });
 }
 
+TEST_P(Lend, ABoardWithoutItemsSaysSo)
+{
+    addItem("G1", "投影機", false);
+    withBoard([&](Lendboard& board) {
+        EXPECT_EQ(board.findChild<QLabel*>(QStringLiteral("pagelabel"))->text(),
+                  QStringLiteral("沒有可借用的物品"));
+        for (int n = 1; n <= Lendboard::kTiles; ++n)
+            EXPECT_FALSE(board.tile(n)->isVisible()) << n;
+    });
+}
+
 TEST_P(Lend, Screenshots)
 {
     if (GetParam() != db::Engine::Sqlite)

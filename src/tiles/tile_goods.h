@@ -11,6 +11,8 @@
 
 #include <array>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace memberpos::tiles {
 
@@ -51,12 +53,14 @@ public:
     Read<QString> resolve(const QString& code);
     // The goods item of a goods code. `serverColumns` are the tile columns the class
     // reads beyond the common ones (the server has only the columns its definition gives).
+    // A reader lives for one touch: an item it has read from the store is not read again.
     Read<TileGoods> goods(const QString& goodno, const QStringList& serverColumns = {});
     Read<TileMember> member(const QString& ctmno);
 
 private:
     db::Connection& c_;
     bool server_;
+    std::vector<std::pair<QString, Read<TileGoods>>> goodsRead_; // the store's, by code
 };
 
 } // namespace memberpos::tiles

@@ -95,4 +95,8 @@ inline constexpr Message other3{"其他三", "其他三"};
 inline constexpr Message pctmgtotCaption{"", ""};
 inline constexpr Message pctmgtotTitle{"會員商品銷貨統計", "會員商品銷貨統計"};
 
+// The staff commission report (Chinese only).
+inline constexpr Message psaleshareTitle{"員工佣金表", "員工佣金表"};
+inline constexpr Message psaleshareNoData{"S查無資料", "S查無資料"};
+
 } // namespace memberpos::reports::msg

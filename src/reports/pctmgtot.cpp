@@ -69,29 +69,32 @@ void Pctmgtot::fill(db::Connection& c, const std::string& table)
         else if (f == QLatin1String("gamount"))
             carried += "t.amt, ";
         else
-            carried += "f." + f.toStdString() + ", ";
+            carried += "i." + f.toStdString() + ", ";
     }
-    // The lines taken, numbered within their member and item: the first of each pair
-    // lends the row its other fields.
+    // The lines taken, narrow, numbered within their member and item in bill and line
+    // order. One pass totals each pair and keeps the key of its first line, which alone is
+    // read whole to lend the row its other fields.
     const std::string lines =
-        "SELECT i.*, coalesce(i.ctmno, '') AS kctm, coalesce(i.goodno, '') AS kgood, "
-        "coalesce(m.ctmname, '') AS mname, coalesce(g.goodname, '') AS gname, " +
+        "SELECT i.tradeno AS tno, i.pkno AS pk, coalesce(i.ctmno, '') AS kctm, "
+        "coalesce(i.goodno, '') AS kgood, i.tradeqty AS qty, " +
         exactProduct(d, "i.tradeqty", "i.saleprice", amountDecimals()) +
         " AS lamt, ROW_NUMBER() OVER (PARTITION BY coalesce(i.ctmno, ''), coalesce(i.goodno, "
         "'') ORDER BY " +
         d.machineOrder("i.tradeno") +
-        ", i.line_no, i.pkno) AS nth FROM opitem i JOIN outp o ON o.tradeno = i.tradeno LEFT "
-        "JOIN ctm m ON m.ctmno = i.ctmno LEFT JOIN goods g ON g.goodno = i.goodno WHERE " +
+        ", i.line_no, i.pkno) AS nth FROM opitem i JOIN outp o ON o.tradeno = i.tradeno WHERE " +
         where;
-    std::vector<db::Value> both = params;
-    both.insert(both.end(), params.begin(), params.end());
     c.exec("INSERT INTO " + table + " (" + carriedInto + "ctmname, goodname) SELECT " + carried +
-               "f.mname, f.gname FROM (SELECT l.kctm AS kctm, l.kgood AS kgood, " +
-               exactSum(d, "l.tradeqty") + " AS qty, " + exactSum(d, "l.lamt") + " AS amt FROM (" +
-               lines + ") l GROUP BY l.kctm, l.kgood) t JOIN (" + lines +
-               ") f ON f.kctm = t.kctm AND f.kgood = t.kgood AND f.nth = 1 ORDER BY " +
+               "coalesce(m.ctmname, ''), coalesce(g.goodname, '') FROM (SELECT l.kctm AS kctm, "
+               "l.kgood AS kgood, " +
+               exactSum(d, "l.qty") + " AS qty, " + exactSum(d, "l.lamt") +
+               " AS amt, MAX(CASE WHEN l.nth = 1 THEN l.tno END) AS ftno, MAX(CASE WHEN l.nth = "
+               "1 THEN l.pk END) AS fpk FROM (" +
+               lines +
+               ") l GROUP BY l.kctm, l.kgood) t JOIN opitem i ON i.tradeno = t.ftno AND i.pkno = "
+               "t.fpk LEFT JOIN ctm m ON m.ctmno = i.ctmno LEFT JOIN goods g ON g.goodno = "
+               "i.goodno ORDER BY " +
                d.machineOrder("t.kctm") + ", " + d.machineOrder("t.kgood"),
-           both);
+           params);
 }
 
 QVariantMap Pctmgtot::outputValues() const

@@ -15,6 +15,7 @@
 #include "reports/pmebcard.h"
 #include "reports/ppointio.h"
 #include "reports/ppointio2.h"
+#include "reports/psaleshare.h"
 #include "reports/ptotctmp.h"
 
 namespace memberpos::reports {
@@ -37,6 +38,7 @@ void registerReportsForms()
     registerCardLists();
     registerChkgoods();
     registerPctmgtot();
+    registerPsaleshare();
 }
 
 } // namespace memberpos::reports

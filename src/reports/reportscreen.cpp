@@ -239,7 +239,8 @@ void ReportScreen::addFilterRow(QWidget* row, QWidget* first, QWidget* second)
 
 framework::Pchoice_w* ReportScreen::addCodeRange(const char* name, const QString& caption,
                                                  const char* table, const char* key,
-                                                 const char* tag, const char* picker, int keyWidth)
+                                                 const char* tag, const char* picker, int keyWidth,
+                                                 framework::WhenClosed closed)
 {
     auto* r = new framework::Pchoice_w(this);
     r->setObjectName(QLatin1String(name));
@@ -256,8 +257,8 @@ framework::Pchoice_w* ReportScreen::addCodeRange(const char* name, const QString
         members::parts::image(this, (base + "to").toLatin1().constData(), "search2.png", msg::pick);
     for (input::PictureButton* b : {from, to})
         b->setFixedSize(64, 44);
-    keepPicker(from, r->xbeginno(), picker, keyWidth);
-    keepPicker(to, r->xendno(), picker, keyWidth);
+    keepPicker(from, r->xbeginno(), picker, keyWidth, closed);
+    keepPicker(to, r->xendno(), picker, keyWidth, closed);
     addFilterRow(r, from, to);
     return r;
 }
@@ -366,15 +367,11 @@ QLineEdit* ReportScreen::addText(const char* name, const QString& caption, int m
 }
 
 void ReportScreen::keepPicker(input::PictureButton* icon, QLineEdit* field, const char* picker,
-                              int keyWidth)
+                              int keyWidth, framework::WhenClosed closed)
 {
     const QString form = QLatin1String(picker);
-    connect(icon, &QToolButton::clicked, this, [this, field, form, keyWidth] {
-        const QString answer = members::parts::answerOf(
-            framework::openForm(form, {QString(keyWidth, QLatin1Char(' '))}, this));
-        if (!answer.isEmpty())
-            field->setText(answer);
-        field->setFocus(Qt::OtherFocusReason);
+    connect(icon, &QToolButton::clicked, this, [this, field, form, keyWidth, closed] {
+        framework::pickerInto(field, form, keyWidth, this, closed);
     });
 }
 
@@ -491,8 +488,7 @@ bool ReportScreen::fillInto(const std::string& work, bool replacesGrid)
     const std::string result = scratch(fieldDefinitions());
     try {
         fill(c, result);
-        const auto n = db::asInt(c.scalar("SELECT count(*) FROM " + result).value_or(db::Value{}));
-        if (n == 0) {
+        if (!found(c, result)) {
             dropScratches();
             core::msgbox(core::text(noRowsMessage()));
             return false;
@@ -660,6 +656,11 @@ void ReportScreen::output(const framework::ReportRequest& request)
 core::Message ReportScreen::noRowsMessage() const
 {
     return msg::noData;
+}
+
+bool ReportScreen::found(db::Connection& c, const std::string& table)
+{
+    return db::asInt(c.scalar("SELECT count(*) FROM " + table).value_or(db::Value{})) > 0;
 }
 
 // --- helpers ---------------------------------------------------------------------------

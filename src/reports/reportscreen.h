@@ -61,6 +61,7 @@
 // exactProduct / exactSum for money and points, bind every value, and give "stored order"
 // as explicit sort keys so ties never depend on the engine.
 #include "core/messages.h"
+#include "framework/rangepicks.h"
 #include "framework/worktable.h"
 
 #include <QList>
@@ -178,6 +179,10 @@ protected:
     virtual void fill(db::Connection& connection, const std::string& table) = 0;
     // The message of a query or a direct output that found nothing.
     virtual core::Message noRowsMessage() const;
+    // Whether the fill found anything to output: by default, whether `table` holds a row. A
+    // report that drops rows after its own no-data test answers from that test, so an
+    // output whose every row was dropped still runs its layout.
+    virtual bool found(db::Connection& connection, const std::string& table);
     // The report's output variables (its filters as it reads them).
     virtual QVariantMap outputValues() const { return {}; }
     // The layout of this output (a report with several chooses here).
@@ -189,9 +194,11 @@ protected:
     // A code range over `table`.`key` (tag `tag`) whose fields open `picker` on a double
     // click, with a search icon beside each bound; the bounds start at the smallest and
     // largest code on file. `keyWidth`: the key's width (the picker's empty start value).
+    // `closed`: what a search icon's picker closed without a choice does to its field.
     framework::Pchoice_w* addCodeRange(const char* name, const QString& caption, const char* table,
                                        const char* key, const char* tag, const char* picker,
-                                       int keyWidth);
+                                       int keyWidth,
+                                       framework::WhenClosed closed = framework::WhenClosed::Keep);
     // A date range with a calendar icon beside each date; from the blank date to the
     // business date.
     framework::Pchoice_x* addDateRange(const char* name, const QString& caption);
@@ -235,7 +242,8 @@ private:
     void showRows();
     void dropWorkTable();
     void dropScratches();
-    void keepPicker(input::PictureButton* icon, QLineEdit* field, const char* picker, int keyWidth);
+    void keepPicker(input::PictureButton* icon, QLineEdit* field, const char* picker, int keyWidth,
+                    framework::WhenClosed closed);
     void keepCalendar(input::PictureButton* icon, QLineEdit* field);
     void hideByRights();
     void connectPaging();

@@ -35,7 +35,7 @@ namespace {
 // The shops' store with a goodsext row (30 minutes a unit) for every goods item.
 std::string tilesStore()
 {
-    const std::string dir = bench::cachedStoreDir("shop1", [](db::Connection& c) {
+    std::string dir = bench::cachedStoreDir("shop1", [](db::Connection& c) {
         db::Transaction tx(c);
         bench::fillShopStore(c, bench::rows());
         tx.commit();

@@ -114,7 +114,7 @@ void Lendboard::showPage(int page)
     page_ = std::clamp(page, 0, pageCount() - 1);
     for (int n = 0; n < kTiles; ++n) {
         Mgobj* t = tiles_[std::size_t(n)];
-        const std::size_t at = std::size_t(page_ * kTiles + n);
+        const auto at = std::size_t(page_) * kTiles + std::size_t(n);
         const LendItem item = at < items_.size() ? items_[at] : LendItem{};
         t->pgoodno = item.goodno;
         t->pgoodname = item.goodname;

@@ -162,6 +162,7 @@ Read<TileGoods> TileReader::goods(const QString& goodno, const QStringList& serv
     out.status = ReadStatus::Found;
     // The column names once, not once for every field the row gives.
     std::vector<std::string> names;
+    names.reserve(std::size_t(cur->columnCount()));
     for (int i = 0; i < cur->columnCount(); ++i)
         names.push_back(cur->columnName(i));
     out.row = goodsFrom([&](const char* name) -> db::Value {

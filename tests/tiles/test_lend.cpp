@@ -44,11 +44,6 @@ namespace {
 using tiles::Lendboard;
 using tiles::Mgobj;
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-
 class Lend : public ::testing::TestWithParam<db::Engine> {
 protected:
     void SetUp() override
@@ -327,8 +322,9 @@ TEST_P(Lend, FormsClosedWithoutActingLeaveTheStateAsItWas)
         // The window's close button.
         {"window closed", [](framework::Stdforms& f) { f.close(); }},
     };
-    for (const auto& [how, close] : closes) {
-        SCOPED_TRACE(how);
+    for (const auto& way : closes) {
+        SCOPED_TRACE(way.first);
+        const std::function<void(framework::Stdforms&)>& close = way.second;
         withBoard([&](Lendboard& board) {
             drivers[QStringLiteral("borrowadd")] = [&](framework::Stdforms& f) {
                 type(f, "fgetkey2", QStringLiteral("M1"));

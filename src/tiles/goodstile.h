@@ -26,6 +26,7 @@ class TouchKey;
 
 namespace memberpos::tiles {
 
+class TileFrameHost;
 class TileHost;
 
 class GoodsTile : public QWidget {
@@ -64,6 +65,9 @@ public:
 protected:
     // `frameControls`: the frame's picture, caption, price and name boxes and cover.
     GoodsTile(TileHost& host, const QString& name, bool frameControls, QWidget* parent);
+    // A tile that fills a screen's fields instead of adding to a sale: the frame's
+    // properties, controls and Refresh, none of the sale steps (host() is not there).
+    GoodsTile(TileFrameHost& host, const QString& name, bool frameControls, QWidget* parent);
     void resizeEvent(QResizeEvent* e) override;
     void setCover(counter::TouchKey* cover);
 
@@ -81,7 +85,8 @@ protected:
         std::optional<std::int64_t> pkno; // the goods line of the touch
     };
 
-    TileHost& host() const { return host_; }
+    TileHost& host() const { return *host_; }
+    TileFrameHost& frameHost() const { return frameHost_; }
     int qtyDecimals() const;
     int priceDecimals() const;
     int amountDecimals() const;
@@ -99,6 +104,8 @@ protected:
     // Pricing method '0' to '3' over the levels 1 to `levels`; 0 falls back to the list
     // price.
     void pricingMethod(Touch& t, QChar method, int levels);
+    // The same with the member level's price given (a class reading more levels).
+    void pricingMethod(Touch& t, QChar method, text::Decimal wholesale);
     void costBasis(Touch& t, QChar method);
     // The new goods line of the sale through the open sale's own append: key from imaxno,
     // number after the highest; then the tile's unit price, cost and the fields given.
@@ -110,9 +117,10 @@ protected:
     int positionLines(db::View& lines, const Touch& t) const;
     // The current line's boxes.
     void currentLineBoxes(db::View& lines, const char* qtyField, TileReader& reader);
-    // The pole display of `model` for a line of `qty` at `price` and the sale's `total`.
+    // The pole display of `model` for a line of `qty` at `price` and the sale's `total`;
+    // with `layoutsOnDisp8` a text layout goes through the eight-digit display's control.
     void poleDisplay(QChar model, QChar disp8Total, const QString& name, text::Decimal qty,
-                     text::Decimal price, text::Decimal total);
+                     text::Decimal price, text::Decimal total, bool layoutsOnDisp8 = false);
     // The goods name of the current line (empty without a line).
     QString currentName(db::View& lines, TileReader& reader) const;
     // The class's Totals step; false when a statement on the server failed.
@@ -124,7 +132,10 @@ protected:
     static void say(const core::Message& m, bool honourEnglish);
 
 private:
-    TileHost& host_;
+    void build(const QString& name, bool frameControls);
+
+    TileFrameHost& frameHost_;
+    TileHost* host_ = nullptr;
     QLabel* image1_ = nullptr;
     QLabel* slabel1_ = nullptr;
     QFrame* shape1_ = nullptr;

@@ -49,6 +49,7 @@ inline void registerProgramForms()
     reports::registerReportsForms();   // the report screens and their adjust windows
     sync::forms::registerSyncForms();  // the central server's upload and download
     tiles::registerTilesForms();       // the goods tiles' test counter, opened by name only
+    tiles::registerLendForms();        // the lending board and its loan and return forms
     tiles::registerTileentry();        // the weighed-entry tile's test screen, by name only
     tiles::registerTilelabel();        // the weighed-label tile's test screen, by name only
     // Report toolbars print, preview and export through the report writer (with its

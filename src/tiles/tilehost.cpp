@@ -1,5 +1,7 @@
 #include "tiles/tilehost.h"
 
+#include "database/library_databases.h"
+
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_values.h"
@@ -725,6 +727,7 @@ void Tilehost::focusCombinationKey()
 
 void registerTilesForms()
 {
+    database::registerLibraryDatabase(tlDatabase()); // the maintenance runs work on it too
     registerPictureTileForms();
     framework::registerForm(QStringLiteral("tilehost"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {

@@ -170,7 +170,7 @@ void Pickbtn::resizeEvent(QResizeEvent* event)
 Gmenubtns::Gmenubtns(Tsbomadd& picker, QWidget* parent)
     : Pickbtn(picker, QStringLiteral("Shape3"), parent)
 {
-    chk_ = new framework::Chkbox(this);
+    chk_ = new framework::Chkbox(QString(), this);
     chk_->setObjectName(QStringLiteral("Chkbox1"));
     chk_->setAttribute(Qt::WA_TransparentForMouseEvents);
     chk_->setFocusPolicy(Qt::NoFocus);
@@ -211,7 +211,7 @@ void Gmenubtns::resizeEvent(QResizeEvent* event)
     Pickbtn::resizeEvent(event);
     const int h = height();
     const int line = std::max(20, h / 4);
-    chk_->setGeometry(4, 4, 22, 22);
+    chk_->setGeometry(4, 4, 24, 24);
     gname()->setGeometry(26, 3, width() - 30, h - line - 6);
     gnote_->setGeometry(4, h - line - 3, width() / 2 - 4, line);
     gprice_->setGeometry(width() / 2, h - line - 3, width() / 2 - 5, line);

@@ -410,6 +410,17 @@ TEST_P(PickerTest, SetMealQuantitiesAndAddedPrices)
     group(*f, PickGrid::MealGroups, 1);
     EXPECT_EQ(ticked(*f, PickGrid::MealItems), QStringList{"Chicken"});
     EXPECT_EQ(choice(*f, PickGrid::MealItems, 1)->gnote()->text(), QStringLiteral("X3"));
+    // The keypad takes no more digits than a memo quantity holds.
+    touch(*f, PickGrid::MealItems, 1); // unticked
+    keypadAnswers({QStringLiteral("key1"), QStringLiteral("key2"), QStringLiteral("key3"),
+                   QStringLiteral("key4"), QStringLiteral("key5"), QStringLiteral("key6"),
+                   QStringLiteral("keyOk")});
+    touch(*f, PickGrid::MealItems, 1);
+    EXPECT_EQ(choice(*f, PickGrid::MealItems, 1)->gnote()->text(), QStringLiteral("X12345"));
+    EXPECT_TRUE(ctx.lcPmemo.contains(key("MAIN", 1) + QStringLiteral("12345")));
+    touch(*f, PickGrid::MealItems, 1); // unticked
+    keypadAnswers({QStringLiteral("key3"), QStringLiteral("keyOk")});
+    touch(*f, PickGrid::MealItems, 1);
 
     // taddpri 50: the added price whatever is chosen, also with nothing chosen there.
     group(*f, PickGrid::MealGroups, 3);
@@ -461,6 +472,14 @@ TEST_P(PickerTest, PagersWalkTheirGrids)
     EXPECT_EQ(f->ptsmpageoi, 0);
     EXPECT_FALSE(f->pager(PickGrid::TasteDetails)->isVisible());
 
+    // A group of n - 1 tastes fills one page without the pager.
+    for (int i = 1; i <= 5; ++i)
+        taste("G3", i, qPrintable(QStringLiteral("U%1").arg(i)));
+    group(*f, PickGrid::TasteGroups, 3);
+    EXPECT_EQ(captions(*f, PickGrid::TasteDetails).size(), 5);
+    EXPECT_EQ(f->ptsmpageoi, 1);
+    EXPECT_FALSE(f->pager(PickGrid::TasteDetails)->isVisible());
+
     // Group buttons: next gives the default look again, back keeps theirs.
     Gmenubtno* first = f->groups(PickGrid::TasteGroups)[0];
     first->setBackColour(Qt::red);
@@ -502,6 +521,36 @@ TEST_P(PickerTest, TheSetMealPagerMarksQuantities)
     EXPECT_NE(ctx.lcPmemo, opened);
     test::click(f->cancelButton);
     EXPECT_EQ(ctx.lcPmemo, opened);
+}
+
+// The taste source: '0' lists the item's own taste groups, anything else the category's
+// whatever the item.
+TEST_P(PickerTest, TheTasteSourcePicksTheGroups)
+{
+    tasteGroup("OWN", "Own", 1);
+    row("tsmmkt", {{"tsmno", "A"}, {"kpkno", 1}, {"gtstno", "CAT"}, {"line_no", 1}});
+    row("tstst", {{"gtstno", "CAT"}, {"gtstname", "Category"}});
+    taste("CAT", 1, "Salt", "5");
+    for (const char* source : {"0", "1"}) {
+        ctx.clear();
+        if (onServer() && !core::globals()._xconnectionid)
+            core::globals()._xconnectionid = odbc::openLink(server->params());
+        EXPECT_TRUE(writeOrderingSettings(store->work.path(), settings));
+        std::unique_ptr<framework::Stdforms> f(framework::registeredFactory(QStringLiteral(
+            "tsbomadd1"))(nullptr, {QVariant::fromValue(&ctx), 113, 447, 1, 99, QStringLiteral("A"),
+                                    1, QString::fromLatin1(source)}));
+        auto* p = qobject_cast<Tsbomadd*>(f.get());
+        ASSERT_NE(p, nullptr);
+        p->show();
+        // Item 99 has no groups of its own; its category has one.
+        EXPECT_EQ(captions(*p, PickGrid::TasteGroups),
+                  source[0] == '0' ? QStringList{} : QStringList{QStringLiteral("Category")})
+            << source;
+        if (source[0] == '1') {
+            touch(*p, PickGrid::TasteDetails, 1);
+            EXPECT_EQ(ctx.lcOmemon, QStringLiteral("Salt(+5)"));
+        }
+    }
 }
 
 // A choice whose memo entry would not fit the line's 250 characters is refused.
@@ -606,6 +655,8 @@ TEST_P(PickerShotsTest, Screenshots)
     mealItem("MAIN", 1, "炸雞", "10");
     mealItem("MAIN", 2, "牛排", "50");
     mealItem("SIDE", 1, "薯條");
+    for (int i = 4; i <= 13; ++i) // a second page of tastes: the pager shows
+        taste("HOT", i, qPrintable(QStringLiteral("口味%1").arg(i)));
     for (const char* name : {"tsbomadd1", "mtsbomadd1", "tsbomadd2", "mtsbomadd2"}) {
         ctx.clear();
         auto f = open(name);

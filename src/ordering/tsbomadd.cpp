@@ -164,6 +164,8 @@ Tsbomadd::Tsbomadd(Kind kind, bool mobile, QWidget* parent, const QVariantList& 
     connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
 
     if (mobile_) {
+        // The mobile layout: the whole screen, no frame of the window system over it.
+        setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
         const QRect screen = QGuiApplication::primaryScreen()
                                  ? QGuiApplication::primaryScreen()->geometry()
                                  : QRect(0, 0, 1366, 768);

@@ -52,8 +52,8 @@ inline constexpr Message itemTouchTitle{"點餐品項", "Ordering an item"};
 namespace memberpos::ordering::msg {
 
 // The choice pickers.
-inline constexpr Message sizeTasteTitle{"尺寸口味選擇", "Size and taste"};
-inline constexpr Message setMealTitle{"套餐選擇", "Set meal"};
+inline constexpr Message sizeTasteTitle{"尺寸口味選擇", "Sizes and tastes"};
+inline constexpr Message setMealTitle{"套餐內容選擇", "Set meal"};
 inline constexpr Message labelSizes{"尺寸", "Size"};
 inline constexpr Message labelTasteGroups{"口味類別", "Taste groups"};
 inline constexpr Message labelTastes{"口味", "Tastes"};

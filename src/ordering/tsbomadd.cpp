@@ -208,8 +208,8 @@ void Tsbomadd::reject()
 
 OrderingRepository& Tsbomadd::repository()
 {
-    if (auto* host = dynamic_cast<OrderingHost*>(parentWidget()))
-        return host->repository();
+    // The picker's own reads on the path its host named: the host's reader may be in use
+    // by the touch that opened the picker.
     if (!psqlquery)
         return *local_;
     // The link is the program's; it may have been opened or lost since the last read.

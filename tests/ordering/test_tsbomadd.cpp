@@ -634,6 +634,17 @@ TEST_P(PickerServerTest, ALostLinkKeepsTheChoiceAndThePage)
     touch(*f, PickGrid::TasteDetails, 1);
     EXPECT_EQ(ctx.lcOmemon, QStringLiteral("T1(+5),T3(+5)"));
     EXPECT_EQ(messages->shown().size(), 2u);
+
+    // A group touch on a lost link: the message, the tastes grid left empty, the choice kept.
+    odbc::closeLink(*core::globals()._xconnectionid);
+    group(*f, PickGrid::TasteGroups, 1);
+    EXPECT_EQ(messages->shown().size(), 3u);
+    EXPECT_TRUE(captions(*f, PickGrid::TasteDetails).isEmpty());
+    EXPECT_FALSE(f->pager(PickGrid::TasteDetails)->isVisible());
+    EXPECT_EQ(ctx.lcOmemon, QStringLiteral("T1(+5),T3(+5)"));
+    core::globals()._xconnectionid = odbc::openLink(server->params());
+    group(*f, PickGrid::TasteGroups, 1);
+    EXPECT_EQ(ticked(*f, PickGrid::TasteDetails), QStringList{"T1"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, PickerServerTest, ::testing::Values(Path::Server), pathName);

@@ -373,8 +373,8 @@ void Tsbomadd::placeLayout()
         lines = {{stextbox1, stextbox3}};
     const int labelWidth = 84, priceWidth = 120;
     for (const auto& [name, price] : lines) {
-        QLabel* nameLabel = static_cast<QLabel*>(captions_[caption++]);
-        QLabel* priceLabel = static_cast<QLabel*>(captions_[caption++]);
+        QWidget* nameLabel = captions_[caption++];
+        QWidget* priceLabel = captions_[caption++];
         nameLabel->setGeometry(margin, y, labelWidth, 36);
         const int nameWidth = w - 2 * labelWidth - priceWidth - 2 * gap;
         name->setGeometry(margin + labelWidth, y, nameWidth, 36);
@@ -536,7 +536,7 @@ bool fillPickerGrid(Tsbomadd& picker, PickGrid g, const std::vector<OrderingRow>
                     bool showPager, bool resetLook)
 {
     const int places = picker.total(g);
-    const std::size_t most = static_cast<std::size_t>(showPager ? entriesPerPage(places) : places);
+    const auto most = static_cast<std::size_t>(showPager ? entriesPerPage(places) : places);
     const std::size_t count = std::min(rows.size(), most);
     // The taste groups' names stand in their own table.
     std::vector<QString> names;

@@ -571,6 +571,22 @@ TEST_P(PickerTest, AFullMemoRefusesAFurtherChoice)
     EXPECT_EQ(messages->last().text, QStringLiteral("此品項最多只能選8項,無法再加選"));
     EXPECT_EQ(ctx.lcOmemo, memo);
     EXPECT_FALSE(choice(*f, PickGrid::TasteDetails, 9)->chkbox1()->isChecked());
+
+    // Six set-meal items fill the memo (36 characters each): a seventh is refused.
+    settings[QStringLiteral("pmtotbtnpi")] = 12;
+    mealGroup("ALL", "All", 1);
+    for (int i = 1; i <= 7; ++i)
+        mealItem("ALL", i, qPrintable(QStringLiteral("P%1").arg(i)));
+    auto m = open("tsbomadd2");
+    for (int i = 1; i <= 6; ++i)
+        touch(*m, PickGrid::MealItems, i);
+    EXPECT_EQ(ctx.lcPmemo.size(), 6 * 36);
+    const QString parts = ctx.lcPmemo;
+    touch(*m, PickGrid::MealItems, 7);
+    ASSERT_EQ(messages->shown().size(), 2u);
+    EXPECT_EQ(messages->last().text, QStringLiteral("此品項最多只能選6項,無法再加選"));
+    EXPECT_EQ(ctx.lcPmemo, parts);
+    EXPECT_EQ(ticked(*m, PickGrid::MealItems).size(), 6);
 }
 
 // The detail style of the rows when the setting asks for it.

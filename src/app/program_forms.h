@@ -51,6 +51,8 @@ inline void registerProgramForms()
     reports::registerReportsForms();   // the report screens and their adjust windows
     sync::forms::registerSyncForms();  // the central server's upload and download
     tiles::registerTilesForms();       // the goods tiles' test counter, opened by name only
+    tiles::registerTileentry();        // the weighed-entry tile's test screen, by name only
+    tiles::registerTilelabel();        // the weighed-label tile's test screen, by name only
     // Report toolbars print, preview and export through the report writer (with its
     // page-range window); shipped layouts are copied into the report folder the first
     // time a report asks for them.

@@ -7,6 +7,7 @@
 
 // X(name, set, position, length, meaning)
 #define MEMBERPOS_CORE_SETTINGS(X)                                                                 \
+    X(commission_cost_basis, '5', 107, 1, "cost basis of commissions (settings, reports)")         \
     X(date_type, 'M', 31, 1,                                                                       \
       "date order: '1' m/d/y, '2' y/m/d, '3' d/m/y with '/'; other values y.m.d (ROC years)")      \
     X(status_bar_on, 'M', 38, 1, "'1' = the status bar is shown")                                  \

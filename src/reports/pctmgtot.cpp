@@ -61,6 +61,10 @@ void Pctmgtot::fill(db::Connection& c, const std::string& table)
     andWhere(where, params,
              keyRange(d, "coalesce(i.goodno, '')", kGoodsWidth, beginText(goods), endText(goods),
                       Bound::Padded));
+    if (d.engine() == db::Engine::Sqlite) {
+        fillSqlite(c, table, where, params);
+        return;
+    }
     std::string carried, carriedInto;
     for (const QString& f : lineFields_) {
         carriedInto += f.toStdString() + ", ";
@@ -95,6 +99,53 @@ void Pctmgtot::fill(db::Connection& c, const std::string& table)
                "i.goodno ORDER BY " +
                d.machineOrder("t.kctm") + ", " + d.machineOrder("t.kgood"),
            params);
+}
+
+// SQLite: one narrow grouped pass. With a single min() in the query, SQLite takes the bare
+// columns from the row that holds the minimum, so the key of bill (MACHINE order), line
+// number and row number names the pair's first line. The pairs are kept in report order
+// in a scratch table, and only then is each first line read whole, in that order, so no
+// wide row is ever sorted.
+void Pctmgtot::fillSqlite(db::Connection& c, const std::string& table, const std::string& where,
+                          const std::vector<db::Value>& params)
+{
+    const db::Dialect& d = c.dialect();
+    const std::string pairs = d.quoteIdent(table + "_pairs");
+    std::string carried, into;
+    for (const QString& f : lineFields_) {
+        const std::string name = f.toStdString();
+        into.append(name).append(", ");
+        if (name == "tradeqty")
+            carried += "p.qty, ";
+        else if (name == "gamount")
+            carried += "p.amt, ";
+        else
+            carried.append("i.").append(name).append(", ");
+    }
+    c.exec("DROP TABLE IF EXISTS temp." + pairs);
+    c.exec("CREATE TEMP TABLE " + pairs +
+           " (kctm TEXT, kgood TEXT, qty NUMERIC, amt NUMERIC, frow INTEGER)");
+    try {
+        c.exec("INSERT INTO " + pairs +
+                   " SELECT kctm, kgood, qty, amt, frow FROM (SELECT coalesce(i.ctmno, '') "
+                   "AS kctm, coalesce(i.goodno, '') AS kgood, " +
+                   exactSum(d, "i.tradeqty") + " AS qty, " +
+                   exactSum(d, exactProduct(d, "i.tradeqty", "i.saleprice", amountDecimals())) +
+                   " AS amt, MIN((rtrim(i.tradeno) || char(1) || printf('%010d%010d', "
+                   "i.line_no, i.pkno)) COLLATE MACHINE) AS kfirst, i.rowid AS frow FROM "
+                   "opitem i JOIN outp o ON o.tradeno = i.tradeno WHERE " +
+                   where + " GROUP BY kctm, kgood) ORDER BY " + d.machineOrder("kctm") + ", " +
+                   d.machineOrder("kgood"),
+               params);
+        c.exec("INSERT INTO " + table + " (" + into + "ctmname, goodname) SELECT " + carried +
+               "coalesce(m.ctmname, ''), coalesce(g.goodname, '') FROM " + pairs +
+               " p JOIN opitem i ON i.rowid = p.frow LEFT JOIN ctm m ON "
+               "m.ctmno = i.ctmno LEFT JOIN goods g ON g.goodno = i.goodno ORDER BY p.rowid");
+    } catch (...) {
+        c.exec("DROP TABLE IF EXISTS temp." + pairs);
+        throw;
+    }
+    c.exec("DROP TABLE IF EXISTS temp." + pairs);
 }
 
 QVariantMap Pctmgtot::outputValues() const

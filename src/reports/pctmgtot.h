@@ -4,6 +4,7 @@
 // item on live bills, one row per member and item, printed with the layout rpctmgtot.
 // A row carries every field of the lines it totals: quantity and amount are the sums,
 // the other fields those of the pair's first line (by bill and line order).
+#include "platform/db/connection.h"
 #include "reports/reportscreen.h"
 
 namespace memberpos::reports {
@@ -25,6 +26,9 @@ protected:
     QStringList fieldDefinitions() const override { return fields_; }
 
 private:
+    void fillSqlite(db::Connection& connection, const std::string& table, const std::string& where,
+                    const std::vector<db::Value>& params);
+
     QStringList fields_;
     QStringList lineFields_; // the carried fields of the lines
 };

@@ -1,6 +1,7 @@
 #include "reports/psaleshare.h"
 
 #include "core/settings_catalogue.h"
+#include "core/settings_positions.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "platform/db/session.h"

@@ -19,7 +19,6 @@
     X(invoice_serial_mode, '2', 203, 1,                                                            \
       "invoice-roll serials: '0' serial, '1' typed (read by nothing)")                             \
     X(login_side_picture, '4', 1, 50, "file name of the login form's side picture")                \
-    X(commission_cost_basis, '5', 107, 1, "cost basis of commissions")                             \
     X(unit_conversion, '7', 66, 1, "unit conversion")                                              \
     /* advanced settings, tabs 1 to 15: their positions not catalogued above */                    \
     X(card_reader_port, '5', 16, 2, "port of a serial card reader, kept as loaded")                \

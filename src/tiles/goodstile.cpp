@@ -56,7 +56,18 @@ int decimalsOf(core::MarkPos at)
 } // namespace
 
 GoodsTile::GoodsTile(TileHost& host, const QString& name, bool frameControls, QWidget* parent)
-    : QWidget(parent), host_(host)
+    : QWidget(parent), frameHost_(host), host_(&host)
+{
+    build(name, frameControls);
+}
+
+GoodsTile::GoodsTile(TileFrameHost& host, const QString& name, bool frameControls, QWidget* parent)
+    : QWidget(parent), frameHost_(host)
+{
+    build(name, frameControls);
+}
+
+void GoodsTile::build(const QString& name, bool frameControls)
 {
     setObjectName(name);
     setMinimumSize(96, 64);
@@ -116,9 +127,9 @@ void GoodsTile::refresh()
     slabel1_->setText(pgoodname);
     stextbox2_->setText(pgoodname);
     stextbox1_->setText(QString::fromStdString(pprice.toString(priceDecimals())));
-    pshowpic = host_.pshowpic();
-    pshowpri = host_.pshowpri();
-    pshowname = host_.pshowpic();
+    pshowpic = frameHost_.pshowpic();
+    pshowpri = frameHost_.pshowpri();
+    pshowname = frameHost_.pshowpic();
     if (pgoodno.trimmed().isEmpty()) {
         for (QWidget* w : std::initializer_list<QWidget*>{image1_, slabel1_, shape1_, stextbox1_,
                                                           shape2_, stextbox2_})
@@ -174,7 +185,7 @@ bool GoodsTile::start(Touch& t, bool readMember)
 {
     t.code = pgoodno.trimmed();
     if (readMember)
-        t.member = host_.memberCode().trimmed();
+        t.member = host_->memberCode().trimmed();
     return !t.code.isEmpty();
 }
 
@@ -251,7 +262,7 @@ void GoodsTile::costBasis(Touch& t, QChar method)
 
 void GoodsTile::newSaleLine(Touch& t, bool withSaleprice2, bool withCost, bool withStax)
 {
-    counter::Sale& sale = host_.sale();
+    counter::Sale& sale = host_->sale();
     masters::GoodsRow row;
     row.goodno = t.resolved;
     row.listprice = t.price;
@@ -312,17 +323,17 @@ QString GoodsTile::currentName(db::View& lines, TileReader& reader) const
 void GoodsTile::currentLineBoxes(db::View& lines, const char* qtyField, TileReader& reader)
 {
     if (!lines.hasRow()) {
-        host_.setCurrentName({});
-        host_.setCurrentNumber({});
-        host_.setCurrentQuantity({});
+        host_->setCurrentName({});
+        host_->setCurrentNumber({});
+        host_->setCurrentQuantity({});
         return;
     }
     // Twelve bytes of the name, never half a character.
     const std::string name = currentName(lines, reader).toStdString();
-    host_.setCurrentName(QString::fromStdString(text::big5Cut(name, 12)));
-    host_.setCurrentNumber(
+    host_->setCurrentName(QString::fromStdString(text::big5Cut(name, 12)));
+    host_->setCurrentNumber(
         QString::fromStdString(db::asDecimal(lines.value("line_no")).toString()));
-    host_.setCurrentQuantity(
+    host_->setCurrentQuantity(
         QString::fromStdString(db::asDecimal(lines.value(qtyField)).toString(qtyDecimals())));
 }
 
@@ -333,7 +344,7 @@ void GoodsTile::poleDisplay(QChar model, QChar disp8Total, const QString& name, 
         const bool showTotal = disp8Total != u'0';
         const std::string figure =
             showTotal ? total.toString(amountDecimals()) : price.toString(priceDecimals());
-        host_.sendDisp8(
+        host_->sendDisp8(
             device::disp8Frame(QByteArray::fromStdString(figure), showTotal ? '2' : '1'));
         return;
     }
@@ -349,22 +360,24 @@ void GoodsTile::poleDisplay(QChar model, QChar disp8Total, const QString& name, 
         bytes += counter::big5TwoLines(s.text1, 30) + counter::big5Field(s.text2, 30);
     else
         bytes += counter::big5Field(s.text1s, 20) + counter::big5Field(s.text2s, 20);
-    host_.sendPole(bytes);
+    host_->sendPole(bytes);
 }
 
 bool GoodsTile::recount()
 {
+    if (!host_)
+        return true; // a tile that fills fields keeps no totals
     Touch t;
-    TileReader reader(host_.connection(), readsServer());
-    const counter::Sale::Snapshot before = host_.sale().snapshot();
+    TileReader reader(host_->connection(), readsServer());
+    const counter::Sale::Snapshot before = host_->sale().snapshot();
     return totals(t, reader) || serverFailed(before);
 }
 
 bool GoodsTile::serverFailed(const counter::Sale::Snapshot& before)
 {
     // What the touch had done is undone, so the boxes and the lines agree again.
-    host_.sale().restore(before);
-    host_.refreshGrid();
+    host_->sale().restore(before);
+    host_->refreshGrid();
     say(msg::noChannel, false);
     return false;
 }

@@ -26,6 +26,7 @@ class TouchKey;
 
 namespace memberpos::tiles {
 
+class TileFrameHost;
 class TileHost;
 
 class GoodsTile : public QWidget {
@@ -64,6 +65,9 @@ public:
 protected:
     // `frameControls`: the frame's picture, caption, price and name boxes and cover.
     GoodsTile(TileHost& host, const QString& name, bool frameControls, QWidget* parent);
+    // A tile that fills a screen's fields instead of adding to a sale: the frame's
+    // properties, controls and Refresh, none of the sale steps (host() is not there).
+    GoodsTile(TileFrameHost& host, const QString& name, bool frameControls, QWidget* parent);
     void resizeEvent(QResizeEvent* e) override;
     void setCover(counter::TouchKey* cover);
 
@@ -81,7 +85,8 @@ protected:
         std::optional<std::int64_t> pkno; // the goods line of the touch
     };
 
-    TileHost& host() const { return host_; }
+    TileHost& host() const { return *host_; }
+    TileFrameHost& frameHost() const { return frameHost_; }
     int qtyDecimals() const;
     int priceDecimals() const;
     int amountDecimals() const;
@@ -124,7 +129,10 @@ protected:
     static void say(const core::Message& m, bool honourEnglish);
 
 private:
-    TileHost& host_;
+    void build(const QString& name, bool frameControls);
+
+    TileFrameHost& frameHost_;
+    TileHost* host_ = nullptr;
     QLabel* image1_ = nullptr;
     QLabel* slabel1_ = nullptr;
     QFrame* shape1_ = nullptr;

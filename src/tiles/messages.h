@@ -67,4 +67,30 @@ inline constexpr Message colTime{"單位時間", "Unit time"};
 inline constexpr Message colForeign{"外幣單價", "Foreign price"};
 inline constexpr Message colUnit{"單位", "Unit"};
 
+// The weighed-goods tiles and their test screens.
+inline constexpr Message weightZero{"S 讀取重量為0,請重試!", "S 讀取重量為0,請重試!"};
+inline constexpr Message entryTitle{"秤重商品輸入測試", "Weighed goods entry test"};
+inline constexpr Message entryGoodno{"商品編號", "Goods code"};
+inline constexpr Message entryName{"品名", "Name"};
+inline constexpr Message entrySpec{"規格", "Specification"};
+inline constexpr Message entryUnit{"單位", "Unit"};
+inline constexpr Message entryWunit{"重量單位", "Weight unit"};
+inline constexpr Message entryWgprice{"單位重量售價", "Price per weight unit"};
+inline constexpr Message entryQty{"數量", "Quantity"};
+inline constexpr Message entryWeight{"重量", "Weight"};
+inline constexpr Message entryInput{"輸入", "Input"};
+inline constexpr Message entryNote{"測試畫面:觸控商品只填入上方欄位,不成立銷售",
+                                   "Test screen: a tile only fills the fields above; "
+                                   "nothing is sold"};
+inline constexpr Message labelTitle{"秤重標籤列印測試", "Weighed goods label test"};
+inline constexpr Message labelDate{"包裝日期", "Packed on"};
+inline constexpr Message labelValid{"有效日期", "Best before"};
+inline constexpr Message labelGw{"毛重", "Gross weight"};
+inline constexpr Message labelCount{"數量", "Count"};
+inline constexpr Message labelPrint{"列印標籤", "Print label"};
+inline constexpr Message labelNoGoods{"W 請先選擇商品", "W Choose a goods item first"};
+inline constexpr Message labelNoWeight{"W 重量為0,無法列印", "W The weight is 0: nothing to print"};
+inline constexpr Message labelBadDate{"W 日期有誤,請重新輸入",
+                                      "W Not a date: please enter it again"};
+
 } // namespace memberpos::tiles::msg

@@ -1,3 +1,6 @@
 #pragma once
 // Registers the goods tiles' test counter `tilehost` (opened by name only).
 #include "tiles/tilehost.h"
+// The weighed tiles' test screens `tileentry` and `tilelabel` (opened by name only).
+#include "tiles/tileentry.h"
+#include "tiles/tilelabel.h"

@@ -38,6 +38,16 @@ constexpr MarkPos cust_display_on{'4', 67, 1};    // '1' pole display on
 constexpr MarkPos cust_display_model{'4', 70, 1}; // '0', '1' or '2'
 constexpr MarkPos scr2_on{'5', 178, 1};           // '1' second screen kept
 constexpr MarkPos scr2_mode{'5', 179, 1};         // '0' with scr2_on: the tile writes it
+// The scale of the weighing tiles.
+constexpr MarkPos scale_wizard{'0', 172, 1};  // '1' the scale is in use
+constexpr MarkPos scale_port{'0', 174, 2};    // its serial port
+constexpr MarkPos scale_retries{'0', 177, 2}; // readings tried; 0 = 1
+// Weighed-entry tile: its own scale switches.
+constexpr MarkPos entry_scale_on{'2', 1, 1};      // '1' the scale is in use, else weight 1
+constexpr MarkPos entry_scale_port{'2', 2, 2};    // its serial port
+constexpr MarkPos entry_scale_retries{'0', 5, 2}; // readings tried; 0 = 1
+// Weighed-label tile.
+constexpr MarkPos label_autoprint{'2', 339, 1}; // '1' a label as soon as a weight is read
 } // namespace marks
 
 // The file of the working folder.

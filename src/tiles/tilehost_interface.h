@@ -20,19 +20,25 @@ class SecondScreen;
 
 namespace memberpos::tiles {
 
-class TileHost {
+// What every tile needs of the screen that places it: the store it reads the goods from
+// and the form set's display switches its Refresh takes.
+class TileFrameHost {
 public:
-    virtual ~TileHost() = default;
+    virtual ~TileFrameHost() = default;
 
     virtual db::Connection& connection() = 0;
+    virtual bool pshowpic() const = 0;
+    virtual bool pshowpri() const = 0;
+};
+
+class TileHost : public TileFrameHost {
+public:
     // The open sale (header and lines) and the open rental document.
     virtual counter::Sale& sale() = 0;
     virtual db::View& rentHeader() = 0;
     virtual db::View& rentLines() = 0;
 
-    // The form set's switches and the pole display's port.
-    virtual bool pshowpic() const = 0;
-    virtual bool pshowpri() const = 0;
+    // The form set's server switch and the pole display's port.
     virtual bool psqlquery() const = 0;
     virtual int pdispport() const = 0;
     // Decimals of unit prices and amounts in the sale's currency.

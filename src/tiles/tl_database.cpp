@@ -42,7 +42,9 @@ std::vector<TableDef> tlTables()
          {C("goodno", 20), N("zmark", 1, 0), N("prmark", 1, 0), N("tunitqty", 10, 2),
           N("weightmk", 1, 0), N("gdrate1", 10, 4), N("gdrate2", 10, 4), N("gdrate3", 10, 4),
           N("gdrate4", 10, 4), N("gdrate5", 10, 4), N("peoplemk", 1, 0), N("pqty", 13, 3),
-          N("nodismk", 1, 0), C("unitp", 10)},
+          N("nodismk", 1, 0), C("unitp", 10),
+          // Weighed goods: the weight unit and the price per weight unit.
+          C("wunit", 4), N("wgprice", 14, 4)},
          {candidateTag("goodsextn", {{"goodno"}})}},
         copyOf("outp", "tloutp", {I("recptype")}, {tag("tloutpn", {{"tradeno"}})}),
         copyOf("opitem", "tlopitem",

@@ -1,0 +1,197 @@
+#include "tiles/tileentry.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_values.h"
+#include "framework/formregistry.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+#include "platform/device/kvmscom.h"
+#include "tiles/messages.h"
+#include "tiles/tile_settings.h"
+#include "tiles/tl_database.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace memberpos::tiles {
+
+using text::Decimal;
+
+namespace {
+
+int decimalsOf(core::MarkPos at)
+{
+    return std::clamp(int(core::settingNumber(core::mark(at)).toInt()), 0, 6);
+}
+
+} // namespace
+
+QLineEdit* weighedBox(const char* name, QWidget* parent, bool editable)
+{
+    auto* b = new QLineEdit(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setReadOnly(!editable);
+    b->setMinimumHeight(40);
+    return b;
+}
+
+QPushButton* weighedKey(const char* name, const core::Message& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(core::text(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setMinimumSize(120, 52);
+    return b;
+}
+
+Tileentry::Tileentry(QWidget* parent) : Stdforms(QStringLiteral("tileentry"), parent)
+{
+    setWindowTitle(core::text(msg::entryTitle));
+    pxytype = 5;
+    QString error;
+    const bool settingsRead = loadTileSettings(&error);
+    ensureTilesDatabase(session().connection());
+    kvmscomqty_ = std::make_unique<device::Kvmscom>(core::workDir());
+    build();
+    setMinimumSize(1000, 680);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size().boundedTo(QSize(1366, 768)));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    fillTiles();
+    start();
+    if (!settingsRead)
+        core::msgbox(core::text(msg::badSettings) + error);
+}
+
+Tileentry::~Tileentry() = default;
+
+void Tileentry::build()
+{
+    auto* outer = new QHBoxLayout(this);
+    tileGrid_ = new QGridLayout;
+    tileGrid_->setSpacing(6);
+    outer->addLayout(tileGrid_, 3);
+    for (int n = 1; n <= kTiles; ++n) {
+        auto* t = new Thobje(*this, QStringLiteral("Thobje%1").arg(n), this);
+        tileGrid_->addWidget(t, (n - 1) / 4, (n - 1) % 4);
+        tiles_.push_back(t);
+    }
+
+    auto* right = new QVBoxLayout;
+    outer->addLayout(right, 2);
+    auto* fields = new QGridLayout;
+    right->addLayout(fields);
+    fgetkey2_ = weighedBox("fgetkey2", this);
+    getkey4_ = weighedBox("getkey4", this);
+    getkey1_ = weighedBox("getkey1", this);
+    getkey3_ = weighedBox("getkey3", this);
+    getkey5_ = weighedBox("getkey5", this);
+    getkey8_ = weighedBox("getkey8", this);
+    getkey7_ = weighedBox("getkey7", this);
+    getkey6_ = weighedBox("getkey6", this);
+    stextbox5_ = weighedBox("stextbox5", this);
+    stextbox5_->setMaximumWidth(96);
+    stextbox4_ = weighedBox("stextbox4", this, true);
+    const std::pair<const core::Message*, QLineEdit*> rows[] = {
+        {&msg::entryGoodno, fgetkey2_}, {&msg::entryName, getkey4_},
+        {&msg::entrySpec, getkey1_},    {&msg::entryUnit, getkey3_},
+        {&msg::entryWunit, getkey5_},   {&msg::entryWgprice, getkey8_},
+        {&msg::entryQty, getkey7_},     {&msg::entryWeight, getkey6_},
+    };
+    int row = 0;
+    for (const auto& [caption, box] : rows) {
+        fields->addWidget(new QLabel(core::text(*caption), this), row, 0);
+        fields->addWidget(box, row, 1, 1, 2);
+        ++row;
+    }
+    fields->addWidget(new QLabel(core::text(msg::entryInput), this), row, 0);
+    fields->addWidget(stextbox5_, row, 1);
+    fields->addWidget(stextbox4_, row, 2);
+    auto* note = new QLabel(core::text(msg::entryNote), this);
+    note->setObjectName(QStringLiteral("entryNote"));
+    note->setWordWrap(true);
+    right->addWidget(note);
+    right->addStretch(1);
+    auto* exitKey = weighedKey("exitbtn", msg::hostExit, this);
+    right->addWidget(exitKey, 0, Qt::AlignRight);
+    connect(exitKey, &QPushButton::clicked, this, &QDialog::reject);
+
+    setStyleSheet(QStringLiteral("QLabel, QLineEdit, QPushButton { font-size: 16px; }"));
+}
+
+void Tileentry::fillTiles()
+{
+    db::Connection& c = connection();
+    auto cur = c.query("SELECT g.goodno, g.goodname, g.photopath, e.wgprice "
+                       "FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno "
+                       "ORDER BY " +
+                       c.dialect().machineOrder("g.goodno") + " LIMIT 20");
+    std::size_t n = 0;
+    while (cur->next() && n < tiles_.size()) {
+        Thobje* t = tiles_[n++];
+        t->pgoodno = QString::fromStdString(db::asText(cur->value(0)));
+        t->pgoodname = QString::fromStdString(db::asText(cur->value(1))).trimmed();
+        t->ppath = QString::fromStdString(db::asText(cur->value(2))).trimmed();
+        t->pprice = db::isNull(cur->value(3)) ? Decimal() : db::asDecimal(cur->value(3));
+    }
+    for (Thobje* t : tiles_)
+        t->refresh();
+}
+
+db::Connection& Tileentry::connection()
+{
+    return session().connection();
+}
+
+bool Tileentry::pshowpic() const
+{
+    return tileHostValues().pshowpic;
+}
+
+bool Tileentry::pshowpri() const
+{
+    return tileHostValues().pshowpri;
+}
+
+void Tileentry::fillGoods(const Fields& f)
+{
+    fgetkey2_->setText(f.goodno);
+    getkey4_->setText(f.goodname);
+    getkey1_->setText(f.spec);
+    getkey3_->setText(f.unit);
+    getkey5_->setText(f.wunit);
+    getkey8_->setText(
+        QString::fromStdString(f.wgprice.toString(decimalsOf(core::marks::price_decimals))));
+    getkey7_->setText(
+        QString::fromStdString(f.quantity.toString(decimalsOf(core::marks::qty_decimals))));
+}
+
+void Tileentry::setWeight(Decimal weight)
+{
+    // As read: the scale's own decimals, not the quantity's.
+    getkey6_->setText(QString::fromStdString(weight.toString()));
+}
+
+void Tileentry::inputMode(const QString& mode)
+{
+    stextbox4_->clear();
+    stextbox4_->setFocus();
+    stextbox5_->setText(mode);
+}
+
+void registerTileentry()
+{
+    framework::registerForm(QStringLiteral("tileentry"),
+                            [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
+                                return new Tileentry(parent);
+                            });
+}
+
+} // namespace memberpos::tiles

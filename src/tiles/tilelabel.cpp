@@ -1,0 +1,248 @@
+#include "tiles/tilelabel.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/settings_values.h"
+#include "framework/formregistry.h"
+#include "framework/reportrun.h"
+#include "platform/db/connection.h"
+#include "platform/db/session.h"
+#include "platform/device/kvmscom.h"
+#include "platform/report/rowsource.h"
+#include "platform/text/rocdate.h"
+#include "tiles/messages.h"
+#include "tiles/tile_settings.h"
+#include "tiles/tileentry.h"
+#include "tiles/tl_database.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace memberpos::tiles {
+
+using text::Decimal;
+
+namespace {
+
+int decimalsOf(core::MarkPos at)
+{
+    return std::clamp(int(core::settingNumber(core::mark(at)).toInt()), 0, 6);
+}
+
+QChar dateType()
+{
+    return core::markChar(core::marks::date_type);
+}
+
+QString decimalText(Decimal v, int decimals)
+{
+    return QString::fromStdString(v.toString(decimals));
+}
+
+std::optional<Decimal> decimalIn(const QLineEdit* box)
+{
+    return Decimal::parse(box->text().trimmed().toStdString());
+}
+
+} // namespace
+
+Tilelabel::Tilelabel(QWidget* parent) : Stdforms(QStringLiteral("tilelabel"), parent)
+{
+    setWindowTitle(core::text(msg::labelTitle));
+    pxytype = 5;
+    QString error;
+    const bool settingsRead = loadTileSettings(&error);
+    ensureTilesDatabase(session().connection());
+    kvmscomqty_ = std::make_unique<device::Kvmscom>(core::workDir());
+    build();
+    setMinimumSize(1000, 680);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableGeometry().size().boundedTo(QSize(1366, 768)));
+    setWindowState(windowState() | Qt::WindowMaximized);
+    fillTiles();
+    start();
+    if (!settingsRead)
+        core::msgbox(core::text(msg::badSettings) + error);
+}
+
+Tilelabel::~Tilelabel() = default;
+
+void Tilelabel::build()
+{
+    auto* outer = new QHBoxLayout(this);
+    tileGrid_ = new QGridLayout;
+    tileGrid_->setSpacing(6);
+    outer->addLayout(tileGrid_, 3);
+    for (int n = 1; n <= kTiles; ++n) {
+        auto* t = new Thobjpl(*this, QStringLiteral("Thobjpl%1").arg(n), this);
+        tileGrid_->addWidget(t, (n - 1) / 4, (n - 1) % 4);
+        tiles_.push_back(t);
+    }
+
+    auto* right = new QVBoxLayout;
+    outer->addLayout(right, 2);
+    auto* fields = new QGridLayout;
+    right->addLayout(fields);
+    getkey1_ = weighedBox("getkey1", this);
+    stextbox1_ = weighedBox("stextbox1", this);
+    stextbox2_ = weighedBox("stextbox2", this);
+    stextbox3_ = weighedBox("stextbox3", this);
+    stextbox4_ = weighedBox("stextbox4", this);
+    stextbox5_ = weighedBox("stextbox5", this);
+    getkey6_ = weighedBox("getkey6", this, true);
+    getkey5_ = weighedBox("getkey5", this);
+    getkey3_ = weighedBox("getkey3", this);
+    getkey4_ = weighedBox("getkey4", this);
+    getkey2_ = weighedBox("getkey2", this, true);
+    const std::pair<const core::Message*, QLineEdit*> rows[] = {
+        {&msg::entryGoodno, getkey1_},  {&msg::entryName, stextbox1_},
+        {&msg::entrySpec, stextbox2_},  {&msg::entryUnit, stextbox3_},
+        {&msg::entryWunit, stextbox4_}, {&msg::labelGw, stextbox5_},
+        {&msg::labelDate, getkey6_},    {&msg::labelValid, getkey5_},
+        {&msg::entryWgprice, getkey3_}, {&msg::labelCount, getkey4_},
+        {&msg::entryWeight, getkey2_},
+    };
+    int row = 0;
+    for (const auto& [caption, box] : rows) {
+        fields->addWidget(new QLabel(core::text(*caption), this), row, 0);
+        fields->addWidget(box, row, 1);
+        ++row;
+    }
+    getkey6_->setText(text::formatDate(QDate::currentDate(), dateType()));
+    right->addStretch(1);
+    auto* keys = new QHBoxLayout;
+    right->addLayout(keys);
+    scmdbtn2_ = weighedKey("scmdbtn2", msg::labelPrint, this);
+    auto* exitKey = weighedKey("exitbtn", msg::hostExit, this);
+    keys->addStretch(1);
+    keys->addWidget(scmdbtn2_);
+    keys->addWidget(exitKey);
+    connect(scmdbtn2_, &QPushButton::clicked, this, &Tilelabel::print);
+    connect(exitKey, &QPushButton::clicked, this, &QDialog::reject);
+
+    setStyleSheet(QStringLiteral("QLabel, QLineEdit, QPushButton { font-size: 16px; }"));
+}
+
+void Tilelabel::fillTiles()
+{
+    db::Connection& c = connection();
+    auto cur = c.query("SELECT g.goodno, g.goodname, e.wgprice, e.wunit "
+                       "FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno "
+                       "ORDER BY " +
+                       c.dialect().machineOrder("g.goodno") + " LIMIT 20");
+    std::size_t n = 0;
+    while (cur->next() && n < tiles_.size()) {
+        Thobjpl* t = tiles_[n++];
+        t->pgoodno = QString::fromStdString(db::asText(cur->value(0)));
+        t->pgoodname = QString::fromStdString(db::asText(cur->value(1))).trimmed();
+        t->pprice = db::isNull(cur->value(2)) ? Decimal() : db::asDecimal(cur->value(2));
+        t->pwunit = db::isNull(cur->value(3))
+                        ? QString()
+                        : QString::fromStdString(db::asText(cur->value(3))).trimmed();
+    }
+    for (Thobjpl* t : tiles_)
+        t->refresh();
+}
+
+db::Connection& Tilelabel::connection()
+{
+    return session().connection();
+}
+
+bool Tilelabel::pshowpic() const
+{
+    return tileHostValues().pshowpic;
+}
+
+bool Tilelabel::pshowpri() const
+{
+    return tileHostValues().pshowpri;
+}
+
+QDate Tilelabel::countedFrom() const
+{
+    const std::optional<QDate> d = text::parseDate(getkey6_->text().trimmed(), dateType());
+    return d ? *d : QDate();
+}
+
+void Tilelabel::fillLabel(const Fields& f)
+{
+    getkey1_->setText(f.goodno);
+    stextbox1_->setText(f.goodname);
+    stextbox2_->setText(f.spec);
+    stextbox3_->setText(f.unit);
+    stextbox4_->setText(f.wunit);
+    stextbox5_->setText(QString::fromStdString(f.gw.toString()));
+    getkey5_->setText(text::formatDate(f.validity, dateType()));
+    getkey3_->setText(decimalText(f.wgprice, decimalsOf(core::marks::price_decimals)));
+    getkey4_->setText(QString::fromStdString(f.count.toString()));
+}
+
+void Tilelabel::setWeight(Decimal weight)
+{
+    getkey2_->setText(QString::fromStdString(weight.toString()));
+}
+
+void Tilelabel::firePrint(const QString& printchotype)
+{
+    // The button's own click, with the kind of print readable while it runs.
+    printchotype_ = printchotype;
+    scmdbtn2_->click();
+    printchotype_ = QStringLiteral("0");
+}
+
+void Tilelabel::focusCode()
+{
+    getkey1_->setFocus();
+}
+
+void Tilelabel::print()
+{
+    const QString goodno = getkey1_->text().trimmed();
+    if (goodno.isEmpty()) {
+        core::msgbox(core::text(msg::labelNoGoods));
+        return;
+    }
+    const std::optional<Decimal> weight = decimalIn(getkey2_);
+    if (!weight || weight->isZero()) {
+        core::msgbox(core::text(msg::labelNoWeight));
+        getkey2_->setFocus();
+        return;
+    }
+    const std::optional<QDate> packed = text::parseDate(getkey6_->text().trimmed(), dateType());
+    if (!packed) {
+        core::msgbox(core::text(msg::labelBadDate));
+        getkey6_->setFocus();
+        return;
+    }
+    const Decimal price = decimalIn(getkey3_).value_or(Decimal());
+    const int amountDecimals = decimalsOf(core::marks::amount_decimals);
+    report::VectorRows rows({"goodno", "goodname", "spec", "unit", "wunit", "gw", "packdate",
+                             "validdate", "wgprice", "count", "weight", "amount", "printchotype"});
+    rows.append(
+        {goodno, stextbox1_->text(), stextbox2_->text(), stextbox3_->text(), stextbox4_->text(),
+         stextbox5_->text(), text::formatDate(*packed, dateType()), getkey5_->text(),
+         getkey3_->text(), getkey4_->text(), QString::fromStdString(weight->toString()),
+         decimalText((*weight * price).round(amountDecimals), amountDecimals), printchotype_});
+    framework::ReportCall call;
+    call.cursor = &rows;
+    call.owner = this;
+    call.values.insert(QStringLiteral("printchotype"), printchotype_);
+    framework::xReport2(1, QLatin1String(kPriceLabelLayout), 0, 0, {}, call);
+}
+
+void registerTilelabel()
+{
+    framework::registerForm(QStringLiteral("tilelabel"),
+                            [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
+                                return new Tilelabel(parent);
+                            });
+}
+
+} // namespace memberpos::tiles

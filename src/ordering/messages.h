@@ -64,8 +64,8 @@ inline constexpr Message labelMealGroups{"套餐類別", "Set-meal groups"};
 inline constexpr Message labelMealItems{"套餐內容", "Set-meal items"};
 inline constexpr Message labelMealText{"已選內容", "Items chosen"};
 inline constexpr Message labelMealPrice{"套餐加價", "Set-meal extra"};
-inline constexpr Message buttonOk{"確定", "OK"};
-inline constexpr Message buttonCancel{"取消", "Cancel"};
+inline constexpr Message pickerOk{"確定", "OK"};
+inline constexpr Message pickerCancel{"取消", "Cancel"};
 // A group's most: "S 最多只能選" the most "項".
 inline constexpr Message choiceMost{"S 最多只能選%1項", "S At most %1 may be chosen"};
 // A further choice that would not fit the order line's memo. %1 the most that fit.

@@ -176,14 +176,16 @@ std::vector<TableDef> tableMapTables()
 {
     TableDef first{
         "tstable",
-        {C("areano", 10),       key("pkno"),        N("line_no", 6, 1), C("tableno", 20),
-         C("tablename", kName), N("tbtype", 2, 0),  colour("tbcolor"),  C("tbfont", kFont),
-         price("tbtop"),        price("tbleft"),    price("tbwidth"),   price("tbheight"),
-         price("acttop"),       price("actleft"),   price("actwidth"),  price("actheight"),
-         price("tbpamt"),       N("usetime", 5, 0), C("nowcond", 10),   C("intime", 5),
-         N("inpeople", 5, 0),   price("tamount"),   N("prncond", 5, 0), C("btableno", 20),
-         flag("tablebind"),     flag("dpmark"),     flag("sonmark"),    N("mpkno", 5, 0),
-         C("mtableno", 20),     flag("savemark"),   flag("opmark"),     C("opuser", 40)},
+        {C("areano", 10), key("pkno"), N("line_no", 6, 1), C("tableno", 20), C("tablename", kName),
+         N("tbtype", 2, 0), colour("tbcolor"), C("tbfont", kFont), price("tbtop"), price("tbleft"),
+         price("tbwidth"), price("tbheight"), price("acttop"), price("actleft"), price("actwidth"),
+         price("actheight"), price("tbpamt"), N("usetime", 5, 0), C("nowcond", 10), C("intime", 5),
+         N("inpeople", 5, 0), price("tamount"), N("prncond", 5, 0), C("btableno", 20),
+         flag("tablebind"), flag("dpmark"), flag("sonmark"), N("mpkno", 5, 0), C("mtableno", 20),
+         flag("savemark"), flag("opmark"), C("opuser", 40),
+         // Who holds the in-use mark: the machine and the run, so a mark a run left behind
+         // on this machine can be taken over.
+         C("opmachine", 40), C("oprunid", 40)},
         {candidateTag("tstable", {k("areano"), k("pkno", 5)}), tag("tstablet", {k("tableno")})}};
     // One row per area with its numbered slots: a layout of its own.
     TableDef second{"tstable2", {C("areano", 10)}, {candidateTag("tstable2", {k("areano")})}};
@@ -200,6 +202,10 @@ std::vector<TableDef> tableMapTables()
         second.fields.push_back({slot[6] + s, db::FieldType::Char, 40, 0});
     }
     second.fields.push_back(N("usetime", 5, 0));
+    for (int n = 1; n <= 25; ++n) {
+        second.fields.push_back({"opmach" + std::to_string(n), db::FieldType::Char, 40, 0});
+        second.fields.push_back({"oprun" + std::to_string(n), db::FieldType::Char, 40, 0});
+    }
     return {
         first,
         second,

@@ -148,9 +148,9 @@ Tsbomadd::Tsbomadd(Kind kind, bool mobile, QWidget* parent, const QVariantList& 
         stextbox1 = box("stextbox1", msg::labelMealText);
         stextbox3 = box("stextbox3", msg::labelMealPrice);
     }
-    okButton = new QPushButton(core::text(msg::buttonOk), this);
+    okButton = new QPushButton(core::text(msg::pickerOk), this);
     okButton->setObjectName(QStringLiteral("okbtn"));
-    cancelButton = new QPushButton(core::text(msg::buttonCancel), this);
+    cancelButton = new QPushButton(core::text(msg::pickerCancel), this);
     cancelButton->setObjectName(QStringLiteral("cancelbtn"));
     for (QPushButton* b : {okButton, cancelButton}) {
         b->setMinimumSize(100, 48);

@@ -180,6 +180,7 @@ void Tsorder::openOrder(const QVariantList& args)
     }
     header_->setParameter(db::Value{tradeno.toStdString()});
     header_->requery();
+    seating_.open(table_, !header_->hasRow(), this);
     if (header_->hasRow())
         return;
     // A new order: its number from the machine's clock, its table and time.
@@ -225,11 +226,19 @@ bool Tsorder::saveOrder()
         db::SaveTransaction save(session().connection());
         header_->commit(save);
         lines_->commit(save);
+        if (seating_.forTable() && !psqlquery)
+            seating_.write(save.connection(), refreshTotals().total,
+                           TableSeating::allPrinted(*lines_));
         save.commit();
     } catch (const std::exception& e) {
         core::msgbox(core::text(msg::orderNotSaved).arg(QString::fromUtf8(e.what())));
         return false;
     }
+    QString error;
+    if (seating_.forTable() && psqlquery &&
+        !seating_.writeServer(core::globals()._xconnectionid, refreshTotals().total,
+                              TableSeating::allPrinted(*lines_), &error))
+        core::msgbox(core::text(msg::channelFailed));
     saved_ = true;
     return true;
 }

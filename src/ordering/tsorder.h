@@ -9,6 +9,7 @@
 #include "framework/stdforms.h"
 #include "ordering/host.h"
 #include "ordering/order_totals.h"
+#include "ordering/tsmap_seat.h"
 
 #include <memory>
 #include <vector>
@@ -100,6 +101,7 @@ private:
     db::View* header_ = nullptr;
     db::View* lines_ = nullptr;
     TableOpening table_;
+    TableSeating seating_; // the table's row, written with the order
     bool saved_ = false;
 };
 

@@ -321,6 +321,73 @@ std::vector<ServerTable> build()
                     c.name != "rem" && c.name != "schno";
     all.push_back(preout);
 
+    // The server promotion tile's tables: kept on the server by the shop, read by the tile
+    // only (dates as the other tables hold them, a null date allowed).
+    const auto readOnly = [](ServerTable t) {
+        for (ServerColumn& c : t.columns)
+            c.written = false;
+        return t;
+    };
+    const auto promotion = [&](const char* name, bool quantity) {
+        ServerTable t;
+        t.name = name;
+        t.key = {"goodno"};
+        t.columns = {plain("goodno", VF::Padded, 20)};
+        if (quantity)
+            for (ServerColumn c :
+                 {plain("goodno2", VF::Padded, 20), plain("tradeqty", VF::Number, 13, 3),
+                  plain("tradeqty2", VF::Number, 13, 3)})
+                t.columns.push_back(c);
+        for (ServerColumn c : {plain("begdate", VF::Date, 8), plain("enddate", VF::Date, 8),
+                               plain("beghour", VF::Integer, 0), plain("begmin", VF::Integer, 0),
+                               plain("endhour", VF::Integer, 0), plain("endmin", VF::Integer, 0)})
+            t.columns.push_back(c);
+        for (const char* d : {"day1", "day2", "day3", "day4", "day5", "day6", "day7"})
+            t.columns.push_back(plain(d, VF::Integer, 0));
+        if (!quantity)
+            t.columns.push_back(plain("day10", VF::Integer, 0));
+        t.columns.push_back(plain("promprice", VF::Number, 14, 4));
+        t.columns.push_back(plain("promdis", VF::Number, 6, 2));
+        return readOnly(t);
+    };
+    {
+        ServerTable endsales;
+        endsales.name = "st_endsales";
+        endsales.key = {"goodno"};
+        endsales.columns = {plain("goodno", VF::Padded, 20), plain("gmark", VF::Integer, 0),
+                            plain("besdate", VF::Date, 8), plain("eesdate", VF::Date, 8)};
+        all.push_back(readOnly(endsales));
+        ServerTable cgitem;
+        cgitem.name = "st_cgitem";
+        cgitem.key = {"goodno", "ctmno"};
+        cgitem.columns = {plain("goodno", VF::Padded, 20), plain("ctmno", VF::Padded, 10),
+                          plain("saleprice", VF::Number, 14, 4), plain("edate", VF::Date, 8)};
+        all.push_back(readOnly(cgitem));
+        ServerTable goods2;
+        goods2.name = "st_goods2";
+        goods2.key = {"goodno"};
+        goods2.columns = {plain("goodno", VF::Padded, 20)};
+        for (int k = 1; k <= 10; ++k) {
+            const std::string n = std::to_string(k);
+            goods2.columns.push_back(plain(("maxqty" + n).c_str(), VF::Number, 13, 3));
+            goods2.columns.push_back(plain(("mprice" + n).c_str(), VF::Number, 14, 4));
+        }
+        all.push_back(readOnly(goods2));
+        ServerTable bom;
+        bom.name = "st_bom";
+        bom.key = {"prodno"};
+        bom.columns = {plain("prodno", VF::Padded, 20)};
+        all.push_back(readOnly(bom));
+        ServerTable bitem;
+        bitem.name = "st_bitem";
+        bitem.key = {"prodno"};
+        bitem.columns = {plain("prodno", VF::Padded, 20), plain("goodno", VF::Padded, 20),
+                         plain("bomqty", VF::Number, 13, 3), plain("line_no", VF::Number, 7, 1)};
+        all.push_back(readOnly(bitem));
+        all.push_back(promotion("st_promotion1", false));
+        all.push_back(promotion("st_promotion2", true));
+    }
+
     // One row per key: the server refuses a second first insert of a member, card, goods
     // item, staff member, point change, bill or schedule, so two workstations uploading
     // the same new rows leave one each (the loser finds the winner's row).

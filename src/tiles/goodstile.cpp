@@ -239,10 +239,16 @@ void GoodsTile::pricingMethod(Touch& t, QChar method, int levels)
 {
     const TileGoods& g = *t.goods;
     const Decimal list = g.listprice();
-    const Decimal wholesale = t.level == 0 ? list
-                              : t.level >= 1 && t.level <= levels
-                                  ? g.levelPrice[std::size_t(t.level)]
-                                  : Decimal();
+    pricingMethod(t, method,
+                  t.level == 0                        ? list
+                  : t.level >= 1 && t.level <= levels ? g.levelPrice[std::size_t(t.level)]
+                                                      : Decimal());
+}
+
+void GoodsTile::pricingMethod(Touch& t, QChar method, Decimal wholesale)
+{
+    const TileGoods& g = *t.goods;
+    const Decimal list = g.listprice();
     const Decimal hundredth = Decimal::fromRaw(Decimal::kOne / 100);
     Decimal price = list;
     if (method == u'1')
@@ -338,7 +344,7 @@ void GoodsTile::currentLineBoxes(db::View& lines, const char* qtyField, TileRead
 }
 
 void GoodsTile::poleDisplay(QChar model, QChar disp8Total, const QString& name, Decimal qty,
-                            Decimal price, Decimal total)
+                            Decimal price, Decimal total, bool layoutsOnDisp8)
 {
     if (model == u'2') {
         const bool showTotal = disp8Total != u'0';
@@ -360,7 +366,10 @@ void GoodsTile::poleDisplay(QChar model, QChar disp8Total, const QString& name, 
         bytes += counter::big5TwoLines(s.text1, 30) + counter::big5Field(s.text2, 30);
     else
         bytes += counter::big5Field(s.text1s, 20) + counter::big5Field(s.text2s, 20);
-    host_->sendPole(bytes);
+    if (layoutsOnDisp8)
+        host_->sendDisp8(bytes);
+    else
+        host_->sendPole(bytes);
 }
 
 bool GoodsTile::recount()

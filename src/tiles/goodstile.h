@@ -104,6 +104,8 @@ protected:
     // Pricing method '0' to '3' over the levels 1 to `levels`; 0 falls back to the list
     // price.
     void pricingMethod(Touch& t, QChar method, int levels);
+    // The same with the member level's price given (a class reading more levels).
+    void pricingMethod(Touch& t, QChar method, text::Decimal wholesale);
     void costBasis(Touch& t, QChar method);
     // The new goods line of the sale through the open sale's own append: key from imaxno,
     // number after the highest; then the tile's unit price, cost and the fields given.
@@ -115,9 +117,10 @@ protected:
     int positionLines(db::View& lines, const Touch& t) const;
     // The current line's boxes.
     void currentLineBoxes(db::View& lines, const char* qtyField, TileReader& reader);
-    // The pole display of `model` for a line of `qty` at `price` and the sale's `total`.
+    // The pole display of `model` for a line of `qty` at `price` and the sale's `total`;
+    // with `layoutsOnDisp8` a text layout goes through the eight-digit display's control.
     void poleDisplay(QChar model, QChar disp8Total, const QString& name, text::Decimal qty,
-                     text::Decimal price, text::Decimal total);
+                     text::Decimal price, text::Decimal total, bool layoutsOnDisp8 = false);
     // The goods name of the current line (empty without a line).
     QString currentName(db::View& lines, TileReader& reader) const;
     // The class's Totals step; false when a statement on the server failed.

@@ -16,6 +16,18 @@ inline constexpr Message badSettings{"W 觸控商品設定檔(tiles.ovl)無法�
                                      "W The tile settings file (tiles.ovl) cannot be read; "
                                      "defaults are used: "};
 
+// The promotion tiles.
+inline constexpr Message stopSale{"S 此商品目前於%1~%2停賣狀態,請選擇其它商品",
+                                  "S 此商品目前於%1~%2停賣狀態,請選擇其它商品"};
+inline constexpr Message timedPromotion{"S 此商品為限時促銷", "S 此商品為限時促銷"};
+inline constexpr Message zeroWeight{"S 讀取重量為0,請重試!", "S 讀取重量為0,請重試!"};
+inline constexpr Message noChannelProm1{"S 無法建立通道,請重新進入系統prom1",
+                                        "S 無法建立通道,請重新進入系統prom1"};
+inline constexpr Message noChannelProm2{"S 無法建立通道,請重新進入系統prom2",
+                                        "S 無法建立通道,請重新進入系統prom2"};
+inline constexpr Message noChannelFlags{"S 通道無法建立，請重新進入系統。",
+                                        "S 通道無法建立，請重新進入系統。"};
+
 // The add-on picker of a quantity promotion.
 inline constexpr Message addonCaption{"加購商品選擇視窗", "Add-on selection"};
 inline constexpr Message addonTitle{"促銷加購", "Promotion add-on"};
@@ -33,12 +45,31 @@ inline constexpr Message addonNoQty{"S 請輸入加購數量", "S Please enter t
 inline constexpr Message addonTooMany{"S 加購數量不可超過 ",
                                       "S The add-on quantity cannot exceed "};
 
+// The process pickers.
+inline constexpr Message processCaption{"加工項目選擇視窗", "Process steps"};
+inline constexpr Message processTitle{"加工項目", "Process steps of"};
+inline constexpr Message processNoSteps{"此商品無加工項目,可直接確定",
+                                        "This item has no process steps; "
+                                        "press OK to sell it as it is"};
+inline constexpr Message processChosen{"選擇", "Chosen"};
+inline constexpr Message processStep{"代號", "Code"};
+inline constexpr Message processStepName{"加工項目", "Step"};
+inline constexpr Message processSpec{"規格", "Specification"};
+inline constexpr Message processQty{"數量", "Quantity"};
+inline constexpr Message processPrice{"單價", "Unit price"};
+inline constexpr Message processPriceKey{"輸入單價", "Enter price"};
+inline constexpr Message processNoQty{"S 請輸入數量", "S Please enter the quantity"};
+inline constexpr Message processBadPrice{"S 單價不可小於0", "S The unit price cannot be below 0"};
+
 // The test counter.
 inline constexpr Message hostTitle{"觸控商品測試櫃台", "Goods tile test counter"};
 inline constexpr Message hostClass{"類別", "Class"};
 inline constexpr Message classRent{"租賃商品", "Rental goods"};
 inline constexpr Message classTax{"外幣商品", "Foreign-currency goods"};
 inline constexpr Message classTime{"計時商品", "Unit-time goods"};
+inline constexpr Message classPromo{"促銷商品", "Promotion goods"};
+inline constexpr Message classServerPromo{"伺服器促銷商品", "Server promotion goods"};
+inline constexpr Message classProcess{"加工商品", "Process goods"};
 inline constexpr Message hostMember{"會員", "Member"};
 inline constexpr Message hostTaxKind{"稅別", "Tax kind"};
 inline constexpr Message hostCurrency{"幣別", "Currency"};
@@ -66,6 +97,8 @@ inline constexpr Message colPrice{"單價", "Price"};
 inline constexpr Message colTime{"單位時間", "Unit time"};
 inline constexpr Message colForeign{"外幣單價", "Foreign price"};
 inline constexpr Message colUnit{"單位", "Unit"};
+inline constexpr Message colKind{"類別", "Kind"};
+inline constexpr Message colName{"名稱", "Name"};
 
 // The weighed-goods tiles and their test screens.
 inline constexpr Message weightZero{"S 讀取重量為0,請重試!", "S 讀取重量為0,請重試!"};

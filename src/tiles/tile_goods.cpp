@@ -215,4 +215,57 @@ Read<TileMember> TileReader::member(const QString& ctmno)
     return out;
 }
 
+Read<TileReader::Columns> TileReader::columns(const QString& goodno,
+                                              const QStringList& goodsColumns,
+                                              const QStringList& extColumns)
+{
+    Read<Columns> out;
+    QStringList wanted;
+    for (const QString& c : goodsColumns + extColumns)
+        if (odbc::isSqlIdentifier(c) && !wanted.contains(c))
+            wanted << c;
+    if (wanted.isEmpty())
+        return out;
+    if (server_) {
+        const auto r = serverQuery(
+            QStringLiteral("SELECT %1 FROM st_goods WHERE goodno = ?").arg(wanted.join(u", ")),
+            goodno.trimmed());
+        if (!r) {
+            out.status = ReadStatus::Failed;
+            return out;
+        }
+        if (r->rows.empty())
+            return out;
+        out.status = ReadStatus::Found;
+        for (const QString& c : wanted)
+            out.row[c.toStdString()] = serverValue(*r, c.toLatin1().constData());
+        return out;
+    }
+    const db::Dialect& d = c_.dialect();
+    std::string sql = "SELECT g.goodno";
+    for (const QString& c : wanted)
+        sql += std::string(", ") + (extColumns.contains(c) ? "e." : "g.") +
+               d.quoteIdent(c.toStdString());
+    sql += " FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno WHERE g.goodno = ?";
+    auto cur = c_.query(sql, {goodno.trimmed().toStdString()});
+    if (!cur->next())
+        return out;
+    out.status = ReadStatus::Found;
+    for (int i = 0; i < wanted.size(); ++i) {
+        db::Value v = cur->value(i + 1);
+        // A goods item without its goodsext row: zeros, and blanks for its texts and dates.
+        if (std::holds_alternative<std::monostate>(v)) {
+            const db::TableDef* ext = c_.table("goodsext");
+            bool text = false;
+            if (ext)
+                for (const auto& f : ext->fields)
+                    if (f.name == wanted[i].toStdString())
+                        text = f.type == db::FieldType::Char || f.type == db::FieldType::Date;
+            v = text ? db::Value{std::string()} : db::Value{Decimal()};
+        }
+        out.row[wanted[i].toStdString()] = v;
+    }
+    return out;
+}
+
 } // namespace memberpos::tiles

@@ -10,7 +10,9 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <optional>
+#include <string>
 
 namespace memberpos::tiles {
 
@@ -53,6 +55,12 @@ public:
     // reads beyond the common ones (the server has only the columns its definition gives).
     Read<TileGoods> goods(const QString& goodno, const QStringList& serverColumns = {});
     Read<TileMember> member(const QString& ctmno);
+    // Further columns of one goods item by name: locally `goodsColumns` of the goods
+    // master and `extColumns` of the tiles' goodsext (a missing goodsext row reading zeros
+    // and blanks), on the server both lists from st_goods. Unknown names are skipped.
+    using Columns = std::map<std::string, db::Value>;
+    Read<Columns> columns(const QString& goodno, const QStringList& goodsColumns,
+                          const QStringList& extColumns);
 
 private:
     db::Connection& c_;

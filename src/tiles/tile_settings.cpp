@@ -100,6 +100,10 @@ bool loadTileSettings(QString* error)
     logical("pshowpic", h.pshowpic);
     logical("pshowpri", h.pshowpri);
     logical("psqlquery", h.psqlquery);
+    number("npshowipicx", h.npshowipicx);
+    if (const auto* v = settings::findOvl(read.variables, QStringLiteral("xsoftverno")))
+        if (const auto* text = std::get_if<QString>(v))
+            h.xsoftverno = *text;
     // Decimals outside what the amounts can hold fall back to the usual two.
     for (int* d : {&h.copridec, &h.coamodec})
         if (*d < 0 || *d > 6)
@@ -120,6 +124,8 @@ bool saveTileSettings(QString* error)
     vars.push_back({QStringLiteral("pshowpic"), h.pshowpic});
     vars.push_back({QStringLiteral("pshowpri"), h.pshowpri});
     vars.push_back({QStringLiteral("psqlquery"), h.psqlquery});
+    vars.push_back({QStringLiteral("npshowipicx"), double(h.npshowipicx)});
+    vars.push_back({QStringLiteral("xsoftverno"), h.xsoftverno});
     return settings::writeOvlFile(tileSettingsPath(), vars, error);
 }
 

@@ -6,7 +6,8 @@
 // of the host that have no position are named variables of the same file: the ports of
 // the pole display (`pdispport`) and of the eight-digit display (`disp8port`), the
 // display switches `pshowpic` and `pshowpri`, the server switch `psqlquery` and the
-// decimals of the sale's currency `copridec` and `coamodec`.
+// decimals of the sale's currency `copridec` and `coamodec`, the goods photo switch
+// `npshowipicx` and the product-variant code `xsoftverno`.
 #include "core/settings_catalogue.h"
 
 #include <QChar>
@@ -78,6 +79,9 @@ struct TileHostValues {
     bool psqlquery = false;
     int copridec = 2;
     int coamodec = 2;
+    // The promotion tile's goods photo (1 shows it) and the host's product-variant code.
+    int npshowipicx = 0;
+    QString xsoftverno = QStringLiteral("001");
 };
 TileHostValues& tileHostValues();
 

@@ -10,15 +10,27 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/device/kvmscom.h"
+#include "platform/device/scale.h"
 #include "platform/device/secondscreen.h"
 #include "platform/text/big5.h"
 #include "tiles/getitemg.h"
 #include "tiles/goodstile.h"
 #include "tiles/messages.h"
+#include "tiles/mnobjps.h"
+#include "tiles/prbom1.h"
+#include "tiles/thobj.h"
+#include "tiles/thobjpr.h"
+#include "tiles/thobjps.h"
+#include "tiles/thobjps_messages.h"
+#include "tiles/thobjs.h"
 #include "tiles/tile_settings.h"
 #include "tiles/tl_database.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -26,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QStringList>
@@ -149,13 +162,17 @@ void Tilehost::build()
     classBox_->setObjectName(QStringLiteral("Opkey1"));
     classBox_->addItems(
         {core::text(msg::classRent), core::text(msg::classTax), core::text(msg::classTime)});
+    classBox_->addItems({core::text(msg::pics::classScale), core::text(msg::pics::classPack),
+                         core::text(msg::pics::classStyled), core::text(msg::pics::classTare)});
+    classBox_->addItems({core::text(msg::classPromo), core::text(msg::classServerPromo),
+                         core::text(msg::classProcess)});
     classBox_->setCurrentIndex(int(class_));
     classBox_->setMinimumHeight(40);
     fgetkey2_ = figureBox("fgetkey2", this, true);
     getkey11_ = new QComboBox(this);
     getkey11_->setObjectName(QStringLiteral("getkey11"));
     getkey11_->addItems({QStringLiteral("三聯"), QStringLiteral("二聯"), QStringLiteral("零稅"),
-                         QStringLiteral("應稅")});
+                         QStringLiteral("應稅"), QStringLiteral("Plus_tax")});
     getkey11_->setMinimumHeight(40);
     getkey11_->setMinimumWidth(96);
     curtype_ = figureBox("curtype", this, true);
@@ -178,6 +195,13 @@ void Tilehost::build()
     head->addWidget(exrate_, 1, 3);
     head->addWidget(label(msg::hostRecptype), 1, 4);
     head->addWidget(recptype_, 1, 5);
+    pnoweight_ = new QCheckBox(core::text(msg::pics::hostNoWeight), this);
+    pnoweight_->setObjectName(QStringLiteral("pnoweight"));
+    pnoweight_->setMinimumHeight(44);
+    pnoweight_->setStyleSheet(
+        QStringLiteral("QCheckBox { font-size: 16px; } "
+                       "QCheckBox::indicator { width: 28px; height: 28px; }"));
+    head->addWidget(pnoweight_, 0, 6, 2, 1);
 
     tileGrid_ = new QGridLayout;
     tileGrid_->setSpacing(6);
@@ -189,7 +213,11 @@ void Tilehost::build()
     shape9_ = touchKey("shape9", msg::hostKeypad, this);
     auto* deleteKey = touchKey("Scmdbtn2", msg::hostDeleteLine, this);
     auto* exitKey = touchKey("exitbtn", msg::hostExit, this);
-    for (QPushButton* b : {newKey, shape9_, deleteKey, exitKey})
+    // shape64 is the styled tile's way to the same quantity and price keys; scmdbtn28
+    // counts the sale again.
+    shape64_ = touchKey("shape64", msg::pics::hostKeypad64, this);
+    scmdbtn28_ = touchKey("scmdbtn28", msg::pics::hostRecount, this);
+    for (QPushButton* b : {newKey, shape9_, shape64_, scmdbtn28_, deleteKey, exitKey})
         keys->addWidget(b);
 
     // The figures and the current line.
@@ -242,7 +270,19 @@ void Tilehost::build()
     polePanel_->setFrameShape(QFrame::StyledPanel);
     polePanel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     right->addWidget(poleCaption);
-    right->addWidget(polePanel_);
+    // The pole display's text beside the goods photo.
+    auto* poleRow = new QHBoxLayout;
+    poleRow->addWidget(polePanel_, 1);
+    auto* gphoto = new QFrame(this);
+    gphoto->setObjectName(QStringLiteral("gphoto"));
+    gphoto->setFrameShape(QFrame::StyledPanel);
+    gphoto->setFixedSize(88, 66);
+    gphoto_ = new QLabel(gphoto);
+    gphoto_->setObjectName(QStringLiteral("image3"));
+    gphoto_->setScaledContents(true);
+    gphoto_->setGeometry(1, 1, 86, 64);
+    poleRow->addWidget(gphoto);
+    right->addLayout(poleRow);
     right->addWidget(label(msg::hostScreen));
     screenRows_ = new QListWidget(this);
     screenRows_->setObjectName(QStringLiteral("screenRows"));
@@ -261,8 +301,15 @@ void Tilehost::build()
     connect(exrate_, &QLineEdit::editingFinished, this, &Tilehost::headerChanged);
     connect(recptype_, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &Tilehost::headerChanged);
+    connect(getkey11_, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &Tilehost::headerChanged);
     connect(newKey, &QPushButton::clicked, this, &Tilehost::newSale);
     connect(shape9_, &QPushButton::clicked, this, &Tilehost::keypad);
+    connect(shape64_, &QPushButton::clicked, this, [this] { keypad64(); });
+    connect(scmdbtn28_, &QPushButton::clicked, this, [this] {
+        if (!tiles_.empty())
+            tiles_.front()->recount();
+    });
     connect(deleteKey, &QPushButton::clicked, this, &Tilehost::deleteLine);
     connect(exitKey, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -284,6 +331,27 @@ void Tilehost::placeTiles()
             break;
         case TileClass::Time:
             t = new Thobjmt(*this, name, this);
+            break;
+        case TileClass::Scale:
+            t = new Thobjps(*this, name, this);
+            break;
+        case TileClass::Pack:
+            t = new Thobjp(*this, name, this);
+            break;
+        case TileClass::Styled:
+            t = new Thobjpst(*this, name, this);
+            break;
+        case TileClass::Tare:
+            t = new Mnobjps(*this, name, this);
+            break;
+        case TileClass::Promo:
+            t = new Thobj(*this, name, this);
+            break;
+        case TileClass::ServerPromo:
+            t = new Thobjs(*this, name, this);
+            break;
+        case TileClass::Process:
+            t = new Thobjpr(*this, name, this);
             break;
         }
         tileGrid_->addWidget(t, (n - 1) / 5, (n - 1) % 5);
@@ -334,7 +402,8 @@ void Tilehost::newSale()
     opitems_->requery();
     rentitem_->requery();
     sale_->setHeader("taxrate", core::appliedTaxRate());
-    sale_->setHeader("tradedate", QDate::currentDate().toString(Qt::ISODate).toStdString());
+    sale_->setHeader("tradedate", tileNow().date().toString(Qt::ISODate).toStdString());
+    sale_->setHeader("tradetime", tileNow().time().toString(QStringLiteral("HH:mm")).toStdString());
     fgetkey2_->clear();
     curtype_->clear();
     exrate_->clear();
@@ -355,6 +424,8 @@ void Tilehost::headerChanged()
     sale_->setHeader("exrate",
                      Decimal::parse(exrate_->text().trimmed().toStdString()).value_or(Decimal()));
     sale_->setHeader("recptype", std::int64_t(recptype_->currentIndex() + 1));
+    // Every tax kind but the zero rate taxes the sale.
+    sale_->setHeader("taxmark", std::int64_t(getkey11_->currentText() == u"零稅" ? 0 : 1));
 }
 
 QString Tilehost::amountText(Decimal v) const
@@ -469,22 +540,96 @@ void Tilehost::refreshGrid()
     db::View& v = lines();
     if (gridClass_ != int(class_)) {
         gridClass_ = int(class_);
-        const bool time = class_ == TileClass::Time, tax = class_ == TileClass::Tax;
         xbrowse1_->setView(&v);
         xbrowse1_->setColumns({{QStringLiteral("line_no"), core::text(msg::colLine)},
                                {QStringLiteral("goodno"), core::text(msg::colGoods)},
                                {renting() ? QStringLiteral("rentqty") : QStringLiteral("tradeqty"),
                                 core::text(msg::colQty)},
                                {QStringLiteral("saleprice"), core::text(msg::colPrice)},
-                               {time  ? QStringLiteral("tunitqty")
-                                : tax ? QStringLiteral("oprice")
-                                      : QStringLiteral("unitp"),
-                                core::text(time  ? msg::colTime
-                                           : tax ? msg::colForeign
-                                                 : msg::colUnit)}});
+                               fifthColumn()});
     }
     xbrowse1_->refresh();
     showScreenRows();
+}
+
+framework::GridColumn Tilehost::fifthColumn() const
+{
+    switch (class_) {
+    case TileClass::Time:
+        return {QStringLiteral("tunitqty"), core::text(msg::colTime)};
+    case TileClass::Tax:
+        return {QStringLiteral("oprice"), core::text(msg::colForeign)};
+    case TileClass::Rent:
+        return {QStringLiteral("unitp"), core::text(msg::colUnit)};
+    case TileClass::Promo:
+    case TileClass::ServerPromo:
+        return {QStringLiteral("okind"), core::text(msg::colKind)};
+    case TileClass::Process:
+        return {QStringLiteral("goodname2"), core::text(msg::colName)};
+    case TileClass::Scale:
+    case TileClass::Pack:
+    case TileClass::Styled:
+    case TileClass::Tare:
+        return {QStringLiteral("rem"), core::text(msg::pics::colRem)};
+    }
+    return {};
+}
+
+void Tilehost::markedGoods()
+{
+    // The unit price of the goods line on the keypad.
+    db::View& v = lines();
+    if (!v.hasRow())
+        return;
+    counter::KeypadVars vars;
+    vars.nPrice = db::asDecimal(v.value("saleprice"));
+    counter::openKeypad(QStringLiteral("priceadd2"), vars, {QVariant::fromValue(vars.nPrice)},
+                        this);
+    if (vars.nPrice.isZero())
+        return;
+    v.setValue("saleprice", vars.nPrice, db::Fit::Cut);
+    v.setValue("saleprice2", vars.nPrice, db::Fit::Cut);
+    keepLineAmount(v);
+}
+
+void Tilehost::keepLineAmount(db::View& v)
+{
+    // The server promotion tile sums the sale from the lines' amounts: the host keeps the
+    // amount of a line it changed.
+    if (class_ == TileClass::ServerPromo)
+        v.setValue("gamount",
+                   (db::asDecimal(v.value("tradeqty")) * db::asDecimal(v.value("saleprice")))
+                       .round(amountDecimals()),
+                   db::Fit::Cut);
+}
+
+int Tilehost::nPshowipicx() const
+{
+    return tileHostValues().npshowipicx;
+}
+
+void Tilehost::showGoodsPhoto(const QString& path)
+{
+    const QString file = QDir(core::workDir()).filePath(path);
+    gphoto_->setProperty("photo", path);
+    gphoto_->setToolTip(path);
+    if (QFile::exists(file))
+        gphoto_->setPixmap(QPixmap(file));
+    else
+        gphoto_->clear();
+}
+
+QString Tilehost::xSoftverno() const
+{
+    return tileHostValues().xsoftverno;
+}
+
+QString Tilehost::readweight(int port, bool textForm)
+{
+    if (!kvmscomqty_)
+        kvmscomqty_ = std::make_unique<device::Kvmscom>(core::workDir());
+    return textForm ? device::readweightText(*kvmscomqty_, port)
+                    : QString::fromStdString(device::readweight(*kvmscomqty_, port).toString());
 }
 
 void Tilehost::keypad()
@@ -511,6 +656,7 @@ void Tilehost::keypad()
         if (!renting())
             v.setValue("saleprice2", vars.nPrice, db::Fit::Cut);
     }
+    keepLineAmount(v);
     if (!tiles_.empty())
         tiles_.front()->recount();
 }
@@ -567,13 +713,25 @@ void Tilehost::showScreenRows()
                                       delmark == 1 ? QStringLiteral("  ✕") : QString()));
 }
 
+bool Tilehost::pnoweight() const
+{
+    return pnoweight_->isChecked();
+}
+
+void Tilehost::focusCombinationKey()
+{
+    scmdbtn28_->setFocus(Qt::OtherFocusReason);
+}
+
 void registerTilesForms()
 {
+    registerPictureTileForms();
     framework::registerForm(QStringLiteral("tilehost"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return new Tilehost(parent);
                             });
-    registerGetitemg(); // the add-on picker of the quantity promotions
+    registerGetitemg();       // the add-on picker of the quantity promotions
+    registerProcessPickers(); // prbom1 and prbom1k of the process tile
 }
 
 } // namespace memberpos::tiles

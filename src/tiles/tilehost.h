@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -29,14 +30,26 @@ class SecondScreen;
 } // namespace memberpos::device
 namespace memberpos::framework {
 class Xbrowse;
-}
+struct GridColumn;
+} // namespace memberpos::framework
 
 namespace memberpos::tiles {
 
 class GoodsTile;
 
 // The tile classes the host places.
-enum class TileClass { Rent = 0, Tax = 1, Time = 2 };
+enum class TileClass {
+    Rent = 0,
+    Tax = 1,
+    Time = 2,
+    Scale = 3,  // thobjps
+    Pack = 4,   // thobjp
+    Styled = 5, // thobjpst
+    Tare = 6,   // mnobjps
+    Promo = 7,
+    ServerPromo = 8,
+    Process = 9,
+};
 
 class Tilehost : public framework::Stdforms, public TileHost {
     Q_OBJECT
@@ -81,6 +94,13 @@ public:
     void sendPole(const QByteArray& bytes) override;
     void sendDisp8(const QByteArray& bytes) override;
     device::SecondScreen& secondScreen() override { return *screen_; }
+    bool pnoweight() const override;
+    QString readweight(int port, bool textForm) override;
+    void focusCombinationKey() override;
+    void markedGoods() override;
+    int nPshowipicx() const override;
+    void showGoodsPhoto(const QString& path) override;
+    QString xSoftverno() const override;
 
 private:
     void build();
@@ -94,6 +114,8 @@ private:
     db::View& lines() const;
     bool renting() const { return class_ == TileClass::Rent; }
     QString amountText(text::Decimal v) const;
+    framework::GridColumn fifthColumn() const;
+    void keepLineAmount(db::View& v);
 
     TileClass class_ = TileClass::Time;
     db::View* outp_ = nullptr;
@@ -104,6 +126,7 @@ private:
     std::unique_ptr<counter::Sale> sale_;
     std::unique_ptr<device::Kvmscom> kvmscom_;
     std::unique_ptr<device::Kvmscom> kvmscom2_;
+    std::unique_ptr<device::Kvmscom> kvmscomqty_; // the scale, made at its first reading
     std::unique_ptr<device::SecondScreen> screen_;
     QByteArray lastPole_;
 
@@ -128,6 +151,10 @@ private:
     framework::Xbrowse* xbrowse1_ = nullptr;
     int gridClass_ = -1; // the class the grid's columns are set for
     QPushButton* shape9_ = nullptr;
+    QPushButton* shape64_ = nullptr;
+    QPushButton* scmdbtn28_ = nullptr;
+    QCheckBox* pnoweight_ = nullptr;
+    QLabel* gphoto_ = nullptr; // the goods photo (its image3)
     QLabel* polePanel_ = nullptr;
     QListWidget* screenRows_ = nullptr;
 };

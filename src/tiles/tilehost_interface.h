@@ -75,6 +75,24 @@ public:
     virtual void sendPole(const QByteArray& bytes) = 0;
     virtual void sendDisp8(const QByteArray& bytes) = 0;
     virtual device::SecondScreen& secondScreen() = 0;
+
+    // The picture tiles' needs. The form set's switch that treats every goods as not
+    // weighed.
+    virtual bool pnoweight() const { return false; }
+    // One reading of the scale (kvmscomqty) on `port` in the number form ("1.25") or the
+    // text form ("1.25,2.1.3"); "0" or "0,0.0.0" for no reading.
+    virtual QString readweight(int port, bool textForm) = 0;
+    // The key that takes the focus before the combination promotion (scmdbtn28).
+    virtual void focusCombinationKey() {}
+    // The quantity and unit-price edit of the current line (shape64's click).
+    virtual void keypad64() { keypad(); }
+    // The promotion tile's needs: the key of marked goods (shape48's click) on the current
+    // line, the goods photo (gphoto's image3) and its switch nPshowipicx, and the host
+    // system's product-variant code (_xSoftverno).
+    virtual void markedGoods() {}
+    virtual int nPshowipicx() const { return 0; }
+    virtual void showGoodsPhoto(const QString& /*path*/) {}
+    virtual QString xSoftverno() const { return QStringLiteral("001"); }
 };
 
 } // namespace memberpos::tiles

@@ -81,7 +81,12 @@
 #include "support/payform_driver.h"
 #include "support/picker_driver.h"
 #include "support/store.h"
+#include "tiles/goodstile.h"
+#include "tiles/thobj.h"
+#include "tiles/tile_settings.h"
+#include "tiles/tilehost.h"
 
+#include <QComboBox>
 #include <QTest>
 #include <QTimer>
 
@@ -880,6 +885,24 @@ const Screen kScreens[] = {
          instalments::periodRows(c, month);
          instalments::contractValues(c, valueOf('T', 7));
          instalments::contractRows(c, valueOf('T', 7));
+     }},
+    {"promotion tile: a touch priced at the member's last price",
+     [](PlanCheck& t) {
+         t.store->conn->exec("INSERT INTO goods (goodno, goodname, listprice) VALUES (?, ?, 100)",
+                             {valueOf('G', 7).toStdString(), std::string("last price")});
+         tiles::resetTileSettings();
+         tiles::setTilemark(tiles::marks::thobj_pricing, QStringLiteral("5"));
+         tiles::setTilemark(tiles::marks::thobj_wholesale, QStringLiteral("1"));
+         ASSERT_TRUE(tiles::saveTileSettings());
+         tiles::Tilehost host;
+         ASSERT_TRUE(showAndActivate(host));
+         auto* classes = host.findChild<QComboBox*>(QStringLiteral("Opkey1"));
+         while (classes->currentIndex() < int(tiles::TileClass::Promo))
+             QTest::keyClick(classes, Qt::Key_Down);
+         enterText(host.findChild<QLineEdit*>(QStringLiteral("fgetkey2")), kMember);
+         QTest::mouseClick(host.tile(1)->cover(), Qt::LeftButton);
+         EXPECT_EQ(host.sale().lines().rowCount(), 1);
+         tiles::resetTileSettings();
      }},
 };
 

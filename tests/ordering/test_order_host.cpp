@@ -184,8 +184,13 @@ TEST_P(OrderHostTest, ATablesOrderAndTheQuantityKeyWithoutALine)
     EXPECT_EQ(f->table().areano, QStringLiteral("1F"));
     test::click(f->abandonButton);
 
+    // Seating a table asks its guests first.
+    keypad({QStringLiteral("key2"), QStringLiteral("keyOk")});
     auto g = open(Tsorder::tableArgs(
         {QStringLiteral("B07"), QStringLiteral("18:05"), QStringLiteral("2F"), {}, true}));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("qtyadd")});
+    opened.clear();
+    drivers.clear();
     EXPECT_EQ(g->lines().rowCount(), 0);
     test::click(g->shape7);
     ASSERT_EQ(messages->shown().size(), 1u);

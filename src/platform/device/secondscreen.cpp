@@ -180,6 +180,29 @@ bool insertLine(File& f, const SecondScreen::Line& l)
 
 } // namespace
 
+std::optional<int> SecondScreen::autoexit()
+{
+    File f(path());
+    std::optional<int> value;
+    const bool ok = f.ok() &&
+                    f.exec("SELECT autoexit FROM scr2_data LIMIT 1", {},
+                           [&](sqlite3_stmt* st) { value = sqlite3_column_int(st, 0); }) &&
+                    f.commit();
+    error_ = ok ? QString() : f.error();
+    return ok ? value : std::nullopt;
+}
+
+bool SecondScreen::markStarting()
+{
+    File f(path());
+    const bool ok = f.ok() &&
+                    f.run("UPDATE scr2_data SET autoexit = 1, scr_line1 = '', scr_line2 = '', "
+                          "scr_line3 = '', itemcount = 0, tamount = 0, cashpay = 0, retcash = 0") &&
+                    f.commit();
+    error_ = ok ? QString() : f.error();
+    return ok;
+}
+
 bool SecondScreen::appendLine(const Line& line)
 {
     File f(path());
@@ -207,7 +230,7 @@ bool SecondScreen::updateLine(const Line& l)
     return ok;
 }
 
-bool SecondScreen::mirrorLines(const std::vector<Line>& lines)
+bool SecondScreen::mirrorLines(const std::vector<Line>& lines, bool withKind)
 {
     File f(path());
     bool ok = f.ok();
@@ -232,6 +255,13 @@ bool SecondScreen::mirrorLines(const std::vector<Line>& lines)
                         bindNumber(st, 5, l.tunitqty);
                         sqlite3_bind_int64(st, 6, l.pkno);
                     });
+        if (ok && withKind)
+            ok = f.exec("UPDATE scr2_datai SET okind = ?, prtmark = ? WHERE pkno = ?",
+                        [&](sqlite3_stmt* st) {
+                            bindText(st, 1, l.okind);
+                            sqlite3_bind_int(st, 2, l.prtmark);
+                            sqlite3_bind_int64(st, 3, l.pkno);
+                        });
     }
     ok = ok && f.run("UPDATE scr2_datai SET delmark = 1");
     for (const Line& l : lines) {

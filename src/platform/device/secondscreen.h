@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,9 +55,15 @@ public:
     // and price again.
     bool updateLine(const Line& line);
     // The whole sale: each line's row updated or appended by its key (name, remark,
-    // quantity, price, unit time), then every row marked gone (`delmark` 1) whose key no
-    // line has, the others 0.
-    bool mirrorLines(const std::vector<Line>& lines);
+    // quantity, price, unit time; with `withKind` also its kind and print mark), then every
+    // row marked gone (`delmark` 1) whose key no line has, the others 0.
+    bool mirrorLines(const std::vector<Line>& lines, bool withKind = false);
+
+    // `autoexit` of the first summary row (the file made when missing): below 0 the
+    // screen's program is not running.
+    std::optional<int> autoexit();
+    // The screen's program is about to start: every summary row emptied, `autoexit` 1.
+    bool markStarting();
 
     // What the file holds now, for a look at the screen's data: the first summary row and
     // the line rows in stored order (`delmark` beside each). Empty without a file.

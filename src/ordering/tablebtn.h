@@ -1,0 +1,130 @@
+#pragma once
+// A dining table on the table map: a face coloured by the table's state with its number,
+// seating time, guests (and amount), state, a bar that grows with the dining time, two
+// warning lights and a printed-order light, under a touch surface. `Tablebtn` works on the
+// first layout of `tstable` (a row per table) and carries out every map command;
+// `Kvtablebtn` (kvtablebtn.h) shares the face and works on the second layout.
+#include "ordering/tableops.h"
+#include "ordering/tsmap_host.h"
+
+#include <QFrame>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace memberpos::framework {
+class Stextbox;
+}
+
+namespace memberpos::ordering {
+
+// The face: a rounded shape of the state's colour (`Curvature` 0 square to 99 round).
+class TableFace : public QWidget {
+    Q_OBJECT
+public:
+    explicit TableFace(QWidget* parent = nullptr);
+    void setColour(long long rgb);
+    long long colour() const { return rgb_; }
+    void setCurvature(int c);
+    int curvature() const { return curvature_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    long long rgb_ = 0xFFFFFF;
+    int curvature_ = 0;
+};
+
+enum class Frame { None, Red, Blue, Green };
+
+class TableButtonBase : public QFrame {
+    Q_OBJECT
+public:
+    TableButtonBase(TableMapHost& host, QWidget* parent);
+
+    long long ppkno = 0;
+    int prunmode = 0;
+    QString pnowtableno;
+    long long pusetime = 0;
+    QString pnowcond;
+
+    TableFace* tableform = nullptr;
+    QLabel* tbname = nullptr;
+    framework::Stextbox* tbintime = nullptr;
+    framework::Stextbox* tbinpno = nullptr;
+    framework::Stextbox* tbnowcond = nullptr;
+    QWidget* timebar = nullptr;
+    QPushButton* execbtn = nullptr;
+
+    void setFrame(Frame f);
+    Frame frame() const { return frame_; }
+    // The bar's width as the share of the face's width (not capped).
+    void setBar(db::Decimal share);
+    int barWidth() const;
+    // The result of the last touch: false when it was refused or a read failed.
+    std::optional<bool> lastTouch() const { return last_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    virtual std::optional<bool> touch() = 0;
+    virtual void layoutControls();
+    // A sibling button of the map by its key, when the map holds it.
+    template <class B> B* sibling(long long key) const;
+    TableMapHost& host_;
+    bool compact_ = false;
+
+private:
+    Frame frame_ = Frame::None;
+    std::optional<bool> last_;
+};
+
+class Tablebtn : public TableButtonBase {
+    Q_OBJECT
+public:
+    Tablebtn(TableMapHost& host, QWidget* parent);
+
+    QString pbtableno;
+    int ptablebind = 0; // 0 independent, 1 merged, 2 split
+
+    QLabel* notelight = nullptr;
+    QLabel* prnlight = nullptr;
+    QLabel* notelight2 = nullptr;
+    framework::Stextbox* tbnowlock = nullptr;
+
+    // The button from its row: properties, place, caption, font and its painting.
+    void drawFromRow(const OrderingRow& row);
+    // The painting of a row (texts, amount, guests, face, time share, print light).
+    void paint(const TablePaint& p);
+
+protected:
+    std::optional<bool> touch() override;
+
+private:
+    void showLights(const TablePaint& p);
+    void paintTexts(const TablePaint& p);
+    void setupTouch();
+    std::optional<bool> open();
+    std::optional<bool> clear();
+    void reserve();
+    std::optional<bool> change();
+    std::optional<bool> merge();
+    std::optional<bool> split();
+    std::optional<bool> restore(const OrderingRow& row);
+    bool repaintAfterOpen();
+    bool paintGroup(const OrderingRow& main, const TablePaint& mainPaint);
+    void drawAt(double top, double left, double width, double height, const QString& caption,
+                const QString& font, int curvature, long long colour);
+    void endCommand(); // the command 0 and the timer restarted
+    void channelFailed(const QString& error);
+};
+
+QString tableButtonName(long long key);
+
+template <class B> B* TableButtonBase::sibling(long long key) const
+{
+    return host_.tablectn()->findChild<B*>(tableButtonName(key), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace memberpos::ordering

@@ -1,0 +1,734 @@
+#include "tiles/thobj.h"
+
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/runtime_options.h"
+#include "core/settings_values.h"
+#include "core/utils.h"
+#include "counter/poledisplay.h"
+#include "counter/sale.h"
+#include "framework/formregistry.h"
+#include "ledger/billrules.h"
+#include "platform/db/view.h"
+#include "platform/device/secondscreen.h"
+#include "platform/text/big5.h"
+#include "tiles/messages.h"
+#include "tiles/thobj_local.h"
+#include "tiles/tile_settings.h"
+#include "tiles/tilehost_interface.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace memberpos::tiles {
+
+using text::Decimal;
+
+// ------------------------------------------------------------------------------ clock
+
+namespace {
+
+std::function<QDateTime()>& clockFn()
+{
+    static std::function<QDateTime()> f;
+    return f;
+}
+
+const Decimal kHundredth = Decimal::fromRaw(Decimal::kOne / 100);
+
+QString text(const db::Value& v)
+{
+    return QString::fromStdString(db::asText(v)).trimmed();
+}
+
+} // namespace
+
+QDateTime tileNow()
+{
+    return clockFn() ? clockFn()() : QDateTime::currentDateTime();
+}
+
+void setTileClock(std::function<QDateTime()> clock)
+{
+    clockFn() = std::move(clock);
+}
+
+// ------------------------------------------------------------------------ promotions
+
+bool TilePromotion::holdsDate(const QString& date) const
+{
+    if (endNull || enddate.isEmpty())
+        return false;
+    const bool from = begNull || begdate.isEmpty() || begdate <= date;
+    return from && date <= enddate;
+}
+
+bool TilePromotion::holdsTime(const QString& hhmm) const
+{
+    const auto hm = [](int h, int m) {
+        return QStringLiteral("%1:%2").arg(h, 2, 10, QChar(u'0')).arg(m, 2, 10, QChar(u'0'));
+    };
+    return hm(beghour, begmin) <= hhmm && hhmm <= hm(endhour, endmin);
+}
+
+bool TilePromotion::appliesOn(int isoWeekday, bool withDay10) const
+{
+    bool any = withDay10 && day10 == 1;
+    for (int d : day)
+        any = any || d == 1;
+    if (!any)
+        return true;
+    return isoWeekday >= 1 && isoWeekday <= 7 && day[std::size_t(isoWeekday - 1)] == 1;
+}
+
+std::optional<Decimal> TilePromotion::promoted(Decimal base, int priceDecimals) const
+{
+    if (!promprice.isZero())
+        return promprice;
+    if (!promdis.isZero())
+        return (base * promdis * kHundredth).round(priceDecimals);
+    return std::nullopt;
+}
+
+Decimal breakPrice(const std::array<Decimal, 10>& maxqty, const std::array<Decimal, 10>& mprice,
+                   Decimal qty, Decimal list)
+{
+    for (std::size_t k = 0; k < 10; ++k)
+        if (!maxqty[k].isZero() && maxqty[k] >= qty)
+            return mprice[k];
+    for (std::size_t k = 10; k-- > 0;)
+        if (!maxqty[k].isZero() && maxqty[k] < qty)
+            return mprice[k];
+    return list;
+}
+
+// ------------------------------------------------------------------------- PromoTile
+
+bool PromoTile::failWith(const counter::Sale::Snapshot& before, const core::Message& message)
+{
+    host().sale().restore(before);
+    host().refreshGrid();
+    say(message, false);
+    return false;
+}
+
+int PromoTile::lineOfTouch(const Touch& t) const
+{
+    if (!t.pkno)
+        return -1;
+    db::View& lines = host().sale().lines();
+    const int key = lines.fieldIndex("pkno");
+    for (int i = 0; i < lines.rowCount(); ++i)
+        if (db::asInt(lines.valueAt(i, key)) == *t.pkno)
+            return i;
+    return -1;
+}
+
+void PromoTile::removeTouchLines(const Touch& t, int componentsAdded)
+{
+    db::View& lines = host().sale().lines();
+    const int at = lineOfTouch(t);
+    if (at < 0)
+        return;
+    // The component lines come right after the goods line; the keys stay handed out.
+    for (int n = componentsAdded; n >= 0; --n) {
+        const int row = at + n;
+        if (row < lines.rowCount()) {
+            lines.moveTo(row);
+            lines.remove();
+        }
+    }
+}
+
+Decimal PromoTile::countedQuantity(const QString& goodno) const
+{
+    db::View& lines = host().sale().lines();
+    const int g = lines.fieldIndex("goodno"), k = lines.fieldIndex("okind"),
+              n = lines.fieldIndex("gnote15"), q = lines.fieldIndex("tradeqty");
+    Decimal sum;
+    for (int i = 0; i < lines.rowCount(); ++i) {
+        if (text(lines.valueAt(i, g)) != goodno)
+            continue;
+        const QString kind = text(lines.valueAt(i, k));
+        if (kind == u"附" || kind == u"折" || kind == u"促" || text(lines.valueAt(i, n)) == u"Y")
+            continue;
+        sum += db::asDecimal(lines.valueAt(i, q)).round(qtyDecimals());
+    }
+    return sum;
+}
+
+bool PromoTile::grantAddon(const QString& goodno, const TilePromotion& p, const QString& goodsName,
+                           const QString& addonName, Decimal addonCost, Decimal addonListprice,
+                           bool withGamount)
+{
+    const Decimal counted = countedQuantity(goodno);
+    if (!(p.tradeqty > Decimal() && p.tradeqty <= counted))
+        return false;
+    GetitemgVars v;
+    v.lcMgoodname = goodsName;
+    v.lcRet_goodno = p.goodno2;
+    v.lcRet_goodname = addonName;
+    v.lnRet_gcost = addonCost;
+    v.lnRet_listprice = addonListprice;
+    v.lnTot_tsqty = counted;
+    v.lnSelqty = p.tradeqty;
+    v.lnSelqty2 = p.tradeqty2;
+    v.lnPromprice = p.promprice;
+    v.lnPromdis = p.promdis;
+    v.lnMaxqty = addonMaxqty(counted, p.tradeqty, p.tradeqty2);
+    v.priceDecimals = priceDecimals();
+    v.lnRet_gqty = 1;
+    v.lnRet_ok = 0;
+    framework::openForm(QStringLiteral("getitemg"), {QVariant::fromValue(&v)}, window());
+    if (!(v.lnRet_gqty > Decimal() && v.lnRet_ok == 1))
+        return false;
+
+    counter::Sale& sale = host().sale();
+    db::View& lines = sale.lines();
+    const int g = lines.fieldIndex("goodno"), ln = lines.fieldIndex("line_no");
+    for (int i = 0; i < lines.rowCount(); ++i)
+        if (text(lines.valueAt(i, g)) == goodno) {
+            lines.moveTo(i);
+            lines.setValue("gnote15", std::string("Y"), db::Fit::Cut);
+        }
+    const Decimal lastNo =
+        lines.rowCount() > 0 ? db::asDecimal(lines.valueAt(lines.rowCount() - 1, ln)) : Decimal();
+    const Decimal price = v.addonPrice();
+    sale.appendDiscountLine(p.goodno2, QStringLiteral("促"), {}, price, v.lnRet_gqty, Decimal());
+    lines.setValue("line_no", lastNo + 1, db::Fit::Cut);
+    lines.setValue("cost", addonCost, db::Fit::Cut);
+    lines.setValue("gnote15", std::string("Y"), db::Fit::Cut);
+    lines.setValue("goodno2", std::string(), db::Fit::Cut);
+    if (withGamount)
+        lines.setValue("gamount", ledger::lineAmount(v.lnRet_gqty, price, amountDecimals()),
+                       db::Fit::Cut);
+    return true;
+}
+
+bool PromoTile::totalsBy(Touch& t, TileReader& reader, const TotalsRule& rule)
+{
+    counter::Sale& sale = host().sale();
+    db::View& lines = sale.lines();
+    const int qd = qtyDecimals(), ad = amountDecimals();
+    const int count = lines.rowCount();
+    const int q = lines.fieldIndex("tradeqty"), p = lines.fieldIndex("saleprice"),
+              g = lines.fieldIndex("goodno"), k = lines.fieldIndex("okind");
+    // The reads first: a server that fails them leaves every box as it was.
+    Decimal amount;
+    if (rule.fromGamount) {
+        const int ga = lines.fieldIndex("gamount");
+        for (int i = 0; i < count; ++i)
+            amount += db::asDecimal(lines.valueAt(i, ga));
+        amount = amount.round(ad);
+    } else {
+        amount = linesAmount(lines, "tradeqty", "saleprice", ad);
+    }
+    Decimal taxable = amount, zeroRated;
+    if (rule.invoiceAmounts) {
+        taxable = Decimal();
+        const QStringList serverColumns{QStringLiteral("zmark")};
+        for (int i = 0; i < count; ++i) {
+            const Decimal qty = db::asDecimal(lines.valueAt(i, q));
+            const Decimal line = ledger::lineAmount(qty, db::asDecimal(lines.valueAt(i, p)), ad);
+            const QString code = text(lines.valueAt(i, g));
+            // A line without a goods code (a process step) or whose goods is gone counts as
+            // taxable without special tax.
+            Read<TileGoods> goods;
+            if (!code.isEmpty())
+                goods = reader.goods(code, serverColumns);
+            if (goods.failed())
+                return false;
+            const TileGoods gd = goods.found() ? goods.row : TileGoods{};
+            if (gd.notaxmk == 0)
+                taxable += line;
+            if (gd.staxmk == 1 && gd.shmark == 0)
+                taxable -= ledger::lineAmount(qty, gd.stax, ad);
+            if (gd.zmark == 1)
+                zeroRated += line;
+        }
+    }
+    Decimal quantity;
+    for (int i = 0; i < count; ++i)
+        if (!rule.skipAttached || text(lines.valueAt(i, k)) != u"附")
+            quantity += db::asDecimal(lines.valueAt(i, q));
+    host().setLineCount(count);
+    host().setQuantityTotal(QString::fromStdString(quantity.round(qd).toString(qd)));
+    host().setAmount(amount);
+    sale.setHeader("taxamount", taxable);
+    sale.setHeader("taxamount0", zeroRated);
+    Decimal tax = host().tax();
+    if (host().taxKind().trimmed() == rule.taxedKind)
+        tax = ((rule.invoiceAmounts ? taxable - zeroRated : amount) * rule.rate).round(ad);
+    positionLines(lines, t);
+    host().setTax(tax);
+    host().setTotal(tax + amount);
+    host().refreshGrid();
+    currentLineBoxes(lines, "tradeqty", reader);
+    return true;
+}
+
+void PromoTile::widePole(QChar layout, QChar content, int width, const QString& name, Decimal qty,
+                         Decimal price, Decimal total)
+{
+    const int qd = qtyDecimals(), ad = amountDecimals();
+    if (content == u'2') {
+        poleDisplay(u'2', tileChar(marks::disp2_show_total), name, qty, price, total);
+        return;
+    }
+    if (layout != u'0' && layout != u'1' && layout != u'2')
+        return;
+    const int n = width == 0 ? 30 : width;
+    const Decimal amount = ledger::lineAmount(qty, price, ad);
+    const QString Q = core::strn(qty, 5, qd);
+    const QString A = core::strn(amount, 7, ad);
+    const QString T = core::strn(total, 14, ad).trimmed();
+    const auto cut = [](const QString& s, int bytes) {
+        return QString::fromStdString(text::big5Cut(s.toStdString(), std::max(bytes, 0)));
+    };
+    // The label, then the figure right-aligned so that both fill `bytes`.
+    const auto right = [](const QString& label, const QString& figure, int bytes) {
+        const int room = std::max(0, bytes - int(text::big5Width(label.toStdString())));
+        return label + figure.rightJustified(room, u' ', true);
+    };
+    // The name as stored, blank-padded to its width.
+    const QString stored = QString::fromStdString(text::big5Pad(name.toStdString(), 98));
+    QByteArray out(1, '\x0C');
+    if (content == u'0') {
+        if (layout == u'0') {
+            const QString line1 = cut(stored, n - 14) + QStringLiteral("X") + Q + u' ' + A;
+            const QString line2 = right(QStringLiteral("小計:"), T, n);
+            out += counter::big5Field(line1, n) + counter::big5Field(line2, n);
+        } else {
+            const QString Tw = core::strn(total, 7, ad).trimmed();
+            const QString line1 = cut(counter::fullWidth(stored), layout == u'1' ? n : 2 * n) +
+                                  counter::fullWidth(QStringLiteral("X") + Q +
+                                                     QString(std::max(0, n / 2 - 13), u' ') + A);
+            const int room = std::max(0, n / 2 - 3);
+            const QString line2 =
+                QStringLiteral("小計：") + counter::fullWidth(Tw.rightJustified(room, u' ', true));
+            const QByteArray l1 = counter::big5Field(line1, layout == u'1' ? 2 * n : 3 * n);
+            if (layout == u'1')
+                out += l1.left(n) + l1.mid(n, n);
+            else
+                out += l1.left(2 * n) + l1.mid(2 * n, n);
+            out += counter::big5Field(line2, n);
+        }
+    } else {
+        const QString line1 = right(QStringLiteral("PRICE:"), A.trimmed(), n);
+        if (layout == u'0') {
+            out += counter::big5Field(line1, n) +
+                   counter::big5Field(right(QStringLiteral("TOTAL:"), T, n), n);
+        } else if (layout == u'1') {
+            out += counter::big5Field(line1, n) +
+                   counter::big5Field(right(QStringLiteral("TOTAL:"), T, n / 2), n / 2);
+        } else {
+            const QString line2 = right(QStringLiteral("TOTAL:"), T, n) + QString(2 * n, u' ');
+            const QByteArray l1 = counter::big5Field(line1, 3 * n);
+            out += l1.left(2 * n) + l1.mid(2 * n, n) + counter::big5Field(line2, n);
+        }
+    }
+    host().sendPole(out);
+}
+
+std::optional<Decimal> PromoTile::weigh(bool weighed, Decimal tare, QString* reading)
+{
+    if (reading)
+        reading->clear();
+    if (!weighed || tileChar(marks::thobj_scale_on) != u'1' ||
+        tileChar(marks::thobj_scale_manual) != u'0')
+        return Decimal(1);
+    const bool textForm = tileChar(marks::thobj_scale_text) == u'1';
+    const int port = tileNumber(marks::thobj_scale_port);
+    const int tries = std::max(1, tileNumber(marks::thobj_scale_tries));
+    Decimal weight;
+    QString said;
+    for (int i = 0; i < tries && weight.isZero(); ++i) {
+        const QString reply = host().readweight(port, textForm).trimmed();
+        if (!textForm) {
+            weight = Decimal::parse(reply.toStdString()).value_or(Decimal());
+            continue;
+        }
+        // weight,catties.taels.rest
+        const qsizetype comma = reply.indexOf(u',');
+        weight =
+            Decimal::parse(reply.left(comma < 0 ? reply.size() : comma).trimmed().toStdString())
+                .value_or(Decimal());
+        const QStringList parts = comma < 0 ? QStringList() : reply.mid(comma + 1).split(u'.');
+        const QString catties = parts.value(0).trimmed(), taels = parts.value(1).trimmed(),
+                      rest = parts.mid(2).join(u'.').trimmed();
+        said = catties == u"0" || catties.isEmpty()
+                   ? taels + QStringLiteral("兩") + rest
+                   : catties + QStringLiteral("斤") + taels + QStringLiteral("兩") + rest;
+    }
+    if (weight.isZero()) {
+        say(msg::zeroWeight, false);
+        return std::nullopt;
+    }
+    if (reading && textForm)
+        *reading = said;
+    return (weight - tare).round(qtyDecimals());
+}
+
+void PromoTile::summary(db::View& lines, TileReader& reader)
+{
+    const int qd = qtyDecimals(), pd = priceDecimals(), ad = amountDecimals();
+    device::SecondScreen::Summary s;
+    if (lines.hasRow()) {
+        const Decimal qty = db::asDecimal(lines.value("tradeqty"));
+        const Decimal price = db::asDecimal(lines.value("saleprice"));
+        s.line1 = currentName(lines, reader).trimmed();
+        s.line2 = core::strn(qty, 13, qd).trimmed() + QStringLiteral(" X ") +
+                  core::strn(price, 14, pd).trimmed() + QStringLiteral("=") +
+                  core::strn(ledger::lineAmount(qty, price, ad), 14, ad).trimmed();
+    }
+    Decimal quantity;
+    const int q = lines.fieldIndex("tradeqty");
+    for (int i = 0; i < lines.rowCount(); ++i)
+        quantity += db::asDecimal(lines.valueAt(i, q));
+    s.itemcount = int(quantity.round(0).toInt());
+    counter::Sale& sale = host().sale();
+    s.tamount = (sale.headerNumber("tax") + sale.headerNumber("amount")).round(ad);
+    host().secondScreen().writeSummary(s);
+    host().refreshGrid(); // the host's look at the second screen reads the file again
+}
+
+// ------------------------------------------------------------------------------ Thobj
+
+Thobj::Thobj(TileHost& host, const QString& name, QWidget* parent)
+    : PromoTile(host, name, true, parent)
+{
+}
+
+namespace {
+
+// A part of the combination barcode: `len` characters from `start` (1-based); a part that
+// lies outside the code is empty.
+QString codePart(const QString& code, int start, int len)
+{
+    if (start < 1 || len < 1 || start > code.size())
+        return {};
+    return code.mid(start - 1, len);
+}
+
+Decimal numberOf(const QString& s)
+{
+    return Decimal::parse(s.trimmed().toStdString()).value_or(Decimal());
+}
+
+} // namespace
+
+bool Thobj::touch()
+{
+    Touch t;
+    if (!start(t, true))
+        return true;
+    db::Connection& c = host().connection();
+    // Codes as the tables hold them: the member's 10 characters, the goods code's 20.
+    t.member = t.member.left(10);
+    const QString tileCode = t.code.left(20);
+    const int pgmark = local::goodsPgmark(c, tileCode);
+
+    // Stop-sale periods by the business date.
+    if (const auto stop = local::stopSale(c, tileCode)) {
+        const QDate today =
+            core::globals()._xtoday.isValid() ? core::globals()._xtoday : tileNow().date();
+        const QString day = today.toString(Qt::ISODate);
+        if (stop->gmark == 0 && !stop->besdate.isEmpty() && stop->besdate <= day &&
+            !stop->eesdate.isEmpty() && day <= stop->eesdate) {
+            const auto shown = [](const QString& d) {
+                return core::formatDate(QDate::fromString(d, Qt::ISODate));
+            };
+            core::msgbox(QString::fromUtf8(msg::stopSale.zh)
+                             .arg(shown(stop->besdate), shown(stop->eesdate)));
+            return true;
+        }
+    }
+
+    counter::Sale& sale = host().sale();
+    db::View& lines = sale.lines();
+    const counter::Sale::Snapshot before = sale.snapshot();
+    TileReader reader(c, false);
+    nextLineNumber(t, lines);
+    memberTerms(t, reader);
+    if (tileChar(marks::thobj_wholesale) == u'0')
+        t.level = 0;
+
+    // The combination barcode: the goods, price and remark parts.
+    bool combo = false;
+    Decimal comboPrice;
+    QString remark;
+    if (tileChar(marks::thobj_combo) == u'1') {
+        const QString goodsPart = codePart(t.code, tileNumber(marks::thobj_combo_goods),
+                                           tileNumber(marks::thobj_combo_goods_n));
+        comboPrice = numberOf(codePart(t.code, tileNumber(marks::thobj_combo_price),
+                                       tileNumber(marks::thobj_combo_price_n)));
+        remark = codePart(t.code, tileNumber(marks::thobj_combo_rem),
+                          tileNumber(marks::thobj_combo_rem_n));
+        if (!goodsPart.trimmed().isEmpty()) {
+            const Read<QString> r = reader.resolve(goodsPart.trimmed());
+            if (r.found()) {
+                t.resolved = r.row;
+                const Read<TileGoods> g = reader.goods(t.resolved);
+                if (g.found()) {
+                    t.goods = g.row;
+                    combo = true;
+                }
+            }
+        }
+    }
+    if (!combo)
+        resolveGoods(t, reader, true, {}, false);
+
+    bool added = false, raised = false, stopMark = false;
+    int components = 0;
+    if (t.goods) {
+        const local::ThobjGoods more = local::thobjGoods(c, t.resolved);
+        const TileGoods& g = *t.goods;
+        costBasis(t, tileChar(marks::tile_std_cost) == u'0' ? u'1' : u'0');
+
+        // The unit price and whether it is a preset price.
+        bool preset = false;
+        const QChar method = tileChar(marks::thobj_pricing);
+        if (combo) {
+            t.price = comboPrice;
+        } else if (g.listprice() < Decimal() && more.kindno.startsWith(QStringLiteral("折扣"))) {
+            t.price = g.listprice();
+        } else if (method == u'4') {
+            const auto own = local::memberPrice(c, t.resolved, t.member, tileNow().date());
+            t.price = own.value_or(Decimal());
+            preset = own.has_value();
+        } else if (method == u'5') {
+            const auto last = local::lastPrice(c, t.resolved, t.member);
+            t.price = last.value_or(Decimal());
+            preset = last.has_value();
+        } else {
+            const Decimal wholesale = t.level == 0 ? g.listprice()
+                                      : t.level >= 1 && t.level <= 9
+                                          ? more.levels[std::size_t(t.level - 1)]
+                                          : Decimal();
+            pricingMethod(t, method, wholesale);
+            const Decimal goodsFactor = g.discrate.isZero() ? Decimal(1) : g.discrate * kHundredth;
+            preset = (method == u'1' && t.level != 0 && !wholesale.isZero()) ||
+                     (method == u'2' && goodsFactor != Decimal(1)) ||
+                     (method == u'3' && t.memberFactor != Decimal(1));
+        }
+        if (t.price.isZero())
+            t.price = g.listprice();
+
+        // The goods photo.
+        if (host().nPshowipicx() == 1) {
+            const QString path = g.photopath.trimmed();
+            host().showGoodsPhoto(!path.isEmpty() &&
+                                          QFile::exists(QDir(core::workDir()).filePath(path))
+                                      ? path
+                                      : QStringLiteral("emplogo.bmp"));
+        }
+
+        const bool mirror =
+            tileChar(marks::thobj_scr2) == u'1' && tileChar(marks::thobj_scr2_lines) == u'1';
+        const int qd = qtyDecimals();
+        const auto safety = [&](Decimal lineQty) {
+            if (tileChar(marks::thobj_safety) != u'1')
+                return;
+            const Decimal rest = more.quantity - lineQty;
+            if (rest < more.safeqty)
+                core::msgbox(QStringLiteral("S注意!銷售後庫存量: ") +
+                             core::strn(rest, 13, qd).trimmed() +
+                             QStringLiteral(" 將小於安全庫存"));
+        };
+        const auto screenLine = [&](int row) {
+            device::SecondScreen::Line l;
+            l.pkno = db::asInt(lines.valueAt(row, lines.fieldIndex("pkno")));
+            const Read<TileGoods> lg =
+                reader.goods(text(lines.valueAt(row, lines.fieldIndex("goodno"))));
+            l.goodname2 = lg.found() ? lg.row.goodname : QString();
+            l.okind = text(lines.valueAt(row, lines.fieldIndex("okind")));
+            l.tradeqty = db::asDecimal(lines.valueAt(row, lines.fieldIndex("tradeqty")));
+            l.saleprice = db::asDecimal(lines.valueAt(row, lines.fieldIndex("saleprice")));
+            return l;
+        };
+
+        // Raising the goods' line, or a new one; the quantity by the scale where it weighs.
+        if (tileChar(marks::thobj_accumulate) == u'1') {
+            const int g2 = lines.fieldIndex("goodno"), k = lines.fieldIndex("okind");
+            for (int i = 0; i < lines.rowCount(); ++i)
+                if (text(lines.valueAt(i, g2)) == t.resolved &&
+                    text(lines.valueAt(i, k)) != u"附") {
+                    lines.moveTo(i);
+                    t.pkno = db::asInt(lines.value("pkno"));
+                    raised = true;
+                    break;
+                }
+        }
+        QString reading;
+        const std::optional<Decimal> qty = weigh(more.weightmk == 1, more.wgw, &reading);
+        if (!qty) {
+            // A reading that stays 0: nothing is added or raised.
+            t.pkno.reset();
+            raised = false;
+        } else if (raised) {
+            const Decimal now = (db::asDecimal(lines.value("tradeqty")) + *qty).round(qd);
+            lines.setValue("tradeqty", now, db::Fit::Cut);
+            const int k = lines.fieldIndex("okind"), pr = lines.fieldIndex("prodno"),
+                      note = lines.fieldIndex("gnote15"), q = lines.fieldIndex("tradeqty");
+            for (int i = 0; i < lines.rowCount(); ++i)
+                if (text(lines.valueAt(i, k)) == u"附" &&
+                    text(lines.valueAt(i, pr)) == t.resolved) {
+                    lines.moveTo(i);
+                    lines.setValue(q, (now * numberOf(text(lines.valueAt(i, note)))).round(qd),
+                                   db::Fit::Cut);
+                }
+            safety(now);
+            if (mirror)
+                for (int i = 0; i < lines.rowCount(); ++i)
+                    host().secondScreen().updateLine(screenLine(i));
+        } else {
+            t.quantity = *qty;
+            newSaleLine(t, true, true, true);
+            lines.setValue("rem", (remark + u' ' + reading).toStdString(), db::Fit::Cut);
+            added = true;
+            if (mirror)
+                host().secondScreen().appendLine(screenLine(lines.position()));
+            safety(t.quantity);
+        }
+
+        int row = lineOfTouch(t);
+        // Quantity breaks.
+        if (row >= 0 && tileChar(marks::thobj_breaks) == u'1') {
+            lines.moveTo(row);
+            const Decimal price = breakPrice(more.maxqty, more.mprice,
+                                             db::asDecimal(lines.value("tradeqty")), g.listprice());
+            lines.setValue("saleprice", price, db::Fit::Cut);
+            lines.setValue("saleprice2", price, db::Fit::Cut);
+            lines.setValue("discrate", Decimal(100), db::Fit::Cut);
+        }
+        // Marked goods: the host's key on the goods line.
+        if (row >= 0 && pgmark == 1) {
+            lines.moveTo(row);
+            host().markedGoods();
+        }
+        // The component list of a goods line the touch added.
+        if (added && host().xSoftverno() == u"001" && tileChar(marks::thobj_components) == u'1' &&
+            more.cobmk == 1 && local::hasBom(c, t.resolved)) {
+            for (const local::BomItem& b : local::bomItems(c, t.resolved)) {
+                const Read<TileGoods> part = reader.goods(b.goodno);
+                const Decimal cost = !part.found()                            ? Decimal()
+                                     : tileChar(marks::tile_std_cost) == u'0' ? part.row.scost
+                                                                              : part.row.cost;
+                sale.appendDiscountLine(b.goodno, QStringLiteral("附"), {}, Decimal(), b.bomqty,
+                                        Decimal());
+                // A component takes its key as its line number.
+                lines.setValue("line_no", lines.value("pkno"), db::Fit::Cut);
+                lines.setValue("cost", cost, db::Fit::Cut);
+                lines.setValue("prodno", t.resolved.toStdString(), db::Fit::Cut);
+                lines.setValue("gnote15", core::strn(b.bomqty, 13, qd).toStdString(), db::Fit::Cut);
+                lines.setValue("goodno2", std::string(), db::Fit::Cut);
+                ++components;
+                if (mirror)
+                    host().secondScreen().appendLine(screenLine(lines.position()));
+            }
+        }
+
+        // The lowest price and the timed promotion.
+        row = lineOfTouch(t);
+        if (tileChar(marks::thobj_preset) == u'0')
+            preset = false;
+        const QDateTime now = tileNow();
+        const QString date = now.date().toString(Qt::ISODate);
+        const QString hhmm = now.time().toString(QStringLiteral("HH:mm"));
+        const bool timedOn = tileChar(marks::thobj_timed) == u'1';
+        const bool qtyOn = tileChar(marks::thobj_qty_promo) == u'1';
+        std::optional<TilePromotion> timed;
+        if (timedOn && row >= 0)
+            timed = local::promotion(c, "tile_promotion1", t.resolved, date, hhmm);
+        if (row >= 0 && added) {
+            lines.moveTo(row);
+            const Decimal price2 = db::asDecimal(lines.value("saleprice2"));
+            const auto setPrice = [&](Decimal p, bool kind) {
+                lines.setValue("saleprice", p, db::Fit::Cut);
+                lines.setValue("saleprice2", p, db::Fit::Cut);
+                if (kind)
+                    lines.setValue("okind", std::string("促"), db::Fit::Cut);
+            };
+            const Decimal limit = more.limitprice;
+            if ((!timedOn && !qtyOn) || (timedOn && !timed)) {
+                if (preset && price2 < limit)
+                    setPrice(limit, false);
+            }
+            if (timed && timed->appliesOn(now.date().dayOfWeek(), true)) {
+                if (const auto promoted = timed->promoted(price2, priceDecimals())) {
+                    if (!preset)
+                        setPrice(*promoted, true);
+                    else if (*promoted < price2)
+                        *promoted < limit ? setPrice(limit, false) : setPrice(*promoted, true);
+                    else if (price2 < limit)
+                        setPrice(limit, false);
+                }
+            }
+        }
+        if (timed && !timed->appliesOn(now.date().dayOfWeek(), true) && timed->day10 == 1)
+            stopMark = true;
+        if (row >= 0 && mirror) {
+            lines.moveTo(row);
+            host().secondScreen().updateLine(screenLine(row));
+        }
+
+        // The quantity promotion and its add-on.
+        if (qtyOn && !stopMark && !preset && row >= 0) {
+            if (const auto p = local::promotion(c, "tile_promotion2", t.resolved, date, hhmm);
+                p && p->appliesOn(now.date().dayOfWeek(), false)) {
+                const Read<TileGoods> addon = reader.goods(p->goodno2);
+                const TileGoods a = addon.found() ? addon.row : TileGoods{};
+                const Decimal addonCost = tileChar(marks::tile_std_cost) == u'0' ? a.scost : a.cost;
+                if (grantAddon(t.resolved, *p, g.goodname, a.goodname, addonCost, a.listprice(),
+                               false) &&
+                    mirror)
+                    host().secondScreen().appendLine(screenLine(lines.rowCount() - 1));
+            }
+        }
+
+        // A timed promotion that refuses the day: the touch's goods line goes again.
+        if (stopMark) {
+            core::msgbox(QString::fromUtf8(msg::timedPromotion.zh));
+            if (raised)
+                sale.restore(before);
+            else
+                removeTouchLines(t, components);
+            t.pkno.reset();
+            // The second screen marks the lines that left the sale.
+            if (mirror) {
+                std::vector<device::SecondScreen::Line> all;
+                for (int i = 0; i < lines.rowCount(); ++i)
+                    all.push_back(screenLine(i));
+                host().secondScreen().mirrorLines(all);
+            }
+        }
+    }
+
+    totals(t, reader);
+    if (tileChar(marks::thobj_scr2) == u'0') {
+        if (tileChar(marks::thobj_pole) >= u'1' && lines.hasRow())
+            widePole(tileChar(marks::thobj_pole_layout), tileChar(marks::thobj_pole_content),
+                     tileNumber(marks::thobj_pole_width), currentName(lines, reader),
+                     db::asDecimal(lines.value("tradeqty")),
+                     db::asDecimal(lines.value("saleprice")),
+                     sale.headerNumber("tax") + sale.headerNumber("amount"));
+    } else {
+        summary(lines, reader);
+    }
+    if (tileChar(marks::thobj_keypad) == u'1')
+        host().keypad();
+    return true;
+}
+
+bool Thobj::totals(Touch& t, TileReader& reader)
+{
+    TotalsRule rule;
+    rule.invoiceAmounts = tileChar(marks::thobj_invoice) == u'!';
+    rule.rate = rule.invoiceAmounts ? host().sale().headerNumber("taxrate") * kHundredth
+                                    : Decimal::fromRaw(Decimal::kOne / 20);
+    rule.taxedKind = QStringLiteral("三聯");
+    return totalsBy(t, reader, rule);
+}
+
+} // namespace memberpos::tiles

@@ -43,6 +43,25 @@ inline constexpr Message orderNotSaved{
     "WThe order cannot be saved (%1); press Close again or Discard"};
 // 數量 without a line to change.
 inline constexpr Message noCurrentLine{"S請先點選一筆點餐明細", "SChoose an order line first"};
+// The item touch's first reads on the central server failed.
+inline constexpr Message itemChannelFailed{
+    "S 通道無法建立,請重新進入系統", "S The link cannot be made; please enter the system again"};
+inline constexpr Message itemStopped{"S 此商品已停售", "S This item is no longer sold"};
+inline constexpr Message timedSaleRefused{"S 此商品為限時銷售",
+                                          "S This item is sold at set times only"};
+inline constexpr Message timedPromotionRefused{"S 此商品為限時促銷",
+                                               "S This item is a timed promotion"};
+// The partner picker of a combo promotion.
+inline constexpr Message comboTitle{"組合促銷搭配選擇", "Combo partners"};
+inline constexpr Message comboHint{"點選要搭配的品項,可調整數量",
+                                   "Tap the partners to take; change their quantity"};
+inline constexpr Message comboTick{"選取", "Take"};
+inline constexpr Message comboCategory{"類別", "Category"};
+inline constexpr Message comboPrice{"促銷價", "Promotion"};
+inline constexpr Message comboMinus{"-1", "-1"};
+inline constexpr Message comboPlus{"+1", "+1"};
+inline constexpr Message comboOk{"確定", "OK"};
+inline constexpr Message comboCancel{"取消", "Cancel"};
 // The item buttons' own touch (sizes, tastes, set meals, the order line) comes with the
 // item button's screen; until then a touch says so.
 inline constexpr Message itemTouchTitle{"點餐品項", "Ordering an item"};

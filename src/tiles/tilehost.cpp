@@ -201,7 +201,7 @@ void Tilehost::build()
     pnoweight_->setStyleSheet(
         QStringLiteral("QCheckBox { font-size: 16px; } "
                        "QCheckBox::indicator { width: 28px; height: 28px; }"));
-    head->addWidget(pnoweight_, 0, 6, 2, 1);
+    head->addWidget(pnoweight_, 2, 0, 1, 2);
 
     tileGrid_ = new QGridLayout;
     tileGrid_->setSpacing(6);

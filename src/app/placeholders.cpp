@@ -17,11 +17,6 @@ struct Planned {
 constexpr Planned kPlannedScreens[] = {
     // The framework's standard adjust window.
     {"scr_stdadj", {"調整視窗", "Adjustment window"}},
-    // The ordering screen's choice pickers of an item touch.
-    {"tsbomadd1", {"尺寸口味選擇", "Sizes and tastes"}},
-    {"mtsbomadd1", {"尺寸口味選擇", "Sizes and tastes"}},
-    {"tsbomadd2", {"套餐內容選擇", "Set meal"}},
-    {"mtsbomadd2", {"套餐內容選擇", "Set meal"}},
     // The picture editor of the photo panel.
     {"photoedit", {"照片處理", "Photo"}},
 };

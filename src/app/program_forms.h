@@ -18,6 +18,7 @@
 #include "members/register.h"
 #include "menu/register.h"
 #include "ordering/register.h"
+#include "ordering/tsbomadd.h"
 #include "points/register.h"
 #include "reports/label_forms.h"
 #include "reports/register.h"
@@ -45,6 +46,7 @@ inline void registerProgramForms()
     instalments::registerInstalmentForms();
     menu::registerMenuForms();
     ordering::registerOrderingForms(); // the ordering host, opened by name only
+    ordering::registerTsbomadd();      // the choice pickers of an item touch
     reports::registerLabelForms();     // the member, goods and mailing labels
     reports::registerReportsForms();   // the report screens and their adjust windows
     sync::forms::registerSyncForms();  // the central server's upload and download

@@ -67,3 +67,30 @@ inline constexpr Message comboCancel{"取消", "Cancel"};
 inline constexpr Message itemTouchTitle{"點餐品項", "Ordering an item"};
 
 } // namespace memberpos::ordering::msg
+
+namespace memberpos::ordering::msg {
+
+// The choice pickers.
+inline constexpr Message sizeTasteTitle{"尺寸口味選擇", "Sizes and tastes"};
+inline constexpr Message setMealTitle{"套餐內容選擇", "Set meal"};
+inline constexpr Message labelSizes{"尺寸", "Size"};
+inline constexpr Message labelTasteGroups{"口味類別", "Taste groups"};
+inline constexpr Message labelTastes{"口味", "Tastes"};
+inline constexpr Message labelSizePrice{"尺寸價格", "Size price"};
+inline constexpr Message labelTasteText{"已選口味", "Tastes chosen"};
+inline constexpr Message labelTastePrice{"口味加價", "Taste extra"};
+inline constexpr Message labelMealGroups{"套餐類別", "Set-meal groups"};
+inline constexpr Message labelMealItems{"套餐內容", "Set-meal items"};
+inline constexpr Message labelMealText{"已選內容", "Items chosen"};
+inline constexpr Message labelMealPrice{"套餐加價", "Set-meal extra"};
+inline constexpr Message pickerOk{"確定", "OK"};
+inline constexpr Message pickerCancel{"取消", "Cancel"};
+// A group's most: "S 最多只能選" the most "項".
+inline constexpr Message choiceMost{"S 最多只能選%1項", "S At most %1 may be chosen"};
+// A further choice that would not fit the order line's memo. %1 the most that fit.
+inline constexpr Message memoFull{"S 此品項最多只能選%1項,無法再加選",
+                                  "S This item takes at most %1 choices; no more can be added"};
+// The quantity keypad of a set-meal item.
+inline constexpr Message quantityKeypadTitle{"數量輸入視窗", "Quantity"};
+
+} // namespace memberpos::ordering::msg

@@ -1,7 +1,7 @@
 // The item button's touch driven on the ordering screen over a seeded menu, on both
-// engines: the order line and its parts, the pickers' choices (stand-ins for the pickers of
-// sizes, tastes and set meals, which are not built yet), the member's discount, the
-// promotions, the boxes, and the pole display read at the far end of a socat pty pair.
+// engines: the order line and its parts, the pickers' choices (the real pickers, given each
+// case's choice and closed through their keys), the member's discount, the promotions, the
+// boxes, and the pole display read at the far end of a socat pty pair.
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -21,6 +21,7 @@
 #include "ordering/promotions.h"
 #include "ordering/register.h"
 #include "ordering/ts_tables.h"
+#include "ordering/tsbomadd.h"
 #include "ordering/tsorder.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/device/secondscreen.h"
@@ -62,6 +63,7 @@ protected:
         store->start({database::stDatabase()});
         ensureTsDatabase(*store->conn);
         registerOrderingForms();
+        registerTsbomadd();
         counter::registerKeypads();
         tiles::registerGetitemg();
         setOrderClock(&clock);
@@ -71,8 +73,17 @@ protected:
             auto* k = qobject_cast<counter::Idnoadd*>(&f);
             const QString name = k ? counter::keypadName(k->member()) : f.formName();
             opened << name;
-            if (name.contains(QStringLiteral("tsbomadd"))) {
-                QTimer::singleShot(0, &f, [&f] { f.accept(); });
+            // A picker takes the choice the case scripts, then its 確定 (取消 for a size and
+            // taste choice the case leaves unconfirmed).
+            if (auto* p = qobject_cast<Tsbomadd*>(&f)) {
+                QTimer::singleShot(0, p, [this, p] {
+                    if (choose) {
+                        choose(p->context());
+                        p->mirror();
+                    }
+                    const bool confirm = p->context().lRet || p->kind() == Tsbomadd::Kind::SetMeal;
+                    test::click(confirm ? p->okButton : p->cancelButton);
+                });
                 return;
             }
             if (const auto d = drives.find(name); d != drives.end()) {
@@ -108,16 +119,16 @@ protected:
         store.reset();
     }
 
-    // A picker stand-in: it records its arguments and sets the choice it is scripted with.
+    // The real picker under its name, its opening arguments recorded on the way.
     void picker(const QString& name)
     {
-        framework::unregisterForm(name);
-        framework::registerForm(name, [this, name](QWidget* parent, const QVariantList& args) {
-            pickerArgs[name] = args;
-            if (auto* ctx = args.value(0).value<PickerContext*>(); ctx && choose)
-                choose(*ctx);
-            return new framework::Stdforms(name, parent);
-        });
+        const framework::FormFactory real = framework::registeredFactory(name);
+        ASSERT_TRUE(real) << name.toStdString();
+        framework::registerForm(name,
+                                [this, name, real](QWidget* parent, const QVariantList& args) {
+                                    pickerArgs[name] = args;
+                                    return real(parent, args);
+                                });
     }
 
     struct Item {
@@ -719,8 +730,8 @@ TEST_P(ItemTouchTest, KeypadMobileLayoutAndTheInvoiceKind)
     test::click(f->abandonButton);
 }
 
-// Without the pickers (another part of the system builds them) the program says so: the
-// touch of a dish with tastes opens the not-yet screen of that picker and adds nothing.
+// Without a picker registered under its name the program says so: the touch of a dish with
+// tastes opens the not-yet screen of that picker and adds nothing.
 TEST_P(ItemTouchTest, ThePickersNotBuiltYetSaySo)
 {
     item({.key = 1, .name = "Tea", .price = "30", .tstqty = 1});

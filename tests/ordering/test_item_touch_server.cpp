@@ -8,6 +8,7 @@
 #include "framework/inputfields.h"
 #include "framework/registered_factory.h"
 #include "ordering/buttons.h"
+#include "ordering/gmenubtns.h"
 #include "ordering/helpers.h"
 #include "ordering/look.h"
 #include "ordering/ordering_marks.h"
@@ -16,6 +17,7 @@
 #include "ordering/register.h"
 #include "ordering/ts_tables.h"
 #include "ordering/ts_twins.h"
+#include "ordering/tsbomadd.h"
 #include "ordering/tsorder.h"
 #include "platform/odbc/link.h"
 #include "support/cloud_server.h"
@@ -49,15 +51,21 @@ protected:
         server = std::make_unique<test::CloudServer>();
         registerOrderingForms();
         setOrderClock(&clock);
-        framework::unregisterForm(QStringLiteral("tsbomadd2"));
-        framework::registerForm(
-            QStringLiteral("tsbomadd2"), [](QWidget* parent, const QVariantList& args) {
-                if (auto* c = args.value(0).value<PickerContext*>())
-                    c->lcPmemo = setMealMemoEntry(QStringLiteral("G"), 1, 1);
-                return new framework::Stdforms(QStringLiteral("tsbomadd2"), parent);
+        registerTsbomadd();
+        // The set-meal picker: its first item chosen, then what the case does before 確定.
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            QTimer::singleShot(0, &f, [this, &f] {
+                auto* p = qobject_cast<Tsbomadd*>(&f);
+                if (!p) {
+                    f.accept();
+                    return;
+                }
+                test::click(p->choices(PickGrid::MealItems)[0]->shape());
+                if (beforeConfirm)
+                    beforeConfirm();
+                test::click(p->okButton);
             });
-        framework::setOpenObserver(
-            [](framework::Stdforms& f) { QTimer::singleShot(0, &f, [&f] { f.accept(); }); });
+        });
         ASSERT_TRUE(
             writeOrderingSettings(store->work.path(), {{QStringLiteral("psqlquery"), true}}));
         core::globals()._xconnectionid = odbc::openLink(server->params());
@@ -66,7 +74,6 @@ protected:
     void TearDown() override
     {
         framework::setOpenObserver({});
-        framework::unregisterForm(QStringLiteral("tsbomadd2"));
         setOrderClock(nullptr);
         if (core::globals()._xconnectionid)
             odbc::closeLink(*core::globals()._xconnectionid);
@@ -137,6 +144,7 @@ protected:
     std::unique_ptr<test::CloudServer> server;
     core::ScopedScriptedMessages messages;
     FixedClock clock;
+    std::function<void()> beforeConfirm;
 };
 
 TEST_F(ItemTouchServerTest, AFailureAtEachStatementLeavesTheOrderAsItWas)
@@ -168,7 +176,15 @@ TEST_F(ItemTouchServerTest, AFailureAtEachStatementLeavesTheOrderAsItWas)
                   db::Decimal(35)); // the goods' list price
         const std::size_t before = messages->shown().size();
         const auto keys = db::asInt(f->header().value("imaxno"));
-        server->exec(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(c.dropped)));
+        // The set meal's parts table goes once the picker has read it.
+        const auto drop = [this, &c] {
+            server->exec(QStringLiteral("DROP TABLE %1").arg(QString::fromLatin1(c.dropped)));
+        };
+        beforeConfirm = {};
+        if (std::string(c.dropped) == "ts_tststgi")
+            beforeConfirm = drop;
+        else
+            drop();
         touch(*f, c.button);
         if (c.message) {
             ASSERT_EQ(messages->shown().size(), before + 1);

@@ -4,8 +4,11 @@
 //                      the catalogue, the first sale with its bill-number preview) on
 //                      the big store
 //   BM_CounterStart/0  the same on an empty store: no read may grow with the stored bills
-//   BM_TileTouch       one tile touch on a sale of 20 lines (the goods read by its code,
-//                      the line appended, calctotal, showline)
+//   BM_TileTouch/0     one tile touch on a sale of 20 lines (the goods read by its code,
+//                      the line appended, calctotal, showline), next to the goods tiles'
+//                      BM_GoodsTileTouch/0 on the same store
+//   BM_TileTouch/1     the same with the pole display's texts sent to a port that is not
+//                      there, next to BM_GoodsTileTouch/1
 //   BM_RingUpBarcode   one scanned barcode ended by Enter in the item mode on a sale of 20
 //                      lines (the code look-up that misses, the goods read by gbarcode,
 //                      the line appended, calctotal, the pole-display texts built)
@@ -14,9 +17,10 @@
 //                      card loaded, tax and total, the member's fields and photo)
 //   BM_CardCandidates  the candidate query of that entry alone, next to
 //   BM_CardSeekRawSqlite  the same statement through sqlite3 itself
-// The big store is built once and kept in $XDG_CACHE_HOME (or /tmp) under
-// memberpos-bench-counter2-<rows> (the goods carry barcodes since the second layout);
-// MEMBERPOS_BENCH_ROWS sets a smaller size for a try.
+// The big store is the shops' store of bench_sale.h, which the goods tiles' benchmark
+// shares; it is built once and kept in $XDG_CACHE_HOME (or /tmp) under
+// memberpos-bench-shop1-<rows>; MEMBERPOS_BENCH_ROWS sets a smaller size for a try. No run
+// waits on a message box: one that comes up stops the run with its text.
 #include "bench_sale.h"
 #include "bench_store.h"
 #include "core/globals.h"
@@ -56,35 +60,22 @@ std::string barcode(long long i)
     return buf;
 }
 
-// The code of goods i: G and nine digits.
-std::string goodsCode(long long i)
-{
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "G%09lld", i);
-    return buf;
-}
+using bench::goodsCode;
 
 void fill(db::Connection& c, long long n)
 {
-    const std::string count = std::to_string(n - 1);
     db::Transaction tx(c);
     if (n > 0) {
-        bench::addBills(c, 0, n - 1);
-        c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + count +
-               ") INSERT INTO goods (goodno, goodname, listprice, pointtype, pointqty, gbarcode) "
-               "SELECT printf('G%09d', i), printf('goods %d', i), 10 + i % 90, 2, 1, "
-               "printf('47%011d', i) FROM s");
-        c.exec("INSERT INTO seqno (outseqno) VALUES ('000041')");
+        bench::fillShopStore(c, n);
     } else {
-        for (int i = 0; i < 20; ++i)
+        std::vector<std::string> page;
+        for (int i = 0; i < 20; ++i) {
             c.exec("INSERT INTO goods (goodno, goodname, listprice) VALUES (?, 'goods', 10)",
                    {goodsCode(i * 7919)});
+            page.push_back(goodsCode(i * 7919));
+        }
+        bench::addPage(c, page);
     }
-    // One catalogue page of twenty goods spread over the codes.
-    std::vector<std::string> page;
-    for (int i = 0; i < 20; ++i)
-        page.push_back(goodsCode(i * 7919));
-    bench::addPage(c, page);
     tx.commit();
 }
 
@@ -94,7 +85,7 @@ struct Store {
     explicit Store(bool big)
     {
         if (big) {
-            dir = bench::cachedStoreDir("counter2", [](db::Connection& c) { fill(c, rows()); });
+            dir = bench::cachedStoreDir("shop1", [](db::Connection& c) { fill(c, rows()); });
         } else {
             dir = empty.path().toStdString();
             auto c = database::openDatabases(dir);
@@ -114,9 +105,12 @@ void BM_CounterStart(benchmark::State& state)
     static Store big(true);
     static Store empty(false);
     useStore(state.range(0) ? big : empty);
+    bench::NoBoxes boxes;
     for (auto _ : state) {
         std::unique_ptr<counter::Output4> form(counter::Output4::create());
         benchmark::DoNotOptimize(form->header().rowCount());
+        if (boxes.stopped(state))
+            break;
     }
     db::setDefaultConnection(nullptr);
 }
@@ -126,9 +120,19 @@ void BM_TileTouch(benchmark::State& state)
 {
     static Store big(true);
     useStore(big);
+    bench::NoBoxes boxes;
+    // /1: the pole display on, as in the tiles' BM_GoodsTileTouch/1: the texts are built
+    // and sent to a port that is not there (the serial port's lock file is made and
+    // removed, the open fails). /0: no pole display.
+    std::ofstream(big.dir + "/install.ini") << "[serial]\n9=" << big.dir << "/no-such-tty\n";
+    core::setMark(core::marks::cust_display_on,
+                  state.range(0) ? QStringLiteral("1") : QStringLiteral("0"));
+    core::setMark(core::marks::cust_display_port, QStringLiteral(" 9"));
     std::unique_ptr<counter::Output4> form(counter::Output4::create());
     for (int i = 0; i < 20; ++i)
         form->tile(i % 20 + 1)->touchArea()->click();
+    if (boxes.stopped(state))
+        return;
     int n = 0;
     for (auto _ : state) {
         form->tile(n++ % 20 + 1)->touchArea()->click();
@@ -136,16 +140,20 @@ void BM_TileTouch(benchmark::State& state)
         form->lines().remove(); // back to 20 lines
         state.ResumeTiming();
     }
+    if (!boxes.stopped(state) && form->lines().rowCount() != 20)
+        state.SkipWithError("the sale is not of 20 lines");
     state.counters["lines"] = form->lines().rowCount();
     form.reset();
+    core::setMark(core::marks::cust_display_on, QStringLiteral("0"));
     db::setDefaultConnection(nullptr);
 }
-BENCHMARK(BM_TileTouch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TileTouch)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 void BM_RingUpBarcode(benchmark::State& state)
 {
     static Store big(true);
     useStore(big);
+    bench::NoBoxes boxes;
     // A pole display is on, its port a device that is not there: the texts are built and
     // the send fails at the open, so no real serial line of the machine is written.
     std::ofstream(big.dir + "/install.ini") << "[serial]\n9=" << big.dir << "/no-such-tty\n";
@@ -163,6 +171,8 @@ void BM_RingUpBarcode(benchmark::State& state)
     };
     for (int i = 0; i < 20; ++i)
         scan();
+    if (boxes.stopped(state))
+        return;
     if (form->lines().rowCount() != 20) {
         state.SkipWithError("the barcodes were not found");
         return;

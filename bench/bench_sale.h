@@ -3,6 +3,7 @@
 // of a shop that has run for years, one catalogue page, the settings of a fresh
 // installation over a store, and the main of a program whose widgets stay offscreen.
 #include "core/globals.h"
+#include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
 #include "platform/db/connection.h"
@@ -10,6 +11,8 @@
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,53 @@ inline void addPage(db::Connection& c, const std::vector<std::string>& codes)
     }
     c.exec("INSERT INTO posgset (" + fields + ") VALUES (" + marks + ")", values);
 }
+
+// The code of goods i: G and nine digits.
+inline std::string goodsCode(long long i)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "G%09lld", i);
+    return buf;
+}
+
+// The store of a shop that has run for years, which the counter's benchmarks and the goods
+// tiles' benchmark share so that their figures compare: `n` bills, `n` goods G<i> with the
+// barcodes 47<i> (eleven digits), list prices of 10 to 99 and points, the bill counter, and
+// the catalogue page P1 of twenty goods spread evenly over the codes.
+inline void fillShopStore(db::Connection& c, long long n)
+{
+    const std::string upTo = std::to_string(n - 1);
+    addBills(c, 0, n - 1);
+    c.exec("WITH RECURSIVE s(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM s WHERE i < " + upTo +
+           ") INSERT INTO goods (goodno, goodname, listprice, pointtype, pointqty, gbarcode) "
+           "SELECT printf('G%09d', i), printf('goods %d', i), 10 + i % 90, 2, 1, "
+           "printf('47%011d', i) FROM s");
+    c.exec("INSERT INTO seqno (outseqno) VALUES ('000041')");
+    std::vector<std::string> page;
+    const long long step = std::max(1LL, n / 20);
+    for (long long i = 0; i < 20; ++i)
+        page.push_back(goodsCode(std::min(n - 1, i * step)));
+    addPage(c, page);
+}
+
+// A benchmark never waits on a message box (offscreen nobody would answer it): every box
+// is answered at once and kept, and a run that met one stops with its text, since the
+// path it measured is then not the one it means to.
+class NoBoxes {
+public:
+    bool stopped(benchmark::State& state)
+    {
+        if (boxes_->empty())
+            return false;
+        error_ = ("a message box came up: " + boxes_->last().text).toStdString();
+        state.SkipWithError(error_.c_str());
+        return true;
+    }
+
+private:
+    core::ScopedScriptedMessages boxes_;
+    std::string error_;
+};
 
 // Every setting a fresh installation's zero, the work folder the store's.
 inline void blankSettings(const std::string& storeDir)

@@ -15,10 +15,8 @@ struct Planned {
 // The screens the program opens by name that later parts of the system build: each says
 // so under its title until its form is registered.
 constexpr Planned kPlannedScreens[] = {
-    // The framework's standard adjust window and the lending forms of the goods tiles.
+    // The framework's standard adjust window.
     {"scr_stdadj", {"調整視窗", "Adjustment window"}},
-    {"borrowadd", {"借出登錄", "Lending"}},
-    {"retboradd", {"歸還登錄", "Return of a lent item"}},
     // The picture editor of the photo panel.
     {"photoedit", {"照片處理", "Photo"}},
 };

@@ -18,6 +18,7 @@
 #include "members/register.h"
 #include "menu/register.h"
 #include "ordering/register.h"
+#include "ordering/tsbomadd.h"
 #include "points/register.h"
 #include "reports/label_forms.h"
 #include "reports/register.h"
@@ -45,10 +46,12 @@ inline void registerProgramForms()
     instalments::registerInstalmentForms();
     menu::registerMenuForms();
     ordering::registerOrderingForms(); // the ordering host, opened by name only
+    ordering::registerTsbomadd();      // the choice pickers of an item touch
     reports::registerLabelForms();     // the member, goods and mailing labels
     reports::registerReportsForms();   // the report screens and their adjust windows
     sync::forms::registerSyncForms();  // the central server's upload and download
     tiles::registerTilesForms();       // the goods tiles' test counter, opened by name only
+    tiles::registerLendForms();        // the lending board and its loan and return forms
     tiles::registerTileentry();        // the weighed-entry tile's test screen, by name only
     tiles::registerTilelabel();        // the weighed-label tile's test screen, by name only
     // Report toolbars print, preview and export through the report writer (with its

@@ -241,7 +241,7 @@ void Autondx::runMaintain()
         return;
     if (!gendbc1_->controlText().startsWith(QLatin1Char('@')))
         session().closeAll();
-    MaintenanceRunner runner = gendbc1_->runner(maintenanceLists());
+    MaintenanceRunner runner = gendbc1_->runner(maintenanceRunLists());
     const RunOutcome outcome = runner.maintain(gendbc1_->controlText());
     gendbc1_->statusWindow()->hide();
     switch (outcome) {
@@ -267,7 +267,7 @@ void Autondx::runStructureUpdate()
     if (!unlocked_)
         return;
     session().closeAll();
-    MaintenanceRunner runner = gendbc1_->runner(maintenanceLists());
+    MaintenanceRunner runner = gendbc1_->runner(maintenanceRunLists());
     const RunOutcome outcome = runner.structureUpdate(gendbc1_->controlText());
     gendbc1_->statusWindow()->hide();
     switch (outcome) {

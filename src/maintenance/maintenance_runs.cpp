@@ -4,6 +4,7 @@
 #include "core/msgbox.h"
 #include "database/creation_programs.h"
 #include "database/databases.h"
+#include "database/library_databases.h"
 #include "framework/stdforms.h"
 #include "maintenance/messages.h"
 #include "platform/db/connection.h"
@@ -37,6 +38,10 @@ const db::DatabaseDef* definitionOf(const std::string& database)
     for (const db::DatabaseDef& def : database::allDatabases()) {
         if (lower(def.name) == database)
             return &def;
+    }
+    for (const db::DatabaseDef* def : database::libraryDatabases()) {
+        if (lower(def->name) == database)
+            return def;
     }
     return nullptr;
 }
@@ -134,6 +139,18 @@ const std::vector<DatabaseTables>& maintenanceLists()
     return lists;
 }
 
+std::vector<DatabaseTables> maintenanceRunLists()
+{
+    std::vector<DatabaseTables> lists = maintenanceLists();
+    for (const db::DatabaseDef* def : database::libraryDatabases()) {
+        DatabaseTables list{lower(def->name), {}};
+        for (const db::TableDef& t : def->tables)
+            list.tables.push_back(upper(t.name).toStdString());
+        lists.push_back(std::move(list));
+    }
+    return lists;
+}
+
 int tableCount(const std::vector<DatabaseTables>& lists)
 {
     int n = 0;
@@ -228,6 +245,24 @@ QString MaintenanceRunner::bakDir() const
 bool MaintenanceRunner::ask(const core::Message& question)
 {
     return core::msgbox(core::text(question)) == core::kAnswerYes;
+}
+
+QString MaintenanceRunner::knowListedDatabases()
+{
+    // A library's database is known to the connection only once that library has opened
+    // it; the runs need its tables (and on the embedded store its file attached) either way.
+    try {
+        for (const DatabaseTables& list : lists_) {
+            const db::DatabaseDef* def = definitionOf(list.database);
+            if (!def || def->tables.empty() ||
+                !connection_.databaseOf(def->tables.front().name).empty())
+                continue;
+            connection_.registerDatabase(*def);
+        }
+    } catch (const db::DbError& e) {
+        return QString::fromUtf8(e.what());
+    }
+    return {};
 }
 
 QString MaintenanceRunner::refusedIn(ExclusiveUse& use)
@@ -346,6 +381,10 @@ RunOutcome MaintenanceRunner::maintain(const QString& controlText)
     if (zap && !ask(msg::confirmZap))
         return RunOutcome::Stayed;
 
+    if (const QString error = knowListedDatabases(); !error.isEmpty()) {
+        core::msgbox(core::text(msg::maintenanceFailed).arg(error));
+        return RunOutcome::Failed;
+    }
     ExclusiveUse use(locks_);
     status(status_, msg::checkingFree);
     if (const QString busy = refusedIn(use); !busy.isEmpty()) {
@@ -402,6 +441,10 @@ RunOutcome MaintenanceRunner::structureUpdate(const QString& controlText)
     const bool empty = text == QLatin1String("NEW");
     const bool shared = connection_.engine() == db::Engine::Postgres;
     problems_.clear();
+    if (const QString error = knowListedDatabases(); !error.isEmpty()) {
+        core::msgbox(core::text(msg::structureUpdateUndone) + error);
+        return RunOutcome::Failed;
+    }
 
     QString folder;
     if (!empty) {
@@ -472,6 +515,14 @@ RunOutcome MaintenanceRunner::structureUpdate(const QString& controlText)
                                 [&](const DatabaseTables& l) { return l.database == name; });
                 if (listed)
                     creationProgramOf(name)(connection_, status_);
+            }
+            // A library's database has no creation program of its own: its definition
+            // builds it.
+            for (const DatabaseTables& list : lists_) {
+                if (creationProgramOf(list.database))
+                    continue;
+                if (const db::DatabaseDef* def = definitionOf(list.database))
+                    db::createDatabase(connection_, *def, status_);
             }
             tx.commit();
             core::msgbox(core::text(msg::structureUpdated));

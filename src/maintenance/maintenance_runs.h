@@ -39,6 +39,9 @@ struct DatabaseTables {
 
 // ST (20), GA (1), MP (25) and OI (4): the 50 tables of the four databases, in run order.
 const std::vector<DatabaseTables>& maintenanceLists();
+// What a run works through: the four lists, then every database a library keeps in the
+// store (database/library_databases.h) with all the tables of its definition.
+std::vector<DatabaseTables> maintenanceRunLists();
 int tableCount(const std::vector<DatabaseTables>& lists);
 
 // The percent box's text after `done` of `total` tables: the whole percentage rounded
@@ -91,7 +94,7 @@ public:
     // `workDir`: the working folder (bak/ and SMP/ live there). The status texts go to
     // `status`; every message through core::msgbox.
     MaintenanceRunner(db::Connection& connection, db::LockManager& locks, db::StatusSink& status,
-                      QString workDir, std::vector<DatabaseTables> lists = maintenanceLists());
+                      QString workDir, std::vector<DatabaseTables> lists = maintenanceRunLists());
 
     // After each table: tables done so far and how many there are; (total, total) again
     // once a run has finished.
@@ -116,6 +119,8 @@ public:
 
 private:
     bool ask(const core::Message& question);
+    // Makes the connection know every listed database; what failed, or empty.
+    QString knowListedDatabases();
     QString refusedIn(ExclusiveUse& use);
     QString backupTwice();
     QString backupSchemas();

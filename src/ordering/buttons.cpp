@@ -132,20 +132,6 @@ Gmenubtn::Gmenubtn(OrderingHost& host, QWidget* parent) : Ordbtn(host, Grid::Ite
     shape1()->raise();
 }
 
-bool Gmenubtn::touch()
-{
-    framework::showNotYetAvailable(QStringLiteral("gmenubtn"), core::text(msg::itemTouchTitle),
-                                   host_.hostWidget());
-    return true;
-}
-
-void Gmenubtn::refreshFace()
-{
-    // No price text for a dish priced 0.
-    gprice_->setText(pprice == db::Decimal() ? QString()
-                                             : QString::fromStdString(pprice.toString(0)));
-}
-
 void Gmenubtn::setNoteColour(const QColor& colour)
 {
     for (QLabel* l : {gnote_, gprice_}) {

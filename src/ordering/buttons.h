@@ -80,8 +80,10 @@ public:
     bool pshowpri = false;
 };
 
-// An item (dish) button: its name and the price it charges. Its touch, which orders the
-// dish, comes with the order screens; until then it says so.
+// An item (dish) button: its name and the price it charges. Its touch orders the dish on
+// the host's open order (gmenubtn_touch.cpp): sizes, tastes or set-meal parts chosen in the
+// pickers, the member's discount, the promotions, the totals and the customer display. A
+// host without an order of its own says the touch is not open there.
 class Gmenubtn : public Ordbtn {
     Q_OBJECT
 public:

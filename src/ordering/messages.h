@@ -43,8 +43,54 @@ inline constexpr Message orderNotSaved{
     "WThe order cannot be saved (%1); press Close again or Discard"};
 // 數量 without a line to change.
 inline constexpr Message noCurrentLine{"S請先點選一筆點餐明細", "SChoose an order line first"};
+// The item touch's first reads on the central server failed.
+inline constexpr Message itemChannelFailed{
+    "S 通道無法建立,請重新進入系統", "S The link cannot be made; please enter the system again"};
+inline constexpr Message itemStopped{"S 此商品已停售", "S This item is no longer sold"};
+inline constexpr Message timedSaleRefused{"S 此商品為限時銷售",
+                                          "S This item is sold at set times only"};
+inline constexpr Message timedPromotionRefused{"S 此商品為限時促銷",
+                                               "S This item is a timed promotion"};
+// The partner picker of a combo promotion.
+inline constexpr Message comboTitle{"組合促銷搭配選擇", "Combo partners"};
+inline constexpr Message comboHint{"點選要搭配的品項,可調整數量",
+                                   "Tap the partners to take; change their quantity"};
+inline constexpr Message comboTick{"選取", "Take"};
+inline constexpr Message comboCategory{"類別", "Category"};
+inline constexpr Message comboPrice{"促銷價", "Promotion"};
+inline constexpr Message comboMinus{"-1", "-1"};
+inline constexpr Message comboPlus{"+1", "+1"};
+inline constexpr Message comboOk{"確定", "OK"};
+inline constexpr Message comboCancel{"取消", "Cancel"};
 // The item buttons' own touch (sizes, tastes, set meals, the order line) comes with the
 // item button's screen; until then a touch says so.
 inline constexpr Message itemTouchTitle{"點餐品項", "Ordering an item"};
+
+} // namespace memberpos::ordering::msg
+
+namespace memberpos::ordering::msg {
+
+// The choice pickers.
+inline constexpr Message sizeTasteTitle{"尺寸口味選擇", "Sizes and tastes"};
+inline constexpr Message setMealTitle{"套餐內容選擇", "Set meal"};
+inline constexpr Message labelSizes{"尺寸", "Size"};
+inline constexpr Message labelTasteGroups{"口味類別", "Taste groups"};
+inline constexpr Message labelTastes{"口味", "Tastes"};
+inline constexpr Message labelSizePrice{"尺寸價格", "Size price"};
+inline constexpr Message labelTasteText{"已選口味", "Tastes chosen"};
+inline constexpr Message labelTastePrice{"口味加價", "Taste extra"};
+inline constexpr Message labelMealGroups{"套餐類別", "Set-meal groups"};
+inline constexpr Message labelMealItems{"套餐內容", "Set-meal items"};
+inline constexpr Message labelMealText{"已選內容", "Items chosen"};
+inline constexpr Message labelMealPrice{"套餐加價", "Set-meal extra"};
+inline constexpr Message pickerOk{"確定", "OK"};
+inline constexpr Message pickerCancel{"取消", "Cancel"};
+// A group's most: "S 最多只能選" the most "項".
+inline constexpr Message choiceMost{"S 最多只能選%1項", "S At most %1 may be chosen"};
+// A further choice that would not fit the order line's memo. %1 the most that fit.
+inline constexpr Message memoFull{"S 此品項最多只能選%1項,無法再加選",
+                                  "S This item takes at most %1 choices; no more can be added"};
+// The quantity keypad of a set-meal item.
+inline constexpr Message quantityKeypadTitle{"數量輸入視窗", "Quantity"};
 
 } // namespace memberpos::ordering::msg

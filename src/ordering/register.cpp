@@ -1,6 +1,7 @@
 #include "ordering/register.h"
 
 #include "ordering/class3.h"
+#include "ordering/gettsmenui2.h"
 #include "ordering/sptable.h"
 #include "ordering/tsmap.h"
 #include "ordering/tsorder.h"
@@ -10,6 +11,7 @@ namespace memberpos::ordering {
 void registerOrderingForms()
 {
     registerTsorder();
+    registerGettsmenui2();
     registerTableMaps();
     registerSptable();
     registerClass3();

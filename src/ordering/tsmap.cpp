@@ -93,6 +93,9 @@ TableMapForm::TableMapForm(const QString& name, QWidget* parent, const QVariantL
     big.setPixelSize(18);
     arealabel->setFont(big);
     cmdlabel->setFont(big);
+    // The side panel is narrow: a longer caption (English) wraps instead of being cut.
+    arealabel->setWordWrap(true);
+    cmdlabel->setWordWrap(true);
     stextbox1_ = new framework::Stextbox(side_);
     stextbox1_->setObjectName(QStringLiteral("stextbox1"));
     stextbox1_->setEnabled(false);

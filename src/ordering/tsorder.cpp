@@ -15,6 +15,7 @@
 #include "ordering/ts_tables.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "platform/device/kvmscom.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -60,6 +61,11 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
     pktotbtn = setting(settings, "pktotbtn", pktotbtn, 2);
     pgtotbtn = setting(settings, "pgtotbtn", pgtotbtn, 2);
     pdispport = setting(settings, "pdispport", pdispport, 0);
+    disp8port_ = setting(settings, "disp8port", 0, 0);
+    kvmscom_ = std::make_unique<device::Kvmscom>(core::workDir());
+    kvmscom2_ = std::make_unique<device::Kvmscom>(core::workDir());
+    if (disp8port_ > 0 && kvmscom2_->setCommPort(disp8port_))
+        kvmscom2_->setPortOpen(true);
     if (const auto it = settings.find(QStringLiteral("psqlquery")); it != settings.end())
         psqlquery = it->second.toBool();
 
@@ -75,6 +81,7 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
     member->setObjectName(QStringLiteral("fgetkey2"));
     member->setCaption(core::text(msg::labelMember));
     member->setEnabled(false);
+    keys_["fgetkey2"] = member;
 
     xbrowse1 = new framework::Xbrowse(this);
     xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
@@ -98,6 +105,7 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
         b->setObjectName(QString::fromLatin1(name));
         b->setEnabled(false);
         b->setMinimumHeight(32);
+        boxes_[name] = b;
         grid->addWidget(label, at / 2, (at % 2) * 2);
         grid->addWidget(b, at / 2, (at % 2) * 2 + 1);
         ++at;
@@ -108,6 +116,7 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
         g->setCaption(core::text(caption));
         g->setEnabled(false);
         g->setMinimumHeight(32);
+        keys_[name] = g;
         grid->addWidget(g, at / 2, (at % 2) * 2, 1, 2);
         ++at;
     };
@@ -128,18 +137,18 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
     udfbtn2->setText(QStringLiteral("Command2"));
     closeButton = new QPushButton(core::text(msg::buttonClose), this);
     closeButton->setObjectName(QStringLiteral("closebtn"));
-    closeButton->setMinimumSize(88, 44);
+    closeButton->setMinimumHeight(44);
     connect(closeButton, &QPushButton::clicked, this, [this] {
         if (saveOrder())
             accept();
     });
     abandonButton = new QPushButton(core::text(msg::buttonAbandon), this);
     abandonButton->setObjectName(QStringLiteral("abandonbtn"));
-    abandonButton->setMinimumSize(88, 44);
+    abandonButton->setMinimumHeight(44);
     connect(abandonButton, &QPushButton::clicked, this, [this] { reject(); });
     shape7 = new QPushButton(core::text(msg::buttonQuantity), this);
     shape7->setObjectName(QStringLiteral("shape7"));
-    shape7->setMinimumSize(88, 44);
+    shape7->setMinimumHeight(44);
     connect(shape7, &QPushButton::clicked, this, [this] { quantityKey(); });
 
     for (Grid g : {Grid::Menu, Grid::Category, Grid::Item})
@@ -200,12 +209,8 @@ void Tsorder::openOrder(const QVariantList& args)
 
 OrderTotals Tsorder::refreshTotals()
 {
-    auto box = [this](const char* name) {
-        return findChild<framework::Stextbox*>(QString::fromLatin1(name));
-    };
-    auto key = [this](const char* name) {
-        return findChild<framework::Getkey*>(QString::fromLatin1(name));
-    };
+    auto box = [this](const char* name) { return boxes_.at(name); };
+    auto key = [this](const char* name) { return keys_.at(name); };
     const OrderDecimals d = orderDecimals();
     const auto shownTax = text::Decimal::parse(key("getkey7")->text().trimmed().toStdString())
                               .value_or(text::Decimal());
@@ -218,6 +223,33 @@ OrderTotals Tsorder::refreshTotals()
     box("stextbox4")->setText(QString::fromStdString(t.discount.toString(d.amount)));
     box("stextbox3")->setText(QString::fromStdString(t.total.toString(d.amount)));
     return t;
+}
+
+QString Tsorder::memberCode() const
+{
+    return keys_.at("fgetkey2")->text();
+}
+
+void Tsorder::showItem(const QString& name, const QString& quantity)
+{
+    boxes_.at("stextbox1")->setText(name);
+    boxes_.at("stextbox10")->setText(quantity);
+}
+
+void Tsorder::showLines(int column, bool nextRow)
+{
+    // A step to the next row only moves the grid's active cell: the rows are shown already.
+    if (!nextRow)
+        xbrowse1->refresh();
+    xbrowse1->pactivecol = column;
+    if (nextRow)
+        ++xbrowse1->pactiverow;
+    xbrowse1->grid()->setFocus();
+}
+
+bool Tsorder::sendDisp8(const QByteArray& bytes)
+{
+    return kvmscom2_->portOpen() && kvmscom2_->output(bytes);
 }
 
 bool Tsorder::saveOrder()
@@ -268,7 +300,7 @@ void Tsorder::quantityKey()
         v.setValue("tradeqty", vars.lnTradeqty, db::Fit::Cut);
         xbrowse1->refresh();
         refreshTotals();
-        findChild<framework::Stextbox*>(QStringLiteral("stextbox10"))
+        boxes_.at("stextbox10")
             ->setText(QString::fromStdString(vars.lnTradeqty.toString(orderDecimals().qty)));
     }
 }
@@ -351,7 +383,8 @@ void Tsorder::placeLayout()
 {
     const int W = width();
     const int H = height();
-    const int left = std::max(340, W * 34 / 100);
+    // Wide enough for the five keys of the bar at 1024.
+    const int left = std::max(400, W * 34 / 100);
     const int bar = 52;
     auto* member = findChild<QWidget*>(QStringLiteral("fgetkey2"));
     member->setGeometry(kMargin, kMargin, left - kMargin, 34);
@@ -361,12 +394,16 @@ void Tsorder::placeLayout()
     xbrowse1->setGeometry(kMargin, gridTop, left - kMargin, std::max(120, gridHeight));
     totals_->setGeometry(kMargin, gridTop + std::max(120, gridHeight) + kGap, left - kMargin,
                          totalsHeight);
+    // The bar: the two user-defined buttons, the quantity key, 放棄 and 結束, evenly.
     const int barTop = H - kMargin - 44;
-    udfbtn1->setGeometry(kMargin, barTop, 110, 44);
-    udfbtn2->setGeometry(kMargin + 118, barTop, 110, 44);
-    closeButton->setGeometry(left - 110, barTop, 110, 44);
-    abandonButton->setGeometry(left - 228, barTop, 110, 44);
-    shape7->setGeometry(kMargin + 236, barTop, std::max(60, left - 236 - 228 - kMargin - 8), 44);
+    const int barWidth = (left - kMargin - 4 * kGap) / 5;
+    int bx = kMargin;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{udfbtn1, udfbtn2, shape7, abandonButton, closeButton}) {
+        w->setMinimumWidth(0);
+        w->setGeometry(bx, barTop, barWidth, 44);
+        bx += barWidth + kGap;
+    }
 
     const int x = left + 2 * kMargin;
     const int right = W - x - kMargin;

@@ -8,10 +8,13 @@
 // opens the quantity keypad on the current line.
 #include "framework/stdforms.h"
 #include "ordering/host.h"
+#include "ordering/order_screen.h"
 #include "ordering/order_totals.h"
 #include "ordering/tsmap_seat.h"
 
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QFrame;
@@ -39,7 +42,7 @@ struct TableOpening {
     bool addmode = false;
 };
 
-class Tsorder : public framework::Stdforms, public OrderingHost {
+class Tsorder : public framework::Stdforms, public OrderingHost, public OrderScreen {
     Q_OBJECT
 public:
     // args: the open order's number (none: a new order); or the seven values of a table
@@ -71,10 +74,18 @@ public:
     QPushButton* shape7 = nullptr;        // the quantity keypad on the current line
 
     // The open order: its header (one row) and its lines, in the screen's buffers.
-    db::View& header() const { return *header_; }
-    db::View& lines() const { return *lines_; }
+    db::View& header() const override { return *header_; }
+    db::View& lines() const override { return *lines_; }
+    db::Session& orderSession() override { return session(); }
     // The counters and totals boxes written from the lines.
-    OrderTotals refreshTotals();
+    OrderTotals refreshTotals() override;
+    QString memberCode() const override;
+    void showItem(const QString& name, const QString& quantity) override;
+    void showLines(int column, bool nextRow) override;
+    void quantityKeypad() override { quantityKey(); }
+    device::Kvmscom& poleCom() override { return *kvmscom_; }
+    int poleDisplayPort() const override { return pdispport; }
+    bool sendDisp8(const QByteArray& bytes) override;
     // Saves the order in one transaction; false (and the buffers kept) after the message.
     bool saveOrder();
 
@@ -101,6 +112,12 @@ private:
     db::View* header_ = nullptr;
     db::View* lines_ = nullptr;
     TableOpening table_;
+    // The boxes by name, found once.
+    std::map<std::string, framework::Stextbox*> boxes_;
+    std::map<std::string, framework::Getkey*> keys_;
+    std::unique_ptr<device::Kvmscom> kvmscom_;  // the pole display
+    std::unique_ptr<device::Kvmscom> kvmscom2_; // the eight-digit display, kept open
+    int disp8port_ = 0;
     TableSeating seating_; // the table's row, written with the order
     bool saved_ = false;
 };

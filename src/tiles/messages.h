@@ -16,6 +16,41 @@ inline constexpr Message badSettings{"W 觸控商品設定檔(tiles.ovl)無法�
                                      "W The tile settings file (tiles.ovl) cannot be read; "
                                      "defaults are used: "};
 
+// The lending board, its tile and the loan and return forms.
+inline constexpr Message boardTitle{"借用物品看板", "Lending board"};
+inline constexpr Message boardRefresh{"重新整理", "Refresh"};
+inline constexpr Message boardShowOnly{"只顯示物品", "Items only"};
+inline constexpr Message boardEmpty{"沒有可借用的物品", "There are no items to lend"};
+inline constexpr Message boardPage{"第 %1 / %2 頁", "Page %1 / %2"};
+inline constexpr Message lendCode{"貨號:", "Code:"};
+inline constexpr Message lendName{"貨名:", "Name:"};
+inline constexpr Message lendMember{"會員:", "Member:"};
+inline constexpr Message lendUntil{"預計歸還:", "Due back:"};
+inline constexpr Message borrowTitle{"物品借出", "Lend an item"};
+inline constexpr Message returnTitle{"物品歸還", "Return an item"};
+inline constexpr Message loanGoods{"貨　　號", "Item code"};
+inline constexpr Message loanGoodsName{"貨　　名", "Item name"};
+inline constexpr Message loanMember{"會員代號", "Member"};
+inline constexpr Message loanMemberName{"會員名稱", "Name"};
+inline constexpr Message loanNumber{"借出單號", "Loan no."};
+inline constexpr Message loanDate{"預計歸還", "Due back"};
+inline constexpr Message loanSearch{"會員查詢", "Find member"};
+inline constexpr Message loanCalendar{"日曆", "Calendar"};
+inline constexpr Message loanOk{"確定", "OK"};
+inline constexpr Message loanCancel{"取消", "Cancel"};
+inline constexpr Message loanNoMember{"S 請輸入會員代號", "S Please enter the member"};
+inline constexpr Message loanBadDate{"S 預計歸還日期錯誤,請重新輸入",
+                                     "S The return date is not a valid date, please re-enter"};
+inline constexpr Message loanPastDate{"S 預計歸還日期不可早於今天",
+                                      "S The return date cannot be before today"};
+inline constexpr Message loanAlreadyLent{"S 此物品已借出,請重新整理看板",
+                                         "S This item is already lent; refresh the board"};
+inline constexpr Message loanNotOnBoard{"S 此物品不在借用看板上",
+                                        "S This item is not on the lending board"};
+inline constexpr Message loanChanged{"S 此借出單已歸還或已變更,請重新整理看板",
+                                     "S This loan was returned or changed; refresh the board"};
+inline constexpr Message loanFailed{"W 借還資料無法存檔:", "W The loan could not be saved: "};
+
 // The promotion tiles.
 inline constexpr Message stopSale{"S 此商品目前於%1~%2停賣狀態,請選擇其它商品",
                                   "S 此商品目前於%1~%2停賣狀態,請選擇其它商品"};

@@ -24,7 +24,7 @@ inline constexpr Message classPack{"包裝單位商品", "Pack goods"};
 inline constexpr Message classStyled{"色塊商品", "Styled goods"};
 inline constexpr Message classTare{"扣皮重商品", "Tare goods"};
 inline constexpr Message hostNoWeight{"不秤重", "No weighing"};
-inline constexpr Message hostKeypad64{"改數量/單價", "Edit qty / price"};
+inline constexpr Message hostKeypad64{"改數量/單價", "Qty/price"};
 inline constexpr Message hostRecount{"重新計算", "Recount"};
 
 // The forms.

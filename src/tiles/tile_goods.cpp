@@ -8,6 +8,8 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <vector>
+
 namespace memberpos::tiles {
 
 using text::Decimal;
@@ -140,6 +142,10 @@ Read<TileGoods> TileReader::goods(const QString& goodno, const QStringList& serv
         out.row = goodsFrom([&](const char* c) { return serverValue(*r, c); });
         return out;
     }
+    const QString code = goodno.trimmed();
+    for (const auto& [seen, read] : goodsRead_)
+        if (seen == code)
+            return read;
     const db::Dialect& d = c_.dialect();
     std::string sql = "SELECT ";
     for (const char* c : kGoodsColumns)
@@ -148,13 +154,20 @@ Read<TileGoods> TileReader::goods(const QString& goodno, const QStringList& serv
         sql += std::string("e.") + d.quoteIdent(c) + ", ";
     sql.resize(sql.size() - 2);
     sql += " FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno WHERE g.goodno = ?";
-    auto cur = c_.query(sql, {goodno.trimmed().toStdString()});
-    if (!cur->next())
+    auto cur = c_.query(sql, {code.toStdString()});
+    if (!cur->next()) {
+        goodsRead_.emplace_back(code, out);
         return out;
+    }
     out.status = ReadStatus::Found;
+    // The column names once, not once for every field the row gives.
+    std::vector<std::string> names;
+    names.reserve(std::size_t(cur->columnCount()));
+    for (int i = 0; i < cur->columnCount(); ++i)
+        names.push_back(cur->columnName(i));
     out.row = goodsFrom([&](const char* name) -> db::Value {
-        for (int i = 0; i < cur->columnCount(); ++i)
-            if (cur->columnName(i) == name) {
+        for (int i = 0; i < int(names.size()); ++i)
+            if (names[std::size_t(i)] == name) {
                 db::Value v = cur->value(i);
                 // A goods item without its goodsext row reads the tiles' fields as zeros.
                 if (std::holds_alternative<std::monostate>(v))
@@ -164,6 +177,7 @@ Read<TileGoods> TileReader::goods(const QString& goodno, const QStringList& serv
             }
         return db::Value{std::string()};
     });
+    goodsRead_.emplace_back(code, out);
     return out;
 }
 

@@ -13,6 +13,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace memberpos::tiles {
 
@@ -53,6 +55,7 @@ public:
     Read<QString> resolve(const QString& code);
     // The goods item of a goods code. `serverColumns` are the tile columns the class
     // reads beyond the common ones (the server has only the columns its definition gives).
+    // A reader lives for one touch: an item it has read from the store is not read again.
     Read<TileGoods> goods(const QString& goodno, const QStringList& serverColumns = {});
     Read<TileMember> member(const QString& ctmno);
     // Further columns of one goods item by name: locally `goodsColumns` of the goods
@@ -65,6 +68,7 @@ public:
 private:
     db::Connection& c_;
     bool server_;
+    std::vector<std::pair<QString, Read<TileGoods>>> goodsRead_; // the store's, by code
 };
 
 } // namespace memberpos::tiles

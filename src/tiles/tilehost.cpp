@@ -1,5 +1,7 @@
 #include "tiles/tilehost.h"
 
+#include "database/library_databases.h"
+
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_values.h"
@@ -201,7 +203,7 @@ void Tilehost::build()
     pnoweight_->setStyleSheet(
         QStringLiteral("QCheckBox { font-size: 16px; } "
                        "QCheckBox::indicator { width: 28px; height: 28px; }"));
-    head->addWidget(pnoweight_, 0, 6, 2, 1);
+    head->addWidget(pnoweight_, 2, 0, 1, 2);
 
     tileGrid_ = new QGridLayout;
     tileGrid_->setSpacing(6);
@@ -725,6 +727,7 @@ void Tilehost::focusCombinationKey()
 
 void registerTilesForms()
 {
+    database::registerLibraryDatabase(tlDatabase()); // the maintenance runs work on it too
     registerPictureTileForms();
     framework::registerForm(QStringLiteral("tilehost"),
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {

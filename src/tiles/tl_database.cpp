@@ -3,6 +3,7 @@
 #include "database/definitions.h"
 #include "database/mp_builders.h"
 #include "platform/db/ddl.h"
+#include "platform/db/locks.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -69,8 +70,10 @@ std::vector<TableDef> tlTables()
           N("bommark", 1, 0), C("pgoodno", 20), D("bpdate"), D("epdate"), N("promprice", 14, 4),
           N("taremk", 1, 0), D("probdate"), D("proedate"), N("proprice", 14, 4),
           // The promotion tile: the tare of weighed goods.
-          N("wgw", 8, 3)},
-         {candidateTag("goodsextn", {{"goodno"}})}},
+          N("wgw", 8, 3),
+          // The lending board: the item is on it (1), and its current loan.
+          N("lendmk", 1, 0), C("ctmno", 10), C("btradeno", 10), D("bedate")},
+         {candidateTag("goodsextn", {{"goodno"}}), tag("goodsextl", {{"lendmk"}, {"goodno"}})}},
         copyOf("outp", "tloutp", {I("recptype")}, {tag("tloutpn", {{"tradeno"}})}),
         copyOf("opitem", "tlopitem",
                {N("amount", 14, 4), N("oprice", 14, 4), N("oamount", 14, 4), N("tunitqty", 10, 2),
@@ -112,6 +115,8 @@ std::vector<TableDef> tlTables()
          {C("tradeno", 10), D("tradedate"), C("ctmno", 10), I("imaxno"), N("amount", 14, 4),
           N("tax", 14, 4), N("tamount", 14, 4), N("taxamount", 14, 4)},
          {tag("rentn", {{"tradeno"}})}},
+        // The loan numbers of the lending board: one row, the last number handed out.
+        {"tlseqno", {C("botno", 10)}, {}},
         {"rentitem",
          {C("tradeno", 10), N("line_no", 7, 1), I("pkno"), C("goodno", 20), N("rentqty", 13, 3),
           N("tradeqty", 13, 3), N("saleprice", 14, 4), C("unitp", 10)},
@@ -149,8 +154,12 @@ const db::DatabaseDef& tlDatabase()
 void ensureTilesDatabase(db::Connection& connection)
 {
     const db::DatabaseDef& def = tlDatabase();
-    if (!connection.table("goodsext"))
+    if (!connection.table("goodsext")) {
         connection.registerDatabase(def);
+        // Held in shared use while open, as the four are, so the maintenance runs see that
+        // a workstation has it.
+        db::locksFor(connection).tryUse(def.name, db::UseMode::Shared);
+    }
     for (const TableDef& t : def.tables) {
         if (connection.tableExists(t.name))
             continue;

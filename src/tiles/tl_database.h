@@ -4,7 +4,8 @@
 // goods item without a row reads them as zeros); the host's open sale in `tloutp`,
 // `tlopitem` and `tlopitems`, the bill tables' fields plus those the tiles add, with the
 // buffered views `tloutp_v`, `tlopitem_v` and `tlopitems_v`; and the rental document
-// `rent`/`rentitem` with `rent_v`/`rentitem_v`. The store's own tables are not changed.
+// `rent`/`rentitem` with `rent_v`/`rentitem_v`; the loan numbers of the lending board in
+// the one-row counter `tlseqno`. The store's own tables are not changed.
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 

@@ -12,6 +12,7 @@
 #include "framework/udfbtn.h"
 #include "ordering/buttons.h"
 #include "ordering/look.h"
+#include "ordering/ordering_marks.h"
 #include "ordering/register.h"
 #include "ordering/ts_tables.h"
 #include "ordering/ts_twins.h"
@@ -361,14 +362,21 @@ TEST_P(TsorderTest, ADishIsPricedAlikeOnEveryPage)
                 out << static_cast<Gmenubtn*>(b)->gprice()->text();
         return out;
     };
-    EXPECT_EQ(prices(), (QStringList{QStringLiteral("120"), QString(), QStringLiteral("80")}));
+    EXPECT_EQ(prices(),
+              (QStringList{QStringLiteral("NT$120"), QString(), QStringLiteral("NT$80")}));
     next(*f, Grid::Item);
     EXPECT_EQ(captions(*f, Grid::Item),
               (QStringList{QStringLiteral("Pork2"), QStringLiteral("Fish")}));
-    EXPECT_EQ(prices(), (QStringList{QStringLiteral("120"), QStringLiteral("70")}));
+    EXPECT_EQ(prices(), (QStringList{QStringLiteral("NT$120"), QStringLiteral("NT$70")}));
     EXPECT_EQ(f->buttons(Grid::Item)[0]->pprice, db::Decimal(120));
     back(*f, Grid::Item);
-    EXPECT_EQ(prices(), (QStringList{QStringLiteral("120"), QString(), QStringLiteral("80")}));
+    EXPECT_EQ(prices(),
+              (QStringList{QStringLiteral("NT$120"), QString(), QStringLiteral("NT$80")}));
+    // The shop's own currency letters.
+    core::setMark(marks::currency_label_on, QStringLiteral("!"));
+    core::setMark(marks::currency_label, QStringLiteral("US"));
+    next(*f, Grid::Item);
+    EXPECT_EQ(prices(), (QStringList{QStringLiteral("US$120"), QStringLiteral("US$70")}));
 }
 
 // The rows' colours and fonts, their fallbacks, and the defaults alone when the host says
@@ -501,8 +509,7 @@ TEST_P(TsorderServerTest, AClosedPortOrTwinsWithoutStyleColumns)
 INSTANTIATE_TEST_SUITE_P(Paths, TsorderServerTest, ::testing::Values(Path::Server), pathName);
 
 // The host's user-defined buttons run their own programs with the host as ooKey; a
-// missing one and a failing one are told apart. An item touch says its screen is not
-// built yet.
+// missing one and a failing one are told apart. An item touch orders the dish.
 class TsorderButtonsTest : public TsorderTest {};
 
 TEST_P(TsorderButtonsTest, UserDefinedButtonsAndTheItemTouch)
@@ -528,7 +535,8 @@ TEST_P(TsorderButtonsTest, UserDefinedButtonsAndTheItemTouch)
     test::NotYetAvailableWatcher watcher;
     touch(*f, Grid::Menu, 1);
     touch(*f, Grid::Item, 1);
-    EXPECT_EQ(watcher.shown, QStringList{QStringLiteral("gmenubtn")});
+    EXPECT_TRUE(watcher.shown.isEmpty());
+    EXPECT_EQ(f->lines().rowCount(), 1);
 }
 
 // The host's open sale is the table's open order: its lines in their order. A settings file

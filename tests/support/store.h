@@ -58,11 +58,24 @@ inline db::StoreConfig testStoreConfig(const TempWorkdir& work, db::Engine engin
     return config;
 }
 
-// Removes what a test store left on the server.
+// Removes what a test store left on the server: every schema of its prefix, the four
+// databases' and those a library keeps of its own (the tiles' `tl`). A test's prefix is
+// unique to it, so nothing of another store goes.
 inline void dropTestStore(const db::StoreConfig& config)
 {
-    if (config.engine == db::Engine::Postgres && !config.schemaPrefix.empty())
-        db::dropPostgresStore(config);
+    if (config.engine != db::Engine::Postgres || config.schemaPrefix.empty())
+        return;
+    auto c = db::openStore(config);
+    std::string list;
+    {
+        auto rows = c->query("SELECT nspname FROM pg_namespace WHERE strpos(nspname::text, ?) = 1",
+                             {db::Value{config.schemaPrefix}});
+        while (rows->next())
+            list +=
+                (list.empty() ? "" : ", ") + c->dialect().quoteIdent(db::asText(rows->value(0)));
+    }
+    if (!list.empty())
+        c->exec("DROP SCHEMA IF EXISTS " + list + " CASCADE");
 }
 
 // One column of a query, as texts (numbers as they print).

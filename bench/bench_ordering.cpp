@@ -1,0 +1,130 @@
+// The item button's speed on the ordering screen, built offscreen and never painted:
+//   BM_ItemTouch          a plain item touch on an order of 30 lines, local tables, the five
+//                         promotion kinds switched on and no promotion row of the item
+//                         (the flags, the category, the goods, the five promotion reads, the
+//                         parts' work table, the line, the totals and the grid)
+//   BM_ItemTouchRawReads  the same reads as raw prepared sqlite3 statements
+// The aim: the touch within twice its raw reads. A menu of 1,000 items with 100 rows in
+// each promotion table for other items, built once and kept in $XDG_CACHE_HOME (or /tmp).
+#include "bench_sale.h"
+#include "bench_store.h"
+#include "core/settings_catalogue.h"
+#include "ordering/buttons.h"
+#include "ordering/ordering_marks.h"
+#include "ordering/ts_tables.h"
+#include "ordering/tsorder.h"
+
+#include <QPushButton>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+using namespace memberpos;
+
+namespace {
+
+void fill(db::Connection& c)
+{
+    ordering::ensureTsDatabase(c);
+    db::Transaction tx(c);
+    c.exec("INSERT INTO tsmenu (tsmno, tsmname) VALUES ('A', 'Lunch')");
+    c.exec("INSERT INTO tsmmk (tsmno, pkno, mkdname, line_no) VALUES ('A', 1, 'Rice', 1)");
+    c.exec("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1000) "
+           "INSERT INTO tsmmg (tsmno, kpkno, pkno, goodname2, line_no, listprice, goodno) "
+           "SELECT 'A', 1, i, printf('item %d', i), i, 50, printf('G%05d', i) FROM s");
+    c.exec("WITH RECURSIVE s(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM s WHERE i < 1000) "
+           "INSERT INTO goods (goodno, goodname, listprice) "
+           "SELECT printf('G%05d', i), printf('goods %d', i), 50 FROM s");
+    for (const char* t : {"promotion1", "promotion2", "promotion3", "promotion4", "promotion5"})
+        c.exec(std::string("WITH RECURSIVE s(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM s WHERE "
+                           "i < 101) INSERT INTO ") +
+               t +
+               " (tsmno, gpkno, begdate, enddate) SELECT 'A', i, '2020-01-01', '2099-12-31' "
+               "FROM s");
+    c.exec("INSERT INTO toutp (tradeno) VALUES ('B1')");
+    tx.commit();
+}
+
+std::string setUp()
+{
+    std::string dir = bench::cachedStoreDir("ordering1", fill);
+    bench::blankSettings(dir);
+    for (const core::MarkPos& m :
+         {ordering::marks::promo_timed_sale_on, ordering::marks::promo_timed_on,
+          ordering::marks::promo_qty_on, ordering::marks::promo_amount_on,
+          ordering::marks::promo_combo_on})
+        core::setMark(m, QStringLiteral("1"));
+    return dir;
+}
+
+void BM_ItemTouch(benchmark::State& state)
+{
+    const std::string dir = setUp();
+    db::setDefaultConnection(database::openDatabases(dir));
+    ordering::ensureTsDatabase(db::defaultConnection());
+    {
+        ordering::Tsorder host(nullptr, {QStringLiteral("B1")});
+        host.buttons(ordering::Grid::Menu)[0]->shape1()->click();
+        auto* item = host.buttons(ordering::Grid::Item)[0];
+        for (int i = 0; i < 30; ++i)
+            item->shape1()->click();
+        db::View& lines = host.lines();
+        for (auto _ : state) {
+            item->shape1()->click();
+            state.PauseTiming();
+            lines.last();
+            lines.remove(); // back to 30 lines
+            state.ResumeTiming();
+        }
+        state.counters["lines"] = lines.rowCount();
+    }
+    db::setDefaultConnection(nullptr);
+}
+BENCHMARK(BM_ItemTouch)->Unit(benchmark::kMicrosecond);
+
+void BM_ItemTouchRawReads(benchmark::State& state)
+{
+    const std::string dir = setUp();
+    sqlite3* ts = bench::openRaw(dir + "/data/ts.db", SQLITE_OPEN_READONLY);
+    sqlite3* st = bench::openRaw(dir + "/data/st.db", SQLITE_OPEN_READONLY);
+    auto prepare = [](sqlite3* db, const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        return s;
+    };
+    sqlite3_stmt* item =
+        prepare(ts, "SELECT * FROM tsmmg WHERE tsmno = ? AND kpkno = 1 AND pkno = 1 LIMIT 1");
+    sqlite3_stmt* cat = prepare(ts, "SELECT * FROM tsmmk WHERE tsmno = ? AND pkno = 1 LIMIT 1");
+    sqlite3_stmt* goods = prepare(st, "SELECT * FROM goods WHERE goodno = ? LIMIT 1");
+    std::vector<sqlite3_stmt*> promos;
+    for (const char* t : {"promotion3", "promotion1", "promotion2", "promotion4", "promotion5"})
+        promos.push_back(prepare(
+            ts, (std::string("SELECT * FROM ") + t + " WHERE tsmno = ? AND gpkno = 1").c_str()));
+    for (auto _ : state) {
+        for (sqlite3_stmt* s : {item, cat}) {
+            bench::bindText(s, 1, "A");
+            bench::stepAll(s);
+        }
+        bench::bindText(goods, 1, "G00001");
+        bench::stepAll(goods);
+        for (sqlite3_stmt* s : promos) {
+            bench::bindText(s, 1, "A");
+            bench::stepAll(s);
+        }
+    }
+    for (sqlite3_stmt* s : promos)
+        sqlite3_finalize(s);
+    for (sqlite3_stmt* s : {item, cat, goods})
+        sqlite3_finalize(s);
+    sqlite3_close(ts);
+    sqlite3_close(st);
+}
+BENCHMARK(BM_ItemTouchRawReads)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return bench::runOffscreen(argc, argv);
+}

@@ -1,0 +1,145 @@
+#include "tiles/borrowadd.h"
+
+#include "core/msgbox.h"
+#include "framework/fieldbinder.h"
+#include "framework/formregistry.h"
+#include "framework/inputfields.h"
+#include "framework/lookupfields.h"
+#include "input/touchwidgets.h"
+#include "masters/touchform.h"
+#include "members/form_parts.h"
+#include "platform/db/session.h"
+#include "tiles/messages.h"
+#include "tiles/mgobj.h"
+#include "tiles/mgobj_loans.h"
+
+#include <QDate>
+#include <QLineEdit>
+
+namespace memberpos::tiles {
+
+using members::parts::image;
+
+Borrowadd::Borrowadd(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("borrowadd"), parent)
+{
+    pkeyvalue = kChkmarkTrue; // nothing lent yet
+    constexpr int width = 620;
+    members::parts::cardDialogHead(this, msg::borrowTitle, width);
+    db::Connection& c = session().connection();
+    const QString code = args.value(0).toString().trimmed();
+    const auto item = lendItem(c, code);
+
+    goodno = members::parts::shownBox(this, "goodno", core::text(msg::loanGoods));
+    goodno->setText(code);
+    goodname = members::parts::shownBox(this, "goodname", core::text(msg::loanGoodsName));
+    goodname->setText(item ? item->goodname : QString());
+    ctmno = members::parts::keyField(this, "fgetkey2", core::text(msg::loanMember), "ctm", "ctmno",
+                                     "ctmn", "seekctm", 10);
+    ctmno->setText(args.value(1).toString().trimmed());
+    ctmname = members::parts::shownBox(this, "ctmname", core::text(msg::loanMemberName));
+    bedate = masters::queryBox(this, "bedate", core::text(msg::loanDate), 10, false);
+    bedate->text1()->setValueKind(framework::ValueKind::Date);
+    bedate->setText(members::parts::today().addDays(kLoanDays).toString(Qt::ISODate));
+    searchImage = image(this, "Image1", "seekbtn.jpg", msg::loanSearch);
+    calendarImage = image(this, "calimage", "calendar.png", msg::loanCalendar);
+    okImage = image(this, "Image2", "okbtn.jpg", msg::loanOk);
+    cancelImage = image(this, "Image3", "exitbtn.jpg", msg::loanCancel);
+
+    constexpr int x = 16;
+    constexpr int box = 96 + 6 + 300;
+    int y = 70;
+    for (framework::Getkey* g : {goodno, goodname}) {
+        g->setGeometry(x, y, box, 44);
+        y += 50;
+    }
+    ctmno->setGeometry(x, y, 96 + 6 + 200, 44);
+    searchImage->setGeometry(x + 96 + 6 + 200 + 6, y, 64, 44);
+    y += 50;
+    ctmname->setGeometry(x, y, box, 44);
+    y += 50;
+    bedate->setGeometry(x, y, 96 + 6 + 200, 44);
+    calendarImage->setGeometry(x + 96 + 6 + 200 + 6, y, 64, 44);
+    y += 62;
+    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
+    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+    setFixedSize(width, y + 56 + 16);
+
+    connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showMemberName(); });
+    connect(searchImage, &QToolButton::clicked, this, &Borrowadd::seek);
+    connect(calendarImage, &QToolButton::clicked, this,
+            [this] { framework::pickDateInto(bedate, this); });
+    connect(okImage, &QToolButton::clicked, this, &Borrowadd::ok);
+    connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
+    showMemberName();
+    start();
+    ctmno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Borrowadd::seek()
+{
+    const QString chosen = framework::answerOf(framework::openForm(
+        QStringLiteral("seekctm"), {ctmno->text().leftJustified(10, u' '), 5, 20}, this));
+    if (!chosen.isEmpty()) {
+        ctmno->setText(chosen);
+        showMemberName();
+    }
+    ctmno->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Borrowadd::showMemberName()
+{
+    ctmname->setText(memberName(session().connection(), ctmno->text()));
+}
+
+void Borrowadd::ok()
+{
+    // A code typed and not yet checked is checked first, as leaving the field would.
+    if (!framework::checkFocusedLookup())
+        return;
+    const QString member = ctmno->text().trimmed();
+    if (member.isEmpty()) {
+        core::msgbox(core::text(msg::loanNoMember));
+        ctmno->text1()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QDate until = QDate::fromString(bedate->text().trimmed(), Qt::ISODate);
+    if (!until.isValid()) {
+        core::msgbox(core::text(msg::loanBadDate));
+        bedate->text1()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (until < members::parts::today()) {
+        core::msgbox(core::text(msg::loanPastDate));
+        bedate->text1()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    LoanResult r;
+    try {
+        r = recordLoan(session().connection(), goodno->text(), member, until);
+    } catch (const db::DbError& e) {
+        // Nothing was written: the form stays open for another try.
+        core::msgbox(core::text(msg::loanFailed) + QString::fromUtf8(e.what()));
+        return;
+    }
+    switch (r.outcome) {
+    case LoanOutcome::Recorded:
+        pkeyvalue = kChkmarkFalse;
+        accept();
+        return;
+    case LoanOutcome::AlreadyLent:
+        core::msgbox(core::text(msg::loanAlreadyLent));
+        reject();
+        return;
+    case LoanOutcome::NotOnBoard:
+        core::msgbox(core::text(msg::loanNotOnBoard));
+        reject();
+        return;
+    case LoanOutcome::Changed:
+    case LoanOutcome::NoNumber:
+        // The counter said why; the loan can be tried again.
+        return;
+    }
+}
+
+} // namespace memberpos::tiles

@@ -1,0 +1,78 @@
+#include "tiles/retboradd.h"
+
+#include "core/msgbox.h"
+#include "framework/inputfields.h"
+#include "framework/rangepicks.h"
+#include "input/touchwidgets.h"
+#include "members/form_parts.h"
+#include "platform/db/session.h"
+#include "tiles/messages.h"
+#include "tiles/mgobj.h"
+#include "tiles/mgobj_loans.h"
+
+namespace memberpos::tiles {
+
+using members::parts::image;
+using members::parts::shownBox;
+
+Retboradd::Retboradd(QWidget* parent, const QVariantList& args)
+    : Stdforms(QStringLiteral("retboradd"), parent)
+{
+    pkeyvalue = kChkmarkFalse; // nothing returned yet
+    constexpr int width = 620;
+    members::parts::cardDialogHead(this, msg::returnTitle, width);
+    db::Connection& c = session().connection();
+    const QString code = args.value(0).toString().trimmed();
+    const QString member = args.value(1).toString().trimmed();
+    const auto item = lendItem(c, code);
+
+    goodno = shownBox(this, "goodno", core::text(msg::loanGoods));
+    goodno->setText(code);
+    goodname = shownBox(this, "goodname", core::text(msg::loanGoodsName));
+    goodname->setText(item ? item->goodname : QString());
+    ctmno = shownBox(this, "ctmno", core::text(msg::loanMember));
+    ctmno->setText(member);
+    ctmname = shownBox(this, "ctmname", core::text(msg::loanMemberName));
+    ctmname->setText(memberName(c, member));
+    btradeno = shownBox(this, "btradeno", core::text(msg::loanNumber));
+    btradeno->setText(args.value(2).toString().trimmed());
+    bedate = shownBox(this, "bedate", core::text(msg::loanDate));
+    if (item && item->bedate.isValid())
+        bedate->setText(framework::shownDate(item->bedate));
+    okImage = image(this, "Image2", "okbtn.jpg", msg::loanOk);
+    cancelImage = image(this, "Image3", "exitbtn.jpg", msg::loanCancel);
+
+    constexpr int x = 16;
+    int y = 70;
+    for (framework::Getkey* g : {goodno, goodname, ctmno, ctmname, btradeno, bedate}) {
+        g->setGeometry(x, y, 96 + 6 + 300, 44);
+        y += 50;
+    }
+    y += 12;
+    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
+    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+    setFixedSize(width, y + 56 + 16);
+    connect(okImage, &QToolButton::clicked, this, &Retboradd::ok);
+    connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
+    start();
+}
+
+void Retboradd::ok()
+{
+    LoanResult r;
+    try {
+        r = recordReturn(session().connection(), goodno->text(), btradeno->text());
+    } catch (const db::DbError& e) {
+        core::msgbox(core::text(msg::loanFailed) + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (r.outcome != LoanOutcome::Recorded) {
+        core::msgbox(core::text(msg::loanChanged));
+        reject();
+        return;
+    }
+    pkeyvalue = kChkmarkTrue;
+    accept();
+}
+
+} // namespace memberpos::tiles

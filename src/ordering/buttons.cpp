@@ -35,8 +35,7 @@ void OrderingHost::setCurrentPage(Grid g, int page)
     (g == Grid::Menu ? ptsmpagen : g == Grid::Category ? ptskpagen : ptsgpagen) = page;
 }
 
-Ordbtn::Ordbtn(OrderingHost& host, Grid grid, QWidget* parent)
-    : QFrame(parent), host_(host), grid_(grid)
+ButtonFace::ButtonFace(const QString& shapeName, QWidget* parent) : QFrame(parent)
 {
     setFrameShape(QFrame::StyledPanel);
     setFrameShadow(QFrame::Raised);
@@ -46,39 +45,38 @@ Ordbtn::Ordbtn(OrderingHost& host, Grid grid, QWidget* parent)
     gname_->setObjectName(QStringLiteral("gname"));
     gname_->setWordWrap(true);
     gname_->setAlignment(Qt::AlignCenter);
-    shape1_ = new QPushButton(this);
-    shape1_->setObjectName(QStringLiteral("Shape1"));
-    shape1_->setFlat(true);
-    shape1_->setFocusPolicy(Qt::NoFocus);
-    shape1_->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    connect(shape1_, &QPushButton::clicked, this, [this] { touch(); });
+    shape_ = new QPushButton(this);
+    shape_->setObjectName(shapeName);
+    shape_->setFlat(true);
+    shape_->setFocusPolicy(Qt::NoFocus);
+    shape_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
+    connect(shape_, &QPushButton::clicked, this, [this] { touch(); });
     paintFace();
 }
 
-void Ordbtn::setCaption(const QString& caption)
+void ButtonFace::setCaption(const QString& caption)
 {
     gname_->setText(caption);
 }
 
-QString Ordbtn::caption() const
+QString ButtonFace::caption() const
 {
     return gname_->text();
 }
 
-void Ordbtn::setCaptionColour(const QColor& colour)
+void ButtonFace::setCaptionColour(const QColor& colour)
 {
     captionColour_ = colour;
     paintFace();
 }
 
-void Ordbtn::setBackColour(const QColor& colour)
+void ButtonFace::setBackColour(const QColor& colour)
 {
     backColour_ = colour;
     paintFace();
 }
 
-void Ordbtn::setCaptionFont(const QString& family, int size)
+void ButtonFace::setCaptionFont(const QString& family, int size)
 {
     QFont f = gname_->font();
     if (!family.trimmed().isEmpty())
@@ -88,7 +86,17 @@ void Ordbtn::setCaptionFont(const QString& family, int size)
     gname_->setFont(f);
 }
 
-void Ordbtn::paintFace()
+QString ButtonFace::captionFamily() const
+{
+    return gname_->font().family();
+}
+
+int ButtonFace::captionSize() const
+{
+    return gname_->font().pixelSize();
+}
+
+void ButtonFace::paintFace()
 {
     QPalette p = palette();
     p.setColor(QPalette::Window, backColour_);
@@ -98,12 +106,17 @@ void Ordbtn::paintFace()
     gname_->setPalette(lp);
 }
 
-void Ordbtn::resizeEvent(QResizeEvent* event)
+void ButtonFace::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     gname_->setGeometry(rect().adjusted(3, 3, -3, -3));
-    shape1_->setGeometry(rect());
-    shape1_->raise();
+    shape_->setGeometry(rect());
+    shape_->raise();
+}
+
+Ordbtn::Ordbtn(OrderingHost& host, Grid grid, QWidget* parent)
+    : ButtonFace(QStringLiteral("Shape1"), parent), host_(host), grid_(grid)
+{
 }
 
 Mmenubtn::Mmenubtn(OrderingHost& host, QWidget* parent) : Ordbtn(host, Grid::Menu, parent) {}

@@ -18,14 +18,48 @@ class Scmdbtn;
 
 namespace memberpos::ordering {
 
-class Ordbtn : public QFrame {
+// A touch button's face: the name label `gname` and the borderless shape laid over it,
+// whose click runs `touch()`; the caption, its colour and font, the back colour. The
+// ordering buttons and the choice pickers' buttons are all drawn by it.
+class ButtonFace : public QFrame {
+    Q_OBJECT
+public:
+    ButtonFace(const QString& shapeName, QWidget* parent);
+
+    framework::Slabel* gname() const { return gname_; }
+    QPushButton* shapeKey() const { return shape_; }
+
+    void setCaption(const QString& caption);
+    QString caption() const;
+    void setCaptionColour(const QColor& colour);
+    QColor captionColour() const { return captionColour_; }
+    void setBackColour(const QColor& colour);
+    QColor backColour() const { return backColour_; }
+    void setCaptionFont(const QString& family, int size);
+    QString captionFamily() const;
+    int captionSize() const;
+
+    // The action of a touch on the shape; false when it was refused or a read failed.
+    virtual bool touch() = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void paintFace();
+    framework::Slabel* gname_;
+    QPushButton* shape_;
+    QColor captionColour_{Qt::black};
+    QColor backColour_{Qt::white};
+};
+
+class Ordbtn : public ButtonFace {
     Q_OBJECT
 public:
     Ordbtn(OrderingHost& host, Grid grid, QWidget* parent = nullptr);
 
     Grid grid() const { return grid_; }
-    framework::Slabel* gname() const { return gname_; }
-    QPushButton* shape1() const { return shape1_; }
+    QPushButton* shape1() const { return shapeKey(); }
 
     // The button's keys and values; which of them a kind of button uses is its own.
     QString ptsmenuno;
@@ -35,31 +69,14 @@ public:
     QString pgoodname;
     db::Decimal pprice;
 
-    // The face: the caption, its colour and font, the back colour.
-    void setCaption(const QString& caption);
-    QString caption() const;
-    void setCaptionColour(const QColor& colour);
-    QColor captionColour() const { return captionColour_; }
-    void setBackColour(const QColor& colour);
-    QColor backColour() const { return backColour_; }
-    void setCaptionFont(const QString& family, int size);
     // The button's values shown again (the item button's price).
     virtual void refreshFace() {}
 
-    // The action of a touch of Shape1; false after a failed server read.
-    virtual bool touch() = 0;
-
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     OrderingHost& host_;
 
 private:
-    void paintFace();
     Grid grid_;
-    framework::Slabel* gname_;
-    QPushButton* shape1_;
-    QColor captionColour_{Qt::black};
-    QColor backColour_{Qt::white};
 };
 
 class Mmenubtn : public Ordbtn {

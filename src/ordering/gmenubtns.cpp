@@ -86,83 +86,8 @@ bool readFlags(Tsbomadd& picker, const char* table, long long key, Flags& flags)
 // --- the face ----------------------------------------------------------------------------
 
 Pickbtn::Pickbtn(Tsbomadd& picker, const QString& shapeName, QWidget* parent)
-    : QFrame(parent), picker_(picker)
+    : ButtonFace(shapeName, parent), picker_(picker)
 {
-    setFrameShape(QFrame::StyledPanel);
-    setFrameShadow(QFrame::Raised);
-    setAutoFillBackground(true);
-    setMinimumSize(44, 44);
-    gname_ = new framework::Slabel(QString(), this);
-    gname_->setObjectName(QStringLiteral("gname"));
-    gname_->setWordWrap(true);
-    gname_->setAlignment(Qt::AlignCenter);
-    shape_ = new QPushButton(this);
-    shape_->setObjectName(shapeName);
-    shape_->setFlat(true);
-    shape_->setFocusPolicy(Qt::NoFocus);
-    shape_->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
-    connect(shape_, &QPushButton::clicked, this, [this] { touch(); });
-    paintFace();
-}
-
-void Pickbtn::setCaption(const QString& caption)
-{
-    gname_->setText(caption);
-}
-
-QString Pickbtn::caption() const
-{
-    return gname_->text();
-}
-
-void Pickbtn::setCaptionColour(const QColor& colour)
-{
-    captionColour_ = colour;
-    paintFace();
-}
-
-void Pickbtn::setBackColour(const QColor& colour)
-{
-    backColour_ = colour;
-    paintFace();
-}
-
-void Pickbtn::setCaptionFont(const QString& family, int size)
-{
-    QFont f = gname_->font();
-    if (!family.trimmed().isEmpty())
-        f.setFamily(family.trimmed());
-    if (size > 0)
-        f.setPixelSize(size);
-    gname_->setFont(f);
-}
-
-QString Pickbtn::captionFamily() const
-{
-    return gname_->font().family();
-}
-
-int Pickbtn::captionSize() const
-{
-    return gname_->font().pixelSize();
-}
-
-void Pickbtn::paintFace()
-{
-    QPalette p = palette();
-    p.setColor(QPalette::Window, backColour_);
-    setPalette(p);
-    QPalette lp = gname_->palette();
-    lp.setColor(QPalette::WindowText, captionColour_);
-    gname_->setPalette(lp);
-}
-
-void Pickbtn::resizeEvent(QResizeEvent* event)
-{
-    QFrame::resizeEvent(event);
-    gname_->setGeometry(rect().adjusted(3, 3, -3, -3));
-    shape_->setGeometry(rect());
-    shape_->raise();
 }
 
 // --- the choice button ------------------------------------------------------------------

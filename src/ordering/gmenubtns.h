@@ -3,9 +3,11 @@
 // label `gname` and a borderless shape laid over it whose touch runs the button's action.
 // `Gmenubtns` is the tickable choice: a size (`pmode` 0), a taste (1) or a set-meal item
 // (2), with its tick, its quantity and its price.
+#include "ordering/buttons.h"
 #include "platform/db/connection.h"
 
 #include <QColor>
+
 #include <QFrame>
 #include <QString>
 
@@ -21,37 +23,15 @@ namespace memberpos::ordering {
 
 class Tsbomadd;
 
-class Pickbtn : public QFrame {
+class Pickbtn : public ButtonFace {
     Q_OBJECT
 public:
     Pickbtn(Tsbomadd& picker, const QString& shapeName, QWidget* parent = nullptr);
 
-    framework::Slabel* gname() const { return gname_; }
-    QPushButton* shape() const { return shape_; }
-
-    void setCaption(const QString& caption);
-    QString caption() const;
-    void setCaptionColour(const QColor& colour);
-    QColor captionColour() const { return captionColour_; }
-    void setBackColour(const QColor& colour);
-    QColor backColour() const { return backColour_; }
-    void setCaptionFont(const QString& family, int size);
-    QString captionFamily() const;
-    int captionSize() const;
-
-    // The action of a touch on the shape; false when it was refused or a read failed.
-    virtual bool touch() = 0;
+    QPushButton* shape() const { return shapeKey(); }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
     Tsbomadd& picker_;
-
-private:
-    void paintFace();
-    framework::Slabel* gname_;
-    QPushButton* shape_;
-    QColor captionColour_{Qt::black};
-    QColor backColour_{Qt::white};
 };
 
 class Gmenubtns : public Pickbtn {

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QSqlField>
 #include <QStringList>
+#include <algorithm>
 
 namespace memberpos::ordering {
 
@@ -54,10 +55,18 @@ public:
         const Statement st = statement(query, {});
         ReadResult r;
         auto cur = c_.query(st.sql.toStdString(), st.values);
+        std::shared_ptr<OrderingRow::Columns> columns;
         while (cur->next()) {
-            OrderingRow row;
+            if (!columns) {
+                std::vector<std::string> names;
+                names.reserve(std::size_t(cur->columnCount()));
+                for (int i = 0; i < cur->columnCount(); ++i)
+                    names.push_back(cur->columnName(i));
+                columns = std::make_shared<OrderingRow::Columns>(std::move(names));
+            }
+            OrderingRow row(columns);
             for (int i = 0; i < cur->columnCount(); ++i)
-                row.set(cur->columnName(i), cur->value(i));
+                row.setAt(std::size_t(i), cur->value(i));
             r.rows.push_back(std::move(row));
         }
         return r;
@@ -188,10 +197,18 @@ public:
             names.push_back(res.record.fieldName(i).toLower().toStdString());
             fields.push_back(fieldOf(t, names.back()));
         }
+        const auto columns = std::make_shared<OrderingRow::Columns>(names);
         for (const QVariantList& values : res.rows) {
-            OrderingRow row;
-            for (int i = 0; i < static_cast<int>(names.size()) && i < values.size(); ++i)
-                row.set(names[i], fromServer(values.at(i), fields[i]));
+            const int n = std::min(static_cast<int>(names.size()), int(values.size()));
+            // A short row has only the columns it brought.
+            OrderingRow row =
+                n == static_cast<int>(names.size()) ? OrderingRow(columns) : OrderingRow();
+            for (int i = 0; i < n; ++i) {
+                if (n == static_cast<int>(names.size()))
+                    row.setAt(std::size_t(i), fromServer(values.at(i), fields[i]));
+                else
+                    row.set(names[i], fromServer(values.at(i), fields[i]));
+            }
             r.rows.push_back(std::move(row));
         }
         return r;
@@ -245,31 +262,69 @@ private:
 
 } // namespace
 
+OrderingRow::Columns::Columns(std::vector<std::string> n) : names(std::move(n))
+{
+    for (std::size_t i = 0; i < names.size(); ++i)
+        index.emplace(names[i], int(i));
+}
+
+OrderingRow::OrderingRow(std::shared_ptr<Columns> columns)
+    : columns_(std::move(columns)), values_(columns_->names.size())
+{
+}
+
+const db::Value* OrderingRow::find(const std::string& column) const
+{
+    if (!columns_)
+        return nullptr;
+    const auto it = columns_->index.find(column);
+    return it == columns_->index.end() ? nullptr : &values_[std::size_t(it->second)];
+}
+
+void OrderingRow::set(const std::string& column, db::Value value)
+{
+    if (columns_) {
+        const auto it = columns_->index.find(column);
+        if (it != columns_->index.end()) {
+            values_[std::size_t(it->second)] = std::move(value);
+            return;
+        }
+    }
+    // A column the row does not have yet: the row's own column list grows (a list still
+    // shared with other rows is copied first).
+    if (!columns_)
+        columns_ = std::make_shared<Columns>(std::vector<std::string>{});
+    else if (columns_.use_count() > 1)
+        columns_ = std::make_shared<Columns>(*columns_);
+    columns_->index.emplace(column, int(columns_->names.size()));
+    columns_->names.push_back(column);
+    values_.push_back(std::move(value));
+}
+
 QString OrderingRow::text(const std::string& column) const
 {
-    const auto it = values_.find(column);
-    return it == values_.end() ? QString()
-                               : QString::fromStdString(rightTrimmed(db::asText(it->second)));
+    const db::Value* v = find(column);
+    return v ? QString::fromStdString(rightTrimmed(db::asText(*v))) : QString();
 }
 
 db::Decimal OrderingRow::number(const std::string& column) const
 {
-    const auto it = values_.find(column);
-    if (it == values_.end())
+    const db::Value* v = find(column);
+    if (!v)
         return {};
-    if (const auto* i = std::get_if<std::int64_t>(&it->second))
+    if (const auto* i = std::get_if<std::int64_t>(v))
         return db::Decimal(*i);
-    return db::asDecimal(it->second);
+    return db::asDecimal(*v);
 }
 
 long long OrderingRow::integer(const std::string& column) const
 {
-    const auto it = values_.find(column);
-    if (it == values_.end())
+    const db::Value* v = find(column);
+    if (!v)
         return 0;
-    if (const auto* d = std::get_if<db::Decimal>(&it->second))
+    if (const auto* d = std::get_if<db::Decimal>(v))
         return d->raw() / db::Decimal::kOne;
-    return db::asInt(it->second);
+    return db::asInt(*v);
 }
 
 Statement readStatement(const ListQuery& query, const QString& tableName, RowLimit limit,

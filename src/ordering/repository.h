@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -21,15 +22,30 @@ namespace memberpos::ordering {
 // table lacks (an optional style column of an older twin) is simply not there.
 class OrderingRow {
 public:
-    void set(const std::string& column, db::Value value) { values_[column] = std::move(value); }
-    bool has(const std::string& column) const { return values_.count(column) != 0; }
+    // The column names of one read, shared by every row it returned.
+    struct Columns {
+        std::vector<std::string> names;
+        std::unordered_map<std::string, int> index;
+        explicit Columns(std::vector<std::string> n);
+    };
+
+    OrderingRow() = default;
+    // A row of a read: one value slot for each of the read's columns (set by setAt).
+    explicit OrderingRow(std::shared_ptr<Columns> columns);
+
+    void setAt(std::size_t i, db::Value value) { values_[i] = std::move(value); }
+    void set(const std::string& column, db::Value value);
+    bool has(const std::string& column) const { return find(column) != nullptr; }
     // Text without trailing blanks; numbers as numbers. Missing columns give empty values.
     QString text(const std::string& column) const;
     db::Decimal number(const std::string& column) const;
     long long integer(const std::string& column) const;
 
 private:
-    std::map<std::string, db::Value> values_;
+    const db::Value* find(const std::string& column) const;
+
+    std::shared_ptr<Columns> columns_; // shared with the read's other rows until a set() adds one
+    std::vector<db::Value> values_;
 };
 
 // One list: the rows of a table whose fields equal the values, in that order, at most

@@ -121,6 +121,7 @@ Tsbomadd::Tsbomadd(Kind kind, bool mobile, QWidget* parent, const QVariantList& 
     };
     auto box = [this](const char* name, const text::Message& m) {
         auto* l = new QLabel(core::text(m), this);
+        l->setMinimumWidth(l->sizeHint().width()); // the caption is never cut
         captions_.push_back(l);
         auto* b = new framework::Stextbox(this);
         b->setObjectName(QString::fromLatin1(name));

@@ -344,8 +344,15 @@ OrderingRepository& Tsorder::repository()
 {
     if (!psqlquery)
         return *local_;
-    // The host's link as it stands at this read.
-    server_ = serverRepository(core::globals()._xconnectionid);
+    // The host's link as it stands at this read. A reader made for an earlier link is kept
+    // until the screen closes: a touch or picker still open may hold it.
+    const std::optional<int> link = core::globals()._xconnectionid;
+    if (!server_ || serverLink_ != link) {
+        if (server_)
+            retired_.push_back(std::move(server_));
+        server_ = serverRepository(link);
+        serverLink_ = link;
+    }
     return *server_;
 }
 

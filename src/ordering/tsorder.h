@@ -14,6 +14,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,8 @@ private:
     OrderingLook look_;
     std::unique_ptr<OrderingRepository> local_;
     std::unique_ptr<OrderingRepository> server_;
+    std::optional<int> serverLink_; // the link server_ reads through
+    std::vector<std::unique_ptr<OrderingRepository>> retired_;
     QFrame* containers_[3] = {};
     std::vector<Ordbtn*> buttons_[3];
     Pointbtn* pagers_[3] = {};

@@ -107,7 +107,7 @@ inline constexpr Message classServerPromo{"伺服器促銷商品", "Server promo
 inline constexpr Message classProcess{"加工商品", "Process goods"};
 inline constexpr Message hostMember{"會員", "Member"};
 inline constexpr Message hostTaxKind{"稅別", "Tax kind"};
-inline constexpr Message hostCurrency{"幣別", "Currency"};
+inline constexpr Message hostCurrency{"幣別", "Curr."};
 inline constexpr Message hostRate{"匯率", "Rate"};
 inline constexpr Message hostRecptype{"收據類別", "Receipt"};
 inline constexpr Message hostLines{"筆數", "Lines"};

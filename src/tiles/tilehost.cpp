@@ -203,7 +203,8 @@ void Tilehost::build()
     pnoweight_->setStyleSheet(
         QStringLiteral("QCheckBox { font-size: 16px; } "
                        "QCheckBox::indicator { width: 28px; height: 28px; }"));
-    head->addWidget(pnoweight_, 2, 0, 1, 2);
+    pnoweight_->setMinimumWidth(pnoweight_->sizeHint().width());
+    head->addWidget(pnoweight_, 0, 6, 2, 1);
 
     tileGrid_ = new QGridLayout;
     tileGrid_->setSpacing(6);

@@ -102,7 +102,15 @@ bool FolderDoorController::remove(const DoorRequest& request)
 bool FolderDoorController::reply(QChar letter, bool open)
 {
     error_.clear();
-    QSaveFile out(QDir(folder_).filePath(answerName(letter, open)));
+    const QDir dir(folder_);
+    const QString name = answerName(letter, open);
+    // A writer stopped half-way (the program killed or the power lost) leaves its temporary
+    // copy beside the answer: it is never an answer, so it goes before the next one.
+    const QStringList copies{answerName(letter, true) + QStringLiteral(".*"),
+                             answerName(letter, false) + QStringLiteral(".*")};
+    for (const QString& stale : dir.entryList(copies, QDir::Files))
+        QFile::remove(dir.filePath(stale));
+    QSaveFile out(dir.filePath(name));
     if (out.open(QIODevice::WriteOnly) && out.commit())
         return true;
     error_ = QStringLiteral("%1: %2").arg(out.fileName(), out.errorString());

@@ -89,7 +89,7 @@ inline constexpr Message processNoSteps{"此商品無加工項目,可直接確�
 inline constexpr Message processChosen{"選擇", "Chosen"};
 inline constexpr Message processStep{"代號", "Code"};
 inline constexpr Message processStepName{"加工項目", "Step"};
-inline constexpr Message processSpec{"規格", "Specification"};
+inline constexpr Message processSpec{"規格", "Option"};
 inline constexpr Message processQty{"數量", "Quantity"};
 inline constexpr Message processPrice{"單價", "Unit price"};
 inline constexpr Message processPriceKey{"輸入單價", "Enter price"};
@@ -140,7 +140,7 @@ inline constexpr Message weightZero{"S 讀取重量為0,請重試!", "S 讀取�
 inline constexpr Message entryTitle{"秤重商品輸入測試", "Weighed goods entry test"};
 inline constexpr Message entryGoodno{"商品編號", "Goods code"};
 inline constexpr Message entryName{"品名", "Name"};
-inline constexpr Message entrySpec{"規格", "Specification"};
+inline constexpr Message entrySpec{"規格", "Size"};
 inline constexpr Message entryUnit{"單位", "Unit"};
 inline constexpr Message entryWunit{"重量單位", "Weight unit"};
 inline constexpr Message entryWgprice{"單位重量售價", "Price per weight unit"};

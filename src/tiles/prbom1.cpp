@@ -207,7 +207,7 @@ void Prbom1::buildKeys(QGridLayout* grid, int row)
                 line->addWidget(specKey);
                 const QString s = specs[m];
                 connect(specKey, &QPushButton::clicked, this, [this, i, s] {
-                    // A second touch on the chosen specification takes it back.
+                    // A second touch on the chosen option takes it back.
                     chooseSpec(i, spec_[std::size_t(i)] == s ? QString() : s);
                 });
             }
@@ -229,7 +229,7 @@ void Prbom1::toggle(int index)
 void Prbom1::chooseSpec(int index, const QString& spec)
 {
     spec_[std::size_t(index)] = spec;
-    // A specification chosen chooses its step.
+    // An option chosen chooses its step.
     if (!spec.isEmpty())
         chosen_[std::size_t(index)] = true;
     showRow(index);

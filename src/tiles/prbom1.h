@@ -1,8 +1,8 @@
 #pragma once
 // The process pickers of the process tile. `prbom1` lists the steps of the process good
-// with a tick column and, for a step that offers specifications, a choice among them;
+// with a tick column and, for a step that offers options, a choice among them;
 // `prbom1k` offers the same choice as touch keys, a key per step and a key per
-// specification. Both take the quantity (with -1/+1 keys) and the unit price (typed, or
+// option. Both take the quantity (with -1/+1 keys) and the unit price (typed, or
 // on the price keypad), and answer in the caller's PrbomVars (prbom1_vars.h) when 確定
 // closes them; 取消 leaves every variable as the caller preset it.
 // Qt first: moc reads the standard headers that the decimal type needs only after Qt's.
@@ -38,7 +38,7 @@ public:
     // A push button by its object name: "keyOk", "keyCancel", "keyMinus", "keyPlus",
     // "keyPrice"; prbom1k's "step<n>" and "spec<n>_<m>" (1-based).
     QPushButton* key(const QString& name) const;
-    // Whether step n (1-based) is chosen, and its specification, as the screen holds them.
+    // Whether step n (1-based) is chosen, and its option, as the screen holds them.
     bool chosen(int n) const { return chosen_.at(std::size_t(n - 1)); }
     QString spec(int n) const { return spec_.at(std::size_t(n - 1)); }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The process pickers' contract: the process tile hands `prbom1` (a list with a tick
 // column) or `prbom1k` (the same choice as touch keys) the steps kept for a process good
-// and its own variables, and reads back which steps were chosen with the specification
+// and its own variables, and reads back which steps were chosen with the option
 // chosen for each, whether the user confirmed, the quantity and the unit price. Opened by
 // name with a pointer to these variables as the first argument.
 // Qt first: moc reads the standard headers that the decimal type needs only after Qt's.
@@ -22,15 +22,15 @@ struct PrbomRow {
     std::int64_t pkno{}; // the step's key within the good
     QString mkno;        // the step's code
     QString mkname;      // its name (empty when the step has none)
-    QString mkspec2;     // the specifications the step offers, as kept with it
-    // The answer: 1 when the user chose the step, and the specification chosen for it.
+    QString mkspec2;     // the options the step offers, as kept with it
+    // The answer: 1 when the user chose the step, and the option chosen for it.
     int chomk = 0;
     QString mkspec;
     // Kept for the picker's own use.
     text::Decimal saleprice;
     QString pklist2, pklist3;
 
-    // The specifications offered, one each (separated by commas or 、).
+    // The options offered, one each (separated by commas or 、).
     QStringList specs() const;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The weighed-goods tiles. `Thobje` fills a goods entry's fields (code, name,
-// specification, unit, weight unit, price per weight unit, quantity 1) and the weight read
+// size, unit, weight unit, price per weight unit, quantity 1) and the weight read
 // from the scale, then hands the focus back to the entry's input box; it adds nothing to a
 // sale. The scale reading and the weighed goods fields are shared with the label tile.
 // Qt first: moc reads the standard headers that the decimal type needs only after Qt's.

@@ -32,7 +32,7 @@ public:
     };
     // The date the validity is counted from (getkey6); a null date when it is not one.
     virtual QDate countedFrom() const = 0;
-    // The code (getkey1), the name, specification, unit, weight unit and gross weight
+    // The code (getkey1), the name, size, unit, weight unit and gross weight
     // boxes (stextbox1 to stextbox5), the validity (getkey5), the price (getkey3) and
     // the count (getkey4).
     virtual void fillLabel(const Fields& f) = 0;

@@ -34,7 +34,7 @@ std::vector<PrbomRow> processSteps(db::Connection& c, const QString& goodno)
         r.goodno = text(cur->value(0));
         r.pkno = db::isNull(cur->value(1)) ? 0 : db::asInt(cur->value(1));
         r.mkno = text(cur->value(2));
-        // The specifications the step offers; the chosen one starts empty.
+        // The options the step offers; the chosen one starts empty.
         r.mkspec2 = text(cur->value(3));
         r.mkname = db::isNull(cur->value(4)) ? QString() : text(cur->value(4));
         rows.push_back(std::move(r));

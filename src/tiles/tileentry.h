@@ -1,6 +1,6 @@
 #pragma once
 // `tileentry`, the test screen of the weighed-entry tile: a page of `thobje` tiles filled
-// from the goods, the goods entry fields the tiles fill (code, name, specification, unit,
+// from the goods, the goods entry fields the tiles fill (code, name, size, unit,
 // weight unit, price per weight unit, quantity, weight), the input box and its mode text,
 // and the scale's serial-port control. It only shows what a tile fills: no sale is made
 // from it. Opened by name only (no menu opens it).

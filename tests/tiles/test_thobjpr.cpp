@@ -46,7 +46,7 @@ protected:
             body(h);
         });
     }
-    // prbom1 answers through its grid: the rows (0-based) ticked with the specification
+    // prbom1 answers through its grid: the rows (0-based) ticked with the option
     // index chosen in their box (0: none), then the quantity typed and 確定, or 取消.
     void answerList(std::vector<std::pair<int, int>> ticks, const char* qty, bool ok = true)
     {
@@ -189,7 +189,7 @@ TEST_P(Thobjpr, TheTouchKeysPickerChoosesByKeysAndStepsTheQuantity)
     host([&](tiles::Tilehost& h) {
         touchCode(h, "R1");
         db::View& lines = h.sale().lines();
-        // The specification chose its step; step 3 was chosen and taken back.
+        // The option chose its step; step 3 was chosen and taken back.
         EXPECT_EQ(linesText(lines), "1 R1 2 300 | 2  2 0 附 | 3  2 0 附");
         EXPECT_EQ(column(lines, "goodname2"), ",-切片,-");
         EXPECT_EQ(column(lines, "rem"), ",薄,");

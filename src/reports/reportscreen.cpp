@@ -315,6 +315,31 @@ QLineEdit* ReportScreen::addDate(const char* name, const QString& caption,
     return edit;
 }
 
+ReportScreen::CardMemberPeriod ReportScreen::addCardMemberPeriod(const QString& dateCaption,
+                                                                 const QString& sortCaption,
+                                                                 const QStringList& options)
+{
+    CardMemberPeriod f{};
+    f.cards = addCodeRange("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno",
+                           "vipcnastn", "seekvipcnast", 40);
+    f.members = addCodeRange("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn",
+                             "seekctm", 10);
+    f.dates = addDateRange("pchoice_x1", dateCaption);
+    f.sort = addOptions("opkey1", sortCaption, options);
+    return f;
+}
+
+QVariantMap ReportScreen::cardMemberPeriodValues(const CardMemberPeriod& f)
+{
+    return {{QStringLiteral("lcBvipno"), beginText(f.cards).trimmed()},
+            {QStringLiteral("lcEvipno"), endText(f.cards).trimmed()},
+            {QStringLiteral("lcBctmno"), beginText(f.members).trimmed()},
+            {QStringLiteral("lcEctmno"), endText(f.members).trimmed()},
+            {QStringLiteral("ldBdate"), QString::fromStdString(isoDate(f.dates->xbeginno()))},
+            {QStringLiteral("ldEdate"), QString::fromStdString(isoDate(f.dates->xendno()))},
+            {QStringLiteral("lnSort"), f.sort->checkedId()}};
+}
+
 QButtonGroup* ReportScreen::addOptions(const char* name, const QString& caption,
                                        const QStringList& options)
 {

@@ -212,6 +212,17 @@ protected:
     // beside it (returned through `search`).
     QLineEdit* addText(const char* name, const QString& caption, int maxLength,
                        input::PictureButton** search = nullptr);
+    // The filters of the point screens: a card range, a member range, a period and one
+    // choice of `options`; cardMemberPeriodValues gives what their layouts read of them.
+    struct CardMemberPeriod {
+        framework::Pchoice_w* cards;
+        framework::Pchoice_w* members;
+        framework::Pchoice_x* dates;
+        QButtonGroup* sort;
+    };
+    CardMemberPeriod addCardMemberPeriod(const QString& dateCaption, const QString& sortCaption,
+                                         const QStringList& options);
+    static QVariantMap cardMemberPeriodValues(const CardMemberPeriod& filters);
     // A filter row of the report's own making, with up to two icons beside it.
     void addFilterRow(QWidget* row, QWidget* first, QWidget* second);
     // The grid's columns (grid variant), set once before open().

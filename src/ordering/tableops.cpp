@@ -151,11 +151,14 @@ private:
     int open_ = 0;
 };
 
-// A value as a server parameter: a code filled to its field's width, a number as a number.
+// A value as a server parameter: a code filled to its field's width, a date as 'yyyymmdd',
+// a number as a number.
 QVariant serverValue(const db::Value& v, const db::FieldDef* field)
 {
     if (const auto* s = std::get_if<std::string>(&v)) {
         const QString t = QString::fromStdString(*s);
+        if (field && field->type == db::FieldType::Date)
+            return QDate::fromString(t, Qt::ISODate).toString(QStringLiteral("yyyyMMdd"));
         if (field && field->type == db::FieldType::Char && field->width <= kGoodsCodeWidth)
             return fixedCode(t, field->width);
         return t;

@@ -258,6 +258,8 @@ std::vector<TableDef> orderTables()
           flag("datakind"),
           C("discname", 20)},
          {tag("topitemn", {k("tradeno"), k("line_no", 7)})}},
+        // The last order number handed out: one row, `seqkey` 1.
+        {"tsseqno", {I("seqkey"), I("lastno")}, {candidateTag("tsseqno", {k("seqkey")})}},
     };
 }
 
@@ -309,6 +311,8 @@ void ensureTsDatabase(db::Connection& connection)
         db::Transaction tx(connection);
         for (const std::string& sql : db::createTableSql(connection.dialect(), def, t))
             connection.exec(sql);
+        if (t.name == kOrderCounter)
+            connection.exec("INSERT INTO tsseqno (seqkey, lastno) VALUES (1, 0)");
         tx.commit();
     }
 }

@@ -97,25 +97,14 @@ bool TableSeating::allPrinted(db::View& lines)
     return printed;
 }
 
-void TableSeating::write(db::Connection& connection, text::Decimal amount, bool printed) const
-{
-    if (tableno_.isEmpty())
-        return;
-    auto store = localTableStore(connection);
-    QString error;
-    if (!writeRow(*store, tableno_, areano_, intime_, seating_, guests_, amount, printed, error))
-        throw db::DbError(db::DbError::Kind::Other, error.toStdString());
-}
-
-bool TableSeating::writeServer(std::optional<int> link, text::Decimal amount, bool printed,
-                               QString* error) const
+bool TableSeating::write(TableStore& store, text::Decimal amount, bool printed,
+                         QString* error) const
 {
     if (tableno_.isEmpty())
         return true;
-    auto store = serverTableStore(link);
     QString why;
     const bool ok =
-        writeRow(*store, tableno_, areano_, intime_, seating_, guests_, amount, printed, why);
+        writeRow(store, tableno_, areano_, intime_, seating_, guests_, amount, printed, why);
     if (!ok && error)
         *error = why;
     return ok;

@@ -1009,6 +1009,30 @@ TEST_P(TsmapTest, AChangedTablesOrderIsContinuedAtItsNewTable)
     EXPECT_EQ(row(1).text("nowcond"), QString());
 }
 
+// The host key `pordform` hands the table to the simplified ordering screen; any other
+// value leaves it with the full one.
+TEST_P(TsmapTest, TheHostKeyChoosesTheOrderingScreen)
+{
+    table(1, QStringLiteral("A1"));
+    const struct {
+        const char* key;
+        const char* screen;
+    } cases[] = {{"", "tsorder"},
+                 {"tsorder2", "tsorder2"},
+                 {" TSORDER2 ", "tsorder2"},
+                 {"tsorder", "tsorder"},
+                 {"counter", "tsorder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        settings[QStringLiteral("pordform")] = QString::fromLatin1(c.key);
+        opened.clear();
+        auto m = open<Tsmap>("tsmap");
+        touch(*m, 1);
+        EXPECT_EQ(opened, QStringList{QString::fromLatin1(c.screen)});
+        EXPECT_EQ(row(1).integer("opmark"), 0);
+    }
+}
+
 TEST_P(TsmapTest, SplittingIntoThreeAndRestoring)
 {
     table(1, QStringLiteral("A1"),

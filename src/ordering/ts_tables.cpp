@@ -2,6 +2,7 @@
 
 #include "database/builders.h"
 #include "platform/db/ddl.h"
+#include "platform/db/locks.h"
 
 namespace memberpos::ordering {
 
@@ -303,8 +304,12 @@ const db::DatabaseDef& tsDatabase()
 void ensureTsDatabase(db::Connection& connection)
 {
     const db::DatabaseDef& def = tsDatabase();
-    if (connection.table("tsmenu") == nullptr)
+    if (connection.table("tsmenu") == nullptr) {
         connection.registerDatabase(def);
+        // Held in shared use while open, as the four are, so the maintenance runs see that
+        // a workstation has it.
+        db::locksFor(connection).tryUse(def.name, db::UseMode::Shared);
+    }
     for (const db::TableDef& t : def.tables) {
         if (connection.tableExists(t.name))
             continue;

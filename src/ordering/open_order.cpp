@@ -16,15 +16,6 @@ namespace {
 constexpr int kTradenoWidth = 16;
 constexpr int kNumberAttempts = 100;
 
-db::Value text(const QString& s)
-{
-    return db::Value{s.toStdString()};
-}
-db::Value number(long long v)
-{
-    return db::Value{std::int64_t{v}};
-}
-
 // The fields of the view's current row that a row read elsewhere brings.
 void copyInto(db::View& view, const OrderingRow& row)
 {
@@ -38,10 +29,10 @@ void copyInto(db::View& view, const OrderingRow& row)
             break;
         case db::FieldType::Integer:
         case db::FieldType::Logical:
-            view.setValue(i, number(row.integer(f.name)), db::Fit::Cut);
+            view.setValue(i, numberValue(row.integer(f.name)), db::Fit::Cut);
             break;
         default:
-            view.setValue(i, text(row.text(f.name)), db::Fit::Cut);
+            view.setValue(i, textValue(row.text(f.name)), db::Fit::Cut);
         }
     }
 }
@@ -54,7 +45,7 @@ Cells cellsOf(const db::View& view, const QString& tradeno, bool withKey)
         const std::string& name = view.field(i).name;
         if (name == "tradeno") {
             if (withKey)
-                cells.push_back({name, text(tradeno)});
+                cells.push_back({name, textValue(tradeno)});
             continue;
         }
         cells.push_back({name, view.value(i)});
@@ -66,7 +57,7 @@ Cells cellsOf(const db::View& view, const QString& tradeno, bool withKey)
 
 std::optional<QString> takeOrderNumber(TableStore& store, QString* error)
 {
-    const Cells key{{"seqkey", number(1)}};
+    const Cells key{{"seqkey", numberValue(1)}};
     for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
         const ReadResult r = store.read({kOrderCounter, key, {}, 1});
         if (!r.ok) {
@@ -79,11 +70,11 @@ std::optional<QString> takeOrderNumber(TableStore& store, QString* error)
         if (r.rows.empty()) {
             // A counter made without its row gets it, and the take starts again.
             w.kind = TableWrite::Kind::Insert;
-            w.set = {{"seqkey", number(1)}, {"lastno", number(0)}};
+            w.set = {{"seqkey", numberValue(1)}, {"lastno", numberValue(0)}};
         } else {
             const long long last = r.rows.front().integer("lastno");
-            w.set = {{"lastno", number(last + 1)}};
-            w.where = {{"seqkey", number(1)}, {"lastno", number(last)}};
+            w.set = {{"lastno", numberValue(last + 1)}};
+            w.where = {{"seqkey", numberValue(1)}, {"lastno", numberValue(last)}};
         }
         const WriteResult wr = store.write(w);
         if (!wr.ok) {
@@ -155,7 +146,7 @@ bool OpenOrder::open(const QVariantList& args, bool server, QWidget* parent, QSt
 bool OpenOrder::readServerOrder(const QString& tradeno, QString* error)
 {
     auto store = serverTableStore(core::globals()._xconnectionid);
-    const Cells key{{"tradeno", text(fixedCode(tradeno, kTradenoWidth))}};
+    const Cells key{{"tradeno", textValue(fixedCode(tradeno, kTradenoWidth))}};
     const ReadResult head = store->read({"toutp", key, {}, 1});
     if (!head.ok) {
         if (error)
@@ -263,7 +254,7 @@ bool OpenOrder::saveServer(text::Decimal amount, bool printed, QString* error)
             tradeno = *n;
             numbered = true;
         }
-        const Cells key{{"tradeno", text(tradeno)}};
+        const Cells key{{"tradeno", textValue(tradeno)}};
         TableWrite head;
         head.table = "toutp";
         if (new_) {
@@ -275,13 +266,13 @@ bool OpenOrder::saveServer(text::Decimal amount, bool printed, QString* error)
             std::erase_if(head.set, [](const auto& c) { return c.first == "deskno"; });
             head.where = key;
         }
-        WriteResult w = store->write(head);
-        if (w.ok && !new_ && w.changed == 0) {
-            why = QStringLiteral("order %1 is no longer stored").arg(tradeno);
-            return false;
-        }
+        const WriteResult w = store->write(head);
         if (!w.ok) {
             why = w.error;
+            return false;
+        }
+        if (!new_ && w.changed == 0) {
+            why = QStringLiteral("order %1 is no longer stored").arg(tradeno);
             return false;
         }
         // The lines as the screen holds them replace the stored ones.
@@ -289,28 +280,24 @@ bool OpenOrder::saveServer(text::Decimal amount, bool printed, QString* error)
         drop.kind = TableWrite::Kind::Delete;
         drop.table = "topitem";
         drop.where = key;
-        w = store->write(drop);
-        if (!w.ok) {
-            why = w.error;
+        if (!writeIn(*store, drop, why))
             return false;
-        }
         const int at = lines_->position();
         const int rows = lines_->rowCount();
-        for (int i = 0; i < rows && w.ok; ++i) {
+        bool written = true;
+        for (int i = 0; i < rows && written; ++i) {
             if (!lines_->moveTo(i))
                 break;
             TableWrite line;
             line.kind = TableWrite::Kind::Insert;
             line.table = "topitem";
             line.set = cellsOf(*lines_, tradeno, true);
-            w = store->write(line);
+            written = writeIn(*store, line, why);
         }
         if (at >= 0)
             lines_->moveTo(at);
-        if (!w.ok) {
-            why = w.error;
+        if (!written)
             return false;
-        }
         return seating_.write(*store, amount, printed, &why);
     });
     if (!r.ok) {

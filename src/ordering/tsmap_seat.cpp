@@ -11,15 +11,6 @@ namespace memberpos::ordering {
 
 namespace {
 
-db::Value text(const QString& s)
-{
-    return db::Value{s.toStdString()};
-}
-db::Value number(long long v)
-{
-    return db::Value{std::int64_t{v}};
-}
-
 // The writes of the row through a store: the first layout's row when there is one, else
 // the table's slot in its area's row of the second layout.
 bool writeRow(TableStore& store, const QString& tableno, const QString& areano,
@@ -34,12 +25,12 @@ bool writeRow(TableStore& store, const QString& tableno, const QString& areano,
     TableWrite w;
     if (!first.rows.empty()) {
         w.table = "tstable";
-        w.set = {{"nowcond", text(QString::fromUtf8(kDining))},
+        w.set = {{"nowcond", textValue(QString::fromUtf8(kDining))},
                  {"tamount", db::Value{amount}},
-                 {"prncond", number(printed ? 1 : 0)}};
+                 {"prncond", numberValue(printed ? 1 : 0)}};
         if (seating) {
-            w.set.push_back({"intime", text(intime)});
-            w.set.push_back({"inpeople", number(guests)});
+            w.set.push_back({"intime", textValue(intime)});
+            w.set.push_back({"inpeople", numberValue(guests)});
         }
         w.where = tableKey(areano, tableno);
     } else {
@@ -54,10 +45,10 @@ bool writeRow(TableStore& store, const QString& tableno, const QString& areano,
         w.table = "tstable2";
         w.set = {{slotColumn("tamo", slot), db::Value{amount}}};
         if (seating) {
-            w.set.push_back({slotColumn("ttime", slot), text(intime)});
-            w.set.push_back({slotColumn("tmqty", slot), number(guests)});
+            w.set.push_back({slotColumn("ttime", slot), textValue(intime)});
+            w.set.push_back({slotColumn("tmqty", slot), numberValue(guests)});
         }
-        w.where = {{"areano", text(fixedCode(areano, 10))}};
+        w.where = {{"areano", textValue(fixedCode(areano, 10))}};
     }
     const WriteResult r = store.write(w);
     if (!r.ok)

@@ -566,6 +566,8 @@ TEST_P(TsmapTest, TheOrderingScreenWritesTheTableRowWithTheOrder)
     EXPECT_TRUE(shownTexts().join(u'|').contains(QStringLiteral("injected")))
         << shownTexts().join(u'|').toStdString();
     EXPECT_EQ(ordersOf("A3"), QStringList{});
+    EXPECT_TRUE(
+        rows().read({"topitem", {{"tradeno", txt(fixedCode("0000000002", 16))}}, {}}).rows.empty());
     EXPECT_EQ(row(3).text("nowcond"), QString());
     EXPECT_EQ(row(3).integer("opmark"), 0);
 
@@ -1140,6 +1142,28 @@ TEST_P(TsmapServerTest, TheLockCommandTogglesTheCheckoutLock)
 }
 
 // The second screen is a file of the workstation, whatever the path.
+// With the link to the server gone, the ordering screen cannot read the table's order: it
+// says so and closes, and starts no second order for the table.
+TEST_P(TsmapServerTest, AnOrderThatCannotBeReadIsNotOpened)
+{
+    table(1, QStringLiteral("A1"), {{"nowcond", txt(QString::fromUtf8(kDining))}});
+    order(QStringLiteral("T0005"), QStringLiteral("A1"));
+    ASSERT_TRUE(writeOrderingSettings(store->work.path(), settings));
+    const int link = *core::globals()._xconnectionid;
+    odbc::closeLink(link);
+    std::unique_ptr<framework::Stdforms> f(framework::registeredFactory(QStringLiteral("tsorder"))(
+        nullptr, Tsorder::tableArgs({QStringLiteral("A1"), QStringLiteral("12:00"),
+                                     QStringLiteral("A"), QStringLiteral("S01"), false})));
+    f->show();
+    EXPECT_TRUE(keypads.isEmpty()); // no guests asked: no new order seated
+    ASSERT_FALSE(shownTexts().isEmpty());
+    EXPECT_EQ(shownTexts().last(), said(QStringLiteral("S 無法建立通道,請重新進入系統")));
+    QTRY_VERIFY(!f->isVisible());
+    core::globals()._xconnectionid = odbc::openLink(server->params());
+    rows_.reset();
+    EXPECT_EQ(rows().read({"toutp", {}, {}}).rows.size(), 1u);
+}
+
 class TsmapStoreTest : public TableMapTest {};
 
 TEST_P(TsmapStoreTest, TheSecondScreenIsStartedOnceWhenItIsNotRunning)

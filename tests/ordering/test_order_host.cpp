@@ -178,8 +178,8 @@ TEST_P(OrderHostTest, AFailedSaveKeepsTheScreenAndItsBuffers)
     EXPECT_FALSE(f->isVisible());
 }
 
-// A table's order: the newest one of the table, or a new one for it that 結束 stores with
-// the table and its time; the quantity key without a line says so.
+// A table's order: the table's open one, or a new one for it that 結束 numbers and stores
+// with the table and its time; the quantity key without a line says so.
 TEST_P(OrderHostTest, ATablesOrderAndTheQuantityKeyWithoutALine)
 {
     auto f = open(Tsorder::tableArgs({QStringLiteral("A01"), QStringLiteral("12:30"),
@@ -203,6 +203,10 @@ TEST_P(OrderHostTest, ATablesOrderAndTheQuantityKeyWithoutALine)
     test::click(g->closeButton);
     EXPECT_EQ(stored("SELECT tradetime FROM toutp WHERE deskno = 'B07'").toString(),
               QStringLiteral("18:05"));
+    // Its number is the counter's next.
+    EXPECT_EQ(stored("SELECT tradeno FROM toutp WHERE deskno = 'B07'").toString(),
+              QStringLiteral("0000000001"));
+    EXPECT_EQ(g->header().text("tradeno"), "0000000001");
     EXPECT_EQ(stored("SELECT count(*) FROM toutp").toInt(), 2);
 }
 

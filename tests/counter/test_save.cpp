@@ -620,7 +620,8 @@ TEST_P(Save, TheInstalmentPlanIsWrittenByTheSavesTransaction)
     ASSERT_EQ(planForm->calls.size(), 1);
     EXPECT_EQ(planForm->calls[0],
               (QVariantList{QStringLiteral("C1"), QStringLiteral("G1"), QStringLiteral("1200")}));
-    EXPECT_EQ(rows("SELECT tradeno || goodno FROM instpay"), std::vector<std::string>{"I1G1"});
+    // The plan under the first plan number the entry took, with the sale's goods.
+    EXPECT_EQ(rows("SELECT tradeno || goodno FROM instpay"), std::vector<std::string>{"000001G1"});
     EXPECT_EQ(rows("SELECT month || '/' || CAST(paymark AS TEXT) FROM instpitem ORDER BY month"),
               (std::vector<std::string>{"01/1", "02/0"}));
     framework::unregisterForm(QStringLiteral("outinstpay"));

@@ -382,6 +382,22 @@ bool GoodsTile::recount()
     return totals(t, reader) || serverFailed(before);
 }
 
+std::optional<counter::Sale::Snapshot> GoodsTile::undoPoint(bool server)
+{
+    if (!server)
+        return std::nullopt;
+    return host_->sale().snapshot();
+}
+
+bool GoodsTile::serverFailed(const std::optional<counter::Sale::Snapshot>& before)
+{
+    if (before)
+        return serverFailed(*before);
+    host_->refreshGrid();
+    say(msg::noChannel, false);
+    return false;
+}
+
 bool GoodsTile::serverFailed(const counter::Sale::Snapshot& before)
 {
     // What the touch had done is undone, so the boxes and the lines agree again.

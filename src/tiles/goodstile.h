@@ -129,6 +129,11 @@ protected:
     virtual bool readsServer() const { return false; }
     // A statement on the server failed: the message, and the open sale put back.
     bool serverFailed(const counter::Sale::Snapshot& before);
+    // The open sale as it stands, for serverFailed to put back, taken only for a touch
+    // that reads the server: the store's reads never fail half-way (they throw), and the
+    // copy of every line would cost each touch its time.
+    std::optional<counter::Sale::Snapshot> undoPoint(bool server);
+    bool serverFailed(const std::optional<counter::Sale::Snapshot>& before);
     static void say(const core::Message& m, bool honourEnglish);
 
 private:

@@ -87,8 +87,8 @@ bool Thobjmt::touch()
     t.code = t.code.left(20);
     counter::Sale& sale = host().sale();
     db::View& lines = sale.lines();
-    const counter::Sale::Snapshot before = sale.snapshot();
     const bool server = host().psqlquery();
+    const std::optional<counter::Sale::Snapshot> before = undoPoint(server);
     TileReader reader(host().connection(), server);
     const QStringList serverColumns{QStringLiteral("tunitqty")};
 

@@ -22,7 +22,7 @@ bool Thobjtax::touch()
         return true;
     counter::Sale& sale = host().sale();
     db::View& lines = sale.lines();
-    const counter::Sale::Snapshot before = sale.snapshot();
+    const std::optional<counter::Sale::Snapshot> before = undoPoint(host().psqlquery());
     TileReader reader(host().connection(), host().psqlquery());
     const QStringList serverColumns{QStringLiteral("zmark")};
     nextLineNumber(t, lines);

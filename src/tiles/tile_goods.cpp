@@ -8,6 +8,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <cstring>
 #include <vector>
 
 namespace memberpos::tiles {
@@ -62,6 +63,44 @@ template <class Get> TileGoods goodsFrom(const Get& get)
     g.tunitqty = decimalOf(get("tunitqty"));
     g.unitp = textOf(get("unitp"));
     return g;
+}
+
+// The store's goods read: the common columns of goods, then the tiles' of goodsext.
+const std::string& localGoodsSql(const db::Dialect& d)
+{
+    // Built once for each way of quoting a name (a program may hold stores of both
+    // engines); what differs between them is the quoting alone.
+    static std::vector<std::pair<std::string, std::string>> built;
+    const std::string quoting = d.quoteIdent("goodno");
+    for (const auto& [quoted, sql] : built)
+        if (quoted == quoting)
+            return sql;
+    std::string sql = "SELECT ";
+    for (const char* c : kGoodsColumns)
+        sql += std::string("g.") + d.quoteIdent(c) + ", ";
+    for (const char* c : kExtColumns)
+        sql += std::string("e.") + d.quoteIdent(c) + ", ";
+    sql.resize(sql.size() - 2);
+    sql += " FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno WHERE g.goodno = ?";
+    built.emplace_back(quoting, std::move(sql));
+    return built.back().second;
+}
+
+// The place of a column in that read, -1 for a column it does not give.
+int localColumn(const char* name)
+{
+    int at = 0;
+    for (const char* c : kGoodsColumns) {
+        if (std::strcmp(c, name) == 0)
+            return at;
+        ++at;
+    }
+    for (const char* c : kExtColumns) {
+        if (std::strcmp(c, name) == 0)
+            return at;
+        ++at;
+    }
+    return -1;
 }
 
 // One statement on the server link; nullopt when it failed.
@@ -146,36 +185,23 @@ Read<TileGoods> TileReader::goods(const QString& goodno, const QStringList& serv
     for (const auto& [seen, read] : goodsRead_)
         if (seen == code)
             return read;
-    const db::Dialect& d = c_.dialect();
-    std::string sql = "SELECT ";
-    for (const char* c : kGoodsColumns)
-        sql += std::string("g.") + d.quoteIdent(c) + ", ";
-    for (const char* c : kExtColumns)
-        sql += std::string("e.") + d.quoteIdent(c) + ", ";
-    sql.resize(sql.size() - 2);
-    sql += " FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno WHERE g.goodno = ?";
-    auto cur = c_.query(sql, {code.toStdString()});
+    auto cur = c_.query(localGoodsSql(c_.dialect()), {code.toStdString()});
     if (!cur->next()) {
         goodsRead_.emplace_back(code, out);
         return out;
     }
     out.status = ReadStatus::Found;
-    // The column names once, not once for every field the row gives.
-    std::vector<std::string> names;
-    names.reserve(std::size_t(cur->columnCount()));
-    for (int i = 0; i < cur->columnCount(); ++i)
-        names.push_back(cur->columnName(i));
+    // The statement gives the columns in the order of the two lists.
     out.row = goodsFrom([&](const char* name) -> db::Value {
-        for (int i = 0; i < int(names.size()); ++i)
-            if (names[std::size_t(i)] == name) {
-                db::Value v = cur->value(i);
-                // A goods item without its goodsext row reads the tiles' fields as zeros.
-                if (std::holds_alternative<std::monostate>(v))
-                    return std::string(name) == "unitp" ? db::Value{std::string()}
-                                                        : db::Value{Decimal()};
-                return v;
-            }
-        return db::Value{std::string()};
+        const int i = localColumn(name);
+        if (i < 0)
+            return db::Value{std::string()};
+        db::Value v = cur->value(i);
+        // A goods item without its goodsext row reads the tiles' fields as zeros.
+        if (std::holds_alternative<std::monostate>(v))
+            return std::strcmp(name, "unitp") == 0 ? db::Value{std::string()}
+                                                   : db::Value{Decimal()};
+        return v;
     });
     goodsRead_.emplace_back(code, out);
     return out;

@@ -46,6 +46,8 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include <filesystem>
+
 namespace memberpos::tiles {
 
 using text::Decimal;
@@ -61,6 +63,13 @@ QLineEdit* figureBox(const char* name, QWidget* parent, bool editable = false)
     b->setAlignment(editable ? Qt::AlignLeft | Qt::AlignVCenter
                              : Qt::AlignRight | Qt::AlignVCenter);
     return b;
+}
+
+// A box's text set only when it changed: setting a line edit lays its text out again.
+void showText(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
 }
 
 QPushButton* touchKey(const char* name, const core::Message& caption, QWidget* parent)
@@ -478,17 +487,17 @@ Decimal Tilehost::tax() const
 
 void Tilehost::setLineCount(int count)
 {
-    stextbox8_->setText(QString::number(count));
+    showText(stextbox8_, QString::number(count));
 }
 
 void Tilehost::setQuantityTotal(const QString& text)
 {
-    stextbox9_->setText(text);
+    showText(stextbox9_, text);
 }
 
 void Tilehost::setAmount(Decimal amount)
 {
-    getkey6_->setText(amountText(amount));
+    showText(getkey6_, amountText(amount));
     if (renting())
         rent_->setValue("amount", amount, db::Fit::Cut);
     else
@@ -497,7 +506,7 @@ void Tilehost::setAmount(Decimal amount)
 
 void Tilehost::setTax(Decimal tax)
 {
-    getkey7_->setText(amountText(tax));
+    showText(getkey7_, amountText(tax));
     if (renting())
         rent_->setValue("tax", tax, db::Fit::Cut);
     else
@@ -506,7 +515,7 @@ void Tilehost::setTax(Decimal tax)
 
 void Tilehost::setTotal(Decimal total)
 {
-    stextbox3_->setText(amountText(total));
+    showText(stextbox3_, amountText(total));
     if (renting())
         rent_->setValue("tamount", total, db::Fit::Cut);
     else
@@ -515,27 +524,27 @@ void Tilehost::setTotal(Decimal total)
 
 void Tilehost::setForeignAmount(Decimal amount)
 {
-    getkey8_->setText(QString::fromStdString(amount.toString(foreignAmountDecimals())));
+    showText(getkey8_, QString::fromStdString(amount.toString(foreignAmountDecimals())));
 }
 
 void Tilehost::setTimeTotal(const QString& text)
 {
-    stextbox11_->setText(text);
+    showText(stextbox11_, text);
 }
 
 void Tilehost::setCurrentName(const QString& text)
 {
-    stextbox1_->setText(text);
+    showText(stextbox1_, text);
 }
 
 void Tilehost::setCurrentNumber(const QString& text)
 {
-    stextbox2_->setText(text);
+    showText(stextbox2_, text);
 }
 
 void Tilehost::setCurrentQuantity(const QString& text)
 {
-    stextbox10_->setText(text);
+    showText(stextbox10_, text);
 }
 
 void Tilehost::refreshGrid()
@@ -551,7 +560,7 @@ void Tilehost::refreshGrid()
                                {QStringLiteral("saleprice"), core::text(msg::colPrice)},
                                fifthColumn()});
     }
-    xbrowse1_->refresh();
+    xbrowse1_->refreshChanged();
     showScreenRows();
 }
 
@@ -699,8 +708,23 @@ void Tilehost::showPole(const QByteArray& bytes)
     polePanel_->setText(readable(bytes));
 }
 
+device::SecondScreen& Tilehost::secondScreen()
+{
+    screenWritten_ = true;
+    return *screen_;
+}
+
 void Tilehost::showScreenRows()
 {
+    std::error_code error;
+    const std::filesystem::path file(screen_->path().toStdString());
+    const auto stamp = std::filesystem::last_write_time(file, error);
+    const auto size = error ? std::uintmax_t(-1) : std::filesystem::file_size(file, error);
+    if (!screenWritten_ && stamp == screenStamp_ && size == screenSize_)
+        return;
+    screenWritten_ = false;
+    screenStamp_ = stamp;
+    screenSize_ = size;
     screenRows_->clear();
     const device::SecondScreen::Shown shown = screen_->read();
     if (!shown.summary.line1.isEmpty() || !shown.summary.line2.isEmpty())

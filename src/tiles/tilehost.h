@@ -13,6 +13,7 @@
 #include "framework/stdforms.h"
 #include "tiles/tilehost_interface.h"
 
+#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -93,7 +94,7 @@ public:
     void keypad() override;
     void sendPole(const QByteArray& bytes) override;
     void sendDisp8(const QByteArray& bytes) override;
-    device::SecondScreen& secondScreen() override { return *screen_; }
+    device::SecondScreen& secondScreen() override;
     bool pnoweight() const override;
     QString readweight(int port, bool textForm) override;
     void focusCombinationKey() override;
@@ -157,6 +158,11 @@ private:
     QLabel* gphoto_ = nullptr; // the goods photo (its image3)
     QLabel* polePanel_ = nullptr;
     QListWidget* screenRows_ = nullptr;
+    // What the panel last showed of the second screen's file: read again after a tile
+    // wrote to it, or when the file changed on the disk.
+    bool screenWritten_ = true;
+    std::filesystem::file_time_type screenStamp_;
+    std::uintmax_t screenSize_ = 0;
 };
 
 // Registers `tilehost`.

@@ -26,18 +26,6 @@ using text::Decimal;
 
 namespace {
 
-QLineEdit* displayBox(const char* name, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setFrame(false);
-    box->setAlignment(Qt::AlignCenter);
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return box;
-}
-
 QFrame* frameShape(const char* name, QWidget* parent)
 {
     auto* f = new QFrame(parent);
@@ -54,6 +42,18 @@ int decimalsOf(core::MarkPos at)
 }
 
 } // namespace
+
+QLineEdit* tileBox(const char* name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFrame(false);
+    box->setAlignment(Qt::AlignCenter);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return box;
+}
 
 GoodsTile::GoodsTile(TileHost& host, const QString& name, bool frameControls, QWidget* parent)
     : QWidget(parent), frameHost_(host), host_(&host)
@@ -85,10 +85,10 @@ void GoodsTile::build(const QString& name, bool frameControls)
     f.setPixelSize(16);
     slabel1_->setFont(f);
     shape1_ = frameShape("Shape1", this);
-    stextbox1_ = displayBox("Stextbox1", this);
+    stextbox1_ = tileBox("Stextbox1", this);
     stextbox1_->setText(QStringLiteral("0"));
     shape2_ = frameShape("Shape2", this);
-    stextbox2_ = displayBox("Stextbox2", this);
+    stextbox2_ = tileBox("Stextbox2", this);
     auto* cover = new counter::TouchKey(QStringLiteral("Shape3"), {}, this);
     cover->setOverPicture(true);
     setCover(cover);

@@ -29,6 +29,10 @@ namespace memberpos::tiles {
 class TileFrameHost;
 class TileHost;
 
+// A tile's figure box: read-only, centred, without a frame, the touch going through to
+// the cover.
+QLineEdit* tileBox(const char* name, QWidget* parent);
+
 class GoodsTile : public QWidget {
     Q_OBJECT
 

@@ -17,22 +17,6 @@ namespace memberpos::tiles {
 
 using text::Decimal;
 
-namespace {
-
-QLineEdit* box(const char* name, QWidget* parent)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFrame(false);
-    b->setAlignment(Qt::AlignCenter);
-    b->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return b;
-}
-
-} // namespace
-
 Thobjmt::Thobjmt(TileHost& host, const QString& name, QWidget* parent)
     : GoodsTile(host, name, false, parent)
 {
@@ -40,8 +24,8 @@ Thobjmt::Thobjmt(TileHost& host, const QString& name, QWidget* parent)
     label_->setObjectName(QStringLiteral("Slabel1"));
     label_->setWordWrap(true);
     label_->setAlignment(Qt::AlignCenter);
-    price_ = box("Stextbox2", this);
-    unitTime_ = box("Stextbox1", this);
+    price_ = tileBox("Stextbox2", this);
+    unitTime_ = tileBox("Stextbox1", this);
     auto* cover = new counter::TouchKey(QStringLiteral("Shape1"), {}, this);
     cover->setOverPicture(true);
     setCover(cover);

@@ -13,15 +13,9 @@ namespace {
 
 constexpr int kDesignPointSize = 12;
 
-QLineEdit* tileBox(const char* name, QWidget* parent)
+QLineEdit* styledBox(const char* name, QWidget* parent)
 {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFrame(false);
-    b->setAlignment(Qt::AlignCenter);
-    b->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QLineEdit* b = tileBox(name, parent);
     b->setStyleSheet(QStringLiteral("font-size: 15px; background: transparent;"));
     return b;
 }
@@ -40,8 +34,8 @@ Thobjpst::Thobjpst(TileHost& host, const QString& name, QWidget* parent)
     slabel1_->setWordWrap(true);
     slabel1_->setAlignment(Qt::AlignCenter);
     slabel1_->setStyleSheet(QStringLiteral("font-size: %1pt;").arg(kDesignPointSize));
-    stextbox2_ = tileBox("Stextbox2", this);
-    stextbox1_ = tileBox("Stextbox1", this);
+    stextbox2_ = styledBox("Stextbox2", this);
+    stextbox1_ = styledBox("Stextbox1", this);
     stextbox1_->setText(QStringLiteral("0"));
     auto* cover = new counter::TouchKey(QStringLiteral("Shape3"), {}, this);
     cover->setOverPicture(true);

@@ -35,19 +35,14 @@ int intOf(const db::Value& v)
     return int(db::asDecimal(v).toInt());
 }
 
-QString textOf(const db::Value& v)
-{
-    return QString::fromStdString(db::asText(v)).trimmed();
-}
-
 // Fills the goods from values named by column.
 template <class Get> TileGoods goodsFrom(const Get& get)
 {
     TileGoods g;
-    g.goodno = textOf(get("goodno"));
-    g.goodname = textOf(get("goodname"));
-    g.gbarcode = textOf(get("gbarcode"));
-    g.photopath = textOf(get("photopath"));
+    g.goodno = trimmedText(get("goodno"));
+    g.goodname = trimmedText(get("goodname"));
+    g.gbarcode = trimmedText(get("gbarcode"));
+    g.photopath = trimmedText(get("photopath"));
     g.levelPrice[0] = decimalOf(get("listprice"));
     for (int i = 1; i <= 5; ++i)
         g.levelPrice[std::size_t(i)] = decimalOf(get(("listprice" + std::to_string(i)).c_str()));
@@ -61,7 +56,7 @@ template <class Get> TileGoods goodsFrom(const Get& get)
     g.stopmark = intOf(get("stopmark"));
     g.zmark = intOf(get("zmark"));
     g.tunitqty = decimalOf(get("tunitqty"));
-    g.unitp = textOf(get("unitp"));
+    g.unitp = trimmedText(get("unitp"));
     return g;
 }
 
@@ -123,7 +118,29 @@ db::Value serverValue(const odbc::StatementResult& r, const char* column)
     return core::fromServerValue(r.rows.front().value(at), r.record.field(at).metaType());
 }
 
+// One row read on the server: Failed when the statement failed, NotFound without a row,
+// else Found with what `fill` makes of the row's values by column name.
+template <class T, class Fill> Read<T> serverRow(const QString& sql, const QString& key, Fill fill)
+{
+    Read<T> out;
+    const auto r = serverQuery(sql, key);
+    if (!r) {
+        out.status = ReadStatus::Failed;
+        return out;
+    }
+    if (r->rows.empty())
+        return out;
+    out.status = ReadStatus::Found;
+    out.row = fill([&](const char* column) { return serverValue(*r, column); });
+    return out;
+}
+
 } // namespace
+
+QString trimmedText(const db::Value& v)
+{
+    return QString::fromStdString(db::asText(v)).trimmed();
+}
 
 TileReader::TileReader(db::Connection& connection, bool server) : c_(connection), server_(server) {}
 
@@ -151,7 +168,7 @@ Read<QString> TileReader::resolve(const QString& code)
         }
         if (!r->rows.empty()) {
             out.status = ReadStatus::Found;
-            out.row = textOf(serverValue(*r, "goodno"));
+            out.row = trimmedText(serverValue(*r, "goodno"));
             return out;
         }
     }
@@ -168,18 +185,9 @@ Read<TileGoods> TileReader::goods(const QString& goodno, const QStringList& serv
         for (const QString& c : serverColumns)
             if (odbc::isSqlIdentifier(c) && !cols.contains(c))
                 cols << c;
-        const auto r = serverQuery(
+        return serverRow<TileGoods>(
             QStringLiteral("SELECT %1 FROM st_goods WHERE goodno = ?").arg(cols.join(u", ")),
-            goodno);
-        if (!r) {
-            out.status = ReadStatus::Failed;
-            return out;
-        }
-        if (r->rows.empty())
-            return out;
-        out.status = ReadStatus::Found;
-        out.row = goodsFrom([&](const char* c) { return serverValue(*r, c); });
-        return out;
+            goodno, [](const auto& get) { return goodsFrom(get); });
     }
     const QString code = goodno.trimmed();
     for (const auto& [seen, read] : goodsRead_)
@@ -214,32 +222,22 @@ Read<TileMember> TileReader::member(const QString& ctmno)
         return out;
     const auto fill = [&](const auto& get) {
         TileMember m;
-        m.ctmno = textOf(get("ctmno"));
-        m.vipno = textOf(get("vipno"));
-        m.mobtel = textOf(get("mobtel"));
-        m.enddate = textOf(get("enddate"));
-        m.ctmname = textOf(get("ctmname"));
-        m.attention = textOf(get("attention"));
-        m.photo01 = textOf(get("photo01"));
+        m.ctmno = trimmedText(get("ctmno"));
+        m.vipno = trimmedText(get("vipno"));
+        m.mobtel = trimmedText(get("mobtel"));
+        m.enddate = trimmedText(get("enddate"));
+        m.ctmname = trimmedText(get("ctmname"));
+        m.attention = trimmedText(get("attention"));
+        m.photo01 = trimmedText(get("photo01"));
         m.outside = intOf(get("outside"));
         m.discrate = decimalOf(get("discrate"));
         m.prepay = decimalOf(get("prepay"));
         return m;
     };
-    if (server_) {
-        const auto r = serverQuery(
+    if (server_)
+        return serverRow<TileMember>(
             QStringLiteral("SELECT ctmno, outside, discrate FROM st_ctm WHERE ctmno = ?"),
-            ctmno.trimmed());
-        if (!r) {
-            out.status = ReadStatus::Failed;
-            return out;
-        }
-        if (r->rows.empty())
-            return out;
-        out.status = ReadStatus::Found;
-        out.row = fill([&](const char* c) { return serverValue(*r, c); });
-        return out;
-    }
+            ctmno.trimmed(), fill);
     auto cur = c_.query("SELECT ctmno, vipno, mobtel, enddate, ctmname, attention, photo01, "
                         "outside, discrate, prepay FROM ctm WHERE ctmno = ?",
                         {ctmno.trimmed().toStdString()});
@@ -266,21 +264,15 @@ Read<TileReader::Columns> TileReader::columns(const QString& goodno,
             wanted << c;
     if (wanted.isEmpty())
         return out;
-    if (server_) {
-        const auto r = serverQuery(
+    if (server_)
+        return serverRow<Columns>(
             QStringLiteral("SELECT %1 FROM st_goods WHERE goodno = ?").arg(wanted.join(u", ")),
-            goodno.trimmed());
-        if (!r) {
-            out.status = ReadStatus::Failed;
-            return out;
-        }
-        if (r->rows.empty())
-            return out;
-        out.status = ReadStatus::Found;
-        for (const QString& c : wanted)
-            out.row[c.toStdString()] = serverValue(*r, c.toLatin1().constData());
-        return out;
-    }
+            goodno.trimmed(), [&](const auto& get) {
+                Columns row;
+                for (const QString& c : wanted)
+                    row[c.toStdString()] = get(c.toLatin1().constData());
+                return row;
+            });
     const db::Dialect& d = c_.dialect();
     std::string sql = "SELECT g.goodno";
     for (const QString& c : wanted)

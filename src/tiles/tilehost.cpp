@@ -3,7 +3,6 @@
 #include "database/library_databases.h"
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/settings_values.h"
 #include "counter/keypad.h"
 #include "counter/sale.h"
@@ -34,7 +33,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -42,11 +40,10 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
 
-#include <filesystem>
+#include <sys/stat.h>
 
 namespace memberpos::tiles {
 
@@ -122,13 +119,8 @@ QString readable(const QByteArray& bytes)
 
 } // namespace
 
-Tilehost::Tilehost(QWidget* parent) : Stdforms(QStringLiteral("tilehost"), parent)
+Tilehost::Tilehost(QWidget* parent) : TileScreen(QStringLiteral("tilehost"), msg::hostTitle, parent)
 {
-    setWindowTitle(core::text(msg::hostTitle));
-    pxytype = 5;
-    QString error;
-    const bool settingsRead = loadTileSettings(&error);
-    ensureTilesDatabase(session().connection());
     db::Session& s = session();
     outp_ = &db::View::open(s, "tloutp_v", db::Buffering::Row);
     opitem_ = &db::View::open(s, "tlopitem_v", db::Buffering::Table);
@@ -143,16 +135,10 @@ Tilehost::Tilehost(QWidget* parent) : Stdforms(QStringLiteral("tilehost"), paren
     if (const int port = tileHostValues().disp8port; port > 0 && kvmscom2_->setCommPort(port))
         kvmscom2_->setPortOpen(true);
     build();
-    // A touch screen: the whole screen, within the window manager's frame.
-    setMinimumSize(1000, 680);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size().boundedTo(QSize(1366, 768)));
-    setWindowState(windowState() | Qt::WindowMaximized);
-    placeTiles();
-    newSale();
-    start();
-    if (!settingsRead)
-        core::msgbox(core::text(msg::badSettings) + error);
+    openScreen([this] {
+        placeTiles();
+        newSale();
+    });
 }
 
 Tilehost::~Tilehost() = default;
@@ -393,11 +379,6 @@ void Tilehost::fillTiles()
         t->refresh();
 }
 
-db::Connection& Tilehost::connection()
-{
-    return session().connection();
-}
-
 db::View& Tilehost::lines() const
 {
     return renting() ? *rentitem_ : *opitem_;
@@ -445,14 +426,6 @@ QString Tilehost::amountText(Decimal v) const
     return QString::fromStdString(v.toString(amountDecimals()));
 }
 
-bool Tilehost::pshowpic() const
-{
-    return tileHostValues().pshowpic;
-}
-bool Tilehost::pshowpri() const
-{
-    return tileHostValues().pshowpri;
-}
 bool Tilehost::psqlquery() const
 {
     return tileHostValues().psqlquery;
@@ -716,10 +689,13 @@ device::SecondScreen& Tilehost::secondScreen()
 
 void Tilehost::showScreenRows()
 {
-    std::error_code error;
-    const std::filesystem::path file(screen_->path().toStdString());
-    const auto stamp = std::filesystem::last_write_time(file, error);
-    const auto size = error ? std::uintmax_t(-1) : std::filesystem::file_size(file, error);
+    if (screenFile_.empty())
+        screenFile_ = QFile::encodeName(screen_->path()).toStdString();
+    struct stat file {};
+    const bool there = ::stat(screenFile_.c_str(), &file) == 0;
+    const std::int64_t stamp =
+        there ? std::int64_t(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec : -1;
+    const std::int64_t size = there ? std::int64_t(file.st_size) : -1;
     if (!screenWritten_ && stamp == screenStamp_ && size == screenSize_)
         return;
     screenWritten_ = false;

@@ -10,11 +10,12 @@
 #include <QByteArray>
 #include <QString>
 
-#include "framework/stdforms.h"
 #include "tiles/tilehost_interface.h"
+#include "tiles/tilescreen.h"
 
-#include <filesystem>
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -52,7 +53,7 @@ enum class TileClass {
     Process = 9,
 };
 
-class Tilehost : public framework::Stdforms, public TileHost {
+class Tilehost : public TileScreen<TileHost> {
     Q_OBJECT
 
 public:
@@ -67,12 +68,9 @@ public:
     QByteArray lastPole() const { return lastPole_; }
 
     // --- TileHost ----------------------------------------------------------------------
-    db::Connection& connection() override;
     counter::Sale& sale() override { return *sale_; }
     db::View& rentHeader() override { return *rent_; }
     db::View& rentLines() override { return *rentitem_; }
-    bool pshowpic() const override;
-    bool pshowpri() const override;
     bool psqlquery() const override;
     int pdispport() const override;
     int foreignPriceDecimals() const override;
@@ -161,8 +159,9 @@ private:
     // What the panel last showed of the second screen's file: read again after a tile
     // wrote to it, or when the file changed on the disk.
     bool screenWritten_ = true;
-    std::filesystem::file_time_type screenStamp_;
-    std::uintmax_t screenSize_ = 0;
+    std::string screenFile_;
+    std::int64_t screenStamp_ = -1;
+    std::int64_t screenSize_ = -1;
 };
 
 // Registers `tilehost`.

@@ -317,6 +317,47 @@ int GoodsTile::positionLines(db::View& lines, const Touch& t) const
     return -1;
 }
 
+bool GoodsTile::taxShares(db::View& lines, TileReader& reader, Decimal& taxable,
+                          Decimal& zeroRated) const
+{
+    const int ad = amountDecimals();
+    const int count = lines.rowCount();
+    const int q = lines.fieldIndex("tradeqty"), p = lines.fieldIndex("saleprice"),
+              g = lines.fieldIndex("goodno");
+    const QStringList serverColumns{QStringLiteral("zmark")};
+    taxable = Decimal();
+    zeroRated = Decimal();
+    for (int i = 0; i < count; ++i) {
+        const Decimal qty = db::asDecimal(lines.valueAt(i, q));
+        const Decimal line = ledger::lineAmount(qty, db::asDecimal(lines.valueAt(i, p)), ad);
+        const QString code = trimmedText(lines.valueAt(i, g));
+        Read<TileGoods> goods;
+        if (!code.isEmpty())
+            goods = reader.goods(code, serverColumns);
+        if (goods.failed())
+            return false;
+        const TileGoods gd = goods.found() ? goods.row : TileGoods{};
+        if (gd.notaxmk == 0)
+            taxable += line;
+        if (gd.staxmk == 1 && gd.shmark == 0)
+            taxable -= ledger::lineAmount(qty, gd.stax, ad);
+        if (gd.zmark == 1)
+            zeroRated += line;
+    }
+    return true;
+}
+
+void GoodsTile::closeTotals(db::View& lines, const Touch& t, Decimal tax, Decimal amount,
+                            TileReader& reader, const char* qtyField)
+{
+    positionLines(lines, t);
+    host_->setTax(tax);
+    host_->setTotal(tax + amount);
+    host_->refreshGrid();
+    if (qtyField)
+        currentLineBoxes(lines, qtyField, reader);
+}
+
 QString GoodsTile::currentName(db::View& lines, TileReader& reader) const
 {
     if (!lines.hasRow())

@@ -125,6 +125,15 @@ protected:
     // with `layoutsOnDisp8` a text layout goes through the eight-digit display's control.
     void poleDisplay(QChar model, QChar disp8Total, const QString& name, text::Decimal qty,
                      text::Decimal price, text::Decimal total, bool layoutsOnDisp8 = false);
+    // The sale's taxable and zero-rated amounts by its goods' tax marks, a line without a
+    // goods code (a process step) or whose goods is gone counting as taxable without
+    // special tax; false when a read on the server failed.
+    bool taxShares(db::View& lines, TileReader& reader, text::Decimal& taxable,
+                   text::Decimal& zeroRated) const;
+    // The totals' last steps: the lines on the touch's line, the tax and the total shown,
+    // the grid read again, and with a `qtyField` the current line's boxes.
+    void closeTotals(db::View& lines, const Touch& t, text::Decimal tax, text::Decimal amount,
+                     TileReader& reader, const char* qtyField);
     // The goods name of the current line (empty without a line).
     QString currentName(db::View& lines, TileReader& reader) const;
     // The class's Totals step; false when a statement on the server failed.

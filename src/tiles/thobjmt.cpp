@@ -150,11 +150,7 @@ bool Thobjmt::totals(Touch& t, TileReader& reader)
     if (host().taxKind().trimmed() == u"三聯")
         tax = (amount * sale.headerNumber("taxrate") * Decimal::fromRaw(Decimal::kOne / 100))
                   .round(ad);
-    positionLines(lines, t);
-    host().setTax(tax);
-    host().setTotal(tax + amount);
-    host().refreshGrid();
-    currentLineBoxes(lines, "tradeqty", reader);
+    closeTotals(lines, t, tax, amount, reader, "tradeqty");
     return true;
 }
 

@@ -55,6 +55,23 @@ QLineEdit* tileBox(const char* name, QWidget* parent)
     return box;
 }
 
+QLabel* tilePicture(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("Image1"));
+    l->setScaledContents(true);
+    return l;
+}
+
+QLabel* tileCaption(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("Slabel1"));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
 GoodsTile::GoodsTile(TileHost& host, const QString& name, bool frameControls, QWidget* parent)
     : QWidget(parent), frameHost_(host), host_(&host)
 {
@@ -74,13 +91,8 @@ void GoodsTile::build(const QString& name, bool frameControls)
     if (!frameControls)
         return;
     // Back to front: picture, caption, price frame and box, name frame and box, cover.
-    image1_ = new QLabel(this);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setScaledContents(true);
-    slabel1_ = new QLabel(this);
-    slabel1_->setObjectName(QStringLiteral("Slabel1"));
-    slabel1_->setWordWrap(true);
-    slabel1_->setAlignment(Qt::AlignCenter);
+    image1_ = tilePicture(this);
+    slabel1_ = tileCaption(this);
     QFont f = slabel1_->font();
     f.setPixelSize(16);
     slabel1_->setFont(f);
@@ -356,6 +368,16 @@ void GoodsTile::closeTotals(db::View& lines, const Touch& t, Decimal tax, Decima
     host_->refreshGrid();
     if (qtyField)
         currentLineBoxes(lines, qtyField, reader);
+}
+
+void GoodsTile::goodsPhoto(const TileGoods& g)
+{
+    if (host_->nPshowipicx() != 1)
+        return;
+    const QString path = g.photopath.trimmed();
+    host_->showGoodsPhoto(!path.isEmpty() && QFile::exists(QDir(core::workDir()).filePath(path))
+                              ? path
+                              : QStringLiteral("emplogo.bmp"));
 }
 
 QString GoodsTile::currentName(db::View& lines, TileReader& reader) const

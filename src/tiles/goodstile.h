@@ -32,6 +32,10 @@ class TileHost;
 // A tile's figure box: read-only, centred, without a frame, the touch going through to
 // the cover.
 QLineEdit* tileBox(const char* name, QWidget* parent);
+// A tile's picture (Image1, scaled to the tile) and its caption (Slabel1, wrapped and
+// centred).
+QLabel* tilePicture(QWidget* parent);
+QLabel* tileCaption(QWidget* parent);
 
 class GoodsTile : public QWidget {
     Q_OBJECT
@@ -134,6 +138,8 @@ protected:
     // the grid read again, and with a `qtyField` the current line's boxes.
     void closeTotals(db::View& lines, const Touch& t, text::Decimal tax, text::Decimal amount,
                      TileReader& reader, const char* qtyField);
+    // The goods photo beside the lines when the host shows one, else the shop's logo.
+    void goodsPhoto(const TileGoods& g);
     // The goods name of the current line (empty without a line).
     QString currentName(db::View& lines, TileReader& reader) const;
     // The class's Totals step; false when a statement on the server failed.

@@ -67,13 +67,8 @@ QString weightField(const QString& remark)
 Mnobjps::Mnobjps(TileHost& host, const QString& name, QWidget* parent)
     : GoodsTile(host, name, false, parent)
 {
-    image1_ = new QLabel(this);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setScaledContents(true);
-    slabel1_ = new QLabel(this);
-    slabel1_->setObjectName(QStringLiteral("Slabel1"));
-    slabel1_->setWordWrap(true);
-    slabel1_->setAlignment(Qt::AlignCenter);
+    image1_ = tilePicture(this);
+    slabel1_ = tileCaption(this);
     slabel1_->setStyleSheet(QStringLiteral("font-size: 16px; background: rgba(255,255,255,150);"));
     stextbox1_ = tileBox("Stextbox1", this);
     stextbox1_->setStyleSheet(

@@ -489,14 +489,7 @@ bool Thobj::touch()
         if (t.price.isZero())
             t.price = g.listprice();
 
-        // The goods photo.
-        if (host().nPshowipicx() == 1) {
-            const QString path = g.photopath.trimmed();
-            host().showGoodsPhoto(!path.isEmpty() &&
-                                          QFile::exists(QDir(core::workDir()).filePath(path))
-                                      ? path
-                                      : QStringLiteral("emplogo.bmp"));
-        }
+        goodsPhoto(g);
 
         const bool mirror =
             tileChar(marks::thobj_scr2) == u'1' && tileChar(marks::thobj_scr2_lines) == u'1';

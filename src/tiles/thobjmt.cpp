@@ -20,10 +20,7 @@ using text::Decimal;
 Thobjmt::Thobjmt(TileHost& host, const QString& name, QWidget* parent)
     : GoodsTile(host, name, false, parent)
 {
-    label_ = new QLabel(this);
-    label_->setObjectName(QStringLiteral("Slabel1"));
-    label_->setWordWrap(true);
-    label_->setAlignment(Qt::AlignCenter);
+    label_ = tileCaption(this);
     price_ = tileBox("Stextbox2", this);
     unitTime_ = tileBox("Stextbox1", this);
     auto* cover = new counter::TouchKey(QStringLiteral("Shape1"), {}, this);

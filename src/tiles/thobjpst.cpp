@@ -29,10 +29,7 @@ Thobjpst::Thobjpst(TileHost& host, const QString& name, QWidget* parent)
     shape1_->setObjectName(QStringLiteral("Shape1"));
     shape1_->setAutoFillBackground(true);
     shape1_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    slabel1_ = new QLabel(this);
-    slabel1_->setObjectName(QStringLiteral("Slabel1"));
-    slabel1_->setWordWrap(true);
-    slabel1_->setAlignment(Qt::AlignCenter);
+    slabel1_ = tileCaption(this);
     slabel1_->setStyleSheet(QStringLiteral("font-size: %1pt;").arg(kDesignPointSize));
     stextbox2_ = styledBox("Stextbox2", this);
     stextbox1_ = styledBox("Stextbox1", this);

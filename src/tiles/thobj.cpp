@@ -665,6 +665,7 @@ bool Thobj::touch()
             // The second screen marks the lines that left the sale.
             if (mirror) {
                 std::vector<device::SecondScreen::Line> all;
+                all.reserve(std::size_t(lines.rowCount()));
                 for (int i = 0; i < lines.rowCount(); ++i)
                     all.push_back(screenLine(i));
                 host().secondScreen().mirrorLines(all);

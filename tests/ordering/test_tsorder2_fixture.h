@@ -24,6 +24,8 @@
 #include "support/store.h"
 
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace memberpos::test {
@@ -236,6 +238,26 @@ protected:
         return f.findChild<framework::Getkey*>(QString::fromLatin1(name))->text();
     }
     static db::Decimal dec(const char* s) { return *db::Decimal::parse(s); }
+
+    // The screens opened under the touches: each answered by what the case gives for its
+    // name (after the screen's loop starts), closed when that leaves it open.
+    void answer(const QString& name, std::function<void(framework::Stdforms&)> drive)
+    {
+        drives[name] = std::move(drive);
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            opened << f.formName();
+            const auto it = drives.find(f.formName());
+            if (it == drives.end())
+                return;
+            QTimer::singleShot(0, &f, [&f, drive = it->second] {
+                drive(f);
+                if (f.isVisible())
+                    f.reject();
+            });
+        });
+    }
+    std::map<QString, std::function<void(framework::Stdforms&)>> drives;
+    QStringList opened;
 
     std::unique_ptr<TestStore> store;
     std::unique_ptr<CloudServer> server;

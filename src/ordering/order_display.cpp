@@ -101,8 +101,9 @@ device::SecondScreen::Summary screenSummary(const DisplayLine& l, int itemcount)
 {
     device::SecondScreen::Summary sum;
     sum.line1 = l.goodname2.trimmed() + l.rem.trimmed();
-    sum.line2 = plain(l.qty, l.qtyDecimals) + QStringLiteral(" X ") + plain(l.price, l.priceDecimals) +
-                u'=' + plain((l.qty * l.price).round(l.amountDecimals), l.amountDecimals);
+    sum.line2 = plain(l.qty, l.qtyDecimals) + QStringLiteral(" X ") +
+                plain(l.price, l.priceDecimals) + u'=' +
+                plain((l.qty * l.price).round(l.amountDecimals), l.amountDecimals);
     sum.itemcount = itemcount;
     sum.tamount = l.total;
     return sum;

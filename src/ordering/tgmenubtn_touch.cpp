@@ -150,12 +150,13 @@ std::optional<tiles::Promotion> SimpleItemTouch::comboOffer(const QString& direc
         way = " AND togo = 1";
     else if (sendtype == u"外送")
         way = " AND delivery = 1";
-    auto cur = c.query("SELECT promono, mtsmno, mpkno, promt2, mprice, mdis, pbdate, pedate, "
-                       "pbtime, petime, promtype FROM promo WHERE pbdate <= ? AND pedate >= ? "
-                       "AND pbtime <= ? AND petime >= ? AND pkno = ? AND tsmno = ? AND "
-                       "promtype = 2" +
-                           way + " ORDER BY pedate, pbtime, promtype",
-                       {date, date, time, time, std::int64_t{item}, directory.toStdString()});
+    auto cur =
+        c.query("SELECT promono, mtsmno, mpkno, promt2, mprice, mdis, pbdate, pedate, "
+                "pbtime, petime, promtype FROM promo WHERE pbdate <= ? AND pedate >= ? "
+                "AND pbtime <= ? AND petime >= ? AND pkno = ? AND tsmno = ? AND "
+                "promtype = 2" +
+                    way + " ORDER BY pedate, pbtime, promtype",
+                {date, date, time, time, std::int64_t{item}, directory.trimmed().toStdString()});
     std::vector<tiles::Promotion> found;
     while (cur->next()) {
         tiles::Promotion p;
@@ -351,7 +352,10 @@ bool SimpleItemTouch::run()
             if (const auto offer = comboOffer(directory, key)) {
                 OrderingRow partner, partnerDir;
                 const QString pdir = fixedCode(offer->goodno, kMenuCodeWidth);
-                first({"tsmenui", {{"tsmno", code(pdir)}, {"pkno", number(offer->goodno2.toLongLong())}}, {}, 1},
+                first({"tsmenui",
+                       {{"tsmno", code(pdir)}, {"pkno", number(offer->goodno2.toLongLong())}},
+                       {},
+                       1},
                       partner);
                 first({"tsmenu", {{"tsmno", code(pdir)}}, {}, 1}, partnerDir);
                 header.setValue("imaxno", number(I + 2));
@@ -375,8 +379,9 @@ bool SimpleItemTouch::run()
                     header.setValue("imaxno", number(I + 3));
                     QString discount = core::text(msg::comboDiscountName);
                     if (core::markChar(marks::promo_disc_show_amount) == u'1')
-                        discount += core::text(msg::comboDiscountSum)
-                                        .arg(QString::fromStdString(offer->mdis.toString(d_.price)));
+                        discount +=
+                            core::text(msg::comboDiscountSum)
+                                .arg(QString::fromStdString(offer->mdis.toString(d_.price)));
                     lines.append();
                     set("goodname2", code(discount));
                     set("tradeqty", qty);

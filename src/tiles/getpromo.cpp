@@ -88,8 +88,8 @@ std::optional<Promotion> choosePromotion(db::Connection& c, const std::vector<Pr
         if (!p.goodname2.isEmpty())
             name = db::Value{p.goodname2.toStdString()};
         else
-            name = c.scalar("SELECT goodname FROM goods WHERE goodno = ?",
-                            {p.goodno2.toStdString()});
+            name =
+                c.scalar("SELECT goodname FROM goods WHERE goodno = ?", {p.goodno2.toStdString()});
         c.exec("INSERT INTO " + cursor +
                    " (promono, goodno2, goodname, promt2, figure, pedate, pbtime, petime) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",

@@ -47,7 +47,9 @@ QStringList names(const char* stem, int from, int to)
 {
     QStringList out;
     for (int i = from; i <= to; ++i)
-        out << QStringLiteral("%1%2").arg(QString::fromLatin1(stem)).arg(i, 2, 10, QLatin1Char('0'));
+        out << QStringLiteral("%1%2")
+                   .arg(QString::fromLatin1(stem))
+                   .arg(i, 2, 10, QLatin1Char('0'));
     return out;
 }
 
@@ -60,13 +62,16 @@ TEST_P(SimpleOrderingTest, ADirectoryTouchFillsTheFirstPageOfItsItems)
         const char* dir;
         int items, pages, shown;
         bool pager;
-    } cases[] = {{"D11", 11, 1, 11, false}, {"D12", 12, 2, 11, true}, {"D23", 23, 3, 11, true},
+    } cases[] = {{"D11", 11, 1, 11, false},
+                 {"D12", 12, 2, 11, true},
+                 {"D23", 23, 3, 11, true},
                  {"D0", 0, 0, 0, false}};
     int k = 0;
     for (const auto& c : cases) {
         directory(QString::fromLatin1(c.dir), QString::fromLatin1(c.dir), ++k);
         for (int i = c.items; i >= 1; --i) { // stored backwards: the grid orders by index
-            const QByteArray name = QStringLiteral("Item%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
+            const QByteArray name =
+                QStringLiteral("Item%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
             item({.dir = c.dir, .key = 100 + i, .name = name.constData(), .tiindex = i});
         }
     }
@@ -99,7 +104,8 @@ TEST_P(SimpleOrderingTest, TheStyleSwitchesOfTheRows)
     namespace om = ordering::marks;
     directory(QStringLiteral("D"), QStringLiteral("Dir"), 1, 1, 0x0000FF, 0x00FF00,
               QStringLiteral("Arial,12,B"));
-    item({.name = "Red", .price = "30", .colour = 0x0000FF, .back = 0xFFFF00, .font = "Arial,12,B"});
+    item(
+        {.name = "Red", .price = "30", .colour = 0x0000FF, .back = 0xFFFF00, .font = "Arial,12,B"});
     item({.key = 2, .name = "Plain", .price = "40", .tiindex = 1});
     const OrderingLook look;
     const struct {
@@ -110,10 +116,9 @@ TEST_P(SimpleOrderingTest, TheStyleSwitchesOfTheRows)
         int size;
     } cases[] = {
         {"1", "1", QColor(255, 0, 0), QColor(0, 255, 255), "Arial", 12},
-        {"0", "1", Qt::black, rgbColor(look.lnTgbtn_default_color, Qt::white),
-         "Noto Sans CJK TC", 14},
-        {"1", "0", QColor(255, 0, 0), rgbColor(look.lnTgbtn_default_color, Qt::white), "Arial",
-         12},
+        {"0", "1", Qt::black, rgbColor(look.lnTgbtn_default_color, Qt::white), "Noto Sans CJK TC",
+         14},
+        {"1", "0", QColor(255, 0, 0), rgbColor(look.lnTgbtn_default_color, Qt::white), "Arial", 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.styles + std::string(c.back));
@@ -160,7 +165,7 @@ TEST_P(SimpleOrderingTest, TheDirectoryPagerWalksThirteenDirectoriesOnSixButtons
     const struct {
         bool forward;
         int from, to, page;
-    } steps[] = {{false, 1, 5, 1}, {true, 6, 10, 2},  {true, 11, 13, 3},
+    } steps[] = {{false, 1, 5, 1},  {true, 6, 10, 2},  {true, 11, 13, 3},
                  {true, 11, 13, 3}, {false, 6, 10, 2}, {false, 1, 5, 1}};
     for (const auto& s : steps) {
         s.forward ? next(*f, Grid::Category) : back(*f, Grid::Category);

@@ -245,8 +245,9 @@ protected:
     {
         drives[name] = std::move(drive);
         framework::setOpenObserver([this](framework::Stdforms& f) {
-            opened << f.formName();
-            const auto it = drives.find(f.formName());
+            const QString name = nameOf ? nameOf(f) : f.formName();
+            opened << name;
+            const auto it = drives.find(name);
             if (it == drives.end())
                 return;
             QTimer::singleShot(0, &f, [&f, drive = it->second] {
@@ -257,6 +258,8 @@ protected:
         });
     }
     std::map<QString, std::function<void(framework::Stdforms&)>> drives;
+    // The name a screen is answered by (the keypads share one class).
+    std::function<QString(framework::Stdforms&)> nameOf;
     QStringList opened;
 
     std::unique_ptr<TestStore> store;

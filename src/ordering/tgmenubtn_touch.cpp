@@ -101,7 +101,13 @@ private:
         return true;
     }
     Decimal weigh();
-    std::optional<tiles::Promotion> comboOffer(const QString& directory, long long item);
+    // The partner of a combo offer: its directory and key, and the offer's terms.
+    struct Combo {
+        QString directory;
+        long long key = 0;
+        tiles::Promotion offer;
+    };
+    std::optional<Combo> comboOffer(const QString& directory, long long item);
     void set(const char* field, const db::Value& v)
     {
         screen_.lines().setValue(field, v, db::Fit::Cut);
@@ -135,8 +141,8 @@ Decimal SimpleItemTouch::weigh()
 
 // The combo offers of the item that hold at the order's day and time and for its way of
 // dining, offered in getpromo; the offer chosen (nullopt: none).
-std::optional<tiles::Promotion> SimpleItemTouch::comboOffer(const QString& directory,
-                                                            long long item)
+std::optional<SimpleItemTouch::Combo> SimpleItemTouch::comboOffer(const QString& directory,
+                                                                  long long item)
 {
     db::View& header = screen_.header();
     db::Connection& c = screen_.orderSession().connection();
@@ -157,13 +163,14 @@ std::optional<tiles::Promotion> SimpleItemTouch::comboOffer(const QString& direc
                 "promtype = 2" +
                     way + " ORDER BY pedate, pbtime, promtype",
                 {date, date, time, time, std::int64_t{item}, directory.trimmed().toStdString()});
-    std::vector<tiles::Promotion> found;
+    std::vector<Combo> found;
     while (cur->next()) {
-        tiles::Promotion p;
+        Combo combo;
+        tiles::Promotion& p = combo.offer;
         auto t = [&](int i) { return QString::fromStdString(db::asText(cur->value(i))).trimmed(); };
         p.promono = t(0);
-        p.goodno = t(1); // the partner's directory
-        p.goodno2 = QString::number(db::asInt(cur->value(2)));
+        combo.directory = t(1);
+        combo.key = db::asInt(cur->value(2));
         p.promt2 = int(db::asInt(cur->value(3)));
         p.mprice = db::asDecimal(cur->value(4));
         p.mdis = db::asDecimal(cur->value(5));
@@ -172,21 +179,31 @@ std::optional<tiles::Promotion> SimpleItemTouch::comboOffer(const QString& direc
         p.pbtime = t(8);
         p.petime = t(9);
         p.promtype = int(db::asInt(cur->value(10)));
-        found.push_back(p);
+        found.push_back(combo);
     }
     cur.reset();
-    // The list shows each partner by its name.
-    for (tiles::Promotion& p : found) {
+    // The list shows each partner by its goods code and name.
+    std::vector<tiles::Promotion> offers;
+    for (Combo& combo : found) {
         OrderingRow partner;
         if (first({"tsmenui",
-                   {{"tsmno", code(fixedCode(p.goodno, kMenuCodeWidth))},
-                    {"pkno", number(p.goodno2.toLongLong())}},
+                   {{"tsmno", code(fixedCode(combo.directory, kMenuCodeWidth))},
+                    {"pkno", number(combo.key)}},
                    {},
                    1},
-                  partner))
-            p.goodname2 = partner.text("goodname");
+                  partner)) {
+            combo.offer.goodno2 = partner.text("goodno");
+            combo.offer.goodname2 = partner.text("goodname");
+        }
+        offers.push_back(combo.offer);
     }
-    return tiles::choosePromotion(c, found, host_.hostWidget());
+    const auto chosen = tiles::choosePromotion(c, offers, host_.hostWidget());
+    if (!chosen)
+        return std::nullopt;
+    for (const Combo& combo : found)
+        if (combo.offer.promono == chosen->promono)
+            return combo;
+    return std::nullopt;
 }
 
 bool SimpleItemTouch::run()
@@ -349,13 +366,11 @@ bool SimpleItemTouch::run()
         const int mainAt = lines.position();
         // 14. A combo offer, on the store's tables only.
         if (!server && core::markChar(marks::promo_module_on) == u'1') {
-            if (const auto offer = comboOffer(directory, key)) {
+            if (const auto combo = comboOffer(directory, key)) {
+                const tiles::Promotion* offer = &combo->offer;
                 OrderingRow partner, partnerDir;
-                const QString pdir = fixedCode(offer->goodno, kMenuCodeWidth);
-                first({"tsmenui",
-                       {{"tsmno", code(pdir)}, {"pkno", number(offer->goodno2.toLongLong())}},
-                       {},
-                       1},
+                const QString pdir = fixedCode(combo->directory, kMenuCodeWidth);
+                first({"tsmenui", {{"tsmno", code(pdir)}, {"pkno", number(combo->key)}}, {}, 1},
                       partner);
                 first({"tsmenu", {{"tsmno", code(pdir)}}, {}, 1}, partnerDir);
                 header.setValue("imaxno", number(I + 2));
@@ -372,7 +387,7 @@ bool SimpleItemTouch::run()
                 set("bpkno", number(B + 2));
                 set("line_no", M + Decimal(2));
                 set("tsmno", code(pdir));
-                set("tsgno", number(offer->goodno2.toLongLong()));
+                set("tsgno", number(combo->key));
                 set("mkdname", code(partnerDir.text("tsmname")));
                 set("goodno", code(partner.text("goodno")));
                 if (offer->promt2 != 1) {

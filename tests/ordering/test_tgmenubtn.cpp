@@ -314,7 +314,8 @@ TEST_P(ItemButtonTest, ASetMealsComponentsAndAComboOffer)
         auto* p = qobject_cast<framework::Pickerform*>(&form);
         ASSERT_NE(p, nullptr);
         for (int r = 0; r < p->showgrid1()->model()->rowCount(); ++r)
-            offered << p->showgrid1()->model()->index(r, 2).data().toString();
+            offered << p->showgrid1()->model()->index(r, 1).data().toString() + u' ' +
+                           p->showgrid1()->model()->index(r, 2).data().toString();
         framework::takeShots(p, QStringLiteral("getpromo-ordering"));
         test::pickerAct(*p, test::PickAct::TapCell, 0, 0);
     });
@@ -322,7 +323,7 @@ TEST_P(ItemButtonTest, ASetMealsComponentsAndAComboOffer)
     g->header().setValue("tradedate", db::Value{std::string("2026-12-30")});
     g->header().setValue("tradetime", db::Value{std::string("12:00")});
     test::click(button(*g, "Set")->shape1());
-    EXPECT_EQ(offered, QStringList{QStringLiteral("Cola")});
+    EXPECT_EQ(offered, QStringList{QStringLiteral("C1 Cola")});
     ASSERT_EQ(g->lines().rowCount(), 8);
     const struct {
         const char* name;

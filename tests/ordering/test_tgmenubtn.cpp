@@ -555,6 +555,32 @@ TEST_P(ItemButtonTest, CustomerDisplaysAndTheSecondScreen)
     test::click(f->abandonButton);
 }
 
+// In English the host's words tell the lines: a component is the attach word and does not
+// count, nor does the service charge by its English name; the three-part invoice is
+// "Plus_tax", its tax from the order's rate.
+TEST_P(ItemButtonTest, TheEnglishWordsTellTheLines)
+{
+    core::setMark(core::marks::english_ui, QStringLiteral("!"));
+    item({.key = 1, .name = "Set", .price = "100", .goodtype = 2});
+    row("tststg2",
+        {{"tsmno", QStringLiteral("D")}, {"pkno", 1}, {"goodname", QStringLiteral("Side")}});
+    store->conn->exec("UPDATE toutp SET taxrate = 10 WHERE tradeno = 'T1'");
+    store->conn->exec("INSERT INTO topitem (tradeno, line_no, goodname2, tradeqty, saleprice, "
+                      "pkno, bpkno) VALUES ('T1', 1, 'Service', 1, 10, 1, 1)");
+    store->conn->exec("UPDATE toutp SET imaxno = 1, bmaxno = 1 WHERE tradeno = 'T1'");
+    auto f = openDirectory();
+    f->findChild<framework::Getkey*>(QStringLiteral("getkey11"))
+        ->setText(QStringLiteral("Plus_tax"));
+    test::click(button(*f, "Set")->shape1());
+    ASSERT_EQ(f->lines().rowCount(), 3);
+    EXPECT_EQ(cell(*f, 2, "okind"), OrderingLook{}._xAttachname);
+    EXPECT_EQ(box(*f, "stextbox5"), QStringLiteral("1"));
+    EXPECT_EQ(box(*f, "getkey6"), QStringLiteral("110"));
+    EXPECT_EQ(box(*f, "stextbox3"), QStringLiteral("121"));
+    test::click(f->abandonButton);
+    core::setMark(core::marks::english_ui, QStringLiteral("0"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, ItemButtonTest,
                          ::testing::Values(test::Path::Sqlite, test::Path::Postgres,
                                            test::Path::Server),

@@ -9,6 +9,8 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 
 using namespace memberpos;
 using namespace memberpos::ordering;
@@ -259,6 +261,23 @@ TEST_P(SimpleOrderingTest, TheServersOrderAndAFailedPageRead)
     EXPECT_EQ(captions(*f, Grid::Item), (QStringList{"Alpha", "Mid"}));
     EXPECT_EQ(f->ptsgpagen, 1);
     EXPECT_TRUE(f->pager(Grid::Item)->isVisible());
+    test::click(f->abandonButton);
+}
+
+// The taste memo of the order grid's current line follows the grid: the last line when the
+// screen opens, the line a touch on the grid makes current.
+TEST_P(SimpleOrderingTest, TheCurrentLinesTasteMemoFollowsTheGrid)
+{
+    store->conn->exec("INSERT INTO topitem (tradeno, line_no, goodname2, tradeqty, saleprice, "
+                      "pkno, bpkno, omemo) VALUES ('T1', 1, 'Tea', 1, 30, 1, 1, ',SWEET     '), "
+                      "('T1', 2, 'Soup', 1, 40, 2, 2, ',HOT       ')");
+    auto f = open();
+    EXPECT_EQ(f->lcGnow_omemo, QStringLiteral(",HOT       "));
+    QTableView* grid = f->xbrowse1->grid();
+    const QRect first = grid->visualRect(grid->model()->index(0, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
+    EXPECT_EQ(f->lines().position(), 0);
+    EXPECT_EQ(f->lcGnow_omemo, QStringLiteral(",SWEET     "));
     test::click(f->abandonButton);
 }
 

@@ -567,16 +567,20 @@ TEST_P(ItemButtonTest, TheEnglishWordsTellTheLines)
     store->conn->exec("UPDATE toutp SET taxrate = 10 WHERE tradeno = 'T1'");
     store->conn->exec("INSERT INTO topitem (tradeno, line_no, goodname2, tradeqty, saleprice, "
                       "pkno, bpkno) VALUES ('T1', 1, 'Service', 1, 10, 1, 1)");
-    store->conn->exec("UPDATE toutp SET imaxno = 1, bmaxno = 1 WHERE tradeno = 'T1'");
+    // A combo offer's discount line is "折" in either language: a discount all the same.
+    store->conn->exec("INSERT INTO topitem (tradeno, line_no, goodname2, tradeqty, saleprice, "
+                      "pkno, bpkno, okind) VALUES ('T1', 1.1, 'Off', 1, -5, 2, 1, '折')");
+    store->conn->exec("UPDATE toutp SET imaxno = 2, bmaxno = 1 WHERE tradeno = 'T1'");
     auto f = openDirectory();
     f->findChild<framework::Getkey*>(QStringLiteral("getkey11"))
         ->setText(QStringLiteral("Plus_tax"));
     test::click(button(*f, "Set")->shape1());
-    ASSERT_EQ(f->lines().rowCount(), 3);
-    EXPECT_EQ(cell(*f, 2, "okind"), OrderingLook{}._xAttachname);
+    ASSERT_EQ(f->lines().rowCount(), 4);
+    EXPECT_EQ(cell(*f, 3, "okind"), OrderingLook{}._xAttachname);
     EXPECT_EQ(box(*f, "stextbox5"), QStringLiteral("1"));
-    EXPECT_EQ(box(*f, "getkey6"), QStringLiteral("110"));
-    EXPECT_EQ(box(*f, "stextbox3"), QStringLiteral("121"));
+    EXPECT_EQ(box(*f, "stextbox4"), QStringLiteral("-5"));
+    EXPECT_EQ(box(*f, "getkey6"), QStringLiteral("105"));
+    EXPECT_EQ(box(*f, "stextbox3"), QStringLiteral("116"));
     test::click(f->abandonButton);
     core::setMark(core::marks::english_ui, QStringLiteral("0"));
 }

@@ -8,9 +8,9 @@ namespace memberpos::ordering {
 
 class OrderScreen;
 
-// The line `lines` stands on is shown, with the order's totals; `quantity` is the total
-// quantity the screen shows. A display port that cannot be had shows nothing this time and
-// says nothing; the summary is written all the same.
+// The line `lines` stands on is shown, with the order's totals; the second screen counts
+// the total quantity the screen shows. A display port that cannot be had shows nothing this
+// time and says nothing; the summary is written all the same.
 void showSimpleDisplays(OrderScreen& screen, db::View& lines, const OrderTotals& totals);
 
 } // namespace memberpos::ordering

@@ -519,13 +519,15 @@ TEST_P(ItemButtonTest, CustomerDisplaysAndTheSecondScreen)
     EXPECT_EQ(take(polePeer, want.size()), want);
     core::setMark(om::alt_display_model, QStringLiteral("3"));
     test::click(button(*f, "Tea")->shape1());
-    core::setMark(om::alt_display_model, QStringLiteral("2"));
+    f->pdispport = 7; // no such port: the text model shows nothing and says nothing
+    core::setMark(om::alt_display_model, QStringLiteral("0"));
+    test::click(button(*f, "Tea")->shape1());
+    core::setMark(om::alt_display_model, QStringLiteral("2")); // needs no port test
     core::setMark(om::disp2_show_total, QStringLiteral("0"));
-    f->pdispport = 7; // no such port: model 2 needs none
     test::click(button(*f, "Tea")->shape1());
     core::setMark(om::disp2_show_total, QStringLiteral("1"));
     test::click(button(*f, "Tea")->shape1());
-    const QByteArray frames = "\x1BQA30\r\x1Bs1\x1BQA150\r\x1Bs2";
+    const QByteArray frames = "\x1BQA30\r\x1Bs1\x1BQA180\r\x1Bs2";
     EXPECT_EQ(take(disp8Peer, frames.size()), frames);
     EXPECT_EQ(polePeer.received(), want);
 
@@ -540,15 +542,15 @@ TEST_P(ItemButtonTest, CustomerDisplaysAndTheSecondScreen)
     const auto shown = screen.read();
     ASSERT_EQ(shown.lines.size(), 2u);
     EXPECT_EQ(shown.lines[0].first.goodname2, QStringLiteral("Set"));
-    EXPECT_EQ(shown.lines[0].first.pkno, 6);
+    EXPECT_EQ(shown.lines[0].first.pkno, 7);
     EXPECT_EQ(shown.lines[1].first.goodname2, QStringLiteral("-Cake"));
     EXPECT_EQ(shown.lines[1].first.okind, QStringLiteral("附"));
-    EXPECT_EQ(shown.lines[1].first.pkno, 7);
+    EXPECT_EQ(shown.lines[1].first.pkno, 8);
     // The last line is shown: the component.
     EXPECT_EQ(shown.summary.line1, QStringLiteral("-Cake"));
     EXPECT_EQ(shown.summary.line2, QStringLiteral("1 X 0=0"));
-    EXPECT_EQ(shown.summary.itemcount, 6); // five teas and the set
-    EXPECT_EQ(shown.summary.tamount, dec("240"));
+    EXPECT_EQ(shown.summary.itemcount, 7); // six teas and the set
+    EXPECT_EQ(shown.summary.tamount, dec("270"));
     EXPECT_EQ(shown.summary.cashpay, db::Decimal());
     EXPECT_TRUE(messages->empty());
     framework::takeShots(f.get(), QStringLiteral("tsorder2-order"));

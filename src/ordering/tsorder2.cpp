@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 namespace memberpos::ordering {
 
@@ -92,7 +93,8 @@ Tsorder2::Tsorder2(QWidget* parent, const QVariantList& args)
     ensureTsDatabase(conn);
     local_ = localRepository(conn);
     order_ = std::make_unique<OpenOrder>(session());
-    order_->open(args, psqlquery, this);
+    QString why;
+    const bool opened = order_->open(args, psqlquery, this, &why);
 
     xbrowse1 = new framework::Xbrowse(this);
     xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
@@ -166,6 +168,13 @@ Tsorder2::Tsorder2(QWidget* parent, const QVariantList& args)
         size = screen->geometry().size();
     resize(size);
     start(args);
+    if (!opened) {
+        // The order could not be read: nothing may be ordered on it.
+        qWarning("tsorder2: the order could not be read: %s", qUtf8Printable(why));
+        core::msgbox(core::text(msg::channelFailed));
+        QTimer::singleShot(0, this, [this] { reject(); });
+        return;
+    }
     refreshTotals();
     // The host fills the taste and directory grids; a directory touch fills the items.
     fillTasteGrid();

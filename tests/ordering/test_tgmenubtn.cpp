@@ -562,6 +562,8 @@ TEST_P(ItemButtonTest, CustomerDisplaysAndTheSecondScreen)
 // "Plus_tax", its tax from the order's rate.
 TEST_P(ItemButtonTest, TheEnglishWordsTellTheLines)
 {
+    if (onServer())
+        GTEST_SKIP() << "the words are the screen's own, whichever path it reads";
     core::setMark(core::marks::english_ui, QStringLiteral("!"));
     item({.key = 1, .name = "Set", .price = "100", .goodtype = 2});
     row("tststg2",

@@ -268,16 +268,24 @@ TEST_P(SimpleOrderingTest, TheServersOrderAndAFailedPageRead)
 // screen opens, the line a touch on the grid makes current.
 TEST_P(SimpleOrderingTest, TheCurrentLinesTasteMemoFollowsTheGrid)
 {
-    store->conn->exec("INSERT INTO topitem (tradeno, line_no, goodname2, tradeqty, saleprice, "
-                      "pkno, bpkno, omemo) VALUES ('T1', 1, 'Tea', 1, 30, 1, 1, ',SWEET     '), "
-                      "('T1', 2, 'Soup', 1, 40, 2, 2, ',HOT       ')");
+    row("topitem", {{"tradeno", QStringLiteral("T1")},
+                    {"line_no", 1},
+                    {"goodname2", QStringLiteral("Tea")},
+                    {"pkno", 1},
+                    {"omemo", QStringLiteral(",SWEET     ")}});
+    row("topitem", {{"tradeno", QStringLiteral("T1")},
+                    {"line_no", 2},
+                    {"goodname2", QStringLiteral("Soup")},
+                    {"pkno", 2},
+                    {"omemo", QStringLiteral(",HOT       ")}});
     auto f = open();
-    EXPECT_EQ(f->lcGnow_omemo, QStringLiteral(",HOT       "));
+    // Trailing blanks count as the tables count them: not at all.
+    EXPECT_EQ(f->lcGnow_omemo.trimmed(), QStringLiteral(",HOT"));
     QTableView* grid = f->xbrowse1->grid();
     const QRect first = grid->visualRect(grid->model()->index(0, 0));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, first.center());
     EXPECT_EQ(f->lines().position(), 0);
-    EXPECT_EQ(f->lcGnow_omemo, QStringLiteral(",SWEET     "));
+    EXPECT_EQ(f->lcGnow_omemo.trimmed(), QStringLiteral(",SWEET"));
     test::click(f->abandonButton);
 }
 

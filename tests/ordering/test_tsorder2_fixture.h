@@ -59,15 +59,15 @@ protected:
         if (onServer()) {
             server = std::make_unique<CloudServer>();
             server->createTables({"st_goods", "st_ctm"});
+            // Every twin: the menus, and the orders, which live there on this path.
             for (const db::TableDef& t : ordering::tsDatabase().tables)
-                if (const auto twin = ordering::twinName(t.name))
-                    if (twin->rfind("ts_", 0) == 0)
-                        for (const QString& sql :
-                             ordering::twinDdl(t, odbc::ServerKind::PostgreSql, leaveOut))
-                            server->exec(sql);
+                if (ordering::twinName(t.name))
+                    for (const QString& sql :
+                         ordering::twinDdl(t, odbc::ServerKind::PostgreSql, leaveOut))
+                        server->exec(sql);
             settings[QStringLiteral("psqlquery")] = true;
         }
-        store->conn->exec("INSERT INTO toutp (tradeno, imaxno, bmaxno) VALUES ('T1', 0, 0)");
+        row("toutp", {{"tradeno", QStringLiteral("T1")}, {"imaxno", 0}, {"bmaxno", 0}});
     }
     void TearDown() override
     {

@@ -248,15 +248,7 @@ void ItemTouch::display(const OrderTotals& totals)
         device::sendWithoutHandshake(
             com, port, poleBytes(poleLines(pole, core::markChar(marks::pole_text_mode), width, l)));
     } else if (kind == u'2') {
-        device::SecondScreen s(core::workDir());
-        device::SecondScreen::Summary sum;
-        sum.line1 = l.goodname2.trimmed() + l.rem.trimmed();
-        sum.line2 = QString::fromStdString(l.qty.toString(d_.qty)) + QStringLiteral(" X ") +
-                    QString::fromStdString(l.price.toString(d_.price)) + u'=' +
-                    QString::fromStdString((l.qty * l.price).round(d_.amount).toString(d_.amount));
-        sum.itemcount = totals.lines;
-        sum.tamount = l.total;
-        s.writeSummary(sum);
+        device::SecondScreen(core::workDir()).writeSummary(screenSummary(l, totals.lines));
     }
 }
 

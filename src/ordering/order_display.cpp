@@ -97,4 +97,16 @@ QByteArray disp8Bytes(QChar showTotal, const DisplayLine& l)
     return device::disp8Frame(plain(l.total, l.amountDecimals).toLatin1(), '2');
 }
 
+device::SecondScreen::Summary screenSummary(const DisplayLine& l, int itemcount)
+{
+    device::SecondScreen::Summary sum;
+    sum.line1 = l.goodname2.trimmed() + l.rem.trimmed();
+    sum.line2 = plain(l.qty, l.qtyDecimals) + QStringLiteral(" X ") +
+                plain(l.price, l.priceDecimals) + u'=' +
+                plain((l.qty * l.price).round(l.amountDecimals), l.amountDecimals);
+    sum.itemcount = itemcount;
+    sum.tamount = l.total;
+    return sum;
+}
+
 } // namespace memberpos::ordering

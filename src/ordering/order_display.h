@@ -4,6 +4,7 @@
 // Widths count display columns (a double-byte character takes two) and every cut falls on
 // a character boundary; a layout narrower than its texts is cut to the width, never padded
 // by a negative count.
+#include "platform/device/secondscreen.h"
 #include "platform/text/decimal.h"
 
 #include <QByteArray>
@@ -37,5 +38,8 @@ QByteArray poleBytes(const QStringList& lines);
 // The eight-digit display: the unit price with lamp 1 when `showTotal` is '0', else the
 // total with lamp 2.
 QByteArray disp8Bytes(QChar showTotal, const DisplayLine& line);
+// The second screen's summary of the line: its name and remark; its quantity " X " its
+// price "=" its amount; the order's total; `itemcount` as the screen counts; cash 0.
+device::SecondScreen::Summary screenSummary(const DisplayLine& line, int itemcount);
 
 } // namespace memberpos::ordering

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 namespace memberpos::ordering {
 
@@ -91,13 +92,13 @@ Tsorder2::Tsorder2(QWidget* parent, const QVariantList& args)
     db::Connection& conn = session().connection();
     ensureTsDatabase(conn);
     local_ = localRepository(conn);
-    header_ = &db::View::open(session(), "toutp_v");
-    lines_ = &db::View::open(session(), "topitem_v");
-    openOrder(args);
+    order_ = std::make_unique<OpenOrder>(session());
+    QString why;
+    const bool opened = order_->open(args, psqlquery, this, &why);
 
     xbrowse1 = new framework::Xbrowse(this);
     xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->setView(lines_);
+    xbrowse1->setView(&lines());
     xbrowse1->setColumns({{QStringLiteral("goodname2"), core::text(msg::columnName), 0},
                           {QStringLiteral("rem"), core::text(msg::labelTastes2), 120},
                           {QStringLiteral("tradeqty"), core::text(msg::columnQty), 70},
@@ -167,32 +168,22 @@ Tsorder2::Tsorder2(QWidget* parent, const QVariantList& args)
         size = screen->geometry().size();
     resize(size);
     start(args);
+    if (!opened) {
+        // The order could not be read: nothing may be ordered on it.
+        qWarning("tsorder2: the order could not be read: %s", qUtf8Printable(why));
+        core::msgbox(core::text(msg::channelFailed));
+        QTimer::singleShot(0, this, [this] { reject(); });
+        return;
+    }
     refreshTotals();
     // The host fills the taste and directory grids; a directory touch fills the items.
     fillTasteGrid();
     fillDirectoryGrid(*this);
-    lines_->last();
+    lines().last();
     followCurrentLine();
 }
 
 Tsorder2::~Tsorder2() = default;
-
-void Tsorder2::openOrder(const QVariantList& args)
-{
-    QString tradeno = args.value(0).toString();
-    header_->setParameter(db::Value{tradeno.toStdString()});
-    header_->requery();
-    if (header_->hasRow())
-        return;
-    const QDateTime now = QDateTime::currentDateTime();
-    if (tradeno.isEmpty())
-        tradeno = now.toString(QStringLiteral("yyyyMMddHHmmsszz"));
-    header_->append();
-    header_->setValue("tradeno", db::Value{tradeno.toStdString()}, db::Fit::Cut);
-    header_->setValue("tradedate", db::Value{now.date().toString(Qt::ISODate).toStdString()});
-    header_->setValue("tradetime", db::Value{now.toString(QStringLiteral("HH:mm")).toStdString()},
-                      db::Fit::Cut);
-}
 
 void Tsorder2::buildGrid(Grid g)
 {
@@ -236,7 +227,7 @@ void Tsorder2::refillTastePage() {}
 void Tsorder2::followCurrentLine()
 {
     const QString memo =
-        lines_->hasRow() ? QString::fromStdString(db::asText(lines_->value("omemo"))) : QString();
+        lines().hasRow() ? QString::fromStdString(db::asText(lines().value("omemo"))) : QString();
     if (memo == lcGnow_omemo)
         return;
     lcGnow_omemo = memo;
@@ -297,7 +288,7 @@ void Tsorder2::redrawGrids()
 
 QString Tsorder2::memberCode() const
 {
-    return header_->hasRow() ? QString::fromStdString(db::asText(header_->value("ctmno")))
+    return header().hasRow() ? QString::fromStdString(db::asText(header().value("ctmno")))
                              : QString();
 }
 
@@ -307,8 +298,8 @@ OrderTotals Tsorder2::refreshTotals()
     const auto shownTax = text::Decimal::parse(key("getkey7")->text().trimmed().toStdString())
                               .value_or(text::Decimal());
     const SimpleTotalsRule rule = simpleLineWords(look_);
-    const OrderTotals t = orderTotals(*lines_, key("getkey11")->text(),
-                                      db::asDecimal(header_->value("taxrate")), shownTax, d, &rule);
+    const OrderTotals t = orderTotals(lines(), key("getkey11")->text(),
+                                      db::asDecimal(header().value("taxrate")), shownTax, d, &rule);
     box("stextbox5")->setText(QString::fromStdString(t.quantity.toString(d.qty)));
     key("getkey6")->setText(QString::fromStdString(t.amount.toString(d.amount)));
     box("stextbox4")->setText(QString::fromStdString(t.discount.toString(d.amount)));
@@ -340,25 +331,18 @@ bool Tsorder2::sendDisp8(const QByteArray& bytes)
 
 bool Tsorder2::saveOrder()
 {
-    try {
-        db::SaveTransaction save(session().connection());
-        header_->commit(save);
-        lines_->commit(save);
-        save.commit();
-    } catch (const std::exception& e) {
-        core::msgbox(core::text(msg::orderNotSaved).arg(QString::fromUtf8(e.what())));
+    QString error;
+    if (!order_->save(refreshTotals().total, &error)) {
+        core::msgbox(core::text(msg::orderNotSaved).arg(error));
         return false;
     }
-    saved_ = true;
     return true;
 }
 
 void Tsorder2::reject()
 {
-    if (!saved_) {
-        lines_->revertAll();
-        header_->revertAll();
-    }
+    // Whatever was not saved goes: the stored order stays as it was.
+    order_->leave();
     Stdforms::reject();
 }
 

@@ -9,6 +9,7 @@
 // 結束 saves the order and closes; 放棄 (and Esc) leaves the stored order as it was.
 #include "framework/stdforms.h"
 #include "ordering/host.h"
+#include "ordering/open_order.h"
 #include "ordering/order_screen.h"
 #include "ordering/order_totals.h"
 
@@ -41,7 +42,8 @@ SimpleTotalsRule simpleLineWords(const OrderingLook& look);
 class Tsorder2 : public framework::Stdforms, public OrderingHost, public OrderScreen {
     Q_OBJECT
 public:
-    // args: the open order's number (none: a new order).
+    // args: the open order's number (none: a new order); or the seven values of a table
+    // opening (OpenOrder::tableArgs), for the table's newest order or a new one.
     explicit Tsorder2(QWidget* parent = nullptr, const QVariantList& args = {});
     ~Tsorder2() override;
 
@@ -64,8 +66,10 @@ public:
     void refillTastePage();
 
     // --- the order ------------------------------------------------------------------------
-    db::View& header() const override { return *header_; }
-    db::View& lines() const override { return *lines_; }
+    db::View& header() const override { return order_->header(); }
+    db::View& lines() const override { return order_->lines(); }
+    // The table this screen was opened for (an empty number when none).
+    const TableOpening& table() const { return order_->table(); }
     db::Session& orderSession() override { return session(); }
     // The order's member (outp_v.ctmno).
     QString memberCode() const override;
@@ -101,7 +105,6 @@ private:
     void fillTasteGrid();
     void placeLayout();
     void placeGrid(Grid g, const QRect& area, int columns);
-    void openOrder(const QVariantList& args);
     void followCurrentLine();
 
     OrderingLook look_;
@@ -114,14 +117,12 @@ private:
     Pointbtn* pagers_[3] = {};
     QLabel* captions_[3] = {};
     QWidget* totals_ = nullptr;
-    db::View* header_ = nullptr;
-    db::View* lines_ = nullptr;
+    std::unique_ptr<OpenOrder> order_;
     std::map<std::string, framework::Stextbox*> boxes_;
     std::map<std::string, framework::Getkey*> keys_;
     std::unique_ptr<device::Kvmscom> kvmscom_;    // the pole display
     std::unique_ptr<device::Kvmscom> kvmscom2_;   // the eight-digit display, kept open
     std::unique_ptr<device::Kvmscom> kvmscomqty_; // the scale
-    bool saved_ = false;
 };
 
 void registerTsorder2();

@@ -48,7 +48,12 @@ std::vector<Promotion> findPromotions(db::Connection& c, const PromoQuery& q)
 
 std::optional<Promotion> getpromo(db::Connection& c, const PromoQuery& q, QWidget* parent)
 {
-    const std::vector<Promotion> found = findPromotions(c, q);
+    return choosePromotion(c, findPromotions(c, q), parent);
+}
+
+std::optional<Promotion> choosePromotion(db::Connection& c, const std::vector<Promotion>& found,
+                                         QWidget* parent)
+{
     if (found.empty())
         return std::nullopt;
     const std::string cursor = core::tempfile(QStringLiteral("F")).section(u'/', -1).toStdString();
@@ -75,8 +80,12 @@ std::optional<Promotion> getpromo(db::Connection& c, const PromoQuery& q, QWidge
                          {"petime", db::FieldType::Char, 5, 0}});
     const Drop drop{c, cursor};
     for (const Promotion& p : found) {
-        const auto name =
-            c.scalar("SELECT goodname FROM goods WHERE goodno = ?", {p.goodno2.toStdString()});
+        std::optional<db::Value> name;
+        if (!p.goodname2.isEmpty())
+            name = db::Value{p.goodname2.toStdString()};
+        else
+            name =
+                c.scalar("SELECT goodname FROM goods WHERE goodno = ?", {p.goodno2.toStdString()});
         c.exec("INSERT INTO " + cursor +
                    " (promono, goodno2, goodname, promt2, figure, pedate, pbtime, petime) "
                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",

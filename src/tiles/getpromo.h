@@ -31,6 +31,8 @@ struct Promotion {
     QString promono, goodno, goodno2, pbdate, pedate, pbtime, petime;
     int promtype = 0, promt2 = 0;
     text::Decimal mprice, mdis;
+    // The partner's name the list shows; empty: the name of the goods `goodno2`.
+    QString goodname2;
 };
 
 // The combination promotions (kind 2) of the goods whose days and times hold the sale's,
@@ -41,6 +43,9 @@ std::vector<Promotion> findPromotions(db::Connection& c, const PromoQuery& q);
 // was found, none was chosen, or the number answered is not among them. The scratch list
 // is gone afterwards, whatever happened.
 std::optional<Promotion> getpromo(db::Connection& c, const PromoQuery& q, QWidget* parent);
+// The same list of promotions found elsewhere (any counter's own offers).
+std::optional<Promotion> choosePromotion(db::Connection& c, const std::vector<Promotion>& found,
+                                         QWidget* parent);
 
 framework::PickerSpec getpromoSpec();
 void registerGetpromo();

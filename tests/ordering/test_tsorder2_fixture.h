@@ -24,6 +24,8 @@
 #include "support/store.h"
 
 #include <QPushButton>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace memberpos::test {
@@ -57,15 +59,15 @@ protected:
         if (onServer()) {
             server = std::make_unique<CloudServer>();
             server->createTables({"st_goods", "st_ctm"});
+            // Every twin: the menus, and the orders, which live there on this path.
             for (const db::TableDef& t : ordering::tsDatabase().tables)
-                if (const auto twin = ordering::twinName(t.name))
-                    if (twin->rfind("ts_", 0) == 0)
-                        for (const QString& sql :
-                             ordering::twinDdl(t, odbc::ServerKind::PostgreSql, leaveOut))
-                            server->exec(sql);
+                if (ordering::twinName(t.name))
+                    for (const QString& sql :
+                         ordering::twinDdl(t, odbc::ServerKind::PostgreSql, leaveOut))
+                        server->exec(sql);
             settings[QStringLiteral("psqlquery")] = true;
         }
-        store->conn->exec("INSERT INTO toutp (tradeno, imaxno, bmaxno) VALUES ('T1', 0, 0)");
+        row("toutp", {{"tradeno", QStringLiteral("T1")}, {"imaxno", 0}, {"bmaxno", 0}});
     }
     void TearDown() override
     {
@@ -236,6 +238,29 @@ protected:
         return f.findChild<framework::Getkey*>(QString::fromLatin1(name))->text();
     }
     static db::Decimal dec(const char* s) { return *db::Decimal::parse(s); }
+
+    // The screens opened under the touches: each answered by what the case gives for its
+    // name (after the screen's loop starts), closed when that leaves it open.
+    void answer(const QString& name, std::function<void(framework::Stdforms&)> drive)
+    {
+        drives[name] = std::move(drive);
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            const QString name = nameOf ? nameOf(f) : f.formName();
+            opened << name;
+            const auto it = drives.find(name);
+            if (it == drives.end())
+                return;
+            QTimer::singleShot(0, &f, [&f, drive = it->second] {
+                drive(f);
+                if (f.isVisible())
+                    f.reject();
+            });
+        });
+    }
+    std::map<QString, std::function<void(framework::Stdforms&)>> drives;
+    // The name a screen is answered by (the keypads share one class).
+    std::function<QString(framework::Stdforms&)> nameOf;
+    QStringList opened;
 
     std::unique_ptr<TestStore> store;
     std::unique_ptr<CloudServer> server;

@@ -30,16 +30,4 @@ constexpr MarkPos pole_display_width{'8', 397, 2}; // columns of a line; 0 = 30
 constexpr MarkPos pole_text_mode{'7', 367, 1};     // '0', '1' or '2'
 constexpr MarkPos disp2_show_total{'0', 171, 1};   // 8 digits: '0' unit price, else total
 
-// The simplified edition's second screen: '1' on, and mode '0' the line table as well.
-constexpr MarkPos second_screen_on{'M', 199, 1};
-constexpr MarkPos second_screen_mode{'M', 200, 1};
-// The simplified edition's row styles: any but '0' lets a row's own colours and fonts
-// through (all styles, the back colours, the text colours and fonts).
-constexpr MarkPos ordering_styles_on{'8', 136, 1};
-constexpr MarkPos ordering_row_backcolor_on{'8', 137, 1};
-constexpr MarkPos ordering_row_font_on{'8', 138, 1};
-// The item button opens the flavour picker: '1' on, with mode '0'.
-constexpr MarkPos flavour_form_on{'5', 373, 1};
-constexpr MarkPos flavour_form_mode{'5', 376, 1};
-
 } // namespace memberpos::ordering::marks

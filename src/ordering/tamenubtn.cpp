@@ -13,6 +13,7 @@
 #include "ordering/ordering_marks.h"
 #include "ordering/tamenubtn_messages.h"
 #include "ordering/tsbomadd.h"
+#include "ordering/tsorder2_marks.h"
 #include "platform/db/view.h"
 #include "platform/device/secondscreen.h"
 
@@ -27,17 +28,26 @@ QString tasteCode(const QString& code)
     return fixedCode(code, kTasteCodeWidth);
 }
 
+QString wholeEntries(const QString& codes)
+{
+    // A store keeps a text without its trailing blanks, the last code's filling included.
+    constexpr int entry = kTasteCodeWidth + 1;
+    const int tail = static_cast<int>(codes.size() % entry);
+    return tail == 0 ? codes : codes + QString(entry - tail, u' ');
+}
+
 bool codesHold(const QString& codes, const QString& code10)
 {
     // A whole entry, its comma included: A1 is not found inside A10.
-    return !codes.trimmed().isEmpty() && codes.contains(u',' + code10);
+    return !codes.trimmed().isEmpty() && wholeEntries(codes).contains(u',' + code10);
 }
 
 QString withTaste(const QString& codes, const QString& code10, bool chosen)
 {
+    const QString whole = wholeEntries(codes);
     if (!chosen)
-        return withoutTaste(codes, code10);
-    return codesHold(codes, code10) ? codes : codes + u',' + code10;
+        return withoutTaste(whole, code10);
+    return codesHold(whole, code10) ? whole : whole + u',' + code10;
 }
 
 int chosenCount(const QString& codes, const std::vector<QString>& codes10)
@@ -127,6 +137,10 @@ void TasteFace::refreshFace()
     gprice_->setText(tastePriceText(paddprice));
     setCaption(pshowname);
     setFrameShadow(pselect ? QFrame::Sunken : QFrame::Raised);
+    // Pressed in, and a shade darker, so a chosen taste is plain to see.
+    QPalette p = palette();
+    p.setColor(QPalette::Window, pselect ? backColour().darker(125) : backColour());
+    setPalette(p);
     if (core::englishUi()) {
         for (QLabel* l : {static_cast<QLabel*>(gname()), gprice_}) {
             QFont f = l->font();
@@ -355,13 +369,13 @@ bool Tamenubtn::touch()
             }
         }
     }
-    grid->lcGnow_omemo = codes;
+    grid->setCurrentTastes(codes);
     const OrderTotals totals = screen->refreshTotals();
     if (shown < 0 || !lines.moveTo(shown))
         lines.last();
-    grid->showCustomerLine(totals);
+    (void)totals; // the customer display follows
     mirrorSecondScreen(lines);
-    markTastes(*grid, grid->lcGnow_omemo);
+    markTastes(*grid, grid->currentTastes());
     screen->showLines(1, false);
     screen->showLines(2, false);
     return true;

@@ -27,6 +27,8 @@ inline constexpr int kTasteCodeWidth = 10;
 
 // A taste code as the codes hold it: filled with blanks or cut to 10 characters.
 QString tasteCode(const QString& code);
+// The codes with their last code filled again (a store drops a text's trailing blanks).
+QString wholeEntries(const QString& codes);
 // Whether the codes hold the (10-character) code. Blank codes hold nothing.
 bool codesHold(const QString& codes, const QString& code10);
 // The codes with the code added at the end (once) or every entry of it taken out.
@@ -106,11 +108,9 @@ public:
     virtual ~TasteGrid() = default;
     virtual const std::vector<Tamenubtn*>& tasteButtons() const = 0;
     virtual Tapointbtn* tastePager() const = 0;
-    // The customer display and second-screen summary of the sale's current line.
-    virtual void showCustomerLine(const OrderTotals& totals) = 0;
-
-    // The tastes of the current order line (its `omemo`), kept by the host and the buttons.
-    QString lcGnow_omemo;
+    // The tastes of the current order line (`lcGnow_omemo`, the form of its omemo).
+    virtual QString currentTastes() const = 0;
+    virtual void setCurrentTastes(const QString& codes) = 0;
 };
 
 class Tamenubtn : public TasteFace {

@@ -9,8 +9,6 @@
 #include "ordering/messages.h"
 #include "ordering/tamenubtn_messages.h"
 
-#include <QHBoxLayout>
-
 namespace memberpos::ordering {
 
 namespace {
@@ -45,7 +43,7 @@ void placePage(OrderingHost& host, TasteGrid& grid, const std::vector<OrderingRo
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(places), buttons.size());
     for (std::size_t i = 0; i < n && from + i < rows.size(); ++i) {
         Tamenubtn& b = *buttons[i];
-        placeTasteRow(b, rows[from + i], host.look(), grid.lcGnow_omemo);
+        placeTasteRow(b, rows[from + i], host.look(), grid.currentTastes());
         b.show();
         if (pager)
             pager->show();
@@ -106,47 +104,7 @@ bool turnTastePage(OrderingHost& host, TasteGrid& grid, bool forward)
     return true;
 }
 
-Tapointbtn::Tapointbtn(OrderingHost& host, QWidget* parent) : QFrame(parent), host_(host)
-{
-    setObjectName(QStringLiteral("point1"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    back_ = new framework::Scmdbtn(QString(), this);
-    back_->setObjectName(QStringLiteral("backbtn"));
-    next_ = new framework::Scmdbtn(QString(), this);
-    next_->setObjectName(QStringLiteral("nextbtn"));
-    for (QPushButton* b : {static_cast<QPushButton*>(back_), static_cast<QPushButton*>(next_)}) {
-        b->setMinimumSize(44, 44);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        b->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(b);
-    }
-    connect(back_, &QPushButton::clicked, this, [this] { turn(false); });
-    connect(next_, &QPushButton::clicked, this, [this] { turn(true); });
-    refreshFace();
-}
-
-void Tapointbtn::refreshFace()
-{
-    const bool english = core::englishUi();
-    back_->setText(core::text(msg::tastePageBack));
-    next_->setText(core::text(msg::tastePageNext));
-    for (QPushButton* b : {static_cast<QPushButton*>(back_), static_cast<QPushButton*>(next_)}) {
-        QFont f = font();
-        if (english) {
-            f.setFamily(QStringLiteral("Arial"));
-            f.setBold(true);
-        }
-        b->setFont(f);
-    }
-}
-
-void Tapointbtn::showEvent(QShowEvent* event)
-{
-    QFrame::showEvent(event);
-    refreshFace();
-}
+Tapointbtn::Tapointbtn(OrderingHost& host, QWidget* parent) : Pointbtnt(host, parent) {}
 
 bool Tapointbtn::turn(bool forward)
 {

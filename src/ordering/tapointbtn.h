@@ -2,13 +2,8 @@
 // The taste grid's pager `point1`: 上頁 and 下頁 (PgUp and PgDn in English) turn the
 // taste list one page and mark the tastes the current order line carries. With the first
 // fill of the grid beside it, so the host and the pager place tastes alike.
+#include "ordering/pointbtnt.h"
 #include "ordering/tamenubtn.h"
-
-#include <QFrame>
-
-namespace memberpos::framework {
-class Scmdbtn;
-}
 
 namespace memberpos::ordering {
 
@@ -20,25 +15,14 @@ bool fillTasteGrid(OrderingHost& host, TasteGrid& grid);
 // after a failed read the grid keeps the page it showed and the counter stays.
 bool turnTastePage(OrderingHost& host, TasteGrid& grid, bool forward);
 
-class Tapointbtn : public QFrame {
+// The pager: the simplified grids' captions; a click turns the taste grid's page.
+class Tapointbtn : public Pointbtnt {
     Q_OBJECT
 public:
     explicit Tapointbtn(OrderingHost& host, QWidget* parent = nullptr);
-    int ppmode = 0; // carried; the pager pages only the taste grid
-
-    framework::Scmdbtn* backbtn() const { return back_; }
-    framework::Scmdbtn* nextbtn() const { return next_; }
-    // The captions in the language of the moment.
-    void refreshFace();
 
 protected:
-    void showEvent(QShowEvent* event) override;
-
-private:
-    bool turn(bool forward);
-    OrderingHost& host_;
-    framework::Scmdbtn* back_;
-    framework::Scmdbtn* next_;
+    bool turn(bool forward) override;
 };
 
 } // namespace memberpos::ordering

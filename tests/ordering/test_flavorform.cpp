@@ -15,7 +15,7 @@
 #include "ordering/ts_twins.h"
 #include "platform/odbc/link.h"
 #include "support/forms.h"
-#include "test_ts_rows.h"
+#include "test_tsorder2_fixture.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,14 +26,7 @@ using namespace memberpos::ordering;
 
 namespace {
 
-enum class Path { Sqlite, Postgres, Server };
-
-std::string pathName(const ::testing::TestParamInfo<Path>& info)
-{
-    return info.param == Path::Sqlite     ? "Sqlite"
-           : info.param == Path::Postgres ? "Postgres"
-                                          : "Server";
-}
+using test::Path;
 
 QString codes(std::initializer_list<const char*> list)
 {
@@ -43,26 +36,13 @@ QString codes(std::initializer_list<const char*> list)
     return out;
 }
 
-class FlavorformTest : public ::testing::TestWithParam<Path> {
+class FlavorformTest : public test::SimpleOrderingTest {
 protected:
     void SetUp() override
     {
-        if (GetParam() == Path::Postgres)
-            MEMBERPOS_REQUIRE_PG();
-        if (GetParam() == Path::Server)
-            MEMBERPOS_REQUIRE_ODBC();
-        store = std::make_unique<test::TestStore>(
-            GetParam() == Path::Postgres ? db::Engine::Postgres : db::Engine::Sqlite, "flv");
-        store->start({database::stDatabase()});
-        ensureTsDatabase(*store->conn);
-        if (onServer()) {
-            server = std::make_unique<test::CloudServer>();
-            for (const db::TableDef& t : tsDatabase().tables)
-                if (twinName(t.name))
-                    for (const QString& sql : twinDdl(t, odbc::ServerKind::PostgreSql, {}))
-                        server->exec(sql);
-            settings[QStringLiteral("psqlquery")] = true;
-        }
+        SimpleOrderingTest::SetUp();
+        if (IsSkipped())
+            return;
         registerFlavorform();
         // Tastes A (+10), A1 (0), A10 (-5), B (+5), C (+2.5); two flavour sets of item M/3.
         taste("B", "Spicy", "5");
@@ -73,31 +53,22 @@ protected:
         for (const char* set : {"S2", "S1"})
             row("tsfset", {{"tsmno", "M"}, {"pkno", 3}, {"fsetno", set}});
     }
-    void TearDown() override
-    {
-        if (core::globals()._xconnectionid)
-            odbc::closeLink(*core::globals()._xconnectionid);
-        core::globals()._xconnectionid.reset();
-        if (store && store->config.engine == db::Engine::Postgres)
-            store->conn->exec("DROP SCHEMA IF EXISTS \"" + store->config.schemaPrefix +
-                              "ts\" CASCADE");
-        store.reset();
-    }
 
-    bool onServer() const { return GetParam() == Path::Server; }
-    void row(const std::string& table, const std::vector<test::TsCell>& cells)
-    {
-        test::tsRow(*store, onServer() ? server.get() : nullptr, table, cells);
-    }
     void taste(const char* code, const char* name, const char* price)
     {
-        row("taste", {{"tasteno", code}, {"taname", name}, {"taprice", price}});
+        row("taste", {{"tasteno", code}, {"taname", QString::fromUtf8(name)}, {"taprice", price}});
     }
     // The limits are the store's own on every path.
     void limits(const char* set, int most, int fewest)
     {
-        test::tsRow(*store, nullptr, "flavor",
-                    {{"fsetno", set}, {"maxqty", most}, {"minqty", fewest}});
+        row("flavor", {{"fsetno", set}, {"maxqty", most}, {"minqty", fewest}}, true);
+    }
+    void noSets()
+    {
+        store->conn->exec("DELETE FROM tsfset");
+        if (server)
+            server->exec(QStringLiteral("DELETE FROM ") +
+                         QString::fromStdString(*twinName("tsfset")));
     }
 
     // The picker as the item touch opens it.
@@ -138,10 +109,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<test::TestStore> store;
-    std::unique_ptr<test::CloudServer> server;
-    std::map<QString, QVariant> settings;
-    core::ScopedScriptedMessages messages;
     FlavourChoice choice;
 };
 
@@ -258,10 +225,7 @@ TEST_P(FlavorformTest, TheSetsLimits)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.most << "/" << c.fewest << " touch " << c.touch);
         const QString name = QStringLiteral("L%1").arg(++set);
-        store->conn->exec("DELETE FROM tsfset");
-        if (server)
-            server->exec(QStringLiteral("DELETE FROM ") +
-                         QString::fromStdString(*twinName("tsfset")));
+        noSets();
         row("tsfset", {{"tsmno", "M"}, {"pkno", 3}, {"fsetno", name}});
         limits(name.toLatin1().constData(), c.most, c.fewest);
         const std::size_t before = messages->shown().size();
@@ -283,9 +247,7 @@ TEST_P(FlavorformTest, TheSetsLimits)
         }
     }
     // The last flavour of at least 1 stays.
-    store->conn->exec("DELETE FROM tsfset");
-    if (server)
-        server->exec(QStringLiteral("DELETE FROM ") + QString::fromStdString(*twinName("tsfset")));
+    noSets();
     row("tsfset", {{"tsmno", "M"}, {"pkno", 3}, {"fsetno", "L1"}});
     auto f = open(codes({"A", "B"}), QStringLiteral("Mild,Spicy"));
     touch(*f, "A");
@@ -320,13 +282,14 @@ TEST_P(FlavorformTest, Screenshots)
         GTEST_SKIP() << "one run of pictures";
     for (int i = 0; i < 24; ++i)
         taste(qPrintable(QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0'))),
-              qPrintable(QStringLiteral("調味%1").arg(i + 1)), i % 3 == 0 ? "10" : "0");
+              QStringLiteral("調味%1").arg(i + 1).toUtf8().constData(), i % 3 == 0 ? "10" : "0");
     limits("S1", 3, 1);
     auto f = open(codes({"A", "T03"}), QStringLiteral("Mild,調味4"));
     framework::takeShots(f.get(), QStringLiteral("flavorform"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, FlavorformTest,
-                         ::testing::Values(Path::Sqlite, Path::Postgres, Path::Server), pathName);
+                         ::testing::Values(Path::Sqlite, Path::Postgres, Path::Server),
+                         test::pathName);
 
 } // namespace

@@ -4,15 +4,19 @@
 // a set meal's component, the totals, the second screen's line rows, the pages and their
 // looks.
 #include "framework/screenshots.h"
+#include "ordering/order_display.h"
 #include "ordering/tamenubtn.h"
 #include "ordering/tapointbtn.h"
 #include "ordering/tsorder2_marks.h"
 #include "platform/device/secondscreen.h"
+#include "platform/text/big5.h"
 #include "support/grid_cells.h"
+#include "support/ptypair.h"
 #include "test_tsorder2_fixture.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 
 using namespace memberpos;
 using namespace memberpos::ordering;
@@ -292,6 +296,67 @@ TEST_P(TasteGridTest, TheSecondScreensLineRowsFollowTheOrder)
     EXPECT_EQ(byKey[1].first.saleprice, dec("105"));
     EXPECT_EQ(byKey[2].second, 0);
     EXPECT_EQ(byKey[2].first.saleprice, dec("40"));
+    test::click(f->abandonButton);
+}
+
+// The guest sees the line's new price after a taste touch: the pole display read at the
+// far end of a pty pair (the PRICE/TOTAL model, then the full-width text lines), a port
+// that cannot be had (nothing, no word), and the second screen's summary.
+TEST_P(TasteGridTest, TheCustomerDisplaysShowTheRepricedLine)
+{
+    test::PtyPair pole;
+    if (!pole.ready())
+        GTEST_SKIP() << "socat could not make a pty pair";
+    QFile ini(store->work.file(QStringLiteral("install.ini")));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write("[serial]\n2=" + pole.a().toUtf8() + "\n");
+    ini.close();
+    test::Peer peer(pole.b(), {}, {});
+    ASSERT_TRUE(peer.open());
+    settings[QStringLiteral("pdispport")] = 2;
+    core::setMark(om::customer_display_on, QStringLiteral("1"));
+    core::setMark(om::second_screen_on, QStringLiteral("1"));
+    core::setMark(om::second_screen_mode, QStringLiteral("0"));
+    tastes();
+    line({.pkno = 1, .name = "Rice", .price2 = "100"});
+    line({.pkno = 2, .name = "Tea", .price2 = "20"});
+    auto f = open();
+    auto take = [&peer](qsizetype n) {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return peer.received().size() >= n; }, 5000));
+        return peer.received();
+    };
+    onLine(*f, 0);
+    core::setMark(om::alt_display_model, QStringLiteral("1"));
+    touchTaste(*f, "B");
+    QByteArray want = "\x0C"
+                      "PRICE:                 105"
+                      "TOTAL:                 125";
+    EXPECT_EQ(take(want.size()), want);
+    const auto shown = device::SecondScreen(store->work.path()).read().summary;
+    EXPECT_EQ(shown.line1, QStringLiteral("RiceSpicy"));
+    EXPECT_EQ(shown.line2, QStringLiteral("1 X 105=105"));
+    EXPECT_EQ(shown.itemcount, 2);
+    EXPECT_EQ(shown.tamount, dec("125"));
+
+    core::setMark(om::alt_display_model, QStringLiteral("0"));
+    touchTaste(*f, "C");
+    const QByteArray lines =
+        QByteArray::fromStdString(text::toBig5(poleLines(u'0', u'1', 30,
+                                                         {.goodname2 = QStringLiteral("Rice"),
+                                                          .rem = QStringLiteral("Spicy,Sour"),
+                                                          .qty = dec("1"),
+                                                          .price = dec("108"),
+                                                          .total = dec("128")})
+                                                   .join(QString())
+                                                   .toStdString()));
+    want += "\x0C" + lines;
+    EXPECT_EQ(take(want.size()), want);
+    EXPECT_TRUE(QByteArray(want).contains(QByteArray::fromStdString(text::toBig5("小計："))));
+
+    f->pdispport = 7; // no such port: nothing goes out, and no word
+    touchTaste(*f, "C");
+    EXPECT_EQ(peer.received(), want);
+    EXPECT_TRUE(messages->empty());
     test::click(f->abandonButton);
 }
 

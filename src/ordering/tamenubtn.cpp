@@ -15,6 +15,7 @@
 #include "ordering/ordering_marks.h"
 #include "ordering/tamenubtn_messages.h"
 #include "ordering/tsbomadd.h"
+#include "ordering/tsorder2.h"
 #include "ordering/tsorder2_marks.h"
 #include "platform/db/view.h"
 #include "platform/device/kvmscom.h"
@@ -387,8 +388,7 @@ bool Tamenubtn::touch()
         lines.setValue("rem", textValue(sum.names), db::Fit::Cut);
         lines.setValue("oaddpri", db::Value{sum.surcharge});
         lines.setValue("omemo", textValue(codes));
-        const QString component =
-            core::englishUi() ? host_.look()._xAttachname.trimmed() : QStringLiteral("附");
+        const QString component = simpleLineWords(host_.look()).attach.trimmed();
         auto reprice = [&lines] {
             lines.setValue("saleprice", db::Value{db::asDecimal(lines.value("saleprice2")) +
                                                   db::asDecimal(lines.value("oaddpri")) +

@@ -92,7 +92,7 @@ protected:
     {
         // A component's own surcharge is charged on its main line.
         db::Decimal price = *db::Decimal::parse(l.price2);
-        if (std::string_view(l.okind) != "附")
+        if (std::string_view(l.okind).empty())
             price += *db::Decimal::parse(l.oaddpri) + *db::Decimal::parse(l.paddpri);
         store->conn->exec(
             "INSERT INTO topitem (tradeno, line_no, goodname2, tradeqty, saleprice, saleprice2, "
@@ -188,33 +188,40 @@ TEST_P(TasteGridTest, TastesOnTheCurrentLine)
 TEST_P(TasteGridTest, AComponentsTasteIsChargedOnTheMainLineBesideItsOwn)
 {
     tastes();
-    line({.pkno = 1,
-          .name = "Set A",
-          .price2 = "200",
-          .bpkno = 1,
-          .omemo = ",A         ",
-          .oaddpri = "10"});
-    line({.pkno = 2, .name = "-Tea", .price2 = "0", .bpkno = 1, .okind = "附"});
-    line({.pkno = 3,
-          .name = "-Cake",
-          .price2 = "0",
-          .bpkno = 1,
-          .okind = "附",
-          .omemo = ",C         ",
-          .oaddpri = "3"});
-    line({.pkno = 4, .name = "Rice", .price2 = "50"});
-    auto f = open();
-    onLine(*f, 1);
-    touchTaste(*f, "B");
-    EXPECT_EQ(cell(*f, 1, "rem"), QStringLiteral("Spicy"));
-    EXPECT_EQ(number(*f, 1, "oaddpri"), dec("5"));
-    EXPECT_EQ(number(*f, 1, "saleprice"), dec("0"));
-    // 10 of its own Mild, 5 + 3 of its components.
-    EXPECT_EQ(number(*f, 0, "oaddpri"), dec("18"));
-    EXPECT_EQ(number(*f, 0, "saleprice"), dec("218"));
-    EXPECT_EQ(number(*f, 3, "saleprice"), dec("50"));
-    EXPECT_EQ(box(*f, "getkey6"), QStringLiteral("268"));
-    test::click(f->abandonButton);
+    // The component word of the screen's language (the English one from the look).
+    settings[QStringLiteral("_xattachname")] = QStringLiteral("Part");
+    for (const auto& [english, word] : {std::pair{"0", "附"}, std::pair{"!", "Part"}}) {
+        SCOPED_TRACE(word);
+        core::setMark(core::marks::english_ui, QString::fromLatin1(english));
+        store->conn->exec("DELETE FROM topitem");
+        line({.pkno = 1,
+              .name = "Set A",
+              .price2 = "200",
+              .bpkno = 1,
+              .omemo = ",A         ",
+              .oaddpri = "10"});
+        line({.pkno = 2, .name = "-Tea", .price2 = "0", .bpkno = 1, .okind = word});
+        line({.pkno = 3,
+              .name = "-Cake",
+              .price2 = "0",
+              .bpkno = 1,
+              .okind = word,
+              .omemo = ",C         ",
+              .oaddpri = "3"});
+        line({.pkno = 4, .name = "Rice", .price2 = "50"});
+        auto f = open();
+        onLine(*f, 1);
+        touchTaste(*f, "B");
+        EXPECT_EQ(cell(*f, 1, "rem"), QStringLiteral("Spicy"));
+        EXPECT_EQ(number(*f, 1, "oaddpri"), dec("5"));
+        EXPECT_EQ(number(*f, 1, "saleprice"), dec("0"));
+        // 10 of its own Mild, 5 + 3 of its components.
+        EXPECT_EQ(number(*f, 0, "oaddpri"), dec("18"));
+        EXPECT_EQ(number(*f, 0, "saleprice"), dec("218"));
+        EXPECT_EQ(number(*f, 3, "saleprice"), dec("50"));
+        EXPECT_EQ(box(*f, "getkey6"), QStringLiteral("268"));
+        test::click(f->abandonButton);
+    }
 }
 
 // The price texts: none for 0, the sign for -5 and +5 at price decimals 0, on the taste

@@ -4,6 +4,7 @@
 // a set meal's component, the totals, the second screen's line rows, the pages and their
 // looks.
 #include "framework/screenshots.h"
+#include "ordering/helpers.h"
 #include "ordering/order_display.h"
 #include "ordering/tamenubtn.h"
 #include "ordering/tapointbtn.h"
@@ -443,6 +444,22 @@ TEST_P(TasteGridTest, ChosenMarksAcrossPages)
     test::click(f->tastePager()->nextbtn());
     EXPECT_EQ(chosen(*f), QStringList{"T7"});
     EXPECT_EQ(cell(*f, 0, "rem"), QStringLiteral("t2,t7"));
+    test::click(f->abandonButton);
+}
+
+// The reduced edition of version 6 orders the server's directory and item lists its own
+// way; the taste list keeps the code order on every path and edition.
+TEST_P(TasteGridTest, TheTasteListKeepsTheCodeOrderInTheReducedEdition)
+{
+    settings[QStringLiteral("_xprogram")] =
+        QStringLiteral("MP") + QLatin1String(kReducedRestaurant6);
+    for (int i = 1; i <= 7; ++i) // names against the codes' order
+        taste(qPrintable(QStringLiteral("T%1").arg(i)),
+              qPrintable(QStringLiteral("z%1").arg(8 - i)), "0");
+    auto f = open();
+    EXPECT_EQ(shown(*f), (QStringList{"z7", "z6", "z5", "z4", "z3"}));
+    test::click(f->tastePager()->nextbtn());
+    EXPECT_EQ(shown(*f), (QStringList{"z2", "z1"}));
     test::click(f->abandonButton);
 }
 

@@ -17,6 +17,7 @@
 #include "masters/register.h"
 #include "members/register.h"
 #include "menu/register.h"
+#include "ordering/flavorform.h"
 #include "ordering/register.h"
 #include "ordering/tsbomadd.h"
 #include "points/register.h"
@@ -47,6 +48,7 @@ inline void registerProgramForms()
     menu::registerMenuForms();
     ordering::registerOrderingForms(); // the ordering host, opened by name only
     ordering::registerTsbomadd();      // the choice pickers of an item touch
+    ordering::registerFlavorform();    // the flavour picker of a simplified item touch
     reports::registerLabelForms();     // the member, goods and mailing labels
     reports::registerReportsForms();   // the report screens and their adjust windows
     sync::forms::registerSyncForms();  // the central server's upload and download

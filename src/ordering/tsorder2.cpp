@@ -11,6 +11,7 @@
 #include "ordering/grids.h"
 #include "ordering/messages.h"
 #include "ordering/pointbtnt.h"
+#include "ordering/tapointbtn.h"
 #include "ordering/tgmenubtn.h"
 #include "ordering/tmenubtn.h"
 #include "ordering/ts_tables.h"
@@ -208,11 +209,18 @@ void Tsorder2::buildGrid(Grid g)
     pagers_[index(g)]->hide();
 }
 
-// The taste buttons `mbtn1` ... `mbtn<pmtotbtn>` and their pager `point1` are placed here
-// by the taste side; until then the taste grid stays empty.
+// The taste buttons `mbtn1` ... `mbtn<pmtotbtn>` and their pager `point1`.
 void Tsorder2::buildTasteGrid(QFrame* menuctn)
 {
-    (void)menuctn;
+    for (int i = 1; i <= pmtotbtn; ++i) {
+        auto* b = new Tamenubtn(*this, menuctn);
+        b->setObjectName(QStringLiteral("mbtn%1").arg(i));
+        b->hide();
+        tasteButtons_.push_back(b);
+    }
+    tastePager_ = new Tapointbtn(*this, menuctn);
+    tastePager_->hide();
+    pagers_[index(Grid::Menu)] = tastePager_;
 }
 
 // The host's first fill of the taste grid: pages, current page 1, the chosen marks.
@@ -220,9 +228,17 @@ void Tsorder2::fillTasteGrid()
 {
     ptsmpage = 0;
     ptsmpagen = 1;
+    ordering::fillTasteGrid(*this, *this);
 }
 
-void Tsorder2::refillTastePage() {}
+// The page's rows are those shown: only the chosen marks change with the line.
+void Tsorder2::refillTastePage()
+{
+    for (Tamenubtn* b : tasteButtons_) {
+        b->pselect = codesHold(lcGnow_omemo, tasteCode(b->ptasteno));
+        b->refreshFace();
+    }
+}
 
 void Tsorder2::followCurrentLine()
 {
@@ -280,6 +296,9 @@ void Tsorder2::redrawGrids()
     for (int i = 0; i < 3; ++i) {
         for (Ordbtn* b : buttons_[i])
             b->refreshFace();
+        if (i == index(Grid::Menu))
+            for (Tamenubtn* b : tasteButtons_)
+                b->refreshFace();
         if (pagers_[i])
             pagers_[i]->refreshFace();
         containers_[i]->update();
@@ -367,6 +386,9 @@ void Tsorder2::placeGrid(Grid g, const QRect& area, int columns)
     const auto& list = buttons_[index(g)];
     for (std::size_t i = 0; i < list.size(); ++i)
         place(list[i], static_cast<int>(i));
+    if (g == Grid::Menu)
+        for (std::size_t i = 0; i < tasteButtons_.size(); ++i)
+            place(tasteButtons_[i], static_cast<int>(i));
     if (pagers_[index(g)])
         place(pagers_[index(g)], n - 1);
 }

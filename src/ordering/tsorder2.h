@@ -12,6 +12,7 @@
 #include "ordering/open_order.h"
 #include "ordering/order_screen.h"
 #include "ordering/order_totals.h"
+#include "ordering/tamenubtn.h"
 
 #include <map>
 #include <memory>
@@ -39,7 +40,10 @@ namespace memberpos::ordering {
 // the simplified screen: the host's English words when the screen is in English.
 SimpleTotalsRule simpleLineWords(const OrderingLook& look);
 
-class Tsorder2 : public framework::Stdforms, public OrderingHost, public OrderScreen {
+class Tsorder2 : public framework::Stdforms,
+                 public OrderingHost,
+                 public OrderScreen,
+                 public TasteGrid {
     Q_OBJECT
 public:
     // args: the open order's number (none: a new order); or the seven values of a table
@@ -64,6 +68,11 @@ public:
     QString lcGnow_omemo;
     // The taste page shown again from the taste list (the chosen marks by lcGnow_omemo).
     void refillTastePage();
+    // The taste buttons mbtn1 ... and their pager.
+    const std::vector<Tamenubtn*>& tasteButtons() const override { return tasteButtons_; }
+    Tapointbtn* tastePager() const override { return tastePager_; }
+    QString currentTastes() const override { return lcGnow_omemo; }
+    void setCurrentTastes(const QString& codes) override { lcGnow_omemo = codes; }
 
     // --- the order ------------------------------------------------------------------------
     db::View& header() const override { return order_->header(); }
@@ -115,6 +124,8 @@ private:
     QFrame* containers_[3] = {};
     std::vector<Ordbtn*> buttons_[3];
     Pointbtn* pagers_[3] = {};
+    std::vector<Tamenubtn*> tasteButtons_;
+    Tapointbtn* tastePager_ = nullptr;
     QLabel* captions_[3] = {};
     QWidget* totals_ = nullptr;
     std::unique_ptr<OpenOrder> order_;

@@ -6,14 +6,11 @@
 // Arguments of an opening by name: the FlavourChoice*, the top and left of the window, the
 // item's directory code, its key, the flavour codes so far, the item's name and the
 // flavour names so far.
-// Qt first: moc reads the standard headers that the decimal type needs only after Qt's.
-#include <QMetaType>
-#include <QString>
-
 #include "framework/stdforms.h"
 #include "ordering/look.h"
 #include "ordering/repository.h"
 #include "ordering/tamenubtn.h"
+#include "ordering/tgmenubtn_flavour.h"
 #include "platform/text/decimal.h"
 
 #include <memory>
@@ -29,15 +26,6 @@ class Stextbox;
 namespace memberpos::ordering {
 
 class Gflavbtn;
-
-// What the picker hands back: confirmed, and the codes, names and surcharge in the forms
-// of an order line's omemo, rem and oaddpri.
-struct FlavourChoice {
-    bool lTastemark = false;
-    QString lcTemp_memo;
-    QString lcTemp_memon;
-    text::Decimal lnTemp_oaddprice;
-};
 
 // A flavour set's most and fewest flavours; they hold only when both are above 0.
 struct FlavourLimits {
@@ -111,5 +99,3 @@ private:
 void registerFlavorform();
 
 } // namespace memberpos::ordering
-
-Q_DECLARE_METATYPE(memberpos::ordering::FlavourChoice*)

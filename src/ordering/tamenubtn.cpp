@@ -6,19 +6,17 @@
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "framework/simplecontrols.h"
-#include "ledger/billrules.h"
 #include "ordering/helpers.h"
 #include "ordering/look.h"
 #include "ordering/messages.h"
-#include "ordering/order_display.h"
 #include "ordering/order_screen.h"
 #include "ordering/ordering_marks.h"
+#include "ordering/simple_display.h"
 #include "ordering/tamenubtn_messages.h"
 #include "ordering/tsbomadd.h"
 #include "ordering/tsorder2.h"
 #include "ordering/tsorder2_marks.h"
 #include "platform/db/view.h"
-#include "platform/device/kvmscom.h"
 #include "platform/device/secondscreen.h"
 
 #include <QLabel>
@@ -296,53 +294,6 @@ void mirrorSecondScreen(db::View& lines)
         lines.last();
 }
 
-// What the guest sees of the line shown: the pole display (text lines or PRICE/TOTAL) or
-// the eight-digit display, and the second screen's summary. A display port that cannot be
-// had shows nothing this time and says nothing.
-void showTasteLine(OrderScreen& screen, db::View& lines, const OrderTotals& totals)
-{
-    const OrderDecimals d = orderDecimals();
-    DisplayLine l;
-    if (lines.hasRow()) {
-        l.goodname2 = QString::fromStdString(lines.text("goodname2"));
-        l.rem = QString::fromStdString(lines.text("rem"));
-        l.qty = db::asDecimal(lines.value("tradeqty"));
-        l.price = db::asDecimal(lines.value("saleprice"));
-    }
-    l.total = (totals.amount + totals.tax).round(d.amount);
-    l.qtyDecimals = d.qty;
-    l.priceDecimals = d.price;
-    l.amountDecimals = d.amount;
-    if (core::markChar(marks::customer_display_on) == u'1') {
-        const QChar model = core::markChar(marks::alt_display_model);
-        if (model == u'2') {
-            screen.sendDisp8(disp8Bytes(core::markChar(marks::disp2_show_total), l));
-        } else if (model == u'0' || model == u'1') {
-            device::Kvmscom& com = screen.poleCom();
-            const int port = screen.poleDisplayPort();
-            if (port > 0 && com.setCommPort(port) && com.setPortOpen(true)) {
-                com.setPortOpen(false);
-                // Model 0: three full-width lines of 30; model 1: PRICE and TOTAL in 26.
-                const QStringList text =
-                    model == u'0' ? poleLines(u'0', u'1', 30, l) : poleLines(u'1', u'0', 26, l);
-                device::sendWithoutHandshake(com, port, poleBytes(text));
-            }
-        }
-    }
-    if (core::markChar(marks::second_screen_on) != u'1' ||
-        core::markChar(marks::second_screen_mode) != u'0')
-        return;
-    device::SecondScreen::Summary sum;
-    sum.line1 = l.goodname2.trimmed() + l.rem.trimmed();
-    sum.line2 =
-        QString::fromStdString(l.qty.toString(d.qty)) + QStringLiteral(" X ") +
-        QString::fromStdString(l.price.toString(d.price)) + u'=' +
-        QString::fromStdString(ledger::lineAmount(l.qty, l.price, d.amount).toString(d.amount));
-    sum.itemcount = static_cast<int>(totals.quantity.round(0).toInt());
-    sum.tamount = l.total;
-    device::SecondScreen(core::workDir()).writeSummary(sum);
-}
-
 } // namespace
 
 bool Tamenubtn::touch()
@@ -423,7 +374,7 @@ bool Tamenubtn::touch()
     const OrderTotals totals = screen->refreshTotals();
     if (shown < 0 || !lines.moveTo(shown))
         lines.last();
-    showTasteLine(*screen, lines, totals);
+    showSimpleDisplays(*screen, lines, totals);
     mirrorSecondScreen(lines);
     markTastes(*grid, grid->currentTastes());
     screen->showLines(1, false);

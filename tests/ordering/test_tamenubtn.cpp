@@ -5,6 +5,8 @@
 // looks.
 #include "framework/screenshots.h"
 #include "ordering/helpers.h"
+#include "ordering/flavorform.h"
+#include "ordering/gflavbtn.h"
 #include "ordering/order_display.h"
 #include "ordering/tamenubtn.h"
 #include "ordering/tapointbtn.h"
@@ -18,6 +20,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 using namespace memberpos;
 using namespace memberpos::ordering;
@@ -365,6 +368,49 @@ TEST_P(TasteGridTest, TheCustomerDisplaysShowTheRepricedLine)
     touchTaste(*f, "C");
     EXPECT_EQ(peer.received(), want);
     EXPECT_TRUE(messages->empty());
+    test::click(f->abandonButton);
+}
+
+// An item with a flavour set: its touch opens the flavour picker, whose choice the new line
+// carries; the line's tastes then show chosen on the taste grid, and a taste joins them.
+TEST_P(TasteGridTest, TheItemsFlavoursThenATaste)
+{
+    registerFlavorform();
+    tastes();
+    directory(QStringLiteral("D"), QStringLiteral("Noodles"));
+    item({.key = 2, .name = "Beef noodles", .price = "120", .goodtype = 1});
+    row("tsfset", {{"tsmno", QStringLiteral("D")}, {"pkno", 2}, {"fsetno", QStringLiteral("F1")}});
+    row("flavor", {{"fsetno", QStringLiteral("F1")}, {"maxqty", 2}, {"minqty", 1}}, true);
+    core::setMark(om::flavour_form_on, QStringLiteral("1"));
+    core::setMark(om::flavour_form_mode, QStringLiteral("0"));
+    QStringList opened;
+    framework::setOpenObserver([&opened](framework::Stdforms& form) {
+        opened << form.formName();
+        auto* picker = qobject_cast<Flavorform*>(&form);
+        if (!picker)
+            return;
+        QTimer::singleShot(0, picker, [picker] {
+            for (const char* code : {"B", "A", "C"}) // C is one more than the set takes
+                for (Gflavbtn* b : picker->flavourButtons())
+                    if (b->isVisible() && b->ptasteno == QString::fromLatin1(code))
+                        test::click(b->shape3());
+            test::click(picker->okButton);
+        });
+    });
+    auto f = open();
+    touch(*f, Grid::Category, 1);
+    touch(*f, Grid::Item, QStringLiteral("Beef noodles"));
+    EXPECT_EQ(opened, QStringList{QString::fromLatin1(kFlavourPicker)});
+    ASSERT_EQ(f->lines().rowCount(), 1);
+    EXPECT_EQ(cell(*f, 0, "omemo").trimmed(), codes({"B", "A"}).trimmed());
+    EXPECT_EQ(cell(*f, 0, "rem"), QStringLiteral("Mild,Spicy"));
+    EXPECT_EQ(number(*f, 0, "oaddpri"), dec("15"));
+    EXPECT_EQ(number(*f, 0, "saleprice"), dec("135"));
+    EXPECT_EQ(messages->last().text, QStringLiteral("本調味組合最多複選2項,目前已選擇2項,請確認!"));
+    EXPECT_EQ(chosen(*f), (QStringList{"A", "B"}));
+    touchTaste(*f, "C");
+    EXPECT_EQ(cell(*f, 0, "rem"), QStringLiteral("Mild,Spicy,Sour"));
+    EXPECT_EQ(number(*f, 0, "saleprice"), dec("138"));
     test::click(f->abandonButton);
 }
 

@@ -4,9 +4,9 @@
 // a set meal's component, the totals, the second screen's line rows, the pages and their
 // looks.
 #include "framework/screenshots.h"
-#include "ordering/helpers.h"
 #include "ordering/flavorform.h"
 #include "ordering/gflavbtn.h"
+#include "ordering/helpers.h"
 #include "ordering/order_display.h"
 #include "ordering/tamenubtn.h"
 #include "ordering/tapointbtn.h"
@@ -91,21 +91,25 @@ protected:
         const char* oaddpri = "0";
         const char* paddpri = "0";
     };
-    // A stored line of the open order T1 (the order lives in the store on every path).
+    // A stored line of the open order T1, where the path keeps the order.
     void line(const Line& l)
     {
         // A component's own surcharge is charged on its main line.
         db::Decimal price = *db::Decimal::parse(l.price2);
         if (std::string_view(l.okind).empty())
             price += *db::Decimal::parse(l.oaddpri) + *db::Decimal::parse(l.paddpri);
-        store->conn->exec(
-            "INSERT INTO topitem (tradeno, line_no, goodname2, tradeqty, saleprice, saleprice2, "
-            "pkno, bpkno, okind, omemo, oaddpri, paddpri) VALUES ('T1', ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?)",
-            {db::Decimal(std::int64_t{l.pkno}), std::string(l.name), *db::Decimal::parse(l.qty),
-             price, *db::Decimal::parse(l.price2), std::int64_t{l.pkno},
-             std::int64_t{l.bpkno ? l.bpkno : l.pkno}, std::string(l.okind), std::string(l.omemo),
-             *db::Decimal::parse(l.oaddpri), *db::Decimal::parse(l.paddpri)});
+        row("topitem", {{"tradeno", QStringLiteral("T1")},
+                        {"line_no", l.pkno},
+                        {"goodname2", QString::fromUtf8(l.name)},
+                        {"tradeqty", QString::fromLatin1(l.qty)},
+                        {"saleprice", QString::fromStdString(price.toString())},
+                        {"saleprice2", QString::fromLatin1(l.price2)},
+                        {"pkno", l.pkno},
+                        {"bpkno", l.bpkno ? l.bpkno : l.pkno},
+                        {"okind", QString::fromUtf8(l.okind)},
+                        {"omemo", QString::fromLatin1(l.omemo)},
+                        {"oaddpri", QString::fromLatin1(l.oaddpri)},
+                        {"paddpri", QString::fromLatin1(l.paddpri)}});
     }
 
     static Tamenubtn* taste(const Tsorder2& f, const char* code)
@@ -197,7 +201,10 @@ TEST_P(TasteGridTest, AComponentsTasteIsChargedOnTheMainLineBesideItsOwn)
     for (const auto& [english, word] : {std::pair{"0", "附"}, std::pair{"!", "Part"}}) {
         SCOPED_TRACE(word);
         core::setMark(core::marks::english_ui, QString::fromLatin1(english));
-        store->conn->exec("DELETE FROM topitem");
+        if (onServer())
+            server->exec(QStringLiteral("DELETE FROM st_topitem"));
+        else
+            store->conn->exec("DELETE FROM topitem");
         line({.pkno = 1,
               .name = "Set A",
               .price2 = "200",

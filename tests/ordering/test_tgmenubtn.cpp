@@ -6,6 +6,8 @@
 #include "counter/keypad.h"
 #include "framework/screenshots.h"
 #include "framework/showgrid.h"
+#include "ordering/flavorform.h"
+#include "ordering/gflavbtn.h"
 #include "ordering/ordering_marks.h"
 #include "ordering/promotions.h"
 #include "ordering/tgmenubtn.h"
@@ -13,9 +15,9 @@
 #include "ordering/tsorder2_marks.h"
 #include "platform/device/secondscreen.h"
 #include "platform/text/big5.h"
-#include "support/not_yet_available.h"
 #include "support/picker_driver.h"
 #include "support/ptypair.h"
+#include "support/recorded_form.h"
 #include "support/scalesim.h"
 #include "test_tsorder2_fixture.h"
 #include "tiles/getpromo.h"
@@ -46,6 +48,7 @@ protected:
             return;
         counter::registerKeypads();
         tiles::registerGetpromo();
+        registerFlavorform();
         setOrderClock(&clock);
         nameOf = [](framework::Stdforms& f) {
             auto* k = qobject_cast<counter::Idnoadd*>(&f);
@@ -56,7 +59,7 @@ protected:
     void TearDown() override
     {
         setOrderClock(nullptr);
-        framework::unregisterForm(QStringLiteral("flavorform"));
+        flavourPicker.reset();
         SimpleOrderingTest::TearDown();
     }
     // The screen with the directory's items shown.
@@ -79,24 +82,29 @@ protected:
     {
         return db::asInt(f.header().value(field));
     }
-    // The flavour picker is not built yet: a stand-in under its name gives the case's
-    // flavours and records what it was given.
-    void flavours(const FlavourChoice& choice)
+    // The program's flavour picker, its openings recorded: once open, it takes the given
+    // tastes by their buttons and leaves by 確定 (with none given, by 取消).
+    void flavours(QStringList codes)
     {
-        framework::registerForm(
-            QStringLiteral("flavorform"),
-            [this, choice](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                flavourArgs = args;
-                if (auto* c = args.value(0).value<FlavourChoice*>())
-                    *c = choice;
-                auto* f = new framework::Stdforms(QStringLiteral("flavorform"), parent);
-                QTimer::singleShot(0, f, [f] { f->accept(); });
-                return f;
-            });
+        flavourPicker = std::make_unique<test::RecordedForm>(QString::fromLatin1(kFlavourPicker));
+        answer(QString::fromLatin1(kFlavourPicker), [codes](framework::Stdforms& form) {
+            auto* picker = qobject_cast<Flavorform*>(&form);
+            ASSERT_NE(picker, nullptr);
+            for (const QString& code : codes)
+                for (Gflavbtn* b : picker->flavourButtons())
+                    if (b->isVisible() && b->ptasteno.trimmed() == code)
+                        test::click(b->shape3());
+            test::click(codes.isEmpty() ? picker->cancelButton : picker->okButton);
+        });
+    }
+    QVariantList flavourArgs() const
+    {
+        return flavourPicker && !flavourPicker->calls.isEmpty() ? flavourPicker->calls.front()
+                                                                : QVariantList{};
     }
 
     FixedClock clock;
-    QVariantList flavourArgs;
+    std::unique_ptr<test::RecordedForm> flavourPicker;
 };
 
 // One touch per case on an empty order: what the main line carries, or that nothing was
@@ -122,7 +130,10 @@ TEST_P(ItemButtonTest, TheMainLineAsTheItemGivesIt)
     row("tsfset", {{"tsmno", QStringLiteral("D")}, {"pkno", 2}, {"fsetno", QStringLiteral("F1")}});
     core::setMark(om::flavour_form_on, QStringLiteral("1"));
     core::setMark(om::flavour_form_mode, QStringLiteral("0"));
-    flavours({true, QStringLiteral(",HOT       "), QStringLiteral("Hot"), 10});
+    row("taste", {{"tasteno", QStringLiteral("HOT")},
+                  {"taname", QStringLiteral("Hot")},
+                  {"taprice", QStringLiteral("10")}});
+    flavours({QStringLiteral("HOT")});
     const struct {
         const char* button;
         bool added;
@@ -142,7 +153,8 @@ TEST_P(ItemButtonTest, TheMainLineAsTheItemGivesIt)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         auto f = openDirectory();
-        flavourArgs.clear();
+        if (flavourPicker)
+            flavourPicker->calls.clear();
         test::click(button(*f, c.button)->shape1());
         ASSERT_EQ(f->lines().rowCount(), c.added ? 1 : 0);
         EXPECT_EQ(counter(*f, "imaxno"), c.added ? 1 : 0);
@@ -173,31 +185,31 @@ TEST_P(ItemButtonTest, TheMainLineAsTheItemGivesIt)
         }
         if (std::string(c.button) == "Special") {
             EXPECT_EQ(cell(*f, 0, "omemo"), QStringLiteral(",HOT"));
-            ASSERT_EQ(flavourArgs.size(), 8);
-            EXPECT_EQ(flavourArgs.value(3).toString(), QStringLiteral("D         "));
-            EXPECT_EQ(flavourArgs.value(4).toInt(), 2);
-            EXPECT_EQ(flavourArgs.value(6).toString(), QStringLiteral("Special"));
+            ASSERT_EQ(flavourArgs().size(), 8);
+            EXPECT_EQ(flavourArgs().value(3).toString(), QStringLiteral("D         "));
+            EXPECT_EQ(flavourArgs().value(4).toInt(), 2);
+            EXPECT_EQ(flavourArgs().value(6).toString(), QStringLiteral("Special"));
         } else {
-            EXPECT_TRUE(flavourArgs.isEmpty());
+            EXPECT_TRUE(flavourArgs().isEmpty());
         }
         test::click(f->abandonButton);
     }
 }
 
-// Without its picker the program says so: the flavoured item opens the not-yet screen of
-// flavorform and is added without flavours.
-TEST_P(ItemButtonTest, TheFlavourPickerNotBuiltYetSaysSo)
+// The flavour picker left by 取消: the flavoured item is added without flavours.
+TEST_P(ItemButtonTest, TheFlavourPickerLeftByCancelAddsTheItemWithoutFlavours)
 {
     item({.key = 2, .name = "Tea", .price = "30", .goodtype = 1});
     row("tsfset", {{"tsmno", QStringLiteral("D")}, {"pkno", 2}, {"fsetno", QStringLiteral("F1")}});
     core::setMark(om::flavour_form_on, QStringLiteral("1"));
     core::setMark(om::flavour_form_mode, QStringLiteral("0"));
-    test::NotYetAvailableWatcher watcher;
+    flavours({});
     auto f = openDirectory();
     test::click(button(*f, "Tea")->shape1());
-    EXPECT_EQ(watcher.shown, QStringList{QStringLiteral("flavorform")});
+    EXPECT_EQ(opened, QStringList{QString::fromLatin1(kFlavourPicker)});
     ASSERT_EQ(f->lines().rowCount(), 1);
     EXPECT_EQ(number(*f, 0, "oaddpri"), db::Decimal());
+    EXPECT_EQ(cell(*f, 0, "rem"), QString());
     test::click(f->abandonButton);
 }
 

@@ -6,6 +6,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/desktophelpers.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "input/keyboard.h"
@@ -321,9 +322,7 @@ void Cardimport::leave()
 
 void registerCardimport()
 {
-    framework::registerForm(
-        QStringLiteral("cardimport"),
-        [](QWidget* parent, const QVariantList& args) { return new Cardimport(parent, args); });
+    framework::registerFormClass<Cardimport>(QStringLiteral("cardimport"));
 }
 
 } // namespace memberpos::points

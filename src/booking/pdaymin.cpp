@@ -104,7 +104,7 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     periodToday();
     toTime->setText(QStringLiteral("2400"));
 
-    open(args, kRightsRow);
+    openReport(args, kRightsRow);
 }
 
 void Pdaymin::report(const framework::ReportRequest& request)

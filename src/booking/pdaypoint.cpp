@@ -228,7 +228,7 @@ Pdaypoint::Pdaypoint(QWidget* parent, const QVariantList& args)
     members->xbeginno()->setText(QString());
     periodToday();
 
-    open(args, kRightsRow, true);
+    openReport(args, kRightsRow, true);
 }
 
 void Pdaypoint::report(const framework::ReportRequest& request)

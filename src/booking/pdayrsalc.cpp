@@ -100,7 +100,7 @@ Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
     for (framework::Pchoice_w* r : {goods, members, slotRange})
         r->xbeginno()->setText(QString());
     periodToday();
-    open(args, kRightsRow);
+    openReport(args, kRightsRow);
 }
 
 BookingReportQuery Pdayrsalc::conditions() const

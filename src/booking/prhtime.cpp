@@ -31,7 +31,7 @@ Prhtime::Prhtime(QWidget* parent, const QVariantList& args)
     monthno->setReadOnly(true);
     monthno->setFocusPolicy(Qt::NoFocus);
     monthno->setMaximumWidth(140);
-    open(QStringLiteral("月    份"), monthno);
+    openReport(QStringLiteral("月    份"), monthno);
     // Every report button is granted; the inputs take typing.
     pUserright = QStringLiteral("1111111111");
     setPcondflag(framework::kEditing);

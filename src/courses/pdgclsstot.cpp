@@ -209,7 +209,7 @@ Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
             [this] { pickKind(kind, "kindno", "lookkind"); });
     connect(ckindPick, &QToolButton::clicked, this,
             [this] { pickKind(ckind, "ckindno", "lookckind"); });
-    open(args, kRightsRow, true);
+    openReport(args, kRightsRow, true);
 }
 
 void Pdgclsstot::report(const framework::ReportRequest& request)

@@ -42,7 +42,7 @@ Pschclass::Pschclass(QWidget* parent, const QVariantList& args)
     tradeno->setText(args.value(0).toString().trimmed());
     tradeno->setEnabled(false);
     tradeno->setMaximumWidth(200);
-    open(QStringLiteral("排課單號"), tradeno);
+    openReport(QStringLiteral("排課單號"), tradeno);
 }
 
 void Pschclass::report(const framework::ReportRequest& request)

@@ -199,7 +199,7 @@ Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
         if (lastInput_)
             input::keyboardInto(lastInput_);
     });
-    open(args, kPdayinstRightsRow);
+    openReport(args, kPdayinstRightsRow);
 }
 
 bool Pdayinst::eventFilter(QObject* watched, QEvent* e)

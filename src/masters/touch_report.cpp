@@ -72,7 +72,7 @@ void TouchReport::placeFoot(int x, int y)
         framework::placeReportFoot(this, {keyboardImage}, toolbar, x, y, kWidth);
 }
 
-void TouchReport::open(const QVariantList& args, int rightsRow, bool toolbarRights)
+void TouchReport::openReport(const QVariantList& args, int rightsRow, bool toolbarRights)
 {
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
@@ -94,7 +94,7 @@ KeyReport::KeyReport(const QString& name, const QString& title, const char* layo
     heading_ = touchDialogHeading(this, title);
 }
 
-void KeyReport::open(const QString& keyCaption, QLineEdit* key)
+void KeyReport::openReport(const QString& keyCaption, QLineEdit* key)
 {
     toolbar = framework::reportToolbar(this, layout_);
     const input::ReportPictures pics = input::reportPictures(this, toolbar, QSize(72, 52));

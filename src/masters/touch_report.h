@@ -62,7 +62,7 @@ protected:
     // The toolbar's output runs report(); the form starts with `args` and reads its own
     // rights of `rightsRow` (its own row when opened with two numbers). With
     // `toolbarRights` place 6 of the rights refuses printing and place 7 the adjust window.
-    void open(const QVariantList& args, int rightsRow, bool toolbarRights = false);
+    void openReport(const QVariantList& args, int rightsRow, bool toolbarRights = false);
     virtual void report(const framework::ReportRequest& request) = 0;
 
     QString title_;
@@ -90,7 +90,7 @@ protected:
     KeyReport(const QString& name, const QString& title, const char* layout, QWidget* parent);
     // After the key field `key`: the pictures and the toolbar, laid out under the key
     // captioned `keyCaption`; the toolbar's output runs report(); the form starts.
-    void open(const QString& keyCaption, QLineEdit* key);
+    void openReport(const QString& keyCaption, QLineEdit* key);
     virtual void report(const framework::ReportRequest& request) = 0;
 
 private:

@@ -234,6 +234,7 @@ void Cardimport::keepOnePerDay()
         if (kept.count(order))
             continue;
         std::vector<db::Value> row;
+        row.reserve(std::size_t(fields));
         for (int i = 0; i < fields; ++i)
             row.push_back(table_->value(r, importFields()[i].name));
         kept.emplace(order, std::move(row));

@@ -105,7 +105,7 @@ Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
     dates->xendno()->setText(today.isValid() ? framework::shownDate(today) : QString());
 
     connect(addImage, &QToolButton::clicked, this, &Pctmptot::chooseGoods);
-    open(args, kRightsRow);
+    openReport(args, kRightsRow);
 }
 
 void Pctmptot::report(const framework::ReportRequest& request)

@@ -28,15 +28,6 @@ void registerPlaceholderScreens()
     for (const Planned& p : kPlannedScreens)
         framework::planForm(QString::fromLatin1(p.name), core::text(p.title));
 
-    struct Placeholder {
-        const char* name;
-        core::Message title;
-    };
-    static constexpr Placeholder kScreens[] = {
-        {"funmp", {"後台管理選單", "Back-office menu"}},
-        {"output4", {"前台收銀", "Front counter"}},
-        {"seekpossch", {"班別選擇視窗", "Shift picker"}},
-    };
     framework::registerForm(
         QString::fromLatin1(kPlaceholderScreen), [](QWidget* parent, const QVariantList& args) {
             auto* form =
@@ -44,17 +35,6 @@ void registerPlaceholderScreens()
             form->start();
             return form;
         });
-    for (const auto& p : kScreens) {
-        const QString name = QString::fromLatin1(p.name);
-        if (framework::formExists(name))
-            continue;
-        const core::Message title = p.title;
-        framework::registerForm(name, [name, title](QWidget* parent, const QVariantList&) {
-            auto* form = new NotYetAvailable(name, core::text(title), parent);
-            form->start();
-            return form;
-        });
-    }
 }
 
 } // namespace memberpos::app

@@ -1,6 +1,6 @@
 #pragma once
-// Screens the login opens by name that are not part of the program yet: until they are,
-// a small screen under each name says so and returns to the login.
+// Screens the program opens by name that are not part of it yet: until they are, a small
+// screen says so under the title the user knows the screen by.
 #include "framework/notyetavailable.h"
 
 namespace memberpos::app {
@@ -12,10 +12,8 @@ using NotYetAvailable = framework::NotYetAvailable;
 // it for a tile whose form is not built).
 inline constexpr char kPlaceholderScreen[] = "notyetavailable";
 
-// Registers a placeholder under "funmp" (the back-office menu), "output4" (the front
-// counter) and "seekpossch" (the login's shift picker) where no screen of that name is
-// registered yet, and the placeholder screen itself; and gives every screen the program
-// opens that is still to be built its title (framework::planForm).
+// Registers the placeholder screen, and gives every screen the program opens that is
+// still to be built its title (framework::planForm).
 void registerPlaceholderScreens();
 
 } // namespace memberpos::app

@@ -12,14 +12,10 @@ db::TableDef gaCompanyTable()
 {
     return {
         "company",
-        {
-            C("titleno", 10),      D("datadate"),      C("titlename", 60),  C("titlepath", 20),
-            N("prntype", 2, 0),    C("addresss", 60),  C("tel1", 20),       C("fax1", 20),
-            C("indo", 8),          C("president", 20), C("taxno", 10),      C("idno", 14),
-            C("areano", 10),       D("clsdate"),       D("clsdate1"),       C("busitypeno", 1),
-            C("tpayno", 1),        N("chkrpno", 2, 0), N("recpform", 2, 0), C("ap401no", 8),
-            N("pettycash", 10, 0),
-        },
+        fields("titleno C10, datadate D, titlename C60, titlepath C20, prntype N2.0, addresss C60, "
+               "tel1 C20, fax1 C20, indo C8, president C20, taxno C10, idno C14, areano C10, "
+               "clsdate D, clsdate1 D, busitypeno C1, tpayno C1, chkrpno N2.0, recpform N2.0, "
+               "ap401no C8, pettycash N10.0"),
         {
             // Two tags with the same key: readers name either.
             tag("titlen", {{"titleno"}}),

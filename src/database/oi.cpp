@@ -15,17 +15,16 @@ std::vector<TableDef> oiTables()
          {C("tradeno", 10), D("datadate"), N("tpricea", 14, 2), N("tpriceb", 14, 2), I("imaxno")},
          {tag("cashn", {{"tradeno"}})}},
         {"cashi",
-         {C("tradeno", 10), N("line_no", 5, 1), C("itemno", 10), C("rem", 50), N("tpricea", 14, 2),
-          N("tpriceb", 14, 2), C("checkno", 10), D("cashdate"), C("paybank", 20),
-          N("amount", 10, 4), D("datadate"), C("ctmno", 10), C("goodno", 20), I("pkno")},
+         fields("tradeno C10, line_no N5.1, itemno C10, rem C50, tpricea N14.2, tpriceb N14.2, "
+                "checkno C10, cashdate D, paybank C20, amount N10.4, datadate D, ctmno C10, "
+                "goodno C20, pkno I"),
          {tag("cashin", {{"tradeno"}})}},
         {"costi",
          {C("itemno", 10), C("itemname", 30), C("ctmno", 10), I("pkno")},
          {tag("itemn", {{"itemno"}})}},
         {"costi3",
-         {C("itemno1", 10), C("itemname1", 30), C("ctmno1", 10), C("itemno2", 10),
-          C("itemname2", 30), C("ctmno2", 10), C("itemno3", 10), C("itemname3", 30),
-          C("ctmno3", 10), I("pkno")},
+         fields("itemno1 C10, itemname1 C30, ctmno1 C10, itemno2 C10, itemname2 C30, ctmno2 C10, "
+                "itemno3 C10, itemname3 C30, ctmno3 C10, pkno I"),
          {}},
     };
 }

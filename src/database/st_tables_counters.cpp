@@ -10,14 +10,8 @@ db::TableDef stSeqnoTable()
 {
     return {
         "seqno",
-        {
-            C("ctmseqno", 10),
-            C("supseqno", 10),
-            C("outseqno", 10),
-            C("recpseqno", 10),
-            C("casseqno", 10),
-            C("preoseqno", 10),
-        },
+        fields("ctmseqno C10, supseqno C10, outseqno C10, recpseqno C10, casseqno C10, "
+               "preoseqno C10"),
         {},
     };
 }

@@ -11,18 +11,8 @@ db::TableDef stChkrecpTable()
 {
     return {
         "chkrecp",
-        {
-            D("tradedate"),
-            C("schno", 10),
-            C("recpno", 10),
-            N("taxamount", 14, 4),
-            I("outmark"),
-            C("tradeno", 10),
-            N("tax", 10, 4),
-            N("tamount", 14, 4),
-            N("amount", 14, 4),
-            C("idno", 10),
-        },
+        fields("tradedate D, schno C10, recpno C10, taxamount N14.4, outmark I, tradeno C10, "
+               "tax N10.4, tamount N14.4, amount N14.4, idno C10"),
         {},
     };
 }
@@ -31,19 +21,8 @@ db::TableDef stTsclasslogTable()
 {
     return {
         "tsclasslog",
-        {
-            C("salesno", 10),
-            D("datadate"),
-            C("mtime", 10),
-            C("mltime", 10),
-            C("ovmtime", 10),
-            C("ovmltime", 10),
-            N("mhour", 10, 2),
-            N("ovmhour", 10, 2),
-            D("datadate2"),
-            D("datadate3"),
-            C("schno", 10),
-        },
+        fields("salesno C10, datadate D, mtime C10, mltime C10, ovmtime C10, ovmltime C10, "
+               "mhour N10.2, ovmhour N10.2, datadate2 D, datadate3 D, schno C10"),
         {
             tag("tsclassd", {{"datadate"}}),
         },
@@ -54,13 +33,9 @@ db::TableDef stRecpseqTable()
 {
     return {
         "recpseq",
-        {
-            C("tradeno", 10),  D("datadate"),    C("titleno", 10), C("brecpmoth", 6),
-            C("erecpmoth", 6), C("rphead3", 2),  C("rphead2", 2),  C("init3", 8),
-            C("init2", 8),     C("final3", 8),   C("final2", 8),   C("nowcount3", 8),
-            C("nowcount2", 8), C("monthno", 10), D("rpdate3"),     D("rpdate2"),
-            I("rfixmark"),     I("clsmark"),     C("machno", 10),
-        },
+        fields("tradeno C10, datadate D, titleno C10, brecpmoth C6, erecpmoth C6, rphead3 C2, "
+               "rphead2 C2, init3 C8, init2 C8, final3 C8, final2 C8, nowcount3 C8, nowcount2 C8, "
+               "monthno C10, rpdate3 D, rpdate2 D, rfixmark I, clsmark I, machno C10"),
         {
             tag("recpseqd", {{"datadate"}}),
             tag("recpseqn", {{"tradeno"}}),
@@ -87,15 +62,7 @@ db::TableDef stRphitemTable()
 {
     return {
         "rphitem",
-        {
-            C("monthno", 10),
-            D("rpbdate"),
-            D("rpedate"),
-            N("line_no", 5, 1),
-            C("taxtype", 1),
-            C("recphead", 2),
-            C("rem", 20),
-        },
+        fields("monthno C10, rpbdate D, rpedate D, line_no N5.1, taxtype C1, recphead C2, rem C20"),
         {
             tag("rphitemn", {{"monthno"}}),
         },

@@ -42,17 +42,13 @@ db::TableDef stPosgsetTable()
 {
     return {
         "posgset",
-        {
-            C("thno", 10),     C("thname", 20),   C("goodno1", 20),  C("goodno2", 20),
-            C("goodno3", 20),  C("goodno4", 20),  C("goodno5", 20),  C("goodno6", 20),
-            C("goodno7", 20),  C("goodno8", 20),  C("goodno9", 20),  C("goodno10", 20),
-            C("goodno11", 20), C("goodno12", 20), C("goodno13", 20), C("goodno14", 20),
-            C("goodno15", 20), C("goodno16", 20), C("goodno17", 20), C("goodno18", 20),
-            C("goodno19", 20), C("goodno20", 20), C("goodno21", 20), C("goodno22", 20),
-            C("goodno23", 20), C("goodno24", 20), C("goodno25", 20), C("goodno26", 20),
-            C("goodno27", 20), C("goodno28", 20), C("goodno29", 20), C("goodno30", 20),
-            C("tindex", 4),
-        },
+        fields(
+            "thno C10, thname C20, goodno1 C20, goodno2 C20, goodno3 C20, goodno4 C20, "
+            "goodno5 C20, goodno6 C20, goodno7 C20, goodno8 C20, goodno9 C20, goodno10 C20, "
+            "goodno11 C20, goodno12 C20, goodno13 C20, goodno14 C20, goodno15 C20, goodno16 C20, "
+            "goodno17 C20, goodno18 C20, goodno19 C20, goodno20 C20, goodno21 C20, goodno22 C20, "
+            "goodno23 C20, goodno24 C20, goodno25 C20, goodno26 C20, goodno27 C20, goodno28 C20, "
+            "goodno29 C20, goodno30 C20, tindex C4"),
         {
             tag("posgsetn", {{"thno"}}),
         },

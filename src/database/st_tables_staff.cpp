@@ -10,25 +10,9 @@ db::TableDef stSalesTable()
 {
     return {
         "sales",
-        {
-            C("salesno", 10),
-            C("salesname", 10),
-            C("tel", 20),
-            C("mobile", 20),
-            C("saddr", 60),
-            D("startdate"),
-            C("emptype", 30),
-            M("rem"),
-            D("leftdate"),
-            C("photopath", 40),
-            N("comrate", 10, 4),
-            I("stopmark"),
-            C("dtgno", 20),
-            C("email", 60),
-            C("deptno", 10),
-            C("salesno2", 10),
-            N("srate", 10, 4),
-        },
+        fields("salesno C10, salesname C10, tel C20, mobile C20, saddr C60, startdate D, "
+               "emptype C30, rem M, leftdate D, photopath C40, comrate N10.4, stopmark I, "
+               "dtgno C20, email C60, deptno C10, salesno2 C10, srate N10.4"),
         {
             tag("salesn", {{"salesno"}}),
         },
@@ -39,14 +23,7 @@ db::TableDef stAddrTable()
 {
     return {
         "addr",
-        {
-            C("serno", 6),
-            C("fatherno", 6),
-            C("name", 16),
-            C("areano", 5),
-            C("type", 4),
-            C("scoop", 100),
-        },
+        fields("serno C6, fatherno C6, name C16, areano C5, type C4, scoop C100"),
         {},
     };
 }
@@ -55,40 +32,18 @@ db::TableDef stSupTable()
 {
     return {
         "sup",
-        {
-            C("supno", 10),       C("supname", 50),
-            C("shortname", 10),   C("tel1", 20),
-            C("tel2", 20),        C("fax1", 20),
-            C("fax2", 20),        C("mobtel", 20),
-            C("email", 50),       C("addresss", 50),
-            C("addressc", 50),    C("addressr", 50),
-            C("attention", 20),   C("attention2", 20),
-            C("attention3", 20),  C("attention4", 20),
-            C("president", 20),   C("payment", 40),
-            C("idno", 10),        N("credit", 10, 0),
-            N("debt", 14, 3),     M("rem"),
-            N("initdebt", 14, 3), C("areano", 10),
-            C("salesno", 10),     N("paytype", 1, 0),
-            N("payday", 3, 0),    N("debtday", 2, 0),
-            C("sterm", 60),       C("shipment", 60),
-            C("lcbank", 200),     C("ttbank", 200),
-            C("mainprd", 250),    C("countryno", 10),
-            C("for1", 200),       C("esupname", 50),
-            C("abbrname", 10),    C("addr1", 60),
-            C("addr2", 60),       C("addr3", 60),
-            C("addr4", 60),       C("curtype", 3),
-            D("datadate"),        C("dts", 12),
-            C("rem1", 50),        C("rem2", 50),
-            N("prepay", 14, 4),   N("discrate", 10, 4),
-            C("udcname1", 20),    C("udcname2", 20),
-            C("udcname3", 20),    C("udcname4", 20),
-            C("udcname5", 20),    N("taxmark", 1, 0),
-            N("pshipday", 4, 0),  C("ctnshort", 10),
-            C("ctmno", 10),       I("csmark"),
-            C("bkaccno", 30),     C("bkaccname", 60),
-            C("bankno", 20),      C("accname", 60),
-            C("supkname", 20),    M("tellist"),
-        },
+        fields(
+            "supno C10, supname C50, shortname C10, tel1 C20, tel2 C20, fax1 C20, fax2 C20, "
+            "mobtel C20, email C50, addresss C50, addressc C50, addressr C50, attention C20, "
+            "attention2 C20, attention3 C20, attention4 C20, president C20, payment C40, "
+            "idno C10, credit N10.0, debt N14.3, rem M, initdebt N14.3, areano C10, salesno C10, "
+            "paytype N1.0, payday N3.0, debtday N2.0, sterm C60, shipment C60, lcbank C200, "
+            "ttbank C200, mainprd C250, countryno C10, for1 C200, esupname C50, abbrname C10, "
+            "addr1 C60, addr2 C60, addr3 C60, addr4 C60, curtype C3, datadate D, dts C12, "
+            "rem1 C50, rem2 C50, prepay N14.4, discrate N10.4, udcname1 C20, udcname2 C20, "
+            "udcname3 C20, udcname4 C20, udcname5 C20, taxmark N1.0, pshipday N4.0, "
+            "ctnshort C10, ctmno C10, csmark I, bkaccno C30, bkaccname C60, bankno C20, "
+            "accname C60, supkname C20, tellist M"),
         {
             tag("supn", {{"supno"}}),
             tag("supid", {{"idno"}}),

@@ -39,13 +39,13 @@ std::string text(const db::Cursor& c, int i)
 Ppointio::Ppointio(QWidget* parent, const QVariantList& args)
     : ReportScreen(ppointioSetup(), parent)
 {
-    cards = addCodeRange("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno",
-                         "vipcnastn", "seekvipcnast", 40);
-    members = addCodeRange("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn",
-                           "seekctm", 10);
-    dates = addDateRange("pchoice_x1", QStringLiteral("日期 從"));
-    sort = addOptions("opkey1", QStringLiteral("排序"),
-                      {core::text(msg::byMemberCard), core::text(msg::byMemberOnly)});
+    const CardMemberPeriod filters =
+        addCardMemberPeriod(QStringLiteral("日期 從"), QStringLiteral("排序"),
+                            {core::text(msg::byMemberCard), core::text(msg::byMemberOnly)});
+    cards = filters.cards;
+    members = filters.members;
+    dates = filters.dates;
+    sort = filters.sort;
     setColumns({{QStringLiteral("ctmno"), QStringLiteral("會員代號"), 110},
                 {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 150},
                 {QStringLiteral("pointqty"), QStringLiteral("結餘點數"), 110, Picture::Quantity},
@@ -70,50 +70,37 @@ void Ppointio::fill(db::Connection& c, const std::string& table)
         if (member)
             andWhere(where, p, keyRange(d, member, 10, beginText(members), endText(members)));
     };
+    // A line per row of `select` (member, name, card, date, number, points) over the rows
+    // of the period `where` (on the table `alias`) keeps, in number order.
+    const auto lines = [&](const char* alias, std::string where, const std::string& select,
+                           Movement::Source source) {
+        std::vector<db::Value> p{from, to};
+        const std::string a(alias);
+        ranges((a + ".vipno").c_str(), (a + ".ctmno").c_str(), where, p);
+        auto r =
+            c.query(select + " WHERE " + where + " ORDER BY " + d.machineOrder(a + ".tradeno"), p);
+        while (r->next())
+            rows.push_back({text(*r, 0),
+                            text(*r, 1),
+                            text(*r, 2),
+                            text(*r, 3),
+                            text(*r, 4),
+                            db::asDecimal(r->value(5)),
+                            {},
+                            {},
+                            source,
+                            ++order});
+    };
     // 1. One line per live bill, with the bill's net points.
-    {
-        std::vector<db::Value> p{from, to};
-        std::string where = "o.outmark <> 1 AND o.tradedate >= ? AND o.tradedate <= ?";
-        ranges("o.vipno", "o.ctmno", where, p);
-        auto r = c.query("SELECT o.ctmno, coalesce(m.ctmname, ''), o.vipno, o.tradedate, "
-                         "o.tradeno, o.addpoint FROM outp o LEFT JOIN ctm m ON m.ctmno = o.ctmno "
-                         "WHERE " +
-                             where + " ORDER BY " + d.machineOrder("o.tradeno"),
-                         p);
-        while (r->next())
-            rows.push_back({text(*r, 0),
-                            text(*r, 1),
-                            text(*r, 2),
-                            text(*r, 3),
-                            text(*r, 4),
-                            db::asDecimal(r->value(5)),
-                            {},
-                            {},
-                            Movement::Sale,
-                            ++order});
-    }
+    lines("o", "o.outmark <> 1 AND o.tradedate >= ? AND o.tradedate <= ?",
+          "SELECT o.ctmno, coalesce(m.ctmname, ''), o.vipno, o.tradedate, o.tradeno, o.addpoint "
+          "FROM outp o LEFT JOIN ctm m ON m.ctmno = o.ctmno",
+          Movement::Sale);
     // 2. The point-change notes, whatever made them.
-    {
-        std::vector<db::Value> p{from, to};
-        std::string where = "n.datadate >= ? AND n.datadate <= ?";
-        ranges("n.vipno", "n.ctmno", where, p);
-        auto r = c.query("SELECT n.ctmno, coalesce(m.ctmname, ''), n.vipno, n.datadate, "
-                         "n.tradeno, n.pointqty FROM chgpoint n LEFT JOIN ctm m ON m.ctmno = "
-                         "n.ctmno WHERE " +
-                             where + " ORDER BY " + d.machineOrder("n.tradeno"),
-                         p);
-        while (r->next())
-            rows.push_back({text(*r, 0),
-                            text(*r, 1),
-                            text(*r, 2),
-                            text(*r, 3),
-                            text(*r, 4),
-                            db::asDecimal(r->value(5)),
-                            {},
-                            {},
-                            Movement::Note,
-                            ++order});
-    }
+    lines("n", "n.datadate >= ? AND n.datadate <= ?",
+          "SELECT n.ctmno, coalesce(m.ctmname, ''), n.vipno, n.datadate, n.tradeno, n.pointqty "
+          "FROM chgpoint n LEFT JOIN ctm m ON m.ctmno = n.ctmno",
+          Movement::Note);
     // 3. Each card's opening line from before the period.
     const std::string before = dayBefore(from);
     if (!before.empty()) {
@@ -176,13 +163,7 @@ void Ppointio::fill(db::Connection& c, const std::string& table)
 
 QVariantMap Ppointio::outputValues() const
 {
-    return {{QStringLiteral("lcBvipno"), beginText(cards).trimmed()},
-            {QStringLiteral("lcEvipno"), endText(cards).trimmed()},
-            {QStringLiteral("lcBctmno"), beginText(members).trimmed()},
-            {QStringLiteral("lcEctmno"), endText(members).trimmed()},
-            {QStringLiteral("ldBdate"), QString::fromStdString(isoDate(dates->xbeginno()))},
-            {QStringLiteral("ldEdate"), QString::fromStdString(isoDate(dates->xendno()))},
-            {QStringLiteral("lnSort"), sort->checkedId()}};
+    return cardMemberPeriodValues({cards, members, dates, sort});
 }
 
 void registerPpointio()

@@ -30,13 +30,13 @@ ReportSetup ptotctmpSetup()
 Ptotctmp::Ptotctmp(QWidget* parent, const QVariantList& args)
     : ReportScreen(ptotctmpSetup(), parent)
 {
-    cards = addCodeRange("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno",
-                         "vipcnastn", "seekvipcnast", 40);
-    members = addCodeRange("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn",
-                           "seekctm", 10);
-    dates = addDateRange("pchoice_x1", QStringLiteral("日期  從"));
-    sort = addOptions("opkey1", QStringLiteral("統計方式"),
-                      {core::text(msg::byGoods), core::text(msg::byMember)});
+    const CardMemberPeriod filters =
+        addCardMemberPeriod(QStringLiteral("日期  從"), QStringLiteral("統計方式"),
+                            {core::text(msg::byGoods), core::text(msg::byMember)});
+    cards = filters.cards;
+    members = filters.members;
+    dates = filters.dates;
+    sort = filters.sort;
     setColumns({{QStringLiteral("goodno"), QStringLiteral("代號"), 160},
                 {QStringLiteral("goodname"), QStringLiteral("名稱"), 260},
                 {QStringLiteral("pointqty"), QStringLiteral("餘額點數"), 120, Picture::Quantity},
@@ -61,13 +61,7 @@ void Ptotctmp::fill(db::Connection& c, const std::string& table)
 
 QVariantMap Ptotctmp::outputValues() const
 {
-    return {{QStringLiteral("lcBvipno"), beginText(cards).trimmed()},
-            {QStringLiteral("lcEvipno"), endText(cards).trimmed()},
-            {QStringLiteral("lcBctmno"), beginText(members).trimmed()},
-            {QStringLiteral("lcEctmno"), endText(members).trimmed()},
-            {QStringLiteral("ldBdate"), QString::fromStdString(isoDate(dates->xbeginno()))},
-            {QStringLiteral("ldEdate"), QString::fromStdString(isoDate(dates->xendno()))},
-            {QStringLiteral("lnSort"), sort->checkedId()}};
+    return cardMemberPeriodValues({cards, members, dates, sort});
 }
 
 void registerPtotctmp()

@@ -315,6 +315,31 @@ QLineEdit* ReportScreen::addDate(const char* name, const QString& caption,
     return edit;
 }
 
+ReportScreen::CardMemberPeriod ReportScreen::addCardMemberPeriod(const QString& dateCaption,
+                                                                 const QString& sortCaption,
+                                                                 const QStringList& options)
+{
+    CardMemberPeriod f{};
+    f.cards = addCodeRange("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno",
+                           "vipcnastn", "seekvipcnast", 40);
+    f.members = addCodeRange("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn",
+                             "seekctm", 10);
+    f.dates = addDateRange("pchoice_x1", dateCaption);
+    f.sort = addOptions("opkey1", sortCaption, options);
+    return f;
+}
+
+QVariantMap ReportScreen::cardMemberPeriodValues(const CardMemberPeriod& f)
+{
+    return {{QStringLiteral("lcBvipno"), beginText(f.cards).trimmed()},
+            {QStringLiteral("lcEvipno"), endText(f.cards).trimmed()},
+            {QStringLiteral("lcBctmno"), beginText(f.members).trimmed()},
+            {QStringLiteral("lcEctmno"), endText(f.members).trimmed()},
+            {QStringLiteral("ldBdate"), QString::fromStdString(isoDate(f.dates->xbeginno()))},
+            {QStringLiteral("ldEdate"), QString::fromStdString(isoDate(f.dates->xendno()))},
+            {QStringLiteral("lnSort"), f.sort->checkedId()}};
+}
+
 QButtonGroup* ReportScreen::addOptions(const char* name, const QString& caption,
                                        const QStringList& options)
 {
@@ -598,8 +623,7 @@ void ReportScreen::output(const framework::ReportRequest& request)
     }
     report::VectorRows rows(names);
     {
-        auto cur = c.query("SELECT " + names.join(QStringLiteral(", ")).toStdString() + " FROM " +
-                           d.quoteIdent(table) + storedOrder(d));
+        auto cur = c.query(outputRows(d, d.quoteIdent(table), names));
         while (cur->next()) {
             QVariantList row;
             for (int i = 0; i < int(fields.size()); ++i) {
@@ -651,6 +675,13 @@ void ReportScreen::output(const framework::ReportRequest& request)
                         request.exportProgram, call);
     if (setup_.variant == Variant::Grid && rows.rowCount() > 0 && gridModel())
         grid_->setCurrentIndex(gridModel()->index(0, 0));
+}
+
+std::string ReportScreen::outputRows(const db::Dialect& d, const std::string& table,
+                                     const QStringList& columns) const
+{
+    return "SELECT " + columns.join(QStringLiteral(", ")).toStdString() + " FROM " + table +
+           storedOrder(d);
 }
 
 core::Message ReportScreen::noRowsMessage() const

@@ -81,8 +81,9 @@ class QLineEdit;
 class QRadioButton;
 
 namespace memberpos::db {
+class Dialect;
 class TableSet;
-}
+} // namespace memberpos::db
 
 namespace memberpos::framework {
 class PickRow;
@@ -189,6 +190,12 @@ protected:
     virtual QString layoutName() const { return setup_.layout; }
     // The work table's fields; the setup's by default.
     virtual QStringList fieldDefinitions() const { return setup_.fields; }
+    // The statement the output reads its rows with: `columns` (the work fields in order)
+    // of `table` (named for SQL) in stored order. A report whose fill() keeps only what
+    // names a row's sources, and leaves the fields copied from them at their empty values,
+    // reads those fields here from where they are kept.
+    virtual std::string outputRows(const db::Dialect& dialect, const std::string& table,
+                                   const QStringList& columns) const;
 
     // --- building the filters -------------------------------------------------------------
     // A code range over `table`.`key` (tag `tag`) whose fields open `picker` on a double
@@ -212,6 +219,17 @@ protected:
     // beside it (returned through `search`).
     QLineEdit* addText(const char* name, const QString& caption, int maxLength,
                        input::PictureButton** search = nullptr);
+    // The filters of the point screens: a card range, a member range, a period and one
+    // choice of `options`; cardMemberPeriodValues gives what their layouts read of them.
+    struct CardMemberPeriod {
+        framework::Pchoice_w* cards;
+        framework::Pchoice_w* members;
+        framework::Pchoice_x* dates;
+        QButtonGroup* sort;
+    };
+    CardMemberPeriod addCardMemberPeriod(const QString& dateCaption, const QString& sortCaption,
+                                         const QStringList& options);
+    static QVariantMap cardMemberPeriodValues(const CardMemberPeriod& filters);
     // A filter row of the report's own making, with up to two icons beside it.
     void addFilterRow(QWidget* row, QWidget* first, QWidget* second);
     // The grid's columns (grid variant), set once before open().

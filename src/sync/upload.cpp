@@ -337,6 +337,37 @@ static QVariantList keyValues(const ServerTable& t, const LocalRow& row, const U
     return out;
 }
 
+namespace {
+
+enum class Put { Done, Failed, Unreachable };
+
+// Puts one local row on the server: updated where its key is there already (when
+// `update`), inserted where not. A refused insert looks once more, since another
+// workstation may have inserted the key meanwhile; a row still missing is a real failure.
+Put putRow(int handle, const ServerTable& t, const Statements& st, const LocalRow& row,
+           const UploadSettings& s, bool update)
+{
+    const QVariantList key = keyValues(t, row, s);
+    for (bool retried = false;; retried = true) {
+        const auto found = odbc::runStatement(handle, st.exists, key, 1);
+        if (!found.ok)
+            return Put::Unreachable;
+        if (!found.rows.empty()) {
+            if (!update)
+                return Put::Done;
+            QVariantList p = values(st.updateColumns, t, row, s, false);
+            p << key;
+            return odbc::runStatement(handle, st.update, p).ok ? Put::Done : Put::Failed;
+        }
+        if (odbc::runStatement(handle, st.insert, values(st.insertColumns, t, row, s, true)).ok)
+            return Put::Done;
+        if (retried)
+            return Put::Failed;
+    }
+}
+
+} // namespace
+
 UploadSettings UploadSettings::current(db::Connection& local)
 {
     using namespace core::marks;
@@ -426,33 +457,15 @@ Upload::Step Upload::goodsBalances(bool& failed)
                     {"vipno", "goodno", "pointqty", "ctmno"}, {"vipno", "goodno"});
     LocalRow row(rows.index());
     while (rows.next(row)) {
-        const QVariantList key = keyValues(t, row, settings_);
-        bool retried = false;
-        for (;;) {
-            const auto found = odbc::runStatement(handle_, st.exists, key, 1);
-            if (!found.ok) {
-                say(core::text(msg::channelFailed) + tag);
-                return Step::EndRun;
-            }
-            if (!found.rows.empty()) {
-                QVariantList p = values(st.updateColumns, t, row, settings_, false);
-                p << key;
-                if (!odbc::runStatement(handle_, st.update, p).ok)
-                    failed = true;
-                break;
-            }
-            if (odbc::runStatement(handle_, st.insert,
-                                   values(st.insertColumns, t, row, settings_, true))
-                    .ok)
-                break;
-            if (retried) {
-                failed = true;
-                break;
-            }
-            retried = true; // another workstation's insert of the key: look again
+        const Put put = putRow(handle_, t, st, row, settings_, true);
+        if (put == Put::Unreachable) {
+            say(core::text(msg::channelFailed) + tag);
+            return Step::EndRun;
         }
-        if (failed)
+        if (put == Put::Failed) {
+            failed = true;
             return Step::Failed;
+        }
     }
     return Step::Done;
 }
@@ -492,35 +505,12 @@ Upload::Step Upload::rowSection(UploadSection section, const DateRange& range)
     LocalRow row(rows.index());
     bool stopped = false;
     while (!stopped && rows.next(row)) {
-        const QVariantList key = keyValues(t, row, settings_);
-        bool retried = false;
-        for (;;) {
-            const auto found = odbc::runStatement(handle_, st.exists, key, 1);
-            if (!found.ok) {
-                say(core::text(msg::channelFailed) + tag);
-                return Step::EndRun;
-            }
-            if (!found.rows.empty()) {
-                if (update) {
-                    QVariantList p = values(st.updateColumns, t, row, settings_, false);
-                    p << key;
-                    if (!odbc::runStatement(handle_, st.update, p).ok)
-                        stopped = true;
-                }
-                break;
-            }
-            if (odbc::runStatement(handle_, st.insert,
-                                   values(st.insertColumns, t, row, settings_, true))
-                    .ok)
-                break;
-            if (retried) {
-                stopped = true;
-                break;
-            }
-            // Refused: another workstation may have inserted the key meanwhile; the next
-            // look tells, and a row still missing is a real failure.
-            retried = true;
+        const Put put = putRow(handle_, t, st, row, settings_, update);
+        if (put == Put::Unreachable) {
+            say(core::text(msg::channelFailed) + tag);
+            return Step::EndRun;
         }
+        stopped = put == Put::Failed;
     }
     if (stopped || failed) {
         mark(QString::fromUtf8(def->failedMark));

@@ -347,24 +347,25 @@ TEST_F(Login, ShiftAndBusinessDateGoIntoTheLogin)
     framework::setOpenObserver({});
 }
 
-TEST_F(Login, TheShiftPickerNotBuiltYetSaysSoAndLeavesTheShift)
+// The program's own shift picker left by its cancel key answers nothing, and the login
+// keeps the shift it had.
+TEST_F(Login, TheShiftPickerLeftWithoutAChoiceLeavesTheShift)
 {
-    app::registerPlaceholderScreens();
+    masters::registerMastersForms();
     globals()._xschno = QStringLiteral("晚班");
     open();
-    QString said;
+    QString title;
     framework::setOpenObserver([&](framework::Stdforms& shown) {
-        QTimer::singleShot(0, &shown, [&shown, &said] {
-            if (auto* text = shown.findChild<QLabel*>(QStringLiteral("message")))
-                said = text->text();
-            QTest::mouseClick(shown.findChild<QPushButton*>(QStringLiteral("cmdBack")),
-                              Qt::LeftButton);
+        QTimer::singleShot(5000, &shown, [&shown] { shown.reject(); });
+        QTimer::singleShot(0, &shown, [&shown, &title] {
+            title = shown.windowTitle();
+            if (auto* p = qobject_cast<framework::Pickerform*>(&shown))
+                test::pickerAct(*p, test::PickAct::CancelButton, 0, 0);
         });
     });
     QTest::mouseClick(form->shiftButton(), Qt::LeftButton);
     framework::setOpenObserver({});
-    framework::unregisterForm(QStringLiteral("seekpossch"));
-    EXPECT_EQ(said, QStringLiteral("班別選擇視窗\n此畫面尚未開放使用"));
+    EXPECT_EQ(title, QStringLiteral("班別選擇視窗"));
     EXPECT_EQ(form->shiftField()->text(), QStringLiteral("晚班"));
 }
 

@@ -3,12 +3,15 @@
 
 #include "app/getpass.h"
 #include "app/mainwindow.h"
+#include "app/placeholders.h"
 #include "core/settings_file.h"
 #include "core/settings_strings.h"
 #include "framework/stextbox.h"
+#include "menu/register.h"
 #include "platform/db/locks.h"
 #include "platform/device/callerid.h"
 #include "support/app_fixture.h"
+#include "support/recorded_form.h"
 
 #include <QApplication>
 #include <QFile>
@@ -49,6 +52,21 @@ struct Folder {
     }
 };
 
+// The back-office menu and the about box registered as the program registers them, for
+// the test's life; the next test starts from the screens it had.
+struct MenuForms {
+    QStringList before = framework::registeredForms();
+    MenuForms() { menu::registerMenuForms(); }
+    ~MenuForms()
+    {
+        for (const QString& name : framework::registeredForms())
+            if (!before.contains(name))
+                framework::unregisterForm(name);
+    }
+    MenuForms(const MenuForms&) = delete;
+    MenuForms& operator=(const MenuForms&) = delete;
+};
+
 void typeInto(QWidget* form, QWidget* box, const QString& text)
 {
     QApplication::setActiveWindow(form);
@@ -61,7 +79,18 @@ void typeInto(QWidget* form, QWidget* box, const QString& text)
 TEST(Program, StartsToTheLoginAndEndsThroughIt)
 {
     Folder folder{{marks::screen_mode, "2"}, {marks::invoice_wizard, "2"}, {marks::oplog_on, "1"}};
-    test::StandIn menu{"funmp"};
+    const MenuForms forms;
+    // The program's own back-office menu, left by its logout key as soon as it shows.
+    test::RecordedForm menu{QStringLiteral("funmp")};
+    framework::setOpenObserver([](framework::Stdforms& f) {
+        if (f.formName() != u"funmp")
+            return;
+        QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+        QTimer::singleShot(0, &f, [&f] {
+            QTest::mouseClick(f.findChild<QAbstractButton*>(QStringLiteral("cmdLogout")),
+                              Qt::LeftButton);
+        });
+    });
     device::StandInCallerIdBox* box = nullptr;
     device::setCallerIdFactory([&] {
         auto b = std::make_unique<device::StandInCallerIdBox>();
@@ -97,8 +126,9 @@ TEST(Program, StartsToTheLoginAndEndsThroughIt)
     typeInto(login, login->accountBox(), QStringLiteral("5831"));
     typeInto(login, login->passwordBox(), QStringLiteral("5831"));
     QTest::mouseClick(login->loginButton(), Qt::LeftButton);
-    ASSERT_EQ(menu.opened(), 1);
-    EXPECT_EQ(menu.openings()[0].args, (QVariantList{1280, 800}));
+    framework::setOpenObserver({});
+    ASSERT_EQ(menu.calls.size(), 1);
+    EXPECT_EQ(menu.calls[0], (QVariantList{1280, 800}));
     EXPECT_FALSE(program.ended());
 
     QTest::mouseClick(login->exitButton(), Qt::LeftButton);
@@ -123,18 +153,36 @@ TEST(Program, ScreensNotInTheProgramYetSaySo)
     // window gets once a window manager has placed it.
     EXPECT_EQ(program.login()->size(), program.mainWindow()->screen()->availableGeometry().size());
 
+    // The placeholder the back-office menu opens for a tile whose form is not built, and a
+    // planned screen opened by its name: both say so under the screen's title.
     QString said;
+    bool placeholder = false;
     framework::setOpenObserver([&](framework::Stdforms& form) {
+        placeholder = qobject_cast<framework::NotYetAvailable*>(&form) != nullptr;
         QTimer::singleShot(0, &form, [&form, &said] {
             said = form.findChild<QLabel*>(QStringLiteral("message"))->text();
             QTest::mouseClick(form.findChild<QPushButton*>(QStringLiteral("cmdBack")),
                               Qt::LeftButton);
         });
     });
-    EXPECT_TRUE(framework::openForm(QStringLiteral("output4"), {1366, 768}).has_value());
-    framework::setOpenObserver({});
+    EXPECT_TRUE(framework::openForm(QString::fromLatin1(app::kPlaceholderScreen),
+                                    {QStringLiteral("photoedit"), QStringLiteral("照片處理")})
+                    .has_value());
+    EXPECT_TRUE(placeholder);
     EXPECT_TRUE(said.contains(QStringLiteral("尚未開放")));
-    EXPECT_TRUE(framework::formExists(QStringLiteral("funmp")));
+    said.clear();
+    placeholder = false;
+    EXPECT_FALSE(framework::openForm(QStringLiteral("photoedit")).has_value());
+    EXPECT_TRUE(placeholder);
+    EXPECT_EQ(said, QStringLiteral("照片處理\n此畫面尚未開放使用"));
+    framework::setOpenObserver({});
+    // The start registers no placeholder under the names of the login's own screens, which
+    // are built and registered by their folders (the form names test sees the program
+    // register them), and none of them is planned.
+    for (const char* name : {"funmp", "output4", "seekpossch"}) {
+        EXPECT_FALSE(framework::formExists(QString::fromLatin1(name))) << name;
+        EXPECT_FALSE(framework::plannedForms().contains(QString::fromLatin1(name))) << name;
+    }
     QTest::mouseClick(program.login()->exitButton(), Qt::LeftButton);
     EXPECT_TRUE(program.ended());
 }

@@ -10,6 +10,9 @@
 #include "counter_fixture.h"
 #include "database/sys_tables.h"
 #include "framework/formregistry.h"
+#include "framework/stextbox.h"
+#include "input/touchwidgets.h"
+#include "instalments/outinstpay.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
 #include "members/chipcard.h"
@@ -23,6 +26,7 @@
 #include "sync/outbox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QJsonObject>
 #include <QPushButton>
 #include <QTimer>
@@ -69,7 +73,18 @@ protected:
         // it was opened for, then the card in the reader is written.
         members::registerMembersForms();
         disppoint = std::make_unique<RecordedForm>(QStringLiteral("disppoint"));
+        // The instalment entry is the program's own, filled in by the test's planEntry.
+        instalments::registerOutinstpay();
+        planForm = std::make_unique<RecordedForm>(QStringLiteral("outinstpay"));
         framework::setOpenObserver([this](framework::Stdforms& f) {
+            if (auto* e = dynamic_cast<instalments::Outinstpay*>(&f)) {
+                QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+                QTimer::singleShot(0, &f, [this, e] {
+                    if (planEntry)
+                        planEntry(*e);
+                });
+                return;
+            }
             auto* d = dynamic_cast<members::Disppoint*>(&f);
             if (!d)
                 return;
@@ -82,6 +97,8 @@ protected:
     {
         framework::setOpenObserver({});
         disppoint.reset();
+        planForm.reset();
+        framework::unregisterForm(QStringLiteral("outinstpay"));
         CounterTest::TearDown();
     }
 
@@ -132,23 +149,31 @@ protected:
     }
     std::string stored(const char* sql) { return rows(sql).empty() ? "" : rows(sql).front(); }
 
-    // The instalment dialog answering a plan of two instalments.
-    void planDialog()
+    // The instalment entry taking a plan of two monthly periods of the sale's goods and
+    // amount, the first settled at once when `firstPaid`. The plan number it takes is not
+    // one of the save's writes: `failing` (when given) is disarmed while it is taken.
+    void planDialog(bool firstPaid = false, FailingConnection* failing = nullptr)
     {
-        framework::registerForm(
-            QStringLiteral("outinstpay"), [](QWidget* parent, const QVariantList&) {
-                auto* s = new framework::Stdforms(QStringLiteral("outinstpay"), parent);
-                s->pkeyvalue = QStringLiteral(
-                    R"({"instpay": {"tradeno": "I1", "ctmno": "C1", "tamount": "100"},
-                        "instpitem": [{"tradeno": "I1", "month": "01", "amount": "50"},
-                                      {"tradeno": "I1", "month": "02", "amount": "50"}]})");
-                QTimer::singleShot(0, s, &QDialog::accept);
-                return s;
-            });
+        planEntry = [firstPaid, failing](instalments::Outinstpay& e) {
+            typeInto(e.periods, QStringLiteral("2"));
+            if (firstPaid)
+                click(e.firstPaid);
+            const int armed = failing ? failing->failAt : 0;
+            const int written = failing ? failing->writes : 0;
+            if (failing)
+                failing->failAt = 0;
+            click(e.okImage);
+            if (failing) {
+                failing->writes = written;
+                failing->failAt = armed;
+            }
+        };
     }
 
     std::vector<QString> steps;
     std::unique_ptr<RecordedForm> disppoint;
+    std::unique_ptr<RecordedForm> planForm;
+    std::function<void(instalments::Outinstpay&)> planEntry;
 };
 
 TEST_P(Save, TheBillIsStoredWholeAndTheNextSaleStarts)
@@ -246,13 +271,13 @@ TEST_P(Save, AFailedWriteLeavesEveryTableAndTheSaleOnTheScreen)
     set(marks::cloud_prepaid_wizard, "1");
     set(marks::installment_wizard, "1");
     set(marks::counter_installment_input, "1");
-    planDialog();
     store->conn->exec("INSERT INTO rsalc (tradeno, chkmk) VALUES ('B1', 0)");
     // The counter's connection fails at the write the test names.
     auto failing = std::make_unique<FailingConnection>(store->open());
     FailingConnection* f = failing.get();
     db::setDefaultConnection(std::move(failing));
     store->conn = f;
+    planDialog(false, f);
     openCounter();
     ringUp({1, 4, 2});
     form->header().setValue("btradeno", std::string("B1"));
@@ -587,26 +612,16 @@ TEST_P(Save, TheInstalmentPlanIsWrittenByTheSavesTransaction)
 {
     set(marks::installment_wizard, "1");
     set(marks::counter_installment_input, "1");
-    QVariantList asked;
-    QString answer = QStringLiteral(
-        R"({"instpay": {"tradeno": "I1", "ctmno": "C1", "goodno": "G1", "tamount": "1200"},
-            "instpitem": [{"tradeno": "I1", "month": "01", "amount": "600", "paymark": 1},
-                          {"tradeno": "I1", "month": "02", "amount": "600"}]})");
-    framework::registerForm(
-        QStringLiteral("outinstpay"), [&](QWidget* parent, const QVariantList& args) {
-            asked = args;
-            auto* s = new framework::Stdforms(QStringLiteral("outinstpay"), parent);
-            s->pkeyvalue = answer;
-            QTimer::singleShot(0, s, &QDialog::accept);
-            return s;
-        });
+    planDialog(true);
     openCounter();
     ringUp({1, 2});
     form->header().setValue("othpay1", Decimal(1200));
     ASSERT_TRUE(form->savebtn());
-    EXPECT_EQ(asked,
+    ASSERT_EQ(planForm->calls.size(), 1);
+    EXPECT_EQ(planForm->calls[0],
               (QVariantList{QStringLiteral("C1"), QStringLiteral("G1"), QStringLiteral("1200")}));
-    EXPECT_EQ(rows("SELECT tradeno || goodno FROM instpay"), std::vector<std::string>{"I1G1"});
+    // The plan under the first plan number the entry took, with the sale's goods.
+    EXPECT_EQ(rows("SELECT tradeno || goodno FROM instpay"), std::vector<std::string>{"000001G1"});
     EXPECT_EQ(rows("SELECT month || '/' || CAST(paymark AS TEXT) FROM instpitem ORDER BY month"),
               (std::vector<std::string>{"01/1", "02/0"}));
     framework::unregisterForm(QStringLiteral("outinstpay"));

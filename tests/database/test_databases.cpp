@@ -1,4 +1,5 @@
 // The creation programs and the start-up creation of the four databases, on both stores.
+#include "database/builders.h"
 #include "database/creation_programs.h"
 #include "database/databases.h"
 #include "database/definitions.h"
@@ -13,7 +14,9 @@
 #include <QFile>
 
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace memberpos;
@@ -21,6 +24,35 @@ using namespace memberpos::db;
 using memberpos::test::TempWorkdir;
 
 namespace {
+
+// A table's fields written as text read as the builders write them, in order; a malformed
+// entry is refused with its text, never read as some other field.
+TEST(FieldText, ReadsEveryTypeInOrderAndRefusesAMalformedEntry)
+{
+    using database::builders::fields;
+    const std::vector<FieldDef> read =
+        fields(" tradeno C10, amount N14.4,taxmark N1.0,\n pkno I, tradedate D, ok L, rem M ");
+    const std::vector<std::tuple<std::string, FieldType, int, int>> expected = {
+        {"tradeno", FieldType::Char, 10, 0},   {"amount", FieldType::Numeric, 14, 4},
+        {"taxmark", FieldType::Numeric, 1, 0}, {"pkno", FieldType::Integer, 0, 0},
+        {"tradedate", FieldType::Date, 0, 0},  {"ok", FieldType::Logical, 0, 0},
+        {"rem", FieldType::Memo, 0, 0}};
+    ASSERT_EQ(read.size(), expected.size());
+    for (std::size_t i = 0; i < read.size(); ++i)
+        EXPECT_EQ(std::tuple(read[i].name, read[i].type, read[i].width, read[i].decimals),
+                  expected[i])
+            << i;
+    EXPECT_TRUE(fields("").empty());
+    for (const char* bad : {"tradeno", "tradeno C", "tradeno C0", "tradeno Cx", "amount N14",
+                            "amount N14.x", "amount N.4", "pkno I5", "rem X", "a C10, b"}) {
+        try {
+            fields(bad);
+            ADD_FAILURE() << bad << " was read";
+        } catch (const std::logic_error& e) {
+            EXPECT_NE(std::string(e.what()).find("field definition"), std::string::npos) << bad;
+        }
+    }
+}
 
 class StoreTest : public ::testing::TestWithParam<Engine> {
 protected:

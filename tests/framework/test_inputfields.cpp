@@ -284,14 +284,17 @@ TEST_F(InputFieldsTest, PickerFormWhenPhraseSourceIsZero)
 {
     core::setMark(marks::phrase_source, "0");
     {
-        // A picker form of the installation: three arguments, its answer appended.
-        PhraseListStub picker(QStringLiteral("seekphra"));
+        // A picker form of the installation's own, under a name the program never
+        // registers: three arguments, its answer appended.
+        PhraseListStub picker(QStringLiteral("shopphrasepick"));
         picker.answer = QStringLiteral("路");
+        form.name->setPshowform(QStringLiteral("shopphrasepick"));
         form.name->setText(" 中山 ");
         doubleClick(form.name->text1());
         ASSERT_EQ(picker.opened, 1);
         EXPECT_EQ(picker.args.size(), 3);
         EXPECT_EQ(form.name->text(), "中山路");
+        form.name->setPshowform(QStringLiteral("seekphra"));
     }
     // The built-in picker lists the phrase picker view; a double click on a phrase picks it.
     ASSERT_FALSE(formExists("seekphra"));

@@ -220,11 +220,15 @@ TEST_F(StextboxTest, CalendarPickWhenThePhrasePickIsOff)
         {"both off: nothing", false, false, true, "2024/05/06", "2024/01/01", 0},
     };
     PhraseListStub phrases; // answers NOSHOW
+    // A calendar form of the installation's own, under a name the program never registers
+    // (the program's calendar is the input folder's, with its own tests): the box opens
+    // the form its property names and takes what it answers.
+    const QString kShopCalendar = QStringLiteral("shopcalendar");
     for (const Case& c : cases) {
         int opened = 0;
         QVariantList given;
         if (c.registered) {
-            registerForm("calendar", [&](QWidget* parent, const QVariantList& args) {
+            registerForm(kShopCalendar, [&](QWidget* parent, const QVariantList& args) {
                 ++opened;
                 given = args;
                 auto* f = new Stdforms(QStringLiteral("calendarstub"), parent);
@@ -236,6 +240,7 @@ TEST_F(StextboxTest, CalendarPickWhenThePhrasePickIsOff)
         form.box->setValueKind(ValueKind::Date);
         form.box->setPenablephrase(c.phrase);
         form.box->penablecalendar = c.calendar;
+        form.box->pcalenform = kShopCalendar;
         form.box->setText("2024/01/01");
         test::NotYetAvailableWatcher missing;
         QTest::mouseDClick(form.box, Qt::LeftButton);
@@ -243,12 +248,12 @@ TEST_F(StextboxTest, CalendarPickWhenThePhrasePickIsOff)
         EXPECT_EQ(opened, c.opened) << c.name;
         const bool asksCalendar = c.calendar && !c.phrase;
         EXPECT_EQ(missing.shown,
-                  asksCalendar && !c.registered ? QStringList{"calendar"} : QStringList{})
+                  asksCalendar && !c.registered ? QStringList{kShopCalendar} : QStringList{})
             << c.name;
         if (c.opened) {
             EXPECT_EQ(given.value(0).toString(), "2024/01/01") << c.name;
         }
-        unregisterForm("calendar");
+        unregisterForm(kShopCalendar);
     }
 }
 

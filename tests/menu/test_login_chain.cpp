@@ -7,6 +7,8 @@
 #include "menu/settings_positions.h"
 #include "support/app_fixture.h"
 #include "support/forms.h"
+#include "support/recorded_form.h"
+#include "sync/forms/register.h"
 
 #include <QPushButton>
 
@@ -15,7 +17,6 @@
 #include <QTest>
 
 using namespace memberpos;
-using test::StandIn;
 
 namespace {
 
@@ -30,11 +31,20 @@ TEST(LoginChain, OnlyTheCarryForwardTileStartsTheCarryForward)
         ASSERT_TRUE(folder.ok);
         core::setMark(core::marks::carry_forward_wizard, QStringLiteral("1"));
         menu::registerMenuForms();
-        StandIn carry{"clstran"};
+        // The program's own carry-forward, left by Esc as soon as it shows.
+        sync::forms::registerSyncForms();
+        test::RecordedForm carry{QStringLiteral("clstran")};
         framework::setOpenObserver([&c](framework::Stdforms& form) {
             auto* funmp = qobject_cast<menu::Funmp*>(&form);
-            if (!funmp)
+            if (!funmp) {
+                if (form.formName() == u"clstran")
+                    QTimer::singleShot(0, &form, [&form] {
+                        QTest::keyClick(&form, Qt::Key_Escape);
+                        if (form.isVisible())
+                            form.reject();
+                    });
                 return;
+            }
             QTimer::singleShot(0, funmp, [funmp, &c] {
                 QTest::mouseClick(funmp->findChild<QAbstractButton*>(QStringLiteral("Image6")),
                                   Qt::LeftButton);
@@ -59,7 +69,7 @@ TEST(LoginChain, OnlyTheCarryForwardTileStartsTheCarryForward)
         }
         QTest::mouseClick(login.loginButton(), Qt::LeftButton);
         framework::setOpenObserver({});
-        EXPECT_EQ(carry.opened(), c.carries ? 1 : 0) << c.exit;
+        EXPECT_EQ(carry.calls.size(), c.carries ? 1 : 0) << c.exit;
         EXPECT_EQ(login.isVisible(), !c.carries) << c.exit;
         framework::unregisterForm(QStringLiteral("funmp"));
     }

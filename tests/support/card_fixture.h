@@ -1,7 +1,7 @@
 #pragma once
-// The member fixture with the card forms and pickers registered as they are, the screens
+// The member fixture with the card forms and pickers registered as they are; the screens
 // they open by name that are not under test (calendar, staff and member search, manual)
-// standing in.
+// are the program's own, left as soon as they show.
 #include "core/messages.h"
 #include "framework/showgrid.h"
 #include "members/card_pickers.h"
@@ -47,7 +47,7 @@ public:
         }
         members::registerMembersForms();
         for (const char* n : {"delivery", "seekvipcnast2", "ebook", "seekctm"})
-            standIn(QString::fromLatin1(n));
+            leaveAtOnce(QString::fromLatin1(n));
     }
     void TearDown() override
     {

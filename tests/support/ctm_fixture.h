@@ -1,14 +1,18 @@
 #pragma once
-// A store with the member and card tables, the member forms registered and the screens
-// they open by name replaced by stand-ins that record their arguments and answer as told.
+// A store with the member and card tables, the member forms registered, and the program's
+// own screens they open by name recorded and left at once.
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "database/definitions.h"
 #include "framework/formregistry.h"
 #include "framework/stdforms.h"
+#include "input/register.h"
+#include "masters/register.h"
 #include "members/ctm_form.h"
 #include "members/register.h"
+#include "reports/label_forms.h"
+#include "reports/register.h"
 #include "support/form_driver.h"
 #include "support/forms.h"
 #include "support/store.h"
@@ -38,10 +42,16 @@ public:
         core::globals()._xtouchmode = QStringLiteral("!");
         core::globals()._xnowuser = QStringLiteral("U01       ");
         core::globals()._xtoday = QDate(2024, 5, 20);
+        // The screens the member forms open, registered as the program registers them;
+        // those a test does not look into are left as soon as they show.
+        input::registerInputForms();
+        masters::registerMastersForms();
         members::registerMembersForms();
+        reports::registerReportsForms();
+        reports::registerLabelForms();
         for (const char* name : {"getaddr", "calendar", "seeksales", "seekgood", "vipcnast",
                                  "vipset", "pctm", "plabelctm", "ctmexcode", "getcam"})
-            standIn(QString::fromLatin1(name));
+            leaveAtOnce(QString::fromLatin1(name));
         driveForms();
     }
     void TearDown() override

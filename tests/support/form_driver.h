@@ -1,20 +1,24 @@
 #pragma once
 // Answering the forms the code under test opens by name: each form that opens runs the
 // test's driver for its name once it shows, and a form still open after a while is
-// rejected, so a dialog a test forgot fails the test instead of hanging it. Stand-ins take
-// the place of forms of other folders: each records its arguments and answers what the
-// test scripted for it.
+// rejected, so a dialog a test forgot fails the test instead of hanging it. The program's
+// own forms a test does not look into are left at once (leaveAtOnce); stand-ins take the
+// place of forms not built yet: each records its arguments and answers what the test
+// scripted for it.
 #include "framework/formregistry.h"
+#include "framework/registered_factory.h"
 #include "framework/stdforms.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 #include <QVariantList>
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace memberpos::test {
@@ -96,6 +100,29 @@ protected:
             standIns[name].calls.append(args);
             return new framework::Stdforms(name, parent);
         });
+    }
+
+    // The program's own form under `name` (registered already), left by its Esc key as soon
+    // as it shows unless the test gives it a driver: a form the code under test may open
+    // that the test does not look into. Its openings are recorded in standIns[name].calls.
+    void leaveAtOnce(const QString& name)
+    {
+        const framework::FormFactory real = framework::registeredFactory(name);
+        if (!real) {
+            ADD_FAILURE() << name.toStdString() << " is not registered";
+            return;
+        }
+        standIns[name] = StandIn{};
+        drivers[name] = [](framework::Stdforms& f) {
+            QTest::keyClick(&f, Qt::Key_Escape);
+            if (f.isVisible())
+                f.reject();
+        };
+        framework::registerForm(name,
+                                [this, name, real](QWidget* parent, const QVariantList& args) {
+                                    standIns[name].calls.append(args);
+                                    return real(parent, args);
+                                });
     }
 
     QHash<QString, StandIn> standIns;

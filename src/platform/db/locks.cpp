@@ -1,5 +1,7 @@
 #include "platform/db/locks.h"
 
+#include "platform/db/filelock.h"
+
 #include "platform/settings/private_files.h"
 
 #include <libpq-fe.h>
@@ -357,23 +359,7 @@ protected:
 private:
     static bool setLock(int fd, short type, std::int64_t start, std::int64_t length)
     {
-        struct flock fl;
-        std::memset(&fl, 0, sizeof fl);
-        fl.l_type = type;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = static_cast<off_t>(start);
-        fl.l_len = static_cast<off_t>(length);
-        fl.l_pid = 0;
-        for (;;) {
-            if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
-                return true;
-            if (errno == EINTR)
-                continue;
-            if (errno == EAGAIN || errno == EACCES)
-                return false;
-            throw DbError(DbError::Kind::Other,
-                          std::string("lock request failed: ") + std::strerror(errno));
-        }
+        return setFileLock(fd, type, start, length);
     }
 
     // Lock files and their folder follow the working folder's rule for its private files:
@@ -606,6 +592,26 @@ private:
 };
 
 } // namespace
+
+bool setFileLock(int fd, short type, std::int64_t start, std::int64_t length)
+{
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = static_cast<off_t>(start);
+    fl.l_len = static_cast<off_t>(length);
+    for (;;) {
+        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EACCES)
+            return false;
+        throw DbError(DbError::Kind::Other,
+                      std::string("lock request failed: ") + std::strerror(errno));
+    }
+}
 
 std::unique_ptr<LockManager> makeLockManager(const StoreConfig& config)
 {

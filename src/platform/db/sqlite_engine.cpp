@@ -2,6 +2,7 @@
 
 #include "platform/db/dialect.h"
 #include "platform/db/engine_connection.h"
+#include "platform/db/filelock.h"
 #include "platform/db/keys.h"
 #include "platform/db/schema_registry.h"
 #include "platform/settings/private_files.h"
@@ -708,22 +709,7 @@ constexpr off_t kWaiterByte = 1;
 
 bool tryLock(int fd, short type, off_t byte)
 {
-    struct flock fl;
-    std::memset(&fl, 0, sizeof fl);
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = byte;
-    fl.l_len = 1;
-    for (;;) {
-        if (::fcntl(fd, F_OFD_SETLK, &fl) == 0)
-            return true;
-        if (errno == EINTR)
-            continue;
-        if (errno == EAGAIN || errno == EACCES)
-            return false;
-        throw DbError(DbError::Kind::Other,
-                      std::string("lock request failed: ") + std::strerror(errno));
-    }
+    return setFileLock(fd, type, byte, 1);
 }
 
 // True when another description holds a lock on the byte.

@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <map>
+#include <optional>
 
 namespace memberpos::odbc {
 
@@ -208,40 +209,61 @@ QSqlDatabase linkDatabase(int handle)
     return QSqlDatabase::database(e->connectionName, false);
 }
 
-StatementResult runStatement(int handle, const QString& sql, const QVariantList& params,
-                             int maxRows)
+namespace {
+
+// The statement run on the link, forward only, numbers as their exact text (the caller
+// turns them into decimals); nullopt with r.error set when there is no open link or the
+// statement fails.
+std::optional<QSqlQuery> executeOn(int handle, const QString& sql, const QVariantList& params,
+                                   StatementResult& r)
 {
-    StatementResult r;
     QSqlDatabase db = linkDatabase(handle);
     if (!db.isValid() || !db.isOpen()) {
         r.error = QStringLiteral("no open link for handle %1").arg(handle);
-        return r;
+        return std::nullopt;
     }
-    QSqlQuery q(db);
+    std::optional<QSqlQuery> query(std::in_place, db);
+    QSqlQuery& q = *query;
     q.setForwardOnly(true);
-    // Numbers come back as their exact text; the caller turns them into decimals.
     q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     if (!q.prepare(sql)) {
         r.error = errorText(q.lastError());
-        return r;
+        return std::nullopt;
     }
     for (const QVariant& p : params)
         q.addBindValue(p);
     if (!q.exec()) {
         r.error = errorText(q.lastError());
-        return r;
+        return std::nullopt;
     }
     r.isSelect = q.isSelect();
+    return query;
+}
+
+QVariantList currentRow(const QSqlQuery& q, int columns)
+{
+    QVariantList row;
+    row.reserve(columns);
+    for (int c = 0; c < columns; ++c)
+        row.push_back(q.value(c));
+    return row;
+}
+
+} // namespace
+
+StatementResult runStatement(int handle, const QString& sql, const QVariantList& params,
+                             int maxRows)
+{
+    StatementResult r;
+    std::optional<QSqlQuery> query = executeOn(handle, sql, params, r);
+    if (!query)
+        return r;
+    QSqlQuery& q = *query;
     if (r.isSelect) {
         r.record = q.record();
         const int columns = r.record.count();
-        while ((maxRows < 0 || static_cast<int>(r.rows.size()) < maxRows) && q.next()) {
-            QVariantList row;
-            row.reserve(columns);
-            for (int c = 0; c < columns; ++c)
-                row.push_back(q.value(c));
-            r.rows.push_back(std::move(row));
-        }
+        while ((maxRows < 0 || static_cast<int>(r.rows.size()) < maxRows) && q.next())
+            r.rows.push_back(currentRow(q, columns));
         if (q.lastError().isValid()) {
             r.error = errorText(q.lastError());
             return r;
@@ -257,25 +279,10 @@ StatementResult readBatches(
     const std::function<bool(const QSqlRecord& record, std::vector<QVariantList>& rows)>& onBatch)
 {
     StatementResult r;
-    QSqlDatabase db = linkDatabase(handle);
-    if (!db.isValid() || !db.isOpen()) {
-        r.error = QStringLiteral("no open link for handle %1").arg(handle);
+    std::optional<QSqlQuery> query = executeOn(handle, sql, params, r);
+    if (!query)
         return r;
-    }
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    if (!q.prepare(sql)) {
-        r.error = errorText(q.lastError());
-        return r;
-    }
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    if (!q.exec()) {
-        r.error = errorText(q.lastError());
-        return r;
-    }
-    r.isSelect = q.isSelect();
+    QSqlQuery& q = *query;
     r.record = q.record();
     const int columns = r.record.count();
     const std::size_t batch = static_cast<std::size_t>(std::max(batchRows, 1));
@@ -283,11 +290,7 @@ StatementResult readBatches(
     rows.reserve(batch);
     bool more = true;
     while (more && q.next()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c)
-            row.push_back(q.value(c));
-        rows.push_back(std::move(row));
+        rows.push_back(currentRow(q, columns));
         if (rows.size() >= batch) {
             more = onBatch(r.record, rows);
             rows.clear();

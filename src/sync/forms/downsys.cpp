@@ -3,10 +3,8 @@
 #include "core/central_settings.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
-#include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "framework/cmdmenu.h"
-#include "framework/errorboundary.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "framework/simplecontrols.h"
@@ -17,7 +15,6 @@
 #include "sync/forms/settings_positions.h"
 #include "sync/messages.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,14 +24,7 @@ namespace memberpos::sync::forms {
 
 namespace {
 
-struct RowDef {
-    DownloadSection section;
-    const char* name;
-    const char* caption; // empty: no range
-    core::MarkPos allowed;
-};
-
-const RowDef kRows[] = {
+const SectionDef<DownloadSection> kRows[] = {
     {DownloadSection::Members, "pchoice_x1", "會員資料 從", core::marks::download_members},
     {DownloadSection::Goods, "pchoice_x2", "品項資料 從", core::marks::download_goods},
     {DownloadSection::Cards, "pchoice_x3", "開卡資料 從", core::marks::download_cards},
@@ -49,13 +39,7 @@ Downsys::Downsys(QWidget* parent, const QVariantList& args)
     constexpr int width = 860;
     frameSectionForm(this, core::text(msg::downloadCaption), width);
 
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-    for (const RowDef& d : kRows)
-        rows_[static_cast<int>(d.section)] =
-            sectionRow(this, QString::fromLatin1(d.name), QString::fromUtf8(d.caption),
-                       d.section == DownloadSection::Staff ? core::text(msg::staffBox) : QString(),
-                       core::mark(d.allowed) == QLatin1String("1"), QDate(), today);
+    buildSectionRows(this, rows_, kRows, core::text(msg::staffBox));
     changedBox = new framework::Chkbox(core::text(msg::changed), this);
     changedBox->setObjectName(QStringLiteral("changedbox"));
     waitText = new QLabel(this);
@@ -69,15 +53,11 @@ Downsys::Downsys(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     constexpr int rangeWidth = 480;
-    int y = 64;
-    for (const RowDef& d : kRows) {
-        const int top = y;
-        y = placeRow(rows_[static_cast<int>(d.section)], x, y, rangeWidth);
-        if (d.section == DownloadSection::Members) {
-            const int side = x + 40 + rangeWidth + 8 + 124;
-            changedBox->setGeometry(side, top, width - 16 - side, 48);
-        }
-    }
+    int y = placeSectionRows<DownloadSection>(
+        rows_, kRows, x, 64, rangeWidth, [&](DownloadSection section, int top) {
+            if (section == DownloadSection::Members)
+                changedBox->setGeometry(besideRow(x, top, rangeWidth, width));
+        });
     y += 8;
     y = placeSectionKeys(funbar, downloadButton, cancelButton, x, y, width);
     waitText->setGeometry(x, y, width - 32, 28);
@@ -109,28 +89,16 @@ void Downsys::showEvent(QShowEvent* e)
 void Downsys::runDownload()
 {
     DownloadRequest request;
-    for (const RowDef& d : kRows)
+    for (const auto& d : kRows)
         if (!readRow(rows_[static_cast<int>(d.section)], request.tick(d.section),
                      request.range(d.section)))
             return;
     request.membersByChangeDate = changedBox->isChecked();
 
-    const QString caption = core::text(msg::downloadCaption);
     Download download(session().connection(), handle_);
-    download.log = [&](const QString& mark) {
-        core::insertlog(caption, QString(), downloadButton->objectName(), mark, QString(),
-                        QString());
-    };
-    download.wait = [this](const QString& text) {
-        waitText->setText(text);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    try {
-        download.run(request, DownloadSettings::current());
-    } catch (const std::exception& e) {
-        core::msgbox(QStringLiteral("S") + framework::errorMessage(e));
-    }
-    waitText->clear();
+    runSectionTransfer(download.log, download.wait, core::text(msg::downloadCaption),
+                       downloadButton, waitText,
+                       [&] { download.run(request, DownloadSettings::current()); });
 }
 
 void registerDownsys()

@@ -5,22 +5,10 @@
 // in its global after the form closes.
 #include "framework/stdforms.h"
 #include "sync/download.h"
-#include "sync/forms/section_rows.h"
+#include "sync/forms/section_rows.h" // the rows, and the controls the forms hold
 
 #include <QVariantList>
 #include <array>
-
-class QLabel;
-class QPushButton;
-
-namespace memberpos::framework {
-class Chkbox;
-class Cmdmenu;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-}
 
 namespace memberpos::sync::forms {
 

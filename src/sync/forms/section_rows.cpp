@@ -1,8 +1,11 @@
 #include "sync/forms/section_rows.h"
 
+#include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "framework/cmdmenu.h"
+#include "framework/errorboundary.h"
 #include "framework/rangefields.h"
 #include "framework/simplecontrols.h"
 #include "input/calendar.h"
@@ -14,6 +17,8 @@
 #include "sync/messages.h"
 #include "sync/upload.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,6 +146,42 @@ int placeRow(const SectionRow& row, int x, int y, int rangeWidth)
     row.fromCalendar->setGeometry(right, y, 56, height);
     row.toCalendar->setGeometry(right + 60, y, 56, height);
     return y + height + 4;
+}
+
+QRect besideRow(int x, int top, int rangeWidth, int width)
+{
+    const int side = x + 40 + rangeWidth + 8 + 124;
+    return {side, top, width - 16 - side, 48};
+}
+
+SectionRow sectionRow(QWidget* form, const char* name, const char* caption,
+                      const QString& boxCaption, core::MarkPos allowed, bool fromToday)
+{
+    const QDate today =
+        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
+    return sectionRow(form, QString::fromLatin1(name), QString::fromUtf8(caption),
+                      *caption ? QString() : boxCaption, core::mark(allowed) == QLatin1String("1"),
+                      fromToday ? today : QDate(), today);
+}
+
+void runSectionTransfer(std::function<void(const QString&)>& log,
+                        std::function<void(const QString&)>& report, const QString& caption,
+                        const QPushButton* key, QLabel* status, const std::function<void()>& run)
+{
+    log = [caption, name = key->objectName()](const QString& mark) {
+        core::insertlog(caption, QString(), name, mark, QString(), QString());
+    };
+    report = [status](const QString& text) {
+        status->setText(text);
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    };
+    try {
+        run();
+    } catch (const std::exception& e) {
+        // A local read that failed: the run stops with the store's own message.
+        core::msgbox(QStringLiteral("S") + framework::errorMessage(e));
+    }
+    status->clear();
 }
 
 } // namespace memberpos::sync::forms

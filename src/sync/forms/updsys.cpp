@@ -3,10 +3,8 @@
 #include "core/central_settings.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
-#include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "framework/cmdmenu.h"
-#include "framework/errorboundary.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "framework/simplecontrols.h"
@@ -18,7 +16,6 @@
 #include "sync/forms/settings_positions.h"
 #include "sync/messages.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,15 +24,7 @@ namespace memberpos::sync::forms {
 
 namespace {
 
-struct RowDef {
-    UploadSection section;
-    const char* name;
-    const char* caption; // empty: no range
-    core::MarkPos allowed;
-    bool fromToday;
-};
-
-const RowDef kRows[] = {
+const SectionDef<UploadSection> kRows[] = {
     {UploadSection::Sales, "pchoice_x1", "銷售資料 從", core::marks::upload_sales, true},
     {UploadSection::Members, "pchoice_x2", "會員資料 從", core::marks::upload_members, false},
     {UploadSection::Cards, "pchoice_x3", "開卡資料 從", core::marks::upload_cards, false},
@@ -55,13 +44,7 @@ Updsys::Updsys(QWidget* parent, const QVariantList& args)
     constexpr int width = 860;
     frameSectionForm(this, core::text(msg::uploadCaption), width);
 
-    const QDate today =
-        core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
-    for (const RowDef& d : kRows)
-        rows_[static_cast<int>(d.section)] = sectionRow(
-            this, QString::fromLatin1(d.name), QString::fromUtf8(d.caption),
-            d.section == UploadSection::Staff ? core::text(msg::staffBox) : QString(),
-            core::mark(d.allowed) == QLatin1String("1"), d.fromToday ? today : QDate(), today);
+    buildSectionRows(this, rows_, kRows, core::text(msg::staffBox));
     changedBox = new framework::Chkbox(core::text(msg::changed), this);
     changedBox->setObjectName(QStringLiteral("changedbox"));
     scheduleNote = new QLabel(core::text(msg::schedulesNote), this);
@@ -78,17 +61,13 @@ Updsys::Updsys(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     constexpr int rangeWidth = 480;
-    int y = 64;
-    for (const RowDef& d : kRows) {
-        const SectionRow& r = rows_[static_cast<int>(d.section)];
-        const int top = y;
-        y = placeRow(r, x, y, rangeWidth);
-        const int side = x + 40 + rangeWidth + 8 + 124;
-        if (d.section == UploadSection::Sales)
-            changedBox->setGeometry(side, top, width - 16 - side, 48);
-        if (d.section == UploadSection::Schedules)
-            scheduleNote->setGeometry(side, top, width - 16 - side, 48);
-    }
+    int y = placeSectionRows<UploadSection>(
+        rows_, kRows, x, 64, rangeWidth, [&](UploadSection section, int top) {
+            if (section == UploadSection::Sales)
+                changedBox->setGeometry(besideRow(x, top, rangeWidth, width));
+            if (section == UploadSection::Schedules)
+                scheduleNote->setGeometry(besideRow(x, top, rangeWidth, width));
+        });
     y += 8;
     y = placeSectionKeys(funbar, uploadButton, cancelButton, x, y, width);
     progress->setGeometry(x, y, width - 32, 28);
@@ -116,28 +95,16 @@ Updsys::~Updsys()
 void Updsys::runUpload()
 {
     UploadRequest request;
-    for (const RowDef& d : kRows)
+    for (const auto& d : kRows)
         if (!readRow(rows_[static_cast<int>(d.section)], request.tick(d.section),
                      request.range(d.section)))
             return;
     request.salesByChangeDate = changedBox->isChecked();
 
-    const QString caption = core::text(msg::uploadCaption);
     Upload upload(session().connection(), handle_);
-    upload.log = [&](const QString& mark) {
-        core::insertlog(caption, QString(), uploadButton->objectName(), mark, QString(), QString());
-    };
-    upload.progress = [this](const QString& text) {
-        progress->setText(text);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    };
-    try {
-        upload.run(request, UploadSettings::current(session().connection()));
-    } catch (const std::exception& e) {
-        // A local read that failed: the run stops with the store's own message.
-        core::msgbox(QStringLiteral("S") + framework::errorMessage(e));
-    }
-    progress->clear();
+    runSectionTransfer(
+        upload.log, upload.progress, core::text(msg::uploadCaption), uploadButton, progress,
+        [&] { upload.run(request, UploadSettings::current(session().connection())); });
 }
 
 void registerUpdsys()

@@ -4,23 +4,11 @@
 // the form opens when it opens and closes when it is released. The form stays open after
 // a run and may run again.
 #include "framework/stdforms.h"
-#include "sync/forms/section_rows.h"
+#include "sync/forms/section_rows.h" // the rows, and the controls the forms hold
 #include "sync/upload.h"
 
 #include <QVariantList>
 #include <array>
-
-class QLabel;
-class QPushButton;
-
-namespace memberpos::framework {
-class Chkbox;
-class Cmdmenu;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-}
 
 namespace memberpos::sync::forms {
 

@@ -8,6 +8,7 @@
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/sidepanels.h"
@@ -341,9 +342,7 @@ void Inmonitor::closeMonitor()
 
 void registerInmonitor()
 {
-    framework::registerForm(
-        QStringLiteral("inmonitor"),
-        [](QWidget* parent, const QVariantList& args) { return new Inmonitor(parent, args); });
+    framework::registerFormClass<Inmonitor>(QStringLiteral("inmonitor"));
 }
 
 } // namespace memberpos::booking

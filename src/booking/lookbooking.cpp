@@ -2,6 +2,7 @@
 
 #include "booking/rsalc_messages.h"
 #include "counter/dateopt.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
@@ -205,12 +206,8 @@ Showremark::Showremark(QWidget* parent, const QVariantList& args)
 
 void registerLookbooking()
 {
-    framework::registerForm(
-        QStringLiteral("lookbooking"),
-        [](QWidget* parent, const QVariantList& args) { return new Lookbooking(parent, args); });
-    framework::registerForm(
-        QStringLiteral("showremark"),
-        [](QWidget* parent, const QVariantList& args) { return new Showremark(parent, args); });
+    framework::registerFormClass<Lookbooking>(QStringLiteral("lookbooking"));
+    framework::registerFormClass<Showremark>(QStringLiteral("showremark"));
 }
 
 } // namespace memberpos::booking

@@ -6,6 +6,7 @@
 #include "core/msgbox.h"
 #include "framework/cmdmenu.h"
 #include "framework/detailgrid.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/layouts.h"
@@ -610,9 +611,7 @@ void Mttime::keyboard()
 
 void registerMttimeForm()
 {
-    framework::registerForm(
-        QStringLiteral("mttime"),
-        [](QWidget* parent, const QVariantList& args) { return new Mttime(parent, args); });
+    framework::registerFormClass<Mttime>(QStringLiteral("mttime"));
 }
 
 } // namespace memberpos::booking

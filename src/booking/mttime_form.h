@@ -10,29 +10,15 @@
 // give one key twice. 存檔 drops the rows whose code is blank and writes the pending row.
 #include "framework/stdforms.h"
 #include "framework/tabletoolbar.h"
+#include "masters/record_form_decls.h"
 
 #include <QPointer>
 #include <QVariantList>
 
 #include <cstdint>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Stextbox;
-class Xbrowse;
-} // namespace memberpos::framework
-
 namespace memberpos::input {
 class KeyboardTarget;
-class PictureBar;
-class PictureButton;
 } // namespace memberpos::input
 
 namespace memberpos::booking {

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
@@ -40,9 +41,6 @@ namespace {
 
 constexpr int kRightsRow = 43;
 constexpr char kLayout[] = "rpdaymin";
-constexpr int kCardWidth = 40;
-constexpr int kMemberWidth = 10;
-constexpr int kKindWidth = 20;
 
 QStringList cursorFields()
 {
@@ -56,18 +54,11 @@ QStringList cursorFields()
 } // namespace
 
 Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("pdaymin"), parent)
+    : CardReport(QStringLiteral("pdaymin"), core::text(msg::pdayminTitle),
+                 core::text(msg::pdayminTitle), parent)
 {
-    setWindowTitle(core::text(msg::pdayminTitle));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
-    constexpr int width = 900;
-    masters::touchDialogTitle(this, core::text(msg::pdayminTitle), width - 32);
-
-    dates = new framework::Pchoice_x(this);
-    dates->setObjectName(QStringLiteral("pchoice_x1"));
-    dates->setCaption(QStringLiteral("入場期間 從"));
+    constexpr int width = kWidth;
+    makePeriod(QStringLiteral("入場期間 從"));
     auto* timeLabel = new QLabel(QStringLiteral("時段起始"), this);
     fromTime = new QLineEdit(this);
     fromTime->setObjectName(QStringLiteral("bmtime"));
@@ -76,14 +67,8 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     toTime->setObjectName(QStringLiteral("emtime"));
     for (QLineEdit* t : {fromTime, toTime})
         t->setMaxLength(5);
-    cards = framework::codeRange(this, "pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast",
-                                 "vipno", "vipcnastn", "seekvipcnast", 1, 2);
-    members = framework::codeRange(this, "pchoice_w2", QStringLiteral("會員代號 從"), "ctm",
-                                   "ctmno", "ctmn", "seekctm", 0, 2);
-    auto* kindLabel = new QLabel(QStringLiteral("卡片類別"), this);
-    kind = new QLineEdit(this);
-    kind->setObjectName(QStringLiteral("vipkind"));
-    kind->setMaxLength(kKindWidth);
+    makeCardRanges(QStringLiteral("卡　　號 從"));
+    makeKind();
     auto* orderLabel = new QLabel(QStringLiteral("排序方式"), this);
     byDate = new QRadioButton(QStringLiteral("入場日期+卡號"), this);
     byCard = new QRadioButton(QStringLiteral("卡號+入場日期"), this);
@@ -91,17 +76,11 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     order_->addButton(byDate, 1);
     order_->addButton(byCard, 2);
     byDate->setChecked(true);
-    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
+    makeKeyboard(input::KeyboardTarget::Entry::Text);
 
-    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendar);
-    std::tie(cardFromPick, cardToPick) = input::rangePickers(this, cards, "cardfrom", "cardto",
-                                                             msg::pick, "seekvipcnast", kCardWidth);
-    std::tie(memberFromPick, memberToPick) =
-        input::rangePickers(this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", kMemberWidth);
-    kindPick = parts::image(this, "kindpick", "search2.png", msg::pick);
-    helpImage = parts::image(this, "helpbtn", "help.jpg", msg::help);
-    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = framework::reportToolbar(this, kLayout);
+    makePeriodPicks(msg::calendar);
+    makeCardPicks(msg::pick);
+    makeFoot(kLayout, msg::keyboard, &msg::help);
 
     constexpr int x = 16;
     int y = 64;
@@ -113,35 +92,19 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     y += 50;
     y = parts::placeRangeRows(
         {{cards, cardFromPick, cardToPick}, {members, memberFromPick, memberToPick}}, x, y, width);
-    kindLabel->setGeometry(x, y, 96, 44);
-    kind->setGeometry(x + 100, y, 240, 44);
-    kindPick->setGeometry(x + 346, y, 64, 44);
+    placeKind(x, y);
     y += 50;
     orderLabel->setGeometry(x, y, 96, 44);
     byDate->setGeometry(x + 100, y, 200, 44);
     byCard->setGeometry(x + 310, y, 200, 44);
     y += 56;
-    framework::placeReportFoot(this, {helpImage, keyboardImage}, toolbar, x, y, width);
+    placeFoot(x, y);
     framework::startRanges({cards, members});
     members->xbeginno()->setText(QString());
-    const QString shownToday = framework::shownToday();
-    dates->xbeginno()->setText(shownToday);
-    dates->xendno()->setText(shownToday);
+    periodToday();
     toTime->setText(QStringLiteral("2400"));
 
-    connect(kindPick, &QToolButton::clicked, this, [this] {
-        framework::pickDistinctInto(kind, session(), QStringLiteral("vipcnast"),
-                                    QStringLiteral("vipkind"), QStringLiteral("lookvipkind"), this);
-    });
-    connect(helpImage, &QToolButton::clicked, this, [this] {
-        framework::openForm(QStringLiteral("ebook"), {core::text(msg::pdayminTitle)}, this);
-    });
-    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
-    toolbar->setReportRoutine(
-        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
-    start(args);
-    pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
-    applyRights();
+    openReport(args, kRightsRow);
 }
 
 void Pdaymin::report(const framework::ReportRequest& request)
@@ -211,12 +174,9 @@ void Pdaymin::report(const framework::ReportRequest& request)
         core::msgbox(core::text(msg::noData));
         return;
     }
-    framework::ReportCall call;
-    call.cursor = &out;
-    call.nTotpage = -1;
-    call.owner = this;
-    const auto value = [&call](const char* name, const QVariant& v) {
-        call.values.insert(QLatin1String(name), v);
+    QVariantMap values;
+    const auto value = [&values](const char* name, const QVariant& v) {
+        values.insert(QLatin1String(name), v);
     };
     value("ldBindate", QString::fromStdString(framework::isoDate(dates->xbeginno()->text())));
     value("ldEindate", QString::fromStdString(framework::isoDate(dates->xendno()->text())));
@@ -228,18 +188,12 @@ void Pdaymin::report(const framework::ReportRequest& request)
     value("lcEctmno", members->xendno()->text().trimmed());
     value("lcVipkind", kindText);
     value("lnType", order_->checkedId());
-    value("cQtydec", core::mark(marks::qty_decimals));
-    value("cPridec", core::mark(marks::price_decimals));
-    value("cAmodec", core::mark(marks::amount_decimals));
-    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
-                        request.exportProgram, call);
+    masters::outputReport(this, request, kLayout, out, masters::addDecimals(values));
 }
 
 void registerPdaymin()
 {
-    framework::registerForm(
-        QStringLiteral("pdaymin"),
-        [](QWidget* parent, const QVariantList& args) { return new Pdaymin(parent, args); });
+    framework::registerFormClass<Pdaymin>(QStringLiteral("pdaymin"));
     input::registerAdjustWindow({QStringLiteral("scr_pdaymin"), true, {QLatin1String(kLayout)}});
 }
 

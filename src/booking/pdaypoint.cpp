@@ -6,6 +6,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
@@ -39,9 +40,6 @@ namespace {
 
 constexpr int kRightsRow = 44;
 constexpr char kLayout[] = "rpdaypoint";
-constexpr int kCardWidth = 40;
-constexpr int kMemberWidth = 10;
-constexpr int kKindWidth = 20;
 
 // A card number bound as stored numbers are kept: without trailing blanks, at most the
 // field's width. Stored numbers compare with it whole, so the key order of the card table
@@ -202,39 +200,20 @@ std::unique_ptr<report::VectorRows> pointMovementRows(db::Connection& c,
 }
 
 Pdaypoint::Pdaypoint(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("pdaypoint"), parent)
+    : CardReport(QStringLiteral("pdaypoint"), core::text(msg::pdaypointTitle),
+                 core::text(msg::pdaypointTitle), parent)
 {
-    setWindowTitle(core::text(msg::pdaypointTitle));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
-    constexpr int width = 900;
-    masters::touchDialogTitle(this, core::text(msg::pdaypointTitle), width - 32);
-
-    dates = new framework::Pchoice_x(this);
-    dates->setObjectName(QStringLiteral("pchoice_x1"));
-    dates->setCaption(QStringLiteral("查詢期間 從"));
-    cards = framework::codeRange(this, "pchoice_w1", QStringLiteral("卡　  號 從"), "vipcnast",
-                                 "vipno", "vipcnastn", "seekvipcnast", 1, 2);
-    members = framework::codeRange(this, "pchoice_w2", QStringLiteral("會員代號 從"), "ctm",
-                                   "ctmno", "ctmn", "seekctm", 0, 2);
+    constexpr int width = kWidth;
+    makePeriod(QStringLiteral("查詢期間 從"));
+    makeCardRanges(QStringLiteral("卡　  號 從"));
     for (framework::Bgetkey* f : {members->xbeginno(), members->xendno()})
         f->setMaxLength(kMemberWidth);
-    auto* kindLabel = new QLabel(QStringLiteral("卡片類別"), this);
-    kind = new QLineEdit(this);
-    kind->setObjectName(QStringLiteral("vipkind"));
-    kind->setMaxLength(kKindWidth);
-    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
+    makeKind();
+    makeKeyboard(input::KeyboardTarget::Entry::Text);
 
-    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendar);
-    std::tie(cardFromPick, cardToPick) = input::rangePickers(this, cards, "cardfrom", "cardto",
-                                                             msg::pick, "seekvipcnast", kCardWidth);
-    std::tie(memberFromPick, memberToPick) =
-        input::rangePickers(this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", kMemberWidth);
-    kindPick = parts::image(this, "kindpick", "search2.png", msg::pick);
-    helpImage = parts::image(this, "helpbtn", "help.jpg", msg::help);
-    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = framework::reportToolbar(this, kLayout);
+    makePeriodPicks(msg::calendar);
+    makeCardPicks(msg::pick);
+    makeFoot(kLayout, msg::keyboard, &msg::help);
 
     constexpr int x = 16;
     int y = 64;
@@ -242,35 +221,14 @@ Pdaypoint::Pdaypoint(QWidget* parent, const QVariantList& args)
                                {cards, cardFromPick, cardToPick},
                                {members, memberFromPick, memberToPick}},
                               x, y, width);
-    kindLabel->setGeometry(x, y, 96, 44);
-    kind->setGeometry(x + 100, y, 240, 44);
-    kindPick->setGeometry(x + 346, y, 64, 44);
+    placeKind(x, y);
     y += 56;
-    framework::placeReportFoot(this, {helpImage, keyboardImage}, toolbar, x, y, width);
+    placeFoot(x, y);
     framework::startRanges({cards, members});
     members->xbeginno()->setText(QString());
-    const QString shownToday = framework::shownToday();
-    dates->xbeginno()->setText(shownToday);
-    dates->xendno()->setText(shownToday);
+    periodToday();
 
-    connect(kindPick, &QToolButton::clicked, this, [this] {
-        framework::pickDistinctInto(kind, session(), QStringLiteral("vipcnast"),
-                                    QStringLiteral("vipkind"), QStringLiteral("lookvipkind"), this);
-    });
-    connect(helpImage, &QToolButton::clicked, this, [this] {
-        framework::openForm(QStringLiteral("ebook"), {core::text(msg::pdaypointTitle)}, this);
-    });
-    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
-    toolbar->setReportRoutine(
-        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
-    start(args);
-    pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
-    applyRights();
-    // Place 6 of the form's rights refuses printing, place 7 the adjust window.
-    if (pUserright.mid(5, 1) == u"0")
-        toolbar->prtbtn->setVisible(false);
-    if (pUserright.mid(6, 1) == u"0")
-        toolbar->prgsetbtn->setVisible(false);
+    openReport(args, kRightsRow, true);
 }
 
 void Pdaypoint::report(const framework::ReportRequest& request)
@@ -290,12 +248,9 @@ void Pdaypoint::report(const framework::ReportRequest& request)
         core::msgbox(core::text(msg::noData));
         return;
     }
-    framework::ReportCall call;
-    call.cursor = rows.get();
-    call.nTotpage = -1;
-    call.owner = this;
-    const auto value = [&call](const char* name, const QVariant& v) {
-        call.values.insert(QLatin1String(name), v);
+    QVariantMap values;
+    const auto value = [&values](const char* name, const QVariant& v) {
+        values.insert(QLatin1String(name), v);
     };
     value("ldBindate", framework::isoText(f.from));
     value("ldEindate", framework::isoText(f.to));
@@ -304,18 +259,12 @@ void Pdaypoint::report(const framework::ReportRequest& request)
     value("lcBctmno", QString::fromStdString(points::paddedKey(f.memberFrom, kMemberWidth)));
     value("lcEctmno", QString::fromStdString(points::paddedKey(f.memberTo, kMemberWidth)));
     value("lcVipkind", f.kind.trimmed());
-    value("cQtydec", core::mark(marks::qty_decimals));
-    value("cPridec", core::mark(marks::price_decimals));
-    value("cAmodec", core::mark(marks::amount_decimals));
-    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
-                        request.exportProgram, call);
+    masters::outputReport(this, request, kLayout, *rows, masters::addDecimals(values));
 }
 
 void registerPdaypoint()
 {
-    framework::registerForm(
-        QStringLiteral("pdaypoint"),
-        [](QWidget* parent, const QVariantList& args) { return new Pdaypoint(parent, args); });
+    framework::registerFormClass<Pdaypoint>(QStringLiteral("pdaypoint"));
     input::registerAdjustWindow({QStringLiteral("scr_pdaypoint"), true, {QLatin1String(kLayout)}});
 }
 

@@ -7,7 +7,7 @@
 // are left out everywhere (a void takes the bill's points back off the card), so each
 // card's last balance agrees with the card. Card numbers compare at their full width.
 // Its adjust window is scr_pdaypoint.
-#include "framework/stdforms.h"
+#include "booking/card_report.h"
 #include "platform/report/rowsource.h"
 
 #include <QDate>
@@ -20,18 +20,6 @@ class QLineEdit;
 namespace memberpos::db {
 class Connection;
 }
-
-namespace memberpos::framework {
-class Pchoice_w;
-class Pchoice_x;
-class Prtseter;
-struct ReportRequest;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class KeyboardTarget;
-class PictureButton;
-} // namespace memberpos::input
 
 namespace memberpos::booking {
 
@@ -52,32 +40,15 @@ struct PointMovementFilters {
 std::unique_ptr<report::VectorRows> pointMovementRows(db::Connection& c,
                                                       const PointMovementFilters& filters);
 
-class Pdaypoint : public framework::Stdforms {
+class Pdaypoint : public CardReport {
     Q_OBJECT
 
 public:
     // args: none, or two numbers (the rights row 44 in per-function rights).
     Pdaypoint(QWidget* parent, const QVariantList& args);
 
-    framework::Pchoice_x* dates;
-    framework::Pchoice_w* cards;
-    framework::Pchoice_w* members;
-    QLineEdit* kind; // 卡片類別
-    input::PictureButton* dateFromPick;
-    input::PictureButton* dateToPick;
-    input::PictureButton* cardFromPick;
-    input::PictureButton* cardToPick;
-    input::PictureButton* memberFromPick;
-    input::PictureButton* memberToPick;
-    input::PictureButton* kindPick;
-    input::PictureButton* keyboardImage;
-    input::PictureButton* helpImage;
-    framework::Prtseter* toolbar;
-
 private:
-    void report(const framework::ReportRequest& request);
-
-    input::KeyboardTarget* keyboard_ = nullptr;
+    void report(const framework::ReportRequest& request) override;
 };
 
 void registerPdaypoint();

@@ -6,6 +6,7 @@
 #include "core/accounts.h"
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
@@ -40,14 +41,10 @@ constexpr char kLayout[] = "rpdayrsalc";
 } // namespace
 
 Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("pdayrsalc"), parent)
+    : TouchReport(QStringLiteral("pdayrsalc"), core::text(msg::pdayrsalcCaption),
+                  core::text(msg::pdayrsalcTitle), parent)
 {
-    setWindowTitle(core::text(msg::pdayrsalcCaption));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
-    constexpr int width = 900;
-    masters::touchDialogTitle(this, core::text(msg::pdayrsalcTitle), width - 32);
+    constexpr int width = kWidth;
 
     const auto range = [this](const char* name, const QString& caption, const char* table,
                               const char* key, const char* tag, const char* picker, int keyWidth) {
@@ -56,9 +53,7 @@ Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
             f->setMaxLength(keyWidth);
         return r;
     };
-    dates = new framework::Pchoice_x(this);
-    dates->setObjectName(QStringLiteral("pchoice_x1"));
-    dates->setCaption(QStringLiteral("預約日期 從"));
+    makePeriod(QStringLiteral("預約日期 從"));
     goods = range("pchoice_w1", QStringLiteral("品項代號 從"), "goods", "goodno", "goodn",
                   "seekgood", kGoodsWidth);
     members = range("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn", "seekctm",
@@ -77,17 +72,16 @@ Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
     state_->addButton(notCheckedIn, int(CheckinState::NotCheckedIn));
     state_->addButton(all, int(CheckinState::All));
     checkedIn->setChecked(true);
-    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
+    makeKeyboard(input::KeyboardTarget::Entry::Text);
 
-    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendar);
+    makePeriodPicks(msg::calendar);
     std::tie(goodsFromPick, goodsToPick) =
         input::rangePickers(this, goods, "goodfrom", "goodto", msg::pick, "seekgood", kGoodsWidth);
     std::tie(memberFromPick, memberToPick) =
         input::rangePickers(this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", kMemberWidth);
     std::tie(slotFromPick, slotToPick) = input::rangePickers(
         this, slotRange, "rtfrom", "rtto", msg::pick, "seekmttime", kSlotCodeWidth);
-    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = framework::reportToolbar(this, kLayout);
+    makeFoot(kLayout, msg::keyboard);
 
     constexpr int x = 16;
     int y = 64;
@@ -101,20 +95,12 @@ Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
     notCheckedIn->setGeometry(x + 250, y, 140, 44);
     all->setGeometry(x + 400, y, 140, 44);
     y += 56;
-    framework::placeReportFoot(this, {keyboardImage}, toolbar, x, y, width);
+    placeFoot(x, y);
     framework::startRanges({goods, members, slotRange});
     for (framework::Pchoice_w* r : {goods, members, slotRange})
         r->xbeginno()->setText(QString());
-    const QString shownToday = framework::shownToday();
-    dates->xbeginno()->setText(shownToday);
-    dates->xendno()->setText(shownToday);
-
-    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
-    toolbar->setReportRoutine(
-        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
-    start(args);
-    pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
-    applyRights();
+    periodToday();
+    openReport(args, kRightsRow);
 }
 
 BookingReportQuery Pdayrsalc::conditions() const
@@ -139,12 +125,9 @@ void Pdayrsalc::report(const framework::ReportRequest& request)
     const BookingReportQuery q = conditions();
     // An empty selection still goes to the output.
     report::VectorRows out = bookingReportRows(session().connection(), q);
-    framework::ReportCall call;
-    call.cursor = &out;
-    call.nTotpage = -1;
-    call.owner = this;
-    const auto value = [&call](const char* name, const QVariant& v) {
-        call.values.insert(QLatin1String(name), v);
+    QVariantMap values;
+    const auto value = [&values](const char* name, const QVariant& v) {
+        values.insert(QLatin1String(name), v);
     };
     const auto shown = [](const QDate& d) {
         return d.isValid() ? text::formatDate(d, core::markChar(marks::date_type)) : QString();
@@ -152,18 +135,12 @@ void Pdayrsalc::report(const framework::ReportRequest& request)
     value("ldBdate", shown(q.from));
     value("ldEdate", shown(q.to));
     value("lcState", state_->checkedButton() ? state_->checkedButton()->text() : QString());
-    value("cQtydec", core::mark(marks::qty_decimals));
-    value("cPridec", core::mark(marks::price_decimals));
-    value("cAmodec", core::mark(marks::amount_decimals));
-    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
-                        request.exportProgram, call);
+    masters::outputReport(this, request, kLayout, out, masters::addDecimals(values));
 }
 
 void registerPdayrsalc()
 {
-    framework::registerForm(
-        QStringLiteral("pdayrsalc"),
-        [](QWidget* parent, const QVariantList& args) { return new Pdayrsalc(parent, args); });
+    framework::registerFormClass<Pdayrsalc>(QStringLiteral("pdayrsalc"));
 }
 
 } // namespace memberpos::booking

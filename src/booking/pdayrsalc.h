@@ -5,7 +5,7 @@
 // names and the slotRange' times, in the order of booking date and member, printed,
 // previewed or filed with the layout rpdayrsalc. Goods codes compare at their full width
 // of twenty characters. Its adjust window is scr_pdayrsalc.
-#include "framework/stdforms.h"
+#include "masters/touch_report.h"
 
 #include <QVariantList>
 
@@ -15,52 +15,38 @@ class QRadioButton;
 
 namespace memberpos::framework {
 class Pchoice_w;
-class Pchoice_x;
-class Prtseter;
-struct ReportRequest;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class KeyboardTarget;
-class PictureButton;
-} // namespace memberpos::input
+}
 
 namespace memberpos::booking {
 
 struct BookingReportQuery;
 
-class Pdayrsalc : public framework::Stdforms {
+class Pdayrsalc : public masters::TouchReport {
     Q_OBJECT
 
 public:
     // args: none, or two numbers (the rights row 35 in per-function rights).
     Pdayrsalc(QWidget* parent, const QVariantList& args);
 
-    framework::Pchoice_x* dates;
     framework::Pchoice_w* goods;
     framework::Pchoice_w* members;
     framework::Pchoice_w* slotRange;
     QRadioButton* checkedIn;
     QRadioButton* notCheckedIn;
     QRadioButton* all;
-    input::PictureButton* dateFromPick;
-    input::PictureButton* dateToPick;
     input::PictureButton* goodsFromPick;
     input::PictureButton* goodsToPick;
     input::PictureButton* memberFromPick;
     input::PictureButton* memberToPick;
     input::PictureButton* slotFromPick;
     input::PictureButton* slotToPick;
-    input::PictureButton* keyboardImage;
-    framework::Prtseter* toolbar;
 
     BookingReportQuery conditions() const;
 
 private:
-    void report(const framework::ReportRequest& request);
+    void report(const framework::ReportRequest& request) override;
 
     QButtonGroup* state_ = nullptr;
-    input::KeyboardTarget* keyboard_ = nullptr;
 };
 
 void registerPdayrsalc();

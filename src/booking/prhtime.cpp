@@ -3,6 +3,7 @@
 #include "booking/messages.h"
 #include "booking/rhtime_rules.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/prtseter.h"
 #include "framework/rangepicks.h"
@@ -10,7 +11,7 @@
 #include "input/adjustwindow.h"
 #include "input/report_layout.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
+#include "masters/touch_report.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
@@ -21,44 +22,16 @@
 
 namespace memberpos::booking {
 
-namespace {
-
-// A value of the print cursor: numbers as numbers, text as stored, no value as null.
-QVariant cursorValue(const db::Value& v)
-{
-    if (std::holds_alternative<std::monostate>(v))
-        return {};
-    if (const auto* n = std::get_if<std::int64_t>(&v))
-        return qlonglong(*n);
-    if (const auto* d = std::get_if<text::Decimal>(&v))
-        return d->toDouble();
-    return QString::fromStdString(db::asText(v));
-}
-
-} // namespace
-
 Prhtime::Prhtime(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("prhtime"), parent)
+    : KeyReport(QStringLiteral("prhtime"), core::text(msg::prhtimeTitle), kPeakLayout, parent)
 {
-    setWindowTitle(core::text(msg::prhtimeTitle));
-    auto* title = masters::touchDialogHeading(this, core::text(msg::prhtimeTitle));
     monthno = new QLineEdit(this);
     monthno->setObjectName(QStringLiteral("monthno"));
     monthno->setText(args.value(0).toString());
     monthno->setReadOnly(true);
     monthno->setFocusPolicy(Qt::NoFocus);
     monthno->setMaximumWidth(140);
-    toolbar = framework::reportToolbar(this, kPeakLayout);
-    const input::ReportPictures pics = input::reportPictures(this, toolbar, QSize(72, 52));
-    input::takePictures(pics, printImage, previewImage, fileImage, setupImage, exportImage,
-                        adjustImage, quitImage);
-
-    input::layOutKeyReport(this, title, QStringLiteral("月    份"), monthno, pics, toolbar);
-
-    toolbar->setReportRoutine(
-        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
-    resize(720, 300);
-    start();
+    openReport(QStringLiteral("月    份"), monthno);
     // Every report button is granted; the inputs take typing.
     pUserright = QStringLiteral("1111111111");
     setPcondflag(framework::kEditing);
@@ -84,7 +57,7 @@ void Prhtime::report(const framework::ReportRequest& request)
         while (r->next()) {
             QVariantList row;
             for (int i = 0; i < int(fields.size()); ++i)
-                row << cursorValue(r->value(i));
+                row << masters::reportCell(r->value(i));
             out.append(row);
         }
     }
@@ -92,26 +65,17 @@ void Prhtime::report(const framework::ReportRequest& request)
         core::msgbox(core::text(msg::noSuchData));
         return;
     }
-    framework::ReportCall call;
-    call.cursor = &out;
-    call.nTotpage = -1;
-    call.owner = this;
     // The month row's key and count once more for the bands printed before any line.
     QVariantMap values;
     values.insert(QStringLiteral("lcTradeno"), key);
     const QVariant day = out.value(0, int(fields.size()) - 1);
     values.insert(QStringLiteral("cDay"), day.isNull() ? QString() : day.toString());
-    call.values = values;
-    framework::xReport2(int(request.mode), QLatin1String(kPeakLayout), request.fromPage,
-                        request.toPage, request.exportProgram, call);
+    masters::outputReport(this, request, kPeakLayout, out, values);
 }
 
 void registerPrhtime()
 {
-    framework::registerForm(QStringLiteral("prhtime"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Prhtime(parent, args);
-                            });
+    framework::registerFormClass<Prhtime>(QStringLiteral("prhtime"));
     input::registerAdjustWindow(
         {QStringLiteral("scr_prhtime"), true, {QLatin1String(kPeakLayout)}});
 }

@@ -3,26 +3,15 @@
 // the month in number order, each with its month row's key and line count, through the
 // layout rprhtime. It reads the stored tables afresh at every output, never the
 // peak-period form's buffers; its adjust window is scr_prhtime.
-#include "framework/stdforms.h"
+#include "masters/touch_report.h"
 
 #include <QVariantList>
-
-class QLineEdit;
-
-namespace memberpos::framework {
-class Prtseter;
-struct ReportRequest;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::booking {
 
 inline constexpr char kPeakLayout[] = "rprhtime";
 
-class Prhtime : public framework::Stdforms {
+class Prhtime : public masters::KeyReport {
     Q_OBJECT
 
 public:
@@ -30,17 +19,9 @@ public:
     Prhtime(QWidget* parent, const QVariantList& args);
 
     QLineEdit* monthno; // 月    份, shown only
-    framework::Prtseter* toolbar;
-    input::PictureButton* printImage;
-    input::PictureButton* previewImage;
-    input::PictureButton* fileImage;
-    input::PictureButton* setupImage;
-    input::PictureButton* exportImage;
-    input::PictureButton* quitImage;
-    input::PictureButton* adjustImage;
 
 private:
-    void report(const framework::ReportRequest& request);
+    void report(const framework::ReportRequest& request) override;
 };
 
 void registerPrhtime();

@@ -9,6 +9,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/detailgrid.h"
 #include "framework/fieldbinder.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
@@ -41,14 +42,9 @@ namespace {
 
 namespace marks = core::marks;
 
-QString trimmed(const QString& s)
-{
-    return framework::trimBlanks(s);
-}
-
 QString textOf(db::View& v, const char* field)
 {
-    return trimmed(QString::fromStdString(v.text(field)));
+    return framework::trimBlanks(QString::fromStdString(v.text(field)));
 }
 
 QChar dateType()
@@ -422,11 +418,11 @@ void RhtimeForm::editorOk()
 {
     if (!isEditable() || !framework::checkFocusedLookup())
         return;
-    const std::int64_t key = trimmed(ePkno->text()).toLongLong();
-    const QDate date = QDate::fromString(trimmed(eDate->text()), Qt::ISODate);
-    const QString btime = trimmed(eBtime->text());
-    const QString etime = trimmed(eEtime->text());
-    const QString rem = trimmed(eRem->text());
+    const std::int64_t key = framework::trimBlanks(ePkno->text()).toLongLong();
+    const QDate date = QDate::fromString(framework::trimBlanks(eDate->text()), Qt::ISODate);
+    const QString btime = framework::trimBlanks(eBtime->text());
+    const QString etime = framework::trimBlanks(eEtime->text());
+    const QString rem = framework::trimBlanks(eRem->text());
     int at = -1;
     if (key != 0) {
         const int keyF = lines->fieldIndex("pkno");
@@ -571,10 +567,10 @@ void RhtimeForm::search()
     // lcMonthno, '' before the call.
     const std::optional<QString> answer =
         framework::openForm(QStringLiteral("rhtimesfmt"), {QString()}, this);
-    if (!answer || trimmed(*answer).isEmpty())
+    if (!answer || framework::trimBlanks(*answer).isEmpty())
         return;
     head->requery();
-    masters::showRowByKey(*head, "monthno", trimmed(*answer), fpointer1);
+    masters::showRowByKey(*head, "monthno", framework::trimBlanks(*answer), fpointer1);
     lines->requery();
     binder().show();
     xbrowse1->refresh();
@@ -667,10 +663,7 @@ bool RhtimeForm::arrangeForSave()
 
 void registerRhtimeForm()
 {
-    framework::registerForm(QStringLiteral("rhtime"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new RhtimeForm(parent, args);
-                            });
+    framework::registerFormClass<RhtimeForm>(QStringLiteral("rhtime"));
 }
 
 } // namespace memberpos::booking

@@ -14,35 +14,13 @@
 //            later save meets the changed rows and is refused, its buffers kept.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
+#include "masters/record_form_decls.h"
 
 #include <QVariantList>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
-
-class QFrame;
-class QLabel;
-class QLineEdit;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Fgetkey;
-class Fpointer;
-class Getkey;
-class Stextbox;
-class Xbrowse;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureBar;
-class PictureButton;
-class Toolbar1;
-} // namespace memberpos::input
 
 namespace memberpos::booking {
 

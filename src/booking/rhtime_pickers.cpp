@@ -4,11 +4,13 @@
 #include "booking/rhtime_rules.h"
 #include "core/msgbox.h"
 #include "core/tempfile.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
+#include "masters/dialog_foot.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
@@ -29,17 +31,6 @@ using framework::PickerFamily;
 using framework::PickerSpec;
 
 namespace {
-
-QString trimmed(const QString& s)
-{
-    return framework::trimBlanks(s);
-}
-
-input::PictureButton* picture(QWidget* parent, const char* name, const char* file,
-                              const QString& caption)
-{
-    return input::pictureKey(parent, name, file, caption, QSize(64, 48));
-}
 
 const QString kBlankMonth(kMonthKeyWidth, QLatin1Char(' '));
 
@@ -117,10 +108,13 @@ Rhtimesfmt::Rhtimesfmt(QWidget* parent, const QVariantList& args)
     day->text1()->setMaxLength(2);
     day->setText(QStringLiteral("0"));
     day->setMaximumWidth(200);
-    searchImage = picture(this, "searchimage", "search2.png", QStringLiteral("查詢"));
-    keyboardImage = picture(this, "keyboardimage", "keyboard.jpg", QStringLiteral("鍵盤"));
-    okImage = picture(this, "okimage", "okbtn.jpg", QStringLiteral("確定"));
-    cancelImage = picture(this, "cancelimage", "exitbtn.jpg", QStringLiteral("取消"));
+    searchImage =
+        masters::dialogPicture(this, "searchimage", "search2.png", QStringLiteral("查詢"));
+    keyboardImage =
+        masters::dialogPicture(this, "keyboardimage", "keyboard.jpg", QStringLiteral("鍵盤"));
+    okImage = masters::dialogPicture(this, "okimage", "okbtn.jpg", QStringLiteral("確定"));
+    cancelImage =
+        masters::dialogPicture(this, "cancelimage", "exitbtn.jpg", QStringLiteral("取消"));
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 12, 16, 12);
@@ -132,12 +126,7 @@ Rhtimesfmt::Rhtimesfmt(QWidget* parent, const QVariantList& args)
     grid->setColumnStretch(2, 1);
     top->addLayout(grid);
     top->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(keyboardImage);
-    buttons->addStretch(1);
-    buttons->addWidget(okImage);
-    buttons->addWidget(cancelImage);
-    top->addLayout(buttons);
+    masters::addDialogFoot(top, keyboardImage, okImage, cancelImage);
 
     for (QLineEdit* line :
          {static_cast<QLineEdit*>(monthno->text1()), static_cast<QLineEdit*>(day->text1())})
@@ -168,15 +157,16 @@ bool Rhtimesfmt::eventFilter(QObject* watched, QEvent* e)
 void Rhtimesfmt::monthLeft()
 {
     // A typed month is the search: the count matters only for a search of every month.
-    day->setEnabled(trimmed(monthno->text()).isEmpty());
+    day->setEnabled(framework::trimBlanks(monthno->text()).isEmpty());
 }
 
 void Rhtimesfmt::pickMonth()
 {
     const std::optional<QString> answer =
         framework::openForm(QStringLiteral("seekrhtime"), {kBlankMonth, 5, 20}, this);
-    if (answer && !trimmed(*answer).isEmpty() && trimmed(*answer) != framework::kNoShow) {
-        monthno->setText(trimmed(*answer));
+    if (answer && !framework::trimBlanks(*answer).isEmpty() &&
+        framework::trimBlanks(*answer) != framework::kNoShow) {
+        monthno->setText(framework::trimBlanks(*answer));
         monthLeft();
     }
     monthno->text1()->setFocus(Qt::OtherFocusReason);
@@ -198,12 +188,12 @@ void Rhtimesfmt::runSearch()
         return;
     const QString key = QString::fromStdString(text::big5Pad(
         text::big5Cut(monthno->text().toStdString(), kMonthKeyWidth), kMonthKeyWidth));
-    if (!trimmed(key).isEmpty()) {
+    if (!framework::trimBlanks(key).isEmpty()) {
         pkeyvalue = key;
         accept();
         return;
     }
-    const int count = trimmed(day->text()).toInt();
+    const int count = framework::trimBlanks(day->text()).toInt();
     db::Connection& c = session().connection();
     const db::Dialect& d = c.dialect();
     QString answer = kBlankMonth;
@@ -231,7 +221,7 @@ void Rhtimesfmt::runSearch()
         core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
         return;
     }
-    if (trimmed(answer).isEmpty() || answer == framework::kNoShow)
+    if (framework::trimBlanks(answer).isEmpty() || answer == framework::kNoShow)
         answer = kBlankMonth;
     pkeyvalue = answer;
     accept();
@@ -241,10 +231,7 @@ void registerRhtimePickers()
 {
     framework::registerPickerForm(seekrhtimeSpec());
     framework::registerPickerForm(lookrhtimeSpec());
-    framework::registerForm(QStringLiteral("rhtimesfmt"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Rhtimesfmt(parent, args);
-                            });
+    framework::registerFormClass<Rhtimesfmt>(QStringLiteral("rhtimesfmt"));
 }
 
 } // namespace memberpos::booking

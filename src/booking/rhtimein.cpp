@@ -4,6 +4,7 @@
 #include "booking/rhtime_rules.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stextbox.h"
@@ -113,10 +114,7 @@ void Rhtimein::fill()
 
 void registerRhtimein()
 {
-    framework::registerForm(QStringLiteral("rhtimein"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Rhtimein(parent, args);
-                            });
+    framework::registerFormClass<Rhtimein>(QStringLiteral("rhtimein"));
 }
 
 } // namespace memberpos::booking

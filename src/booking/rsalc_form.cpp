@@ -7,6 +7,7 @@
 #include "core/msgbox.h"
 #include "core/tempfile.h"
 #include "framework/fieldbinder.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
@@ -16,6 +17,7 @@
 #include "framework/simplecontrols.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/touch_rows.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "platform/db/dialect.h"
@@ -209,13 +211,11 @@ void Rsalc::followState()
 void Rsalc::placeControls(int width, int height)
 {
     constexpr int margin = 12;
-    constexpr int rowH = 40;
-    constexpr int label = 96;
-    constexpr int image = 40;
-    const masters::TouchFrame frame =
-        masters::placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
-    const int toolbarEnd = toolbar1->geometry().right();
-    titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
+    constexpr int rowH = masters::TouchRows::kRowHeight;
+    constexpr int label = masters::TouchRows::kLabel;
+    constexpr int image = masters::TouchRows::kImage;
+    const masters::TouchFrame frame = masters::placeTitledFrame(
+        cmd, nav, toolbar1, funbar, funLabel, titleLabel, width, height, margin);
 
     const int top = frame.top + 8;
     const int bottom = frame.bottom - 8;
@@ -223,31 +223,24 @@ void Rsalc::placeControls(int width, int height)
     const int boxW = std::min(column - label - 4 - image - 4, 420);
     const int shortBox = std::min(boxW, 200);
     const int step = std::max(rowH + 4, std::min(56, (bottom - top) / 9));
-    int x = margin;
-    int row = 0;
-    const auto at = [&](QWidget* w, int boxWidth, QWidget* img = nullptr) {
-        const int y = top + row++ * step;
-        w->setGeometry(x, y, label + 4 + boxWidth, rowH);
-        if (img)
-            img->setGeometry(x + label + 4 + boxWidth + 4, y, image, rowH);
-    };
-    at(tradeno, shortBox);
-    at(datadate, shortBox, datadateImage);
-    at(ctmno, shortBox, ctmnoSearch);
-    at(ctmname, boxW);
-    at(goodno, boxW, goodnoSearch);
-    at(goodname, boxW);
-    const int leftRows = row;
-    x = margin * 2 + column;
-    row = 0;
-    at(brtno, shortBox, brtnoSearch);
-    at(rbtime, shortBox);
-    at(ertno, shortBox, ertnoSearch);
-    at(retime, shortBox);
-    at(chkdate, shortBox, chkdateImage);
+    masters::TouchRows place{margin, top, step};
+    place.at(tradeno, shortBox);
+    place.at(datadate, shortBox, datadateImage);
+    place.at(ctmno, shortBox, ctmnoSearch);
+    place.at(ctmname, boxW);
+    place.at(goodno, boxW, goodnoSearch);
+    place.at(goodname, boxW);
+    const int leftRows = place.row;
+    place.column(margin * 2 + column);
+    place.at(brtno, shortBox, brtnoSearch);
+    place.at(rbtime, shortBox);
+    place.at(ertno, shortBox, ertnoSearch);
+    place.at(retime, shortBox);
+    place.at(chkdate, shortBox, chkdateImage);
     // As wide as its box and caption, so that a tap anywhere on it ticks it.
-    chkmk->setGeometry(x + label + 4, top + row++ * step, chkmk->sizeHint().width() + 4, rowH);
-    const int y = top + std::max(leftRows, row) * step;
+    chkmk->setGeometry(place.x + label + 4, place.nextY(), chkmk->sizeHint().width() + 4, rowH);
+    ++place.row;
+    const int y = top + std::max(leftRows, place.row) * step;
     remarkLabel->setGeometry(margin, y, label, rowH);
     remark->setGeometry(margin + label + 4, y, width - 2 * margin - label - 4,
                         std::max(rowH, bottom - y));
@@ -365,10 +358,7 @@ void Rsalc::pickSlot(framework::Getkey* field)
 
 void registerRsalcForm()
 {
-    framework::registerForm(QStringLiteral("rsalc"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Rsalc(parent, args);
-                            });
+    framework::registerFormClass<Rsalc>(QStringLiteral("rsalc"));
 }
 
 } // namespace memberpos::booking

@@ -11,29 +11,10 @@
 //   check-in  ticking 已報到 or typing 報到日期 takes a booking out of the counter's list.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
+#include "masters/record_form_decls.h"
 
 #include <QString>
 #include <QVariantList>
-
-class QLabel;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Chkbox;
-class Fgetkey;
-class Fpointer;
-class Getkey;
-class Textget;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-class Toolbar1;
-} // namespace memberpos::input
 
 namespace memberpos::booking {
 

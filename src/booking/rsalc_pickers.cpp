@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tempfile.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -14,6 +15,8 @@
 #include "input/keyboard.h"
 #include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
+#include "masters/dialog_foot.h"
+#include "masters/pick_columns.h"
 #include "masters/small_pickers.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -33,29 +36,7 @@ using framework::PickColumn;
 using framework::PickerChoice;
 using framework::PickerFamily;
 using framework::PickerSpec;
-using framework::PickRow;
 namespace parts = members::parts;
-
-namespace {
-
-// The name of a row's code in `table`, as getfldname finds it ('' when none).
-PickColumn nameColumn(const char* codeField, const char* table, const char* key,
-                      const char* nameField, const QString& header, int width)
-{
-    PickColumn c{QString(), header, width};
-    c.compute = [=](const PickRow& row) {
-        const QString code = row.text(codeField);
-        if (parts::blank(code))
-            return QString();
-        return QString::fromStdString(db::asText(db::getfldname(db::defaultConnection(),
-                                                                db::Value(parts::trimmed(code)),
-                                                                table, key, nameField)))
-            .trimmed();
-    };
-    return c;
-}
-
-} // namespace
 
 PickerSpec seekmttimeSpec()
 {
@@ -100,11 +81,12 @@ PickerSpec seekrsalcSpec()
     s.viewName = QStringLiteral("rsalc_sv");
     PickColumn date{QStringLiteral("datadate"), QStringLiteral("預約日期"), 110};
     date.forwards = true;
-    s.columns = {
-        {QStringLiteral("tradeno"), QStringLiteral("預約單號"), 130},
-        date,
-        nameColumn("ctmno", "ctm", "ctmno", "ctmname", QStringLiteral("客戶名稱"), 180),
-        nameColumn("goodno", "goods", "goodno", "goodname", QStringLiteral("品項名稱"), 220)};
+    s.columns = {{QStringLiteral("tradeno"), QStringLiteral("預約單號"), 130},
+                 date,
+                 masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname",
+                                         QStringLiteral("客戶名稱"), 180),
+                 masters::codeNameColumn("goodno", "goods", "goodno", "goodname",
+                                         QStringLiteral("品項名稱"), 220)};
     s.resultWidth = kBookingNoWidth;
     s.imageCancelValue = QString();
     s.buttonCancelValue = QString();
@@ -122,9 +104,11 @@ PickerSpec lookrsalcSpec()
         {QStringLiteral("tradeno"), QStringLiteral("預約單號"), 120},
         masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("預約日期"), 110),
         {QStringLiteral("ctmno"), QStringLiteral("會員代號"), 110},
-        nameColumn("ctmno", "ctm", "ctmno", "ctmname", QStringLiteral("會員名稱"), 150),
+        masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname", QStringLiteral("會員名稱"),
+                                150),
         {QStringLiteral("goodno"), QStringLiteral("品項代號"), 170},
-        nameColumn("goodno", "goods", "goodno", "goodname", QStringLiteral("品項名稱"), 200)};
+        masters::codeNameColumn("goodno", "goods", "goodno", "goodname", QStringLiteral("品項名稱"),
+                                200)};
     s.resultWidth = kBookingNoWidth;
     s.imageCancelValue = QString();
     s.buttonCancelValue = QString(kBookingNoWidth, QLatin1Char(' '));
@@ -235,12 +219,7 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
     for (framework::Stextbox* b : {fromDate, toDate})
         b->setMinimumHeight(40);
     top->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(keyboardImage);
-    buttons->addStretch(1);
-    buttons->addWidget(okImage);
-    buttons->addWidget(cancelImage);
-    top->addLayout(buttons);
+    masters::addDialogFoot(top, keyboardImage, okImage, cancelImage);
 
     const QDate today =
         core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
@@ -365,9 +344,7 @@ void registerRsalcPickers()
     framework::registerPickerForm(lookmttimeSpec());
     framework::registerPickerForm(seekrsalcSpec());
     framework::registerPickerForm(lookrsalcSpec());
-    framework::registerForm(
-        QStringLiteral("rsalcsfmt"),
-        [](QWidget* parent, const QVariantList& args) { return new Rsalcsfmt(parent, args); });
+    framework::registerFormClass<Rsalcsfmt>(QStringLiteral("rsalcsfmt"));
 }
 
 } // namespace memberpos::booking

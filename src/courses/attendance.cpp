@@ -18,6 +18,7 @@
 #include "platform/db/view.h"
 #include "platform/odbc/link.h"
 #include "platform/text/big5.h"
+#include "points/sale_store.h"
 #include "sync/balances.h"
 #include "sync/cloudlink.h"
 #include "sync/messages.h"
@@ -374,13 +375,7 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
         decision.kind = counter::SaleKind::Attendance;
         decision.receipt = 0;
         decision.numberDate = bill.dating.date;
-        // Declared before the locks: a counter used up is told once they are released.
-        core::HeldMessages heldMessages;
-        database::ensureSysTables(c); // attached outside the transaction
-        const counter::SaleLocks locks(c, decision);
-        db::SaveTransaction save(c);
-        saved.tradeno = counter::saveSale(save, sale, decision, locks);
-        save.commit();
+        saved.tradeno = points::storeSale(c, sale, decision);
         saved.result = SavedAttendance::Result::Stored;
     } catch (const counter::SaleRefused&) {
         saved.result = SavedAttendance::Result::NoNumber;

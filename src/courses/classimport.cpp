@@ -5,6 +5,7 @@
 #include "core/settings_catalogue.h"
 #include "courses/messages.h"
 #include "courses/schedule_rules.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "masters/touchform.h"
 #include "platform/db/view.h"
@@ -151,10 +152,7 @@ void Classimport::runImport()
 
 void registerClassimport()
 {
-    framework::registerForm(QStringLiteral("classimport"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Classimport(parent, args);
-                            });
+    framework::registerFormClass<Classimport>(QStringLiteral("classimport"));
 }
 
 } // namespace memberpos::courses

@@ -5,6 +5,8 @@
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
 #include "courses/messages.h"
+#include "courses/touch_parts.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/showgrid.h"
 #include "platform/db/session.h"
@@ -29,23 +31,6 @@ using text::Decimal;
 namespace {
 
 constexpr int kTouch = 48;
-
-QFont pixelFont(const QWidget* w, int px, bool bold = false)
-{
-    QFont f = w->font();
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
-QPushButton* touchButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumSize(72, kTouch);
-    b->setFont(pixelFont(b, 18, true));
-    return b;
-}
 
 void moveTo(QTableWidget* t, int row)
 {
@@ -169,15 +154,7 @@ void Csfront::pickDate()
 
 void Csfront::pickKind()
 {
-    std::optional<QString> kind;
-    try {
-        kind = framework::pickDistinctValue(session(), QStringLiteral("schclass"),
-                                            QStringLiteral("skind"), QStringLiteral("lookskind"),
-                                            this);
-    } catch (const db::DbError& e) {
-        core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
-        return;
-    }
+    const std::optional<QString> kind = pickScheduleKind(session(), this);
     if (!kind || kind->trimmed().isEmpty() || kind->trimmed() == u"NOSHOW")
         return;
     kindBox->setText(kind->trimmed());
@@ -294,10 +271,7 @@ void Csfront::book()
 
 void registerCsfront()
 {
-    framework::registerForm(QStringLiteral("csfront"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Csfront(parent, args);
-                            });
+    framework::registerFormClass<Csfront>(QStringLiteral("csfront"));
 }
 
 } // namespace memberpos::courses

@@ -8,6 +8,8 @@
 #include "counter/settings_positions.h"
 #include "courses/messages.h"
 #include "courses/settings_positions.h"
+#include "courses/touch_parts.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/sidepanels.h"
 #include "members/lookups.h"
@@ -55,25 +57,6 @@ bool cloudPoints()
 QString qtyText(const Decimal& d)
 {
     return QString::fromStdString(d.toString(qtyDecimals()));
-}
-
-QFont pixelFont(const QWidget* w, int px, bool bold = false)
-{
-    QFont f = w->font();
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
-QPushButton* touchButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    b->setMinimumHeight(kTouch);
-    b->setMinimumWidth(72);
-    b->setFont(pixelFont(b, 18, true));
-    b->setFocusPolicy(Qt::StrongFocus);
-    return b;
 }
 
 QTableWidget* touchTable(QWidget* parent, const char* name, const QStringList& headers)
@@ -812,14 +795,8 @@ Dispretp::Dispretp(QWidget* parent, const QVariantList& args)
 
 void registerAttendanceForms()
 {
-    framework::registerForm(QStringLiteral("csmonitor"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Csmonitor(parent, args);
-                            });
-    framework::registerForm(QStringLiteral("dispretp"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Dispretp(parent, args);
-                            });
+    framework::registerFormClass<Csmonitor>(QStringLiteral("csmonitor"));
+    framework::registerFormClass<Dispretp>(QStringLiteral("dispretp"));
 }
 
 } // namespace memberpos::courses

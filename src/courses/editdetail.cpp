@@ -5,6 +5,7 @@
 #include "core/settings_catalogue.h"
 #include "courses/messages.h"
 #include "courses/schclass_form.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -14,6 +15,7 @@
 #include "input/calendar.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
+#include "masters/dialog_foot.h"
 #include "platform/db/view.h"
 
 #include <QApplication>
@@ -26,17 +28,6 @@
 namespace memberpos::courses {
 
 namespace {
-
-QString trimmed(const QString& s)
-{
-    return framework::trimBlanks(s);
-}
-
-input::PictureButton* picture(QWidget* parent, const char* name, const char* file,
-                              const QString& caption)
-{
-    return input::pictureKey(parent, name, file, caption, QSize(64, 48));
-}
 
 framework::Getkey* box(QWidget* parent, const char* name, const QString& caption, int width)
 {
@@ -103,17 +94,19 @@ Editdetail::Editdetail(QWidget* parent, const QVariantList& args)
     spp = new framework::Chkbox(QStringLiteral("特殊"), this);
     spp->setObjectName(QStringLiteral("spp"));
 
-    goodsPick = picture(this, "goodspick", "search2.png", QStringLiteral("查詢"));
-    staffPick = picture(this, "staffpick", "search2.png", QStringLiteral("查詢"));
-    calendarbtn = picture(this, "calendarbtn", "calendar.png", QStringLiteral("萬年曆"));
-    clearbtn = picture(this, "clearbtn", "clear.jpg", QStringLiteral("清除"));
-    okbtn = picture(this, "okbtn", "okbtn.jpg", QStringLiteral("確定"));
-    closebtn = picture(this, "closebtn", "exitbtn.jpg", QStringLiteral("關閉"));
-    exitbtn = picture(this, "exitbtn", "", QStringLiteral("離　開"));
-    keybtn = picture(this, "keybtn", "keyboard.jpg", QStringLiteral("鍵盤"));
-    delLineBtn = picture(this, "dellinebtn", "delline.jpg", QStringLiteral("刪除"));
-    copyLineBtn = picture(this, "copylinebtn", "copyline.jpg", QStringLiteral("複製"));
-    insLineBtn = picture(this, "inslinebtn", "insline.jpg", QStringLiteral("插入"));
+    goodsPick = masters::dialogPicture(this, "goodspick", "search2.png", QStringLiteral("查詢"));
+    staffPick = masters::dialogPicture(this, "staffpick", "search2.png", QStringLiteral("查詢"));
+    calendarbtn =
+        masters::dialogPicture(this, "calendarbtn", "calendar.png", QStringLiteral("萬年曆"));
+    clearbtn = masters::dialogPicture(this, "clearbtn", "clear.jpg", QStringLiteral("清除"));
+    okbtn = masters::dialogPicture(this, "okbtn", "okbtn.jpg", QStringLiteral("確定"));
+    closebtn = masters::dialogPicture(this, "closebtn", "exitbtn.jpg", QStringLiteral("關閉"));
+    exitbtn = masters::dialogPicture(this, "exitbtn", "", QStringLiteral("離　開"));
+    keybtn = masters::dialogPicture(this, "keybtn", "keyboard.jpg", QStringLiteral("鍵盤"));
+    delLineBtn = masters::dialogPicture(this, "dellinebtn", "delline.jpg", QStringLiteral("刪除"));
+    copyLineBtn =
+        masters::dialogPicture(this, "copylinebtn", "copyline.jpg", QStringLiteral("複製"));
+    insLineBtn = masters::dialogPicture(this, "inslinebtn", "insline.jpg", QStringLiteral("插入"));
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 12, 16, 12);
@@ -194,7 +187,7 @@ bool Editdetail::eventFilter(QObject* watched, QEvent* e)
         if (auto* line = qobject_cast<QLineEdit*>(watched)) {
             target_ = line;
             // An undated lesson takes the business date as soon as its date is entered.
-            if (line == datadate && trimmed(datadate->text()).isEmpty())
+            if (line == datadate && framework::trimBlanks(datadate->text()).isEmpty())
                 datadate->setText(core::globals()._xtoday.toString(Qt::ISODate));
         }
     }
@@ -213,7 +206,7 @@ void Editdetail::load()
 {
     const bool row = lessons_ && lessons_->hasRow();
     const auto text = [&](const char* f) {
-        return row ? trimmed(QString::fromStdString(lessons_->text(f))) : QString();
+        return row ? framework::trimBlanks(QString::fromStdString(lessons_->text(f))) : QString();
     };
     const auto number = [&](const char* f) { return row ? db::asInt(lessons_->value(f)) : 0; };
     datadate->setText(text("datadate"));
@@ -237,7 +230,7 @@ void Editdetail::store()
         return;
     // Only what differs is written: an untouched lesson stays as it was read.
     const auto setText = [this](const char* f, const QString& v) {
-        const std::string s = trimmed(v).toStdString();
+        const std::string s = framework::trimBlanks(v).toStdString();
         if (lessons_->text(f) != s)
             lessons_->setValue(f, db::Value{s}, db::Fit::Cut);
     };
@@ -245,7 +238,7 @@ void Editdetail::store()
         if (db::asInt(lessons_->value(f)) != v)
             lessons_->setValue(f, db::Value{v});
     };
-    const QString d = trimmed(datadate->text());
+    const QString d = framework::trimBlanks(datadate->text());
     const QDate date = QDate::fromString(d, Qt::ISODate);
     setText("datadate", date.isValid() ? date.toString(Qt::ISODate) : QString());
     setText("btime", btime->text());
@@ -254,7 +247,7 @@ void Editdetail::store()
     setText("salesno", salesno->text());
     setText("croom", croom->text());
     setText("rem", rem->text());
-    setNumber("overt", trimmed(overt->text()).toLongLong());
+    setNumber("overt", framework::trimBlanks(overt->text()).toLongLong());
     setNumber("sub", sub->isChecked() ? 1 : 0);
     setNumber("hdkind", hdkind->isChecked() ? 1 : 0);
     setNumber("early", early->isChecked() ? 1 : 0);
@@ -391,8 +384,9 @@ void Editdetail::pickCode(bool goods)
     const std::optional<QString> answer =
         framework::openForm(goods ? QStringLiteral("seekgood") : QStringLiteral("seeksales"),
                             {QString(goods ? 20 : 10, QLatin1Char(' ')), 5, 20}, this);
-    if (answer && !trimmed(*answer).isEmpty() && trimmed(*answer) != framework::kNoShow) {
-        field->setText(trimmed(*answer));
+    if (answer && !framework::trimBlanks(*answer).isEmpty() &&
+        framework::trimBlanks(*answer) != framework::kNoShow) {
+        field->setText(framework::trimBlanks(*answer));
         store();
         showNames();
     }
@@ -401,7 +395,7 @@ void Editdetail::pickCode(bool goods)
 
 void Editdetail::pickDate()
 {
-    const QDate shown = QDate::fromString(trimmed(datadate->text()), Qt::ISODate);
+    const QDate shown = QDate::fromString(framework::trimBlanks(datadate->text()), Qt::ISODate);
     const QDate chosen = input::pickDate(shown, this);
     if (chosen.isValid())
         datadate->setText(chosen.toString(Qt::ISODate));
@@ -420,10 +414,7 @@ void Editdetail::keyboard()
 
 void registerEditdetail()
 {
-    framework::registerForm(QStringLiteral("editdetail"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Editdetail(parent, args);
-                            });
+    framework::registerFormClass<Editdetail>(QStringLiteral("editdetail"));
 }
 
 } // namespace memberpos::courses

@@ -6,6 +6,7 @@
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
 #include "courses/messages.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
@@ -165,18 +166,11 @@ CourseKindStatistics courseKindStatistics(db::Connection& c, const QDate& from, 
 }
 
 Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("pdgclsstot"), parent)
+    : TouchReport(QStringLiteral("pdgclsstot"), core::text(msg::pdgclsstotTitle),
+                  core::text(msg::pdgclsstotTitle), parent)
 {
-    setWindowTitle(core::text(msg::pdgclsstotTitle));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
-    constexpr int width = 900;
-    masters::touchDialogTitle(this, core::text(msg::pdgclsstotTitle), width - 32);
-
-    dates = new framework::Pchoice_x(this);
-    dates->setObjectName(QStringLiteral("pchoice_x1"));
-    dates->setCaption(QStringLiteral("查詢期間 從"));
+    constexpr int width = kWidth;
+    makePeriod(QStringLiteral("查詢期間 從"));
     const auto field = [this](const char* name, int width) {
         auto* f = new QLineEdit(this);
         f->setObjectName(QLatin1String(name));
@@ -185,17 +179,15 @@ Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
     };
     kind = field("kindno", 25);
     ckind = field("ckindno", 30);
-    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
+    makeKeyboard(input::KeyboardTarget::Entry::Text);
     auto* kindLabel = new QLabel(QStringLiteral("品項類別"), this);
     auto* kindNote = new QLabel(QStringLiteral("(空白表全部)"), this);
     auto* ckindLabel = new QLabel(QStringLiteral("課程類別"), this);
     auto* ckindNote = new QLabel(QStringLiteral("(空白表全部)"), this);
-    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendarImage);
+    makePeriodPicks(msg::calendarImage);
     kindPick = parts::image(this, "kindpick", "search2.png", msg::pickImage);
     ckindPick = parts::image(this, "ckindpick", "search2.png", msg::pickImage);
-    helpImage = parts::image(this, "helpbtn", "help.jpg", msg::helpImage);
-    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboardImage);
-    toolbar = framework::reportToolbar(this, kLayout);
+    makeFoot(kLayout, msg::keyboardImage, &msg::helpImage);
 
     constexpr int x = 16;
     int y = 64;
@@ -210,29 +202,14 @@ Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
         y += 50;
     }
     y += 6;
-    framework::placeReportFoot(this, {helpImage, keyboardImage}, toolbar, x, y, width);
-    const QString shownToday = framework::shownToday();
-    dates->xbeginno()->setText(shownToday);
-    dates->xendno()->setText(shownToday);
+    placeFoot(x, y);
+    periodToday();
 
     connect(kindPick, &QToolButton::clicked, this,
             [this] { pickKind(kind, "kindno", "lookkind"); });
     connect(ckindPick, &QToolButton::clicked, this,
             [this] { pickKind(ckind, "ckindno", "lookckind"); });
-    connect(helpImage, &QToolButton::clicked, this, [this] {
-        framework::openForm(QStringLiteral("ebook"), {core::text(msg::pdgclsstotTitle)}, this);
-    });
-    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
-    toolbar->setReportRoutine(
-        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
-    start(args);
-    pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
-    applyRights();
-    // Place 6 of the form's rights refuses printing, place 7 the adjust window.
-    if (pUserright.mid(5, 1) == u"0")
-        toolbar->prtbtn->setVisible(false);
-    if (pUserright.mid(6, 1) == u"0")
-        toolbar->prgsetbtn->setVisible(false);
+    openReport(args, kRightsRow, true);
 }
 
 void Pdgclsstot::report(const framework::ReportRequest& request)
@@ -247,12 +224,9 @@ void Pdgclsstot::report(const framework::ReportRequest& request)
         core::msgbox(core::text(msg::reportNoData));
         return;
     }
-    framework::ReportCall call;
-    call.cursor = stats.rows.get();
-    call.nTotpage = -1;
-    call.owner = this;
-    const auto value = [&call](const QString& name, const QVariant& v) {
-        call.values.insert(name, v);
+    QVariantMap values;
+    const auto value = [&values](const QString& name, const QVariant& v) {
+        values.insert(name, v);
     };
     for (int i = 0; i < kColumns; ++i)
         value(QStringLiteral("cKindname%1").arg(i + 1), stats.kinds.value(i));
@@ -261,14 +235,10 @@ void Pdgclsstot::report(const framework::ReportRequest& request)
     value(QStringLiteral("ldEdate"), to.isValid() ? text::formatDate(to, dateType) : QString());
     value(QStringLiteral("lcKindno"), kindText);
     value(QStringLiteral("lcCkindno"), ckindText);
-    value(QStringLiteral("cQtydec"), core::mark(marks::qty_decimals));
-    value(QStringLiteral("cPridec"), core::mark(marks::price_decimals));
-    value(QStringLiteral("cAmodec"), core::mark(marks::amount_decimals));
     // The export program the system carries, unless the shop keeps its own in prg.
     if (request.mode == framework::ReportMode::Export)
         script::installShippedProgram(framework::programFolder(), QLatin1String(kExportProgram));
-    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
-                        request.exportProgram, call);
+    masters::outputReport(this, request, kLayout, *stats.rows, masters::addDecimals(values));
 }
 
 void Pdgclsstot::pickKind(QLineEdit* field, const char* column, const char* picker)
@@ -279,9 +249,7 @@ void Pdgclsstot::pickKind(QLineEdit* field, const char* column, const char* pick
 
 void registerPdgclsstot()
 {
-    framework::registerForm(
-        QStringLiteral("pdgclsstot"),
-        [](QWidget* parent, const QVariantList& args) { return new Pdgclsstot(parent, args); });
+    framework::registerFormClass<Pdgclsstot>(QStringLiteral("pdgclsstot"));
     input::registerAdjustWindow({QStringLiteral("scr_pdgclsstot"), true, {QLatin1String(kLayout)}});
 }
 

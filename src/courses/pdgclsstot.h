@@ -6,7 +6,7 @@
 // with them. Printed, previewed, filed with the layout rpdgclsstot, or exported as a
 // spreadsheet list by the export program ex_pdgclsstot, which the system carries (a shop's
 // own copy in prg takes its place). Its adjust window is scr_pdgclsstot.
-#include "framework/stdforms.h"
+#include "masters/touch_report.h"
 #include "platform/report/rowsource.h"
 
 #include <QDate>
@@ -21,17 +21,6 @@ namespace memberpos::db {
 class Connection;
 }
 
-namespace memberpos::framework {
-class Pchoice_x;
-class Prtseter;
-struct ReportRequest;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class KeyboardTarget;
-class PictureButton;
-} // namespace memberpos::input
-
 namespace memberpos::courses {
 
 struct CourseKindStatistics {
@@ -45,29 +34,21 @@ struct CourseKindStatistics {
 CourseKindStatistics courseKindStatistics(db::Connection& c, const QDate& from, const QDate& to,
                                           const QString& goodsKind, const QString& courseKind);
 
-class Pdgclsstot : public framework::Stdforms {
+class Pdgclsstot : public masters::TouchReport {
     Q_OBJECT
 
 public:
     // args: none, or two numbers (the rights row 49 in per-function rights).
     Pdgclsstot(QWidget* parent, const QVariantList& args);
 
-    framework::Pchoice_x* dates;
     QLineEdit* kind;  // 品項類別
     QLineEdit* ckind; // 課程類別
-    input::PictureButton* dateFromPick;
-    input::PictureButton* dateToPick;
     input::PictureButton* kindPick;
     input::PictureButton* ckindPick;
-    input::PictureButton* keyboardImage;
-    input::PictureButton* helpImage;
-    framework::Prtseter* toolbar;
 
 private:
-    void report(const framework::ReportRequest& request);
+    void report(const framework::ReportRequest& request) override;
     void pickKind(QLineEdit* field, const char* column, const char* picker);
-
-    input::KeyboardTarget* keyboard_ = nullptr;
 };
 
 void registerPdgclsstot();

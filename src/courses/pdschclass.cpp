@@ -7,6 +7,7 @@
 #include "core/tempfile.h"
 #include "courses/messages.h"
 #include "database/definitions.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
@@ -54,17 +55,6 @@ std::string beginsWith(const std::string& field, const std::string& given, int w
            std::to_string(std::min<qsizetype>(n, width)) + ") = ?";
 }
 
-QVariant cell(const db::Value& v)
-{
-    if (db::isNull(v))
-        return {};
-    if (const auto* n = std::get_if<std::int64_t>(&v))
-        return qlonglong(*n);
-    if (const auto* d = std::get_if<text::Decimal>(&v))
-        return d->toDouble();
-    return QString::fromStdString(db::asText(v));
-}
-
 const db::TableDef& opitemDef()
 {
     for (const db::TableDef& t : database::stDatabase().tables)
@@ -76,18 +66,11 @@ const db::TableDef& opitemDef()
 } // namespace
 
 Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("pdschclass"), parent)
+    : TouchReport(QStringLiteral("pdschclass"), core::text(msg::pdschclassTitle),
+                  core::text(msg::pdschclassTitle), parent)
 {
-    setWindowTitle(core::text(msg::pdschclassTitle));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
-    constexpr int width = 900;
-    masters::touchDialogTitle(this, core::text(msg::pdschclassTitle), width - 32);
-
-    dates = new framework::Pchoice_x(this);
-    dates->setObjectName(QStringLiteral("pchoice_x1"));
-    dates->setCaption(QStringLiteral("查詢期間 從"));
+    constexpr int width = kWidth;
+    makePeriod(QStringLiteral("查詢期間 從"));
     teachers = framework::codeRange(this, "pchoice_w1", QStringLiteral("員工代號 從"), "sales",
                                     "salesno", "salesn", "seeksales", 0, 2);
     goods = new framework::Fgetkey(this);
@@ -108,9 +91,9 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     toTime->setObjectName(QStringLiteral("etime"));
     for (QLineEdit* t : {fromTime, toTime})
         t->setMaxLength(5);
-    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::Text);
+    makeKeyboard(input::KeyboardTarget::Entry::Text);
 
-    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendarImage);
+    makePeriodPicks(msg::calendarImage);
     std::tie(teacherFromPick, teacherToPick) = input::rangePickers(
         this, teachers, "salesfrom", "salesto", msg::pickImage, "seeksales", kStaffWidth);
     goodsPick = parts::image(this, "goodpick", "search2.png", msg::pickImage);
@@ -253,7 +236,7 @@ void Pdschclass::report(const framework::ReportRequest& request)
     while (r->next()) {
         QVariantList row;
         for (qsizetype i = 0; i < names.size(); ++i)
-            row << cell(r->value(int(i)));
+            row << masters::reportCell(r->value(int(i)));
         out.append(row);
     }
     work.closeAll();
@@ -261,15 +244,8 @@ void Pdschclass::report(const framework::ReportRequest& request)
         core::msgbox(core::text(msg::reportNoData));
         return;
     }
-    framework::ReportCall call;
-    call.cursor = &out;
-    call.nTotpage = -1;
-    call.owner = this;
-    call.values.insert(QStringLiteral("cQtydec"), core::mark(marks::qty_decimals));
-    call.values.insert(QStringLiteral("cPridec"), core::mark(marks::price_decimals));
-    call.values.insert(QStringLiteral("cAmodec"), core::mark(marks::amount_decimals));
-    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
-                        request.exportProgram, call);
+    QVariantMap values;
+    masters::outputReport(this, request, kLayout, out, masters::addDecimals(values));
 }
 
 void Pdschclass::pickKind()
@@ -286,9 +262,7 @@ void Pdschclass::pickKind()
 
 void registerPdschclass()
 {
-    framework::registerForm(
-        QStringLiteral("pdschclass"),
-        [](QWidget* parent, const QVariantList& args) { return new Pdschclass(parent, args); });
+    framework::registerFormClass<Pdschclass>(QStringLiteral("pdschclass"));
     input::registerAdjustWindow({QStringLiteral("scr_pdschclass"), true, {QLatin1String(kLayout)}});
 }
 

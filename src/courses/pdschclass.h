@@ -5,7 +5,7 @@
 // teacher, its lesson's times and its schedule's kind; voided bills and lines without a
 // bill are left out. Printed, previewed, filed or exported with the layout rpdschclass;
 // its adjust window is scr_pdschclass.
-#include "framework/stdforms.h"
+#include "masters/touch_report.h"
 
 #include <QVariantList>
 
@@ -14,33 +14,22 @@ class QLineEdit;
 namespace memberpos::framework {
 class Fgetkey;
 class Pchoice_w;
-class Pchoice_x;
-class Prtseter;
-struct ReportRequest;
 } // namespace memberpos::framework
-
-namespace memberpos::input {
-class KeyboardTarget;
-class PictureButton;
-} // namespace memberpos::input
 
 namespace memberpos::courses {
 
-class Pdschclass : public framework::Stdforms {
+class Pdschclass : public masters::TouchReport {
     Q_OBJECT
 
 public:
     // args: none, or a rights row and a column (the menu passes 54).
     Pdschclass(QWidget* parent, const QVariantList& args);
 
-    framework::Pchoice_x* dates;
     framework::Pchoice_w* teachers;
     framework::Fgetkey* goods; // 品項代號
     QLineEdit* skind;          // 排課類別
     QLineEdit* fromTime;       // 起時
     QLineEdit* toTime;         // 止時
-    input::PictureButton* dateFromPick;
-    input::PictureButton* dateToPick;
     input::PictureButton* teacherFromPick;
     input::PictureButton* teacherToPick;
     input::PictureButton* goodsPick;
@@ -51,15 +40,11 @@ public:
     input::PictureButton* setupImage;
     input::PictureButton* exportImage;
     input::PictureButton* adjustImage;
-    input::PictureButton* keyboardImage;
     input::PictureButton* quitImage;
-    framework::Prtseter* toolbar;
 
 private:
-    void report(const framework::ReportRequest& request);
+    void report(const framework::ReportRequest& request) override;
     void pickKind();
-
-    input::KeyboardTarget* keyboard_ = nullptr;
 };
 
 void registerPdschclass();

@@ -3,13 +3,14 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "courses/messages.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/prtseter.h"
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "input/report_layout.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
+#include "masters/touch_report.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
@@ -33,26 +34,15 @@ QString textOf(const db::Value& v)
 } // namespace
 
 Pschclass::Pschclass(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("pschclass"), parent)
+    : KeyReport(QStringLiteral("pschclass"), core::text(msg::pschclassTitle), kScheduleLayout,
+                parent)
 {
-    setWindowTitle(core::text(msg::pschclassTitle));
-    auto* title = masters::touchDialogHeading(this, core::text(msg::pschclassTitle));
     tradeno = new QLineEdit(this);
     tradeno->setObjectName(QStringLiteral("tradeno"));
     tradeno->setText(args.value(0).toString().trimmed());
     tradeno->setEnabled(false);
     tradeno->setMaximumWidth(200);
-    toolbar = framework::reportToolbar(this, kScheduleLayout);
-    const input::ReportPictures pics = input::reportPictures(this, toolbar, QSize(72, 52));
-    input::takePictures(pics, printImage, previewImage, fileImage, setupImage, exportImage,
-                        adjustImage, quitImage);
-
-    input::layOutKeyReport(this, title, QStringLiteral("排課單號"), tradeno, pics, toolbar);
-
-    toolbar->setReportRoutine(
-        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
-    resize(720, 300);
-    start();
+    openReport(QStringLiteral("排課單號"), tradeno);
 }
 
 void Pschclass::report(const framework::ReportRequest& request)
@@ -94,39 +84,20 @@ void Pschclass::report(const framework::ReportRequest& request)
     report::VectorRows out(names);
     while (r->next()) {
         QVariantList row;
-        for (qsizetype i = 0; i < names.size(); ++i) {
-            const db::Value v = r->value(int(i));
-            if (const auto* n = std::get_if<std::int64_t>(&v))
-                row << qlonglong(*n);
-            else if (const auto* dec = std::get_if<text::Decimal>(&v))
-                row << dec->toDouble();
-            else
-                row << textOf(v);
-        }
+        for (qsizetype i = 0; i < names.size(); ++i)
+            row << masters::reportCell(r->value(int(i)), true);
         out.append(row);
     }
     if (out.rowCount() == 0) {
         core::msgbox(core::text(msg::noSuchData));
         return;
     }
-    framework::ReportCall call;
-    call.cursor = &out;
-    call.nTotpage = -1;
-    call.owner = this;
-    values.insert(QStringLiteral("cQtydec"), core::mark(marks::qty_decimals));
-    values.insert(QStringLiteral("cPridec"), core::mark(marks::price_decimals));
-    values.insert(QStringLiteral("cAmodec"), core::mark(marks::amount_decimals));
-    call.values = values;
-    framework::xReport2(int(request.mode), QLatin1String(kScheduleLayout), request.fromPage,
-                        request.toPage, request.exportProgram, call);
+    masters::outputReport(this, request, kScheduleLayout, out, masters::addDecimals(values));
 }
 
 void registerPschclass()
 {
-    framework::registerForm(QStringLiteral("pschclass"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Pschclass(parent, args);
-                            });
+    framework::registerFormClass<Pschclass>(QStringLiteral("pschclass"));
 }
 
 } // namespace memberpos::courses

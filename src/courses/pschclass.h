@@ -3,26 +3,15 @@
 // in lesson-date order (one date's lessons by their number), through the layout
 // rpschclass. It reads the stored tables afresh at every output, never the schedule
 // form's buffers; its adjust window is scr_pschclass.
-#include "framework/stdforms.h"
+#include "masters/touch_report.h"
 
 #include <QVariantList>
-
-class QLineEdit;
-
-namespace memberpos::framework {
-class Prtseter;
-struct ReportRequest;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::courses {
 
 inline constexpr char kScheduleLayout[] = "rpschclass";
 
-class Pschclass : public framework::Stdforms {
+class Pschclass : public masters::KeyReport {
     Q_OBJECT
 
 public:
@@ -30,17 +19,9 @@ public:
     Pschclass(QWidget* parent, const QVariantList& args);
 
     QLineEdit* tradeno; // 排課單號, shown only
-    framework::Prtseter* toolbar;
-    input::PictureButton* printImage;
-    input::PictureButton* previewImage;
-    input::PictureButton* fileImage;
-    input::PictureButton* setupImage;
-    input::PictureButton* exportImage;
-    input::PictureButton* quitImage;
-    input::PictureButton* adjustImage;
 
 private:
-    void report(const framework::ReportRequest& request);
+    void report(const framework::ReportRequest& request) override;
 };
 
 void registerPschclass();

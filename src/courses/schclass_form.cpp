@@ -10,8 +10,10 @@
 #include "courses/messages.h"
 #include "courses/schedule_rules.h"
 #include "courses/settings_positions.h"
+#include "courses/touch_parts.h"
 #include "framework/detailgrid.h"
 #include "framework/fieldbinder.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/lookupfields.h"
@@ -50,11 +52,6 @@ namespace marks = core::marks;
 constexpr int kGoodnoWidth = 20;
 constexpr int kSalesnoWidth = 10;
 
-QString trimmedText(const QString& s)
-{
-    return framework::trimBlanks(s);
-}
-
 db::View* gridView(const QModelIndex& index)
 {
     const auto* model = qobject_cast<const framework::LineGridModel*>(index.model());
@@ -68,7 +65,8 @@ QString codeAt(const QModelIndex& index, const char* field)
         return {};
     const int f = v->fieldIndex(field);
     return f < 0 ? QString()
-                 : trimmedText(QString::fromStdString(db::asText(v->valueAt(index.row(), f))));
+                 : framework::trimBlanks(
+                       QString::fromStdString(db::asText(v->valueAt(index.row(), f))));
 }
 
 // The course's and the teacher's names beside their codes: drawn from the code of the
@@ -169,7 +167,7 @@ public:
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line)
             return;
-        const QString code = trimmedText(line->text());
+        const QString code = framework::trimBlanks(line->text());
         if (!code.isEmpty()) {
             bool known = false;
             try {
@@ -207,13 +205,13 @@ QString userMarkCaption(const QString& setting)
 QString codeName(db::Connection& connection, const char* table, const char* keyField,
                  const char* nameField, const QString& code)
 {
-    if (trimmedText(code).isEmpty())
+    if (framework::trimBlanks(code).isEmpty())
         return {};
     const std::string sql =
         std::string("SELECT ") + nameField + " FROM " + table + " WHERE " + keyField + " = ?";
     const std::optional<db::Value> v =
-        connection.scalar(sql, {db::Value{trimmedText(code).toStdString()}});
-    return v ? trimmedText(QString::fromStdString(db::asText(*v))) : QString();
+        connection.scalar(sql, {db::Value{framework::trimBlanks(code).toStdString()}});
+    return v ? framework::trimBlanks(QString::fromStdString(db::asText(*v))) : QString();
 }
 
 // --- the record toolbar ----------------------------------------------------------------
@@ -267,11 +265,11 @@ void SchclassCmdmenu::seekprg()
     if (!f)
         return;
     const std::optional<QString> answer = framework::openForm(QStringLiteral("schclassfmt"), {}, f);
-    if (!answer || trimmedText(*answer).isEmpty())
+    if (!answer || framework::trimBlanks(*answer).isEmpty())
         return;
     if (db::View* master = masterView())
         master->requery();
-    showRecord(trimmedText(*answer));
+    showRecord(framework::trimBlanks(*answer));
 }
 
 void SchclassCmdmenu::printprg()
@@ -591,7 +589,7 @@ void SchclassForm::pickCode(int row, int column)
         {QString(goods ? kGoodnoWidth : kSalesnoWidth, QLatin1Char(' ')), 5, 20}, this);
     if (!answer)
         return;
-    const QString code = trimmedText(*answer);
+    const QString code = framework::trimBlanks(*answer);
     if (code.isEmpty() || code == framework::kNoShow)
         return;
     if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
@@ -646,18 +644,10 @@ void SchclassForm::pickKind()
     if (!isEditable())
         return;
     binder().write();
-    std::optional<QString> kind;
-    try {
-        kind = framework::pickDistinctValue(session(), QStringLiteral("schclass"),
-                                            QStringLiteral("skind"), QStringLiteral("lookskind"),
-                                            this);
-    } catch (const db::DbError& e) {
-        core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
-        return;
-    }
+    const std::optional<QString> kind = pickScheduleKind(session(), this);
     if (!kind)
         return;
-    skind->setText(trimmedText(*kind));
+    skind->setText(framework::trimBlanks(*kind));
     binder().write();
     skind->setFocus();
 }
@@ -701,7 +691,7 @@ void SchclassForm::importLessons()
         return;
     binder().write();
     if (lessons->hasRow() &&
-        !trimmedText(QString::fromStdString(lessons->text("goodno"))).isEmpty() &&
+        !framework::trimBlanks(QString::fromStdString(lessons->text("goodno"))).isEmpty() &&
         core::msgbox(core::text(msg::replaceLessons)) != core::kAnswerYes)
         return;
     framework::openForm(QStringLiteral("classimport"), {QVariant::fromValue(lessons)}, this);
@@ -717,10 +707,7 @@ void SchclassForm::importLessons()
 
 void registerSchclassForm()
 {
-    framework::registerForm(QStringLiteral("schclass"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new SchclassForm(parent, args);
-                            });
+    framework::registerFormClass<SchclassForm>(QStringLiteral("schclass"));
 }
 
 } // namespace memberpos::courses

@@ -13,32 +13,13 @@
 //            save meets the header's changed row and is refused instead of doubling keys.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
+#include "masters/record_form_decls.h"
 
 #include <QHash>
 #include <QStyledItemDelegate>
 #include <QVariantList>
 
 #include <cstdint>
-
-class QToolButton;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Fgetkey;
-class Fpointer;
-class Stextbox;
-class Xbrowse;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-class PictureBar;
-class Toolbar1;
-} // namespace memberpos::input
 
 namespace memberpos::courses {
 

@@ -4,6 +4,8 @@
 #include "core/msgbox.h"
 #include "core/tempfile.h"
 #include "courses/messages.h"
+#include "courses/touch_parts.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -29,11 +31,6 @@ using framework::PickerFamily;
 using framework::PickerSpec;
 
 namespace {
-
-QString trimmed(const QString& s)
-{
-    return framework::trimBlanks(s);
-}
 
 QToolButton* imageButton(QWidget* parent, const char* name, const QString& caption)
 {
@@ -197,7 +194,7 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
 
 void Schclassfmt::numberEdited()
 {
-    const bool number = !trimmed(tradeno->text()).isEmpty();
+    const bool number = !framework::trimBlanks(tradeno->text()).isEmpty();
     fromDate->setEnabled(!number);
     toDate->setEnabled(!number);
     fromCalendar->setEnabled(!number);
@@ -206,7 +203,7 @@ void Schclassfmt::numberEdited()
 
 void Schclassfmt::numberLeft()
 {
-    const QString number = trimmed(tradeno->text());
+    const QString number = framework::trimBlanks(tradeno->text());
     if (number.isEmpty())
         return;
     try {
@@ -225,8 +222,9 @@ void Schclassfmt::pickNumber()
 {
     const std::optional<QString> answer = framework::openForm(
         QStringLiteral("seekschclass"), {QString(kTradenoWidth, QLatin1Char(' ')), 5, 20}, this);
-    if (answer && !trimmed(*answer).isEmpty() && trimmed(*answer) != framework::kNoShow) {
-        tradeno->setText(trimmed(*answer));
+    if (answer && !framework::trimBlanks(*answer).isEmpty() &&
+        framework::trimBlanks(*answer) != framework::kNoShow) {
+        tradeno->setText(framework::trimBlanks(*answer));
         numberLeft();
     }
     tradeno->text1()->setFocus(Qt::OtherFocusReason);
@@ -234,18 +232,10 @@ void Schclassfmt::pickNumber()
 
 void Schclassfmt::pickKind()
 {
-    std::optional<QString> kind;
-    try {
-        kind = framework::pickDistinctValue(session(), QStringLiteral("schclass"),
-                                            QStringLiteral("skind"), QStringLiteral("lookskind"),
-                                            this);
-    } catch (const db::DbError& e) {
-        core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
-        return;
-    }
+    const std::optional<QString> kind = pickScheduleKind(session(), this);
     if (!kind)
         return;
-    skind->setText(trimmed(*kind));
+    skind->setText(framework::trimBlanks(*kind));
     kindPicked_ = true;
     skind->setFocus();
 }
@@ -254,7 +244,7 @@ void Schclassfmt::pickDate(framework::Stextbox* box)
 {
     if (!box->isEnabled())
         return;
-    const QDate shown = QDate::fromString(trimmed(box->text()), Qt::ISODate);
+    const QDate shown = QDate::fromString(framework::trimBlanks(box->text()), Qt::ISODate);
     const QDate chosen = input::pickDate(shown, this);
     if (chosen.isValid())
         box->setText(chosen.toString(Qt::ISODate));
@@ -264,9 +254,9 @@ void Schclassfmt::pickDate(framework::Stextbox* box)
 ScheduleQuery Schclassfmt::conditions() const
 {
     ScheduleQuery q;
-    q.from = QDate::fromString(trimmed(fromDate->text()), Qt::ISODate);
-    q.to = QDate::fromString(trimmed(toDate->text()), Qt::ISODate);
-    q.kind = trimmed(skind->text());
+    q.from = QDate::fromString(framework::trimBlanks(fromDate->text()), Qt::ISODate);
+    q.to = QDate::fromString(framework::trimBlanks(toDate->text()), Qt::ISODate);
+    q.kind = framework::trimBlanks(skind->text());
     q.exactKind = kindPicked_;
     return q;
 }
@@ -275,7 +265,7 @@ void Schclassfmt::runQuery()
 {
     if (!framework::checkFocusedLookup())
         return;
-    const QString number = trimmed(tradeno->text());
+    const QString number = framework::trimBlanks(tradeno->text());
     if (!number.isEmpty()) {
         pkeyvalue = number;
         accept();
@@ -328,13 +318,13 @@ void Schclassfmt::runQuery()
             const std::optional<QString> chosen = framework::openForm(
                 QStringLiteral("lookschclass"), {QString::fromStdString(list)}, this);
             if (chosen)
-                answer = trimmed(*chosen);
+                answer = framework::trimBlanks(*chosen);
         }
     } catch (const db::DbError& e) {
         core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
         return;
     }
-    pkeyvalue = trimmed(answer);
+    pkeyvalue = framework::trimBlanks(answer);
     accept();
 }
 
@@ -343,10 +333,7 @@ void registerSchclassPickers()
     framework::registerPickerForm(seekschclassSpec());
     framework::registerPickerForm(lookschclassSpec());
     framework::registerPickerForm(lookskindSpec());
-    framework::registerForm(QStringLiteral("schclassfmt"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Schclassfmt(parent, args);
-                            });
+    framework::registerFormClass<Schclassfmt>(QStringLiteral("schclassfmt"));
 }
 
 } // namespace memberpos::courses

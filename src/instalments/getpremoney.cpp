@@ -9,9 +9,11 @@
 #include "counter/checkout_rules.h"
 #include "counter/salerules.h"
 #include "counter/settings_positions.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "input/keypadvars.h"
 #include "input/touchwidgets.h"
+#include "instalments/counter_window.h"
 #include "instalments/messages.h"
 #include "instalments/prepaid.h"
 #include "instalments/prepaid_prints.h"
@@ -79,14 +81,7 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("getpremoney"), parent),
       kvmscom_(std::make_unique<device::Kvmscom>(core::workDir()))
 {
-    setWindowTitle(QStringLiteral("預收收款處理視窗"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    // Without a title bar the window is framed, so it stands out over the counter.
-    setStyleSheet(QStringLiteral(
-        "QDialog#getpremoney { border: 2px solid #1b4f8a; } QWidget { font-size: 18px; }"));
-    QFont ff = font();
-    ff.setPixelSize(18);
-    setFont(ff);
+    frameOverCounter(this, QStringLiteral("預收收款處理視窗"), 18);
     db::Connection& c = session().connection();
 
     auto* top = new QVBoxLayout(this);
@@ -391,10 +386,7 @@ void Getpremoney::save()
 
 void registerGetpremoney()
 {
-    framework::registerForm(QStringLiteral("getpremoney"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Getpremoney(parent, args);
-                            });
+    framework::registerFormClass<Getpremoney>(QStringLiteral("getpremoney"));
 }
 
 } // namespace memberpos::instalments

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stextbox.h"
@@ -166,10 +167,7 @@ void Install::confirm()
 
 void registerInstall()
 {
-    framework::registerForm(QStringLiteral("install"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Install(parent, args);
-                            });
+    framework::registerFormClass<Install>(QStringLiteral("install"));
 }
 
 } // namespace memberpos::instalments

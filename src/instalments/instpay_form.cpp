@@ -7,6 +7,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/detailgrid.h"
 #include "framework/fieldbinder.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
@@ -719,10 +720,7 @@ void InstpayForm::moveLines(int how)
 
 void registerInstpayForm()
 {
-    framework::registerForm(QStringLiteral("instpay"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new InstpayForm(parent, args);
-                            });
+    framework::registerFormClass<InstpayForm>(QStringLiteral("instpay"));
     input::registerAdjustWindow({QStringLiteral("scr_instpay"), false, {}});
 }
 

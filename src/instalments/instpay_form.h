@@ -17,33 +17,11 @@
 // is never stored.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
+#include "masters/record_form_decls.h"
 
 #include <QVariantList>
 
 #include <cstdint>
-
-class QFrame;
-class QLabel;
-class QPushButton;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Fgetkey;
-class Fpointer;
-class Getkey;
-class Stextbox;
-class Xbrowse;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureBar;
-class PictureButton;
-class Toolbar1;
-} // namespace memberpos::input
 
 namespace memberpos::instalments {
 

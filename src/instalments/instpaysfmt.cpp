@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/tempfile.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -10,6 +11,7 @@
 #include "input/touchwidgets.h"
 #include "instalments/card_data.h"
 #include "instalments/messages.h"
+#include "masters/dialog_foot.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "platform/db/createdbf.h"
@@ -198,17 +200,12 @@ Instpaysfmt::Instpaysfmt(QWidget* parent, const QVariantList& args)
     connect(ctmnoSearch, &QToolButton::clicked, this,
             [this] { pickInto(ctmno, QStringLiteral("ctmsfmt"), {}); });
 
-    auto* buttons = new QHBoxLayout;
     keyboardImage = parts::image(this, "keyboardimage", "keyboard.jpg", msg::keyboard);
     okImage = parts::image(this, "okimage", "ok.png", msg::ok);
     cancelImage = parts::image(this, "cancelimage", "del.png", msg::cancel);
-    buttons->addWidget(keyboardImage);
-    buttons->addStretch(1);
-    buttons->addWidget(okImage);
-    buttons->addWidget(cancelImage);
     for (input::PictureButton* b : {keyboardImage, okImage, cancelImage})
         b->setFixedSize(80, 56);
-    top->addLayout(buttons);
+    masters::addDialogFoot(top, keyboardImage, okImage, cancelImage);
     connect(keyboardImage, &QToolButton::clicked, this, [this] {
         if (lastInput_)
             input::keyboardInto(lastInput_);
@@ -294,10 +291,7 @@ void registerInstpaySearch()
 {
     framework::registerPickerForm(seekinstSpec());
     framework::registerPickerForm(lookinstSpec());
-    framework::registerForm(QStringLiteral("instpaysfmt"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Instpaysfmt(parent, args);
-                            });
+    framework::registerFormClass<Instpaysfmt>(QStringLiteral("instpaysfmt"));
 }
 
 } // namespace memberpos::instalments

@@ -5,8 +5,10 @@
 #include "core/runtime_options.h"
 #include "core/settings_catalogue.h"
 #include "framework/errorboundary.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "input/touchwidgets.h"
+#include "instalments/counter_window.h"
 #include "instalments/messages.h"
 #include "members/form_parts.h"
 #include "platform/db/connection.h"
@@ -42,14 +44,7 @@ Lookoutinstpay::Lookoutinstpay(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("lookoutinstpay"), parent)
 {
     // The caption is the window's name in the operation log; the window has no title bar.
-    setWindowTitle(QStringLiteral("客戶資料瀏覽視窗"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    // Without a title bar the window is framed, so it stands out over the counter.
-    setStyleSheet(QStringLiteral(
-        "QDialog#lookoutinstpay { border: 2px solid #1b4f8a; } QWidget { font-size: 16px; }"));
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
+    frameOverCounter(this, QStringLiteral("客戶資料瀏覽視窗"), 16);
 
     db::Connection& c = session().connection();
     const std::string work = args.value(0).toString().toStdString();
@@ -207,10 +202,7 @@ void Lookoutinstpay::confirm()
 
 void registerLookoutinstpay()
 {
-    framework::registerForm(QStringLiteral("lookoutinstpay"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Lookoutinstpay(parent, args);
-                            });
+    framework::registerFormClass<Lookoutinstpay>(QStringLiteral("lookoutinstpay"));
 }
 
 } // namespace memberpos::instalments

@@ -3,13 +3,16 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stextbox.h"
 #include "input/touchwidgets.h"
+#include "instalments/counter_window.h"
 #include "instalments/messages.h"
 #include "instalments/period_split.h"
 #include "instalments/plan_numbers.h"
+#include "masters/dialog_foot.h"
 #include "members/form_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -76,14 +79,7 @@ Outinstpay::Outinstpay(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("outinstpay"), parent)
 {
     // The caption is the window's name in the operation log; the window has no title bar.
-    setWindowTitle(QStringLiteral("尖峰時段查詢處理"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    // Without a title bar the window is framed, so it stands out over the counter.
-    setStyleSheet(QStringLiteral(
-        "QDialog#outinstpay { border: 2px solid #1b4f8a; } QWidget { font-size: 18px; }"));
-    QFont ff = font();
-    ff.setPixelSize(18);
-    setFont(ff);
+    frameOverCounter(this, QStringLiteral("尖峰時段查詢處理"), 18);
     // The boxes take entry while the form is editing.
     setPcondflag(framework::kEditing);
     db::Connection& c = session().connection();
@@ -164,14 +160,9 @@ Outinstpay::Outinstpay(QWidget* parent, const QVariantList& args)
     grid->addWidget(firstPaid, row, 1);
     top->addLayout(grid);
     top->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(keyboardImage);
-    buttons->addStretch(1);
-    buttons->addWidget(okImage);
-    buttons->addWidget(cancelImage);
     for (input::PictureButton* b : {keyboardImage, okImage, cancelImage})
         b->setFixedSize(96, 52);
-    top->addLayout(buttons);
+    masters::addDialogFoot(top, keyboardImage, okImage, cancelImage);
 
     connect(goodno, &QLineEdit::editingFinished, this, [this] { showGoodsName(); });
     connect(goodsImage, &QToolButton::clicked, this, [this] {
@@ -289,10 +280,7 @@ void Outinstpay::confirm()
 
 void registerOutinstpay()
 {
-    framework::registerForm(QStringLiteral("outinstpay"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Outinstpay(parent, args);
-                            });
+    framework::registerFormClass<Outinstpay>(QStringLiteral("outinstpay"));
 }
 
 } // namespace memberpos::instalments

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
@@ -120,19 +121,12 @@ report::VectorRows periodRows(db::Connection& c, const PeriodFilters& f)
 }
 
 Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("pdayinst"), parent)
+    : TouchReport(QStringLiteral("pdayinst"), QStringLiteral("場地預約狀況表"),
+                  QStringLiteral("會員刷卡明細"), parent)
 {
     // The caption is the window's name in the operation log; the window has no title bar.
-    setWindowTitle(QStringLiteral("場地預約狀況表"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
-    constexpr int width = 900;
-    masters::touchDialogTitle(this, QStringLiteral("會員刷卡明細"), width - 32);
-
-    dates = new framework::Pchoice_x(this);
-    dates->setObjectName(QStringLiteral("pchoice_x1"));
-    dates->setCaption(QStringLiteral("付款期間 從"));
+    constexpr int width = kWidth;
+    makePeriod(QStringLiteral("付款期間 從"));
     const auto range = [this](const char* name, const QString& caption, const char* table,
                               const char* key, const char* tag, const char* picker, int from,
                               int to) {
@@ -163,7 +157,7 @@ Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
          {static_cast<QLineEdit*>(dates->xbeginno()), static_cast<QLineEdit*>(dates->xendno())})
         f->installEventFilter(this);
 
-    std::tie(dateFromPick, dateToPick) = input::rangeCalendars(this, dates, msg::calendar);
+    makePeriodPicks(msg::calendar);
     std::tie(goodsFromPick, goodsToPick) =
         input::rangePickers(this, goods, "goodfrom", "goodto", msg::pick, "seekgood", 20,
                             framework::WhenClosed::Keep, {5, 20});
@@ -171,8 +165,7 @@ Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
         input::rangePickers(this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", 10,
                             framework::WhenClosed::Keep, {5, 20});
     kindPick = parts::image(this, "kindpick", "search2.png", msg::pick);
-    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = framework::reportToolbar(this, kLayout);
+    makeFoot(kLayout, msg::keyboard);
 
     constexpr int x = 16;
     int y = 64;
@@ -188,7 +181,7 @@ Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
     kindPick->setGeometry(x + 364, y, 64, 44);
     kindHint->setGeometry(x + 436, y, 200, 44);
     y += 56;
-    framework::placeReportFoot(this, {keyboardImage}, toolbar, x, y, width);
+    placeFoot(x, y);
     framework::startRanges({goods, members});
     const QDate today = core::globals()._xtoday;
     dates->xbeginno()->setText(framework::shownDate(today));
@@ -206,11 +199,7 @@ Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
         if (lastInput_)
             input::keyboardInto(lastInput_);
     });
-    toolbar->setReportRoutine(
-        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
-    start(args);
-    pUserright = core::formOwnRights({kPdayinstRightsRow, args.size() >= 2, true});
-    applyRights();
+    openReport(args, kPdayinstRightsRow);
 }
 
 bool Pdayinst::eventFilter(QObject* watched, QEvent* e)
@@ -245,36 +234,30 @@ void Pdayinst::report(const framework::ReportRequest& request)
         core::msgbox(core::text(msg::reportNothingFound));
         return;
     }
-    framework::ReportCall call;
-    call.cursor = &rows;
-    call.nTotpage = -1;
-    call.owner = this;
-    call.values.insert(QStringLiteral("cqtydec"), core::mark(marks::qty_decimals));
-    call.values.insert(QStringLiteral("cpridec"), core::mark(marks::price_decimals));
-    call.values.insert(QStringLiteral("camodec"), core::mark(marks::amount_decimals));
-    call.values.insert(QStringLiteral("ldBdate"), framework::shownDate(f.from));
-    call.values.insert(QStringLiteral("ldEdate"), framework::shownDate(f.to));
-    call.values.insert(QStringLiteral("lcBgoodno"),
-                       QString::fromStdString(framework::paddedKey(f.goodsFrom, 20)));
-    call.values.insert(QStringLiteral("lcEgoodno"),
-                       QString::fromStdString(framework::paddedKey(f.goodsTo, 20)));
-    call.values.insert(QStringLiteral("lcBctmno"),
-                       QString::fromStdString(framework::paddedKey(f.membersFrom, 10)));
-    call.values.insert(QStringLiteral("lcEctmno"),
-                       QString::fromStdString(framework::paddedKey(f.membersTo, 10)));
-    call.values.insert(QStringLiteral("cKindno1"), f.kind.trimmed());
+    QVariantMap values;
+    values.insert(QStringLiteral("cqtydec"), core::mark(marks::qty_decimals));
+    values.insert(QStringLiteral("cpridec"), core::mark(marks::price_decimals));
+    values.insert(QStringLiteral("camodec"), core::mark(marks::amount_decimals));
+    values.insert(QStringLiteral("ldBdate"), framework::shownDate(f.from));
+    values.insert(QStringLiteral("ldEdate"), framework::shownDate(f.to));
+    values.insert(QStringLiteral("lcBgoodno"),
+                  QString::fromStdString(framework::paddedKey(f.goodsFrom, 20)));
+    values.insert(QStringLiteral("lcEgoodno"),
+                  QString::fromStdString(framework::paddedKey(f.goodsTo, 20)));
+    values.insert(QStringLiteral("lcBctmno"),
+                  QString::fromStdString(framework::paddedKey(f.membersFrom, 10)));
+    values.insert(QStringLiteral("lcEctmno"),
+                  QString::fromStdString(framework::paddedKey(f.membersTo, 10)));
+    values.insert(QStringLiteral("cKindno1"), f.kind.trimmed());
     static const char* const kStates[] = {"已付", "未付", "全部"};
-    call.values.insert(QStringLiteral("lcPtype"),
-                       QString::fromUtf8(kStates[std::clamp(f.paid, 1, 3) - 1]));
-    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
-                        request.exportProgram, call);
+    values.insert(QStringLiteral("lcPtype"),
+                  QString::fromUtf8(kStates[std::clamp(f.paid, 1, 3) - 1]));
+    masters::outputReport(this, request, kLayout, rows, values);
 }
 
 void registerPdayinst()
 {
-    framework::registerForm(
-        QStringLiteral("pdayinst"),
-        [](QWidget* parent, const QVariantList& args) { return new Pdayinst(parent, args); });
+    framework::registerFormClass<Pdayinst>(QStringLiteral("pdayinst"));
     input::registerAdjustWindow({QStringLiteral("scr_pdayinst"), true, {QLatin1String(kLayout)}});
 }
 

@@ -5,7 +5,7 @@
 // member's name, phone and address and the goods name and kind; ordered by due date and
 // then by the clear card number, written with the card number masked (last four digits)
 // and the expiry as "*". Output through the report toolbar with the layout rpdayinst.
-#include "framework/stdforms.h"
+#include "masters/touch_report.h"
 
 #include <QDate>
 #include <QVariantList>
@@ -18,13 +18,7 @@ class Connection;
 namespace memberpos::framework {
 class Opkey;
 class Pchoice_w;
-class Pchoice_x;
-class Prtseter;
-struct ReportRequest;
 } // namespace memberpos::framework
-namespace memberpos::input {
-class PictureButton;
-}
 namespace memberpos::report {
 class VectorRows;
 }
@@ -48,27 +42,22 @@ struct PeriodFilters {
 // The report's rows, card data masked, in their order.
 report::VectorRows periodRows(db::Connection& connection, const PeriodFilters& filters);
 
-class Pdayinst : public framework::Stdforms {
+class Pdayinst : public masters::TouchReport {
     Q_OBJECT
 
 public:
     // args: none, or the rights row 48 and 1.
     Pdayinst(QWidget* parent, const QVariantList& args);
 
-    framework::Pchoice_x* dates;
     framework::Pchoice_w* goods;
     framework::Pchoice_w* members;
     framework::Opkey* paid;
     QLineEdit* kind;
-    input::PictureButton* dateFromPick;
-    input::PictureButton* dateToPick;
     input::PictureButton* goodsFromPick;
     input::PictureButton* goodsToPick;
     input::PictureButton* memberFromPick;
     input::PictureButton* memberToPick;
     input::PictureButton* kindPick;
-    input::PictureButton* keyboardImage;
-    framework::Prtseter* toolbar;
 
     PeriodFilters filters() const;
 
@@ -76,7 +65,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void report(const framework::ReportRequest& request);
+    void report(const framework::ReportRequest& request) override;
     QLineEdit* lastInput_ = nullptr;
 };
 

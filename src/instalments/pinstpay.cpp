@@ -2,6 +2,7 @@
 
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/prtseter.h"
 #include "framework/rangepicks.h"
@@ -10,6 +11,7 @@
 #include "input/touchwidgets.h"
 #include "instalments/card_data.h"
 #include "instalments/messages.h"
+#include "masters/touch_report.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "platform/db/session.h"
@@ -39,15 +41,6 @@ std::string planKey(const QString& tradeno)
     return t.toStdString();
 }
 
-QVariant cell(const db::Value& v)
-{
-    if (std::holds_alternative<text::Decimal>(v))
-        return std::get<text::Decimal>(v).toDouble();
-    if (std::holds_alternative<std::int64_t>(v))
-        return qlonglong(std::get<std::int64_t>(v));
-    return QString::fromStdString(db::asText(v));
-}
-
 } // namespace
 
 QVariantMap contractValues(db::Connection& c, const QString& tradeno)
@@ -66,10 +59,10 @@ QVariantMap contractValues(db::Connection& c, const QString& tradeno)
                      {planKey(tradeno)});
     if (!r->next())
         return v;
-    v.insert(QStringLiteral("cCtmno"), cell(r->value(0)));
-    v.insert(QStringLiteral("cCtmname"), cell(r->value(1)));
-    v.insert(QStringLiteral("cGoodno"), cell(r->value(2)));
-    v.insert(QStringLiteral("cGoodname"), cell(r->value(3)));
+    v.insert(QStringLiteral("cCtmno"), masters::reportCell(r->value(0), true));
+    v.insert(QStringLiteral("cCtmname"), masters::reportCell(r->value(1), true));
+    v.insert(QStringLiteral("cGoodno"), masters::reportCell(r->value(2), true));
+    v.insert(QStringLiteral("cGoodname"), masters::reportCell(r->value(3), true));
     v.insert(QStringLiteral("nTamount"), db::asDecimal(r->value(4)).toDouble());
     v.insert(QStringLiteral("cCardno"),
              maskCardNumber(clearCardData(QString::fromStdString(db::asText(r->value(5))))));
@@ -93,7 +86,7 @@ report::VectorRows contractRows(db::Connection& c, const QString& tradeno)
     while (r->next()) {
         QVariantList row;
         for (int i = 0; i < 12; ++i)
-            row << cell(r->value(i));
+            row << masters::reportCell(r->value(i), true);
         row[8] = maskCardNumber(clearCardData(row[8].toString()));
         out.append(row);
     }
@@ -140,23 +133,16 @@ void Pinstpay::report(const framework::ReportRequest& request)
         core::msgbox(core::text(msg::contractNoPeriods));
         return;
     }
-    framework::ReportCall call;
-    call.cursor = &rows;
-    call.nTotpage = -1;
-    call.owner = this;
-    call.values = contractValues(c, tradeno->text());
-    call.values.insert(QStringLiteral("cqtydec"), core::mark(marks::qty_decimals));
-    call.values.insert(QStringLiteral("cpridec"), core::mark(marks::price_decimals));
-    call.values.insert(QStringLiteral("camodec"), core::mark(marks::amount_decimals));
-    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
-                        request.exportProgram, call);
+    QVariantMap values = contractValues(c, tradeno->text());
+    values.insert(QStringLiteral("cqtydec"), core::mark(marks::qty_decimals));
+    values.insert(QStringLiteral("cpridec"), core::mark(marks::price_decimals));
+    values.insert(QStringLiteral("camodec"), core::mark(marks::amount_decimals));
+    masters::outputReport(this, request, kLayout, rows, values);
 }
 
 void registerPinstpay()
 {
-    framework::registerForm(
-        QStringLiteral("pinstpay"),
-        [](QWidget* parent, const QVariantList& args) { return new Pinstpay(parent, args); });
+    framework::registerFormClass<Pinstpay>(QStringLiteral("pinstpay"));
     input::registerAdjustWindow({QStringLiteral("scr_pinstpay"), true, {QLatin1String(kLayout)}});
 }
 

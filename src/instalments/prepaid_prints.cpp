@@ -197,6 +197,30 @@ void openPrepaidDrawer(device::Kvmscom& com, int boxPort)
         device::rawPrinter().send(printer, kDrawerKick, QStringLiteral("drawer"));
 }
 
+namespace {
+
+// Takes the roll's next number of the three-part track (or the two-part one) and stores it
+// on the receipt `cashino`; false, the user told where there is something to tell, when
+// either fails.
+bool numberReceipt(db::Connection& c, int h, const QString& cashino, const QString& roll,
+                   bool three)
+{
+    const std::optional<QString> number =
+        ledger::getrecp(c, QStringLiteral("recpseq"),
+                        three ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
+                        three ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
+                        QStringLiteral("1"), {}, three ? 1 : 2, roll);
+    if (!number)
+        return false;
+    if (*number == ledger::kNoData) {
+        say(cmsg::rollUsedUp);
+        return false;
+    }
+    return storeInvoiceNumber(h, cashino, *number);
+}
+
+} // namespace
+
 std::optional<QVariantMap> readPreout(int handle, const QString& cashino)
 {
     const auto r = odbc::runStatement(
@@ -293,16 +317,7 @@ void printPrepaidStandardInvoice(db::Connection& c, device::Kvmscom& com, const 
 
     if (taxKind == 1 || roll.rfixmark == 1 || taxKind == 2) {
         const bool three = taxKind == 1 || roll.rfixmark == 1;
-        const std::optional<QString> number =
-            ledger::getrecp(c, QStringLiteral("recpseq"),
-                            three ? QStringLiteral("nowcount3") : QStringLiteral("nowcount2"),
-                            three ? QStringLiteral("rphead3") : QStringLiteral("rphead2"),
-                            QStringLiteral("1"), {}, three ? 1 : 2, roll.tradeno.trimmed());
-        if (!number)
-            return;
-        if (*number == ledger::kNoData)
-            return say(cmsg::rollUsedUp);
-        if (!storeInvoiceNumber(h, cashino, *number))
+        if (!numberReceipt(c, h, cashino, roll.tradeno.trimmed(), three))
             return;
     }
     const std::optional<QVariantMap> row = readPreout(h, cashino);
@@ -342,14 +357,7 @@ void printPrepaidRollInvoice(db::Connection& c, device::Kvmscom& com, const QStr
         return say(cmsg::rollConfig);
     if (counter::rollUsedUp(bothTracks))
         return say(cmsg::rollUsedUp);
-    const std::optional<QString> number = ledger::getrecp(
-        c, QStringLiteral("recpseq"), QStringLiteral("nowcount2"), QStringLiteral("rphead2"),
-        QStringLiteral("1"), {}, 2, roll->tradeno.trimmed());
-    if (!number)
-        return;
-    if (*number == ledger::kNoData)
-        return say(cmsg::rollUsedUp);
-    if (!storeInvoiceNumber(h, cashino, *number))
+    if (!numberReceipt(c, h, cashino, roll->tradeno.trimmed(), false))
         return;
     const std::optional<QVariantMap> row = readPreout(h, cashino);
     if (!row)

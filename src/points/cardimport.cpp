@@ -6,6 +6,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/desktophelpers.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "input/keyboard.h"
@@ -233,6 +234,7 @@ void Cardimport::keepOnePerDay()
         if (kept.count(order))
             continue;
         std::vector<db::Value> row;
+        row.reserve(std::size_t(fields));
         for (int i = 0; i < fields; ++i)
             row.push_back(table_->value(r, importFields()[i].name));
         kept.emplace(order, std::move(row));
@@ -321,9 +323,7 @@ void Cardimport::leave()
 
 void registerCardimport()
 {
-    framework::registerForm(
-        QStringLiteral("cardimport"),
-        [](QWidget* parent, const QVariantList& args) { return new Cardimport(parent, args); });
+    framework::registerFormClass<Cardimport>(QStringLiteral("cardimport"));
 }
 
 } // namespace memberpos::points

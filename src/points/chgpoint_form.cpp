@@ -8,6 +8,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/fieldbinder.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
@@ -18,6 +19,7 @@
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
+#include "masters/touch_rows.h"
 #include "masters/touchform.h"
 #include "members/chipcard.h"
 #include "members/form_parts.h"
@@ -363,13 +365,11 @@ void Chgpoint::followState()
 void Chgpoint::placeControls(int width, int height)
 {
     constexpr int margin = 12;
-    constexpr int rowH = 40;
-    constexpr int label = 96;
-    constexpr int image = 40;
-    const masters::TouchFrame frame =
-        masters::placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
-    const int toolbarEnd = toolbar1->geometry().right();
-    titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
+    constexpr int rowH = masters::TouchRows::kRowHeight;
+    constexpr int label = masters::TouchRows::kLabel;
+    constexpr int image = masters::TouchRows::kImage;
+    const masters::TouchFrame frame = masters::placeTitledFrame(
+        cmd, nav, toolbar1, funbar, funLabel, titleLabel, width, height, margin);
     masters::placeOnFunbar({chipReadImage}, funbar, funLabel, margin);
 
     const int top = frame.top + 8;
@@ -382,32 +382,23 @@ void Chgpoint::placeControls(int width, int height)
     const int shortBox = std::min(boxW, 200);
     const int rowsLeft = twoColumns ? 6 : 11;
     const int step = std::max(rowH + 4, std::min(60, (bottom - top) / (rowsLeft + 1)));
-    int x = margin;
-    int row = 0;
-    const auto at = [&](QWidget* w, int boxWidth, QWidget* img = nullptr) {
-        const int y = top + row++ * step;
-        w->setGeometry(x, y, label + 4 + boxWidth, rowH);
-        if (img)
-            img->setGeometry(x + label + 4 + boxWidth + 4, y, image, rowH);
-    };
-    at(tradeno, shortBox);
-    at(datadate, shortBox, datadateImage);
-    at(vipno, boxW, vipnoSearch);
-    at(ctmno, shortBox);
-    at(ctmname, boxW);
-    at(pointqty, shortBox);
-    if (twoColumns) {
-        x = margin * 2 + column;
-        row = 0;
-    }
-    at(ovipno, boxW, ovipnoSearch);
-    at(octmno, shortBox);
-    at(octmname, boxW);
-    at(pgoodno, shortBox, pgoodnoSearch);
-    at(source, shortBox);
-    const int y = top + row * step;
-    remarkLabel->setGeometry(x, y, label, rowH);
-    remark->setGeometry(x + label + 4, y, boxW, std::max(rowH, bottom - y));
+    masters::TouchRows place{margin, top, step};
+    place.at(tradeno, shortBox);
+    place.at(datadate, shortBox, datadateImage);
+    place.at(vipno, boxW, vipnoSearch);
+    place.at(ctmno, shortBox);
+    place.at(ctmname, boxW);
+    place.at(pointqty, shortBox);
+    if (twoColumns)
+        place.column(margin * 2 + column);
+    place.at(ovipno, boxW, ovipnoSearch);
+    place.at(octmno, shortBox);
+    place.at(octmname, boxW);
+    place.at(pgoodno, shortBox, pgoodnoSearch);
+    place.at(source, shortBox);
+    const int y = place.nextY();
+    remarkLabel->setGeometry(place.x, y, label, rowH);
+    remark->setGeometry(place.x + label + 4, y, boxW, std::max(rowH, bottom - y));
 }
 
 void Chgpoint::leaveInputs()
@@ -487,9 +478,7 @@ void Chgpoint::readChip()
 
 void registerChgpointForms()
 {
-    framework::registerForm(
-        QStringLiteral("chgpoint"),
-        [](QWidget* parent, const QVariantList& args) { return new Chgpoint(parent, args); });
+    framework::registerFormClass<Chgpoint>(QStringLiteral("chgpoint"));
     registerChgpointPickers();
 }
 

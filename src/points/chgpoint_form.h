@@ -14,28 +14,10 @@
 //             edited nor deleted then, since the card would no longer match its notes.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
+#include "masters/record_form_decls.h"
 
 #include <QString>
 #include <QVariantList>
-
-class QLabel;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-class Fpointer;
-class Textget;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-class Toolbar1;
-} // namespace memberpos::input
 
 namespace memberpos::points {
 

@@ -1,9 +1,11 @@
 #include "points/chgpoint_pickers.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "masters/photopath.h"
+#include "masters/pick_columns.h"
 #include "masters/small_pickers.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
@@ -17,29 +19,12 @@ using framework::PickColumn;
 using framework::PickerChoice;
 using framework::PickerFamily;
 using framework::PickerSpec;
-using framework::PickRow;
 namespace parts = members::parts;
 using parts::blank;
 
 namespace {
 
 constexpr int kTradenoWidth = 15;
-
-// The name of the note's member, as getfldname finds it.
-PickColumn memberName(const QString& header, int width)
-{
-    PickColumn c{QString(), header, width};
-    c.compute = [](const PickRow& row) {
-        const QString member = row.text("ctmno");
-        if (blank(member))
-            return QString();
-        return QString::fromStdString(db::asText(db::getfldname(db::defaultConnection(),
-                                                                db::Value(parts::trimmed(member)),
-                                                                "ctm", "ctmno", "ctmname")))
-            .trimmed();
-    };
-    return c;
-}
 
 } // namespace
 
@@ -52,7 +37,8 @@ PickerSpec seekchgpointSpec()
     PickColumn date =
         masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("異動日期"), 110);
     PickColumn card{QStringLiteral("vipno"), QStringLiteral("卡　號"), 200};
-    PickColumn name = memberName(QStringLiteral("會員名稱"), 160);
+    PickColumn name = masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname",
+                                              QStringLiteral("會員名稱"), 160);
     // A tap on any cell of a row chooses it.
     for (PickColumn* c : {&date, &card, &name})
         c->forwards = true;
@@ -153,9 +139,7 @@ void registerChgpointPickers()
 {
     framework::registerPickerForm(seekchgpointSpec());
     framework::registerPickerForm(lookchgpointSpec());
-    framework::registerForm(
-        QStringLiteral("chgpointsfmt"),
-        [](QWidget* parent, const QVariantList& args) { return new Chgpointsfmt(parent, args); });
+    framework::registerFormClass<Chgpointsfmt>(QStringLiteral("chgpointsfmt"));
 }
 
 } // namespace memberpos::points

@@ -3,6 +3,7 @@
 #include "core/accounts.h"
 #include "core/msgbox.h"
 #include "framework/cmdmenu.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/rangefields.h"
@@ -124,9 +125,7 @@ void Chkctmpoint::recompute()
 
 void registerChkctmpoint()
 {
-    framework::registerForm(
-        QStringLiteral("chkctmpoint"),
-        [](QWidget* parent, const QVariantList& args) { return new Chkctmpoint(parent, args); });
+    framework::registerFormClass<Chkctmpoint>(QStringLiteral("chkctmpoint"));
 }
 
 } // namespace memberpos::points

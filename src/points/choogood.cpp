@@ -1,5 +1,6 @@
 #include "points/choogood.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
@@ -142,9 +143,7 @@ void Choogood::moveTo(int to)
 
 void registerChoogood()
 {
-    framework::registerForm(
-        QStringLiteral("choogood"),
-        [](QWidget* parent, const QVariantList& args) { return new Choogood(parent, args); });
+    framework::registerFormClass<Choogood>(QStringLiteral("choogood"));
 }
 
 } // namespace memberpos::points

@@ -8,6 +8,7 @@
 #include "counter/card_pickers.h"
 #include "counter/member_lookup.h"
 #include "counter/settings_positions.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "input/adjustwindow.h"
 #include "members/lookcardsr.h"
@@ -637,9 +638,7 @@ void Counter::adjust()
 
 void registerCounter()
 {
-    framework::registerForm(
-        QStringLiteral("counter"),
-        [](QWidget* parent, const QVariantList& args) { return new Counter(parent, args); });
+    framework::registerFormClass<Counter>(QStringLiteral("counter"));
 }
 
 } // namespace memberpos::points

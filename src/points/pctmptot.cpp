@@ -5,6 +5,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
@@ -56,14 +57,10 @@ const std::vector<db::FieldDef>& workFields()
 } // namespace
 
 Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("pctmptot"), parent)
+    : TouchReport(QStringLiteral("pctmptot"), core::text(msg::pctmptotTitle),
+                  core::text(msg::pctmptotTitle), parent)
 {
-    setWindowTitle(core::text(msg::pctmptotTitle));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
-    constexpr int width = 900;
-    masters::touchDialogTitle(this, core::text(msg::pctmptotTitle), width - 32);
+    constexpr int width = kWidth;
 
     const auto range = [this](const char* name, const QString& caption, const char* table,
                               const char* key, const char* tag, const char* picker) {
@@ -74,10 +71,8 @@ Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
     members = range("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn", "seekctm");
     items =
         range("pchoice_w3", QStringLiteral("品項代號 從"), "goods", "goodno", "goodn", "seekgood");
-    dates = new framework::Pchoice_x(this);
-    dates->setObjectName(QStringLiteral("pchoice_x1"));
-    dates->setCaption(QStringLiteral("交易日期 從"));
-    keyboard_ = new input::KeyboardTarget(this, input::KeyboardTarget::Entry::TextOrEmpty);
+    makePeriod(QStringLiteral("交易日期 從"));
+    makeKeyboard(input::KeyboardTarget::Entry::TextOrEmpty);
     auto* listLabel = new QLabel(QStringLiteral("品項明細"), this);
     itemList = new QLineEdit(this);
     itemList->setObjectName(QStringLiteral("goodlist"));
@@ -88,12 +83,9 @@ Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
         this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", 10, framework::WhenClosed::Empty);
     std::tie(itemFromPick, itemToPick) = input::rangePickers(
         this, items, "goodfrom", "goodto", msg::pick, "seekgood", 20, framework::WhenClosed::Empty);
-    std::tie(dateFromPick, dateToPick) =
-        input::rangeCalendars(this, dates, msg::calendar, framework::WhenClosed::Empty);
+    makePeriodPicks(msg::calendar, framework::WhenClosed::Empty);
     addImage = parts::image(this, "addgoods", "add.png", msg::addGoods);
-    helpImage = parts::image(this, "helpbtn", "help.jpg", msg::help);
-    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    toolbar = framework::reportToolbar(this, kLayout);
+    makeFoot(kLayout, msg::keyboard, &msg::help);
 
     constexpr int x = 16;
     int y = 64;
@@ -106,22 +98,14 @@ Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
     itemList->setGeometry(x + 90, y, width - 32 - 90 - 140, 44);
     addImage->setGeometry(width - 16 - 136, y, 132, 44);
     y += 56;
-    framework::placeReportFoot(this, {helpImage, keyboardImage}, toolbar, x, y, width);
+    placeFoot(x, y);
     framework::startRanges({cards, members, items});
     dates->xbeginno()->setText(QString());
     const QDate today = core::globals()._xtoday;
     dates->xendno()->setText(today.isValid() ? framework::shownDate(today) : QString());
 
     connect(addImage, &QToolButton::clicked, this, &Pctmptot::chooseGoods);
-    connect(helpImage, &QToolButton::clicked, this, [this] {
-        framework::openForm(QStringLiteral("ebook"), {core::text(msg::pctmptotTitle)}, this);
-    });
-    connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
-    toolbar->setReportRoutine(
-        [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
-    start(args);
-    pUserright = core::formOwnRights({kRightsRow, args.size() >= 2, true});
-    applyRights();
+    openReport(args, kRightsRow);
 }
 
 void Pctmptot::report(const framework::ReportRequest& request)
@@ -229,19 +213,16 @@ void Pctmptot::report(const framework::ReportRequest& request)
         out.append(row);
     }
     work.closeAll();
-    framework::ReportCall call;
-    call.cursor = &out;
-    call.nTotpage = -1;
-    call.owner = this;
-    call.values.insert(QStringLiteral("cqtydec"), core::mark(marks::qty_decimals));
-    call.values.insert(QStringLiteral("cpridec"), core::mark(marks::price_decimals));
-    call.values.insert(QStringLiteral("camodec"), core::mark(marks::amount_decimals));
-    call.values.insert(QStringLiteral("ldBdate"),
-                       QString::fromStdString(framework::isoDate(dates->xbeginno()->text())));
-    call.values.insert(QStringLiteral("ldEdate"),
-                       QString::fromStdString(framework::isoDate(dates->xendno()->text())));
-    framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
-                        request.exportProgram, call);
+    // This layout reads the decimals under lower-case names.
+    QVariantMap values;
+    values.insert(QStringLiteral("cqtydec"), core::mark(marks::qty_decimals));
+    values.insert(QStringLiteral("cpridec"), core::mark(marks::price_decimals));
+    values.insert(QStringLiteral("camodec"), core::mark(marks::amount_decimals));
+    values.insert(QStringLiteral("ldBdate"),
+                  QString::fromStdString(framework::isoDate(dates->xbeginno()->text())));
+    values.insert(QStringLiteral("ldEdate"),
+                  QString::fromStdString(framework::isoDate(dates->xendno()->text())));
+    masters::outputReport(this, request, kLayout, out, values);
 }
 
 void Pctmptot::chooseGoods()
@@ -269,9 +250,7 @@ void Pctmptot::chooseGoods()
 
 void registerPctmptot()
 {
-    framework::registerForm(
-        QStringLiteral("pctmptot"),
-        [](QWidget* parent, const QVariantList& args) { return new Pctmptot(parent, args); });
+    framework::registerFormClass<Pctmptot>(QStringLiteral("pctmptot"));
     input::registerAdjustWindow({QStringLiteral("scr_pctmptot"), true, {QLatin1String(kLayout)}});
 }
 

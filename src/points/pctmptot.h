@@ -5,7 +5,7 @@
 // notes, printed, previewed, filed or exported with the layout rpctmptot. The work table
 // is built in SQL from the filters of the moment (every value bound) and dropped after
 // the output. Its adjust window is scr_pctmptot.
-#include "framework/stdforms.h"
+#include "masters/touch_report.h"
 
 #include <QVariantList>
 
@@ -13,19 +13,11 @@ class QLineEdit;
 
 namespace memberpos::framework {
 class Pchoice_w;
-class Pchoice_x;
-class Prtseter;
-struct ReportRequest;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class KeyboardTarget;
-class PictureButton;
-} // namespace memberpos::input
+}
 
 namespace memberpos::points {
 
-class Pctmptot : public framework::Stdforms {
+class Pctmptot : public masters::TouchReport {
     Q_OBJECT
 
 public:
@@ -35,7 +27,6 @@ public:
     framework::Pchoice_w* cards;
     framework::Pchoice_w* members;
     framework::Pchoice_w* items;
-    framework::Pchoice_x* dates;
     QLineEdit* itemList; // 品項明細
     input::PictureButton* cardFromPick;
     input::PictureButton* cardToPick;
@@ -43,18 +34,11 @@ public:
     input::PictureButton* memberToPick;
     input::PictureButton* itemFromPick;
     input::PictureButton* itemToPick;
-    input::PictureButton* dateFromPick;
-    input::PictureButton* dateToPick;
     input::PictureButton* addImage;
-    input::PictureButton* helpImage;
-    input::PictureButton* keyboardImage;
-    framework::Prtseter* toolbar;
 
 private:
-    void report(const framework::ReportRequest& request);
+    void report(const framework::ReportRequest& request) override;
     void chooseGoods();
-
-    input::KeyboardTarget* keyboard_ = nullptr;
 };
 
 void registerPctmptot();

@@ -5,6 +5,7 @@
 #include "core/init.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -632,12 +633,8 @@ void Retpoint2::keypad(framework::Getkey* field)
 
 void registerRetpoint()
 {
-    framework::registerForm(
-        QStringLiteral("retpoint"),
-        [](QWidget* parent, const QVariantList& args) { return new Retpoint(parent, args); });
-    framework::registerForm(
-        QStringLiteral("retpoint2"),
-        [](QWidget* parent, const QVariantList& args) { return new Retpoint2(parent, args); });
+    framework::registerFormClass<Retpoint>(QStringLiteral("retpoint"));
+    framework::registerFormClass<Retpoint2>(QStringLiteral("retpoint2"));
 }
 
 } // namespace memberpos::points

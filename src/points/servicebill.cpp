@@ -13,6 +13,7 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "points/desk_messages.h"
+#include "points/sale_store.h"
 
 #include <QDateTime>
 
@@ -165,13 +166,7 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
             counter::CheckoutDecision decision;
             decision.kind = counter::SaleKind::DeskService;
             decision.receipt = 0;
-            // Declared before the locks: a counter used up is told once they are released.
-            core::HeldMessages heldMessages;
-            database::ensureSysTables(c); // attached outside the transaction
-            const counter::SaleLocks locks(c, decision);
-            db::SaveTransaction save(c);
-            bill.tradeno = counter::saveSale(save, sale, decision, locks);
-            save.commit();
+            bill.tradeno = storeSale(c, sale, decision);
             bill.result = ServiceBill::Result::Stored;
         }
     } catch (const counter::SaleRefused&) {

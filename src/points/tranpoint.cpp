@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -267,9 +268,7 @@ void Tranpoint::transfer()
 
 void registerTranpoint()
 {
-    framework::registerForm(
-        QStringLiteral("tranpoint"),
-        [](QWidget* parent, const QVariantList& args) { return new Tranpoint(parent, args); });
+    framework::registerFormClass<Tranpoint>(QStringLiteral("tranpoint"));
 }
 
 } // namespace memberpos::points

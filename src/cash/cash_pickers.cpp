@@ -3,14 +3,12 @@
 #include "cash/messages.h"
 #include "core/settings_catalogue.h"
 #include "core/utils.h"
+#include "framework/picking.h"
 #include "input/adjustwindow.h"
 
 namespace memberpos::cash {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
+using namespace framework::picking;
 
 int amountDecimals()
 {

@@ -6,6 +6,7 @@
 #include "cash/messages.h"
 #include "cash/settings_positions.h"
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -38,9 +39,10 @@
 
 namespace memberpos::cash {
 
-using framework::kAdding;
-using framework::kBrowsing;
-using framework::kEditing;
+using core::blank;
+using core::rightTrimmed;
+
+using enum framework::FormState;
 
 namespace {
 
@@ -48,18 +50,6 @@ constexpr int kRemWidth = 50;
 constexpr int kCtmnoWidth = 10;
 
 enum Column { kLineNo = 0, kItem = 1, kItemName = 2, kRem = 3, kIncome = 4, kExpense = 5 };
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
-QString rightTrimmed(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 Decimal decimalAt(db::View& v, int row, const char* field)
 {
@@ -442,11 +432,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     binder().show();
     start(args);
     pUserright = core::formOwnRights({kCashioFunction, args.size() >= 2, true});
-    for (QAbstractButton* b : cmd->findChildren<QAbstractButton*>()) {
-        const QVariant pos = b->property(framework::kRightsPositionProperty);
-        if (pos.isValid() && !granted(pos.toInt()))
-            framework::refuseToolbarButton(b);
-    }
+    framework::refuseUngranted(*this, cmd);
     syncNavigator();
     followState();
 }
@@ -597,16 +583,6 @@ std::int64_t Cashio::nextKey()
     const std::int64_t key = framework::takeLineKey(imaxno);
     head->setValue("imaxno", imaxno);
     return key;
-}
-
-int Cashio::lineOfKey(std::int64_t key)
-{
-    const int pk = lines->fieldIndex("pkno");
-    const int n = lines->rowCount();
-    for (int i = 0; i < n; ++i)
-        if (db::asInt(lines->valueAt(i, pk)) == key)
-            return i;
-    return -1;
 }
 
 void Cashio::renumberLines()
@@ -791,7 +767,7 @@ void Cashio::panelConfirm()
             at = lines->append();
             lines->setValue("pkno", key);
         } else {
-            at = lineOfKey(key);
+            at = framework::rowOfKey(*lines, "pkno", key);
         }
         if (at >= 0 && lines->moveTo(at)) {
             lines->setValue("ctmno", panelMember->text().trimmed().toStdString(), db::Fit::Cut);
@@ -802,7 +778,7 @@ void Cashio::panelConfirm()
         }
         recomputeTotals();
         renumberLines();
-        if (const int now = lineOfKey(key); now >= 0)
+        if (const int now = framework::rowOfKey(*lines, "pkno", key); now >= 0)
             lines->moveTo(now);
     } catch (const std::exception& e) {
         core::msgbox(framework::errorMessage(e));

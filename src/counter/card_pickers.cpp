@@ -7,6 +7,7 @@
 #include "counter/member_messages.h"
 #include "counter/settings_positions.h"
 #include "framework/formregistry.h"
+#include "framework/picking.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "masters/goods.h"
@@ -31,11 +32,7 @@
 
 namespace memberpos::counter {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
-using framework::PickRow;
+using namespace framework::picking;
 
 namespace {
 

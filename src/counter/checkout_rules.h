@@ -3,6 +3,7 @@
 // settings select, the roll checks, how many invoice numbers a sale takes from which
 // track and how they go onto the bill, the summed points-goods check and the invoice
 // printer probe.
+#include "framework/control_fwd.h"
 #include "platform/text/decimal.h"
 
 #include <QChar>
@@ -12,13 +13,6 @@
 #include <functional>
 #include <optional>
 #include <vector>
-
-namespace memberpos::db {
-class Connection;
-}
-namespace memberpos::device {
-class Kvmscom;
-}
 
 namespace memberpos::counter {
 

@@ -87,6 +87,16 @@ int locateRow(db::View& view, int field, const db::Value& value)
     return -1;
 }
 
+int rowOfKey(db::View& view, const char* field, std::int64_t key)
+{
+    const int f = view.fieldIndex(field);
+    const int n = view.rowCount();
+    for (int i = 0; i < n; ++i)
+        if (db::asInt(view.valueAt(i, f)) == key)
+            return i;
+    return -1;
+}
+
 QToolButton* makeToolbarButton(QWidget* parent, const char* name, const QString& picture,
                                QStyle::StandardPixmap fallback)
 {
@@ -152,6 +162,15 @@ void refuseToolbarButton(QAbstractButton* button)
 bool isRefused(const QAbstractButton* button)
 {
     return button->property(kRefusedProperty).toBool();
+}
+
+void refuseUngranted(const Stdforms& form, const QWidget* toolbar)
+{
+    for (QAbstractButton* b : toolbar->findChildren<QAbstractButton*>()) {
+        const QVariant pos = b->property(kRightsPositionProperty);
+        if (pos.isValid() && !form.granted(pos.toInt()))
+            refuseToolbarButton(b);
+    }
 }
 
 void installFocusRightsTest(QAbstractButton* button)

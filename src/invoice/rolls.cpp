@@ -1,5 +1,7 @@
 #include "invoice/rolls.h"
 
+#include "core/blanks.h"
+#include "core/busy_retry.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/heldlock.h"
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace memberpos::invoice {
+
+using core::rightTrimmed;
 
 using ledger::InvoiceRoll;
 
@@ -38,30 +42,6 @@ std::int64_t valueOf(const std::string& digits)
 QString digits8(std::int64_t n)
 {
     return QString::number(n).rightJustified(8, u'0');
-}
-
-QString trimmedRight(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    return s.left(n);
-}
-
-template <typename Work> auto inTransaction(db::Connection& c, Work work)
-{
-    constexpr int kAttempts = 5;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            db::Transaction tx(c);
-            auto result = work();
-            tx.commit();
-            return result;
-        } catch (const db::DbError& e) {
-            if (e.kind() != db::DbError::Kind::Busy || attempt == kAttempts)
-                throw;
-        }
-    }
 }
 
 // The stored roll of the same track and period whose range meets [first, last], as
@@ -184,7 +164,7 @@ std::optional<QString> enterRoll(db::Connection& c, const QString& trackTyped, c
     const auto roll = ledger::newInvoiceRoll(track, first.toStdString(), last.toStdString());
     if (!roll)
         throw std::logic_error("a checked roll is refused by the roll rules");
-    inTransaction(c, [&] {
+    core::inTransaction(c, [&] {
         c.exec("INSERT INTO recpseq (tradeno, datadate, titleno, brecpmoth, erecpmoth, rphead3, "
                "rphead2, init3, init2, final3, final2, nowcount3, nowcount2) VALUES (?, ?, ?, ?, "
                "?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -218,7 +198,7 @@ bool adjustTwoPartNumber(db::Connection& c, const QString& typed)
         core::HeldLock lock(c, QStringLiteral("recpseq"));
         if (!lock.held())
             return false;
-        refusal = inTransaction(c, [&]() -> std::optional<QString> {
+        refusal = core::inTransaction(c, [&]() -> std::optional<QString> {
             const auto stored = ledger::readRoll(c, invoiceSerial());
             if (!stored)
                 return std::nullopt;
@@ -230,14 +210,14 @@ bool adjustTwoPartNumber(db::Connection& c, const QString& typed)
             if (value < lowest || value > last)
                 return core::text(msg::adjustOutsideRoll).arg(digits8(lowest), digits8(last));
             // Every number from N + 1 to the last would be handed out again.
-            const QString letters = trimmedRight(QString::fromStdString(roll.rphead2));
+            const QString letters = rightTrimmed(QString::fromStdString(roll.rphead2));
             std::optional<std::int64_t> issued;
             auto cur = c.query("SELECT recpno FROM outp WHERE substr(recpno, 1, " +
                                    std::to_string(letters.size()) + ") = ?",
                                {letters.toStdString()});
             while (cur->next()) {
                 const QString recpno =
-                    trimmedRight(QString::fromStdString(db::asText(cur->value(0))));
+                    rightTrimmed(QString::fromStdString(db::asText(cur->value(0))));
                 const QString rest = recpno.mid(letters.size());
                 if (!isEightDigits(rest))
                     continue;

@@ -1,8 +1,11 @@
 #include "masters/goods.h"
 
+#include "core/blanks.h"
 #include "core/tempfile.h"
 
 namespace memberpos::masters {
+
+using core::rightTrimmed;
 
 namespace {
 
@@ -11,14 +14,6 @@ constexpr const char* kRowFields =
     "goodno, goodname, spec, stocks, listprice, cost, scost, unit, kindno, photopath, sgoodno, "
     "gbarcode, model, size1, datadate, stopmark, pointtype, pointqty, pgoodno, repeat, ckindno, "
     "effdays";
-
-QString rightTrimmed(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 QString textOf(const db::Cursor& c, int i)
 {

@@ -34,8 +34,7 @@
 
 namespace memberpos::masters {
 
-using framework::kAdding;
-using framework::kEditing;
+using enum framework::FormState;
 
 namespace {
 
@@ -292,16 +291,6 @@ void PhraseForm::clearPanel()
     panelText->setFocus();
 }
 
-int PhraseForm::linePosition(std::int64_t key)
-{
-    const int pk = items->fieldIndex("pkno");
-    const int n = items->rowCount();
-    for (int i = 0; i < n; ++i)
-        if (db::asInt(items->valueAt(i, pk)) == key)
-            return i;
-    return -1;
-}
-
 void PhraseForm::panelConfirm()
 {
     if (!isEditable())
@@ -318,7 +307,8 @@ void PhraseForm::panelConfirm()
         key = nextKey();
         items->setValue("pkno", key);
         items->setValue("phrasename", stored, db::Fit::Cut);
-    } else if (const int at = linePosition(key); at >= 0 && items->moveTo(at)) {
+    } else if (const int at = framework::rowOfKey(*items, "pkno", key);
+               at >= 0 && items->moveTo(at)) {
         items->setValue("phrasename", stored, db::Fit::Cut);
     }
     // Lines the grid added without a key yet take theirs now, in the grid's order.
@@ -327,7 +317,7 @@ void PhraseForm::panelConfirm()
         if (db::asInt(items->valueAt(i, pk)) == 0 && items->moveTo(i))
             items->setValue(pk, nextKey());
     }
-    if (const int at = linePosition(key); at >= 0)
+    if (const int at = framework::rowOfKey(*items, "pkno", key); at >= 0)
         items->moveTo(at);
     xbrowse1->refresh();
     clearPanel();

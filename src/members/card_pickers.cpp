@@ -1,5 +1,6 @@
 #include "members/card_pickers.h"
 
+#include "framework/picking.h"
 #include "members/form_parts.h"
 
 #include "core/globals.h"
@@ -27,17 +28,9 @@
 
 namespace memberpos::members {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
-using framework::PickRow;
+using namespace framework::picking;
 
-using parts::blank;
-using parts::image;
-using parts::keyField;
-using parts::paddedTo;
-using parts::rightTrimmed;
+using namespace parts;
 
 namespace {
 

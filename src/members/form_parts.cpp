@@ -36,18 +36,6 @@ std::string trimmed(const QString& s)
     return t.toStdString();
 }
 
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
-QString rightTrimmed(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
-
 QDate today()
 {
     return core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();

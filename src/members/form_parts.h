@@ -2,8 +2,10 @@
 // What the member and card forms and dialogs build alike: their title, text boxes, key
 // fields with their pickers, picture buttons, shown-only boxes, and the reading of a
 // picker's answer.
+#include "core/blanks.h"
 #include "core/messages.h"
 #include "core/settings_catalogue.h"
+#include "framework/control_fwd.h"
 #include "framework/formregistry.h"
 #include "framework/stdforms.h"
 #include "input/rangepictures.h"
@@ -21,25 +23,12 @@
 #include <string>
 #include <vector>
 
-class QLabel;
-class QWidget;
-
-class QLineEdit;
-
-namespace memberpos::input {
-class PictureButton;
-}
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
-
 namespace memberpos::members::parts {
 
 // The text without its trailing blanks, as the stores keep keys.
 std::string trimmed(const QString& s);
-bool blank(const QString& s);
-QString rightTrimmed(QString s);
+using core::blank;
+using core::rightTrimmed;
 // The working day: the day the system was told to work on, else the clock's.
 QDate today();
 // True when the setting's character at `pos` is `value`.

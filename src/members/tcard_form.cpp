@@ -34,14 +34,9 @@
 namespace memberpos::members {
 
 namespace marks = core::marks;
-using framework::kAdding;
-using framework::kBrowsing;
-using framework::kEditing;
+using enum framework::FormState;
 
-using parts::blank;
-using parts::markIs;
-using parts::rightTrimmed;
-using parts::today;
+using namespace parts;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "members/tcard_pickers.h"
 
+#include "framework/picking.h"
 #include "members/form_parts.h"
 
 #include "core/msgbox.h"
@@ -21,14 +22,9 @@
 
 namespace memberpos::members {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
-using framework::PickRow;
+using namespace framework::picking;
 
-using parts::blank;
-using parts::rightTrimmed;
+using namespace parts;
 
 namespace {
 

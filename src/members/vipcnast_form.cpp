@@ -40,15 +40,9 @@
 namespace memberpos::members {
 
 namespace marks = core::marks;
-using framework::kAdding;
-using framework::kBrowsing;
-using framework::kEditing;
+using enum framework::FormState;
 
-using parts::applyQuantityPicture;
-using parts::blank;
-using parts::cloudCopiesAfterSave;
-using parts::markIs;
-using parts::rightTrimmed;
+using namespace parts;
 
 namespace {
 

@@ -1,15 +1,12 @@
 #pragma once
 // The menu's quick member search (one typed text against number, phones, name and
 // address) and the member's purchase history table.
+#include "framework/control_fwd.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
 #include <string>
-
-namespace memberpos::db {
-class Connection;
-class Session;
-} // namespace memberpos::db
 
 namespace memberpos::menu {
 

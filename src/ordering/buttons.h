@@ -129,10 +129,15 @@ public:
     int ppmode = 0;
     framework::Scmdbtn* backbtn() const { return back_; }
     framework::Scmdbtn* nextbtn() const { return next_; }
+    // The captions shown again (a pager of another edition has its own).
+    virtual void refreshFace() {}
+
+protected:
+    // A click: the grid's page one step back or on; false after a failed read.
+    virtual bool turn(bool forward);
+    OrderingHost& host_;
 
 private:
-    bool turn(bool forward);
-    OrderingHost& host_;
     framework::Scmdbtn* back_;
     framework::Scmdbtn* next_;
 };

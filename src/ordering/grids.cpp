@@ -65,10 +65,17 @@ struct CategoryStyle {
 
 void failed(OrderingHost& host, const QString& why)
 {
+    reportReadFailure(why);
+    (void)host;
+}
+
+} // namespace
+
+void reportReadFailure(const QString& why)
+{
     // The user sees one text; the server's own words go to the program's log.
     qWarning("ordering: server read failed: %s", qUtf8Printable(why));
     core::msgbox(core::text(msg::channelFailed));
-    (void)host;
 }
 
 void clearGrid(OrderingHost& host, Grid g)
@@ -94,6 +101,33 @@ void clearGrid(OrderingHost& host, Grid g)
     }
 }
 
+void applyRowStyle(OrderingHost& host, Grid g, Ordbtn& b, const RowStyle& style)
+{
+    const OrderingLook& look = host.look();
+    b.setBackColour(rgbColor(style.back, rgbColor(defaultBack(look, g), Qt::white)));
+    const QColor fore = rgbColor(style.fore, Qt::black);
+    b.setCaptionColour(fore);
+    if (auto* item = qobject_cast<Gmenubtn*>(&b))
+        item->setNoteColour(fore);
+    QString font = style.font.trimmed();
+    if (font.isEmpty())
+        font = look.lcFont_Default_String;
+    if (const auto f = parseFontText(font))
+        b.setCaptionFont(f->name, f->size);
+}
+
+int pageAfterTurn(int current, int pages, bool forward)
+{
+    int target = current;
+    if (forward && current < pages)
+        target = current + 1;
+    if (!forward && current > 1)
+        target = current - 1;
+    return std::max(target, 1);
+}
+
+namespace {
+
 void styleButton(OrderingHost& host, Grid g, Ordbtn& b, const OrderingRow& row,
                  const CategoryStyle& category)
 {
@@ -104,21 +138,15 @@ void styleButton(OrderingHost& host, Grid g, Ordbtn& b, const OrderingRow& row,
         b.setCaptionFont(look.lcFont_Default_name, look.lnFont_Default_size);
         return;
     }
-    b.setBackColour(rgbColor(row.integer(s.back), rgbColor(defaultBack(look, g), Qt::white)));
-    QColor fore = Qt::black;
-    if (g == Grid::Item)
-        fore = rgbColor(category.colour, fore);
-    fore = rgbColor(row.integer(s.fore), fore);
-    b.setCaptionColour(fore);
-    if (auto* item = qobject_cast<Gmenubtn*>(&b))
-        item->setNoteColour(fore);
-    QString font = row.text(s.font).trimmed();
-    if (font.isEmpty() && g == Grid::Item)
-        font = category.font.trimmed();
-    if (font.isEmpty())
-        font = look.lcFont_Default_String;
-    if (const auto f = parseFontText(font))
-        b.setCaptionFont(f->name, f->size);
+    RowStyle style;
+    style.back = row.integer(s.back);
+    style.fore = row.integer(s.fore);
+    if (!rgbColor(style.fore, QColor()).isValid() && g == Grid::Item)
+        style.fore = category.colour;
+    style.font = row.text(s.font).trimmed();
+    if (style.font.isEmpty() && g == Grid::Item)
+        style.font = category.font;
+    applyRowStyle(host, g, b, style);
 }
 
 // A button's values from its row (the item's price found before).
@@ -292,14 +320,7 @@ bool categoryTouch(OrderingHost& host, const QString& menu, long long category)
 bool turnPage(OrderingHost& host, Grid g, bool forward)
 {
     const int n = host.totalButtons(g);
-    const int p = host.currentPage(g);
-    int target = p;
-    if (forward && p < host.pages(g))
-        target = p + 1;
-    if (!forward && p > 1)
-        target = p - 1;
-    if (target < 1)
-        target = 1;
+    const int target = pageAfterTurn(host.currentPage(g), host.pages(g), forward);
     Page page;
     if (g == Grid::Item && !readCategoryStyle(host, page.category))
         return false;

@@ -18,6 +18,24 @@ bool categoryTouch(OrderingHost& host, const QString& menu, long long category);
 // failed read the grid keeps the page it showed.
 bool turnPage(OrderingHost& host, Grid g, bool forward);
 
+// --- the steps every ordering grid shares, in both editions ---------------------------------
+// The grid emptied: its pager and buttons hidden, their keys and values reset, the caption
+// black in the default font, the grid's default back colour.
+void clearGrid(OrderingHost& host, Grid g);
+// A row's own look on a button: text colour, font text and back colour, 0 and blank for
+// none. A text colour goes to the caption (and an item's note and price), a blank font text
+// becomes the host's default font text, a back colour of 0 the grid's default.
+struct RowStyle {
+    long long fore = 0;
+    QString font;
+    long long back = 0;
+};
+void applyRowStyle(OrderingHost& host, Grid g, Ordbtn& b, const RowStyle& style);
+// The page a pager's click shows: one step back or on, never below 1 nor past `pages`.
+int pageAfterTurn(int current, int pages, bool forward);
+// A read on the server failed: the user's one text, the server's words in the log.
+void reportReadFailure(const QString& why);
+
 // The price an item button charges: the goods' list price, or the menu's own when that is
 // 0 or the goods row is missing. nullopt after a failed server read.
 std::optional<db::Decimal> itemPrice(OrderingHost& host, const OrderingRow& item);

@@ -35,6 +35,9 @@ public:
     long long ptsgno = 0;            // key of the first item shown
     bool psqlquery = false; // the server twins over _xconnectionid instead of the local tables
     int pdispport = 0;      // serial port number of the pole display
+    // The product code the reduced restaurant editions are told by (from its third
+    // character on; see editionOf).
+    QString _xprogram;
 
     int totalButtons(Grid g) const;
     int pages(Grid g) const;

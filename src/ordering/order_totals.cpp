@@ -38,8 +38,20 @@ bool countsInQuantity(const QString& okind, const QString& goodname2)
     return name != u"服務費" && !name.startsWith(u'-');
 }
 
+bool SimpleTotalsRule::isDiscount(const QString& okind) const
+{
+    const QString kind = okind.trimmed();
+    return kind == discount.trimmed() || kind == u"折";
+}
+
+bool SimpleTotalsRule::countsInQuantity(const QString& okind, const QString& goodname2) const
+{
+    return !isDiscount(okind) && okind.trimmed() != attach.trimmed() &&
+           goodname2.trimmed() != service.trimmed();
+}
+
 OrderTotals orderTotals(db::View& lines, const QString& invoiceKind, Decimal orderRate,
-                        Decimal shownTax, const OrderDecimals& d)
+                        Decimal shownTax, const OrderDecimals& d, const SimpleTotalsRule* simple)
 {
     OrderTotals t;
     const int qty = lines.fieldIndex("tradeqty");
@@ -54,13 +66,24 @@ OrderTotals orderTotals(db::View& lines, const QString& invoiceKind, Decimal ord
             ledger::lineAmount(q, db::asDecimal(lines.valueAt(i, price)), d.amount);
         const QString okind = trimmedText(lines, i, kind);
         t.amount += amount;
+        if (simple) {
+            if (simple->isDiscount(okind))
+                t.discount += amount;
+            if (simple->countsInQuantity(okind, trimmedText(lines, i, name)))
+                t.quantity += q.round(d.qty);
+            continue;
+        }
         if (okind == u"折")
             t.discount += amount;
         if (countsInQuantity(okind, trimmedText(lines, i, name)))
             t.quantity += q.round(0);
     }
-    t.quantity = t.quantity.round(0);
-    if (invoiceKind.trimmed() == QStringView(kTripleInvoice)) {
+    t.quantity = t.quantity.round(simple ? d.qty : 0);
+    if (simple) {
+        t.tax = invoiceKind.trimmed() == simple->triple.trimmed()
+                    ? (t.amount * orderRate * *Decimal::parse("0.01")).round(d.amount)
+                    : shownTax;
+    } else if (invoiceKind.trimmed() == QStringView(kTripleInvoice)) {
         const Decimal rate =
             core::markChar(marks::order_tax_rate_source) == u'!' ? orderRate : Decimal(5);
         t.tax = (t.amount * rate * *Decimal::parse("0.01")).round(d.amount);

@@ -34,9 +34,24 @@ struct OrderTotals {
     text::Decimal total; // amount + tax
 };
 
+// The simplified screen's rule: the words that tell a set meal's component, the service
+// charge and a discount line (the English screen has its own); quantities keep their
+// decimals; the tax of the three-part invoice (`triple`) always comes from the order's rate.
+struct SimpleTotalsRule {
+    QString attach = QStringLiteral("附");
+    QString service = QStringLiteral("服務費");
+    QString discount = QStringLiteral("折");
+    QString triple = QString::fromUtf16(kTripleInvoice);
+    // A combo offer's discount line is "折" in either language.
+    bool isDiscount(const QString& okind) const;
+    bool countsInQuantity(const QString& okind, const QString& goodname2) const;
+};
+
 // `invoiceKind` as the screen shows it; `orderRate` the order's own tax rate in percent;
-// `shownTax` the tax the screen shows now, kept for any kind but 三聯.
+// `shownTax` the tax the screen shows now, kept for any kind but 三聯. With `simple` the
+// simplified screen's rule counts.
 OrderTotals orderTotals(db::View& lines, const QString& invoiceKind, text::Decimal orderRate,
-                        text::Decimal shownTax, const OrderDecimals& d);
+                        text::Decimal shownTax, const OrderDecimals& d,
+                        const SimpleTotalsRule* simple = nullptr);
 
 } // namespace memberpos::ordering

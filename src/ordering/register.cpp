@@ -5,12 +5,14 @@
 #include "ordering/sptable.h"
 #include "ordering/tsmap.h"
 #include "ordering/tsorder.h"
+#include "ordering/tsorder2.h"
 
 namespace memberpos::ordering {
 
 void registerOrderingForms()
 {
     registerTsorder();
+    registerTsorder2();
     registerGettsmenui2();
     registerTableMaps();
     registerSptable();

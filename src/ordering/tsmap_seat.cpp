@@ -3,8 +3,8 @@
 #include "framework/formregistry.h"
 #include "input/keypadvars.h"
 #include "ordering/helpers.h"
+#include "ordering/open_order.h"
 #include "ordering/tableops.h"
-#include "ordering/tsorder.h"
 #include "platform/db/view.h"
 
 namespace memberpos::ordering {

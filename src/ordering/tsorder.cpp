@@ -17,7 +17,6 @@
 #include "platform/db/view.h"
 #include "platform/device/kvmscom.h"
 
-#include <QDateTime>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -73,9 +72,8 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
     ensureTsDatabase(conn);
     local_ = localRepository(conn);
 
-    header_ = &db::View::open(session(), "toutp_v");
-    lines_ = &db::View::open(session(), "topitem_v");
-    openOrder(args);
+    order_ = std::make_unique<OpenOrder>(session());
+    order_->open(args, psqlquery, this);
 
     auto* member = new framework::Getkey(this);
     member->setObjectName(QStringLiteral("fgetkey2"));
@@ -85,7 +83,7 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
 
     xbrowse1 = new framework::Xbrowse(this);
     xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->setView(lines_);
+    xbrowse1->setView(&lines());
     xbrowse1->setColumns({{QStringLiteral("goodname2"), core::text(msg::columnName), 0},
                           {QStringLiteral("tradeqty"), core::text(msg::columnQty), 70},
                           {QStringLiteral("saleprice"), core::text(msg::columnPrice), 90}});
@@ -169,44 +167,6 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
 
 Tsorder::~Tsorder() = default;
 
-QVariantList Tsorder::tableArgs(const TableOpening& table)
-{
-    return {5, 1, table.tableno, table.intime, table.areano, table.opuser, table.addmode};
-}
-
-void Tsorder::openOrder(const QVariantList& args)
-{
-    QString tradeno = args.value(0).toString();
-    db::Connection& conn = session().connection();
-    if (args.size() >= 7) {
-        table_ = {args.value(2).toString(), args.value(3).toString(), args.value(4).toString(),
-                  args.value(5).toString(), args.value(6).toBool()};
-        tradeno.clear();
-        if (auto v = conn.scalar(
-                "SELECT tradeno FROM toutp WHERE deskno = ? ORDER BY tradeno DESC LIMIT 1",
-                {db::Value{table_.tableno.toStdString()}}))
-            tradeno = QString::fromStdString(db::asText(*v));
-    }
-    header_->setParameter(db::Value{tradeno.toStdString()});
-    header_->requery();
-    seating_.open(table_, !header_->hasRow(), this);
-    if (header_->hasRow())
-        return;
-    // A new order: its number from the machine's clock, its table and time.
-    if (tradeno.isEmpty())
-        tradeno = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszz"));
-    const QDateTime now = QDateTime::currentDateTime();
-    header_->append();
-    header_->setValue("tradeno", db::Value{tradeno.toStdString()}, db::Fit::Cut);
-    header_->setValue("deskno", db::Value{table_.tableno.toStdString()}, db::Fit::Cut);
-    header_->setValue("tradedate", db::Value{now.date().toString(Qt::ISODate).toStdString()});
-    header_->setValue(
-        "tradetime",
-        db::Value{(table_.intime.isEmpty() ? now.toString(QStringLiteral("HH:mm")) : table_.intime)
-                      .toStdString()},
-        db::Fit::Cut);
-}
-
 OrderTotals Tsorder::refreshTotals()
 {
     auto box = [this](const char* name) { return boxes_.at(name); };
@@ -214,8 +174,8 @@ OrderTotals Tsorder::refreshTotals()
     const OrderDecimals d = orderDecimals();
     const auto shownTax = text::Decimal::parse(key("getkey7")->text().trimmed().toStdString())
                               .value_or(text::Decimal());
-    const OrderTotals t = orderTotals(*lines_, key("getkey11")->text(),
-                                      db::asDecimal(header_->value("taxrate")), shownTax, d);
+    const OrderTotals t = orderTotals(lines(), key("getkey11")->text(),
+                                      db::asDecimal(header().value("taxrate")), shownTax, d);
     box("stextbox8")->setText(QString::number(t.lines));
     box("stextbox5")->setText(QString::fromStdString(t.quantity.toString(0)));
     key("getkey6")->setText(QString::fromStdString(t.amount.toString(d.amount)));
@@ -254,40 +214,24 @@ bool Tsorder::sendDisp8(const QByteArray& bytes)
 
 bool Tsorder::saveOrder()
 {
-    try {
-        db::SaveTransaction save(session().connection());
-        header_->commit(save);
-        lines_->commit(save);
-        if (seating_.forTable() && !psqlquery)
-            seating_.write(save.connection(), refreshTotals().total,
-                           TableSeating::allPrinted(*lines_));
-        save.commit();
-    } catch (const std::exception& e) {
-        core::msgbox(core::text(msg::orderNotSaved).arg(QString::fromUtf8(e.what())));
+    QString error;
+    if (!order_->save(refreshTotals().total, &error)) {
+        core::msgbox(core::text(msg::orderNotSaved).arg(error));
         return false;
     }
-    QString error;
-    if (seating_.forTable() && psqlquery &&
-        !seating_.writeServer(core::globals()._xconnectionid, refreshTotals().total,
-                              TableSeating::allPrinted(*lines_), &error))
-        core::msgbox(core::text(msg::channelFailed));
-    saved_ = true;
     return true;
 }
 
 void Tsorder::reject()
 {
     // Whatever was not saved goes: the stored order stays as it was.
-    if (!saved_) {
-        lines_->revertAll();
-        header_->revertAll();
-    }
+    order_->leave();
     Stdforms::reject();
 }
 
 void Tsorder::quantityKey()
 {
-    db::View& v = *lines_;
+    db::View& v = lines();
     if (!v.hasRow()) {
         core::msgbox(core::text(msg::noCurrentLine));
         return;

@@ -8,9 +8,9 @@
 // opens the quantity keypad on the current line.
 #include "framework/stdforms.h"
 #include "ordering/host.h"
+#include "ordering/open_order.h"
 #include "ordering/order_screen.h"
 #include "ordering/order_totals.h"
-#include "ordering/tsmap_seat.h"
 
 #include <map>
 #include <memory>
@@ -34,15 +34,6 @@ class Xbrowse;
 
 namespace memberpos::ordering {
 
-// What the table map hands over when it opens a table for ordering.
-struct TableOpening {
-    QString tableno; // the table's number
-    QString intime;  // when it was opened, 'HH:MM'
-    QString areano;  // its area
-    QString opuser;  // who opened it
-    bool addmode = false;
-};
-
 class Tsorder : public framework::Stdforms, public OrderingHost, public OrderScreen {
     Q_OBJECT
 public:
@@ -54,9 +45,9 @@ public:
 
     // The arguments that open the screen for a table: the screen's column and row (5, 1),
     // then the table, the time, the area, the operator and the add mode.
-    static QVariantList tableArgs(const TableOpening& table);
+    static QVariantList tableArgs(const TableOpening& table) { return OpenOrder::tableArgs(table); }
     // The table this screen was opened for (an empty number when none).
-    const TableOpening& table() const { return table_; }
+    const TableOpening& table() const { return order_->table(); }
 
     const std::vector<Ordbtn*>& buttons(Grid g) const override;
     Pointbtn* pager(Grid g) const override;
@@ -75,8 +66,8 @@ public:
     QPushButton* shape7 = nullptr;        // the quantity keypad on the current line
 
     // The open order: its header (one row) and its lines, in the screen's buffers.
-    db::View& header() const override { return *header_; }
-    db::View& lines() const override { return *lines_; }
+    db::View& header() const override { return order_->header(); }
+    db::View& lines() const override { return order_->lines(); }
     db::Session& orderSession() override { return session(); }
     // The counters and totals boxes written from the lines.
     OrderTotals refreshTotals() override;
@@ -100,7 +91,6 @@ private:
     void buildGrid(Grid g);
     void placeLayout();
     void placeGrid(Grid g, const QRect& area, int columns);
-    void openOrder(const QVariantList& args);
     void quantityKey();
 
     OrderingLook look_;
@@ -112,17 +102,13 @@ private:
     std::vector<Ordbtn*> buttons_[3];
     Pointbtn* pagers_[3] = {};
     QWidget* totals_ = nullptr;
-    db::View* header_ = nullptr;
-    db::View* lines_ = nullptr;
-    TableOpening table_;
+    std::unique_ptr<OpenOrder> order_;
     // The boxes by name, found once.
     std::map<std::string, framework::Stextbox*> boxes_;
     std::map<std::string, framework::Getkey*> keys_;
     std::unique_ptr<device::Kvmscom> kvmscom_;  // the pole display
     std::unique_ptr<device::Kvmscom> kvmscom2_; // the eight-digit display, kept open
     int disp8port_ = 0;
-    TableSeating seating_; // the table's row, written with the order
-    bool saved_ = false;
 };
 
 void registerTsorder();

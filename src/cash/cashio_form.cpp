@@ -207,12 +207,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     lines = &db::View::open(session(), "cashi_v");
 
     cmd = new CashioCmdmenu(this);
-    const masters::TouchBars bars =
-        masters::makeTouchBars(this, cmd, core::text(msg::cashioCaption));
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    masters::takeTouchBars(this, core::text(msg::cashioCaption));
 
     const auto always = [] { return true; };
     const auto editing = [this] { return isEditable(); };

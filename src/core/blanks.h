@@ -2,6 +2,8 @@
 // Text as the tables keep it: character fields padded with blanks to their width.
 #include <QString>
 
+#include <string>
+
 namespace memberpos::core {
 
 // True when `s` holds nothing but white space.
@@ -18,6 +20,12 @@ inline QString rightTrimmed(const QString& s)
     while (n > 0 && s.at(n - 1) == u' ')
         --n;
     return s.left(n);
+}
+
+// `s` as a text field stores it: without its right padding, in UTF-8.
+inline std::string storedText(const QString& s)
+{
+    return rightTrimmed(s).toStdString();
 }
 
 } // namespace memberpos::core

@@ -107,12 +107,7 @@ Posgset::Posgset(QWidget* parent, const QVariantList& args)
     cmd = new framework::Cmdmenu(this);
     // The catalogue prints nothing.
     framework::refuseToolbarButton(cmd->prnbtn);
-    const masters::TouchBars bars =
-        masters::makeTouchBars(this, cmd, core::text(msg::posgsetCaption));
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    masters::takeTouchBars(this, core::text(msg::posgsetCaption));
 
     auto* park = new QPushButton(QStringLiteral("focus"), this);
     park->setObjectName(QStringLiteral("Scmdbtn5"));

@@ -163,11 +163,7 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     goods = &framework::openTableBuffer(session(), "goods", db::Buffering::Row, "goodn");
 
     cmd = new framework::Cmdmenu(this);
-    const TouchBars bars = makeTouchBars(this, cmd, core::text(msg::goodsBarLabel));
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    takeTouchBars(this, core::text(msg::goodsBarLabel));
 
     const auto getkey = [this](const char* name, const QString& caption, int width) {
         auto* g = new framework::Getkey(this);

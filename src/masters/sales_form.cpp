@@ -152,11 +152,7 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     });
     // The staff form prints nothing.
     framework::refuseToolbarButton(cmd->prnbtn);
-    const TouchBars bars = makeTouchBars(this, cmd, core::text(msg::salesBarLabel));
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    takeTouchBars(this, core::text(msg::salesBarLabel));
 
     const auto getkey = [this](const char* name, const QString& caption, int width) {
         auto* g = new framework::Getkey(this);

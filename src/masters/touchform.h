@@ -87,9 +87,9 @@ void touchFormHead(framework::Stdforms* form, const QString& caption, const QStr
 
 // The bars of `form` over its record toolbar `form->cmd`, kept in its members of the same
 // names (nav, toolbar1, funbar, funLabel).
-template <class Form> void takeTouchBars(Form* form)
+template <class Form> void takeTouchBars(Form* form, const QString& barLabel = QString())
 {
-    const TouchBars bars = makeTouchBars(form, form->cmd, QString());
+    const TouchBars bars = makeTouchBars(form, form->cmd, barLabel);
     form->nav = bars.nav;
     form->toolbar1 = bars.toolbar1;
     form->funbar = bars.funbar;

@@ -30,10 +30,7 @@ namespace memberpos::members::parts {
 
 std::string trimmed(const QString& s)
 {
-    QString t = s;
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t.toStdString();
+    return core::storedText(s);
 }
 
 QDate today()

@@ -146,12 +146,7 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
     cmd = new framework::Cmdmenu(this);
     // The accounts have no printout.
     framework::refuseToolbarButton(cmd->prnbtn);
-    const masters::TouchBars bars =
-        masters::makeTouchBars(this, cmd, core::text(msg::usermarkBarLabel));
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    masters::takeTouchBars(this, core::text(msg::usermarkBarLabel));
 
     const auto box = [this](const char* name, int width) {
         auto* b = new framework::Stextbox(this);

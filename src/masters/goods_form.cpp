@@ -165,15 +165,9 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     cmd = new framework::Cmdmenu(this);
     takeTouchBars(this, core::text(msg::goodsBarLabel));
 
+    // Text boxes as tall as the look-up fields and the pictures beside them.
     const auto getkey = [this](const char* name, const QString& caption, int width) {
-        auto* g = new framework::Getkey(this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setCaption(caption);
-        g->setLabelWidth(96);
-        g->text1()->setMaxLength(width);
-        // As tall as the look-up fields and the pictures beside them.
-        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        return g;
+        return queryBox(this, name, caption, width, false);
     };
     goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("品項代號"));
     goodno->setPmainkey(true);

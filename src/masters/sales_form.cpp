@@ -154,14 +154,9 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     framework::refuseToolbarButton(cmd->prnbtn);
     takeTouchBars(this, core::text(msg::salesBarLabel));
 
+    // Text boxes as tall as the look-up fields and the pictures beside them.
     const auto getkey = [this](const char* name, const QString& caption, int width) {
-        auto* g = new framework::Getkey(this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setCaption(caption);
-        g->setLabelWidth(96);
-        g->text1()->setMaxLength(width);
-        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        return g;
+        return queryBox(this, name, caption, width, false);
     };
     salesno = new framework::Fgetkey(this);
     salesno->setObjectName(QStringLiteral("fgetkey1"));

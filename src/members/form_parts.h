@@ -9,6 +9,7 @@
 #include "framework/formregistry.h"
 #include "framework/stdforms.h"
 #include "input/rangepictures.h"
+#include "masters/touchform.h"
 #include "members/lookups.h"
 #include "platform/db/connection.h"
 
@@ -47,6 +48,17 @@ inline input::PictureButton* image(QWidget* parent, const char* name, const char
 {
     return input::captionedPicture(parent, name, file, caption);
 }
+// The frame of a member form laid out `width` x `height`: the touch frame and the form's
+// title after the picture toolbar. Answers the frame.
+template <class Form> masters::TouchFrame placeFormFrame(Form* f, int width, int height, int margin)
+{
+    const masters::TouchFrame frame = masters::placeTouchFrame(
+        f->cmd, f->nav, f->toolbar1, f->funbar, f->funLabel, width, height, margin);
+    const int toolbarEnd = f->toolbar1->geometry().right();
+    f->titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
+    return frame;
+}
+
 // A range row of a report screen with its two pictures (from, to).
 struct RangeRow {
     QWidget* row;

@@ -23,6 +23,7 @@
 #include "framework/stextbox.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/datebox.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -510,12 +511,8 @@ void Cashio::syncNavigator()
 
 bool Cashio::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == datadate && e->type() == QEvent::FocusIn && isEditable() &&
-        framework::isEmptyValue(datadate->text(), framework::ValueKind::Date)) {
-        // An undated voucher takes the business date as its date is entered.
-        datadate->setText(core::globals()._xtoday.toString(Qt::ISODate));
-        binder().write();
-    }
+    // An undated voucher takes the business date as its date is entered.
+    masters::fillBusinessDateOnEntry(this, datadate, watched, e);
     if (e->type() == QEvent::FocusOut &&
         (watched == panelItem->text1() || watched == panelMember->text1()))
         showPanelNames();
@@ -524,19 +521,7 @@ bool Cashio::eventFilter(QObject* watched, QEvent* e)
 
 void Cashio::pickDate()
 {
-    if (!isEditable())
-        return;
-    const QDate shown = QDate::fromString(datadate->text().trimmed(), Qt::ISODate);
-    const std::optional<QString> answer =
-        framework::openForm(QStringLiteral("calendar"), {shown}, this);
-    if (!answer)
-        return;
-    const QDate chosen = QDate::fromString(answer->trimmed(), Qt::ISODate);
-    if (!chosen.isValid())
-        return;
-    datadate->setText(chosen.toString(Qt::ISODate));
-    binder().write();
-    datadate->setFocus();
+    masters::pickRecordDate(this, datadate);
 }
 
 void Cashio::showTotals()

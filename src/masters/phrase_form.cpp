@@ -12,6 +12,7 @@
 #include "framework/stextbox.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/datebox.h"
 #include "masters/messages.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
@@ -239,12 +240,8 @@ bool PhraseForm::panelOpen() const
 
 bool PhraseForm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == datadate && e->type() == QEvent::FocusIn && isEditable() &&
-        framework::isEmptyValue(datadate->text(), framework::ValueKind::Date)) {
-        // An undated list takes the business date as soon as its date is entered.
-        datadate->setText(core::globals()._xtoday.toString(Qt::ISODate));
-        binder().write();
-    }
+    // An undated list takes the business date as soon as its date is entered.
+    fillBusinessDateOnEntry(this, datadate, watched, e);
     return Stdforms::eventFilter(watched, e);
 }
 
@@ -395,19 +392,7 @@ void PhraseForm::moveLines(int how)
 
 void PhraseForm::pickDate()
 {
-    if (!isEditable())
-        return;
-    const QDate shown = QDate::fromString(datadate->text().trimmed(), Qt::ISODate);
-    const std::optional<QString> answer =
-        framework::openForm(QStringLiteral("calendar"), {shown}, this);
-    if (!answer)
-        return;
-    QDate chosen = QDate::fromString(answer->trimmed(), Qt::ISODate);
-    if (!chosen.isValid())
-        return;
-    datadate->setText(chosen.toString(Qt::ISODate));
-    binder().write();
-    datadate->setFocus();
+    pickRecordDate(this, datadate);
 }
 
 // --- the phrase picker -----------------------------------------------------------------------

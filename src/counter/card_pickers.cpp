@@ -194,7 +194,7 @@ namespace {
 
 std::string emptyCardList()
 {
-    const std::string name = core::tempfile(QStringLiteral("C")).toStdString();
+    std::string name = core::tempfile(QStringLiteral("C")).toStdString();
     using db::FieldType;
     db::createTempTable(db::defaultConnection(), name,
                         {{"vipno", FieldType::Char, 40},
@@ -374,6 +374,7 @@ void Delivery2::search()
         }
         constexpr std::size_t kBatch = 200;
         std::vector<std::string> owners;
+        owners.reserve(names.size());
         for (const auto& [no, name] : names)
             owners.push_back(no);
         for (std::size_t from = 0; from < owners.size(); from += kBatch) {

@@ -95,7 +95,7 @@ QGridLayout* panelGrid(QWidget* panel, int spacing)
 
 QString maskedCardNumber(const QString& number)
 {
-    const QString n = number.trimmed();
+    QString n = number.trimmed();
     if (n.size() <= 4)
         return n;
     return QString(n.size() - 4, QLatin1Char('*')) + n.right(4);

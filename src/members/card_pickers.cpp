@@ -1,6 +1,7 @@
 #include "members/card_pickers.h"
 
 #include "framework/picking.h"
+#include "masters/dialog_foot.h"
 #include "members/form_parts.h"
 
 #include "core/globals.h"
@@ -182,8 +183,7 @@ Vipcnastsfmt::Vipcnastsfmt(QWidget* parent, const QVariantList& args)
     toDate->setGeometry(toX, y, 36 + 6 + 130, rowH);
     toCalendar->setGeometry(toX + 36 + 6 + 130 + 4, y, 48, rowH);
     y += 64;
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+    const int height = masters::placeOkCancel(okImage, cancelImage, width, y);
 
     const auto pick = [this](framework::Fgetkey* field, const QString& form, int width) {
         const QString answer =
@@ -206,7 +206,7 @@ Vipcnastsfmt::Vipcnastsfmt(QWidget* parent, const QVariantList& args)
     connect(vipno->text1(), &QLineEdit::textChanged, this, [this] { followNumber(); });
     connect(okImage, &QToolButton::clicked, this, &Vipcnastsfmt::search);
     connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(width, y + 56 + 16);
+    setFixedSize(width, height);
     start();
     followNumber();
 }

@@ -1,6 +1,7 @@
 #include "members/ctm_pickers.h"
 
 #include "framework/picking.h"
+#include "masters/dialog_foot.h"
 #include "members/form_parts.h"
 
 #include "core/msgbox.h"
@@ -129,8 +130,7 @@ MemberQueryWidgets buildMemberQuery(framework::Stdforms* dialog, framework::Fget
     w.birthdate->setGeometry(x, y, label + 160, 44);
     w.calendarImage->setGeometry(x + label + 160 + 6, y, 64, 44);
     y += 64;
-    w.okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    w.cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+    const int height = masters::placeOkCancel(w.okImage, w.cancelImage, width, y);
 
     framework::Getkey* address = w.addressc;
     framework::Getkey* birth = w.birthdate;
@@ -139,7 +139,7 @@ MemberQueryWidgets buildMemberQuery(framework::Stdforms* dialog, framework::Fget
     QObject::connect(w.calendarImage, &QToolButton::clicked, dialog,
                      [birth, dialog] { masters::pickDateInto(birth, dialog); });
     QObject::connect(w.cancelImage, &QToolButton::clicked, dialog, &QDialog::reject);
-    dialog->setFixedSize(width, y + 56 + 16);
+    dialog->setFixedSize(width, height);
     return w;
 }
 

@@ -33,9 +33,7 @@ PickerSpec seekcostiSpec()
     // A tap on a name only moves; Enter on a code and a double-click on a name choose.
     s.doubleClickChooses = true;
     s.enterChooses = true;
-    s.resultWidth = kItemnoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, kItemnoWidth);
     s.emptyResult = QString(kItemnoWidth, QLatin1Char(' '));
     s.size = QSize(520, 480);
     return s;
@@ -51,9 +49,7 @@ PickerSpec seekcashSpec()
                  {QStringLiteral("datadate"), QStringLiteral("傳票日期"), 0}};
     s.doubleClickChooses = true;
     s.enterChooses = true;
-    s.resultWidth = kTradenoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, kTradenoWidth);
     s.emptyResult = QString(kTradenoWidth, QLatin1Char(' '));
     s.size = QSize(520, 480);
     return s;

@@ -132,9 +132,7 @@ PickerSpec lookgoodpointSpec()
                  end};
     // The goods code answers; the card column stands before it on screen.
     s.keyColumn = 1;
-    s.resultWidth = 20;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, 20);
     s.okControls = false;
     s.size = QSize(760, 520);
     return s;

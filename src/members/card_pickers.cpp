@@ -90,9 +90,7 @@ PickerSpec seekvipcnastSpec()
     for (PickColumn* c : {&opened, &opener, &staff, &member, &memberName})
         c->forwards = true;
     s.columns = {card, opened, opener, staff, member, memberName};
-    s.resultWidth = kVipnoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, kVipnoWidth);
     s.size = QSize(820, 500);
     return s;
 }
@@ -108,9 +106,7 @@ PickerSpec lookvipcnastSpec()
         {QStringLiteral("salesname"), QStringLiteral("開卡人員"), 110},
         {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 140},
         {QStringLiteral("vipname"), QStringLiteral("卡號名稱"), 0}};
-    s.resultWidth = kVipnoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, kVipnoWidth);
     s.size = QSize(820, 500);
     return s;
 }
@@ -121,9 +117,7 @@ PickerSpec lookvipkindSpec()
         QStringLiteral("lookvipkind"), core::text(msg::lookvipkindTitle),
         core::text(msg::lookvipkindTitle), PickerFamily::Look, PickerChoice::Tap);
     s.columns = {{QStringLiteral("vipkind"), QStringLiteral("開卡類別"), 0}};
-    s.resultWidth = kVipkindWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, kVipkindWidth);
     // OK over an empty list answers a blank kind, which changes nothing.
     s.emptyResult = QString(kVipkindWidth, QLatin1Char(' '));
     s.size = QSize(480, 480);

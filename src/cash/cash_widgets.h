@@ -15,6 +15,10 @@
 
 class QAbstractItemModel;
 
+namespace memberpos::db {
+class Connection;
+}
+
 namespace memberpos::framework {
 class Stdforms;
 }

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+namespace memberpos::db {
+class Connection;
+}
+
 namespace memberpos::counter {
 
 inline constexpr int kRollLineBytes = 24;

@@ -14,6 +14,10 @@
 #include <optional>
 #include <vector>
 
+namespace memberpos::db {
+class Connection;
+}
+
 namespace memberpos::counter {
 
 // Whether the invoice of the bill is printed after the save.

@@ -9,6 +9,10 @@
 
 #include <optional>
 
+namespace memberpos::db {
+class Connection;
+}
+
 namespace memberpos::counter {
 
 struct PrintContext {

@@ -15,7 +15,6 @@ class QToolButton;
 class QWidget;
 
 namespace memberpos::db {
-class Connection;
 class Cursor;
 class Session;
 class TableSet;

@@ -465,15 +465,13 @@ void Fpointer::nextClick()
         showEndBox(msg::atLastRow);
         onoffbtn(2);
     };
-    if (at < 0) {
-        // No row at or after the current one is left.
-        atTheEnd();
-    } else if (reentry == Reentry::RowGone) {
+    if (at >= 0 && reentry == Reentry::RowGone) {
         // The current row was removed elsewhere: the row found in its place is the next
         // one, so the move stops there instead of stepping over it.
         master->moveTo(at);
         onoffbtn(3);
-    } else if (!master->moveTo(at + 1)) {
+    } else if (at < 0 || !master->moveTo(at + 1)) {
+        // No row at or after the current one is left, or none after it.
         atTheEnd();
     } else {
         onoffbtn(3);

@@ -24,6 +24,10 @@
 
 #include <memory>
 
+namespace memberpos::db {
+class Connection;
+}
+
 namespace memberpos::masters {
 
 class Sales;

@@ -16,6 +16,10 @@
 
 #include <optional>
 
+namespace memberpos::db {
+class Connection;
+}
+
 namespace memberpos::members {
 
 struct CardsearchVars {

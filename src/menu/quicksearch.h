@@ -8,6 +8,10 @@
 #include <optional>
 #include <string>
 
+namespace memberpos::db {
+class Connection;
+}
+
 namespace memberpos::menu {
 
 struct MemberCard {

@@ -8,6 +8,10 @@
 
 class QGridLayout;
 
+namespace memberpos::db {
+class Connection;
+}
+
 namespace memberpos::settings {
 
 // A label in the bold face of the page's font.

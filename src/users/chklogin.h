@@ -26,6 +26,10 @@
 
 class QGridLayout;
 
+namespace memberpos::db {
+class Connection;
+}
+
 namespace memberpos::users {
 
 class Keybtn;

@@ -30,6 +30,10 @@
 
 class QGroupBox;
 
+namespace memberpos::db {
+class Connection;
+}
+
 namespace memberpos::input {
 class PictureBar;
 } // namespace memberpos::input

@@ -103,7 +103,7 @@ std::string searchLoveCodes(db::Session& session, const QString& code, const QSt
     using db::FieldType;
     const std::vector<db::FieldDef> fields{{"loveid", FieldType::Char, 10, 0},
                                            {"lovename", FieldType::Char, 100, 0}};
-    const std::string table = session.createTempCursor(
+    std::string table = session.createTempCursor(
         core::tempfile(QStringLiteral("F")).section(u'/', -1).toStdString(), fields);
     db::Connection& c = session.connection();
     std::string where;
@@ -135,7 +135,7 @@ QString decodeLoveFile(const QByteArray& bytes)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
+    QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
     return QString::fromStdString(text::fromBig5(bytes.toStdString()));

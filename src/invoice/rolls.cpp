@@ -64,9 +64,15 @@ std::optional<std::pair<QString, QString>> overlappingRoll(db::Connection& c,
             const std::string to = db::asText(cur->value(t + 2));
             if (letters != track || !ledger::isInvoiceDigits(from) || !ledger::isInvoiceDigits(to))
                 continue;
-            if (valueOf(from) <= last && first <= valueOf(to))
+            if (valueOf(from) <= last && first <= valueOf(to)) {
+                std::string range = letters;
+                range += ' ';
+                range += from;
+                range += '~';
+                range += to;
                 return std::make_pair(QString::fromStdString(db::asText(cur->value(0))),
-                                      QString::fromStdString(letters + " " + from + "~" + to));
+                                      QString::fromStdString(range));
+            }
         }
     }
     return std::nullopt;

@@ -325,6 +325,7 @@ AddrImport importAddr(db::TableSet& set, const QString& path)
     }
     const DbfTable& file = *read.table;
     std::vector<int> at;
+    at.reserve(fields.size());
     for (const std::string& f : fields)
         at.push_back(file.fieldIndex(f));
     std::vector<AddrRow> rows;

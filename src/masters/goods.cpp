@@ -141,13 +141,12 @@ std::string goodsContaining(db::Session& session, const GoodsCriteria& criteria,
                             std::int64_t& found)
 {
     db::Connection& c = session.connection();
-    const std::string table =
-        session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(),
-                                 {{"goodno", db::FieldType::Char, 20, 0},
-                                  {"goodname", db::FieldType::Char, 98, 0},
-                                  {"spec", db::FieldType::Char, 98, 0},
-                                  {"sgoodno", db::FieldType::Char, 30, 0},
-                                  {"gbarcode", db::FieldType::Char, 25, 0}});
+    std::string table = session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(),
+                                                 {{"goodno", db::FieldType::Char, 20, 0},
+                                                  {"goodname", db::FieldType::Char, 98, 0},
+                                                  {"spec", db::FieldType::Char, 98, 0},
+                                                  {"sgoodno", db::FieldType::Char, 30, 0},
+                                                  {"gbarcode", db::FieldType::Char, 25, 0}});
     const GoodsCondition cond = goodsContainingCondition(c, criteria);
     const db::Dialect& d = c.dialect();
     found = c.exec("INSERT INTO " + d.quoteIdent(table) +

@@ -57,7 +57,7 @@ PickerSpec seekvipcnast2Spec()
         const auto known = names->constFind(salesno);
         if (known != names->constEnd())
             return *known;
-        const QString found = QString::fromStdString(
+        QString found = QString::fromStdString(
             db::asText(db::getfldname(db::defaultConnection(), db::Value(salesno.toStdString()),
                                       "sales", "salesno", "salesname")));
         names->insert(salesno, found);

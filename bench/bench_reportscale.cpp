@@ -9,6 +9,8 @@
 //                                                  with the screen's preset ranges, into a
 //                                                  work table (the raw twin: one GROUP BY
 //                                                  into a temporary table)
+//   BM_MemberGoodsYearRows                         the same totals, then every row read with
+//                                                  all its fields as the output reads them
 // The screens are built offscreen and run their own statements; prepaid income and
 // instalments are off, as on a fresh installation.
 #include "bench_sale.h"
@@ -70,6 +72,14 @@ public:
     Connection& connection() { return session().connection(); }
     QStringList fields() const { return fieldDefinitions(); }
     void build(const std::string& table) { fill(connection(), table); }
+    // The statement the output reads the rows of `table` with.
+    std::string rowsOf(const std::string& table)
+    {
+        QStringList names;
+        for (const QString& f : fieldDefinitions())
+            names << QString::fromStdString(parseFieldDefinition(f.toStdString()).name);
+        return outputRows(session().connection().dialect(), table, names);
+    }
 };
 
 std::vector<FieldDef> parsed(const QStringList& definitions)
@@ -161,6 +171,34 @@ void BM_MemberGoodsYear(benchmark::State& state)
     dropTempTable(c, "bench_ctmgtot");
 }
 BENCHMARK(BM_MemberGoodsYear)->Unit(benchmark::kMillisecond);
+
+// The same totals, then every field of every row read as the output reads them.
+void BM_MemberGoodsYearRows(benchmark::State& state)
+{
+    storeDir();
+    MemberGoods screen;
+    screen.dates->xbeginno()->setText(shown(kYearFrom));
+    screen.dates->xendno()->setText(shown(kYearTo));
+    screen.goods->xbeginno()->setText(QStringLiteral("G00000"));
+    screen.goods->xendno()->setText(QStringLiteral("G00996"));
+    Connection& c = screen.connection();
+    createTempTable(c, "bench_ctmgtot", parsed(screen.fields()));
+    long long rows = 0;
+    for (auto _ : state) {
+        c.exec("DELETE FROM bench_ctmgtot");
+        screen.build("bench_ctmgtot");
+        auto cur = c.query(screen.rowsOf("bench_ctmgtot"));
+        rows = 0;
+        while (cur->next()) {
+            for (int i = 0; i < cur->columnCount(); ++i)
+                benchmark::DoNotOptimize(cur->value(i));
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+    dropTempTable(c, "bench_ctmgtot");
+}
+BENCHMARK(BM_MemberGoodsYearRows)->Unit(benchmark::kMillisecond);
 
 void BM_MemberGoodsYearRawSqlite(benchmark::State& state)
 {

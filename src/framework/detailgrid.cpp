@@ -111,6 +111,22 @@ void LineGridModel::reload()
     endResetModel();
 }
 
+void LineGridModel::update()
+{
+    const int rows = view_ ? view_->fetchedRows() : 0;
+    if (rows < shown_) {
+        reload();
+        return;
+    }
+    if (rows > shown_) {
+        beginInsertRows({}, shown_, rows - 1);
+        shown_ = rows;
+        endInsertRows();
+    }
+    if (shown_ > 0 && !columns_.empty())
+        emit dataChanged(index(0, 0), index(shown_ - 1, columnCount() - 1));
+}
+
 void LineGridModel::setCurrentRow(int row)
 {
     if (row == current_)
@@ -507,6 +523,21 @@ void Xbrowse::refresh()
     if (v && v->hasRow() && v->position() < model_->rowCount()) {
         const int col = std::clamp(pactivecol - 1, 0, std::max(0, model_->columnCount() - 1));
         grid_->setCurrentIndex(model_->index(v->position(), col));
+    }
+}
+
+void Xbrowse::refreshChanged()
+{
+    model_->update();
+    db::View* v = view();
+    if (v && v->hasRow() && v->position() < model_->rowCount()) {
+        const int col = std::clamp(pactivecol - 1, 0, std::max(0, model_->columnCount() - 1));
+        const QModelIndex at = model_->index(v->position(), col);
+        // A grid put on a new current cell scrolls to it; one left on its cell is brought
+        // back to it as a reloaded grid would be.
+        if (at == grid_->currentIndex() && grid_->isVisible())
+            grid_->scrollTo(at);
+        grid_->setCurrentIndex(at);
     }
 }
 

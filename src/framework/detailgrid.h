@@ -50,6 +50,10 @@ public:
 
     // Shows the view's rows anew (after a row operation, a requery, an undo).
     void reload();
+    // The same without starting the grid over where the view only gained rows at its end
+    // or kept its count: the new rows are inserted and the shown ones repainted. Fewer
+    // rows reload.
+    void update();
     // The row mark follows the current row.
     void setCurrentRow(int row);
 
@@ -168,6 +172,9 @@ public:
 
     // Shows the bound view's rows anew and puts the grid on the view's current row.
     void refresh();
+    // The same through LineGridModel::update: a list that grows a line at a time (a sale
+    // rung up at the counter) keeps its grid's layout.
+    void refreshChanged();
 
 signals:
     // A line was added (by a row operation or past the last line) at this position of

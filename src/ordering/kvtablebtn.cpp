@@ -20,14 +20,9 @@ namespace memberpos::ordering {
 
 namespace {
 
-db::Value text(const QString& s)
-{
-    return db::Value{s.toStdString()};
-}
-
 Cells areaKey(const QString& area)
 {
-    return {{"areano", text(fixedCode(area, 10))}};
+    return {{"areano", textValue(fixedCode(area, 10))}};
 }
 
 } // namespace
@@ -74,30 +69,9 @@ void Kvtablebtn::paintSlot(const OrderingRow& row, int n)
     }
 }
 
-void Kvtablebtn::endCommand()
+std::optional<bool> Kvtablebtn::command(int pcmdtype)
 {
-    host_.pcmdtype = 0;
-    host_.timer1()->start();
-}
-
-std::optional<bool> Kvtablebtn::touch()
-{
-    if (tbnowcond->text().trimmed() == QString::fromUtf8(kPaid) && host_.pcmdtype != 1) {
-        core::msgbox(core::text(msg::paidFirst));
-        return false;
-    }
-    if (prunmode >= 1) {
-        if (host_.pTablesize || host_.pTablemove)
-            return std::nullopt;
-        if (host_.pprepkno != 0)
-            if (auto* b = sibling<Kvtablebtn>(host_.pprepkno))
-                b->setFrame(Frame::None);
-        setFrame(Frame::Red);
-        host_.pprepkno = ppkno;
-        return std::nullopt;
-    }
-    host_.timer1()->stop();
-    switch (host_.pcmdtype) {
+    switch (pcmdtype) {
     case 0:
         return open();
     case 3:
@@ -108,6 +82,17 @@ std::optional<bool> Kvtablebtn::touch()
     default:
         return std::nullopt;
     }
+}
+
+void Kvtablebtn::readFailed(const QString&)
+{
+    core::msgbox(core::text(msg::channelFailed));
+}
+
+void Kvtablebtn::emptiedByChange()
+{
+    TableButtonBase::emptiedByChange();
+    pnowcond.clear();
 }
 
 std::optional<bool> Kvtablebtn::open()
@@ -183,50 +168,18 @@ std::optional<bool> Kvtablebtn::change()
             endCommand();
             return std::nullopt;
         }
-        const ReadResult order = openOrder(host_.store(), pnowtableno);
-        if (!order.ok) {
-            core::msgbox(core::text(msg::channelFailed));
-            return false;
-        }
-        if (order.rows.empty()) {
-            core::msgbox(core::text(msg::noOrderToChange));
-            endCommand();
-            return std::nullopt;
-        }
-        host_.poldpkno = ppkno;
-        host_.pOldtradeno = order.rows.front().text("tradeno").trimmed();
-        host_.pOldtableno = pnowtableno;
-        setFrame(Frame::Blue);
-        return std::nullopt;
+        return chooseChangeSource();
     }
     if (!state.isEmpty()) {
         core::msgbox(core::text(msg::targetNotEmpty));
         endCommand();
         return std::nullopt;
     }
-    if (core::msgbox(core::text(msg::changeTo).arg(pnowtableno)) == core::kAnswerYes) {
-        const ChangeResult r =
-            changeSlot(host_.store(), host_.pOldtradeno, host_.pOldtableno.left(1),
-                       static_cast<int>(host_.poldpkno), pnowtableno, pnowtableno.left(1),
-                       static_cast<int>(ppkno));
-        if (!r.ok) {
-            core::msgbox(core::text(msg::saveFailed).arg(r.error));
-        } else {
-            core::msgbox(core::text(msg::changed));
-            if (auto* b = sibling<Kvtablebtn>(host_.poldpkno)) {
-                b->setFrame(Frame::None);
-                b->setBar({});
-                b->pnowcond.clear();
-            }
-        }
-    }
-    if (auto* b = sibling<Kvtablebtn>(host_.poldpkno))
-        b->setFrame(Frame::None);
-    host_.poldpkno = 0;
-    host_.pOldtableno.clear();
-    host_.pOldtradeno.clear();
-    endCommand();
-    return std::nullopt;
+    return moveChangeHere([this] {
+        return changeSlot(host_.store(), host_.pOldtradeno, host_.pOldtableno.left(1),
+                          static_cast<int>(host_.poldpkno), pnowtableno, pnowtableno.left(1),
+                          static_cast<int>(ppkno));
+    });
 }
 
 void Kvtablebtn::clear()

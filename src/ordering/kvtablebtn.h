@@ -20,13 +20,14 @@ public:
     void paintSlot(const OrderingRow& row, int slot);
 
 protected:
-    std::optional<bool> touch() override;
+    std::optional<bool> command(int pcmdtype) override;
+    void readFailed(const QString& error) override;
+    void emptiedByChange() override;
 
 private:
     std::optional<bool> open();
     std::optional<bool> change();
     void clear();
-    void endCommand();
 };
 
 // The dining state's text of the second design ("用餐中", "Dine In" in English).

@@ -1,8 +1,10 @@
 #include "ordering/register.h"
 
+#include "database/library_databases.h"
 #include "ordering/class3.h"
 #include "ordering/gettsmenui2.h"
 #include "ordering/sptable.h"
+#include "ordering/ts_tables.h"
 #include "ordering/tsmap.h"
 #include "ordering/tsorder.h"
 #include "ordering/tsorder2.h"
@@ -11,6 +13,7 @@ namespace memberpos::ordering {
 
 void registerOrderingForms()
 {
+    database::registerLibraryDatabase(tsDatabase()); // the maintenance runs work on it too
     registerTsorder();
     registerTsorder2();
     registerGettsmenui2();

@@ -26,18 +26,6 @@ namespace memberpos::ordering {
 
 namespace {
 
-db::Value text(const QString& s)
-{
-    return db::Value{s.toStdString()};
-}
-db::Value number(long long v)
-{
-    return db::Value{std::int64_t{v}};
-}
-db::Value number_(long long v)
-{
-    return number(v);
-}
 db::Value decimal(double v)
 {
     return db::Value{db::Decimal::fromDouble(v)};
@@ -45,7 +33,7 @@ db::Value decimal(double v)
 
 Cells rowKey(const QString& area, long long key)
 {
-    return {{"areano", text(fixedCode(area, 10))}, {"pkno", number(key)}};
+    return {{"areano", textValue(fixedCode(area, 10))}, {"pkno", numberValue(key)}};
 }
 
 QLabel* light(QWidget* parent, const char* name, const char* colour)
@@ -297,10 +285,77 @@ void Tablebtn::drawFromRow(const OrderingRow& row)
     }
 }
 
-void Tablebtn::endCommand()
+void TableButtonBase::endCommand()
 {
     host_.pcmdtype = 0;
     host_.timer1()->start();
+}
+
+std::optional<bool> TableButtonBase::touch()
+{
+    if (tbnowcond->text().trimmed() == QString::fromUtf8(kPaid) && host_.pcmdtype != 1) {
+        core::msgbox(core::text(msg::paidFirst));
+        return false;
+    }
+    if (prunmode >= 1) {
+        if (host_.pTablesize || host_.pTablemove)
+            return std::nullopt;
+        if (host_.pprepkno != 0)
+            if (auto* b = sibling<TableButtonBase>(host_.pprepkno))
+                b->setFrame(Frame::None);
+        showLayoutFields();
+        setFrame(Frame::Red);
+        host_.pprepkno = ppkno;
+        return std::nullopt;
+    }
+    host_.timer1()->stop();
+    return command(host_.pcmdtype);
+}
+
+std::optional<bool> TableButtonBase::chooseChangeSource()
+{
+    const ReadResult order = openOrder(host_.store(), pnowtableno);
+    if (!order.ok) {
+        readFailed(order.error);
+        return false;
+    }
+    if (order.rows.empty()) {
+        core::msgbox(core::text(msg::noOrderToChange));
+        endCommand();
+        return std::nullopt;
+    }
+    host_.poldpkno = ppkno;
+    host_.pOldtradeno = order.rows.front().text("tradeno").trimmed();
+    host_.pOldtableno = pnowtableno;
+    setFrame(Frame::Blue);
+    return std::nullopt;
+}
+
+std::optional<bool> TableButtonBase::moveChangeHere(const std::function<ChangeResult()>& move)
+{
+    if (core::msgbox(core::text(msg::changeTo).arg(pnowtableno)) == core::kAnswerYes) {
+        const ChangeResult r = move();
+        if (!r.ok) {
+            core::msgbox(core::text(msg::saveFailed).arg(r.error));
+        } else {
+            core::msgbox(core::text(msg::changed));
+            if (auto* b = sibling<TableButtonBase>(host_.poldpkno))
+                b->emptiedByChange();
+        }
+    }
+    if (auto* b = sibling<TableButtonBase>(host_.poldpkno))
+        b->setFrame(Frame::None);
+    host_.poldpkno = 0;
+    host_.pOldtableno.clear();
+    host_.pOldtradeno.clear();
+    endCommand();
+    return std::nullopt;
+}
+
+void TableButtonBase::emptiedByChange()
+{
+    setFrame(Frame::None);
+    setBar({});
 }
 
 void Tablebtn::channelFailed(const QString& error)
@@ -311,18 +366,9 @@ void Tablebtn::channelFailed(const QString& error)
         core::msgbox(core::text(msg::saveFailed).arg(error));
 }
 
-std::optional<bool> Tablebtn::touch()
+std::optional<bool> Tablebtn::command(int pcmdtype)
 {
-    if (tbnowcond->text().trimmed() == QString::fromUtf8(kPaid) && host_.pcmdtype != 1) {
-        core::msgbox(core::text(msg::paidFirst));
-        return false;
-    }
-    if (prunmode >= 1) {
-        setupTouch();
-        return std::nullopt;
-    }
-    host_.timer1()->stop();
-    switch (host_.pcmdtype) {
+    switch (pcmdtype) {
     case 0:
         return open();
     case 1:
@@ -342,13 +388,8 @@ std::optional<bool> Tablebtn::touch()
     }
 }
 
-void Tablebtn::setupTouch()
+void Tablebtn::showLayoutFields()
 {
-    if (host_.pTablesize || host_.pTablemove)
-        return;
-    if (host_.pprepkno != 0)
-        if (auto* b = sibling<Tablebtn>(host_.pprepkno))
-            b->setFrame(Frame::None);
     if (const std::vector<OrderingRow>* rows = host_.tstable_v()) {
         for (const OrderingRow& r : *rows) {
             if (r.integer("pkno") != ppkno)
@@ -367,8 +408,6 @@ void Tablebtn::setupTouch()
             break;
         }
     }
-    setFrame(Frame::Red);
-    host_.pprepkno = ppkno;
 }
 
 // --- opening a table ---------------------------------------------------------------------
@@ -395,7 +434,7 @@ std::optional<bool> Tablebtn::open()
     } else {
         const ReadResult staff =
             store.read({"psusermark",
-                        {{"logno", text(fixedCode(core::globals()._xnowuser.trimmed(), 10))}},
+                        {{"logno", textValue(fixedCode(core::globals()._xnowuser.trimmed(), 10))}},
                         {},
                         1});
         if (!staff.ok) {
@@ -437,7 +476,7 @@ std::optional<bool> Tablebtn::open()
         if (lockCommand) {
             TableWrite w;
             w.table = "tstable";
-            w.set = {{"paylock", number(locked ? 0 : 1)}};
+            w.set = {{"paylock", numberValue(locked ? 0 : 1)}};
             w.where = tableKey(area, pnowtableno);
             const WriteResult wr = store.write(w);
             if (!wr.ok)
@@ -520,18 +559,19 @@ bool Tablebtn::paintGroup(const OrderingRow& main, const TablePaint& mainPaint)
     const QString number = main.text("tableno").trimmed();
     TableWrite w;
     w.table = "tstable";
-    w.set = {{"nowcond", text(main.text("nowcond"))},
+    w.set = {{"nowcond", textValue(main.text("nowcond"))},
              {"tamount", db::Value{main.number("tamount")}},
-             {"prncond", number_(main.integer("prncond"))},
-             {"intime", text(main.text("intime"))},
-             {"inpeople", number_(main.integer("inpeople"))}};
-    w.where = {{"areano", text(fixedCode(area, 10))}, {"btableno", text(fixedCode(number, 20))}};
+             {"prncond", numberValue(main.integer("prncond"))},
+             {"intime", textValue(main.text("intime"))},
+             {"inpeople", numberValue(main.integer("inpeople"))}};
+    w.where = {{"areano", textValue(fixedCode(area, 10))},
+               {"btableno", textValue(fixedCode(number, 20))}};
     if (!store.write(w).ok)
         core::msgbox(core::text(msg::writeFailed));
-    const ReadResult group = store.read(
-        {"tstable",
-         {{"areano", text(fixedCode(area, 10))}, {"btableno", text(fixedCode(number, 20))}},
-         {"pkno"}});
+    const ReadResult group = store.read({"tstable",
+                                         {{"areano", textValue(fixedCode(area, 10))},
+                                          {"btableno", textValue(fixedCode(number, 20))}},
+                                         {"pkno"}});
     if (!group.ok) {
         channelFailed(group.error);
         return false;
@@ -566,8 +606,8 @@ std::optional<bool> Tablebtn::clear()
     if (ptablebind == 1) {
         const ReadResult rows =
             host_.store().read({"tstable",
-                                {{"areano", text(fixedCode(host_.pnowareano.trimmed(), 10))},
-                                 {"tablebind", number(1)}},
+                                {{"areano", textValue(fixedCode(host_.pnowareano.trimmed(), 10))},
+                                 {"tablebind", numberValue(1)}},
                                 {"pkno"}});
         if (!rows.ok) {
             channelFailed(rows.error);
@@ -609,21 +649,7 @@ std::optional<bool> Tablebtn::change()
             endCommand();
             return std::nullopt;
         }
-        const ReadResult order = openOrder(host_.store(), pnowtableno);
-        if (!order.ok) {
-            channelFailed(order.error);
-            return false;
-        }
-        if (order.rows.empty()) {
-            core::msgbox(core::text(msg::noOrderToChange));
-            endCommand();
-            return std::nullopt;
-        }
-        host_.poldpkno = ppkno;
-        host_.pOldtradeno = order.rows.front().text("tradeno").trimmed();
-        host_.pOldtableno = pnowtableno;
-        setFrame(Frame::Blue);
-        return std::nullopt;
+        return chooseChangeSource();
     }
     if (!state.isEmpty()) {
         core::msgbox(core::text(msg::targetNotEmpty));
@@ -635,30 +661,19 @@ std::optional<bool> Tablebtn::change()
         endCommand();
         return std::nullopt;
     }
-    if (core::msgbox(core::text(msg::changeTo).arg(pnowtableno)) == core::kAnswerYes) {
+    return moveChangeHere([this] {
         const QString area = host_.pnowareano.trimmed();
-        const ChangeResult r = changeTable(host_.store(), host_.pOldtradeno, area,
-                                           host_.pOldtableno, area, pnowtableno);
-        if (!r.ok) {
-            core::msgbox(core::text(msg::saveFailed).arg(r.error));
-        } else {
-            core::msgbox(core::text(msg::changed));
-            if (auto* b = sibling<Tablebtn>(host_.poldpkno)) {
-                b->setFrame(Frame::None);
-                b->setBar({});
-                b->notelight->hide();
-                b->notelight2->hide();
-                b->prnlight->hide();
-            }
-        }
-    }
-    if (auto* b = sibling<Tablebtn>(host_.poldpkno))
-        b->setFrame(Frame::None);
-    host_.poldpkno = 0;
-    host_.pOldtableno.clear();
-    host_.pOldtradeno.clear();
-    endCommand();
-    return std::nullopt;
+        return changeTable(host_.store(), host_.pOldtradeno, area, host_.pOldtableno, area,
+                           pnowtableno);
+    });
+}
+
+void Tablebtn::emptiedByChange()
+{
+    TableButtonBase::emptiedByChange();
+    notelight->hide();
+    notelight2->hide();
+    prnlight->hide();
 }
 
 std::optional<bool> Tablebtn::merge()
@@ -765,7 +780,7 @@ std::optional<bool> Tablebtn::split()
         return std::nullopt;
     }
     const ReadResult areaRow =
-        store.read({"tsarea", {{"areano", text(fixedCode(area, 10))}}, {}, 1});
+        store.read({"tsarea", {{"areano", textValue(fixedCode(area, 10))}}, {}, 1});
     const ReadResult tables = readArea(store, area);
     if (!areaRow.ok || !tables.ok) {
         channelFailed(!areaRow.ok ? areaRow.error : tables.error);
@@ -787,25 +802,25 @@ std::optional<bool> Tablebtn::split()
             TableWrite w;
             w.table = "tstable";
             if (part.tableno == number) {
-                w.set = {{"sonmark", number_(0)},           {"dpmark", number_(1)},
-                         {"tablebind", number_(2)},         {"acttop", decimal(part.top)},
+                w.set = {{"sonmark", numberValue(0)},       {"dpmark", numberValue(1)},
+                         {"tablebind", numberValue(2)},     {"acttop", decimal(part.top)},
                          {"actleft", decimal(part.left)},   {"actheight", decimal(part.height)},
-                         {"actwidth", decimal(part.width)}, {"mtableno", text(number)},
-                         {"mpkno", number_(ppkno)}};
+                         {"actwidth", decimal(part.width)}, {"mtableno", textValue(number)},
+                         {"mpkno", numberValue(ppkno)}};
                 w.where = rowKey(area, ppkno);
                 drawn.push_back({ppkno, &part});
             } else {
                 ++n;
                 const long long key = imaxno + n;
                 w.kind = TableWrite::Kind::Insert;
-                w.set = {{"areano", text(area)},
-                         {"pkno", number_(key)},
+                w.set = {{"areano", textValue(area)},
+                         {"pkno", numberValue(key)},
                          {"line_no", db::Value{lastLine + db::Decimal(std::int64_t{n})}},
-                         {"tableno", text(part.tableno)},
-                         {"tbtype", number_(row.integer("tbtype"))},
-                         {"tbcolor", number_(row.integer("tbcolor"))},
-                         {"tbfont", text(row.text("tbfont"))},
-                         {"usetime", number_(row.integer("usetime"))},
+                         {"tableno", textValue(part.tableno)},
+                         {"tbtype", numberValue(row.integer("tbtype"))},
+                         {"tbcolor", numberValue(row.integer("tbcolor"))},
+                         {"tbfont", textValue(row.text("tbfont"))},
+                         {"usetime", numberValue(row.integer("usetime"))},
                          {"tbpamt", decimal(part.tbpamt)},
                          {"tbtop", decimal(part.top)},
                          {"tbleft", decimal(part.left)},
@@ -815,34 +830,28 @@ std::optional<bool> Tablebtn::split()
                          {"actleft", decimal(part.left)},
                          {"actwidth", decimal(part.width)},
                          {"actheight", decimal(part.height)},
-                         {"mpkno", number_(ppkno)},
-                         {"mtableno", text(number)},
-                         {"sonmark", number_(1)},
-                         {"dpmark", number_(1)},
-                         {"tablebind", number_(2)}};
+                         {"mpkno", numberValue(ppkno)},
+                         {"mtableno", textValue(number)},
+                         {"sonmark", numberValue(1)},
+                         {"dpmark", numberValue(1)},
+                         {"tablebind", numberValue(2)}};
                 drawn.push_back({key, &part});
             }
-            const WriteResult wr = store.write(w);
-            if (!wr.ok) {
-                error = wr.error;
+            if (!writeIn(store, w, error))
                 return false;
-            }
         }
         if (n > 0) {
             TableWrite w;
             w.table = "tsarea";
             if (areaRow.rows.empty()) {
                 w.kind = TableWrite::Kind::Insert;
-                w.set = {{"areano", text(area)}, {"imaxno", number_(imaxno + n)}};
+                w.set = {{"areano", textValue(area)}, {"imaxno", numberValue(imaxno + n)}};
             } else {
-                w.set = {{"imaxno", number_(imaxno + n)}};
-                w.where = {{"areano", text(fixedCode(area, 10))}};
+                w.set = {{"imaxno", numberValue(imaxno + n)}};
+                w.where = {{"areano", textValue(fixedCode(area, 10))}};
             }
-            const WriteResult wr = store.write(w);
-            if (!wr.ok) {
-                error = wr.error;
+            if (!writeIn(store, w, error))
                 return false;
-            }
         }
         return true;
     });
@@ -907,7 +916,7 @@ std::optional<bool> Tablebtn::restore(const OrderingRow& main)
     const QString area = host_.pnowareano.trimmed();
     ReadResult group =
         store.read({"tstable",
-                    {{"areano", text(fixedCode(area, 10))}, {"mpkno", number_(ppkno)}},
+                    {{"areano", textValue(fixedCode(area, 10))}, {"mpkno", numberValue(ppkno)}},
                     {"tableno"}});
     if (!group.ok) {
         channelFailed(group.error);
@@ -931,17 +940,14 @@ std::optional<bool> Tablebtn::restore(const OrderingRow& main)
                 w.kind = TableWrite::Kind::Delete;
                 children.push_back(key);
             } else {
-                w.set = {{"dpmark", number_(0)},       {"tablebind", number_(0)},
-                         {"acttop", number_(0)},       {"actleft", number_(0)},
-                         {"actheight", number_(0)},    {"actwidth", number_(0)},
-                         {"nowcond", text(QString())}, {"intime", text(QString())},
-                         {"inpeople", number_(0)},     {"tamount", number_(0)}};
+                w.set = {{"dpmark", numberValue(0)},        {"tablebind", numberValue(0)},
+                         {"acttop", numberValue(0)},        {"actleft", numberValue(0)},
+                         {"actheight", numberValue(0)},     {"actwidth", numberValue(0)},
+                         {"nowcond", textValue(QString())}, {"intime", textValue(QString())},
+                         {"inpeople", numberValue(0)},      {"tamount", numberValue(0)}};
             }
-            const WriteResult wr = store.write(w);
-            if (!wr.ok) {
-                error = wr.error;
+            if (!writeIn(store, w, error))
                 return false;
-            }
         }
         return true;
     });

@@ -8,6 +8,7 @@
 #include "ordering/tsmap_host.h"
 
 #include <QFrame>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -68,8 +69,26 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    virtual std::optional<bool> touch() = 0;
+    // A touch: a paid table refuses every command but clearing; in set-up mode the table
+    // is chosen for the layout fields; otherwise the map's timer stops and the command of
+    // `pcmdtype` runs.
+    std::optional<bool> touch();
+    virtual std::optional<bool> command(int pcmdtype) = 0;
+    // Set-up mode: the layout fields of the table touched (nothing by default).
+    virtual void showLayoutFields() {}
     virtual void layoutControls();
+    // The command 0 and the map's timer running again.
+    void endCommand();
+    // A read the touch needed failed: the message of the design.
+    virtual void readFailed(const QString& error) = 0;
+    // A change of table. The first touch: the table's open order becomes the source (blue
+    // frame), or the message that it has none ends the change.
+    std::optional<bool> chooseChangeSource();
+    // The second touch, after the target's own checks: the question, `move` on Yes, and
+    // the end of the change with no source left chosen.
+    std::optional<bool> moveChangeHere(const std::function<ChangeResult()>& move);
+    // The source's button once its order moved away.
+    virtual void emptiedByChange();
     // A sibling button of the map by its key, when the map holds it.
     template <class B> B* sibling(long long key) const;
     TableMapHost& host_;
@@ -99,12 +118,14 @@ public:
     void paint(const TablePaint& p);
 
 protected:
-    std::optional<bool> touch() override;
+    std::optional<bool> command(int pcmdtype) override;
+    void showLayoutFields() override;
+    void readFailed(const QString& error) override { channelFailed(error); }
+    void emptiedByChange() override;
 
 private:
     void showLights(const TablePaint& p);
     void paintTexts(const TablePaint& p);
-    void setupTouch();
     std::optional<bool> open();
     std::optional<bool> clear();
     void reserve();
@@ -116,7 +137,6 @@ private:
     bool paintGroup(const OrderingRow& main, const TablePaint& mainPaint);
     void drawAt(double top, double left, double width, double height, const QString& caption,
                 const QString& font, int curvature, long long colour);
-    void endCommand(); // the command 0 and the timer restarted
     void channelFailed(const QString& error);
 };
 

@@ -48,15 +48,6 @@ std::string trimmedRight(std::string s)
     return s;
 }
 
-db::Value text(const QString& s)
-{
-    return db::Value{s.toStdString()};
-}
-db::Value number(long long v)
-{
-    return db::Value{std::int64_t{v}};
-}
-
 void checkNames(const TableWrite& w)
 {
     auto check = [](const std::string& f) {
@@ -151,11 +142,14 @@ private:
     int open_ = 0;
 };
 
-// A value as a server parameter: a code filled to its field's width, a number as a number.
+// A value as a server parameter: a code filled to its field's width, a date as 'yyyymmdd',
+// a number as a number.
 QVariant serverValue(const db::Value& v, const db::FieldDef* field)
 {
     if (const auto* s = std::get_if<std::string>(&v)) {
         const QString t = QString::fromStdString(*s);
+        if (field && field->type == db::FieldType::Date)
+            return QDate::fromString(t, Qt::ISODate).toString(QStringLiteral("yyyyMMdd"));
         if (field && field->type == db::FieldType::Char && field->width <= kGoodsCodeWidth)
             return fixedCode(t, field->width);
         return t;
@@ -268,6 +262,14 @@ ChangeResult inTransaction(TableStore& store, const std::function<bool(QString& 
     }
     r.ok = store.commit(&r.error);
     return r;
+}
+
+bool writeIn(TableStore& store, const TableWrite& write, QString& error)
+{
+    const WriteResult r = store.write(write);
+    if (!r.ok)
+        error = r.error;
+    return r.ok;
 }
 
 std::unique_ptr<TableStore> localTableStore(db::Connection& connection)
@@ -488,10 +490,10 @@ MarkResult takeMark(TableStore& store, const std::string& table, const Cells& ke
     TableWrite take;
     take.table = table;
     if (!c.mark.empty())
-        take.set.push_back({c.mark, number(1)});
-    take.set.push_back({c.holder, text(id)});
-    take.set.push_back({c.machine, text(w.machine)});
-    take.set.push_back({c.run, text(w.runId)});
+        take.set.push_back({c.mark, numberValue(1)});
+    take.set.push_back({c.holder, textValue(id)});
+    take.set.push_back({c.machine, textValue(w.machine)});
+    take.set.push_back({c.run, textValue(w.runId)});
     take.where = key;
     // A twin's row added by hand may hold NULLs where the local table holds empty values.
     auto col = [](const std::string& name, const char* empty) {
@@ -501,12 +503,12 @@ MarkResult takeMark(TableStore& store, const std::string& table, const Cells& ke
     const QString free = c.mark.empty() ? col(c.holder, "''") + QStringLiteral(" = ''")
                                         : col(c.mark, "0") + QStringLiteral(" <> 1");
     take.extra = free + QStringLiteral(" OR ") + col(c.holder, "''") + QStringLiteral(" = ?");
-    take.extraValues.push_back({c.holder, text(id)});
+    take.extraValues.push_back({c.holder, textValue(id)});
     if (!w.remote) {
         take.extra += QStringLiteral(" OR (") + col(c.machine, "''") + QStringLiteral(" = ? AND ") +
                       col(c.run, "''") + QStringLiteral(" <> ?)");
-        take.extraValues.push_back({c.machine, text(w.machine)});
-        take.extraValues.push_back({c.run, text(w.runId)});
+        take.extraValues.push_back({c.machine, textValue(w.machine)});
+        take.extraValues.push_back({c.run, textValue(w.runId)});
     }
     const WriteResult wr = store.write(take);
     if (!wr.ok) {
@@ -538,18 +540,19 @@ WriteResult releaseMark(TableStore& store, const std::string& table, const Cells
     TableWrite w;
     w.table = table;
     if (!c.mark.empty())
-        w.set.push_back({c.mark, number(0)});
-    w.set.push_back({c.holder, text(QString())});
-    w.set.push_back({c.machine, text(QString())});
-    w.set.push_back({c.run, text(QString())});
+        w.set.push_back({c.mark, numberValue(0)});
+    w.set.push_back({c.holder, textValue(QString())});
+    w.set.push_back({c.machine, textValue(QString())});
+    w.set.push_back({c.run, textValue(QString())});
     w.where = key;
-    w.where.push_back({c.holder, text(id)});
+    w.where.push_back({c.holder, textValue(id)});
     return store.write(w);
 }
 
 Cells tableKey(const QString& area, const QString& tableno)
 {
-    return {{"tableno", text(fixedCode(tableno, 20))}, {"areano", text(fixedCode(area, 10))}};
+    return {{"tableno", textValue(fixedCode(tableno, 20))},
+            {"areano", textValue(fixedCode(area, 10))}};
 }
 
 ReadResult readTable(TableStore& store, const QString& area, const QString& tableno)
@@ -559,12 +562,13 @@ ReadResult readTable(TableStore& store, const QString& area, const QString& tabl
 
 ReadResult readArea(TableStore& store, const QString& area)
 {
-    return store.read({"tstable", {{"areano", text(fixedCode(area, 10))}}, {"line_no", "pkno"}});
+    return store.read(
+        {"tstable", {{"areano", textValue(fixedCode(area, 10))}}, {"line_no", "pkno"}});
 }
 
 ReadResult openOrder(TableStore& store, const QString& tableno)
 {
-    return store.read({"toutp", {{"deskno", text(fixedCode(tableno, 20))}}, {"tradeno"}, 1});
+    return store.read({"toutp", {{"deskno", textValue(fixedCode(tableno, 20))}}, {"tradeno"}, 1});
 }
 
 ChangeResult changeTable(TableStore& store, const QString& tradeno, const QString& sourceArea,
@@ -582,31 +586,28 @@ ChangeResult changeTable(TableStore& store, const QString& tradeno, const QStrin
             moved = src.rows.front();
         TableWrite order;
         order.table = "toutp";
-        order.set = {{"deskno", text(target)}};
-        order.where = {{"tradeno", text(fixedCode(tradeno, 16))}};
+        order.set = {{"deskno", textValue(target)}};
+        order.where = {{"tradeno", textValue(fixedCode(tradeno, 16))}};
         TableWrite empty;
         empty.table = "tstable";
-        empty.set = {{"nowcond", text(QString())},  {"intime", text(QString())},
-                     {"inpeople", number(0)},       {"tamount", number(0)},
-                     {"btableno", text(QString())}, {"prncond", number(0)},
-                     {"savemark", number(0)}};
+        empty.set = {{"nowcond", textValue(QString())},  {"intime", textValue(QString())},
+                     {"inpeople", numberValue(0)},       {"tamount", numberValue(0)},
+                     {"btableno", textValue(QString())}, {"prncond", numberValue(0)},
+                     {"savemark", numberValue(0)}};
         empty.where = tableKey(sourceArea, source);
         TableWrite fill;
         fill.table = "tstable";
-        fill.set = {{"nowcond", text(moved.text("nowcond"))},
-                    {"intime", text(moved.text("intime"))},
-                    {"inpeople", number(moved.integer("inpeople"))},
+        fill.set = {{"nowcond", textValue(moved.text("nowcond"))},
+                    {"intime", textValue(moved.text("intime"))},
+                    {"inpeople", numberValue(moved.integer("inpeople"))},
                     {"tamount", db::Value{moved.number("tamount")}},
-                    {"btableno", text(moved.text("btableno"))},
-                    {"prncond", number(moved.integer("prncond"))},
-                    {"savemark", number(0)}};
+                    {"btableno", textValue(moved.text("btableno"))},
+                    {"prncond", numberValue(moved.integer("prncond"))},
+                    {"savemark", numberValue(0)}};
         fill.where = tableKey(targetArea, target);
         for (const TableWrite* w : {&order, &empty, &fill}) {
-            const WriteResult r = store.write(*w);
-            if (!r.ok) {
-                error = r.error;
+            if (!writeIn(store, *w, error))
                 return false;
-            }
         }
         return true;
     });
@@ -650,83 +651,70 @@ bool rowsOfKeys(TableStore& store, const QString& area, const std::vector<long l
 
 Cells rowKey(const QString& area, long long key)
 {
-    return {{"areano", text(fixedCode(area, 10))}, {"pkno", number(key)}};
+    return {{"areano", textValue(fixedCode(area, 10))}, {"pkno", numberValue(key)}};
+}
+
+// The listed tables in one transaction: `change` gives a row its new values, or nothing
+// when the row is refused (it is named then). A failed write leaves every row as it was.
+ClearResult changeListed(TableStore& store, const QString& area, const std::vector<long long>& keys,
+                         const std::function<std::optional<Cells>(const OrderingRow&)>& change)
+{
+    ClearResult out;
+    std::vector<OrderingRow> rows;
+    const ChangeResult r = inTransaction(store, [&](QString& error) {
+        if (!rowsOfKeys(store, area, keys, rows, error))
+            return false;
+        for (const OrderingRow& row : rows) {
+            std::optional<Cells> set = change(row);
+            if (!set) {
+                out.refused.push_back(row.text("tableno").trimmed());
+                continue;
+            }
+            TableWrite w;
+            w.table = "tstable";
+            w.set = std::move(*set);
+            w.where = rowKey(area, row.integer("pkno"));
+            if (!writeIn(store, w, error))
+                return false;
+            out.cleared.push_back(row.text("tableno").trimmed());
+        }
+        return true;
+    });
+    out.ok = r.ok;
+    out.error = r.error;
+    if (!r.ok)
+        out.cleared.clear();
+    return out;
 }
 
 } // namespace
 
 ClearResult clearTables(TableStore& store, const QString& area, const std::vector<long long>& keys)
 {
-    ClearResult out;
-    std::vector<OrderingRow> rows;
-    const ChangeResult r = inTransaction(store, [&](QString& error) {
-        if (!rowsOfKeys(store, area, keys, rows, error))
-            return false;
-        for (const OrderingRow& row : rows) {
-            const QString state = row.text("nowcond").trimmed();
-            if (state == QString::fromUtf8(kDining) || state == QString::fromUtf8(kAwaiting)) {
-                out.refused.push_back(row.text("tableno").trimmed());
-                continue;
-            }
-            TableWrite w;
-            w.table = "tstable";
-            w.set = {
-                {"nowcond", text(QString())},
-                {"intime", text(QString())},
-                {"inpeople", number(0)},
-                {"tamount", number(0)},
-                {"prncond", number(0)},
-                {"btableno", text(QString())},
-                {"tablebind", number(row.integer("tablebind") == 1 ? 0 : row.integer("tablebind"))},
-                {"savemark", number(0)}};
-            w.where = rowKey(area, row.integer("pkno"));
-            const WriteResult wr = store.write(w);
-            if (!wr.ok) {
-                error = wr.error;
-                return false;
-            }
-            out.cleared.push_back(row.text("tableno").trimmed());
-        }
-        return true;
+    return changeListed(store, area, keys, [](const OrderingRow& row) -> std::optional<Cells> {
+        const QString state = row.text("nowcond").trimmed();
+        if (state == QString::fromUtf8(kDining) || state == QString::fromUtf8(kAwaiting))
+            return std::nullopt;
+        return Cells{{"nowcond", textValue(QString())},
+                     {"intime", textValue(QString())},
+                     {"inpeople", numberValue(0)},
+                     {"tamount", numberValue(0)},
+                     {"prncond", numberValue(0)},
+                     {"btableno", textValue(QString())},
+                     {"tablebind",
+                      numberValue(row.integer("tablebind") == 1 ? 0 : row.integer("tablebind"))},
+                     {"savemark", numberValue(0)}};
     });
-    out.ok = r.ok;
-    out.error = r.error;
-    if (!r.ok)
-        out.cleared.clear();
-    return out;
 }
 
 ClearResult reserveTables(TableStore& store, const QString& area,
                           const std::vector<long long>& keys)
 {
-    ClearResult out;
-    std::vector<OrderingRow> rows;
-    const ChangeResult r = inTransaction(store, [&](QString& error) {
-        if (!rowsOfKeys(store, area, keys, rows, error))
-            return false;
-        for (const OrderingRow& row : rows) {
-            if (!row.text("nowcond").trimmed().isEmpty()) {
-                out.refused.push_back(row.text("tableno").trimmed());
-                continue;
-            }
-            TableWrite w;
-            w.table = "tstable";
-            w.set = {{"nowcond", text(QString::fromUtf8(kReserved))}};
-            w.where = rowKey(area, row.integer("pkno"));
-            const WriteResult wr = store.write(w);
-            if (!wr.ok) {
-                error = wr.error;
-                return false;
-            }
-            out.cleared.push_back(row.text("tableno").trimmed());
-        }
-        return true;
+    return changeListed(store, area, keys, [](const OrderingRow& row) -> std::optional<Cells> {
+        if (!row.text("nowcond").trimmed().isEmpty())
+            return std::nullopt;
+        return Cells{{"nowcond", textValue(QString::fromUtf8(kReserved))}};
     });
-    out.ok = r.ok;
-    out.error = r.error;
-    if (!r.ok)
-        out.cleared.clear();
-    return out;
 }
 
 WriteResult mergeTables(TableStore& store, const QString& area, const QString& mainNumber,
@@ -741,7 +729,7 @@ WriteResult mergeTables(TableStore& store, const QString& area, const QString& m
         for (long long k : all) {
             TableWrite w;
             w.table = "tstable";
-            w.set = {{"btableno", text(mainNumber)}, {"tablebind", number(1)}};
+            w.set = {{"btableno", textValue(mainNumber)}, {"tablebind", numberValue(1)}};
             w.where = rowKey(area, k);
             const WriteResult wr = store.write(w);
             if (!wr.ok) {
@@ -764,7 +752,7 @@ std::string slotColumn(const char* stem, int slot)
 
 ReadResult readAreaRow(TableStore& store, const QString& area)
 {
-    return store.read({"tstable2", {{"areano", text(fixedCode(area, 10))}}, {}, 1});
+    return store.read({"tstable2", {{"areano", textValue(fixedCode(area, 10))}}, {}, 1});
 }
 
 int slotOf(const OrderingRow& row, const QString& tableno)
@@ -797,33 +785,30 @@ ChangeResult changeSlot(TableStore& store, const QString& tradeno, const QString
         std::vector<TableWrite> writes;
         TableWrite order;
         order.table = "toutp";
-        order.set = {{"deskno", text(target)}};
-        order.where = {{"tradeno", text(fixedCode(tradeno, 16))}};
+        order.set = {{"deskno", textValue(target)}};
+        order.where = {{"tradeno", textValue(fixedCode(tradeno, 16))}};
         writes.push_back(order);
         if (sourceSlot > 0) {
             TableWrite empty;
             empty.table = "tstable2";
-            empty.set = {{slotColumn("ttime", sourceSlot), text(QString())},
-                         {slotColumn("tmqty", sourceSlot), number(0)},
-                         {slotColumn("tamo", sourceSlot), number(0)}};
-            empty.where = {{"areano", text(fixedCode(sourceArea, 10))}};
+            empty.set = {{slotColumn("ttime", sourceSlot), textValue(QString())},
+                         {slotColumn("tmqty", sourceSlot), numberValue(0)},
+                         {slotColumn("tamo", sourceSlot), numberValue(0)}};
+            empty.where = {{"areano", textValue(fixedCode(sourceArea, 10))}};
             writes.push_back(empty);
         }
         if (targetSlot > 0) {
             TableWrite fill;
             fill.table = "tstable2";
-            fill.set = {{slotColumn("ttime", targetSlot), text(time)},
-                        {slotColumn("tmqty", targetSlot), number(guests)},
+            fill.set = {{slotColumn("ttime", targetSlot), textValue(time)},
+                        {slotColumn("tmqty", targetSlot), numberValue(guests)},
                         {slotColumn("tamo", targetSlot), db::Value{amount}}};
-            fill.where = {{"areano", text(fixedCode(targetArea, 10))}};
+            fill.where = {{"areano", textValue(fixedCode(targetArea, 10))}};
             writes.push_back(fill);
         }
         for (const TableWrite& w : writes) {
-            const WriteResult r = store.write(w);
-            if (!r.ok) {
-                error = r.error;
+            if (!writeIn(store, w, error))
                 return false;
-            }
         }
         return true;
     });

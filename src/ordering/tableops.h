@@ -21,6 +21,16 @@ namespace memberpos::ordering {
 // --- where the map reads and writes ------------------------------------------------------
 using Cells = std::vector<std::pair<std::string, db::Value>>;
 
+// A text and a whole number as the values of a write.
+inline db::Value textValue(const QString& s)
+{
+    return db::Value{s.toStdString()};
+}
+inline db::Value numberValue(long long v)
+{
+    return db::Value{std::int64_t{v}};
+}
+
 // One write on a table, named by its local name. `where` fields compare for equality;
 // `extra` is a further condition in parentheses with '?' parameters whose values convert
 // as the named fields do (a code filled to its width on the server).
@@ -185,6 +195,8 @@ struct ChangeResult {
 // Runs `work` in one transaction of the store: committed when it gives true, rolled back
 // otherwise (and when the commit fails).
 ChangeResult inTransaction(TableStore& store, const std::function<bool(QString& error)>& work);
+// One write of such a work: false with `error` when the store refused it.
+bool writeIn(TableStore& store, const TableWrite& write, QString& error);
 
 ChangeResult changeTable(TableStore& store, const QString& tradeno, const QString& sourceArea,
                          const QString& source, const QString& targetArea, const QString& target);

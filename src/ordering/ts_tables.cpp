@@ -2,6 +2,7 @@
 
 #include "database/builders.h"
 #include "platform/db/ddl.h"
+#include "platform/db/locks.h"
 
 namespace memberpos::ordering {
 
@@ -258,6 +259,8 @@ std::vector<TableDef> orderTables()
           flag("datakind"),
           C("discname", 20)},
          {tag("topitemn", {k("tradeno"), k("line_no", 7)})}},
+        // The last order number handed out: one row, `seqkey` 1.
+        {"tsseqno", {I("seqkey"), I("lastno")}, {candidateTag("tsseqno", {k("seqkey")})}},
     };
 }
 
@@ -301,14 +304,20 @@ const db::DatabaseDef& tsDatabase()
 void ensureTsDatabase(db::Connection& connection)
 {
     const db::DatabaseDef& def = tsDatabase();
-    if (connection.table("tsmenu") == nullptr)
+    if (connection.table("tsmenu") == nullptr) {
         connection.registerDatabase(def);
+        // Held in shared use while open, as the four are, so the maintenance runs see that
+        // a workstation has it.
+        db::locksFor(connection).tryUse(def.name, db::UseMode::Shared);
+    }
     for (const db::TableDef& t : def.tables) {
         if (connection.tableExists(t.name))
             continue;
         db::Transaction tx(connection);
         for (const std::string& sql : db::createTableSql(connection.dialect(), def, t))
             connection.exec(sql);
+        if (t.name == kOrderCounter)
+            connection.exec("INSERT INTO tsseqno (seqkey, lastno) VALUES (1, 0)");
         tx.commit();
     }
 }

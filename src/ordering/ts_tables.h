@@ -12,6 +12,8 @@
 namespace memberpos::ordering {
 
 inline constexpr char kTsDatabase[] = "ts";
+// The one-row counter of the order numbers; created with its row.
+inline constexpr char kOrderCounter[] = "tsseqno";
 
 // Widths of the codes every table compares after filling them with blanks.
 inline constexpr int kMenuCodeWidth = 10;

@@ -20,7 +20,7 @@ const std::map<std::string, std::string, std::less<>>& twins()
             m[t] = std::string("ts_") + t;
         m["psusermark"] = "ts_usermark";
         m["tstable2"] = "ts_tstable";
-        for (const char* t : {"tstable", "tsarea", "toutp"})
+        for (const char* t : {"tstable", "tsarea", "toutp", "topitem", "tsseqno"})
             m[t] = std::string("st_") + t;
         m["holitem"] = "sa_holitem";
         // This system's own tables, whose twins the upload keeps.
@@ -89,13 +89,19 @@ QStringList twinDdl(const db::TableDef& local, odbc::ServerKind kind,
         cols << QStringLiteral("paylock int");
     QStringList out{QStringLiteral("CREATE TABLE %1 (%2)")
                         .arg(QString::fromStdString(*name), cols.join(QStringLiteral(", ")))};
+    // The order counter is one row from the start, and only one.
+    const bool counter = local.name == kOrderCounter;
     if (!local.tags.empty()) {
         QStringList keys;
         for (const db::KeyPart& p : local.tags.front().key)
             keys << QString::fromStdString(p.field);
-        out << QStringLiteral("CREATE INDEX %1_key ON %1 (%2)")
-                   .arg(QString::fromStdString(*name), keys.join(QStringLiteral(", ")));
+        out << QStringLiteral("CREATE %1INDEX %2_key ON %2 (%3)")
+                   .arg(counter ? QStringLiteral("UNIQUE ") : QString(),
+                        QString::fromStdString(*name), keys.join(QStringLiteral(", ")));
     }
+    if (counter)
+        out << QStringLiteral("INSERT INTO %1 (seqkey, lastno) VALUES (1, 0)")
+                   .arg(QString::fromStdString(*name));
     return out;
 }
 

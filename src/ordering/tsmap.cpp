@@ -68,9 +68,11 @@ TableMapForm::TableMapForm(const QString& name, QWidget* parent, const QVariantL
     settings_ = tableSettings(s);
     if (const auto it = s.find(QStringLiteral("psqlquery")); it != s.end())
         psqlquery = it->second.toBool();
+    // The host key names which of the two ordering screens takes the table; no other
+    // screen is opened from a settings file.
     if (const auto it = s.find(QStringLiteral("pordform")); it != s.end())
-        if (!it->second.toString().trimmed().isEmpty())
-            orderingForm_ = it->second.toString().trimmed().toLower();
+        if (it->second.toString().trimmed().toLower() == QLatin1String("tsorder2"))
+            orderingForm_ = QStringLiteral("tsorder2");
     db::Connection& conn = session().connection();
     ensureTsDatabase(conn);
     local_ = localTableStore(conn);

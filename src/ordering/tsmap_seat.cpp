@@ -11,15 +11,6 @@ namespace memberpos::ordering {
 
 namespace {
 
-db::Value text(const QString& s)
-{
-    return db::Value{s.toStdString()};
-}
-db::Value number(long long v)
-{
-    return db::Value{std::int64_t{v}};
-}
-
 // The writes of the row through a store: the first layout's row when there is one, else
 // the table's slot in its area's row of the second layout.
 bool writeRow(TableStore& store, const QString& tableno, const QString& areano,
@@ -34,12 +25,12 @@ bool writeRow(TableStore& store, const QString& tableno, const QString& areano,
     TableWrite w;
     if (!first.rows.empty()) {
         w.table = "tstable";
-        w.set = {{"nowcond", text(QString::fromUtf8(kDining))},
+        w.set = {{"nowcond", textValue(QString::fromUtf8(kDining))},
                  {"tamount", db::Value{amount}},
-                 {"prncond", number(printed ? 1 : 0)}};
+                 {"prncond", numberValue(printed ? 1 : 0)}};
         if (seating) {
-            w.set.push_back({"intime", text(intime)});
-            w.set.push_back({"inpeople", number(guests)});
+            w.set.push_back({"intime", textValue(intime)});
+            w.set.push_back({"inpeople", numberValue(guests)});
         }
         w.where = tableKey(areano, tableno);
     } else {
@@ -54,10 +45,10 @@ bool writeRow(TableStore& store, const QString& tableno, const QString& areano,
         w.table = "tstable2";
         w.set = {{slotColumn("tamo", slot), db::Value{amount}}};
         if (seating) {
-            w.set.push_back({slotColumn("ttime", slot), text(intime)});
-            w.set.push_back({slotColumn("tmqty", slot), number(guests)});
+            w.set.push_back({slotColumn("ttime", slot), textValue(intime)});
+            w.set.push_back({slotColumn("tmqty", slot), numberValue(guests)});
         }
-        w.where = {{"areano", text(fixedCode(areano, 10))}};
+        w.where = {{"areano", textValue(fixedCode(areano, 10))}};
     }
     const WriteResult r = store.write(w);
     if (!r.ok)
@@ -97,25 +88,14 @@ bool TableSeating::allPrinted(db::View& lines)
     return printed;
 }
 
-void TableSeating::write(db::Connection& connection, text::Decimal amount, bool printed) const
-{
-    if (tableno_.isEmpty())
-        return;
-    auto store = localTableStore(connection);
-    QString error;
-    if (!writeRow(*store, tableno_, areano_, intime_, seating_, guests_, amount, printed, error))
-        throw db::DbError(db::DbError::Kind::Other, error.toStdString());
-}
-
-bool TableSeating::writeServer(std::optional<int> link, text::Decimal amount, bool printed,
-                               QString* error) const
+bool TableSeating::write(TableStore& store, text::Decimal amount, bool printed,
+                         QString* error) const
 {
     if (tableno_.isEmpty())
         return true;
-    auto store = serverTableStore(link);
     QString why;
     const bool ok =
-        writeRow(*store, tableno_, areano_, intime_, seating_, guests_, amount, printed, why);
+        writeRow(store, tableno_, areano_, intime_, seating_, guests_, amount, printed, why);
     if (!ok && error)
         *error = why;
     return ok;

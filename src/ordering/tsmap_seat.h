@@ -4,11 +4,9 @@
 // table's row in the same transaction: state "用餐中", the seating time, the guests, the
 // amount and the print mark. The row is the table's of the first layout (area and number)
 // or its slot in the area's row of the second.
-#include "platform/db/connection.h"
 #include "platform/text/decimal.h"
 
 #include <QString>
-#include <optional>
 
 class QWidget;
 
@@ -19,6 +17,7 @@ class View;
 namespace memberpos::ordering {
 
 struct TableOpening;
+class TableStore;
 
 class TableSeating {
 public:
@@ -28,13 +27,10 @@ public:
     bool forTable() const { return !tableno_.isEmpty(); }
     long long guests() const { return guests_; }
 
-    // Inside the order's save on `connection`: the table's row. `printed`: every line of
-    // the order went to the kitchen. Throws what the store throws, so the save rolls back.
-    void write(db::Connection& connection, text::Decimal amount, bool printed) const;
-    // The same on the central server's twin, after the local save (server tables have no
-    // share in a local transaction). False with `error` when the server refused it.
-    bool writeServer(std::optional<int> link, text::Decimal amount, bool printed,
-                     QString* error) const;
+    // Inside the order's save, through `store` (the caller holds its transaction open): the
+    // table's row. `printed`: every line of the order went to the kitchen. False with
+    // `error` when the store refused, so the save rolls back.
+    bool write(TableStore& store, text::Decimal amount, bool printed, QString* error) const;
 
     // Every line of the order went to the kitchen (and there is one).
     static bool allPrinted(db::View& lines);

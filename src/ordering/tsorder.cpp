@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 namespace memberpos::ordering {
 
@@ -73,7 +74,8 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
     local_ = localRepository(conn);
 
     order_ = std::make_unique<OpenOrder>(session());
-    order_->open(args, psqlquery, this);
+    QString why;
+    const bool opened = order_->open(args, psqlquery, this, &why);
 
     auto* member = new framework::Getkey(this);
     member->setObjectName(QStringLiteral("fgetkey2"));
@@ -161,6 +163,12 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
         size = screen->geometry().size();
     resize(size);
     start(args);
+    if (!opened) {
+        // The order could not be read: nothing may be ordered on it.
+        core::msgbox(core::text(msg::channelFailed));
+        QTimer::singleShot(0, this, [this] { reject(); });
+        return;
+    }
     refreshTotals();
     fillMenuGrid(*this);
 }

@@ -3,9 +3,9 @@
 // menu, category and item grids with their pagers on the right, and two user-defined
 // buttons. It fills its menu grid's first page itself; the buttons fill the rest.
 //
-// The open order is held in the screen's buffers: 結束 saves the header and its lines in
-// one transaction, 放棄 (and Esc) leaves the stored order as it was. The key 數量 (`shape7`)
-// opens the quantity keypad on the current line.
+// The open order (open_order.h) is held in the screen's buffers: 結束 saves the header, its
+// lines and the table's row in one transaction, 放棄 (and Esc) leaves the stored order as it
+// was. The key 數量 (`shape7`) opens the quantity keypad on the current line.
 #include "framework/stdforms.h"
 #include "ordering/host.h"
 #include "ordering/open_order.h"
@@ -38,8 +38,8 @@ class Tsorder : public framework::Stdforms, public OrderingHost, public OrderScr
     Q_OBJECT
 public:
     // args: the open order's number (none: a new order); or the seven values of a table
-    // opening (see tableArgs), when the order is the newest one of that table, or a new one
-    // for it.
+    // opening (see tableArgs), when the order is the table's open one, or a new one for it.
+    // An order that cannot be read (the server's link gone) is said so and not opened.
     explicit Tsorder(QWidget* parent = nullptr, const QVariantList& args = {});
     ~Tsorder() override;
 

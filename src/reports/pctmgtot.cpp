@@ -43,8 +43,9 @@ Pctmgtot::Pctmgtot(QWidget* parent, const QVariantList& args)
     members->xbeginno()->pdispvalue = 0; // the first member starts empty
     members->xbeginno()->setMaxLength(kMemberWidth);
     members->xendno()->setMaxLength(kMemberWidth);
+    QStringList lineFields;
     carriedFields(session().connection(), "opitem",
-                  {QStringLiteral("ctmname"), QStringLiteral("goodname")}, fields_, lineFields_);
+                  {QStringLiteral("ctmname"), QStringLiteral("goodname")}, fields_, lineFields);
     fields_ << QStringLiteral("ctmname C(50)") << QStringLiteral("goodname C(100)");
     open(args);
 }
@@ -52,7 +53,9 @@ Pctmgtot::Pctmgtot(QWidget* parent, const QVariantList& args)
 void Pctmgtot::fill(db::Connection& c, const std::string& table)
 {
     const db::Dialect& d = c.dialect();
-    std::vector<db::Value> params{isoDate(dates->xbeginno()), isoDate(dates->xendno())};
+    const std::string from = isoDate(dates->xbeginno());
+    const std::string to = isoDate(dates->xendno());
+    std::vector<db::Value> params{from, to};
     std::string where = "coalesce(o.outmark, 0) <> 1 AND i.tradedate >= ? AND i.tradedate <= ?";
     // Whole codes: both bounds padded or cut to the stored widths.
     andWhere(where, params,
@@ -61,23 +64,32 @@ void Pctmgtot::fill(db::Connection& c, const std::string& table)
     andWhere(where, params,
              keyRange(d, "coalesce(i.goodno, '')", kGoodsWidth, beginText(goods), endText(goods),
                       Bound::Padded));
+    const std::string into = "INSERT INTO " + table +
+                             " (tradeno, pkno, ctmno, goodno, tradeqty, gamount) SELECT ftno, "
+                             "fpk, kctm, kgood, qty, amt FROM (";
+    const std::string order =
+        ") t ORDER BY " + d.machineOrder("t.kctm") + ", " + d.machineOrder("t.kgood");
     if (d.engine() == db::Engine::Sqlite) {
-        fillSqlite(c, table, where, params);
+        // One grouped pass. With a single min() in the query, SQLite takes the bare columns
+        // from the row that holds the minimum, so the key of bill (MACHINE order), line
+        // number and row number names the pair's first line. The period's lines are
+        // visited in stored order (their row numbers sorted first), so neither the lines
+        // nor their bills are read in a scattered order.
+        params.insert(params.begin(), {db::Value{from}, db::Value{to}});
+        c.exec(into + "SELECT coalesce(i.ctmno, '') AS kctm, coalesce(i.goodno, '') AS kgood, " +
+                   exactSum(d, "i.tradeqty") + " AS qty, " +
+                   exactSum(d, exactProduct(d, "i.tradeqty", "i.saleprice", amountDecimals())) +
+                   " AS amt, MIN((rtrim(i.tradeno) || char(1) || printf('%010d%010d', "
+                   "i.line_no, i.pkno)) COLLATE MACHINE) AS kfirst, i.tradeno AS ftno, i.pkno "
+                   "AS fpk FROM (SELECT rowid AS r FROM opitem WHERE tradedate >= ? AND "
+                   "tradedate <= ? ORDER BY +rowid) s CROSS JOIN opitem i ON i.rowid = s.r "
+                   "JOIN outp o ON o.tradeno = i.tradeno WHERE " +
+                   where + " GROUP BY kctm, kgood" + order,
+               params);
         return;
     }
-    std::string carried, carriedInto;
-    for (const QString& f : lineFields_) {
-        carriedInto += f.toStdString() + ", ";
-        if (f == QLatin1String("tradeqty"))
-            carried += "t.qty, ";
-        else if (f == QLatin1String("gamount"))
-            carried += "t.amt, ";
-        else
-            carried += "i." + f.toStdString() + ", ";
-    }
     // The lines taken, narrow, numbered within their member and item in bill and line
-    // order. One pass totals each pair and keeps the key of its first line, which alone is
-    // read whole to lend the row its other fields.
+    // order; one pass totals each pair and keeps the key of its first line.
     const std::string lines =
         "SELECT i.tradeno AS tno, i.pkno AS pk, coalesce(i.ctmno, '') AS kctm, "
         "coalesce(i.goodno, '') AS kgood, i.tradeqty AS qty, " +
@@ -87,65 +99,39 @@ void Pctmgtot::fill(db::Connection& c, const std::string& table)
         d.machineOrder("i.tradeno") +
         ", i.line_no, i.pkno) AS nth FROM opitem i JOIN outp o ON o.tradeno = i.tradeno WHERE " +
         where;
-    c.exec("INSERT INTO " + table + " (" + carriedInto + "ctmname, goodname) SELECT " + carried +
-               "coalesce(m.ctmname, ''), coalesce(g.goodname, '') FROM (SELECT l.kctm AS kctm, "
-               "l.kgood AS kgood, " +
-               exactSum(d, "l.qty") + " AS qty, " + exactSum(d, "l.lamt") +
+    c.exec(into + "SELECT l.kctm AS kctm, l.kgood AS kgood, " + exactSum(d, "l.qty") + " AS qty, " +
+               exactSum(d, "l.lamt") +
                " AS amt, MAX(CASE WHEN l.nth = 1 THEN l.tno END) AS ftno, MAX(CASE WHEN l.nth = "
                "1 THEN l.pk END) AS fpk FROM (" +
-               lines +
-               ") l GROUP BY l.kctm, l.kgood) t JOIN opitem i ON i.tradeno = t.ftno AND i.pkno = "
-               "t.fpk LEFT JOIN ctm m ON m.ctmno = i.ctmno LEFT JOIN goods g ON g.goodno = "
-               "i.goodno ORDER BY " +
-               d.machineOrder("t.kctm") + ", " + d.machineOrder("t.kgood"),
+               lines + ") l GROUP BY l.kctm, l.kgood" + order,
            params);
 }
 
-// SQLite: one narrow grouped pass. With a single min() in the query, SQLite takes the bare
-// columns from the row that holds the minimum, so the key of bill (MACHINE order), line
-// number and row number names the pair's first line. The pairs are kept in report order
-// in a scratch table, and only then is each first line read whole, in that order, so no
-// wide row is ever sorted.
-void Pctmgtot::fillSqlite(db::Connection& c, const std::string& table, const std::string& where,
-                          const std::vector<db::Value>& params)
+// The first line, the member and the goods item lend each row the rest of its fields as
+// it is read; a first line gone since the totals were taken leaves them empty, as a
+// removed member or item leaves its name.
+std::string Pctmgtot::outputRows(const db::Dialect& d, const std::string& table,
+                                 const QStringList& columns) const
 {
-    const db::Dialect& d = c.dialect();
-    const std::string pairs = d.quoteIdent(table + "_pairs");
-    std::string carried, into;
-    for (const QString& f : lineFields_) {
-        const std::string name = f.toStdString();
-        into.append(name).append(", ");
-        if (name == "tradeqty")
-            carried += "p.qty, ";
-        else if (name == "gamount")
-            carried += "p.amt, ";
+    static const QStringList own{QStringLiteral("tradeno"),  QStringLiteral("pkno"),
+                                 QStringLiteral("ctmno"),    QStringLiteral("goodno"),
+                                 QStringLiteral("tradeqty"), QStringLiteral("gamount")};
+    std::string select;
+    for (const QString& column : columns) {
+        select += select.empty() ? "SELECT " : ", ";
+        if (own.contains(column))
+            select += "r." + column.toStdString();
+        else if (column == QLatin1String("ctmname"))
+            select += "coalesce(m.ctmname, '')";
+        else if (column == QLatin1String("goodname"))
+            select += "coalesce(g.goodname, '')";
         else
-            carried.append("i.").append(name).append(", ");
+            select += "i." + column.toStdString();
     }
-    c.exec("DROP TABLE IF EXISTS temp." + pairs);
-    c.exec("CREATE TEMP TABLE " + pairs +
-           " (kctm TEXT, kgood TEXT, qty NUMERIC, amt NUMERIC, frow INTEGER)");
-    try {
-        c.exec("INSERT INTO " + pairs +
-                   " SELECT kctm, kgood, qty, amt, frow FROM (SELECT coalesce(i.ctmno, '') "
-                   "AS kctm, coalesce(i.goodno, '') AS kgood, " +
-                   exactSum(d, "i.tradeqty") + " AS qty, " +
-                   exactSum(d, exactProduct(d, "i.tradeqty", "i.saleprice", amountDecimals())) +
-                   " AS amt, MIN((rtrim(i.tradeno) || char(1) || printf('%010d%010d', "
-                   "i.line_no, i.pkno)) COLLATE MACHINE) AS kfirst, i.rowid AS frow FROM "
-                   "opitem i JOIN outp o ON o.tradeno = i.tradeno WHERE " +
-                   where + " GROUP BY kctm, kgood) ORDER BY " + d.machineOrder("kctm") + ", " +
-                   d.machineOrder("kgood"),
-               params);
-        c.exec("INSERT INTO " + table + " (" + into + "ctmname, goodname) SELECT " + carried +
-               "coalesce(m.ctmname, ''), coalesce(g.goodname, '') FROM " + pairs +
-               " p JOIN opitem i ON i.rowid = p.frow LEFT JOIN ctm m ON "
-               "m.ctmno = i.ctmno LEFT JOIN goods g ON g.goodno = i.goodno ORDER BY p.rowid");
-    } catch (...) {
-        c.exec("DROP TABLE IF EXISTS temp." + pairs);
-        throw;
-    }
-    c.exec("DROP TABLE IF EXISTS temp." + pairs);
+    return select + " FROM " + table +
+           " r LEFT JOIN opitem i ON i.tradeno = r.tradeno AND i.pkno = r.pkno LEFT JOIN ctm m "
+           "ON m.ctmno = r.ctmno LEFT JOIN goods g ON g.goodno = r.goodno ORDER BY " +
+           (d.engine() == db::Engine::Sqlite ? "r.rowid" : "r.ctid");
 }
 
 QVariantMap Pctmgtot::outputValues() const

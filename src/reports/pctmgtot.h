@@ -3,7 +3,9 @@
 // range and a member range, the quantity and amount each member bought of each goods
 // item on live bills, one row per member and item, printed with the layout rpctmgtot.
 // A row carries every field of the lines it totals: quantity and amount are the sums,
-// the other fields those of the pair's first line (by bill and line order).
+// the other fields those of the pair's first line (by bill and line order). The totals
+// table keeps the sums and the first line's key; the output reads the line's other fields,
+// the member's name and the goods name with the rows.
 #include "platform/db/connection.h"
 #include "reports/reportscreen.h"
 
@@ -24,13 +26,11 @@ protected:
     void fill(db::Connection& connection, const std::string& table) override;
     QVariantMap outputValues() const override;
     QStringList fieldDefinitions() const override { return fields_; }
+    std::string outputRows(const db::Dialect& dialect, const std::string& table,
+                           const QStringList& columns) const override;
 
 private:
-    void fillSqlite(db::Connection& connection, const std::string& table, const std::string& where,
-                    const std::vector<db::Value>& params);
-
     QStringList fields_;
-    QStringList lineFields_; // the carried fields of the lines
 };
 
 void registerPctmgtot();

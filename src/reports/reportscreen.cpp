@@ -598,8 +598,7 @@ void ReportScreen::output(const framework::ReportRequest& request)
     }
     report::VectorRows rows(names);
     {
-        auto cur = c.query("SELECT " + names.join(QStringLiteral(", ")).toStdString() + " FROM " +
-                           d.quoteIdent(table) + storedOrder(d));
+        auto cur = c.query(outputRows(d, d.quoteIdent(table), names));
         while (cur->next()) {
             QVariantList row;
             for (int i = 0; i < int(fields.size()); ++i) {
@@ -651,6 +650,13 @@ void ReportScreen::output(const framework::ReportRequest& request)
                         request.exportProgram, call);
     if (setup_.variant == Variant::Grid && rows.rowCount() > 0 && gridModel())
         grid_->setCurrentIndex(gridModel()->index(0, 0));
+}
+
+std::string ReportScreen::outputRows(const db::Dialect& d, const std::string& table,
+                                     const QStringList& columns) const
+{
+    return "SELECT " + columns.join(QStringLiteral(", ")).toStdString() + " FROM " + table +
+           storedOrder(d);
 }
 
 core::Message ReportScreen::noRowsMessage() const

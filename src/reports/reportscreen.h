@@ -81,8 +81,9 @@ class QLineEdit;
 class QRadioButton;
 
 namespace memberpos::db {
+class Dialect;
 class TableSet;
-}
+} // namespace memberpos::db
 
 namespace memberpos::framework {
 class PickRow;
@@ -189,6 +190,12 @@ protected:
     virtual QString layoutName() const { return setup_.layout; }
     // The work table's fields; the setup's by default.
     virtual QStringList fieldDefinitions() const { return setup_.fields; }
+    // The statement the output reads its rows with: `columns` (the work fields in order)
+    // of `table` (named for SQL) in stored order. A report whose fill() keeps only what
+    // names a row's sources, and leaves the fields copied from them at their empty values,
+    // reads those fields here from where they are kept.
+    virtual std::string outputRows(const db::Dialect& dialect, const std::string& table,
+                                   const QStringList& columns) const;
 
     // --- building the filters -------------------------------------------------------------
     // A code range over `table`.`key` (tag `tag`) whose fields open `picker` on a double

@@ -6,6 +6,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/ddl.h"
 #include "tiles/thobjps_messages.h"
+#include "tiles/tile_goods.h"
 
 namespace memberpos::tiles {
 
@@ -15,11 +16,6 @@ namespace pm = msg::pics;
 namespace {
 
 constexpr int kPromonoWidth = 10;
-
-QString textOf(const db::Value& v)
-{
-    return QString::fromStdString(db::asText(v)).trimmed();
-}
 
 } // namespace
 
@@ -34,13 +30,13 @@ std::vector<Promotion> findPromotions(db::Connection& c, const PromoQuery& q)
                         q.date.toStdString(), q.time.toStdString(), q.time.toStdString()});
     while (cur->next()) {
         Promotion p;
-        p.promono = textOf(cur->value(0));
-        p.goodno = textOf(cur->value(1));
-        p.goodno2 = textOf(cur->value(2));
-        p.pbdate = textOf(cur->value(3));
-        p.pedate = textOf(cur->value(4));
-        p.pbtime = textOf(cur->value(5));
-        p.petime = textOf(cur->value(6));
+        p.promono = trimmedText(cur->value(0));
+        p.goodno = trimmedText(cur->value(1));
+        p.goodno2 = trimmedText(cur->value(2));
+        p.pbdate = trimmedText(cur->value(3));
+        p.pedate = trimmedText(cur->value(4));
+        p.pbtime = trimmedText(cur->value(5));
+        p.petime = trimmedText(cur->value(6));
         p.promtype = int(db::asDecimal(cur->value(7)).toInt());
         p.promt2 = int(db::asDecimal(cur->value(8)).toInt());
         p.mprice = db::asDecimal(cur->value(9));

@@ -26,18 +26,6 @@ using text::Decimal;
 
 namespace {
 
-QLineEdit* displayBox(const char* name, QWidget* parent)
-{
-    auto* box = new QLineEdit(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setReadOnly(true);
-    box->setFocusPolicy(Qt::NoFocus);
-    box->setFrame(false);
-    box->setAlignment(Qt::AlignCenter);
-    box->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return box;
-}
-
 QFrame* frameShape(const char* name, QWidget* parent)
 {
     auto* f = new QFrame(parent);
@@ -54,6 +42,35 @@ int decimalsOf(core::MarkPos at)
 }
 
 } // namespace
+
+QLineEdit* tileBox(const char* name, QWidget* parent)
+{
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setReadOnly(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    box->setFrame(false);
+    box->setAlignment(Qt::AlignCenter);
+    box->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return box;
+}
+
+QLabel* tilePicture(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("Image1"));
+    l->setScaledContents(true);
+    return l;
+}
+
+QLabel* tileCaption(QWidget* parent)
+{
+    auto* l = new QLabel(parent);
+    l->setObjectName(QStringLiteral("Slabel1"));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
 
 GoodsTile::GoodsTile(TileHost& host, const QString& name, bool frameControls, QWidget* parent)
     : QWidget(parent), frameHost_(host), host_(&host)
@@ -74,21 +91,16 @@ void GoodsTile::build(const QString& name, bool frameControls)
     if (!frameControls)
         return;
     // Back to front: picture, caption, price frame and box, name frame and box, cover.
-    image1_ = new QLabel(this);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setScaledContents(true);
-    slabel1_ = new QLabel(this);
-    slabel1_->setObjectName(QStringLiteral("Slabel1"));
-    slabel1_->setWordWrap(true);
-    slabel1_->setAlignment(Qt::AlignCenter);
+    image1_ = tilePicture(this);
+    slabel1_ = tileCaption(this);
     QFont f = slabel1_->font();
     f.setPixelSize(16);
     slabel1_->setFont(f);
     shape1_ = frameShape("Shape1", this);
-    stextbox1_ = displayBox("Stextbox1", this);
+    stextbox1_ = tileBox("Stextbox1", this);
     stextbox1_->setText(QStringLiteral("0"));
     shape2_ = frameShape("Shape2", this);
-    stextbox2_ = displayBox("Stextbox2", this);
+    stextbox2_ = tileBox("Stextbox2", this);
     auto* cover = new counter::TouchKey(QStringLiteral("Shape3"), {}, this);
     cover->setOverPicture(true);
     setCover(cover);
@@ -317,6 +329,57 @@ int GoodsTile::positionLines(db::View& lines, const Touch& t) const
     return -1;
 }
 
+bool GoodsTile::taxShares(db::View& lines, TileReader& reader, Decimal& taxable,
+                          Decimal& zeroRated) const
+{
+    const int ad = amountDecimals();
+    const int count = lines.rowCount();
+    const int q = lines.fieldIndex("tradeqty"), p = lines.fieldIndex("saleprice"),
+              g = lines.fieldIndex("goodno");
+    const QStringList serverColumns{QStringLiteral("zmark")};
+    taxable = Decimal();
+    zeroRated = Decimal();
+    for (int i = 0; i < count; ++i) {
+        const Decimal qty = db::asDecimal(lines.valueAt(i, q));
+        const Decimal line = ledger::lineAmount(qty, db::asDecimal(lines.valueAt(i, p)), ad);
+        const QString code = trimmedText(lines.valueAt(i, g));
+        Read<TileGoods> goods;
+        if (!code.isEmpty())
+            goods = reader.goods(code, serverColumns);
+        if (goods.failed())
+            return false;
+        const TileGoods gd = goods.found() ? goods.row : TileGoods{};
+        if (gd.notaxmk == 0)
+            taxable += line;
+        if (gd.staxmk == 1 && gd.shmark == 0)
+            taxable -= ledger::lineAmount(qty, gd.stax, ad);
+        if (gd.zmark == 1)
+            zeroRated += line;
+    }
+    return true;
+}
+
+void GoodsTile::closeTotals(db::View& lines, const Touch& t, Decimal tax, Decimal amount,
+                            TileReader& reader, const char* qtyField)
+{
+    positionLines(lines, t);
+    host_->setTax(tax);
+    host_->setTotal(tax + amount);
+    host_->refreshGrid();
+    if (qtyField)
+        currentLineBoxes(lines, qtyField, reader);
+}
+
+void GoodsTile::goodsPhoto(const TileGoods& g)
+{
+    if (host_->nPshowipicx() != 1)
+        return;
+    const QString path = g.photopath.trimmed();
+    host_->showGoodsPhoto(!path.isEmpty() && QFile::exists(QDir(core::workDir()).filePath(path))
+                              ? path
+                              : QStringLiteral("emplogo.bmp"));
+}
+
 QString GoodsTile::currentName(db::View& lines, TileReader& reader) const
 {
     if (!lines.hasRow())
@@ -380,6 +443,22 @@ bool GoodsTile::recount()
     TileReader reader(host_->connection(), readsServer());
     const counter::Sale::Snapshot before = host_->sale().snapshot();
     return totals(t, reader) || serverFailed(before);
+}
+
+std::optional<counter::Sale::Snapshot> GoodsTile::undoPoint(bool server)
+{
+    if (!server)
+        return std::nullopt;
+    return host_->sale().snapshot();
+}
+
+bool GoodsTile::serverFailed(const std::optional<counter::Sale::Snapshot>& before)
+{
+    if (before)
+        return serverFailed(*before);
+    host_->refreshGrid();
+    say(msg::noChannel, false);
+    return false;
 }
 
 bool GoodsTile::serverFailed(const counter::Sale::Snapshot& before)

@@ -29,6 +29,14 @@ namespace memberpos::tiles {
 class TileFrameHost;
 class TileHost;
 
+// A tile's figure box: read-only, centred, without a frame, the touch going through to
+// the cover.
+QLineEdit* tileBox(const char* name, QWidget* parent);
+// A tile's picture (Image1, scaled to the tile) and its caption (Slabel1, wrapped and
+// centred).
+QLabel* tilePicture(QWidget* parent);
+QLabel* tileCaption(QWidget* parent);
+
 class GoodsTile : public QWidget {
     Q_OBJECT
 
@@ -121,6 +129,17 @@ protected:
     // with `layoutsOnDisp8` a text layout goes through the eight-digit display's control.
     void poleDisplay(QChar model, QChar disp8Total, const QString& name, text::Decimal qty,
                      text::Decimal price, text::Decimal total, bool layoutsOnDisp8 = false);
+    // The sale's taxable and zero-rated amounts by its goods' tax marks, a line without a
+    // goods code (a process step) or whose goods is gone counting as taxable without
+    // special tax; false when a read on the server failed.
+    bool taxShares(db::View& lines, TileReader& reader, text::Decimal& taxable,
+                   text::Decimal& zeroRated) const;
+    // The totals' last steps: the lines on the touch's line, the tax and the total shown,
+    // the grid read again, and with a `qtyField` the current line's boxes.
+    void closeTotals(db::View& lines, const Touch& t, text::Decimal tax, text::Decimal amount,
+                     TileReader& reader, const char* qtyField);
+    // The goods photo beside the lines when the host shows one, else the shop's logo.
+    void goodsPhoto(const TileGoods& g);
     // The goods name of the current line (empty without a line).
     QString currentName(db::View& lines, TileReader& reader) const;
     // The class's Totals step; false when a statement on the server failed.
@@ -129,6 +148,11 @@ protected:
     virtual bool readsServer() const { return false; }
     // A statement on the server failed: the message, and the open sale put back.
     bool serverFailed(const counter::Sale::Snapshot& before);
+    // The open sale as it stands, for serverFailed to put back, taken only for a touch
+    // that reads the server: the store's reads never fail half-way (they throw), and the
+    // copy of every line would cost each touch its time.
+    std::optional<counter::Sale::Snapshot> undoPoint(bool server);
+    bool serverFailed(const std::optional<counter::Sale::Snapshot>& before);
     static void say(const core::Message& m, bool honourEnglish);
 
 private:

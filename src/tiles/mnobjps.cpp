@@ -30,16 +30,6 @@ namespace pm = marks::pics;
 
 namespace {
 
-bool on(core::MarkPos at, char value = '1')
-{
-    return tileChar(at) == QChar(value);
-}
-
-QString trimmedText(const db::Value& v)
-{
-    return QString::fromStdString(db::asText(v)).trimmed();
-}
-
 } // namespace
 
 GramsWeight gramsWeight(Decimal grams, Decimal tareCatties)
@@ -77,21 +67,10 @@ QString weightField(const QString& remark)
 Mnobjps::Mnobjps(TileHost& host, const QString& name, QWidget* parent)
     : GoodsTile(host, name, false, parent)
 {
-    image1_ = new QLabel(this);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setScaledContents(true);
-    slabel1_ = new QLabel(this);
-    slabel1_->setObjectName(QStringLiteral("Slabel1"));
-    slabel1_->setWordWrap(true);
-    slabel1_->setAlignment(Qt::AlignCenter);
+    image1_ = tilePicture(this);
+    slabel1_ = tileCaption(this);
     slabel1_->setStyleSheet(QStringLiteral("font-size: 16px; background: rgba(255,255,255,150);"));
-    stextbox1_ = new QLineEdit(this);
-    stextbox1_->setObjectName(QStringLiteral("Stextbox1"));
-    stextbox1_->setReadOnly(true);
-    stextbox1_->setFocusPolicy(Qt::NoFocus);
-    stextbox1_->setFrame(false);
-    stextbox1_->setAlignment(Qt::AlignCenter);
-    stextbox1_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    stextbox1_ = tileBox("Stextbox1", this);
     stextbox1_->setStyleSheet(
         QStringLiteral("font-size: 15px; background: rgba(255,255,255,170);"));
     stextbox1_->setText(QStringLiteral("0"));
@@ -145,7 +124,7 @@ bool Mnobjps::touch()
         resolveGoods(t, reader, true, {}, true);
     }
     if (t.goods) {
-        const bool wizard = on(pm::scale_wizard);
+        const bool wizard = tileOn(pm::scale_wizard);
         QStringList goodsCols, extCols{QStringLiteral("pqty"),     QStringLiteral("pgoodno"),
                                        QStringLiteral("taremk"),   QStringLiteral("probdate"),
                                        QStringLiteral("proedate"), QStringLiteral("proprice")};
@@ -167,31 +146,31 @@ bool Mnobjps::touch()
         t.quantity = 1;
         QString rem = QStringLiteral("   ");
         bool add = true;
-        if (number("weightmk") == Decimal(1) && wizard && on(pm::scale_manual, '0')) {
+        if (number("weightmk") == Decimal(1) && wizard && tileOn(pm::scale_manual, '0')) {
             const int tries = std::max(1, tileNumber(pm::scale_retries));
             const int port = tileNumber(pm::scale_port);
             Decimal r;
             for (int i = 0; i < tries && r.isZero(); ++i)
                 r = parseNumberReading(host().readweight(port, false));
             Decimal tare = number("gw");
-            if (!r.isZero() && on(pm::tare_ask) && number("taremk") == Decimal(1)) {
+            if (!r.isZero() && tileOn(pm::tare_ask) && number("taremk") == Decimal(1)) {
                 // lnGw starts at 0: a cancel, or 0 typed, is no tare.
                 const std::optional<QString> answer =
                     framework::openForm(QStringLiteral("gettare"), {}, this);
                 tare = answer ? parseNumberReading(*answer) : Decimal();
             }
             const int qd = qtyDecimals();
-            if (on(pm::scale_text)) {
+            if (tileOn(pm::scale_text)) {
                 const GramsWeight w = gramsWeight(r, tare);
                 t.quantity = w.quantity;
                 rem = w.remark;
-                if (on(pm::tare_remark) && !tare.isZero())
+                if (tileOn(pm::tare_remark) && !tare.isZero())
                     rem += QStringLiteral("載具重:") +
                            QString::fromStdString((tare * 16).truncate(0).toString(0)) +
                            QStringLiteral("兩");
             } else {
                 t.quantity = (r - tare).round(std::max(qd, 3));
-                if (on(pm::tare_remark) && !tare.isZero())
+                if (tileOn(pm::tare_remark) && !tare.isZero())
                     rem += QStringLiteral("載具重:") +
                            QString::fromStdString(tare.truncate(0).toString(0));
             }
@@ -222,7 +201,7 @@ bool Mnobjps::touch()
     totals(t, reader);
     const int qd = qtyDecimals(), pd = priceDecimals(), ad = amountDecimals();
     const Decimal total = sale.headerNumber("amount") + sale.headerNumber("tax");
-    if (on(pm::disp8_on1) && on(pm::disp8_on2) && lines.hasRow()) {
+    if (tileOn(pm::disp8_on1) && tileOn(pm::disp8_on2) && lines.hasRow()) {
         const QChar mode = tileChar(marks::disp2_show_total);
         QByteArray figure;
         char lamp = '2';
@@ -233,7 +212,7 @@ bool Mnobjps::touch()
         } else if (mode == u'1') {
             figure = QByteArray::fromStdString(total.toString(ad));
         } else if (mode == u'2') {
-            figure = on(pm::weight_field) && on(pm::scale_text)
+            figure = tileOn(pm::weight_field) && tileOn(pm::scale_text)
                          ? weightField(trimmedText(lines.value("rem"))).trimmed().toUtf8()
                          : QByteArray::fromStdString(
                                db::asDecimal(lines.value("tradeqty")).toString(qd));
@@ -241,7 +220,7 @@ bool Mnobjps::touch()
         if (mode == u'0' || mode == u'1' || mode == u'2')
             host().sendDisp8(device::disp8Frame(figure, lamp));
     }
-    if (on(pm::tare_scr2_on) && on(pm::tare_scr2_mode, '0')) {
+    if (tileOn(pm::tare_scr2_on) && tileOn(pm::tare_scr2_mode, '0')) {
         Decimal items;
         for (int i = 0; i < lines.rowCount(); ++i)
             items += db::asDecimal(lines.valueAt(i, lines.fieldIndex("tradeqty")));

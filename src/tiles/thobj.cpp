@@ -211,8 +211,7 @@ bool PromoTile::totalsBy(Touch& t, TileReader& reader, const TotalsRule& rule)
     db::View& lines = sale.lines();
     const int qd = qtyDecimals(), ad = amountDecimals();
     const int count = lines.rowCount();
-    const int q = lines.fieldIndex("tradeqty"), p = lines.fieldIndex("saleprice"),
-              g = lines.fieldIndex("goodno"), k = lines.fieldIndex("okind");
+    const int q = lines.fieldIndex("tradeqty"), k = lines.fieldIndex("okind");
     // The reads first: a server that fails them leaves every box as it was.
     Decimal amount;
     if (rule.fromGamount) {
@@ -224,29 +223,8 @@ bool PromoTile::totalsBy(Touch& t, TileReader& reader, const TotalsRule& rule)
         amount = linesAmount(lines, "tradeqty", "saleprice", ad);
     }
     Decimal taxable = amount, zeroRated;
-    if (rule.invoiceAmounts) {
-        taxable = Decimal();
-        const QStringList serverColumns{QStringLiteral("zmark")};
-        for (int i = 0; i < count; ++i) {
-            const Decimal qty = db::asDecimal(lines.valueAt(i, q));
-            const Decimal line = ledger::lineAmount(qty, db::asDecimal(lines.valueAt(i, p)), ad);
-            const QString code = text(lines.valueAt(i, g));
-            // A line without a goods code (a process step) or whose goods is gone counts as
-            // taxable without special tax.
-            Read<TileGoods> goods;
-            if (!code.isEmpty())
-                goods = reader.goods(code, serverColumns);
-            if (goods.failed())
-                return false;
-            const TileGoods gd = goods.found() ? goods.row : TileGoods{};
-            if (gd.notaxmk == 0)
-                taxable += line;
-            if (gd.staxmk == 1 && gd.shmark == 0)
-                taxable -= ledger::lineAmount(qty, gd.stax, ad);
-            if (gd.zmark == 1)
-                zeroRated += line;
-        }
-    }
+    if (rule.invoiceAmounts && !taxShares(lines, reader, taxable, zeroRated))
+        return false;
     Decimal quantity;
     for (int i = 0; i < count; ++i)
         if (!rule.skipAttached || text(lines.valueAt(i, k)) != u"附")
@@ -259,11 +237,7 @@ bool PromoTile::totalsBy(Touch& t, TileReader& reader, const TotalsRule& rule)
     Decimal tax = host().tax();
     if (host().taxKind().trimmed() == rule.taxedKind)
         tax = ((rule.invoiceAmounts ? taxable - zeroRated : amount) * rule.rate).round(ad);
-    positionLines(lines, t);
-    host().setTax(tax);
-    host().setTotal(tax + amount);
-    host().refreshGrid();
-    currentLineBoxes(lines, "tradeqty", reader);
+    closeTotals(lines, t, tax, amount, reader, "tradeqty");
     return true;
 }
 
@@ -515,14 +489,7 @@ bool Thobj::touch()
         if (t.price.isZero())
             t.price = g.listprice();
 
-        // The goods photo.
-        if (host().nPshowipicx() == 1) {
-            const QString path = g.photopath.trimmed();
-            host().showGoodsPhoto(!path.isEmpty() &&
-                                          QFile::exists(QDir(core::workDir()).filePath(path))
-                                      ? path
-                                      : QStringLiteral("emplogo.bmp"));
-        }
+        goodsPhoto(g);
 
         const bool mirror =
             tileChar(marks::thobj_scr2) == u'1' && tileChar(marks::thobj_scr2_lines) == u'1';
@@ -698,6 +665,7 @@ bool Thobj::touch()
             // The second screen marks the lines that left the sale.
             if (mirror) {
                 std::vector<device::SecondScreen::Line> all;
+                all.reserve(std::size_t(lines.rowCount()));
                 for (int i = 0; i < lines.rowCount(); ++i)
                     all.push_back(screenLine(i));
                 host().secondScreen().mirrorLines(all);

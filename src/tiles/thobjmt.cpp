@@ -17,31 +17,12 @@ namespace memberpos::tiles {
 
 using text::Decimal;
 
-namespace {
-
-QLineEdit* box(const char* name, QWidget* parent)
-{
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFrame(false);
-    b->setAlignment(Qt::AlignCenter);
-    b->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return b;
-}
-
-} // namespace
-
 Thobjmt::Thobjmt(TileHost& host, const QString& name, QWidget* parent)
     : GoodsTile(host, name, false, parent)
 {
-    label_ = new QLabel(this);
-    label_->setObjectName(QStringLiteral("Slabel1"));
-    label_->setWordWrap(true);
-    label_->setAlignment(Qt::AlignCenter);
-    price_ = box("Stextbox2", this);
-    unitTime_ = box("Stextbox1", this);
+    label_ = tileCaption(this);
+    price_ = tileBox("Stextbox2", this);
+    unitTime_ = tileBox("Stextbox1", this);
     auto* cover = new counter::TouchKey(QStringLiteral("Shape1"), {}, this);
     cover->setOverPicture(true);
     setCover(cover);
@@ -87,8 +68,8 @@ bool Thobjmt::touch()
     t.code = t.code.left(20);
     counter::Sale& sale = host().sale();
     db::View& lines = sale.lines();
-    const counter::Sale::Snapshot before = sale.snapshot();
     const bool server = host().psqlquery();
+    const std::optional<counter::Sale::Snapshot> before = undoPoint(server);
     TileReader reader(host().connection(), server);
     const QStringList serverColumns{QStringLiteral("tunitqty")};
 
@@ -166,11 +147,7 @@ bool Thobjmt::totals(Touch& t, TileReader& reader)
     if (host().taxKind().trimmed() == u"三聯")
         tax = (amount * sale.headerNumber("taxrate") * Decimal::fromRaw(Decimal::kOne / 100))
                   .round(ad);
-    positionLines(lines, t);
-    host().setTax(tax);
-    host().setTotal(tax + amount);
-    host().refreshGrid();
-    currentLineBoxes(lines, "tradeqty", reader);
+    closeTotals(lines, t, tax, amount, reader, "tradeqty");
     return true;
 }
 

@@ -31,16 +31,6 @@ namespace pm = marks::pics;
 
 namespace {
 
-bool on(core::MarkPos at, char value = '1')
-{
-    return tileChar(at) == QChar(value);
-}
-
-QString trimmedText(const db::Value& v)
-{
-    return QString::fromStdString(db::asText(v)).trimmed();
-}
-
 // The number a text begins with (leading blanks skipped), 0 for none.
 Decimal leadingNumber(const QString& s)
 {
@@ -167,14 +157,14 @@ bool Thobjps::readsServer() const
 bool Thobjps::ratesOn() const
 {
     if (kind_ == Kind::Scale && server())
-        return on(pm::rates_server1) && on(pm::rates_server2);
-    return on(pm::rates_local1) && on(pm::rates_local2);
+        return tileOn(pm::rates_server1) && tileOn(pm::rates_server2);
+    return tileOn(pm::rates_local1) && tileOn(pm::rates_local2);
 }
 
 bool Thobjps::packChoice(Touch& t, TileReader&, bool srv)
 {
-    const bool offered = kind_ == Kind::Pack     ? on(srv ? pm::server_packs : pm::unit_conversion)
-                         : kind_ == Kind::Styled ? on(pm::unit_conversion)
+    const bool offered = kind_ == Kind::Pack ? tileOn(srv ? pm::server_packs : pm::unit_conversion)
+                         : kind_ == Kind::Styled ? tileOn(pm::unit_conversion)
                                                  : false;
     if (!offered)
         return true;
@@ -296,15 +286,15 @@ bool Thobjps::weigh(Touch& t, const Extra& x, QString& rem)
 {
     t.quantity = 1;
     rem = QStringLiteral("   ");
-    bool weighs = x.weightmk == 1 && on(pm::scale_wizard) && on(pm::scale_manual, '0');
+    bool weighs = x.weightmk == 1 && tileOn(pm::scale_wizard) && tileOn(pm::scale_manual, '0');
     if (kind_ != Kind::Styled)
-        weighs = weighs && on(pm::scale_off, '0');
+        weighs = weighs && tileOn(pm::scale_off, '0');
     if (kind_ == Kind::Scale)
         weighs = weighs && !host().pnoweight();
     if (!weighs)
         return true;
     const bool textForm =
-        kind_ == Kind::Scale || (kind_ == Kind::Pack && server()) || on(pm::scale_text);
+        kind_ == Kind::Scale || (kind_ == Kind::Pack && server()) || tileOn(pm::scale_text);
     const int tries = std::max(1, tileNumber(pm::scale_retries));
     const int port = tileNumber(pm::scale_port);
     TileReading reading;
@@ -325,7 +315,7 @@ bool Thobjps::weigh(Touch& t, const Extra& x, QString& rem)
 
 void Thobjps::stockWarning(const Extra& x, Decimal sold)
 {
-    if (kind_ != Kind::Styled || !on(pm::stock_warning))
+    if (kind_ != Kind::Styled || !tileOn(pm::stock_warning))
         return;
     const Decimal after = x.quantity - sold;
     if (after >= x.safeqty)
@@ -337,7 +327,7 @@ void Thobjps::stockWarning(const Extra& x, Decimal sold)
 
 int Thobjps::accumulate(Touch& t, const Extra& x)
 {
-    if (!on(pm::accumulate))
+    if (!tileOn(pm::accumulate))
         return -1;
     db::View& lines = host().sale().lines();
     const QString attached = english() ? QStringLiteral("Attach") : QStringLiteral("附");
@@ -377,7 +367,7 @@ int Thobjps::accumulate(Touch& t, const Extra& x)
 
 bool Thobjps::peopleCount(Touch& t)
 {
-    if (!on(pm::people_count) || !server() || !t.pkno)
+    if (!tileOn(pm::people_count) || !server() || !t.pkno)
         return true;
     const core::SqlLookup mark = core::lookupSqlName(
         db::Value{t.resolved.toStdString()}, QStringLiteral("st_goods"), QStringLiteral("goodno"),
@@ -492,7 +482,7 @@ bool Thobjps::touch()
             say(msg::pics::zeroWeight, true);
         } else {
             bool touched = accumulate(t, x) >= 0;
-            if (!touched && on(pm::set_goods, '!') && x.bommark == 1 && !srv) {
+            if (!touched && tileOn(pm::set_goods, '!') && x.bommark == 1 && !srv) {
                 std::int64_t imaxno = db::asInt(sale.header().value("imaxno")) + 1;
                 sale.setHeader("imaxno", imaxno);
                 BomaddContext ctx;
@@ -532,7 +522,7 @@ bool Thobjps::touch()
                 stockWarning(x, t.quantity);
             }
             // The combination is offered only for goods this touch rang up.
-            if (touched && kind_ == Kind::Styled && !srv && on(pm::combination))
+            if (touched && kind_ == Kind::Styled && !srv && tileOn(pm::combination))
                 combinationPromotion(t.quantity);
             if (touched && !peopleCount(t))
                 return serverFailed(before);
@@ -544,12 +534,12 @@ bool Thobjps::touch()
     const Decimal total = sale.headerNumber("tax") + sale.headerNumber("amount");
     // The styled tile on the server path sends the full-width layout through the eight-digit
     // display's control, which the counter keeps open.
-    if (on(pm::pole_on) && lines.hasRow())
+    if (tileOn(pm::pole_on) && lines.hasRow())
         poleDisplay(tileChar(pm::alt_display_model), tileChar(marks::disp2_show_total),
                     currentName(lines, reader), db::asDecimal(lines.value("tradeqty")),
                     db::asDecimal(lines.value("saleprice")), total,
                     kind_ == Kind::Styled && server() && tileChar(pm::alt_display_model) == u'0');
-    if (on(pm::scr2_on) && on(pm::scr2_mode, '0')) {
+    if (tileOn(pm::scr2_on) && tileOn(pm::scr2_mode, '0')) {
         // The item count is what the quantity box shows.
         Decimal items;
         for (int i = 0; i < lines.rowCount(); ++i)
@@ -559,9 +549,9 @@ bool Thobjps::touch()
         host().refreshGrid();
     }
     if (kind_ == Kind::Styled) {
-        if (on(pm::keypad))
+        if (tileOn(pm::keypad))
             host().keypad64();
-    } else if (on(pm::keypad) || (kind_ == Kind::Scale && on(pm::keypad_too))) {
+    } else if (tileOn(pm::keypad) || (kind_ == Kind::Scale && tileOn(pm::keypad_too))) {
         host().keypad();
     }
     return true;
@@ -583,7 +573,7 @@ bool Thobjps::totals(Touch& t, TileReader& reader)
     const Decimal amount = linesAmount(lines, "tradeqty", "saleprice", ad);
     Decimal tax = host().tax();
     Decimal taxable = amount, zero;
-    const bool byFlags = on(pm::invoice_amounts);
+    const bool byFlags = tileOn(pm::invoice_amounts);
     if (byFlags) {
         taxable = zero = Decimal();
         for (int i = 0; i < count; ++i) {

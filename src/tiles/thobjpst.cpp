@@ -13,15 +13,9 @@ namespace {
 
 constexpr int kDesignPointSize = 12;
 
-QLineEdit* tileBox(const char* name, QWidget* parent)
+QLineEdit* styledBox(const char* name, QWidget* parent)
 {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(true);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setFrame(false);
-    b->setAlignment(Qt::AlignCenter);
-    b->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QLineEdit* b = tileBox(name, parent);
     b->setStyleSheet(QStringLiteral("font-size: 15px; background: transparent;"));
     return b;
 }
@@ -35,13 +29,10 @@ Thobjpst::Thobjpst(TileHost& host, const QString& name, QWidget* parent)
     shape1_->setObjectName(QStringLiteral("Shape1"));
     shape1_->setAutoFillBackground(true);
     shape1_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    slabel1_ = new QLabel(this);
-    slabel1_->setObjectName(QStringLiteral("Slabel1"));
-    slabel1_->setWordWrap(true);
-    slabel1_->setAlignment(Qt::AlignCenter);
+    slabel1_ = tileCaption(this);
     slabel1_->setStyleSheet(QStringLiteral("font-size: %1pt;").arg(kDesignPointSize));
-    stextbox2_ = tileBox("Stextbox2", this);
-    stextbox1_ = tileBox("Stextbox1", this);
+    stextbox2_ = styledBox("Stextbox2", this);
+    stextbox1_ = styledBox("Stextbox1", this);
     stextbox1_->setText(QStringLiteral("0"));
     auto* cover = new counter::TouchKey(QStringLiteral("Shape3"), {}, this);
     cover->setOverPicture(true);

@@ -78,11 +78,7 @@ bool Thobjr::totals(Touch& t, TileReader& reader)
     Decimal tax = host().tax();
     if (host().taxKind().trimmed() == u"三聯")
         tax = (amount * Decimal::fromRaw(Decimal::kOne / 20)).round(amountDecimals());
-    positionLines(lines, t);
-    host().setTax(tax);
-    host().setTotal(tax + amount);
-    host().refreshGrid();
-    currentLineBoxes(lines, "rentqty", reader);
+    closeTotals(lines, t, tax, amount, reader, "rentqty");
     return true;
 }
 

@@ -249,13 +249,7 @@ bool Thobjs::touch()
         if (t.price.isZero())
             t.price = g.listprice();
 
-        if (host().nPshowipicx() == 1) {
-            const QString path = g.photopath.trimmed();
-            host().showGoodsPhoto(!path.isEmpty() &&
-                                          QFile::exists(QDir(core::workDir()).filePath(path))
-                                      ? path
-                                      : QStringLiteral("emplogo.bmp"));
-        }
+        goodsPhoto(g);
 
         // Every touch adds a line.
         newSaleLine(t, true, true, true);

@@ -22,7 +22,7 @@ bool Thobjtax::touch()
         return true;
     counter::Sale& sale = host().sale();
     db::View& lines = sale.lines();
-    const counter::Sale::Snapshot before = sale.snapshot();
+    const std::optional<counter::Sale::Snapshot> before = undoPoint(host().psqlquery());
     TileReader reader(host().connection(), host().psqlquery());
     const QStringList serverColumns{QStringLiteral("zmark")};
     nextLineNumber(t, lines);
@@ -72,34 +72,13 @@ bool Thobjtax::totals(Touch& t, TileReader& reader)
     QString currency = sale.headerText("curtype").trimmed();
     if (currency.isEmpty())
         currency = QStringLiteral("NTD");
-    const QStringList serverColumns{QStringLiteral("zmark")};
     // The reads first: a server that fails them leaves every box as it was.
     const int ad = amountDecimals();
     const Decimal amount = linesAmount(lines, "tradeqty", "saleprice", ad);
     const bool invoiceAmounts = tileChar(marks::invoice_amounts) == u'!';
     Decimal taxable = amount, zeroRated;
-    if (invoiceAmounts) {
-        taxable = Decimal();
-        const int count = lines.rowCount();
-        const int q = lines.fieldIndex("tradeqty"), p = lines.fieldIndex("saleprice"),
-                  g = lines.fieldIndex("goodno");
-        for (int i = 0; i < count; ++i) {
-            const Decimal qty = db::asDecimal(lines.valueAt(i, q));
-            const Decimal line = ledger::lineAmount(qty, db::asDecimal(lines.valueAt(i, p)), ad);
-            const Read<TileGoods> goods = reader.goods(
-                QString::fromStdString(db::asText(lines.valueAt(i, g))).trimmed(), serverColumns);
-            if (goods.failed())
-                return false;
-            // A line whose goods is gone counts as taxable without special tax.
-            const TileGoods gd = goods.found() ? goods.row : TileGoods{};
-            if (gd.notaxmk == 0)
-                taxable += line;
-            if (gd.staxmk == 1 && gd.shmark == 0)
-                taxable -= ledger::lineAmount(qty, gd.stax, ad);
-            if (gd.zmark == 1)
-                zeroRated += line;
-        }
-    }
+    if (invoiceAmounts && !taxShares(lines, reader, taxable, zeroRated))
+        return false;
     host().setAmount(amount);
     if (currencies) {
         const int od = host().foreignAmountDecimals();
@@ -117,10 +96,7 @@ bool Thobjtax::totals(Touch& t, TileReader& reader)
         tax = recptype == 1 ? ((invoiceAmounts ? taxable - zeroRated : amount) * r).round(ad)
                             : Decimal();
     }
-    positionLines(lines, t);
-    host().setTax(tax);
-    host().setTotal(tax + amount);
-    host().refreshGrid();
+    closeTotals(lines, t, tax, amount, reader, nullptr);
     return true;
 }
 

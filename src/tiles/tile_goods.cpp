@@ -8,6 +8,7 @@
 #include <QSqlField>
 #include <QSqlRecord>
 
+#include <cstring>
 #include <vector>
 
 namespace memberpos::tiles {
@@ -34,19 +35,14 @@ int intOf(const db::Value& v)
     return int(db::asDecimal(v).toInt());
 }
 
-QString textOf(const db::Value& v)
-{
-    return QString::fromStdString(db::asText(v)).trimmed();
-}
-
 // Fills the goods from values named by column.
 template <class Get> TileGoods goodsFrom(const Get& get)
 {
     TileGoods g;
-    g.goodno = textOf(get("goodno"));
-    g.goodname = textOf(get("goodname"));
-    g.gbarcode = textOf(get("gbarcode"));
-    g.photopath = textOf(get("photopath"));
+    g.goodno = trimmedText(get("goodno"));
+    g.goodname = trimmedText(get("goodname"));
+    g.gbarcode = trimmedText(get("gbarcode"));
+    g.photopath = trimmedText(get("photopath"));
     g.levelPrice[0] = decimalOf(get("listprice"));
     for (int i = 1; i <= 5; ++i)
         g.levelPrice[std::size_t(i)] = decimalOf(get(("listprice" + std::to_string(i)).c_str()));
@@ -60,8 +56,46 @@ template <class Get> TileGoods goodsFrom(const Get& get)
     g.stopmark = intOf(get("stopmark"));
     g.zmark = intOf(get("zmark"));
     g.tunitqty = decimalOf(get("tunitqty"));
-    g.unitp = textOf(get("unitp"));
+    g.unitp = trimmedText(get("unitp"));
     return g;
+}
+
+// The store's goods read: the common columns of goods, then the tiles' of goodsext.
+const std::string& localGoodsSql(const db::Dialect& d)
+{
+    // Built once for each way of quoting a name (a program may hold stores of both
+    // engines); what differs between them is the quoting alone.
+    static std::vector<std::pair<std::string, std::string>> built;
+    const std::string quoting = d.quoteIdent("goodno");
+    for (const auto& [quoted, sql] : built)
+        if (quoted == quoting)
+            return sql;
+    std::string sql = "SELECT ";
+    for (const char* c : kGoodsColumns)
+        sql += std::string("g.") + d.quoteIdent(c) + ", ";
+    for (const char* c : kExtColumns)
+        sql += std::string("e.") + d.quoteIdent(c) + ", ";
+    sql.resize(sql.size() - 2);
+    sql += " FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno WHERE g.goodno = ?";
+    built.emplace_back(quoting, std::move(sql));
+    return built.back().second;
+}
+
+// The place of a column in that read, -1 for a column it does not give.
+int localColumn(const char* name)
+{
+    int at = 0;
+    for (const char* c : kGoodsColumns) {
+        if (std::strcmp(c, name) == 0)
+            return at;
+        ++at;
+    }
+    for (const char* c : kExtColumns) {
+        if (std::strcmp(c, name) == 0)
+            return at;
+        ++at;
+    }
+    return -1;
 }
 
 // One statement on the server link; nullopt when it failed.
@@ -84,7 +118,29 @@ db::Value serverValue(const odbc::StatementResult& r, const char* column)
     return core::fromServerValue(r.rows.front().value(at), r.record.field(at).metaType());
 }
 
+// One row read on the server: Failed when the statement failed, NotFound without a row,
+// else Found with what `fill` makes of the row's values by column name.
+template <class T, class Fill> Read<T> serverRow(const QString& sql, const QString& key, Fill fill)
+{
+    Read<T> out;
+    const auto r = serverQuery(sql, key);
+    if (!r) {
+        out.status = ReadStatus::Failed;
+        return out;
+    }
+    if (r->rows.empty())
+        return out;
+    out.status = ReadStatus::Found;
+    out.row = fill([&](const char* column) { return serverValue(*r, column); });
+    return out;
+}
+
 } // namespace
+
+QString trimmedText(const db::Value& v)
+{
+    return QString::fromStdString(db::asText(v)).trimmed();
+}
 
 TileReader::TileReader(db::Connection& connection, bool server) : c_(connection), server_(server) {}
 
@@ -112,7 +168,7 @@ Read<QString> TileReader::resolve(const QString& code)
         }
         if (!r->rows.empty()) {
             out.status = ReadStatus::Found;
-            out.row = textOf(serverValue(*r, "goodno"));
+            out.row = trimmedText(serverValue(*r, "goodno"));
             return out;
         }
     }
@@ -129,53 +185,31 @@ Read<TileGoods> TileReader::goods(const QString& goodno, const QStringList& serv
         for (const QString& c : serverColumns)
             if (odbc::isSqlIdentifier(c) && !cols.contains(c))
                 cols << c;
-        const auto r = serverQuery(
+        return serverRow<TileGoods>(
             QStringLiteral("SELECT %1 FROM st_goods WHERE goodno = ?").arg(cols.join(u", ")),
-            goodno);
-        if (!r) {
-            out.status = ReadStatus::Failed;
-            return out;
-        }
-        if (r->rows.empty())
-            return out;
-        out.status = ReadStatus::Found;
-        out.row = goodsFrom([&](const char* c) { return serverValue(*r, c); });
-        return out;
+            goodno, [](const auto& get) { return goodsFrom(get); });
     }
     const QString code = goodno.trimmed();
     for (const auto& [seen, read] : goodsRead_)
         if (seen == code)
             return read;
-    const db::Dialect& d = c_.dialect();
-    std::string sql = "SELECT ";
-    for (const char* c : kGoodsColumns)
-        sql += std::string("g.") + d.quoteIdent(c) + ", ";
-    for (const char* c : kExtColumns)
-        sql += std::string("e.") + d.quoteIdent(c) + ", ";
-    sql.resize(sql.size() - 2);
-    sql += " FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno WHERE g.goodno = ?";
-    auto cur = c_.query(sql, {code.toStdString()});
+    auto cur = c_.query(localGoodsSql(c_.dialect()), {code.toStdString()});
     if (!cur->next()) {
         goodsRead_.emplace_back(code, out);
         return out;
     }
     out.status = ReadStatus::Found;
-    // The column names once, not once for every field the row gives.
-    std::vector<std::string> names;
-    names.reserve(std::size_t(cur->columnCount()));
-    for (int i = 0; i < cur->columnCount(); ++i)
-        names.push_back(cur->columnName(i));
+    // The statement gives the columns in the order of the two lists.
     out.row = goodsFrom([&](const char* name) -> db::Value {
-        for (int i = 0; i < int(names.size()); ++i)
-            if (names[std::size_t(i)] == name) {
-                db::Value v = cur->value(i);
-                // A goods item without its goodsext row reads the tiles' fields as zeros.
-                if (std::holds_alternative<std::monostate>(v))
-                    return std::string(name) == "unitp" ? db::Value{std::string()}
-                                                        : db::Value{Decimal()};
-                return v;
-            }
-        return db::Value{std::string()};
+        const int i = localColumn(name);
+        if (i < 0)
+            return db::Value{std::string()};
+        db::Value v = cur->value(i);
+        // A goods item without its goodsext row reads the tiles' fields as zeros.
+        if (std::holds_alternative<std::monostate>(v))
+            return std::strcmp(name, "unitp") == 0 ? db::Value{std::string()}
+                                                   : db::Value{Decimal()};
+        return v;
     });
     goodsRead_.emplace_back(code, out);
     return out;
@@ -188,32 +222,22 @@ Read<TileMember> TileReader::member(const QString& ctmno)
         return out;
     const auto fill = [&](const auto& get) {
         TileMember m;
-        m.ctmno = textOf(get("ctmno"));
-        m.vipno = textOf(get("vipno"));
-        m.mobtel = textOf(get("mobtel"));
-        m.enddate = textOf(get("enddate"));
-        m.ctmname = textOf(get("ctmname"));
-        m.attention = textOf(get("attention"));
-        m.photo01 = textOf(get("photo01"));
+        m.ctmno = trimmedText(get("ctmno"));
+        m.vipno = trimmedText(get("vipno"));
+        m.mobtel = trimmedText(get("mobtel"));
+        m.enddate = trimmedText(get("enddate"));
+        m.ctmname = trimmedText(get("ctmname"));
+        m.attention = trimmedText(get("attention"));
+        m.photo01 = trimmedText(get("photo01"));
         m.outside = intOf(get("outside"));
         m.discrate = decimalOf(get("discrate"));
         m.prepay = decimalOf(get("prepay"));
         return m;
     };
-    if (server_) {
-        const auto r = serverQuery(
+    if (server_)
+        return serverRow<TileMember>(
             QStringLiteral("SELECT ctmno, outside, discrate FROM st_ctm WHERE ctmno = ?"),
-            ctmno.trimmed());
-        if (!r) {
-            out.status = ReadStatus::Failed;
-            return out;
-        }
-        if (r->rows.empty())
-            return out;
-        out.status = ReadStatus::Found;
-        out.row = fill([&](const char* c) { return serverValue(*r, c); });
-        return out;
-    }
+            ctmno.trimmed(), fill);
     auto cur = c_.query("SELECT ctmno, vipno, mobtel, enddate, ctmname, attention, photo01, "
                         "outside, discrate, prepay FROM ctm WHERE ctmno = ?",
                         {ctmno.trimmed().toStdString()});
@@ -240,21 +264,15 @@ Read<TileReader::Columns> TileReader::columns(const QString& goodno,
             wanted << c;
     if (wanted.isEmpty())
         return out;
-    if (server_) {
-        const auto r = serverQuery(
+    if (server_)
+        return serverRow<Columns>(
             QStringLiteral("SELECT %1 FROM st_goods WHERE goodno = ?").arg(wanted.join(u", ")),
-            goodno.trimmed());
-        if (!r) {
-            out.status = ReadStatus::Failed;
-            return out;
-        }
-        if (r->rows.empty())
-            return out;
-        out.status = ReadStatus::Found;
-        for (const QString& c : wanted)
-            out.row[c.toStdString()] = serverValue(*r, c.toLatin1().constData());
-        return out;
-    }
+            goodno.trimmed(), [&](const auto& get) {
+                Columns row;
+                for (const QString& c : wanted)
+                    row[c.toStdString()] = get(c.toLatin1().constData());
+                return row;
+            });
     const db::Dialect& d = c_.dialect();
     std::string sql = "SELECT g.goodno";
     for (const QString& c : wanted)

@@ -18,6 +18,9 @@
 
 namespace memberpos::tiles {
 
+// A text column's value without its padding.
+QString trimmedText(const db::Value& v);
+
 struct TileGoods {
     QString goodno, goodname, gbarcode, photopath, unitp;
     // listprice, then listprice1 to listprice5: the price of each wholesale level.

@@ -146,6 +146,11 @@ QChar tileChar(core::MarkPos at)
     return s.isEmpty() ? QChar(u' ') : s.front();
 }
 
+bool tileOn(core::MarkPos at, char value)
+{
+    return tileChar(at) == QChar(value);
+}
+
 int tileNumber(core::MarkPos at)
 {
     return int(core::settingNumber(tilemark(at)).toInt());

@@ -65,6 +65,8 @@ bool saveTileSettings(QString* error = nullptr);
 QString tilemark(QChar set, int pos, int len);
 QString tilemark(core::MarkPos at);
 QChar tileChar(core::MarkPos at);
+// Whether the position holds `value` ('1', a switch on, unless told).
+bool tileOn(core::MarkPos at, char value = '1');
 // The number the position holds (leading blanks skipped; no digits give 0).
 int tileNumber(core::MarkPos at);
 // Writes over the string from `pos` on, in memory.

@@ -1,23 +1,16 @@
 #include "tiles/tileentry.h"
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/settings_values.h"
 #include "framework/formregistry.h"
 #include "platform/db/connection.h"
-#include "platform/db/session.h"
-#include "platform/device/kvmscom.h"
 #include "tiles/messages.h"
 #include "tiles/tile_settings.h"
-#include "tiles/tl_database.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace memberpos::tiles {
@@ -33,59 +26,23 @@ int decimalsOf(core::MarkPos at)
 
 } // namespace
 
-QLineEdit* weighedBox(const char* name, QWidget* parent, bool editable)
+Tileentry::Tileentry(QWidget* parent)
+    : WeighedScreen(QStringLiteral("tileentry"), msg::entryTitle, parent)
 {
-    auto* b = new QLineEdit(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setReadOnly(!editable);
-    b->setMinimumHeight(40);
-    return b;
-}
-
-QPushButton* weighedKey(const char* name, const core::Message& caption, QWidget* parent)
-{
-    auto* b = new QPushButton(core::text(caption), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    b->setMinimumSize(120, 52);
-    return b;
-}
-
-Tileentry::Tileentry(QWidget* parent) : Stdforms(QStringLiteral("tileentry"), parent)
-{
-    setWindowTitle(core::text(msg::entryTitle));
-    pxytype = 5;
-    QString error;
-    const bool settingsRead = loadTileSettings(&error);
-    ensureTilesDatabase(session().connection());
-    kvmscomqty_ = std::make_unique<device::Kvmscom>(core::workDir());
     build();
-    setMinimumSize(1000, 680);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size().boundedTo(QSize(1366, 768)));
-    setWindowState(windowState() | Qt::WindowMaximized);
-    fillTiles();
-    start();
-    if (!settingsRead)
-        core::msgbox(core::text(msg::badSettings) + error);
+    openScreen([this] { fillTiles(); });
 }
 
 Tileentry::~Tileentry() = default;
 
 void Tileentry::build()
 {
-    auto* outer = new QHBoxLayout(this);
-    tileGrid_ = new QGridLayout;
-    tileGrid_->setSpacing(6);
-    outer->addLayout(tileGrid_, 3);
+    QVBoxLayout* right = layout_.split(this);
     for (int n = 1; n <= kTiles; ++n) {
         auto* t = new Thobje(*this, QStringLiteral("Thobje%1").arg(n), this);
-        tileGrid_->addWidget(t, (n - 1) / 4, (n - 1) % 4);
+        layout_.place(t, n);
         tiles_.push_back(t);
     }
-
-    auto* right = new QVBoxLayout;
-    outer->addLayout(right, 2);
     auto* fields = new QGridLayout;
     right->addLayout(fields);
     fgetkey2_ = weighedBox("fgetkey2", this);
@@ -105,12 +62,8 @@ void Tileentry::build()
         {&msg::entryWunit, getkey5_},   {&msg::entryWgprice, getkey8_},
         {&msg::entryQty, getkey7_},     {&msg::entryWeight, getkey6_},
     };
-    int row = 0;
-    for (const auto& [caption, box] : rows) {
-        fields->addWidget(new QLabel(core::text(*caption), this), row, 0);
-        fields->addWidget(box, row, 1, 1, 2);
-        ++row;
-    }
+    const int row =
+        WeighedLayout::captionedRows(fields, {std::begin(rows), std::end(rows)}, 2, this);
     fields->addWidget(new QLabel(core::text(msg::entryInput), this), row, 0);
     fields->addWidget(stextbox5_, row, 1);
     fields->addWidget(stextbox4_, row, 2);
@@ -143,21 +96,6 @@ void Tileentry::fillTiles()
     }
     for (Thobje* t : tiles_)
         t->refresh();
-}
-
-db::Connection& Tileentry::connection()
-{
-    return session().connection();
-}
-
-bool Tileentry::pshowpic() const
-{
-    return tileHostValues().pshowpic;
-}
-
-bool Tileentry::pshowpri() const
-{
-    return tileHostValues().pshowpri;
 }
 
 void Tileentry::fillGoods(const Fields& f)

@@ -7,8 +7,8 @@
 // Qt first: moc reads the standard headers that the decimal type needs only after Qt's.
 #include <QString>
 
-#include "framework/stdforms.h"
 #include "tiles/thobje.h"
+#include "tiles/tilescreen.h"
 
 #include <memory>
 #include <vector>
@@ -20,11 +20,7 @@ class QPushButton;
 
 namespace memberpos::tiles {
 
-// A labelled box of the weighed tiles' screens (read-only unless `editable`), touch-sized.
-QLineEdit* weighedBox(const char* name, QWidget* parent, bool editable = false);
-QPushButton* weighedKey(const char* name, const core::Message& caption, QWidget* parent);
-
-class Tileentry : public framework::Stdforms, public EntryHost {
+class Tileentry : public WeighedScreen<EntryHost> {
     Q_OBJECT
 
 public:
@@ -36,21 +32,15 @@ public:
     Thobje* tile(int n) const { return tiles_.at(std::size_t(n - 1)); } // 1-based
 
     // --- EntryHost ---------------------------------------------------------------------
-    db::Connection& connection() override;
-    bool pshowpic() const override;
-    bool pshowpri() const override;
     void fillGoods(const Fields& f) override;
     void setWeight(text::Decimal weight) override;
     void inputMode(const QString& mode) override;
-    device::Kvmscom& kvmscomqty() override { return *kvmscomqty_; }
 
 private:
     void build();
     void fillTiles();
 
-    std::unique_ptr<device::Kvmscom> kvmscomqty_;
     std::vector<Thobje*> tiles_;
-    QGridLayout* tileGrid_ = nullptr;
     QLineEdit* fgetkey2_ = nullptr;
     QLineEdit* getkey4_ = nullptr;
     QLineEdit* getkey1_ = nullptr;

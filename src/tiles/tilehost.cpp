@@ -3,7 +3,6 @@
 #include "database/library_databases.h"
 
 #include "core/globals.h"
-#include "core/msgbox.h"
 #include "core/settings_values.h"
 #include "counter/keypad.h"
 #include "counter/sale.h"
@@ -34,7 +33,6 @@
 #include <QFile>
 #include <QFrame>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -42,9 +40,10 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
-#include <QScreen>
 #include <QStringList>
 #include <QVBoxLayout>
+
+#include <sys/stat.h>
 
 namespace memberpos::tiles {
 
@@ -61,6 +60,13 @@ QLineEdit* figureBox(const char* name, QWidget* parent, bool editable = false)
     b->setAlignment(editable ? Qt::AlignLeft | Qt::AlignVCenter
                              : Qt::AlignRight | Qt::AlignVCenter);
     return b;
+}
+
+// A box's text set only when it changed: setting a line edit lays its text out again.
+void showText(QLineEdit* box, const QString& text)
+{
+    if (box->text() != text)
+        box->setText(text);
 }
 
 QPushButton* touchKey(const char* name, const core::Message& caption, QWidget* parent)
@@ -113,13 +119,8 @@ QString readable(const QByteArray& bytes)
 
 } // namespace
 
-Tilehost::Tilehost(QWidget* parent) : Stdforms(QStringLiteral("tilehost"), parent)
+Tilehost::Tilehost(QWidget* parent) : TileScreen(QStringLiteral("tilehost"), msg::hostTitle, parent)
 {
-    setWindowTitle(core::text(msg::hostTitle));
-    pxytype = 5;
-    QString error;
-    const bool settingsRead = loadTileSettings(&error);
-    ensureTilesDatabase(session().connection());
     db::Session& s = session();
     outp_ = &db::View::open(s, "tloutp_v", db::Buffering::Row);
     opitem_ = &db::View::open(s, "tlopitem_v", db::Buffering::Table);
@@ -134,16 +135,10 @@ Tilehost::Tilehost(QWidget* parent) : Stdforms(QStringLiteral("tilehost"), paren
     if (const int port = tileHostValues().disp8port; port > 0 && kvmscom2_->setCommPort(port))
         kvmscom2_->setPortOpen(true);
     build();
-    // A touch screen: the whole screen, within the window manager's frame.
-    setMinimumSize(1000, 680);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size().boundedTo(QSize(1366, 768)));
-    setWindowState(windowState() | Qt::WindowMaximized);
-    placeTiles();
-    newSale();
-    start();
-    if (!settingsRead)
-        core::msgbox(core::text(msg::badSettings) + error);
+    openScreen([this] {
+        placeTiles();
+        newSale();
+    });
 }
 
 Tilehost::~Tilehost() = default;
@@ -384,11 +379,6 @@ void Tilehost::fillTiles()
         t->refresh();
 }
 
-db::Connection& Tilehost::connection()
-{
-    return session().connection();
-}
-
 db::View& Tilehost::lines() const
 {
     return renting() ? *rentitem_ : *opitem_;
@@ -436,14 +426,6 @@ QString Tilehost::amountText(Decimal v) const
     return QString::fromStdString(v.toString(amountDecimals()));
 }
 
-bool Tilehost::pshowpic() const
-{
-    return tileHostValues().pshowpic;
-}
-bool Tilehost::pshowpri() const
-{
-    return tileHostValues().pshowpri;
-}
 bool Tilehost::psqlquery() const
 {
     return tileHostValues().psqlquery;
@@ -478,17 +460,17 @@ Decimal Tilehost::tax() const
 
 void Tilehost::setLineCount(int count)
 {
-    stextbox8_->setText(QString::number(count));
+    showText(stextbox8_, QString::number(count));
 }
 
 void Tilehost::setQuantityTotal(const QString& text)
 {
-    stextbox9_->setText(text);
+    showText(stextbox9_, text);
 }
 
 void Tilehost::setAmount(Decimal amount)
 {
-    getkey6_->setText(amountText(amount));
+    showText(getkey6_, amountText(amount));
     if (renting())
         rent_->setValue("amount", amount, db::Fit::Cut);
     else
@@ -497,7 +479,7 @@ void Tilehost::setAmount(Decimal amount)
 
 void Tilehost::setTax(Decimal tax)
 {
-    getkey7_->setText(amountText(tax));
+    showText(getkey7_, amountText(tax));
     if (renting())
         rent_->setValue("tax", tax, db::Fit::Cut);
     else
@@ -506,7 +488,7 @@ void Tilehost::setTax(Decimal tax)
 
 void Tilehost::setTotal(Decimal total)
 {
-    stextbox3_->setText(amountText(total));
+    showText(stextbox3_, amountText(total));
     if (renting())
         rent_->setValue("tamount", total, db::Fit::Cut);
     else
@@ -515,27 +497,27 @@ void Tilehost::setTotal(Decimal total)
 
 void Tilehost::setForeignAmount(Decimal amount)
 {
-    getkey8_->setText(QString::fromStdString(amount.toString(foreignAmountDecimals())));
+    showText(getkey8_, QString::fromStdString(amount.toString(foreignAmountDecimals())));
 }
 
 void Tilehost::setTimeTotal(const QString& text)
 {
-    stextbox11_->setText(text);
+    showText(stextbox11_, text);
 }
 
 void Tilehost::setCurrentName(const QString& text)
 {
-    stextbox1_->setText(text);
+    showText(stextbox1_, text);
 }
 
 void Tilehost::setCurrentNumber(const QString& text)
 {
-    stextbox2_->setText(text);
+    showText(stextbox2_, text);
 }
 
 void Tilehost::setCurrentQuantity(const QString& text)
 {
-    stextbox10_->setText(text);
+    showText(stextbox10_, text);
 }
 
 void Tilehost::refreshGrid()
@@ -551,7 +533,7 @@ void Tilehost::refreshGrid()
                                {QStringLiteral("saleprice"), core::text(msg::colPrice)},
                                fifthColumn()});
     }
-    xbrowse1_->refresh();
+    xbrowse1_->refreshChanged();
     showScreenRows();
 }
 
@@ -699,8 +681,26 @@ void Tilehost::showPole(const QByteArray& bytes)
     polePanel_->setText(readable(bytes));
 }
 
+device::SecondScreen& Tilehost::secondScreen()
+{
+    screenWritten_ = true;
+    return *screen_;
+}
+
 void Tilehost::showScreenRows()
 {
+    if (screenFile_.empty())
+        screenFile_ = QFile::encodeName(screen_->path()).toStdString();
+    struct stat file {};
+    const bool there = ::stat(screenFile_.c_str(), &file) == 0;
+    const std::int64_t stamp =
+        there ? std::int64_t(file.st_mtim.tv_sec) * 1000000000 + file.st_mtim.tv_nsec : -1;
+    const std::int64_t size = there ? std::int64_t(file.st_size) : -1;
+    if (!screenWritten_ && stamp == screenStamp_ && size == screenSize_)
+        return;
+    screenWritten_ = false;
+    screenStamp_ = stamp;
+    screenSize_ = size;
     screenRows_->clear();
     const device::SecondScreen::Shown shown = screen_->read();
     if (!shown.summary.line1.isEmpty() || !shown.summary.line2.isEmpty())

@@ -10,10 +10,12 @@
 #include <QByteArray>
 #include <QString>
 
-#include "framework/stdforms.h"
 #include "tiles/tilehost_interface.h"
+#include "tiles/tilescreen.h"
 
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class QCheckBox;
@@ -51,7 +53,7 @@ enum class TileClass {
     Process = 9,
 };
 
-class Tilehost : public framework::Stdforms, public TileHost {
+class Tilehost : public TileScreen<TileHost> {
     Q_OBJECT
 
 public:
@@ -66,12 +68,9 @@ public:
     QByteArray lastPole() const { return lastPole_; }
 
     // --- TileHost ----------------------------------------------------------------------
-    db::Connection& connection() override;
     counter::Sale& sale() override { return *sale_; }
     db::View& rentHeader() override { return *rent_; }
     db::View& rentLines() override { return *rentitem_; }
-    bool pshowpic() const override;
-    bool pshowpri() const override;
     bool psqlquery() const override;
     int pdispport() const override;
     int foreignPriceDecimals() const override;
@@ -93,7 +92,7 @@ public:
     void keypad() override;
     void sendPole(const QByteArray& bytes) override;
     void sendDisp8(const QByteArray& bytes) override;
-    device::SecondScreen& secondScreen() override { return *screen_; }
+    device::SecondScreen& secondScreen() override;
     bool pnoweight() const override;
     QString readweight(int port, bool textForm) override;
     void focusCombinationKey() override;
@@ -157,6 +156,12 @@ private:
     QLabel* gphoto_ = nullptr; // the goods photo (its image3)
     QLabel* polePanel_ = nullptr;
     QListWidget* screenRows_ = nullptr;
+    // What the panel last showed of the second screen's file: read again after a tile
+    // wrote to it, or when the file changed on the disk.
+    bool screenWritten_ = true;
+    std::string screenFile_;
+    std::int64_t screenStamp_ = -1;
+    std::int64_t screenSize_ = -1;
 };
 
 // Registers `tilehost`.

@@ -6,22 +6,14 @@
 #include "framework/formregistry.h"
 #include "framework/reportrun.h"
 #include "platform/db/connection.h"
-#include "platform/db/session.h"
-#include "platform/device/kvmscom.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/rocdate.h"
 #include "tiles/messages.h"
 #include "tiles/tile_settings.h"
-#include "tiles/tileentry.h"
-#include "tiles/tl_database.h"
 
 #include <QGridLayout>
-#include <QGuiApplication>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 namespace memberpos::tiles {
@@ -52,41 +44,23 @@ std::optional<Decimal> decimalIn(const QLineEdit* box)
 
 } // namespace
 
-Tilelabel::Tilelabel(QWidget* parent) : Stdforms(QStringLiteral("tilelabel"), parent)
+Tilelabel::Tilelabel(QWidget* parent)
+    : WeighedScreen(QStringLiteral("tilelabel"), msg::labelTitle, parent)
 {
-    setWindowTitle(core::text(msg::labelTitle));
-    pxytype = 5;
-    QString error;
-    const bool settingsRead = loadTileSettings(&error);
-    ensureTilesDatabase(session().connection());
-    kvmscomqty_ = std::make_unique<device::Kvmscom>(core::workDir());
     build();
-    setMinimumSize(1000, 680);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        resize(screen->availableGeometry().size().boundedTo(QSize(1366, 768)));
-    setWindowState(windowState() | Qt::WindowMaximized);
-    fillTiles();
-    start();
-    if (!settingsRead)
-        core::msgbox(core::text(msg::badSettings) + error);
+    openScreen([this] { fillTiles(); });
 }
 
 Tilelabel::~Tilelabel() = default;
 
 void Tilelabel::build()
 {
-    auto* outer = new QHBoxLayout(this);
-    tileGrid_ = new QGridLayout;
-    tileGrid_->setSpacing(6);
-    outer->addLayout(tileGrid_, 3);
+    QVBoxLayout* right = layout_.split(this);
     for (int n = 1; n <= kTiles; ++n) {
         auto* t = new Thobjpl(*this, QStringLiteral("Thobjpl%1").arg(n), this);
-        tileGrid_->addWidget(t, (n - 1) / 4, (n - 1) % 4);
+        layout_.place(t, n);
         tiles_.push_back(t);
     }
-
-    auto* right = new QVBoxLayout;
-    outer->addLayout(right, 2);
     auto* fields = new QGridLayout;
     right->addLayout(fields);
     getkey1_ = weighedBox("getkey1", this);
@@ -108,12 +82,7 @@ void Tilelabel::build()
         {&msg::entryWgprice, getkey3_}, {&msg::labelCount, getkey4_},
         {&msg::entryWeight, getkey2_},
     };
-    int row = 0;
-    for (const auto& [caption, box] : rows) {
-        fields->addWidget(new QLabel(core::text(*caption), this), row, 0);
-        fields->addWidget(box, row, 1);
-        ++row;
-    }
+    WeighedLayout::captionedRows(fields, {std::begin(rows), std::end(rows)}, 1, this);
     getkey6_->setText(text::formatDate(QDate::currentDate(), dateType()));
     right->addStretch(1);
     auto* keys = new QHBoxLayout;
@@ -148,21 +117,6 @@ void Tilelabel::fillTiles()
     }
     for (Thobjpl* t : tiles_)
         t->refresh();
-}
-
-db::Connection& Tilelabel::connection()
-{
-    return session().connection();
-}
-
-bool Tilelabel::pshowpic() const
-{
-    return tileHostValues().pshowpic;
-}
-
-bool Tilelabel::pshowpri() const
-{
-    return tileHostValues().pshowpri;
 }
 
 QDate Tilelabel::countedFrom() const

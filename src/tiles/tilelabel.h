@@ -8,8 +8,8 @@
 // Qt first: moc reads the standard headers that the decimal type needs only after Qt's.
 #include <QString>
 
-#include "framework/stdforms.h"
 #include "tiles/thobjpl.h"
+#include "tiles/tilescreen.h"
 
 #include <memory>
 #include <vector>
@@ -22,7 +22,7 @@ namespace memberpos::tiles {
 
 inline constexpr const char* kPriceLabelLayout = "lplabelw";
 
-class Tilelabel : public framework::Stdforms, public LabelHost {
+class Tilelabel : public WeighedScreen<LabelHost> {
     Q_OBJECT
 
 public:
@@ -34,25 +34,19 @@ public:
     Thobjpl* tile(int n) const { return tiles_.at(std::size_t(n - 1)); } // 1-based
 
     // --- LabelHost ---------------------------------------------------------------------
-    db::Connection& connection() override;
-    bool pshowpic() const override;
-    bool pshowpri() const override;
     QDate countedFrom() const override;
     void fillLabel(const Fields& f) override;
     void setWeight(text::Decimal weight) override;
     void firePrint(const QString& printchotype) override;
     void focusCode() override;
-    device::Kvmscom& kvmscomqty() override { return *kvmscomqty_; }
 
 private:
     void build();
     void fillTiles();
     void print();
 
-    std::unique_ptr<device::Kvmscom> kvmscomqty_;
     QString printchotype_ = QStringLiteral("0");
     std::vector<Thobjpl*> tiles_;
-    QGridLayout* tileGrid_ = nullptr;
     QLineEdit* getkey1_ = nullptr;
     QLineEdit* stextbox1_ = nullptr;
     QLineEdit* stextbox2_ = nullptr;

@@ -3,14 +3,18 @@
 // a save that fails keeping the screen's buffers, and a table's order. On both engines.
 #include "core/msgbox.h"
 #include "counter/keypad.h"
+#include "database/databases.h"
 #include "database/definitions.h"
+#include "database/library_databases.h"
 #include "framework/detailgrid.h"
 #include "framework/inputfields.h"
 #include "framework/registered_factory.h"
 #include "framework/stextbox.h"
+#include "maintenance/maintenance_runs.h"
 #include "ordering/register.h"
 #include "ordering/ts_tables.h"
 #include "ordering/tsorder.h"
+#include "platform/db/locks.h"
 #include "support/form_driver.h"
 #include "support/forms.h"
 #include "support/store.h"
@@ -174,8 +178,8 @@ TEST_P(OrderHostTest, AFailedSaveKeepsTheScreenAndItsBuffers)
     EXPECT_FALSE(f->isVisible());
 }
 
-// A table's order: the newest one of the table, or a new one for it that 結束 stores with
-// the table and its time; the quantity key without a line says so.
+// A table's order: the table's open one, or a new one for it that 結束 numbers and stores
+// with the table and its time; the quantity key without a line says so.
 TEST_P(OrderHostTest, ATablesOrderAndTheQuantityKeyWithoutALine)
 {
     auto f = open(Tsorder::tableArgs({QStringLiteral("A01"), QStringLiteral("12:30"),
@@ -199,7 +203,68 @@ TEST_P(OrderHostTest, ATablesOrderAndTheQuantityKeyWithoutALine)
     test::click(g->closeButton);
     EXPECT_EQ(stored("SELECT tradetime FROM toutp WHERE deskno = 'B07'").toString(),
               QStringLiteral("18:05"));
+    // Its number is the counter's next.
+    EXPECT_EQ(stored("SELECT tradeno FROM toutp WHERE deskno = 'B07'").toString(),
+              QStringLiteral("0000000001"));
+    EXPECT_EQ(g->header().text("tradeno"), "0000000001");
     EXPECT_EQ(stored("SELECT count(*) FROM toutp").toInt(), 2);
+}
+
+// The ordering database in the store's upkeep: the maintenance runs list every table of it
+// after the four, and reindex and pack it keeping its rows (the order counter's among them).
+class OrderingUpkeepTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam() == db::Engine::Postgres)
+            MEMBERPOS_REQUIRE_PG();
+    }
+};
+
+class StatusTexts final : public db::StatusSink {
+public:
+    void displayStatus(const std::string& text) override { all += text + '|'; }
+    std::string all;
+};
+
+TEST_P(OrderingUpkeepTest, TheMaintenanceRunsKeepTheOrderingDatabase)
+{
+    registerOrderingForms();
+    registerOrderingForms(); // registered once, however often the screens are
+    const auto lists = maintenance::maintenanceRunLists();
+    int listed = 0;
+    for (const auto& list : lists)
+        if (list.database == "ts") {
+            ++listed;
+            EXPECT_EQ(list.tables.size(), tsDatabase().tables.size());
+            EXPECT_NE(std::find(list.tables.begin(), list.tables.end(), "TSSEQNO"),
+                      list.tables.end());
+        }
+    EXPECT_EQ(listed, 1);
+
+    core::ScopedScriptedMessages messages;
+    test::TestStore shop(GetParam(), "ordm");
+    shop.copiesBeside = {"bak_"};
+    shop.startWith([](db::Connection& c) { database::ensureDatabases(c); });
+    db::locksFor(*shop.conn);
+    ensureTsDatabase(*shop.conn);
+    shop.conn->exec("INSERT INTO toutp (tradeno, deskno) VALUES ('0000000007', 'A1')");
+    shop.conn->exec("UPDATE tsseqno SET lastno = 7");
+    StatusTexts status;
+    {
+        maintenance::MaintenanceRunner runner(*shop.conn, db::locksFor(*shop.conn), status,
+                                              shop.work.path());
+        EXPECT_EQ(runner.maintain(QString()), maintenance::RunOutcome::Completed);
+    }
+    EXPECT_NE(status.all.find("TOUTP"), std::string::npos) << status.all;
+    EXPECT_NE(status.all.find("TSSEQNO"), std::string::npos) << status.all;
+    EXPECT_EQ(shop.conn->scalar("SELECT count(*) FROM toutp"), db::Value{std::int64_t{1}});
+    EXPECT_EQ(shop.conn->scalar("SELECT lastno FROM tsseqno"), db::Value{std::int64_t{7}});
+    db::releaseLocksFor(*shop.conn);
+    if (GetParam() == db::Engine::Postgres)
+        for (const char* schema : {"ts", "bak_ts"})
+            shop.conn->exec("DROP SCHEMA IF EXISTS \"" + shop.config.schemaPrefix + schema +
+                            "\" CASCADE");
 }
 
 std::string engineName(const ::testing::TestParamInfo<db::Engine>& info)
@@ -208,6 +273,8 @@ std::string engineName(const ::testing::TestParamInfo<db::Engine>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, OrderHostTest,
+                         ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres), engineName);
+INSTANTIATE_TEST_SUITE_P(Engines, OrderingUpkeepTest,
                          ::testing::Values(db::Engine::Sqlite, db::Engine::Postgres), engineName);
 
 } // namespace

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <tuple>
 
 using namespace memberpos;
 using namespace memberpos::ordering;
@@ -476,7 +477,8 @@ TEST_P(TsmapTest, OpeningHandsTheTableOverAndClearsItsMark)
 }
 
 // The ordering screen seats an empty table with the guests it asks for, and 結束 writes the
-// table's row with the order; a failing row write saves neither.
+// table's row with the order, where the map keeps its rows: a new order takes the next
+// number of the counter, and a failing row write saves neither and uses no number.
 TEST_P(TsmapTest, TheOrderingScreenWritesTheTableRowWithTheOrder)
 {
     table(1, QStringLiteral("A1"));
@@ -485,13 +487,18 @@ TEST_P(TsmapTest, TheOrderingScreenWritesTheTableRowWithTheOrder)
            {"intime", txt("11:30")},
            {"inpeople", num(2)}});
     table(3, QStringLiteral("A3"));
+    table(4, QStringLiteral("A4"));
     order(QStringLiteral("T0002"), QStringLiteral("A2"));
-    // The ordering screen keeps its orders in the store on either path.
-    if (onServer())
-        store->conn->exec("INSERT INTO toutp (tradeno, deskno) VALUES ('T0002', 'A2')");
-    store->conn->exec("INSERT INTO topitem (tradeno, line_no, goodname2, tradeqty, saleprice, "
-                      "pkno, prtmark) VALUES ('T0002', 1, 'Rice', 2, 60, 1, 1), "
-                      "('T0002', 2, 'Tea', 1, 30, 2, 1)");
+    // The order's lines live with the order: locally, or on the server with the map's rows.
+    for (const auto& [line, name, qty, price] :
+         {std::tuple{1, "Rice", 2, 60}, std::tuple{2, "Tea", 1, 30}})
+        write(insert("topitem", {{"tradeno", txt("T0002")},
+                                 {"line_no", num(line)},
+                                 {"goodname2", txt(QString::fromLatin1(name))},
+                                 {"tradeqty", num(qty)},
+                                 {"saleprice", num(price)},
+                                 {"pkno", num(line)},
+                                 {"prtmark", num(1)}}));
     setClock(9, 5);
     drive[QStringLiteral("keypad")] = [](framework::Stdforms& k) {
         click(k.findChild<QAbstractButton*>(QStringLiteral("key4")));
@@ -499,6 +506,14 @@ TEST_P(TsmapTest, TheOrderingScreenWritesTheTableRowWithTheOrder)
     };
     drive[QStringLiteral("tsorder")] = [](framework::Stdforms& f) {
         static_cast<Tsorder&>(f).closeButton->click();
+    };
+    auto ordersOf = [this](const char* deskno) {
+        const auto r = rows().read({"toutp", {{"deskno", txt(fixedCode(deskno, 20))}}, {}});
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        QStringList numbers;
+        for (const auto& o : r.rows)
+            numbers << o.text("tradeno").trimmed();
+        return numbers;
     };
     auto m = open<Tsmap>("tsmap");
     touch(*m, 1);
@@ -509,8 +524,7 @@ TEST_P(TsmapTest, TheOrderingScreenWritesTheTableRowWithTheOrder)
     EXPECT_EQ(a1.integer("inpeople"), 4);
     EXPECT_EQ(a1.integer("prncond"), 0);
     EXPECT_EQ(m->button(1)->tbinpno->text(), QStringLiteral("4人"));
-    EXPECT_EQ(store->conn->scalar("SELECT COUNT(*) FROM toutp WHERE deskno = 'A1'"),
-              db::Value{std::int64_t{1}});
+    EXPECT_EQ(ordersOf("A1"), QStringList{QStringLiteral("0000000001")});
 
     // A table with an open order continues it: no question; its amount and print mark.
     touch(*m, 2);
@@ -520,30 +534,57 @@ TEST_P(TsmapTest, TheOrderingScreenWritesTheTableRowWithTheOrder)
     EXPECT_EQ(a2.integer("inpeople"), 2);
     EXPECT_EQ(a2.number("tamount"), db::Decimal(150));
     EXPECT_EQ(a2.integer("prncond"), 1);
+    EXPECT_EQ(ordersOf("A2"), QStringList{QStringLiteral("T0002")});
 
-    // The row cannot be written: the order is not saved either.
-    if (onServer())
-        return; // the server's twin is written after the local save
-    if (GetParam() == MapPath::Postgres) {
+    // The row cannot be seated (its in-use mark still can): the order is not saved either,
+    // and its number is not used.
+    const char* whenSeated = " FOR EACH ROW WHEN (NEW.nowcond IS DISTINCT FROM OLD.nowcond)";
+    if (onServer()) {
+        server->exec(QStringLiteral("CREATE FUNCTION tmfail() RETURNS trigger AS $$ BEGIN "
+                                    "RAISE EXCEPTION 'injected'; END $$ LANGUAGE plpgsql"));
+        server->exec(QStringLiteral("CREATE TRIGGER tmfail BEFORE UPDATE ON st_tstable") +
+                     QString::fromLatin1(whenSeated) +
+                     QStringLiteral(" EXECUTE FUNCTION tmfail()"));
+    } else if (GetParam() == MapPath::Postgres) {
         const std::string s = "\"" + store->config.schemaPrefix + "ts\"";
         store->conn->exec("CREATE FUNCTION " + s +
                           ".tmfail() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'injected'; END "
                           "$$ LANGUAGE plpgsql");
-        store->conn->exec("CREATE TRIGGER tmfail BEFORE UPDATE ON " + s +
-                          ".tstable FOR EACH ROW EXECUTE FUNCTION " + s + ".tmfail()");
+        store->conn->exec("CREATE TRIGGER tmfail BEFORE UPDATE ON " + s + ".tstable" + whenSeated +
+                          " EXECUTE FUNCTION " + s + ".tmfail()");
     } else {
-        store->conn->exec("CREATE TRIGGER ts.tmfail BEFORE UPDATE ON tstable BEGIN "
-                          "SELECT RAISE(ABORT, 'injected'); END");
+        store->conn->exec("CREATE TRIGGER ts.tmfail BEFORE UPDATE ON tstable WHEN NEW.nowcond "
+                          "<> OLD.nowcond BEGIN SELECT RAISE(ABORT, 'injected'); END");
     }
     drive[QStringLiteral("tsorder")] = [](framework::Stdforms& f) {
         static_cast<Tsorder&>(f).closeButton->click();
         f.reject(); // the save failed: the screen is left without it
     };
+    opened.clear();
     touch(*m, 3);
-    EXPECT_TRUE(shownTexts().join(u'|').contains(QStringLiteral("injected")));
-    EXPECT_EQ(store->conn->scalar("SELECT COUNT(*) FROM toutp WHERE deskno = 'A3'"),
-              db::Value{std::int64_t{0}});
+    EXPECT_EQ(opened, QStringList{QStringLiteral("tsorder")});
+    EXPECT_TRUE(shownTexts().join(u'|').contains(QStringLiteral("injected")))
+        << shownTexts().join(u'|').toStdString();
+    EXPECT_EQ(ordersOf("A3"), QStringList{});
+    EXPECT_TRUE(
+        rows().read({"topitem", {{"tradeno", txt(fixedCode("0000000002", 16))}}, {}}).rows.empty());
     EXPECT_EQ(row(3).text("nowcond"), QString());
+    EXPECT_EQ(row(3).integer("opmark"), 0);
+
+    // Once the row can be written, the next new order takes the number the failed one left.
+    if (onServer())
+        server->exec(QStringLiteral("DROP TRIGGER tmfail ON st_tstable"));
+    else if (GetParam() == MapPath::Postgres)
+        store->conn->exec("DROP TRIGGER tmfail ON \"" + store->config.schemaPrefix +
+                          "ts\".tstable");
+    else
+        store->conn->exec("DROP TRIGGER ts.tmfail");
+    drive[QStringLiteral("tsorder")] = [](framework::Stdforms& f) {
+        static_cast<Tsorder&>(f).closeButton->click();
+    };
+    touch(*m, 4);
+    EXPECT_EQ(ordersOf("A4"), QStringList{QStringLiteral("0000000002")});
+    EXPECT_EQ(row(4).text("nowcond"), QString::fromUtf8(kDining));
 }
 
 TEST_P(TsmapTest, MarksOfOtherWorkstationsAndOfEndedRuns)
@@ -640,6 +681,49 @@ TEST_P(TsmapTest, TwoWorkstationsTakingOneTableOneWins)
     EXPECT_TRUE(releaseMark(*other, "tstable", tableKey("A", "A1"), firstDesignMark(), "R2").ok);
     touch(*m, 1);
     EXPECT_EQ(opened.size(), 1);
+    other.reset();
+    if (otherLink != odbc::kNoLink)
+        odbc::closeLink(otherLink);
+}
+
+// Two workstations numbering new orders at once: the other takes a number between this
+// one's read of the counter and its update. Each gets a number of its own, none is
+// skipped, and on a client/server engine this one's save transaction stays open meanwhile.
+TEST_P(TsmapTest, TwoWorkstationsNumberingOrdersAtOnceGetNumbersOfTheirOwn)
+{
+    std::unique_ptr<db::Connection> otherConn;
+    int otherLink = odbc::kNoLink;
+    if (onServer()) {
+        otherLink = odbc::openLink(server->params());
+        other = serverTableStore(otherLink);
+    } else {
+        otherConn = db::openStore(store->config);
+        otherConn->registerDatabase(database::stDatabase());
+        ensureTsDatabase(*otherConn);
+        other = localTableStore(*otherConn);
+    }
+    // The embedded store lets one writer in at a time: there the other comes between two
+    // statements of this one, not inside its transaction.
+    const bool inTransaction = GetParam() != MapPath::Sqlite;
+    for (const char* expected : {"0000000002", "0000000004"}) {
+        std::optional<QString> theirs;
+        RacingStore racing(rows(), [&] { theirs = takeOrderNumber(*other, nullptr); });
+        if (inTransaction) {
+            ASSERT_TRUE(racing.begin(nullptr));
+        }
+        QString error;
+        const std::optional<QString> mine = takeOrderNumber(racing, &error);
+        if (inTransaction) {
+            ASSERT_TRUE(racing.commit(&error)) << error.toStdString();
+        }
+        ASSERT_TRUE(mine) << error.toStdString();
+        ASSERT_TRUE(theirs);
+        EXPECT_EQ(*mine, QString::fromLatin1(expected));
+        EXPECT_EQ(theirs->toLongLong(), mine->toLongLong() - 1);
+    }
+    const auto counter = rows().read({"tsseqno", {}, {}});
+    ASSERT_EQ(counter.rows.size(), 1u);
+    EXPECT_EQ(counter.rows.front().integer("lastno"), 4);
     other.reset();
     if (otherLink != odbc::kNoLink)
         odbc::closeLink(otherLink);
@@ -881,6 +965,76 @@ TEST_P(TsmapTest, ChangingTableMovesTheOrderOrLeavesBothAsTheyWere)
     EXPECT_EQ(m->button(1)->barWidth(), 0);
 }
 
+// The ordering screen and the map keep a table's order in one place on every path: after a
+// change of table the screen opened at the new table continues the moved order with its
+// lines, and its save writes the new table's row.
+TEST_P(TsmapTest, AChangedTablesOrderIsContinuedAtItsNewTable)
+{
+    table(1, QStringLiteral("A1"),
+          {{"nowcond", txt(QString::fromUtf8(kDining))},
+           {"intime", txt("12:00")},
+           {"inpeople", num(3)}});
+    table(2, QStringLiteral("A2"));
+    order(QStringLiteral("T0009"), QStringLiteral("A1"));
+    for (const auto& [line, price] : {std::pair{1, 60}, std::pair{2, 45}})
+        write(insert("topitem", {{"tradeno", txt("T0009")},
+                                 {"line_no", num(line)},
+                                 {"goodname2", txt("Noodles")},
+                                 {"tradeqty", num(1)},
+                                 {"saleprice", num(price)},
+                                 {"pkno", num(line)}}));
+    auto m = open<Tsmap>("tsmap");
+    touch(m->commandKey(3));
+    touch(*m, 1);
+    msgs->answer(core::kAnswerYes);
+    touch(*m, 2);
+    ASSERT_EQ(shownTexts().last(), said(QStringLiteral("S換桌完成!")));
+
+    QString continued;
+    int lines = 0;
+    drive[QStringLiteral("tsorder")] = [&](framework::Stdforms& f) {
+        auto& o = static_cast<Tsorder&>(f);
+        continued = QString::fromStdString(o.header().text("tradeno"));
+        lines = o.lines().rowCount();
+        o.closeButton->click();
+    };
+    touch(*m, 2);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("tsorder")});
+    EXPECT_TRUE(keypads.isEmpty()); // an order going on: no guests asked
+    EXPECT_EQ(continued, QStringLiteral("T0009"));
+    EXPECT_EQ(lines, 2);
+    const OrderingRow a2 = row(2);
+    EXPECT_EQ(a2.text("intime"), QStringLiteral("12:00"));
+    EXPECT_EQ(a2.integer("inpeople"), 3);
+    EXPECT_EQ(a2.number("tamount"), db::Decimal(105));
+    EXPECT_EQ(deskOf(QStringLiteral("T0009")), QStringLiteral("A2"));
+    EXPECT_EQ(row(1).text("nowcond"), QString());
+}
+
+// The host key `pordform` hands the table to the simplified ordering screen; any other
+// value leaves it with the full one.
+TEST_P(TsmapTest, TheHostKeyChoosesTheOrderingScreen)
+{
+    table(1, QStringLiteral("A1"));
+    const struct {
+        const char* key;
+        const char* screen;
+    } cases[] = {{"", "tsorder"},
+                 {"tsorder2", "tsorder2"},
+                 {" TSORDER2 ", "tsorder2"},
+                 {"tsorder", "tsorder"},
+                 {"counter", "tsorder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        settings[QStringLiteral("pordform")] = QString::fromLatin1(c.key);
+        opened.clear();
+        auto m = open<Tsmap>("tsmap");
+        touch(*m, 1);
+        EXPECT_EQ(opened, QStringList{QString::fromLatin1(c.screen)});
+        EXPECT_EQ(row(1).integer("opmark"), 0);
+    }
+}
+
 TEST_P(TsmapTest, SplittingIntoThreeAndRestoring)
 {
     table(1, QStringLiteral("A1"),
@@ -988,6 +1142,28 @@ TEST_P(TsmapServerTest, TheLockCommandTogglesTheCheckoutLock)
 }
 
 // The second screen is a file of the workstation, whatever the path.
+// With the link to the server gone, the ordering screen cannot read the table's order: it
+// says so and closes, and starts no second order for the table.
+TEST_P(TsmapServerTest, AnOrderThatCannotBeReadIsNotOpened)
+{
+    table(1, QStringLiteral("A1"), {{"nowcond", txt(QString::fromUtf8(kDining))}});
+    order(QStringLiteral("T0005"), QStringLiteral("A1"));
+    ASSERT_TRUE(writeOrderingSettings(store->work.path(), settings));
+    const int link = *core::globals()._xconnectionid;
+    odbc::closeLink(link);
+    std::unique_ptr<framework::Stdforms> f(framework::registeredFactory(QStringLiteral("tsorder"))(
+        nullptr, Tsorder::tableArgs({QStringLiteral("A1"), QStringLiteral("12:00"),
+                                     QStringLiteral("A"), QStringLiteral("S01"), false})));
+    f->show();
+    EXPECT_TRUE(keypads.isEmpty()); // no guests asked: no new order seated
+    ASSERT_FALSE(shownTexts().isEmpty());
+    EXPECT_EQ(shownTexts().last(), said(QStringLiteral("S 無法建立通道,請重新進入系統")));
+    QTRY_VERIFY(!f->isVisible());
+    core::globals()._xconnectionid = odbc::openLink(server->params());
+    rows_.reset();
+    EXPECT_EQ(rows().read({"toutp", {}, {}}).rows.size(), 1u);
+}
+
 class TsmapStoreTest : public TableMapTest {};
 
 TEST_P(TsmapStoreTest, TheSecondScreenIsStartedOnceWhenItIsNotRunning)

@@ -71,7 +71,8 @@ protected:
             server = std::make_unique<CloudServer>();
             for (const db::TableDef& t : ordering::tsDatabase().tables)
                 if (t.name == "tstable" || t.name == "tstable2" || t.name == "tsarea" ||
-                    t.name == "toutp" || t.name == "psusermark")
+                    t.name == "toutp" || t.name == "topitem" || t.name == "tsseqno" ||
+                    t.name == "psusermark")
                     for (const QString& sql : ordering::twinDdl(t, odbc::ServerKind::PostgreSql))
                         server->exec(sql);
             settings[QStringLiteral("psqlquery")] = true;

@@ -1,5 +1,6 @@
 // The ordering database and its server twins come from one definition: every table of
-// `ts` but the local-only ones has a twin of the same columns under its prefixed name.
+// `ts` but the local-only ones has a twin of the same columns under its prefixed name;
+// the order counter's twin is made with its one row.
 #include "ordering/ts_tables.h"
 #include "ordering/ts_twins.h"
 
@@ -17,7 +18,8 @@ TEST(OrderingTwins, NamesPrefixesAndTheLocalOnlyTables)
         {"tsmenu", "ts_tsmenu"},    {"tststgi", "ts_tststgi"}, {"psusermark", "ts_usermark"},
         {"tstable2", "ts_tstable"}, {"tstable", "st_tstable"}, {"tsarea", "st_tsarea"},
         {"toutp", "st_toutp"},      {"holitem", "sa_holitem"}, {"goods", "st_goods"},
-        {"flavor", nullptr},        {"promo", nullptr},        {"topitem", nullptr},
+        {"flavor", nullptr},        {"promo", nullptr},        {"topitem", "st_topitem"},
+        {"tsseqno", "st_tsseqno"},
     };
     for (const auto& c : cases) {
         const auto twin = twinName(c.local);
@@ -51,9 +53,17 @@ TEST(OrderingTwins, TheTwinCarriesTheLocalColumnsInTheServersTypes)
     // The first layout's checkout lock lives on the server alone; dates travel as yyyymmdd.
     EXPECT_TRUE(
         twinDdl(*tables, odbc::ServerKind::SqlServer)[0].contains(QStringLiteral("paylock int")));
-    for (const db::TableDef& t : tsDatabase().tables)
+    for (const db::TableDef& t : tsDatabase().tables) {
+        if (t.name == "tsseqno") {
+            const QStringList counter = twinDdl(t, odbc::ServerKind::PostgreSql);
+            EXPECT_EQ(counter.value(1),
+                      QStringLiteral("CREATE UNIQUE INDEX st_tsseqno_key ON st_tsseqno (seqkey)"));
+            EXPECT_EQ(counter.value(2),
+                      QStringLiteral("INSERT INTO st_tsseqno (seqkey, lastno) VALUES (1, 0)"));
+        }
         if (t.name == "holitem") {
             EXPECT_TRUE(twinDdl(t, odbc::ServerKind::SqlServer)[0].contains(
                 QStringLiteral("holdate char(8)")));
         }
+    }
 }

@@ -133,6 +133,51 @@ TEST_P(MemberGoods, TotalsPerMemberAndItem)
     }
 }
 
+// The fields a row does not total come from the pair's first line, by bill and line order,
+// not from a later line of the pair nor from the last line read.
+TEST_P(MemberGoods, RowsCarryTheFirstLine)
+{
+    exec("UPDATE opitem SET rem = 'first', cost = 12.5, gnote1 = '甲', shipdate = '2024-06-01', "
+         "bommark = 3, okind = '折' WHERE tradeno = 'T1' AND pkno = 1");
+    exec("UPDATE opitem SET rem = 'second', cost = 7, gnote1 = '乙', shipdate = '2024-07-01', "
+         "bommark = 4 WHERE tradeno = 'T2' AND pkno = 3");
+    exec("UPDATE opitem SET rem = 'return' WHERE tradeno = 'T3'");
+    auto f = open();
+    typeInto(f->dates->xendno(), QStringLiteral("2024/05/20"));
+    exported.clear();
+    click(f->exportImage);
+    QMap<QString, QMap<QString, QString>> byPair;
+    for (const auto& r : exportedRows())
+        byPair[r["ctmno"] + u'|' + r["goodno"]] = r;
+    ASSERT_TRUE(byPair.contains("M1|A1")) << fields.join(u',').toStdString();
+    struct Case {
+        const char* pair;
+        const char* field;
+        QString value;
+    };
+    const std::vector<Case> cases{
+        {"M1|A1", "rem", "first"},
+        {"M1|A1", "cost", "12.5"},
+        {"M1|A1", "gnote1", "甲"},
+        {"M1|A1", "bommark", "3"},
+        {"M1|A1", "okind", "折"},
+        {"M1|A1", "pkno", "1"},
+        {"M1|A1", "line_no", "1"},
+        {"M1|A1", "tradeqty", "3"},
+        {"M1|A1", "ctmname", "會員M1"},
+        {"M1|A1", "shipdate", "2024-06-01"},
+        {"M1|A1", "tradedate", "2024-05-01"}, // T1's, not T2's 2024-05-03
+        {"M1|A10", "rem", ""},
+        {"M2|A1", "rem", "return"},
+        {"M2|A1", "pointqty", "-1"},
+        {"M2|A1", "goodname", "品A1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pair) + " " + c.field);
+        EXPECT_EQ(byPair.value(c.pair).value(c.field), c.value);
+    }
+}
+
 TEST_P(MemberGoods, PrintedPage)
 {
     auto f = open();

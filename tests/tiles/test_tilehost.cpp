@@ -7,6 +7,7 @@
 #include "platform/device/secondscreen.h"
 #include "tiles/messages.h"
 
+#include <QAbstractButton>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -298,6 +299,77 @@ std::vector<std::vector<std::string>> scr2Rows(const QString& work, const char* 
     sqlite3_finalize(st);
     sqlite3_close_v2(db);
     return rows;
+}
+
+// The lines grid follows the sale through every change, on the line the sale is on:
+// lines rung up, a tapped line's quantity and price changed on the keypad, a line
+// deleted, the sale dropped, a line after that.
+TEST_P(Tilehost, TheGridShowsTheSaleAfterEveryChange)
+{
+    addItem({.goodno = "U1", .goodname = "包廂30分", .listprice = "100", .tunitqty = "30"});
+    addItem({.goodno = "U2", .goodname = "包廂60分", .listprice = "200", .tunitqty = "60"});
+    // The keypads answer 3 for the quantity and 50 for the price.
+    drivers[QStringLiteral("idnoadd")] = [](framework::Stdforms& f) {
+        auto* pad = qobject_cast<counter::Idnoadd*>(&f);
+        ASSERT_NE(pad, nullptr);
+        const QStringList keys = pad->member() == counter::KeypadMember::Qtyadd
+                                     ? QStringList{QStringLiteral("key3")}
+                                     : QStringList{QStringLiteral("key5"), QStringLiteral("key0")};
+        for (const QString& k : keys + QStringList{QStringLiteral("keyOk")})
+            QTest::mouseClick(pad->key(k), Qt::LeftButton);
+    };
+    withHost([&](tiles::Tilehost& host) {
+        QTableView* grid = host.findChild<framework::Xbrowse*>(QStringLiteral("xbrowse1"))->grid();
+        const auto rows = [grid] {
+            std::vector<std::string> out;
+            const QAbstractItemModel* m = grid->model();
+            for (int r = 0; r < m->rowCount(); ++r) {
+                QStringList cells;
+                for (int c = 1; c <= 3; ++c)
+                    cells << m->data(m->index(r, c)).toString().trimmed();
+                out.push_back(cells.join(u' ').toStdString());
+            }
+            return out;
+        };
+        struct Step {
+            const char* what;
+            std::function<void()> act;
+            std::vector<std::string> rows;
+            int current;
+        };
+        const Step steps[] = {
+            {"first line", [&] { touch(host, 1); }, {"U1 1.000 100.0000"}, 0},
+            {"second line", [&] { touch(host, 2); }, {"U1 1.000 100.0000", "U2 1.000 200.0000"}, 1},
+            {"first line tapped",
+             [&] { clickLine(host, 0); },
+             {"U1 1.000 100.0000", "U2 1.000 200.0000"},
+             0},
+            {"keypad",
+             [&] { press(host, "shape9"); },
+             {"U1 3.000 50.0000", "U2 1.000 200.0000"},
+             1}, // the totals after the keypad put the sale on its last line
+            {"third line",
+             [&] { touch(host, 2); },
+             {"U1 3.000 50.0000", "U2 1.000 200.0000", "U2 1.000 200.0000"},
+             2},
+            {"second line deleted",
+             [&] {
+                 clickLine(host, 1);
+                 press(host, "Scmdbtn2");
+             },
+             {"U1 3.000 50.0000", "U2 1.000 200.0000"},
+             1},
+            {"new sale", [&] { press(host, "Scmdbtn1"); }, {}, -1},
+            {"a line of the new sale", [&] { touch(host, 2); }, {"U2 1.000 200.0000"}, 0},
+        };
+        for (const Step& step : steps) {
+            step.act();
+            EXPECT_EQ(rows(), step.rows) << step.what;
+            EXPECT_EQ(grid->currentIndex().row(), step.current) << step.what;
+            db::View& lines = host.sale().lines();
+            EXPECT_EQ(lines.hasRow() ? lines.position() : -1, step.current) << step.what;
+        }
+    });
 }
 
 TEST_P(Tilehost, SecondScreenMirrorsTheLinesAndMarksADeletedOne)

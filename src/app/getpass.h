@@ -5,6 +5,7 @@
 // and logs in: an administrator goes on to the back-office menu "funmp", every other
 // account to the front counter "output4". When that screen closes the form is the home
 // screen again. Its exit button ends the program (after the optional upload and backup).
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QDate>
@@ -12,16 +13,7 @@
 #include <QSize>
 #include <functional>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTimer;
-
-namespace memberpos::framework {
-class Getkey;
-class Stextbox;
-} // namespace memberpos::framework
 
 namespace memberpos::app {
 

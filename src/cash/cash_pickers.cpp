@@ -3,14 +3,12 @@
 #include "cash/messages.h"
 #include "core/settings_catalogue.h"
 #include "core/utils.h"
+#include "framework/picking.h"
 #include "input/adjustwindow.h"
 
 namespace memberpos::cash {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
+using namespace framework::picking;
 
 int amountDecimals()
 {
@@ -35,9 +33,7 @@ PickerSpec seekcostiSpec()
     // A tap on a name only moves; Enter on a code and a double-click on a name choose.
     s.doubleClickChooses = true;
     s.enterChooses = true;
-    s.resultWidth = kItemnoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, kItemnoWidth);
     s.emptyResult = QString(kItemnoWidth, QLatin1Char(' '));
     s.size = QSize(520, 480);
     return s;
@@ -53,9 +49,7 @@ PickerSpec seekcashSpec()
                  {QStringLiteral("datadate"), QStringLiteral("傳票日期"), 0}};
     s.doubleClickChooses = true;
     s.enterChooses = true;
-    s.resultWidth = kTradenoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, kTradenoWidth);
     s.emptyResult = QString(kTradenoWidth, QLatin1Char(' '));
     s.size = QSize(520, 480);
     return s;

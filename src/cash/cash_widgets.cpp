@@ -1,6 +1,7 @@
 #include "cash/cash_widgets.h"
 
 #include "cash/messages.h"
+#include "core/blanks.h"
 #include "core/msgbox.h"
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
@@ -18,20 +19,15 @@
 
 namespace memberpos::cash {
 
-namespace {
+using core::rightTrimmed;
 
-QString trimmedRight(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
+namespace {
 
 } // namespace
 
 QString NameLookup::name(const QString& code) const
 {
-    const QString key = trimmedRight(code);
+    const QString key = rightTrimmed(code);
     if (key.trimmed().isEmpty())
         return {};
     if (const auto it = cache_.constFind(key); it != cache_.constEnd())
@@ -43,7 +39,7 @@ QString NameLookup::name(const QString& code) const
                 keyField_.toStdString() + " = ?",
             {db::Value{key.toStdString()}});
         if (v)
-            found = trimmedRight(QString::fromStdString(db::asText(*v)));
+            found = rightTrimmed(QString::fromStdString(db::asText(*v)));
     } catch (const db::DbError&) {
         // A name that cannot be read shows blank; the form's own reads report the fault.
     }

@@ -2,6 +2,7 @@
 // Pieces the cash forms share: names looked up by code, a picture bar whose pictures may
 // mirror any button, and the cells of their line grids (names beside the codes, codes
 // checked against their table).
+#include "framework/control_fwd.h"
 #include "framework/detailgrid.h"
 #include "input/touchbars.h"
 
@@ -12,10 +13,7 @@
 #include <functional>
 #include <map>
 
-class QLineEdit;
-
 class QAbstractItemModel;
-class QTableView;
 
 namespace memberpos::db {
 class Connection;

@@ -6,6 +6,7 @@
 #include "cash/messages.h"
 #include "cash/settings_positions.h"
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -22,6 +23,7 @@
 #include "framework/stextbox.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/datebox.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -38,9 +40,10 @@
 
 namespace memberpos::cash {
 
-using framework::kAdding;
-using framework::kBrowsing;
-using framework::kEditing;
+using core::blank;
+using core::rightTrimmed;
+
+using enum framework::FormState;
 
 namespace {
 
@@ -48,18 +51,6 @@ constexpr int kRemWidth = 50;
 constexpr int kCtmnoWidth = 10;
 
 enum Column { kLineNo = 0, kItem = 1, kItemName = 2, kRem = 3, kIncome = 4, kExpense = 5 };
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
-QString rightTrimmed(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 Decimal decimalAt(db::View& v, int row, const char* field)
 {
@@ -217,12 +208,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     lines = &db::View::open(session(), "cashi_v");
 
     cmd = new CashioCmdmenu(this);
-    const masters::TouchBars bars =
-        masters::makeTouchBars(this, cmd, core::text(msg::cashioCaption));
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    masters::takeTouchBars(this, core::text(msg::cashioCaption));
 
     const auto always = [] { return true; };
     const auto editing = [this] { return isEditable(); };
@@ -442,11 +428,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     binder().show();
     start(args);
     pUserright = core::formOwnRights({kCashioFunction, args.size() >= 2, true});
-    for (QAbstractButton* b : cmd->findChildren<QAbstractButton*>()) {
-        const QVariant pos = b->property(framework::kRightsPositionProperty);
-        if (pos.isValid() && !granted(pos.toInt()))
-            framework::refuseToolbarButton(b);
-    }
+    framework::refuseUngranted(*this, cmd);
     syncNavigator();
     followState();
 }
@@ -529,12 +511,8 @@ void Cashio::syncNavigator()
 
 bool Cashio::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == datadate && e->type() == QEvent::FocusIn && isEditable() &&
-        framework::isEmptyValue(datadate->text(), framework::ValueKind::Date)) {
-        // An undated voucher takes the business date as its date is entered.
-        datadate->setText(core::globals()._xtoday.toString(Qt::ISODate));
-        binder().write();
-    }
+    // An undated voucher takes the business date as its date is entered.
+    masters::fillBusinessDateOnEntry(this, datadate, watched, e);
     if (e->type() == QEvent::FocusOut &&
         (watched == panelItem->text1() || watched == panelMember->text1()))
         showPanelNames();
@@ -543,19 +521,7 @@ bool Cashio::eventFilter(QObject* watched, QEvent* e)
 
 void Cashio::pickDate()
 {
-    if (!isEditable())
-        return;
-    const QDate shown = QDate::fromString(datadate->text().trimmed(), Qt::ISODate);
-    const std::optional<QString> answer =
-        framework::openForm(QStringLiteral("calendar"), {shown}, this);
-    if (!answer)
-        return;
-    const QDate chosen = QDate::fromString(answer->trimmed(), Qt::ISODate);
-    if (!chosen.isValid())
-        return;
-    datadate->setText(chosen.toString(Qt::ISODate));
-    binder().write();
-    datadate->setFocus();
+    masters::pickRecordDate(this, datadate);
 }
 
 void Cashio::showTotals()
@@ -597,16 +563,6 @@ std::int64_t Cashio::nextKey()
     const std::int64_t key = framework::takeLineKey(imaxno);
     head->setValue("imaxno", imaxno);
     return key;
-}
-
-int Cashio::lineOfKey(std::int64_t key)
-{
-    const int pk = lines->fieldIndex("pkno");
-    const int n = lines->rowCount();
-    for (int i = 0; i < n; ++i)
-        if (db::asInt(lines->valueAt(i, pk)) == key)
-            return i;
-    return -1;
 }
 
 void Cashio::renumberLines()
@@ -791,7 +747,7 @@ void Cashio::panelConfirm()
             at = lines->append();
             lines->setValue("pkno", key);
         } else {
-            at = lineOfKey(key);
+            at = framework::rowOfKey(*lines, "pkno", key);
         }
         if (at >= 0 && lines->moveTo(at)) {
             lines->setValue("ctmno", panelMember->text().trimmed().toStdString(), db::Fit::Cut);
@@ -802,7 +758,7 @@ void Cashio::panelConfirm()
         }
         recomputeTotals();
         renumberLines();
-        if (const int now = lineOfKey(key); now >= 0)
+        if (const int now = framework::rowOfKey(*lines, "pkno", key); now >= 0)
             lines->moveTo(now);
     } catch (const std::exception& e) {
         core::msgbox(framework::errorMessage(e));

@@ -16,33 +16,13 @@
 //            and a line still without a key takes the next; totals are the sums of the
 //            lines kept, in exact decimals.
 #include "framework/cmdmenu.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
 
 #include <cstdint>
 #include <memory>
-
-class QFrame;
-class QLabel;
-class QToolButton;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Fgetkey;
-class Fpointer;
-class Stextbox;
-class Xbrowse;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-class Toolbar1;
-} // namespace memberpos::input
 
 namespace memberpos::cash {
 
@@ -147,7 +127,6 @@ private:
     void showPanelNames();
     void enteredLineNumber(int row);
     void pickDate();
-    int lineOfKey(std::int64_t key);
     void renumberLines();
     void refreshLines();
     void syncNavigator();

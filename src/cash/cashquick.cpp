@@ -4,12 +4,14 @@
 #include "cash/cash_widgets.h"
 #include "cash/cashio_form.h"
 #include "cash/messages.h"
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/detailgrid.h"
 #include "framework/errorboundary.h"
 #include "framework/formregistry.h"
+#include "framework/fpointer.h"
 #include "framework/layouts.h"
 #include "framework/linekeys.h"
 #include "framework/lookupfields.h"
@@ -37,6 +39,8 @@
 
 namespace memberpos::cash {
 
+using core::blank;
+
 using text::Decimal;
 
 namespace {
@@ -46,11 +50,6 @@ constexpr int kCtmnoWidth = 10;
 constexpr int kRowHeight = 48; // finger-sized at 1024x768
 
 enum Column { kLineNo = 0, kItem = 1, kItemName = 2, kRem = 3, kIncome = 4, kExpense = 5 };
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
 
 Decimal decimalAt(db::View& v, int row, const char* field)
 {
@@ -397,16 +396,6 @@ std::int64_t Cashquick::nextKey()
     return key;
 }
 
-int Cashquick::lineOfKey(std::int64_t key)
-{
-    const int pk = lines_->fieldIndex("pkno");
-    const int n = lines_->rowCount();
-    for (int i = 0; i < n; ++i)
-        if (db::asInt(lines_->valueAt(i, pk)) == key)
-            return i;
-    return -1;
-}
-
 void Cashquick::renumber()
 {
     const int keep = lines_->position();
@@ -518,7 +507,7 @@ void Cashquick::confirm()
         return;
     }
     const bool income = choice->value() == 1;
-    int at = lineKey_ == 0 ? -1 : lineOfKey(lineKey_);
+    int at = lineKey_ == 0 ? -1 : framework::rowOfKey(*lines_, "pkno", lineKey_);
     if (at >= 0 && !decimalAt(*lines_, at, "tpricea").isZero() &&
         !decimalAt(*lines_, at, "tpriceb").isZero()) {
         // A line carries one side only: the side a line with both filled loses is asked
@@ -543,7 +532,7 @@ void Cashquick::confirm()
         }
         sumTotals(true, true);
         renumber();
-        if (const int now = lineOfKey(key); now >= 0)
+        if (const int now = framework::rowOfKey(*lines_, "pkno", key); now >= 0)
             lines_->moveTo(now);
     } catch (const std::exception& e) {
         core::msgbox(framework::errorMessage(e));

@@ -7,6 +7,7 @@
 //
 // A line loaded with income and expense both filled loads as expense; its confirm, which
 // keeps one side only, asks first whether the other side may go (No changes nothing).
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
 
@@ -15,22 +16,8 @@
 #include <cstdint>
 #include <memory>
 
-class QLabel;
-class QTableView;
-class QToolButton;
-
-namespace memberpos::db {
-class View;
-}
-namespace memberpos::framework {
-class Fgetkey;
-class Opkey;
-class Stextbox;
-class Xbrowse;
-} // namespace memberpos::framework
 namespace memberpos::input {
 class KeyboardTarget;
-class PictureButton;
 } // namespace memberpos::input
 
 namespace memberpos::cash {
@@ -91,7 +78,6 @@ private:
     void showTotals();
     void renumber();
     std::int64_t nextKey();
-    int lineOfKey(std::int64_t key);
     text::Decimal typedAmount() const;
 
     db::View* head_ = nullptr;

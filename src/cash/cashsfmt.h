@@ -7,20 +7,13 @@
 // The date search is one bound statement: the vouchers of the range with their lines and
 // each line's member (left outer joins, so a voucher without lines is listed once), in
 // number order, into a temporary cursor that lives while the list is open.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
 
-class QToolButton;
-
-namespace memberpos::framework {
-class Fgetkey;
-class Stextbox;
-} // namespace memberpos::framework
-
 namespace memberpos::input {
 class KeyboardTarget;
-class PictureButton;
 } // namespace memberpos::input
 
 namespace memberpos::cash {

@@ -4,6 +4,7 @@
 #include "cash/cash_widgets.h"
 #include "cash/messages.h"
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "framework/cmdmenu.h"
@@ -39,6 +40,8 @@
 
 namespace memberpos::cash {
 
+using core::blank;
+
 using framework::kBrowsing;
 using framework::kEditing;
 
@@ -48,11 +51,6 @@ constexpr int kNameWidth = 30;
 constexpr int kCtmnoWidth = 10;
 
 enum Column { kCode = 0, kName = 1, kMember = 2, kMemberName = 3 };
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
 
 QString fieldText(db::View& v, int row, const char* field)
 {
@@ -381,11 +379,7 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
     list->refresh();
     start(args);
     pUserright = core::formOwnRights({kCostiFunction, args.size() >= 2, true});
-    for (QAbstractButton* b : cmd->findChildren<QAbstractButton*>()) {
-        const QVariant pos = b->property(framework::kRightsPositionProperty);
-        if (pos.isValid() && !granted(pos.toInt()))
-            framework::refuseToolbarButton(b);
-    }
+    framework::refuseUngranted(*this, cmd);
     followState();
 }
 

@@ -15,6 +15,7 @@
 // table's file lock, a new row whose key another workstation stored meanwhile takes the
 // next key free on file.
 #include "cash/costi3.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "framework/tabletoolbar.h"
 
@@ -23,22 +24,8 @@
 #include <cstdint>
 #include <memory>
 
-class QFrame;
-class QLabel;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Fgetkey;
-class Stextbox;
-class Xbrowse;
-} // namespace memberpos::framework
-
 namespace memberpos::input {
 class KeyboardTarget;
-class PictureButton;
 } // namespace memberpos::input
 
 namespace memberpos::cash {

@@ -5,6 +5,7 @@
 #include "cash/messages.h"
 #include "cash/settings_positions.h"
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -40,19 +41,14 @@
 
 namespace memberpos::cash {
 
+using core::rightTrimmed;
+
 namespace marks = core::marks;
 
 namespace {
 
 constexpr char kLayout[] = "rpcashd";
 constexpr int kCtmnoWidth = 10;
-
-QString rightTrimmed(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
-}
 
 bool isOn(core::MarkPos p)
 {

@@ -5,6 +5,7 @@
 // shown in a read-only grid over a work table of the window and printed from it with the
 // layout rpcashd. The headings printed are the conditions of the load that filled the
 // grid, so a field changed after a load never heads lines it did not select.
+#include "framework/control_fwd.h"
 #include "framework/worktable.h"
 #include "platform/text/decimal.h"
 
@@ -14,29 +15,18 @@
 
 #include <vector>
 
-class QLineEdit;
-class QPushButton;
-
 #include "platform/db/connection.h"
 
 #include <optional>
 #include <string>
 
 namespace memberpos::db {
-class Connection;
 class Dialect;
 } // namespace memberpos::db
 namespace memberpos::framework {
-class Fgetkey;
 class Pchoice_w;
-class Prtseter;
-class Stextbox;
 struct ReportRequest;
 } // namespace memberpos::framework
-namespace memberpos::input {
-class PictureButton;
-}
-
 namespace memberpos::cash {
 
 inline constexpr int kPcashdFunction = 52;

@@ -10,6 +10,7 @@
 // fldlen}; the print reads the rows of funno "pcashfmt" in pkno order and prints those
 // with printmk 1. The system never writes it. Missing, the text line has no column; a
 // file that does not parse stops the output with a message naming it.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/decimal.h"
@@ -22,20 +23,10 @@
 #include <vector>
 
 class QCheckBox;
-class QLineEdit;
 
-namespace memberpos::db {
-class Session;
-class View;
-} // namespace memberpos::db
 namespace memberpos::framework {
-class Prtseter;
 struct ReportRequest;
 } // namespace memberpos::framework
-namespace memberpos::input {
-class PictureButton;
-}
-
 namespace memberpos::cash {
 
 // One column of the user layout's text line.

@@ -1,5 +1,8 @@
 #include "core/docnumbers.h"
 
+#include "core/blanks.h"
+#include "core/busy_retry.h"
+
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -15,6 +18,8 @@
 #include <vector>
 
 namespace memberpos::core {
+
+using core::rightTrimmed;
 
 namespace {
 
@@ -103,24 +108,6 @@ private:
     std::string table_;
     bool held_ = false;
 };
-
-// Runs `work` in a transaction of its own, once more when the store is busy with another
-// process's write (nothing of a failed attempt was committed, so trying again is safe).
-template <typename Work> auto inTransaction(db::Connection& c, Work work)
-{
-    constexpr int kAttempts = 5;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            db::Transaction tx(c);
-            auto result = work();
-            tx.commit();
-            return result;
-        } catch (const db::DbError& e) {
-            if (e.kind() != db::DbError::Kind::Busy || attempt == kAttempts)
-                throw;
-        }
-    }
-}
 
 void requireOutsideTransaction(db::Connection& c)
 {
@@ -234,14 +221,6 @@ QString oneRow(db::Connection& c, const QString& table, const QString& field, co
 }
 
 // ---------------------------------------------------------------- typed current numbers
-
-QString trimmedRight(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    return s.left(n);
-}
 
 int fieldWidth(db::Connection& c, const Counter& k)
 {
@@ -383,7 +362,7 @@ std::optional<QString> counterValue(db::Connection& connection, const QString& t
 {
     const Counter k = resolveCounter(connection, table, field);
     const auto v = firstRowValue(connection, k);
-    return v ? std::optional<QString>(trimmedRight(*v)) : std::nullopt;
+    return v ? std::optional<QString>(rightTrimmed(*v)) : std::nullopt;
 }
 
 CounterWriteResult setbotno(db::Connection& c, const QString& table, const QString& field,
@@ -391,20 +370,20 @@ CounterWriteResult setbotno(db::Connection& c, const QString& table, const QStri
                             bool allowLower, int headLength, int serialDigits)
 {
     const Counter k = resolveCounter(c, table, field);
-    const QString value = trimmedRight(
+    const QString value = rightTrimmed(
         QString::fromStdString(text::big5Cut(typed.toStdString(), std::size_t(fieldWidth(c, k)))));
     requireOutsideTransaction(c);
     CounterLock lock(c, k.table);
     if (!lock.held()) {
         const auto now = firstRowValue(c, k);
-        return {CounterWriteStatus::Locked, now ? trimmedRight(*now) : QString()};
+        return {CounterWriteStatus::Locked, now ? rightTrimmed(*now) : QString()};
     }
     return inTransaction(c, [&]() -> CounterWriteResult {
         const auto raw = firstRowValue(c, k);
         const std::optional<QString> stored =
-            raw ? std::optional<QString>(trimmedRight(*raw)) : std::nullopt;
+            raw ? std::optional<QString>(rightTrimmed(*raw)) : std::nullopt;
         const std::optional<QString> seen =
-            shown ? std::optional<QString>(trimmedRight(*shown)) : std::nullopt;
+            shown ? std::optional<QString>(rightTrimmed(*shown)) : std::nullopt;
         if (stored != seen)
             return {CounterWriteStatus::Changed, stored.value_or(QString())};
         if (stored && !allowLower &&

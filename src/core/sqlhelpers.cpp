@@ -235,10 +235,16 @@ SqlRetryControl setSqlRetryControl(SqlRetryControl control)
     return previous;
 }
 
-db::Value typedEmptyValue(QMetaType type)
+namespace {
+
+// What a server column's type holds, as far as its values are read.
+enum class ServerKind { Flag, Whole, Number, Date, DateTime, Time, Bytes, Other };
+
+ServerKind serverKind(QMetaType type)
 {
     switch (type.id()) {
     case QMetaType::Bool:
+        return ServerKind::Flag;
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::LongLong:
@@ -250,12 +256,35 @@ db::Value typedEmptyValue(QMetaType type)
     case QMetaType::Char:
     case QMetaType::SChar:
     case QMetaType::UChar:
-        return std::int64_t{0};
+        return ServerKind::Whole;
     case QMetaType::Double:
     case QMetaType::Float:
-        return text::Decimal{};
+        return ServerKind::Number;
     case QMetaType::QDate:
+        return ServerKind::Date;
     case QMetaType::QDateTime:
+        return ServerKind::DateTime;
+    case QMetaType::QTime:
+        return ServerKind::Time;
+    case QMetaType::QByteArray:
+        return ServerKind::Bytes;
+    default:
+        return ServerKind::Other;
+    }
+}
+
+} // namespace
+
+db::Value typedEmptyValue(QMetaType type)
+{
+    switch (serverKind(type)) {
+    case ServerKind::Flag:
+    case ServerKind::Whole:
+        return std::int64_t{0};
+    case ServerKind::Number:
+        return text::Decimal{};
+    case ServerKind::Date:
+    case ServerKind::DateTime:
         return std::string();
     default:
         return kOneBlank;
@@ -266,23 +295,12 @@ db::Value fromServerValue(const QVariant& value, QMetaType type)
 {
     if (value.isNull())
         return typedEmptyValue(type);
-    switch (type.id()) {
-    case QMetaType::Bool:
+    switch (serverKind(type)) {
+    case ServerKind::Flag:
         return std::int64_t{value.toBool() ? 1 : 0};
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
+    case ServerKind::Whole:
         return std::int64_t{value.toLongLong()};
-    case QMetaType::Double:
-    case QMetaType::Float: {
+    case ServerKind::Number: {
         const std::string t = value.toString().trimmed().toStdString();
         if (auto d = text::Decimal::parse(t))
             return *d;
@@ -292,13 +310,13 @@ db::Value fromServerValue(const QVariant& value, QMetaType type)
             return text::Decimal{};
         }
     }
-    case QMetaType::QDate:
+    case ServerKind::Date:
         return value.toDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
-    case QMetaType::QDateTime:
+    case ServerKind::DateTime:
         return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
-    case QMetaType::QTime:
+    case ServerKind::Time:
         return value.toTime().toString(QStringLiteral("HH:mm:ss")).toStdString();
-    case QMetaType::QByteArray:
+    case ServerKind::Bytes:
         return value.toByteArray().toStdString();
     default:
         return value.toString().toStdString();

@@ -1,6 +1,7 @@
 #include "counter/afterprint.h"
 
 #include "core/docnumbers.h"
+#include "core/markon.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "counter/afterprint_roll.h"
@@ -25,11 +26,6 @@ namespace memberpos::counter {
 namespace marks = core::marks;
 
 namespace {
-
-bool on(core::MarkPos at)
-{
-    return core::markChar(at) == u'1';
-}
 
 void printRoll(const QString& tradeno, const PrintContext& context)
 {
@@ -180,9 +176,9 @@ void printInvoice(const QString& tradeno, const PrintContext& context)
 {
     db::Connection& c = *context.connection;
     // One format per sale, the first the settings name.
-    if (on(marks::einvoice_wizard) && on(marks::einvoice_format))
+    if (core::markOn(marks::einvoice_wizard) && core::markOn(marks::einvoice_format))
         invoice::printEinvoice(c, tradeno);
-    else if (on(marks::inv3_printer_on)) {
+    else if (core::markOn(marks::inv3_printer_on)) {
         if (core::markChar(marks::inv3_connect) == u'0') {
             printStandardInvoice(c, tradeno);
         } else {
@@ -195,7 +191,7 @@ void printInvoice(const QString& tradeno, const PrintContext& context)
                                  rows, values);
             }
         }
-    } else if (on(marks::inv2_printer_on)) {
+    } else if (core::markOn(marks::inv2_printer_on)) {
         printRoll(tradeno, context);
     }
 }

@@ -1,5 +1,6 @@
 #include "counter/afterprint_roll.h"
 
+#include "core/blanks.h"
 #include "core/settings_catalogue.h"
 #include "counter/settings_positions.h"
 #include "invoice/settings_positions.h"
@@ -55,14 +56,6 @@ std::string whole(const Decimal& v)
     return "$" + v.round(0).toString(0);
 }
 
-QString trimmedEnd(const QString& s)
-{
-    QString t = s;
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t;
-}
-
 } // namespace
 
 int rollForms(int lines)
@@ -94,7 +87,7 @@ RollText rollInvoiceText(const RollBill& bill, const std::vector<RollLine>& line
     Decimal subtotal;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const RollLine& l = lines[i];
-        const std::string name = u8(trimmedEnd(l.goodname));
+        const std::string name = u8(core::rightTrimmed(l.goodname));
         const std::string kind = u8(l.okind.trimmed());
         add(kind.empty() ? text::big5Cut(name, 24) : pad(kind, 2) + text::big5Cut(name, 22));
         const Decimal unit = l.saleprice - l.stax;
@@ -145,7 +138,7 @@ QByteArray rollInvoiceBytes(const RollText& text, int model, const RollStore& st
     } else if (store.on) {
         header += big5(pad(u8(store.name)));
         header += big5(pad(u8(store.idno)));
-        const std::string address = u8(trimmedEnd(store.address));
+        const std::string address = u8(core::rightTrimmed(store.address));
         if (width(address) <= std::size_t(kRollLineBytes)) {
             header += big5(pad(address));
         } else {
@@ -188,7 +181,7 @@ QByteArray rollInvoiceBytes(const RollText& text, int model, const RollStore& st
 bool loadRollBill(db::Connection& c, const QString& tradeno, RollBill& bill,
                   std::vector<RollLine>& lines)
 {
-    const std::string key = u8(trimmedEnd(tradeno));
+    const std::string key = u8(core::rightTrimmed(tradeno));
     auto h = c.query("SELECT tradedate, tradetime, idno, salesno, tradeno, crdno, crdpay, "
                      "cashpay, retcash, muamt, staxamo, discount, billpay, othpay3, ckpay, "
                      "pcardpay, debtamt, othpay1, othpay2 FROM outp WHERE tradeno = ?",

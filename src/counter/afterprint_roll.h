@@ -3,6 +3,7 @@
 // of 24 code page 950 bytes, seven goods lines to a form) and the command bytes of the two
 // serial roll printer models around it. The text is built in UTF-8 and measured and cut
 // by its code page 950 width, so a Chinese character is never split.
+#include "framework/control_fwd.h"
 #include "platform/text/decimal.h"
 
 #include <QByteArray>
@@ -15,9 +16,6 @@
 
 namespace memberpos::db {
 class Connection;
-}
-namespace memberpos::device {
-class Kvmscom;
 }
 
 namespace memberpos::counter {

@@ -1,6 +1,7 @@
 #pragma once
 // The standard-format invoice of a stored bill: its lines padded to whole invoice pages
 // with a "--- 以下空白 ---" row, and its named values, printed through the layout rprecps.
+#include "framework/control_fwd.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/decimal.h"
 
@@ -9,8 +10,7 @@
 
 namespace memberpos::db {
 class Connection;
-class View;
-} // namespace memberpos::db
+}
 
 namespace memberpos::counter {
 

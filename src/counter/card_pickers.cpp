@@ -7,6 +7,7 @@
 #include "counter/member_messages.h"
 #include "counter/settings_positions.h"
 #include "framework/formregistry.h"
+#include "framework/picking.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "masters/goods.h"
@@ -31,11 +32,7 @@
 
 namespace memberpos::counter {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
-using framework::PickRow;
+using namespace framework::picking;
 
 namespace {
 
@@ -135,9 +132,7 @@ PickerSpec lookgoodpointSpec()
                  end};
     // The goods code answers; the card column stands before it on screen.
     s.keyColumn = 1;
-    s.resultWidth = 20;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, 20);
     s.okControls = false;
     s.size = QSize(760, 520);
     return s;
@@ -197,7 +192,7 @@ namespace {
 
 std::string emptyCardList()
 {
-    const std::string name = core::tempfile(QStringLiteral("C")).toStdString();
+    std::string name = core::tempfile(QStringLiteral("C")).toStdString();
     using db::FieldType;
     db::createTempTable(db::defaultConnection(), name,
                         {{"vipno", FieldType::Char, 40},
@@ -377,6 +372,7 @@ void Delivery2::search()
         }
         constexpr std::size_t kBatch = 200;
         std::vector<std::string> owners;
+        owners.reserve(names.size());
         for (const auto& [no, name] : names)
             owners.push_back(no);
         for (std::size_t from = 0; from < owners.size(); from += kBatch) {

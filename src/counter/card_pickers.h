@@ -11,17 +11,12 @@
 //
 // delivery2 (the course card picker) searches the cards itself by member kind and phone;
 // it answers the chosen card, or 40 blanks when none was chosen.
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 
 #include <QMetaType>
 #include <QString>
-
-class QLineEdit;
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::counter {
 

@@ -1,5 +1,7 @@
 #include "counter/checkout_rules.h"
 
+#include "core/blanks.h"
+#include "core/markon.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
 #include "counter/settings_positions.h"
@@ -12,34 +14,26 @@
 
 namespace memberpos::counter {
 
+using core::blank;
+
 namespace marks = core::marks;
 using text::Decimal;
 
 namespace {
 
-bool on(core::MarkPos at)
-{
-    return core::markChar(at) == u'1';
-}
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
 } // namespace
 
 InvoiceLayout invoiceLayout()
 {
-    if (on(marks::einvoice_wizard) && on(marks::einvoice_format))
+    if (core::markOn(marks::einvoice_wizard) && core::markOn(marks::einvoice_format))
         return InvoiceLayout::EInvoice;
-    const bool roll = on(marks::inv2_printer_on);
-    const bool standard = on(marks::inv3_printer_on);
+    const bool roll = core::markOn(marks::inv2_printer_on);
+    const bool standard = core::markOn(marks::inv3_printer_on);
     if (roll != standard)
         return roll ? InvoiceLayout::Roll : InvoiceLayout::Standard;
     // Both printers on, or invoices on with neither: no numbering fits, and the sale
     // would be paid and never stored.
-    if (roll || on(marks::invoice_wizard))
+    if (roll || core::markOn(marks::invoice_wizard))
         return InvoiceLayout::Unusable;
     return InvoiceLayout::None;
 }

@@ -3,6 +3,7 @@
 // settings select, the roll checks, how many invoice numbers a sale takes from which
 // track and how they go onto the bill, the summed points-goods check and the invoice
 // printer probe.
+#include "framework/control_fwd.h"
 #include "platform/text/decimal.h"
 
 #include <QChar>
@@ -15,9 +16,6 @@
 
 namespace memberpos::db {
 class Connection;
-}
-namespace memberpos::device {
-class Kvmscom;
 }
 
 namespace memberpos::counter {

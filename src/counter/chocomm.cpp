@@ -110,7 +110,7 @@ std::vector<StaffPick> pickStaff(db::Session& session, const QString& deptno, QW
         std::vector<db::Value> params;
         if (!deptno.trimmed().isEmpty()) {
             sql += " WHERE deptno = ?";
-            params.push_back(deptno.trimmed().toStdString());
+            params.emplace_back(deptno.trimmed().toStdString());
         }
         sql += " ORDER BY " + c.dialect().machineOrder("salesno");
         c.exec(sql, params);

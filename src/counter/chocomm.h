@@ -13,6 +13,7 @@
 // the on-screen keyboard for the field or amount cell that last had the focus, and the
 // four list moves. OK checks that the shares add up to the sale's amount.
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
 
@@ -22,17 +23,6 @@
 #include <vector>
 
 class QAbstractItemView;
-class QPushButton;
-
-namespace memberpos::db {
-class Session;
-class View;
-} // namespace memberpos::db
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-class Xbrowse;
-} // namespace memberpos::framework
 
 namespace memberpos::counter {
 

@@ -3,13 +3,11 @@
 // `chkmk`, `salesno` and `salesname`: the cashier ticks staff members (a tap on the
 // check box), ticks or clears them all, and OK or the close key leave only the ticked
 // rows in the work table, in their order, for the caller to take.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <string>
 #include <vector>
-
-class QPushButton;
-class QTableWidget;
 
 namespace memberpos::counter {
 

@@ -2,6 +2,7 @@
 
 #include "core/docnumbers.h"
 #include "core/globals.h"
+#include "core/markon.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
@@ -29,11 +30,6 @@ namespace {
 constexpr int kTradenoWidth = 10;
 constexpr int kDateWidth = 10;
 constexpr int kGoodnoWidth = 20;
-
-bool on(core::MarkPos at)
-{
-    return core::markChar(at) == u'1';
-}
 
 QString textOf(const db::Value& v)
 {
@@ -135,13 +131,13 @@ Dateopt::Dateopt(QWidget* parent, const QVariantList& args)
         {&msg::dayEnd, true},
         {&msg::dayDaySales, true},
         {&msg::dayDayGoods, true},
-        {&msg::dayBooking, on(marks::booking_wizard)},
-        {&msg::dayCheckin, on(marks::booking_wizard)},
-        {&msg::dayPoints, on(marks::point_counter_wizard)},
-        {&msg::dayAccess, on(marks::access_wizard)},
-        {&msg::dayPrepaid, on(marks::prepaid_wizard)},
-        {&msg::dayCourses, on(marks::schedule_wizard)},
-        {&msg::dayInstalments, on(marks::installment_wizard)},
+        {&msg::dayBooking, core::markOn(marks::booking_wizard)},
+        {&msg::dayCheckin, core::markOn(marks::booking_wizard)},
+        {&msg::dayPoints, core::markOn(marks::point_counter_wizard)},
+        {&msg::dayAccess, core::markOn(marks::access_wizard)},
+        {&msg::dayPrepaid, core::markOn(marks::prepaid_wizard)},
+        {&msg::dayCourses, core::markOn(marks::schedule_wizard)},
+        {&msg::dayInstalments, core::markOn(marks::installment_wizard)},
     };
     auto* outer = new QVBoxLayout(this);
     outer->setSpacing(6);

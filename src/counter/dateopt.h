@@ -12,6 +12,7 @@
 // ended with its end key (and sets lcquitmk itself); the booking list `lookbooking`
 // answers a taken booking as its number (10), date (yyyy-mm-dd), goods (20) and member
 // (10), the empty text when none was taken.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QString>
@@ -20,14 +21,9 @@
 #include <string>
 #include <vector>
 
-class QPushButton;
-
 namespace memberpos::db {
 class Connection;
-class Cursor;
-class Session;
-class View;
-} // namespace memberpos::db
+}
 
 namespace memberpos::counter {
 

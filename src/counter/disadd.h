@@ -8,10 +8,8 @@
 #include <QVariantList>
 
 #include "counter/keypad.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
-
-class QLabel;
-class QLineEdit;
 
 namespace memberpos::counter {
 

@@ -7,6 +7,7 @@
 #include "counter/keypad.h"
 #include "counter/messages.h"
 #include "framework/formregistry.h"
+#include "framework/title_label.h"
 #include "input/keyboard.h"
 
 #include <QCloseEvent>
@@ -87,13 +88,7 @@ Dispoint::Dispoint(const QVariantList& args, QWidget* parent)
     grid->setContentsMargins(16, 12, 16, 16);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(10);
-    auto* title = new QLabel(core::text(msg::dispointCaption), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont tf = title->font();
-    tf.setPixelSize(22);
-    tf.setBold(true);
-    title->setFont(tf);
+    auto* title = framework::titleLabel(core::text(msg::dispointCaption), this);
     grid->addWidget(title, 0, 0, 1, 3);
 
     const auto field = [&](int row, const char* name, const core::Message& caption) {

@@ -8,12 +8,9 @@
 #include <QMetaType>
 #include <QVariantList>
 
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace memberpos::counter {
 

@@ -5,6 +5,7 @@
 #include "counter/afterprint_messages.h"
 #include "framework/formregistry.h"
 #include "framework/showgrid.h"
+#include "framework/title_label.h"
 #include "ledger/billread.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
@@ -65,13 +66,7 @@ Dispret::Dispret(Kind kind, const QVariantList& args, QWidget* parent)
     grid->setContentsMargins(16, 12, 16, 16);
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(10);
-    auto* title = new QLabel(core::text(caption), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont tf = title->font();
-    tf.setPixelSize(22);
-    tf.setBold(true);
-    title->setFont(tf);
+    auto* title = framework::titleLabel(core::text(caption), this);
     grid->addWidget(title, 0, 0, 1, 2);
 
     int row = 1;

@@ -5,10 +5,9 @@
 // `dispreto`, the change alone. Each takes the bill number (and, but `dispreto`, the
 // cloud-points link flag at the save), reads the stored bill, and closes at OK or after
 // ten seconds, so an unattended counter is never left blocked.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
-class QLineEdit;
-class QPushButton;
 class QTimer;
 
 namespace memberpos::counter {

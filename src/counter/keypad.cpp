@@ -3,6 +3,7 @@
 #include "core/settings_catalogue.h"
 #include "counter/messages.h"
 #include "framework/formregistry.h"
+#include "framework/title_label.h"
 #include "input/keyboard.h"
 
 #include <QCloseEvent>
@@ -165,14 +166,7 @@ KeypadKey::KeypadKey(const QString& name, const QString& caption, QWidget* paren
 
 QLabel* keypadTitle(const QString& text, QWidget* parent)
 {
-    auto* title = new QLabel(text, parent);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont f = title->font();
-    f.setPixelSize(20);
-    f.setBold(true);
-    title->setFont(f);
-    return title;
+    return framework::titleLabel(text, parent, 20);
 }
 
 KeypadKey* addDigitKeys(QWidget* form, QGridLayout* grid, int top,

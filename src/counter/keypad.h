@@ -20,6 +20,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "input/keypadvars.h"
 #include "platform/text/decimal.h"
@@ -29,8 +30,6 @@
 #include <optional>
 
 class QGridLayout;
-class QLabel;
-class QLineEdit;
 
 namespace memberpos::counter {
 

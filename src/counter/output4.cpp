@@ -444,6 +444,18 @@ void Output4::build()
     connectCheckoutKeys();
 }
 
+void Output4::takeScreenLayout()
+{
+    layout_ = setscreen();
+    applyLayout(layout_.size.width(), layout_.size.height());
+    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
+        if (layout_.maximised)
+            main->showMaximized();
+        else
+            main->resize(layout_.size);
+    }
+}
+
 void Output4::applyLayout(int width, int height)
 {
     const double sx = double(width) / kBaseWidth;
@@ -668,14 +680,7 @@ void Output4::startCounter()
     applyModuleSettings();
     startLinks();
 
-    layout_ = setscreen();
-    applyLayout(layout_.size.width(), layout_.size.height());
-    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
-        if (layout_.maximised)
-            main->showMaximized();
-        else
-            main->resize(layout_.size);
-    }
+    takeScreenLayout();
 
     // The first six catalogue pages, the first of them on the tiles.
     fillTabs(cataloguePages(session().connection()));

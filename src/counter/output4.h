@@ -17,6 +17,7 @@
 #include "counter/printcontext.h"
 #include "counter/sale.h"
 #include "counter/salerules.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "masters/goods.h"
 #include "platform/text/decimal.h"
@@ -30,8 +31,6 @@
 #include <string>
 #include <vector>
 
-class QLabel;
-class QLineEdit;
 class QTimer;
 
 namespace memberpos::core {
@@ -39,20 +38,13 @@ class HeldLock;
 }
 namespace memberpos::db {
 class SaveTransaction;
-class View;
 } // namespace memberpos::db
 namespace memberpos::device {
 class Kvmscom;
 }
 namespace memberpos::framework {
 class FieldBinder;
-class Fpointer;
-class Xbrowse;
 } // namespace memberpos::framework
-namespace memberpos::input {
-class PictureButton;
-}
-
 namespace memberpos::counter {
 
 class Thobjmp;
@@ -146,6 +138,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Takes the layout of the screen setting anew and lays the screen and the main window
+    // out for it.
+    void takeScreenLayout();
     void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -288,6 +283,9 @@ private:
     bool checkoutChecks();
     bool rollPreparation(const CheckoutContext& context);
     void kickDrawer();
+    // With the drawer on the e-invoice printer, the kick goes there (when a printer is
+    // named) and the answer is true; otherwise nothing is sent.
+    bool kickViaInvoicePrinter();
     std::optional<CheckoutContext> checkoutContext_;
     CheckoutDecision decision_;
     // The save's checks and preparation before its transaction; false when it stops.

@@ -12,6 +12,7 @@
 
 #include "core/globals.h"
 #include "core/heldlock.h"
+#include "core/markon.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
@@ -44,11 +45,6 @@ namespace {
 
 const QByteArray kKickStandard("\x1b\x70\x00\x32\xfa", 5);
 const QByteArray kKickOwn("\x1b\x70\x30\x20\x32\xfa", 6);
-
-bool on(core::MarkPos at)
-{
-    return core::markChar(at) == u'1';
-}
 
 QString numberText(Decimal v, int decimals)
 {
@@ -83,8 +79,9 @@ bool Output4::checkoutChecks()
     const QString vipno = text("vipno");
     if (vipno.isEmpty())
         return refuse(msg::cardNotEntered);
-    const bool commission = on(marks::commission_wizard);
-    if (commission && on(marks::operator_required) && salesnoBox_->text().trimmed().isEmpty())
+    const bool commission = core::markOn(marks::commission_wizard);
+    if (commission && core::markOn(marks::operator_required) &&
+        salesnoBox_->text().trimmed().isEmpty())
         return refuse(msg::operatorNotEntered);
     if (commission) {
         if (text("bonkind").isEmpty())
@@ -97,14 +94,15 @@ bool Output4::checkoutChecks()
     }
 
     const Decimal points = db::asDecimal(outp_->value("addpoint"));
-    const bool cloud = on(marks::cloud_point_wizard);
+    const bool cloud = core::markOn(marks::cloud_point_wizard);
     if (cloud && pconnectpmk()) {
         links_.points.retest();
         g._xpointconnchk = links_.points.isUp();
         showLinkIcons();
     }
     Decimal balance;
-    if (on(marks::chip_card_wizard) && core::markChar(marks::counter_card_machine) == u'0') {
+    if (core::markOn(marks::chip_card_wizard) &&
+        core::markChar(marks::counter_card_machine) == u'0') {
         balance = keypadNumber(chipPointsBox_->text());
     } else if (const auto v = c.scalar("SELECT pointqty FROM vipcnast WHERE vipno = ?",
                                        {vipno.toStdString()})) {
@@ -191,7 +189,7 @@ bool Output4::rollPreparation(const CheckoutContext& context)
     ctx.cNowidno.clear();
     ctx.cNowtel1.clear();
     ctx.cNowaddresss.clear();
-    if (on(marks::inv_store_info) && c.table("company")) {
+    if (core::markOn(marks::inv_store_info) && c.table("company")) {
         auto cur = c.query("SELECT titlename, idno, tel1, addresss FROM company WHERE titleno = ?",
                            {roll->titleno.trimmed().toStdString()});
         if (cur->next()) {
@@ -223,12 +221,12 @@ bool Output4::checkout()
         return false;
     const InvoiceLayout layout = invoiceLayout();
     if (layout == InvoiceLayout::Unusable) {
-        core::msgbox(core::text(on(marks::inv2_printer_on) ? msg::invoicePrintersBoth
-                                                           : msg::invoicePrinterNone));
+        core::msgbox(core::text(core::markOn(marks::inv2_printer_on) ? msg::invoicePrintersBoth
+                                                                     : msg::invoicePrinterNone));
         return false;
     }
 
-    if (on(marks::cust_display_on)) {
+    if (core::markOn(marks::cust_display_on)) {
         const QString total = totalBox_->text().trimmed();
         if (core::markChar(marks::cust_display_model) == u'0')
             senddisp2(*kvmscom_, total, numberText(Decimal(), amountDec_),
@@ -248,7 +246,7 @@ bool Output4::checkout()
         decision_.invoiceTakes.reset();
         decision_.kickDrawer = false;
         decision_.numberDate = {};
-        if (on(marks::cust_display_on))
+        if (core::markOn(marks::cust_display_on))
             senddisp(*kvmscom_, QString(30, u' '), QString(30, u' '), pdispport);
         xbrowse1_->refresh();
         stextbox4_->setEnabled(true);
@@ -285,14 +283,14 @@ bool Output4::checkout()
         return finish(false);
     // The save opens the instalment entry for an instalment tender; without that form the
     // plan would be lost, so the sale stays open for another tender.
-    if (on(marks::installment_wizard) && on(marks::counter_installment_input) &&
+    if (core::markOn(marks::installment_wizard) && core::markOn(marks::counter_installment_input) &&
         !db::asDecimal(outp_->value("othpay1")).isZero() &&
         !framework::formExists(QStringLiteral("outinstpay"))) {
         core::msgbox(core::text(msg::instalmentEntryMissing));
         return finish(false);
     }
 
-    if (!on(marks::invoice_wizard))
+    if (!core::markOn(marks::invoice_wizard))
         ctx.printChoice = PrintChoice::NoPrint;
     const SaleDating dated = saleDating(counterNow());
     setHeader("tradetime", dated.time.toStdString());
@@ -304,7 +302,7 @@ bool Output4::checkout()
     setHeader("muamt", total - amount("discount") - amount("billpay") - amount("pcardpay") -
                            amount("crdpay") - amount("othpay1") - amount("othpay2") -
                            amount("othpay3") - amount("debtamt"));
-    if (on(marks::zero_sale_invoice) && total.isZero())
+    if (core::markOn(marks::zero_sale_invoice) && total.isZero())
         ctx.printChoice = PrintChoice::NoPrint;
     decision_.printChoice = ctx.printChoice;
 
@@ -360,17 +358,25 @@ bool Output4::checkout()
     return finish(savebtn());
 }
 
+bool Output4::kickViaInvoicePrinter()
+{
+    if (!core::markOn(marks::einvoice_wizard) || !core::markOn(marks::einvoice_drawer))
+        return false;
+    const QString printer = core::markText(marks::einvoice_printer);
+    if (!printer.isEmpty())
+        device::rawPrinter().send(
+            printer,
+            core::markChar(marks::einvoice_printer_model) == u'0' ? kKickStandard : kKickOwn,
+            QStringLiteral("drawer"));
+    return true;
+}
+
 void Output4::kickDrawer()
 {
     // Printer and port errors are ignored: the drawer is opened by hand then.
-    if (on(marks::einvoice_wizard) && on(marks::einvoice_drawer)) {
-        const QString printer = core::markText(marks::einvoice_printer);
-        if (!printer.isEmpty())
-            device::rawPrinter().send(
-                printer,
-                core::markChar(marks::einvoice_printer_model) == u'0' ? kKickStandard : kKickOwn,
-                QStringLiteral("drawer"));
-    } else if (on(marks::drawer_on)) {
+    if (kickViaInvoicePrinter())
+        return;
+    if (core::markOn(marks::drawer_on)) {
         if (core::markChar(marks::drawer_via_printer) == u'0') {
             // A port that cannot be opened is passed over without a word.
             device::Kvmscom& com = *kvmscom_;

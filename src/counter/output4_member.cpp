@@ -3,6 +3,7 @@
 
 #include "core/docnumbers.h"
 #include "core/globals.h"
+#include "core/markon.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/utils.h"
@@ -70,11 +71,6 @@ bool chipCardMode()
            core::markChar(marks::counter_card_machine) == u'0';
 }
 
-bool on(core::MarkPos at)
-{
-    return core::markChar(at) == u'1';
-}
-
 QString shownDate(const std::string& iso)
 {
     const QDate d = QDate::fromString(QString::fromStdString(iso), Qt::ISODate);
@@ -112,7 +108,8 @@ ModeTexts textsOf(LookupMode mode)
 
 bool Output4::mayAskCloud() const
 {
-    return on(marks::cloud_member_wizard) && on(marks::cloud_member_lookup) && pctmconnchk();
+    return core::markOn(marks::cloud_member_wizard) && core::markOn(marks::cloud_member_lookup) &&
+           pctmconnchk();
 }
 
 Output4::Expiry Output4::expiryHandling(const core::Message& expiredText, bool mayAsk)
@@ -256,7 +253,7 @@ void Output4::showMemberFields()
     expiryBox_->setText(end);
     // The field follows the card's balance unless the balance lives on the chip or the
     // central server; those are written by the steps that read them.
-    if (!chipCardMode() && !on(marks::cloud_point_wizard))
+    if (!chipCardMode() && !core::markOn(marks::cloud_point_wizard))
         chipPointsBox_->setText(numberText(points.value_or(Decimal()), qtyDec_));
 }
 
@@ -359,7 +356,7 @@ bool Output4::cloudMemberLookup()
 
 void Output4::refreshCloudBalances()
 {
-    if (on(marks::cloud_point_wizard)) {
+    if (core::markOn(marks::cloud_point_wizard)) {
         Decimal points;
         if (pconnectpmk()) {
             const auto balance = sync::getctmcpoint(QString::fromStdString(outp_->text("vipno")));
@@ -372,7 +369,7 @@ void Output4::refreshCloudBalances()
         }
         chipPointsBox_->setText(numberText(points, qtyDec_));
     }
-    if (on(marks::cloud_prepaid_wizard)) {
+    if (core::markOn(marks::cloud_prepaid_wizard)) {
         Decimal prepaid;
         const bool up = pcpreconnmk();
         if (up)
@@ -436,7 +433,7 @@ void Output4::pointTransferKey()
     parkFocus();
     if (!chkmanager())
         return;
-    if (on(marks::cloud_point_wizard)) {
+    if (core::markOn(marks::cloud_point_wizard)) {
         core::msgbox(core::text(msg::cloudPointsOn));
         return;
     }
@@ -592,8 +589,9 @@ void Output4::goodsPointsKey()
     db::Connection& c = session().connection();
     const std::string card = outp_->text("vipno");
     const std::string member = outp_->text("ctmno");
-    const bool memberWide = on(marks::point_counter_wizard) && on(marks::card_point_source);
-    const bool cloud = on(marks::cloud_point_wizard);
+    const bool memberWide =
+        core::markOn(marks::point_counter_wizard) && core::markOn(marks::card_point_source);
+    const bool cloud = core::markOn(marks::cloud_point_wizard);
     const bool hasLines = opitem_->rowCount() > 0;
     struct Row {
         std::string goodno, goodno2, vipno, eatvdate;
@@ -739,7 +737,7 @@ void Output4::connectMemberKeys()
     connect(openctm_, &QAbstractButton::clicked, this, &Output4::memberMasterKey);
     connect(courseKey_, &QAbstractButton::clicked, this, &Output4::courseCardKey);
     connect(pointsDetailKey_, &QAbstractButton::clicked, this, &Output4::goodsPointsKey);
-    courseKey_->setVisible(on(marks::schedule_wizard));
+    courseKey_->setVisible(core::markOn(marks::schedule_wizard));
     connect(icons_[QStringLiteral("Image10")], &QAbstractButton::clicked, this,
             [this] { reconnectKey(links_.members); });
     connect(icons_[QStringLiteral("Image5")], &QAbstractButton::clicked, this,

@@ -15,6 +15,7 @@
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/heldlock.h"
+#include "core/markon.h"
 #include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
@@ -61,11 +62,6 @@ using db::Value;
 using text::Decimal;
 
 namespace {
-
-bool on(core::MarkPos at)
-{
-    return core::markChar(at) == u'1';
-}
 
 QString numberText(Decimal v, int decimals)
 {
@@ -203,7 +199,7 @@ bool Output4::saveChecks()
 void Output4::courseClassOfMember()
 {
     saveLog({}, QStringLiteral("判斷處理課程類別"));
-    if (on(marks::installment_wizard) && on(marks::counter_course_class)) {
+    if (core::markOn(marks::installment_wizard) && core::markOn(marks::counter_course_class)) {
         saveLog({}, QStringLiteral("判斷處理課程類別開始"));
         const QString found = latestCourseClass(core::storedNumber(sale_->memberNo));
         saveLog({}, QStringLiteral("抓到課程類別:") + found);
@@ -223,7 +219,8 @@ std::optional<InstalmentPlan> Output4::askInstalments(bool bonusFromFirstLine)
     // answers the plan as a JSON object: {"instpay": {field: value, ...}, "instpitem":
     // [{field: value, ...}, ...]}, fields by their names in the tables.
     const Decimal other1 = db::asDecimal(outp_->value("othpay1"));
-    if (!on(marks::installment_wizard) || !on(marks::counter_installment_input) || other1.isZero())
+    if (!core::markOn(marks::installment_wizard) ||
+        !core::markOn(marks::counter_installment_input) || other1.isZero())
         return std::nullopt;
     // The line the lines stand at: the first one when the bonus kind came from it.
     const QString lineGoods = bonusFromFirstLine ? sale_->lineText(0, "goodno") : QString();
@@ -267,7 +264,7 @@ bool Output4::savebtn()
     try {
         GoodsCache goods(c);
         const Sale::Prepared prepared = sale.prepareForSave(std::ref(goods));
-        if (on(marks::zero_sale_invoice) && sale.headerNumber("tamount").isZero())
+        if (core::markOn(marks::zero_sale_invoice) && sale.headerNumber("tamount").isZero())
             decision_.printChoice = PrintChoice::NoPrint;
         courseClassOfMember();
         sale.instalments = askInstalments(prepared.bonusFromFirstLine);
@@ -327,7 +324,7 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
     pshowpoint = true;
     if (decision_.receipt == 1 && saveHooks.receipt)
         saveHooks.receipt();
-    if (on(marks::drawer_on_receipt) && saveHooks.drawer)
+    if (core::markOn(marks::drawer_on_receipt) && saveHooks.drawer)
         saveHooks.drawer();
     const QString walkin = core::markText(marks::walkin_card_no);
     const bool walkIn = !walkin.isEmpty() && walkin == vipno.trimmed();
@@ -335,8 +332,8 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
         saveHooks.invoice();
     newbtn();
 
-    const bool chip =
-        on(marks::chip_card_wizard) && core::markChar(marks::counter_card_machine) == u'0';
+    const bool chip = core::markOn(marks::chip_card_wizard) &&
+                      core::markChar(marks::counter_card_machine) == u'0';
     const bool perCard = core::markChar(marks::point_balance_by) == u'0';
     if (chip && !walkIn) {
         if (!points.isZero())
@@ -355,8 +352,8 @@ void Output4::afterCommit(const QString& tradeno, const QString& vipno, Decimal 
     const Decimal threshold =
         Decimal::parse(core::mark(marks::cloud_deduct_threshold).trimmed().toStdString())
             .value_or(Decimal());
-    if (on(marks::cloud_point_wizard) && pconnectpmk() && on(marks::cloud_deduct_remind) &&
-        points.sign() < 0 && threshold.sign() > 0) {
+    if (core::markOn(marks::cloud_point_wizard) && pconnectpmk() &&
+        core::markOn(marks::cloud_deduct_remind) && points.sign() < 0 && threshold.sign() > 0) {
         const int h = links_.points.handle();
         const QString card = vipno.trimmed();
         const QString upTo = billDate.toString(QStringLiteral("yyyyMMdd"));
@@ -410,14 +407,14 @@ void Output4::pointsOnlyKey(bool deduct)
         core::msgbox(core::text(msg::cardNotEntered));
         return;
     }
-    const bool cloud = on(marks::cloud_point_wizard);
+    const bool cloud = core::markOn(marks::cloud_point_wizard);
     if (cloud && pconnectpmk()) {
         links_.points.open();
         core::globals()._xpointconnchk = links_.points.isUp();
         showLinkIcons();
     }
-    const bool chip =
-        on(marks::chip_card_wizard) && core::markChar(marks::counter_card_machine) == u'0';
+    const bool chip = core::markOn(marks::chip_card_wizard) &&
+                      core::markChar(marks::counter_card_machine) == u'0';
     Decimal balance;
     if (chip) {
         balance =
@@ -508,7 +505,7 @@ void Output4::pointsOnlyKey(bool deduct)
     pointsBox_->setText(numberText(total, qtyDec_));
     xbrowse1_->refresh();
 
-    if (on(marks::cust_display_on)) {
+    if (core::markOn(marks::cust_display_on)) {
         const QString sum = totalBox_->text().trimmed();
         if (core::markChar(marks::cust_display_model) == u'0')
             senddisp2(*kvmscom_, sum, numberText(Decimal(), amountDec_),
@@ -535,7 +532,7 @@ void Output4::pointsOnlyKey(bool deduct)
     savebtn();
     decision_.numberDate = {};
 
-    if (on(marks::cust_display_on))
+    if (core::markOn(marks::cust_display_on))
         senddisp(*kvmscom_, QString(30, u' '), QString(30, u' '), pdispport);
     stextbox4_->setEnabled(true);
     setMode(InputMode::CardSearch);

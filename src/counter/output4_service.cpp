@@ -6,6 +6,7 @@
 #include "counter/tiles.h"
 
 #include "core/globals.h"
+#include "core/markon.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
@@ -31,14 +32,8 @@ using text::Decimal;
 
 namespace {
 
-const QByteArray kKickStandard("\x1b\x70\x00\x32\xfa", 5);
 // The drawer's own form, with a blank after the "0".
 const QByteArray kKickOwn("\x1b\x70\x30\x20\x32\xfa", 6);
-
-bool on(core::MarkPos at)
-{
-    return core::markChar(at) == u'1';
-}
 
 } // namespace
 
@@ -130,8 +125,8 @@ void Output4::reopenTicket(const QString& tradeno)
 
 void Output4::showCardPoints()
 {
-    const bool chipCards =
-        on(marks::chip_card_wizard) && core::markChar(marks::counter_card_machine) == u'0';
+    const bool chipCards = core::markOn(marks::chip_card_wizard) &&
+                           core::markChar(marks::counter_card_machine) == u'0';
     const std::string card = outp_->text("vipno");
     if (chipCards || QString::fromStdString(card).trimmed().isEmpty())
         return;
@@ -157,14 +152,7 @@ void Output4::dailyPanel()
     }
     if (g.lcquitmk == u"1") {
         // A panel form that changed the main window was ended.
-        layout_ = setscreen();
-        applyLayout(layout_.size.width(), layout_.size.height());
-        if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
-            if (layout_.maximised)
-                main->showMaximized();
-            else
-                main->resize(layout_.size);
-        }
+        takeScreenLayout();
         backToInput();
     }
     if (a.nQuery == 1) {
@@ -181,23 +169,14 @@ void Output4::dailyPanel()
 void Output4::drawerKey()
 {
     // Printer and port failures are not reported: the drawer is opened by hand then.
-    if (on(marks::einvoice_wizard) && on(marks::einvoice_drawer)) {
-        const QString printer = core::markText(marks::einvoice_printer);
-        if (!printer.isEmpty())
-            device::rawPrinter().send(
-                printer,
-                core::markChar(marks::einvoice_printer_model) == u'0' ? kKickStandard : kKickOwn,
-                QStringLiteral("drawer"));
-        return;
-    }
-    if (!on(marks::drawer_on))
+    if (kickViaInvoicePrinter() || !core::markOn(marks::drawer_on))
         return;
     if (core::markChar(marks::drawer_via_printer) == u'0') {
         sendToPort(*kvmscom_, pboxport, kKickOwn);
         return;
     }
     const QString printer = core::markText(marks::receipt1_printer);
-    if (!printer.isEmpty() && on(marks::receipt1_on))
+    if (!printer.isEmpty() && core::markOn(marks::receipt1_on))
         device::rawPrinter().send(printer, kKickOwn, QStringLiteral("drawer"));
 }
 

@@ -1,6 +1,7 @@
 #include "counter/payform.h"
 
 #include "core/globals.h"
+#include "core/markon.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -52,11 +53,6 @@ constexpr int kCardNumberLength = 20;
 const QByteArray kKickStandard("\x1b\x70\x00\x32\xfa", 5);
 const QByteArray kKickOwn("\x1b\x70\x30\x20\x32\xfa", 6);
 
-bool on(core::MarkPos at)
-{
-    return core::markChar(at) == QLatin1Char('1');
-}
-
 QString pad(const QString& s, int width)
 {
     return QString(std::max(0, width - int(s.size())), QLatin1Char(' ')) + s;
@@ -99,7 +95,7 @@ QGridLayout* panelGrid(QWidget* panel, int spacing)
 
 QString maskedCardNumber(const QString& number)
 {
-    const QString n = number.trimmed();
+    QString n = number.trimmed();
     if (n.size() <= 4)
         return n;
     return QString(n.size() - 4, QLatin1Char('*')) + n.right(4);
@@ -490,8 +486,9 @@ void Payform::opening()
 {
     using core::text;
     // 1. The carrier and the typed invoice number are offered by the settings at opening.
-    button(19)->setVisible(on(marks::einvoice_wizard) && on(marks::einvoice_format));
-    button(20)->setVisible(on(marks::manual_invoice_no));
+    button(19)->setVisible(core::markOn(marks::einvoice_wizard) &&
+                           core::markOn(marks::einvoice_format));
+    button(20)->setVisible(core::markOn(marks::manual_invoice_no));
     // 2. The adjust program; this dialog writes no entry to the operation log.
     runAdjustProgram();
     // 3. The shop's names of the other tenders: the labels and the tiles, not the buttons.
@@ -510,17 +507,17 @@ void Payform::opening()
         tile(n.tile)->setCaption(name);
     }
     // 4. Instalments take other tender 1.
-    if (on(marks::installment_wizard) && on(marks::counter_installment_input)) {
+    if (core::markOn(marks::installment_wizard) && core::markOn(marks::counter_installment_input)) {
         getkey(12)->setCaption(text(msg::payInstalments));
         tile(4)->setCaption(text(msg::tileInstalments));
     }
     // 5. Placement; the ports and the link flag are kept in params_.
     move(params_.left, params_.top);
     // 6. Cloud prepaid takes other tender 3 as the offset against the member's balance.
-    if (on(marks::cloud_prepaid_wizard)) {
+    if (core::markOn(marks::cloud_prepaid_wizard)) {
         getkey(1)->setCaption(text(msg::payPrepaidOffset));
         tile(6)->setCaption(text(msg::tilePrepaid));
-        if (on(marks::prepaid_fill_balance)) {
+        if (core::markOn(marks::prepaid_fill_balance)) {
             const Decimal b = prepaidBalance();
             const Decimal due = amount("tamount");
             setAmount("othpay3", b > due ? due : b);
@@ -633,7 +630,7 @@ void Payform::recomputeChange()
 
 void Payform::tenderDisplayUpdate()
 {
-    if (!on(marks::cust_display_on))
+    if (!core::markOn(marks::cust_display_on))
         return;
     const Decimal paid = paidSum();
     const Decimal due = amount("tamount");
@@ -666,7 +663,7 @@ void Payform::completePayment()
         focusHome();
         return;
     }
-    if (on(marks::cloud_prepaid_wizard)) {
+    if (core::markOn(marks::cloud_prepaid_wizard)) {
         const Decimal offset = amount("othpay3");
         if (!offset.isZero() && offset > prepaidBalance()) {
             core::msgbox(core::text(msg::prepaidOver));
@@ -725,7 +722,7 @@ void Payform::flipReceipt()
 void Payform::drawerKick()
 {
     // Printer and port errors are ignored: the drawer is opened by hand then.
-    if (on(marks::einvoice_wizard) && on(marks::einvoice_drawer)) {
+    if (core::markOn(marks::einvoice_wizard) && core::markOn(marks::einvoice_drawer)) {
         const QString printer = core::markText(marks::einvoice_printer);
         if (!printer.isEmpty())
             device::rawPrinter().send(
@@ -733,7 +730,7 @@ void Payform::drawerKick()
                 core::markChar(marks::einvoice_printer_model) == QLatin1Char('0') ? kKickStandard
                                                                                   : kKickOwn,
                 QStringLiteral("drawer"));
-    } else if (on(marks::drawer_on)) {
+    } else if (core::markOn(marks::drawer_on)) {
         if (core::markChar(marks::drawer_via_printer) == QLatin1Char('0')) {
             sendToPort(*kvmscom_, params_.boxport, kKickOwn);
         } else {
@@ -769,9 +766,9 @@ void Payform::amountTender(const Tender& t)
         return;
     setAmount(t.field, *entered);
     recomputeChange();
-    if (t.card == Card::Always || (t.card == Card::ByMark && on(marks::ask_card_id)))
+    if (t.card == Card::Always || (t.card == Card::ByMark && core::markOn(marks::ask_card_id)))
         cardStep();
-    if (t.remark != 0 && (!t.remarkIf || on(*t.remarkIf)))
+    if (t.remark != 0 && (!t.remarkIf || core::markOn(*t.remarkIf)))
         remarkStep(t.remark);
     tenderDisplayUpdate();
     if (QLineEdit* box = fieldBox(t.getkey))

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include "counter/checkout_rules.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
 
@@ -23,22 +24,9 @@
 #include <optional>
 #include <vector>
 
-class QAbstractButton;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace memberpos::db {
-class View;
-}
 namespace memberpos::device {
 class Kvmscom;
 }
-namespace memberpos::framework {
-class Getkey;
-class Opkey;
-} // namespace memberpos::framework
-
 namespace memberpos::counter {
 
 class TouchKey;

@@ -1,5 +1,6 @@
 #include "counter/posgset_form.h"
 
+#include "core/blanks.h"
 #include "core/msgbox.h"
 #include "counter/messages.h"
 #include "framework/fieldbinder.h"
@@ -27,24 +28,14 @@
 
 namespace memberpos::counter {
 
+using core::blank;
+using core::rightTrimmed;
+
 using framework::kAdding;
 
 namespace {
 
 constexpr int kPosgsetRightsRow = 6;
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
-QString rightTrimmed(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 // A cancelled picker answers the empty text, which the look-up field would write; the
 // field keeps what it held when the picker opened instead.
@@ -116,12 +107,7 @@ Posgset::Posgset(QWidget* parent, const QVariantList& args)
     cmd = new framework::Cmdmenu(this);
     // The catalogue prints nothing.
     framework::refuseToolbarButton(cmd->prnbtn);
-    const masters::TouchBars bars =
-        masters::makeTouchBars(this, cmd, core::text(msg::posgsetCaption));
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    masters::takeTouchBars(this, core::text(msg::posgsetCaption));
 
     auto* park = new QPushButton(QStringLiteral("focus"), this);
     park->setObjectName(QStringLiteral("Scmdbtn5"));
@@ -154,22 +140,11 @@ Posgset::Posgset(QWidget* parent, const QVariantList& args)
         new KeepOnCancel(slot);
         slotFields[std::size_t(i)] = slot;
         b.bind(slot, QStringLiteral("goodno%1").arg(i + 1));
-        auto* search = new input::PictureButton(QStringLiteral("slotsearch%1").arg(i + 1),
-                                                QStringLiteral("seekbtn.jpg"),
-                                                core::text(msg::slotSearch), this);
-        search->setToolTip(core::text(msg::slotSearch));
-        connect(search, &QToolButton::clicked, this, [this, i] {
-            if (isEditable())
-                searchSlot(i);
-        });
-        slotSearches[std::size_t(i)] = search;
+        slotSearches[std::size_t(i)] = pictures_.addForEditing(
+            this, QStringLiteral("slotsearch%1").arg(i + 1), QStringLiteral("seekbtn.jpg"),
+            core::text(msg::slotSearch), [this, i] { searchSlot(i); });
     }
-    const auto follow = [this] {
-        for (input::PictureButton* p : slotSearches)
-            p->setEnabled(isEditable());
-    };
-    connect(this, &Stdforms::condflagChanged, this, follow);
-    follow();
+    pictures_.followStateOf(this);
 
     const framework::TouchLayout layout = framework::currentLayout();
     resize(layout.size());

@@ -15,31 +15,15 @@
 // number; the page picker `seekposgset` ("商品目錄選擇視窗") lists the stored pages from a
 // start number on.
 #include "framework/cmdmenu.h"
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
+#include "masters/touchform.h"
 
 #include <QString>
 #include <QVariantList>
 
 #include <array>
-
-class QLabel;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Fgetkey;
-class Fpointer;
-class Getkey;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-class Toolbar1;
-} // namespace memberpos::input
 
 namespace memberpos::counter {
 
@@ -77,6 +61,8 @@ public:
     // The full goods list for a slot (stopped goods too).
     void searchSlot(int slot);
     void leaveInputs();
+
+    masters::StatePictures pictures_; // the slot searches, acting while it adds or edits
 };
 
 class Posgsetsfmt : public framework::Stdforms {

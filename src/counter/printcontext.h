@@ -4,15 +4,13 @@
 // the serial invoice printer and its model, whether the card-points link is up and the
 // chip card's points as the counter read them. The screen fills it in; the prints read
 // nothing else from it.
+#include "framework/control_fwd.h"
 #include "platform/text/decimal.h"
 
 #include <optional>
 
 namespace memberpos::db {
 class Connection;
-}
-namespace memberpos::device {
-class Kvmscom;
 }
 
 namespace memberpos::counter {

@@ -9,10 +9,7 @@
 
 #include "core/settings_catalogue.h"
 #include "counter/keypad.h"
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "framework/control_fwd.h"
 
 namespace memberpos::counter {
 

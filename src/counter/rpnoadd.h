@@ -8,17 +8,8 @@
 #include <QVariantList>
 
 #include "counter/keypad.h"
+#include "framework/control_fwd.h"
 #include "framework/formregistry.h"
-
-class QLabel;
-class QPushButton;
-
-namespace memberpos::db {
-class View;
-}
-namespace memberpos::framework {
-class Getkey;
-}
 
 namespace memberpos::counter {
 

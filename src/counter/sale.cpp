@@ -3,6 +3,7 @@
 #include "core/capital.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
+#include "core/markon.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
 #include "counter/messages.h"
@@ -22,11 +23,6 @@ using db::Value;
 using text::Decimal;
 
 namespace {
-
-bool on(core::MarkPos at)
-{
-    return core::markChar(at) == u'1';
-}
 
 std::vector<Value> rowValues(const db::View& v)
 {
@@ -388,7 +384,8 @@ Sale::Prepared Sale::prepareForSave(
     }
     const bool costByStandard = core::markChar(marks::cost_method) == u'1';
     const Decimal rate = headerNumber("taxrate");
-    const bool einvoice = on(marks::einvoice_wizard) && on(marks::einvoice_format);
+    const bool einvoice =
+        core::markOn(marks::einvoice_wizard) && core::markOn(marks::einvoice_format);
     const bool netPrices = taxmark == 2 && !idno.trimmed().isEmpty();
     const std::string member = ctmno.toStdString();
     for (int i = 0; i < lines_.rowCount(); ++i) {

@@ -3,6 +3,7 @@
 
 #include "core/docnumbers.h"
 #include "core/globals.h"
+#include "core/markon.h"
 #include "core/settings_catalogue.h"
 #include "counter/booking_rule.h"
 #include "counter/checkout_messages.h"
@@ -35,11 +36,6 @@ using text::Decimal;
 
 namespace {
 
-bool on(core::MarkPos at)
-{
-    return core::markChar(at) == u'1';
-}
-
 std::function<void(SaveStep)>& observer()
 {
     static std::function<void(SaveStep)> o;
@@ -48,10 +44,10 @@ std::function<void(SaveStep)>& observer()
 
 // Where the sale's points go, by the settings.
 struct PointsRoute {
-    bool cloud = on(marks::cloud_point_wizard);
+    bool cloud = core::markOn(marks::cloud_point_wizard);
     bool perGoods = core::markChar(marks::point_balance_by) == u'1';
-    bool createsCards =
-        !cloud && perGoods && on(marks::point_counter_wizard) && on(marks::sale_creates_card);
+    bool createsCards = !cloud && perGoods && core::markOn(marks::point_counter_wizard) &&
+                        core::markOn(marks::sale_creates_card);
 };
 
 // What every step reads: the save, the sale and what was decided for it.
@@ -341,7 +337,7 @@ void checkInBooking(Run& r)
     begin(SaveStep::Booking);
     // The booking is checked in once: a second counter finds it checked in already.
     const QString booking = r.sale.headerText("btradeno").trimmed();
-    if (!r.atCounter() || !on(marks::booking_wizard) || booking.isEmpty())
+    if (!r.atCounter() || !core::markOn(marks::booking_wizard) || booking.isEmpty())
         return;
     const std::string b = booking.toStdString();
     const std::string day = r.sale.billDate().toString(QStringLiteral("yyyy-MM-dd")).toStdString();
@@ -383,7 +379,7 @@ void queuePrepaid(Run& r)
 {
     begin(SaveStep::PrepaidChange);
     // The prepaid tender leaves the member's central balance.
-    if (r.atCounter() && on(marks::cloud_prepaid_wizard))
+    if (r.atCounter() && core::markOn(marks::cloud_prepaid_wizard))
         sync::queuePrepaidChange(r.c,
                                  {r.ctmno, core::mark(marks::base_currency).trimmed(),
                                   -r.sale.headerNumber("prepay").round(0)},

@@ -7,10 +7,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "framework/control_fwd.h"
 #include "platform/text/decimal.h"
-
-class QLabel;
-class QLineEdit;
 
 namespace memberpos::counter {
 

@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include <functional>
 #include <string_view>
 
 namespace memberpos::framework {
@@ -241,27 +242,43 @@ void Cmdmenu::init()
 
 // --- button sets -------------------------------------------------
 
+namespace {
+
+// A button set's codes: "ALL", or a button's letter or digit each with '1' (on) or '0'
+// (off) after it.
+bool allCodes(const QStringList& codes)
+{
+    return !codes.isEmpty() &&
+           codes.first().trimmed().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0;
+}
+
+// Each code of two characters or more, as its button's character and whether it is on.
+void eachCode(const QStringList& codes, const std::function<void(char button, bool on)>& set)
+{
+    for (const QString& raw : codes) {
+        const QString code = raw.trimmed().toUpper();
+        if (code.size() >= 2)
+            set(code.at(0).toLatin1(), code.at(1) != QLatin1Char('0'));
+    }
+}
+
+} // namespace
+
 void Cmdmenu::onoffcmd(const QStringList& codes)
 {
-    if (!codes.isEmpty() &&
-        codes.first().trimmed().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0) {
+    if (allCodes(codes)) {
         browseSet();
         return;
     }
-    for (const QString& raw : codes) {
-        const QString code = raw.trimmed().toUpper();
-        if (code.size() < 2)
-            continue;
-        const bool on = code.at(1) != QLatin1Char('0');
-        const char c = code.at(0).toLatin1();
+    eachCode(codes, [this](char c, bool on) {
         const std::size_t at = c >= '1' && c <= '8' ? std::size_t(c - '1') : kButtonLetters.find(c);
         if (at >= kButtonLetters.size())
-            continue;
+            return;
         setToolbarButtonEnabled(this->*kButtons[at], on);
         // 列印 and 調整 go together.
         if (kButtons[at] == &Cmdmenu::prnbtn)
             setToolbarButtonEnabled(showbtn, on);
-    }
+    });
 }
 
 void Cmdmenu::browseSet()
@@ -284,19 +301,14 @@ void Cmdmenu::onoffpor(const QStringList& codes)
     Fpointer* nav = navigator();
     if (!nav)
         return;
-    if (!codes.isEmpty() &&
-        codes.first().trimmed().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0) {
+    if (allCodes(codes)) {
         for (QToolButton* b : {nav->topbtn, nav->backbtn, nav->nextbtn, nav->endbtn, nav->browbtn})
             setToolbarButtonEnabled(b, true);
         return;
     }
-    for (const QString& raw : codes) {
-        const QString code = raw.trimmed().toUpper();
-        if (code.size() < 2)
-            continue;
-        const bool on = code.at(1) != QLatin1Char('0');
+    eachCode(codes, [nav](char c, bool on) {
         QToolButton* b = nullptr;
-        switch (code.at(0).toLatin1()) {
+        switch (c) {
         case 'T':
         case '1':
             b = nav->topbtn;
@@ -314,12 +326,12 @@ void Cmdmenu::onoffpor(const QStringList& codes)
             b = nav->endbtn;
             break;
         default:
-            continue;
+            return;
         }
         setToolbarButtonEnabled(b, on);
         if (on)
             setToolbarButtonEnabled(nav->browbtn, true);
-    }
+    });
 }
 
 // --- what the toolbar works on -----------------------------------

@@ -649,12 +649,27 @@ void Xbrowse::giveKey(db::View& list)
     applyKey(planKey(*this, list), list);
 }
 
-bool Xbrowse::appendPastEnd()
+bool Xbrowse::changeLines(db::View* list, bool needsRow,
+                          const std::function<std::optional<int>(db::View*)>& change)
 {
-    db::View* v = view();
-    if (!v || !editing())
+    if (!editing() || !list || (needsRow && !list->hasRow()))
         return false;
     try {
+        const std::optional<int> added = change(list);
+        syncToView();
+        if (added)
+            emit rowAdded(*added);
+        return true;
+    } catch (const std::exception& e) {
+        showFailure(e);
+        syncToView();
+        return false;
+    }
+}
+
+bool Xbrowse::appendPastEnd()
+{
+    return changeLines(view(), false, [this](db::View* v) -> std::optional<int> {
         const auto key = planKey(*this, *v);
         const int numberField = lineNumberField(*v);
         std::vector<framework::LinePosition> numbers;
@@ -670,14 +685,8 @@ bool Xbrowse::appendPastEnd()
             v->setValue(numberField,
                         f.type == FieldType::Numeric ? Value(next) : Value(next.toInt()));
         }
-        syncToView();
-        emit rowAdded(at);
-        return true;
-    } catch (const std::exception& e) {
-        showFailure(e);
-        syncToView();
-        return false;
-    }
+        return at;
+    });
 }
 
 void Xbrowse::renumber(db::View& list)
@@ -716,12 +725,7 @@ void Xbrowse::focusColumn()
 
 bool Xbrowse::insertRow()
 {
-    if (!editing())
-        return false;
-    db::View* list = lineList();
-    if (!list || !list->hasRow())
-        return false;
-    try {
+    return changeLines(lineList(), true, [this](db::View* list) -> std::optional<int> {
         const auto key = planKey(*this, *list);
         const int pos = list->position();
         const int n = list->rowCount();
@@ -753,24 +757,13 @@ bool Xbrowse::insertRow()
         model_->reload();
         focusColumn();
         list->moveTo(pos + 1);
-        syncToView();
-        emit rowAdded(pos + 1);
-        return true;
-    } catch (const std::exception& e) {
-        showFailure(e);
-        syncToView();
-        return false;
-    }
+        return pos + 1;
+    });
 }
 
 bool Xbrowse::deleteRow()
 {
-    if (!editing())
-        return false;
-    db::View* list = lineList();
-    if (!list || !list->hasRow())
-        return false;
-    try {
+    return changeLines(lineList(), true, [this](db::View* list) -> std::optional<int> {
         const int pos = list->position();
         list->remove();
         if (core::markChar(marks::renumber_lines) == QLatin1Char('0'))
@@ -779,23 +772,13 @@ bool Xbrowse::deleteRow()
         focusColumn();
         if (!list->empty())
             list->moveTo(std::max(pos - 1, 0));
-        syncToView();
-        return true;
-    } catch (const std::exception& e) {
-        showFailure(e);
-        syncToView();
-        return false;
-    }
+        return std::nullopt;
+    });
 }
 
 bool Xbrowse::copyRow()
 {
-    if (!editing())
-        return false;
-    db::View* list = lineList();
-    if (!list)
-        return false;
-    try {
+    return changeLines(lineList(), false, [this](db::View* list) -> std::optional<int> {
         const auto key = planKey(*this, *list);
         const int fields = list->fieldCount();
         std::vector<Value> source;
@@ -813,14 +796,8 @@ bool Xbrowse::copyRow()
         focusColumn();
         renumber(*list);
         list->moveTo(at);
-        syncToView();
-        emit rowAdded(at);
-        return true;
-    } catch (const std::exception& e) {
-        showFailure(e);
-        syncToView();
-        return false;
-    }
+        return at;
+    });
 }
 
 } // namespace memberpos::framework

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -192,6 +193,11 @@ private:
     void renumber(db::View& list);
     void focusColumn();
     void syncToView();
+    // A change of `list` while the form edits (and, with `needsRow`, the list has a current
+    // line): the grid shows the list afterwards and `rowAdded` the line `change` answers it
+    // added; a failure is shown and the grid shows the list as it was left.
+    bool changeLines(db::View* list, bool needsRow,
+                     const std::function<std::optional<int>(db::View*)>& change);
     void stateChanged();
     void attachForm();
 

@@ -349,6 +349,9 @@ private:
     void totalImpl();
     void exceloffImpl(const QString& visible);
     QString rowCell(int col, const QString& value) const;
+    // A sum line's row: `label` in column `labelColumn` (a bare '@' in the columns before
+    // it), each summed column's `sum`, NULL in the others.
+    QString sumRow(int labelColumn, const QString& label, text::Decimal EprintColumn::*sum) const;
     void excelonImpl();
     void eprintImpl();
 
@@ -695,44 +698,42 @@ void EprintHost::listdataImpl(int columns, const QString& rowString, int lineTyp
     nextRow();
 }
 
-void EprintHost::subtotalImpl()
+QString EprintHost::sumRow(int labelColumn, const QString& label,
+                           text::Decimal EprintColumn::*sum) const
 {
-    ExportState& s = *st_;
+    const ExportState& s = *st_;
     const int n = int(s.cols.size());
     QString row = QStringLiteral("#");
     for (int col = 1; col <= n; ++col) {
         const EprintColumn& c = s.cols[size_t(col - 1)];
-        if (col == 1)
+        if (col < labelColumn)
             row += u'@';
-        else if (col == 2)
-            row += rowCell(col, u'@' + core::text(msg::subtotalRows).arg(s.nsubcounter, 4));
+        else if (col == labelColumn)
+            row += rowCell(col, u'@' + label);
         else if (c.summed())
             row += rowCell(
-                col, u'$' + QString::fromStdString(c.asubsum.round(c.afdec).toString(c.afdec)));
+                col, u'$' + QString::fromStdString((c.*sum).round(c.afdec).toString(c.afdec)));
         else
             row += rowCell(col, QStringLiteral("NULL"));
         row += u'#';
     }
-    listdataImpl(n, row, number(QStringLiteral("nlinetype")) == 0 ? 0 : 2);
+    return row;
+}
+
+void EprintHost::subtotalImpl()
+{
+    const ExportState& s = *st_;
+    const QString row =
+        sumRow(2, core::text(msg::subtotalRows).arg(s.nsubcounter, 4), &EprintColumn::asubsum);
+    listdataImpl(int(s.cols.size()), row, number(QStringLiteral("nlinetype")) == 0 ? 0 : 2);
 }
 
 void EprintHost::totalImpl()
 {
-    ExportState& s = *st_;
-    const int n = int(s.cols.size());
-    QString row = QStringLiteral("#");
-    for (int col = 1; col <= n; ++col) {
-        const EprintColumn& c = s.cols[size_t(col - 1)];
-        if (col == 1)
-            row += rowCell(col, u'@' + core::text(msg::totalRows).arg(s.ncounter, 4));
-        else if (c.summed())
-            row += rowCell(
-                col, u'$' + QString::fromStdString(c.atotsum.round(c.afdec).toString(c.afdec)));
-        else
-            row += rowCell(col, QStringLiteral("NULL"));
-        row += u'#';
-    }
-    listdataImpl(n, row, 2);
+    const ExportState& s = *st_;
+    const QString row =
+        sumRow(1, core::text(msg::totalRows).arg(s.ncounter, 4), &EprintColumn::atotsum);
+    listdataImpl(int(s.cols.size()), row, 2);
 }
 
 void EprintHost::exceloffImpl(const QString& visible)

@@ -1,4 +1,5 @@
 #include "framework/formregistry.h"
+#include "core/blanks.h"
 #include "framework/registered_factory.h"
 
 #include "framework/lookupfields.h"
@@ -107,10 +108,7 @@ QString answerOf(const std::optional<QString>& answer)
 {
     if (!answer || answer->trimmed().isEmpty() || answer->trimmed() == kNoShow)
         return QString();
-    QString t = *answer;
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t;
+    return core::rightTrimmed(*answer);
 }
 
 } // namespace memberpos::framework

@@ -87,6 +87,16 @@ int locateRow(db::View& view, int field, const db::Value& value)
     return -1;
 }
 
+int rowOfKey(db::View& view, const char* field, std::int64_t key)
+{
+    const int f = view.fieldIndex(field);
+    const int n = view.rowCount();
+    for (int i = 0; i < n; ++i)
+        if (db::asInt(view.valueAt(i, f)) == key)
+            return i;
+    return -1;
+}
+
 QToolButton* makeToolbarButton(QWidget* parent, const char* name, const QString& picture,
                                QStyle::StandardPixmap fallback)
 {
@@ -152,6 +162,15 @@ void refuseToolbarButton(QAbstractButton* button)
 bool isRefused(const QAbstractButton* button)
 {
     return button->property(kRefusedProperty).toBool();
+}
+
+void refuseUngranted(const Stdforms& form, const QWidget* toolbar)
+{
+    for (QAbstractButton* b : toolbar->findChildren<QAbstractButton*>()) {
+        const QVariant pos = b->property(kRightsPositionProperty);
+        if (pos.isValid() && !form.granted(pos.toInt()))
+            refuseToolbarButton(b);
+    }
 }
 
 void installFocusRightsTest(QAbstractButton* button)
@@ -446,15 +465,13 @@ void Fpointer::nextClick()
         showEndBox(msg::atLastRow);
         onoffbtn(2);
     };
-    if (at < 0) {
-        // No row at or after the current one is left.
-        atTheEnd();
-    } else if (reentry == Reentry::RowGone) {
+    if (at >= 0 && reentry == Reentry::RowGone) {
         // The current row was removed elsewhere: the row found in its place is the next
         // one, so the move stops there instead of stepping over it.
         master->moveTo(at);
         onoffbtn(3);
-    } else if (!master->moveTo(at + 1)) {
+    } else if (at < 0 || !master->moveTo(at + 1)) {
+        // No row at or after the current one is left, or none after it.
         atTheEnd();
     } else {
         onoffbtn(3);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 
 class QAbstractButton;
 class QBoxLayout;
@@ -80,6 +81,9 @@ void setToolbarButtonEnabled(QAbstractButton* button, bool enabled);
 // Marks a button refused for the life of the screen: disabled and hidden.
 void refuseToolbarButton(QAbstractButton* button);
 bool isRefused(const QAbstractButton* button);
+// Refuses every button of `toolbar` whose rights position `form`'s rights do not grant, so
+// no key reaches what the rights take away.
+void refuseUngranted(const Stdforms& form, const QWidget* toolbar);
 // The rights test of a toolbar button as the focus enters it: with rights_check '1' a
 // button whose position the form's rights refuse is disabled and hidden for good.
 void installFocusRightsTest(QAbstractButton* button);
@@ -88,6 +92,9 @@ void installFocusRightsTest(QAbstractButton* button);
 int compareFieldValues(const db::Value& a, const db::Value& b);
 // The first row of the view whose field equals the value, -1 when there is none.
 int locateRow(db::View& view, int field, const db::Value& value);
+// The first row whose whole-number field `field` holds `key` (the lines' own keys), -1 when
+// none does; the view stays on its row.
+int rowOfKey(db::View& view, const char* field, std::int64_t key);
 
 class Fpointer : public QWidget {
     Q_OBJECT

@@ -138,10 +138,26 @@ private:
     int staged_ = 0;         // rows read before those shown, not shown yet
 };
 
+// Rows whose fields are a list the rows keep themselves.
+class FieldListRows : public PickRows {
+public:
+    int fieldIndex(std::string_view name) const override
+    {
+        for (std::size_t i = 0; i < fields_.size(); ++i)
+            if (fields_[i].name == name)
+                return int(i);
+        return -1;
+    }
+    const db::FieldDef& field(int index) const override { return fields_.at(std::size_t(index)); }
+
+protected:
+    std::vector<db::FieldDef> fields_;
+};
+
 // A scratch table read a page at a time after the last row read, in the order its rows
 // were stored (record number on the embedded store, row address on the shared one: a
 // scratch table is filled once and never updated while a picker lists it).
-class ScratchPickRows final : public PickRows {
+class ScratchPickRows final : public FieldListRows {
 public:
     ScratchPickRows(db::Connection& c, const std::string& table) : c_(c)
     {
@@ -163,14 +179,6 @@ public:
                  std::to_string(ViewRowsModel::kBatch);
         fetchMore();
     }
-    int fieldIndex(std::string_view name) const override
-    {
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (fields_[i].name == name)
-                return int(i);
-        return -1;
-    }
-    const db::FieldDef& field(int index) const override { return fields_.at(std::size_t(index)); }
     int fetchedRows() const override { return int(rows_.size()); }
     bool allFetched() const override { return complete_; }
     void fetchMore() override
@@ -202,7 +210,6 @@ public:
 
 private:
     db::Connection& c_;
-    std::vector<db::FieldDef> fields_;
     std::vector<std::vector<db::Value>> rows_;
     std::string first_;
     std::string after_;
@@ -211,7 +218,7 @@ private:
 };
 
 // No list at all: a look picker opened without a table.
-class NoPickRows final : public PickRows {
+class NoPickRows final : public FieldListRows {
 public:
     explicit NoPickRows(const QList<PickColumn>& columns)
     {
@@ -220,14 +227,6 @@ public:
                 fields_.push_back(
                     {c.field.trimmed().toLower().toStdString(), db::FieldType::Char, 0, 0});
     }
-    int fieldIndex(std::string_view name) const override
-    {
-        for (std::size_t i = 0; i < fields_.size(); ++i)
-            if (fields_[i].name == name)
-                return int(i);
-        return -1;
-    }
-    const db::FieldDef& field(int index) const override { return fields_.at(std::size_t(index)); }
     int fetchedRows() const override { return 0; }
     bool allFetched() const override { return true; }
     void fetchMore() override {}
@@ -236,9 +235,6 @@ public:
         static const db::Value none{std::string()};
         return none;
     }
-
-private:
-    std::vector<db::FieldDef> fields_;
 };
 
 std::string fieldKey(const QString& name)

@@ -85,4 +85,13 @@ void WorkTableScreen::showModel(QAbstractItemModel* model)
     model_ = model;
 }
 
+void WorkTableScreen::showModel(QAbstractItemModel* model, const QList<PickColumn>& columns)
+{
+    showModel(model);
+    if (!grid_)
+        return;
+    for (int i = 0; i < columns.size(); ++i)
+        grid_->setColumnWidth(i, columns[i].width);
+}
+
 } // namespace memberpos::framework

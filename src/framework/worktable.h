@@ -3,6 +3,7 @@
 // the filters it is given, a work table made anew for each query, the grid that shows it
 // through a model the screen owns, its push buttons found by name, the grid's full row
 // count, and the filter field that focus entered last (where the on-screen keyboard types).
+#include "framework/showgrid.h"
 #include "framework/stdforms.h"
 #include "platform/db/schema.h"
 
@@ -39,6 +40,8 @@ protected:
     void newWorkTable(const std::vector<db::FieldDef>& fields);
     // The grid shows `model`, which the screen owns from now on; the model it showed goes.
     void showModel(QAbstractItemModel* model);
+    // The same, with the grid's columns as wide as `columns` has them.
+    void showModel(QAbstractItemModel* model, const QList<PickColumn>& columns);
     QAbstractItemModel* gridModel() const { return model_; }
     // The grid's move buttons: to the first row, a page up, a page down, to the last row
     // (a page: the rows of `rowHeight` pixels the grid shows, less one).

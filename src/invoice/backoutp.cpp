@@ -52,14 +52,13 @@ Backoutp::Backoutp(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("backoutp"), parent)
 {
     // The screen works in the counter's set of open tables and on its connection.
-    framework::Stdforms* caller = qobject_cast<framework::Stdforms*>(parent);
+    auto* caller = qobject_cast<framework::Stdforms*>(parent);
     if (!caller && parent)
         caller = framework::formOf(parent);
     if (caller)
         useConnection(caller->session().connection());
     if (caller && caller->hasSession())
-        if (db::View* sale = caller->session().get<db::View>("outp_v");
-            sale && sale->rowCount() > 0) {
+        if (auto* sale = caller->session().get<db::View>("outp_v"); sale && sale->rowCount() > 0) {
             stno_ = QString::fromStdString(sale->text("stno"));
             tradedate_ =
                 QDate::fromString(QString::fromStdString(sale->text("tradedate")), Qt::ISODate);

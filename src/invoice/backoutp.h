@@ -6,16 +6,13 @@
 // and returns ticked lines one bill each (單筆退貨) or one bill whole (全單退貨,
 // 退貨重開) in one transaction. After a committed 退貨重開 its answer is the sold bill's
 // number, which the counter takes as its new open sale.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "invoice/backoutp_return.h"
 
 #include <QDate>
 #include <string>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 class QTableWidgetItem;
 
 namespace memberpos::invoice {

@@ -4,6 +4,7 @@
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/heldlock.h"
+#include "core/markon.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "database/sys_tables.h"
@@ -27,11 +28,6 @@ namespace {
 int digits(core::MarkPos at)
 {
     return std::max(0, core::markChar(at).digitValue());
-}
-
-bool markOn(core::MarkPos at)
-{
-    return core::markChar(at) == u'1';
 }
 
 std::string s(const QString& v)
@@ -172,9 +168,9 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
     const int qtyDec = digits(marks::qty_decimals);
     const int amoDec = digits(marks::amount_decimals);
     const bool perGoods = core::markChar(marks::point_balance_by) == u'1';
-    const bool cloud = markOn(marks::cloud_point_wizard);
-    const bool chip =
-        markOn(marks::chip_card_wizard) && core::markChar(marks::counter_card_machine) == u'0';
+    const bool cloud = core::markOn(marks::cloud_point_wizard);
+    const bool chip = core::markOn(marks::chip_card_wizard) &&
+                      core::markChar(marks::counter_card_machine) == u'0';
     // Typed numbers have no entry here: returns then take the serial numbers.
     QChar mode = core::markChar(marks::sale_no_mode);
     if (mode != u'0' && mode != u'2' && mode != u'3')

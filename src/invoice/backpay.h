@@ -9,14 +9,11 @@
 #include <QString>
 #include <QVariantList>
 
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "invoice/backoutp_return.h"
 
 #include <array>
-
-class QComboBox;
-class QLineEdit;
-class QPushButton;
 
 namespace memberpos::invoice {
 

@@ -3,6 +3,7 @@
 #include "core/accounts.h"
 #include "core/central_settings.h"
 #include "core/globals.h"
+#include "core/markon.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
@@ -43,7 +44,6 @@ namespace memberpos::invoice {
 
 namespace {
 
-using forms::amountPicture;
 using forms::dateOf;
 using forms::isoText;
 using forms::titleLabel;
@@ -52,11 +52,6 @@ using text::Decimal;
 namespace marks = core::marks;
 
 constexpr int kRightsRow = 15;
-
-bool on(core::MarkPos at)
-{
-    return core::markChar(at) == u'1';
-}
 
 const std::vector<db::FieldDef>& workFields()
 {
@@ -221,16 +216,13 @@ void Badrecp::newWorkTable()
 void Badrecp::showWorkTable()
 {
     using framework::PickColumn;
-    PickColumn amount{QStringLiteral("taxamount"), core::text(msg::badrecpColAmount), 150};
-    amount.picture = amountPicture();
     const QList<PickColumn> columns{
         {QStringLiteral("tradeno"), core::text(msg::badrecpColBill), 150},
         {QStringLiteral("recpno"), core::text(msg::badrecpColRecp), 150},
-        amount};
+        forms::amountColumn(core::text(msg::badrecpColAmount), 150)};
     showModel(new framework::ViewRowsModel(framework::scratchRows(session().connection(), work_),
-                                           columns));
-    for (int i = 0; i < columns.size(); ++i)
-        grid_->setColumnWidth(i, columns[i].width);
+                                           columns),
+              columns);
 }
 
 bool Badrecp::linksUp()
@@ -239,7 +231,7 @@ bool Badrecp::linksUp()
     // server says now.
     for (const core::LinkBlock* block :
          {&core::links::cloudpointconn, &core::links::cloudpreconn}) {
-        if (!on(block->wizard))
+        if (!core::markOn(block->wizard))
             continue;
         sync::CloudLink link(*block);
         if (!link.open()) {
@@ -265,7 +257,7 @@ void Badrecp::query()
                " (tradeno, recpno, taxamount, tradechk) SELECT tradeno, recpno, taxamount, 1 "
                "FROM outp WHERE outmark <> 1 AND tradedate = ? ORDER BY tradeno",
            {isoText(day).toStdString()});
-    if (on(marks::cloud_prepaid_wizard)) {
+    if (core::markOn(marks::cloud_prepaid_wizard)) {
         const int h = core::globals()._xcloudcpreconnid.value_or(-1);
         const auto r = odbc::runStatement(
             h,
@@ -309,7 +301,7 @@ void Badrecp::voidPicked()
         return;
     }
     VoidData data;
-    if (on(marks::einvoice_wizard)) {
+    if (core::markOn(marks::einvoice_wizard)) {
         const auto answer = askVoidData(number, this);
         if (!answer || !answer->date.isValid() || answer->time.trimmed().isEmpty() ||
             answer->reason.trimmed().isEmpty()) {
@@ -357,7 +349,7 @@ void Badrecp::voidPicked()
                 } catch (const std::exception&) {
                 }
             }
-            if (on(marks::chip_card_wizard) &&
+            if (core::markOn(marks::chip_card_wizard) &&
                 core::markChar(marks::counter_card_machine) == u'0' &&
                 core::markChar(marks::void_restores_chip) == u'0' && !result.addpoint.isZero())
                 framework::openForm(QStringLiteral("disppoint2"),

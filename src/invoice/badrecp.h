@@ -4,21 +4,13 @@
 // one is voided (voidsale.h for a sale; a prepaid receipt on the server alone). Its
 // dialog `brecprem` takes the void date, time and reason when e-invoices are on; its
 // adjust window is scr_badrecp.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "framework/worktable.h"
 #include "invoice/voidsale.h"
 
 #include <optional>
 #include <string>
-
-class QLineEdit;
-class QPushButton;
-class QTableView;
-
-namespace memberpos::framework {
-class Getkey;
-class ViewRowsModel;
-} // namespace memberpos::framework
 
 namespace memberpos::invoice {
 

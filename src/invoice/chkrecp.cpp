@@ -20,7 +20,6 @@
 #include "platform/report/rowsource.h"
 #include "platform/text/rocdate.h"
 
-#include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -35,7 +34,6 @@ namespace memberpos::invoice {
 
 namespace {
 
-using forms::amountPicture;
 using forms::dateOf;
 using forms::isoText;
 using forms::picture;
@@ -75,18 +73,9 @@ Chkrecp::Chkrecp(QWidget* parent, const QVariantList& args)
     shift_->setMaxLength(20);
     shift_->installEventFilter(this);
     filters->addSpacing(12);
-    filters->addWidget(new QLabel(core::text(msg::chkrecpState), this));
-    valid_ = new QRadioButton(core::text(msg::chkrecpValid), this);
-    valid_->setObjectName(QStringLiteral("option1"));
-    voided_ = new QRadioButton(core::text(msg::chkrecpVoided), this);
-    voided_->setObjectName(QStringLiteral("option2"));
-    auto* state = new QButtonGroup(this);
-    state->addButton(valid_, 1);
-    state->addButton(voided_, 2);
-    valid_->setChecked(true);
-    filters->addWidget(valid_);
-    filters->addWidget(voided_);
-    filters->addStretch(1);
+    const forms::StateOptions state = forms::stateOptions(this, filters);
+    valid_ = state.valid;
+    voided_ = state.voided;
     outer->addLayout(filters);
 
     grid_ = forms::listGrid(this);
@@ -147,23 +136,14 @@ void Chkrecp::newWorkTable()
 void Chkrecp::showWorkTable()
 {
     using framework::PickColumn;
-    PickColumn date{QString(), QStringLiteral("發票日期"), 110};
-    date.compute = [](const framework::PickRow& row) {
-        const QDate d = QDate::fromString(row.text("tradedate"), Qt::ISODate);
-        return d.isValid() ? text::formatDate(d, core::markChar(core::marks::date_type))
-                           : QString();
-    };
-    PickColumn amount{QStringLiteral("taxamount"), QStringLiteral("發票金額"), 150};
-    amount.picture = amountPicture();
-    const QList<PickColumn> columns{date,
+    const QList<PickColumn> columns{forms::invoiceDateColumn(),
                                     {QStringLiteral("schno"), QStringLiteral("班別"), 120},
                                     {QStringLiteral("tradeno"), QStringLiteral("帳單編號"), 130},
                                     {QStringLiteral("recpno"), QStringLiteral("發票號碼"), 130},
-                                    amount};
+                                    forms::amountColumn(QStringLiteral("發票金額"), 150)};
     showModel(new framework::ViewRowsModel(framework::scratchRows(session().connection(), work_),
-                                           columns));
-    for (int i = 0; i < columns.size(); ++i)
-        grid_->setColumnWidth(i, columns[i].width);
+                                           columns),
+              columns);
 }
 
 void Chkrecp::query()

@@ -3,20 +3,13 @@
 // optionally of one shift, valid or voided, with their invoice numbers and amounts, in a
 // read-only grid over a work table of the window, printed, previewed, filed or exported
 // with the layout rpchkrecp. Its adjust window is scr_chkrecp.
+#include "framework/control_fwd.h"
 #include "framework/worktable.h"
 
 #include <string>
 
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTableView;
-
 namespace memberpos::framework {
-class Getkey;
-class Prtseter;
 struct ReportRequest;
-class ViewRowsModel;
 } // namespace memberpos::framework
 
 namespace memberpos::invoice {

@@ -1,5 +1,6 @@
 #include "invoice/codeentry.h"
 
+#include "core/blanks.h"
 #include "core/msgbox.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
@@ -18,15 +19,12 @@
 
 namespace memberpos::invoice {
 
+using core::blank;
+
 using members::parts::image;
 using members::parts::keyField;
 
 namespace {
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
 
 // A picker's answer: empty for none, a blank or "no show" answer; else trimmed.
 QString answerOf(const std::optional<QString>& answer)
@@ -138,30 +136,15 @@ Ctmsfmt2::Ctmsfmt2(QWidget* parent, const QVariantList& args)
     setPcondflag(framework::kEditing);
     constexpr int width = 620;
     masters::touchDialogTitle(this, core::text(msg::ctmsfmt2Title), width - 32);
-    ctmno = keyField(this, "fgetkey1", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
-                     "seekctm", kMemberCodeWidth);
-    tel = masters::queryBox(this, "tel", QStringLiteral("電　　話"), 20, false);
-    ctmname = masters::queryBox(this, "ctmname", QStringLiteral("會員名稱"), 50, false);
-    addressc = masters::queryBox(this, "addressc", QStringLiteral("地　　址"), 60, true);
-    birthdate = masters::queryBox(this, "birthdate", QStringLiteral("出生日期"), 10, false);
-    birthdate->text1()->setValueKind(framework::ValueKind::Date);
-    searchImage = image(this, "Image1", "seekbtn.jpg", msg::codeSearch);
-    addrImage = image(this, "addrimage", "addrpic.png", msg::codeAddress);
-    calendarImage = image(this, "calimage", "calendar.png", msg::chkrecpCalendar);
-    okImage = image(this, "Image2", "okbtn.jpg", msg::codeOk);
-    cancelImage = image(this, "Image3", "exitbtn.jpg", msg::codeCancel);
-
-    const int y =
-        members::placeMemberQuery(width, {ctmno, tel, ctmname, addressc, birthdate, searchImage,
-                                          addrImage, calendarImage, okImage, cancelImage});
+    members::MemberQueryWidgets& widgets = *this;
+    widgets = members::buildMemberQuery(
+        this,
+        keyField(this, "fgetkey1", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm",
+                 kMemberCodeWidth),
+        width,
+        {msg::codeSearch, msg::codeAddress, msg::chkrecpCalendar, msg::codeOk, msg::codeCancel});
     connect(searchImage, &QToolButton::clicked, this, &Ctmsfmt2::seek);
-    connect(addrImage, &QToolButton::clicked, this,
-            [this] { masters::getaddrInto(addressc->text1()); });
-    connect(calendarImage, &QToolButton::clicked, this,
-            [this] { masters::pickDateInto(birthdate, this); });
     connect(okImage, &QToolButton::clicked, this, &Ctmsfmt2::search);
-    connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(width, y + 56 + 16);
     start();
 }
 

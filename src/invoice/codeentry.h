@@ -2,20 +2,13 @@
 // The two small dialogs of the sales adjustment: the goods code entry `chogood` (one
 // goods code for a line the adjustment adds) and the member search `ctmsfmt2` (one
 // member of the shop categories, by code, phone, name, address or birth date).
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
+#include "members/ctm_pickers.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
 #include <QStringList>
-
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::invoice {
 
@@ -41,23 +34,12 @@ public:
     void ok();
 };
 
-class Ctmsfmt2 : public framework::Stdforms {
+class Ctmsfmt2 : public framework::Stdforms, public members::MemberQueryWidgets {
     Q_OBJECT
 
 public:
     // args: the caller's cCtmno, answered unchanged on cancel and when nothing is found.
     Ctmsfmt2(QWidget* parent, const QVariantList& args);
-
-    framework::Fgetkey* ctmno;
-    framework::Getkey* tel;
-    framework::Getkey* ctmname;
-    framework::Getkey* addressc;
-    framework::Getkey* birthdate;
-    input::PictureButton* searchImage;
-    input::PictureButton* addrImage;
-    input::PictureButton* calendarImage;
-    input::PictureButton* okImage;
-    input::PictureButton* cancelImage;
 
     // The OK picture: the search, then the window closes.
     void search();

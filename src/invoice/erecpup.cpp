@@ -22,7 +22,6 @@
 #include "platform/db/session.h"
 #include "platform/text/rocdate.h"
 
-#include <QButtonGroup>
 #include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -39,7 +38,6 @@ namespace memberpos::invoice {
 
 namespace {
 
-using forms::amountPicture;
 using forms::dateOf;
 using forms::isoText;
 using forms::picture;
@@ -126,18 +124,9 @@ Erecpupt::Erecpupt(QWidget* parent, const QVariantList&)
     outer->addLayout(filters);
 
     auto* state = new QHBoxLayout;
-    state->addWidget(new QLabel(core::text(msg::chkrecpState), this));
-    issued_ = new QRadioButton(core::text(msg::chkrecpValid), this);
-    issued_->setObjectName(QStringLiteral("option1"));
-    voided_ = new QRadioButton(core::text(msg::chkrecpVoided), this);
-    voided_->setObjectName(QStringLiteral("option2"));
-    auto* group = new QButtonGroup(this);
-    group->addButton(issued_, 1);
-    group->addButton(voided_, 2);
-    issued_->setChecked(true);
-    state->addWidget(issued_);
-    state->addWidget(voided_);
-    state->addStretch(1);
+    const forms::StateOptions kinds = forms::stateOptions(this, state);
+    issued_ = kinds.valid;
+    voided_ = kinds.voided;
     outer->addLayout(state);
 
     grid_ = forms::listGrid(this);
@@ -208,26 +197,17 @@ void Erecpupt::newWorkTable()
 void Erecpupt::showWorkTable(bool voided)
 {
     using framework::PickColumn;
-    PickColumn date{QString(), QStringLiteral("發票日期"), 110};
-    date.compute = [](const framework::PickRow& row) {
-        const QDate d = QDate::fromString(row.text("tradedate"), Qt::ISODate);
-        return d.isValid() ? text::formatDate(d, core::markChar(core::marks::date_type))
-                           : QString();
-    };
-    PickColumn amount{QStringLiteral("taxamount"), QStringLiteral("發票金額"), 140};
-    amount.picture = amountPicture();
-    const QList<PickColumn> columns{date,
+    const QList<PickColumn> columns{forms::invoiceDateColumn(),
                                     {QStringLiteral("schno"), QStringLiteral("班別"), 110},
                                     {QStringLiteral("tradeno"), QStringLiteral("帳單編號"), 120},
                                     {QStringLiteral("ttype"), QStringLiteral("單據類別"), 90},
                                     {QStringLiteral("recpno"), QStringLiteral("發票號碼"), 120},
-                                    amount,
+                                    forms::amountColumn(QStringLiteral("發票金額"), 140),
                                     {QString(), QStringLiteral("已傳"), 60},
                                     {QString(), QStringLiteral("選擇"), 60}};
     showModel(new ExportRowsModel(framework::scratchRows(session().connection(), work_), columns,
-                                  voided ? "btransmk" : "transmk"));
-    for (int i = 0; i < columns.size(); ++i)
-        grid_->setColumnWidth(i, columns[i].width);
+                                  voided ? "btransmk" : "transmk"),
+              columns);
 }
 
 void Erecpupt::load()

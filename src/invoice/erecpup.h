@@ -4,6 +4,7 @@
 // ticked ones as message files, marking each sale whose file was written as sent; its
 // report names every invoice not written and why. The platform page `erecpup`
 // ("電子發票傳輸作業") opens the platform's own page in the desktop's web browser.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "framework/worktable.h"
 
@@ -11,17 +12,6 @@
 
 #include <set>
 #include <string>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTableView;
-
-namespace memberpos::framework {
-class Getkey;
-class ViewRowsModel;
-} // namespace memberpos::framework
 
 namespace memberpos::invoice {
 

@@ -5,30 +5,26 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stdforms.h"
+#include "framework/title_label.h"
 #include "invoice/messages.h"
 #include "platform/text/rocdate.h"
 
 #include <QAbstractItemModel>
+#include <QButtonGroup>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 
 namespace memberpos::invoice::forms {
 
 QLabel* titleLabel(const core::Message& caption, QWidget* parent)
 {
-    auto* title = new QLabel(core::text(caption), parent);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont f = title->font();
-    f.setPixelSize(22);
-    f.setBold(true);
-    title->setFont(f);
-    return title;
+    return framework::titleLabel(core::text(caption), parent);
 }
 
 QPushButton* picture(const char* name, const core::Message& caption, QWidget* parent)
@@ -86,6 +82,41 @@ PeriodShiftFilters periodShiftFilters(QWidget* parent, QHBoxLayout* row, QObject
                            .trimmed());
     });
     return f;
+}
+
+StateOptions stateOptions(QWidget* parent, QHBoxLayout* row)
+{
+    row->addWidget(new QLabel(core::text(msg::chkrecpState), parent));
+    StateOptions o{new QRadioButton(core::text(msg::chkrecpValid), parent),
+                   new QRadioButton(core::text(msg::chkrecpVoided), parent)};
+    o.valid->setObjectName(QStringLiteral("option1"));
+    o.voided->setObjectName(QStringLiteral("option2"));
+    auto* group = new QButtonGroup(parent);
+    group->addButton(o.valid, 1);
+    group->addButton(o.voided, 2);
+    o.valid->setChecked(true);
+    row->addWidget(o.valid);
+    row->addWidget(o.voided);
+    row->addStretch(1);
+    return o;
+}
+
+framework::PickColumn invoiceDateColumn()
+{
+    framework::PickColumn date{QString(), QStringLiteral("發票日期"), 110};
+    date.compute = [](const framework::PickRow& row) {
+        const QDate d = QDate::fromString(row.text("tradedate"), Qt::ISODate);
+        return d.isValid() ? text::formatDate(d, core::markChar(core::marks::date_type))
+                           : QString();
+    };
+    return date;
+}
+
+framework::PickColumn amountColumn(const QString& caption, int width)
+{
+    framework::PickColumn amount{QStringLiteral("taxamount"), caption, width};
+    amount.picture = amountPicture();
+    return amount;
 }
 
 QTableView* listGrid(QWidget* parent)

@@ -2,7 +2,9 @@
 // Small pieces the invoice screens share: their title label, their command buttons and
 // the date and amount forms of their query fields and grids.
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/rangepicks.h"
+#include "framework/showgrid.h"
 
 #include <QDate>
 #include <QEvent>
@@ -10,15 +12,6 @@
 
 class QAbstractItemModel;
 class QHBoxLayout;
-class QLineEdit;
-class QLabel;
-class QPushButton;
-class QTableView;
-class QWidget;
-
-namespace memberpos::framework {
-class Getkey;
-}
 
 namespace memberpos::invoice::forms {
 
@@ -48,8 +41,20 @@ struct PeriodShiftFilters {
 PeriodShiftFilters periodShiftFilters(QWidget* parent, QHBoxLayout* row, QObject* filter,
                                       int shiftWidth);
 
+// The valid or voided choice of the invoice lists, after its caption, added to `row`:
+// "option1" (valid, checked) and "option2" (voided) in one group, then a stretch.
+struct StateOptions {
+    QRadioButton* valid;
+    QRadioButton* voided;
+};
+StateOptions stateOptions(QWidget* parent, QHBoxLayout* row);
+
 // The screen's list ("grid1"): read-only, one whole row chosen at a time, rows sized for touch.
 QTableView* listGrid(QWidget* parent);
+// The lists' invoice date (`tradedate` in the form of the date-type setting, 110 wide) and
+// invoice amount (`taxamount` in the amount picture) columns.
+framework::PickColumn invoiceDateColumn();
+framework::PickColumn amountColumn(const QString& caption, int width);
 // The form's push button named `objectName`, or null.
 QPushButton* namedButton(const QWidget* form, const char* objectName);
 // Keeps in `last` the field of type T that focus entered last, so the keyboard key types

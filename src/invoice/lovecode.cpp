@@ -1,6 +1,7 @@
 #include "invoice/lovecode.h"
 
 #include "core/tempfile.h"
+#include "masters/goods.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
 
@@ -15,18 +16,6 @@ bool isCarrierChar(QChar c)
 {
     return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || c == u'.' || c == u'+' ||
            c == u'-';
-}
-
-// A LIKE pattern that finds the text anywhere, its own `%`, `_` and `\` taken as typed.
-std::string containsPattern(const QString& text)
-{
-    std::string out = "%";
-    for (const char ch : text.toStdString()) {
-        if (ch == '%' || ch == '_' || ch == '\\')
-            out += '\\';
-        out += ch;
-    }
-    return out + '%';
 }
 
 // The fields of one CSV line; `pos` moves past the line's end. A quoted field may hold
@@ -114,7 +103,7 @@ std::string searchLoveCodes(db::Session& session, const QString& code, const QSt
     using db::FieldType;
     const std::vector<db::FieldDef> fields{{"loveid", FieldType::Char, 10, 0},
                                            {"lovename", FieldType::Char, 100, 0}};
-    const std::string table = session.createTempCursor(
+    std::string table = session.createTempCursor(
         core::tempfile(QStringLiteral("F")).section(u'/', -1).toStdString(), fields);
     db::Connection& c = session.connection();
     std::string where;
@@ -126,7 +115,7 @@ std::string searchLoveCodes(db::Session& session, const QString& code, const QSt
         if (text.isEmpty())
             continue;
         where += std::string(where.empty() ? " WHERE " : " AND ") + field + " LIKE ? ESCAPE '\\'";
-        params.emplace_back(containsPattern(text));
+        params.emplace_back(masters::containsPattern(text));
         // The embedded store's LIKE folds the case of letters; the piece must be there as
         // typed.
         if (lite) {
@@ -146,7 +135,7 @@ QString decodeLoveFile(const QByteArray& bytes)
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
     QStringDecoder utf8(QStringDecoder::Utf8);
-    const QString text = utf8.decode(bytes);
+    QString text = utf8.decode(bytes);
     if (!utf8.hasError())
         return text;
     return QString::fromStdString(text::fromBig5(bytes.toStdString()));

@@ -398,7 +398,7 @@ void registerLoveForms()
             // is the opening form's own buffer.
             db::View* sale = args.size() >= 3 ? args[2].value<db::View*>() : nullptr;
             if (!sale) {
-                framework::Stdforms* owner = qobject_cast<framework::Stdforms*>(parent);
+                auto* owner = qobject_cast<framework::Stdforms*>(parent);
                 if (!owner && parent)
                     owner = framework::formOf(parent);
                 if (owner && owner->hasSession())

@@ -3,21 +3,11 @@
 // payment dialog opens for the open sale, the search `lovecodesfmt` with its pick list
 // `looklovecode`, and `loveimport`, which replaces the donation-code list with the tax
 // authority's file.
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 
 #include <QString>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace memberpos::db {
-class View;
-}
-namespace memberpos::framework {
-class Getkey;
-}
 
 namespace memberpos::invoice {
 

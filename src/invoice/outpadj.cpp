@@ -2,6 +2,7 @@
 
 #include "core/central_settings.h"
 #include "core/globals.h"
+#include "core/markon.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/utils.h"
@@ -10,6 +11,7 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
+#include "framework/title_label.h"
 #include "input/calendar.h"
 #include "input/keyboard.h"
 #include "invoice/messages.h"
@@ -40,11 +42,6 @@ using text::Decimal;
 namespace marks = core::marks;
 
 constexpr int kBillWidth = 10;
-
-bool on(core::MarkPos at)
-{
-    return core::markChar(at) == u'1';
-}
 
 int digits(core::MarkPos at)
 {
@@ -107,19 +104,13 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
     pxytype = 5;
     setPcondflag(framework::kEditing);
     amountDecimals_ = digits(marks::amount_decimals);
-    const bool einvoice = on(marks::einvoice_wizard);
-    const bool commission = on(marks::commission_wizard);
+    const bool einvoice = core::markOn(marks::einvoice_wizard);
+    const bool commission = core::markOn(marks::commission_wizard);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 6, 12, 6);
     outer->setSpacing(4);
-    auto* title = new QLabel(core::text(msg::outpadjTitle), this);
-    title->setObjectName(QStringLiteral("Slabel1"));
-    title->setAlignment(Qt::AlignCenter);
-    QFont tf = title->font();
-    tf.setPixelSize(22);
-    tf.setBold(true);
-    title->setFont(tf);
+    auto* title = framework::titleLabel(core::text(msg::outpadjTitle), this);
     outer->addWidget(title);
 
     auto* grid = new QGridLayout;
@@ -442,7 +433,7 @@ bool Outpadj::isLoadedBill()
 
 bool Outpadj::linkUp()
 {
-    if (!on(marks::cloud_point_wizard))
+    if (!core::markOn(marks::cloud_point_wizard))
         return true;
     sync::CloudLink link(core::links::cloudpointconn);
     if (link.open())
@@ -598,7 +589,7 @@ void Outpadj::save()
 
     db::Connection& c = session().connection();
     const std::string bill = loaded_.trimmed().toStdString();
-    const bool cloud = on(marks::cloud_point_wizard);
+    const bool cloud = core::markOn(marks::cloud_point_wizard);
     const bool voidNow = outmark_->isChecked();
     int queued = 0;
     try {
@@ -678,7 +669,7 @@ void Outpadj::remove()
         return;
     int queued = 0;
     try {
-        if (on(marks::cloud_point_wizard))
+        if (core::markOn(marks::cloud_point_wizard))
             database::ensureSysTables(c);
         db::SaveTransaction tx(c);
         // The bill's row first: its lock keeps a second delete or a void waiting.
@@ -688,7 +679,7 @@ void Outpadj::remove()
             core::msgbox(core::text(msg::adjDeleteVoid));
             return;
         }
-        if (on(marks::cloud_point_wizard))
+        if (core::markOn(marks::cloud_point_wizard))
             queued = queueCloudPointsBack(c, loaded_);
         std::vector<std::pair<QString, Decimal>> lines;
         {

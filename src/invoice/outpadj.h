@@ -7,6 +7,7 @@
 // the bill's points back off the central ledger through the outbox. The form remembers
 // the bill it loaded and acts on no other.
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
 
@@ -15,12 +16,6 @@
 class QButtonGroup;
 class QCheckBox;
 class QPlainTextEdit;
-class QPushButton;
-
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
 
 namespace memberpos::invoice {
 

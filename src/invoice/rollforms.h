@@ -8,6 +8,7 @@
 //                two-part current number
 //   seekrecpseq  the roll browser "發票資料瀏覽視窗" (a picker of the framework)
 // All are modal and frameless.
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 
@@ -17,10 +18,7 @@
 #include <QStringList>
 #include <optional>
 
-class QLineEdit;
 class QNetworkAccessManager;
-
-class QPushButton;
 
 namespace memberpos::framework {
 class Bgetkey;

@@ -1,5 +1,7 @@
 #include "invoice/rolls.h"
 
+#include "core/blanks.h"
+#include "core/busy_retry.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/heldlock.h"
@@ -17,6 +19,8 @@
 #include <vector>
 
 namespace memberpos::invoice {
+
+using core::rightTrimmed;
 
 using ledger::InvoiceRoll;
 
@@ -40,30 +44,6 @@ QString digits8(std::int64_t n)
     return QString::number(n).rightJustified(8, u'0');
 }
 
-QString trimmedRight(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    return s.left(n);
-}
-
-template <typename Work> auto inTransaction(db::Connection& c, Work work)
-{
-    constexpr int kAttempts = 5;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            db::Transaction tx(c);
-            auto result = work();
-            tx.commit();
-            return result;
-        } catch (const db::DbError& e) {
-            if (e.kind() != db::DbError::Kind::Busy || attempt == kAttempts)
-                throw;
-        }
-    }
-}
-
 // The stored roll of the same track and period whose range meets [first, last], as
 // "serial" and "letters first~last"; nullopt when there is none. Both tracks of every
 // roll count: a number on either would be handed out twice.
@@ -84,9 +64,15 @@ std::optional<std::pair<QString, QString>> overlappingRoll(db::Connection& c,
             const std::string to = db::asText(cur->value(t + 2));
             if (letters != track || !ledger::isInvoiceDigits(from) || !ledger::isInvoiceDigits(to))
                 continue;
-            if (valueOf(from) <= last && first <= valueOf(to))
+            if (valueOf(from) <= last && first <= valueOf(to)) {
+                std::string range = letters;
+                range += ' ';
+                range += from;
+                range += '~';
+                range += to;
                 return std::make_pair(QString::fromStdString(db::asText(cur->value(0))),
-                                      QString::fromStdString(letters + " " + from + "~" + to));
+                                      QString::fromStdString(range));
+            }
         }
     }
     return std::nullopt;
@@ -184,7 +170,7 @@ std::optional<QString> enterRoll(db::Connection& c, const QString& trackTyped, c
     const auto roll = ledger::newInvoiceRoll(track, first.toStdString(), last.toStdString());
     if (!roll)
         throw std::logic_error("a checked roll is refused by the roll rules");
-    inTransaction(c, [&] {
+    core::inTransaction(c, [&] {
         c.exec("INSERT INTO recpseq (tradeno, datadate, titleno, brecpmoth, erecpmoth, rphead3, "
                "rphead2, init3, init2, final3, final2, nowcount3, nowcount2) VALUES (?, ?, ?, ?, "
                "?, ?, ?, ?, ?, ?, ?, ?, ?)",
@@ -218,7 +204,7 @@ bool adjustTwoPartNumber(db::Connection& c, const QString& typed)
         core::HeldLock lock(c, QStringLiteral("recpseq"));
         if (!lock.held())
             return false;
-        refusal = inTransaction(c, [&]() -> std::optional<QString> {
+        refusal = core::inTransaction(c, [&]() -> std::optional<QString> {
             const auto stored = ledger::readRoll(c, invoiceSerial());
             if (!stored)
                 return std::nullopt;
@@ -230,14 +216,14 @@ bool adjustTwoPartNumber(db::Connection& c, const QString& typed)
             if (value < lowest || value > last)
                 return core::text(msg::adjustOutsideRoll).arg(digits8(lowest), digits8(last));
             // Every number from N + 1 to the last would be handed out again.
-            const QString letters = trimmedRight(QString::fromStdString(roll.rphead2));
+            const QString letters = rightTrimmed(QString::fromStdString(roll.rphead2));
             std::optional<std::int64_t> issued;
             auto cur = c.query("SELECT recpno FROM outp WHERE substr(recpno, 1, " +
                                    std::to_string(letters.size()) + ") = ?",
                                {letters.toStdString()});
             while (cur->next()) {
                 const QString recpno =
-                    trimmedRight(QString::fromStdString(db::asText(cur->value(0))));
+                    rightTrimmed(QString::fromStdString(db::asText(cur->value(0))));
                 const QString rest = recpno.mid(letters.size());
                 if (!isEightDigits(rest))
                     continue;

@@ -1,6 +1,7 @@
 #include "invoice/voidsale.h"
 
 #include "core/docnumbers.h"
+#include "core/markon.h"
 #include "core/settings_catalogue.h"
 #include "database/sys_tables.h"
 #include "ledger/points.h"
@@ -13,11 +14,6 @@ namespace memberpos::invoice {
 namespace {
 
 using text::Decimal;
-
-bool on(core::MarkPos at)
-{
-    return core::markChar(at) == u'1';
-}
 
 int digits(core::MarkPos at)
 {
@@ -81,8 +77,8 @@ VoidResult voidSale(db::Connection& c, const QString& tradeno, const VoidData& d
     const std::string bill = tradeno.trimmed().toStdString();
     if (bill.empty())
         return result;
-    const bool cloudPoints = on(marks::cloud_point_wizard);
-    const bool cloudPrepaid = on(marks::cloud_prepaid_wizard);
+    const bool cloudPoints = core::markOn(marks::cloud_point_wizard);
+    const bool cloudPrepaid = core::markOn(marks::cloud_prepaid_wizard);
     const bool perGoods = core::markChar(marks::point_balance_by) == u'1';
     const int qtyDec = digits(marks::qty_decimals);
     const int amountDec = digits(marks::amount_decimals);

@@ -1,7 +1,9 @@
 #include "masters/addr.h"
 
+#include "core/blanks.h"
 #include "core/msgbox.h"
 #include "framework/formregistry.h"
+#include "framework/picking.h"
 #include "masters/messages.h"
 #include "platform/text/big5.h"
 
@@ -14,24 +16,14 @@
 
 namespace memberpos::masters {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
-using framework::PickRow;
+using core::rightTrimmed;
+
+using namespace framework::picking;
 
 namespace {
 
 // The scratch list of one level that the level picker shows.
 constexpr const char* kLevelList = "addr_list";
-
-QString rightTrimmed(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 // A value cut to a field's width on a character boundary, trailing blanks dropped as a
 // stored text has them.
@@ -333,6 +325,7 @@ AddrImport importAddr(db::TableSet& set, const QString& path)
     }
     const DbfTable& file = *read.table;
     std::vector<int> at;
+    at.reserve(fields.size());
     for (const std::string& f : fields)
         at.push_back(file.fieldIndex(f));
     std::vector<AddrRow> rows;

@@ -7,6 +7,7 @@
 // The form stays in the editing state for its whole life. The work list lives only in
 // memory: nothing reaches `addr` but a save, and a failed save leaves both the table and
 // the list as they were, so the same save can be tried again.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "masters/addr.h"
 
@@ -14,19 +15,6 @@
 
 #include <memory>
 #include <vector>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableView;
-
-namespace memberpos::db {
-class TableSet;
-}
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::masters {
 

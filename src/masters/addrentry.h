@@ -3,14 +3,12 @@
 // in the address tree (county, district, road) and a pad of address words and digits,
 // handed back to the form that opened it. OK answers the text as the box shows it; cancel
 // answers the empty text.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QString>
 
 #include <array>
-
-class QAbstractButton;
-class QLineEdit;
 
 namespace memberpos::masters {
 

@@ -4,20 +4,10 @@
 // the rows of an address table file, and the conversion `addrtran2` ("全省地址轉檔處理"),
 // which turns a postal road list into the file `oaddr.dbf` of the working folder.
 // Each does one run per OK; cancel closes without doing anything.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <memory>
-
-class QLineEdit;
-class QPushButton;
-
-namespace memberpos::db {
-class TableSet;
-}
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::masters {
 

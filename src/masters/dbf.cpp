@@ -1,5 +1,6 @@
 #include "masters/dbf.h"
 
+#include "core/blanks.h"
 #include "core/messages.h"
 #include "masters/messages.h"
 #include "platform/text/big5.h"
@@ -16,6 +17,8 @@
 #include <unistd.h>
 
 namespace memberpos::masters {
+
+using core::rightTrimmed;
 
 namespace {
 
@@ -36,14 +39,6 @@ DbfProblem problem(DbfProblem::Kind kind, const core::Message& m, const QString&
 bool sameName(const std::string& a, const std::string& b)
 {
     return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
-}
-
-QString rightTrimmed(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
 }
 
 // An advisory lock of the whole file on a descriptor of our own, held while the file is

@@ -2,16 +2,10 @@
 // The copy-source window `goodref` ("會員資料拷貝視窗"): names the goods item whose data the
 // goods form copies into the record being entered. OK answers the code padded or cut to 20
 // characters, cancel the empty text.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
-
-namespace memberpos::framework {
-class Fgetkey;
-}
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::masters {
 

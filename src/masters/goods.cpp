@@ -1,8 +1,11 @@
 #include "masters/goods.h"
 
+#include "core/blanks.h"
 #include "core/tempfile.h"
 
 namespace memberpos::masters {
+
+using core::rightTrimmed;
 
 namespace {
 
@@ -11,14 +14,6 @@ constexpr const char* kRowFields =
     "goodno, goodname, spec, stocks, listprice, cost, scost, unit, kindno, photopath, sgoodno, "
     "gbarcode, model, size1, datadate, stopmark, pointtype, pointqty, pgoodno, repeat, ckindno, "
     "effdays";
-
-QString rightTrimmed(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 QString textOf(const db::Cursor& c, int i)
 {
@@ -146,13 +141,12 @@ std::string goodsContaining(db::Session& session, const GoodsCriteria& criteria,
                             std::int64_t& found)
 {
     db::Connection& c = session.connection();
-    const std::string table =
-        session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(),
-                                 {{"goodno", db::FieldType::Char, 20, 0},
-                                  {"goodname", db::FieldType::Char, 98, 0},
-                                  {"spec", db::FieldType::Char, 98, 0},
-                                  {"sgoodno", db::FieldType::Char, 30, 0},
-                                  {"gbarcode", db::FieldType::Char, 25, 0}});
+    std::string table = session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(),
+                                                 {{"goodno", db::FieldType::Char, 20, 0},
+                                                  {"goodname", db::FieldType::Char, 98, 0},
+                                                  {"spec", db::FieldType::Char, 98, 0},
+                                                  {"sgoodno", db::FieldType::Char, 30, 0},
+                                                  {"gbarcode", db::FieldType::Char, 25, 0}});
     const GoodsCondition cond = goodsContainingCondition(c, criteria);
     const db::Dialect& d = c.dialect();
     found = c.exec("INSERT INTO " + d.quoteIdent(table) +

@@ -1,6 +1,7 @@
 #include "masters/goods_form.h"
 
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/oplog.h"
@@ -41,9 +42,10 @@
 
 namespace memberpos::masters {
 
+using core::blank;
+
 namespace marks = core::marks;
-using framework::kAdding;
-using framework::kEditing;
+using enum framework::FormState;
 
 namespace {
 
@@ -69,11 +71,6 @@ void applyPicture(QLineEdit* box, const QString& picture)
     const QString pattern = decimals > 0 ? QStringLiteral("^-?\\d{0,%1}(\\.\\d{0,6})?$").arg(whole)
                                          : QStringLiteral("^-?\\d{0,%1}(\\.0*)?$").arg(whole);
     box->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), box));
-}
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
 }
 
 QString fieldText(const db::Value& v)
@@ -166,21 +163,11 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     goods = &framework::openTableBuffer(session(), "goods", db::Buffering::Row, "goodn");
 
     cmd = new framework::Cmdmenu(this);
-    const TouchBars bars = makeTouchBars(this, cmd, core::text(msg::goodsBarLabel));
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    takeTouchBars(this, core::text(msg::goodsBarLabel));
 
+    // Text boxes as tall as the look-up fields and the pictures beside them.
     const auto getkey = [this](const char* name, const QString& caption, int width) {
-        auto* g = new framework::Getkey(this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setCaption(caption);
-        g->setLabelWidth(96);
-        g->text1()->setMaxLength(width);
-        // As tall as the look-up fields and the pictures beside them.
-        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        return g;
+        return queryBox(this, name, caption, width, false);
     };
     goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("品項代號"));
     goodno->setPmainkey(true);
@@ -273,14 +260,8 @@ void Goods::makePictures()
 {
     const auto picture = [this](const char* name, const char* file, const QString& caption,
                                 void (Goods::*action)()) {
-        auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                           caption, this);
-        p->setToolTip(caption);
-        connect(p, &QToolButton::clicked, this, [this, action] {
-            if (isEditable())
-                (this->*action)();
-        });
-        return p;
+        return pictures_.addForEditing(this, QString::fromLatin1(name), QString::fromLatin1(file),
+                                       caption, [this, action] { (this->*action)(); });
     };
     copyImage = picture("copyimage", "copybtn.jpg", QStringLiteral("拷貝"), &Goods::copyFromItem);
     kindSearch = picture("kindsearch", "seekbtn.jpg", QStringLiteral("查詢"), &Goods::pickKind);
@@ -291,13 +272,7 @@ void Goods::makePictures()
         picture("ckindsearch", "seekbtn.jpg", QStringLiteral("查詢"), &Goods::pickCourseKind);
     photoSearch = picture("photosearch", "seekbtn.jpg", QStringLiteral("照片"), &Goods::pickPhoto);
     // The form's own pictures act only while adding or editing, and look so.
-    const auto follow = [this] {
-        for (input::PictureButton* p :
-             {copyImage, kindSearch, dateImage, pgoodSearch, ckindSearch, photoSearch})
-            p->setEnabled(isEditable());
-    };
-    connect(this, &Stdforms::condflagChanged, this, follow);
-    follow();
+    pictures_.followStateOf(this);
 }
 
 void Goods::applySettings()
@@ -334,11 +309,7 @@ void Goods::applyRightsRule(const QVariantList& args)
     // Opened without the menu's two numbers, the form keeps entry 1 in either mode.
     pUserright = core::formOwnRights({kGoodsRightsRow, args.size() == 2, true});
     // What the rights refuse goes from the record toolbar too, so no key reaches it.
-    for (QAbstractButton* b : cmd->findChildren<QAbstractButton*>()) {
-        const QVariant pos = b->property(framework::kRightsPositionProperty);
-        if (pos.isValid() && !granted(pos.toInt()))
-            framework::refuseToolbarButton(b);
-    }
+    framework::refuseUngranted(*this, cmd);
     toolbar1->sync();
     funbar->sync();
 }

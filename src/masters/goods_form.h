@@ -13,33 +13,14 @@
 //   picks   the goods category and course category from the distinct values on file, the
 //           points goods item, the date and the picture.
 #include "framework/cmdmenu.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
+#include "masters/touchform.h"
 
 #include <QString>
 #include <QVariantList>
 
 #include <memory>
-
-class QLabel;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Chkbox;
-class Fgetkey;
-class Fpointer;
-class Getkey;
-class Opkey;
-class Textget;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-class Toolbar1;
-} // namespace memberpos::input
 
 namespace memberpos::masters {
 
@@ -128,7 +109,8 @@ private:
     // the box, which gets the focus either way.
     void pickCategory(framework::Getkey* box, const QString& field, const QString& picker);
 
-    QString pendingNote_; // the change note of the save under way
+    QString pendingNote_;    // the change note of the save under way
+    StatePictures pictures_; // the form's own pictures, acting while it adds or edits
 };
 
 } // namespace memberpos::masters

@@ -3,19 +3,11 @@
 // spec text (規格), barcode and maker's code. OK answers the code typed, or the one item
 // that meets every filled box, or the item chosen in `lookgood` when several do; with no
 // match, or on cancel, it answers what the caller gave it (argument 0).
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QString>
 #include <QVariantList>
-
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::masters {
 

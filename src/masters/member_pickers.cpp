@@ -3,6 +3,7 @@
 #include "core/likematch.h"
 #include "core/messages.h"
 #include "framework/formregistry.h"
+#include "framework/picking.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "masters/messages.h"
@@ -28,11 +29,7 @@
 
 namespace memberpos::masters {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
-using framework::PickRow;
+using namespace framework::picking;
 
 namespace {
 
@@ -60,7 +57,7 @@ PickerSpec seekvipcnast2Spec()
         const auto known = names->constFind(salesno);
         if (known != names->constEnd())
             return *known;
-        const QString found = QString::fromStdString(
+        QString found = QString::fromStdString(
             db::asText(db::getfldname(db::defaultConnection(), db::Value(salesno.toStdString()),
                                       "sales", "salesno", "salesname")));
         names->insert(salesno, found);

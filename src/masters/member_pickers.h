@@ -12,20 +12,15 @@
 //   delivery       the member search window: finds members by number, phone, name or
 //                  address into its own list (delivery_tv, never written back); a tap on
 //                  the number or OK answers it, 10 positions; its cancel image 10 blanks
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 
 #include <QList>
 #include <QString>
 
-class QComboBox;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
-
 namespace memberpos::db {
 class Connection;
-class View;
-} // namespace memberpos::db
+}
 
 namespace memberpos::masters {
 

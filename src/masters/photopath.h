@@ -1,14 +1,12 @@
 #pragma once
 // The picture and date pieces of the master records, as the framework's binder has them
 // (framework/fieldbinder.h); kept under these names for the forms that call them.
+#include "framework/control_fwd.h"
 #include "framework/fieldbinder.h"
 
 #include <QString>
 
 #include <optional>
-
-class QLabel;
-class QWidget;
 
 namespace memberpos::masters {
 

@@ -12,6 +12,7 @@
 #include "framework/stextbox.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/datebox.h"
 #include "masters/messages.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
@@ -34,8 +35,7 @@
 
 namespace memberpos::masters {
 
-using framework::kAdding;
-using framework::kEditing;
+using enum framework::FormState;
 
 namespace {
 
@@ -240,12 +240,8 @@ bool PhraseForm::panelOpen() const
 
 bool PhraseForm::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == datadate && e->type() == QEvent::FocusIn && isEditable() &&
-        framework::isEmptyValue(datadate->text(), framework::ValueKind::Date)) {
-        // An undated list takes the business date as soon as its date is entered.
-        datadate->setText(core::globals()._xtoday.toString(Qt::ISODate));
-        binder().write();
-    }
+    // An undated list takes the business date as soon as its date is entered.
+    fillBusinessDateOnEntry(this, datadate, watched, e);
     return Stdforms::eventFilter(watched, e);
 }
 
@@ -292,16 +288,6 @@ void PhraseForm::clearPanel()
     panelText->setFocus();
 }
 
-int PhraseForm::linePosition(std::int64_t key)
-{
-    const int pk = items->fieldIndex("pkno");
-    const int n = items->rowCount();
-    for (int i = 0; i < n; ++i)
-        if (db::asInt(items->valueAt(i, pk)) == key)
-            return i;
-    return -1;
-}
-
 void PhraseForm::panelConfirm()
 {
     if (!isEditable())
@@ -318,7 +304,8 @@ void PhraseForm::panelConfirm()
         key = nextKey();
         items->setValue("pkno", key);
         items->setValue("phrasename", stored, db::Fit::Cut);
-    } else if (const int at = linePosition(key); at >= 0 && items->moveTo(at)) {
+    } else if (const int at = framework::rowOfKey(*items, "pkno", key);
+               at >= 0 && items->moveTo(at)) {
         items->setValue("phrasename", stored, db::Fit::Cut);
     }
     // Lines the grid added without a key yet take theirs now, in the grid's order.
@@ -327,7 +314,7 @@ void PhraseForm::panelConfirm()
         if (db::asInt(items->valueAt(i, pk)) == 0 && items->moveTo(i))
             items->setValue(pk, nextKey());
     }
-    if (const int at = linePosition(key); at >= 0)
+    if (const int at = framework::rowOfKey(*items, "pkno", key); at >= 0)
         items->moveTo(at);
     xbrowse1->refresh();
     clearPanel();
@@ -405,19 +392,7 @@ void PhraseForm::moveLines(int how)
 
 void PhraseForm::pickDate()
 {
-    if (!isEditable())
-        return;
-    const QDate shown = QDate::fromString(datadate->text().trimmed(), Qt::ISODate);
-    const std::optional<QString> answer =
-        framework::openForm(QStringLiteral("calendar"), {shown}, this);
-    if (!answer)
-        return;
-    QDate chosen = QDate::fromString(answer->trimmed(), Qt::ISODate);
-    if (!chosen.isValid())
-        return;
-    datadate->setText(chosen.toString(Qt::ISODate));
-    binder().write();
-    datadate->setFocus();
+    pickRecordDate(this, datadate);
 }
 
 // --- the phrase picker -----------------------------------------------------------------------

@@ -8,6 +8,7 @@
 // changed or given again, so the keys of deleted lines leave gaps. Blank lines are dropped
 // when the list is saved; the saved lines come back in text order.
 #include "framework/cmdmenu.h"
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 
@@ -15,28 +16,8 @@
 
 #include <cstdint>
 
-class QFrame;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Fgetkey;
-class Fpointer;
-class Stextbox;
-class Xbrowse;
-} // namespace memberpos::framework
-
 namespace memberpos::input {
-class Funbar;
 class PictureBar;
-class PictureButton;
-class Toolbar1;
 } // namespace memberpos::input
 
 namespace memberpos::masters {
@@ -105,7 +86,6 @@ private:
     void insertLine();
     void moveLines(int how);
     void pickDate();
-    int linePosition(std::int64_t key);
 
     std::int64_t panelKey_ = 0;
     QWidget* detailPicture_ = nullptr;

@@ -5,15 +5,12 @@
 #include "core/utils.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
+#include "framework/picking.h"
 #include "platform/db/connection.h"
 
 namespace memberpos::masters {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
-using framework::PickRow;
+using namespace framework::picking;
 
 QString getptypename(int pointtype)
 {

@@ -3,15 +3,10 @@
 //   seekgood   the active goods from a start code (tap on the code, name or unit chooses)
 //   lookkind   the categories of the caller's scratch list (tap on the category chooses)
 //   lookgood   the goods of the caller's scratch list (double-click or Enter chooses)
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 
 #include <QString>
-
-class QWidget;
-
-namespace memberpos::framework {
-class Fgetkey;
-}
 
 namespace memberpos::masters {
 

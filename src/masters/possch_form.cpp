@@ -1,5 +1,6 @@
 #include "masters/possch_form.h"
 
+#include "core/blanks.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/tempfile.h"
@@ -33,9 +34,9 @@
 
 namespace memberpos::masters {
 
-using framework::kAdding;
-using framework::kBrowsing;
-using framework::kEditing;
+using core::rightTrimmed;
+
+using enum framework::FormState;
 
 namespace {
 
@@ -51,14 +52,6 @@ std::int64_t leadingNumber(const std::string& s)
     for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && n <= kLastShiftNumber; ++i)
         n = n * 10 + (s[i] - '0');
     return n;
-}
-
-QString rightTrimmed(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
 }
 
 QString blankNumber()

@@ -7,6 +7,7 @@
 // store different numbers. The number of a deleted highest shift is given again (no table
 // keeps shift numbers); once 999999 is in use a new shift is refused.
 #include "framework/cmdmenu.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
 
@@ -16,27 +17,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-
-class QPushButton;
-class QTableView;
-class QToolButton;
-
-namespace memberpos::db {
-class Session;
-class View;
-} // namespace memberpos::db
-
-namespace memberpos::framework {
-class Fpointer;
-class Stextbox;
-class ViewRowsModel;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-class Toolbar1;
-} // namespace memberpos::input
 
 namespace memberpos::masters {
 

@@ -2,15 +2,12 @@
 
 #include "core/msgbox.h"
 #include "framework/formregistry.h"
+#include "framework/picking.h"
 #include "platform/text/big5.h"
 
 namespace memberpos::masters {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
-using framework::PickRow;
+using namespace framework::picking;
 
 namespace {
 

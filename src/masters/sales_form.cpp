@@ -1,5 +1,6 @@
 #include "masters/sales_form.h"
 
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/tempfile.h"
@@ -39,24 +40,14 @@
 
 namespace memberpos::masters {
 
+using core::blank;
+using core::rightTrimmed;
+
 using framework::kAdding;
 
 namespace {
 
 constexpr int kSalesRightsRow = 3;
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
-QString rightTrimmed(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return s.left(n);
-}
 
 QString paddedNumber(const QString& number)
 {
@@ -161,20 +152,11 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     });
     // The staff form prints nothing.
     framework::refuseToolbarButton(cmd->prnbtn);
-    const TouchBars bars = makeTouchBars(this, cmd, core::text(msg::salesBarLabel));
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    takeTouchBars(this, core::text(msg::salesBarLabel));
 
+    // Text boxes as tall as the look-up fields and the pictures beside them.
     const auto getkey = [this](const char* name, const QString& caption, int width) {
-        auto* g = new framework::Getkey(this);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setCaption(caption);
-        g->setLabelWidth(96);
-        g->text1()->setMaxLength(width);
-        g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        return g;
+        return queryBox(this, name, caption, width, false);
     };
     salesno = new framework::Fgetkey(this);
     salesno->setObjectName(QStringLiteral("fgetkey1"));
@@ -241,15 +223,9 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
 void Sales::makePictures()
 {
     const auto picture = [this](const char* name, const char* file, const QString& caption,
-                                const std::function<void()>& action) {
-        auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                           caption, this);
-        p->setToolTip(caption);
-        connect(p, &QToolButton::clicked, this, [this, action] {
-            if (isEditable())
-                action();
-        });
-        return p;
+                                std::function<void()> action) {
+        return pictures_.addForEditing(this, QString::fromLatin1(name), QString::fromLatin1(file),
+                                       caption, std::move(action));
     };
     addrImage =
         picture("addrimage", "addrbtn.jpg", QStringLiteral("地址"), [this] { pickAddress(); });
@@ -262,13 +238,7 @@ void Sales::makePictures()
     photoSearch =
         picture("photosearch", "seekbtn.jpg", QStringLiteral("照片"), [this] { pickPhoto(); });
     // The form's own pictures act only while adding or editing, and look so.
-    const auto follow = [this] {
-        for (input::PictureButton* p :
-             {addrImage, leftdateImage, startdateImage, deptSearch, photoSearch})
-            p->setEnabled(isEditable());
-    };
-    connect(this, &Stdforms::condflagChanged, this, follow);
-    follow();
+    pictures_.followStateOf(this);
 }
 
 void Sales::placeControls(int width, int height)

@@ -14,7 +14,9 @@
 // name and address, each found anywhere in its field with the letters as typed and with
 // `%` and `_` standing for any run of characters and any one character.
 #include "framework/cmdmenu.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
+#include "masters/touchform.h"
 
 #include <QString>
 #include <QStringList>
@@ -22,25 +24,9 @@
 
 #include <memory>
 
-class QLabel;
-
 namespace memberpos::db {
 class Connection;
-class View;
-} // namespace memberpos::db
-
-namespace memberpos::framework {
-class Fgetkey;
-class Fpointer;
-class Getkey;
-class Textget;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-class Toolbar1;
-} // namespace memberpos::input
+}
 
 namespace memberpos::masters {
 
@@ -110,6 +96,8 @@ public:
 
 private:
     void makePictures();
+
+    StatePictures pictures_; // the form's own pictures, acting while it adds or edits
 };
 
 class Salessfmt : public framework::Stdforms {

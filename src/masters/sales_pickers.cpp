@@ -1,11 +1,9 @@
 #include "masters/sales_pickers.h"
 
+#include "framework/picking.h"
 namespace memberpos::masters {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
+using namespace framework::picking;
 
 PickerSpec seeksalesSpec()
 {

@@ -1,6 +1,7 @@
 #include "masters/small_pickers.h"
 
 #include "core/settings_catalogue.h"
+#include "framework/picking.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
 
@@ -8,11 +9,7 @@
 
 namespace memberpos::masters {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
-using framework::PickRow;
+using namespace framework::picking;
 
 namespace {
 

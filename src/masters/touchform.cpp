@@ -203,10 +203,31 @@ input::PictureButton* StatePictures::add(QWidget* form, const char* name, const 
     return p;
 }
 
+input::PictureButton* StatePictures::addForEditing(framework::Stdforms* form, const QString& name,
+                                                   const QString& file, const QString& caption,
+                                                   std::function<void()> action)
+{
+    auto* p = new input::PictureButton(name, file, caption, form);
+    p->setToolTip(caption);
+    const auto acts = [form] { return form->isEditable(); };
+    QObject::connect(p, &QToolButton::clicked, form, [acts, action = std::move(action)] {
+        if (acts())
+            action();
+    });
+    pictures_.emplace_back(p, acts);
+    return p;
+}
+
 void StatePictures::follow() const
 {
     for (const auto& [p, acts] : pictures_)
         p->setEnabled(acts());
+}
+
+void StatePictures::followStateOf(framework::Stdforms* form)
+{
+    QObject::connect(form, &framework::Stdforms::condflagChanged, form, [this] { follow(); });
+    follow();
 }
 
 void placeOnFunbar(std::initializer_list<input::PictureButton*> pictures, QWidget* funbar,

@@ -5,6 +5,7 @@
 // own rule of core/accounts, where the form's own row counts only when it was opened with
 // its two numbers (otherwise entry 1).
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "input/touchbars.h"
 
 #include <QString>
@@ -15,21 +16,13 @@
 #include <utility>
 #include <vector>
 
-class QLabel;
 class QVBoxLayout;
-
-namespace memberpos::db {
-class View;
-}
 
 namespace memberpos::core {
 struct OwnRightsRule;
 }
 
 namespace memberpos::framework {
-class Cmdmenu;
-class Fpointer;
-class Getkey;
 class Stdforms;
 } // namespace memberpos::framework
 
@@ -94,9 +87,9 @@ void touchFormHead(framework::Stdforms* form, const QString& caption, const QStr
 
 // The bars of `form` over its record toolbar `form->cmd`, kept in its members of the same
 // names (nav, toolbar1, funbar, funLabel).
-template <class Form> void takeTouchBars(Form* form)
+template <class Form> void takeTouchBars(Form* form, const QString& barLabel = QString())
 {
-    const TouchBars bars = makeTouchBars(form, form->cmd, QString());
+    const TouchBars bars = makeTouchBars(form, form->cmd, barLabel);
     form->nav = bars.nav;
     form->toolbar1 = bars.toolbar1;
     form->funbar = bars.funbar;
@@ -144,8 +137,14 @@ public:
     input::PictureButton* add(QWidget* form, const char* name, const char* file,
                               const QString& caption, std::function<bool()> acts,
                               std::function<void()> action);
+    // A picture on `form` that runs `action` when tapped while the form adds or edits.
+    input::PictureButton* addForEditing(framework::Stdforms* form, const QString& name,
+                                        const QString& file, const QString& caption,
+                                        std::function<void()> action);
     // Each picture enabled as its rule says now (on every change of the form's state).
     void follow() const;
+    // follow() now and on every change of `form`'s state.
+    void followStateOf(framework::Stdforms* form);
 
 private:
     std::vector<std::pair<input::PictureButton*, std::function<bool()>>> pictures_;

@@ -1,5 +1,7 @@
 #include "members/card_pickers.h"
 
+#include "framework/picking.h"
+#include "masters/dialog_foot.h"
 #include "members/form_parts.h"
 
 #include "core/globals.h"
@@ -27,17 +29,9 @@
 
 namespace memberpos::members {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
-using framework::PickRow;
+using namespace framework::picking;
 
-using parts::blank;
-using parts::image;
-using parts::keyField;
-using parts::paddedTo;
-using parts::rightTrimmed;
+using namespace parts;
 
 namespace {
 
@@ -96,9 +90,7 @@ PickerSpec seekvipcnastSpec()
     for (PickColumn* c : {&opened, &opener, &staff, &member, &memberName})
         c->forwards = true;
     s.columns = {card, opened, opener, staff, member, memberName};
-    s.resultWidth = kVipnoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, kVipnoWidth);
     s.size = QSize(820, 500);
     return s;
 }
@@ -114,9 +106,7 @@ PickerSpec lookvipcnastSpec()
         {QStringLiteral("salesname"), QStringLiteral("開卡人員"), 110},
         {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 140},
         {QStringLiteral("vipname"), QStringLiteral("卡號名稱"), 0}};
-    s.resultWidth = kVipnoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, kVipnoWidth);
     s.size = QSize(820, 500);
     return s;
 }
@@ -127,9 +117,7 @@ PickerSpec lookvipkindSpec()
         QStringLiteral("lookvipkind"), core::text(msg::lookvipkindTitle),
         core::text(msg::lookvipkindTitle), PickerFamily::Look, PickerChoice::Tap);
     s.columns = {{QStringLiteral("vipkind"), QStringLiteral("開卡類別"), 0}};
-    s.resultWidth = kVipkindWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, kVipkindWidth);
     // OK over an empty list answers a blank kind, which changes nothing.
     s.emptyResult = QString(kVipkindWidth, QLatin1Char(' '));
     s.size = QSize(480, 480);
@@ -189,8 +177,7 @@ Vipcnastsfmt::Vipcnastsfmt(QWidget* parent, const QVariantList& args)
     toDate->setGeometry(toX, y, 36 + 6 + 130, rowH);
     toCalendar->setGeometry(toX + 36 + 6 + 130 + 4, y, 48, rowH);
     y += 64;
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+    const int height = masters::placeOkCancel(okImage, cancelImage, width, y);
 
     const auto pick = [this](framework::Fgetkey* field, const QString& form, int width) {
         const QString answer =
@@ -213,7 +200,7 @@ Vipcnastsfmt::Vipcnastsfmt(QWidget* parent, const QVariantList& args)
     connect(vipno->text1(), &QLineEdit::textChanged, this, [this] { followNumber(); });
     connect(okImage, &QToolButton::clicked, this, &Vipcnastsfmt::search);
     connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(width, y + 56 + 16);
+    setFixedSize(width, height);
     start();
     followNumber();
 }

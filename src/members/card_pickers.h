@@ -13,21 +13,13 @@
 //                 cards without a record date); one hit is answered at once, several go
 //                 through lookvipcnast. The answer is the caller's cVipno: the number
 //                 found, the empty text when none was, or what the caller passed on cancel.
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
 #include <QStringList>
-
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::members {
 

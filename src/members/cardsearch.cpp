@@ -1,5 +1,6 @@
 #include "members/cardsearch.h"
 
+#include "core/blanks.h"
 #include "members/lookups.h"
 
 #include "core/docnumbers.h"
@@ -23,25 +24,12 @@
 
 namespace memberpos::members {
 
-namespace {
-
-std::string stored(const QString& s)
-{
-    // Text fields are kept without their trailing blanks.
-    QString t = s;
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t.toStdString();
-}
-
-} // namespace
-
 std::optional<FoundChipCard> findChipCard(db::Connection& c, const QString& number,
                                           const QDate& today)
 {
     auto rows = c.query("SELECT ctmno FROM vipcnast WHERE vipno = ? AND losemark = 0 AND "
                         "(eatvdate = '' OR eatvdate >= ?)",
-                        {stored(number), today.toString(Qt::ISODate).toStdString()});
+                        {core::storedText(number), today.toString(Qt::ISODate).toStdString()});
     if (!rows->next())
         return std::nullopt;
     FoundChipCard found;
@@ -59,7 +47,7 @@ bool addChipCard(db::Connection& c, const QString& number, const QString& ctmno,
     const std::string day = today.toString(Qt::ISODate).toStdString();
     return saveNewCardNumber(c, number, [&] {
                c.exec("INSERT INTO vipcnast (vipno, datadate, issueday, ctmno) VALUES (?, ?, ?, ?)",
-                      {stored(number), day, day, stored(ctmno)});
+                      {core::storedText(number), day, day, core::storedText(ctmno)});
            }) == NewCardSave::Ran;
 }
 

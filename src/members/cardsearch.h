@@ -6,6 +6,7 @@
 // Its card look-up (findChipCard) also leaves out expired cards; a card row is added only when no
 // row at all holds the number (a lost or expired card is never revived under another
 // member), inside a transaction under the card table's file lock.
+#include "framework/control_fwd.h"
 #include "members/chipcard_dialog.h"
 #include "platform/text/decimal.h"
 
@@ -14,9 +15,6 @@
 #include <QString>
 
 #include <optional>
-
-class QLineEdit;
-class QPushButton;
 
 namespace memberpos::db {
 class Connection;

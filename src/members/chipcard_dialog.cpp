@@ -1,6 +1,7 @@
 #include "members/chipcard_dialog.h"
 
 #include "core/globals.h"
+#include "framework/title_label.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,13 +32,7 @@ ChipDialog::ChipDialog(const QString& name, const core::Message& title, QWidget*
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 12, 20, 16);
     layout->setSpacing(12);
-    auto* label = new QLabel(core::text(title), this);
-    label->setObjectName(QStringLiteral("Slabel1"));
-    label->setAlignment(Qt::AlignCenter);
-    QFont tf = label->font();
-    tf.setPixelSize(26);
-    tf.setBold(true);
-    label->setFont(tf);
+    auto* label = framework::titleLabel(core::text(title), this, 26);
     layout->addWidget(label);
     fields_ = new QFormLayout;
     fields_->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 // across the top, read-only fields under their captions and a row of big pictures at the
 // bottom. Nothing in them is typed by hand.
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
 
@@ -12,8 +13,6 @@
 
 class QFormLayout;
 class QHBoxLayout;
-class QLineEdit;
-class QPushButton;
 
 namespace memberpos::members {
 

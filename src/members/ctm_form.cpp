@@ -43,16 +43,9 @@
 namespace memberpos::members {
 
 namespace marks = core::marks;
-using framework::kAdding;
-using framework::kBrowsing;
-using framework::kEditing;
+using enum framework::FormState;
 
-using parts::applyQuantityPicture;
-using parts::blank;
-using parts::cloudCopiesAfterSave;
-using parts::markIs;
-using parts::rightTrimmed;
-using parts::today;
+using namespace parts;
 
 namespace {
 
@@ -384,10 +377,7 @@ void Ctm::placeControls(int width, int height)
     constexpr int rowH = 40;
     constexpr int label = 84;
     constexpr int image = 40;
-    const masters::TouchFrame frame =
-        masters::placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
-    const int toolbarEnd = toolbar1->geometry().right();
-    titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
+    const masters::TouchFrame frame = placeFormFrame(this, width, height, margin);
 
     // The form's own pictures take the place of the function bar's caption.
     masters::placeOnFunbar({openCardImage, issueCardImage, cameraImage, uploadImage, copyImage,

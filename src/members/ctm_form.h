@@ -17,6 +17,7 @@
 // The pass code is never stored readable: the field shows it masked and the row keeps it
 // encrypted with the installation key.
 #include "framework/cmdmenu.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "masters/touchform.h"
 #include "members/lookups.h"
@@ -27,27 +28,6 @@
 #include <functional>
 #include <utility>
 #include <vector>
-
-class QLabel;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Chkbox;
-class Fgetkey;
-class Fpointer;
-class Getkey;
-class Opkey;
-class Textget;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-class Toolbar1;
-} // namespace memberpos::input
 
 namespace memberpos::members {
 

@@ -1,5 +1,7 @@
 #include "members/ctm_pickers.h"
 
+#include "framework/picking.h"
+#include "masters/dialog_foot.h"
 #include "members/form_parts.h"
 
 #include "core/msgbox.h"
@@ -24,15 +26,9 @@
 
 namespace memberpos::members {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
+using namespace framework::picking;
 
-using parts::blank;
-using parts::image;
-using parts::paddedTo;
-using parts::rightTrimmed;
+using namespace parts;
 
 namespace {
 
@@ -102,8 +98,22 @@ PickerSpec lookctmknameSpec()
     return s;
 }
 
-int placeMemberQuery(int width, const MemberQueryWidgets& w)
+MemberQueryWidgets buildMemberQuery(framework::Stdforms* dialog, framework::Fgetkey* ctmno,
+                                    int width, const MemberQueryCaptions& captions)
 {
+    MemberQueryWidgets w;
+    w.ctmno = ctmno;
+    w.tel = masters::queryBox(dialog, "tel", QStringLiteral("電　　話"), 20, false);
+    w.ctmname = masters::queryBox(dialog, "ctmname", QStringLiteral("會員名稱"), 50, false);
+    w.addressc = masters::queryBox(dialog, "addressc", QStringLiteral("地　　址"), 60, true);
+    w.birthdate = masters::queryBox(dialog, "birthdate", QStringLiteral("出生日期"), 10, false);
+    w.birthdate->text1()->setValueKind(framework::ValueKind::Date);
+    w.searchImage = image(dialog, "Image1", "seekbtn.jpg", captions.search);
+    w.addrImage = image(dialog, "addrimage", "addrpic.png", captions.address);
+    w.calendarImage = image(dialog, "calimage", "calendar.png", captions.calendar);
+    w.okImage = image(dialog, "Image2", "okbtn.jpg", captions.ok);
+    w.cancelImage = image(dialog, "Image3", "exitbtn.jpg", captions.cancel);
+
     constexpr int x = 16;
     constexpr int label = 96 + 6;
     int y = 60;
@@ -120,9 +130,17 @@ int placeMemberQuery(int width, const MemberQueryWidgets& w)
     w.birthdate->setGeometry(x, y, label + 160, 44);
     w.calendarImage->setGeometry(x + label + 160 + 6, y, 64, 44);
     y += 64;
-    w.okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    w.cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
-    return y;
+    const int height = masters::placeOkCancel(w.okImage, w.cancelImage, width, y);
+
+    framework::Getkey* address = w.addressc;
+    framework::Getkey* birth = w.birthdate;
+    QObject::connect(w.addrImage, &QToolButton::clicked, dialog,
+                     [address] { masters::getaddrInto(address->text1()); });
+    QObject::connect(w.calendarImage, &QToolButton::clicked, dialog,
+                     [birth, dialog] { masters::pickDateInto(birth, dialog); });
+    QObject::connect(w.cancelImage, &QToolButton::clicked, dialog, &QDialog::reject);
+    dialog->setFixedSize(width, height);
+    return w;
 }
 
 // --- the member query ------------------------------------------------------------------
@@ -137,29 +155,11 @@ Ctmsfmt::Ctmsfmt(QWidget* parent, const QVariantList& args)
     constexpr int width = 620;
     masters::touchDialogTitle(this, core::text(msg::ctmsfmtTitle), width - 32);
 
-    ctmno = memberNumberField(this);
-    tel = masters::queryBox(this, "tel", QStringLiteral("電　　話"), 20, false);
-    ctmname = masters::queryBox(this, "ctmname", QStringLiteral("會員名稱"), 50, false);
-    addressc = masters::queryBox(this, "addressc", QStringLiteral("地　　址"), 60, true);
-    birthdate = masters::queryBox(this, "birthdate", QStringLiteral("出生日期"), 10, false);
-    birthdate->text1()->setValueKind(framework::ValueKind::Date);
-
-    searchImage = image(this, "Image1", "seekbtn.jpg", msg::search);
-    addrImage = image(this, "addrimage", "addrpic.png", msg::address);
-    calendarImage = image(this, "calimage", "calendar.png", msg::calendar);
-    okImage = image(this, "Image2", "okbtn.jpg", msg::ok);
-    cancelImage = image(this, "Image3", "exitbtn.jpg", msg::cancel);
-
-    const int y = placeMemberQuery(width, {ctmno, tel, ctmname, addressc, birthdate, searchImage,
-                                           addrImage, calendarImage, okImage, cancelImage});
+    MemberQueryWidgets& widgets = *this;
+    widgets = buildMemberQuery(this, memberNumberField(this), width,
+                               {msg::search, msg::address, msg::calendar, msg::ok, msg::cancel});
     connect(searchImage, &QToolButton::clicked, this, &Ctmsfmt::seek);
-    connect(addrImage, &QToolButton::clicked, this,
-            [this] { masters::getaddrInto(addressc->text1()); });
-    connect(calendarImage, &QToolButton::clicked, this,
-            [this] { masters::pickDateInto(birthdate, this); });
     connect(okImage, &QToolButton::clicked, this, &Ctmsfmt::search);
-    connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(width, y + 56 + 16);
     start();
 }
 

@@ -12,23 +12,14 @@
 //                 phone, name, address and birth-date boxes; one hit is answered at once,
 //                 several go through lookctm. The answer is the caller's cCtmno: the
 //                 number found, or what the caller passed when none was.
+#include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 
 #include <QStringList>
 
 #include <optional>
-
-class QLabel;
-
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::members {
 
@@ -37,23 +28,42 @@ framework::PickerSpec lookctmSpec();
 framework::PickerSpec lookeundemSpec();
 framework::PickerSpec lookctmknameSpec();
 
-class Ctmsfmt : public framework::Stdforms {
+// The boxes and pictures of a member query (the member number, phone, name, address and
+// birth date with their search, address and calendar pictures, OK and cancel).
+struct MemberQueryWidgets {
+    framework::Fgetkey* ctmno = nullptr;
+    framework::Getkey* tel = nullptr;
+    framework::Getkey* ctmname = nullptr;
+    framework::Getkey* addressc = nullptr;
+    framework::Getkey* birthdate = nullptr;
+    input::PictureButton* searchImage = nullptr;
+    input::PictureButton* addrImage = nullptr;
+    input::PictureButton* calendarImage = nullptr;
+    input::PictureButton* okImage = nullptr;
+    input::PictureButton* cancelImage = nullptr;
+};
+
+// The captions of a member query's pictures.
+struct MemberQueryCaptions {
+    const core::Message& search;
+    const core::Message& address;
+    const core::Message& calendar;
+    const core::Message& ok;
+    const core::Message& cancel;
+};
+
+// Builds a member query on `dialog`, `width` wide, after its number field `ctmno`: the other
+// boxes and the pictures, placed, the address and calendar pictures filling their boxes and
+// cancel closing the dialog, which gets its fixed size. The caller wires search and OK.
+MemberQueryWidgets buildMemberQuery(framework::Stdforms* dialog, framework::Fgetkey* ctmno,
+                                    int width, const MemberQueryCaptions& captions);
+
+class Ctmsfmt : public framework::Stdforms, public MemberQueryWidgets {
     Q_OBJECT
 
 public:
     // args: the caller's cCtmno (answered unchanged on cancel and when nothing is found).
     Ctmsfmt(QWidget* parent, const QVariantList& args);
-
-    framework::Fgetkey* ctmno;
-    framework::Getkey* tel;
-    framework::Getkey* ctmname;
-    framework::Getkey* addressc;
-    framework::Getkey* birthdate;
-    input::PictureButton* searchImage;
-    input::PictureButton* addrImage;
-    input::PictureButton* calendarImage;
-    input::PictureButton* okImage;
-    input::PictureButton* cancelImage;
 
     // The OK image: the query, then the window closes.
     void search();
@@ -78,22 +88,6 @@ public:
     void query();
     void ok();
 };
-
-// The boxes and pictures of a member query, placed on a dialog `width` wide by
-// placeMemberQuery, which answers the top of the OK and cancel pictures.
-struct MemberQueryWidgets {
-    framework::Fgetkey* ctmno;
-    framework::Getkey* tel;
-    framework::Getkey* ctmname;
-    framework::Getkey* addressc;
-    framework::Getkey* birthdate;
-    input::PictureButton* searchImage;
-    input::PictureButton* addrImage;
-    input::PictureButton* calendarImage;
-    input::PictureButton* okImage;
-    input::PictureButton* cancelImage;
-};
-int placeMemberQuery(int width, const MemberQueryWidgets& w);
 
 // Lets `lookctm` choose among the members numbered `numbers` (every field of each, in that
 // order) and answers its choice as the list gave it. The list is closed again whatever the

@@ -10,6 +10,7 @@
 #include "framework/rangefields.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
+#include "masters/dialog_foot.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "members/messages.h"
@@ -126,9 +127,8 @@ Ctmexcode::Ctmexcode(QWidget* parent, const QVariantList&)
     range->setGeometry(x, y, width - 2 * x, 44);
     y += 72;
     keyboard->setGeometry(x, y, 80, 56);
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
-    setFixedSize(width, y + 56 + 16);
+    const int height = masters::placeOkCancel(okImage, cancelImage, width, y);
+    setFixedSize(width, height);
 
     connect(beginSearch, &QToolButton::clicked, this, [this] { search(range->beginField()); });
     connect(endSearch, &QToolButton::clicked, this, [this] { search(range->endField()); });

@@ -5,20 +5,15 @@
 // a file that cannot be written, stops the run with a message naming it; a code with
 // characters a file name should not carry (anything but letters, digits, '-' and '_') is
 // skipped and named in the closing message, so no picture lands outside the folder.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
-class QLabel;
-class QLineEdit;
-
 namespace memberpos::framework {
 class Pchoice_w;
-}
-namespace memberpos::input {
-class PictureButton;
 }
 
 namespace memberpos::members {

@@ -15,6 +15,7 @@
 //   report    every line that did not go in as written: dropped, repeated, left alone,
 //             a value that did not convert (with the text read), a card held by another
 //             member.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
 #include "platform/text/csv.h"
@@ -30,20 +31,9 @@
 #include <optional>
 #include <vector>
 
-class QLineEdit;
-class QTableWidget;
-
-namespace memberpos::db {
-class TableSet;
-}
 namespace memberpos::framework {
-class Opkey;
 class Scmdbtn;
 } // namespace memberpos::framework
-namespace memberpos::input {
-class PictureButton;
-}
-
 namespace memberpos::members {
 
 inline constexpr int kImportColumns = 28;

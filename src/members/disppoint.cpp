@@ -1,5 +1,6 @@
 #include "members/disppoint.h"
 
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "members/chip_messages.h"
@@ -13,14 +14,6 @@
 namespace memberpos::members {
 
 namespace {
-
-std::string stored(const QString& s)
-{
-    QString t = s;
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t.toStdString();
-}
 
 text::Decimal decimalArg(const QVariant& v)
 {
@@ -132,7 +125,7 @@ Disppoint::Disppoint(QWidget* parent, const QVariantList& args)
     total_ = addField("txtTotal", msg::totalPoints);
     db::Connection& c = db::defaultConnection();
     auto bill = c.query("SELECT addpoint, vipno, ctmno, retcash FROM outp WHERE tradeno = ?",
-                        {stored(tradeno_)});
+                        {core::storedText(tradeno_)});
     if (bill->next()) {
         pointsChange_ = db::asDecimal(bill->value(0));
         billVipno_ = QString::fromStdString(db::asText(bill->value(1)));
@@ -162,7 +155,7 @@ const core::Message& Disppoint::doneMessage() const
 void Disppoint::markFailed()
 {
     db::defaultConnection().exec("UPDATE outp SET sfailmk = 1 WHERE tradeno = ?",
-                                 {stored(tradeno_)});
+                                 {core::storedText(tradeno_)});
 }
 
 Disppoint2::Disppoint2(QWidget* parent, const QVariantList& args)
@@ -198,7 +191,7 @@ void Disppoint2::markFailed()
     if (noteNo_.trimmed().isEmpty())
         return; // a void: no note to mark
     db::defaultConnection().exec("UPDATE chgpoint SET sfailmk = 1 WHERE tradeno = ?",
-                                 {stored(noteNo_)});
+                                 {core::storedText(noteNo_)});
 }
 
 } // namespace memberpos::members

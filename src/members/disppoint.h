@@ -8,13 +8,11 @@
 // that was read and found to be the expected one: the write itself reads the UID again
 // and refuses another card, and answers the total written. A confirmed cancel marks the
 // bill or the note (sfailmk = 1).
+#include "framework/control_fwd.h"
 #include "members/chipcard_dialog.h"
 #include "platform/text/decimal.h"
 
 #include <QString>
-
-class QLineEdit;
-class QPushButton;
 
 namespace memberpos::members {
 

@@ -1,4 +1,5 @@
 #include "members/form_parts.h"
+#include "masters/dialog_foot.h"
 #include "members/settings_positions.h"
 
 #include <QRegularExpressionValidator>
@@ -30,22 +31,7 @@ namespace memberpos::members::parts {
 
 std::string trimmed(const QString& s)
 {
-    QString t = s;
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t.toStdString();
-}
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
-
-QString rightTrimmed(QString s)
-{
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
-    return s;
+    return core::storedText(s);
 }
 
 QDate today()
@@ -258,8 +244,7 @@ NoteQueryForm::NoteQueryForm(QWidget* parent, const QVariantList& args, const La
     toDate->setGeometry(toX, y, 42 + 130, rowH);
     toCalendar->setGeometry(toX + 42 + 130 + 4, y, 48, rowH);
     y += 64;
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
+    const int height = masters::placeOkCancel(okImage, cancelImage, width, y);
 
     const auto pick = [this](framework::Fgetkey* field, const QString& form, int w) {
         const QString answer =
@@ -283,7 +268,7 @@ NoteQueryForm::NoteQueryForm(QWidget* parent, const QVariantList& args, const La
     connect(tradeno->text1(), &framework::LookupBox::checked, this, [this] { fillFromNote(); });
     connect(okImage, &QToolButton::clicked, this, &NoteQueryForm::search);
     connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
-    setFixedSize(width, y + 56 + 16);
+    setFixedSize(width, height);
     start();
     followNumber();
 }

@@ -2,11 +2,14 @@
 // What the member and card forms and dialogs build alike: their title, text boxes, key
 // fields with their pickers, picture buttons, shown-only boxes, and the reading of a
 // picker's answer.
+#include "core/blanks.h"
 #include "core/messages.h"
 #include "core/settings_catalogue.h"
+#include "framework/control_fwd.h"
 #include "framework/formregistry.h"
 #include "framework/stdforms.h"
 #include "input/rangepictures.h"
+#include "masters/touchform.h"
 #include "members/lookups.h"
 #include "platform/db/connection.h"
 
@@ -21,25 +24,12 @@
 #include <string>
 #include <vector>
 
-class QLabel;
-class QWidget;
-
-class QLineEdit;
-
-namespace memberpos::input {
-class PictureButton;
-}
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
-
 namespace memberpos::members::parts {
 
 // The text without its trailing blanks, as the stores keep keys.
 std::string trimmed(const QString& s);
-bool blank(const QString& s);
-QString rightTrimmed(QString s);
+using core::blank;
+using core::rightTrimmed;
 // The working day: the day the system was told to work on, else the clock's.
 QDate today();
 // True when the setting's character at `pos` is `value`.
@@ -58,6 +48,17 @@ inline input::PictureButton* image(QWidget* parent, const char* name, const char
 {
     return input::captionedPicture(parent, name, file, caption);
 }
+// The frame of a member form laid out `width` x `height`: the touch frame and the form's
+// title after the picture toolbar. Answers the frame.
+template <class Form> masters::TouchFrame placeFormFrame(Form* f, int width, int height, int margin)
+{
+    const masters::TouchFrame frame = masters::placeTouchFrame(
+        f->cmd, f->nav, f->toolbar1, f->funbar, f->funLabel, width, height, margin);
+    const int toolbarEnd = f->toolbar1->geometry().right();
+    f->titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
+    return frame;
+}
+
 // A range row of a report screen with its two pictures (from, to).
 struct RangeRow {
     QWidget* row;

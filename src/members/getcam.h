@@ -4,6 +4,7 @@
 // of that frame as a JPEG in the photo folder (5/45), named after the member (5/105). Its
 // answer is the saved file's full path, given only when the file was written; closing
 // without a save, a missing folder or a camera that gave no picture answer nothing.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/device/videocapture.h"
 
@@ -12,12 +13,6 @@
 #include <QVariantList>
 
 #include <memory>
-
-class QLabel;
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::members {
 

@@ -9,6 +9,7 @@
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "input/touchwidgets.h"
+#include "masters/dialog_foot.h"
 #include "masters/photopath.h"
 #include "masters/touchform.h"
 #include "members/cloudcopy.h"
@@ -62,9 +63,8 @@ Lose::Lose(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral(
     ctmname->setGeometry(x, y, width - 32, rowH);
     y += 64;
     helpImage->setGeometry(x, y, 80, 56);
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    closeImage->setGeometry(width - 16 - 80, y, 80, 56);
-    setFixedSize(width, y + 56 + 16);
+    const int height = masters::placeOkCancel(okImage, closeImage, width, y);
+    setFixedSize(width, height);
 
     connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
     connect(vipno->text1(), &framework::LookupBox::checked, this, [this](bool accepted) {

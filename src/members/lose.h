@@ -6,20 +6,12 @@
 // The card keeps its owner, its validity and its balance. With the cloud link sending
 // after every save, the stored card goes to the central server after a committed loss;
 // a link that cannot be opened or queried keeps the form open.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QDate>
 #include <QString>
 #include <QVariantList>
-
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::members {
 

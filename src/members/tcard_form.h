@@ -9,28 +9,11 @@
 //   names    the card's member, member name and kind are shown beside the card;
 //   query    tcardsfmt answers a note number the form moves to.
 #include "framework/cmdmenu.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QString>
 #include <QVariantList>
-
-class QLabel;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-class Fpointer;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-class Toolbar1;
-} // namespace memberpos::input
 
 namespace memberpos::members {
 

@@ -1,5 +1,6 @@
 #include "members/tcard_pickers.h"
 
+#include "framework/picking.h"
 #include "members/form_parts.h"
 
 #include "core/msgbox.h"
@@ -21,14 +22,9 @@
 
 namespace memberpos::members {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
-using framework::PickRow;
+using namespace framework::picking;
 
-using parts::blank;
-using parts::rightTrimmed;
+using namespace parts;
 
 namespace {
 
@@ -89,9 +85,7 @@ PickerSpec seektcardSpec()
         {QStringLiteral("tvipno"), QStringLiteral("臨時卡號"), 140},
         masters::listDateColumn(QStringLiteral("batvdate"), QStringLiteral("有效起日"), 104),
         masters::listDateColumn(QStringLiteral("eatvdate"), QStringLiteral("有效止日"), 104)};
-    s.resultWidth = kTradenoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, kTradenoWidth);
     s.size = QSize(960, 500);
     return s;
 }
@@ -111,9 +105,7 @@ PickerSpec looktcardSpec()
         {QStringLiteral("tvipno"), QStringLiteral("臨時卡號"), 130},
         masters::listDateColumn(QStringLiteral("batvdate"), QStringLiteral("有效日期"), 104),
         masters::listDateColumn(QStringLiteral("eatvdate"), QStringLiteral("有效止日"), 104)};
-    s.resultWidth = kTradenoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    keysOfWidth(s, kTradenoWidth);
     s.size = QSize(1000, 500);
     return s;
 }

@@ -40,15 +40,9 @@
 namespace memberpos::members {
 
 namespace marks = core::marks;
-using framework::kAdding;
-using framework::kBrowsing;
-using framework::kEditing;
+using enum framework::FormState;
 
-using parts::applyQuantityPicture;
-using parts::blank;
-using parts::cloudCopiesAfterSave;
-using parts::markIs;
-using parts::rightTrimmed;
+using namespace parts;
 
 namespace {
 
@@ -311,10 +305,7 @@ void Vipcnast::placeControls(int width, int height)
     constexpr int rowH = 40;
     constexpr int label = 84;
     constexpr int image = 40;
-    const masters::TouchFrame frame =
-        masters::placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
-    const int toolbarEnd = toolbar1->geometry().right();
-    titleLabel->setGeometry(toolbarEnd + margin, 8, width - toolbarEnd - 2 * margin, 52);
+    const masters::TouchFrame frame = placeFormFrame(this, width, height, margin);
 
     masters::placeOnFunbar({readCardImage, uploadImage}, funbar, funLabel, margin);
 

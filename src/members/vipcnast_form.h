@@ -13,6 +13,7 @@
 //   cloud    the shown card goes to the central server on the upload picture, and after
 //            every committed save with cloud_member_send '2'.
 #include "framework/cmdmenu.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "masters/touchform.h"
 #include "members/lookups.h"
@@ -23,25 +24,6 @@
 #include <functional>
 #include <utility>
 #include <vector>
-
-class QLabel;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Chkbox;
-class Fgetkey;
-class Fpointer;
-class Getkey;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-class Toolbar1;
-} // namespace memberpos::input
 
 namespace memberpos::members {
 

@@ -1,5 +1,6 @@
 #include "members/vipcnast_number.h"
 
+#include "core/blanks.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "platform/db/locks.h"
@@ -11,14 +12,6 @@ namespace memberpos::members {
 namespace {
 
 constexpr std::string_view kCardTable = "vipcnast";
-
-std::string rightTrimmed(const QString& s)
-{
-    QString t = s;
-    while (t.endsWith(u' '))
-        t.chop(1);
-    return t.toStdString();
-}
 
 // The card table's file lock for the span of one save.
 class CardTableLock {
@@ -52,7 +45,7 @@ private:
 bool cardNumberTaken(db::Connection& connection, const QString& vipno)
 {
     auto rows = connection.query("SELECT count(*) FROM vipcnast WHERE rtrim(vipno) = ?",
-                                 {rightTrimmed(vipno)});
+                                 {core::storedText(vipno)});
     return rows->next() && db::asInt(rows->value(0)) > 0;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "input/touchwidgets.h"
+#include "masters/dialog_foot.h"
 #include "masters/photopath.h"
 #include "masters/touchform.h"
 #include "members/chipcard.h"
@@ -94,9 +95,8 @@ Vipset::Vipset(QWidget* parent, const QVariantList& args)
     eatvdateImage->setGeometry(x + label + 130 + 4, y, 48, rowH);
     y += 64;
     helpImage->setGeometry(x, y, 80, 56);
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    closeImage->setGeometry(width - 16 - 80, y, 80, 56);
-    setFixedSize(width, y + 56 + 16);
+    const int height = masters::placeOkCancel(okImage, closeImage, width, y);
+    setFixedSize(width, height);
 
     connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showMember(); });
     connect(vipno->text1(), &framework::LookupBox::checked, this, [this](bool accepted) {

@@ -48,7 +48,6 @@ constexpr int kAreaTop = 64;
 constexpr int kCellWidth = 160;
 constexpr int kCellHeight = 156;
 constexpr int kGap = 6;
-constexpr int kAreaWidth = 6 * kCellWidth + 5 * kGap;
 constexpr int kAreaHeight = 4 * kCellHeight + 3 * kGap;
 constexpr int kFooterTop = kAreaTop + kAreaHeight + 10;
 

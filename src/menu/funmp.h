@@ -7,6 +7,7 @@
 //
 // The tiles' commands come from the tables of commands.h; a form that is not part of the
 // program yet opens the placeholder screen under the tile's caption.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "menu/commands.h"
 #include "menu/quicksearch.h"
@@ -15,15 +16,6 @@
 #include <QMap>
 #include <QPixmap>
 #include <QWidget>
-
-class QAbstractButton;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::menu {
 

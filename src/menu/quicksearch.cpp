@@ -109,7 +109,7 @@ std::string buildHistory(db::Session& session, const QString& ctmno)
         {"tradedate2", FieldType::Char, 10, 0}, {"tamount2", FieldType::Char, 20, 0},
     };
     fields.insert(fields.end(), added.begin(), added.end());
-    const std::string table = session.createTempCursor("ctmhislist", fields);
+    std::string table = session.createTempCursor("ctmhislist", fields);
 
     std::string lineColumns;
     for (size_t i = 0; i < lineFields; ++i)

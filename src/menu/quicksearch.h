@@ -1,6 +1,8 @@
 #pragma once
 // The menu's quick member search (one typed text against number, phones, name and
 // address) and the member's purchase history table.
+#include "framework/control_fwd.h"
+
 #include <QDate>
 #include <QString>
 #include <optional>
@@ -8,8 +10,7 @@
 
 namespace memberpos::db {
 class Connection;
-class Session;
-} // namespace memberpos::db
+}
 
 namespace memberpos::menu {
 

@@ -1,13 +1,8 @@
 #pragma once
 // The about box `versview` ("關於岱禾ERP管理系統"): the software's name, its version, the
 // company the installation is set up for, and links to the maker's web site and mail.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
-
-class QLabel;
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::menu {
 

@@ -1,5 +1,6 @@
 #include "settings/advmark.h"
 
+#include "core/blanks.h"
 #include "settings/big5box.h"
 #include "settings/page_parts.h"
 
@@ -39,6 +40,8 @@
 
 namespace memberpos::settings {
 
+using core::rightTrimmed;
+
 namespace {
 
 constexpr int kTabCount = 24;
@@ -58,14 +61,6 @@ void sizeBox(QLineEdit* box, int width)
         box->setFixedWidth(fm.horizontalAdvance(QLatin1Char('M')) * 3 + 12);
     else
         box->setFixedWidth(std::min(fm.horizontalAdvance(QLatin1Char('0')) * width + 14, 440));
-}
-
-QString trimmedRight(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    return s.left(n);
 }
 
 bool isNumberingPart(const ControlSpec& c)
@@ -678,10 +673,6 @@ void Advmark::testReader()
 
 void Advmark::writeCounter(Counter& c)
 {
-    const QString typed = c.box->text();
-    if (trimmedRight(typed) == c.shown.value_or(QString()))
-        return;
-    const QString table = c.def->args.value(0), field = c.def->args.value(1);
     // The serial compared: five digits after the start character, or, in the mode the
     // row names for it (as the tab shows it), seven after a two-character short code.
     int head = 1, digits = 5;
@@ -691,28 +682,8 @@ void Advmark::writeCounter(Counter& c)
                 head = 2;
                 digits = 7;
             }
-    db::Connection& conn = session().connection();
-    core::CounterWriteResult r =
-        core::setbotno(conn, table, field, c.shown, typed, false, head, digits);
-    if (r.status == core::CounterWriteStatus::Lower) {
-        if (core::msgbox(core::text(msg::counterLower).arg(trimmedRight(typed), r.stored)) ==
-            core::kAnswerYes)
-            r = core::setbotno(conn, table, field, c.shown, typed, true, head, digits);
-    }
-    switch (r.status) {
-    case core::CounterWriteStatus::Written:
-        c.shown = r.stored;
-        break;
-    case core::CounterWriteStatus::Changed:
-        c.shown = core::counterValue(conn, table, field);
-        core::msgbox(core::text(msg::counterChanged).arg(r.stored));
-        break;
-    case core::CounterWriteStatus::Lower:
-    case core::CounterWriteStatus::Locked:
-        c.shown = core::counterValue(conn, table, field);
-        break;
-    }
-    c.box->setText(c.shown.value_or(QString()));
+    writeCounterBox(session().connection(), c.box, c.shown, c.def->args.value(0),
+                    c.def->args.value(1), head, digits);
 }
 
 void Advmark::openKeyboard()

@@ -4,6 +4,7 @@
 // OK rebuilds the five strings run by run and writes the settings file; the current-
 // number boxes write their counter field as they are left, whatever OK or cancel does.
 // The link and reader tests work on what the tab shows and save nothing.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "settings/control_table.h"
 
@@ -12,16 +13,9 @@
 #include <optional>
 #include <vector>
 
-class QLineEdit;
-
 namespace memberpos::framework {
 class Stdpage;
-class Stextbox;
 } // namespace memberpos::framework
-namespace memberpos::input {
-class PictureButton;
-}
-
 namespace memberpos::settings {
 
 class Advmark : public framework::Stdforms {

@@ -1,7 +1,13 @@
 #include "settings/page_parts.h"
 
+#include "core/blanks.h"
+#include "core/docnumbers.h"
+#include "core/msgbox.h"
+#include "settings/messages.h"
+
 #include <QGridLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStringList>
 
 namespace memberpos::settings {
@@ -32,6 +38,35 @@ void addCounterHeadings(QGridLayout* grid, QWidget* parent)
                             QStringLiteral("起始字元"), QStringLiteral("目前編號")};
     for (int i = 0; i < heads.size(); ++i)
         grid->addWidget(boldLabel(heads[i], parent), 0, i);
+}
+
+void writeCounterBox(db::Connection& conn, QLineEdit* box, std::optional<QString>& shown,
+                     const QString& table, const QString& field, int headLength, int serialDigits)
+{
+    const QString typed = box->text();
+    if (core::rightTrimmed(typed) == shown.value_or(QString()))
+        return;
+    core::CounterWriteResult r =
+        core::setbotno(conn, table, field, shown, typed, false, headLength, serialDigits);
+    if (r.status == core::CounterWriteStatus::Lower) {
+        if (core::msgbox(core::text(msg::counterLower).arg(core::rightTrimmed(typed), r.stored)) ==
+            core::kAnswerYes)
+            r = core::setbotno(conn, table, field, shown, typed, true, headLength, serialDigits);
+    }
+    switch (r.status) {
+    case core::CounterWriteStatus::Written:
+        shown = r.stored;
+        break;
+    case core::CounterWriteStatus::Changed:
+        shown = core::counterValue(conn, table, field);
+        core::msgbox(core::text(msg::counterChanged).arg(r.stored));
+        break;
+    case core::CounterWriteStatus::Lower:
+    case core::CounterWriteStatus::Locked:
+        shown = core::counterValue(conn, table, field);
+        break;
+    }
+    box->setText(shown.value_or(QString()));
 }
 
 } // namespace memberpos::settings

@@ -1,5 +1,6 @@
 #include "settings/setmark.h"
 
+#include "core/blanks.h"
 #include "settings/big5box.h"
 #include "settings/page_parts.h"
 
@@ -34,6 +35,8 @@
 #include <map>
 
 namespace memberpos::settings {
+
+using core::rightTrimmed;
 
 namespace {
 
@@ -79,14 +82,6 @@ struct Snapshot {
         g._xbkdir = dir;
     }
 };
-
-QString trimmedRight(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    return s.left(n);
-}
 
 // The first store record in titleno order (the titlen tag), made current.
 db::OpenTable* firstStoreRecord(db::TableSet* set)
@@ -723,30 +718,7 @@ void Setmark::writePettycash()
 
 void Setmark::writeCounter(Counter& c)
 {
-    const QString typed = c.box->text();
-    if (trimmedRight(typed) == c.shown.value_or(QString()))
-        return;
-    db::Connection& conn = session().connection();
-    core::CounterWriteResult r =
-        core::setbotno(conn, c.def->table, c.def->field, c.shown, typed, false);
-    if (r.status == core::CounterWriteStatus::Lower) {
-        if (core::msgbox(core::text(msg::counterLower).arg(trimmedRight(typed), r.stored)) == 6)
-            r = core::setbotno(conn, c.def->table, c.def->field, c.shown, typed, true);
-    }
-    switch (r.status) {
-    case core::CounterWriteStatus::Written:
-        c.shown = r.stored;
-        break;
-    case core::CounterWriteStatus::Changed:
-        c.shown = core::counterValue(conn, c.def->table, c.def->field);
-        core::msgbox(core::text(msg::counterChanged).arg(r.stored));
-        break;
-    case core::CounterWriteStatus::Lower:
-    case core::CounterWriteStatus::Locked:
-        c.shown = core::counterValue(conn, c.def->table, c.def->field);
-        break;
-    }
-    c.box->setText(c.shown.value_or(QString()));
+    writeCounterBox(session().connection(), c.box, c.shown, c.def->table, c.def->field);
 }
 
 void Setmark::openKeyboard()
@@ -776,8 +748,8 @@ void Setmark::writeStoreField(std::size_t index)
     const SettingControl& c = setmarkControls()[index];
     auto* box = static_cast<QLineEdit*>(controls_[index]);
     // The field holds its width; an address the builder made longer is cut here.
-    const QString value = trimmedRight(cutToBig5(box->text(), c.width));
-    if (value == trimmedRight(loaded_[index]))
+    const QString value = rightTrimmed(cutToBig5(box->text(), c.width));
+    if (value == rightTrimmed(loaded_[index]))
         return;
     db::OpenTable* t = firstStoreRecord(tables_.get());
     if (!t)

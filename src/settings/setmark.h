@@ -4,6 +4,7 @@
 // and to the counter tables (current numbers). OK rebuilds the blocks of the strings
 // that the pages own and writes the settings file; the bound fields are written as their
 // boxes are left, whatever OK or cancel does afterwards.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "settings/setmark_table.h"
 
@@ -13,19 +14,10 @@
 #include <vector>
 
 #include <QLineEdit>
-class QLabel;
 
-namespace memberpos::db {
-class TableSet;
-}
 namespace memberpos::framework {
 class Stdpage;
-class Stextbox;
 } // namespace memberpos::framework
-namespace memberpos::input {
-class PictureButton;
-}
-
 namespace memberpos::settings {
 
 class Setmark : public framework::Stdforms {

@@ -11,14 +11,6 @@
 
 namespace memberpos::users {
 
-QString rightTrimmed(const QString& text)
-{
-    qsizetype n = text.size();
-    while (n > 0 && text.at(n - 1) == QLatin1Char(' '))
-        --n;
-    return text.left(n);
-}
-
 const StaffNames::Staff& StaffNames::staff(const QString& logno)
 {
     const QString key = rightTrimmed(logno);

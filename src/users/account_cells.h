@@ -1,6 +1,8 @@
 #pragma once
 // Pieces the account windows share: the staff name and phone of an account number, and
 // grid cells that show a flag as a check box in the middle of the cell.
+#include "core/blanks.h"
+
 #include <QHash>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -50,6 +52,6 @@ protected:
 };
 
 // Account numbers as stored: without the trailing blanks of their field.
-QString rightTrimmed(const QString& text);
+using core::rightTrimmed;
 
 } // namespace memberpos::users

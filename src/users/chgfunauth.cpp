@@ -216,7 +216,7 @@ void registerChgfunauth()
     framework::registerForm(QStringLiteral("chgfunauth"), [](QWidget* parent,
                                                              const QVariantList& args) {
         // The rows are the opening account form's own buffer.
-        framework::Stdforms* owner = qobject_cast<framework::Stdforms*>(parent);
+        auto* owner = qobject_cast<framework::Stdforms*>(parent);
         if (!owner && parent)
             owner = framework::formOf(parent);
         db::View* rows =

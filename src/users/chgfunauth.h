@@ -6,20 +6,11 @@
 // edits, the boxes can be turned over, and however the window is closed every row's
 // rights string is built again from its boxes first, so the two always agree at the save.
 // Browsing, the grid only shows.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QAbstractTableModel>
 #include <QVariantList>
-
-class QTableView;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::users {
 

@@ -18,19 +18,16 @@
 // the operation log, the adjust program prg/Scr_chklogin2.js), open centred without a
 // title bar, stay in the editing state and close only by "確定" or "取消".
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QString>
 #include <optional>
 
 class QGridLayout;
-class QLabel;
 
 namespace memberpos::db {
 class Connection;
-}
-namespace memberpos::framework {
-class Stextbox;
 }
 
 namespace memberpos::users {

@@ -27,6 +27,7 @@
 // the table when the form opens (today's open and in-overtime records only) and kept in
 // step with each event. Every date and time comes from the punch clock (clock.h).
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
 
@@ -35,11 +36,6 @@
 #include <QString>
 #include <optional>
 #include <vector>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 namespace memberpos::db {
 class Connection;

@@ -1,6 +1,7 @@
 #include "users/usermark_form.h"
 
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/fieldbinder.h"
@@ -32,9 +33,9 @@
 
 namespace memberpos::users {
 
-using framework::kAdding;
-using framework::kBrowsing;
-using framework::kEditing;
+using core::blank;
+
+using enum framework::FormState;
 
 namespace {
 
@@ -58,11 +59,6 @@ public:
         return ViewRowsModel::data(index, role);
     }
 };
-
-bool blank(const QString& s)
-{
-    return s.trimmed().isEmpty();
-}
 
 // The row of the account `number` among the rows of `view` read in their order, -1 when
 // none has it. (A keyed seek would leave a list's positions good for stepping only, and
@@ -150,12 +146,7 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
     cmd = new framework::Cmdmenu(this);
     // The accounts have no printout.
     framework::refuseToolbarButton(cmd->prnbtn);
-    const masters::TouchBars bars =
-        masters::makeTouchBars(this, cmd, core::text(msg::usermarkBarLabel));
-    nav = bars.nav;
-    toolbar1 = bars.toolbar1;
-    funbar = bars.funbar;
-    funLabel = bars.funLabel;
+    masters::takeTouchBars(this, core::text(msg::usermarkBarLabel));
 
     const auto box = [this](const char* name, int width) {
         auto* b = new framework::Stextbox(this);

@@ -20,6 +20,7 @@
 //             values. Function rows take the account's number at the save, whenever they
 //             were made.
 #include "framework/cmdmenu.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QString>
@@ -27,28 +28,14 @@
 
 #include <array>
 
-class QLabel;
 class QGroupBox;
-class QPushButton;
-class QTableView;
 
 namespace memberpos::db {
 class Connection;
-class View;
-} // namespace memberpos::db
-
-namespace memberpos::framework {
-class Chkbox;
-class Fpointer;
-class Stextbox;
-class ViewRowsModel;
-} // namespace memberpos::framework
+}
 
 namespace memberpos::input {
-class Funbar;
 class PictureBar;
-class PictureButton;
-class Toolbar1;
 } // namespace memberpos::input
 
 namespace memberpos::users {

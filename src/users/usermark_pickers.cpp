@@ -4,6 +4,7 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/picking.h"
 #include "framework/stextbox.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
@@ -16,11 +17,7 @@
 
 namespace memberpos::users {
 
-using framework::PickColumn;
-using framework::PickerChoice;
-using framework::PickerFamily;
-using framework::PickerSpec;
-using framework::PickRow;
+using namespace framework::picking;
 
 namespace {
 

@@ -7,18 +7,11 @@
 //                 fills; OK answers the number without surrounding blanks, or blanks when
 //                 the field is blank; cancel answers blanks.
 //   scr_usermark  the adjust window of the account form (the start-up program only).
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
-
-namespace memberpos::framework {
-class Stextbox;
-}
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::users {
 

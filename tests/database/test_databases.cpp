@@ -133,7 +133,7 @@ TEST_P(StoreTest, CreationProgramsMakeEveryTableTagAndViewWithTheirStatusTexts)
           "POSSCH_SV",   "CHKRECP_TV", "TSCLASSLOG_TV", "OUTP_V",  "OPITEM_V",   "RESPCSEQ_SV",
           "DELIVERY_TV", "OPITEMS_V",  "OPITEMS_UV"})
         expected.push_back(std::string("Creating view ") + v + "...");
-    expected.push_back("Finished.");
+    expected.emplace_back("Finished.");
     EXPECT_EQ(stStatus.texts, expected);
 
     for (const DatabaseDef* def : {&database::gaDatabase(), &database::stDatabase()}) {

@@ -84,7 +84,7 @@ protected:
     }
     // The program's flavour picker, its openings recorded: once open, it takes the given
     // tastes by their buttons and leaves by 確定 (with none given, by 取消).
-    void flavours(QStringList codes)
+    void flavours(const QStringList& codes)
     {
         flavourPicker = std::make_unique<test::RecordedForm>(QString::fromLatin1(kFlavourPicker));
         answer(QString::fromLatin1(kFlavourPicker), [codes](framework::Stdforms& form) {

@@ -12,15 +12,14 @@
 #include "ordering/buttons.h"
 #include "ordering/grids.h"
 #include "ordering/messages.h"
+#include "ordering/totals_panel.h"
 #include "ordering/ts_tables.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/device/kvmscom.h"
 
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -93,42 +92,17 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
     xbrowse1->grid()->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
     xbrowse1->grid()->verticalHeader()->setDefaultSectionSize(36);
 
-    totals_ = new QWidget(this);
-    auto* grid = new QGridLayout(totals_);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    int at = 0;
-    auto box = [&](const char* name, const text::Message& caption) {
-        auto* label = new QLabel(core::text(caption), totals_);
-        auto* b = new framework::Stextbox(totals_);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setEnabled(false);
-        b->setMinimumHeight(32);
-        boxes_[name] = b;
-        grid->addWidget(label, at / 2, (at % 2) * 2);
-        grid->addWidget(b, at / 2, (at % 2) * 2 + 1);
-        ++at;
-    };
-    auto key = [&](const char* name, const text::Message& caption) {
-        auto* g = new framework::Getkey(totals_);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setCaption(core::text(caption));
-        g->setEnabled(false);
-        g->setMinimumHeight(32);
-        keys_[name] = g;
-        grid->addWidget(g, at / 2, (at % 2) * 2, 1, 2);
-        ++at;
-    };
-    box("stextbox1", msg::labelItem);
-    box("stextbox10", msg::labelItemQty);
-    key("getkey6", msg::labelAmount);
-    key("getkey7", msg::labelTax);
-    box("stextbox4", msg::labelDiscount);
-    box("stextbox3", msg::labelTotal);
-    box("stextbox5", msg::labelQuantity);
-    box("stextbox8", msg::labelLines);
-    key("getkey11", msg::labelInvoice);
+    totals_ = buildTotalsPanel(this,
+                               {{"stextbox1", msg::labelItem},
+                                {"stextbox10", msg::labelItemQty},
+                                {"getkey6", msg::labelAmount, true},
+                                {"getkey7", msg::labelTax, true},
+                                {"stextbox4", msg::labelDiscount},
+                                {"stextbox3", msg::labelTotal},
+                                {"stextbox5", msg::labelQuantity},
+                                {"stextbox8", msg::labelLines},
+                                {"getkey11", msg::labelInvoice, true}},
+                               boxes_, keys_);
 
     udfbtn1 = new framework::Udfbtn(this);
     udfbtn1->setObjectName(QStringLiteral("udfbtn1"));

@@ -14,6 +14,7 @@
 #include "ordering/tapointbtn.h"
 #include "ordering/tgmenubtn.h"
 #include "ordering/tmenubtn.h"
+#include "ordering/totals_panel.h"
 #include "ordering/ts_tables.h"
 #include "ordering/tsorder2_messages.h"
 #include "platform/db/session.h"
@@ -21,11 +22,9 @@
 #include "platform/device/kvmscom.h"
 
 #include <QDateTime>
-#include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
@@ -110,41 +109,16 @@ Tsorder2::Tsorder2(QWidget* parent, const QVariantList& args)
     connect(xbrowse1->grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { followCurrentLine(); });
 
-    totals_ = new QWidget(this);
-    auto* grid = new QGridLayout(totals_);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(4);
-    int at = 0;
-    auto addBox = [&](const char* name, const text::Message& caption) {
-        auto* label = new QLabel(core::text(caption), totals_);
-        auto* b = new framework::Stextbox(totals_);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setEnabled(false);
-        b->setMinimumHeight(32);
-        boxes_[name] = b;
-        grid->addWidget(label, at / 2, (at % 2) * 2);
-        grid->addWidget(b, at / 2, (at % 2) * 2 + 1);
-        ++at;
-    };
-    auto addKey = [&](const char* name, const text::Message& caption) {
-        auto* g = new framework::Getkey(totals_);
-        g->setObjectName(QString::fromLatin1(name));
-        g->setCaption(core::text(caption));
-        g->setEnabled(false);
-        g->setMinimumHeight(32);
-        keys_[name] = g;
-        grid->addWidget(g, at / 2, (at % 2) * 2, 1, 2);
-        ++at;
-    };
-    addBox("stextbox1", msg::labelItem);
-    addBox("stextbox10", msg::labelItemQty);
-    addKey("getkey6", msg::labelAmount);
-    addKey("getkey7", msg::labelTax);
-    addBox("stextbox4", msg::labelDiscount);
-    addBox("stextbox3", msg::labelTotal);
-    addBox("stextbox5", msg::labelQuantity);
-    addKey("getkey11", msg::labelInvoice);
+    totals_ = buildTotalsPanel(this,
+                               {{"stextbox1", msg::labelItem},
+                                {"stextbox10", msg::labelItemQty},
+                                {"getkey6", msg::labelAmount, true},
+                                {"getkey7", msg::labelTax, true},
+                                {"stextbox4", msg::labelDiscount},
+                                {"stextbox3", msg::labelTotal},
+                                {"stextbox5", msg::labelQuantity},
+                                {"getkey11", msg::labelInvoice, true}},
+                               boxes_, keys_);
 
     closeButton = new QPushButton(core::text(msg::buttonClose), this);
     closeButton->setObjectName(QStringLiteral("closebtn"));

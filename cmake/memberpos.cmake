@@ -359,3 +359,174 @@ function(memberpos_add_test_folders)
     add_subdirectory(${folder})
   endforeach()
 endfunction()
+
+# --- Data tables ---------------------------------------------------------------------
+# What a folder declares as data, its messages and its settings positions, is kept in
+# tab-separated tables below src/: one entry a line, its fields separated by tabs, lines
+# starting with # being notes. The configure writes each table out as a header below the
+# build's generated/ folder; a header is only rewritten when its text changes, so a
+# configure does not rebuild what includes it.
+
+# _memberpos_read_table(<table> <fields> <row function> <note function> <problem>)
+#   Calls <row function>(<line> <field>...) for each entry of exactly <fields> fields and
+#   <note function>(<text>) for a note or a blank line (an empty text); any other line
+#   stops the configure with "<table>:<line>: <problem>". The functions add to the
+#   caller's `text` (set it with PARENT_SCOPE twice: theirs is two scopes down).
+function(_memberpos_read_table table fields row_fn note_fn problem)
+  file(READ ${table} content)
+  string(REPLACE "\r" "" content "${content}")
+  set(lineno 0)
+  # The file is read with string operations only, never as a CMake list, so that the
+  # texts keep their semicolons and brackets.
+  while(NOT content STREQUAL "")
+    string(FIND "${content}" "\n" nl)
+    if(nl EQUAL -1)
+      set(line "${content}")
+      set(content "")
+    else()
+      string(SUBSTRING "${content}" 0 ${nl} line)
+      math(EXPR next "${nl} + 1")
+      string(SUBSTRING "${content}" ${next} -1 content)
+    endif()
+    math(EXPR lineno "${lineno} + 1")
+    if(line STREQUAL "")
+      cmake_language(CALL ${note_fn} "")
+      continue()
+    endif()
+    string(SUBSTRING "${line}" 0 1 first)
+    if(first STREQUAL "#")
+      string(SUBSTRING "${line}" 1 -1 note)
+      cmake_language(CALL ${note_fn} "${note}")
+      continue()
+    endif()
+    set(args "")
+    set(rest "${line}")
+    foreach(n RANGE 1 ${fields})
+      string(FIND "${rest}" "\t" tab)
+      if(n EQUAL fields)
+        if(NOT tab EQUAL -1)
+          message(FATAL_ERROR "${table}:${lineno}: ${problem}")
+        endif()
+        set(f${n} "${rest}")
+      elseif(tab EQUAL -1)
+        message(FATAL_ERROR "${table}:${lineno}: ${problem}")
+      else()
+        string(SUBSTRING "${rest}" 0 ${tab} f${n})
+        math(EXPR after "${tab} + 1")
+        string(SUBSTRING "${rest}" ${after} -1 rest)
+      endif()
+    endforeach()
+    if(fields EQUAL 3)
+      cmake_language(CALL ${row_fn} ${lineno} "${f1}" "${f2}" "${f3}")
+    else()
+      cmake_language(CALL ${row_fn} ${lineno} "${f1}" "${f2}" "${f3}" "${f4}" "${f5}")
+    endif()
+    set(text "${text}" PARENT_SCOPE)
+  endwhile()
+  set(text "${text}" PARENT_SCOPE)
+endfunction()
+
+# A name the tables declare must be a C++ name; a text must stay one string literal, every
+# quote and backslash in it escaped.
+function(_memberpos_check_entry table lineno name problem)
+  if(NOT name MATCHES "^[A-Za-z_][A-Za-z0-9_]*$")
+    message(FATAL_ERROR "${table}:${lineno}: ${problem}")
+  endif()
+  foreach(t IN LISTS ARGN)
+    string(REPLACE "\\\\" "" bare "${${t}}")
+    string(REPLACE "\\\"" "" bare "${bare}")
+    string(FIND "${bare}" "\"" quote)
+    if(NOT quote EQUAL -1 OR bare MATCHES "\\\\$")
+      message(FATAL_ERROR "${table}:${lineno}: a quote or backslash in ${name}'s text is not "
+                          "escaped (\\\" and \\\\)")
+    endif()
+  endforeach()
+endfunction()
+
+# --- Message tables: each `*messages.tsv` holds one message a line, its name, the Chinese
+# text and the English text (as written inside a C++ string literal). Its header
+# `<folder>/<table>.tsv.h` holds one `inline constexpr Message <name>{"中文", "English"};` a
+# line, which the folder's own header includes inside its `msg` namespace.
+set(_memberpos_message_problem
+    "a message line is its name, the Chinese text and the English text, separated by tabs")
+
+function(_memberpos_message_row lineno name zh en)
+  _memberpos_check_entry("${table}" "${lineno}" "${name}" "${_memberpos_message_problem}" zh en)
+  set(text "${text}inline constexpr Message ${name}{\"${zh}\", \"${en}\"};\n" PARENT_SCOPE)
+endfunction()
+
+function(_memberpos_message_note note)
+  if(note STREQUAL "")
+    set(text "${text}\n" PARENT_SCOPE)
+  else()
+    set(text "${text}//${note}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(memberpos_message_table table out)
+  file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${table})
+  set(text "// Written by the configure from ${shown}; edit that file, not this one.\n")
+  _memberpos_read_table(${table} 3 _memberpos_message_row _memberpos_message_note
+                        "${_memberpos_message_problem}")
+  set(memberpos_table_text "${text}")
+  file(CONFIGURE OUTPUT ${out} CONTENT "@memberpos_table_text@" @ONLY)
+endfunction()
+
+# --- Settings positions: each folder's `settings_positions.tsv` holds one setting a line,
+# its name, the settings set, the first position, the length and its meaning (as written
+# inside a C++ string literal). Its header `<folder>/settings_positions.h` holds the list
+# macro MEMBERPOS_<FOLDER>_SETTINGS of X(name, set, position, length, meaning) lines and
+# MEMBERPOS_DECLARE_SETTINGS(<folder>, <list>) (core/settings_catalogue.h), which makes
+# the core::marks constants and the folder's entries for the catalogue.
+set(_memberpos_setting_problem
+    "a setting line is its name, the settings set, the first position, the length and its meaning, separated by tabs")
+
+function(_memberpos_setting_row lineno name set pos len meaning)
+  _memberpos_check_entry("${table}" "${lineno}" "${name}" "${_memberpos_setting_problem}" meaning)
+  if(NOT set MATCHES "^[M0-9a-j]$" OR NOT pos MATCHES "^[1-9][0-9]*$"
+     OR NOT len MATCHES "^[1-9][0-9]*$")
+    message(FATAL_ERROR "${table}:${lineno}: ${_memberpos_setting_problem}")
+  endif()
+  set(text "${text}    X(${name}, '${set}', ${pos}, ${len}, \"${meaning}\") \\\n" PARENT_SCOPE)
+  set(seen_row TRUE PARENT_SCOPE)
+endfunction()
+
+function(_memberpos_setting_note note)
+  # The notes above the first setting speak of the table, not of the list.
+  string(STRIP "${note}" note)
+  if(seen_row AND NOT note STREQUAL "")
+    string(REPLACE "*/" "* /" note "${note}")
+    set(text "${text}    /* ${note} */ \\\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
+function(memberpos_settings_table table folder out)
+  file(RELATIVE_PATH shown ${PROJECT_SOURCE_DIR} ${table})
+  string(TOUPPER "${folder}" id)
+  set(text "#pragma once\n// Written by the configure from ${shown}; edit that file, not this one.\n")
+  string(APPEND text "#include \"core/settings_catalogue.h\"\n\n#define MEMBERPOS_${id}_SETTINGS(X) \\\n")
+  set(seen_row FALSE)
+  _memberpos_read_table(${table} 5 _memberpos_setting_row _memberpos_setting_note
+                        "${_memberpos_setting_problem}")
+  string(APPEND text "\nMEMBERPOS_DECLARE_SETTINGS(${folder}, MEMBERPOS_${id}_SETTINGS)\n")
+  set(memberpos_table_text "${text}")
+  file(CONFIGURE OUTPUT ${out} CONTENT "@memberpos_table_text@" @ONLY)
+endfunction()
+
+# Every table below src/, written out (the top CMakeLists.txt puts generated/ on the
+# include path).
+function(memberpos_data_tables)
+  file(GLOB_RECURSE tables CONFIGURE_DEPENDS RELATIVE ${PROJECT_SOURCE_DIR}/src
+       ${PROJECT_SOURCE_DIR}/src/*messages.tsv ${PROJECT_SOURCE_DIR}/src/*/settings_positions.tsv)
+  foreach(t ${tables})
+    set(table ${PROJECT_SOURCE_DIR}/src/${t})
+    set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+    get_filename_component(name ${t} NAME)
+    if(name STREQUAL "settings_positions.tsv")
+      get_filename_component(folder ${t} DIRECTORY)
+      memberpos_settings_table(${table} ${folder} ${PROJECT_BINARY_DIR}/generated/${folder}/settings_positions.h)
+    else()
+      memberpos_message_table(${table} ${PROJECT_BINARY_DIR}/generated/${t}.h)
+    endif()
+  endforeach()
+endfunction()

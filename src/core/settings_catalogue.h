@@ -5,9 +5,10 @@
 //
 //     if (mark(marks::oplog_on) != u"0") ...
 //
-// Each folder declares the positions it reads in its own settings_positions.h: a list
-// macro of X(name, set, position, length, meaning) lines, say MEMBERPOS_CASH_SETTINGS
-// holding X(cash_no_prefix, '7', 378, 1, "head of cash voucher numbers"), and the line
+// Each folder declares the positions it reads in its own settings_positions.tsv, which the
+// configure writes out as the folder's settings_positions.h: a list macro of X(name, set,
+// position, length, meaning) lines, say MEMBERPOS_CASH_SETTINGS holding
+// X(cash_no_prefix, '7', 378, 1, "head of cash voucher numbers"), and the line
 // MEMBERPOS_DECLARE_SETTINGS(cash, MEMBERPOS_CASH_SETTINGS), which makes the constants
 // (core::marks::cash_no_prefix) and the folder's entries. The build gathers every folder's
 // list into one registry (settingsCatalogue()), which refuses a name declared twice and two

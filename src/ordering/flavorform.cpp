@@ -10,6 +10,7 @@
 #include "ordering/host.h"
 #include "ordering/messages.h"
 #include "ordering/order_totals.h"
+#include "ordering/order_values.h"
 #include "ordering/tamenubtn_messages.h"
 #include "ordering/ts_tables.h"
 
@@ -26,11 +27,6 @@ namespace {
 constexpr int kWidth = 980;
 constexpr int kHeight = 660;
 constexpr int kColumns = 7;
-
-db::Value codeValue(const QString& c, int width)
-{
-    return fixedCode(c, width).toStdString();
-}
 
 QString amountText(const text::Decimal& d)
 {
@@ -57,17 +53,7 @@ Flavorform::Flavorform(QWidget* parent, const QVariantList& args)
     // The ordering screen that opened the picker decides the path and the look; opened on
     // its own, the picker reads them from the settings as that screen does.
     const auto settings = readOrderingSettings(core::workDir());
-    if (auto* host = dynamic_cast<OrderingHost*>(parent)) {
-        psqlquery = host->psqlquery;
-        look_ = host->look();
-    } else {
-        look_ = lookFromSettings(settings);
-        if (const auto it = settings.find(QStringLiteral("psqlquery")); it != settings.end())
-            psqlquery = it->second.toBool();
-    }
-    db::Connection& conn = session().connection();
-    ensureTsDatabase(conn);
-    local_ = localRepository(conn);
+    takeHostSource(parent, settings, session().connection(), psqlquery, look_, local_);
 
     setCaption = new QLabel(this);
     setCaption->setObjectName(QStringLiteral("setcaption"));

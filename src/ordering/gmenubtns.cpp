@@ -10,6 +10,7 @@
 #include "ordering/helpers.h"
 #include "ordering/messages.h"
 #include "ordering/order_totals.h"
+#include "ordering/order_values.h"
 #include "ordering/ordering_marks.h"
 #include "ordering/ts_tables.h"
 #include "ordering/tsbomadd.h"
@@ -25,11 +26,6 @@ namespace {
 QString numberText(const Decimal& d, int decimals)
 {
     return QString::fromStdString(d.toString(decimals));
-}
-
-db::Value codeValue(const QString& c, int width)
-{
-    return fixedCode(c, width).toStdString();
 }
 
 // The added price "(+n)" a text shows after a name: a whole number.

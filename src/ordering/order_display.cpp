@@ -9,6 +9,22 @@ namespace memberpos::ordering {
 
 using text::Decimal;
 
+DisplayLine displayLine(db::View& lines, const OrderTotals& totals, const OrderDecimals& d)
+{
+    DisplayLine l;
+    if (lines.hasRow()) {
+        l.goodname2 = QString::fromStdString(lines.text("goodname2"));
+        l.rem = QString::fromStdString(lines.text("rem"));
+        l.qty = db::asDecimal(lines.value("tradeqty"));
+        l.price = db::asDecimal(lines.value("saleprice"));
+    }
+    l.total = (totals.amount + totals.tax).round(d.amount);
+    l.qtyDecimals = d.qty;
+    l.priceDecimals = d.price;
+    l.amountDecimals = d.amount;
+    return l;
+}
+
 int displayColumns(const QString& text)
 {
     return static_cast<int>(text::big5Width(text.toStdString()));

@@ -11,6 +11,7 @@
 #include "ordering/helpers.h"
 #include "ordering/messages.h"
 #include "ordering/order_screen.h"
+#include "ordering/order_values.h"
 #include "ordering/promotions.h"
 #include "ordering/simple_display.h"
 #include "ordering/tgmenubtn.h"
@@ -31,17 +32,6 @@ namespace memberpos::ordering {
 using text::Decimal;
 
 namespace {
-
-const Decimal kPercent = *Decimal::parse("0.01");
-
-db::Value code(const QString& s)
-{
-    return db::Value{s.toStdString()};
-}
-db::Value number(long long n)
-{
-    return db::Value{std::int64_t{n}};
-}
 
 // A set meal's component, kept until the lines before it are in.
 struct Component {

@@ -201,6 +201,15 @@ bool GoodsTile::start(Touch& t, bool readMember)
     return !t.code.isEmpty();
 }
 
+std::optional<GoodsTile::SaleTouch> GoodsTile::startOnSale()
+{
+    Touch t;
+    if (!start(t, true))
+        return std::nullopt;
+    counter::Sale& sale = host().sale();
+    return SaleTouch{std::move(t), sale, sale.lines(), sale.snapshot()};
+}
+
 void GoodsTile::nextLineNumber(Touch& t, db::View& lines)
 {
     const int field = lines.fieldIndex("line_no");

@@ -56,12 +56,10 @@ bool Thobjpr::readsServer() const
 
 bool Thobjpr::touch()
 {
-    Touch t;
-    if (!start(t, true))
+    auto opened = startOnSale();
+    if (!opened)
         return true;
-    counter::Sale& sale = host().sale();
-    db::View& lines = sale.lines();
-    const counter::Sale::Snapshot before = sale.snapshot();
+    auto& [t, sale, lines, before] = *opened;
     db::Connection& c = host().connection();
     const bool server = host().psqlquery();
     TileReader reader(c, server);

@@ -7,16 +7,9 @@
 #include "ordering/repository.h"
 
 #include <QString>
-#include <QVariant>
-#include <map>
-#include <memory>
 #include <vector>
 
 class QWidget;
-
-namespace memberpos::db {
-class Connection;
-}
 
 namespace memberpos::ordering {
 
@@ -63,12 +56,5 @@ public:
     // The host's form, for the messages a touch shows.
     virtual QWidget* hostWidget() = 0;
 };
-
-// A picker an ordering screen opens takes that screen's path (`psqlquery`) and look; opened
-// on its own, it reads them from `settings` as that screen does. Its local reads go
-// through `conn`, the ordering tables made first where they are missing.
-void takeHostSource(QWidget* parent, const std::map<QString, QVariant>& settings,
-                    db::Connection& conn, bool& psqlquery, OrderingLook& look,
-                    std::unique_ptr<OrderingRepository>& local);
 
 } // namespace memberpos::ordering

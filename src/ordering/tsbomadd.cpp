@@ -95,7 +95,7 @@ Tsbomadd::Tsbomadd(Kind kind, bool mobile, QWidget* parent, const QVariantList& 
         detailStyle = it->second.toString().left(1);
     // The ordering screen that opened the picker decides the path and the look; opened on
     // its own, the picker reads them from the settings as that screen does.
-    takeHostSource(parent, settings, session().connection(), psqlquery, look_, local_);
+    takeHostSource(parent, settings, session().connection());
 
     auto caption = [this](const text::Message& m) {
         auto* l = new QLabel(core::text(m), this);
@@ -158,14 +158,7 @@ Tsbomadd::Tsbomadd(Kind kind, bool mobile, QWidget* parent, const QVariantList& 
                                  : QRect(0, 0, 1366, 768);
         setGeometry(0, 0, screen.width(), screen.height());
     } else {
-        QRect screen(0, 0, 1366, 768);
-        if (QGuiApplication::primaryScreen())
-            screen = QGuiApplication::primaryScreen()->availableGeometry();
-        const int w = std::min(kPickerWidth, screen.width());
-        const int h = std::min(kPickerHeight, screen.height());
-        const int x = std::clamp(left, screen.left(), std::max(screen.left(), screen.right() - w));
-        const int y = std::clamp(top, screen.top(), std::max(screen.top(), screen.bottom() - h));
-        setGeometry(x, y, w, h);
+        setGeometry(pickerPlace(top, left, kPickerWidth, kPickerHeight));
     }
     firstFill();
     mirror();
@@ -191,17 +184,6 @@ void Tsbomadd::reject()
         ctx_->lnPaddprice = opened_.lnPaddprice;
     }
     Stdforms::reject();
-}
-
-OrderingRepository& Tsbomadd::repository()
-{
-    // The picker's own reads on the path its host named: the host's reader may be in use
-    // by the touch that opened the picker.
-    if (!psqlquery)
-        return *local_;
-    // The link is the program's; it may have been opened or lost since the last read.
-    server_ = serverRepository(core::globals()._xconnectionid);
-    return *server_;
 }
 
 int& Tsbomadd::total(PickGrid g)

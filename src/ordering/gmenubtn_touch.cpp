@@ -122,18 +122,12 @@ bool secondScreenLines()
 
 device::SecondScreen::Line screenLine(db::View& v, bool kindAndNote = true)
 {
-    device::SecondScreen::Line l;
-    l.pkno = db::asInt(v.value("pkno"));
-    l.goodname2 = QString::fromStdString(v.text("goodname2"));
+    device::SecondScreen::Line l = screenRow(v);
+    l.prtmark = int(db::asInt(v.value("prtmark")));
     if (kindAndNote) {
         l.okind = QString::fromStdString(v.text("okind"));
         l.gnote2 = QString::fromStdString(v.text("gnote2"));
     }
-    l.rem = QString::fromStdString(v.text("rem"));
-    l.tradeqty = db::asDecimal(v.value("tradeqty"));
-    l.saleprice = db::asDecimal(v.value("saleprice"));
-    l.prtmark = int(db::asInt(v.value("prtmark")));
-    l.bpkno = db::asInt(v.value("bpkno"));
     return l;
 }
 
@@ -536,13 +530,7 @@ bool ItemTouch::run()
 
 bool Gmenubtn::touch()
 {
-    auto* screen = dynamic_cast<OrderScreen*>(&host_);
-    if (!screen) {
-        framework::showNotYetAvailable(QStringLiteral("gmenubtn"), core::text(msg::itemTouchTitle),
-                                       host_.hostWidget());
-        return true;
-    }
-    return ItemTouch(host_, *screen, *this).run();
+    return touchOnItemScreen<ItemTouch>(host_, *this, QStringLiteral("gmenubtn"));
 }
 
 void Gmenubtn::refreshFace()

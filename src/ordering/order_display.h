@@ -26,6 +26,10 @@ struct DisplayLine {
 // screen's decimals.
 DisplayLine displayLine(db::View& lines, const OrderTotals& totals, const OrderDecimals& d);
 
+// The second screen's row of the line `lines` stands on: its key, name, remark, quantity,
+// price and group (the kind, note and print mark are the caller's).
+device::SecondScreen::Line screenRow(db::View& lines);
+
 // The display columns of a text.
 int displayColumns(const QString& text);
 // The text cut on a character boundary to at most `columns`, then filled with blanks to

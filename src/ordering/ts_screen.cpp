@@ -24,9 +24,6 @@ namespace memberpos::ordering {
 
 namespace {
 
-constexpr int kMargin = 8;
-constexpr int kGap = 4;
-
 int setting(const std::map<QString, QVariant>& s, const char* key, int fallback, int least)
 {
     const auto it = s.find(QString::fromLatin1(key));
@@ -82,8 +79,16 @@ void TsScreen::buildLineGrid(std::vector<framework::GridColumn> columns)
     xbrowse1->grid()->verticalHeader()->setDefaultSectionSize(36);
 }
 
-void TsScreen::buildTotals(std::initializer_list<TotalsField> fields)
+void TsScreen::buildTotals(bool countLines)
 {
+    std::vector<TotalsField> fields{
+        {"stextbox1", msg::labelItem},       {"stextbox10", msg::labelItemQty},
+        {"getkey6", msg::labelAmount, true}, {"getkey7", msg::labelTax, true},
+        {"stextbox4", msg::labelDiscount},   {"stextbox3", msg::labelTotal},
+        {"stextbox5", msg::labelQuantity}};
+    if (countLines)
+        fields.push_back({"stextbox8", msg::labelLines});
+    fields.push_back({"getkey11", msg::labelInvoice, true});
     totals_ = buildTotalsPanel(this, fields, boxes_, keys_);
 }
 

@@ -72,6 +72,8 @@ protected:
     TsScreen(const QString& name, QWidget* parent);
 
     static int index(Grid g) { return static_cast<int>(g) - 1; }
+    static constexpr int kMargin = 8; // around the screen's parts
+    static constexpr int kGap = 4;    // between them
 
     // ordering.ovl: the look, the grid sizes under `gridKeys` (each at least 2, else its
     // fallback), the display ports and the source switch; the pole display's control is
@@ -82,7 +84,9 @@ protected:
     bool openOrder(const QVariantList& args, QString* why);
     // The order grid over the lines, with these columns, the first one stretched.
     void buildLineGrid(std::vector<framework::GridColumn> columns);
-    void buildTotals(std::initializer_list<TotalsField> fields);
+    // The totals panel: the item and its quantity, the amount, tax, discount and total, the
+    // quantity, with `countLines` the line count, and the invoice kind.
+    void buildTotals(bool countLines);
     void buildCloseAbandon();
     // The container of grid g, holding totalButtons(g) buttons from `make` and the pager
     // from `makePager`, all hidden until a fill shows them.

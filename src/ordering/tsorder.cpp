@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "framework/detailgrid.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stextbox.h"
@@ -19,10 +20,8 @@ namespace memberpos::ordering {
 
 namespace {
 
-constexpr std::array<int, 3> kColumns = {6, 4,
-                                         4}; // buttons a row in the menu, category and item grids
-constexpr int kMargin = 8;
-constexpr int kGap = 4;
+// Buttons a row in the menu, category and item grids.
+constexpr std::array<int, 3> kColumns = {6, 4, 4};
 
 } // namespace
 
@@ -44,15 +43,7 @@ Tsorder::Tsorder(QWidget* parent, const QVariantList& args)
                    {QStringLiteral("tradeqty"), core::text(msg::columnQty), 70},
                    {QStringLiteral("saleprice"), core::text(msg::columnPrice), 90}});
 
-    buildTotals({{"stextbox1", msg::labelItem},
-                 {"stextbox10", msg::labelItemQty},
-                 {"getkey6", msg::labelAmount, true},
-                 {"getkey7", msg::labelTax, true},
-                 {"stextbox4", msg::labelDiscount},
-                 {"stextbox3", msg::labelTotal},
-                 {"stextbox5", msg::labelQuantity},
-                 {"stextbox8", msg::labelLines},
-                 {"getkey11", msg::labelInvoice, true}});
+    buildTotals(true);
 
     udfbtn1 = new framework::Udfbtn(this);
     udfbtn1->setObjectName(QStringLiteral("udfbtn1"));
@@ -161,10 +152,7 @@ void Tsorder::placeLayout()
 
 void registerTsorder()
 {
-    framework::registerForm(QStringLiteral("tsorder"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Tsorder(parent, args);
-                            });
+    framework::registerFormClass<Tsorder>(QStringLiteral("tsorder"));
 }
 
 } // namespace memberpos::ordering

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/messages.h"
 #include "framework/detailgrid.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stextbox.h"
@@ -26,10 +27,8 @@ namespace memberpos::ordering {
 
 namespace {
 
-constexpr std::array<int, 3> kColumns = {6, 6,
-                                         4}; // buttons a row in the taste, directory and item grids
-constexpr int kMargin = 8;
-constexpr int kGap = 4;
+// Buttons a row in the taste, directory and item grids.
+constexpr std::array<int, 3> kColumns = {6, 6, 4};
 
 } // namespace
 
@@ -65,14 +64,7 @@ Tsorder2::Tsorder2(QWidget* parent, const QVariantList& args)
     connect(xbrowse1->grid()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { followCurrentLine(); });
 
-    buildTotals({{"stextbox1", msg::labelItem},
-                 {"stextbox10", msg::labelItemQty},
-                 {"getkey6", msg::labelAmount, true},
-                 {"getkey7", msg::labelTax, true},
-                 {"stextbox4", msg::labelDiscount},
-                 {"stextbox3", msg::labelTotal},
-                 {"stextbox5", msg::labelQuantity},
-                 {"getkey11", msg::labelInvoice, true}});
+    buildTotals(false);
 
     buildCloseAbandon();
 
@@ -211,10 +203,7 @@ void Tsorder2::placeLayout()
 
 void registerTsorder2()
 {
-    framework::registerForm(QStringLiteral("tsorder2"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Tsorder2(parent, args);
-                            });
+    framework::registerFormClass<Tsorder2>(QStringLiteral("tsorder2"));
 }
 
 } // namespace memberpos::ordering

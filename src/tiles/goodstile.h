@@ -112,6 +112,9 @@ protected:
         counter::Sale::Snapshot before;
     };
     std::optional<SaleTouch> startOnSale();
+    // The tile's caption over two strips of at most 24 pixels (a third of the tile each),
+    // the cover over all.
+    void placeCaptionOverStrips(QWidget* caption, QWidget* upper, QWidget* lower);
     void nextLineNumber(Touch& t, db::View& lines);
     bool memberTerms(Touch& t, TileReader& reader);
     // Goods resolution: by goods code and (with `barcode`) by barcode, then the goods

@@ -21,7 +21,7 @@ LoanForm::LoanForm(const QString& name, const core::Message& title, const QStrin
 
 std::optional<LendItem> LoanForm::showGoods(const QString& code)
 {
-    const auto item = lendItem(session().connection(), code);
+    auto item = lendItem(session().connection(), code);
     goodno = shownBox(this, "goodno", core::text(msg::loanGoods));
     goodno->setText(code);
     goodname = shownBox(this, "goodname", core::text(msg::loanGoodsName));

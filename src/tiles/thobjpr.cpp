@@ -161,7 +161,7 @@ bool Thobjpr::touch()
             t.quantity = v.lnPrtradeqty;
             t.price = v.lnPramount;
             newSaleLine(t, true, true, true);
-            const auto setLists = [&](const QString& one) {
+            const auto setLists = [&, &lines = lines](const QString& one) {
                 lines.setValue("pklist1", one.toStdString(), db::Fit::Cut);
                 lines.setValue("pklist2", v.lcPklist2.toStdString(), db::Fit::Cut);
                 lines.setValue("pklist3", v.lcPklist3.toStdString(), db::Fit::Cut);

@@ -189,7 +189,7 @@ bool Thobjs::touch()
         return failWith(before, msg::noChannel);
 
     const int qd = qtyDecimals(), pd = priceDecimals(), ad = amountDecimals();
-    const auto setGamount = [&] {
+    const auto setGamount = [&, &lines = lines] {
         lines.setValue("gamount",
                        ledger::lineAmount(db::asDecimal(lines.value("tradeqty")),
                                           db::asDecimal(lines.value("saleprice")), ad),

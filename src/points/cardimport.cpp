@@ -13,6 +13,7 @@
 #include "input/touchwidgets.h"
 #include "ledger/points.h"
 #include "masters/touchform.h"
+#include "members/fb_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
@@ -75,13 +76,9 @@ void saveImport(db::Connection& c, const std::vector<ImportNote>& notes)
 Cardimport::Cardimport(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("cardimport"), parent)
 {
-    setWindowTitle(core::text(msg::cardimportTitle));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
     constexpr int width = 1000;
     constexpr int height = 690;
-    masters::touchDialogTitle(this, core::text(msg::cardimportTitle), width - 32 - 5 * 72);
+    members::fb::framelessDialogHead(this, msg::cardimportTitle, width - 32 - 5 * 72, true);
 
     path = masters::queryBox(this, "filepath", QStringLiteral("檔案路徑"), 200, false);
     path->setLabelWidth(90);

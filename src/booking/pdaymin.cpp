@@ -76,11 +76,7 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     order_->addButton(byDate, 1);
     order_->addButton(byCard, 2);
     byDate->setChecked(true);
-    makeKeyboard(input::KeyboardTarget::Entry::Text);
-
-    makePeriodPicks(msg::calendar);
-    makeCardPicks(msg::pick);
-    makeFoot(kLayout, msg::keyboard, &msg::help);
+    makeCardPictures(kLayout);
 
     constexpr int x = 16;
     int y = 64;
@@ -98,10 +94,7 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     byDate->setGeometry(x + 100, y, 200, 44);
     byCard->setGeometry(x + 310, y, 200, 44);
     y += 56;
-    placeFoot(x, y);
-    framework::startRanges({cards, members});
-    members->xbeginno()->setText(QString());
-    periodToday();
+    placeFootAndStart(x, y);
     toTime->setText(QStringLiteral("2400"));
 
     openReport(args, kRightsRow);

@@ -102,6 +102,12 @@ QLabel* framelessDialogHead(framework::Stdforms* dialog, const core::Message& ti
     return masters::touchDialogTitle(dialog, core::text(title), titleWidth);
 }
 
+void placeRow(int y, int height, std::initializer_list<RowBox> boxes)
+{
+    for (const RowBox& b : boxes)
+        b.widget->setGeometry(b.x, y, b.width, height);
+}
+
 QVBoxLayout* dialogColumn(QWidget* dialog, QWidget* title)
 {
     auto* top = new QVBoxLayout(dialog);

@@ -10,6 +10,7 @@
 #include <QSize>
 #include <QString>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -84,6 +85,14 @@ bool acceptTypedKey(framework::Stdforms* dialog, const QString& key);
 // big title `title` `titleWidth` wide.
 QLabel* framelessDialogHead(framework::Stdforms* dialog, const core::Message& title, int titleWidth,
                             bool typing);
+// A box of a row of a screen: its widget, left edge and width.
+struct RowBox {
+    QWidget* widget;
+    int x;
+    int width;
+};
+// Places the boxes side by side at `y`, each `height` high.
+void placeRow(int y, int height, std::initializer_list<RowBox> boxes);
 // The column of a touch dialog, its title at the top.
 QVBoxLayout* dialogColumn(QWidget* dialog, QWidget* title);
 // Adds to `column` a row with `ok` and `cancel` at the right.

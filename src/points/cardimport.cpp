@@ -131,11 +131,12 @@ Cardimport::Cardimport(QWidget* parent, const QVariantList& args)
     }
     constexpr int x = 16;
     int y = 64;
-    path->setGeometry(x, y, 560, 44);
-    pathPick->setGeometry(x + 566, y, 60, 44);
-    readButton->setGeometry(x + 640, y, 100, 44);
-    saveButton->setGeometry(x + 746, y, 100, 44);
-    closeButton->setGeometry(x + 852, y, 100, 44);
+    members::fb::placeRow(y, 44,
+                          {{path, x, 560},
+                           {pathPick, x + 566, 60},
+                           {readButton, x + 640, 100},
+                           {saveButton, x + 746, 100},
+                           {closeButton, x + 852, 100}});
     y += 52;
     int bx = x;
     for (input::PictureButton* p :

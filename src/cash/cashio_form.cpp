@@ -24,6 +24,7 @@
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/datebox.h"
+#include "masters/member_pickers.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -48,7 +49,6 @@ using enum framework::FormState;
 namespace {
 
 constexpr int kRemWidth = 50;
-constexpr int kCtmnoWidth = 10;
 
 enum Column { kLineNo = 0, kItem = 1, kItemName = 2, kRem = 3, kIncome = 4, kExpense = 5 };
 
@@ -343,7 +343,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     panelMember = new framework::Fgetkey(container1);
     panelMember->setObjectName(QStringLiteral("panelmember"));
     panelMember->setCaption(QString());
-    panelMember->text1()->setMaxLength(kCtmnoWidth);
+    panelMember->text1()->setMaxLength(masters::kCtmnoWidth);
     memberSearch = picture("membersearch", "seekbtn.jpg", QStringLiteral("查詢"));
     panelMemberName = nameLabel("panelmembername");
     panelIncome = new framework::Stextbox(container1);

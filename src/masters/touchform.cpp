@@ -180,6 +180,22 @@ TouchFrame placeTouchFrame(QWidget* cmd, QWidget* nav, QWidget* toolbar, QWidget
     return {8 + toolbar->sizeHint().height(), funY};
 }
 
+TouchColumns::TouchColumns(int width, int top, int step)
+    : top(top), step(step), colW((width - 3 * kMargin) / 2), leftX(kMargin),
+      rightX(2 * kMargin + colW), boxW(colW - kLabel - 6 - kImage - 6)
+{
+}
+
+void TouchColumns::at(QWidget* w, int x, int row, int boxWidth) const
+{
+    w->setGeometry(x, y(row), kLabel + 6 + boxWidth, kRowHeight);
+}
+
+void TouchColumns::imageAfter(QWidget* w, int x, int row, int boxWidth) const
+{
+    w->setGeometry(x + kLabel + 6 + boxWidth + 6, y(row), kImage, kRowHeight);
+}
+
 void dropPicture(QWidget* bar, input::PictureButton* picture)
 {
     auto* holder = new QWidget(bar);

@@ -122,6 +122,40 @@ struct TouchFrame {
 TouchFrame placeTouchFrame(QWidget* cmd, QWidget* nav, QWidget* toolbar, QWidget* funbar,
                            QWidget* funLabel, int width, int height, int margin);
 
+// The two columns of a touch maintenance form `width` wide below its bars: rows `step`
+// apart from `top`, each box with its caption kLabel wide and kRowHeight high, and the
+// pictures kImage wide after the boxes.
+struct TouchColumns {
+    static constexpr int kMargin = 12;
+    static constexpr int kRowHeight = 44;
+    static constexpr int kLabel = 96;
+    static constexpr int kImage = 56;
+
+    TouchColumns(int width, int top, int step);
+
+    int top;
+    int step;
+    int colW;
+    int leftX;
+    int rightX;
+    // A box that leaves room for a picture after it.
+    int boxW;
+
+    int y(int row) const { return top + row * step; }
+    // `w` (its caption and a box `boxWidth` wide) in the column at `x`, row `row`.
+    void at(QWidget* w, int x, int row, int boxWidth) const;
+    // A picture after a box `boxWidth` wide in the column at `x`, row `row`.
+    void imageAfter(QWidget* w, int x, int row, int boxWidth) const;
+};
+
+// The frame of a touch maintenance form whose bars are its members of the usual names
+// (cmd, nav, toolbar1, funbar, funLabel), TouchColumns::kMargin from the edges.
+template <class Form> TouchFrame placeFormBars(Form* f, int width, int height)
+{
+    return placeTouchFrame(f->cmd, f->nav, f->toolbar1, f->funbar, f->funLabel, width, height,
+                           TouchColumns::kMargin);
+}
+
 // A picture a form does not offer: out of its bar for good (the bar keeps drawing it,
 // inside a holder that is never shown).
 void dropPicture(QWidget* bar, input::PictureButton* picture);

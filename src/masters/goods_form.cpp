@@ -124,7 +124,8 @@ void Goods::saved(bool added)
 
 // --- the form -------------------------------------------------------------------------------
 
-Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("goods"), parent)
+Goods::Goods(QWidget* parent, const QVariantList& args)
+    : TouchRecordForm(QStringLiteral("goods"), parent)
 {
     setWindowTitle(core::text(msg::goodsCaption));
     // Text a finger-sized form reads at arm's length.
@@ -201,13 +202,9 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     repeat->setObjectName(QStringLiteral("repeat"));
     ckindno = getkey("ckindno", QStringLiteral("課程類別"), 30);
     desc2Label = new QLabel(QStringLiteral("品項描述"), this);
-    desc2 = new framework::Textget(this);
-    desc2->setObjectName(QStringLiteral("desc2"));
-    desc2->setPenablephrase(true);
+    desc2 = phraseMemo(this, "desc2");
     desc12Label = new QLabel(QStringLiteral("詳細規格"), this);
-    desc12 = new framework::Textget(this);
-    desc12->setObjectName(QStringLiteral("desc12"));
-    desc12->setPenablephrase(true);
+    desc12 = phraseMemo(this, "desc12");
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
     photo = framework::pictureLabel(this);
     for (QLabel* l :
@@ -367,11 +364,6 @@ QString Goods::changeNote() const
     return QStringLiteral("原課程類別:") + oldCkindno + QStringLiteral("/原品項類別:") + oldKindno +
            QLatin1Char('\r') + QStringLiteral("課程類別:") + ckindno->text().trimmed() +
            QStringLiteral("/品項類別:") + kindno->text().trimmed();
-}
-
-void Goods::leaveInputs()
-{
-    leaveTouchInputs(this);
 }
 
 void Goods::query()

@@ -128,7 +128,8 @@ QStringList salesMatching(db::Connection& c, const SalesQuery& q)
 
 // --- the form -------------------------------------------------------------------------------
 
-Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("sales"), parent)
+Sales::Sales(QWidget* parent, const QVariantList& args)
+    : TouchRecordForm(QStringLiteral("sales"), parent)
 {
     setWindowTitle(core::text(msg::salesCaption));
     QFont ff = font();
@@ -182,9 +183,7 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     emptype = getkey("emptype", QStringLiteral("聘用方式"), 30);
     deptno = getkey("deptno", QStringLiteral("部門代號"), 10);
     remLabel = new QLabel(QStringLiteral("職務說明"), this);
-    rem = new framework::Textget(this);
-    rem->setObjectName(QStringLiteral("rem"));
-    rem->setPenablephrase(true);
+    rem = phraseMemo(this, "rem");
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
     photo = framework::pictureLabel(this);
     for (QLabel* l : {remLabel, photoLabel}) {
@@ -275,11 +274,6 @@ void Sales::placeControls(int width, int height)
     remLabel->setGeometry(c.leftX, memoY + 6, label, rowH);
     rem->setGeometry(c.leftX + label + 6, memoY, width - 2 * TouchColumns::kMargin - label - 6,
                      memoH);
-}
-
-void Sales::leaveInputs()
-{
-    leaveTouchInputs(this);
 }
 
 void Sales::pickDept()

@@ -4,6 +4,7 @@
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
+#include "framework/remarkbox.h"
 #include "framework/stdforms.h"
 #include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
@@ -125,6 +126,14 @@ framework::Getkey* queryBox(QWidget* dialog, const char* name, const QString& ca
     g->setPenablephrase(phrases);
     g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return g;
+}
+
+framework::Textget* phraseMemo(QWidget* form, const char* name)
+{
+    auto* memo = new framework::Textget(form);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setPenablephrase(true);
+    return memo;
 }
 
 QLabel* touchDialogHeading(QWidget* dialog, const QString& title)

@@ -54,6 +54,9 @@ QLabel* touchDialogHeading(QWidget* dialog, const QString& title);
 framework::Getkey* queryBox(QWidget* dialog, const char* name, const QString& caption, int width,
                             bool phrases);
 
+// A memo box of a touch maintenance form, named `name`, offering phrases.
+framework::Textget* phraseMemo(QWidget* form, const char* name);
+
 // The top of a touch maintenance form: the caption (named `captionName`) with the record
 // widgets on its right, and below it the row of pictures, `leftPictures` from the left and
 // `rightPictures` at the far right. The form's layout, for the form to go on with.

@@ -88,7 +88,7 @@ bool usermarkMayOpen(db::Connection& c)
 // --- the form -------------------------------------------------------------------------------
 
 Usermark::Usermark(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("usermark"), parent), staff_(std::make_unique<StaffNames>())
+    : TouchRecordForm(QStringLiteral("usermark"), parent), staff_(std::make_unique<StaffNames>())
 {
     setWindowTitle(core::text(msg::usermarkCaption));
     QFont ff = font();

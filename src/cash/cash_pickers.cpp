@@ -5,6 +5,7 @@
 #include "core/utils.h"
 #include "framework/picking.h"
 #include "input/adjustwindow.h"
+#include "masters/list_specs.h"
 
 namespace memberpos::cash {
 
@@ -66,11 +67,7 @@ PickerSpec lookcashSpec()
                  {QStringLiteral("rem"), QStringLiteral("摘要說明"), 0},
                  {QStringLiteral("tpricea"), QStringLiteral("收入"), 130, false, false, picture},
                  {QStringLiteral("tpriceb"), QStringLiteral("支出"), 130, false, false, picture}};
-    s.resultWidth = kTradenoWidth;
-    const QString nothing(kTradenoWidth, QLatin1Char(' '));
-    s.imageCancelValue = nothing;
-    s.buttonCancelValue = nothing;
-    s.emptyResult = nothing;
+    masters::blankKeys(s, kTradenoWidth);
     s.size = QSize(860, 520);
     return s;
 }

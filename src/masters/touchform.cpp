@@ -99,7 +99,10 @@ TouchBars makeTouchBars(QWidget* form, framework::Cmdmenu* cmd, const QString& b
     return bars;
 }
 
-QLabel* touchDialogTitle(QWidget* dialog, const QString& title, int width)
+namespace {
+
+// The 16-pixel type of a small touch dialog and its centred title "Slabel1".
+QLabel* dialogTitleLabel(QWidget* dialog, const QString& title)
 {
     QFont ff = dialog->font();
     ff.setPixelSize(16);
@@ -107,6 +110,14 @@ QLabel* touchDialogTitle(QWidget* dialog, const QString& title, int width)
     auto* label = new QLabel(title, dialog);
     label->setObjectName(QStringLiteral("Slabel1"));
     label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
+QLabel* touchDialogTitle(QWidget* dialog, const QString& title, int width)
+{
+    auto* label = dialogTitleLabel(dialog, title);
     QFont tf = label->font();
     tf.setPointSize(18);
     tf.setBold(true);
@@ -138,12 +149,7 @@ framework::Textget* phraseMemo(QWidget* form, const char* name)
 
 QLabel* touchDialogHeading(QWidget* dialog, const QString& title)
 {
-    QFont ff = dialog->font();
-    ff.setPixelSize(16);
-    dialog->setFont(ff);
-    auto* label = new QLabel(title, dialog);
-    label->setObjectName(QStringLiteral("Slabel1"));
-    label->setAlignment(Qt::AlignCenter);
+    auto* label = dialogTitleLabel(dialog, title);
     label->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
     return label;
 }

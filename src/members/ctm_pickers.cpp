@@ -12,6 +12,7 @@
 #include "framework/rangepicks.h"
 #include "input/touchwidgets.h"
 #include "masters/addrentry.h"
+#include "masters/list_specs.h"
 #include "masters/photopath.h"
 #include "masters/small_pickers.h"
 #include "masters/touchform.h"
@@ -73,28 +74,24 @@ PickerSpec lookctmSpec()
 
 PickerSpec lookeundemSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookeundem"), core::text(msg::lookeundemTitle),
-        core::text(msg::lookeundemTitle), PickerFamily::Look, PickerChoice::Tap);
-    s.columns = {{QStringLiteral("eundem"), QStringLiteral("學歷資料"), 0}};
-    s.resultWidth = kEundemWidth;
-    s.size = QSize(480, 480);
-    return s;
+    return masters::valueListSpec(QStringLiteral("lookeundem"), core::text(msg::lookeundemTitle),
+                                  core::text(msg::lookeundemTitle),
+                                  {{QStringLiteral("eundem"), QStringLiteral("學歷資料"), 0}},
+                                  kEundemWidth, QSize(480, 480));
 }
 
 PickerSpec lookctmknameSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookctmkname"), core::text(msg::lookctmknameTitle),
-        core::text(msg::lookctmknameTitle), PickerFamily::Look, PickerChoice::Tap);
     PickColumn price{QString(), QStringLiteral("價格"), 0};
     price.hidden = true;
     price.compute = [](const framework::PickRow&) { return QString(); };
-    s.columns = {{QStringLiteral("ctmkname"), QStringLiteral("會員類別"), 0}, price};
-    s.resultWidth = kCtmknameWidth;
+    PickerSpec s =
+        masters::valueListSpec(QStringLiteral("lookctmkname"), core::text(msg::lookctmknameTitle),
+                               core::text(msg::lookctmknameTitle),
+                               {{QStringLiteral("ctmkname"), QStringLiteral("會員類別"), 0}, price},
+                               kCtmknameWidth, QSize(480, 480));
     // The list's own cancel answers a blank category, as the callers read it.
     s.buttonCancelValue = QString(kCtmknameWidth, QLatin1Char(' '));
-    s.size = QSize(480, 480);
     return s;
 }
 

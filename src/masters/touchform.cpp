@@ -6,6 +6,7 @@
 #include "framework/inputfields.h"
 #include "framework/remarkbox.h"
 #include "framework/stdforms.h"
+#include "framework/stextbox.h"
 #include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
 #include "platform/db/view.h"
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 
 #include "core/accounts.h"
+#include "core/msgbox.h"
 
 namespace memberpos::masters {
 
@@ -137,6 +139,39 @@ framework::Getkey* queryBox(QWidget* dialog, const char* name, const QString& ca
     g->setPenablephrase(phrases);
     g->text1()->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return g;
+}
+
+bool openEntryPanel(framework::Stdforms* form, const core::Message& refusal,
+                    std::initializer_list<QWidget*> bars, std::initializer_list<QWidget*> panel)
+{
+    if (!form->isEditable()) {
+        core::msgbox(core::text(refusal));
+        return false;
+    }
+    for (QWidget* w : bars)
+        w->hide();
+    for (QWidget* w : panel)
+        w->show();
+    return true;
+}
+
+framework::Stextbox* touchDateBox(QWidget* form, const char* name)
+{
+    auto* box = new framework::Stextbox(form);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setValueKind(framework::ValueKind::Date);
+    return box;
+}
+
+QToolButton* calendarKey(QWidget* form, std::function<void()> pick)
+{
+    auto* key = new QToolButton(form);
+    key->setObjectName(QStringLiteral("calendarbtn"));
+    key->setText(QStringLiteral("..."));
+    key->setToolTip(QStringLiteral("萬年曆"));
+    key->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(key, &QToolButton::clicked, form, std::move(pick));
+    return key;
 }
 
 framework::Textget* phraseMemo(QWidget* form, const char* name)

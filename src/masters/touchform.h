@@ -54,6 +54,16 @@ QLabel* touchDialogHeading(QWidget* dialog, const QString& title);
 framework::Getkey* queryBox(QWidget* dialog, const char* name, const QString& caption, int width,
                             bool phrases);
 
+// Opens the entry panel of a touch form in the place of its bars, only while the form adds
+// or edits (otherwise says `refusal` and answers false): `bars` hide, `panel` shows.
+bool openEntryPanel(framework::Stdforms* form, const core::Message& refusal,
+                    std::initializer_list<QWidget*> bars, std::initializer_list<QWidget*> panel);
+
+// A date box of a touch form named `name`, and its calendar key "calendarbtn" ("...",
+// out of the focus chain) that runs `pick`.
+framework::Stextbox* touchDateBox(QWidget* form, const char* name);
+QToolButton* calendarKey(QWidget* form, std::function<void()> pick);
+
 // A memo box of a touch maintenance form, named `name`, offering phrases.
 framework::Textget* phraseMemo(QWidget* form, const char* name);
 

@@ -20,6 +20,7 @@
 #include "masters/addrentry.h"
 #include "masters/goods_form.h"
 #include "masters/messages.h"
+#include "masters/row_choice.h"
 #include "masters/sales_pickers.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
@@ -360,42 +361,19 @@ void Salessfmt::seek()
 
 void Salessfmt::search()
 {
-    // A number typed and not yet checked is checked first, as leaving the field would.
-    if (!framework::checkFocusedLookup())
+    if (answeredByKey(this, salesno, paddedNumber))
         return;
-    const QString number = salesno->text();
-    if (!blank(number)) {
-        pkeyvalue = paddedNumber(number);
-        accept();
-        return;
-    }
     db::Connection& c = session().connection();
     const QStringList found = salesMatching(c, {tel->text(), salesname->text(), saddr->text()});
     if (found.size() == 1) {
         pkeyvalue = paddedNumber(found.first());
     } else if (found.size() > 1) {
         // The match list the chooser shows: every field of the matching rows, in number order.
-        db::Session& s = session();
-        const db::TableDef* def = c.table("sales");
-        const std::string list =
-            s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
-        const db::Dialect& d = c.dialect();
-        std::string columns;
-        for (const db::FieldDef& f : def->fields)
-            columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
-        auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " +
-                                columns + " FROM sales WHERE salesno = ?");
         QStringList numbers = found;
         // Rows sharing a number come in once through the number.
         numbers.removeDuplicates();
-        for (const QString& n : numbers)
-            insert->exec({n.toStdString()});
         const std::optional<QString> chosen =
-            framework::openForm(QStringLiteral("looksales"), {QString::fromStdString(list)}, this);
-        try {
-            s.close(list);
-        } catch (...) {
-        }
+            chooseAmongRows(this, "sales", "salesno", numbers, QStringLiteral("looksales"));
         pkeyvalue = chosen && !blank(*chosen) ? paddedNumber(*chosen) : QString();
     }
     accept();

@@ -4,6 +4,7 @@
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
+#include "framework/lookupfields.h"
 #include "framework/remarkbox.h"
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/msgbox.h"
 
 namespace memberpos::masters {
@@ -172,6 +174,19 @@ QToolButton* calendarKey(QWidget* form, std::function<void()> pick)
     key->setFocusPolicy(Qt::NoFocus);
     QObject::connect(key, &QToolButton::clicked, form, std::move(pick));
     return key;
+}
+
+bool answeredByKey(framework::Stdforms* query, framework::Fgetkey* key,
+                   const std::function<QString(const QString&)>& answer)
+{
+    if (!framework::checkFocusedLookup())
+        return true;
+    const QString number = key->text();
+    if (core::blank(number))
+        return false;
+    query->pkeyvalue = answer(number);
+    query->accept();
+    return true;
 }
 
 framework::Textget* phraseMemo(QWidget* form, const char* name)

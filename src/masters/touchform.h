@@ -64,6 +64,12 @@ bool openEntryPanel(framework::Stdforms* form, const core::Message& refusal,
 framework::Stextbox* touchDateBox(QWidget* form, const char* name);
 QToolButton* calendarKey(QWidget* form, std::function<void()> pick);
 
+// The start of a touch query's OK: a key typed and not yet checked is checked first, as
+// leaving its field would (a key refused stops the OK); a key typed answers the query at
+// once, as `answer` makes it. True when the OK ends here.
+bool answeredByKey(framework::Stdforms* query, framework::Fgetkey* key,
+                   const std::function<QString(const QString&)>& answer);
+
 // A memo box of a touch maintenance form, named `name`, offering phrases.
 framework::Textget* phraseMemo(QWidget* form, const char* name);
 

@@ -253,13 +253,8 @@ QStringList cardsMatching(db::Connection& c, const CardQuery& q, bool* cut)
 
 void Vipcnastsfmt::search()
 {
-    if (!framework::checkFocusedLookup())
+    if (masters::answeredByKey(this, vipno, [](const QString& number) { return number; }))
         return;
-    if (!blank(vipno->text())) {
-        pkeyvalue = vipno->text();
-        accept();
-        return;
-    }
     CardQuery q;
     q.salesno = salesno->text();
     q.ctmno = ctmno->text();

@@ -14,6 +14,7 @@
 #include "masters/addrentry.h"
 #include "masters/list_specs.h"
 #include "masters/photopath.h"
+#include "masters/row_choice.h"
 #include "masters/small_pickers.h"
 #include "masters/touchform.h"
 #include "members/lookups.h"
@@ -167,15 +168,8 @@ void Ctmsfmt::seek()
 
 void Ctmsfmt::search()
 {
-    // A number typed and not yet checked is checked first, as leaving the field would.
-    if (!framework::checkFocusedLookup())
+    if (masters::answeredByKey(this, ctmno, [](const QString& number) { return number.trimmed(); }))
         return;
-    const QString number = ctmno->text();
-    if (!blank(number)) {
-        pkeyvalue = number.trimmed();
-        accept();
-        return;
-    }
     MemberQuery q;
     q.phone = tel->text();
     q.name = ctmname->text();
@@ -204,26 +198,7 @@ void Ctmsfmt::search()
 std::optional<QString> chooseAmongMembers(framework::Stdforms* form, const QStringList& numbers)
 {
     // The list lookctm shows: every field of the members found, in the order found.
-    db::Session& s = form->session();
-    db::Connection& c = s.connection();
-    const db::TableDef* def = c.table("ctm");
-    const std::string list =
-        s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
-    const db::Dialect& d = c.dialect();
-    std::string columns;
-    for (const db::FieldDef& f : def->fields)
-        columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
-    auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " +
-                            columns + " FROM ctm WHERE ctmno = ?");
-    for (const QString& n : numbers)
-        insert->exec({n.toStdString()});
-    std::optional<QString> chosen =
-        framework::openForm(QStringLiteral("lookctm"), {QString::fromStdString(list)}, form);
-    try {
-        s.close(list);
-    } catch (...) {
-    }
-    return chosen;
+    return masters::chooseAmongRows(form, "ctm", "ctmno", numbers, QStringLiteral("lookctm"));
 }
 
 // --- the member-copy picker ------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "booking/card_report.h"
 
+#include "booking/messages.h"
+
 #include "framework/rangefields.h"
 #include "framework/rangepicks.h"
 #include "input/rangepictures.h"
@@ -14,6 +16,22 @@ void CardReport::makeCardRanges(const QString& cardCaption)
                                  "seekvipcnast", 1, 2);
     members = framework::codeRange(this, "pchoice_w2", QStringLiteral("會員代號 從"), "ctm",
                                    "ctmno", "ctmn", "seekctm", 0, 2);
+}
+
+void CardReport::makeCardPictures(const char* layout)
+{
+    makeKeyboard(input::KeyboardTarget::Entry::Text);
+    makePeriodPicks(msg::calendar);
+    makeCardPicks(msg::pick);
+    makeFoot(layout, msg::keyboard, &msg::help);
+}
+
+void CardReport::placeFootAndStart(int x, int y)
+{
+    placeFoot(x, y);
+    framework::startRanges({cards, members});
+    members->xbeginno()->setText(QString());
+    periodToday();
 }
 
 void CardReport::makeKind()

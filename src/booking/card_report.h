@@ -40,6 +40,12 @@ protected:
     void makeCardPicks(const core::Message& tip);
     // The kind row at `y`.
     void placeKind(int x, int y);
+    // The report's pictures: a keyboard for text, the period's calendars, the pickers of
+    // the ranges and the kinds, and the foot of the layout `layout`.
+    void makeCardPictures(const char* layout);
+    // The foot at `y`; the ranges start from their ends, the member range from a blank, and
+    // the period is today.
+    void placeFootAndStart(int x, int y);
 
 private:
     QLabel* kindLabel_ = nullptr;

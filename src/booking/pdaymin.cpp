@@ -19,6 +19,7 @@
 #include "input/rangepictures.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
+#include "members/fb_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
@@ -76,32 +77,25 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     order_->addButton(byDate, 1);
     order_->addButton(byCard, 2);
     byDate->setChecked(true);
-    makeKeyboard(input::KeyboardTarget::Entry::Text);
-
-    makePeriodPicks(msg::calendar);
-    makeCardPicks(msg::pick);
-    makeFoot(kLayout, msg::keyboard, &msg::help);
+    makeCardPictures(kLayout);
 
     constexpr int x = 16;
     int y = 64;
     y = parts::placeRangeRows({{dates, dateFromPick, dateToPick}}, x, y, width);
-    timeLabel->setGeometry(x, y, 96, 44);
-    fromTime->setGeometry(x + 100, y, 120, 44);
-    toLabel->setGeometry(x + 236, y, 60, 44);
-    toTime->setGeometry(x + 300, y, 120, 44);
+    members::fb::placeRow(y, 44,
+                          {{timeLabel, x, 96},
+                           {fromTime, x + 100, 120},
+                           {toLabel, x + 236, 60},
+                           {toTime, x + 300, 120}});
     y += 50;
     y = parts::placeRangeRows(
         {{cards, cardFromPick, cardToPick}, {members, memberFromPick, memberToPick}}, x, y, width);
     placeKind(x, y);
     y += 50;
-    orderLabel->setGeometry(x, y, 96, 44);
-    byDate->setGeometry(x + 100, y, 200, 44);
-    byCard->setGeometry(x + 310, y, 200, 44);
+    members::fb::placeRow(y, 44,
+                          {{orderLabel, x, 96}, {byDate, x + 100, 200}, {byCard, x + 310, 200}});
     y += 56;
-    placeFoot(x, y);
-    framework::startRanges({cards, members});
-    members->xbeginno()->setText(QString());
-    periodToday();
+    placeFootAndStart(x, y);
     toTime->setText(QStringLiteral("2400"));
 
     openReport(args, kRightsRow);

@@ -102,72 +102,54 @@ std::unique_ptr<report::VectorRows> pointMovementRows(db::Connection& c,
                                " (part, vipno, datadate, ctmno, tradeno, seqno, pkno, goodno, "
                                "gamount, change, ctmname, goodname, vipkind) ";
 
+    // Puts what `select` finds under the criteria `where` (with `p`) and `after` into the
+    // work table, of the kind asked for when one is.
+    const auto fill = [&](const std::string& select, std::string where, std::vector<db::Value> p,
+                          const std::string& after) {
+        if (!kind.empty()) {
+            where += " AND v.vipkind = ?";
+            p.emplace_back(kind);
+        }
+        c.exec(insert + select + where + after, p);
+    };
     // The period's bill lines, by the bill's card; the member is the line's own.
-    {
-        std::vector<db::Value> p{from, to, cardFrom, cardTo, memberFrom, memberTo};
-        std::string where = "i.tradedate BETWEEN ? AND ? AND o.outmark <> 1 AND " +
-                            cardWithin("v.vipno") + " AND " + memberOf("i.ctmno");
-        if (!kind.empty()) {
-            where += " AND v.vipkind = ?";
-            p.emplace_back(kind);
-        }
-        c.exec(insert +
-                   "SELECT 1, v.vipno, i.tradedate, i.ctmno, i.tradeno, i.tradeno, i.pkno, "
-                   "i.goodno, i.gamount, i.tradeqty * i.pointqty, coalesce(m.ctmname, ''), "
-                   "coalesce(g.goodname, ''), v.vipkind FROM opitem i JOIN outp o ON "
-                   "o.tradeno = i.tradeno JOIN vipcnast v ON v.vipno = o.vipno LEFT JOIN ctm "
-                   "m ON m.ctmno = i.ctmno LEFT JOIN goods g ON g.goodno = i.goodno WHERE " +
-                   where,
-               p);
-    }
+    fill("SELECT 1, v.vipno, i.tradedate, i.ctmno, i.tradeno, i.tradeno, i.pkno, "
+         "i.goodno, i.gamount, i.tradeqty * i.pointqty, coalesce(m.ctmname, ''), "
+         "coalesce(g.goodname, ''), v.vipkind FROM opitem i JOIN outp o ON "
+         "o.tradeno = i.tradeno JOIN vipcnast v ON v.vipno = o.vipno LEFT JOIN ctm "
+         "m ON m.ctmno = i.ctmno LEFT JOIN goods g ON g.goodno = i.goodno WHERE ",
+         "i.tradedate BETWEEN ? AND ? AND o.outmark <> 1 AND " + cardWithin("v.vipno") + " AND " +
+             memberOf("i.ctmno"),
+         {from, to, cardFrom, cardTo, memberFrom, memberTo}, "");
     // The period's point-change notes of the card.
-    {
-        std::vector<db::Value> p{from, to, cardFrom, cardTo, memberFrom, memberTo};
-        std::string where = "n.datadate BETWEEN ? AND ? AND " + cardWithin("n.vipno") + " AND " +
-                            cardWithin("v.vipno") + " AND " + memberOf("n.ctmno");
-        p.insert(p.begin() + 4, {cardFrom, cardTo});
-        if (!kind.empty()) {
-            where += " AND v.vipkind = ?";
-            p.emplace_back(kind);
-        }
-        c.exec(insert +
-                   "SELECT 2, v.vipno, n.datadate, n.ctmno, substr(n.tradeno, 1, 10), "
-                   "n.tradeno, 0, n.pgoodno, 0, n.pointqty, coalesce(m.ctmname, ''), "
-                   "coalesce(g.goodname, ''), v.vipkind FROM chgpoint n JOIN vipcnast v ON "
-                   "v.vipno = n.vipno LEFT JOIN ctm m ON m.ctmno = n.ctmno LEFT JOIN goods g "
-                   "ON g.goodno = n.pgoodno WHERE " +
-                   where,
-               p);
-    }
+    fill("SELECT 2, v.vipno, n.datadate, n.ctmno, substr(n.tradeno, 1, 10), "
+         "n.tradeno, 0, n.pgoodno, 0, n.pointqty, coalesce(m.ctmname, ''), "
+         "coalesce(g.goodname, ''), v.vipkind FROM chgpoint n JOIN vipcnast v ON "
+         "v.vipno = n.vipno LEFT JOIN ctm m ON m.ctmno = n.ctmno LEFT JOIN goods g "
+         "ON g.goodno = n.pgoodno WHERE ",
+         "n.datadate BETWEEN ? AND ? AND " + cardWithin("n.vipno") + " AND " +
+             cardWithin("v.vipno") + " AND " + memberOf("n.ctmno"),
+         {from, to, cardFrom, cardTo, cardFrom, cardTo, memberFrom, memberTo}, "");
     // The openings: per card in the range, whatever the member of its lines and notes,
     // the points before the period, rounded per line and per note. The sums start from
     // the cards of the range, so that their bills and notes are found by card.
-    {
-        std::vector<db::Value> p{opening, cardFrom, cardTo, from,       cardFrom, cardTo,
-                                 from,    cardFrom, cardTo, memberFrom, memberTo};
-        std::string where = cardWithin("v.vipno") + " AND " + memberOf("v.ctmno");
-        if (!kind.empty()) {
-            where += " AND v.vipkind = ?";
-            p.emplace_back(kind);
-        }
-        c.exec(insert +
-                   "SELECT 0, v.vipno, ?, v.ctmno, '前期', '', 0, '', 0, coalesce(a.total, 0) + "
-                   "coalesce(b.total, 0), coalesce(m.ctmname, ''), '', '' FROM vipcnast v "
-                   "LEFT JOIN (SELECT k.vipno AS vipno, SUM(ROUND(i.tradeqty * i.pointqty, " +
-                   round +
-                   ")) AS total FROM vipcnast k JOIN outp o ON o.vipno = k.vipno JOIN "
-                   "opitem i ON i.tradeno = o.tradeno WHERE " +
-                   cardWithin("k.vipno") +
-                   " AND i.tradedate < ? AND o.outmark <> 1 GROUP BY k.vipno) a ON a.vipno = "
-                   "v.vipno LEFT JOIN (SELECT k.vipno AS vipno, SUM(ROUND(n.pointqty, " +
-                   round +
-                   ")) AS total FROM vipcnast k JOIN chgpoint n ON n.vipno = k.vipno WHERE " +
-                   cardWithin("k.vipno") +
-                   " AND n.datadate < ? GROUP BY k.vipno) b ON b.vipno = v.vipno LEFT JOIN ctm m "
-                   "ON m.ctmno = v.ctmno WHERE " +
-                   where + " AND (coalesce(a.total, 0) <> 0 OR coalesce(b.total, 0) <> 0)",
-               p);
-    }
+    fill("SELECT 0, v.vipno, ?, v.ctmno, '前期', '', 0, '', 0, coalesce(a.total, 0) + "
+         "coalesce(b.total, 0), coalesce(m.ctmname, ''), '', '' FROM vipcnast v "
+         "LEFT JOIN (SELECT k.vipno AS vipno, SUM(ROUND(i.tradeqty * i.pointqty, " +
+             round +
+             ")) AS total FROM vipcnast k JOIN outp o ON o.vipno = k.vipno JOIN "
+             "opitem i ON i.tradeno = o.tradeno WHERE " +
+             cardWithin("k.vipno") +
+             " AND i.tradedate < ? AND o.outmark <> 1 GROUP BY k.vipno) a ON a.vipno = "
+             "v.vipno LEFT JOIN (SELECT k.vipno AS vipno, SUM(ROUND(n.pointqty, " +
+             round + ")) AS total FROM vipcnast k JOIN chgpoint n ON n.vipno = k.vipno WHERE " +
+             cardWithin("k.vipno") +
+             " AND n.datadate < ? GROUP BY k.vipno) b ON b.vipno = v.vipno LEFT JOIN ctm m "
+             "ON m.ctmno = v.ctmno WHERE ",
+         cardWithin("v.vipno") + " AND " + memberOf("v.ctmno"),
+         {opening, cardFrom, cardTo, from, cardFrom, cardTo, from, cardFrom, cardTo, memberFrom,
+          memberTo},
+         " AND (coalesce(a.total, 0) <> 0 OR coalesce(b.total, 0) <> 0)");
     auto r = c.query("SELECT vipno, datadate, ctmno, tradeno, goodno, change, gamount, ctmname, "
                      "goodname, vipkind FROM " +
                          table + " ORDER BY " + d.machineOrder("vipno") + ", datadate, part, " +
@@ -209,11 +191,7 @@ Pdaypoint::Pdaypoint(QWidget* parent, const QVariantList& args)
     for (framework::Bgetkey* f : {members->xbeginno(), members->xendno()})
         f->setMaxLength(kMemberWidth);
     makeKind();
-    makeKeyboard(input::KeyboardTarget::Entry::Text);
-
-    makePeriodPicks(msg::calendar);
-    makeCardPicks(msg::pick);
-    makeFoot(kLayout, msg::keyboard, &msg::help);
+    makeCardPictures(kLayout);
 
     constexpr int x = 16;
     int y = 64;
@@ -223,10 +201,7 @@ Pdaypoint::Pdaypoint(QWidget* parent, const QVariantList& args)
                               x, y, width);
     placeKind(x, y);
     y += 56;
-    placeFoot(x, y);
-    framework::startRanges({cards, members});
-    members->xbeginno()->setText(QString());
-    periodToday();
+    placeFootAndStart(x, y);
 
     openReport(args, kRightsRow, true);
 }

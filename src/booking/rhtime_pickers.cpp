@@ -2,8 +2,6 @@
 
 #include "booking/messages.h"
 #include "booking/rhtime_rules.h"
-#include "core/msgbox.h"
-#include "core/tempfile.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
@@ -12,6 +10,7 @@
 #include "input/touchwidgets.h"
 #include "masters/dialog_foot.h"
 #include "masters/touchform.h"
+#include "members/fb_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/session.h"
@@ -33,19 +32,6 @@ using framework::PickerSpec;
 namespace {
 
 const QString kBlankMonth(kMonthKeyWidth, QLatin1Char(' '));
-
-// Drops a scratch table when the search is done with it.
-struct DropTable {
-    db::Session& session;
-    std::string name;
-    ~DropTable()
-    {
-        try {
-            session.close(name);
-        } catch (...) {
-        }
-    }
-};
 
 PickerSpec monthPicker(const QString& name, PickerFamily family, const QString& month,
                        const QString& count)
@@ -116,9 +102,7 @@ Rhtimesfmt::Rhtimesfmt(QWidget* parent, const QVariantList& args)
     cancelImage =
         masters::dialogPicture(this, "cancelimage", "exitbtn.jpg", QStringLiteral("取消"));
 
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(16, 12, 16, 12);
-    top->addWidget(title);
+    auto* top = members::fb::dialogColumn(this, title);
     auto* grid = new QGridLayout;
     grid->addWidget(monthno, 0, 0);
     grid->addWidget(searchImage, 0, 1);
@@ -140,9 +124,7 @@ Rhtimesfmt::Rhtimesfmt(QWidget* parent, const QVariantList& args)
     connect(okImage, &QToolButton::clicked, this, [this] { runSearch(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     resize(480, 260);
-    start();
-    // A dialog: its inputs take typing.
-    setPcondflag(framework::kEditing);
+    members::fb::startTyping(this);
     pkeyvalue = kBlankMonth;
 }
 
@@ -162,11 +144,9 @@ void Rhtimesfmt::monthLeft()
 
 void Rhtimesfmt::pickMonth()
 {
-    const std::optional<QString> answer =
-        framework::openForm(QStringLiteral("seekrhtime"), {kBlankMonth, 5, 20}, this);
-    if (answer && !framework::trimBlanks(*answer).isEmpty() &&
-        framework::trimBlanks(*answer) != framework::kNoShow) {
-        monthno->setText(framework::trimBlanks(*answer));
+    if (const std::optional<QString> month = members::fb::pickedKey(
+            framework::openForm(QStringLiteral("seekrhtime"), {kBlankMonth, 5, 20}, this))) {
+        monthno->setText(*month);
         monthLeft();
     }
     monthno->text1()->setFocus(Qt::OtherFocusReason);
@@ -188,21 +168,17 @@ void Rhtimesfmt::runSearch()
         return;
     const QString key = QString::fromStdString(text::big5Pad(
         text::big5Cut(monthno->text().toStdString(), kMonthKeyWidth), kMonthKeyWidth));
-    if (!framework::trimBlanks(key).isEmpty()) {
-        pkeyvalue = key;
-        accept();
+    if (members::fb::acceptTypedKey(this, key))
         return;
-    }
     const int count = framework::trimBlanks(day->text()).toInt();
     db::Connection& c = session().connection();
     const db::Dialect& d = c.dialect();
     QString answer = kBlankMonth;
     try {
-        const std::string list =
-            session().createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(),
-                                       {{"monthno", db::FieldType::Char, kMonthKeyWidth, 0},
-                                        {"day", db::FieldType::Numeric, 2, 0}});
-        const DropTable drop{session(), list};
+        const members::fb::ScratchCursor scratch(
+            session(), {{"monthno", db::FieldType::Char, kMonthKeyWidth, 0},
+                        {"day", db::FieldType::Numeric, 2, 0}});
+        const std::string& list = scratch.name();
         std::vector<db::Value> params;
         std::string where;
         if (count != 0) {
@@ -218,7 +194,7 @@ void Rhtimesfmt::runSearch()
         if (chosen)
             answer = *chosen;
     } catch (const db::DbError& e) {
-        core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+        members::fb::showStoreError(e);
         return;
     }
     if (framework::trimBlanks(answer).isEmpty() || answer == framework::kNoShow)

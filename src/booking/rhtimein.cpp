@@ -10,6 +10,7 @@
 #include "framework/stextbox.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
+#include "members/fb_parts.h"
 #include "platform/db/view.h"
 
 #include <QGridLayout>
@@ -48,9 +49,7 @@ Rhtimein::Rhtimein(QWidget* parent, const QVariantList& args)
     okImage = picture(this, "okimage", "okbtn.jpg", QStringLiteral("確定"));
     cancelImage = picture(this, "cancelimage", "exitbtn.jpg", QStringLiteral("取消"));
 
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(16, 12, 16, 12);
-    top->addWidget(title);
+    auto* top = members::fb::dialogColumn(this, title);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(new QLabel(QStringLiteral("時段起時"), this));
@@ -61,18 +60,12 @@ Rhtimein::Rhtimein(QWidget* parent, const QVariantList& args)
     row->addStretch(1);
     top->addLayout(row);
     top->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(okImage);
-    buttons->addWidget(cancelImage);
-    top->addLayout(buttons);
+    members::fb::addOkCancel(top, okImage, cancelImage);
 
     connect(okImage, &QToolButton::clicked, this, [this] { fill(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     resize(460, 220);
-    start();
-    // A dialog: its inputs take typing.
-    setPcondflag(framework::kEditing);
+    members::fb::startTyping(this);
     btime->setFocus();
 }
 

@@ -5,7 +5,6 @@
 #include "booking/rsalc_rules.h"
 #include "core/accounts.h"
 #include "core/msgbox.h"
-#include "core/tempfile.h"
 #include "framework/fieldbinder.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
@@ -19,6 +18,8 @@
 #include "input/touchwidgets.h"
 #include "masters/touch_rows.h"
 #include "masters/touchform.h"
+#include "members/fb_parts.h"
+#include "members/fb_record_form.h"
 #include "members/form_parts.h"
 #include "platform/db/dialect.h"
 #include "platform/db/lookups.h"
@@ -34,22 +35,9 @@ namespace memberpos::booking {
 
 namespace parts = members::parts;
 using framework::kAdding;
-using parts::blank;
 using parts::rightTrimmed;
 
-namespace {
-
-QString lookedUp(db::Connection& c, const QString& code, const char* table, const char* key,
-                 const char* field)
-{
-    if (blank(code))
-        return QString();
-    return QString::fromStdString(
-               db::asText(db::getfldname(c, db::Value(parts::trimmed(code)), table, key, field)))
-        .trimmed();
-}
-
-} // namespace
+using members::fb::lookedUpName;
 
 // --- the record toolbar ------------------------------------------------------------------
 
@@ -181,14 +169,7 @@ Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
 
     // Serial numbers are the counter's: the field only shows them.
     tradeno->text1()->setKeepReadOnly(serialBookingNumbers());
-    masters::dropPicture(funbar, funbar->prnbtn);
-    const framework::TouchLayout layout = framework::currentLayout();
-    resize(layout.size());
-    placeControls(layout.width, layout.height);
-    rows->first();
-    b.show();
-    masters::startTouchForm(this, args, {kRsalcRightsRow, args.size() >= 2, true}, cmd, toolbar1,
-                            funbar);
+    members::fb::openTouchRecordForm(this, rows, args, kRsalcRightsRow);
     followState();
 }
 
@@ -214,8 +195,7 @@ void Rsalc::placeControls(int width, int height)
     constexpr int rowH = masters::TouchRows::kRowHeight;
     constexpr int label = masters::TouchRows::kLabel;
     constexpr int image = masters::TouchRows::kImage;
-    const masters::TouchFrame frame = masters::placeTitledFrame(
-        cmd, nav, toolbar1, funbar, funLabel, titleLabel, width, height, margin);
+    const masters::TouchFrame frame = members::fb::placeTitledForm(this, width, height, margin);
 
     const int top = frame.top + 8;
     const int bottom = frame.bottom - 8;
@@ -263,8 +243,8 @@ void Rsalc::storeSlotList()
 void Rsalc::showNames()
 {
     db::Connection& c = session().connection();
-    ctmname->setText(lookedUp(c, ctmno->text(), "ctm", "ctmno", "ctmname"));
-    goodname->setText(lookedUp(c, goodno->text(), "goods", "goodno", "goodname"));
+    ctmname->setText(lookedUpName(c, ctmno->text(), "ctm", "ctmno", "ctmname"));
+    goodname->setText(lookedUpName(c, goodno->text(), "goods", "goodno", "goodname"));
 }
 
 void Rsalc::showTimes()
@@ -324,22 +304,11 @@ void Rsalc::pickSlot(framework::Getkey* field)
 {
     db::Session& s = session();
     db::Connection& c = s.connection();
-    const std::string list = s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(),
-                                                {{"rtno", db::FieldType::Char, 10, 0},
+    const members::fb::ScratchCursor scratch(s, {{"rtno", db::FieldType::Char, 10, 0},
                                                  {"rbtime", db::FieldType::Char, 5, 0},
                                                  {"retime", db::FieldType::Char, 5, 0},
                                                  {"rem", db::FieldType::Char, 100, 0}});
-    struct Drop {
-        db::Session& s;
-        std::string name;
-        ~Drop()
-        {
-            try {
-                s.close(name);
-            } catch (...) {
-            }
-        }
-    } drop{s, list};
+    const std::string& list = scratch.name();
     c.exec("INSERT INTO " + c.dialect().quoteIdent(list) +
            " (rtno, rbtime, retime, rem) SELECT rtno, rbtime, retime, rem FROM mttime ORDER BY " +
            c.dialect().machineOrder("rtno") + ", pkno");

@@ -12,6 +12,7 @@
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
 #include "masters/record_form_decls.h"
+#include "masters/touchform.h"
 
 #include <QString>
 #include <QVariantList>
@@ -34,7 +35,7 @@ private:
     Rsalc* form_;
 };
 
-class Rsalc : public framework::Stdforms {
+class Rsalc : public framework::Stdforms, public masters::TouchBars {
     Q_OBJECT
 
 public:
@@ -44,11 +45,7 @@ public:
     ~Rsalc() override;
 
     RsalcCmdmenu* cmd;
-    framework::Fpointer* nav;
-    input::Toolbar1* toolbar1;
-    input::Funbar* funbar;
     QLabel* titleLabel;
-    QLabel* funLabel;
 
     framework::Fgetkey* tradeno;
     framework::Getkey* datadate;

@@ -5,13 +5,11 @@
 #include "booking/rsalc_rules.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
-#include "core/tempfile.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
-#include "input/calendar.h"
 #include "input/keyboard.h"
 #include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
@@ -19,6 +17,7 @@
 #include "masters/pick_columns.h"
 #include "masters/small_pickers.h"
 #include "masters/touchform.h"
+#include "members/fb_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/dialect.h"
 #include "platform/db/lookups.h"
@@ -40,66 +39,50 @@ namespace parts = members::parts;
 
 PickerSpec seekmttimeSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("seekmttime"), core::text(msg::lookmttimeTitle),
-        core::text(msg::lookmttimeTitle), PickerFamily::Seek, PickerChoice::Tap);
+    PickerSpec s = members::fb::titledPicker("seekmttime", msg::lookmttimeTitle, PickerFamily::Seek,
+                                             PickerChoice::Tap, kSlotCodeWidth, QSize(480, 480));
     s.viewName = QStringLiteral("mttime_sv");
-    PickColumn start{QStringLiteral("rbtime"), QStringLiteral("時段(起)"), 110};
-    start.forwards = true;
-    s.columns = {{QStringLiteral("rtno"), QStringLiteral("時段代號"), 150},
-                 start,
-                 {QStringLiteral("retime"), QStringLiteral("時段(迄)"), 110}};
-    s.resultWidth = kSlotCodeWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    s.columns = {
+        {QStringLiteral("rtno"), QStringLiteral("時段代號"), 150},
+        members::fb::choosingColumn({QStringLiteral("rbtime"), QStringLiteral("時段(起)"), 110}),
+        {QStringLiteral("retime"), QStringLiteral("時段(迄)"), 110}};
     s.moveButtons = true;
-    s.size = QSize(480, 480);
     return s;
 }
 
 PickerSpec lookmttimeSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookmttime"), core::text(msg::lookmttimeTitle),
-        core::text(msg::lookmttimeTitle), PickerFamily::Look, PickerChoice::Tap);
+    PickerSpec s = members::fb::titledPicker("lookmttime", msg::lookmttimeTitle, PickerFamily::Look,
+                                             PickerChoice::Tap, kSlotCodeWidth, QSize(640, 480));
     s.columns = {{QStringLiteral("rtno"), QStringLiteral("時段代號"), 130},
                  {QStringLiteral("rbtime"), QStringLiteral("時間(起)"), 90},
                  {QStringLiteral("retime"), QStringLiteral("時間(迄)"), 90},
                  {QStringLiteral("rem"), QStringLiteral("說明"), 260}};
-    s.resultWidth = kSlotCodeWidth;
-    s.imageCancelValue = QString();
     s.buttonCancelValue = QString(20, QLatin1Char(' '));
-    s.size = QSize(640, 480);
     return s;
 }
 
 PickerSpec seekrsalcSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("seekrsalc"), core::text(msg::seekrsalcTitle),
-        core::text(msg::seekrsalcTitle), PickerFamily::Seek, PickerChoice::Tap);
+    PickerSpec s = members::fb::titledPicker("seekrsalc", msg::seekrsalcTitle, PickerFamily::Seek,
+                                             PickerChoice::Tap, kBookingNoWidth, QSize(720, 500));
     s.viewName = QStringLiteral("rsalc_sv");
-    PickColumn date{QStringLiteral("datadate"), QStringLiteral("預約日期"), 110};
-    date.forwards = true;
-    s.columns = {{QStringLiteral("tradeno"), QStringLiteral("預約單號"), 130},
-                 date,
-                 masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname",
-                                         QStringLiteral("客戶名稱"), 180),
-                 masters::codeNameColumn("goodno", "goods", "goodno", "goodname",
-                                         QStringLiteral("品項名稱"), 220)};
-    s.resultWidth = kBookingNoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
+    s.columns = {
+        {QStringLiteral("tradeno"), QStringLiteral("預約單號"), 130},
+        members::fb::choosingColumn({QStringLiteral("datadate"), QStringLiteral("預約日期"), 110}),
+        masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname", QStringLiteral("客戶名稱"),
+                                180),
+        masters::codeNameColumn("goodno", "goods", "goodno", "goodname", QStringLiteral("品項名稱"),
+                                220)};
     s.moveButtons = true;
-    s.size = QSize(720, 500);
     return s;
 }
 
 PickerSpec lookrsalcSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookrsalc"), core::text(msg::lookrsalcTitle),
-        core::text(msg::lookrsalcTitle), PickerFamily::Look, PickerChoice::DoubleClick);
+    PickerSpec s =
+        members::fb::titledPicker("lookrsalc", msg::lookrsalcTitle, PickerFamily::Look,
+                                  PickerChoice::DoubleClick, kBookingNoWidth, QSize(900, 520));
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("預約單號"), 120},
         masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("預約日期"), 110),
@@ -109,11 +92,8 @@ PickerSpec lookrsalcSpec()
         {QStringLiteral("goodno"), QStringLiteral("品項代號"), 170},
         masters::codeNameColumn("goodno", "goods", "goodno", "goodname", QStringLiteral("品項名稱"),
                                 200)};
-    s.resultWidth = kBookingNoWidth;
-    s.imageCancelValue = QString();
     s.buttonCancelValue = QString(kBookingNoWidth, QLatin1Char(' '));
     s.moveButtons = true;
-    s.size = QSize(900, 520);
     return s;
 }
 
@@ -145,11 +125,8 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("rsalcsfmt"), parent)
 {
     (void)args;
-    setWindowTitle(core::text(msg::rsalcsfmtTitle));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
     constexpr int width = 640;
-    masters::touchDialogTitle(this, core::text(msg::rsalcsfmtTitle), width - 32);
+    members::fb::framelessDialogHead(this, msg::rsalcsfmtTitle, width - 32, false);
 
     tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("預約單號"), "rsalc", "tradeno",
                               "rsalcn", "seekrsalc", kBookingNoWidth);
@@ -237,15 +214,15 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
             [this] { pickInto(ctmno, "seekctm", kMemberWidth); });
     connect(goodsPick, &QToolButton::clicked, this,
             [this] { pickInto(goodno, "seekgood", kGoodsWidth); });
-    connect(fromCalendar, &QToolButton::clicked, this, [this] { pickDate(fromDate); });
-    connect(toCalendar, &QToolButton::clicked, this, [this] { pickDate(toDate); });
+    connect(fromCalendar, &QToolButton::clicked, this,
+            [this] { members::fb::pickDateInto(fromDate, this); });
+    connect(toCalendar, &QToolButton::clicked, this,
+            [this] { members::fb::pickDateInto(toDate, this); });
     connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     connect(okImage, &QToolButton::clicked, this, [this] { runQuery(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     setFixedSize(width, 560);
-    start();
-    // A dialog: its inputs take typing.
-    setPcondflag(framework::kEditing);
+    members::fb::startTyping(this);
 }
 
 void Rsalcsfmt::showName(framework::Fgetkey* field, QLabel* name, const char* table,
@@ -271,15 +248,6 @@ void Rsalcsfmt::pickInto(framework::Fgetkey* field, const char* picker, int widt
     field->text1()->setFocus(Qt::OtherFocusReason);
 }
 
-void Rsalcsfmt::pickDate(framework::Stextbox* box)
-{
-    const QDate shown = QDate::fromString(box->text().trimmed(), Qt::ISODate);
-    const QDate chosen = input::pickDate(shown, this);
-    if (chosen.isValid())
-        box->setText(chosen.toString(Qt::ISODate));
-    box->setFocus();
-}
-
 BookingQuery Rsalcsfmt::conditions() const
 {
     BookingQuery q;
@@ -294,12 +262,8 @@ void Rsalcsfmt::runQuery()
 {
     if (!framework::checkFocusedLookup())
         return;
-    const QString number = framework::trimBlanks(tradeno->text());
-    if (!number.isEmpty()) {
-        pkeyvalue = number;
-        accept();
+    if (members::fb::acceptTypedKey(this, framework::trimBlanks(tradeno->text())))
         return;
-    }
     db::Connection& c = session().connection();
     const QStringList found = bookingsMatching(c, conditions());
     QString answer;
@@ -308,31 +272,26 @@ void Rsalcsfmt::runQuery()
     } else if (found.size() > 1) {
         // The bookings found go to the list as whole rows, in number order.
         const db::Dialect& d = c.dialect();
-        const std::string list =
-            session().createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(),
-                                       {{"tradeno", db::FieldType::Char, kBookingNoWidth, 0},
-                                        {"datadate", db::FieldType::Date, 8, 0},
-                                        {"ctmno", db::FieldType::Char, kMemberWidth, 0},
-                                        {"goodno", db::FieldType::Char, kGoodsWidth, 0},
-                                        {"brtno", db::FieldType::Char, kSlotCodeWidth, 0},
-                                        {"ertno", db::FieldType::Char, kSlotCodeWidth, 0},
-                                        {"remark", db::FieldType::Memo, 0, 0},
-                                        {"rtlist", db::FieldType::Memo, 0, 0},
-                                        {"chkmk", db::FieldType::Integer, 0, 0},
-                                        {"chkdate", db::FieldType::Date, 8, 0}});
+        const members::fb::ScratchCursor scratch(
+            session(), {{"tradeno", db::FieldType::Char, kBookingNoWidth, 0},
+                        {"datadate", db::FieldType::Date, 8, 0},
+                        {"ctmno", db::FieldType::Char, kMemberWidth, 0},
+                        {"goodno", db::FieldType::Char, kGoodsWidth, 0},
+                        {"brtno", db::FieldType::Char, kSlotCodeWidth, 0},
+                        {"ertno", db::FieldType::Char, kSlotCodeWidth, 0},
+                        {"remark", db::FieldType::Memo, 0, 0},
+                        {"rtlist", db::FieldType::Memo, 0, 0},
+                        {"chkmk", db::FieldType::Integer, 0, 0},
+                        {"chkdate", db::FieldType::Date, 8, 0}});
+        const std::string& list = scratch.name();
         for (const QString& n : found)
             c.exec("INSERT INTO " + d.quoteIdent(list) +
                        " (tradeno, datadate, ctmno, goodno, brtno, ertno, remark, rtlist, chkmk, "
                        "chkdate) SELECT tradeno, datadate, ctmno, goodno, brtno, ertno, remark, "
                        "rtlist, chkmk, chkdate FROM rsalc WHERE tradeno = ?",
                    {n.toStdString()});
-        const std::optional<QString> chosen =
-            framework::openForm(QStringLiteral("lookrsalc"), {QString::fromStdString(list)}, this);
-        try {
-            session().close(list);
-        } catch (const db::DbError&) {
-        }
-        answer = parts::answerOf(chosen);
+        answer = parts::answerOf(
+            framework::openForm(QStringLiteral("lookrsalc"), {QString::fromStdString(list)}, this));
     }
     pkeyvalue = answer;
     accept();

@@ -76,7 +76,6 @@ public:
 
 private:
     void pickInto(framework::Fgetkey* field, const char* picker, int width);
-    void pickDate(framework::Stextbox* box);
     void showName(framework::Fgetkey* field, QLabel* name, const char* table, const char* key,
                   const char* nameField, int width);
 

@@ -5,6 +5,7 @@
 #include "core/utils.h"
 #include "framework/picking.h"
 #include "input/adjustwindow.h"
+#include "masters/list_specs.h"
 
 namespace memberpos::cash {
 
@@ -21,6 +22,20 @@ QString amountPicture()
     return core::getpiccomma(14, amountDecimals());
 }
 
+namespace {
+
+// Enter and a double-click choose (a tap only moves); keys `width` wide, a cancel answers
+// nothing and an empty list `width` blanks.
+void chosenByCode(PickerSpec& s, int width)
+{
+    s.doubleClickChooses = true;
+    s.enterChooses = true;
+    keysOfWidth(s, width);
+    s.emptyResult = QString(width, QLatin1Char(' '));
+}
+
+} // namespace
+
 PickerSpec seekcostiSpec()
 {
     PickerSpec s = framework::pickerSpec(
@@ -31,10 +46,7 @@ PickerSpec seekcostiSpec()
     PickColumn name{QStringLiteral("itemname"), QStringLiteral("科目名稱"), 0};
     s.columns = {code, name};
     // A tap on a name only moves; Enter on a code and a double-click on a name choose.
-    s.doubleClickChooses = true;
-    s.enterChooses = true;
-    keysOfWidth(s, kItemnoWidth);
-    s.emptyResult = QString(kItemnoWidth, QLatin1Char(' '));
+    chosenByCode(s, kItemnoWidth);
     s.size = QSize(520, 480);
     return s;
 }
@@ -47,10 +59,7 @@ PickerSpec seekcashSpec()
     s.viewName = QStringLiteral("cash_sv");
     s.columns = {{QStringLiteral("tradeno"), QStringLiteral("收支單號"), 160},
                  {QStringLiteral("datadate"), QStringLiteral("傳票日期"), 0}};
-    s.doubleClickChooses = true;
-    s.enterChooses = true;
-    keysOfWidth(s, kTradenoWidth);
-    s.emptyResult = QString(kTradenoWidth, QLatin1Char(' '));
+    chosenByCode(s, kTradenoWidth);
     s.size = QSize(520, 480);
     return s;
 }
@@ -66,11 +75,7 @@ PickerSpec lookcashSpec()
                  {QStringLiteral("rem"), QStringLiteral("摘要說明"), 0},
                  {QStringLiteral("tpricea"), QStringLiteral("收入"), 130, false, false, picture},
                  {QStringLiteral("tpriceb"), QStringLiteral("支出"), 130, false, false, picture}};
-    s.resultWidth = kTradenoWidth;
-    const QString nothing(kTradenoWidth, QLatin1Char(' '));
-    s.imageCancelValue = nothing;
-    s.buttonCancelValue = nothing;
-    s.emptyResult = nothing;
+    masters::blankKeys(s, kTradenoWidth);
     s.size = QSize(860, 520);
     return s;
 }

@@ -24,6 +24,7 @@
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/datebox.h"
+#include "masters/member_pickers.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -48,7 +49,6 @@ using enum framework::FormState;
 namespace {
 
 constexpr int kRemWidth = 50;
-constexpr int kCtmnoWidth = 10;
 
 enum Column { kLineNo = 0, kItem = 1, kItemName = 2, kRem = 3, kIncome = 4, kExpense = 5 };
 
@@ -248,17 +248,10 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     tradeno->text1()->setMaxLength(kTradenoWidth);
     // A serial number is the counter's, never typed.
     tradeno->text1()->setKeepReadOnly(serialNumbers());
-    datadate = new framework::Stextbox(this);
-    datadate->setObjectName(QStringLiteral("getkey1"));
-    datadate->setValueKind(framework::ValueKind::Date);
+    datadate = masters::touchDateBox(this, "getkey1");
     datadate->installEventFilter(this);
-    calendarbtn = new QToolButton(this);
-    calendarbtn->setObjectName(QStringLiteral("calendarbtn"));
-    calendarbtn->setText(QStringLiteral("..."));
-    calendarbtn->setToolTip(QStringLiteral("萬年曆"));
-    calendarbtn->setFocusPolicy(Qt::NoFocus);
+    calendarbtn = masters::calendarKey(this, [this] { pickDate(); });
     calendarbtn->setMinimumSize(44, 40);
-    connect(calendarbtn, &QToolButton::clicked, this, [this] { pickDate(); });
     totalIncome = new framework::Stextbox(this);
     totalIncome->setObjectName(QStringLiteral("stextbox1"));
     totalExpense = new framework::Stextbox(this);
@@ -343,7 +336,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     panelMember = new framework::Fgetkey(container1);
     panelMember->setObjectName(QStringLiteral("panelmember"));
     panelMember->setCaption(QString());
-    panelMember->text1()->setMaxLength(kCtmnoWidth);
+    panelMember->text1()->setMaxLength(masters::kCtmnoWidth);
     memberSearch = picture("membersearch", "seekbtn.jpg", QStringLiteral("查詢"));
     panelMemberName = nameLabel("panelmembername");
     panelIncome = new framework::Stextbox(container1);
@@ -359,22 +352,29 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     panelLineNo = nameLabel("panellineno");
     panelOk = picture("panelok", "okbtn.jpg", QStringLiteral("確定"));
     panelClear = picture("panelclear", "clearbtn.jpg", QStringLiteral("清除"));
-    caption(QStringLiteral("科目代號"), 0);
-    grid->addWidget(panelItem, 0, 1);
-    grid->addWidget(itemSearch, 0, 2);
-    caption(QStringLiteral("科目名稱"), 1);
-    grid->addWidget(panelItemName, 1, 1, 1, 2);
-    caption(QStringLiteral("摘要說明"), 2);
-    grid->addWidget(panelRem, 2, 1, 1, 2);
-    caption(QStringLiteral("會員代號"), 3);
-    grid->addWidget(panelMember, 3, 1);
-    grid->addWidget(memberSearch, 3, 2);
-    caption(QStringLiteral("會員名稱"), 4);
-    grid->addWidget(panelMemberName, 4, 1, 1, 2);
-    caption(QStringLiteral("收入金額"), 5);
-    grid->addWidget(panelIncome, 5, 1, 1, 2);
-    caption(QStringLiteral("支出金額"), 6);
-    grid->addWidget(panelExpense, 6, 1, 1, 2);
+    // The panel's rows: the caption, the box, and the box's search picture where it has one.
+    const struct {
+        QString caption;
+        QWidget* box;
+        QWidget* search;
+    } panelRows[] = {{QStringLiteral("科目代號"), panelItem, itemSearch},
+                     {QStringLiteral("科目名稱"), panelItemName, nullptr},
+                     {QStringLiteral("摘要說明"), panelRem, nullptr},
+                     {QStringLiteral("會員代號"), panelMember, memberSearch},
+                     {QStringLiteral("會員名稱"), panelMemberName, nullptr},
+                     {QStringLiteral("收入金額"), panelIncome, nullptr},
+                     {QStringLiteral("支出金額"), panelExpense, nullptr}};
+    int row = 0;
+    for (const auto& r : panelRows) {
+        caption(r.caption, row);
+        if (r.search) {
+            grid->addWidget(r.box, row, 1);
+            grid->addWidget(r.search, row, 2);
+        } else {
+            grid->addWidget(r.box, row, 1, 1, 2);
+        }
+        ++row;
+    }
     caption(QStringLiteral("序"), 7);
     auto* keys = new QHBoxLayout;
     keys->addWidget(panelKey, 1);
@@ -659,15 +659,10 @@ bool Cashio::panelOpen() const
 
 void Cashio::openPanel()
 {
-    if (!isEditable()) {
-        core::msgbox(core::text(msg::onlyWhileEditing));
+    if (!masters::openEntryPanel(this, msg::onlyWhileEditing, {toolbar1, entryPictures},
+                                 {detailbar, container1}))
         return;
-    }
-    toolbar1->hide();
-    entryPictures->hide();
-    detailbar->show();
     detailbar->sync();
-    container1->show();
     clearPanel();
 }
 

@@ -21,6 +21,7 @@
 #include "input/keyboardtarget.h"
 #include "input/keypadvars.h"
 #include "input/touchwidgets.h"
+#include "masters/member_pickers.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 
@@ -46,7 +47,6 @@ using text::Decimal;
 namespace {
 
 constexpr int kRemWidth = 50;
-constexpr int kCtmnoWidth = 10;
 constexpr int kRowHeight = 48; // finger-sized at 1024x768
 
 enum Column { kLineNo = 0, kItem = 1, kItemName = 2, kRem = 3, kIncome = 4, kExpense = 5 };
@@ -180,7 +180,7 @@ Cashquick::Cashquick(QWidget* parent, const QVariantList& args)
     member = new framework::Fgetkey(this);
     member->setObjectName(QStringLiteral("ctmno"));
     member->setCaption(QString());
-    member->text1()->setMaxLength(kCtmnoWidth);
+    member->text1()->setMaxLength(masters::kCtmnoWidth);
     member->text1()->setMinimumHeight(kRowHeight);
     member->text1()->installEventFilter(this);
     memberName = nameLabel("ctmname");
@@ -561,7 +561,7 @@ void Cashquick::deleteLine()
 void Cashquick::pick(bool account)
 {
     framework::Fgetkey* field = account ? item : member;
-    const int width = account ? kItemnoWidth : kCtmnoWidth;
+    const int width = account ? kItemnoWidth : masters::kCtmnoWidth;
     const std::optional<QString> answer =
         framework::openForm(account ? QStringLiteral("seekcosti") : QStringLiteral("seekctm"),
                             {QString(width, QLatin1Char(' '))}, this);

@@ -18,6 +18,7 @@
 #include "framework/stextbox.h"
 #include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
+#include "masters/member_pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
@@ -48,7 +49,6 @@ using framework::kEditing;
 namespace {
 
 constexpr int kNameWidth = 30;
-constexpr int kCtmnoWidth = 10;
 
 enum Column { kCode = 0, kName = 1, kMember = 2, kMemberName = 3 };
 
@@ -271,7 +271,7 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
     auto* cells = new CashCells(list);
     cells->nameColumns[kMemberName] = {kMember, members_.get()};
     cells->codeColumns[kMember] = {QStringLiteral("seekctm"), QStringLiteral("ctm"),
-                                   QStringLiteral("ctmno"), kCtmnoWidth};
+                                   QStringLiteral("ctmno"), masters::kCtmnoWidth};
     cells->written = [this](int) { members_->clear(); };
     list->grid()->setItemDelegate(cells);
     connect(list, &framework::Xbrowse::rowAdded, this, [this](int) {
@@ -308,7 +308,7 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
     panelMember = new framework::Fgetkey(panel);
     panelMember->setObjectName(QStringLiteral("panelmember"));
     panelMember->setCaption(QString());
-    panelMember->text1()->setMaxLength(kCtmnoWidth);
+    panelMember->text1()->setMaxLength(masters::kCtmnoWidth);
     panelMemberName = new QLabel(panel);
     panelMemberName->setObjectName(QStringLiteral("panelmembername"));
     panelMemberName->setFrameShape(QFrame::Panel);
@@ -360,7 +360,7 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
         if (!isEditable())
             return;
         const std::optional<QString> answer = framework::openForm(
-            QStringLiteral("seekctm"), {QString(kCtmnoWidth, QLatin1Char(' '))}, this);
+            QStringLiteral("seekctm"), {QString(masters::kCtmnoWidth, QLatin1Char(' '))}, this);
         if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
             panelMember->setText(answer->trimmed());
         showPanelMember();

@@ -22,6 +22,7 @@
 #include "input/adjustwindow.h"
 #include "input/calendar.h"
 #include "input/keyboard.h"
+#include "masters/member_pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
@@ -48,7 +49,6 @@ namespace marks = core::marks;
 namespace {
 
 constexpr char kLayout[] = "rpcashd";
-constexpr int kCtmnoWidth = 10;
 
 bool isOn(core::MarkPos p)
 {
@@ -261,7 +261,7 @@ Pcashd::Pcashd(QWidget* parent, const QVariantList& args)
     member = new framework::Fgetkey(this);
     member->setObjectName(QStringLiteral("ctmno"));
     member->setCaption(QString());
-    member->text1()->setMaxLength(kCtmnoWidth);
+    member->text1()->setMaxLength(masters::kCtmnoWidth);
     member->text1()->setMinimumHeight(40);
     member->text1()->installEventFilter(this);
     member->setFixedWidth(160);
@@ -447,7 +447,7 @@ void Pcashd::pickItem(QLineEdit* field)
 void Pcashd::pickMember()
 {
     const std::optional<QString> answer = framework::openForm(
-        QStringLiteral("seekctm"), {QString(kCtmnoWidth, QLatin1Char(' '))}, this);
+        QStringLiteral("seekctm"), {QString(masters::kCtmnoWidth, QLatin1Char(' '))}, this);
     if (answer && !answer->trimmed().isEmpty() && answer->trimmed() != framework::kNoShow)
         member->setText(answer->trimmed());
     member->text1()->setFocus(Qt::OtherFocusReason);
@@ -492,8 +492,8 @@ void Pcashd::report(const framework::ReportRequest& request)
                                                        loaded_.itemFrom, kItemnoWidth)));
     call.values.insert(QStringLiteral("cEitemno"),
                        QString::fromStdString(framework::paddedKey(loaded_.itemTo, kItemnoWidth)));
-    call.values.insert(QStringLiteral("cCtmno"),
-                       QString::fromStdString(framework::paddedKey(loaded_.member, kCtmnoWidth)));
+    call.values.insert(QStringLiteral("cCtmno"), QString::fromStdString(framework::paddedKey(
+                                                     loaded_.member, masters::kCtmnoWidth)));
     call.values.insert(QStringLiteral("camodec"), amountDecimals());
     framework::xReport2(int(request.mode), QLatin1String(kLayout), request.fromPage, request.toPage,
                         request.exportProgram, call);

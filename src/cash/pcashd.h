@@ -6,6 +6,8 @@
 // layout rpcashd. The headings printed are the conditions of the load that filled the
 // grid, so a field changed after a load never heads lines it did not select.
 #include "framework/control_fwd.h"
+#include "framework/rangepicks.h"
+#include "framework/reportoutput.h"
 #include "framework/worktable.h"
 #include "platform/text/decimal.h"
 
@@ -20,13 +22,6 @@
 #include <optional>
 #include <string>
 
-namespace memberpos::db {
-class Dialect;
-} // namespace memberpos::db
-namespace memberpos::framework {
-class Pchoice_w;
-struct ReportRequest;
-} // namespace memberpos::framework
 namespace memberpos::cash {
 
 inline constexpr int kPcashdFunction = 52;

@@ -302,13 +302,9 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
     const int qtyDec = qtyDecimals();
     const bool costByStandard = core::markChar(marks::cost_method) == u'0';
     try {
-        db::Session session(c);
-        db::View& header = db::View::open(session, "outp_v", db::Buffering::Row);
-        db::View& lines = db::View::open(session, "opitem_v", db::Buffering::Table);
-        db::View& shares = db::View::open(session, "opitems_v", db::Buffering::Table);
-        header.append();
-        lines.requery();
-        counter::Sale sale(header, lines, shares);
+        points::DeskSale desk(c);
+        counter::Sale& sale = desk.sale;
+        db::View& lines = desk.lines;
         sale.decimals.qty = qtyDec;
         sale.memberNo = bill.ctmno;
         sale.pointsLinkUp = bill.pointsLinkUp;
@@ -371,11 +367,7 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
             line("exrate", Decimal(1));
         }
 
-        counter::CheckoutDecision decision;
-        decision.kind = counter::SaleKind::Attendance;
-        decision.receipt = 0;
-        decision.numberDate = bill.dating.date;
-        saved.tradeno = points::storeSale(c, sale, decision);
+        saved.tradeno = desk.store(c, counter::SaleKind::Attendance, bill.dating.date);
         saved.result = SavedAttendance::Result::Stored;
     } catch (const counter::SaleRefused&) {
         saved.result = SavedAttendance::Result::NoNumber;

@@ -21,6 +21,7 @@
 #include "input/report_layout.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
+#include "members/fb_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
@@ -112,17 +113,16 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     y = parts::placeRangeRows(
         {{dates, dateFromPick, dateToPick}, {teachers, teacherFromPick, teacherToPick}}, x, y,
         width);
-    goods->setGeometry(x, y, 400, 44);
-    goodsPick->setGeometry(x + 406, y, 64, 44);
+    members::fb::placeRow(y, 44, {{goods, x, 400}, {goodsPick, x + 406, 64}});
     y += 50;
-    kindLabel->setGeometry(x, y, 96, 44);
-    skind->setGeometry(x + 100, y, 240, 44);
-    kindPick->setGeometry(x + 346, y, 64, 44);
+    members::fb::placeRow(y, 44,
+                          {{kindLabel, x, 96}, {skind, x + 100, 240}, {kindPick, x + 346, 64}});
     y += 50;
-    fromLabel->setGeometry(x, y, 96, 44);
-    fromTime->setGeometry(x + 100, y, 120, 44);
-    toLabel->setGeometry(x + 240, y, 96, 44);
-    toTime->setGeometry(x + 340, y, 120, 44);
+    members::fb::placeRow(y, 44,
+                          {{fromLabel, x, 96},
+                           {fromTime, x + 100, 120},
+                           {toLabel, x + 240, 96},
+                           {toTime, x + 340, 120}});
     y += 56;
     int px = x;
     for (QWidget* w : {printImage, previewImage, fileImage, setupImage, exportImage, adjustImage,

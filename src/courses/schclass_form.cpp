@@ -22,6 +22,7 @@
 #include "input/calendar.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/pickers.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/view.h"
@@ -49,7 +50,6 @@ namespace {
 
 namespace marks = core::marks;
 
-constexpr int kGoodnoWidth = 20;
 constexpr int kSalesnoWidth = 10;
 
 db::View* gridView(const QModelIndex& index)
@@ -155,7 +155,7 @@ public:
     {
         QWidget* editor = LineGridDelegate::createEditor(parent, option, index);
         if (auto* line = qobject_cast<QLineEdit*>(editor))
-            line->setMaxLength(goods_ ? kGoodnoWidth : kSalesnoWidth);
+            line->setMaxLength(goods_ ? masters::kGoodnoWidth : kSalesnoWidth);
         if (editor)
             editor->installEventFilter(form_);
         return editor;
@@ -586,7 +586,7 @@ void SchclassForm::pickCode(int row, int column)
     const bool goods = column == kColGoodno;
     const std::optional<QString> answer = framework::openForm(
         goods ? QStringLiteral("seekgood") : QStringLiteral("seeksales"),
-        {QString(goods ? kGoodnoWidth : kSalesnoWidth, QLatin1Char(' ')), 5, 20}, this);
+        {QString(goods ? masters::kGoodnoWidth : kSalesnoWidth, QLatin1Char(' ')), 5, 20}, this);
     if (!answer)
         return;
     const QString code = framework::trimBlanks(*answer);

@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
-#include "core/tempfile.h"
 #include "courses/messages.h"
 #include "courses/touch_parts.h"
 #include "framework/form_class.h"
@@ -10,9 +9,9 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
-#include "input/calendar.h"
 #include "masters/small_pickers.h"
 #include "masters/touchform.h"
+#include "members/fb_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/session.h"
@@ -42,26 +41,13 @@ QToolButton* imageButton(QWidget* parent, const char* name, const QString& capti
     return b;
 }
 
-// Drops a scratch table when the query is done with it.
-struct DropTable {
-    db::Session& session;
-    std::string name;
-    ~DropTable()
-    {
-        try {
-            session.close(name);
-        } catch (...) {
-        }
-    }
-};
-
 } // namespace
 
 PickerSpec seekschclassSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("seekschclass"), core::text(msg::seekschclassTitle),
-        core::text(msg::seekschclassTitle), PickerFamily::Seek, PickerChoice::Tap);
+    PickerSpec s =
+        members::fb::titledPicker("seekschclass", msg::seekschclassTitle, PickerFamily::Seek,
+                                  PickerChoice::Tap, kTradenoWidth, QSize(560, 480));
     s.viewName = QStringLiteral("schclass_sv");
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("排課單號"), 140},
@@ -69,45 +55,32 @@ PickerSpec seekschclassSpec()
         {QStringLiteral("skind"), QStringLiteral("排課類別"), 200}};
     s.enterChooses = true;
     s.doubleClickChooses = true;
-    s.resultWidth = kTradenoWidth;
-    s.imageCancelValue = QString();
     s.buttonCancelValue = framework::kNoShow;
-    s.size = QSize(560, 480);
     return s;
 }
 
 PickerSpec lookschclassSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookschclass"), core::text(msg::lookschclassTitle),
-        core::text(msg::lookschclassTitle), PickerFamily::Look, PickerChoice::Tap);
-    PickColumn number{QStringLiteral("tradeno"), QStringLiteral("排課單號"), 130};
-    PickColumn from =
-        masters::listDateColumn(QStringLiteral("bsdate"), QStringLiteral("排課起日"), 110);
-    PickColumn to =
-        masters::listDateColumn(QStringLiteral("esdate"), QStringLiteral("排課止日"), 110);
-    PickColumn kind{QStringLiteral("skind"), QStringLiteral("排課類別"), 190};
+    PickerSpec s =
+        members::fb::titledPicker("lookschclass", msg::lookschclassTitle, PickerFamily::Look,
+                                  PickerChoice::Tap, kTradenoWidth, QSize(640, 480));
     // A tap on any cell of a row chooses it.
-    for (PickColumn* c : {&from, &to, &kind})
-        c->forwards = true;
-    s.columns = {number, from, to, kind};
-    s.resultWidth = kTradenoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
-    s.size = QSize(640, 480);
+    s.columns = {
+        {QStringLiteral("tradeno"), QStringLiteral("排課單號"), 130},
+        members::fb::choosingColumn(
+            masters::listDateColumn(QStringLiteral("bsdate"), QStringLiteral("排課起日"), 110)),
+        members::fb::choosingColumn(
+            masters::listDateColumn(QStringLiteral("esdate"), QStringLiteral("排課止日"), 110)),
+        members::fb::choosingColumn({QStringLiteral("skind"), QStringLiteral("排課類別"), 190})};
     return s;
 }
 
 PickerSpec lookskindSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookskind"), core::text(msg::lookskindTitle),
-        core::text(msg::lookskindTitle), PickerFamily::Look, PickerChoice::Tap);
+    PickerSpec s = members::fb::titledPicker("lookskind", msg::lookskindTitle, PickerFamily::Look,
+                                             PickerChoice::Tap, kSkindWidth, QSize(460, 480));
     s.columns = {PickColumn{QStringLiteral("skind"), QStringLiteral("排課類別"), 0}};
-    s.resultWidth = kSkindWidth;
-    s.imageCancelValue = QString();
     s.buttonCancelValue = QString(kSkindWidth, QLatin1Char(' '));
-    s.size = QSize(460, 480);
     return s;
 }
 
@@ -143,9 +116,7 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
     okImage = imageButton(this, "okimage", QStringLiteral("確定"));
     cancelImage = imageButton(this, "cancelimage", QStringLiteral("取消"));
 
-    auto* top = new QVBoxLayout(this);
-    top->setContentsMargins(16, 12, 16, 12);
-    top->addWidget(title);
+    auto* top = members::fb::dialogColumn(this, title);
     auto* grid = new QGridLayout;
     grid->addWidget(tradeno, 0, 0, 1, 2);
     grid->addWidget(numberPick, 0, 2);
@@ -166,11 +137,7 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
         w->setMaximumWidth(260);
     top->addLayout(grid);
     top->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(okImage);
-    buttons->addWidget(cancelImage);
-    top->addLayout(buttons);
+    members::fb::addOkCancel(top, okImage, cancelImage);
 
     const QDate today = core::globals()._xtoday;
     toDate->setText(today.isValid() ? today.toString(Qt::ISODate) : QString());
@@ -182,14 +149,14 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
     connect(skind, &QLineEdit::textEdited, this, [this] { kindPicked_ = false; });
     connect(numberPick, &QToolButton::clicked, this, [this] { pickNumber(); });
     connect(kindPick, &QToolButton::clicked, this, [this] { pickKind(); });
-    connect(fromCalendar, &QToolButton::clicked, this, [this] { pickDate(fromDate); });
-    connect(toCalendar, &QToolButton::clicked, this, [this] { pickDate(toDate); });
+    connect(fromCalendar, &QToolButton::clicked, this,
+            [this] { members::fb::pickDateInto(fromDate, this); });
+    connect(toCalendar, &QToolButton::clicked, this,
+            [this] { members::fb::pickDateInto(toDate, this); });
     connect(okImage, &QToolButton::clicked, this, [this] { runQuery(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     resize(520, 360);
-    start();
-    // A dialog: its inputs take typing.
-    setPcondflag(framework::kEditing);
+    members::fb::startTyping(this);
 }
 
 void Schclassfmt::numberEdited()
@@ -220,11 +187,10 @@ void Schclassfmt::numberLeft()
 
 void Schclassfmt::pickNumber()
 {
-    const std::optional<QString> answer = framework::openForm(
-        QStringLiteral("seekschclass"), {QString(kTradenoWidth, QLatin1Char(' ')), 5, 20}, this);
-    if (answer && !framework::trimBlanks(*answer).isEmpty() &&
-        framework::trimBlanks(*answer) != framework::kNoShow) {
-        tradeno->setText(framework::trimBlanks(*answer));
+    if (const std::optional<QString> number = members::fb::pickedKey(
+            framework::openForm(QStringLiteral("seekschclass"),
+                                {QString(kTradenoWidth, QLatin1Char(' ')), 5, 20}, this))) {
+        tradeno->setText(*number);
         numberLeft();
     }
     tradeno->text1()->setFocus(Qt::OtherFocusReason);
@@ -238,17 +204,6 @@ void Schclassfmt::pickKind()
     skind->setText(framework::trimBlanks(*kind));
     kindPicked_ = true;
     skind->setFocus();
-}
-
-void Schclassfmt::pickDate(framework::Stextbox* box)
-{
-    if (!box->isEnabled())
-        return;
-    const QDate shown = QDate::fromString(framework::trimBlanks(box->text()), Qt::ISODate);
-    const QDate chosen = input::pickDate(shown, this);
-    if (chosen.isValid())
-        box->setText(chosen.toString(Qt::ISODate));
-    box->setFocus();
 }
 
 ScheduleQuery Schclassfmt::conditions() const
@@ -265,12 +220,8 @@ void Schclassfmt::runQuery()
 {
     if (!framework::checkFocusedLookup())
         return;
-    const QString number = framework::trimBlanks(tradeno->text());
-    if (!number.isEmpty()) {
-        pkeyvalue = number;
-        accept();
+    if (members::fb::acceptTypedKey(this, framework::trimBlanks(tradeno->text())))
         return;
-    }
     const ScheduleQuery q = conditions();
     db::Connection& c = session().connection();
     const db::Dialect& d = c.dialect();
@@ -294,14 +245,13 @@ void Schclassfmt::runQuery()
     }
     QString answer;
     try {
-        const std::string list =
-            session().createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(),
-                                       {{"tradeno", db::FieldType::Char, kTradenoWidth, 0},
-                                        {"tradedate", db::FieldType::Date, 8, 0},
-                                        {"bsdate", db::FieldType::Date, 8, 0},
-                                        {"esdate", db::FieldType::Date, 8, 0},
-                                        {"skind", db::FieldType::Char, kSkindWidth, 0}});
-        const DropTable drop{session(), list};
+        const members::fb::ScratchCursor scratch(
+            session(), {{"tradeno", db::FieldType::Char, kTradenoWidth, 0},
+                        {"tradedate", db::FieldType::Date, 8, 0},
+                        {"bsdate", db::FieldType::Date, 8, 0},
+                        {"esdate", db::FieldType::Date, 8, 0},
+                        {"skind", db::FieldType::Char, kSkindWidth, 0}});
+        const std::string& list = scratch.name();
         c.exec("INSERT INTO " + d.quoteIdent(list) +
                    " (tradeno, tradedate, bsdate, esdate, skind) SELECT tradeno, tradedate, "
                    "bsdate, esdate, skind FROM schclass WHERE " +
@@ -321,7 +271,7 @@ void Schclassfmt::runQuery()
                 answer = framework::trimBlanks(*chosen);
         }
     } catch (const db::DbError& e) {
-        core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+        members::fb::showStoreError(e);
         return;
     }
     pkeyvalue = framework::trimBlanks(answer);

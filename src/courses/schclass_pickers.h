@@ -62,7 +62,6 @@ private:
     void numberLeft();
     void pickNumber();
     void pickKind();
-    void pickDate(framework::Stextbox* box);
 
     bool kindPicked_ = false;
 };

@@ -18,6 +18,7 @@
 #include "instalments/prepaid.h"
 #include "instalments/prepaid_prints.h"
 #include "instalments/settings_positions.h"
+#include "members/fb_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -135,25 +136,15 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
         balance->setText(amountText(*b));
     recompute();
 
-    auto* grid = new QGridLayout;
-    int row = 0;
-    const auto addRow = [&](const char* label, QWidget* field, QWidget* beside = nullptr) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
-        grid->addWidget(field, row, 1);
-        if (beside) {
-            beside->setFixedSize(64, 44);
-            grid->addWidget(beside, row, 2);
-        }
-        ++row;
-    };
-    addRow("會員代號", ctmno);
-    addRow("會員名稱", ctmname);
-    addRow("預收餘額", balance);
-    addRow("預收金額", cashpay, cashpayKeypad);
-    addRow("贈送金額", subpay, subpayKeypad);
-    addRow("合計預收", total);
-    addRow("統一編號", idno, idnoKeypad);
-    top->addLayout(grid);
+    members::fb::CaptionedRows fields(this);
+    fields.add("會員代號", ctmno);
+    fields.add("會員名稱", ctmname);
+    fields.add("預收餘額", balance);
+    fields.add("預收金額", cashpay, cashpayKeypad);
+    fields.add("贈送金額", subpay, subpayKeypad);
+    fields.add("合計預收", total);
+    fields.add("統一編號", idno, idnoKeypad);
+    top->addLayout(fields.grid());
     top->addStretch(1);
 
     const auto button = [this](const char* name, const core::Message& caption) {

@@ -21,6 +21,7 @@
 #include "instalments/messages.h"
 #include "instalments/plan_numbers.h"
 #include "instalments/settings_positions.h"
+#include "masters/pickers.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "platform/db/lookups.h"
@@ -50,8 +51,6 @@ namespace parts = members::parts;
 namespace {
 
 constexpr int kTradenoWidth = 10;
-constexpr int kGoodnoWidth = 20;
-constexpr int kCtmnoWidth = 10;
 constexpr int kCardnoWidth = 16;
 constexpr int kValidayWidth = 5;
 constexpr int kPincodeWidth = 3;
@@ -214,9 +213,9 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     tamount = parts::formBox(this, "tamount", QStringLiteral("總金額"), 14);
     tamount->text1()->setValueKind(framework::ValueKind::Number);
     goodno = parts::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno", "goodn",
-                             "seekgood", kGoodnoWidth);
+                             "seekgood", masters::kGoodnoWidth);
     ctmno = parts::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
-                            "seekctm", kCtmnoWidth);
+                            "seekctm", members::kCtmnoWidth);
     cardno = parts::formBox(this, "cardno", QStringLiteral("刷卡卡號"), kCardnoWidth);
     validay = parts::formBox(this, "validay", QStringLiteral("有效日期"), kValidayWidth);
     pincode = parts::formBox(this, "pincode", QStringLiteral("後三碼"), kPincodeWidth);
@@ -287,7 +286,7 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     panelMonth->setObjectName(QStringLiteral("panelmonth"));
     panelMonth->setMaxLength(3);
     panelGood = parts::keyField(panel, "panelgood", QStringLiteral("品項代號"), "goods", "goodno",
-                                "goodn", "seekgood", kGoodnoWidth);
+                                "goodn", "seekgood", masters::kGoodnoWidth);
     panelGoodName = new QLabel(panel);
     panelGoodName->setObjectName(QStringLiteral("panelgoodname"));
     panelAmount = new framework::Stextbox(panel);

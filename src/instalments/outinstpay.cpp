@@ -13,6 +13,7 @@
 #include "instalments/period_split.h"
 #include "instalments/plan_numbers.h"
 #include "masters/dialog_foot.h"
+#include "members/fb_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -138,27 +139,16 @@ Outinstpay::Outinstpay(QWidget* parent, const QVariantList& args)
     okImage = parts::image(this, "okimage", "ok.png", msg::ok);
     cancelImage = parts::image(this, "cancelimage", "del.png", msg::cancel);
 
-    auto* grid = new QGridLayout;
-    int row = 0;
-    const auto addRow = [&](const char* label, QWidget* field, QWidget* beside = nullptr) {
-        grid->addWidget(new QLabel(QString::fromUtf8(label), this), row, 0);
-        grid->addWidget(field, row, 1);
-        field->setMinimumSize(260, 44);
-        if (beside) {
-            beside->setFixedSize(64, 44);
-            grid->addWidget(beside, row, 2);
-        }
-        ++row;
-    };
-    addRow("會員代號", ctmno);
-    addRow("會員名稱", ctmname);
-    addRow("品項代號", goodno, goodsImage);
-    addRow("品項名稱", goodname);
-    addRow("品項金額", amount);
-    addRow("開始日期", startDate, calendarImage);
-    addRow("分期期數", periods);
-    grid->addWidget(firstPaid, row, 1);
-    top->addLayout(grid);
+    members::fb::CaptionedRows fields(this, QSize(260, 44));
+    fields.add("會員代號", ctmno);
+    fields.add("會員名稱", ctmname);
+    fields.add("品項代號", goodno, goodsImage);
+    fields.add("品項名稱", goodname);
+    fields.add("品項金額", amount);
+    fields.add("開始日期", startDate, calendarImage);
+    fields.add("分期期數", periods);
+    fields.grid()->addWidget(firstPaid, fields.row(), 1);
+    top->addLayout(fields.grid());
     top->addStretch(1);
     for (input::PictureButton* b : {keyboardImage, okImage, cancelImage})
         b->setFixedSize(96, 52);

@@ -124,7 +124,8 @@ void Goods::saved(bool added)
 
 // --- the form -------------------------------------------------------------------------------
 
-Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("goods"), parent)
+Goods::Goods(QWidget* parent, const QVariantList& args)
+    : TouchRecordForm(QStringLiteral("goods"), parent)
 {
     setWindowTitle(core::text(msg::goodsCaption));
     // Text a finger-sized form reads at arm's length.
@@ -201,13 +202,9 @@ Goods::Goods(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     repeat->setObjectName(QStringLiteral("repeat"));
     ckindno = getkey("ckindno", QStringLiteral("課程類別"), 30);
     desc2Label = new QLabel(QStringLiteral("品項描述"), this);
-    desc2 = new framework::Textget(this);
-    desc2->setObjectName(QStringLiteral("desc2"));
-    desc2->setPenablephrase(true);
+    desc2 = phraseMemo(this, "desc2");
     desc12Label = new QLabel(QStringLiteral("詳細規格"), this);
-    desc12 = new framework::Textget(this);
-    desc12->setObjectName(QStringLiteral("desc12"));
-    desc12->setPenablephrase(true);
+    desc12 = phraseMemo(this, "desc12");
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
     photo = framework::pictureLabel(this);
     for (QLabel* l :
@@ -316,63 +313,50 @@ void Goods::applyRightsRule(const QVariantList& args)
 
 void Goods::placeControls(int width, int height)
 {
-    constexpr int margin = 12;
-    constexpr int rowH = 44;
-    constexpr int step = 48;
-    constexpr int label = 96;
-    constexpr int image = 56;
-    const TouchFrame frame =
-        placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
+    const TouchFrame frame = placeFormBars(this, width, height);
+    const TouchColumns c(width, frame.top + 10, 48);
+    constexpr int label = TouchColumns::kLabel;
+    constexpr int rowH = TouchColumns::kRowHeight;
+    const int boxW = c.boxW;
+    const int codeW = std::min(boxW, 260);
+    c.at(goodno, c.leftX, 0, codeW);
+    c.imageAfter(copyImage, c.leftX, 0, codeW);
+    c.at(goodname, c.leftX, 1, boxW + 6 + TouchColumns::kImage);
+    c.at(spec, c.leftX, 2, boxW + 6 + TouchColumns::kImage);
+    c.at(unit, c.leftX, 3, 100);
+    c.at(gbarcode, c.leftX, 4, std::min(boxW, 300));
+    c.at(sgoodno, c.leftX, 5, std::min(boxW, 300));
+    c.at(model, c.leftX, 6, boxW);
+    c.at(size1, c.leftX, 7, boxW);
+    c.at(kindno, c.leftX, 8, boxW);
+    c.imageAfter(kindSearch, c.leftX, 8, boxW);
+    c.at(datadate, c.leftX, 9, 160);
+    c.imageAfter(dateImage, c.leftX, 9, 160);
+    c.at(stocks, c.leftX, 10, std::min(boxW, 200));
 
-    const int colW = (width - 3 * margin) / 2;
-    const int leftX = margin;
-    const int rightX = 2 * margin + colW;
-    const int boxW = colW - label - 6 - image - 6;
-    const int top = frame.top + 10;
-    const auto at = [&](QWidget* w, int x, int row, int boxWidth) {
-        w->setGeometry(x, top + row * step, label + 6 + boxWidth, rowH);
-    };
-    const auto imageAt = [&](QWidget* w, int x, int row) {
-        w->setGeometry(x + label + 6 + boxW + 6, top + row * step, image, rowH);
-    };
-    at(goodno, leftX, 0, std::min(boxW, 260));
-    copyImage->setGeometry(leftX + label + 6 + std::min(boxW, 260) + 6, top, image, rowH);
-    at(goodname, leftX, 1, boxW + 6 + image);
-    at(spec, leftX, 2, boxW + 6 + image);
-    at(unit, leftX, 3, 100);
-    at(gbarcode, leftX, 4, std::min(boxW, 300));
-    at(sgoodno, leftX, 5, std::min(boxW, 300));
-    at(model, leftX, 6, boxW);
-    at(size1, leftX, 7, boxW);
-    at(kindno, leftX, 8, boxW);
-    imageAt(kindSearch, leftX, 8);
-    at(datadate, leftX, 9, 160);
-    dateImage->setGeometry(leftX + label + 6 + 160 + 6, top + 9 * step, image, rowH);
-    at(stocks, leftX, 10, std::min(boxW, 200));
+    c.at(cost, c.rightX, 0, 200);
+    c.at(scost, c.rightX, 1, 200);
+    c.at(listprice, c.rightX, 2, 200);
+    pointLabel->setGeometry(c.rightX, c.y(3), label + 20, rowH);
+    pointtype->setGeometry(c.rightX + label + 26, c.y(3), c.colW - label - 26, rowH);
+    c.at(pointqty, c.rightX, 4, 200);
+    c.at(pgoodno, c.rightX, 5, boxW);
+    c.imageAfter(pgoodSearch, c.rightX, 5, boxW);
+    c.at(effdays, c.rightX, 6, 200);
+    repeat->setGeometry(c.rightX + label + 6, c.y(7), 200, rowH);
+    c.at(ckindno, c.rightX, 8, boxW);
+    c.imageAfter(ckindSearch, c.rightX, 8, boxW);
+    const int photoW = std::min(boxW, 200);
+    photoLabel->setGeometry(c.rightX, c.y(9) + 10, label, rowH);
+    photo->setGeometry(c.rightX + label + 6, c.y(9), photoW, c.step + rowH);
+    c.imageAfter(photoSearch, c.rightX, 9, photoW);
 
-    at(cost, rightX, 0, 200);
-    at(scost, rightX, 1, 200);
-    at(listprice, rightX, 2, 200);
-    pointLabel->setGeometry(rightX, top + 3 * step, label + 20, rowH);
-    pointtype->setGeometry(rightX + label + 26, top + 3 * step, colW - label - 26, rowH);
-    at(pointqty, rightX, 4, 200);
-    at(pgoodno, rightX, 5, boxW);
-    imageAt(pgoodSearch, rightX, 5);
-    at(effdays, rightX, 6, 200);
-    repeat->setGeometry(rightX + label + 6, top + 7 * step, 200, rowH);
-    at(ckindno, rightX, 8, boxW);
-    imageAt(ckindSearch, rightX, 8);
-    photoLabel->setGeometry(rightX, top + 9 * step + 10, label, rowH);
-    photo->setGeometry(rightX + label + 6, top + 9 * step, std::min(boxW, 200), step + rowH);
-    photoSearch->setGeometry(rightX + label + 6 + std::min(boxW, 200) + 6, top + 9 * step, image,
-                             rowH);
-
-    const int memoY = top + 11 * step;
+    const int memoY = c.y(11);
     const int memoH = std::max(rowH, frame.bottom - 8 - memoY);
-    desc2Label->setGeometry(leftX, memoY + 6, label, rowH);
-    desc2->setGeometry(leftX + label + 6, memoY, colW - label - 6, memoH);
-    desc12Label->setGeometry(rightX, memoY + 6, label, rowH);
-    desc12->setGeometry(rightX + label + 6, memoY, colW - label - 6, memoH);
+    desc2Label->setGeometry(c.leftX, memoY + 6, label, rowH);
+    desc2->setGeometry(c.leftX + label + 6, memoY, c.colW - label - 6, memoH);
+    desc12Label->setGeometry(c.rightX, memoY + 6, label, rowH);
+    desc12->setGeometry(c.rightX + label + 6, memoY, c.colW - label - 6, memoH);
 }
 
 QString Goods::changeNote() const
@@ -380,11 +364,6 @@ QString Goods::changeNote() const
     return QStringLiteral("原課程類別:") + oldCkindno + QStringLiteral("/原品項類別:") + oldKindno +
            QLatin1Char('\r') + QStringLiteral("課程類別:") + ckindno->text().trimmed() +
            QStringLiteral("/品項類別:") + kindno->text().trimmed();
-}
-
-void Goods::leaveInputs()
-{
-    leaveTouchInputs(this);
 }
 
 void Goods::query()

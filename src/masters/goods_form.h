@@ -14,7 +14,7 @@
 //           points goods item, the date and the picture.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "framework/stdforms.h"
+#include "masters/touch_record_form.h"
 #include "masters/touchform.h"
 
 #include <QString>
@@ -27,18 +27,12 @@ namespace memberpos::masters {
 // Width of the picture path field (goods.photopath).
 inline constexpr int kPhotopathWidth = 50;
 
-class Goods : public framework::Stdforms {
+class Goods : public TouchRecordForm {
     Q_OBJECT
 
 public:
     // args: none, or the menu's rights row and column.
     Goods(QWidget* parent, const QVariantList& args);
-
-    framework::Cmdmenu* cmd;
-    framework::Fpointer* nav;
-    input::Toolbar1* toolbar1;
-    input::Funbar* funbar;
-    QLabel* funLabel;
 
     framework::Fgetkey* goodno;
     framework::Getkey* goodname;
@@ -94,8 +88,6 @@ public:
 
     // The change note of the log row.
     QString changeNote() const;
-    // Moves the focus off the inputs (after save, undo and delete).
-    void leaveInputs();
 
 private:
     // The form's rules on the record toolbar: the points goods code on file before a

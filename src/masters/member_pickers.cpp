@@ -6,6 +6,7 @@
 #include "framework/picking.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
+#include "masters/list_specs.h"
 #include "masters/messages.h"
 #include "masters/small_pickers.h"
 #include "platform/db/connection.h"
@@ -95,11 +96,7 @@ PickerSpec deliverySpec()
                  {QStringLiteral("ctmname"), QStringLiteral("姓名"), 180},
                  {QStringLiteral("tel1"), QStringLiteral("電話"), 150},
                  {QStringLiteral("addressc"), QStringLiteral("地址"), 0}};
-    s.resultWidth = kCtmnoWidth;
-    const QString blanks(kCtmnoWidth, QLatin1Char(' '));
-    s.imageCancelValue = blanks;
-    s.buttonCancelValue = blanks;
-    s.emptyResult = blanks;
+    blankKeys(s, kCtmnoWidth);
     s.size = QSize(860, 560);
     return s;
 }

@@ -151,17 +151,10 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
     title->setMaximumWidth(560);
     fields->addWidget(title, 0, 0, 1, 3);
     auto* dateLabel = new QLabel(QStringLiteral("建檔日期"), this);
-    datadate = new framework::Stextbox(this);
-    datadate->setObjectName(QStringLiteral("datadate"));
-    datadate->setValueKind(framework::ValueKind::Date);
+    datadate = touchDateBox(this, "datadate");
     datadate->setMaximumWidth(160);
     datadate->installEventFilter(this);
-    calendarbtn = new QToolButton(this);
-    calendarbtn->setObjectName(QStringLiteral("calendarbtn"));
-    calendarbtn->setText(QStringLiteral("..."));
-    calendarbtn->setToolTip(QStringLiteral("萬年曆"));
-    calendarbtn->setFocusPolicy(Qt::NoFocus);
-    connect(calendarbtn, &QToolButton::clicked, this, [this] { pickDate(); });
+    calendarbtn = calendarKey(this, [this] { pickDate(); });
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(dateLabel);
     dateRow->addWidget(datadate);
@@ -254,14 +247,9 @@ std::int64_t PhraseForm::nextKey()
 
 void PhraseForm::openPanel()
 {
-    if (!isEditable()) {
-        core::msgbox(core::text(msg::onlyWhileEditing));
+    if (!openEntryPanel(this, msg::onlyWhileEditing, {toolbar1, detailPicture_},
+                        {detailBar, panel}))
         return;
-    }
-    toolbar1->hide();
-    detailPicture_->hide();
-    detailBar->show();
-    panel->show();
     clearPanel();
 }
 

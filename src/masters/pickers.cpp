@@ -6,6 +6,7 @@
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/picking.h"
+#include "masters/list_specs.h"
 #include "platform/db/connection.h"
 
 namespace memberpos::masters {
@@ -60,28 +61,24 @@ PickerSpec seekgoodSpec()
 
 PickerSpec lookkindSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookkind"), QStringLiteral("商品單位選擇視窗"),
-        QStringLiteral("品項類別選擇視窗"), PickerFamily::Look, PickerChoice::Tap);
     PickColumn kind{QStringLiteral("kindno"), QStringLiteral("品項類別"), 0};
     PickColumn price{QStringLiteral("listprice"), QStringLiteral("價格"), 0};
     price.hidden = true;
-    s.columns = {kind, price};
+    PickerSpec s = valueListSpec(QStringLiteral("lookkind"), QStringLiteral("商品單位選擇視窗"),
+                                 QStringLiteral("品項類別選擇視窗"), {kind, price}, kKindnoWidth,
+                                 QSize(460, 480));
     s.buttonCancelValue = QString(kLookkindButtonCancelBlanks, QLatin1Char(' '));
-    s.resultWidth = kKindnoWidth;
-    s.size = QSize(460, 480);
     return s;
 }
 
 PickerSpec lookckindSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookckind"), QStringLiteral("商品單位選擇視窗"),
-        QStringLiteral("課程類別選擇視窗"), PickerFamily::Look, PickerChoice::Tap);
-    s.columns = {PickColumn{QStringLiteral("ckindno"), QStringLiteral("課程類別"), 0}};
+    PickerSpec s =
+        valueListSpec(QStringLiteral("lookckind"), QStringLiteral("商品單位選擇視窗"),
+                      QStringLiteral("課程類別選擇視窗"),
+                      {PickColumn{QStringLiteral("ckindno"), QStringLiteral("課程類別"), 0}},
+                      kCkindnoWidth, QSize(460, 480));
     s.buttonCancelValue = QString(kCkindnoWidth, QLatin1Char(' '));
-    s.resultWidth = kCkindnoWidth;
-    s.size = QSize(460, 480);
     return s;
 }
 

@@ -20,6 +20,7 @@
 #include "masters/addrentry.h"
 #include "masters/goods_form.h"
 #include "masters/messages.h"
+#include "masters/row_choice.h"
 #include "masters/sales_pickers.h"
 #include "masters/touchform.h"
 #include "platform/db/connection.h"
@@ -128,7 +129,8 @@ QStringList salesMatching(db::Connection& c, const SalesQuery& q)
 
 // --- the form -------------------------------------------------------------------------------
 
-Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("sales"), parent)
+Sales::Sales(QWidget* parent, const QVariantList& args)
+    : TouchRecordForm(QStringLiteral("sales"), parent)
 {
     setWindowTitle(core::text(msg::salesCaption));
     QFont ff = font();
@@ -182,9 +184,7 @@ Sales::Sales(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     emptype = getkey("emptype", QStringLiteral("聘用方式"), 30);
     deptno = getkey("deptno", QStringLiteral("部門代號"), 10);
     remLabel = new QLabel(QStringLiteral("職務說明"), this);
-    rem = new framework::Textget(this);
-    rem->setObjectName(QStringLiteral("rem"));
-    rem->setPenablephrase(true);
+    rem = phraseMemo(this, "rem");
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
     photo = framework::pictureLabel(this);
     for (QLabel* l : {remLabel, photoLabel}) {
@@ -243,56 +243,38 @@ void Sales::makePictures()
 
 void Sales::placeControls(int width, int height)
 {
-    constexpr int margin = 12;
-    constexpr int rowH = 44;
-    constexpr int step = 50;
-    constexpr int label = 96;
-    constexpr int image = 56;
-    const TouchFrame frame =
-        placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
-
-    const int colW = (width - 3 * margin) / 2;
-    const int leftX = margin;
-    const int rightX = 2 * margin + colW;
-    const int boxW = colW - label - 6 - image - 6;
-    const int top = frame.top + 12;
-    const auto at = [&](QWidget* w, int x, int row, int boxWidth) {
-        w->setGeometry(x, top + row * step, label + 6 + boxWidth, rowH);
-    };
-    const auto imageAfter = [&](QWidget* w, int x, int row, int boxWidth) {
-        w->setGeometry(x + label + 6 + boxWidth + 6, top + row * step, image, rowH);
-    };
+    const TouchFrame frame = placeFormBars(this, width, height);
+    const TouchColumns c(width, frame.top + 12, 50);
+    constexpr int label = TouchColumns::kLabel;
+    constexpr int rowH = TouchColumns::kRowHeight;
+    const int boxW = c.boxW;
     const int codeW = std::min(boxW, 200);
-    at(salesno, leftX, 0, codeW);
-    at(salesname, leftX, 1, codeW);
-    at(srate, leftX, 2, 140);
-    percentLabel->setGeometry(leftX + label + 6 + 140 + 6, top + 2 * step, 30, rowH);
-    at(saddr, leftX, 3, boxW);
-    imageAfter(addrImage, leftX, 3, boxW);
-    at(mobile, leftX, 4, std::min(boxW, 260));
-    at(tel, leftX, 5, std::min(boxW, 260));
-    at(deptno, leftX, 6, codeW);
-    imageAfter(deptSearch, leftX, 6, codeW);
+    c.at(salesno, c.leftX, 0, codeW);
+    c.at(salesname, c.leftX, 1, codeW);
+    c.at(srate, c.leftX, 2, 140);
+    percentLabel->setGeometry(c.leftX + label + 6 + 140 + 6, c.y(2), 30, rowH);
+    c.at(saddr, c.leftX, 3, boxW);
+    c.imageAfter(addrImage, c.leftX, 3, boxW);
+    c.at(mobile, c.leftX, 4, std::min(boxW, 260));
+    c.at(tel, c.leftX, 5, std::min(boxW, 260));
+    c.at(deptno, c.leftX, 6, codeW);
+    c.imageAfter(deptSearch, c.leftX, 6, codeW);
 
-    at(startdate, rightX, 0, 160);
-    imageAfter(startdateImage, rightX, 0, 160);
-    at(leftdate, rightX, 1, 160);
-    imageAfter(leftdateImage, rightX, 1, 160);
-    at(emptype, rightX, 2, boxW);
+    c.at(startdate, c.rightX, 0, 160);
+    c.imageAfter(startdateImage, c.rightX, 0, 160);
+    c.at(leftdate, c.rightX, 1, 160);
+    c.imageAfter(leftdateImage, c.rightX, 1, 160);
+    c.at(emptype, c.rightX, 2, boxW);
     const int photoW = std::min(boxW, 220);
-    photoLabel->setGeometry(rightX, top + 3 * step + 10, label, rowH);
-    photo->setGeometry(rightX + label + 6, top + 3 * step, photoW, 3 * step + rowH);
-    imageAfter(photoSearch, rightX, 3, photoW);
+    photoLabel->setGeometry(c.rightX, c.y(3) + 10, label, rowH);
+    photo->setGeometry(c.rightX + label + 6, c.y(3), photoW, 3 * c.step + rowH);
+    c.imageAfter(photoSearch, c.rightX, 3, photoW);
 
-    const int memoY = top + 7 * step;
+    const int memoY = c.y(7);
     const int memoH = std::max(rowH, frame.bottom - 10 - memoY);
-    remLabel->setGeometry(leftX, memoY + 6, label, rowH);
-    rem->setGeometry(leftX + label + 6, memoY, width - 2 * margin - label - 6, memoH);
-}
-
-void Sales::leaveInputs()
-{
-    leaveTouchInputs(this);
+    remLabel->setGeometry(c.leftX, memoY + 6, label, rowH);
+    rem->setGeometry(c.leftX + label + 6, memoY, width - 2 * TouchColumns::kMargin - label - 6,
+                     memoH);
 }
 
 void Sales::pickDept()
@@ -379,42 +361,19 @@ void Salessfmt::seek()
 
 void Salessfmt::search()
 {
-    // A number typed and not yet checked is checked first, as leaving the field would.
-    if (!framework::checkFocusedLookup())
+    if (answeredByKey(this, salesno, paddedNumber))
         return;
-    const QString number = salesno->text();
-    if (!blank(number)) {
-        pkeyvalue = paddedNumber(number);
-        accept();
-        return;
-    }
     db::Connection& c = session().connection();
     const QStringList found = salesMatching(c, {tel->text(), salesname->text(), saddr->text()});
     if (found.size() == 1) {
         pkeyvalue = paddedNumber(found.first());
     } else if (found.size() > 1) {
         // The match list the chooser shows: every field of the matching rows, in number order.
-        db::Session& s = session();
-        const db::TableDef* def = c.table("sales");
-        const std::string list =
-            s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
-        const db::Dialect& d = c.dialect();
-        std::string columns;
-        for (const db::FieldDef& f : def->fields)
-            columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
-        auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " +
-                                columns + " FROM sales WHERE salesno = ?");
         QStringList numbers = found;
         // Rows sharing a number come in once through the number.
         numbers.removeDuplicates();
-        for (const QString& n : numbers)
-            insert->exec({n.toStdString()});
         const std::optional<QString> chosen =
-            framework::openForm(QStringLiteral("looksales"), {QString::fromStdString(list)}, this);
-        try {
-            s.close(list);
-        } catch (...) {
-        }
+            chooseAmongRows(this, "sales", "salesno", numbers, QStringLiteral("looksales"));
         pkeyvalue = chosen && !blank(*chosen) ? paddedNumber(*chosen) : QString();
     }
     accept();

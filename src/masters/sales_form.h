@@ -15,7 +15,7 @@
 // `%` and `_` standing for any run of characters and any one character.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "framework/stdforms.h"
+#include "masters/touch_record_form.h"
 #include "masters/touchform.h"
 
 #include <QString>
@@ -47,18 +47,12 @@ struct SalesQuery {
 // store as bound values only. Throws db::DbError.
 QStringList salesMatching(db::Connection& connection, const SalesQuery& query);
 
-class Sales : public framework::Stdforms {
+class Sales : public TouchRecordForm {
     Q_OBJECT
 
 public:
     // args: none, or the menu's rights row and column (3, 1).
     Sales(QWidget* parent, const QVariantList& args);
-
-    framework::Cmdmenu* cmd;
-    framework::Fpointer* nav;
-    input::Toolbar1* toolbar1;
-    input::Funbar* funbar;
-    QLabel* funLabel;
 
     framework::Fgetkey* salesno;
     framework::Getkey* salesname;
@@ -91,8 +85,6 @@ public:
     void pickAddress();
     void pickDate(framework::Getkey* field);
     void pickPhoto();
-    // Moves the focus off the inputs (after save, undo and delete).
-    void leaveInputs();
 
 private:
     void makePictures();

@@ -2,6 +2,7 @@
 
 #include "core/settings_catalogue.h"
 #include "framework/picking.h"
+#include "masters/list_specs.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
 
@@ -59,11 +60,8 @@ PickerSpec lookrecpseqSpec()
                  {QStringLiteral("erecpmoth"), QStringLiteral("發票月份(終)"), 110},
                  rollRange("rphead2", "init2", "final2", QStringLiteral("二聯")),
                  rollRange("rphead3", "init3", "final3", QStringLiteral("三聯"))};
-    s.resultWidth = kTradenoWidth;
     // The caller's serial stays blank unless a roll is chosen.
-    s.imageCancelValue = blanks(kTradenoWidth);
-    s.buttonCancelValue = blanks(kTradenoWidth);
-    s.emptyResult = blanks(kTradenoWidth);
+    blankKeys(s, kTradenoWidth);
     s.moveButtons = true;
     s.firstLastMoves = false;
     s.size = QSize(900, 500);
@@ -72,29 +70,25 @@ PickerSpec lookrecpseqSpec()
 
 PickerSpec lookdeptSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookdept"), QStringLiteral("商品單位選擇視窗"),
-        QStringLiteral("部門資料選擇視窗"), PickerFamily::Look, PickerChoice::Tap);
-    s.columns = {{QStringLiteral("deptno"), QStringLiteral("部門代號"), 0}};
-    s.resultWidth = kDeptnoWidth;
+    PickerSpec s = valueListSpec(QStringLiteral("lookdept"), QStringLiteral("商品單位選擇視窗"),
+                                 QStringLiteral("部門資料選擇視窗"),
+                                 {{QStringLiteral("deptno"), QStringLiteral("部門代號"), 0}},
+                                 kDeptnoWidth, QSize(460, 480));
     s.buttonCancelValue = blanks(kLookdeptButtonCancelBlanks);
-    s.size = QSize(460, 480);
     return s;
 }
 
 PickerSpec lookpaygroupSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookpaygroup"), QStringLiteral("付款條件選擇視窗"),
-        QStringLiteral("付款條件選擇視窗"), PickerFamily::Look, PickerChoice::Tap);
-    s.columns = {{QStringLiteral("goodname"), QStringLiteral("付款條件"), 0}};
-    s.resultWidth = kPaygroupWidth;
+    PickerSpec s = valueListSpec(QStringLiteral("lookpaygroup"), QStringLiteral("付款條件選擇視窗"),
+                                 QStringLiteral("付款條件選擇視窗"),
+                                 {{QStringLiteral("goodname"), QStringLiteral("付款條件"), 0}},
+                                 kPaygroupWidth, QSize(460, 480));
     s.buttonCancelValue = blanks(kLookpaygroupButtonCancelBlanks);
     // A tender is chosen by tapping it, nothing else.
     s.okControls = false;
     s.firstLastMoves = false;
     s.pageMoves = false;
-    s.size = QSize(460, 480);
     return s;
 }
 

@@ -4,7 +4,10 @@
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
+#include "framework/lookupfields.h"
+#include "framework/remarkbox.h"
 #include "framework/stdforms.h"
+#include "framework/stextbox.h"
 #include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
 #include "platform/db/view.h"
@@ -16,6 +19,8 @@
 #include <QLineEdit>
 
 #include "core/accounts.h"
+#include "core/blanks.h"
+#include "core/msgbox.h"
 
 namespace memberpos::masters {
 
@@ -98,7 +103,10 @@ TouchBars makeTouchBars(QWidget* form, framework::Cmdmenu* cmd, const QString& b
     return bars;
 }
 
-QLabel* touchDialogTitle(QWidget* dialog, const QString& title, int width)
+namespace {
+
+// The 16-pixel type of a small touch dialog and its centred title "Slabel1".
+QLabel* dialogTitleLabel(QWidget* dialog, const QString& title)
 {
     QFont ff = dialog->font();
     ff.setPixelSize(16);
@@ -106,6 +114,14 @@ QLabel* touchDialogTitle(QWidget* dialog, const QString& title, int width)
     auto* label = new QLabel(title, dialog);
     label->setObjectName(QStringLiteral("Slabel1"));
     label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+} // namespace
+
+QLabel* touchDialogTitle(QWidget* dialog, const QString& title, int width)
+{
+    auto* label = dialogTitleLabel(dialog, title);
     QFont tf = label->font();
     tf.setPointSize(18);
     tf.setBold(true);
@@ -127,14 +143,63 @@ framework::Getkey* queryBox(QWidget* dialog, const char* name, const QString& ca
     return g;
 }
 
+bool openEntryPanel(framework::Stdforms* form, const core::Message& refusal,
+                    std::initializer_list<QWidget*> bars, std::initializer_list<QWidget*> panel)
+{
+    if (!form->isEditable()) {
+        core::msgbox(core::text(refusal));
+        return false;
+    }
+    for (QWidget* w : bars)
+        w->hide();
+    for (QWidget* w : panel)
+        w->show();
+    return true;
+}
+
+framework::Stextbox* touchDateBox(QWidget* form, const char* name)
+{
+    auto* box = new framework::Stextbox(form);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setValueKind(framework::ValueKind::Date);
+    return box;
+}
+
+QToolButton* calendarKey(QWidget* form, std::function<void()> pick)
+{
+    auto* key = new QToolButton(form);
+    key->setObjectName(QStringLiteral("calendarbtn"));
+    key->setText(QStringLiteral("..."));
+    key->setToolTip(QStringLiteral("萬年曆"));
+    key->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(key, &QToolButton::clicked, form, std::move(pick));
+    return key;
+}
+
+bool answeredByKey(framework::Stdforms* query, framework::Fgetkey* key,
+                   const std::function<QString(const QString&)>& answer)
+{
+    if (!framework::checkFocusedLookup())
+        return true;
+    const QString number = key->text();
+    if (core::blank(number))
+        return false;
+    query->pkeyvalue = answer(number);
+    query->accept();
+    return true;
+}
+
+framework::Textget* phraseMemo(QWidget* form, const char* name)
+{
+    auto* memo = new framework::Textget(form);
+    memo->setObjectName(QString::fromLatin1(name));
+    memo->setPenablephrase(true);
+    return memo;
+}
+
 QLabel* touchDialogHeading(QWidget* dialog, const QString& title)
 {
-    QFont ff = dialog->font();
-    ff.setPixelSize(16);
-    dialog->setFont(ff);
-    auto* label = new QLabel(title, dialog);
-    label->setObjectName(QStringLiteral("Slabel1"));
-    label->setAlignment(Qt::AlignCenter);
+    auto* label = dialogTitleLabel(dialog, title);
     label->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #1b4f8a;"));
     return label;
 }
@@ -178,6 +243,22 @@ TouchFrame placeTouchFrame(QWidget* cmd, QWidget* nav, QWidget* toolbar, QWidget
     funbar->setGeometry(width - margin - fun.width(), funY, fun.width(), fun.height());
     funLabel->setGeometry(margin, funY, width - 3 * margin - fun.width(), fun.height());
     return {8 + toolbar->sizeHint().height(), funY};
+}
+
+TouchColumns::TouchColumns(int width, int top, int step)
+    : top(top), step(step), colW((width - 3 * kMargin) / 2), leftX(kMargin),
+      rightX(2 * kMargin + colW), boxW(colW - kLabel - 6 - kImage - 6)
+{
+}
+
+void TouchColumns::at(QWidget* w, int x, int row, int boxWidth) const
+{
+    w->setGeometry(x, y(row), kLabel + 6 + boxWidth, kRowHeight);
+}
+
+void TouchColumns::imageAfter(QWidget* w, int x, int row, int boxWidth) const
+{
+    w->setGeometry(x + kLabel + 6 + boxWidth + 6, y(row), kImage, kRowHeight);
 }
 
 void dropPicture(QWidget* bar, input::PictureButton* picture)

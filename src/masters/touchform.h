@@ -54,6 +54,25 @@ QLabel* touchDialogHeading(QWidget* dialog, const QString& title);
 framework::Getkey* queryBox(QWidget* dialog, const char* name, const QString& caption, int width,
                             bool phrases);
 
+// Opens the entry panel of a touch form in the place of its bars, only while the form adds
+// or edits (otherwise says `refusal` and answers false): `bars` hide, `panel` shows.
+bool openEntryPanel(framework::Stdforms* form, const core::Message& refusal,
+                    std::initializer_list<QWidget*> bars, std::initializer_list<QWidget*> panel);
+
+// A date box of a touch form named `name`, and its calendar key "calendarbtn" ("...",
+// out of the focus chain) that runs `pick`.
+framework::Stextbox* touchDateBox(QWidget* form, const char* name);
+QToolButton* calendarKey(QWidget* form, std::function<void()> pick);
+
+// The start of a touch query's OK: a key typed and not yet checked is checked first, as
+// leaving its field would (a key refused stops the OK); a key typed answers the query at
+// once, as `answer` makes it. True when the OK ends here.
+bool answeredByKey(framework::Stdforms* query, framework::Fgetkey* key,
+                   const std::function<QString(const QString&)>& answer);
+
+// A memo box of a touch maintenance form, named `name`, offering phrases.
+framework::Textget* phraseMemo(QWidget* form, const char* name);
+
 // The top of a touch maintenance form: the caption (named `captionName`) with the record
 // widgets on its right, and below it the row of pictures, `leftPictures` from the left and
 // `rightPictures` at the far right. The form's layout, for the form to go on with.
@@ -121,6 +140,40 @@ struct TouchFrame {
 };
 TouchFrame placeTouchFrame(QWidget* cmd, QWidget* nav, QWidget* toolbar, QWidget* funbar,
                            QWidget* funLabel, int width, int height, int margin);
+
+// The two columns of a touch maintenance form `width` wide below its bars: rows `step`
+// apart from `top`, each box with its caption kLabel wide and kRowHeight high, and the
+// pictures kImage wide after the boxes.
+struct TouchColumns {
+    static constexpr int kMargin = 12;
+    static constexpr int kRowHeight = 44;
+    static constexpr int kLabel = 96;
+    static constexpr int kImage = 56;
+
+    TouchColumns(int width, int top, int step);
+
+    int top;
+    int step;
+    int colW;
+    int leftX;
+    int rightX;
+    // A box that leaves room for a picture after it.
+    int boxW;
+
+    int y(int row) const { return top + row * step; }
+    // `w` (its caption and a box `boxWidth` wide) in the column at `x`, row `row`.
+    void at(QWidget* w, int x, int row, int boxWidth) const;
+    // A picture after a box `boxWidth` wide in the column at `x`, row `row`.
+    void imageAfter(QWidget* w, int x, int row, int boxWidth) const;
+};
+
+// The frame of a touch maintenance form whose bars are its members of the usual names
+// (cmd, nav, toolbar1, funbar, funLabel), TouchColumns::kMargin from the edges.
+template <class Form> TouchFrame placeFormBars(Form* f, int width, int height)
+{
+    return placeTouchFrame(f->cmd, f->nav, f->toolbar1, f->funbar, f->funLabel, width, height,
+                           TouchColumns::kMargin);
+}
 
 // A picture a form does not offer: out of its bar for good (the bar keeps drawing it,
 // inside a holder that is never shown).

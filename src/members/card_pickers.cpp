@@ -2,6 +2,7 @@
 
 #include "framework/picking.h"
 #include "masters/dialog_foot.h"
+#include "masters/list_specs.h"
 #include "members/form_parts.h"
 
 #include "core/globals.h"
@@ -113,14 +114,14 @@ PickerSpec lookvipcnastSpec()
 
 PickerSpec lookvipkindSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookvipkind"), core::text(msg::lookvipkindTitle),
-        core::text(msg::lookvipkindTitle), PickerFamily::Look, PickerChoice::Tap);
-    s.columns = {{QStringLiteral("vipkind"), QStringLiteral("開卡類別"), 0}};
+    PickerSpec s =
+        masters::valueListSpec(QStringLiteral("lookvipkind"), core::text(msg::lookvipkindTitle),
+                               core::text(msg::lookvipkindTitle),
+                               {{QStringLiteral("vipkind"), QStringLiteral("開卡類別"), 0}},
+                               kVipkindWidth, QSize(480, 480));
     keysOfWidth(s, kVipkindWidth);
     // OK over an empty list answers a blank kind, which changes nothing.
     s.emptyResult = QString(kVipkindWidth, QLatin1Char(' '));
-    s.size = QSize(480, 480);
     return s;
 }
 
@@ -252,13 +253,8 @@ QStringList cardsMatching(db::Connection& c, const CardQuery& q, bool* cut)
 
 void Vipcnastsfmt::search()
 {
-    if (!framework::checkFocusedLookup())
+    if (masters::answeredByKey(this, vipno, [](const QString& number) { return number; }))
         return;
-    if (!blank(vipno->text())) {
-        pkeyvalue = vipno->text();
-        accept();
-        return;
-    }
     CardQuery q;
     q.salesno = salesno->text();
     q.ctmno = ctmno->text();

@@ -42,9 +42,6 @@
 
 namespace memberpos::members {
 
-namespace marks = core::marks;
-using enum framework::FormState;
-
 using namespace parts;
 
 namespace {
@@ -138,7 +135,7 @@ bool Ctm::typedNumbers()
     return markIs(marks::ctm_no_mode, '1');
 }
 
-Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("ctm"), parent)
+Ctm::Ctm(QWidget* parent, const QVariantList& args) : TouchRecordForm(QStringLiteral("ctm"), parent)
 {
     masters::touchFormHead(this, core::text(msg::ctmCaption), QStringLiteral("ctm"),
                            QStringLiteral("ctmno"));
@@ -229,9 +226,7 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     for (framework::Getkey* d : {birthdate, stdate, enddate, lastadd, datadate, editdate})
         d->text1()->setValueKind(framework::ValueKind::Date);
     remLabel = new QLabel(QStringLiteral("備　　註"), this);
-    rem = new framework::Textget(this);
-    rem->setObjectName(QStringLiteral("rem"));
-    rem->setPenablephrase(true);
+    rem = masters::phraseMemo(this, "rem");
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
     photo = framework::pictureLabel(this);
     for (QLabel* l : {sexLabel, bloodLabel, remLabel, photoLabel})
@@ -328,7 +323,7 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("c
     placeControls(layout.width, layout.height);
     const QString start_ = args.value(2).toString();
     if (!blank(start_))
-        showMember(start_);
+        showByKey(*ctm, "ctmno", start_);
     else
         ctm->first();
     b.show();
@@ -448,17 +443,6 @@ void Ctm::placeControls(int width, int height)
     rem->setGeometry(xs[2] + label + 4, top + 8 * step, boxW, 4 * step - (step - rowH));
 }
 
-void Ctm::leaveInputs()
-{
-    masters::leaveTouchInputs(this);
-}
-
-void Ctm::showMember(const QString& number)
-{
-    masters::showRowByKey(*ctm, "ctmno", number, nav);
-    binder().show();
-}
-
 void Ctm::writePassCode()
 {
     if (!ctm->hasRow())
@@ -489,7 +473,7 @@ void Ctm::query()
         QStringLiteral("ctmsfmt"), {QString(kCtmnoWidth, QLatin1Char(' '))}, this);
     if (!found || blank(*found))
         return;
-    showMember(*found);
+    showByKey(*ctm, "ctmno", *found);
 }
 
 void Ctm::copyFromMember()
@@ -570,14 +554,14 @@ void Ctm::openCard()
 {
     const QString number = rightTrimmed(ctmno->text());
     framework::openForm(QStringLiteral("vipcnast"), {12, 1, number, 1, pfrontype}, this);
-    showMember(number);
+    showByKey(*ctm, "ctmno", number);
 }
 
 void Ctm::issueCard()
 {
     const QString number = rightTrimmed(ctmno->text());
     framework::openForm(QStringLiteral("vipset"), {1, 2, number}, this);
-    showMember(number);
+    showByKey(*ctm, "ctmno", number);
 }
 
 void Ctm::printLabels()

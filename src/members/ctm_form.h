@@ -18,7 +18,7 @@
 // encrypted with the installation key.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "framework/stdforms.h"
+#include "masters/touch_record_form.h"
 #include "masters/touchform.h"
 #include "members/lookups.h"
 
@@ -31,20 +31,13 @@
 
 namespace memberpos::members {
 
-class Ctm : public framework::Stdforms {
+class Ctm : public masters::TouchRecordForm {
     Q_OBJECT
 
 public:
     // args: the menu's column and row (no part in what the form does), the member to show,
     // and a number when opened from the front counter.
     Ctm(QWidget* parent, const QVariantList& args);
-
-    framework::Cmdmenu* cmd;
-    framework::Fpointer* nav;
-    input::Toolbar1* toolbar1;
-    input::Funbar* funbar;
-    QLabel* titleLabel;
-    QLabel* funLabel;
 
     framework::Fgetkey* ctmno;
     framework::Getkey* ctmname;
@@ -110,8 +103,6 @@ public:
     static bool typedNumbers();
 
     void placeControls(int width, int height);
-    // Makes current the first member of this number (the first row when none).
-    void showMember(const QString& number);
     // The form's own buttons.
     void query();
     void copyFromMember();
@@ -130,8 +121,6 @@ public:
     void showStaffName();
     // The pass code typed, encrypted into the row.
     void writePassCode();
-    // Moves the focus off the inputs (after save, undo and delete).
-    void leaveInputs();
 
 private:
     // The save: the member number taken (or checked when typed), then the member row and

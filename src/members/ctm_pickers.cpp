@@ -12,7 +12,9 @@
 #include "framework/rangepicks.h"
 #include "input/touchwidgets.h"
 #include "masters/addrentry.h"
+#include "masters/list_specs.h"
 #include "masters/photopath.h"
+#include "masters/row_choice.h"
 #include "masters/small_pickers.h"
 #include "masters/touchform.h"
 #include "members/lookups.h"
@@ -73,28 +75,24 @@ PickerSpec lookctmSpec()
 
 PickerSpec lookeundemSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookeundem"), core::text(msg::lookeundemTitle),
-        core::text(msg::lookeundemTitle), PickerFamily::Look, PickerChoice::Tap);
-    s.columns = {{QStringLiteral("eundem"), QStringLiteral("學歷資料"), 0}};
-    s.resultWidth = kEundemWidth;
-    s.size = QSize(480, 480);
-    return s;
+    return masters::valueListSpec(QStringLiteral("lookeundem"), core::text(msg::lookeundemTitle),
+                                  core::text(msg::lookeundemTitle),
+                                  {{QStringLiteral("eundem"), QStringLiteral("學歷資料"), 0}},
+                                  kEundemWidth, QSize(480, 480));
 }
 
 PickerSpec lookctmknameSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookctmkname"), core::text(msg::lookctmknameTitle),
-        core::text(msg::lookctmknameTitle), PickerFamily::Look, PickerChoice::Tap);
     PickColumn price{QString(), QStringLiteral("價格"), 0};
     price.hidden = true;
     price.compute = [](const framework::PickRow&) { return QString(); };
-    s.columns = {{QStringLiteral("ctmkname"), QStringLiteral("會員類別"), 0}, price};
-    s.resultWidth = kCtmknameWidth;
+    PickerSpec s =
+        masters::valueListSpec(QStringLiteral("lookctmkname"), core::text(msg::lookctmknameTitle),
+                               core::text(msg::lookctmknameTitle),
+                               {{QStringLiteral("ctmkname"), QStringLiteral("會員類別"), 0}, price},
+                               kCtmknameWidth, QSize(480, 480));
     // The list's own cancel answers a blank category, as the callers read it.
     s.buttonCancelValue = QString(kCtmknameWidth, QLatin1Char(' '));
-    s.size = QSize(480, 480);
     return s;
 }
 
@@ -170,15 +168,8 @@ void Ctmsfmt::seek()
 
 void Ctmsfmt::search()
 {
-    // A number typed and not yet checked is checked first, as leaving the field would.
-    if (!framework::checkFocusedLookup())
+    if (masters::answeredByKey(this, ctmno, [](const QString& number) { return number.trimmed(); }))
         return;
-    const QString number = ctmno->text();
-    if (!blank(number)) {
-        pkeyvalue = number.trimmed();
-        accept();
-        return;
-    }
     MemberQuery q;
     q.phone = tel->text();
     q.name = ctmname->text();
@@ -207,26 +198,7 @@ void Ctmsfmt::search()
 std::optional<QString> chooseAmongMembers(framework::Stdforms* form, const QStringList& numbers)
 {
     // The list lookctm shows: every field of the members found, in the order found.
-    db::Session& s = form->session();
-    db::Connection& c = s.connection();
-    const db::TableDef* def = c.table("ctm");
-    const std::string list =
-        s.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), def->fields);
-    const db::Dialect& d = c.dialect();
-    std::string columns;
-    for (const db::FieldDef& f : def->fields)
-        columns += (columns.empty() ? "" : ", ") + d.quoteIdent(f.name);
-    auto insert = c.prepare("INSERT INTO " + d.quoteIdent(list) + " (" + columns + ") SELECT " +
-                            columns + " FROM ctm WHERE ctmno = ?");
-    for (const QString& n : numbers)
-        insert->exec({n.toStdString()});
-    std::optional<QString> chosen =
-        framework::openForm(QStringLiteral("lookctm"), {QString::fromStdString(list)}, form);
-    try {
-        s.close(list);
-    } catch (...) {
-    }
-    return chosen;
+    return masters::chooseAmongRows(form, "ctm", "ctmno", numbers, QStringLiteral("lookctm"));
 }
 
 // --- the member-copy picker ------------------------------------------------------------

@@ -35,7 +35,6 @@
 
 namespace memberpos::members {
 
-namespace marks = core::marks;
 using namespace parts;
 
 namespace {

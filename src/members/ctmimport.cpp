@@ -36,7 +36,6 @@
 
 namespace memberpos::members {
 
-namespace marks = core::marks;
 using namespace parts;
 
 namespace {

@@ -307,14 +307,10 @@ void NoteQueryForm::fillFromNote()
 
 void NoteQueryForm::search()
 {
-    if (!framework::checkFocusedLookup())
+    if (masters::answeredByKey(this, tradeno, [this](const QString& number) {
+            return layout_.padTyped ? paddedTo(rightTrimmed(number), layout_.numberWidth) : number;
+        }))
         return;
-    if (!blank(tradeno->text())) {
-        pkeyvalue = layout_.padTyped ? paddedTo(rightTrimmed(tradeno->text()), layout_.numberWidth)
-                                     : tradeno->text();
-        accept();
-        return;
-    }
     const QStringList notes = found();
     if (notes.isEmpty()) {
         core::msgbox(core::text(msg::noData));

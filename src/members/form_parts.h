@@ -26,6 +26,10 @@
 
 namespace memberpos::members::parts {
 
+// The words every form file of the folder writes, in its `using namespace parts;`.
+namespace marks = core::marks;
+using enum framework::FormState;
+
 // The text without its trailing blanks, as the stores keep keys.
 std::string trimmed(const QString& s);
 using core::blank;

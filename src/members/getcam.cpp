@@ -18,7 +18,6 @@
 
 namespace memberpos::members {
 
-namespace marks = core::marks;
 using namespace parts;
 
 QString photoFileName(const QString& ctmno, const QString& naming, const QDate& today)

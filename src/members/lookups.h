@@ -5,6 +5,8 @@
 // Every value reaches the store bound; a text "occurs within" a field as a plain substring
 // with its letters as typed on both engines (the embedded store's LIKE would fold ASCII
 // letters), so no wildcard of the user's is read as one.
+#include "framework/control_fwd.h"
+#include "masters/member_pickers.h"
 #include "platform/db/connection.h"
 
 #include <QDate>
@@ -19,15 +21,12 @@
 #include <utility>
 #include <vector>
 
-namespace memberpos::db {
-class View;
-}
-
 namespace memberpos::members {
 
-// Widths of the member number, the card number, the category and the education value.
-inline constexpr int kCtmnoWidth = 10;
-inline constexpr int kVipnoWidth = 40;
+// Widths of the member number and the card number (those of the member and card pickers),
+// the category and the education value.
+using masters::kCtmnoWidth;
+using masters::kVipnoWidth;
 inline constexpr int kCtmknameWidth = 20;
 inline constexpr int kEundemWidth = 20;
 inline constexpr int kPhotoWidth = 50;

@@ -26,8 +26,6 @@
 
 namespace memberpos::members {
 
-namespace marks = core::marks;
-
 using namespace parts;
 
 namespace {

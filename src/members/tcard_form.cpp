@@ -33,9 +33,6 @@
 
 namespace memberpos::members {
 
-namespace marks = core::marks;
-using enum framework::FormState;
-
 using namespace parts;
 
 namespace {
@@ -109,7 +106,8 @@ QString Tcard::nextNumber(bool take)
                           take ? QLatin1Char('1') : QLatin1Char('0'));
 }
 
-Tcard::Tcard(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("tcard"), parent)
+Tcard::Tcard(QWidget* parent, const QVariantList& args)
+    : TouchRecordForm(QStringLiteral("tcard"), parent)
 {
     masters::touchFormHead(this, core::text(msg::tcardTitle), QStringLiteral("tcard"),
                            QStringLiteral("tradeno"));
@@ -238,17 +236,6 @@ void Tcard::placeControls(int width, int height)
     at(datadate, shortBox, datadateImage);
 }
 
-void Tcard::leaveInputs()
-{
-    masters::leaveTouchInputs(this);
-}
-
-void Tcard::showRow(const QString& number)
-{
-    masters::showRowByKey(*rows, "tradeno", number, nav);
-    binder().show();
-}
-
 void Tcard::showNames()
 {
     db::Connection& c = session().connection();
@@ -273,7 +260,7 @@ void Tcard::query()
         QStringLiteral("tcardsfmt"), {QString(kQueryNumberWidth, QLatin1Char(' '))}, this);
     if (!found || blank(*found))
         return;
-    showRow(*found);
+    showByKey(*rows, "tradeno", *found);
 }
 
 void Tcard::pickCard()

@@ -10,26 +10,19 @@
 //   query    tcardsfmt answers a note number the form moves to.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "framework/stdforms.h"
+#include "masters/touch_record_form.h"
 
 #include <QString>
 #include <QVariantList>
 
 namespace memberpos::members {
 
-class Tcard : public framework::Stdforms {
+class Tcard : public masters::TouchRecordForm {
     Q_OBJECT
 
 public:
     // args: the menu's function and row in the per-function rights mode.
     Tcard(QWidget* parent, const QVariantList& args);
-
-    framework::Cmdmenu* cmd;
-    framework::Fpointer* nav;
-    input::Toolbar1* toolbar1;
-    input::Funbar* funbar;
-    QLabel* titleLabel;
-    QLabel* funLabel;
 
     framework::Fgetkey* tradeno;
     framework::Fgetkey* vipno;
@@ -54,12 +47,9 @@ public:
     QString nextNumber(bool take);
 
     void placeControls(int width, int height);
-    // Makes current the first row of this note number (the first row when none).
-    void showRow(const QString& number);
     void query();
     void pickCard();
     void showNames();
-    void leaveInputs();
 
 private:
     // The fields a save needs, in their order, and the number taken.

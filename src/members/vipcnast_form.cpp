@@ -39,9 +39,6 @@
 
 namespace memberpos::members {
 
-namespace marks = core::marks;
-using enum framework::FormState;
-
 using namespace parts;
 
 namespace {
@@ -136,7 +133,7 @@ bool Vipcnast::chipMode()
 }
 
 Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("vipcnast"), parent)
+    : TouchRecordForm(QStringLiteral("vipcnast"), parent)
 {
     masters::touchFormHead(this, core::text(msg::vipcnastCaption), QStringLiteral("vipcnast"),
                            QStringLiteral("vipno"));
@@ -349,17 +346,6 @@ void Vipcnast::placeControls(int width, int height)
     at(loseday, 1, 8, shortBox);
 }
 
-void Vipcnast::leaveInputs()
-{
-    masters::leaveTouchInputs(this);
-}
-
-void Vipcnast::showCard(const QString& number)
-{
-    masters::showRowByKey(*card, "vipno", number, nav);
-    binder().show();
-}
-
 void Vipcnast::showNames()
 {
     const auto nameOf = [this](const QString& code, const char* table, const char* key,
@@ -380,7 +366,7 @@ void Vipcnast::query()
         QStringLiteral("vipcnastsfmt"), {QString(kVipnoWidth, QLatin1Char(' '))}, this);
     if (!found || blank(*found))
         return;
-    showCard(*found);
+    showByKey(*card, "vipno", *found);
 }
 
 void Vipcnast::pickStaff()

@@ -14,7 +14,7 @@
 //            every committed save with cloud_member_send '2'.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "framework/stdforms.h"
+#include "masters/touch_record_form.h"
 #include "masters/touchform.h"
 #include "members/lookups.h"
 
@@ -27,20 +27,13 @@
 
 namespace memberpos::members {
 
-class Vipcnast : public framework::Stdforms {
+class Vipcnast : public masters::TouchRecordForm {
     Q_OBJECT
 
 public:
     // args: the menu's function and row, the member a card is opened for, 1 to start a
     // new card at once, and the member form's front-counter flag (placement only).
     Vipcnast(QWidget* parent, const QVariantList& args);
-
-    framework::Cmdmenu* cmd;
-    framework::Fpointer* nav;
-    input::Toolbar1* toolbar1;
-    input::Funbar* funbar;
-    QLabel* titleLabel;
-    QLabel* funLabel;
 
     framework::Fgetkey* vipno;
     framework::Getkey* vipname;
@@ -80,8 +73,6 @@ public:
     static bool chipMode();
 
     void placeControls(int width, int height);
-    // Makes current the first card of this number (the first card when none).
-    void showCard(const QString& number);
     void query();
     void pickStaff();
     void pickMember();
@@ -91,7 +82,6 @@ public:
     void fillEndDate();
     void sendCard();
     void showNames();
-    void leaveInputs();
 
 private:
     // A card some member or note still names is not deleted; the save stores the card

@@ -28,8 +28,6 @@
 
 namespace memberpos::members {
 
-namespace marks = core::marks;
-
 using namespace parts;
 
 namespace {

@@ -165,25 +165,7 @@ void Gmenubtn::resizeEvent(QResizeEvent* event)
     shape1()->raise();
 }
 
-Pointbtn::Pointbtn(OrderingHost& host, QWidget* parent) : QFrame(parent), host_(host)
-{
-    setObjectName(QStringLiteral("point1"));
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(2);
-    back_ = new framework::Scmdbtn(core::text(msg::pageBack), this);
-    back_->setObjectName(QStringLiteral("backbtn"));
-    next_ = new framework::Scmdbtn(core::text(msg::pageNext), this);
-    next_->setObjectName(QStringLiteral("nextbtn"));
-    for (QPushButton* b : {static_cast<QPushButton*>(back_), static_cast<QPushButton*>(next_)}) {
-        b->setMinimumSize(44, 44);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        b->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(b);
-    }
-    connect(back_, &QPushButton::clicked, this, [this] { turn(false); });
-    connect(next_, &QPushButton::clicked, this, [this] { turn(true); });
-}
+Pointbtn::Pointbtn(OrderingHost& host, QWidget* parent) : PagerKeys(parent, 0, 44), host_(host) {}
 
 bool Pointbtn::turn(bool forward)
 {

@@ -4,6 +4,7 @@
 // button fills the category and item grids, the category button the item grid, the item
 // button shows its dish's name and price; `Pointbtn` turns a grid's pages.
 #include "ordering/host.h"
+#include "ordering/pager_keys.h"
 
 #include <QFrame>
 #include <QString>
@@ -122,24 +123,18 @@ private:
 
 // The pager `point1` of a grid: 上頁 and 下頁. `ppmode` names the grid it pages (1 menus,
 // 2 categories, 3 items); any other mode only redraws.
-class Pointbtn : public QFrame {
+class Pointbtn : public PagerKeys {
     Q_OBJECT
 public:
     explicit Pointbtn(OrderingHost& host, QWidget* parent = nullptr);
     int ppmode = 0;
-    framework::Scmdbtn* backbtn() const { return back_; }
-    framework::Scmdbtn* nextbtn() const { return next_; }
     // The captions shown again (a pager of another edition has its own).
     virtual void refreshFace() {}
 
 protected:
     // A click: the grid's page one step back or on; false after a failed read.
-    virtual bool turn(bool forward);
+    bool turn(bool forward) override;
     OrderingHost& host_;
-
-private:
-    framework::Scmdbtn* back_;
-    framework::Scmdbtn* next_;
 };
 
 } // namespace memberpos::ordering

@@ -10,6 +10,7 @@
 #include "ordering/host.h"
 #include "ordering/messages.h"
 #include "ordering/order_totals.h"
+#include "ordering/order_values.h"
 #include "ordering/tamenubtn_messages.h"
 #include "ordering/ts_tables.h"
 
@@ -26,11 +27,6 @@ namespace {
 constexpr int kWidth = 980;
 constexpr int kHeight = 660;
 constexpr int kColumns = 7;
-
-db::Value codeValue(const QString& c, int width)
-{
-    return fixedCode(c, width).toStdString();
-}
 
 QString amountText(const text::Decimal& d)
 {
@@ -57,17 +53,7 @@ Flavorform::Flavorform(QWidget* parent, const QVariantList& args)
     // The ordering screen that opened the picker decides the path and the look; opened on
     // its own, the picker reads them from the settings as that screen does.
     const auto settings = readOrderingSettings(core::workDir());
-    if (auto* host = dynamic_cast<OrderingHost*>(parent)) {
-        psqlquery = host->psqlquery;
-        look_ = host->look();
-    } else {
-        look_ = lookFromSettings(settings);
-        if (const auto it = settings.find(QStringLiteral("psqlquery")); it != settings.end())
-            psqlquery = it->second.toBool();
-    }
-    db::Connection& conn = session().connection();
-    ensureTsDatabase(conn);
-    local_ = localRepository(conn);
+    takeHostSource(parent, settings, session().connection());
 
     setCaption = new QLabel(this);
     setCaption->setObjectName(QStringLiteral("setcaption"));
@@ -119,28 +105,12 @@ Flavorform::Flavorform(QWidget* parent, const QVariantList& args)
     });
     connect(cancelButton, &QPushButton::clicked, this, [this] { reject(); });
 
-    QRect screen(0, 0, 1366, 768);
-    if (QGuiApplication::primaryScreen())
-        screen = QGuiApplication::primaryScreen()->availableGeometry();
-    const int w = std::min(kWidth, screen.width());
-    const int h = std::min(kHeight, screen.height());
-    const int x = std::clamp(left, screen.left(), std::max(screen.left(), screen.right() - w));
-    const int y = std::clamp(top, screen.top(), std::max(screen.top(), screen.bottom() - h));
-    setGeometry(x, y, w, h);
+    setGeometry(pickerPlace(top, left, kWidth, kHeight));
     fill();
     placeLayout();
 }
 
 Flavorform::~Flavorform() = default;
-
-OrderingRepository& Flavorform::repository()
-{
-    if (!psqlquery)
-        return *local_;
-    // The link is the program's; it may have been opened or lost since the last read.
-    server_ = serverRepository(core::globals()._xconnectionid);
-    return *server_;
-}
 
 void Flavorform::fill()
 {

@@ -6,8 +6,10 @@
 // Arguments of an opening by name: the FlavourChoice*, the top and left of the window, the
 // item's directory code, its key, the flavour codes so far, the item's name and the
 // flavour names so far.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "ordering/look.h"
+#include "ordering/picker_source.h"
 #include "ordering/repository.h"
 #include "ordering/tamenubtn.h"
 #include "ordering/tgmenubtn_flavour.h"
@@ -15,13 +17,6 @@
 
 #include <memory>
 #include <vector>
-
-class QLabel;
-class QPushButton;
-
-namespace memberpos::framework {
-class Stextbox;
-}
 
 namespace memberpos::ordering {
 
@@ -37,7 +32,7 @@ struct FlavourLimits {
 inline constexpr int kFlavourButtons = 35;
 inline constexpr char kFlavourPicker[] = "flavorform";
 
-class Flavorform : public framework::Stdforms {
+class Flavorform : public framework::Stdforms, public PickerSource {
     Q_OBJECT
 public:
     explicit Flavorform(QWidget* parent = nullptr, const QVariantList& args = {});
@@ -48,7 +43,6 @@ public:
     QString pmemo;    // the codes chosen
     QString prem;     // their names
     text::Decimal paddprice;
-    bool psqlquery = false;
 
     // The item's flavour sets in set order, and the one shown.
     const std::vector<QString>& flavourSets() const { return sets_; }
@@ -62,9 +56,6 @@ public:
     void markFlavours(const QString& codes);
     // The codes and what the tastes make of them.
     void setChoice(const QString& codes, const TasteSum& sum);
-
-    // The reads of the tastes and flavour sets on the path psqlquery names.
-    OrderingRepository& repository();
 
     QLabel* setCaption = nullptr;             // the item and the flavour set shown
     QLabel* limitCaption = nullptr;           // the set's limits
@@ -87,9 +78,6 @@ private:
     QString tsmno_;
     long long pkno_ = 0;
     QString itemName_;
-    OrderingLook look_;
-    std::unique_ptr<OrderingRepository> local_;
-    std::unique_ptr<OrderingRepository> server_;
     std::vector<QString> sets_;
     int current_ = 0;
     std::vector<Gflavbtn*> buttons_;

@@ -1,6 +1,7 @@
 #include "ordering/gettsmenui2.h"
 
 #include "core/messages.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "ordering/messages.h"
 #include "ordering/order_totals.h"
@@ -133,10 +134,7 @@ void Gettsmenui2::confirm()
 
 void registerGettsmenui2()
 {
-    framework::registerForm(QStringLiteral("gettsmenui2"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Gettsmenui2(parent, args);
-                            });
+    framework::registerFormClass<Gettsmenui2>(QStringLiteral("gettsmenui2"));
 }
 
 } // namespace memberpos::ordering

@@ -11,6 +11,7 @@
 #include "ordering/messages.h"
 #include "ordering/order_display.h"
 #include "ordering/order_screen.h"
+#include "ordering/order_values.h"
 #include "ordering/ordering_marks.h"
 #include "ordering/picker_context.h"
 #include "ordering/promotions.h"
@@ -27,17 +28,6 @@ namespace memberpos::ordering {
 using text::Decimal;
 
 namespace {
-
-const Decimal kPercent = *Decimal::parse("0.01");
-
-db::Value code(const QString& s)
-{
-    return db::Value{s.toStdString()};
-}
-db::Value number(long long n)
-{
-    return db::Value{std::int64_t{n}};
-}
 
 // The set meal's parts of one touch: a work table with the columns of the order's lines,
 // made under a new temporary name, opened for this touch alone and erased on every way out
@@ -132,18 +122,12 @@ bool secondScreenLines()
 
 device::SecondScreen::Line screenLine(db::View& v, bool kindAndNote = true)
 {
-    device::SecondScreen::Line l;
-    l.pkno = db::asInt(v.value("pkno"));
-    l.goodname2 = QString::fromStdString(v.text("goodname2"));
+    device::SecondScreen::Line l = screenRow(v);
+    l.prtmark = int(db::asInt(v.value("prtmark")));
     if (kindAndNote) {
         l.okind = QString::fromStdString(v.text("okind"));
         l.gnote2 = QString::fromStdString(v.text("gnote2"));
     }
-    l.rem = QString::fromStdString(v.text("rem"));
-    l.tradeqty = db::asDecimal(v.value("tradeqty"));
-    l.saleprice = db::asDecimal(v.value("saleprice"));
-    l.prtmark = int(db::asInt(v.value("prtmark")));
-    l.bpkno = db::asInt(v.value("bpkno"));
     return l;
 }
 
@@ -175,16 +159,6 @@ private:
     OrderDecimals d_;
     long long itemKey_ = 0;
 };
-
-int positionOf(db::View& lines, long long pkno)
-{
-    const int key = lines.fieldIndex("pkno");
-    const int n = lines.rowCount();
-    for (int i = 0; i < n; ++i)
-        if (db::asInt(lines.valueAt(i, key)) == pkno)
-            return i;
-    return -1;
-}
 
 void ItemTouch::removeLine(long long pkno)
 {
@@ -220,17 +194,7 @@ bool ItemTouch::takeBack(const PromotionResult* promos)
 void ItemTouch::display(const OrderTotals& totals)
 {
     db::View& lines = screen_.lines();
-    DisplayLine l;
-    if (lines.hasRow()) {
-        l.goodname2 = QString::fromStdString(lines.text("goodname2"));
-        l.rem = QString::fromStdString(lines.text("rem"));
-        l.qty = db::asDecimal(lines.value("tradeqty"));
-        l.price = db::asDecimal(lines.value("saleprice"));
-    }
-    l.total = (totals.amount + totals.tax).round(d_.amount);
-    l.qtyDecimals = d_.qty;
-    l.priceDecimals = d_.price;
-    l.amountDecimals = d_.amount;
+    const DisplayLine l = displayLine(lines, totals, d_);
     const QChar kind = core::markChar(marks::order_display_kind);
     if (kind == u'1') {
         const QChar pole = core::markChar(marks::pole_display_kind);
@@ -566,13 +530,7 @@ bool ItemTouch::run()
 
 bool Gmenubtn::touch()
 {
-    auto* screen = dynamic_cast<OrderScreen*>(&host_);
-    if (!screen) {
-        framework::showNotYetAvailable(QStringLiteral("gmenubtn"), core::text(msg::itemTouchTitle),
-                                       host_.hostWidget());
-        return true;
-    }
-    return ItemTouch(host_, *screen, *this).run();
+    return touchOnItemScreen<ItemTouch>(host_, *this, QStringLiteral("gmenubtn"));
 }
 
 void Gmenubtn::refreshFace()

@@ -10,6 +10,7 @@
 #include "ordering/helpers.h"
 #include "ordering/messages.h"
 #include "ordering/order_totals.h"
+#include "ordering/order_values.h"
 #include "ordering/ordering_marks.h"
 #include "ordering/ts_tables.h"
 #include "ordering/tsbomadd.h"
@@ -25,11 +26,6 @@ namespace {
 QString numberText(const Decimal& d, int decimals)
 {
     return QString::fromStdString(d.toString(decimals));
-}
-
-db::Value codeValue(const QString& c, int width)
-{
-    return fixedCode(c, width).toStdString();
 }
 
 // The added price "(+n)" a text shows after a name: a whole number.
@@ -279,16 +275,34 @@ bool fits(const QString& memo, int entryWidth)
     return false;
 }
 
+// What a taste or set-meal touch starts from: the picker's choice, the current group, the
+// touched entry's key within it, the grid's buttons and the entry's flags (from `table`);
+// nullopt after a failed read of the flags.
+struct GroupTouch {
+    PickerContext& ctx;
+    QString group, key;
+    const std::vector<Gmenubtns*>& buttons;
+    Flags flags;
+};
+
+std::optional<GroupTouch> startGroupTouch(Tsbomadd& picker, Gmenubtns& touched, PickGrid grid,
+                                          const char* table)
+{
+    const QString group = picker.ptsgsno;
+    GroupTouch t{
+        picker.context(), group, selectionKey(group, touched.ppkno), picker.choices(grid), {}};
+    if (!readFlags(picker, table, touched.ppkno, t.flags))
+        return std::nullopt;
+    return t;
+}
+
 // --- a taste ------------------------------------------------------------------------------
 bool tasteTouch(Tsbomadd& picker, Gmenubtns& touched)
 {
-    PickerContext& ctx = picker.context();
-    const QString group = picker.ptsgsno;
-    const QString key = selectionKey(group, touched.ppkno);
-    const auto& buttons = picker.choices(PickGrid::TasteDetails);
-    Flags flags;
-    if (!readFlags(picker, "tststm", touched.ppkno, flags))
+    auto started = startGroupTouch(picker, touched, PickGrid::TasteDetails, "tststm");
+    if (!started)
         return false;
+    auto& [ctx, group, key, buttons, flags] = *started;
     // The whole touch is worked out on a copy: the choice changes only once every read
     // behind its texts and sums came back.
     QString memo = ctx.lcOmemo;
@@ -324,13 +338,10 @@ bool tasteTouch(Tsbomadd& picker, Gmenubtns& touched)
 // --- a set-meal item ------------------------------------------------------------------------
 bool mealTouch(Tsbomadd& picker, Gmenubtns& touched)
 {
-    PickerContext& ctx = picker.context();
-    const QString group = picker.ptsgsno;
-    const QString key = selectionKey(group, touched.ppkno);
-    const auto& buttons = picker.choices(PickGrid::MealItems);
-    Flags flags;
-    if (!readFlags(picker, "tststgi", touched.ppkno, flags))
+    auto started = startGroupTouch(picker, touched, PickGrid::MealItems, "tststgi");
+    if (!started)
         return false;
+    auto& [ctx, group, key, buttons, flags] = *started;
     QString memo = ctx.lcPmemo;
     if (!touched.pselect) {
         if (!groupRules(flags, buttons, group, key, memo, true))

@@ -12,15 +12,6 @@ namespace memberpos::ordering {
 
 namespace {
 
-struct GridTables {
-    const char* table;
-    const char* caption;
-    const char* back;
-    const char* fore;
-    const char* font;
-    const char* order;
-};
-
 const GridTables& gridOf(Grid g)
 {
     static const GridTables menu{"tsmenu", "tsmname", "tsmbcolor", "tsmcolor", "tsmfont", "tsmno"};

@@ -8,6 +8,17 @@ namespace memberpos::ordering {
 
 class OrderingRow;
 
+// Where a grid's buttons come from: the table, the caption's field, the fields of the row's
+// own back and fore colours and font, and the order the rows are read in.
+struct GridTables {
+    const char* table;
+    const char* caption;
+    const char* back;
+    const char* fore;
+    const char* font;
+    const char* order;
+};
+
 // The host's first fill of the menu grid: its pages, the current page 1, the pager's mode.
 bool fillMenuGrid(OrderingHost& host);
 // A menu touch: the menu's categories and the first category's items, first pages.

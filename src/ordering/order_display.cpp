@@ -9,6 +9,34 @@ namespace memberpos::ordering {
 
 using text::Decimal;
 
+DisplayLine displayLine(db::View& lines, const OrderTotals& totals, const OrderDecimals& d)
+{
+    DisplayLine l;
+    if (lines.hasRow()) {
+        l.goodname2 = QString::fromStdString(lines.text("goodname2"));
+        l.rem = QString::fromStdString(lines.text("rem"));
+        l.qty = db::asDecimal(lines.value("tradeqty"));
+        l.price = db::asDecimal(lines.value("saleprice"));
+    }
+    l.total = (totals.amount + totals.tax).round(d.amount);
+    l.qtyDecimals = d.qty;
+    l.priceDecimals = d.price;
+    l.amountDecimals = d.amount;
+    return l;
+}
+
+device::SecondScreen::Line screenRow(db::View& lines)
+{
+    device::SecondScreen::Line l;
+    l.pkno = db::asInt(lines.value("pkno"));
+    l.goodname2 = QString::fromStdString(lines.text("goodname2"));
+    l.rem = QString::fromStdString(lines.text("rem"));
+    l.tradeqty = db::asDecimal(lines.value("tradeqty"));
+    l.saleprice = db::asDecimal(lines.value("saleprice"));
+    l.bpkno = db::asInt(lines.value("bpkno"));
+    return l;
+}
+
 int displayColumns(const QString& text)
 {
     return static_cast<int>(text::big5Width(text.toStdString()));

@@ -4,6 +4,7 @@
 // Widths count display columns (a double-byte character takes two) and every cut falls on
 // a character boundary; a layout narrower than its texts is cut to the width, never padded
 // by a negative count.
+#include "ordering/order_totals.h"
 #include "platform/device/secondscreen.h"
 #include "platform/text/decimal.h"
 
@@ -20,6 +21,14 @@ struct DisplayLine {
     text::Decimal total; // the order's amount plus tax
     int qtyDecimals = 0, priceDecimals = 0, amountDecimals = 0;
 };
+
+// The line `lines` stands on (nothing when it stands on none) with the order's total and the
+// screen's decimals.
+DisplayLine displayLine(db::View& lines, const OrderTotals& totals, const OrderDecimals& d);
+
+// The second screen's row of the line `lines` stands on: its key, name, remark, quantity,
+// price and group (the kind, note and print mark are the caller's).
+device::SecondScreen::Line screenRow(db::View& lines);
 
 // The display columns of a text.
 int displayColumns(const QString& text);

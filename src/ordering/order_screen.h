@@ -15,6 +15,8 @@ class Session;
 
 namespace memberpos::ordering {
 
+class OrderingHost;
+
 class OrderScreen {
 public:
     virtual ~OrderScreen() = default;
@@ -40,5 +42,18 @@ public:
     virtual int poleDisplayPort() const = 0;
     virtual bool sendDisp8(const QByteArray& bytes) = 0;
 };
+
+// The order screen an item button's host is; on a host that is none, the button's screen
+// `form` says it is not built yet, and the answer is nullptr.
+OrderScreen* itemScreenOf(OrderingHost& host, const QString& form);
+
+// An item touch `Touch(host, screen, button).run()` on the host's order screen; true (the
+// touch ends) on a host that is none.
+template <class Touch, class Button>
+bool touchOnItemScreen(OrderingHost& host, Button& button, const QString& form)
+{
+    OrderScreen* screen = itemScreenOf(host, form);
+    return screen ? Touch(host, *screen, button).run() : true;
+}
 
 } // namespace memberpos::ordering

@@ -9,26 +9,10 @@
 
 namespace memberpos::ordering {
 
-Pointbtns::Pointbtns(Tsbomadd& picker, QWidget* parent) : QFrame(parent), picker_(picker)
+Pointbtns::Pointbtns(Tsbomadd& picker, QWidget* parent) : PagerKeys(parent, 1, 40), picker_(picker)
 {
-    setObjectName(QStringLiteral("point1"));
     setFrameShape(QFrame::Box);
     setLineWidth(1);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(1, 1, 1, 1);
-    row->setSpacing(2);
-    back_ = new framework::Scmdbtn(core::text(msg::pageBack), this);
-    back_->setObjectName(QStringLiteral("backbtn"));
-    next_ = new framework::Scmdbtn(core::text(msg::pageNext), this);
-    next_->setObjectName(QStringLiteral("nextbtn"));
-    for (QPushButton* b : {static_cast<QPushButton*>(back_), static_cast<QPushButton*>(next_)}) {
-        b->setMinimumSize(40, 40);
-        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-        b->setFocusPolicy(Qt::NoFocus);
-        row->addWidget(b);
-    }
-    connect(back_, &QPushButton::clicked, this, [this] { turn(false); });
-    connect(next_, &QPushButton::clicked, this, [this] { turn(true); });
 }
 
 std::optional<PickGrid> Pointbtns::gridOf(int mode) const

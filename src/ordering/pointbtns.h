@@ -4,33 +4,24 @@
 // `Pointbtnp` (pointbtnp.h) the set-meal picker's (2 the groups, 3 the items); any other
 // mode only redraws the picker. A page is read before anything on the grid changes: after
 // a failed read the grid keeps the page it showed and its counter stays.
+#include "ordering/pager_keys.h"
 #include "ordering/tsbomadd.h"
-
-#include <QFrame>
-
-namespace memberpos::framework {
-class Scmdbtn;
-}
 
 namespace memberpos::ordering {
 
-class Pointbtns : public QFrame {
+class Pointbtns : public PagerKeys {
     Q_OBJECT
 public:
     explicit Pointbtns(Tsbomadd& picker, QWidget* parent = nullptr);
     int ppmode = 0;
-    framework::Scmdbtn* backbtn() const { return back_; }
-    framework::Scmdbtn* nextbtn() const { return next_; }
 
 protected:
     // The grid the mode names; nullopt for a mode that turns no page.
     virtual std::optional<PickGrid> gridOf(int mode) const;
 
 private:
-    bool turn(bool forward);
+    bool turn(bool forward) override;
     Tsbomadd& picker_;
-    framework::Scmdbtn* back_;
-    framework::Scmdbtn* next_;
 };
 
 // One page turn of a grid of the picker.

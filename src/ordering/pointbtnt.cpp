@@ -16,18 +16,13 @@ namespace memberpos::ordering {
 
 namespace {
 
-struct SimpleTables {
-    const char* table;
-    const char* caption;
-    const char* fore;
-    const char* font;
-    const char* back;
-};
-
-const SimpleTables& tablesOf(Grid g)
+// The simplified grids read in their own order (the caller's).
+const GridTables& tablesOf(Grid g)
 {
-    static const SimpleTables directories{"tsmenu", "tsmname", "tsmcolor", "tsmfont", "tsmbcolor"};
-    static const SimpleTables items{"tsmenui", "goodname", "tsgcolor", "tsgfont", "tsgbcolor"};
+    static const GridTables directories{"tsmenu",   "tsmname", "tsmbcolor",
+                                        "tsmcolor", "tsmfont", nullptr};
+    static const GridTables items{"tsmenui",  "goodname", "tsgbcolor",
+                                  "tsgcolor", "tsgfont",  nullptr};
     return g == Grid::Item ? items : directories;
 }
 
@@ -40,7 +35,7 @@ bool reduced6(const OrderingHost& host)
 RowStyle rowStyle(Grid g, const OrderingRow& row)
 {
     RowStyle s;
-    const SimpleTables& t = tablesOf(g);
+    const GridTables& t = tablesOf(g);
     if (!row.has(t.font))
         return s;
     const bool styles = core::markChar(marks::ordering_styles_on) != u'0';

@@ -2,6 +2,7 @@
 
 #include "core/settings_catalogue.h"
 #include "ledger/billrules.h"
+#include "ordering/order_values.h"
 #include "ordering/ordering_marks.h"
 #include "tiles/getitemg_vars.h"
 
@@ -19,8 +20,6 @@ public:
 };
 
 const OrderClock* setClock = nullptr;
-
-const Decimal kPercent = *Decimal::parse("0.01");
 
 bool on(core::MarkPos at)
 {
@@ -40,22 +39,6 @@ QString hhmm(long long hour, long long minute)
     return QStringLiteral("%1:%2")
         .arg(hour, 2, 10, QLatin1Char('0'))
         .arg(minute, 2, 10, QLatin1Char('0'));
-}
-
-db::Value code(const QString& s)
-{
-    return db::Value{s.toStdString()};
-}
-
-// The position of the line of that key, or -1.
-int positionOf(db::View& lines, long long pkno)
-{
-    const int key = lines.fieldIndex("pkno");
-    const int n = lines.rowCount();
-    for (int i = 0; i < n; ++i)
-        if (db::asInt(lines.valueAt(i, key)) == pkno)
-            return i;
-    return -1;
 }
 
 QString textAt(db::View& v, int position, const char* field)

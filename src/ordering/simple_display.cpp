@@ -14,17 +14,7 @@ namespace memberpos::ordering {
 void showSimpleDisplays(OrderScreen& screen, db::View& lines, const OrderTotals& totals)
 {
     const OrderDecimals d = orderDecimals();
-    DisplayLine l;
-    if (lines.hasRow()) {
-        l.goodname2 = QString::fromStdString(lines.text("goodname2"));
-        l.rem = QString::fromStdString(lines.text("rem"));
-        l.qty = db::asDecimal(lines.value("tradeqty"));
-        l.price = db::asDecimal(lines.value("saleprice"));
-    }
-    l.total = (totals.amount + totals.tax).round(d.amount);
-    l.qtyDecimals = d.qty;
-    l.priceDecimals = d.price;
-    l.amountDecimals = d.amount;
+    const DisplayLine l = displayLine(lines, totals, d);
 
     if (core::markChar(marks::customer_display_on) == u'1') {
         const QChar model = core::markChar(marks::alt_display_model);

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "ordering/tsmap_messages.h"
 
@@ -231,10 +232,7 @@ void Sptable::confirm()
 
 void registerSptable()
 {
-    framework::registerForm(QStringLiteral("sptable"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Sptable(parent, args);
-                            });
+    framework::registerFormClass<Sptable>(QStringLiteral("sptable"));
 }
 
 } // namespace memberpos::ordering

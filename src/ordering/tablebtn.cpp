@@ -26,6 +26,16 @@ namespace memberpos::ordering {
 
 namespace {
 
+// A change of the map that did not save says so, and the map's timer runs again.
+bool savedOrSaid(TableMapHost& host, const ChangeResult& saved)
+{
+    if (saved.ok)
+        return true;
+    core::msgbox(core::text(msg::saveFailed).arg(saved.error));
+    host.timer1()->start();
+    return false;
+}
+
 db::Value decimal(double v)
 {
     return db::Value{db::Decimal::fromDouble(v)};
@@ -855,11 +865,8 @@ std::optional<bool> Tablebtn::split()
         }
         return true;
     });
-    if (!saved.ok) {
-        core::msgbox(core::text(msg::saveFailed).arg(saved.error));
-        host_.timer1()->start();
+    if (!savedOrSaid(host_, saved))
         return std::nullopt;
-    }
     const bool compact = host_.settings().splitButtonLayout == QLatin1String("0");
     for (const Drawn& d : drawn) {
         Tablebtn* b = d.key == ppkno ? this : sibling<Tablebtn>(d.key);
@@ -951,11 +958,8 @@ std::optional<bool> Tablebtn::restore(const OrderingRow& main)
         }
         return true;
     });
-    if (!saved.ok) {
-        core::msgbox(core::text(msg::saveFailed).arg(saved.error));
-        host_.timer1()->start();
+    if (!savedOrSaid(host_, saved))
         return std::nullopt;
-    }
     for (long long k : children)
         if (auto* b = sibling<Tablebtn>(k)) {
             b->hide();

@@ -4,19 +4,13 @@
 // warning lights and a printed-order light, under a touch surface. `Tablebtn` works on the
 // first layout of `tstable` (a row per table) and carries out every map command;
 // `Kvtablebtn` (kvtablebtn.h) shares the face and works on the second layout.
+#include "framework/control_fwd.h"
 #include "ordering/tableops.h"
 #include "ordering/tsmap_host.h"
 
 #include <QFrame>
 #include <functional>
 #include <optional>
-
-class QLabel;
-class QPushButton;
-
-namespace memberpos::framework {
-class Stextbox;
-}
 
 namespace memberpos::ordering {
 

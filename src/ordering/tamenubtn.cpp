@@ -9,6 +9,7 @@
 #include "ordering/helpers.h"
 #include "ordering/look.h"
 #include "ordering/messages.h"
+#include "ordering/order_display.h"
 #include "ordering/order_screen.h"
 #include "ordering/ordering_marks.h"
 #include "ordering/simple_display.h"
@@ -277,16 +278,8 @@ void mirrorSecondScreen(db::View& lines)
     const int at = lines.position();
     std::vector<device::SecondScreen::Line> all;
     const int n = lines.rowCount();
-    for (int i = 0; i < n && lines.moveTo(i); ++i) {
-        device::SecondScreen::Line l;
-        l.pkno = db::asInt(lines.value("pkno"));
-        l.goodname2 = QString::fromStdString(lines.text("goodname2"));
-        l.rem = QString::fromStdString(lines.text("rem"));
-        l.tradeqty = db::asDecimal(lines.value("tradeqty"));
-        l.saleprice = db::asDecimal(lines.value("saleprice"));
-        l.bpkno = db::asInt(lines.value("bpkno"));
-        all.push_back(l);
-    }
+    for (int i = 0; i < n && lines.moveTo(i); ++i)
+        all.push_back(screenRow(lines));
     device::SecondScreen screen(core::workDir());
     if (!screen.mirrorLines(all))
         qWarning("ordering: second screen not written: %s", qUtf8Printable(screen.errorString()));

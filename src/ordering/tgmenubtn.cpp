@@ -9,13 +9,9 @@
 
 namespace memberpos::ordering {
 
-Tgmenubtn::Tgmenubtn(OrderingHost& host, QWidget* parent) : Gmenubtn(host, parent)
+Tgmenubtn::Tgmenubtn(OrderingHost& host, QWidget* parent)
+    : Gmenubtn(host, parent), ButtonPicture(this)
 {
-    image1_ = new QLabel(this);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setScaledContents(true);
-    image1_->hide();
-    image1_->lower();
 }
 
 void Tgmenubtn::refreshFace()
@@ -28,14 +24,13 @@ void Tgmenubtn::refreshFace()
             l->setFont(f);
         }
     }
-    if (pimgmk)
-        image1_->show();
+    showPicture();
 }
 
 void Tgmenubtn::resizeEvent(QResizeEvent* event)
 {
     Gmenubtn::resizeEvent(event);
-    image1_->setGeometry(rect().adjusted(3, 3, -3, -3));
+    placePicture(rect());
 }
 
 } // namespace memberpos::ordering

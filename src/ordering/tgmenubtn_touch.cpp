@@ -10,7 +10,9 @@
 #include "ordering/grids.h"
 #include "ordering/helpers.h"
 #include "ordering/messages.h"
+#include "ordering/order_display.h"
 #include "ordering/order_screen.h"
+#include "ordering/order_values.h"
 #include "ordering/promotions.h"
 #include "ordering/simple_display.h"
 #include "ordering/tgmenubtn.h"
@@ -32,17 +34,6 @@ using text::Decimal;
 
 namespace {
 
-const Decimal kPercent = *Decimal::parse("0.01");
-
-db::Value code(const QString& s)
-{
-    return db::Value{s.toStdString()};
-}
-db::Value number(long long n)
-{
-    return db::Value{std::int64_t{n}};
-}
-
 // A set meal's component, kept until the lines before it are in.
 struct Component {
     QString goodname2, tsmno, goodno;
@@ -62,15 +53,9 @@ QDate dayOf(const QString& text)
 
 device::SecondScreen::Line screenLine(db::View& v)
 {
-    device::SecondScreen::Line l;
-    l.pkno = db::asInt(v.value("pkno"));
-    l.goodname2 = QString::fromStdString(v.text("goodname2"));
+    device::SecondScreen::Line l = screenRow(v);
     l.okind = QString::fromStdString(v.text("okind"));
-    l.rem = QString::fromStdString(v.text("rem"));
-    l.tradeqty = db::asDecimal(v.value("tradeqty"));
-    l.saleprice = db::asDecimal(v.value("saleprice"));
     l.prtmark = int(db::asInt(v.value("prtmark")));
-    l.bpkno = db::asInt(v.value("bpkno"));
     return l;
 }
 
@@ -462,13 +447,7 @@ bool SimpleItemTouch::run()
 
 bool Tgmenubtn::touch()
 {
-    auto* screen = dynamic_cast<OrderScreen*>(&host_);
-    if (!screen) {
-        framework::showNotYetAvailable(QStringLiteral("tgmenubtn"), core::text(msg::itemTouchTitle),
-                                       host_.hostWidget());
-        return true;
-    }
-    return SimpleItemTouch(host_, *screen, *this).run();
+    return touchOnItemScreen<SimpleItemTouch>(host_, *this, QStringLiteral("tgmenubtn"));
 }
 
 } // namespace memberpos::ordering

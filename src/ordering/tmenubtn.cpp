@@ -11,13 +11,9 @@
 
 namespace memberpos::ordering {
 
-Tmenubtn::Tmenubtn(OrderingHost& host, QWidget* parent) : Ordbtn(host, Grid::Category, parent)
+Tmenubtn::Tmenubtn(OrderingHost& host, QWidget* parent)
+    : Ordbtn(host, Grid::Category, parent), ButtonPicture(this)
 {
-    image1_ = new QLabel(this);
-    image1_->setObjectName(QStringLiteral("Image1"));
-    image1_->setScaledContents(true);
-    image1_->hide();
-    image1_->lower();
 }
 
 bool Tmenubtn::touch()
@@ -32,14 +28,13 @@ void Tmenubtn::refreshFace()
         f.setFamily(QStringLiteral("Arial"));
         gname()->setFont(f);
     }
-    if (pimgmk)
-        image1_->show();
+    showPicture();
 }
 
 void Tmenubtn::resizeEvent(QResizeEvent* event)
 {
     Ordbtn::resizeEvent(event);
-    image1_->setGeometry(rect().adjusted(3, 3, -3, -3));
+    placePicture(rect());
 }
 
 bool directoryTouch(OrderingHost& host, const QString& directory)

@@ -11,7 +11,7 @@
 
 namespace memberpos::ordering {
 
-QWidget* buildTotalsPanel(QWidget* parent, std::initializer_list<TotalsField> fields,
+QWidget* buildTotalsPanel(QWidget* parent, const std::vector<TotalsField>& fields,
                           std::map<std::string, framework::Stextbox*>& boxes,
                           std::map<std::string, framework::Getkey*>& keys)
 {

@@ -3,9 +3,9 @@
 // found again by their names.
 #include "platform/text/message.h"
 
-#include <initializer_list>
 #include <map>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -23,7 +23,7 @@ struct TotalsField {
 };
 
 // A panel under `parent` with the fields in order, each box or key entered in its map.
-QWidget* buildTotalsPanel(QWidget* parent, std::initializer_list<TotalsField> fields,
+QWidget* buildTotalsPanel(QWidget* parent, const std::vector<TotalsField>& fields,
                           std::map<std::string, framework::Stextbox*>& boxes,
                           std::map<std::string, framework::Getkey*>& keys);
 

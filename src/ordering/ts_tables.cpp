@@ -3,6 +3,7 @@
 #include "database/builders.h"
 #include "platform/db/ddl.h"
 #include "platform/db/locks.h"
+#include "tiles/tl_database.h"
 
 namespace memberpos::ordering {
 
@@ -303,23 +304,11 @@ const db::DatabaseDef& tsDatabase()
 
 void ensureTsDatabase(db::Connection& connection)
 {
-    const db::DatabaseDef& def = tsDatabase();
-    if (connection.table("tsmenu") == nullptr) {
-        connection.registerDatabase(def);
-        // Held in shared use while open, as the four are, so the maintenance runs see that
-        // a workstation has it.
-        db::locksFor(connection).tryUse(def.name, db::UseMode::Shared);
-    }
-    for (const db::TableDef& t : def.tables) {
-        if (connection.tableExists(t.name))
-            continue;
-        db::Transaction tx(connection);
-        for (const std::string& sql : db::createTableSql(connection.dialect(), def, t))
-            connection.exec(sql);
+    // The order counter starts with its one row.
+    tiles::ensureOwnDatabase(connection, tsDatabase(), "tsmenu", [&](const db::TableDef& t) {
         if (t.name == kOrderCounter)
             connection.exec("INSERT INTO tsseqno (seqkey, lastno) VALUES (1, 0)");
-        tx.commit();
-    }
+    });
 }
 
 } // namespace memberpos::ordering

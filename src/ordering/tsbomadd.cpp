@@ -13,6 +13,7 @@
 #include "ordering/helpers.h"
 #include "ordering/host.h"
 #include "ordering/messages.h"
+#include "ordering/order_values.h"
 #include "ordering/pointbtnp.h"
 #include "ordering/pointbtns.h"
 #include "ordering/ts_tables.h"
@@ -39,11 +40,6 @@ int index(PickGrid g)
 bool isGroupGrid(PickGrid g)
 {
     return g == PickGrid::TasteGroups || g == PickGrid::MealGroups;
-}
-
-db::Value codeValue(const QString& c, int width)
-{
-    return fixedCode(c, width).toStdString();
 }
 
 int setting(const std::map<QString, QVariant>& settings, const char* key, int fallback)
@@ -99,17 +95,7 @@ Tsbomadd::Tsbomadd(Kind kind, bool mobile, QWidget* parent, const QVariantList& 
         detailStyle = it->second.toString().left(1);
     // The ordering screen that opened the picker decides the path and the look; opened on
     // its own, the picker reads them from the settings as that screen does.
-    if (auto* host = dynamic_cast<OrderingHost*>(parent)) {
-        psqlquery = host->psqlquery;
-        look_ = host->look();
-    } else {
-        look_ = lookFromSettings(settings);
-        if (const auto it = settings.find(QStringLiteral("psqlquery")); it != settings.end())
-            psqlquery = it->second.toBool();
-    }
-    db::Connection& conn = session().connection();
-    ensureTsDatabase(conn);
-    local_ = localRepository(conn);
+    takeHostSource(parent, settings, session().connection());
 
     auto caption = [this](const text::Message& m) {
         auto* l = new QLabel(core::text(m), this);
@@ -172,14 +158,7 @@ Tsbomadd::Tsbomadd(Kind kind, bool mobile, QWidget* parent, const QVariantList& 
                                  : QRect(0, 0, 1366, 768);
         setGeometry(0, 0, screen.width(), screen.height());
     } else {
-        QRect screen(0, 0, 1366, 768);
-        if (QGuiApplication::primaryScreen())
-            screen = QGuiApplication::primaryScreen()->availableGeometry();
-        const int w = std::min(kPickerWidth, screen.width());
-        const int h = std::min(kPickerHeight, screen.height());
-        const int x = std::clamp(left, screen.left(), std::max(screen.left(), screen.right() - w));
-        const int y = std::clamp(top, screen.top(), std::max(screen.top(), screen.bottom() - h));
-        setGeometry(x, y, w, h);
+        setGeometry(pickerPlace(top, left, kPickerWidth, kPickerHeight));
     }
     firstFill();
     mirror();
@@ -205,17 +184,6 @@ void Tsbomadd::reject()
         ctx_->lnPaddprice = opened_.lnPaddprice;
     }
     Stdforms::reject();
-}
-
-OrderingRepository& Tsbomadd::repository()
-{
-    // The picker's own reads on the path its host named: the host's reader may be in use
-    // by the touch that opened the picker.
-    if (!psqlquery)
-        return *local_;
-    // The link is the program's; it may have been opened or lost since the last read.
-    server_ = serverRepository(core::globals()._xconnectionid);
-    return *server_;
 }
 
 int& Tsbomadd::total(PickGrid g)

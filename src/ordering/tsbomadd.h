@@ -13,6 +13,7 @@
 #include "framework/stdforms.h"
 #include "ordering/look.h"
 #include "ordering/picker_context.h"
+#include "ordering/picker_source.h"
 #include "ordering/repository.h"
 
 #include <memory>
@@ -39,7 +40,7 @@ inline constexpr int kMemoWidth = 250;
 // The widest quantity a set-meal memo entry holds.
 inline constexpr int kMemoQuantityMax = 99999;
 
-class Tsbomadd : public framework::Stdforms {
+class Tsbomadd : public framework::Stdforms, public PickerSource {
     Q_OBJECT
 public:
     enum class Kind { SizeTaste = 1, SetMeal = 2 };
@@ -56,7 +57,6 @@ public:
     QString ptsgsno;       // the current group
     long long ptsgxno = 0; // the first detail of the current group
     QString podatatype = QStringLiteral("0");
-    bool psqlquery = false;
     int pmtotbtns = 6, pmtotbtno = 6, pmtotbtnoi = 12, pmtotbtnp = 6, pmtotbtnpi = 12;
     int ptsmpageo = 0, ptsmpageon = 1, ptsmpageoi = 0, ptsmpageoin = 1;
     int ptsmpagep = 0, ptsmpagepn = 1, ptsmpagepi = 0, ptsmpagepin = 1;
@@ -64,7 +64,6 @@ public:
 
     PickerContext& context() { return *ctx_; }
     const OrderingLook& look() const { return look_; }
-    OrderingRepository& repository();
 
     // The places of a grid (the pager's included), its page count and current page.
     int& total(PickGrid g);
@@ -105,9 +104,6 @@ private:
     PickerContext own_;
     PickerContext* ctx_ = &own_;
     PickerContext opened_; // the choice as it was when the picker opened
-    OrderingLook look_;
-    std::unique_ptr<OrderingRepository> local_;
-    std::unique_ptr<OrderingRepository> server_;
     QFrame* containers_[5] = {};
     Pointbtns* pagers_[5] = {};
     std::vector<Gmenubtns*> choices_[5];

@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stextbox.h"
@@ -547,14 +548,8 @@ void Tsmap2::carryOut()
 
 void registerTableMaps()
 {
-    framework::registerForm(QStringLiteral("tsmap"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Tsmap(parent, args);
-                            });
-    framework::registerForm(QStringLiteral("tsmap2"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Tsmap2(parent, args);
-                            });
+    framework::registerFormClass<Tsmap>(QStringLiteral("tsmap"));
+    framework::registerFormClass<Tsmap2>(QStringLiteral("tsmap2"));
 }
 
 } // namespace memberpos::ordering

@@ -13,6 +13,7 @@
 #include "input/touchwidgets.h"
 #include "ledger/points.h"
 #include "masters/touchform.h"
+#include "members/fb_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
@@ -75,13 +76,9 @@ void saveImport(db::Connection& c, const std::vector<ImportNote>& notes)
 Cardimport::Cardimport(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("cardimport"), parent)
 {
-    setWindowTitle(core::text(msg::cardimportTitle));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
     constexpr int width = 1000;
     constexpr int height = 690;
-    masters::touchDialogTitle(this, core::text(msg::cardimportTitle), width - 32 - 5 * 72);
+    members::fb::framelessDialogHead(this, msg::cardimportTitle, width - 32 - 5 * 72, true);
 
     path = masters::queryBox(this, "filepath", QStringLiteral("檔案路徑"), 200, false);
     path->setLabelWidth(90);
@@ -134,11 +131,12 @@ Cardimport::Cardimport(QWidget* parent, const QVariantList& args)
     }
     constexpr int x = 16;
     int y = 64;
-    path->setGeometry(x, y, 560, 44);
-    pathPick->setGeometry(x + 566, y, 60, 44);
-    readButton->setGeometry(x + 640, y, 100, 44);
-    saveButton->setGeometry(x + 746, y, 100, 44);
-    closeButton->setGeometry(x + 852, y, 100, 44);
+    members::fb::placeRow(y, 44,
+                          {{path, x, 560},
+                           {pathPick, x + 566, 60},
+                           {readButton, x + 640, 100},
+                           {saveButton, x + 746, 100},
+                           {closeButton, x + 852, 100}});
     y += 52;
     int bx = x;
     for (input::PictureButton* p :

@@ -1,5 +1,6 @@
 #include "points/chgpoint_form.h"
 
+#include "masters/pickers.h"
 #include "points/batch_parts.h"
 
 #include "core/accounts.h"
@@ -22,6 +23,8 @@
 #include "masters/touch_rows.h"
 #include "masters/touchform.h"
 #include "members/chipcard.h"
+#include "members/fb_parts.h"
+#include "members/fb_record_form.h"
 #include "members/form_parts.h"
 #include "members/lookups.h"
 #include "members/settings_positions.h"
@@ -56,22 +59,10 @@ namespace {
 // The point-change notes' row of the login rights in the per-function mode.
 constexpr int kChgpointRightsRow = 7;
 constexpr int kTradenoWidth = 15;
-constexpr int kVipnoWidth = 40;
-constexpr int kGoodnoWidth = 20;
 
 std::string stored(const QString& s)
 {
     return parts::trimmed(s);
-}
-
-QString lookedUp(db::Connection& c, const QString& code, const char* table, const char* key,
-                 const char* field)
-{
-    if (blank(code))
-        return QString();
-    return QString::fromStdString(
-               db::asText(db::getfldname(c, db::Value(stored(code)), table, key, field)))
-        .trimmed();
 }
 
 } // namespace
@@ -263,11 +254,11 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     datadate = parts::formBox(this, "datadate", QStringLiteral("異動日期"), 10);
     datadate->text1()->setValueKind(framework::ValueKind::Date);
     vipno = parts::keyField(this, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno",
-                            "vipcnastn", "seekvipcnast", kVipnoWidth, 96);
+                            "vipcnastn", "seekvipcnast", members::kVipnoWidth, 96);
     ctmno = parts::shownBox(this, "ctmno", QStringLiteral("會員代號"));
     ctmname = parts::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
     ovipno = parts::keyField(this, "ovipno", QStringLiteral("原 卡 號"), "vipcnast", "vipno",
-                             "vipcnastn", "seekvipcnast", kVipnoWidth, 96);
+                             "vipcnastn", "seekvipcnast", members::kVipnoWidth, 96);
     octmno = parts::shownBox(this, "octmno", QStringLiteral("原會員代號"));
     octmname = parts::shownBox(this, "octmname", QStringLiteral("原會員名稱"));
     pointqty = parts::formBox(this, "pointqty", QStringLiteral("加／扣點"), 13);
@@ -282,7 +273,7 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
             new QRegularExpressionValidator(QRegularExpression(pattern), pointqty));
     }
     pgoodno = parts::keyField(this, "pgoodno", QStringLiteral("點數貨號"), "goods", "goodno",
-                              "goodn", "seekgood", kGoodnoWidth, 96);
+                              "goodn", "seekgood", masters::kGoodnoWidth, 96);
     source = parts::formBox(this, "source", QStringLiteral("來　　源"), 10);
     remarkLabel = new QLabel(QStringLiteral("備　　註"), this);
     remarkLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -302,15 +293,15 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     });
     connect(vipnoSearch, &QToolButton::clicked, this, [this] {
         if (isEditable())
-            pickInto(vipno, "seekvipcnast", kVipnoWidth);
+            pickInto(vipno, "seekvipcnast", members::kVipnoWidth);
     });
     connect(ovipnoSearch, &QToolButton::clicked, this, [this] {
         if (isEditable())
-            pickInto(ovipno, "seekvipcnast", kVipnoWidth);
+            pickInto(ovipno, "seekvipcnast", members::kVipnoWidth);
     });
     connect(pgoodnoSearch, &QToolButton::clicked, this, [this] {
         if (isEditable())
-            pickInto(pgoodno, "seekgood", kGoodnoWidth);
+            pickInto(pgoodno, "seekgood", masters::kGoodnoWidth);
     });
     connect(chipReadImage, &QToolButton::clicked, this, [this] {
         if (isEditable())
@@ -342,14 +333,7 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     pgoodno->setVisible(items);
     pgoodnoSearch->setVisible(items);
     chipReadImage->setVisible(chipMode());
-    masters::dropPicture(funbar, funbar->prnbtn);
-    const framework::TouchLayout layout = framework::currentLayout();
-    resize(layout.size());
-    placeControls(layout.width, layout.height);
-    rows->first();
-    b.show();
-    masters::startTouchForm(this, args, {kChgpointRightsRow, args.size() >= 2, true}, cmd, toolbar1,
-                            funbar);
+    members::fb::openTouchRecordForm(this, rows, args, kChgpointRightsRow);
     followState();
 }
 
@@ -368,8 +352,7 @@ void Chgpoint::placeControls(int width, int height)
     constexpr int rowH = masters::TouchRows::kRowHeight;
     constexpr int label = masters::TouchRows::kLabel;
     constexpr int image = masters::TouchRows::kImage;
-    const masters::TouchFrame frame = masters::placeTitledFrame(
-        cmd, nav, toolbar1, funbar, funLabel, titleLabel, width, height, margin);
+    const masters::TouchFrame frame = members::fb::placeTitledForm(this, width, height, margin);
     masters::placeOnFunbar({chipReadImage}, funbar, funLabel, margin);
 
     const int top = frame.top + 8;
@@ -430,8 +413,8 @@ void Chgpoint::fillOwner(framework::Fgetkey* card)
 void Chgpoint::showNames()
 {
     db::Connection& c = session().connection();
-    ctmname->setText(lookedUp(c, ctmno->text(), "ctm", "ctmno", "ctmname"));
-    octmname->setText(lookedUp(c, octmno->text(), "ctm", "ctmno", "ctmname"));
+    ctmname->setText(members::fb::lookedUpName(c, ctmno->text(), "ctm", "ctmno", "ctmname"));
+    octmname->setText(members::fb::lookedUpName(c, octmno->text(), "ctm", "ctmno", "ctmname"));
 }
 
 void Chgpoint::query()

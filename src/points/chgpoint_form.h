@@ -15,13 +15,14 @@
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
 #include "masters/record_form_decls.h"
+#include "masters/touchform.h"
 
 #include <QString>
 #include <QVariantList>
 
 namespace memberpos::points {
 
-class Chgpoint : public framework::Stdforms {
+class Chgpoint : public framework::Stdforms, public masters::TouchBars {
     Q_OBJECT
 
 public:
@@ -29,11 +30,7 @@ public:
     Chgpoint(QWidget* parent, const QVariantList& args);
 
     framework::Cmdmenu* cmd;
-    framework::Fpointer* nav;
-    input::Toolbar1* toolbar1;
-    input::Funbar* funbar;
     QLabel* titleLabel;
-    QLabel* funLabel;
 
     framework::Fgetkey* tradeno;
     framework::Getkey* datadate;

@@ -8,6 +8,7 @@
 #include "masters/pick_columns.h"
 #include "masters/small_pickers.h"
 #include "masters/touchform.h"
+#include "members/fb_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -30,42 +31,33 @@ constexpr int kTradenoWidth = 15;
 
 PickerSpec seekchgpointSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("seekchgpoint"), core::text(msg::seekchgpointTitle),
-        core::text(msg::seekchgpointTitle), PickerFamily::Seek, PickerChoice::Tap);
+    PickerSpec s =
+        members::fb::titledPicker("seekchgpoint", msg::seekchgpointTitle, PickerFamily::Seek,
+                                  PickerChoice::Tap, kTradenoWidth, QSize(720, 500));
     s.viewName = QStringLiteral("chgpoint_sv");
-    PickColumn date =
-        masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("異動日期"), 110);
-    PickColumn card{QStringLiteral("vipno"), QStringLiteral("卡　號"), 200};
-    PickColumn name = masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname",
-                                              QStringLiteral("會員名稱"), 160);
     // A tap on any cell of a row chooses it.
-    for (PickColumn* c : {&date, &card, &name})
-        c->forwards = true;
-    s.columns = {{QStringLiteral("tradeno"), QStringLiteral("異動單號"), 150}, date, card, name};
-    s.resultWidth = kTradenoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
-    s.size = QSize(720, 500);
+    s.columns = {
+        {QStringLiteral("tradeno"), QStringLiteral("異動單號"), 150},
+        members::fb::choosingColumn(
+            masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("異動日期"), 110)),
+        members::fb::choosingColumn({QStringLiteral("vipno"), QStringLiteral("卡　號"), 200}),
+        members::fb::choosingColumn(masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname",
+                                                            QStringLiteral("會員名稱"), 160))};
     return s;
 }
 
 PickerSpec lookchgpointSpec()
 {
-    PickerSpec s = framework::pickerSpec(
-        QStringLiteral("lookchgpoint"), core::text(msg::seekchgpointTitle),
-        core::text(msg::seekchgpointTitle), PickerFamily::Look, PickerChoice::DoubleClick);
+    PickerSpec s =
+        members::fb::titledPicker("lookchgpoint", msg::seekchgpointTitle, PickerFamily::Look,
+                                  PickerChoice::DoubleClick, kTradenoWidth, QSize(820, 520));
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("異動單號"), 150},
         masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("異動日期"), 110),
         {QStringLiteral("vipno"), QStringLiteral("卡　　號"), 200},
         {QStringLiteral("ctmno"), QStringLiteral("會員代號"), 110},
         {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 160}};
-    s.resultWidth = kTradenoWidth;
-    s.imageCancelValue = QString();
-    s.buttonCancelValue = QString();
     s.moveButtons = true;
-    s.size = QSize(820, 520);
     return s;
 }
 

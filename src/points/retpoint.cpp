@@ -16,6 +16,7 @@
 #include "input/touchwidgets.h"
 #include "ledger/points.h"
 #include "masters/touchform.h"
+#include "members/fb_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/insertrow.h"
 #include "platform/db/session.h"
@@ -48,8 +49,6 @@ using text::Decimal;
 namespace {
 
 constexpr int kRetpointRightsRow = 25;
-constexpr int kVipnoWidth = 40;
-constexpr int kCtmnoWidth = 10;
 
 const std::vector<db::FieldDef>& gridFields()
 {
@@ -139,12 +138,8 @@ Retpoint::Retpoint(QWidget* parent, const QVariantList& args)
 {
     openOwnSet();
     noteDate_ = QDate::currentDate();
-    setWindowTitle(core::text(msg::retpointTitle));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
     constexpr int width = 1000;
-    masters::touchDialogTitle(this, core::text(msg::retpointTitle), width - 32 - 3 * 72);
+    members::fb::framelessDialogHead(this, msg::retpointTitle, width - 32 - 3 * 72, true);
 
     const auto range = [this](const char* name, const QString& caption, const char* table,
                               const char* key, const char* tag, const char* picker) {
@@ -279,13 +274,13 @@ Retpoint::Retpoint(QWidget* parent, const QVariantList& args)
         field->setFocus(Qt::OtherFocusReason);
     };
     connect(cardFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(cards->xbeginno(), "seekvipcnast", kVipnoWidth); });
+            [=, this] { pick(cards->xbeginno(), "seekvipcnast", members::kVipnoWidth); });
     connect(cardToPick, &QToolButton::clicked, this,
-            [=, this] { pick(cards->xendno(), "seekvipcnast", kVipnoWidth); });
+            [=, this] { pick(cards->xendno(), "seekvipcnast", members::kVipnoWidth); });
     connect(memberFromPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xbeginno(), "seekctm", kCtmnoWidth); });
+            [=, this] { pick(members->xbeginno(), "seekctm", members::kCtmnoWidth); });
     connect(memberToPick, &QToolButton::clicked, this,
-            [=, this] { pick(members->xendno(), "seekctm", kCtmnoWidth); });
+            [=, this] { pick(members->xendno(), "seekctm", members::kCtmnoWidth); });
     connect(categoryPick, &QToolButton::clicked, this, &Retpoint::pickCategory);
     connect(loadButton, &QPushButton::clicked, this, &Retpoint::load);
     connect(clearButton, &QPushButton::clicked, this, &Retpoint::clearGrid);
@@ -333,12 +328,12 @@ bool Retpoint::select()
     const db::Dialect& d = c.dialect();
     std::string sql = "SELECT v.ctmno, coalesce(m.ctmname, ''), v.vipno, v.pointqty, v.baspoint "
                       "FROM vipcnast v LEFT JOIN ctm m ON m.ctmno = v.ctmno WHERE " +
-                      keyWithin(d, "v.vipno", kVipnoWidth) + " AND " +
-                      keyWithin(d, "v.ctmno", kCtmnoWidth);
-    std::vector<db::Value> params{paddedKey(cards->xbeginno()->text(), kVipnoWidth),
-                                  paddedKey(cards->xendno()->text(), kVipnoWidth),
-                                  paddedKey(members->xbeginno()->text(), kCtmnoWidth),
-                                  paddedKey(members->xendno()->text(), kCtmnoWidth)};
+                      keyWithin(d, "v.vipno", members::kVipnoWidth) + " AND " +
+                      keyWithin(d, "v.ctmno", members::kCtmnoWidth);
+    std::vector<db::Value> params{paddedKey(cards->xbeginno()->text(), members::kVipnoWidth),
+                                  paddedKey(cards->xendno()->text(), members::kVipnoWidth),
+                                  paddedKey(members->xbeginno()->text(), members::kCtmnoWidth),
+                                  paddedKey(members->xendno()->text(), members::kCtmnoWidth)};
     const QString kind = parts::rightTrimmed(category->text());
     if (!kind.trimmed().isEmpty()) {
         // A card whose member is not on file has no category to fail the filter.
@@ -543,12 +538,8 @@ Retpoint2::Retpoint2(QWidget* parent, const QVariantList& args)
             vars_ = given;
         own.removeFirst();
     }
-    setWindowTitle(core::text(msg::retpoint2Title));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
     constexpr int width = 560;
-    masters::touchDialogTitle(this, core::text(msg::retpoint2Title), width - 32);
+    members::fb::framelessDialogHead(this, msg::retpoint2Title, width - 32, true);
     const auto shown = [this](const char* name, const QString& caption) {
         framework::Getkey* g = parts::shownBox(this, name, caption);
         g->setLabelWidth(100);

@@ -8,6 +8,26 @@
 
 namespace memberpos::points {
 
+namespace {
+
+// The header of a new sale, once the sale's views are ready for it.
+db::View& appended(db::View& header, db::View& lines)
+{
+    header.append();
+    lines.requery();
+    return header;
+}
+
+} // namespace
+
+DeskSale::DeskSale(db::Connection& c)
+    : session(c), header(db::View::open(session, "outp_v", db::Buffering::Row)),
+      lines(db::View::open(session, "opitem_v", db::Buffering::Table)),
+      shares(db::View::open(session, "opitems_v", db::Buffering::Table)),
+      sale(appended(header, lines), lines, shares)
+{
+}
+
 QString storeSale(db::Connection& c, counter::Sale& sale, const counter::CheckoutDecision& decision)
 {
     // Declared before the locks: a counter used up is told once they are released.
@@ -18,6 +38,15 @@ QString storeSale(db::Connection& c, counter::Sale& sale, const counter::Checkou
     QString tradeno = counter::saveSale(save, sale, decision, locks);
     save.commit();
     return tradeno;
+}
+
+QString DeskSale::store(db::Connection& c, counter::SaleKind kind, const QDate& numberDate)
+{
+    counter::CheckoutDecision decision;
+    decision.kind = kind;
+    decision.receipt = 0;
+    decision.numberDate = numberDate;
+    return storeSale(c, sale, decision);
 }
 
 } // namespace memberpos::points

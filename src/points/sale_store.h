@@ -1,18 +1,28 @@
 #pragma once
 // Storing a sale that a desk made without the counter screen (a service bill, a class
 // attendance): its numbers' locks, one transaction, the sale's one save.
+#include "counter/sale.h"
+#include "platform/db/session.h"
+#include "platform/db/view.h"
+
 #include <QString>
 
-namespace memberpos::db {
-class Connection;
-}
-
-namespace memberpos::counter {
-class Sale;
-struct CheckoutDecision;
-} // namespace memberpos::counter
-
 namespace memberpos::points {
+
+// A new sale of a desk over a session of its own on the sale's views: the header appended,
+// the lines and their shares read (none yet).
+struct DeskSale {
+    explicit DeskSale(db::Connection& c);
+    // Stores the sale (storeSale) as a desk's sale of `kind` printing no receipt, its number
+    // of the day `numberDate` (invalid: the bill's date). Answers the bill number.
+    QString store(db::Connection& c, counter::SaleKind kind, const QDate& numberDate = QDate());
+
+    db::Session session;
+    db::View& header;
+    db::View& lines;
+    db::View& shares;
+    counter::Sale sale;
+};
 
 // Stores `sale` as `decision` says and answers its bill number. Throws what the save
 // throws (counter::SaleRefused when no number was had); nothing is stored then.

@@ -123,13 +123,9 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
             remarks << QStringLiteral("結束判斷處理課程類別");
 
             // The bill is a sale of one line, saved by the counter's one save.
-            db::Session session(c);
-            db::View& header = db::View::open(session, "outp_v", db::Buffering::Row);
-            db::View& lines = db::View::open(session, "opitem_v", db::Buffering::Table);
-            db::View& shares = db::View::open(session, "opitems_v", db::Buffering::Table);
-            header.append();
-            lines.requery();
-            counter::Sale sale(header, lines, shares);
+            DeskSale desk(c);
+            counter::Sale& sale = desk.sale;
+            db::View& lines = desk.lines;
             sale.memberNo = bill.ctmno;
             const auto head = [&](const char* field, const db::Value& v) {
                 sale.setHeader(field, v);
@@ -163,10 +159,7 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
             line("curtype", std::string("NTD"));
             line("exrate", Decimal(1));
 
-            counter::CheckoutDecision decision;
-            decision.kind = counter::SaleKind::DeskService;
-            decision.receipt = 0;
-            bill.tradeno = storeSale(c, sale, decision);
+            bill.tradeno = desk.store(c, counter::SaleKind::DeskService);
             bill.result = ServiceBill::Result::Stored;
         }
     } catch (const counter::SaleRefused&) {

@@ -13,6 +13,7 @@
 #include "framework/lookupfields.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
+#include "members/fb_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "points/balances.h"
@@ -36,7 +37,6 @@ namespace {
 
 // The transfer's row of the login rights in the per-function mode.
 constexpr int kTranpointRightsRow = 8;
-constexpr int kVipnoWidth = 40;
 
 QString pointsText(const Decimal& d)
 {
@@ -69,16 +69,12 @@ Card cardOf(db::Connection& c, const std::string& vipno)
 Tranpoint::Tranpoint(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("tranpoint"), parent)
 {
-    setWindowTitle(core::text(msg::tranpointTitle));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
     constexpr int width = 640;
-    masters::touchDialogTitle(this, core::text(msg::tranpointTitle), width - 32);
+    members::fb::framelessDialogHead(this, msg::tranpointTitle, width - 32, true);
 
     const auto cardField = [this](const char* name, const QString& caption) {
         return parts::keyField(this, name, caption, "vipcnast", "vipno", "vipcnastn",
-                               "seekvipcnast", kVipnoWidth, 110);
+                               "seekvipcnast", members::kVipnoWidth, 110);
     };
     const auto shown = [this](const char* name, const QString& caption) {
         framework::Getkey* g = parts::shownBox(this, name, caption);
@@ -176,7 +172,7 @@ void Tranpoint::showCard(framework::Fgetkey* card)
 void Tranpoint::pick(framework::Fgetkey* card)
 {
     const QString answer = parts::answerOf(framework::openForm(
-        QStringLiteral("seekvipcnast"), {QString(kVipnoWidth, QLatin1Char(' '))}, this));
+        QStringLiteral("seekvipcnast"), {QString(members::kVipnoWidth, QLatin1Char(' '))}, this));
     if (!answer.isEmpty())
         card->setText(answer);
     card->text1()->setFocus(Qt::OtherFocusReason);

@@ -21,19 +21,10 @@ namespace memberpos::tiles {
 using members::parts::image;
 
 Borrowadd::Borrowadd(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("borrowadd"), parent)
+    : LoanForm(QStringLiteral("borrowadd"), msg::borrowTitle, kChkmarkTrue,
+               parent) // nothing lent yet
 {
-    pkeyvalue = kChkmarkTrue; // nothing lent yet
-    constexpr int width = 620;
-    members::parts::cardDialogHead(this, msg::borrowTitle, width);
-    db::Connection& c = session().connection();
-    const QString code = args.value(0).toString().trimmed();
-    const auto item = lendItem(c, code);
-
-    goodno = members::parts::shownBox(this, "goodno", core::text(msg::loanGoods));
-    goodno->setText(code);
-    goodname = members::parts::shownBox(this, "goodname", core::text(msg::loanGoodsName));
-    goodname->setText(item ? item->goodname : QString());
+    showGoods(args.value(0).toString().trimmed());
     ctmno = members::parts::keyField(this, "fgetkey2", core::text(msg::loanMember), "ctm", "ctmno",
                                      "ctmn", "seekctm", 10);
     ctmno->setText(args.value(1).toString().trimmed());
@@ -43,8 +34,7 @@ Borrowadd::Borrowadd(QWidget* parent, const QVariantList& args)
     bedate->setText(members::parts::today().addDays(kLoanDays).toString(Qt::ISODate));
     searchImage = image(this, "Image1", "seekbtn.jpg", msg::loanSearch);
     calendarImage = image(this, "calimage", "calendar.png", msg::loanCalendar);
-    okImage = image(this, "Image2", "okbtn.jpg", msg::loanOk);
-    cancelImage = image(this, "Image3", "exitbtn.jpg", msg::loanCancel);
+    makeKeys();
 
     constexpr int x = 16;
     constexpr int box = 96 + 6 + 300;
@@ -60,17 +50,12 @@ Borrowadd::Borrowadd(QWidget* parent, const QVariantList& args)
     y += 50;
     bedate->setGeometry(x, y, 96 + 6 + 200, 44);
     calendarImage->setGeometry(x + 96 + 6 + 200 + 6, y, 64, 44);
-    y += 62;
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
-    setFixedSize(width, y + 56 + 16);
+    placeKeys(y + 62);
 
     connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showMemberName(); });
     connect(searchImage, &QToolButton::clicked, this, &Borrowadd::seek);
     connect(calendarImage, &QToolButton::clicked, this,
             [this] { framework::pickDateInto(bedate, this); });
-    connect(okImage, &QToolButton::clicked, this, &Borrowadd::ok);
-    connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
     showMemberName();
     start();
     ctmno->text1()->setFocus(Qt::OtherFocusReason);

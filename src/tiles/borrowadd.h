@@ -4,21 +4,11 @@
 // `seekctm`) and the expected return date through the calendar, and on 確定 writes the
 // goods' loan fields with a new loan number in one transaction. Its answer is the tile's
 // `lChkmark`: "F" once a loan is recorded, "T" when it closes without one.
-#include "framework/stdforms.h"
-
-#include <QVariantList>
-
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
-namespace memberpos::input {
-class PictureButton;
-}
+#include "tiles/loan_form.h"
 
 namespace memberpos::tiles {
 
-class Borrowadd : public framework::Stdforms {
+class Borrowadd : public LoanForm {
     Q_OBJECT
 
 public:
@@ -27,20 +17,14 @@ public:
 
     Borrowadd(QWidget* parent, const QVariantList& args);
 
-    framework::Getkey* goodno = nullptr;
-    framework::Getkey* goodname = nullptr;
     framework::Fgetkey* ctmno = nullptr;
-    framework::Getkey* ctmname = nullptr;
-    framework::Getkey* bedate = nullptr;
     input::PictureButton* searchImage = nullptr;
     input::PictureButton* calendarImage = nullptr;
-    input::PictureButton* okImage = nullptr;
-    input::PictureButton* cancelImage = nullptr;
 
 private:
     void seek();
     void showMemberName();
-    void ok();
+    void ok() override;
 };
 
 } // namespace memberpos::tiles

@@ -201,6 +201,25 @@ bool GoodsTile::start(Touch& t, bool readMember)
     return !t.code.isEmpty();
 }
 
+std::optional<GoodsTile::SaleTouch> GoodsTile::startOnSale()
+{
+    Touch t;
+    if (!start(t, true))
+        return std::nullopt;
+    counter::Sale& sale = host().sale();
+    return SaleTouch{std::move(t), sale, sale.lines(), sale.snapshot()};
+}
+
+void GoodsTile::placeCaptionOverStrips(QWidget* caption, QWidget* upper, QWidget* lower)
+{
+    const int w = width(), h = height();
+    const int strip = std::min(24, h / 3);
+    caption->setGeometry(2, 2, w - 4, h - 2 * strip - 2);
+    upper->setGeometry(2, h - 2 * strip, w - 4, strip);
+    lower->setGeometry(2, h - strip, w - 4, strip);
+    cover()->setGeometry(0, 0, w, h);
+}
+
 void GoodsTile::nextLineNumber(Touch& t, db::View& lines)
 {
     const int field = lines.fieldIndex("line_no");

@@ -103,6 +103,18 @@ protected:
     // The steps. Those that read may fail on the server path: they return false after
     // the message, and the touch puts the open sale back as it was.
     bool start(Touch& t, bool readMember);
+    // A touch on the open sale: started with the member read, the sale, its lines and the
+    // point a failed touch puts the sale back to; nullopt when the tile has no goods code.
+    struct SaleTouch {
+        Touch t;
+        counter::Sale& sale;
+        db::View& lines;
+        counter::Sale::Snapshot before;
+    };
+    std::optional<SaleTouch> startOnSale();
+    // The tile's caption over two strips of at most 24 pixels (a third of the tile each),
+    // the cover over all.
+    void placeCaptionOverStrips(QWidget* caption, QWidget* upper, QWidget* lower);
     void nextLineNumber(Touch& t, db::View& lines);
     bool memberTerms(Touch& t, TileReader& reader);
     // Goods resolution: by goods code and (with `barcode`) by barcode, then the goods

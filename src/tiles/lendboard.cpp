@@ -1,5 +1,6 @@
 #include "tiles/lendboard.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "platform/db/session.h"
 #include "tiles/borrowadd.h"
@@ -147,14 +148,8 @@ void registerLendForms()
                             [](QWidget* parent, const QVariantList&) -> framework::Stdforms* {
                                 return new Lendboard(parent);
                             });
-    framework::registerForm(QStringLiteral("borrowadd"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Borrowadd(parent, args);
-                            });
-    framework::registerForm(QStringLiteral("retboradd"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Retboradd(parent, args);
-                            });
+    framework::registerFormClass<Borrowadd>(QStringLiteral("borrowadd"));
+    framework::registerFormClass<Retboradd>(QStringLiteral("retboradd"));
 }
 
 } // namespace memberpos::tiles

@@ -12,24 +12,15 @@
 
 namespace memberpos::tiles {
 
-using members::parts::image;
 using members::parts::shownBox;
 
 Retboradd::Retboradd(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("retboradd"), parent)
+    : LoanForm(QStringLiteral("retboradd"), msg::returnTitle, kChkmarkFalse,
+               parent) // nothing returned yet
 {
-    pkeyvalue = kChkmarkFalse; // nothing returned yet
-    constexpr int width = 620;
-    members::parts::cardDialogHead(this, msg::returnTitle, width);
     db::Connection& c = session().connection();
-    const QString code = args.value(0).toString().trimmed();
     const QString member = args.value(1).toString().trimmed();
-    const auto item = lendItem(c, code);
-
-    goodno = shownBox(this, "goodno", core::text(msg::loanGoods));
-    goodno->setText(code);
-    goodname = shownBox(this, "goodname", core::text(msg::loanGoodsName));
-    goodname->setText(item ? item->goodname : QString());
+    const auto item = showGoods(args.value(0).toString().trimmed());
     ctmno = shownBox(this, "ctmno", core::text(msg::loanMember));
     ctmno->setText(member);
     ctmname = shownBox(this, "ctmname", core::text(msg::loanMemberName));
@@ -39,8 +30,7 @@ Retboradd::Retboradd(QWidget* parent, const QVariantList& args)
     bedate = shownBox(this, "bedate", core::text(msg::loanDate));
     if (item && item->bedate.isValid())
         bedate->setText(framework::shownDate(item->bedate));
-    okImage = image(this, "Image2", "okbtn.jpg", msg::loanOk);
-    cancelImage = image(this, "Image3", "exitbtn.jpg", msg::loanCancel);
+    makeKeys();
 
     constexpr int x = 16;
     int y = 70;
@@ -48,12 +38,7 @@ Retboradd::Retboradd(QWidget* parent, const QVariantList& args)
         g->setGeometry(x, y, 96 + 6 + 300, 44);
         y += 50;
     }
-    y += 12;
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
-    setFixedSize(width, y + 56 + 16);
-    connect(okImage, &QToolButton::clicked, this, &Retboradd::ok);
-    connect(cancelImage, &QToolButton::clicked, this, &QDialog::reject);
+    placeKeys(y + 12);
     start();
 }
 

@@ -34,12 +34,7 @@ Thobjmt::Thobjmt(TileHost& host, const QString& name, QWidget* parent)
 
 void Thobjmt::resizeEvent(QResizeEvent*)
 {
-    const int w = width(), h = height();
-    const int strip = std::min(24, h / 3);
-    label_->setGeometry(2, 2, w - 4, h - 2 * strip - 2);
-    unitTime_->setGeometry(2, h - 2 * strip, w - 4, strip);
-    price_->setGeometry(2, h - strip, w - 4, strip);
-    cover()->setGeometry(0, 0, w, h);
+    placeCaptionOverStrips(label_, unitTime_, price_);
 }
 
 void Thobjmt::refresh()

@@ -56,12 +56,10 @@ bool Thobjpr::readsServer() const
 
 bool Thobjpr::touch()
 {
-    Touch t;
-    if (!start(t, true))
+    auto opened = startOnSale();
+    if (!opened)
         return true;
-    counter::Sale& sale = host().sale();
-    db::View& lines = sale.lines();
-    const counter::Sale::Snapshot before = sale.snapshot();
+    auto& [t, sale, lines, before] = *opened;
     db::Connection& c = host().connection();
     const bool server = host().psqlquery();
     TileReader reader(c, server);
@@ -163,7 +161,7 @@ bool Thobjpr::touch()
             t.quantity = v.lnPrtradeqty;
             t.price = v.lnPramount;
             newSaleLine(t, true, true, true);
-            const auto setLists = [&](const QString& one) {
+            const auto setLists = [&, &lines = lines](const QString& one) {
                 lines.setValue("pklist1", one.toStdString(), db::Fit::Cut);
                 lines.setValue("pklist2", v.lcPklist2.toStdString(), db::Fit::Cut);
                 lines.setValue("pklist3", v.lcPklist3.toStdString(), db::Fit::Cut);

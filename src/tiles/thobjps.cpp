@@ -440,12 +440,10 @@ void Thobjps::combinationPromotion(Decimal qty)
 
 bool Thobjps::touch()
 {
-    Touch t;
-    if (!start(t, true))
+    auto opened = startOnSale();
+    if (!opened)
         return true;
-    counter::Sale& sale = host().sale();
-    db::View& lines = sale.lines();
-    const counter::Sale::Snapshot before = sale.snapshot();
+    auto& [t, sale, lines, before] = *opened;
     const bool srv = server();
     TileReader reader(host().connection(), srv);
     nextLineNumber(t, lines);

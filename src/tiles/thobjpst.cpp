@@ -41,13 +41,8 @@ Thobjpst::Thobjpst(TileHost& host, const QString& name, QWidget* parent)
 
 void Thobjpst::resizeEvent(QResizeEvent*)
 {
-    const int w = width(), h = height();
-    const int strip = std::min(24, h / 3);
-    shape1_->setGeometry(0, 0, w, h);
-    slabel1_->setGeometry(2, 2, w - 4, h - 2 * strip - 2);
-    stextbox2_->setGeometry(2, h - 2 * strip, w - 4, strip);
-    stextbox1_->setGeometry(2, h - strip, w - 4, strip);
-    cover()->setGeometry(0, 0, w, h);
+    shape1_->setGeometry(0, 0, width(), height());
+    placeCaptionOverStrips(slabel1_, stextbox2_, stextbox1_);
 }
 
 void Thobjpst::refresh()

@@ -151,12 +151,10 @@ Thobjs::Thobjs(TileHost& host, const QString& name, QWidget* parent)
 
 bool Thobjs::touch()
 {
-    Touch t;
-    if (!start(t, true))
+    auto opened = startOnSale();
+    if (!opened)
         return true;
-    counter::Sale& sale = host().sale();
-    db::View& lines = sale.lines();
-    const counter::Sale::Snapshot before = sale.snapshot();
+    auto& [t, sale, lines, before] = *opened;
     TileReader reader(host().connection(), true);
 
     // Stop-sale periods by the business date; a null date counts as blank.
@@ -191,7 +189,7 @@ bool Thobjs::touch()
         return failWith(before, msg::noChannel);
 
     const int qd = qtyDecimals(), pd = priceDecimals(), ad = amountDecimals();
-    const auto setGamount = [&] {
+    const auto setGamount = [&, &lines = lines] {
         lines.setValue("gamount",
                        ledger::lineAmount(db::asDecimal(lines.value("tradeqty")),
                                           db::asDecimal(lines.value("saleprice")), ad),

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include "framework/control_fwd.h"
 #include "tiles/tilehost_interface.h"
 #include "tiles/tilescreen.h"
 
@@ -19,21 +20,15 @@
 #include <vector>
 
 class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QGridLayout;
 
 namespace memberpos::device {
-class Kvmscom;
 class SecondScreen;
-} // namespace memberpos::device
+}
 namespace memberpos::framework {
-class Xbrowse;
 struct GridColumn;
-} // namespace memberpos::framework
+}
 
 namespace memberpos::tiles {
 

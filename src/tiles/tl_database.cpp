@@ -153,11 +153,14 @@ const db::DatabaseDef& tlDatabase()
 
 void ensureTilesDatabase(db::Connection& connection)
 {
-    const db::DatabaseDef& def = tlDatabase();
-    if (!connection.table("goodsext")) {
+    ensureOwnDatabase(connection, tlDatabase(), "goodsext");
+}
+
+void ensureOwnDatabase(db::Connection& connection, const db::DatabaseDef& def,
+                       const char* knownTable, const std::function<void(const db::TableDef&)>& made)
+{
+    if (!connection.table(knownTable)) {
         connection.registerDatabase(def);
-        // Held in shared use while open, as the four are, so the maintenance runs see that
-        // a workstation has it.
         db::locksFor(connection).tryUse(def.name, db::UseMode::Shared);
     }
     for (const TableDef& t : def.tables) {
@@ -166,6 +169,8 @@ void ensureTilesDatabase(db::Connection& connection)
         db::Transaction tx(connection);
         for (const std::string& sql : db::createTableSql(connection.dialect(), def, t))
             connection.exec(sql);
+        if (made)
+            made(t);
         tx.commit();
     }
 }

@@ -9,6 +9,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/schema.h"
 
+#include <functional>
+
 namespace memberpos::tiles {
 
 const db::DatabaseDef& tlDatabase();
@@ -16,5 +18,13 @@ const db::DatabaseDef& tlDatabase();
 // Makes the connection know `tl` and creates the tables the store lacks, leaving every
 // existing one and its rows as they are.
 void ensureTilesDatabase(db::Connection& connection);
+
+// A subsystem's own database on the store: registered with the connection (and held in
+// shared use while open, as the four are, so the maintenance runs see that a workstation
+// has it) unless the connection knows `knownTable` already; then every table the store
+// lacks is made, each in its own transaction, with `made` run inside it after the table.
+void ensureOwnDatabase(db::Connection& connection, const db::DatabaseDef& def,
+                       const char* knownTable,
+                       const std::function<void(const db::TableDef&)>& made = {});
 
 } // namespace memberpos::tiles

@@ -5,6 +5,8 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
+#include "masters/possch_pickers.h"
+#include "masters/sales_pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
@@ -30,9 +32,6 @@ namespace marks = core::marks;
 using text::Decimal;
 
 namespace {
-
-constexpr int kSalesnoWidth = 10;
-constexpr int kSchnoWidth = 10;
 
 std::string dateKey(const QDate& d)
 {
@@ -87,7 +86,7 @@ std::optional<Record> latestRecord(db::Connection& c, const std::string& salesno
 std::string staffKey(const QString& salesno)
 {
     // Stored texts carry no trailing blanks.
-    QString s = salesno.left(kSalesnoWidth);
+    QString s = salesno.left(masters::kSalesnoWidth);
     while (s.endsWith(QLatin1Char(' ')))
         s.chop(1);
     return s.toStdString();
@@ -173,7 +172,7 @@ PunchOutcome punchIn(db::Connection& c, const QString& salesno, const QDateTime&
     if (latestRecord(c, no, "mltime = '' AND datadate = ?", {dateKey(today)}))
         return PunchOutcome::AlreadyIn;
     // The shift as sales keep it: its first 10 positions, never half a character.
-    const std::string schno = text::big5Cut(shift.toStdString(), kSchnoWidth);
+    const std::string schno = text::big5Cut(shift.toStdString(), masters::kSchnoWidth);
     c.exec("INSERT INTO tsclasslog (salesno, datadate, mtime, schno) VALUES (?, ?, ?, ?)",
            {no, dateKey(today), punchTime(moment).toStdString(), schno});
     t.commit();

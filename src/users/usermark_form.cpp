@@ -88,7 +88,7 @@ bool usermarkMayOpen(db::Connection& c)
 // --- the form -------------------------------------------------------------------------------
 
 Usermark::Usermark(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("usermark"), parent), staff_(std::make_unique<StaffNames>())
+    : TouchRecordForm(QStringLiteral("usermark"), parent), staff_(std::make_unique<StaffNames>())
 {
     setWindowTitle(core::text(msg::usermarkCaption));
     QFont ff = font();
@@ -292,50 +292,48 @@ void Usermark::makePictures()
 
 void Usermark::placeControls(int width, int height)
 {
-    constexpr int margin = 12;
-    constexpr int rowH = 44;
+    using C = masters::TouchColumns;
     constexpr int step = 50;
-    constexpr int label = 96;
-    constexpr int image = 56;
-    const masters::TouchFrame frame =
-        masters::placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
+    const masters::TouchFrame frame = masters::placeFormBars(this, width, height);
     const QSize pages = pageBar->sizeHint();
-    pageBar->setGeometry(margin + toolbar1->sizeHint().width() + 16, 8, pages.width(),
+    pageBar->setGeometry(C::kMargin + toolbar1->sizeHint().width() + 16, 8, pages.width(),
                          pages.height());
     if (rightsListShown_) {
         const QSize r = rightsBar->sizeHint();
         const QRect fun = funbar->geometry();
         rightsBar->setGeometry(fun.x() - 8 - r.width(), fun.y(), r.width(), r.height());
-        funLabel->setGeometry(margin, fun.y(), fun.x() - 16 - r.width() - 2 * margin, fun.height());
+        funLabel->setGeometry(C::kMargin, fun.y(), fun.x() - 16 - r.width() - 2 * C::kMargin,
+                              fun.height());
     }
 
-    const int leftW = std::min(460, (width - 3 * margin) / 2);
+    const int leftW = std::min(460, (width - 3 * C::kMargin) / 2);
     const int top = frame.top + 12;
-    const int boxX = margin + label + 6;
-    const int boxW = leftW - label - 6;
+    const int boxX = C::kMargin + C::kLabel + 6;
+    const int boxW = leftW - C::kLabel - 6;
     const auto caption = [&](const char* name, const QString& text, int row) {
         auto* l = findChild<QLabel*>(QString::fromLatin1(name));
         if (!l) {
             l = new QLabel(text, this);
             l->setObjectName(QString::fromLatin1(name));
         }
-        l->setGeometry(margin, top + row * step, label, rowH);
+        l->setGeometry(C::kMargin, top + row * step, C::kLabel, C::kRowHeight);
     };
     caption("lbllogno", QStringLiteral("員工帳號"), 0);
-    logno->setGeometry(boxX, top, 160, rowH);
-    staffSearch->setGeometry(boxX + 160 + 6, top, image, rowH);
+    logno->setGeometry(boxX, top, 160, C::kRowHeight);
+    staffSearch->setGeometry(boxX + 160 + 6, top, C::kImage, C::kRowHeight);
     caption("lblsalesname", QStringLiteral("員工名稱"), 1);
-    salesname->setGeometry(boxX, top + step, boxW, rowH);
+    salesname->setGeometry(boxX, top + step, boxW, C::kRowHeight);
     caption("lbltel", QStringLiteral("員工電話"), 2);
-    tel->setGeometry(boxX, top + 2 * step, std::min(boxW, 260), rowH);
+    tel->setGeometry(boxX, top + 2 * step, std::min(boxW, 260), C::kRowHeight);
     caption("lblpassword", QStringLiteral("員工密碼"), 3);
-    password->setGeometry(boxX, top + 3 * step, std::min(boxW, 260), rowH);
+    password->setGeometry(boxX, top + 3 * step, std::min(boxW, 260), C::kRowHeight);
     // A box answers a tap on its box and caption only: no wider than they are.
-    smark->setGeometry(boxX, top + 4 * step, std::min(boxW, smark->sizeHint().width()), rowH);
+    smark->setGeometry(boxX, top + 4 * step, std::min(boxW, smark->sizeHint().width()),
+                       C::kRowHeight);
 
     const int groupY = top + 5 * step;
     constexpr int checkH = 36;
-    rightsGroup->setGeometry(margin, groupY, leftW, 30 + 5 * checkH + 8);
+    rightsGroup->setGeometry(C::kMargin, groupY, leftW, 30 + 5 * checkH + 8);
     const int colW = (leftW - 24) / 2;
     const auto fit = [](QWidget* w, int most) { return std::min(most, w->sizeHint().width()); };
     for (std::size_t i = 0; i < 6; ++i)
@@ -344,12 +342,12 @@ void Usermark::placeControls(int width, int height)
     refusals[6]->setGeometry(12, 28 + 3 * checkH, fit(refusals[6], leftW - 24), checkH);
     refusals[7]->setGeometry(12, 28 + 4 * checkH, fit(refusals[7], leftW - 24), checkH);
 
-    const int listX = 2 * margin + leftW;
-    const int listW = width - listX - margin;
-    const int buttonsY = frame.bottom - 10 - rowH;
+    const int listX = 2 * C::kMargin + leftW;
+    const int listW = width - listX - C::kMargin;
+    const int buttonsY = frame.bottom - 10 - C::kRowHeight;
     list->setGeometry(listX, top, listW, buttonsY - 8 - top);
-    pageUpButton->setGeometry(listX, buttonsY, 110, rowH);
-    pageDownButton->setGeometry(listX + 118, buttonsY, 110, rowH);
+    pageUpButton->setGeometry(listX, buttonsY, 110, C::kRowHeight);
+    pageDownButton->setGeometry(listX + 118, buttonsY, 110, C::kRowHeight);
 }
 
 void Usermark::followState()

@@ -21,7 +21,7 @@
 //             were made.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "framework/stdforms.h"
+#include "masters/touch_record_form.h"
 
 #include <QString>
 #include <QVariantList>
@@ -50,7 +50,7 @@ inline constexpr int kUsermarkFunction = 19;
 // shown.
 bool usermarkMayOpen(db::Connection& connection);
 
-class Usermark : public framework::Stdforms {
+class Usermark : public masters::TouchRecordForm {
     Q_OBJECT
 
 public:
@@ -58,16 +58,11 @@ public:
     Usermark(QWidget* parent, const QVariantList& args);
     ~Usermark() override;
 
-    framework::Cmdmenu* cmd;
-    framework::Fpointer* nav;
-    input::Toolbar1* toolbar1;
     input::PictureBar* pageBar;
     input::PictureButton* pageUpImage;
     input::PictureButton* pageDownImage;
-    input::Funbar* funbar;
     input::PictureBar* rightsBar;
     input::PictureButton* rightsListImage;
-    QLabel* funLabel;
 
     framework::Stextbox* logno;
     input::PictureButton* staffSearch;

@@ -1,6 +1,6 @@
 #pragma once
-// One small membership for the counter's identification tests, and stand-ins for the
-// forms of other subsystems that the counter opens by name.
+// One small membership for the counter's identification tests, and the answers of the
+// program's own pickers and forms the counter opens by name.
 //
 //   member  name     phone        mobile       address          business no.  cards
 //   M01     王小明   0911000111               台北市中山路1號   12345675      A001 ended, C100 no
@@ -24,59 +24,6 @@
 #include <map>
 
 namespace memberpos::test {
-
-// A stand-in screen: records each opening (its arguments, and the card numbers of the
-// list a picker was given), runs `during`, answers `answer` (into the caller's
-// CardPickVars when one was passed, else as its result) and closes at once.
-class FormStandIn {
-public:
-    explicit FormStandIn(QString name, QString initial = {})
-        : name_(std::move(name)), answer(std::move(initial))
-    {
-        framework::registerForm(name_, [this](QWidget* parent, const QVariantList& args) {
-            Opening o{args, {}};
-            if (!args.isEmpty() && args.at(0).typeId() == QMetaType::QString) {
-                const std::string list = args.at(0).toString().toStdString();
-                try {
-                    auto cur = db::defaultConnection().query("SELECT * FROM " + list);
-                    const int c =
-                        cur->column("vipno") >= 0 ? cur->column("vipno") : cur->column("ctmno");
-                    while (c >= 0 && cur->next())
-                        o.listed.push_back(db::asText(cur->value(c)));
-                } catch (const db::DbError&) {
-                }
-            }
-            openings.push_back(o);
-            auto* form = new framework::Stdforms(name_, parent);
-            form->pkeyvalue = answer;
-            QTimer::singleShot(0, form, [this, form, args] {
-                if (during)
-                    during(args);
-                for (const QVariant& a : args)
-                    if (a.canConvert<counter::CardPickVars*>())
-                        a.value<counter::CardPickVars*>()->lcVipno = answer;
-                form->accept();
-            });
-            return form;
-        });
-    }
-    ~FormStandIn() { framework::unregisterForm(name_); }
-    FormStandIn(const FormStandIn&) = delete;
-    FormStandIn& operator=(const FormStandIn&) = delete;
-
-    struct Opening {
-        QVariantList args;
-        std::vector<std::string> listed;
-    };
-    std::vector<Opening> openings;
-    std::function<void(const QVariantList&)> during;
-
-private:
-    QString name_;
-
-public:
-    QString answer;
-};
 
 // The registered pickers answered through their widgets as a cashier does: each opening
 // records the first column of its list (the card or member numbers); the row whose first

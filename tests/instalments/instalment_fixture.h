@@ -1,16 +1,19 @@
 #pragma once
 // A store with members, goods and instalment plans on either engine, the instalment forms
-// registered, the pickers of other folders standing in, and helpers that type into the
-// plan form's grid and read back what was stored.
+// registered, the program's own pickers of other folders left at once, and helpers that type into
+// the plan form's grid and read back what was stored.
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "database/definitions.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
+#include "input/register.h"
 #include "instalments/card_data.h"
 #include "instalments/register.h"
 #include "instalments/settings_positions.h"
+#include "masters/register.h"
+#include "members/ctm_pickers.h"
 #include "support/form_driver.h"
 #include "support/forms.h"
 #include "support/store.h"
@@ -49,8 +52,13 @@ protected:
         core::setMark(marks::installment_no_prefix, QStringLiteral("7"));
         core::setMark(marks::installment_single_item, QStringLiteral("0"));
         instalments::registerInstalmentForms();
+        masters::registerMastersForms();
+        members::registerMemberPickers();
+        input::registerInputForms();
+        // The program's own pickers, calendar and plan print, left at once unless a test
+        // drives them; their openings are recorded.
         for (const char* name : {"seekgood", "seekctm", "ctmsfmt", "calendar", "pinstpay"})
-            standIn(QString::fromLatin1(name));
+            leaveAtOnce(QString::fromLatin1(name));
         driveForms();
         for (const auto& [code, name] : std::vector<std::pair<std::string, std::string>>{
                  {"C1", "王小明"}, {"C10", "李大同"}, {"C2", "陳美玲"}})

@@ -6,13 +6,16 @@
 #include "framework/rangefields.h"
 #include "framework/reportrun.h"
 #include "framework/screenshots.h"
+#include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
 #include "framework/stextbox.h"
 #include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
 #include "instalment_fixture.h"
 #include "instalments/pdayinst.h"
+#include "masters/register.h"
 #include "platform/report/rowsource.h"
+#include "support/picker_driver.h"
 #include "support/report.h"
 
 #include <QLineEdit>
@@ -151,8 +154,20 @@ TEST_P(PdayinstTest, PrintsMaskedRefusesEmptyAndListsKinds)
     EXPECT_EQ(msgs->last().text, QStringLiteral("查無資料"));
     EXPECT_FALSE(QFile::exists(pdf));
 
-    standIn(QStringLiteral("lookkind"));
-    standIns[QStringLiteral("lookkind")].answer = QStringLiteral("AB");
+    // The program's own kind list: the cashier taps the kind AB.
+    masters::registerMastersForms();
+    leaveAtOnce(QStringLiteral("lookkind"));
+    drivers[QStringLiteral("lookkind")] = [](framework::Stdforms& s) {
+        auto& p = dynamic_cast<framework::Pickerform&>(s);
+        framework::ViewRowsModel* model = p.showgrid1()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->cellText(r, 0).trimmed() == QStringLiteral("AB")) {
+                test::pickerAct(p, test::PickAct::TapCell, r, 0);
+                return;
+            }
+        ADD_FAILURE() << "the kind list does not offer AB";
+        test::pickerAct(p, test::PickAct::CancelButton, 0, 0);
+    };
     click(w.kindPick);
     EXPECT_EQ(w.kind->text(), QStringLiteral("AB"));
     exec("DELETE FROM goods");

@@ -106,7 +106,8 @@ TEST_P(PinstpayTest, NoPeriodsIsRefused)
 
 TEST_P(PinstpayTest, PlanFormPrintsTheShownPlan)
 {
-    standIn(QStringLiteral("pinstpay"));
+    // The program's own contract print, left at once; its opening is recorded.
+    leaveAtOnce(QStringLiteral("pinstpay"));
     instalments::InstpayForm f;
     ASSERT_TRUE(test::showAndActivate(f));
     click(f.toolbar1->nextbtn);

@@ -7,6 +7,7 @@
 
 #include "database/definitions.h"
 #include "framework/formregistry.h"
+#include "framework/kvpreview.h"
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
 #include "framework/reportrun.h"
@@ -29,6 +30,7 @@
 #include <QDebug>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -58,9 +60,18 @@ public:
         core::setMark(marks::date_type, QStringLiteral("2"));
         core::setMark(marks::label_driver, QStringLiteral("5"));
         reports::registerLabelForms();
-        input::registerAdjustWindows();
-        standIn(QStringLiteral("ebook"));
-        standIn(QStringLiteral("kvpreview"));
+        input::registerInputForms();
+        leaveAtOnce(QStringLiteral("ebook"));
+        // The program's own previewer runs its window itself: each one shown is noted
+        // among the forms opened and closed by its Esc key.
+        framework::registerKvpreview();
+        framework::Kvpreview::setObserver([this](framework::Kvpreview& preview) {
+            opened.append(preview.objectName());
+            QTimer::singleShot(0, &preview, [p = QPointer<framework::Kvpreview>(&preview)] {
+                if (p)
+                    QTest::keyClick(p, Qt::Key_Escape);
+            });
+        });
         driveForms();
         member("M001", "王小明", "S01", "2024-01-10", "VIP", "TPE01", "C0000001", "台北市中山路1號",
                "10491", "王太太");
@@ -85,8 +96,9 @@ public:
     void TearDown() override
     {
         stopDrivingForms();
-        for (const char* n : {"plabelctm", "plabelg2", "plabelc", "plabbroc2", "plabbrog2",
-                              "plabbroc", "scr_plabelc"})
+        framework::Kvpreview::setObserver({});
+        for (const char* n : {"kvpreview", "plabelctm", "plabelg2", "plabelc", "plabbroc2",
+                              "plabbrog2", "plabbroc", "scr_plabelc"})
             framework::unregisterForm(QString::fromLatin1(n));
         framework::resetCurrentPrinterToDefault();
         LabelFixture::TearDown();

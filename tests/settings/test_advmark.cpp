@@ -40,6 +40,7 @@
 #include "support/not_yet_available.h"
 #include "support/odbc.h"
 #include "support/picker_driver.h"
+#include "support/recorded_form.h"
 #include "support/store.h"
 #include "support/vpcd_card_fixture.h"
 
@@ -497,24 +498,13 @@ TEST_P(AdvmarkForm, ReaderTestThroughTheCheckForm)
     // (its UID gives the number 67305985) in the reader or taken out.
     ChipReaderRig rig;
     members::registerMembersForms();
-    std::vector<QVariantList> openings;
-    const framework::FormFactory real = framework::registeredFactory(QStringLiteral("checkcard"));
-    ASSERT_TRUE(bool(real));
-    framework::registerForm(QStringLiteral("checkcard"),
-                            [&openings, real](QWidget* parent, const QVariantList& args) {
-                                openings.push_back(args);
-                                return real(parent, args);
-                            });
     QString lengthSeen;
-    framework::setOpenObserver([&lengthSeen](framework::Stdforms& f) {
+    DrivenForm checkcard(QStringLiteral("checkcard"), [&lengthSeen](framework::Stdforms& f) {
         auto* d = dynamic_cast<members::Checkcard*>(&f);
-        if (!d)
-            return;
+        ASSERT_NE(d, nullptr);
         QTimer::singleShot(5000, &f, [&f] { f.reject(); });
-        QTimer::singleShot(0, &f, [d, &lengthSeen] {
-            lengthSeen = core::mark(core::marks::card_no_len);
-            QTest::mouseClick(d->checkButton(), Qt::LeftButton);
-        });
+        lengthSeen = core::mark(core::marks::card_no_len);
+        QTest::mouseClick(d->checkButton(), Qt::LeftButton);
     });
     const auto before = strings();
     auto f = open();
@@ -533,11 +523,9 @@ TEST_P(AdvmarkForm, ReaderTestThroughTheCheckForm)
         EXPECT_EQ(msgs->last().text, c.shown.mid(1).trimmed());
         EXPECT_EQ(lengthSeen, QStringLiteral("0"));
     }
-    EXPECT_EQ(openings.size(), 2u);
+    EXPECT_EQ(checkcard.opened(), 2);
     click(f->cancelPicture());
     EXPECT_EQ(strings(), before);
-    framework::setOpenObserver({});
-    framework::unregisterForm(QStringLiteral("checkcard"));
 }
 
 // The first tab shown and the rights string by the opening arguments.

@@ -8,6 +8,7 @@
 #include "input/keyboard.h"
 #include "masters/register.h"
 #include "support/picker_driver.h"
+#include "support/recorded_form.h"
 #include "test_chklogin_fixture.h"
 #include "users/chklogin.h"
 #include "users/keybtn.h"
@@ -219,18 +220,14 @@ TEST_F(Keypad, PhraseKey)
     // The program's own phrase list: what it offers is counted, and 早班 tapped.
     masters::registerMastersForms();
     int offered = -1;
-    int calls = 0;
-    const framework::FormFactory real = framework::registeredFactory(QStringLiteral("lookphrase"));
-    ASSERT_TRUE(bool(real));
-    framework::registerForm(
-        QStringLiteral("lookphrase"), [&](QWidget* parent, const QVariantList& args) {
-            ++calls;
-            const std::string cursor =
-                args.value(framework::kPhraseCursorArgument).toString().toStdString();
-            offered = int(db::asInt(*staff.store.conn->scalar("SELECT count(*) FROM " + cursor)));
-            return real(parent, args);
-        });
-    onPickerOpened([](framework::Pickerform& p) {
+    DrivenForm lookphrase(QStringLiteral("lookphrase"), [&](framework::Stdforms& s) {
+        QTimer::singleShot(5000, &s, [&s] { s.reject(); });
+        auto& p = dynamic_cast<framework::Pickerform&>(s);
+        const std::string cursor = lookphrase.calls.last()
+                                       .value(framework::kPhraseCursorArgument)
+                                       .toString()
+                                       .toStdString();
+        offered = int(db::asInt(*staff.store.conn->scalar("SELECT count(*) FROM " + cursor)));
         framework::ViewRowsModel* model = p.showgrid1()->model();
         for (int r = 0; r < model->rowCount(); ++r)
             for (int c = 0; c < model->columnCount(); ++c)
@@ -244,19 +241,17 @@ TEST_F(Keypad, PhraseKey)
     auto f = open();
     typeIntoField(f->account, QStringLiteral(" A1 "));
     touch(f->keys, QStringLiteral("phrasebtn"));
-    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(lookphrase.opened(), 0);
     EXPECT_EQ(f->account->text(), QStringLiteral(" A1 "));
     EXPECT_TRUE(f->account->hasFocus());
 
     f->account->setPenablephrase(true);
     f->account->pselectcap = QStringLiteral("班別");
     touch(f->keys, QStringLiteral("phrasebtn"));
-    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(lookphrase.opened(), 1);
     EXPECT_EQ(offered, 2);
     EXPECT_EQ(f->account->text(), QStringLiteral("A1早班"));
     EXPECT_EQ(f->account->cursorPosition(), f->account->text().size());
-    framework::setOpenObserver({});
-    framework::unregisterForm(QStringLiteral("lookphrase"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "counter/salerules.h"
 #include "counter/settings_positions.h"
 #include "framework/formregistry.h"
+#include "framework/fr_formtype.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/text/rocdate.h"
@@ -398,10 +399,7 @@ void Dateopt::instalments()
 
 void registerDateopt()
 {
-    framework::registerForm(QStringLiteral("dateopt"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Dateopt(parent, args);
-                            });
+    framework::registerFormType<Dateopt>(QStringLiteral("dateopt"));
 }
 
 } // namespace memberpos::counter

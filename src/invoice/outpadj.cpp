@@ -8,6 +8,7 @@
 #include "core/utils.h"
 #include "database/sys_tables.h"
 #include "framework/formregistry.h"
+#include "framework/fr_formtype.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
@@ -750,10 +751,7 @@ void Outpadj::addInvoiceLine()
 
 void registerOutpadj()
 {
-    framework::registerForm(QStringLiteral("outpadj"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Outpadj(parent, args);
-                            });
+    framework::registerFormType<Outpadj>(QStringLiteral("outpadj"));
 }
 
 } // namespace memberpos::invoice

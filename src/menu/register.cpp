@@ -1,6 +1,7 @@
 #include "menu/register.h"
 
 #include "framework/formregistry.h"
+#include "framework/fr_formtype.h"
 #include "menu/funmp.h"
 #include "menu/versview.h"
 
@@ -8,9 +9,7 @@ namespace memberpos::menu {
 
 void registerMenuForms()
 {
-    framework::registerForm(QStringLiteral("funmp"), [](QWidget* parent, const QVariantList& args) {
-        return new Funmp(parent, args);
-    });
+    framework::registerFormType<Funmp>(QStringLiteral("funmp"));
     framework::registerForm(QStringLiteral("versview"), [](QWidget* parent, const QVariantList&) {
         return new Versview(parent);
     });

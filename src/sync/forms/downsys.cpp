@@ -6,6 +6,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/cmdmenu.h"
 #include "framework/formregistry.h"
+#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "framework/simplecontrols.h"
 #include "input/touchbars.h"
@@ -103,9 +104,7 @@ void Downsys::runDownload()
 
 void registerDownsys()
 {
-    framework::registerForm(
-        QStringLiteral("downsys"),
-        [](QWidget* parent, const QVariantList& args) { return new Downsys(parent, args); });
+    framework::registerFormType<Downsys>(QStringLiteral("downsys"));
 }
 
 } // namespace memberpos::sync::forms

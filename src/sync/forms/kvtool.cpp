@@ -5,6 +5,7 @@
 #include "core/init.h"
 #include "core/msgbox.h"
 #include "framework/formregistry.h"
+#include "framework/fr_formtype.h"
 #include "maintenance/messages.h"
 #include "platform/db/session.h"
 #include "sync/kvtool.h"
@@ -531,9 +532,7 @@ void Kvtool::leave(bool passed)
 
 void registerKvtool()
 {
-    framework::registerForm(
-        QStringLiteral("kvtool"),
-        [](QWidget* parent, const QVariantList& args) { return new Kvtool(parent, args); });
+    framework::registerFormType<Kvtool>(QStringLiteral("kvtool"));
 }
 
 } // namespace memberpos::sync::forms

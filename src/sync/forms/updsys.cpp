@@ -6,6 +6,7 @@
 #include "core/settings_catalogue.h"
 #include "framework/cmdmenu.h"
 #include "framework/formregistry.h"
+#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "framework/simplecontrols.h"
 #include "input/touchbars.h"
@@ -109,9 +110,7 @@ void Updsys::runUpload()
 
 void registerUpdsys()
 {
-    framework::registerForm(
-        QStringLiteral("updsys"),
-        [](QWidget* parent, const QVariantList& args) { return new Updsys(parent, args); });
+    framework::registerFormType<Updsys>(QStringLiteral("updsys"));
 }
 
 } // namespace memberpos::sync::forms

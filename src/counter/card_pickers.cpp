@@ -6,8 +6,8 @@
 #include "core/tempfile.h"
 #include "counter/member_messages.h"
 #include "counter/settings_positions.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/picking.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
@@ -461,7 +461,7 @@ void registerCardPickers()
     list(QStringLiteral("lookcardsr2"), &lookcardsr2Spec);
     list(QStringLiteral("lookcardsr3"), &lookcardsr3Spec);
     list(QStringLiteral("lookgoodpoint"), &lookgoodpointSpec);
-    framework::registerFormType<Delivery2>(QStringLiteral("delivery2"));
+    framework::registerFormClass<Delivery2>(QStringLiteral("delivery2"));
 }
 
 } // namespace memberpos::counter

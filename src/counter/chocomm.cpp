@@ -7,8 +7,8 @@
 #include "counter/messages.h"
 #include "counter/optsadj.h"
 #include "framework/detailgrid.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/fr_listmoves.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -499,9 +499,9 @@ ChocommAnswer chocommAnswer(const QString& result)
 
 void registerStaffSplitForms()
 {
-    framework::registerFormType<Chocomm>(QStringLiteral("chocomm"));
-    framework::registerFormType<Choosales>(QStringLiteral("choosales"));
-    framework::registerFormType<Optsadj>(QStringLiteral("optsadj"));
+    framework::registerFormClass<Chocomm>(QStringLiteral("chocomm"));
+    framework::registerFormClass<Choosales>(QStringLiteral("choosales"));
+    framework::registerFormClass<Optsadj>(QStringLiteral("optsadj"));
 }
 
 } // namespace memberpos::counter

@@ -11,8 +11,8 @@
 #include "counter/sale.h"
 #include "counter/salerules.h"
 #include "counter/settings_positions.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/text/rocdate.h"
@@ -399,7 +399,7 @@ void Dateopt::instalments()
 
 void registerDateopt()
 {
-    framework::registerFormType<Dateopt>(QStringLiteral("dateopt"));
+    framework::registerFormClass<Dateopt>(QStringLiteral("dateopt"));
 }
 
 } // namespace memberpos::counter

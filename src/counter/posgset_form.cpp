@@ -4,9 +4,9 @@
 #include "core/msgbox.h"
 #include "counter/messages.h"
 #include "framework/fieldbinder.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
-#include "framework/fr_formtype.h"
 #include "framework/inputfields.h"
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
@@ -291,8 +291,8 @@ framework::PickerSpec seekposgsetSpec()
 
 void registerPosgsetForms()
 {
-    framework::registerFormType<Posgset>(QStringLiteral("posgset"));
-    framework::registerFormType<Posgsetsfmt>(QStringLiteral("posgsetsfmt"));
+    framework::registerFormClass<Posgset>(QStringLiteral("posgset"));
+    framework::registerFormClass<Posgsetsfmt>(QStringLiteral("posgsetsfmt"));
     framework::registerPickerForm(seekposgsetSpec());
 }
 

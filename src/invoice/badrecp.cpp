@@ -9,8 +9,8 @@
 #include "core/settings_values.h"
 #include "core/tempfile.h"
 #include "framework/desktophelpers.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/inputfields.h"
 #include "framework/showgrid.h"
 #include "input/adjustwindow.h"
@@ -502,8 +502,8 @@ std::optional<VoidData> askVoidData(const QString& tradeno, QWidget* parent)
 
 void registerVoidForms()
 {
-    framework::registerFormType<Badrecp>(QStringLiteral("badrecp"));
-    framework::registerFormType<Brecprem>(QStringLiteral("brecprem"));
+    framework::registerFormClass<Badrecp>(QStringLiteral("badrecp"));
+    framework::registerFormClass<Brecprem>(QStringLiteral("brecprem"));
     input::registerAdjustWindow({QStringLiteral("scr_badrecp"), false, {}});
 }
 

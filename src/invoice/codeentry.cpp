@@ -2,8 +2,8 @@
 
 #include "core/blanks.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "input/keyboard.h"
@@ -184,8 +184,8 @@ void Ctmsfmt2::search()
 
 void registerCodeEntryForms()
 {
-    framework::registerFormType<Chogood>(QStringLiteral("chogood"));
-    framework::registerFormType<Ctmsfmt2>(QStringLiteral("ctmsfmt2"));
+    framework::registerFormClass<Chogood>(QStringLiteral("chogood"));
+    framework::registerFormClass<Ctmsfmt2>(QStringLiteral("ctmsfmt2"));
 }
 
 } // namespace memberpos::invoice

@@ -8,8 +8,8 @@
 #include "core/settings_values.h"
 #include "core/tempfile.h"
 #include "framework/desktophelpers.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/inputfields.h"
 #include "framework/showgrid.h"
 #include "input/calendar.h"
@@ -338,8 +338,8 @@ void Erecpup::showEvent(QShowEvent* e)
 
 void registerEinvoiceForms()
 {
-    framework::registerFormType<Erecpupt>(QStringLiteral("erecpupt"));
-    framework::registerFormType<Erecpup>(QStringLiteral("erecpup"));
+    framework::registerFormClass<Erecpupt>(QStringLiteral("erecpupt"));
+    framework::registerFormClass<Erecpup>(QStringLiteral("erecpup"));
 }
 
 } // namespace memberpos::invoice

@@ -2,8 +2,8 @@
 
 #include "core/accounts.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/inputfields.h"
 #include "input/keyboard.h"
 #include "invoice/form_helpers.h"
@@ -390,8 +390,8 @@ void registerLoveForms()
             }
             return new Loveadd(sale, parent, args);
         });
-    framework::registerFormType<Lovecodesfmt>(QStringLiteral("lovecodesfmt"));
-    framework::registerFormType<Loveimport>(QStringLiteral("loveimport"));
+    framework::registerFormClass<Lovecodesfmt>(QStringLiteral("lovecodesfmt"));
+    framework::registerFormClass<Loveimport>(QStringLiteral("loveimport"));
     framework::registerPickerForm(looklovecodeSpec());
 }
 

@@ -7,8 +7,8 @@
 #include "core/settings_catalogue.h"
 #include "core/utils.h"
 #include "database/sys_tables.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
@@ -751,7 +751,7 @@ void Outpadj::addInvoiceLine()
 
 void registerOutpadj()
 {
-    framework::registerFormType<Outpadj>(QStringLiteral("outpadj"));
+    framework::registerFormClass<Outpadj>(QStringLiteral("outpadj"));
 }
 
 } // namespace memberpos::invoice

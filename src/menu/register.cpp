@@ -1,7 +1,7 @@
 #include "menu/register.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "menu/funmp.h"
 #include "menu/versview.h"
 
@@ -9,7 +9,7 @@ namespace memberpos::menu {
 
 void registerMenuForms()
 {
-    framework::registerFormType<Funmp>(QStringLiteral("funmp"));
+    framework::registerFormClass<Funmp>(QStringLiteral("funmp"));
     framework::registerForm(QStringLiteral("versview"), [](QWidget* parent, const QVariantList&) {
         return new Versview(parent);
     });

@@ -2,8 +2,8 @@
 
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
 #include "input/touchwidgets.h"
@@ -196,8 +196,8 @@ QVariantMap Pdayvexpire::outputValues() const
 
 void registerCardLists()
 {
-    framework::registerFormType<Pvipcnast>(QStringLiteral("pvipcnast"));
-    framework::registerFormType<Pdayvexpire>(QStringLiteral("pdayvexpire"));
+    framework::registerFormClass<Pvipcnast>(QStringLiteral("pvipcnast"));
+    framework::registerFormClass<Pdayvexpire>(QStringLiteral("pdayvexpire"));
 }
 
 } // namespace memberpos::reports

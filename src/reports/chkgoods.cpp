@@ -4,8 +4,8 @@
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
 #include "core/tempfile.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
 #include "input/touchwidgets.h"
@@ -282,7 +282,7 @@ QVariantMap Chkgoods::outputValues() const
 
 void registerChkgoods()
 {
-    framework::registerFormType<Chkgoods>(QStringLiteral("chkgoods"));
+    framework::registerFormClass<Chkgoods>(QStringLiteral("chkgoods"));
 }
 
 } // namespace memberpos::reports

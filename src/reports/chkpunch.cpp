@@ -1,7 +1,7 @@
 #include "reports/chkpunch.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
 #include "input/touchwidgets.h"
@@ -99,7 +99,7 @@ QVariantMap Chkpunch::outputValues() const
 
 void registerChkpunch()
 {
-    framework::registerFormType<Chkpunch>(QStringLiteral("chkpunch"));
+    framework::registerFormClass<Chkpunch>(QStringLiteral("chkpunch"));
 }
 
 } // namespace memberpos::reports

@@ -4,8 +4,8 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
@@ -536,9 +536,9 @@ bool Plabelc::eventFilter(QObject* watched, QEvent* e)
 void registerLabelForms()
 {
     registerLabelGrids();
-    framework::registerFormType<Plabelctm>(QStringLiteral("plabelctm"));
-    framework::registerFormType<Plabelg2>(QStringLiteral("plabelg2"));
-    framework::registerFormType<Plabelc>(QStringLiteral("plabelc"));
+    framework::registerFormClass<Plabelctm>(QStringLiteral("plabelctm"));
+    framework::registerFormClass<Plabelg2>(QStringLiteral("plabelg2"));
+    framework::registerFormClass<Plabelc>(QStringLiteral("plabelc"));
     // The Report choice opens each paper format's layout; the label printer's format its
     // program, the one the print run runs.
     input::registerAdjustWindow(

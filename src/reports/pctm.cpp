@@ -1,8 +1,8 @@
 #include "reports/pctm.h"
 
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/rangefields.h"
@@ -174,7 +174,7 @@ QString Pctm::layoutName() const
 
 void registerPctm()
 {
-    framework::registerFormType<Pctm>(QStringLiteral("pctm"));
+    framework::registerFormClass<Pctm>(QStringLiteral("pctm"));
 }
 
 } // namespace memberpos::reports

@@ -1,7 +1,7 @@
 #include "reports/pctmgtot.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "platform/db/session.h"
 #include "reports/keyrange.h"
@@ -140,7 +140,7 @@ QVariantMap Pctmgtot::outputValues() const
 
 void registerPctmgtot()
 {
-    framework::registerFormType<Pctmgtot>(QStringLiteral("pctmgtot"));
+    framework::registerFormClass<Pctmgtot>(QStringLiteral("pctmgtot"));
 }
 
 } // namespace memberpos::reports

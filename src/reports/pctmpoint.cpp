@@ -1,7 +1,7 @@
 #include "reports/pctmpoint.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "input/touchwidgets.h"
 #include "reports/keyrange.h"
@@ -72,7 +72,7 @@ QVariantMap Pctmpoint::outputValues() const
 
 void registerPctmpoint()
 {
-    framework::registerFormType<Pctmpoint>(QStringLiteral("pctmpoint"));
+    framework::registerFormClass<Pctmpoint>(QStringLiteral("pctmpoint"));
 }
 
 } // namespace memberpos::reports

@@ -1,7 +1,7 @@
 #include "reports/pctmpoint2.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "input/touchwidgets.h"
 #include "reports/keyrange.h"
@@ -73,7 +73,7 @@ QVariantMap Pctmpoint2::outputValues() const
 
 void registerPctmpoint2()
 {
-    framework::registerFormType<Pctmpoint2>(QStringLiteral("pctmpoint2"));
+    framework::registerFormClass<Pctmpoint2>(QStringLiteral("pctmpoint2"));
 }
 
 } // namespace memberpos::reports

@@ -3,8 +3,8 @@
 #include "core/central_settings.h"
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "platform/odbc/link.h"
 #include "reports/keyrange.h"
 #include "reports/messages.h"
@@ -226,7 +226,7 @@ QVariantMap Pdateclass2::outputValues() const
 
 void registerPdateclass2()
 {
-    framework::registerFormType<Pdateclass2>(QStringLiteral("pdateclass2"));
+    framework::registerFormClass<Pdateclass2>(QStringLiteral("pdateclass2"));
 }
 
 } // namespace memberpos::reports

@@ -1,8 +1,8 @@
 #include "reports/pdaygoods.h"
 
 #include "core/globals.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "platform/db/session.h"
 #include "reports/keyrange.h"
 #include "reports/linefields.h"
@@ -88,7 +88,7 @@ QVariantMap Pdaygoods::outputValues() const
 
 void registerPdaygoods()
 {
-    framework::registerFormType<Pdaygoods>(QStringLiteral("pdaygoods"));
+    framework::registerFormClass<Pdaygoods>(QStringLiteral("pdaygoods"));
 }
 
 } // namespace memberpos::reports

@@ -1,7 +1,7 @@
 #include "reports/pgoods.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
 #include "input/touchwidgets.h"
@@ -107,7 +107,7 @@ QVariantMap Pgoods::outputValues() const
 
 void registerPgoods()
 {
-    framework::registerFormType<Pgoods>(QStringLiteral("pgoods"));
+    framework::registerFormClass<Pgoods>(QStringLiteral("pgoods"));
 }
 
 } // namespace memberpos::reports

@@ -1,7 +1,7 @@
 #include "reports/pmebcard.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
@@ -75,7 +75,7 @@ QString Pmebcard::layoutName() const
 
 void registerPmebcard()
 {
-    framework::registerFormType<Pmebcard>(QStringLiteral("pmebcard"));
+    framework::registerFormClass<Pmebcard>(QStringLiteral("pmebcard"));
     input::registerAdjustWindow({QStringLiteral("scr_pmebcard"),
                                  true,
                                  {QStringLiteral("rpmebcard1"), QStringLiteral("rpmebcard2")},

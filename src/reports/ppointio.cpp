@@ -1,7 +1,7 @@
 #include "reports/ppointio.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "reports/keyrange.h"
 #include "reports/messages.h"
@@ -162,7 +162,7 @@ QVariantMap Ppointio::outputValues() const
 
 void registerPpointio()
 {
-    framework::registerFormType<Ppointio>(QStringLiteral("ppointio"));
+    framework::registerFormClass<Ppointio>(QStringLiteral("ppointio"));
 }
 
 } // namespace memberpos::reports

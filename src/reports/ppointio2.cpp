@@ -1,7 +1,7 @@
 #include "reports/ppointio2.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "reports/keyrange.h"
 #include "reports/messages.h"
@@ -195,7 +195,7 @@ QVariantMap Ppointio2::outputValues() const
 
 void registerPpointio2()
 {
-    framework::registerFormType<Ppointio2>(QStringLiteral("ppointio2"));
+    framework::registerFormClass<Ppointio2>(QStringLiteral("ppointio2"));
 }
 
 } // namespace memberpos::reports

@@ -2,8 +2,8 @@
 
 #include "core/settings_catalogue.h"
 #include "core/settings_positions.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "platform/db/session.h"
 #include "reports/keyrange.h"
@@ -196,7 +196,7 @@ QVariantMap Psaleshare::outputValues() const
 
 void registerPsaleshare()
 {
-    framework::registerFormType<Psaleshare>(QStringLiteral("psaleshare"));
+    framework::registerFormClass<Psaleshare>(QStringLiteral("psaleshare"));
 }
 
 } // namespace memberpos::reports

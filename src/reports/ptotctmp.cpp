@@ -1,7 +1,7 @@
 #include "reports/ptotctmp.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "reports/messages.h"
 #include "reports/point_totals.h"
@@ -63,7 +63,7 @@ QVariantMap Ptotctmp::outputValues() const
 
 void registerPtotctmp()
 {
-    framework::registerFormType<Ptotctmp>(QStringLiteral("ptotctmp"));
+    framework::registerFormClass<Ptotctmp>(QStringLiteral("ptotctmp"));
 }
 
 } // namespace memberpos::reports

@@ -2,8 +2,8 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "input/touchwidgets.h"
 #include "masters/fr_touchdialog.h"
 #include "masters/touchform.h"
@@ -135,7 +135,7 @@ void Clstran::runCarryForward()
 
 void registerClstran()
 {
-    framework::registerFormType<Clstran>(QStringLiteral("clstran"));
+    framework::registerFormClass<Clstran>(QStringLiteral("clstran"));
 }
 
 } // namespace memberpos::sync::forms

@@ -5,8 +5,8 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/cmdmenu.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "framework/simplecontrols.h"
 #include "input/touchbars.h"
@@ -104,7 +104,7 @@ void Downsys::runDownload()
 
 void registerDownsys()
 {
-    framework::registerFormType<Downsys>(QStringLiteral("downsys"));
+    framework::registerFormClass<Downsys>(QStringLiteral("downsys"));
 }
 
 } // namespace memberpos::sync::forms

@@ -4,8 +4,8 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "maintenance/messages.h"
 #include "platform/db/session.h"
 #include "sync/kvtool.h"
@@ -532,7 +532,7 @@ void Kvtool::leave(bool passed)
 
 void registerKvtool()
 {
-    framework::registerFormType<Kvtool>(QStringLiteral("kvtool"));
+    framework::registerFormClass<Kvtool>(QStringLiteral("kvtool"));
 }
 
 } // namespace memberpos::sync::forms

@@ -2,8 +2,8 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "input/touchwidgets.h"
 #include "masters/fr_touchdialog.h"
 #include "masters/touchform.h"
@@ -105,7 +105,7 @@ void Pbackup::runBackup()
 
 void registerPbackup()
 {
-    framework::registerFormType<Pbackup>(QStringLiteral("pbackup"));
+    framework::registerFormClass<Pbackup>(QStringLiteral("pbackup"));
 }
 
 } // namespace memberpos::sync::forms

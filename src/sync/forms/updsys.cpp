@@ -5,8 +5,8 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/cmdmenu.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/fr_formtype.h"
 #include "framework/rangefields.h"
 #include "framework/simplecontrols.h"
 #include "input/touchbars.h"
@@ -110,7 +110,7 @@ void Updsys::runUpload()
 
 void registerUpdsys()
 {
-    framework::registerFormType<Updsys>(QStringLiteral("updsys"));
+    framework::registerFormClass<Updsys>(QStringLiteral("updsys"));
 }
 
 } // namespace memberpos::sync::forms

@@ -41,33 +41,22 @@ void printRoll(const QString& tradeno, const PrintContext& context)
 }
 
 // The bill number of a sale by the numbering mode, each taken in a transaction of its
-// own; empty when the mode numbers nothing (the number typed stays).
-QString saleBillNumber(db::Connection& c, const QDate& date)
+// own; empty when the mode numbers nothing (the number typed stays). A zero-tax sale
+// numbers by day in mode '2' with the prefix and three digits, and by month in every mode
+// from '3' on.
+QString billNumber(db::Connection& c, const QDate& date, bool zeroTax)
 {
     const QChar mode = core::markChar(marks::sale_no_mode);
     const QString prefix = core::mark(marks::sale_no_prefix);
     if (mode == u'0')
         return core::getbotno(c, QStringLiteral("seqno"), QStringLiteral("outseqno"), prefix, u'1');
+    if (mode == u'2' && zeroTax)
+        return core::getbotn(c, QStringLiteral("oseqno"), QStringLiteral("seqno"), prefix, u'1', {},
+                             core::zeroTaxBillDayPeriod(date), 3, u'1');
     if (mode == u'2')
         return core::getbotn(c, QStringLiteral("oseqno"), QStringLiteral("seqno"), {}, u'1', {},
                              core::billDayPeriod(date), 2, u'0');
-    if (mode == u'3')
-        return core::getbotn(c, QStringLiteral("oseqno"), QStringLiteral("seqno"), prefix, u'1', {},
-                             core::billMonthPeriod(date), 4, u'1');
-    return {};
-}
-
-// A zero-tax sale's bill number: modes '0', '2' and above only.
-QString zeroTaxBillNumber(db::Connection& c, const QDate& date)
-{
-    const QChar mode = core::markChar(marks::sale_no_mode);
-    const QString prefix = core::mark(marks::sale_no_prefix);
-    if (mode == u'0')
-        return core::getbotno(c, QStringLiteral("seqno"), QStringLiteral("outseqno"), prefix, u'1');
-    if (mode == u'2')
-        return core::getbotn(c, QStringLiteral("oseqno"), QStringLiteral("seqno"), prefix, u'1', {},
-                             core::zeroTaxBillDayPeriod(date), 3, u'1');
-    if (mode.isDigit() && mode.digitValue() >= 3)
+    if (zeroTax ? (mode.isDigit() && mode.digitValue() >= 3) : mode == u'3')
         return core::getbotn(c, QStringLiteral("oseqno"), QStringLiteral("seqno"), prefix, u'1', {},
                              core::billMonthPeriod(date), 4, u'1');
     return {};
@@ -112,7 +101,7 @@ bool prnbtn(const PrintKeySale& sale, const PrintContext& context)
 
     if (taxKind == 3) {
         if (sale.adding)
-            showBill(zeroTaxBillNumber(c, date));
+            showBill(billNumber(c, date, true));
         return true;
     }
 
@@ -158,7 +147,7 @@ bool prnbtn(const PrintKeySale& sale, const PrintContext& context)
     if (threePart)
         header.setValue("rem", rem.toStdString(), db::Fit::Cut);
 
-    showBill(saleBillNumber(c, date));
+    showBill(billNumber(c, date, false));
 
     if (core::markChar(marks::inv3_connect) == u'0')
         return printStandardInvoice(header, lines);

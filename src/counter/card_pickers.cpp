@@ -6,6 +6,7 @@
 #include "core/tempfile.h"
 #include "counter/member_messages.h"
 #include "counter/settings_positions.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/picking.h"
 #include "input/keyboard.h"
@@ -74,46 +75,56 @@ PickerSpec listSpec(const QString& name, const core::Message& title)
     return s;
 }
 
+// The two card lists: their columns, answering the card number, at `size`.
+PickerSpec cardListSpec(const QString& name, QList<PickColumn> columns, QSize size)
+{
+    PickerSpec s = listSpec(name, msg::lookcardsr2Title);
+    s.columns = std::move(columns);
+    s.resultWidth = 40;
+    s.size = size;
+    return s;
+}
+
+// A card's points left, not shown where the points are kept in the cloud.
+PickColumn cardBalanceColumn()
+{
+    PickColumn balance = balanceColumn(QStringLiteral("剩餘點數"));
+    balance.hidden = cloudPoints();
+    return balance;
+}
+
 } // namespace
 
 PickerSpec lookcardsr2Spec()
 {
-    PickerSpec s = listSpec(QStringLiteral("lookcardsr2"), msg::lookcardsr2Title);
-    PickColumn balance = balanceColumn(QStringLiteral("剩餘點數"));
-    balance.hidden = cloudPoints();
-    s.columns = {
-        {QStringLiteral("vipno"), QStringLiteral("卡號"), 200},
-        masters::listDateColumn(QStringLiteral("issueday"), QStringLiteral("發卡日期"), 110),
-        masters::listDateColumn(QStringLiteral("batvdate"), QStringLiteral("有效起日"), 110),
-        masters::listDateColumn(QStringLiteral("eatvdate"), QStringLiteral("有效止日"), 110),
-        balance};
-    s.resultWidth = 40;
-    s.size = QSize(760, 520);
-    return s;
+    return cardListSpec(
+        QStringLiteral("lookcardsr2"),
+        {{QStringLiteral("vipno"), QStringLiteral("卡號"), 200},
+         masters::listDateColumn(QStringLiteral("issueday"), QStringLiteral("發卡日期"), 110),
+         masters::listDateColumn(QStringLiteral("batvdate"), QStringLiteral("有效起日"), 110),
+         masters::listDateColumn(QStringLiteral("eatvdate"), QStringLiteral("有效止日"), 110),
+         cardBalanceColumn()},
+        QSize(760, 520));
 }
 
 PickerSpec lookcardsr3Spec()
 {
-    PickerSpec s = listSpec(QStringLiteral("lookcardsr3"), msg::lookcardsr2Title);
-    PickColumn balance = balanceColumn(QStringLiteral("剩餘點數"));
-    balance.hidden = cloudPoints();
     PickColumn phone{QString(), QStringLiteral(" 電話"), 130};
     phone.compute = [](const PickRow& row) { return u' ' + row.text("tel1"); };
     PickColumn address{QString(), QStringLiteral(" 地址"), 0};
     address.compute = [](const PickRow& row) { return u' ' + row.text("addressc"); };
-    s.columns = {
-        {QStringLiteral("vipno"), QStringLiteral("卡號"), 150},
-        {QStringLiteral("ctmno"), QStringLiteral("會員代號"), 100},
-        {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 130},
-        masters::listDateColumn(QStringLiteral("eatvdate"), QStringLiteral("有效止日"), 110),
-        {QStringLiteral("goodno"), QStringLiteral("品項代號"), 120},
-        goodsNameColumn(),
-        balance,
-        phone,
-        address};
-    s.resultWidth = 40;
-    s.size = QSize(1000, 560);
-    return s;
+    return cardListSpec(
+        QStringLiteral("lookcardsr3"),
+        {{QStringLiteral("vipno"), QStringLiteral("卡號"), 150},
+         {QStringLiteral("ctmno"), QStringLiteral("會員代號"), 100},
+         {QStringLiteral("ctmname"), QStringLiteral("會員名稱"), 130},
+         masters::listDateColumn(QStringLiteral("eatvdate"), QStringLiteral("有效止日"), 110),
+         {QStringLiteral("goodno"), QStringLiteral("品項代號"), 120},
+         goodsNameColumn(),
+         cardBalanceColumn(),
+         phone,
+         address},
+        QSize(1000, 560));
 }
 
 PickerSpec lookgoodpointSpec()
@@ -450,9 +461,7 @@ void registerCardPickers()
     list(QStringLiteral("lookcardsr2"), &lookcardsr2Spec);
     list(QStringLiteral("lookcardsr3"), &lookcardsr3Spec);
     list(QStringLiteral("lookgoodpoint"), &lookgoodpointSpec);
-    framework::registerForm(
-        QStringLiteral("delivery2"),
-        [](QWidget* parent, const QVariantList& args) { return new Delivery2(parent, args); });
+    framework::registerFormClass<Delivery2>(QStringLiteral("delivery2"));
 }
 
 } // namespace memberpos::counter

@@ -51,21 +51,16 @@ std::optional<RollRow> readRollRow(db::Connection& c, const QString& serial)
                        {serial.trimmed().toStdString()});
     if (!cur->next())
         return std::nullopt;
-    const auto text = [&](int i) { return QString::fromStdString(db::asText(cur->value(i))); };
+    // The text columns in the order of the statement.
+    static constexpr QString RollRow::*texts[] = {
+        &RollRow::tradeno, &RollRow::titleno, &RollRow::brecpmoth, &RollRow::erecpmoth,
+        &RollRow::rphead3, &RollRow::rphead2, &RollRow::init3,     &RollRow::init2,
+        &RollRow::final3,  &RollRow::final2,  &RollRow::nowcount3, &RollRow::nowcount2};
     RollRow r;
-    r.tradeno = text(0);
-    r.titleno = text(1);
-    r.brecpmoth = text(2);
-    r.erecpmoth = text(3);
-    r.rphead3 = text(4);
-    r.rphead2 = text(5);
-    r.init3 = text(6);
-    r.init2 = text(7);
-    r.final3 = text(8);
-    r.final2 = text(9);
-    r.nowcount3 = text(10);
-    r.nowcount2 = text(11);
-    r.rfixmark = int(db::asInt(cur->value(12)));
+    int column = 0;
+    for (QString RollRow::*field : texts)
+        r.*field = QString::fromStdString(db::asText(cur->value(column++)));
+    r.rfixmark = int(db::asInt(cur->value(column)));
     return r;
 }
 

@@ -7,7 +7,9 @@
 #include "counter/messages.h"
 #include "counter/optsadj.h"
 #include "framework/detailgrid.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
+#include "framework/fr_listmoves.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
@@ -208,7 +210,7 @@ void StaffSplitForm::buildFace(QWidget* list)
     outer->addWidget(list, 1);
 
     auto* bar = new QHBoxLayout;
-    for (QPushButton* b : {topbtn, pgupbtn, pgdnbtn, endbtn})
+    for (QPushButton* b : moveButtons())
         bar->addWidget(b);
     bar->addStretch(1);
     bar->addWidget(okbtn);
@@ -224,10 +226,7 @@ void StaffSplitForm::buildFace(QWidget* list)
     if (splitbtn)
         connect(splitbtn, &QPushButton::clicked, this, [this] { split(); });
     connect(keybtn, &QPushButton::clicked, this, &StaffSplitForm::keyboard);
-    connect(topbtn, &QPushButton::clicked, this, [this] { moveList(0); });
-    connect(pgupbtn, &QPushButton::clicked, this, [this] { moveList(1); });
-    connect(pgdnbtn, &QPushButton::clicked, this, [this] { moveList(2); });
-    connect(endbtn, &QPushButton::clicked, this, [this] { moveList(3); });
+    connectMoves(this, [this](int how) { moveList(how); });
     connect(okbtn, &QPushButton::clicked, this, [this] { confirm(); });
     connect(cancelbtn, &QPushButton::clicked, this, &QDialog::reject);
     resize(720, 640);
@@ -324,16 +323,8 @@ void StaffSplitForm::moveList(int how)
         return;
     const int page = std::max(1, grid->viewport()->height() / 44);
     const QModelIndex current = grid->currentIndex();
-    int row = current.isValid() ? current.row() : 0;
+    const int row = framework::movedRow(how, current.isValid() ? current.row() : 0, n, page);
     const int column = current.isValid() ? current.column() : 0;
-    if (how == 0)
-        row = 0;
-    else if (how == 1)
-        row = std::max(0, row - page);
-    else if (how == 2)
-        row = std::min(n - 1, row + page);
-    else
-        row = n - 1;
     grid->setCurrentIndex(m->index(row, column));
     grid->scrollTo(m->index(row, column));
 }
@@ -508,18 +499,9 @@ ChocommAnswer chocommAnswer(const QString& result)
 
 void registerStaffSplitForms()
 {
-    framework::registerForm(QStringLiteral("chocomm"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Chocomm(parent, args);
-                            });
-    framework::registerForm(QStringLiteral("choosales"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Choosales(parent, args);
-                            });
-    framework::registerForm(QStringLiteral("optsadj"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Optsadj(parent, args);
-                            });
+    framework::registerFormClass<Chocomm>(QStringLiteral("chocomm"));
+    framework::registerFormClass<Choosales>(QStringLiteral("choosales"));
+    framework::registerFormClass<Optsadj>(QStringLiteral("optsadj"));
 }
 
 } // namespace memberpos::counter

@@ -14,6 +14,7 @@
 // four list moves. OK checks that the shares add up to the sale's amount.
 #include "core/messages.h"
 #include "framework/control_fwd.h"
+#include "framework/fr_listmoves.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
 
@@ -43,7 +44,7 @@ std::vector<text::Decimal> equalSplit(text::Decimal amount, int rows, int decima
 
 // The face both dialogs share: the three fields, the buttons and the list's moves. Each
 // dialog gives the list.
-class StaffSplitForm : public framework::Stdforms {
+class StaffSplitForm : public framework::Stdforms, public framework::ListMoveButtons {
     Q_OBJECT
 
 public:
@@ -58,10 +59,6 @@ public:
     QPushButton* clearbtn = nullptr;
     QPushButton* splitbtn = nullptr; // 分攤 (the counter's dialog only)
     QPushButton* keybtn = nullptr;
-    QPushButton* topbtn = nullptr;
-    QPushButton* pgupbtn = nullptr;
-    QPushButton* pgdnbtn = nullptr;
-    QPushButton* endbtn = nullptr;
     QPushButton* okbtn = nullptr;
     QPushButton* cancelbtn = nullptr;
 

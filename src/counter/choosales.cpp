@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "counter/messages.h"
 #include "framework/formregistry.h"
+#include "framework/fr_listmoves.h"
 #include "platform/db/connection.h"
 #include "platform/db/insertrow.h"
 #include "platform/db/session.h"
@@ -93,17 +94,14 @@ Choosales::Choosales(QWidget* parent, const QVariantList& args)
     nonebtn = button(this, "nonebtn", msg::selectNone);
     okbtn = button(this, "okbtn", msg::ok);
     closebtn = button(this, "closebtn", msg::close);
-    for (QPushButton* b : {topbtn, pgupbtn, pgdnbtn, endbtn})
+    for (QPushButton* b : moveButtons())
         bar->addWidget(b);
     bar->addStretch(1);
     for (QPushButton* b : {allbtn, nonebtn, okbtn, closebtn})
         bar->addWidget(b);
     outer->addLayout(bar);
 
-    connect(topbtn, &QPushButton::clicked, this, [this] { move(0); });
-    connect(pgupbtn, &QPushButton::clicked, this, [this] { move(1); });
-    connect(pgdnbtn, &QPushButton::clicked, this, [this] { move(2); });
-    connect(endbtn, &QPushButton::clicked, this, [this] { move(3); });
+    connectMoves(this, [this](int how) { move(how); });
     connect(allbtn, &QPushButton::clicked, this, [this] { tickAll(true); });
     connect(nonebtn, &QPushButton::clicked, this, [this] { tickAll(false); });
     // OK and the close key do the same: the caller adds whatever is left ticked.
@@ -143,21 +141,7 @@ void Choosales::move(int how)
     if (n == 0)
         return;
     const int page = std::max(1, grid1->viewport()->height() / 44);
-    int row = std::max(0, grid1->currentRow());
-    switch (how) {
-    case 0:
-        row = 0;
-        break;
-    case 1:
-        row = std::max(0, row - page);
-        break;
-    case 2:
-        row = std::min(n - 1, row + page);
-        break;
-    default:
-        row = n - 1;
-        break;
-    }
+    const int row = framework::movedRow(how, std::max(0, grid1->currentRow()), n, page);
     grid1->setCurrentCell(row, 1);
     grid1->scrollTo(grid1->model()->index(row, 1));
 }

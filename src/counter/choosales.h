@@ -4,6 +4,7 @@
 // check box), ticks or clears them all, and OK or the close key leave only the ticked
 // rows in the work table, in their order, for the caller to take.
 #include "framework/control_fwd.h"
+#include "framework/fr_listmoves.h"
 #include "framework/stdforms.h"
 
 #include <string>
@@ -11,7 +12,7 @@
 
 namespace memberpos::counter {
 
-class Choosales : public framework::Stdforms {
+class Choosales : public framework::Stdforms, public framework::ListMoveButtons {
     Q_OBJECT
 
 public:
@@ -23,10 +24,6 @@ public:
     QPushButton* nonebtn = nullptr;  // 全不選
     QPushButton* okbtn = nullptr;    // 確定
     QPushButton* closebtn = nullptr; // 關閉
-    QPushButton* topbtn = nullptr;
-    QPushButton* pgupbtn = nullptr;
-    QPushButton* pgdnbtn = nullptr;
-    QPushButton* endbtn = nullptr;
 
     void tickAll(bool on);
     // Keeps the ticked rows in the work table and closes.

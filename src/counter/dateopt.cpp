@@ -11,6 +11,7 @@
 #include "counter/sale.h"
 #include "counter/salerules.h"
 #include "counter/settings_positions.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -398,10 +399,7 @@ void Dateopt::instalments()
 
 void registerDateopt()
 {
-    framework::registerForm(QStringLiteral("dateopt"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Dateopt(parent, args);
-                            });
+    framework::registerFormClass<Dateopt>(QStringLiteral("dateopt"));
 }
 
 } // namespace memberpos::counter

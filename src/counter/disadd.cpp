@@ -12,9 +12,7 @@ namespace memberpos::counter {
 Disadd::Disadd(const QVariantList& args, QWidget* parent)
     : KeypadForm(QStringLiteral("disadd"), parent)
 {
-    if (!args.isEmpty() && args.front().canConvert<KeypadVars*>())
-        if (auto* given = args.front().value<KeypadVars*>())
-            vars_ = given;
+    takeCallerVars(args);
     setWindowTitle(core::text(msg::disaddCaption));
     keypadWindow();
 

@@ -7,13 +7,14 @@
 // Qt first: moc reads the standard headers that the decimal type needs only after Qt's.
 #include <QVariantList>
 
+#include "counter/fr_callervars.h"
 #include "counter/keypad.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 namespace memberpos::counter {
 
-class Disadd : public KeypadForm {
+class Disadd : public KeypadForm, private CallerVars<KeypadVars> {
     Q_OBJECT
 
 public:
@@ -29,8 +30,6 @@ private:
     void chooseKind(int kind);
     void cancel();
 
-    KeypadVars own_;
-    KeypadVars* vars_ = &own_;
     QLabel* title_ = nullptr;
     QLineEdit* box_ = nullptr;
 };

@@ -72,12 +72,7 @@ Decimal offerForBalance(Decimal balance, int priceDecimals)
 Dispoint::Dispoint(const QVariantList& args, QWidget* parent)
     : Stdforms(QStringLiteral("dispoint"), parent)
 {
-    QVariantList own = args;
-    if (!own.isEmpty() && own.front().canConvert<DispointVars*>()) {
-        if (auto* given = own.front().value<DispointVars*>())
-            vars_ = given;
-        own.removeFirst();
-    }
+    const QVariantList own = takeCallerVars(args);
     balanceGiven_ = argDecimal(own.value(0));
     setWindowTitle(core::text(msg::dispointCaption));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);

@@ -8,6 +8,7 @@
 #include <QMetaType>
 #include <QVariantList>
 
+#include "counter/fr_callervars.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
@@ -30,7 +31,7 @@ text::Decimal pointsForAmount(text::Decimal amount, int qtyDecimals);
 // `priceDecimals`; 0 for a balance that is not positive.
 text::Decimal offerForBalance(text::Decimal balance, int priceDecimals);
 
-class Dispoint : public framework::Stdforms {
+class Dispoint : public framework::Stdforms, private CallerVars<DispointVars> {
     Q_OBJECT
 
 public:
@@ -58,8 +59,6 @@ private:
     void cancel();
     void keyboard();
 
-    DispointVars own_;
-    DispointVars* vars_ = &own_;
     text::Decimal balanceGiven_;
     QLineEdit* balance_ = nullptr;
     QLineEdit* amount_ = nullptr;

@@ -275,12 +275,7 @@ QuickAdd quickAdd(int key)
 Idnoadd::Idnoadd(KeypadMember member, const QVariantList& args, QWidget* parent)
     : KeypadForm(QStringLiteral("idnoadd"), parent), member_(member)
 {
-    QVariantList own = args;
-    if (!own.isEmpty() && own.front().canConvert<KeypadVars*>()) {
-        if (auto* given = own.front().value<KeypadVars*>())
-            vars_ = given;
-        own.removeFirst();
-    }
+    const QVariantList own = takeCallerVars(args);
     const MemberText t = memberText(member);
     setWindowTitle(core::text(*t.caption));
     if (member == KeypadMember::Priceadd || member == KeypadMember::Priceadd3) {

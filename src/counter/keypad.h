@@ -20,6 +20,7 @@
 #include <QString>
 #include <QVariantList>
 
+#include "counter/fr_callervars.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "input/keypadvars.h"
@@ -117,7 +118,7 @@ struct QuickAdd {
 };
 QuickAdd quickAdd(int key); // key 1 .. 6
 
-class Idnoadd : public KeypadForm {
+class Idnoadd : public KeypadForm, private CallerVars<KeypadVars> {
     Q_OBJECT
 
 public:
@@ -161,8 +162,6 @@ private:
     void cancel();
 
     KeypadMember member_;
-    KeypadVars own_;
-    KeypadVars* vars_ = &own_;
     QLabel* title_ = nullptr;
     QLineEdit* box1_ = nullptr;
     QLineEdit* box2_ = nullptr;

@@ -4,6 +4,7 @@
 #include "core/msgbox.h"
 #include "counter/messages.h"
 #include "framework/fieldbinder.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
@@ -13,6 +14,7 @@
 #include "framework/uniquekey.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/fr_touchdialog.h"
 #include "masters/goods.h"
 #include "masters/pickers.h"
 #include "masters/touchform.h"
@@ -226,12 +228,10 @@ Posgsetsfmt::Posgsetsfmt(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("posgsetsfmt"), parent)
 {
     (void)args;
-    setWindowTitle(core::text(msg::posgsetsfmtCaption));
     setWindowFlag(Qt::FramelessWindowHint, true);
     pkeyvalue.clear();
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
-    masters::touchDialogTitle(this, core::text(msg::posgsetsfmtTitle), 428);
+    masters::startTouchDialog(this, core::text(msg::posgsetsfmtCaption),
+                              core::text(msg::posgsetsfmtTitle), 428);
 
     thno = pageNumberField(this);
     searchImage = new input::PictureButton(QStringLiteral("Image1"), QStringLiteral("seekbtn.jpg"),
@@ -291,14 +291,8 @@ framework::PickerSpec seekposgsetSpec()
 
 void registerPosgsetForms()
 {
-    framework::registerForm(QStringLiteral("posgset"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Posgset(parent, args);
-                            });
-    framework::registerForm(QStringLiteral("posgsetsfmt"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Posgsetsfmt(parent, args);
-                            });
+    framework::registerFormClass<Posgset>(QStringLiteral("posgset"));
+    framework::registerFormClass<Posgsetsfmt>(QStringLiteral("posgsetsfmt"));
     framework::registerPickerForm(seekposgsetSpec());
 }
 

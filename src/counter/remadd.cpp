@@ -57,12 +57,7 @@ QString remarkTitle(int tender)
 Remadd::Remadd(const QVariantList& args, QWidget* parent)
     : KeypadForm(QStringLiteral("remadd"), parent)
 {
-    QVariantList own = args;
-    if (!own.isEmpty() && own.front().canConvert<RemarkVars*>()) {
-        if (auto* given = own.front().value<RemarkVars*>())
-            vars_ = given;
-        own.removeFirst();
-    }
+    const QVariantList own = takeCallerVars(args);
     // The caption goes only to the operation log; the window has no title bar.
     setWindowTitle(core::text(msg::keypadPriceCaption));
     keypadWindow();

@@ -8,6 +8,7 @@
 #include <QVariantList>
 
 #include "core/settings_catalogue.h"
+#include "counter/fr_callervars.h"
 #include "counter/keypad.h"
 #include "framework/control_fwd.h"
 
@@ -28,7 +29,7 @@ QString tenderName(int tender);
 // The title of the keypad for a tender number.
 QString remarkTitle(int tender);
 
-class Remadd : public KeypadForm {
+class Remadd : public KeypadForm, private CallerVars<RemarkVars> {
     Q_OBJECT
 
 public:
@@ -47,8 +48,6 @@ public:
 private:
     void finish(bool accepted);
 
-    RemarkVars own_;
-    RemarkVars* vars_ = &own_;
     QLabel* title_ = nullptr;
     QLineEdit* box_ = nullptr;
 };

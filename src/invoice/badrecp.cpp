@@ -9,6 +9,7 @@
 #include "core/settings_values.h"
 #include "core/tempfile.h"
 #include "framework/desktophelpers.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/showgrid.h"
@@ -46,7 +47,6 @@ namespace {
 
 using forms::dateOf;
 using forms::isoText;
-using forms::titleLabel;
 
 using text::Decimal;
 namespace marks = core::marks;
@@ -97,13 +97,7 @@ framework::Getkey* field(const char* name, const core::Message& caption, QWidget
 Badrecp::Badrecp(QWidget* parent, const QVariantList& args)
     : WorkTableScreen(QStringLiteral("badrecp"), parent)
 {
-    setWindowTitle(core::text(msg::badrecpTitle));
-    pxytype = 5;
-    setPcondflag(framework::kEditing); // the date takes input
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(12, 8, 12, 8);
-    outer->addWidget(titleLabel(msg::badrecpTitle, this));
+    QVBoxLayout* outer = forms::titledLayout(this, msg::badrecpTitle);
 
     auto* top = new QHBoxLayout;
     date_ = field("xtradedate", msg::badrecpDate, this);
@@ -431,12 +425,7 @@ void Badrecp::keyboard()
 Brecprem::Brecprem(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("brecprem"), parent)
 {
-    setWindowTitle(core::text(msg::brecpremTitle));
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 8, 16, 12);
-    outer->addWidget(titleLabel(msg::brecpremTitle, this));
+    QVBoxLayout* outer = forms::titledLayout(this, msg::brecpremTitle, {16, 8, 16, 12});
     framework::Getkey* bill = field("txtTradeno", msg::badrecpColBill, this);
     bill->setText(args.value(0).toString().trimmed());
     bill->text1()->setKeepReadOnly(true);
@@ -513,14 +502,8 @@ std::optional<VoidData> askVoidData(const QString& tradeno, QWidget* parent)
 
 void registerVoidForms()
 {
-    framework::registerForm(QStringLiteral("badrecp"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Badrecp(parent, args);
-                            });
-    framework::registerForm(QStringLiteral("brecprem"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Brecprem(parent, args);
-                            });
+    framework::registerFormClass<Badrecp>(QStringLiteral("badrecp"));
+    framework::registerFormClass<Brecprem>(QStringLiteral("brecprem"));
     input::registerAdjustWindow({QStringLiteral("scr_badrecp"), false, {}});
 }
 

@@ -57,13 +57,7 @@ const std::vector<db::FieldDef>& workFields()
 Chkrecp::Chkrecp(QWidget* parent, const QVariantList& args)
     : WorkTableScreen(QStringLiteral("chkrecp"), parent)
 {
-    setWindowTitle(core::text(msg::chkrecpTitle));
-    pxytype = 5;
-    setPcondflag(framework::kEditing); // the filters take input
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(12, 8, 12, 8);
-    outer->addWidget(forms::titleLabel(msg::chkrecpTitle, this));
+    QVBoxLayout* outer = forms::titledLayout(this, msg::chkrecpTitle);
 
     auto* filters = new QHBoxLayout;
     const forms::PeriodShiftFilters period = forms::periodShiftFilters(this, filters, this, 150);

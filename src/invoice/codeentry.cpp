@@ -2,6 +2,7 @@
 
 #include "core/blanks.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -9,6 +10,7 @@
 #include "input/touchwidgets.h"
 #include "invoice/messages.h"
 #include "masters/addrentry.h"
+#include "masters/fr_touchdialog.h"
 #include "masters/photopath.h"
 #include "masters/touchform.h"
 #include "members/ctm_pickers.h"
@@ -46,11 +48,9 @@ QString fitted(const QString& s, int width)
 Chogood::Chogood(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("chogood"), parent)
 {
-    setWindowTitle(core::text(msg::chogoodTitle));
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
     constexpr int width = 560;
-    masters::touchDialogTitle(this, core::text(msg::chogoodTitle), width - 32);
+    masters::startTouchDialog(this, core::text(msg::chogoodTitle), core::text(msg::chogoodTitle),
+                              width - 32);
     goodno = keyField(this, "fgetkey1", core::text(msg::chogoodCode), "goods", "goodno", "goodsn",
                       "seekgood", kGoodsCodeWidth);
     goodno->setText(args.value(0).toString().trimmed());
@@ -130,12 +130,10 @@ QStringList shopMembersMatching(db::Connection& c, const ShopMemberQuery& q)
 Ctmsfmt2::Ctmsfmt2(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("ctmsfmt2"), parent)
 {
-    setWindowTitle(core::text(msg::ctmsfmt2Caption));
     pkeyvalue = args.value(0).toString();
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
     constexpr int width = 620;
-    masters::touchDialogTitle(this, core::text(msg::ctmsfmt2Title), width - 32);
+    masters::startTouchDialog(this, core::text(msg::ctmsfmt2Caption),
+                              core::text(msg::ctmsfmt2Title), width - 32);
     members::MemberQueryWidgets& widgets = *this;
     widgets = members::buildMemberQuery(
         this,
@@ -186,14 +184,8 @@ void Ctmsfmt2::search()
 
 void registerCodeEntryForms()
 {
-    framework::registerForm(QStringLiteral("chogood"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Chogood(parent, args);
-                            });
-    framework::registerForm(QStringLiteral("ctmsfmt2"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Ctmsfmt2(parent, args);
-                            });
+    framework::registerFormClass<Chogood>(QStringLiteral("chogood"));
+    framework::registerFormClass<Ctmsfmt2>(QStringLiteral("ctmsfmt2"));
 }
 
 } // namespace memberpos::invoice

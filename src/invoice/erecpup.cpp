@@ -8,6 +8,7 @@
 #include "core/settings_values.h"
 #include "core/tempfile.h"
 #include "framework/desktophelpers.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/showgrid.h"
@@ -107,13 +108,7 @@ Erecpupt::Erecpupt(QWidget* parent, const QVariantList&)
 {
     core::RuntimeOptions options = core::runtimeOptions();
     core::init(2, &options);
-    setWindowTitle(core::text(msg::erecpuptTitle));
-    pxytype = 5;
-    setPcondflag(framework::kEditing); // the filters take input
-
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(12, 8, 12, 8);
-    outer->addWidget(titleLabel(msg::erecpuptTitle, this));
+    QVBoxLayout* outer = forms::titledLayout(this, msg::erecpuptTitle);
 
     auto* filters = new QHBoxLayout;
     const forms::PeriodShiftFilters period = forms::periodShiftFilters(this, filters, this, 130);
@@ -343,12 +338,8 @@ void Erecpup::showEvent(QShowEvent* e)
 
 void registerEinvoiceForms()
 {
-    framework::registerForm(
-        QStringLiteral("erecpupt"),
-        [](QWidget* parent, const QVariantList& args) { return new Erecpupt(parent, args); });
-    framework::registerForm(
-        QStringLiteral("erecpup"),
-        [](QWidget* parent, const QVariantList& args) { return new Erecpup(parent, args); });
+    framework::registerFormClass<Erecpupt>(QStringLiteral("erecpupt"));
+    framework::registerFormClass<Erecpup>(QStringLiteral("erecpup"));
 }
 
 } // namespace memberpos::invoice

@@ -19,12 +19,25 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QVBoxLayout>
 
 namespace memberpos::invoice::forms {
 
 QLabel* titleLabel(const core::Message& caption, QWidget* parent)
 {
     return framework::titleLabel(core::text(caption), parent);
+}
+
+QVBoxLayout* titledLayout(framework::Stdforms* screen, const core::Message& title,
+                          const QMargins& margins)
+{
+    screen->setWindowTitle(core::text(title));
+    screen->pxytype = 5;
+    screen->setPcondflag(framework::kEditing);
+    auto* outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(margins);
+    outer->addWidget(titleLabel(title, screen));
+    return outer;
 }
 
 QPushButton* picture(const char* name, const core::Message& caption, QWidget* parent)

@@ -8,15 +8,25 @@
 
 #include <QDate>
 #include <QEvent>
+#include <QMargins>
 #include <QString>
 
 class QAbstractItemModel;
 class QHBoxLayout;
+class QVBoxLayout;
+
+namespace memberpos::framework {
+class Stdforms;
+}
 
 namespace memberpos::invoice::forms {
 
 // The screen's centred bold title ("Slabel1").
 QLabel* titleLabel(const core::Message& caption, QWidget* parent);
+// The start of an invoice screen: the window's caption, the touch placement, the editing
+// state its fields take input in, and the outer layout with the title on top.
+QVBoxLayout* titledLayout(framework::Stdforms* screen, const core::Message& title,
+                          const QMargins& margins = {12, 8, 12, 8});
 // A touch button that takes no focus, so the field being typed in keeps it.
 QPushButton* picture(const char* name, const core::Message& caption, QWidget* parent);
 // 14 positions with the amount decimals of the settings.

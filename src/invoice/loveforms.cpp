@@ -2,6 +2,7 @@
 
 #include "core/accounts.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "input/keyboard.h"
@@ -26,8 +27,6 @@
 namespace memberpos::invoice {
 
 namespace {
-
-using forms::titleLabel;
 
 constexpr int kImportRightsRow = 39;
 constexpr int kCodeWidth = 10;
@@ -102,12 +101,7 @@ private:
 Loveadd::Loveadd(db::View* sale, QWidget* parent, const QVariantList&)
     : Stdforms(QStringLiteral("loveadd"), parent), sale_(sale)
 {
-    setWindowTitle(core::text(msg::loveaddTitle));
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 10, 16, 12);
-    outer->addWidget(titleLabel(msg::loveaddTitle, this));
+    QVBoxLayout* outer = forms::titledLayout(this, msg::loveaddTitle, {16, 10, 16, 12});
     carrier_ = field("carryid", msg::loveCarrier, kCodeWidth, this);
     code_ = field("loveid", msg::loveCode, kCodeWidth, this);
     auto* codeRow = new QHBoxLayout;
@@ -216,12 +210,7 @@ void Loveadd::confirm()
 Lovecodesfmt::Lovecodesfmt(QWidget* parent, const QVariantList&)
     : Stdforms(QStringLiteral("lovecodesfmt"), parent)
 {
-    setWindowTitle(core::text(msg::lovecodesfmtTitle));
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 10, 16, 12);
-    outer->addWidget(titleLabel(msg::lovecodesfmtTitle, this));
+    QVBoxLayout* outer = forms::titledLayout(this, msg::lovecodesfmtTitle, {16, 10, 16, 12});
     code_ = field("loveid", msg::loveCode, kCodeWidth, this);
     name_ = field("lovename", msg::loveName, 50, this);
     outer->addWidget(code_);
@@ -276,12 +265,7 @@ void Lovecodesfmt::search()
 Loveimport::Loveimport(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("loveimport"), parent)
 {
-    setWindowTitle(core::text(msg::loveimportTitle));
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(16, 10, 16, 12);
-    outer->addWidget(titleLabel(msg::loveimportTitle, this));
+    QVBoxLayout* outer = forms::titledLayout(this, msg::loveimportTitle, {16, 10, 16, 12});
     auto* pathRow = new QHBoxLayout;
     path_ = field("filename", msg::loveImportPath, 0, this);
     path_->setLabelWidth(0);
@@ -406,12 +390,8 @@ void registerLoveForms()
             }
             return new Loveadd(sale, parent, args);
         });
-    framework::registerForm(
-        QStringLiteral("lovecodesfmt"),
-        [](QWidget* parent, const QVariantList& args) { return new Lovecodesfmt(parent, args); });
-    framework::registerForm(
-        QStringLiteral("loveimport"),
-        [](QWidget* parent, const QVariantList& args) { return new Loveimport(parent, args); });
+    framework::registerFormClass<Lovecodesfmt>(QStringLiteral("lovecodesfmt"));
+    framework::registerFormClass<Loveimport>(QStringLiteral("loveimport"));
     framework::registerPickerForm(looklovecodeSpec());
 }
 

@@ -7,6 +7,7 @@
 #include "core/settings_catalogue.h"
 #include "core/utils.h"
 #include "database/sys_tables.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -750,10 +751,7 @@ void Outpadj::addInvoiceLine()
 
 void registerOutpadj()
 {
-    framework::registerForm(QStringLiteral("outpadj"),
-                            [](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
-                                return new Outpadj(parent, args);
-                            });
+    framework::registerFormClass<Outpadj>(QStringLiteral("outpadj"));
 }
 
 } // namespace memberpos::invoice

@@ -1,5 +1,6 @@
 #include "menu/register.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "menu/funmp.h"
 #include "menu/versview.h"
@@ -8,9 +9,7 @@ namespace memberpos::menu {
 
 void registerMenuForms()
 {
-    framework::registerForm(QStringLiteral("funmp"), [](QWidget* parent, const QVariantList& args) {
-        return new Funmp(parent, args);
-    });
+    framework::registerFormClass<Funmp>(QStringLiteral("funmp"));
     framework::registerForm(QStringLiteral("versview"), [](QWidget* parent, const QVariantList&) {
         return new Versview(parent);
     });

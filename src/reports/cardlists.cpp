@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
@@ -9,6 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/text/rocdate.h"
+#include "reports/fr_distinct.h"
 #include "reports/keyrange.h"
 #include "reports/listfields.h"
 #include "reports/messages.h"
@@ -35,29 +37,31 @@ QString padded(const QString& text, int width)
     return text.leftJustified(width, QLatin1Char(' '), true);
 }
 
+// Writes the cards `where` picks into the work table in card order: every card column, then
+// the `added` columns from `picked`, over the card's member (m).
+void insertCards(db::Connection& c, const std::string& table, const std::string& added,
+                 const std::string& picked, const std::string& where,
+                 const std::vector<db::Value>& params)
+{
+    c.exec("INSERT INTO " + table + " (" + tableFieldNames(c, "vipcnast").toStdString() + ", " +
+               added + ") SELECT " +
+               tableFieldNames(c, "vipcnast", QStringLiteral("v.")).toStdString() + ", " + picked +
+               " FROM vipcnast v LEFT JOIN ctm m ON m.ctmno = v.ctmno WHERE " + where +
+               " ORDER BY " + c.dialect().machineOrder("v.vipno"),
+           params);
+}
+
 ReportSetup pvipcnastSetup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("pvipcnast");
-    s.caption = msg::noCaption;
-    s.title = msg::pvipcnastTitle;
-    s.variant = Variant::Direct;
-    s.layout = QStringLiteral("rpvipcnast");
-    s.width = 900;
-    return s;
+    return directReport(QStringLiteral("pvipcnast"), msg::noCaption, msg::pvipcnastTitle, 0,
+                        QStringLiteral("rpvipcnast"), 900);
 }
 
 ReportSetup pdayvexpireSetup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("pdayvexpire");
-    s.caption = msg::noCaption;
-    s.title = msg::pdayvexpireTitle;
-    s.variant = Variant::Direct;
-    s.rightsRow = 48;
-    s.layout = QStringLiteral("rpdayvexpire");
+    ReportSetup s = directReport(QStringLiteral("pdayvexpire"), msg::noCaption,
+                                 msg::pdayvexpireTitle, 48, QStringLiteral("rpdayvexpire"), 900);
     s.help = false;
-    s.width = 900;
     return s;
 }
 
@@ -92,7 +96,10 @@ Pvipcnast::Pvipcnast(QWidget* parent, const QVariantList& args)
     auto* note = new QLabel(QStringLiteral("( 空白表全部 )"), this);
     note->setIndent(102);
     addFilterRow(note, nullptr, nullptr);
-    connect(kindPick, &QToolButton::clicked, this, &Pvipcnast::pickKind);
+    connect(kindPick, &QToolButton::clicked, this, [this] {
+        pickDistinctInto(this, kind, QStringLiteral("vipcnast"), QStringLiteral("vipkind"),
+                         QStringLiteral("lookvipkind"));
+    });
     open(args);
     // The validity-end range starts at the earliest and the latest end date on file.
     auto bounds = session().connection().query("SELECT min(eatvdate), max(eatvdate) FROM vipcnast");
@@ -107,44 +114,21 @@ Pvipcnast::Pvipcnast(QWidget* parent, const QVariantList& args)
     }
 }
 
-QStringList Pvipcnast::fieldDefinitions() const
-{
-    return fields_;
-}
-
-void Pvipcnast::pickKind()
-{
-    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("vipcnast"),
-                                                   QStringLiteral("vipkind"),
-                                                   QStringLiteral("lookvipkind"), this)) {
-        kind->setText(answer->trimmed());
-        kind->setFocus(Qt::OtherFocusReason);
-    }
-}
-
 void Pvipcnast::fill(db::Connection& c, const std::string& table)
 {
     const db::Dialect& d = c.dialect();
     std::vector<db::Value> params{isoDate(dates->xbeginno()), isoDate(dates->xendno())};
     std::string where = "coalesce(v.eatvdate, '') >= ? AND coalesce(v.eatvdate, '') <= ?";
-    andWhere(where, params,
-             keyRange(d, "coalesce(v.ctmno, '')", kCtmnoWidth, beginText(members), endText(members),
-                      Bound::Padded));
-    andWhere(where, params,
-             keyRange(d, "v.vipno", kVipnoWidth, beginText(cards), endText(cards), Bound::Padded));
+    andRange(where, params, d, "coalesce(v.ctmno, '')", kCtmnoWidth, members, Bound::Padded);
+    andRange(where, params, d, "v.vipno", kVipnoWidth, cards, Bound::Padded);
     const QString k = kind->text().trimmed();
     if (!k.isEmpty()) {
         // The kinds that begin with the one typed.
         where += " AND substr(coalesce(v.vipkind, ''), 1, " + std::to_string(k.size()) + ") = ?";
         params.emplace_back(k.toStdString());
     }
-    c.exec("INSERT INTO " + table + " (" + tableFieldNames(c, "vipcnast").toStdString() +
-               ", ctmname, tel1) SELECT " +
-               tableFieldNames(c, "vipcnast", QStringLiteral("v.")).toStdString() +
-               ", coalesce(m.ctmname, ''), coalesce(m.tel1, '') FROM vipcnast v LEFT JOIN ctm m ON "
-               "m.ctmno = v.ctmno WHERE " +
-               where + " ORDER BY " + d.machineOrder("v.vipno"),
-           params);
+    insertCards(c, table, "ctmname, tel1", "coalesce(m.ctmname, ''), coalesce(m.tel1, '')", where,
+                params);
 }
 
 core::Message Pvipcnast::noRowsMessage() const
@@ -181,35 +165,23 @@ Pdayvexpire::Pdayvexpire(QWidget* parent, const QVariantList& args)
     open(args);
 }
 
-QStringList Pdayvexpire::fieldDefinitions() const
-{
-    return fields_;
-}
-
 void Pdayvexpire::fill(db::Connection& c, const std::string& table)
 {
     const db::Dialect& d = c.dialect();
     std::vector<db::Value> params{isoDate(dates->xbeginno()), isoDate(dates->xendno())};
     std::string where = "coalesce(v.eatvdate, '') >= ? AND coalesce(v.eatvdate, '') <= ?";
-    andWhere(where, params,
-             keyRange(d, "coalesce(v.ctmno, '')", kCtmnoWidth, beginText(members), endText(members),
-                      Bound::Padded));
-    andWhere(
-        where, params,
-        keyRange(d, "v.vipno", kExpiryVipnoWidth, beginText(cards), endText(cards), Bound::Padded));
+    andRange(where, params, d, "coalesce(v.ctmno, '')", kCtmnoWidth, members, Bound::Padded);
+    andRange(where, params, d, "v.vipno", kExpiryVipnoWidth, cards, Bound::Padded);
     // The days left: the end date less the computer's date, plus one; none without an end.
     const std::string days =
         d.engine() == db::Engine::Sqlite
             ? "CAST(julianday(v.eatvdate) - julianday(?) AS INTEGER) + 1"
             : "(to_date(v.eatvdate, 'YYYY-MM-DD') - to_date(?, 'YYYY-MM-DD')) + 1";
     params.insert(params.begin(), reportToday().toString(Qt::ISODate).toStdString());
-    c.exec("INSERT INTO " + table + " (" + tableFieldNames(c, "vipcnast").toStdString() +
-               ", ctmname, lastdays) SELECT " +
-               tableFieldNames(c, "vipcnast", QStringLiteral("v.")).toStdString() +
-               ", coalesce(m.ctmname, ''), CASE WHEN coalesce(v.eatvdate, '') = '' THEN 0 ELSE " +
-               days + " END FROM vipcnast v LEFT JOIN ctm m ON m.ctmno = v.ctmno WHERE " + where +
-               " ORDER BY " + d.machineOrder("v.vipno"),
-           params);
+    insertCards(c, table, "ctmname, lastdays",
+                "coalesce(m.ctmname, ''), CASE WHEN coalesce(v.eatvdate, '') = '' THEN 0 ELSE " +
+                    days + " END",
+                where, params);
 }
 
 QVariantMap Pdayvexpire::outputValues() const
@@ -224,12 +196,8 @@ QVariantMap Pdayvexpire::outputValues() const
 
 void registerCardLists()
 {
-    framework::registerForm(
-        QStringLiteral("pvipcnast"),
-        [](QWidget* parent, const QVariantList& args) { return new Pvipcnast(parent, args); });
-    framework::registerForm(
-        QStringLiteral("pdayvexpire"),
-        [](QWidget* parent, const QVariantList& args) { return new Pdayvexpire(parent, args); });
+    framework::registerFormClass<Pvipcnast>(QStringLiteral("pvipcnast"));
+    framework::registerFormClass<Pdayvexpire>(QStringLiteral("pdayvexpire"));
 }
 
 } // namespace memberpos::reports

@@ -41,11 +41,6 @@ protected:
     void fill(db::Connection& connection, const std::string& table) override;
     core::Message noRowsMessage() const override;
     QVariantMap outputValues() const override;
-    QStringList fieldDefinitions() const override;
-
-private:
-    void pickKind();
-    QStringList fields_;
 };
 
 class Pdayvexpire : public ReportScreen {
@@ -61,10 +56,6 @@ public:
 protected:
     void fill(db::Connection& connection, const std::string& table) override;
     QVariantMap outputValues() const override;
-    QStringList fieldDefinitions() const override;
-
-private:
-    QStringList fields_;
 };
 
 void registerCardLists();

@@ -4,6 +4,7 @@
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
 #include "core/tempfile.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
@@ -26,12 +27,8 @@ constexpr int kTenderWidth = 98; // the tender list's goodname
 
 ReportSetup chkgoodsSetup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("chkgoods");
-    s.caption = msg::chkgoodsTitle;
-    s.title = msg::chkgoodsTitle;
-    s.rightsRow = 29;
-    s.layout = QStringLiteral("rpchkgoods");
+    ReportSetup s = gridReport(QStringLiteral("chkgoods"), msg::chkgoodsTitle, msg::chkgoodsTitle,
+                               29, QStringLiteral("rpchkgoods"));
     s.fields = {QStringLiteral("tradedate D"),      QStringLiteral("tradeno C(10)"),
                 QStringLiteral("schno C(10)"),      QStringLiteral("tradetime C(5)"),
                 QStringLiteral("goodname2 C(100)"), QStringLiteral("tradeqty N(14,4)"),
@@ -285,9 +282,7 @@ QVariantMap Chkgoods::outputValues() const
 
 void registerChkgoods()
 {
-    framework::registerForm(
-        QStringLiteral("chkgoods"),
-        [](QWidget* parent, const QVariantList& args) { return new Chkgoods(parent, args); });
+    framework::registerFormClass<Chkgoods>(QStringLiteral("chkgoods"));
 }
 
 } // namespace memberpos::reports

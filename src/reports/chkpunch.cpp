@@ -1,5 +1,6 @@
 #include "reports/chkpunch.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
@@ -16,12 +17,8 @@ namespace {
 
 ReportSetup chkpunchSetup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("chkpunch");
-    s.caption = msg::chkpunchCaption;
-    s.title = msg::chkpunchCaption;
-    s.rightsRow = 31;
-    s.layout = QStringLiteral("rpchkpunch");
+    ReportSetup s = gridReport(QStringLiteral("chkpunch"), msg::chkpunchCaption,
+                               msg::chkpunchCaption, 31, QStringLiteral("rpchkpunch"));
     s.showsToolbar = true;
     s.fields = {QStringLiteral("salesno C(10)"),  QStringLiteral("salesname C(10)"),
                 QStringLiteral("datadate D"),     QStringLiteral("mtime C(10)"),
@@ -102,9 +99,7 @@ QVariantMap Chkpunch::outputValues() const
 
 void registerChkpunch()
 {
-    framework::registerForm(
-        QStringLiteral("chkpunch"),
-        [](QWidget* parent, const QVariantList& args) { return new Chkpunch(parent, args); });
+    framework::registerFormClass<Chkpunch>(QStringLiteral("chkpunch"));
 }
 
 } // namespace memberpos::reports

@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
@@ -14,11 +15,13 @@
 #include "input/calendar.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
+#include "masters/fr_touchdialog.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "platform/report/layout.h"
 #include "platform/script/scripthost.h"
 #include "platform/text/rocdate.h"
+#include "reports/fr_distinct.h"
 #include "reports/label_grids.h"
 #include "reports/label_programs.h"
 #include "reports/label_runs.h"
@@ -321,12 +324,8 @@ Plabelctm::Plabelctm(QWidget* parent, const QVariantList& args)
     connect(dateFrom, &QToolButton::clicked, this, [=, this] { calendar(dates->xbeginno()); });
     connect(dateTo, &QToolButton::clicked, this, [=, this] { calendar(dates->xendno()); });
     connect(kindPick, &QToolButton::clicked, this, [this] {
-        if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("ctm"),
-                                                       QStringLiteral("ctmkname"),
-                                                       QStringLiteral("lookctmkname"), this)) {
-            ctmkname->setText(answer->trimmed());
-            ctmkname->setFocus(Qt::OtherFocusReason);
-        }
+        pickDistinctInto(this, ctmkname, QStringLiteral("ctm"), QStringLiteral("ctmkname"),
+                         QStringLiteral("lookctmkname"));
     });
     watchInputs();
     start(args);
@@ -387,12 +386,8 @@ Plabelg2::Plabelg2(QWidget* parent, const QVariantList& args)
 
     connectRangePickers(this, goods, goodsFrom, goodsTo, "seekgood", kGoodsWidth);
     connect(kindPick, &QToolButton::clicked, this, [this] {
-        if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("goods"),
-                                                       QStringLiteral("kindno"),
-                                                       QStringLiteral("lookkind"), this)) {
-            kindno->setText(answer->trimmed());
-            kindno->setFocus(Qt::OtherFocusReason);
-        }
+        pickDistinctInto(this, kindno, QStringLiteral("goods"), QStringLiteral("kindno"),
+                         QStringLiteral("lookkind"));
     });
     connect(printButton, &QPushButton::clicked, printImage, &QToolButton::click);
     connect(quitButton, &QPushButton::clicked, quitImage, &QToolButton::click);
@@ -419,12 +414,9 @@ Plabelc::Plabelc(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("plabelc"), parent)
 {
     const QString title = core::text(labelmsg::plabelcTitle);
-    setWindowTitle(title);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
     constexpr int width = 980;
-    masters::touchDialogTitle(this, title, width - 32);
+    masters::startTouchDialog(this, title, title, width - 32);
     members = codeRange(this, "pchoice_w1", labelmsg::ctmRange, "ctm", "ctmno", "ctmn", "seekctm",
                         1, 2, kMemberWidth);
     auto* ctmFrom = parts::image(this, "ctmfrom", "search2.png", labelmsg::searchPicture);
@@ -544,15 +536,9 @@ bool Plabelc::eventFilter(QObject* watched, QEvent* e)
 void registerLabelForms()
 {
     registerLabelGrids();
-    framework::registerForm(
-        QStringLiteral("plabelctm"),
-        [](QWidget* parent, const QVariantList& a) { return new Plabelctm(parent, a); });
-    framework::registerForm(QStringLiteral("plabelg2"), [](QWidget* parent, const QVariantList& a) {
-        return new Plabelg2(parent, a);
-    });
-    framework::registerForm(QStringLiteral("plabelc"), [](QWidget* parent, const QVariantList& a) {
-        return new Plabelc(parent, a);
-    });
+    framework::registerFormClass<Plabelctm>(QStringLiteral("plabelctm"));
+    framework::registerFormClass<Plabelg2>(QStringLiteral("plabelg2"));
+    framework::registerFormClass<Plabelc>(QStringLiteral("plabelc"));
     // The Report choice opens each paper format's layout; the label printer's format its
     // program, the one the print run runs.
     input::registerAdjustWindow(

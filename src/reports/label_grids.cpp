@@ -2,6 +2,7 @@
 
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
+#include "framework/fr_listmoves.h"
 #include "platform/db/insertrow.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
@@ -191,10 +192,7 @@ LabelCopyGrid::LabelCopyGrid(const QString& name, const core::Message& title,
     connect(insertbtn, &QPushButton::clicked, this, &LabelCopyGrid::insertAfterCurrent);
     connect(deletebtn, &QPushButton::clicked, this, &LabelCopyGrid::deleteCurrent);
     connect(copybtn, &QPushButton::clicked, this, &LabelCopyGrid::copyCurrent);
-    connect(topbtn, &QPushButton::clicked, this, [this] { move(0); });
-    connect(pgupbtn, &QPushButton::clicked, this, [this] { move(1); });
-    connect(pgdnbtn, &QPushButton::clicked, this, [this] { move(2); });
-    connect(endbtn, &QPushButton::clicked, this, [this] { move(3); });
+    connectMoves(this, [this](int how) { move(how); });
     connect(okbtn, &QPushButton::clicked, this, &LabelCopyGrid::confirm);
     connect(cancelbtn, &QPushButton::clicked, this, &LabelCopyGrid::cancel);
 
@@ -286,21 +284,7 @@ void LabelCopyGrid::move(int how)
     if (n == 0)
         return;
     const int page = std::max(1, grid1->viewport()->height() / kRowHeight - 1);
-    int row = std::max(0, grid1->currentRow());
-    switch (how) {
-    case 0:
-        row = 0;
-        break;
-    case 1:
-        row = std::max(0, row - page);
-        break;
-    case 2:
-        row = std::min(n - 1, row + page);
-        break;
-    default:
-        row = n - 1;
-        break;
-    }
+    const int row = framework::movedRow(how, std::max(0, grid1->currentRow()), n, page);
     grid1->setCurrentCell(row, std::max(0, grid1->currentColumn()));
     grid1->scrollToItem(grid1->item(row, 0));
 }

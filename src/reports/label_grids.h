@@ -10,6 +10,7 @@
 // 0 to 9999; the labels per member of the mailing labels are any whole number (below one:
 // none).
 #include "core/messages.h"
+#include "framework/fr_listmoves.h"
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
 
@@ -33,7 +34,7 @@ struct CopyGridColumn {
     int pixels;
 };
 
-class LabelCopyGrid : public framework::Stdforms {
+class LabelCopyGrid : public framework::Stdforms, public framework::ListMoveButtons {
     Q_OBJECT
 
 public:
@@ -45,10 +46,6 @@ public:
     QPushButton* insertbtn = nullptr;
     QPushButton* deletebtn = nullptr;
     QPushButton* copybtn = nullptr;
-    QPushButton* topbtn = nullptr;
-    QPushButton* pgupbtn = nullptr;
-    QPushButton* pgdnbtn = nullptr;
-    QPushButton* endbtn = nullptr;
     QPushButton* okbtn = nullptr;
     QPushButton* cancelbtn = nullptr;
 

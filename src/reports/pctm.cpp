@@ -1,6 +1,7 @@
 #include "reports/pctm.h"
 
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -11,6 +12,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
+#include "reports/fr_distinct.h"
 #include "reports/keyrange.h"
 #include "reports/listfields.h"
 #include "reports/messages.h"
@@ -27,14 +29,8 @@ constexpr int kCtmnoWidth = 10;
 
 ReportSetup pctmSetup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("pctm");
-    s.caption = msg::pctmCaption;
-    s.title = msg::pctmTitle;
-    s.variant = Variant::Direct;
-    s.layout = QStringLiteral("rpctm");
-    s.width = 900;
-    return s;
+    return directReport(QStringLiteral("pctm"), msg::pctmCaption, msg::pctmTitle, 0,
+                        QStringLiteral("rpctm"), 900);
 }
 
 // Text that a stored column contains: bound, never part of the statement.
@@ -89,20 +85,13 @@ Pctm::Pctm(QWidget* parent, const QVariantList& args) : ReportScreen(pctmSetup()
     printType = addOptions("opkey1", QStringLiteral("列印方式"),
                            {QStringLiteral("一般"), QStringLiteral("地址")});
 
-    connect(kindPick, &QToolButton::clicked, this, &Pctm::pickKind);
+    connect(kindPick, &QToolButton::clicked, this, [this] {
+        pickDistinctInto(this, kind, QStringLiteral("ctm"), QStringLiteral("ctmkname"),
+                         QStringLiteral("lookctmkname"), true);
+    });
     connect(addressPick, &QToolButton::clicked, this, &Pctm::pickAddress);
     connect(salesPick, &QToolButton::clicked, this, &Pctm::pickSalesperson);
     open(args);
-}
-
-void Pctm::pickKind()
-{
-    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("ctm"),
-                                                   QStringLiteral("ctmkname"),
-                                                   QStringLiteral("lookctmkname"), this, 0, true)) {
-        kind->setText(answer->trimmed());
-        kind->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 void Pctm::pickAddress()
@@ -136,9 +125,7 @@ void Pctm::fill(db::Connection& c, const std::string& table)
     const db::Dialect& d = c.dialect();
     std::vector<db::Value> params;
     std::string where = "1 = 1";
-    andWhere(
-        where, params,
-        keyRange(d, "m.ctmno", kCtmnoWidth, beginText(members), endText(members), Bound::Padded));
+    andRange(where, params, d, "m.ctmno", kCtmnoWidth, members, Bound::Padded);
     const QString addr = address->text().trimmed();
     if (!addr.isEmpty()) {
         where += " AND " + containsText(d, "coalesce(m.addressc, '')");
@@ -161,11 +148,6 @@ void Pctm::fill(db::Connection& c, const std::string& table)
                "m.salesno WHERE " +
                where + " ORDER BY " + d.machineOrder("m.ctmno"),
            params);
-}
-
-QStringList Pctm::fieldDefinitions() const
-{
-    return fields_;
 }
 
 core::Message Pctm::noRowsMessage() const
@@ -192,9 +174,7 @@ QString Pctm::layoutName() const
 
 void registerPctm()
 {
-    framework::registerForm(QStringLiteral("pctm"), [](QWidget* parent, const QVariantList& args) {
-        return new Pctm(parent, args);
-    });
+    framework::registerFormClass<Pctm>(QStringLiteral("pctm"));
 }
 
 } // namespace memberpos::reports

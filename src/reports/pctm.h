@@ -34,11 +34,8 @@ protected:
     core::Message noRowsMessage() const override;
     QVariantMap outputValues() const override;
     QString layoutName() const override;
-    QStringList fieldDefinitions() const override;
 
 private:
-    QStringList fields_;
-    void pickKind();
     void pickAddress();
     void pickSalesperson();
 };

@@ -1,5 +1,6 @@
 #include "reports/pctmgtot.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "platform/db/session.h"
@@ -18,15 +19,9 @@ constexpr int kMemberWidth = 10; // ctm.ctmno
 
 ReportSetup pctmgtotSetup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("pctmgtot");
-    s.caption = msg::pctmgtotCaption;
-    s.title = msg::pctmgtotTitle;
-    s.variant = Variant::Direct;
-    s.rightsRow = 48;
-    s.layout = QStringLiteral("rpctmgtot");
+    ReportSetup s = directReport(QStringLiteral("pctmgtot"), msg::pctmgtotCaption,
+                                 msg::pctmgtotTitle, 48, QStringLiteral("rpctmgtot"), 860);
     s.help = false;
-    s.width = 860;
     return s;
 }
 
@@ -58,12 +53,8 @@ void Pctmgtot::fill(db::Connection& c, const std::string& table)
     std::vector<db::Value> params{from, to};
     std::string where = "coalesce(o.outmark, 0) <> 1 AND i.tradedate >= ? AND i.tradedate <= ?";
     // Whole codes: both bounds padded or cut to the stored widths.
-    andWhere(where, params,
-             keyRange(d, "coalesce(i.ctmno, '')", kMemberWidth, beginText(members),
-                      endText(members), Bound::Padded));
-    andWhere(where, params,
-             keyRange(d, "coalesce(i.goodno, '')", kGoodsWidth, beginText(goods), endText(goods),
-                      Bound::Padded));
+    andRange(where, params, d, "coalesce(i.ctmno, '')", kMemberWidth, members, Bound::Padded);
+    andRange(where, params, d, "coalesce(i.goodno, '')", kGoodsWidth, goods, Bound::Padded);
     const std::string into = "INSERT INTO " + table +
                              " (tradeno, pkno, ctmno, goodno, tradeqty, gamount) SELECT ftno, "
                              "fpk, kctm, kgood, qty, amt FROM (";
@@ -149,9 +140,7 @@ QVariantMap Pctmgtot::outputValues() const
 
 void registerPctmgtot()
 {
-    framework::registerForm(
-        QStringLiteral("pctmgtot"),
-        [](QWidget* parent, const QVariantList& args) { return new Pctmgtot(parent, args); });
+    framework::registerFormClass<Pctmgtot>(QStringLiteral("pctmgtot"));
 }
 
 } // namespace memberpos::reports

@@ -25,12 +25,8 @@ public:
 protected:
     void fill(db::Connection& connection, const std::string& table) override;
     QVariantMap outputValues() const override;
-    QStringList fieldDefinitions() const override { return fields_; }
     std::string outputRows(const db::Dialect& dialect, const std::string& table,
                            const QStringList& columns) const override;
-
-private:
-    QStringList fields_;
 };
 
 void registerPctmgtot();

@@ -1,5 +1,6 @@
 #include "reports/pctmpoint.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "input/touchwidgets.h"
@@ -16,12 +17,8 @@ namespace {
 
 ReportSetup pctmpointSetup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("pctmpoint");
-    s.caption = msg::pctmpointCaption;
-    s.title = msg::pctmpointTitle;
-    s.rightsRow = 28;
-    s.layout = QStringLiteral("rpctmpoint");
+    ReportSetup s = gridReport(QStringLiteral("pctmpoint"), msg::pctmpointCaption,
+                               msg::pctmpointTitle, 28, QStringLiteral("rpctmpoint"));
     s.fields = {QStringLiteral("ctmno C(10)"),    QStringLiteral("ctmname C(50)"),
                 QStringLiteral("vipno C(40)"),    QStringLiteral("ctmkname C(20)"),
                 QStringLiteral("addressc C(60)"), QStringLiteral("tel1 C(20)"),
@@ -75,9 +72,7 @@ QVariantMap Pctmpoint::outputValues() const
 
 void registerPctmpoint()
 {
-    framework::registerForm(
-        QStringLiteral("pctmpoint"),
-        [](QWidget* parent, const QVariantList& args) { return new Pctmpoint(parent, args); });
+    framework::registerFormClass<Pctmpoint>(QStringLiteral("pctmpoint"));
 }
 
 } // namespace memberpos::reports

@@ -1,5 +1,6 @@
 #include "reports/pctmpoint2.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "input/touchwidgets.h"
@@ -16,12 +17,8 @@ namespace {
 
 ReportSetup pctmpoint2Setup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("pctmpoint2");
-    s.caption = msg::pctmpointCaption;
-    s.title = msg::pctmpoint2Title;
-    s.rightsRow = 28;
-    s.layout = QStringLiteral("rpctmpoint2");
+    ReportSetup s = gridReport(QStringLiteral("pctmpoint2"), msg::pctmpointCaption,
+                               msg::pctmpoint2Title, 28, QStringLiteral("rpctmpoint2"));
     s.fields = {QStringLiteral("ctmno C(10)"),     QStringLiteral("ctmname C(50)"),
                 QStringLiteral("vipno C(40)"),     QStringLiteral("ctmkname C(20)"),
                 QStringLiteral("goodno C(20)"),    QStringLiteral("goodname C(98)"),
@@ -76,9 +73,7 @@ QVariantMap Pctmpoint2::outputValues() const
 
 void registerPctmpoint2()
 {
-    framework::registerForm(
-        QStringLiteral("pctmpoint2"),
-        [](QWidget* parent, const QVariantList& args) { return new Pctmpoint2(parent, args); });
+    framework::registerFormClass<Pctmpoint2>(QStringLiteral("pctmpoint2"));
 }
 
 } // namespace memberpos::reports

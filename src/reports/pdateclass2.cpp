@@ -3,6 +3,7 @@
 #include "core/central_settings.h"
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "platform/odbc/link.h"
 #include "reports/keyrange.h"
@@ -20,16 +21,11 @@ namespace {
 
 ReportSetup pdateclass2Setup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("pdateclass2");
-    s.caption = msg::pdateclass2Title;
-    s.title = msg::pdateclass2Title;
-    s.variant = Variant::Direct;
-    s.layout = QStringLiteral("rpdateclass2");
+    ReportSetup s = directReport(QStringLiteral("pdateclass2"), msg::pdateclass2Title,
+                                 msg::pdateclass2Title, 0, QStringLiteral("rpdateclass2"), 760);
     s.fields = {QStringLiteral("rem C(100)"), QStringLiteral("tradeqty N(14,4)"),
                 QStringLiteral("amount N(14,4)"), QStringLiteral("pointqty N(13,3)"),
                 QStringLiteral("gmark C(1)")};
-    s.width = 760;
     return s;
 }
 
@@ -230,9 +226,7 @@ QVariantMap Pdateclass2::outputValues() const
 
 void registerPdateclass2()
 {
-    framework::registerForm(
-        QStringLiteral("pdateclass2"),
-        [](QWidget* parent, const QVariantList& args) { return new Pdateclass2(parent, args); });
+    framework::registerFormClass<Pdateclass2>(QStringLiteral("pdateclass2"));
 }
 
 } // namespace memberpos::reports

@@ -1,6 +1,7 @@
 #include "reports/pdaygoods.h"
 
 #include "core/globals.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "platform/db/session.h"
 #include "reports/keyrange.h"
@@ -15,14 +16,8 @@ namespace {
 
 ReportSetup pdaygoodsSetup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("pdaygoods");
-    s.caption = msg::pdaygoodsTitle;
-    s.title = msg::pdaygoodsTitle;
-    s.variant = Variant::Direct;
-    s.layout = QStringLiteral("rpdaygoods");
-    s.width = 760;
-    return s;
+    return directReport(QStringLiteral("pdaygoods"), msg::pdaygoodsTitle, msg::pdaygoodsTitle, 0,
+                        QStringLiteral("rpdaygoods"), 760);
 }
 
 } // namespace
@@ -93,9 +88,7 @@ QVariantMap Pdaygoods::outputValues() const
 
 void registerPdaygoods()
 {
-    framework::registerForm(
-        QStringLiteral("pdaygoods"),
-        [](QWidget* parent, const QVariantList& args) { return new Pdaygoods(parent, args); });
+    framework::registerFormClass<Pdaygoods>(QStringLiteral("pdaygoods"));
 }
 
 } // namespace memberpos::reports

@@ -18,10 +18,8 @@ protected:
     void fill(db::Connection& connection, const std::string& table) override;
     core::Message noRowsMessage() const override;
     QVariantMap outputValues() const override;
-    QStringList fieldDefinitions() const override { return fields_; }
 
 private:
-    QStringList fields_;
     QStringList lineFields_; // the line's own fields carried from the first line
 };
 

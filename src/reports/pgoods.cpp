@@ -1,11 +1,13 @@
 #include "reports/pgoods.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
 #include "input/touchwidgets.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
+#include "reports/fr_distinct.h"
 #include "reports/keyrange.h"
 #include "reports/listfields.h"
 #include "reports/messages.h"
@@ -33,14 +35,9 @@ constexpr ReportType kTypes[] = {
 
 ReportSetup pgoodsSetup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("pgoods");
-    s.caption = msg::pgoodsCaption;
-    s.title = msg::pgoodsTitle;
-    s.variant = Variant::Direct;
-    s.layout = QStringLiteral("rpgoods");
+    ReportSetup s = directReport(QStringLiteral("pgoods"), msg::pgoodsCaption, msg::pgoodsTitle, 0,
+                                 QStringLiteral("rpgoods"), 900);
     s.countsPages = true;
-    s.width = 900;
     return s;
 }
 
@@ -61,23 +58,11 @@ Pgoods::Pgoods(QWidget* parent, const QVariantList& args) : ReportScreen(pgoodsS
     for (const ReportType& t : kTypes)
         captions << QString::fromUtf8(t.caption);
     reportType = addOptions("opkey1", QStringLiteral("報表類型"), captions);
-    connect(kindPick, &QToolButton::clicked, this, &Pgoods::pickKind);
+    connect(kindPick, &QToolButton::clicked, this, [this] {
+        pickDistinctInto(this, kind, QStringLiteral("goods"), QStringLiteral("kindno"),
+                         QStringLiteral("lookkind"), true);
+    });
     open(args);
-}
-
-void Pgoods::pickKind()
-{
-    if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("goods"),
-                                                   QStringLiteral("kindno"),
-                                                   QStringLiteral("lookkind"), this, 0, true)) {
-        kind->setText(answer->trimmed());
-        kind->setFocus(Qt::OtherFocusReason);
-    }
-}
-
-QStringList Pgoods::fieldDefinitions() const
-{
-    return fields_;
 }
 
 void Pgoods::fill(db::Connection& c, const std::string& table)
@@ -85,9 +70,7 @@ void Pgoods::fill(db::Connection& c, const std::string& table)
     const db::Dialect& d = c.dialect();
     std::vector<db::Value> params;
     std::string where = "1 = 1";
-    andWhere(
-        where, params,
-        keyRange(d, "g.goodno", kGoodnoWidth, beginText(goods), endText(goods), Bound::Padded));
+    andRange(where, params, d, "g.goodno", kGoodnoWidth, goods, Bound::Padded);
     const QString k = padded(kind->text(), kKindWidth).trimmed();
     if (!k.isEmpty()) {
         // The first 10 characters of the kind, as typed and as stored.
@@ -124,9 +107,7 @@ QVariantMap Pgoods::outputValues() const
 
 void registerPgoods()
 {
-    framework::registerForm(
-        QStringLiteral("pgoods"),
-        [](QWidget* parent, const QVariantList& args) { return new Pgoods(parent, args); });
+    framework::registerFormClass<Pgoods>(QStringLiteral("pgoods"));
 }
 
 } // namespace memberpos::reports

@@ -24,11 +24,6 @@ protected:
     core::Message noRowsMessage() const override;
     QVariantMap outputValues() const override;
     QString layoutName() const override;
-    QStringList fieldDefinitions() const override;
-
-private:
-    void pickKind();
-    QStringList fields_;
 };
 
 void registerPgoods();

@@ -1,5 +1,6 @@
 #include "reports/pmebcard.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "input/adjustwindow.h"
@@ -22,15 +23,8 @@ constexpr int kCodeWidth = 10;
 
 ReportSetup pmebcardSetup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("pmebcard");
-    s.caption = msg::pmebcardCaption;
-    s.title = msg::pmebcardTitle;
-    s.variant = Variant::Direct;
-    s.rightsRow = 5;
-    s.layout = QStringLiteral("rpmebcard1");
-    s.width = 900;
-    return s;
+    return directReport(QStringLiteral("pmebcard"), msg::pmebcardCaption, msg::pmebcardTitle, 5,
+                        QStringLiteral("rpmebcard1"), 900);
 }
 
 } // namespace
@@ -60,23 +54,14 @@ Pmebcard::Pmebcard(QWidget* parent, const QVariantList& args)
     open(args);
 }
 
-QStringList Pmebcard::fieldDefinitions() const
-{
-    return fields_;
-}
-
 void Pmebcard::fill(db::Connection& c, const std::string& table)
 {
     const db::Dialect& d = c.dialect();
     std::vector<db::Value> params{isoDate(dates->xbeginno()), isoDate(dates->xendno())};
     // A blank last date takes only the members whose creation date is blank.
     std::string where = "coalesce(m.datadate, '') >= ? AND coalesce(m.datadate, '') <= ?";
-    andWhere(
-        where, params,
-        keyRange(d, "m.ctmno", kCodeWidth, beginText(members), endText(members), Bound::Padded));
-    andWhere(where, params,
-             keyRange(d, "coalesce(m.salesno, '')", kCodeWidth, beginText(staff), endText(staff),
-                      Bound::Padded));
+    andRange(where, params, d, "m.ctmno", kCodeWidth, members, Bound::Padded);
+    andRange(where, params, d, "coalesce(m.salesno, '')", kCodeWidth, staff, Bound::Padded);
     c.exec("INSERT INTO " + table + " (" + tableFieldNames(c, "ctm").toStdString() + ") SELECT " +
                tableFieldNames(c, "ctm", QStringLiteral("m.")).toStdString() +
                " FROM ctm m WHERE " + where + " ORDER BY " + d.machineOrder("m.ctmno"),
@@ -90,9 +75,7 @@ QString Pmebcard::layoutName() const
 
 void registerPmebcard()
 {
-    framework::registerForm(
-        QStringLiteral("pmebcard"),
-        [](QWidget* parent, const QVariantList& args) { return new Pmebcard(parent, args); });
+    framework::registerFormClass<Pmebcard>(QStringLiteral("pmebcard"));
     input::registerAdjustWindow({QStringLiteral("scr_pmebcard"),
                                  true,
                                  {QStringLiteral("rpmebcard1"), QStringLiteral("rpmebcard2")},

@@ -23,10 +23,6 @@ public:
 protected:
     void fill(db::Connection& connection, const std::string& table) override;
     QString layoutName() const override;
-    QStringList fieldDefinitions() const override;
-
-private:
-    QStringList fields_;
 };
 
 void registerPmebcard();

@@ -45,8 +45,8 @@ std::string CardBalanceScreen::filterCondition(const db::Dialect& d, std::vector
                                                const char* cardColumn) const
 {
     std::string where = "1 = 1";
-    andWhere(where, p, keyRange(d, cardColumn, 40, beginText(cards), endText(cards)));
-    andWhere(where, p, keyRange(d, "v.ctmno", 10, beginText(members), endText(members)));
+    andRange(where, p, d, cardColumn, 40, cards);
+    andRange(where, p, d, "v.ctmno", 10, members);
     if (const QString k = kind->text().trimmed(); !k.isEmpty()) {
         where += " AND trim(m.ctmkname) = ?";
         p.emplace_back(k.toStdString());

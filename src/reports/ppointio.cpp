@@ -1,5 +1,6 @@
 #include "reports/ppointio.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "reports/keyrange.h"
@@ -16,12 +17,8 @@ namespace {
 
 ReportSetup ppointioSetup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("ppointio");
-    s.caption = msg::ppointioCaption;
-    s.title = msg::ppointioCaption;
-    s.rightsRow = 27;
-    s.layout = QStringLiteral("rppointio");
+    ReportSetup s = gridReport(QStringLiteral("ppointio"), msg::ppointioCaption,
+                               msg::ppointioCaption, 27, QStringLiteral("rppointio"));
     s.fields = {QStringLiteral("ctmno C(10)"),      QStringLiteral("ctmname C(50)"),
                 QStringLiteral("vipno C(40)"),      QStringLiteral("datadate D"),
                 QStringLiteral("tradeno C(15)"),    QStringLiteral("addpoint N(13,3)"),
@@ -66,9 +63,9 @@ void Ppointio::fill(db::Connection& c, const std::string& table)
     long long order = 0;
     const auto ranges = [&](const char* card, const char* member, std::string& where,
                             std::vector<db::Value>& p) {
-        andWhere(where, p, keyRange(d, card, 40, beginText(cards), endText(cards)));
+        andRange(where, p, d, card, 40, cards);
         if (member)
-            andWhere(where, p, keyRange(d, member, 10, beginText(members), endText(members)));
+            andRange(where, p, d, member, 10, members);
     };
     // A line per row of `select` (member, name, card, date, number, points) over the rows
     // of the period `where` (on the table `alias`) keeps, in number order.
@@ -105,27 +102,24 @@ void Ppointio::fill(db::Connection& c, const std::string& table)
     const std::string before = dayBefore(from);
     if (!before.empty()) {
         const int dec = qtyDecimals();
-        std::map<std::string, text::Decimal> bills, notes;
-        {
+        // Each card's sum of `points` over the rows of `table` (as `alias`) up to the day
+        // before the period that `condition` keeps.
+        const auto sums = [&](const std::string& table, const std::string& alias,
+                              std::string condition, const std::string& points) {
+            std::map<std::string, text::Decimal> out;
             std::vector<db::Value> p{before};
-            std::string where = "o.outmark <> 1 AND o.tradedate <= ?";
-            ranges("o.vipno", nullptr, where, p);
-            auto r = c.query("SELECT o.vipno, " + exactSum(d, exactRound(d, "o.addpoint", dec)) +
-                                 " FROM outp o WHERE " + where + " GROUP BY o.vipno",
+            ranges((alias + ".vipno").c_str(), nullptr, condition, p);
+            auto r = c.query("SELECT " + alias + ".vipno, " +
+                                 exactSum(d, exactRound(d, alias + "." + points, dec)) + " FROM " +
+                                 table + " " + alias + " WHERE " + condition + " GROUP BY " +
+                                 alias + ".vipno",
                              p);
             while (r->next())
-                bills[text(*r, 0)] = db::asDecimal(r->value(1));
-        }
-        {
-            std::vector<db::Value> p{before};
-            std::string where = "n.datadate <= ?";
-            ranges("n.vipno", nullptr, where, p);
-            auto r = c.query("SELECT n.vipno, " + exactSum(d, exactRound(d, "n.pointqty", dec)) +
-                                 " FROM chgpoint n WHERE " + where + " GROUP BY n.vipno",
-                             p);
-            while (r->next())
-                notes[text(*r, 0)] = db::asDecimal(r->value(1));
-        }
+                out[text(*r, 0)] = db::asDecimal(r->value(1));
+            return out;
+        };
+        const auto bills = sums("outp", "o", "o.outmark <> 1 AND o.tradedate <= ?", "addpoint");
+        const auto notes = sums("chgpoint", "n", "n.datadate <= ?", "pointqty");
         std::vector<db::Value> p;
         std::string where = "1 = 1";
         ranges("v.vipno", "v.ctmno", where, p);
@@ -168,9 +162,7 @@ QVariantMap Ppointio::outputValues() const
 
 void registerPpointio()
 {
-    framework::registerForm(
-        QStringLiteral("ppointio"),
-        [](QWidget* parent, const QVariantList& args) { return new Ppointio(parent, args); });
+    framework::registerFormClass<Ppointio>(QStringLiteral("ppointio"));
 }
 
 } // namespace memberpos::reports

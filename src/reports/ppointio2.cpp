@@ -1,5 +1,6 @@
 #include "reports/ppointio2.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "reports/keyrange.h"
@@ -17,12 +18,8 @@ namespace {
 
 ReportSetup ppointio2Setup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("ppointio2");
-    s.caption = msg::ppointioCaption;
-    s.title = msg::ppointioCaption;
-    s.rightsRow = 27;
-    s.layout = QStringLiteral("rppointio2");
+    ReportSetup s = gridReport(QStringLiteral("ppointio2"), msg::ppointioCaption,
+                               msg::ppointioCaption, 27, QStringLiteral("rppointio2"));
     s.fields = {QStringLiteral("ctmno C(10)"),      QStringLiteral("ctmname C(50)"),
                 QStringLiteral("vipno C(40)"),      QStringLiteral("datadate D"),
                 QStringLiteral("tradeno C(15)"),    QStringLiteral("addpoint N(13,3)"),
@@ -70,14 +67,22 @@ void Ppointio2::fill(db::Connection& c, const std::string& table)
     const int qtyDec = qtyDecimals();
     std::vector<Movement> rows;
     long long order = 0;
+    // The card, member and item ranges over the columns named (nullptr: not that range).
+    const auto ranges = [&](std::string& where, std::vector<db::Value>& p, const char* card,
+                            const char* member, const char* item) {
+        if (card)
+            andRange(where, p, d, card, 40, cards);
+        if (member)
+            andRange(where, p, d, member, 10, members);
+        if (item)
+            andRange(where, p, d, item, 20, items);
+    };
 
     // 1. Sale lines: the quantity without its sign times the signed points per unit.
     {
         std::vector<db::Value> p{from, to};
         std::string where = "o.outmark <> 1 AND i.tradedate >= ? AND i.tradedate <= ?";
-        andWhere(where, p, keyRange(d, "o.vipno", 40, beginText(cards), endText(cards)));
-        andWhere(where, p, keyRange(d, "i.ctmno", 10, beginText(members), endText(members)));
-        andWhere(where, p, keyRange(d, "i.goodno2", 20, beginText(items), endText(items)));
+        ranges(where, p, "o.vipno", "i.ctmno", "i.goodno2");
         auto r = c.query(
             "SELECT i.ctmno, coalesce(m.ctmname, ''), o.vipno, i.tradedate, i.tradeno, " +
                 exactProduct(d, "CASE WHEN i.tradeqty < 0 THEN -i.tradeqty ELSE i.tradeqty END",
@@ -96,9 +101,7 @@ void Ppointio2::fill(db::Connection& c, const std::string& table)
     {
         std::vector<db::Value> p{from, to};
         std::string where = "n.datadate >= ? AND n.datadate <= ?";
-        andWhere(where, p, keyRange(d, "n.vipno", 40, beginText(cards), endText(cards)));
-        andWhere(where, p, keyRange(d, "n.ctmno", 10, beginText(members), endText(members)));
-        andWhere(where, p, keyRange(d, "n.pgoodno", 20, beginText(items), endText(items)));
+        ranges(where, p, "n.vipno", "n.ctmno", "n.pgoodno");
         auto r = c.query("SELECT n.ctmno, coalesce(m.ctmname, ''), n.vipno, n.datadate, "
                          "n.tradeno, n.pointqty, n.pgoodno, coalesce(g.goodname, '') FROM chgpoint "
                          "n LEFT JOIN ctm m ON m.ctmno = n.ctmno LEFT JOIN goods g ON g.goodno = "
@@ -118,8 +121,7 @@ void Ppointio2::fill(db::Connection& c, const std::string& table)
         {
             std::vector<db::Value> p{before};
             std::string where = "o.outmark <> 1 AND i.tradedate <= ?";
-            andWhere(where, p, keyRange(d, "o.vipno", 40, beginText(cards), endText(cards)));
-            andWhere(where, p, keyRange(d, "i.goodno2", 20, beginText(items), endText(items)));
+            ranges(where, p, "o.vipno", nullptr, "i.goodno2");
             auto r = c.query(
                 "SELECT o.vipno, i.goodno2, " +
                     exactSum(d, exactProduct(d,
@@ -135,8 +137,7 @@ void Ppointio2::fill(db::Connection& c, const std::string& table)
         {
             std::vector<db::Value> p{before};
             std::string where = "n.datadate <= ?";
-            andWhere(where, p, keyRange(d, "n.vipno", 40, beginText(cards), endText(cards)));
-            andWhere(where, p, keyRange(d, "n.pgoodno", 20, beginText(items), endText(items)));
+            ranges(where, p, "n.vipno", nullptr, "n.pgoodno");
             auto r = c.query("SELECT n.vipno, n.pgoodno, " +
                                  exactSum(d, exactRound(d, "n.pointqty", qtyDec)) +
                                  " FROM chgpoint n WHERE " + where + " GROUP BY n.vipno, n.pgoodno",
@@ -146,9 +147,8 @@ void Ppointio2::fill(db::Connection& c, const std::string& table)
         }
         std::vector<db::Value> p;
         std::string where = "1 = 1";
-        andWhere(where, p, keyRange(d, "gp.vipno", 40, beginText(cards), endText(cards)));
-        andWhere(where, p, keyRange(d, "gp.goodno", 20, beginText(items), endText(items)));
-        andWhere(where, p, keyRange(d, "v.ctmno", 10, beginText(members), endText(members)));
+        ranges(where, p, "gp.vipno", nullptr, "gp.goodno");
+        ranges(where, p, nullptr, "v.ctmno", nullptr);
         auto r = c.query("SELECT p.vipno, p.goodno, p.ctmno, coalesce(m.ctmname, ''), "
                          "coalesce(g.goodname, '') FROM (SELECT DISTINCT gp.vipno, gp.goodno, "
                          "v.ctmno FROM goodpoint gp JOIN vipcnast v ON v.vipno = gp.vipno WHERE " +
@@ -195,9 +195,7 @@ QVariantMap Ppointio2::outputValues() const
 
 void registerPpointio2()
 {
-    framework::registerForm(
-        QStringLiteral("ppointio2"),
-        [](QWidget* parent, const QVariantList& args) { return new Ppointio2(parent, args); });
+    framework::registerFormClass<Ppointio2>(QStringLiteral("ppointio2"));
 }
 
 } // namespace memberpos::reports

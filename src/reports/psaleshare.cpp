@@ -2,6 +2,7 @@
 
 #include "core/settings_catalogue.h"
 #include "core/settings_positions.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "platform/db/session.h"
@@ -22,15 +23,8 @@ constexpr int kStaffWidth = 10; // sales.salesno, outp.salesno
 
 ReportSetup psaleshareSetup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("psaleshare");
-    s.caption = msg::psaleshareTitle;
-    s.title = msg::psaleshareTitle;
-    s.variant = Variant::Direct;
-    s.rightsRow = 32;
-    s.layout = QStringLiteral("rpsaleshare1");
-    s.width = 860;
-    return s;
+    return directReport(QStringLiteral("psaleshare"), msg::psaleshareTitle, msg::psaleshareTitle,
+                        32, QStringLiteral("rpsaleshare1"), 860);
 }
 
 // The fields the report adds to those of the line, in the order the work table keeps them.
@@ -95,8 +89,7 @@ void Psaleshare::fill(db::Connection& c, const std::string& table)
     std::vector<db::Value> params{std::int64_t{costBasis()}, isoDate(dates->xbeginno()),
                                   isoDate(dates->xendno())};
     std::string where = "coalesce(o.outmark, 0) <> 1 AND i.tradedate >= ? AND i.tradedate <= ?";
-    andWhere(where, params,
-             keyRange(d, "o.salesno", kStaffWidth, beginText(staff), endText(staff)));
+    andRange(where, params, d, "o.salesno", kStaffWidth, staff);
 
     // Every line taken, with its bill, its goods item and its staff member. A line whose
     // goods item is gone counts at its own recorded cost with no points value.
@@ -203,9 +196,7 @@ QVariantMap Psaleshare::outputValues() const
 
 void registerPsaleshare()
 {
-    framework::registerForm(
-        QStringLiteral("psaleshare"),
-        [](QWidget* parent, const QVariantList& args) { return new Psaleshare(parent, args); });
+    framework::registerFormClass<Psaleshare>(QStringLiteral("psaleshare"));
 }
 
 } // namespace memberpos::reports

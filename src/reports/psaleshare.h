@@ -30,13 +30,11 @@ protected:
     core::Message noRowsMessage() const override;
     QVariantMap outputValues() const override;
     QString layoutName() const override;
-    QStringList fieldDefinitions() const override { return fields_; }
 
 private:
     int reportType() const;
     static int costBasis();
 
-    QStringList fields_;
     QStringList lineFields_; // every field of the lines, carried as stored
     bool lines_ = false;     // the last fill took at least one line
 };

@@ -1,5 +1,6 @@
 #include "reports/ptotctmp.h"
 
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "reports/messages.h"
@@ -15,12 +16,8 @@ constexpr char kLayout[] = "rptotctmp";
 
 ReportSetup ptotctmpSetup()
 {
-    ReportSetup s;
-    s.name = QStringLiteral("ptotctmp");
-    s.caption = msg::ptotctmpCaption;
-    s.title = msg::ptotctmpTitle;
-    s.rightsRow = 17;
-    s.layout = QLatin1String(kLayout);
+    ReportSetup s = gridReport(QStringLiteral("ptotctmp"), msg::ptotctmpCaption, msg::ptotctmpTitle,
+                               17, QLatin1String(kLayout));
     s.fields = pointTotalsFields();
     return s;
 }
@@ -66,9 +63,7 @@ QVariantMap Ptotctmp::outputValues() const
 
 void registerPtotctmp()
 {
-    framework::registerForm(
-        QStringLiteral("ptotctmp"),
-        [](QWidget* parent, const QVariantList& args) { return new Ptotctmp(parent, args); });
+    framework::registerFormClass<Ptotctmp>(QStringLiteral("ptotctmp"));
 }
 
 } // namespace memberpos::reports

@@ -82,7 +82,58 @@ int decimalsOf(const core::MarkPos& pos)
     return d < 0 ? 0 : d;
 }
 
+// The pick icon beside a filter: <name><suffix>, at the filters' icon size.
+input::PictureButton* filterIcon(QWidget* owner, const char* name, const char* suffix,
+                                 const char* picture, const core::Message& tip)
+{
+    auto* icon = members::parts::image(
+        owner, (QLatin1String(name) + QLatin1String(suffix)).toLatin1().constData(), picture, tip);
+    icon->setFixedSize(64, 44);
+    return icon;
+}
+
+// A filter row of its own: the caption at the captions' width, then what the caller adds.
+QHBoxLayout* captionRow(QWidget* row, const QString& caption)
+{
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(caption, row);
+    label->setMinimumWidth(96);
+    l->addWidget(label);
+    return l;
+}
+
+// The row's field, named for the tests and the adjust window.
+QLineEdit* rowEdit(QWidget* row, const char* name)
+{
+    auto* edit = new QLineEdit(row);
+    edit->setObjectName(QLatin1String(name));
+    edit->setMinimumHeight(40);
+    return edit;
+}
+
 } // namespace
+
+ReportSetup gridReport(QString name, core::Message caption, core::Message title, int rightsRow,
+                       QString layout)
+{
+    ReportSetup s;
+    s.name = std::move(name);
+    s.caption = caption;
+    s.title = title;
+    s.rightsRow = rightsRow;
+    s.layout = std::move(layout);
+    return s;
+}
+
+ReportSetup directReport(QString name, core::Message caption, core::Message title, int rightsRow,
+                         QString layout, int width)
+{
+    ReportSetup s = gridReport(std::move(name), caption, title, rightsRow, std::move(layout));
+    s.variant = Variant::Direct;
+    s.width = width;
+    return s;
+}
 
 ReportScreen::ReportScreen(const ReportSetup& setup, QWidget* parent)
     : WorkTableScreen(setup.name, parent), setup_(setup)
@@ -250,13 +301,8 @@ framework::Pchoice_w* ReportScreen::addCodeRange(const char* name, const QString
     r->xbeginno()->pdispvalue = 1;
     r->xendno()->pdispvalue = 2;
     r->setMinimumHeight(44);
-    const QString base = QLatin1String(name);
-    auto* from = members::parts::image(this, (base + "from").toLatin1().constData(), "search2.png",
-                                       msg::pick);
-    auto* to =
-        members::parts::image(this, (base + "to").toLatin1().constData(), "search2.png", msg::pick);
-    for (input::PictureButton* b : {from, to})
-        b->setFixedSize(64, 44);
+    auto* from = filterIcon(this, name, "from", "search2.png", msg::pick);
+    auto* to = filterIcon(this, name, "to", "search2.png", msg::pick);
     keepPicker(from, r->xbeginno(), picker, keyWidth, closed);
     keepPicker(to, r->xendno(), picker, keyWidth, closed);
     addFilterRow(r, from, to);
@@ -269,13 +315,8 @@ framework::Pchoice_x* ReportScreen::addDateRange(const char* name, const QString
     r->setObjectName(QLatin1String(name));
     r->setCaption(caption);
     r->setMinimumHeight(44);
-    const QString base = QLatin1String(name);
-    auto* from = members::parts::image(this, (base + "from").toLatin1().constData(), "calendar.png",
-                                       msg::calendar);
-    auto* to = members::parts::image(this, (base + "to").toLatin1().constData(), "calendar.png",
-                                     msg::calendar);
-    for (input::PictureButton* b : {from, to})
-        b->setFixedSize(64, 44);
+    auto* from = filterIcon(this, name, "from", "calendar.png", msg::calendar);
+    auto* to = filterIcon(this, name, "to", "calendar.png", msg::calendar);
     keepCalendar(from, r->xbeginno());
     keepCalendar(to, r->xendno());
     r->xbeginno()->setText(QString());
@@ -290,21 +331,12 @@ QLineEdit* ReportScreen::addDate(const char* name, const QString& caption,
                                  input::PictureButton** calendar)
 {
     auto* row = new QWidget(this);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setMinimumWidth(96);
-    l->addWidget(label);
-    auto* edit = new QLineEdit(row);
-    edit->setObjectName(QLatin1String(name));
-    edit->setMinimumHeight(40);
+    QHBoxLayout* l = captionRow(row, caption);
+    QLineEdit* edit = rowEdit(row, name);
     edit->setMaximumWidth(200);
     l->addWidget(edit, 1);
     l->addStretch(1);
-    auto* icon = members::parts::image(
-        this, (QLatin1String(name) + QLatin1String("pick")).toLatin1().constData(), "calendar.png",
-        msg::calendar);
-    icon->setFixedSize(64, 44);
+    auto* icon = filterIcon(this, name, "pick", "calendar.png", msg::calendar);
     keepCalendar(icon, edit);
     const QDate today = core::globals()._xtoday;
     edit->setText(today.isValid() ? text::formatDate(today, core::markChar(marks::date_type))
@@ -345,11 +377,7 @@ QButtonGroup* ReportScreen::addOptions(const char* name, const QString& caption,
 {
     auto* row = new QWidget(this);
     row->setObjectName(QLatin1String(name));
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setMinimumWidth(96);
-    l->addWidget(label);
+    QHBoxLayout* l = captionRow(row, caption);
     auto* group = new QButtonGroup(row);
     int id = 1;
     for (const QString& option : options) {
@@ -369,22 +397,13 @@ QLineEdit* ReportScreen::addText(const char* name, const QString& caption, int m
                                  input::PictureButton** search)
 {
     auto* row = new QWidget(this);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(caption, row);
-    label->setMinimumWidth(96);
-    l->addWidget(label);
-    auto* edit = new QLineEdit(row);
-    edit->setObjectName(QLatin1String(name));
+    QHBoxLayout* l = captionRow(row, caption);
+    QLineEdit* edit = rowEdit(row, name);
     edit->setMaxLength(maxLength);
-    edit->setMinimumHeight(40);
     l->addWidget(edit, 1);
     input::PictureButton* icon = nullptr;
     if (search) {
-        icon = members::parts::image(
-            this, (QLatin1String(name) + QLatin1String("pick")).toLatin1().constData(),
-            "search2.png", msg::pick);
-        icon->setFixedSize(64, 44);
+        icon = filterIcon(this, name, "pick", "search2.png", msg::pick);
         *search = icon;
     }
     addFilterRow(row, icon, nullptr);
@@ -695,6 +714,14 @@ bool ReportScreen::found(db::Connection& c, const std::string& table)
 }
 
 // --- helpers ---------------------------------------------------------------------------
+
+void ReportScreen::andRange(std::string& where, std::vector<db::Value>& params,
+                            const db::Dialect& dialect, const std::string& column, int width,
+                            const framework::Pchoice_w* range, Bound bound)
+{
+    andWhere(where, params,
+             keyRange(dialect, column, width, beginText(range), endText(range), bound));
+}
 
 QString ReportScreen::beginText(const framework::Pchoice_w* range)
 {

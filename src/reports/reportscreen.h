@@ -61,8 +61,10 @@
 // exactProduct / exactSum for money and points, bind every value, and give "stored order"
 // as explicit sort keys so ties never depend on the engine.
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/rangepicks.h"
 #include "framework/worktable.h"
+#include "reports/keyrange.h"
 
 #include <QList>
 #include <QString>
@@ -76,27 +78,17 @@
 
 class QButtonGroup;
 class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
 
 namespace memberpos::db {
 class Dialect;
-class TableSet;
 } // namespace memberpos::db
 
 namespace memberpos::framework {
 class PickRow;
 class Pchoice_w;
 class Pchoice_x;
-class Prtseter;
 struct ReportRequest;
 } // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-} // namespace memberpos::input
 
 namespace memberpos::reports {
 
@@ -134,6 +126,14 @@ struct ReportSetup {
     // The report toolbar's own buttons stand in a row under the output strip (grid variant).
     bool showsToolbar = false;
 };
+
+// The setup of a grid report and of a direct one from what every report names: the form
+// set's name, the caption, the title, the rights row (0 for none) and the layout; the rest
+// keeps its default.
+ReportSetup gridReport(QString name, core::Message caption, core::Message title, int rightsRow,
+                       QString layout);
+ReportSetup directReport(QString name, core::Message caption, core::Message title, int rightsRow,
+                         QString layout, int width);
 
 class ReportScreen : public framework::WorkTableScreen {
     Q_OBJECT
@@ -173,6 +173,10 @@ public:
     void clearRows();
 
 protected:
+    // The work table's fields, for a screen that builds them as it opens (createdbf's
+    // form, "goodno C(20)").
+    QStringList fields_;
+
     // --- what a report brings -----------------------------------------------------------
     // Fills `table` (a fresh table of the work fields, named for SQL) from the filters of
     // the moment. Rows are read back in the order inserted. A store failure may throw
@@ -188,8 +192,11 @@ protected:
     virtual QVariantMap outputValues() const { return {}; }
     // The layout of this output (a report with several chooses here).
     virtual QString layoutName() const { return setup_.layout; }
-    // The work table's fields; the setup's by default.
-    virtual QStringList fieldDefinitions() const { return setup_.fields; }
+    // The work table's fields: those the screen built in fields_, else the setup's.
+    virtual QStringList fieldDefinitions() const
+    {
+        return fields_.isEmpty() ? setup_.fields : fields_;
+    }
     // The statement the output reads its rows with: `columns` (the work fields in order)
     // of `table` (named for SQL) in stored order. A report whose fill() keeps only what
     // names a row's sources, and leaves the fields copied from them at their empty values,
@@ -241,6 +248,10 @@ protected:
     // A range's bound as typed.
     static QString beginText(const framework::Pchoice_w* range);
     static QString endText(const framework::Pchoice_w* range);
+    // Adds to `where` that `column` (`width` wide) lies in the range typed in `range`.
+    static void andRange(std::string& where, std::vector<db::Value>& params,
+                         const db::Dialect& dialect, const std::string& column, int width,
+                         const framework::Pchoice_w* range, Bound bound = Bound::Trimmed);
     // A date field as stored ('' when it holds no date).
     static std::string isoDate(const QString& typed);
     static std::string isoDate(const QLineEdit* field);

@@ -1,6 +1,7 @@
 #include "sync/snapshot.h"
 
 #include "platform/db/connection.h"
+#include "platform/db/dialect.h"
 #include "platform/db/sqlite_engine.h"
 
 #include <QDateTime>
@@ -194,13 +195,7 @@ bool pgOk(const PgResult& r)
 
 std::string quoteIdent(const std::string& name)
 {
-    std::string out = "\"";
-    for (char c : name) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    return out + '"';
+    return db::PostgresDialect(std::string()).quoteIdent(name);
 }
 
 // A value for psql's \set, in single quotes.

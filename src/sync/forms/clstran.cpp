@@ -2,8 +2,10 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "input/touchwidgets.h"
+#include "masters/fr_touchdialog.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "platform/db/locks.h"
@@ -56,12 +58,10 @@ void Clstran::setClock(std::function<QDate()> c)
 Clstran::Clstran(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("clstran"), parent), run_(std::make_unique<Run>())
 {
-    setWindowTitle(core::text(msg::clstranCaption));
     setWindowFlag(Qt::FramelessWindowHint, true);
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
     constexpr int width = 640;
-    masters::touchDialogTitle(this, core::text(msg::clstranTitle), width - 32);
+    masters::startTouchDialog(this, core::text(msg::clstranCaption), core::text(msg::clstranTitle),
+                              width - 32);
 
     constexpr int x = 16;
     int y = 68;
@@ -83,12 +83,9 @@ Clstran::Clstran(QWidget* parent, const QVariantList& args)
     status = new QLabel(this);
     status->setObjectName(QStringLiteral("status"));
     status->setGeometry(x, y, width - 32 - 2 * 88, 56);
-    okImage = members::parts::image(this, "Image1", "okbtn.jpg", msg::ok);
-    cancelImage = members::parts::image(this, "Image2", "exitbtn.jpg", msg::cancel);
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    cancelImage->setGeometry(width - 16 - 80, y, 80, 56);
-    y += 72;
-    setFixedSize(width, y);
+    const OkExitPictures pictures = placeOkExit(this, msg::cancel, width, y);
+    okImage = pictures.ok;
+    cancelImage = pictures.exit;
 
     connect(calendar, &QToolButton::clicked, this, [this] { pickDateInto(carryDate, this); });
     connect(okImage, &QToolButton::clicked, this, &Clstran::runCarryForward);
@@ -138,9 +135,7 @@ void Clstran::runCarryForward()
 
 void registerClstran()
 {
-    framework::registerForm(
-        QStringLiteral("clstran"),
-        [](QWidget* parent, const QVariantList& args) { return new Clstran(parent, args); });
+    framework::registerFormClass<Clstran>(QStringLiteral("clstran"));
 }
 
 } // namespace memberpos::sync::forms

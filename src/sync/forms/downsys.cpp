@@ -5,6 +5,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/cmdmenu.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "framework/simplecontrols.h"
@@ -103,9 +104,7 @@ void Downsys::runDownload()
 
 void registerDownsys()
 {
-    framework::registerForm(
-        QStringLiteral("downsys"),
-        [](QWidget* parent, const QVariantList& args) { return new Downsys(parent, args); });
+    framework::registerFormClass<Downsys>(QStringLiteral("downsys"));
 }
 
 } // namespace memberpos::sync::forms

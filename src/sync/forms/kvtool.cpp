@@ -4,6 +4,7 @@
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "maintenance/messages.h"
 #include "platform/db/session.h"
@@ -531,9 +532,7 @@ void Kvtool::leave(bool passed)
 
 void registerKvtool()
 {
-    framework::registerForm(
-        QStringLiteral("kvtool"),
-        [](QWidget* parent, const QVariantList& args) { return new Kvtool(parent, args); });
+    framework::registerFormClass<Kvtool>(QStringLiteral("kvtool"));
 }
 
 } // namespace memberpos::sync::forms

@@ -2,12 +2,15 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "input/touchwidgets.h"
+#include "masters/fr_touchdialog.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "sync/backup.h"
+#include "sync/forms/section_rows.h"
 #include "sync/messages.h"
 
 #include <QDir>
@@ -32,11 +35,9 @@ QString folderText(const QString& relative)
 Pbackup::Pbackup(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("pbackup"), parent)
 {
-    setWindowTitle(core::text(msg::pbackupCaption));
-    pxytype = 5;
-    setPcondflag(framework::kEditing);
     constexpr int width = 680;
-    masters::touchDialogTitle(this, core::text(msg::pbackupCaption), width - 32);
+    masters::startTouchDialog(this, core::text(msg::pbackupCaption),
+                              core::text(msg::pbackupCaption), width - 32);
 
     constexpr int x = 16;
     int y = 68;
@@ -69,12 +70,9 @@ Pbackup::Pbackup(QWidget* parent, const QVariantList& args)
         y += 28;
     }
     y += 8;
-    okImage = members::parts::image(this, "Image1", "okbtn.jpg", msg::ok);
-    closeImage = members::parts::image(this, "Image2", "exitbtn.jpg", msg::close);
-    okImage->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
-    closeImage->setGeometry(width - 16 - 80, y, 80, 56);
-    y += 72;
-    setFixedSize(width, y);
+    const OkExitPictures pictures = placeOkExit(this, msg::close, width, y);
+    okImage = pictures.ok;
+    closeImage = pictures.exit;
 
     connect(browseSource, &QPushButton::clicked, this, [this] { browse(source); });
     connect(browseTarget, &QPushButton::clicked, this, [this] { browse(target); });
@@ -107,9 +105,7 @@ void Pbackup::runBackup()
 
 void registerPbackup()
 {
-    framework::registerForm(
-        QStringLiteral("pbackup"),
-        [](QWidget* parent, const QVariantList& args) { return new Pbackup(parent, args); });
+    framework::registerFormClass<Pbackup>(QStringLiteral("pbackup"));
 }
 
 } // namespace memberpos::sync::forms

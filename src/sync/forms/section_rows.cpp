@@ -11,6 +11,7 @@
 #include "input/calendar.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/fr_touchdialog.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "platform/text/rocdate.h"
@@ -34,11 +35,18 @@ QChar dateType()
 
 void frameSectionForm(framework::Stdforms* form, const QString& caption, int width)
 {
-    form->setWindowTitle(caption);
     form->setWindowFlags(form->windowFlags() | Qt::FramelessWindowHint);
-    form->pxytype = 5;
-    form->setPcondflag(framework::kEditing);
-    masters::touchDialogTitle(form, caption, width - 32);
+    masters::startTouchDialog(form, caption, caption, width - 32);
+}
+
+OkExitPictures placeOkExit(QWidget* form, const core::Message& exitCaption, int width, int y)
+{
+    auto* ok = members::parts::image(form, "Image1", "okbtn.jpg", msg::ok);
+    auto* exit = members::parts::image(form, "Image2", "exitbtn.jpg", exitCaption);
+    ok->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
+    exit->setGeometry(width - 16 - 80, y, 80, 56);
+    form->setFixedSize(width, y + 72);
+    return {ok, exit};
 }
 
 input::Funbar* sectionFunbar(framework::Stdforms* form, framework::Cmdmenu*& cmd)

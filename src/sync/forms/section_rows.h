@@ -1,7 +1,9 @@
 #pragma once
 // The rows of the upload and download forms: a section's check box, its date range with
 // a calendar picture under each date, and the dates as the storage keeps them.
+#include "core/messages.h"
 #include "core/settings_catalogue.h"
+#include "framework/control_fwd.h"
 
 #include <QDate>
 #include <QRect>
@@ -11,22 +13,10 @@
 #include <functional>
 #include <optional>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QWidget;
-
 namespace memberpos::framework {
-class Chkbox;
-class Cmdmenu;
 class Pchoice_x;
 class Stdforms;
 } // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-} // namespace memberpos::input
 
 namespace memberpos::sync {
 struct DateRange;
@@ -108,6 +98,14 @@ input::Funbar* sectionFunbar(framework::Stdforms* form, framework::Cmdmenu*& cmd
 // returns the next free y.
 int placeSectionKeys(input::Funbar* funbar, QPushButton* run, QPushButton* cancel, int x, int y,
                      int width);
+
+// The OK picture ("Image1") and the exit one ("Image2", captioned `exitCaption`) at the
+// right end of the row at `y` of a dialog `width` wide, which ends below them.
+struct OkExitPictures {
+    input::PictureButton* ok;
+    input::PictureButton* exit;
+};
+OkExitPictures placeOkExit(QWidget* form, const core::Message& exitCaption, int width, int y);
 
 // A date as the fields show it (the date layout of the settings); blank for no date.
 QString shownDate(const QDate& date);

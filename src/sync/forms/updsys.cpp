@@ -5,6 +5,7 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/cmdmenu.h"
+#include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "framework/simplecontrols.h"
@@ -109,9 +110,7 @@ void Updsys::runUpload()
 
 void registerUpdsys()
 {
-    framework::registerForm(
-        QStringLiteral("updsys"),
-        [](QWidget* parent, const QVariantList& args) { return new Updsys(parent, args); });
+    framework::registerFormClass<Updsys>(QStringLiteral("updsys"));
 }
 
 } // namespace memberpos::sync::forms

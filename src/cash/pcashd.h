@@ -19,10 +19,6 @@
 
 #include <optional>
 #include <string>
-
-namespace memberpos::db {
-class Dialect;
-} // namespace memberpos::db
 namespace memberpos::framework {
 class Pchoice_w;
 struct ReportRequest;

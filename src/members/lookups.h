@@ -6,6 +6,7 @@
 // with its letters as typed on both engines (the embedded store's LIKE would fold ASCII
 // letters), so no wildcard of the user's is read as one.
 #include "platform/db/connection.h"
+#include "platform/db/db_fwd.h"
 
 #include <QDate>
 #include <QString>
@@ -18,10 +19,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-namespace memberpos::db {
-class View;
-}
 
 namespace memberpos::members {
 

@@ -6,6 +6,7 @@
 // Arguments of an opening by name: the FlavourChoice*, the top and left of the window, the
 // item's directory code, its key, the flavour codes so far, the item's name and the
 // flavour names so far.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "ordering/look.h"
 #include "ordering/repository.h"
@@ -15,13 +16,6 @@
 
 #include <memory>
 #include <vector>
-
-class QLabel;
-class QPushButton;
-
-namespace memberpos::framework {
-class Stextbox;
-}
 
 namespace memberpos::ordering {
 

@@ -6,6 +6,7 @@
 // The open order (open_order.h) is held in the screen's buffers: 結束 saves the header, its
 // lines and the table's row in one transaction, 放棄 (and Esc) leaves the stored order as it
 // was. The key 數量 (`shape7`) opens the quantity keypad on the current line.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "ordering/host.h"
 #include "ordering/open_order.h"
@@ -17,13 +18,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-class QFrame;
-class QPushButton;
-
-namespace memberpos::db {
-class View;
-}
 
 namespace memberpos::framework {
 class Getkey;

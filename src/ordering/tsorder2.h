@@ -7,6 +7,7 @@
 // the taste page is filled again whenever that line changes.
 //
 // 結束 saves the order and closes; 放棄 (and Esc) leaves the stored order as it was.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "ordering/host.h"
 #include "ordering/open_order.h"
@@ -19,20 +20,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-class QFrame;
-class QLabel;
-class QPushButton;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Getkey;
-class Stextbox;
-class Xbrowse;
-} // namespace memberpos::framework
 
 namespace memberpos::ordering {
 

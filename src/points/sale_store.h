@@ -1,11 +1,9 @@
 #pragma once
 // Storing a sale that a desk made without the counter screen (a service bill, a class
 // attendance): its numbers' locks, one transaction, the sale's one save.
-#include <QString>
+#include "platform/db/db_fwd.h"
 
-namespace memberpos::db {
-class Connection;
-}
+#include <QString>
 
 namespace memberpos::counter {
 class Sale;

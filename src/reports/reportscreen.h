@@ -61,6 +61,7 @@
 // exactProduct / exactSum for money and points, bind every value, and give "stored order"
 // as explicit sort keys so ties never depend on the engine.
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/rangepicks.h"
 #include "framework/worktable.h"
 
@@ -76,14 +77,6 @@
 
 class QButtonGroup;
 class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QRadioButton;
-
-namespace memberpos::db {
-class Dialect;
-class TableSet;
-} // namespace memberpos::db
 
 namespace memberpos::framework {
 class PickRow;
@@ -92,11 +85,6 @@ class Pchoice_x;
 class Prtseter;
 struct ReportRequest;
 } // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-} // namespace memberpos::input
 
 namespace memberpos::reports {
 

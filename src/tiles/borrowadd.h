@@ -4,14 +4,11 @@
 // `seekctm`) and the expected return date through the calendar, and on 確定 writes the
 // goods' loan fields with a new loan number in one transaction. Its answer is the tile's
 // `lChkmark`: "F" once a loan is recorded, "T" when it closes without one.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
 
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
 namespace memberpos::input {
 class PictureButton;
 }

@@ -3,13 +3,11 @@
 // member code and the loan number the tile holds, it shows the loan and on 確定 clears the
 // goods' loan fields, but only while they still hold that loan. Its answer is the tile's
 // `lChkmark`: "T" once the return is recorded, "F" when it closes without one.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
 
-namespace memberpos::framework {
-class Getkey;
-}
 namespace memberpos::input {
 class PictureButton;
 }

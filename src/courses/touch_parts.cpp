@@ -1,6 +1,7 @@
 #include "courses/touch_parts.h"
 
 #include "core/msgbox.h"
+#include "framework/errorboundary.h"
 #include "framework/showgrid.h"
 #include "platform/db/connection.h"
 
@@ -33,7 +34,7 @@ std::optional<QString> pickScheduleKind(db::Session& session, QWidget* parent)
                                             QStringLiteral("skind"), QStringLiteral("lookskind"),
                                             parent);
     } catch (const db::DbError& e) {
-        core::msgbox(QStringLiteral("W") + QString::fromStdString(e.what()));
+        core::msgbox(framework::errorMessage(e));
         return std::nullopt;
     }
 }

@@ -1,6 +1,10 @@
 #include "app/getpass.h"
 #include "app/placeholders.h"
 #include "app/settings_positions.h"
+#include "counter/register.h"
+#include "menu/funmp.h"
+#include "menu/register.h"
+#include "menu/settings_positions.h"
 
 #include "core/oplog.h"
 #include "framework/inputfields.h"
@@ -12,6 +16,7 @@
 #include "masters/register.h"
 #include "platform/text/big5.h"
 #include "support/app_fixture.h"
+#include "support/not_yet_available.h"
 #include "support/picker_driver.h"
 #include "support/recorded_form.h"
 #include "sync/forms/downsys.h"
@@ -23,21 +28,24 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
 using namespace memberpos;
 using app::Getpass;
 using core::globals;
-using test::StandIn;
 namespace marks = core::marks;
 
 namespace {
 
 struct Login : ::testing::Test {
     test::StartedFolder folder;
-    StandIn funmp{"funmp"};
-    StandIn output4{"output4"};
+    // The program's own back-office menu, left by its logout key after `inMenu` ran in it,
+    // and front counter, left by its exit key.
+    std::optional<test::DrivenForm> funmp;
+    std::optional<test::DrivenForm> output4;
+    std::function<void(menu::Funmp&)> inMenu;
     std::unique_ptr<Getpass> form;
 
     void SetUp() override
@@ -45,11 +53,27 @@ struct Login : ::testing::Test {
         registeredBefore = framework::registeredForms();
         ASSERT_TRUE(folder.ok);
         globals()._xverno = QStringLiteral("06.00.0214");
+        menu::registerMenuForms();
+        counter::registerCounterForms();
+        funmp.emplace(QStringLiteral("funmp"), [this](framework::Stdforms& f) {
+            auto& m = dynamic_cast<menu::Funmp&>(f);
+            if (inMenu)
+                inMenu(m);
+            if (m.isVisible())
+                QTest::mouseClick(m.findChild<QAbstractButton*>(QStringLiteral("cmdLogout")),
+                                  Qt::LeftButton);
+        });
+        output4.emplace(QStringLiteral("output4"), [](framework::Stdforms& f) {
+            QTest::mouseClick(f.findChild<QAbstractButton*>(QStringLiteral("Shape1")),
+                              Qt::LeftButton);
+        });
     }
     // The forms a test registered go with it, so the next one starts from the login's own.
     void TearDown() override
     {
         framework::setOpenObserver({});
+        funmp.reset();
+        output4.reset();
         for (const QString& name : framework::registeredForms())
             if (!registeredBefore.contains(name))
                 framework::unregisterForm(name);
@@ -91,6 +115,15 @@ struct Login : ::testing::Test {
     int shown() { return int(folder.messages->shown().size()); }
 };
 
+// In the menu: the function page, the group of system upkeep, its carry-forward tile.
+void tapCarryForward(menu::Funmp& m)
+{
+    QTest::mouseClick(m.findChild<QAbstractButton*>(QStringLiteral("Image6")), Qt::LeftButton);
+    menu::MenuPage* page = m.page(menu::Funmp::Page::Function);
+    QTest::mouseClick(page->cell(11)->tapArea(), Qt::LeftButton);
+    QTest::mouseClick(page->cell(26)->tapArea(), Qt::LeftButton);
+}
+
 } // namespace
 
 TEST_F(Login, WithoutAccountsTheFirstLoginCodeOpensTheMenuWithAllRights)
@@ -110,9 +143,9 @@ TEST_F(Login, WithoutAccountsTheFirstLoginCodeOpensTheMenuWithAllRights)
 
     tryLogin("5831", "5831");
     EXPECT_EQ(shown(), 1);
-    ASSERT_EQ(funmp.opened(), 1);
-    EXPECT_EQ(output4.opened(), 0);
-    EXPECT_EQ(funmp.openings()[0].args, (QVariantList{1280, 800})) << "no frame: the form's size";
+    ASSERT_EQ(funmp->opened(), 1);
+    EXPECT_EQ(output4->opened(), 0);
+    EXPECT_EQ(funmp->calls[0], (QVariantList{1280, 800})) << "no frame: the form's size";
     EXPECT_EQ(globals()._xloginsmark, 1);
     EXPECT_EQ(globals()._xnowuser, QStringLiteral("5831      "));
     EXPECT_EQ(globals()._xur.at(1, 1), std::optional<QString>(core::kAllRights));
@@ -138,7 +171,7 @@ TEST_F(Login, AccountsRouteByTheAdministratorMarkAndFailuresClearOnlyTheirField)
     EXPECT_EQ(form->accountBox()->text(), QStringLiteral("C01"));
     EXPECT_TRUE(form->passwordBox()->text().isEmpty());
     EXPECT_EQ(form->focusWidget(), form->passwordBox());
-    EXPECT_EQ(funmp.opened() + output4.opened(), 0);
+    EXPECT_EQ(funmp->opened() + output4->opened(), 0);
     EXPECT_EQ(globals()._xur.at(1, 1), std::nullopt);
 
     // The first-login code is an ordinary unknown account once accounts exist.
@@ -152,15 +185,15 @@ TEST_F(Login, AccountsRouteByTheAdministratorMarkAndFailuresClearOnlyTheirField)
     core::setMark(marks::rights_by_function, QStringLiteral("0"));
 
     tryLogin("C01", "pw");
-    ASSERT_EQ(output4.opened(), 1);
-    EXPECT_EQ(funmp.opened(), 0);
+    ASSERT_EQ(output4->opened(), 1);
+    EXPECT_EQ(funmp->opened(), 0);
     EXPECT_EQ(globals()._xur.at(1, 1), std::optional<QString>(QStringLiteral("1110111111")));
     EXPECT_EQ(globals()._xloginsmark, 0);
     EXPECT_EQ(globals()._xloginopmk, 1);
 
     tryLogin("A01", "pw");
-    EXPECT_EQ(funmp.opened(), 1);
-    EXPECT_EQ(output4.opened(), 1);
+    EXPECT_EQ(funmp->opened(), 1);
+    EXPECT_EQ(output4->opened(), 1);
 }
 
 TEST_F(Login, PerFunctionRightsFillOneRowPerFunctionForEachLogin)
@@ -173,7 +206,7 @@ TEST_F(Login, PerFunctionRightsFillOneRowPerFunctionForEachLogin)
     open();
 
     QStringList seenInMenu;
-    funmp.during = [&] {
+    inMenu = [&](menu::Funmp&) {
         const auto& ur = globals()._xur;
         seenInMenu << (ur.at(19, 1).value_or(QStringLiteral("-")) + QLatin1Char('/') +
                        ur.at(54, 1).value_or(QStringLiteral("-")) + QLatin1Char('/') +
@@ -211,7 +244,7 @@ TEST_F(Login, RefusedTriesWaitGrowingAndAreLoggedWithoutThePassword)
         << form->waitLabel()->text().toStdString();
     EXPECT_FALSE(form->loginButton()->isEnabled());
     QTest::mouseClick(form->loginButton(), Qt::LeftButton);
-    EXPECT_EQ(output4.opened(), 0) << "no try while the account waits";
+    EXPECT_EQ(output4->opened(), 0) << "no try while the account waits";
     EXPECT_EQ(shown(), 4);
 
     // Another account is not held up.
@@ -234,7 +267,7 @@ TEST_F(Login, RefusedTriesWaitGrowingAndAreLoggedWithoutThePassword)
     now += 1000;
     QTRY_VERIFY_WITH_TIMEOUT(form->loginButton()->isEnabled(), 5000);
     tryLogin("C01", "right");
-    EXPECT_EQ(output4.opened(), 1);
+    EXPECT_EQ(output4->opened(), 1);
     EXPECT_EQ(core::loginThrottle().waitMs("C01"), 0) << "the login forgets the refusals";
 
     // The log: one entry per refusal, under the account tried, with the reason.
@@ -261,12 +294,12 @@ TEST_F(Login, AFailedAccountReadLeavesNoUserBehind)
     folder.addAccount("A01", "pw", 0);
     open();
     tryLogin("A01", "pw");
-    ASSERT_EQ(output4.opened(), 1);
+    ASSERT_EQ(output4->opened(), 1);
     EXPECT_EQ(globals()._xnowuser, QStringLiteral("A01       "));
 
     folder.db().exec("DROP TABLE usermark");
     tryLogin("A01", "pw");
-    EXPECT_EQ(output4.opened(), 1);
+    EXPECT_EQ(output4->opened(), 1);
     EXPECT_TRUE(folder.messages->last().text.contains(QStringLiteral("帳號資料無法讀取")));
     EXPECT_TRUE(globals()._xnowuser.isEmpty()) << globals()._xnowuser.toStdString();
     EXPECT_FALSE(globals()._xur.isSet(1, 1));
@@ -497,13 +530,13 @@ TEST_F(Login, DownloadFirstWhenTheSettingsAskForIt)
     for (const auto& k : cases) {
         core::setMark(marks::download_wizard, QString::fromLatin1(k.wizard));
         core::setMark(marks::download_at_login, QString::fromLatin1(k.atLogin));
-        int menuBefore = funmp.opened();
+        int menuBefore = funmp->opened();
         tryLogin("5831", "5831");
         EXPECT_EQ(int(download.calls.size()) - before, k.opened) << k.wizard << k.atLogin;
         if (k.opened) {
             EXPECT_EQ(download.calls.back(), (QVariantList{k.startsItself}));
         }
-        EXPECT_EQ(funmp.opened(), menuBefore + 1);
+        EXPECT_EQ(funmp->opened(), menuBefore + 1);
         before = int(download.calls.size());
     }
     framework::setOpenObserver({});
@@ -565,34 +598,45 @@ TEST_F(Login, ExitOffersUploadAndBackupThenEndsTheProgram)
 
 TEST_F(Login, CarryForwardTileHandsOverToTheCarryForwardForm)
 {
-    StandIn carry{"clstran"};
-    funmp.during = [] { globals()._xclearmk = true; };
+    // The program's own carry-forward, left by Esc as soon as it shows.
+    sync::forms::registerSyncForms();
+    const test::DrivenForm carry(QStringLiteral("clstran"), [](framework::Stdforms& f) {
+        QTest::keyClick(&f, Qt::Key_Escape);
+        if (f.isVisible())
+            f.reject();
+    });
+    core::setMark(marks::carry_forward_wizard, QStringLiteral("1"));
+    inMenu = tapCarryForward;
     open();
     int ended = 0;
     QObject::connect(form.get(), &Getpass::programEnded, [&] { ++ended; });
     tryLogin("5831", "5831");
     ASSERT_EQ(carry.opened(), 1);
-    EXPECT_EQ(carry.openings()[0].args, (QVariantList{1}));
+    EXPECT_EQ(carry.calls[0], (QVariantList{1}));
     EXPECT_EQ(ended, 1);
     EXPECT_FALSE(form->isVisible());
 }
 
-// Without the carry-forward form the request of the menu does not end the program: the
-// login stays for the next user and the request is dropped.
+// Without the carry-forward form the menu's carry-forward tile does not end the program:
+// it says the screen is not open yet, the login stays for the next user and the request
+// is dropped.
 TEST_F(Login, WithoutTheCarryForwardFormTheLoginStays)
 {
     ASSERT_FALSE(framework::formExists(QStringLiteral("clstran")));
-    funmp.during = [] { globals()._xclearmk = true; };
+    core::setMark(marks::carry_forward_wizard, QStringLiteral("1"));
+    inMenu = tapCarryForward;
+    const test::NotYetAvailableWatcher notYet;
     open();
     int ended = 0;
     QObject::connect(form.get(), &Getpass::programEnded, [&] { ++ended; });
     tryLogin("5831", "5831");
-    EXPECT_EQ(funmp.opened(), 1);
+    EXPECT_EQ(funmp->opened(), 1);
+    EXPECT_EQ(notYet.shown, QStringList{QStringLiteral("clstran")});
     EXPECT_EQ(ended, 0);
     EXPECT_TRUE(form->isVisible());
     EXPECT_FALSE(globals()._xclearmk);
     tryLogin("5831", "5831");
-    EXPECT_EQ(funmp.opened(), 2) << "the next login works";
+    EXPECT_EQ(funmp->opened(), 2) << "the next login works";
 }
 
 TEST_F(Login, PanelWidthByTheSettingAndScreenshots)

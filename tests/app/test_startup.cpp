@@ -6,14 +6,23 @@
 #include "core/settings_catalogue.h"
 #include "core/settings_file.h"
 #include "core/settings_strings.h"
+#include "framework/inputfields.h"
 #include "framework/stdforms.h"
 #include "input/wordset_seed.h"
+#include "maintenance/autondx.h"
+#include "maintenance/gendbc.h"
 #include "platform/db/session.h"
 #include "support/app_fixture.h"
+#include "support/recorded_form.h"
 #include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace memberpos;
@@ -179,7 +188,40 @@ TEST(RebuildOnVersionChange, OnlyACompletedStructureUpdateRecordsTheVersion)
     test::StartedFolder folder;
     auto& g = core::globals();
     g._xverno = QStringLiteral("06.00.0214");
-    test::StandIn maintenance{"autondx"};
+    // The program's own maintenance console: left at once, or entered with the first
+    // login code for a structure update that completes (`update`).
+    maintenance::registerMaintenanceForms();
+    int ended = 0;
+    maintenance::Autondx::setApplicationEnder([&ended] { ++ended; });
+    bool update = false;
+    framework::setOpenObserver([&update](framework::Stdforms& f) {
+        QTimer::singleShot(0, &f, [&f, &update] {
+            auto& console = dynamic_cast<maintenance::Autondx&>(f);
+            if (update) {
+                QTest::keyClicks(console.gateAccount(), "5831");
+                QTest::keyClicks(console.gatePassword(), "5831");
+                QTest::mouseClick(console.gateOk(), Qt::LeftButton);
+                QLineEdit* box = console.gendbc1()->getkey1()->text1();
+                box->setFocus();
+                QTest::keyClicks(box, QStringLiteral("NEW"));
+                QTest::mouseClick(console.struButton(), Qt::LeftButton);
+            }
+            if (console.isVisible())
+                QTest::keyClick(&console, Qt::Key_Escape);
+            if (console.isVisible())
+                console.reject();
+        });
+    });
+    struct Leave {
+        ~Leave()
+        {
+            framework::setOpenObserver({});
+            maintenance::Autondx::setApplicationEnder({});
+            framework::unregisterForm(QStringLiteral("autondx"));
+        }
+    } leave;
+    const test::RecordedForm maintenanceForm(QStringLiteral("autondx"));
+    const auto& maintenanceCalls = maintenanceForm.calls;
     auto recorded = [&] {
         g._xoldverno = QStringLiteral("?");
         core::loadSettingsFile();
@@ -200,23 +242,23 @@ TEST(RebuildOnVersionChange, OnlyACompletedStructureUpdateRecordsTheVersion)
     EXPECT_EQ(folder.messages->shown().at(0).text,
               QStringLiteral("請確認已先作備份及所有使用者已離線,是否繼續"));
     EXPECT_EQ(folder.messages->last().text, QStringLiteral("請重新確認後再執行本系統!"));
-    EXPECT_EQ(maintenance.opened(), 0);
+    EXPECT_EQ(maintenanceCalls.size(), 0);
     EXPECT_TRUE(recorded().isEmpty());
 
     // Yes, but the maintenance form was left without a structure update: still not recorded.
     g._xoldverno.clear();
     folder.messages->answer(core::kAnswerYes);
     EXPECT_TRUE(app::rebuildOnVersionChange());
-    EXPECT_EQ(maintenance.opened(), 1);
+    EXPECT_EQ(maintenanceCalls.size(), 1);
     EXPECT_TRUE(g._xoldverno.isEmpty());
     EXPECT_TRUE(recorded().isEmpty());
 
     // Yes and a completed update: recorded, saved and told.
     g._xoldverno = QStringLiteral("06.00.0100");
-    maintenance.setAnswer(QStringLiteral("DONE"));
+    update = true;
     folder.messages->answer(core::kAnswerYes);
     EXPECT_TRUE(app::rebuildOnVersionChange());
-    EXPECT_EQ(maintenance.opened(), 2);
+    EXPECT_EQ(maintenanceCalls.size(), 2);
     EXPECT_EQ(folder.messages->last().text, QStringLiteral("版本已更新為06.00.0214"));
     EXPECT_EQ(recorded(), QStringLiteral("06.00.0214"));
 

@@ -8,6 +8,7 @@
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
+#include "framework/messages.h"
 #include "framework/screenshots.h"
 #include "framework/showgrid.h"
 #include "framework/stextbox.h"
@@ -392,6 +393,25 @@ TEST_P(SchclassTest, KindListPutsTheKindIntoTheField)
     EXPECT_EQ(listed, (QStringList{QStringLiteral("有氧"), QStringLiteral("瑜珈")}));
     EXPECT_EQ(f.skind->text().trimmed(), QStringLiteral("瑜珈"));
     EXPECT_EQ(f.focusWidget(), static_cast<QWidget*>(f.skind));
+}
+
+// A kind list the store cannot read says so in the system's own words, never the store's
+// error text, and opens nothing.
+TEST_P(SchclassTest, AKindListTheStoreCannotReadSaysSoInItsOwnWords)
+{
+    addSchedule("S00001", 0, "瑜珈");
+    SchclassForm f;
+    ASSERT_TRUE(test::showAndActivate(f));
+    click(f.toolbar1->newbtn);
+    const std::string schema =
+        GetParam() == db::Engine::Postgres ? store->config.schemaPrefix + "mp." : "mp.";
+    store->conn->exec("ALTER TABLE " + schema + "schclass RENAME TO schclass_gone");
+    click(f.kindbtn);
+    store->conn->exec("ALTER TABLE " + schema + "schclass_gone RENAME TO schclass");
+    ASSERT_FALSE(msgs->empty());
+    EXPECT_EQ(msgs->last().text, core::text(framework::msg::storeFailed).mid(1));
+    EXPECT_EQ(msgs->last().kind, core::MessageKind::Stop);
+    EXPECT_FALSE(opened.contains(QStringLiteral("lookskind")));
 }
 
 // Two workstations edit one schedule and both add a lesson: the later save is refused

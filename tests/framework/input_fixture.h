@@ -6,13 +6,17 @@
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
+#include "framework/registered_factory.h"
 #include "framework/settings_positions.h"
+#include "framework/showgrid.h"
 #include "framework/stdforms.h"
+#include "masters/phrase_form.h"
 #include "platform/db/connection.h"
 #include "platform/db/creation.h"
 #include "platform/db/postgres_engine.h"
 #include "platform/db/session.h"
 #include "support/forms.h"
+#include "support/picker_driver.h"
 #include "support/store.h"
 #include "support/testsupport.h"
 
@@ -85,10 +89,76 @@ public:
     std::int64_t pk = 0;
 };
 
-// The phrase list form: records its arguments and the groups and phrases of the cursor
+// The program's own phrase list (the phrase master's picker): each opening records its
+// arguments and the groups and phrases of the cursor it was given, and the list then
+// answers `answer` as a user does: the row of that phrase chosen with its OK key, or its
+// cancel key for kPhraseNoShow. An answer the list does not offer fails the test.
+struct PhraseList {
+    PhraseList()
+    {
+        masters::registerPhraseForms();
+        const framework::FormFactory real =
+            framework::registeredFactory(QStringLiteral("lookphrase"));
+        EXPECT_TRUE(bool(real)) << "lookphrase is not registered";
+        framework::registerForm(
+            QStringLiteral("lookphrase"),
+            [this, real](QWidget* parent, const QVariantList& args) -> framework::Stdforms* {
+                ++opened;
+                this->args = args;
+                groups.clear();
+                phrases.clear();
+                const QString cursor = args.value(framework::kPhraseCursorArgument).toString();
+                if (!cursor.isEmpty()) {
+                    auto rows =
+                        db::defaultConnection().query("SELECT phmstno, phrasename FROM " +
+                                                      cursor.toStdString() + " ORDER BY rowno");
+                    while (rows->next()) {
+                        groups.insert(QString::fromStdString(db::asText(rows->value(0))));
+                        phrases.append(QString::fromStdString(db::asText(rows->value(1))));
+                    }
+                }
+                framework::Stdforms* form = real(parent, args);
+                if (form)
+                    QTimer::singleShot(0, form, [this, form] { choose(*form); });
+                return form;
+            });
+    }
+    ~PhraseList()
+    {
+        framework::unregisterForm(QStringLiteral("lookphrase"));
+        framework::unregisterForm(QStringLiteral("phrase"));
+    }
+    PhraseList(const PhraseList&) = delete;
+    PhraseList& operator=(const PhraseList&) = delete;
+
+    QString answer = framework::kPhraseNoShow;
+    int opened = 0;
+    QVariantList args;
+    QSet<QString> groups;
+    QStringList phrases;
+
+private:
+    void choose(framework::Stdforms& form)
+    {
+        auto& p = dynamic_cast<framework::Pickerform&>(form);
+        if (answer != framework::kPhraseNoShow) {
+            framework::ViewRowsModel* model = p.showgrid1()->model();
+            for (int r = 0; r < model->rowCount(); ++r)
+                if (model->cellText(r, 0).trimmed() == answer.trimmed()) {
+                    pickerAct(p, PickAct::OkButton, r, 0);
+                    return;
+                }
+            ADD_FAILURE() << "the list does not offer " << answer.toStdString();
+        }
+        pickerAct(p, PickAct::CancelButton, 0, 0);
+    }
+};
+
+// A phrase list form of the shop's own under a name the program never registers (a
+// field's plookform): records its arguments and the groups and phrases of the cursor
 // it was given, then answers `answer`.
 struct PhraseListStub {
-    explicit PhraseListStub(const QString& name = QStringLiteral("lookphrase")) : name_(name)
+    explicit PhraseListStub(const QString& name) : name_(name)
     {
         framework::registerForm(name, [this](QWidget* parent, const QVariantList& args) {
             ++opened;

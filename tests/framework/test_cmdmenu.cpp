@@ -4,9 +4,13 @@
 #include "framework/formregistry.h"
 #include "framework/reportoutput.h"
 #include "framework/settings_positions.h"
+#include "input/adjustwindow.h"
+#include "masters/possch_form.h"
+#include "support/recorded_form.h"
 #include "toolbar_fixture.h"
 
 #include <QTimer>
+#include <optional>
 
 using namespace memberpos;
 using namespace memberpos::framework;
@@ -192,14 +196,36 @@ TEST(Cmdmenu, AdjustOpensTheFormsWindowOrTheStandardOne)
                 return w;
             };
         };
-        if (c.ownExists)
-            registerForm(QStringLiteral("Scr_possch"), stand(QStringLiteral("Scr_possch")));
+        // The shift form's own adjust window is the program's, as the shift master registers
+        // it, left by its Esc key; the standard one is not built yet.
+        std::optional<RecordedForm> own;
+        if (c.ownExists) {
+            masters::registerShiftForms();
+            own.emplace(QStringLiteral("Scr_possch"));
+        }
         if (c.standardExists)
             registerForm(QStringLiteral("scr_stdadj"), stand(QStringLiteral("scr_stdadj")));
+        setOpenObserver([](Stdforms& w) {
+            if (!qobject_cast<input::AdjustWindow*>(&w))
+                return;
+            QTimer::singleShot(0, &w, [&w] {
+                QTest::keyClick(&w, Qt::Key_Escape);
+                if (w.isVisible())
+                    w.reject();
+            });
+        });
         ShiftForm f(*store.conn);
         f.pscrprg = QLatin1String(c.pscrprg);
         ASSERT_TRUE(showAndActivate(f));
         click(f.cmd->showbtn);
+        setOpenObserver({});
+        if (own) {
+            for (const QVariantList& a : own->calls) {
+                opened << QStringLiteral("Scr_possch");
+                args = a;
+            }
+            own.reset();
+        }
         unregisterForm(QStringLiteral("Scr_possch"));
         unregisterForm(QStringLiteral("scr_stdadj"));
         if (*c.opened) {

@@ -20,6 +20,7 @@
 
 using namespace memberpos;
 using namespace memberpos::framework;
+using memberpos::test::PhraseList;
 using memberpos::test::PhraseListStub;
 using memberpos::test::PhraseStore;
 namespace marks = core::marks;
@@ -206,7 +207,7 @@ TEST_F(InputFieldsTest, PhraseGroupsOffered)
     };
     for (const Case& c : cases) {
         test::setEnglish(c.english);
-        PhraseListStub list;
+        PhraseList list;
         QWidget* field = nullptr;
         if (c.remark) {
             form.remark->pphrasefilter = c.caption;
@@ -240,11 +241,15 @@ TEST_F(InputFieldsTest, PickedPhraseAppendedOrFieldLeftAsItWas)
     const Case cases[] = {
         {"labelled field: both trimmed, no separator", false, " 台北市 ", "ab台北市"},
         {"labelled field: cancelled list", false, kPhraseNoShow, "  ab  "},
-        {"remark: the phrase as returned", true, " 台北市 ", "ab 台北市 "},
+        // The list hands the phrase back as stored: 60 bytes with the blanks that fill it.
+        {"remark: the phrase as returned", true, " 台北市 ",
+         QStringLiteral("ab 台北市 ") + QString(52, u' ')},
         {"remark: cancelled list", true, kPhraseNoShow, "  ab  "},
     };
+    // The phrase the list offers, as stored with its blanks.
+    store.add("共用片語", " 台北市 ");
     for (const Case& c : cases) {
-        PhraseListStub list;
+        PhraseList list;
         list.answer = c.answer;
         QWidget* field = c.remark ? static_cast<QWidget*>(form.remark) : form.name->text1();
         if (c.remark)
@@ -261,7 +266,7 @@ TEST_F(InputFieldsTest, PickedPhraseAppendedOrFieldLeftAsItWas)
 
 TEST_F(InputFieldsTest, NoPhraseForNumbersDatesBrowsingOrWhenOff)
 {
-    PhraseListStub list;
+    PhraseList list;
     list.answer = QStringLiteral("片語");
     form.amount->setText("0");
     doubleClick(form.amount->text1());
@@ -357,7 +362,7 @@ TEST_F(InputFieldsTest, ServerUnreachableShowsStopAndKeepsTheField)
         core::setMark(marks::phrase_source, c.viaSetting ? "2" : "1");
         form.name->setPsqlquery(!c.viaSetting);
         form.remark->setPsqlquery(!c.viaSetting);
-        PhraseListStub list;
+        PhraseList list;
         list.answer = QStringLiteral("x");
         form.name->setText(" a ");
         form.remark->setText(" a ");
@@ -388,7 +393,7 @@ TEST_F(InputFieldsTest, ServerPhrasesOfTheTwoGroupsOnly)
                                        {QString::fromUtf8(phrase), QString::fromUtf8(group)})
                         .ok);
     core::globals()._xconnectionid = odbc::openLink(test::testLinkParams());
-    PhraseListStub list;
+    PhraseList list;
     list.answer = QStringLiteral("丙");
     form.name->setCaption("序");
     form.name->setPsqlquery(true);
@@ -486,7 +491,7 @@ TEST_P(PhraseStoreTest, GroupsBeginWithTheFieldsTitle)
     auto* box = new Stextbox(&form);
     box->pselectcap = QStringLiteral("序");
     box->setPenablephrase(true);
-    PhraseListStub list;
+    PhraseList list;
     list.answer = QStringLiteral("甲");
     field->setGeometry(10, 10, 200, 30);
     box->setGeometry(10, 50, 200, 30);

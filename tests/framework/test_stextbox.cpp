@@ -17,7 +17,7 @@
 
 using namespace memberpos;
 using namespace memberpos::framework;
-using memberpos::test::PhraseListStub;
+using memberpos::test::PhraseList;
 using memberpos::test::PhraseStore;
 namespace marks = core::marks;
 
@@ -168,7 +168,7 @@ TEST_F(StextboxTest, PhraseGroupsBeginWithTheBoxsOwn)
     for (const Case& c : cases) {
         test::setEnglish(c.english);
         form.box->pselectcap = c.selectcap;
-        PhraseListStub list;
+        PhraseList list;
         QTest::mouseDClick(form.box, Qt::LeftButton);
         ASSERT_EQ(list.opened, 1) << c.name;
         EXPECT_EQ(list.groups, c.groups) << c.name;
@@ -178,7 +178,8 @@ TEST_F(StextboxTest, PhraseGroupsBeginWithTheBoxsOwn)
 TEST_F(StextboxTest, PhraseFollowsTheLastCharacterOrLeavesTheValue)
 {
     form.box->setPenablephrase(true);
-    PhraseListStub list;
+    store.add("共用片語", "路");
+    PhraseList list;
     list.answer = QStringLiteral("路");
     form.box->setText(QStringLiteral("中山   "));
     QTest::mouseDClick(form.box, Qt::LeftButton);
@@ -219,7 +220,7 @@ TEST_F(StextboxTest, CalendarPickWhenThePhrasePickIsOff)
         {"the phrase pick comes first", true, true, true, "2024/05/06", "2024/01/01", 0},
         {"both off: nothing", false, false, true, "2024/05/06", "2024/01/01", 0},
     };
-    PhraseListStub phrases; // answers NOSHOW
+    PhraseList phrases; // answers NOSHOW
     // A calendar form of the installation's own, under a name the program never registers
     // (the program's calendar is the input folder's, with its own tests): the box opens
     // the form its property names and takes what it answers.

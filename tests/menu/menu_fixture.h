@@ -1,9 +1,10 @@
 #pragma once
-// The back-office menu on a store of either engine: stand-ins under every name a tile can
-// open that record how they were opened (where a test looks only at which form a tile
-// opens, and with what), the program's own forms where a test goes on with what a form
-// answers, scripted message boxes, and the menu driven through its tiles, pages and
+// The back-office menu on a store of either engine: the program's own forms under every
+// name a tile can open, each opening recorded (where a test looks only at which form a tile
+// opens, and with what) and each left at once unless the test drives it through its
+// widgets, scripted message boxes, and the menu driven through its tiles, pages and
 // buttons.
+#include "app/program_forms.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -36,28 +37,28 @@ struct Opening {
     QVariantList args;
 };
 
-// Stand-ins that answer at once (on a zero timer, once the screen's own loop runs) after
-// `during` ran for their name.
+// The program's own forms under the names a tile, a page or a button of the menu opens,
+// each opening recorded: a form the test drives (real()) acts through its widgets once it
+// shows; every other form that opens is left at once by its Esc key (or rejected), its own
+// message boxes answered and kept apart from the menu's, so `boxes` holds what the menu
+// itself says.
 class Recorder {
 public:
-    void stand(const QString& name)
+    // The form registered under `name` (registered already), its openings recorded.
+    void record(const QString& name)
     {
-        names_ << name;
-        framework::registerForm(name, [this, name](QWidget* parent, const QVariantList& args) {
-            opened.push_back({name, args});
-            auto* form = new framework::Stdforms(name, parent);
-            form->pkeyvalue = answers.value(name);
-            QTimer::singleShot(0, form, [this, form, name] {
-                if (during.contains(name))
-                    during[name]();
-                form->accept();
-            });
-            return form;
-        });
+        framework::FormFactory factory = framework::registeredFactory(name);
+        ASSERT_TRUE(bool(factory)) << name.toStdString() << " is not registered";
+        if (const auto* recording = factory.target<Recording>())
+            factory = recording->real;
+        if (!names_.contains(name))
+            names_ << name;
+        framework::registerForm(name, Recording{this, name, factory});
     }
-    // Every form a tile, a page or a button of the menu opens.
-    void standForAll()
+    // Every form a tile, a page or a button of the menu opens, as the program registers it.
+    void recordAll()
     {
+        app::registerProgramForms();
         QStringList all{"seekpossch", "ctmhis",   "kvkeyboard", "ebook",
                         "autondx",    "settitle", "editfile",   "versview"};
         auto add = [&all](std::span<const menu::TileSpec> tiles) {
@@ -73,43 +74,78 @@ public:
         for (int g = 1; g <= 2; ++g)
             add(menu::moduleSlots(g));
         for (const QString& name : all)
-            stand(name);
+            record(name);
+        framework::setOpenObserver([this](framework::Stdforms& f) {
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            const auto it = drives.find(f.formName().toLower());
+            if (it != drives.end()) {
+                QTimer::singleShot(0, &f, [&f, drive = it.value()] { drive(f); });
+                return;
+            }
+            QTimer::singleShot(0, &f, [&f] {
+                // The counter and the door monitor are left by their exit keys only.
+                const QString name = f.formName().toLower();
+                const char* exitKey = name == u"output4"     ? "Shape1"
+                                      : name == u"inmonitor" ? "closeimage"
+                                                             : nullptr;
+                if (exitKey) {
+                    auto* key = f.findChild<QAbstractButton*>(QString::fromLatin1(exitKey));
+                    ASSERT_NE(key, nullptr) << exitKey;
+                    QTest::mouseClick(key, Qt::LeftButton);
+                    return;
+                }
+                QTest::keyClick(&f, Qt::Key_Escape);
+                if (f.isVisible())
+                    f.reject();
+            });
+        });
     }
     ~Recorder()
     {
+        framework::setOpenObserver({});
         for (const QString& name : names_)
             framework::unregisterForm(name);
     }
     void clear() { opened.clear(); }
-    // The program's own form registered under `name` in place of its stand-in (register it
-    // first): each opening is recorded as a stand-in's is, and `drive` acts in the form
-    // through its widgets once it shows.
+    // The program's own form registered under `name`, its openings recorded, and `drive`
+    // acting in it through its widgets once it shows.
     void real(const QString& name, std::function<void(framework::Stdforms&)> drive)
     {
-        const framework::FormFactory factory = framework::registeredFactory(name);
-        ASSERT_TRUE(bool(factory)) << name.toStdString() << " is not registered";
-        names_ << name;
-        drives[name] = std::move(drive);
-        framework::registerForm(name,
-                                [this, name, factory](QWidget* parent, const QVariantList& args) {
-                                    opened.push_back({name, args});
-                                    return factory(parent, args);
-                                });
-        framework::setOpenObserver([this](framework::Stdforms& f) {
-            const auto it = drives.find(f.formName().toLower());
-            if (it == drives.end())
-                return;
-            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
-            QTimer::singleShot(0, &f, [&f, drive = it.value()] { drive(f); });
-        });
+        record(name);
+        drives[name.toLower()] = std::move(drive);
     }
 
     std::vector<Opening> opened;
-    QMap<QString, QString> answers;
-    QMap<QString, std::function<void()>> during;
+    // The message boxes the forms left at once showed, apart from the menu's.
+    int formBoxes = 0;
     QMap<QString, std::function<void(framework::Stdforms&)>> drives;
 
 private:
+    struct Recording {
+        Recorder* recorder;
+        QString name;
+        framework::FormFactory real;
+        framework::Stdforms* operator()(QWidget* parent, const QVariantList& args) const
+        {
+            recorder->opened.push_back({name, args});
+            if (recorder->drives.contains(name.toLower()))
+                return real(parent, args);
+            // A form left at once answers its own boxes while it lives.
+            auto own = std::make_shared<core::ScopedScriptedMessages>();
+            framework::Stdforms* form = real(parent, args);
+            auto done = [r = recorder, own]() mutable {
+                if (!own)
+                    return;
+                r->formBoxes += int((*own)->shown().size());
+                own.reset();
+            };
+            if (!form)
+                done();
+            else
+                QObject::connect(form, &QObject::destroyed, form, done);
+            return form;
+        }
+    };
     QStringList names_;
 };
 
@@ -132,14 +168,15 @@ protected:
         if (GetParam() == db::Engine::Postgres)
             MEMBERPOS_REQUIRE_PG();
         store = std::make_unique<TestStore>(GetParam(), "menu");
-        store->start({database::stDatabase(), database::mpDatabase()});
+        // The databases of the program's store, so every form a tile opens finds its tables.
+        store->start({database::stDatabase(), database::mpDatabase(), database::oiDatabase()});
         auto& g = core::globals();
         g._checkmode = 1;
         g._xnowuser = QStringLiteral("S01");
         g._xclearmk = false;
         g.lcquitmk = QStringLiteral("0");
         g._xverno = QStringLiteral(" 06.00.0214 ");
-        recorder.standForAll();
+        recorder.recordAll();
     }
     void TearDown() override
     {

@@ -4,10 +4,13 @@
 // their switches, the page buttons, the carry-forward request, the user page and the
 // adjust button.
 #include "app/placeholders.h"
+#include "counter/dateopt.h"
+#include "counter/settings_positions.h"
 #include "framework/screenshots.h"
 #include "menu/messages.h"
 #include "menu/settings_positions.h"
 #include "menu_fixture.h"
+#include "points/desk.h"
 
 #include <QDir>
 #include <QFile>
@@ -92,6 +95,10 @@ TEST_P(MainTiles, PerFunctionRightsAllowRefuseAndFailClosed)
             if (t.row)
                 setRight(t.row, s.right);
             setRight(1, s.right); // the counter tile never looks
+            // The counter leaves the menu at the size of its own screen: a fresh menu
+            // for it.
+            if (t.cell == 11)
+                open();
             recorder.clear();
             const size_t before = boxes->shown().size();
             tapMain(t.cell);
@@ -165,14 +172,32 @@ TEST_P(MainTiles, PointTilesUnderCloudPointsAndChipCards)
 
 TEST_P(MainTiles, CounterEndSignalLogsOut)
 {
+    // The points desk's end key ends the counter and signals the end to the menu; the
+    // counter's own exit key leaves it without a signal.
+    setMark(marks::point_counter_wizard, "1");
+    auto clickNamed = [](framework::Stdforms& f, const char* name) {
+        auto* key = f.findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(key, nullptr) << name;
+        QTest::mouseClick(key, Qt::LeftButton);
+    };
+    recorder.real(QStringLiteral("dateopt"), [](framework::Stdforms& f) {
+        QTest::mouseClick(dynamic_cast<counter::Dateopt&>(f).button(7), Qt::LeftButton);
+    });
+    recorder.real(QStringLiteral("counter"), [](framework::Stdforms& f) {
+        QTest::mouseClick(dynamic_cast<points::Counter&>(f).quitButton, Qt::LeftButton);
+    });
     for (const char* signal : {"1", "0"}) {
         core::globals()._xclearmk = true;
-        recorder.during[QStringLiteral("output4")] = [signal] {
-            core::globals().lcquitmk = QString::fromLatin1(signal);
-        };
-        open();
-        tapMain(11);
         const bool ends = signal[0] == '1';
+        recorder.real(QStringLiteral("output4"), [ends, clickNamed](framework::Stdforms& f) {
+            clickNamed(f, ends ? "Shape45" : "Shape1");
+        });
+        open();
+        recorder.clear();
+        tapMain(11);
+        ASSERT_FALSE(recorder.opened.empty());
+        EXPECT_EQ(recorder.opened[0].form, QStringLiteral("output4"));
+        EXPECT_EQ(core::globals().lcquitmk, QString::fromLatin1(signal));
         EXPECT_EQ(menu->isVisible(), !ends) << signal;
         if (ends) {
             EXPECT_FALSE(core::globals()._xclearmk) << "a logout never carries forward";
@@ -181,9 +206,16 @@ TEST_P(MainTiles, CounterEndSignalLogsOut)
     }
 }
 
+// No tile, page or button of the menu opens a form the program does not register, so none
+// reaches the not-yet-open screen; that screen, for a name nothing registers, shows under
+// the caption the menu hands it, and for a planned screen under its planned title.
 TEST_P(MainTiles, AFormNotBuiltYetOpensThePlaceholderUnderTheTilesCaption)
 {
-    framework::unregisterForm(QStringLiteral("pmebcard"));
+    for (const menu::TileSpec& t : menu::mainTiles())
+        for (const char* f : {t.form, t.otherForm})
+            if (f) {
+                EXPECT_TRUE(framework::formExists(QString::fromUtf8(f))) << f;
+            }
     app::registerPlaceholderScreens();
     QString title;
     bool placeholder = false;
@@ -193,9 +225,16 @@ TEST_P(MainTiles, AFormNotBuiltYetOpensThePlaceholderUnderTheTilesCaption)
         QTimer::singleShot(0, &form, [&form] { form.accept(); });
     });
     open();
-    tapMain(15);
+    framework::showNotYetAvailable(QStringLiteral("nosuchform"), menu->mainTile(15)->caption(),
+                                   menu.get());
     EXPECT_TRUE(placeholder);
     EXPECT_EQ(title, QStringLiteral("會員列印"));
+    placeholder = false;
+    EXPECT_FALSE(framework::formExists(QStringLiteral("photoedit")));
+    EXPECT_EQ(framework::openForm(QStringLiteral("photoedit"), {}, menu.get()), std::nullopt);
+    EXPECT_TRUE(placeholder);
+    EXPECT_EQ(title, QStringLiteral("照片處理"));
+    EXPECT_TRUE(menu->isVisible());
     framework::unregisterForm(QString::fromLatin1(app::kPlaceholderScreen));
 }
 
@@ -281,8 +320,8 @@ const Walk kWalks[] = {
 
 TEST_P(Builders, EveryGroupInBothRightsModes)
 {
-    // The carry-forward tile closes the menu once the carry-forward form is there.
-    recorder.stand(QStringLiteral("clstran"));
+    // The carry-forward tile closes the menu: the carry-forward form is there.
+    ASSERT_TRUE(framework::formExists(QStringLiteral("clstran")));
     for (const char* mode : {"0", "1"}) {
         everythingOn();
         setMark(marks::rights_by_function, mode);
@@ -630,7 +669,7 @@ TEST_P(Builders, PageButtonsClearAndGroupsReplaceEachOther)
 
 TEST_P(Builders, OnlyTheCarryForwardTileLeavesTheRequest)
 {
-    recorder.stand(QStringLiteral("clstran"));
+    ASSERT_TRUE(framework::formExists(QStringLiteral("clstran")));
     everythingOn();
     struct Exit {
         const char* how;
@@ -657,8 +696,9 @@ TEST_P(Builders, OnlyTheCarryForwardTileLeavesTheRequest)
     }
 }
 
-// Until the carry-forward form is built its tile says so like any tile of a form not
-// built, the menu stays, and leaving the menu afterwards carries nothing forward.
+// The carry-forward tile's caption on the not-yet-open screen (for a name nothing
+// registers) says the screen is not open yet; the menu stays, and leaving it afterwards
+// carries nothing forward.
 TEST_P(Builders, TheCarryForwardTileWithoutItsFormSaysSoAndTheMenuStays)
 {
     everythingOn();
@@ -674,8 +714,10 @@ TEST_P(Builders, TheCarryForwardTileWithoutItsFormSaysSoAndTheMenuStays)
     open();
     pressImage("Image6");
     group(Page::Function, 1);
+    EXPECT_TRUE(core::globals()._xclearmk) << "set as the group is built";
     recorder.clear();
-    tap(cell(Page::Function, 26));
+    framework::showNotYetAvailable(QStringLiteral("nosuchform"),
+                                   cell(Page::Function, 26)->caption(), menu.get());
     EXPECT_EQ(said, QStringLiteral("點數結轉\n此畫面尚未開放使用"));
     EXPECT_TRUE(menu->isVisible()) << "the menu stays";
     EXPECT_TRUE(recorder.opened.empty());

@@ -2,13 +2,10 @@
 // The archive of a long operation log, made at start: when the log table holds more than
 // 10000 rows they are written to a comma-separated file in the folder `upd` of the
 // working folder (named by the business date and the hour) and removed from the table.
+#include "platform/db/db_fwd.h"
+
 #include <QDate>
 #include <QString>
-
-namespace memberpos::db {
-class Connection;
-class LockManager;
-} // namespace memberpos::db
 
 namespace memberpos::app {
 

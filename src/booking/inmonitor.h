@@ -12,6 +12,7 @@
 // counter's day panel ends the counter as well; it always sets lcquitmk to '1'. With 9/177
 // '1' the main window gets back the size it had when the monitor opened.
 #include "booking/gateevent.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QRect>
@@ -19,9 +20,6 @@
 
 #include <memory>
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
 class QTimer;
 
 namespace memberpos::device {
@@ -30,10 +28,6 @@ class FolderDoorController;
 
 namespace memberpos::framework {
 class Getimage;
-}
-
-namespace memberpos::input {
-class PictureButton;
 }
 
 namespace memberpos::booking {

@@ -10,20 +10,15 @@
 // double tap and Enter all close it answering the empty text, so the sale stays as it was.
 //
 // showremark shows the remark it is given (its first argument) read-only.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
-
-class QPushButton;
 
 namespace memberpos::framework {
 class Showgrid;
 class Textget;
 } // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::booking {
 

@@ -19,7 +19,7 @@
 #include "input/rangepictures.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
@@ -82,18 +82,18 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     constexpr int x = 16;
     int y = 64;
     y = parts::placeRangeRows({{dates, dateFromPick, dateToPick}}, x, y, width);
-    members::fb::placeRow(y, 44,
-                          {{timeLabel, x, 96},
-                           {fromTime, x + 100, 120},
-                           {toLabel, x + 236, 60},
-                           {toTime, x + 300, 120}});
+    members::dialogs::placeRow(y, 44,
+                               {{timeLabel, x, 96},
+                                {fromTime, x + 100, 120},
+                                {toLabel, x + 236, 60},
+                                {toTime, x + 300, 120}});
     y += 50;
     y = parts::placeRangeRows(
         {{cards, cardFromPick, cardToPick}, {members, memberFromPick, memberToPick}}, x, y, width);
     placeKind(x, y);
     y += 50;
-    members::fb::placeRow(y, 44,
-                          {{orderLabel, x, 96}, {byDate, x + 100, 200}, {byCard, x + 310, 200}});
+    members::dialogs::placeRow(
+        y, 44, {{orderLabel, x, 96}, {byDate, x + 100, 200}, {byCard, x + 310, 200}});
     y += 56;
     placeFootAndStart(x, y);
     toTime->setText(QStringLiteral("2400"));

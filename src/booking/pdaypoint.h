@@ -8,6 +8,7 @@
 // card's last balance agrees with the card. Card numbers compare at their full width.
 // Its adjust window is scr_pdaypoint.
 #include "booking/card_report.h"
+#include "platform/db/db_fwd.h"
 #include "platform/report/rowsource.h"
 
 #include <QDate>
@@ -16,10 +17,6 @@
 #include <memory>
 
 class QLineEdit;
-
-namespace memberpos::db {
-class Connection;
-}
 
 namespace memberpos::booking {
 

@@ -10,7 +10,7 @@
 #include "input/touchwidgets.h"
 #include "masters/dialog_foot.h"
 #include "masters/touchform.h"
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/session.h"
@@ -102,7 +102,7 @@ Rhtimesfmt::Rhtimesfmt(QWidget* parent, const QVariantList& args)
     cancelImage =
         masters::dialogPicture(this, "cancelimage", "exitbtn.jpg", QStringLiteral("取消"));
 
-    auto* top = members::fb::dialogColumn(this, title);
+    auto* top = members::dialogs::dialogColumn(this, title);
     auto* grid = new QGridLayout;
     grid->addWidget(monthno, 0, 0);
     grid->addWidget(searchImage, 0, 1);
@@ -124,7 +124,7 @@ Rhtimesfmt::Rhtimesfmt(QWidget* parent, const QVariantList& args)
     connect(okImage, &QToolButton::clicked, this, [this] { runSearch(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     resize(480, 260);
-    members::fb::startTyping(this);
+    members::dialogs::startTyping(this);
     pkeyvalue = kBlankMonth;
 }
 
@@ -144,7 +144,7 @@ void Rhtimesfmt::monthLeft()
 
 void Rhtimesfmt::pickMonth()
 {
-    if (const std::optional<QString> month = members::fb::pickedKey(
+    if (const std::optional<QString> month = members::dialogs::pickedKey(
             framework::openForm(QStringLiteral("seekrhtime"), {kBlankMonth, 5, 20}, this))) {
         monthno->setText(*month);
         monthLeft();
@@ -168,14 +168,14 @@ void Rhtimesfmt::runSearch()
         return;
     const QString key = QString::fromStdString(text::big5Pad(
         text::big5Cut(monthno->text().toStdString(), kMonthKeyWidth), kMonthKeyWidth));
-    if (members::fb::acceptTypedKey(this, key))
+    if (members::dialogs::acceptTypedKey(this, key))
         return;
     const int count = framework::trimBlanks(day->text()).toInt();
     db::Connection& c = session().connection();
     const db::Dialect& d = c.dialect();
     QString answer = kBlankMonth;
     try {
-        const members::fb::ScratchCursor scratch(
+        const members::dialogs::ScratchCursor scratch(
             session(), {{"monthno", db::FieldType::Char, kMonthKeyWidth, 0},
                         {"day", db::FieldType::Numeric, 2, 0}});
         const std::string& list = scratch.name();
@@ -194,7 +194,7 @@ void Rhtimesfmt::runSearch()
         if (chosen)
             answer = *chosen;
     } catch (const db::DbError& e) {
-        members::fb::showStoreError(e);
+        members::dialogs::showStoreError(e);
         return;
     }
     if (framework::trimBlanks(answer).isEmpty() || answer == framework::kNoShow)

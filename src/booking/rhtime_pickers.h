@@ -3,19 +3,11 @@
 // key on), the list of the months a search found `lookrhtime`, and the search
 // `rhtimesfmt` (a month key, or every month of a given line count) that hands one month's
 // key back to the peak-period form.
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
-
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::booking {
 

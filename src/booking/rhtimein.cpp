@@ -10,7 +10,7 @@
 #include "framework/stextbox.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 #include "platform/db/view.h"
 
 #include <QGridLayout>
@@ -49,7 +49,7 @@ Rhtimein::Rhtimein(QWidget* parent, const QVariantList& args)
     okImage = picture(this, "okimage", "okbtn.jpg", QStringLiteral("確定"));
     cancelImage = picture(this, "cancelimage", "exitbtn.jpg", QStringLiteral("取消"));
 
-    auto* top = members::fb::dialogColumn(this, title);
+    auto* top = members::dialogs::dialogColumn(this, title);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(new QLabel(QStringLiteral("時段起時"), this));
@@ -60,12 +60,12 @@ Rhtimein::Rhtimein(QWidget* parent, const QVariantList& args)
     row->addStretch(1);
     top->addLayout(row);
     top->addStretch(1);
-    members::fb::addOkCancel(top, okImage, cancelImage);
+    members::dialogs::addOkCancel(top, okImage, cancelImage);
 
     connect(okImage, &QToolButton::clicked, this, [this] { fill(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     resize(460, 220);
-    members::fb::startTyping(this);
+    members::dialogs::startTyping(this);
     btime->setFocus();
 }
 

@@ -3,21 +3,10 @@
 // of the month the peak-period form shows. It works on that form's own buffers (its month
 // and line views, handed over when it opens): nothing is stored until the month is saved,
 // and undoing the month undoes the fill.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Stextbox;
-}
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::booking {
 

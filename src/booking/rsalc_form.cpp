@@ -18,9 +18,9 @@
 #include "input/touchwidgets.h"
 #include "masters/touch_rows.h"
 #include "masters/touchform.h"
-#include "members/fb_parts.h"
-#include "members/fb_record_form.h"
+#include "members/dialog_parts.h"
 #include "members/form_parts.h"
+#include "members/touch_note_form.h"
 #include "platform/db/dialect.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -37,7 +37,7 @@ namespace parts = members::parts;
 using framework::kAdding;
 using parts::rightTrimmed;
 
-using members::fb::lookedUpName;
+using members::dialogs::lookedUpName;
 
 // --- the record toolbar ------------------------------------------------------------------
 
@@ -169,7 +169,7 @@ Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
 
     // Serial numbers are the counter's: the field only shows them.
     tradeno->text1()->setKeepReadOnly(serialBookingNumbers());
-    members::fb::openTouchRecordForm(this, rows, args, kRsalcRightsRow);
+    members::dialogs::openTouchRecordForm(this, rows, args, kRsalcRightsRow);
     followState();
 }
 
@@ -195,7 +195,8 @@ void Rsalc::placeControls(int width, int height)
     constexpr int rowH = masters::TouchRows::kRowHeight;
     constexpr int label = masters::TouchRows::kLabel;
     constexpr int image = masters::TouchRows::kImage;
-    const masters::TouchFrame frame = members::fb::placeTitledForm(this, width, height, margin);
+    const masters::TouchFrame frame =
+        members::dialogs::placeTitledForm(this, width, height, margin);
 
     const int top = frame.top + 8;
     const int bottom = frame.bottom - 8;
@@ -304,10 +305,10 @@ void Rsalc::pickSlot(framework::Getkey* field)
 {
     db::Session& s = session();
     db::Connection& c = s.connection();
-    const members::fb::ScratchCursor scratch(s, {{"rtno", db::FieldType::Char, 10, 0},
-                                                 {"rbtime", db::FieldType::Char, 5, 0},
-                                                 {"retime", db::FieldType::Char, 5, 0},
-                                                 {"rem", db::FieldType::Char, 100, 0}});
+    const members::dialogs::ScratchCursor scratch(s, {{"rtno", db::FieldType::Char, 10, 0},
+                                                      {"rbtime", db::FieldType::Char, 5, 0},
+                                                      {"retime", db::FieldType::Char, 5, 0},
+                                                      {"rem", db::FieldType::Char, 100, 0}});
     const std::string& list = scratch.name();
     c.exec("INSERT INTO " + c.dialect().quoteIdent(list) +
            " (rtno, rbtime, retime, rem) SELECT rtno, rbtime, retime, rem FROM mttime ORDER BY " +

@@ -17,7 +17,7 @@
 #include "masters/pick_columns.h"
 #include "masters/small_pickers.h"
 #include "masters/touchform.h"
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/dialect.h"
 #include "platform/db/lookups.h"
@@ -39,21 +39,23 @@ namespace parts = members::parts;
 
 PickerSpec seekmttimeSpec()
 {
-    PickerSpec s = members::fb::titledPicker("seekmttime", msg::lookmttimeTitle, PickerFamily::Seek,
-                                             PickerChoice::Tap, kSlotCodeWidth, QSize(480, 480));
+    PickerSpec s =
+        members::dialogs::titledPicker("seekmttime", msg::lookmttimeTitle, PickerFamily::Seek,
+                                       PickerChoice::Tap, kSlotCodeWidth, QSize(480, 480));
     s.viewName = QStringLiteral("mttime_sv");
-    s.columns = {
-        {QStringLiteral("rtno"), QStringLiteral("時段代號"), 150},
-        members::fb::choosingColumn({QStringLiteral("rbtime"), QStringLiteral("時段(起)"), 110}),
-        {QStringLiteral("retime"), QStringLiteral("時段(迄)"), 110}};
+    s.columns = {{QStringLiteral("rtno"), QStringLiteral("時段代號"), 150},
+                 members::dialogs::choosingColumn(
+                     {QStringLiteral("rbtime"), QStringLiteral("時段(起)"), 110}),
+                 {QStringLiteral("retime"), QStringLiteral("時段(迄)"), 110}};
     s.moveButtons = true;
     return s;
 }
 
 PickerSpec lookmttimeSpec()
 {
-    PickerSpec s = members::fb::titledPicker("lookmttime", msg::lookmttimeTitle, PickerFamily::Look,
-                                             PickerChoice::Tap, kSlotCodeWidth, QSize(640, 480));
+    PickerSpec s =
+        members::dialogs::titledPicker("lookmttime", msg::lookmttimeTitle, PickerFamily::Look,
+                                       PickerChoice::Tap, kSlotCodeWidth, QSize(640, 480));
     s.columns = {{QStringLiteral("rtno"), QStringLiteral("時段代號"), 130},
                  {QStringLiteral("rbtime"), QStringLiteral("時間(起)"), 90},
                  {QStringLiteral("retime"), QStringLiteral("時間(迄)"), 90},
@@ -64,16 +66,17 @@ PickerSpec lookmttimeSpec()
 
 PickerSpec seekrsalcSpec()
 {
-    PickerSpec s = members::fb::titledPicker("seekrsalc", msg::seekrsalcTitle, PickerFamily::Seek,
-                                             PickerChoice::Tap, kBookingNoWidth, QSize(720, 500));
+    PickerSpec s =
+        members::dialogs::titledPicker("seekrsalc", msg::seekrsalcTitle, PickerFamily::Seek,
+                                       PickerChoice::Tap, kBookingNoWidth, QSize(720, 500));
     s.viewName = QStringLiteral("rsalc_sv");
-    s.columns = {
-        {QStringLiteral("tradeno"), QStringLiteral("預約單號"), 130},
-        members::fb::choosingColumn({QStringLiteral("datadate"), QStringLiteral("預約日期"), 110}),
-        masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname", QStringLiteral("客戶名稱"),
-                                180),
-        masters::codeNameColumn("goodno", "goods", "goodno", "goodname", QStringLiteral("品項名稱"),
-                                220)};
+    s.columns = {{QStringLiteral("tradeno"), QStringLiteral("預約單號"), 130},
+                 members::dialogs::choosingColumn(
+                     {QStringLiteral("datadate"), QStringLiteral("預約日期"), 110}),
+                 masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname",
+                                         QStringLiteral("客戶名稱"), 180),
+                 masters::codeNameColumn("goodno", "goods", "goodno", "goodname",
+                                         QStringLiteral("品項名稱"), 220)};
     s.moveButtons = true;
     return s;
 }
@@ -81,8 +84,8 @@ PickerSpec seekrsalcSpec()
 PickerSpec lookrsalcSpec()
 {
     PickerSpec s =
-        members::fb::titledPicker("lookrsalc", msg::lookrsalcTitle, PickerFamily::Look,
-                                  PickerChoice::DoubleClick, kBookingNoWidth, QSize(900, 520));
+        members::dialogs::titledPicker("lookrsalc", msg::lookrsalcTitle, PickerFamily::Look,
+                                       PickerChoice::DoubleClick, kBookingNoWidth, QSize(900, 520));
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("預約單號"), 120},
         masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("預約日期"), 110),
@@ -126,7 +129,7 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
 {
     (void)args;
     constexpr int width = 640;
-    members::fb::framelessDialogHead(this, msg::rsalcsfmtTitle, width - 32, false);
+    members::dialogs::framelessDialogHead(this, msg::rsalcsfmtTitle, width - 32, false);
 
     tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("預約單號"), "rsalc", "tradeno",
                               "rsalcn", "seekrsalc", kBookingNoWidth);
@@ -215,14 +218,14 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
     connect(goodsPick, &QToolButton::clicked, this,
             [this] { pickInto(goodno, "seekgood", kGoodsWidth); });
     connect(fromCalendar, &QToolButton::clicked, this,
-            [this] { members::fb::pickDateInto(fromDate, this); });
+            [this] { members::dialogs::pickDateInto(fromDate, this); });
     connect(toCalendar, &QToolButton::clicked, this,
-            [this] { members::fb::pickDateInto(toDate, this); });
+            [this] { members::dialogs::pickDateInto(toDate, this); });
     connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     connect(okImage, &QToolButton::clicked, this, [this] { runQuery(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     setFixedSize(width, 560);
-    members::fb::startTyping(this);
+    members::dialogs::startTyping(this);
 }
 
 void Rsalcsfmt::showName(framework::Fgetkey* field, QLabel* name, const char* table,
@@ -262,7 +265,7 @@ void Rsalcsfmt::runQuery()
 {
     if (!framework::checkFocusedLookup())
         return;
-    if (members::fb::acceptTypedKey(this, framework::trimBlanks(tradeno->text())))
+    if (members::dialogs::acceptTypedKey(this, framework::trimBlanks(tradeno->text())))
         return;
     db::Connection& c = session().connection();
     const QStringList found = bookingsMatching(c, conditions());
@@ -272,7 +275,7 @@ void Rsalcsfmt::runQuery()
     } else if (found.size() > 1) {
         // The bookings found go to the list as whole rows, in number order.
         const db::Dialect& d = c.dialect();
-        const members::fb::ScratchCursor scratch(
+        const members::dialogs::ScratchCursor scratch(
             session(), {{"tradeno", db::FieldType::Char, kBookingNoWidth, 0},
                         {"datadate", db::FieldType::Date, 8, 0},
                         {"ctmno", db::FieldType::Char, kMemberWidth, 0},

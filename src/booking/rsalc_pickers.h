@@ -13,19 +13,12 @@
 //               whose member and goods begin with the codes typed; one hit is answered at
 //               once, several go through lookrsalc. The answer is the number chosen, the
 //               empty text when none was.
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 
 #include <QDate>
 #include <QVariantList>
-
-class QLabel;
-class QLineEdit;
-
-namespace memberpos::framework {
-class Fgetkey;
-class Stextbox;
-} // namespace memberpos::framework
 
 namespace memberpos::input {
 class KeyboardTarget;

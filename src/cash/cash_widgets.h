@@ -15,10 +15,6 @@
 
 class QAbstractItemModel;
 
-namespace memberpos::db {
-class Connection;
-}
-
 namespace memberpos::framework {
 class Stdforms;
 }

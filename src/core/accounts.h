@@ -16,6 +16,7 @@
 // While `usermark` holds no row at all, the installation's first-login code is the only
 // account and password the login takes; that user counts as administrator.
 #include "core/globals.h"
+#include "platform/db/db_fwd.h"
 #include "platform/text/message.h"
 
 #include <QString>
@@ -24,10 +25,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-
-namespace memberpos::db {
-class Connection;
-}
 
 namespace memberpos::core {
 

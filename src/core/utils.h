@@ -14,13 +14,10 @@
 #include <QVariant>
 #include <functional>
 
+#include "platform/db/db_fwd.h"
 #include "platform/text/decimal.h"
 
 class QWidget;
-
-namespace memberpos::db {
-class Cursor;
-}
 
 namespace memberpos::core {
 

@@ -2,15 +2,12 @@
 // What the counter prints once a sale is stored, read from the stored bill: the invoice in
 // the one format the settings select.
 #include "counter/printcontext.h"
+#include "platform/db/db_fwd.h"
 #include "platform/text/decimal.h"
 
 #include <QDate>
 #include <QString>
 #include <functional>
-
-namespace memberpos::db {
-class View;
-}
 
 namespace memberpos::counter {
 

@@ -3,6 +3,7 @@
 // merged when the settings ask for it, the line points worked out), the label table (one
 // row a unit), and their print through the receipt and label layouts.
 #include "core/settings_catalogue.h"
+#include "platform/db/db_fwd.h"
 #include "platform/report/renderer.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/decimal.h"
@@ -14,10 +15,6 @@
 #include <optional>
 #include <span>
 #include <vector>
-
-namespace memberpos::db {
-class Connection;
-}
 
 namespace memberpos::counter {
 

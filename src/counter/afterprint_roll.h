@@ -14,10 +14,6 @@
 #include <string>
 #include <vector>
 
-namespace memberpos::db {
-class Connection;
-}
-
 namespace memberpos::counter {
 
 inline constexpr int kRollLineBytes = 24;

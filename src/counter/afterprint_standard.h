@@ -8,10 +8,6 @@
 #include <QString>
 #include <QVariantMap>
 
-namespace memberpos::db {
-class Connection;
-}
-
 namespace memberpos::counter {
 
 inline constexpr char kBlankBelow[] = "--- 以下空白 ---";

@@ -14,10 +14,6 @@
 #include <optional>
 #include <vector>
 
-namespace memberpos::db {
-class Connection;
-}
-
 namespace memberpos::counter {
 
 // Whether the invoice of the bill is printed after the save.

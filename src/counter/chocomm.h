@@ -14,7 +14,7 @@
 // four list moves. OK checks that the shares add up to the sale's amount.
 #include "core/messages.h"
 #include "framework/control_fwd.h"
-#include "framework/fr_listmoves.h"
+#include "framework/list_moves.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
 

@@ -3,7 +3,7 @@
 #include "core/messages.h"
 #include "counter/messages.h"
 #include "framework/formregistry.h"
-#include "framework/fr_listmoves.h"
+#include "framework/list_moves.h"
 #include "platform/db/connection.h"
 #include "platform/db/insertrow.h"
 #include "platform/db/session.h"

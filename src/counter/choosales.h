@@ -4,7 +4,7 @@
 // check box), ticks or clears them all, and OK or the close key leave only the ticked
 // rows in the work table, in their order, for the caller to take.
 #include "framework/control_fwd.h"
-#include "framework/fr_listmoves.h"
+#include "framework/list_moves.h"
 #include "framework/stdforms.h"
 
 #include <string>

@@ -21,10 +21,6 @@
 #include <string>
 #include <vector>
 
-namespace memberpos::db {
-class Connection;
-}
-
 namespace memberpos::counter {
 
 // A member's live bill lines, oldest first: tradeno, ctmno, tradedate, goodno, goodname,

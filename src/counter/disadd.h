@@ -7,7 +7,7 @@
 // Qt first: moc reads the standard headers that the decimal type needs only after Qt's.
 #include <QVariantList>
 
-#include "counter/fr_callervars.h"
+#include "counter/caller_vars.h"
 #include "counter/keypad.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"

@@ -8,7 +8,7 @@
 #include <QMetaType>
 #include <QVariantList>
 
-#include "counter/fr_callervars.h"
+#include "counter/caller_vars.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"

@@ -3,11 +3,8 @@
 // printer did not answer ready at checkout, it lists what the cashier can do before the
 // sale is checked out again. It has no parameters and no result; its OK picture button
 // closes it.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::counter {
 

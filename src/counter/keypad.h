@@ -20,7 +20,7 @@
 #include <QString>
 #include <QVariantList>
 
-#include "counter/fr_callervars.h"
+#include "counter/caller_vars.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "input/keypadvars.h"

@@ -36,9 +36,6 @@ class QTimer;
 namespace memberpos::core {
 class HeldLock;
 }
-namespace memberpos::db {
-class SaveTransaction;
-} // namespace memberpos::db
 namespace memberpos::device {
 class Kvmscom;
 }

@@ -24,9 +24,6 @@
 #include <optional>
 #include <vector>
 
-namespace memberpos::device {
-class Kvmscom;
-}
 namespace memberpos::counter {
 
 class TouchKey;

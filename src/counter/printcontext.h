@@ -9,10 +9,6 @@
 
 #include <optional>
 
-namespace memberpos::db {
-class Connection;
-}
-
 namespace memberpos::counter {
 
 struct PrintContext {

@@ -8,7 +8,7 @@
 #include <QVariantList>
 
 #include "core/settings_catalogue.h"
-#include "counter/fr_callervars.h"
+#include "counter/caller_vars.h"
 #include "counter/keypad.h"
 #include "framework/control_fwd.h"
 

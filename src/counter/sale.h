@@ -11,6 +11,7 @@
 #include "counter/checkout_rules.h"
 #include "masters/goods.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_fwd.h"
 #include "platform/text/decimal.h"
 
 #include <QDate>
@@ -23,11 +24,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace memberpos::db {
-class View;
-class SaveTransaction;
-} // namespace memberpos::db
 
 namespace memberpos::counter {
 

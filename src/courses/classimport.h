@@ -3,16 +3,10 @@
 // added or edited replaced, in the schedule form's buffers only, by the lines of a
 // comma-separated file (a title line first, fifteen values a lesson). Nothing is stored
 // until the schedule is saved; a file that cannot be read or decoded changes nothing.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
-
-class QLineEdit;
-class QToolButton;
-
-namespace memberpos::db {
-class View;
-}
 
 namespace memberpos::courses {
 

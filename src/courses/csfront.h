@@ -6,16 +6,13 @@
 // A card that the card table lacks is refused: it would be a lesson without a member and
 // without a deduction.
 #include "courses/attendance.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "sync/cloudlink.h"
 
 #include <QVariantList>
 
 #include <vector>
-
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 namespace memberpos::courses {
 

@@ -9,6 +9,7 @@
 // Refusals of the card read and of 扣點 go to the status line; a failed save says
 // "S課程處理失敗!" before the next bill starts, so nobody leaves believing a lesson paid.
 #include "courses/attendance.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "sync/cloudlink.h"
 
@@ -16,11 +17,6 @@
 
 #include <array>
 #include <vector>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 namespace memberpos::courses {
 

@@ -4,30 +4,13 @@
 // views, handed over when it opens): every change goes straight into the current lesson,
 // and only the schedule form's save or undo decides what becomes of it. New, copied and
 // inserted lessons take their keys from the schedule's imaxno, never given twice.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QPointer>
 #include <QVariantList>
 
 #include <cstdint>
-
-class QLabel;
-class QLineEdit;
-
-namespace memberpos::db {
-class View;
-}
-
-namespace memberpos::framework {
-class Chkbox;
-class Fgetkey;
-class Getkey;
-class Stextbox;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::courses {
 

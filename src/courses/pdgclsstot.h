@@ -7,6 +7,7 @@
 // spreadsheet list by the export program ex_pdgclsstot, which the system carries (a shop's
 // own copy in prg takes its place). Its adjust window is scr_pdgclsstot.
 #include "masters/touch_report.h"
+#include "platform/db/db_fwd.h"
 #include "platform/report/rowsource.h"
 
 #include <QDate>
@@ -16,10 +17,6 @@
 #include <memory>
 
 class QLineEdit;
-
-namespace memberpos::db {
-class Connection;
-}
 
 namespace memberpos::courses {
 

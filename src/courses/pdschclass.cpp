@@ -21,7 +21,7 @@
 #include "input/report_layout.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
@@ -113,16 +113,16 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     y = parts::placeRangeRows(
         {{dates, dateFromPick, dateToPick}, {teachers, teacherFromPick, teacherToPick}}, x, y,
         width);
-    members::fb::placeRow(y, 44, {{goods, x, 400}, {goodsPick, x + 406, 64}});
+    members::dialogs::placeRow(y, 44, {{goods, x, 400}, {goodsPick, x + 406, 64}});
     y += 50;
-    members::fb::placeRow(y, 44,
-                          {{kindLabel, x, 96}, {skind, x + 100, 240}, {kindPick, x + 346, 64}});
+    members::dialogs::placeRow(
+        y, 44, {{kindLabel, x, 96}, {skind, x + 100, 240}, {kindPick, x + 346, 64}});
     y += 50;
-    members::fb::placeRow(y, 44,
-                          {{fromLabel, x, 96},
-                           {fromTime, x + 100, 120},
-                           {toLabel, x + 240, 96},
-                           {toTime, x + 340, 120}});
+    members::dialogs::placeRow(y, 44,
+                               {{fromLabel, x, 96},
+                                {fromTime, x + 100, 120},
+                                {toLabel, x + 240, 96},
+                                {toTime, x + 340, 120}});
     y += 56;
     int px = x;
     for (QWidget* w : {printImage, previewImage, fileImage, setupImage, exportImage, adjustImage,

@@ -11,7 +11,7 @@
 #include "framework/stextbox.h"
 #include "masters/small_pickers.h"
 #include "masters/touchform.h"
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/session.h"
@@ -46,8 +46,8 @@ QToolButton* imageButton(QWidget* parent, const char* name, const QString& capti
 PickerSpec seekschclassSpec()
 {
     PickerSpec s =
-        members::fb::titledPicker("seekschclass", msg::seekschclassTitle, PickerFamily::Seek,
-                                  PickerChoice::Tap, kTradenoWidth, QSize(560, 480));
+        members::dialogs::titledPicker("seekschclass", msg::seekschclassTitle, PickerFamily::Seek,
+                                       PickerChoice::Tap, kTradenoWidth, QSize(560, 480));
     s.viewName = QStringLiteral("schclass_sv");
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("排課單號"), 140},
@@ -62,23 +62,24 @@ PickerSpec seekschclassSpec()
 PickerSpec lookschclassSpec()
 {
     PickerSpec s =
-        members::fb::titledPicker("lookschclass", msg::lookschclassTitle, PickerFamily::Look,
-                                  PickerChoice::Tap, kTradenoWidth, QSize(640, 480));
+        members::dialogs::titledPicker("lookschclass", msg::lookschclassTitle, PickerFamily::Look,
+                                       PickerChoice::Tap, kTradenoWidth, QSize(640, 480));
     // A tap on any cell of a row chooses it.
-    s.columns = {
-        {QStringLiteral("tradeno"), QStringLiteral("排課單號"), 130},
-        members::fb::choosingColumn(
-            masters::listDateColumn(QStringLiteral("bsdate"), QStringLiteral("排課起日"), 110)),
-        members::fb::choosingColumn(
-            masters::listDateColumn(QStringLiteral("esdate"), QStringLiteral("排課止日"), 110)),
-        members::fb::choosingColumn({QStringLiteral("skind"), QStringLiteral("排課類別"), 190})};
+    s.columns = {{QStringLiteral("tradeno"), QStringLiteral("排課單號"), 130},
+                 members::dialogs::choosingColumn(masters::listDateColumn(
+                     QStringLiteral("bsdate"), QStringLiteral("排課起日"), 110)),
+                 members::dialogs::choosingColumn(masters::listDateColumn(
+                     QStringLiteral("esdate"), QStringLiteral("排課止日"), 110)),
+                 members::dialogs::choosingColumn(
+                     {QStringLiteral("skind"), QStringLiteral("排課類別"), 190})};
     return s;
 }
 
 PickerSpec lookskindSpec()
 {
-    PickerSpec s = members::fb::titledPicker("lookskind", msg::lookskindTitle, PickerFamily::Look,
-                                             PickerChoice::Tap, kSkindWidth, QSize(460, 480));
+    PickerSpec s =
+        members::dialogs::titledPicker("lookskind", msg::lookskindTitle, PickerFamily::Look,
+                                       PickerChoice::Tap, kSkindWidth, QSize(460, 480));
     s.columns = {PickColumn{QStringLiteral("skind"), QStringLiteral("排課類別"), 0}};
     s.buttonCancelValue = QString(kSkindWidth, QLatin1Char(' '));
     return s;
@@ -116,7 +117,7 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
     okImage = imageButton(this, "okimage", QStringLiteral("確定"));
     cancelImage = imageButton(this, "cancelimage", QStringLiteral("取消"));
 
-    auto* top = members::fb::dialogColumn(this, title);
+    auto* top = members::dialogs::dialogColumn(this, title);
     auto* grid = new QGridLayout;
     grid->addWidget(tradeno, 0, 0, 1, 2);
     grid->addWidget(numberPick, 0, 2);
@@ -137,7 +138,7 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
         w->setMaximumWidth(260);
     top->addLayout(grid);
     top->addStretch(1);
-    members::fb::addOkCancel(top, okImage, cancelImage);
+    members::dialogs::addOkCancel(top, okImage, cancelImage);
 
     const QDate today = core::globals()._xtoday;
     toDate->setText(today.isValid() ? today.toString(Qt::ISODate) : QString());
@@ -150,13 +151,13 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
     connect(numberPick, &QToolButton::clicked, this, [this] { pickNumber(); });
     connect(kindPick, &QToolButton::clicked, this, [this] { pickKind(); });
     connect(fromCalendar, &QToolButton::clicked, this,
-            [this] { members::fb::pickDateInto(fromDate, this); });
+            [this] { members::dialogs::pickDateInto(fromDate, this); });
     connect(toCalendar, &QToolButton::clicked, this,
-            [this] { members::fb::pickDateInto(toDate, this); });
+            [this] { members::dialogs::pickDateInto(toDate, this); });
     connect(okImage, &QToolButton::clicked, this, [this] { runQuery(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     resize(520, 360);
-    members::fb::startTyping(this);
+    members::dialogs::startTyping(this);
 }
 
 void Schclassfmt::numberEdited()
@@ -187,7 +188,7 @@ void Schclassfmt::numberLeft()
 
 void Schclassfmt::pickNumber()
 {
-    if (const std::optional<QString> number = members::fb::pickedKey(
+    if (const std::optional<QString> number = members::dialogs::pickedKey(
             framework::openForm(QStringLiteral("seekschclass"),
                                 {QString(kTradenoWidth, QLatin1Char(' ')), 5, 20}, this))) {
         tradeno->setText(*number);
@@ -220,7 +221,7 @@ void Schclassfmt::runQuery()
 {
     if (!framework::checkFocusedLookup())
         return;
-    if (members::fb::acceptTypedKey(this, framework::trimBlanks(tradeno->text())))
+    if (members::dialogs::acceptTypedKey(this, framework::trimBlanks(tradeno->text())))
         return;
     const ScheduleQuery q = conditions();
     db::Connection& c = session().connection();
@@ -245,7 +246,7 @@ void Schclassfmt::runQuery()
     }
     QString answer;
     try {
-        const members::fb::ScratchCursor scratch(
+        const members::dialogs::ScratchCursor scratch(
             session(), {{"tradeno", db::FieldType::Char, kTradenoWidth, 0},
                         {"tradedate", db::FieldType::Date, 8, 0},
                         {"bsdate", db::FieldType::Date, 8, 0},
@@ -271,7 +272,7 @@ void Schclassfmt::runQuery()
                 answer = framework::trimBlanks(*chosen);
         }
     } catch (const db::DbError& e) {
-        members::fb::showStoreError(e);
+        members::dialogs::showStoreError(e);
         return;
     }
     pkeyvalue = framework::trimBlanks(answer);

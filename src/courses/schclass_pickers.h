@@ -3,6 +3,7 @@
 // start number on), the list of the schedules a query found `lookschclass`, the schedule
 // kind list `lookskind`, and the query `schclassfmt` (a number, or a creation-date range
 // and a kind) that hands one schedule's number back to the schedule form.
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 
@@ -10,13 +11,6 @@
 #include <QVariantList>
 
 #include <optional>
-
-class QToolButton;
-
-namespace memberpos::framework {
-class Fgetkey;
-class Stextbox;
-} // namespace memberpos::framework
 
 namespace memberpos::courses {
 

@@ -1,6 +1,8 @@
 #pragma once
 // What the course screens for fingers share: fonts in pixels, the big keys, and the pick
 // of a schedule kind.
+#include "platform/db/db_fwd.h"
+
 #include <QFont>
 #include <QString>
 
@@ -8,10 +10,6 @@
 
 class QPushButton;
 class QWidget;
-
-namespace memberpos::db {
-class Session;
-}
 
 namespace memberpos::courses {
 

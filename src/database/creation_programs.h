@@ -2,10 +2,7 @@
 // The creation programs: each one (re)creates one database of the store empty, showing
 // its progress texts through the status sink. Over an existing database every table of
 // that database is dropped and made again, so run them only when the data may go.
-namespace memberpos::db {
-class Connection;
-class StatusSink;
-} // namespace memberpos::db
+#include "platform/db/db_fwd.h"
 
 namespace memberpos::database {
 

@@ -2,12 +2,9 @@
 // The refused-login counts of the accounts, kept in the store (`loginrefusal` of `sys`),
 // so that neither a restart nor another workstation starts an account's count afresh.
 #include "core/accounts.h"
+#include "platform/db/db_fwd.h"
 
 #include <memory>
-
-namespace memberpos::db {
-class Connection;
-}
 
 namespace memberpos::database {
 

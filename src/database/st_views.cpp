@@ -1,6 +1,7 @@
 // The views of the sales database, in creation order. Every view reads one base table
 // and returns all its fields in table order; only the edit views (_v) and the editable
 // lists (_uv) write back, by their key fields.
+#include "database/mp_builders.h"
 #include "database/st_tables.h"
 
 #include <algorithm>
@@ -16,18 +17,7 @@ namespace {
 using db::ViewDef;
 using db::ViewFilter;
 using Names = std::vector<std::string>;
-
-// A picker or search list: the rows whose key sorts at or after the start key.
-ViewDef picker(const char* name, const char* base, const char* keyField, Names order)
-{
-    ViewDef v;
-    v.name = name;
-    v.baseTable = base;
-    v.filter = ViewFilter::AtOrAfterKey;
-    v.filterField = keyField;
-    v.order = std::move(order);
-    return v;
-}
+using schemabuild::pickerView;
 
 // A list of every row; writes back by `keys` when `keys` is not empty.
 ViewDef allRows(const char* name, const char* base, Names order, Names keys = {})
@@ -75,9 +65,9 @@ ViewDef markAllUpdatable(ViewDef v, const std::vector<db::TableDef>& tables)
 
 std::vector<db::ViewDef> stViews(const std::vector<db::TableDef>& tables)
 {
-    ViewDef goods = picker("goods_sv", "goods", "goodno", {"goodno"});
+    ViewDef goods = pickerView("goods_sv", "goods", "goodno", {"goodno"});
     goods.fixed = {"stopmark", "<>", "1"};
-    ViewDef goods2 = picker("goods2_sv", "goods", "goodno", {"goodno"});
+    ViewDef goods2 = pickerView("goods2_sv", "goods", "goodno", {"goodno"});
     goods2.fixed = {"gmark", "=", "1"};
 
     ViewDef delivery;
@@ -86,26 +76,26 @@ std::vector<db::ViewDef> stViews(const std::vector<db::TableDef>& tables)
     delivery.filter = ViewFilter::NoRows;
 
     return {
-        picker("sales_sv", "sales", "salesno", {"salesno"}),
-        picker("addr_sv", "addr", "serno", {"serno"}),
-        picker("sup_sv", "sup", "supno", {"supno"}),
-        picker("ctm_sv", "ctm", "ctmno", {"ctmno"}),
+        pickerView("sales_sv", "sales", "salesno", {"salesno"}),
+        pickerView("addr_sv", "addr", "serno", {"serno"}),
+        pickerView("sup_sv", "sup", "supno", {"supno"}),
+        pickerView("ctm_sv", "ctm", "ctmno", {"ctmno"}),
         allRows("ctm_uv", "ctm", {"ctmno"}, {"ctmno"}),
         goods,
-        picker("phrase_sv", "phrase", "phmstno", {"phrasename"}),
+        pickerView("phrase_sv", "phrase", "phmstno", {"phrasename"}),
         goods2,
         lines("phrase_v", "phrase", "phmstno", "phmst_v", "phmstno", {"phrasename"},
               {"phmstno", "pkno"}),
         allRows("phmst_v", "phmst", {"phmstno"}, {"phmstno"}),
-        picker("posgset_sv", "posgset", "thno", {"thno"}),
+        pickerView("posgset_sv", "posgset", "thno", {"thno"}),
         allRows("possch_bv", "possch", {"schno"}),
-        markAllUpdatable(picker("possch_sv", "possch", "schno", {"schname"}), tables),
+        markAllUpdatable(pickerView("possch_sv", "possch", "schno", {"schname"}), tables),
         markAllUpdatable(allRows("chkrecp_tv", "chkrecp", {}), tables),
         allRows("tsclasslog_tv", "tsclasslog", {}),
         allRows("outp_v", "outp", {"tradeno"}, {"tradeno"}),
         lines("opitem_v", "opitem", "tradeno", "outp_v", "tradeno", {"tradeno", "line_no"},
               {"tradeno", "pkno"}),
-        markAllUpdatable(picker("respcseq_sv", "recpseq", "tradeno", {"tradeno"}), tables),
+        markAllUpdatable(pickerView("respcseq_sv", "recpseq", "tradeno", {"tradeno"}), tables),
         delivery,
         lines("opitems_v", "opitems", "tradeno", "outp_v", "tradeno", {"tradeno", "salesno"},
               {"tradeno", "salesno"}),

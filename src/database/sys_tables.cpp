@@ -1,6 +1,7 @@
 #include "database/sys_tables.h"
 
 #include "core/oplog.h"
+#include "platform/db/creation.h"
 #include "platform/db/ddl.h"
 
 #include <stdexcept>
@@ -84,14 +85,7 @@ void ensureSysTables(db::Connection& connection)
     // again whenever a table of it is not known.
     if (!known || connection.table("syskvlog") == nullptr)
         connection.registerDatabase(def);
-    for (const db::TableDef& t : def.tables) {
-        if (connection.tableExists(t.name))
-            continue;
-        db::Transaction tx(connection);
-        for (const std::string& sql : db::createTableSql(connection.dialect(), def, t))
-            connection.exec(sql);
-        tx.commit();
-    }
+    db::createMissingTables(connection, def);
 }
 
 } // namespace memberpos::database

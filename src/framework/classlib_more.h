@@ -4,6 +4,8 @@
 // a list box with the edit menu and a mail button. They follow the library's
 // conventions: the form state of their form set decides whether they take input, and
 // their texts turn English in English mode.
+#include "platform/db/db_fwd.h"
+
 #include <QFrame>
 #include <QIcon>
 #include <QListWidget>
@@ -20,10 +22,6 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSlider;
-
-namespace memberpos::db {
-class View;
-}
 
 namespace memberpos::framework {
 

@@ -18,6 +18,7 @@
 // then running the class's own behaviour.
 #include "core/messages.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_fwd.h"
 #include "platform/db/view.h"
 
 #include <QString>
@@ -30,10 +31,6 @@
 #include <vector>
 
 class QToolButton;
-
-namespace memberpos::db {
-class Session;
-}
 
 namespace memberpos::framework {
 

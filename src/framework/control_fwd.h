@@ -1,6 +1,7 @@
 #pragma once
 // The controls, views, toolbars and ports a form's header names by pointer, declared once
 // so the header needs none of their own headers.
+#include "platform/db/db_fwd.h"
 
 class QAbstractButton;
 class QComboBox;
@@ -13,13 +14,6 @@ class QTableView;
 class QTableWidget;
 class QToolButton;
 class QWidget;
-
-namespace memberpos::db {
-class Cursor;
-class Session;
-class TableSet;
-class View;
-} // namespace memberpos::db
 
 namespace memberpos::device {
 class Kvmscom;

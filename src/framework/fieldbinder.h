@@ -13,6 +13,7 @@
 // line views that hang on it, so lines added before the key was typed belong to the
 // document.
 #include "platform/db/connection.h"
+#include "platform/db/db_fwd.h"
 
 #include <QDate>
 #include <QObject>
@@ -27,10 +28,6 @@
 class QLabel;
 class QLineEdit;
 class QWidget;
-
-namespace memberpos::db {
-class View;
-}
 
 namespace memberpos::framework {
 

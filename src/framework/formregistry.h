@@ -1,6 +1,8 @@
 #pragma once
 // Screens are opened by name: pickers name their form in a property, the login opens
 // the back-office menu or the front counter, and tests register stand-ins.
+#include "platform/db/db_fwd.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -8,10 +10,6 @@
 #include <optional>
 
 class QWidget;
-
-namespace memberpos::db {
-class View;
-}
 
 namespace memberpos::framework {
 

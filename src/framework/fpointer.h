@@ -18,10 +18,7 @@ class QAbstractButton;
 class QBoxLayout;
 
 #include "platform/db/connection.h"
-
-namespace memberpos::db {
-class View;
-}
+#include "platform/db/db_fwd.h"
 
 namespace memberpos::framework {
 

@@ -4,6 +4,7 @@
 // up to n series fields, as whole numbers). The charts are Qt Charts objects, shown by a
 // chart view.
 #include "core/messages.h"
+#include "platform/db/db_fwd.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,10 +15,6 @@
 class QChart;
 class QChartView;
 class QWidget;
-
-namespace memberpos::db {
-class Cursor;
-}
 
 namespace memberpos::framework {
 

@@ -2,11 +2,8 @@
 // The page-range question before a report is printed: all pages, a typed range, or no
 // printing. The panel answers "ALL", the range as typed ("1-100"), "NOPRT" (cancel), or
 // '' when its window was closed without either button.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
-
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
 
 namespace memberpos::framework {
 

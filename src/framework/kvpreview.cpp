@@ -8,6 +8,7 @@
 #include "framework/stdforms.h"
 #include "platform/report/exporters.h"
 #include "platform/report/output.h"
+#include "platform/report/preview.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -78,13 +79,8 @@ Kvpreview::Kvpreview(const QString& layoutName, ReportCall* call, QWidget* paren
     toolbar_->setObjectName(QStringLiteral("tbrpreviewer"));
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     v->addWidget(toolbar_);
-    area_ = new QScrollArea(this);
+    area_ = new report::PageArea(Qt::AlignHCenter | Qt::AlignTop, this);
     area_->setObjectName(QStringLiteral("container"));
-    area_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    area_->setBackgroundRole(QPalette::Dark);
-    picture_ = new QLabel(area_);
-    picture_->setObjectName(QStringLiteral("page"));
-    area_->setWidget(picture_);
     v->addWidget(area_, 1);
     buildToolbar();
 
@@ -149,11 +145,8 @@ void Kvpreview::buildToolbar()
         [this] { showPage(page_ + 1); });
     add("cmdLast", QStringLiteral(">|"), core::text(msg::previewLast),
         [this] { showPage(pageCount() - 1); });
-    zoomBox_ = new QComboBox(toolbar_);
+    zoomBox_ = report::zoomList(toolbar_);
     zoomBox_->setObjectName(QStringLiteral("cbozoom"));
-    for (int z : {50, 75, 100, 125, 150, 200})
-        zoomBox_->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
-    zoomBox_->setCurrentIndex(2);
     toolbar_->addWidget(zoomBox_);
     connect(zoomBox_, &QComboBox::activated, this,
             [this](int i) { setZoom(zoomBox_->itemData(i).toDouble()); });
@@ -193,8 +186,8 @@ void Kvpreview::refresh()
     button(QStringLiteral("cmdNext"))->setEnabled(page_ < n - 1);
     button(QStringLiteral("cmdLast"))->setEnabled(page_ < n - 1);
     if (n == 0) {
-        picture_->clear();
-        picture_->resize(0, 0);
+        area_->picture()->clear();
+        area_->picture()->resize(0, 0);
         return;
     }
     const double ratio = devicePixelRatioF();
@@ -212,8 +205,8 @@ void Kvpreview::refresh()
     }
     QPixmap pm = QPixmap::fromImage(img);
     pm.setDevicePixelRatio(ratio);
-    picture_->setPixmap(pm);
-    picture_->resize(pm.deviceIndependentSize().toSize());
+    area_->picture()->setPixmap(pm);
+    area_->picture()->resize(pm.deviceIndependentSize().toSize());
 }
 
 bool Kvpreview::findNext(const QString& text)
@@ -359,25 +352,11 @@ void Kvpreview::mail()
 
 void Kvpreview::keyPressEvent(QKeyEvent* e)
 {
+    if (const auto to = report::pageKeyTarget(*e, page_, pageCount(), true)) {
+        showPage(*to);
+        return;
+    }
     switch (e->key()) {
-    case Qt::Key_PageDown:
-        showPage(page_ + 1);
-        return;
-    case Qt::Key_PageUp:
-        showPage(page_ - 1);
-        return;
-    case Qt::Key_Home:
-        if (e->modifiers() & Qt::ControlModifier) {
-            showPage(0);
-            return;
-        }
-        break;
-    case Qt::Key_End:
-        if (e->modifiers() & Qt::ControlModifier) {
-            showPage(pageCount() - 1);
-            return;
-        }
-        break;
     case Qt::Key_Plus:
     case Qt::Key_Equal:
         if (e->modifiers() & Qt::ControlModifier) {

@@ -7,8 +7,10 @@
 //
 // Print and every export run the layout over the report's cursor again; a page file
 // opened from disk is only shown.
+#include "framework/control_fwd.h"
 #include "framework/exportoptions.h"
 #include "framework/reportrun.h"
+#include "platform/report/preview.h"
 #include "platform/report/renderer.h"
 
 #include <QDialog>
@@ -16,12 +18,7 @@
 #include <functional>
 #include <optional>
 
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QScrollArea;
 class QToolBar;
-class QToolButton;
 
 namespace memberpos::framework {
 
@@ -82,8 +79,7 @@ private:
     double zoom_ = 1.0;
     QString highlight_;
     QToolBar* toolbar_ = nullptr;
-    QScrollArea* area_ = nullptr;
-    QLabel* picture_ = nullptr;
+    report::PageArea* area_ = nullptr;
     QLabel* pageLabel_ = nullptr;
     QComboBox* zoomBox_ = nullptr;
     QLineEdit* find_ = nullptr;

@@ -18,6 +18,7 @@
 // The fields follow their form's state: a main key is enterable only while adding, any
 // other field while adding or editing.
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/inputfields.h"
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
@@ -25,8 +26,6 @@
 #include <QString>
 #include <QWidget>
 #include <optional>
-
-class QLabel;
 
 namespace memberpos::framework {
 

@@ -5,15 +5,13 @@
 // report: each output button runs the form's report routine with an output mode and a
 // page range, and the routine gathers its rows and hands them with the same mode and
 // pages to the report output (reportoutput.h).
+#include "framework/control_fwd.h"
 #include "framework/reportoutput.h"
 
 #include <QFrame>
 #include <QString>
 #include <functional>
 #include <optional>
-
-class QLabel;
-class QPushButton;
 
 namespace memberpos::framework {
 

@@ -2,6 +2,8 @@
 // What the report and query forms share around their fields: a typed date read in either
 // form, today as the date fields show it, the calendar, picker and value-list buttons
 // beside a field, and the code ranges with their start values.
+#include "platform/db/db_fwd.h"
+
 #include <QDate>
 #include <QString>
 #include <QVariantList>
@@ -11,11 +13,6 @@
 
 class QLineEdit;
 class QWidget;
-
-namespace memberpos::db {
-class Dialect;
-class Session;
-} // namespace memberpos::db
 
 namespace memberpos::framework {
 

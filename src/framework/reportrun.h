@@ -3,6 +3,7 @@
 // its page-count wish in nTotpage and calls xReport2 (or the toolbars' ReportOutput,
 // which lands here). The run counts the pages, then prints, previews, opens the
 // previewer or exports. Layouts come from the working folder's report folder (rpt).
+#include "framework/control_fwd.h"
 #include "framework/prtseter.h"
 #include "framework/reportoutput.h"
 #include "platform/report/layout.h"
@@ -15,11 +16,6 @@
 #include <optional>
 
 class QPrinter;
-class QWidget;
-
-namespace memberpos::db {
-class View;
-}
 
 namespace memberpos::framework {
 

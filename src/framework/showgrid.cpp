@@ -7,6 +7,7 @@
 #include "framework/errorboundary.h"
 #include "framework/formregistry.h"
 #include "framework/messages.h"
+#include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
@@ -963,20 +964,9 @@ std::optional<QString> pickDistinctValue(db::Session& session, const QString& ta
     const db::Dialect& d = c.dialect();
     const std::string col = d.quoteIdent(code);
     // The copy of the table in code order; an empty table offers nothing to pick.
-    const std::string copy =
-        session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), {*codeDef});
-    struct Drop {
-        db::Session& s;
-        std::string name;
-        ~Drop()
-        {
-            try {
-                s.close(name);
-            } catch (...) {
-            }
-        }
-    };
-    Drop dropCopy{session, copy};
+    const db::ScopedTempCursor copyCursor(
+        session, core::tempfile(QStringLiteral("C")).toStdString(), {*codeDef});
+    const std::string& copy = copyCursor.name();
     // Each value once, from the next greater one each time: an index on the field answers
     // each step by a seek, so a table of many rows and few values is not read whole.
     const std::string src = d.quoteIdent(source);
@@ -990,9 +980,9 @@ std::optional<QString> pickDistinctValue(db::Session& session, const QString& ta
         return std::nullopt;
     }
     // One row per code, the first of each, in code order, without the blank code.
-    const std::string list =
-        session.createTempCursor(core::tempfile(QStringLiteral("C")).toStdString(), {*codeDef});
-    Drop dropList{session, list};
+    const db::ScopedTempCursor listCursor(
+        session, core::tempfile(QStringLiteral("C")).toStdString(), {*codeDef});
+    const std::string& list = listCursor.name();
     c.exec("INSERT INTO " + d.quoteIdent(list) + " (" + col + ") SELECT " + col + " FROM " +
            d.quoteIdent(copy) + " GROUP BY " + col + " ORDER BY " + d.machineOrder(col));
     if (!keepBlank)

@@ -11,6 +11,7 @@
 // `look…`/`choo…` picker lists the scratch table whose name it is given), which columns
 // choose and which forward a tap, whether a double-click or Enter chooses, what a choice
 // answers and what each cancel control answers.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -29,8 +30,6 @@
 #include <string>
 #include <string_view>
 
-class QPushButton;
-class QTableView;
 class QModelIndex;
 
 namespace memberpos::framework {

@@ -17,53 +17,29 @@ QColor formColor()
     return QColor(rgb & 0xff, (rgb >> 8) & 0xff, (rgb >> 16) & 0xff);
 }
 
-namespace {
-
-// A control that takes no input now takes no focus either.
-void followState(QWidget* w)
+void followInputState(QWidget* control)
 {
-    w->setFocusPolicy(inputAllowed(w) ? Qt::StrongFocus : Qt::NoFocus);
+    control->setFocusPolicy(inputAllowed(control) ? Qt::StrongFocus : Qt::NoFocus);
 }
 
-// Keys of a control that takes no input now: the function keys still act, anything that
-// could change its value is dropped.
-bool refuseKey(QWidget* w, QKeyEvent* e)
+bool refuseKey(QWidget* control, QKeyEvent* e)
 {
-    if (routeFunctionKey(w, e))
+    if (routeFunctionKey(control, e))
         return true;
-    if (inputAllowed(w))
+    if (inputAllowed(control))
         return false;
     e->accept();
     return true;
 }
 
-} // namespace
-
 // --- option group -------------------------------------------------------------------------
 
 OptionButton::OptionButton(const QString& caption, bool functionKeys, QWidget* parent)
-    : QRadioButton(caption, parent), functionKeys_(functionKeys)
+    : InputGatedButton(caption, parent), functionKeys_(functionKeys)
 {
     // The buttons show the group's background: no background of their own.
     setAutoFillBackground(false);
     setAttribute(Qt::WA_NoSystemBackground);
-}
-
-void OptionButton::refreshState()
-{
-    followState(this);
-}
-
-bool OptionButton::hitButton(const QPoint& pos) const
-{
-    return inputAllowed(this) && QRadioButton::hitButton(pos);
-}
-
-bool OptionButton::event(QEvent* e)
-{
-    if (e->type() == QEvent::Shortcut && !inputAllowed(this))
-        return true;
-    return QRadioButton::event(e);
 }
 
 void OptionButton::keyPressEvent(QKeyEvent* e)
@@ -152,26 +128,9 @@ OptionButton* Opkey::button(int number) const
 
 Chkbox::Chkbox(QWidget* parent) : Chkbox(QStringLiteral("說明"), parent) {}
 
-Chkbox::Chkbox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent)
+Chkbox::Chkbox(const QString& caption, QWidget* parent) : InputGatedButton(caption, parent)
 {
     link_ = new FormStateLink(this, [this] { refreshState(); });
-}
-
-void Chkbox::refreshState()
-{
-    followState(this);
-}
-
-bool Chkbox::hitButton(const QPoint& pos) const
-{
-    return inputAllowed(this) && QCheckBox::hitButton(pos);
-}
-
-bool Chkbox::event(QEvent* e)
-{
-    if (e->type() == QEvent::Shortcut && !inputAllowed(this))
-        return true;
-    return QCheckBox::event(e);
 }
 
 void Chkbox::keyPressEvent(QKeyEvent* e)
@@ -183,14 +142,14 @@ void Chkbox::keyPressEvent(QKeyEvent* e)
 
 // --- combo box ------------------------------------------------------------------------------
 
-Combo::Combo(QWidget* parent) : QComboBox(parent)
+Combo::Combo(QWidget* parent) : InputGatedField(parent)
 {
     link_ = new FormStateLink(this, [this] { refreshState(); });
 }
 
 void Combo::refreshState()
 {
-    followState(this);
+    followInputState(this);
     if (QLineEdit* edit = lineEdit())
         edit->setReadOnly(!inputAllowed(this));
 }
@@ -203,13 +162,6 @@ void Combo::showPopup()
     QComboBox::showPopup();
 }
 
-void Combo::keyPressEvent(QKeyEvent* e)
-{
-    if (refuseKey(this, e))
-        return;
-    QComboBox::keyPressEvent(e);
-}
-
 void Combo::mousePressEvent(QMouseEvent* e)
 {
     if (!inputAllowed(this)) {
@@ -219,18 +171,9 @@ void Combo::mousePressEvent(QMouseEvent* e)
     QComboBox::mousePressEvent(e);
 }
 
-void Combo::wheelEvent(QWheelEvent* e)
-{
-    if (!inputAllowed(this)) {
-        e->ignore();
-        return;
-    }
-    QComboBox::wheelEvent(e);
-}
-
 // --- spinner --------------------------------------------------------------------------------
 
-Spin::Spin(QWidget* parent) : QDoubleSpinBox(parent)
+Spin::Spin(QWidget* parent) : InputGatedField(parent)
 {
     setDecimals(0);
     setRange(-2147483647.0, 2147483647.0);
@@ -239,24 +182,8 @@ Spin::Spin(QWidget* parent) : QDoubleSpinBox(parent)
 
 void Spin::refreshState()
 {
-    followState(this);
+    followInputState(this);
     setReadOnly(!inputAllowed(this));
-}
-
-void Spin::keyPressEvent(QKeyEvent* e)
-{
-    if (refuseKey(this, e))
-        return;
-    QDoubleSpinBox::keyPressEvent(e);
-}
-
-void Spin::wheelEvent(QWheelEvent* e)
-{
-    if (!inputAllowed(this)) {
-        e->ignore();
-        return;
-    }
-    QDoubleSpinBox::wheelEvent(e);
 }
 
 // --- label, button ----------------------------------------------------------------------------

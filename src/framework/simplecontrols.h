@@ -21,28 +21,75 @@
 #include <QColor>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QWheelEvent>
 
 namespace memberpos::framework {
 
 // The system's form colour (_xformrgb: red + 256 * green + 65536 * blue).
 QColor formColor();
 
-class OptionButton : public QRadioButton {
+// A control that takes no input now takes no focus either.
+void followInputState(QWidget* control);
+
+// A button that takes clicks, shortcuts and the focus only while its form takes input.
+template <class Button> class InputGatedButton : public Button {
+public:
+    using Button::Button;
+    void refreshState() { followInputState(this); }
+
+protected:
+    bool hitButton(const QPoint& pos) const override
+    {
+        return inputAllowed(this) && Button::hitButton(pos);
+    }
+    bool event(QEvent* e) override
+    {
+        if (e->type() == QEvent::Shortcut && !inputAllowed(this))
+            return true;
+        return Button::event(e);
+    }
+};
+
+// Keys that could change the value of a control that takes no input now are dropped (the
+// function keys still act), and so is the wheel.
+bool refuseKey(QWidget* control, QKeyEvent* e);
+
+template <class Field> class InputGatedField : public Field {
+public:
+    using Field::Field;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (refuseKey(this, e))
+            return;
+        Field::keyPressEvent(e);
+    }
+    void wheelEvent(QWheelEvent* e) override
+    {
+        if (!inputAllowed(this)) {
+            e->ignore();
+            return;
+        }
+        Field::wheelEvent(e);
+    }
+};
+
+class OptionButton : public InputGatedButton<QRadioButton> {
     Q_OBJECT
 
 public:
     OptionButton(const QString& caption, bool functionKeys, QWidget* parent = nullptr);
     bool handlesFunctionKeys() const { return functionKeys_; }
-    void refreshState();
 
 protected:
-    bool hitButton(const QPoint& pos) const override;
-    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
@@ -76,24 +123,21 @@ private:
     FormStateLink* link_;
 };
 
-class Chkbox : public QCheckBox {
+class Chkbox : public InputGatedButton<QCheckBox> {
     Q_OBJECT
 
 public:
     explicit Chkbox(QWidget* parent = nullptr);
     explicit Chkbox(const QString& caption, QWidget* parent = nullptr);
-    void refreshState();
 
 protected:
-    bool hitButton(const QPoint& pos) const override;
-    bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     FormStateLink* link_;
 };
 
-class Combo : public QComboBox {
+class Combo : public InputGatedField<QComboBox> {
     Q_OBJECT
     Q_PROPERTY(bool pdropdown MEMBER pdropdown)
 
@@ -104,24 +148,18 @@ public:
     void showPopup() override;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-    void wheelEvent(QWheelEvent* e) override;
 
 private:
     FormStateLink* link_;
 };
 
-class Spin : public QDoubleSpinBox {
+class Spin : public InputGatedField<QDoubleSpinBox> {
     Q_OBJECT
 
 public:
     explicit Spin(QWidget* parent = nullptr);
     void refreshState();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void wheelEvent(QWheelEvent* e) override;
 
 private:
     FormStateLink* link_;

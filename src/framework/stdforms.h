@@ -2,6 +2,7 @@
 // The form set every screen but the report previewer derives from: the form state,
 // the user's rights on the screen, the result slot, the function-key targets, the
 // screen's adjust program, the entry in the operation log and the placement.
+#include "platform/db/db_fwd.h"
 #include "platform/text/message.h"
 
 #include <QDialog>
@@ -15,11 +16,6 @@
 #include <optional>
 
 class QMenu;
-
-namespace memberpos::db {
-class Connection;
-class Session;
-} // namespace memberpos::db
 
 namespace memberpos::script {
 struct ScriptResult;

@@ -4,6 +4,8 @@
 // rows, and saves or undoes the whole view in one step. Rows whose key is blank are
 // dropped by the save. A save is optimistic like the record toolbar's: a row another
 // workstation changed meanwhile fails the save, nothing is stored and the typed rows stay.
+#include "platform/db/db_fwd.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -11,10 +13,6 @@
 #include <optional>
 
 class QToolButton;
-
-namespace memberpos::db {
-class View;
-}
 
 namespace memberpos::framework {
 

@@ -3,6 +3,7 @@
 // the filters it is given, a work table made anew for each query, the grid that shows it
 // through a model the screen owns, its push buttons found by name, the grid's full row
 // count, and the filter field that focus entered last (where the on-screen keyboard types).
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 #include "platform/db/schema.h"
@@ -12,10 +13,7 @@
 #include <string>
 #include <vector>
 
-class QAbstractButton;
 class QAbstractItemModel;
-class QPushButton;
-class QTableView;
 
 namespace memberpos::framework {
 

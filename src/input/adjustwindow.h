@@ -8,13 +8,13 @@
 // The plain editor of layouts and programs is the form "editfile" (argument: the file
 // path): it saves on 存檔 (Alt+S) and asks before closing over unsaved changes.
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QStringList>
 
 class QButtonGroup;
 class QPlainTextEdit;
-class QPushButton;
 
 namespace memberpos::input {
 

@@ -7,20 +7,13 @@
 //
 // Years are shown in the era of the date type (date_type '0': years of the Republic of
 // China, AD - 1911, so AD 1900 shows as -11); every computation works on AD dates.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "input/picklist.h"
 
 #include <QDate>
 #include <array>
 #include <memory>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace memberpos::db {
-class TableSet;
-}
 
 namespace memberpos::input {
 

@@ -166,6 +166,15 @@ QString keyboardValueText(const QVariant& value)
     }
 }
 
+void paintKeyFace(QPainter& p, const QRect& rect, const QColor& face)
+{
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    p.fillPath(path, face);
+    p.setPen(QColor(120, 130, 140));
+    p.drawPath(path);
+}
+
 // --- keys ------------------------------------------------------------------------------------
 
 namespace {
@@ -235,11 +244,7 @@ protected:
             face = face.darker(130);
         if (!isEnabled())
             face = QColor(200, 200, 200);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        p.fillPath(path, face);
-        p.setPen(QColor(120, 130, 140));
-        p.drawPath(path);
+        paintKeyFace(p, rect(), face);
         QFont f = font();
         const bool single = text().size() <= 2;
         f.setPixelSize(single ? 24 : 17);

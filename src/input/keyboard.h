@@ -18,31 +18,29 @@
 // look-up slots and offers the words of the word table whose reading begins so: five in
 // the candidate boxes (keys 63 .. 67) and all of them, eight to a row, in the candidate
 // list that the expand key (68) opens. A chosen word is typed at the caret.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "input/zhuyin.h"
 #include "platform/text/decimal.h"
 
 #include <QChar>
+#include <QColor>
 #include <QDate>
+#include <QPainter>
 #include <QString>
 #include <QVariant>
 #include <array>
 #include <memory>
 #include <optional>
 
-class QAbstractButton;
-class QLabel;
-class QLineEdit;
-class QTableView;
-
-namespace memberpos::db {
-class View;
-}
 namespace memberpos::input {
 
 class ScratchRowsModel;
 
 // --- the value the keyboard edits ----------------------------------------------------------
+
+// The face of an on-screen key: a rounded rectangle filled with `face`, with a grey rim.
+void paintKeyFace(QPainter& p, const QRect& rect, const QColor& face);
 
 // The type letter of a value: 'D' a date, 'N' a number, 'C' anything else.
 QChar keyboardValueType(const QVariant& value);

@@ -6,14 +6,13 @@
 //
 // Measures are character cells of the form's font (8 x 16 pixels), so that full width is
 // the screen width class / 8 - 4 cells.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "input/picklist.h"
 
 #include <QString>
 #include <memory>
 
-class QLabel;
-class QLineEdit;
 class QPdfDocument;
 class QPdfView;
 class QStackedWidget;

@@ -3,6 +3,7 @@
 // viewer): a one-column list over the table that is selected in the caller's work areas,
 // starting at that table's current row; one tap (or Enter, or OK) chooses a row, the
 // pager pictures move to the first row, a page up, a page down and the last row.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QStringList>
@@ -14,14 +15,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-class QLabel;
-class QPushButton;
-class QTableWidget;
-
-namespace memberpos::db {
-class TableSet;
-}
 
 namespace memberpos::input {
 

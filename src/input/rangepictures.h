@@ -2,11 +2,10 @@
 // The pictures beside the range fields of the report and query forms: two picker or two
 // calendar pictures, each acting on its own field of the range.
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/rangepicks.h"
 
 #include <utility>
-
-class QWidget;
 
 namespace memberpos::framework {
 class RangeFieldsBase;

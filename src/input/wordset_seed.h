@@ -5,12 +5,9 @@
 // line, "<text>\t<toned pinyin>[\t<weight>]". Single traditional characters are taken
 // (Han characters that code page 950 can hold), one row per character and reading, the
 // reading spelled in Zhuyin one symbol per field from s1 on.
-#include <QString>
+#include "platform/db/db_fwd.h"
 
-namespace memberpos::db {
-class Connection;
-class LockManager;
-} // namespace memberpos::db
+#include <QString>
 
 namespace memberpos::input {
 

@@ -6,16 +6,14 @@
 //
 // A reading is stored one symbol per field from `s1` on, in typing order; a tone mark
 // is a symbol of its own, typed after the syllable (the first tone has no mark).
+#include "platform/db/db_fwd.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 #include <array>
 #include <optional>
 #include <vector>
-
-namespace memberpos::db {
-class Connection;
-}
 
 namespace memberpos::input {
 

@@ -18,7 +18,7 @@
 #include "instalments/prepaid.h"
 #include "instalments/prepaid_prints.h"
 #include "instalments/settings_positions.h"
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -136,7 +136,7 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
         balance->setText(amountText(*b));
     recompute();
 
-    members::fb::CaptionedRows fields(this);
+    members::dialogs::CaptionedRows fields(this);
     fields.add("會員代號", ctmno);
     fields.add("會員名稱", ctmname);
     fields.add("預收餘額", balance);

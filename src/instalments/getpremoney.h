@@ -8,6 +8,7 @@
 // server transaction; a stored receipt opens the drawer and prints the invoice and the
 // receipt as chosen. The window stays open while nothing was stored because of a check
 // or the link; it closes once the server transaction has ended, stored or rolled back.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QString>
@@ -15,12 +16,6 @@
 
 #include <memory>
 
-class QLineEdit;
-class QPushButton;
-
-namespace memberpos::device {
-class Kvmscom;
-}
 namespace memberpos::input {
 class PictureButton;
 }

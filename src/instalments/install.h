@@ -3,16 +3,11 @@
 // periods by the period split, replacing the lines of the plan being added or edited in
 // the plan form's own buffers (nothing is stored until the plan is saved, and its undo
 // brings the old lines back). Settled periods are replaced only after the user agreed.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
 
-class QLabel;
-class QLineEdit;
-
-namespace memberpos::framework {
-class Stextbox;
-}
 namespace memberpos::input {
 class PictureButton;
 }

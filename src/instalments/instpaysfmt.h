@@ -9,6 +9,7 @@
 // that code alone). The card numbers are compared in clear, opened one plan at a time
 // among the plans the other criteria leave. One plan found is answered, several go
 // through `lookinst`, none says so. Card numbers are shown masked in every list.
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
 
@@ -16,15 +17,6 @@
 #include <QStringList>
 #include <QVariantList>
 
-class QLineEdit;
-
-namespace memberpos::db {
-class Connection;
-}
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
 namespace memberpos::input {
 class PictureButton;
 }

@@ -5,6 +5,7 @@
 // periods paid on the working date in one transaction, each only while it is still
 // unpaid: a period another workstation settled meanwhile keeps its own date and is named
 // in the closing message. Every other way out writes nothing.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QString>
@@ -14,13 +15,6 @@
 
 #include <cstdint>
 #include <vector>
-
-class QPushButton;
-class QTableWidget;
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::instalments {
 

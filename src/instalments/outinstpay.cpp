@@ -13,7 +13,7 @@
 #include "instalments/period_split.h"
 #include "instalments/plan_numbers.h"
 #include "masters/dialog_foot.h"
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -139,7 +139,7 @@ Outinstpay::Outinstpay(QWidget* parent, const QVariantList& args)
     okImage = parts::image(this, "okimage", "ok.png", msg::ok);
     cancelImage = parts::image(this, "cancelimage", "del.png", msg::cancel);
 
-    members::fb::CaptionedRows fields(this, QSize(260, 44));
+    members::dialogs::CaptionedRows fields(this, QSize(260, 44));
     fields.add("會員代號", ctmno);
     fields.add("會員名稱", ctmname);
     fields.add("品項代號", goodno, goodsImage);

@@ -7,16 +7,13 @@
 // periods as the counter's save writes them inside the sale's transaction, so the plan
 // is stored with the sale or not at all. Cancel answers nothing and the sale is saved
 // without a plan.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
 
 class QCheckBox;
-class QLineEdit;
 
-namespace memberpos::framework {
-class Stextbox;
-}
 namespace memberpos::input {
 class PictureButton;
 }

@@ -21,7 +21,7 @@
 #include "instalments/card_data.h"
 #include "instalments/messages.h"
 #include "masters/touchform.h"
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
@@ -174,13 +174,13 @@ Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
                                {goods, goodsFromPick, goodsToPick},
                                {members, memberFromPick, memberToPick}},
                               x, y, width);
-    members::fb::placeRow(y, 44, {{paidLabel, x, 96}, {paid, x + 100, 360}});
+    members::dialogs::placeRow(y, 44, {{paidLabel, x, 96}, {paid, x + 100, 360}});
     y += 50;
-    members::fb::placeRow(y, 44,
-                          {{kindLabel, x, 96},
-                           {kind, x + 100, 260},
-                           {kindPick, x + 364, 64},
-                           {kindHint, x + 436, 200}});
+    members::dialogs::placeRow(y, 44,
+                               {{kindLabel, x, 96},
+                                {kind, x + 100, 260},
+                                {kindPick, x + 364, 64},
+                                {kindHint, x + 436, 200}});
     y += 56;
     placeFoot(x, y);
     framework::startRanges({goods, members});

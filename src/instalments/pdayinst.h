@@ -6,15 +6,12 @@
 // then by the clear card number, written with the card number masked (last four digits)
 // and the expiry as "*". Output through the report toolbar with the layout rpdayinst.
 #include "masters/touch_report.h"
+#include "platform/db/db_fwd.h"
 
 #include <QDate>
 #include <QVariantList>
 
 class QLineEdit;
-
-namespace memberpos::db {
-class Connection;
-}
 namespace memberpos::framework {
 class Opkey;
 class Pchoice_w;

@@ -2,16 +2,12 @@
 // The contract print `pinstpay` ("刷卡分期列印"): one plan's header (member, goods, total and
 // the card columns masked) as values of the run and its periods in due-date order, each
 // with its own goods name, printed through the report toolbar with the layout rpinstpay.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
 #include <QVariantMap>
 
-class QLineEdit;
-
-namespace memberpos::db {
-class Connection;
-}
 namespace memberpos::framework {
 class Prtseter;
 struct ReportRequest;

@@ -4,11 +4,9 @@
 // the counter mpseqno.instseqno, previewed without taking and taken before the plan's
 // save in a transaction of its own (a save that then fails does not give it back); in
 // custom numbering the number is typed and must be non-blank and belong to no plan.
-#include <QString>
+#include "platform/db/db_fwd.h"
 
-namespace memberpos::db {
-class Connection;
-}
+#include <QString>
 
 namespace memberpos::instalments {
 

@@ -6,6 +6,7 @@
 // central server (st_preout), read on the cloud-prepaid link; an invoice bills the money
 // received (taxamount), never the bonus.
 #include "counter/afterprint_roll.h"
+#include "platform/db/db_fwd.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/decimal.h"
 
@@ -13,10 +14,6 @@
 #include <QVariantMap>
 
 #include <optional>
-
-namespace memberpos::db {
-class Connection;
-}
 namespace memberpos::device {
 class Kvmscom;
 }

@@ -4,9 +4,8 @@
 // ("22"), or "0" when nothing came back or the window was closed. The general settings
 // open it from their devices page to learn the code a ready printer sends, which the
 // checkout's own probe then expects.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
-
-class QPushButton;
 
 namespace memberpos::invoice {
 

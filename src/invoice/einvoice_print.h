@@ -4,6 +4,7 @@
 // right QR codes, the one-dimensional barcode text, and the QR images. A certificate
 // whose codes cannot be made correctly is not printed: a wrong verification text or a
 // placeholder picture would be a certificate the tax office rejects.
+#include "platform/db/db_fwd.h"
 #include "platform/text/decimal.h"
 
 #include <QByteArray>
@@ -12,10 +13,6 @@
 
 #include <optional>
 #include <vector>
-
-namespace memberpos::db {
-class Connection;
-}
 
 namespace memberpos::invoice {
 

@@ -3,16 +3,13 @@
 // code must pass, the search of the donation-code list `lovecode`, and the reading of the
 // tax authority's list of charities (a CSV file) that replaces it.
 #include "platform/db/connection.h"
+#include "platform/db/db_fwd.h"
 
 #include <QByteArray>
 #include <QString>
 
 #include <string>
 #include <vector>
-
-namespace memberpos::db {
-class Session;
-}
 
 namespace memberpos::invoice {
 

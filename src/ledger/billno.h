@@ -11,13 +11,10 @@
 // no number and two workstations repairing at once cannot both hand out the stored
 // maximum plus one.
 #include "core/heldlock.h"
+#include "platform/db/db_fwd.h"
 
 #include <QDate>
 #include <QString>
-
-namespace memberpos::db {
-class SaveTransaction;
-}
 
 namespace memberpos::ledger {
 

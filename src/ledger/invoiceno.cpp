@@ -1,6 +1,7 @@
 #include "ledger/invoiceno.h"
 #include "ledger/billrules.h"
 
+#include "core/busy_retry.h"
 #include "platform/db/view.h"
 
 #include <stdexcept>
@@ -155,20 +156,8 @@ std::optional<QString> getrecp(db::Connection& connection, const QString& lctabl
     core::HeldLock lock(connection, QLatin1String(kRollTable));
     if (!lock.held())
         return std::nullopt;
-    // One more attempt when the store is busy with another process's write: nothing of the
-    // failed attempt was committed.
-    constexpr int kAttempts = 5;
-    for (int attempt = 1;; ++attempt) {
-        try {
-            db::Transaction tx(connection);
-            const QString n = takeUnderLock(connection, crptemp, threePart);
-            tx.commit();
-            return n;
-        } catch (const db::DbError& e) {
-            if (e.kind() != db::DbError::Kind::Busy || attempt == kAttempts)
-                throw;
-        }
-    }
+    return core::inTransaction(connection,
+                               [&] { return takeUnderLock(connection, crptemp, threePart); });
 }
 
 QString getrecp(db::SaveTransaction& save, const core::HeldLock& lock, const QString& lcseqfield,

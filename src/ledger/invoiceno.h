@@ -12,13 +12,10 @@
 #include "core/heldlock.h"
 #include "ledger/rollrules.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_fwd.h"
 
 #include <QString>
 #include <optional>
-
-namespace memberpos::db {
-class SaveTransaction;
-}
 
 namespace memberpos::ledger {
 

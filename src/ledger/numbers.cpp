@@ -22,22 +22,32 @@ QString getbotno(db::SaveTransaction& save, const core::HeldLock& lock, const QS
     return core::takeOneRowHeld(save.connection(), table, field, head, 1, 5);
 }
 
+namespace {
+
+// A per-period take bound to the save; `width` is the whole number's width.
+QString takePerPeriodBound(db::SaveTransaction& save, const core::HeldLock& lock,
+                           const QString& table, const QString& field, const QString& head,
+                           const QString& period, int serialLength, QChar style, int width)
+{
+    requireHeld(save, lock, table);
+    return core::takePerPeriodHeld(save.connection(), table, field, head, period, serialLength,
+                                   style, width);
+}
+
+} // namespace
+
 QString getbotn(db::SaveTransaction& save, const core::HeldLock& lock, const QString& table,
                 const QString& field, const QString& head, const QString& period, int serialLength,
                 QChar style)
 {
-    requireHeld(save, lock, table);
-    return core::takePerPeriodHeld(save.connection(), table, field, head, period, serialLength,
-                                   style, 10);
+    return takePerPeriodBound(save, lock, table, field, head, period, serialLength, style, 10);
 }
 
 QString getbotng(db::SaveTransaction& save, const core::HeldLock& lock, const QString& table,
                  const QString& field, const QString& head, const QString& period, int serialLength,
                  QChar style)
 {
-    requireHeld(save, lock, table);
-    return core::takePerPeriodHeld(save.connection(), table, field, head, period, serialLength,
-                                   style, 13);
+    return takePerPeriodBound(save, lock, table, field, head, period, serialLength, style, 13);
 }
 
 } // namespace memberpos::ledger

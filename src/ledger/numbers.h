@@ -10,12 +10,9 @@
 // The standalone takes of core/docnumbers.h (a transaction of their own, committed at
 // once) stay for every number that is not part of a save.
 #include "core/heldlock.h"
+#include "platform/db/db_fwd.h"
 
 #include <QString>
-
-namespace memberpos::db {
-class SaveTransaction;
-}
 
 namespace memberpos::ledger {
 

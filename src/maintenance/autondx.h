@@ -11,14 +11,10 @@
 // The answer (pkeyvalue) is "DONE" once the databases have the running structure (a
 // completed reload or 'NEW'); anything else means they were not rebuilt. A completed
 // maintain run or reload ends the program's event loop when one is running.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <functional>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QToolButton;
 
 namespace memberpos::maintenance {
 

@@ -69,23 +69,6 @@ void status(db::StatusSink& sink, const core::Message& m)
     sink.displayStatus(core::text(m).toStdString());
 }
 
-// A read-only SQLite URI, so a check of a reload folder never creates a file in it.
-std::string readOnlyUri(const QString& path)
-{
-    std::string uri = "file:";
-    for (char c : QFileInfo(path).absoluteFilePath().toStdString()) {
-        if (c == '%' || c == '?' || c == '#') {
-            static const char hex[] = "0123456789ABCDEF";
-            uri += '%';
-            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
-            uri += hex[static_cast<unsigned char>(c) & 0xF];
-        } else {
-            uri += c;
-        }
-    }
-    return uri + "?mode=ro";
-}
-
 // The tables of one database file, lower case; empty when it cannot be read.
 std::set<std::string> tablesInFile(db::Connection& c, const QString& file)
 {
@@ -94,7 +77,8 @@ std::set<std::string> tablesInFile(db::Connection& c, const QString& file)
         return names;
     static const char kAlias[] = "mp_reloadcheck";
     try {
-        c.exec(std::string("ATTACH DATABASE ? AS ") + kAlias, {db::Value{readOnlyUri(file)}});
+        c.exec(std::string("ATTACH DATABASE ? AS ") + kAlias,
+               {db::Value{db::readOnlyUri(QFileInfo(file).absoluteFilePath().toStdString())}});
     } catch (const db::DbError&) {
         return names;
     }

@@ -16,6 +16,7 @@
 // list of those tables, so a mistyped folder never replaces the data with empty tables.
 #include "core/messages.h"
 #include "platform/db/creation.h"
+#include "platform/db/db_fwd.h"
 
 #include <QDateTime>
 #include <QString>
@@ -23,11 +24,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace memberpos::db {
-class Connection;
-class LockManager;
-} // namespace memberpos::db
 
 namespace memberpos::maintenance {
 

@@ -8,6 +8,7 @@
 // the level picker `seekcity1` over a scratch list of one level, the save of one level
 // of the maintenance form, the import of a whole tree from a table file and the
 // conversion of a postal road list into such a file.
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "masters/dbf.h"
 #include "platform/db/connection.h"
@@ -18,8 +19,6 @@
 
 #include <optional>
 #include <vector>
-
-class QWidget;
 
 namespace memberpos::masters {
 

@@ -2,6 +2,7 @@
 
 #include "core/msgbox.h"
 #include "framework/formregistry.h"
+#include "input/keyboard.h"
 #include "masters/addr.h"
 #include "masters/messages.h"
 
@@ -11,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace memberpos::masters {
@@ -39,11 +39,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QColor face = isDown() ? face_.darker(130) : face_;
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-        p.fillPath(path, face);
-        p.setPen(QColor(120, 130, 140));
-        p.drawPath(path);
+        input::paintKeyFace(p, rect(), face);
         QFont f = font();
         f.setPixelSize(text().size() <= 1 ? 26 : 20);
         p.setFont(f);

@@ -18,10 +18,6 @@
 #include <QList>
 #include <QString>
 
-namespace memberpos::db {
-class Connection;
-}
-
 namespace memberpos::masters {
 
 // Widths of the card number and the member number (vipcnast.vipno, ctm.ctmno).

@@ -1,16 +1,13 @@
 #pragma once
 // The names the headers of the record forms point at without needing their definitions:
 // the views, the framework's fields and bars and the touch pictures.
+#include "platform/db/db_fwd.h"
 
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-
-namespace memberpos::db {
-class View;
-}
 
 namespace memberpos::framework {
 class Chkbox;

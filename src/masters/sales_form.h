@@ -24,10 +24,6 @@
 
 #include <memory>
 
-namespace memberpos::db {
-class Connection;
-}
-
 namespace memberpos::masters {
 
 class Sales;

@@ -16,10 +16,6 @@
 
 #include <optional>
 
-namespace memberpos::db {
-class Connection;
-}
-
 namespace memberpos::members {
 
 struct CardsearchVars {

@@ -8,6 +8,7 @@
 #include "framework/control_fwd.h"
 #include "masters/member_pickers.h"
 #include "platform/db/connection.h"
+#include "platform/db/db_fwd.h"
 
 #include <QDate>
 #include <QString>

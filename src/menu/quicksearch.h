@@ -8,10 +8,6 @@
 #include <optional>
 #include <string>
 
-namespace memberpos::db {
-class Connection;
-}
-
 namespace memberpos::menu {
 
 struct MemberCard {

@@ -4,13 +4,11 @@
 // row ticks or unticks it; +1 and -1 change the current row's quantity (not below 1).
 // 確定 hands the ticks and quantities back; 取消 leaves every row unticked. Opened by name
 // with the caller's rows (std::vector<ComboRow>*) first.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "ordering/promotions.h"
 
 #include <vector>
-
-class QPushButton;
-class QTableWidget;
 
 namespace memberpos::ordering {
 

@@ -8,6 +8,7 @@
 // counter `tsseqno` inside that transaction, so a save that fails uses no number. Leaving
 // without a save puts the buffers back as they were stored.
 #include "ordering/tsmap_seat.h"
+#include "platform/db/db_fwd.h"
 #include "platform/text/decimal.h"
 
 #include <QString>
@@ -15,11 +16,6 @@
 #include <optional>
 
 class QWidget;
-
-namespace memberpos::db {
-class Session;
-class View;
-} // namespace memberpos::db
 
 namespace memberpos::ordering {
 

@@ -2,15 +2,13 @@
 // What an ordering screen gives the item button besides the host's grids: its open order,
 // the boxes a touch writes, its order grid and its quantity keypad.
 #include "ordering/order_totals.h"
+#include "platform/db/db_fwd.h"
 
 #include <QByteArray>
 #include <QString>
 
 namespace memberpos::device {
 class Kvmscom;
-}
-namespace memberpos::db {
-class Session;
 }
 
 namespace memberpos::ordering {

@@ -5,13 +5,10 @@
 // into equal parts side by side, the main table first; the user changes the count, the
 // numbers and the places. Its answer is the parts (splitPartsAnswer); none when the user
 // gives the split up.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <vector>
-
-class QLabel;
-class QPushButton;
-class QTableWidget;
 
 namespace memberpos::ordering {
 

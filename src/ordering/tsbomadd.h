@@ -10,6 +10,7 @@
 // the category key, the item key, the menu code, one value the pickers do not use and,
 // for the size and taste picker, the taste source ('0' the item's own taste groups,
 // anything else its category's).
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "ordering/look.h"
 #include "ordering/picker_context.h"
@@ -18,13 +19,6 @@
 
 #include <memory>
 #include <vector>
-
-class QFrame;
-class QPushButton;
-
-namespace memberpos::framework {
-class Stextbox;
-}
 
 namespace memberpos::ordering {
 

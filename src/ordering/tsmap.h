@@ -3,21 +3,13 @@
 // row of `tstable`, placed where the row says), `tsmap2` the 25 slots of an area's row of
 // the second layout. Each has the map's command keys, carries out the chosen lists on
 // 完成 and drops them on 取消, and repaints from the rows on its timer, one read a tick.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "ordering/tsmap_host.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-class QFrame;
-class QLabel;
-class QPushButton;
-
-namespace memberpos::framework {
-class Getkey;
-class Stextbox;
-} // namespace memberpos::framework
 
 namespace memberpos::ordering {
 

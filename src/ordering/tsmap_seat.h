@@ -4,15 +4,12 @@
 // table's row in the same transaction: state "用餐中", the seating time, the guests, the
 // amount and the print mark. The row is the table's of the first layout (area and number)
 // or its slot in the area's row of the second.
+#include "platform/db/db_fwd.h"
 #include "platform/text/decimal.h"
 
 #include <QString>
 
 class QWidget;
-
-namespace memberpos::db {
-class View;
-}
 
 namespace memberpos::ordering {
 

@@ -2,18 +2,12 @@
 // Parts the points screens share: the captioned buttons and the grid move keys of the
 // batch screens, and the from-to ranges of code the selections read.
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/rangepicks.h"
 
 #include <string>
 
-class QPushButton;
 class QString;
-class QTableView;
-class QWidget;
-
-namespace memberpos::db {
-class Dialect;
-}
 
 namespace memberpos::points {
 

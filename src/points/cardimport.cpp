@@ -13,7 +13,7 @@
 #include "input/touchwidgets.h"
 #include "ledger/points.h"
 #include "masters/touchform.h"
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
@@ -78,7 +78,7 @@ Cardimport::Cardimport(QWidget* parent, const QVariantList& args)
 {
     constexpr int width = 1000;
     constexpr int height = 690;
-    members::fb::framelessDialogHead(this, msg::cardimportTitle, width - 32 - 5 * 72, true);
+    members::dialogs::framelessDialogHead(this, msg::cardimportTitle, width - 32 - 5 * 72, true);
 
     path = masters::queryBox(this, "filepath", QStringLiteral("檔案路徑"), 200, false);
     path->setLabelWidth(90);
@@ -131,12 +131,12 @@ Cardimport::Cardimport(QWidget* parent, const QVariantList& args)
     }
     constexpr int x = 16;
     int y = 64;
-    members::fb::placeRow(y, 44,
-                          {{path, x, 560},
-                           {pathPick, x + 566, 60},
-                           {readButton, x + 640, 100},
-                           {saveButton, x + 746, 100},
-                           {closeButton, x + 852, 100}});
+    members::dialogs::placeRow(y, 44,
+                               {{path, x, 560},
+                                {pathPick, x + 566, 60},
+                                {readButton, x + 640, 100},
+                                {saveButton, x + 746, 100},
+                                {closeButton, x + 852, 100}});
     y += 52;
     int bx = x;
     for (input::PictureButton* p :

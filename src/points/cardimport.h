@@ -5,6 +5,7 @@
 // transaction; the note numbers are taken before it. Rows are not checked against the
 // cards, members or goods: a row whose card is not on file gets its note and moves no
 // balance. Only card balances change.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
 #include "platform/text/decimal.h"
@@ -14,17 +15,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-class QPushButton;
-class QTableView;
-
-namespace memberpos::framework {
-class Getkey;
-}
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::points {
 

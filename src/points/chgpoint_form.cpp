@@ -23,11 +23,11 @@
 #include "masters/touch_rows.h"
 #include "masters/touchform.h"
 #include "members/chipcard.h"
-#include "members/fb_parts.h"
-#include "members/fb_record_form.h"
+#include "members/dialog_parts.h"
 #include "members/form_parts.h"
 #include "members/lookups.h"
 #include "members/settings_positions.h"
+#include "members/touch_note_form.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -333,7 +333,7 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     pgoodno->setVisible(items);
     pgoodnoSearch->setVisible(items);
     chipReadImage->setVisible(chipMode());
-    members::fb::openTouchRecordForm(this, rows, args, kChgpointRightsRow);
+    members::dialogs::openTouchRecordForm(this, rows, args, kChgpointRightsRow);
     followState();
 }
 
@@ -352,7 +352,8 @@ void Chgpoint::placeControls(int width, int height)
     constexpr int rowH = masters::TouchRows::kRowHeight;
     constexpr int label = masters::TouchRows::kLabel;
     constexpr int image = masters::TouchRows::kImage;
-    const masters::TouchFrame frame = members::fb::placeTitledForm(this, width, height, margin);
+    const masters::TouchFrame frame =
+        members::dialogs::placeTitledForm(this, width, height, margin);
     masters::placeOnFunbar({chipReadImage}, funbar, funLabel, margin);
 
     const int top = frame.top + 8;
@@ -413,8 +414,8 @@ void Chgpoint::fillOwner(framework::Fgetkey* card)
 void Chgpoint::showNames()
 {
     db::Connection& c = session().connection();
-    ctmname->setText(members::fb::lookedUpName(c, ctmno->text(), "ctm", "ctmno", "ctmname"));
-    octmname->setText(members::fb::lookedUpName(c, octmno->text(), "ctm", "ctmno", "ctmname"));
+    ctmname->setText(members::dialogs::lookedUpName(c, ctmno->text(), "ctm", "ctmno", "ctmname"));
+    octmname->setText(members::dialogs::lookedUpName(c, octmno->text(), "ctm", "ctmno", "ctmname"));
 }
 
 void Chgpoint::query()

@@ -8,7 +8,7 @@
 #include "masters/pick_columns.h"
 #include "masters/small_pickers.h"
 #include "masters/touchform.h"
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -32,25 +32,25 @@ constexpr int kTradenoWidth = 15;
 PickerSpec seekchgpointSpec()
 {
     PickerSpec s =
-        members::fb::titledPicker("seekchgpoint", msg::seekchgpointTitle, PickerFamily::Seek,
-                                  PickerChoice::Tap, kTradenoWidth, QSize(720, 500));
+        members::dialogs::titledPicker("seekchgpoint", msg::seekchgpointTitle, PickerFamily::Seek,
+                                       PickerChoice::Tap, kTradenoWidth, QSize(720, 500));
     s.viewName = QStringLiteral("chgpoint_sv");
     // A tap on any cell of a row chooses it.
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("異動單號"), 150},
-        members::fb::choosingColumn(
+        members::dialogs::choosingColumn(
             masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("異動日期"), 110)),
-        members::fb::choosingColumn({QStringLiteral("vipno"), QStringLiteral("卡　號"), 200}),
-        members::fb::choosingColumn(masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname",
-                                                            QStringLiteral("會員名稱"), 160))};
+        members::dialogs::choosingColumn({QStringLiteral("vipno"), QStringLiteral("卡　號"), 200}),
+        members::dialogs::choosingColumn(masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname",
+                                                                 QStringLiteral("會員名稱"), 160))};
     return s;
 }
 
 PickerSpec lookchgpointSpec()
 {
     PickerSpec s =
-        members::fb::titledPicker("lookchgpoint", msg::seekchgpointTitle, PickerFamily::Look,
-                                  PickerChoice::DoubleClick, kTradenoWidth, QSize(820, 520));
+        members::dialogs::titledPicker("lookchgpoint", msg::seekchgpointTitle, PickerFamily::Look,
+                                       PickerChoice::DoubleClick, kTradenoWidth, QSize(820, 520));
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("異動單號"), 150},
         masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("異動日期"), 110),

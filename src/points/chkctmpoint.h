@@ -3,6 +3,7 @@
 // to the largest member number at opening, and an OK picture that sets the balances of
 // the range's cards from their live bills and notes (balances.h). The form stays open for
 // another run.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
@@ -11,11 +12,6 @@ namespace memberpos::framework {
 class Cmdmenu;
 class Pchoice_w;
 } // namespace memberpos::framework
-
-namespace memberpos::input {
-class Funbar;
-class PictureButton;
-} // namespace memberpos::input
 
 namespace memberpos::points {
 

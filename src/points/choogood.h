@@ -5,18 +5,12 @@
 // text, joined by commas in list order; its close picture hands back an empty text; the
 // list panel's own OK and cancel and a double-click on a code close and leave the caller's
 // text as it was. The ticks stay in the caller's list either way.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QMetaType>
 #include <QString>
 #include <QVariantList>
-
-class QPushButton;
-class QTableView;
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::points {
 

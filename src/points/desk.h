@@ -4,6 +4,7 @@
 // a one-line bill of the item's points (servicebill.h), then prints its receipt and labels
 // (deskreceipt.h). Opened by name from the counter's day panel; its end button answers "1"
 // and raises the counter's quit mark, so the day panel and the counter close behind it.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
 
@@ -13,13 +14,7 @@
 #include <map>
 #include <string>
 
-class QLabel;
-class QLineEdit;
 class QTimer;
-
-namespace memberpos::db {
-class Connection;
-} // namespace memberpos::db
 
 namespace memberpos::points {
 

@@ -19,11 +19,9 @@
 //
 // The rows the program appended stay in the grid only when it ran to its end: whatever
 // it throws (an Error, a text, a number) empties the grid.
-#include <QString>
+#include "platform/db/db_fwd.h"
 
-namespace memberpos::db {
-class Connection;
-}
+#include <QString>
 
 namespace memberpos::points {
 

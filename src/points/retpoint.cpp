@@ -16,7 +16,7 @@
 #include "input/touchwidgets.h"
 #include "ledger/points.h"
 #include "masters/touchform.h"
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/insertrow.h"
 #include "platform/db/session.h"
@@ -139,7 +139,7 @@ Retpoint::Retpoint(QWidget* parent, const QVariantList& args)
     openOwnSet();
     noteDate_ = QDate::currentDate();
     constexpr int width = 1000;
-    members::fb::framelessDialogHead(this, msg::retpointTitle, width - 32 - 3 * 72, true);
+    members::dialogs::framelessDialogHead(this, msg::retpointTitle, width - 32 - 3 * 72, true);
 
     const auto range = [this](const char* name, const QString& caption, const char* table,
                               const char* key, const char* tag, const char* picker) {
@@ -539,7 +539,7 @@ Retpoint2::Retpoint2(QWidget* parent, const QVariantList& args)
         own.removeFirst();
     }
     constexpr int width = 560;
-    members::fb::framelessDialogHead(this, msg::retpoint2Title, width - 32, true);
+    members::dialogs::framelessDialogHead(this, msg::retpoint2Title, width - 32, true);
     const auto shown = [this](const char* name, const QString& caption) {
         framework::Getkey* g = parts::shownBox(this, name, caption);
         g->setLabelWidth(100);

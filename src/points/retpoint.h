@@ -10,6 +10,7 @@
 // gets the sum of the balances of all its cards as they then stand. A row whose whole
 // balance is deducted deducts the balance stored at that moment, not the one the grid
 // showed, so the card ends at 0 whatever was booked on it meanwhile.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
 #include "platform/text/decimal.h"
@@ -23,18 +24,11 @@
 #include <vector>
 
 class QCheckBox;
-class QLineEdit;
-class QPushButton;
-class QTableView;
 
 namespace memberpos::framework {
 class Getkey;
 class Pchoice_w;
 } // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::points {
 

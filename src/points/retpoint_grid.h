@@ -5,6 +5,7 @@
 // `recno`, the row's place: the rows come back in the order they were added, on either
 // engine, and an edited cell finds its row by it.
 #include "platform/db/connection.h"
+#include "platform/db/db_fwd.h"
 #include "platform/db/schema.h"
 #include "platform/text/decimal.h"
 
@@ -14,10 +15,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace memberpos::db {
-class Session;
-}
 
 namespace memberpos::points {
 

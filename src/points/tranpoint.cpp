@@ -13,7 +13,7 @@
 #include "framework/lookupfields.h"
 #include "input/touchwidgets.h"
 #include "masters/touchform.h"
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "points/balances.h"
@@ -70,7 +70,7 @@ Tranpoint::Tranpoint(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("tranpoint"), parent)
 {
     constexpr int width = 640;
-    members::fb::framelessDialogHead(this, msg::tranpointTitle, width - 32, true);
+    members::dialogs::framelessDialogHead(this, msg::tranpointTitle, width - 32, true);
 
     const auto cardField = [this](const char* name, const QString& caption) {
         return parts::keyField(this, name, caption, "vipcnast", "vipno", "vipcnastn",

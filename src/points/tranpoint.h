@@ -3,20 +3,10 @@
 // card to a new one as two notes of the source "移轉" with both balances, in one
 // transaction (balances.h). The checks run in order and the first that fails keeps the
 // form open with its inputs; once they pass, the form closes whatever the save's outcome.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
-
-class QLabel;
-
-namespace memberpos::framework {
-class Fgetkey;
-class Getkey;
-} // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::points {
 

@@ -10,7 +10,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/text/rocdate.h"
-#include "reports/fr_distinct.h"
+#include "reports/distinct_pick.h"
 #include "reports/keyrange.h"
 #include "reports/listfields.h"
 #include "reports/messages.h"

@@ -7,13 +7,12 @@
 // Their runs are in label_runs.h; the screens gather the inputs, and offer the pickers, the
 // label layout (service 0 only), the shop's own label program, the on-screen keyboard and
 // the manual.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
 
 class QButtonGroup;
-class QLineEdit;
-class QPushButton;
 class QSpinBox;
 
 namespace memberpos::framework {
@@ -21,10 +20,6 @@ class Pchoice_w;
 class Pchoice_x;
 class Prtseter;
 } // namespace memberpos::framework
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::reports {
 

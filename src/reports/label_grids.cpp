@@ -2,7 +2,7 @@
 
 #include "core/settings_catalogue.h"
 #include "framework/formregistry.h"
-#include "framework/fr_listmoves.h"
+#include "framework/list_moves.h"
 #include "platform/db/insertrow.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"

@@ -10,7 +10,8 @@
 // 0 to 9999; the labels per member of the mailing labels are any whole number (below one:
 // none).
 #include "core/messages.h"
-#include "framework/fr_listmoves.h"
+#include "framework/control_fwd.h"
+#include "framework/list_moves.h"
 #include "framework/stdforms.h"
 #include "platform/db/connection.h"
 
@@ -18,9 +19,6 @@
 
 #include <string>
 #include <vector>
-
-class QPushButton;
-class QTableWidget;
 
 namespace memberpos::reports {
 

@@ -5,14 +5,12 @@
 // member mailing labels (a work table of the chosen members, the copy grid, one row per
 // label in a print cursor, out in one of six paper formats). Every work table is closed
 // and erased on every way out of a run.
+#include "platform/db/db_fwd.h"
+
 #include <QDate>
 #include <QString>
 
 class QWidget;
-
-namespace memberpos::db {
-class Session;
-}
 
 namespace memberpos::reports {
 

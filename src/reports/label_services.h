@@ -14,6 +14,7 @@
 //   5  barcode.CSV in the temp folder
 // Rows with fewer than one copy print nothing; 8 and 9 do nothing. A printer, a file or
 // a program that cannot be reached gives a message naming it.
+#include "platform/db/db_fwd.h"
 #include "reports/labels_work.h"
 
 #include <QString>
@@ -22,10 +23,6 @@
 #include <string>
 
 class QWidget;
-
-namespace memberpos::db {
-class Connection;
-}
 
 namespace memberpos::reports {
 

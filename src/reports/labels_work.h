@@ -3,6 +3,7 @@
 // the label texts, and the texts each print service puts on a label. A work table is a
 // scratch table of the connection whose rows the copy grid edits and the print service
 // reads in record order.
+#include "platform/db/db_fwd.h"
 #include "platform/text/decimal.h"
 
 #include <QString>
@@ -10,10 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace memberpos::db {
-class Connection;
-}
 
 namespace memberpos::reports {
 

@@ -1,15 +1,12 @@
 #pragma once
 // The field definitions of a stored table as a report's work table takes them
 // ("goodno C(20)"), for the reports that carry every field of the lines they total.
+#include "platform/db/db_fwd.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <string>
-
-namespace memberpos::db {
-class Connection;
-struct FieldDef;
-} // namespace memberpos::db
 
 namespace memberpos::reports {
 

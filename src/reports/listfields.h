@@ -1,12 +1,9 @@
 #pragma once
 // Work-table fields taken from a stored table's own definition, for the list reports that
 // hand the layout every field of a master row.
-#include <QStringList>
+#include "platform/db/db_fwd.h"
 
-namespace memberpos::db {
-class Connection;
-struct TableDef;
-} // namespace memberpos::db
+#include <QStringList>
 
 namespace memberpos::reports {
 

@@ -7,7 +7,7 @@
 #include "input/touchwidgets.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
-#include "reports/fr_distinct.h"
+#include "reports/distinct_pick.h"
 #include "reports/keyrange.h"
 #include "reports/listfields.h"
 #include "reports/messages.h"

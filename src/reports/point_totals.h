@@ -2,14 +2,12 @@
 // The statement of the point totals: per goods item or per member, the points that live
 // bills' lines added and used and the amount sold, within a card range, a member range
 // and a period, one row per code in code order.
+#include "platform/db/db_fwd.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <string>
-
-namespace memberpos::db {
-class Connection;
-}
 
 namespace memberpos::reports {
 

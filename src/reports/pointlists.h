@@ -2,6 +2,7 @@
 // What the point movement and balance screens share: the member-kind filter with its
 // picker, and the writing of balanced movement rows into a work table.
 #include "platform/db/connection.h"
+#include "platform/db/db_fwd.h"
 #include "reports/movements.h"
 #include "reports/reportscreen.h"
 
@@ -11,11 +12,6 @@
 #include <vector>
 
 class QLineEdit;
-
-namespace memberpos::db {
-class Dialect;
-class Session;
-} // namespace memberpos::db
 
 namespace memberpos::framework {
 class Stdforms;

@@ -79,10 +79,6 @@
 class QButtonGroup;
 class QGridLayout;
 
-namespace memberpos::db {
-class Dialect;
-} // namespace memberpos::db
-
 namespace memberpos::framework {
 class PickRow;
 class Pchoice_w;

@@ -168,31 +168,16 @@ QWidget* Advmark::makeControl(const ControlSpec& c, QWidget* parent)
 {
     switch (c.kind) {
     case Kind::Option: {
-        auto* o = new framework::Opkey(parent);
-        for (int i = 0; i < c.options.size(); ++i) {
-            if (i >= o->buttonCount())
-                o->addOption(c.options[i]);
-            else
-                o->button(i + 1)->setText(c.options[i]);
-        }
+        framework::Opkey* o = optionGroup(c.options, parent);
         o->setHorizontal(c.options.join(QString()).size() <= 30);
         return o;
     }
     case Kind::Check:
         return new framework::Chkbox(c.text, parent);
-    case Kind::Spin: {
-        auto* s = new framework::Spin(parent);
-        s->setRange(0, 4);
-        s->setFixedWidth(60);
-        return s;
-    }
-    case Kind::Port: {
-        auto* p = new framework::Combo(parent);
-        for (int n = 1; n <= 12; ++n)
-            p->addItem(QString::number(n));
-        p->setFixedWidth(64);
-        return p;
-    }
+    case Kind::Spin:
+        return smallSpin(parent);
+    case Kind::Port:
+        return portList(parent);
     case Kind::Format: {
         // A list with typed text besides it: a code the list does not offer stays as typed.
         auto* f = new framework::Combo(parent);
@@ -369,9 +354,7 @@ void Advmark::buildTab(int tab, QWidget* host)
 
 bool Advmark::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn)
-        if (auto* box = qobject_cast<QLineEdit*>(watched))
-            target_ = box;
+    followFocusedBox(watched, e, target_);
     return Stdforms::eventFilter(watched, e);
 }
 
@@ -701,11 +684,7 @@ void Advmark::openKeyboard()
 
 QWidget* Advmark::settingControl(const QString& name) const
 {
-    const auto& table = advmarkControls();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].name == name)
-            return controls_[i];
-    return nullptr;
+    return controlNamed(advmarkControls(), controls_, name);
 }
 
 QLineEdit* Advmark::counterBox(const QString& field) const

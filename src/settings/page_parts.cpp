@@ -3,8 +3,11 @@
 #include "core/blanks.h"
 #include "core/docnumbers.h"
 #include "core/msgbox.h"
+#include "framework/simplecontrols.h"
+#include "framework/stdforms.h"
 #include "settings/messages.h"
 
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +70,42 @@ void writeCounterBox(db::Connection& conn, QLineEdit* box, std::optional<QString
         break;
     }
     box->setText(shown.value_or(QString()));
+}
+
+framework::Opkey* optionGroup(const QStringList& options, QWidget* parent)
+{
+    auto* o = new framework::Opkey(parent);
+    for (int i = 0; i < options.size(); ++i) {
+        if (i >= o->buttonCount())
+            o->addOption(options[i]);
+        else
+            o->button(i + 1)->setText(options[i]);
+    }
+    return o;
+}
+
+framework::Spin* smallSpin(QWidget* parent)
+{
+    auto* s = new framework::Spin(parent);
+    s->setRange(0, 4);
+    s->setFixedWidth(60);
+    return s;
+}
+
+framework::Combo* portList(QWidget* parent)
+{
+    auto* p = new framework::Combo(parent);
+    for (int n = 1; n <= 12; ++n)
+        p->addItem(QString::number(n));
+    p->setFixedWidth(64);
+    return p;
+}
+
+void followFocusedBox(QObject* watched, const QEvent* e, QPointer<QLineEdit>& target)
+{
+    if (e->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            target = box;
 }
 
 } // namespace memberpos::settings

@@ -193,34 +193,21 @@ QWidget* Setmark::makeControl(const SettingControl& c, QWidget* parent)
 {
     switch (c.kind) {
     case ControlKind::Option: {
-        auto* o = new framework::Opkey(parent);
-        for (int i = 0; i < c.options.size(); ++i) {
-            if (i >= o->buttonCount())
-                o->addOption(c.options[i]);
-            else
-                o->button(i + 1)->setText(c.options[i]);
-        }
+        framework::Opkey* o = optionGroup(c.options, parent);
         o->setHorizontal(c.options.size() <= 4 && c.options.join(QString()).size() <= 24);
         return o;
     }
     case ControlKind::Check:
         return new framework::Chkbox(c.text.isEmpty() && c.joinsRow ? c.caption : c.text, parent);
-    case ControlKind::Spin: {
-        auto* s = new framework::Spin(parent);
-        s->setRange(0, 4);
-        s->setFixedWidth(60);
-        return s;
-    }
+    case ControlKind::Spin:
+        return smallSpin(parent);
     case ControlKind::Port: {
         // Typed text is allowed besides the list, so a port can be taken away again.
-        auto* p = new framework::Combo(parent);
+        framework::Combo* p = portList(parent);
         p->setEditable(true);
         p->setInsertPolicy(QComboBox::NoInsert);
-        for (int n = 1; n <= 12; ++n)
-            p->addItem(QString::number(n));
         p->lineEdit()->setValidator(
             new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,2}")), p));
-        p->setFixedWidth(64);
         return p;
     }
     case ControlKind::Text:
@@ -536,9 +523,7 @@ void Setmark::watchTextBox(QLineEdit* box)
 
 bool Setmark::eventFilter(QObject* watched, QEvent* e)
 {
-    if (e->type() == QEvent::FocusIn)
-        if (auto* box = qobject_cast<QLineEdit*>(watched))
-            target_ = box;
+    followFocusedBox(watched, e, target_);
     return Stdforms::eventFilter(watched, e);
 }
 
@@ -824,11 +809,7 @@ void Setmark::step(const QString& spinName, bool up)
 
 QWidget* Setmark::settingControl(const QString& name) const
 {
-    const auto& table = setmarkControls();
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].name == name)
-            return controls_[i];
-    return nullptr;
+    return controlNamed(setmarkControls(), controls_, name);
 }
 
 QLineEdit* Setmark::pettycashBox() const

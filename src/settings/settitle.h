@@ -3,16 +3,13 @@
 // of its own width, written back whole (blank-padded to the width, leading blanks kept)
 // and saved with the settings file on OK.
 #include "core/globals.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QPointer>
 #include <vector>
 
 #include <QLineEdit>
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::settings {
 

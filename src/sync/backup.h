@@ -12,13 +12,11 @@
 //       folder's old files go only once the new copy is complete.
 //
 // `_xbkdisk` is a mount root here: "the backup drive exists" means that folder exists.
+#include "platform/db/db_fwd.h"
+
 #include <QDate>
 #include <QString>
 #include <functional>
-
-namespace memberpos::db {
-struct StoreConfig;
-}
 
 namespace memberpos::sync {
 

@@ -14,15 +14,11 @@
 // everything back and names the tables by a seven-character code ('1' saved, '0' failed,
 // in the order outp, opitem, opitems, chgpoint, vipcnast, goodpoint, ctm).
 #include "maintenance/maintenance_runs.h"
+#include "platform/db/db_fwd.h"
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
-
-namespace memberpos::db {
-class Connection;
-class LockManager;
-} // namespace memberpos::db
 
 namespace memberpos::sync {
 

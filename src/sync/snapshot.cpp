@@ -193,11 +193,6 @@ bool pgOk(const PgResult& r)
     return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
 }
 
-std::string quoteIdent(const std::string& name)
-{
-    return db::PostgresDialect(std::string()).quoteIdent(name);
-}
-
 // A value for psql's \set, in single quotes.
 std::string psqlQuoted(const std::string& value)
 {
@@ -321,8 +316,8 @@ private:
     {
         const std::string name = prefix_ + database;
         // Index definitions name the key functions without their schema where it can.
-        if (!pgOk(pgExec(pg_, "SET LOCAL search_path = " + quoteIdent(name) + ", " +
-                                  quoteIdent(prefix_ + "lib"))))
+        if (!pgOk(pgExec(pg_, "SET LOCAL search_path = " + db::doubleQuoted(name) + ", " +
+                                  db::doubleQuoted(prefix_ + "lib"))))
             return error("cannot read the schema");
         PgResult q =
             pgExec(pg_, "SELECT quote_ident($1), quote_ident($2)", {name, prefix_ + "lib"});
@@ -359,10 +354,10 @@ private:
                    {oid});
         if (!pgOk(cols))
             return error("cannot read the columns");
-        std::string create = "CREATE TABLE " + quoteIdent(name) + " (";
+        std::string create = "CREATE TABLE " + db::doubleQuoted(name) + " (";
         std::string list;
         for (int c = 0; c < PQntuples(cols.get()); ++c) {
-            const std::string col = quoteIdent(PQgetvalue(cols.get(), c, 0));
+            const std::string col = db::doubleQuoted(PQgetvalue(cols.get(), c, 0));
             create += (c ? ",\n    " : "\n    ") + col + " " + PQgetvalue(cols.get(), c, 1);
             if (!PQgetisnull(cols.get(), c, 3))
                 create += std::string(" DEFAULT ") + PQgetvalue(cols.get(), c, 3);
@@ -371,9 +366,9 @@ private:
             list += (c ? ", " : "") + col;
         }
         put(create + "\n);\n");
-        put("COPY " + quoteIdent(name) + " (" + list + ") FROM stdin;\n");
-        PgResult copy(PQexec(pg_, ("COPY " + quoteIdent(schemaName) + "." + quoteIdent(name) +
-                                   " (" + list + ") TO STDOUT")
+        put("COPY " + db::doubleQuoted(name) + " (" + list + ") FROM stdin;\n");
+        PgResult copy(PQexec(pg_, ("COPY " + db::doubleQuoted(schemaName) + "." +
+                                   db::doubleQuoted(name) + " (" + list + ") TO STDOUT")
                                       .c_str()),
                       &PQclear);
         if (PQresultStatus(copy.get()) != PGRES_COPY_OUT)

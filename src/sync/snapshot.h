@@ -12,12 +12,9 @@
 //
 // Other workstations may go on working while the copy is taken: their commits wait for
 // it or come after it, never half inside it.
-#include <QString>
+#include "platform/db/db_fwd.h"
 
-namespace memberpos::db {
-class Connection;
-struct StoreConfig;
-} // namespace memberpos::db
+#include <QString>
 
 namespace memberpos::sync {
 

@@ -5,17 +5,13 @@
 // network, a field splitter, the error display, and the two start-up bindings (which have
 // nothing to bind here: text mapping is the text library's, and keyboard layouts are the
 // desktop's input methods).
+#include "platform/db/db_fwd.h"
 #include "platform/system/sysinfo.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-namespace memberpos::db {
-class Connection;
-class LockManager;
-} // namespace memberpos::db
 
 namespace memberpos::sync {
 

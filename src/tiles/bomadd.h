@@ -7,17 +7,13 @@
 #include <QMetaType>
 #include <QString>
 
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
 
 #include <cstdint>
 #include <vector>
 
-class QTableWidget;
-
-namespace memberpos::db {
-class Connection;
-}
 namespace memberpos::counter {
 class Sale;
 }

@@ -3,6 +3,7 @@
 // at a sale's date and time are put in a scratch list, the cashier picks one, and the
 // number chosen comes back (blank: none). Callers give what they know of the sale and get
 // the chosen promotion, so any counter can offer them.
+#include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "platform/text/decimal.h"
 
@@ -10,12 +11,6 @@
 
 #include <optional>
 #include <vector>
-
-class QWidget;
-
-namespace memberpos::db {
-class Connection;
-}
 
 namespace memberpos::tiles {
 

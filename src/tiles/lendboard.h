@@ -3,6 +3,7 @@
 // marked for lending (`goodsext.lendmk` 1), each showing whether its item is free or lent
 // and to whom until when. Its Refresh refreshes every tile; 重新整理 reads the items again
 // (a loan made at another workstation). Opened by name only: no menu opens it.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "tiles/mgobj.h"
 #include "tiles/mgobj_loans.h"
@@ -10,8 +11,6 @@
 #include <vector>
 
 class QGridLayout;
-class QLabel;
-class QPushButton;
 
 namespace memberpos::tiles {
 

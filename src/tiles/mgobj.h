@@ -5,16 +5,14 @@
 // tile's `lChkmark` ("T" or "F"; a form closed without one leaves it as it was set). After
 // a loan form the whole board is refreshed, after a return form only the tile.
 // Qt first: moc reads the standard headers after Qt's.
+#include "platform/db/db_fwd.h"
+
 #include <QDate>
 #include <QString>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
-
-namespace memberpos::db {
-class Connection;
-}
 namespace memberpos::counter {
 class TouchKey;
 }

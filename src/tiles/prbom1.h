@@ -9,17 +9,13 @@
 #include <QString>
 #include <QVariantList>
 
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "tiles/prbom1_vars.h"
 
 #include <vector>
 
-class QComboBox;
 class QGridLayout;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
 
 namespace memberpos::tiles {
 

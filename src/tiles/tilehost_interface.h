@@ -2,15 +2,11 @@
 // What a goods tile needs of the counter that places it, typed: the open sale and the
 // rental document, the boxes it writes, the keypad, the displays and the form set's
 // switches. A host implements it; the tiles never look a control up by its name.
+#include "platform/db/db_fwd.h"
 #include "platform/text/decimal.h"
 
 #include <QByteArray>
 #include <QString>
-
-namespace memberpos::db {
-class Connection;
-class View;
-} // namespace memberpos::db
 namespace memberpos::counter {
 class Sale;
 }

@@ -9,6 +9,7 @@
 
 #include "core/globals.h"
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/db/session.h"
 #include "platform/device/kvmscom.h"
@@ -21,8 +22,6 @@
 
 class QGridLayout;
 class QHBoxLayout;
-class QLineEdit;
-class QPushButton;
 class QVBoxLayout;
 
 namespace memberpos::tiles {

@@ -2,14 +2,11 @@
 // Pieces the account windows share: the staff name and phone of an account number, and
 // grid cells that show a flag as a check box in the middle of the cell.
 #include "core/blanks.h"
+#include "platform/db/db_fwd.h"
 
 #include <QHash>
 #include <QString>
 #include <QStyledItemDelegate>
-
-namespace memberpos::db {
-class Connection;
-}
 
 namespace memberpos::users {
 

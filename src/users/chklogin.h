@@ -26,10 +26,6 @@
 
 class QGridLayout;
 
-namespace memberpos::db {
-class Connection;
-}
-
 namespace memberpos::users {
 
 class Keybtn;

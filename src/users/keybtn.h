@@ -22,6 +22,7 @@
 // through 清除 and changes of field. No key moves the focus to another field, checks what
 // is typed or limits its length.
 #include "core/messages.h"
+#include "framework/control_fwd.h"
 #include "framework/stextbox.h"
 
 #include <QPointer>
@@ -30,8 +31,6 @@
 #include <QWidget>
 
 #include <vector>
-
-class QLabel;
 
 namespace memberpos::users {
 

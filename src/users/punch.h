@@ -37,10 +37,6 @@
 #include <optional>
 #include <vector>
 
-namespace memberpos::db {
-class Connection;
-}
-
 namespace memberpos::users {
 
 // Hours from one day and 'HH:MM' time to another, rounded half away from zero to

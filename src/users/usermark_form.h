@@ -30,10 +30,6 @@
 
 class QGroupBox;
 
-namespace memberpos::db {
-class Connection;
-}
-
 namespace memberpos::input {
 class PictureBar;
 } // namespace memberpos::input

@@ -8,7 +8,6 @@
 #include "members/chipcard.h"
 #include "members/register.h"
 #include "members/settings_positions.h"
-#include "support/not_yet_available.h"
 #include "support/recorded_form.h"
 #include "support/vpcd_card_fixture.h"
 
@@ -229,17 +228,16 @@ TEST_P(Lookup, ALoadShowsTheMemberThePointsAndTheTotals)
     press("Container1");
     typeInto(form->inputBox(), QStringLiteral("G1"));
     QTest::keyClick(form->inputBox(), Qt::Key_Return);
-    framework::unregisterForm(QStringLiteral("lookcardsr"));
-    {
-        // Two cards and D500 of M02: with no card picker the screen says so and nothing
-        // is chosen.
-        NotYetAvailableWatcher missing;
-        enter("sr4", QStringLiteral("0222333444"));
-        EXPECT_EQ(missing.shown, QStringList{QStringLiteral("lookcardsr")});
-    }
-    EXPECT_EQ(head("vipno"), "");
     registerPickers();
     auto pickers = std::make_unique<PickerAnswers>();
+    {
+        // Two cards and D500 of M02: the program's own card picker lists them; cancelled,
+        // nothing is chosen.
+        (*pickers)["lookcardsr"].answer.clear();
+        enter("sr4", QStringLiteral("0222333444"));
+        EXPECT_EQ((*pickers)["lookcardsr"].openings.size(), 1u);
+    }
+    EXPECT_EQ(head("vipno"), "");
     (*pickers)["lookcardsr"].answer = QStringLiteral("C200");
     enter("sr4", QStringLiteral("0222333444"));
     EXPECT_EQ(head("vipno"), "C200");
@@ -259,14 +257,13 @@ TEST_P(Lookup, ALoadShowsTheMemberThePointsAndTheTotals)
     set(marks::chip_card_wizard, "1");
     set(marks::counter_card_machine, "0");
     pickers.reset();
-    framework::unregisterForm(QStringLiteral("lookcardsr2"));
-    {
-        NotYetAvailableWatcher missing;
-        enter("sr2", QStringLiteral("M01"));
-        EXPECT_EQ(missing.shown, QStringList{QStringLiteral("lookcardsr2")});
-    }
-    counter::registerCardPickers();
     pickers = std::make_unique<PickerAnswers>();
+    {
+        // The chip-card mode's own card picker, cancelled.
+        (*pickers)["lookcardsr2"].answer.clear();
+        enter("sr2", QStringLiteral("M01"));
+        EXPECT_EQ((*pickers)["lookcardsr2"].openings.size(), 1u);
+    }
     (*pickers)["lookcardsr2"].answer = QStringLiteral("C100");
     enter("sr2", QStringLiteral("M01"));
     EXPECT_EQ(head("vipno"), "C100");

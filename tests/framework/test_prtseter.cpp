@@ -9,6 +9,7 @@
 #include "framework/screenshots.h"
 #include "framework/settings_positions.h"
 #include "framework/stdforms.h"
+#include "input/adjustwindow.h"
 #include "platform/db/session.h"
 #include "support/forms.h"
 #include "support/not_yet_available.h"
@@ -72,24 +73,6 @@ public:
     Prtseter* bar;
 };
 
-// Stand-ins for the adjust forms the toolbar opens by name (the report screens they belong
-// to are not built yet): they record their arguments and close with a scripted answer, or
-// without one (their close box).
-struct StandIn {
-    QString name;
-    std::optional<QString> answer;
-    std::vector<QVariantList> opened;
-
-    void install()
-    {
-        registerForm(name, [this](QWidget* parent, const QVariantList& args) {
-            opened.push_back(args);
-            auto* f = new Stdforms(name, parent);
-            return f;
-        });
-    }
-};
-
 class PrtseterTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -104,12 +87,6 @@ protected:
                         f.reject();
                     return;
                 }
-                for (StandIn* s : standIns)
-                    if (s->name == f.formName() && s->answer) {
-                        f.pkeyvalue = *s->answer;
-                        f.accept();
-                        return;
-                    }
                 f.reject();
             });
         });
@@ -131,11 +108,13 @@ protected:
         return *form;
     }
 
-    void use(StandIn& s)
+    // The program's own adjust window under `name`, a name nothing in the program opens
+    // (the report form here is the test's own), each opening recorded.
+    std::unique_ptr<test::RecordedForm> adjustWindow(const QString& name)
     {
-        standIns.push_back(&s);
-        registered << s.name;
-        s.install();
+        input::registerAdjustWindow({name, true, {QStringLiteral("rptsales")}});
+        registered << name;
+        return std::make_unique<test::RecordedForm>(name);
     }
 
     test::TestStore store;
@@ -143,7 +122,6 @@ protected:
     RecordingOutput out;
     ScopedReportOutput installed{&out};
     std::unique_ptr<ReportForm> form;
-    std::vector<StandIn*> standIns;
     QStringList registered;
     // The real page-range window's driver, when a test opens it.
     std::function<void(Stdforms&)> drive;
@@ -300,10 +278,10 @@ TEST_F(PrtseterTest, RefusedRightsAndSettingsHideTheirButtons)
 TEST_F(PrtseterTest, EnglishCaptionsKeepTheirAccessKeysAndAdjustOpensTheAdjustWindow)
 {
     core::setMark(marks::english_ui, QStringLiteral("!"));
-    StandIn scr{QStringLiteral("Scr_rptsales"), QStringLiteral(""), {}};
-    StandIn own{QStringLiteral("adjsales"), QStringLiteral(""), {}};
-    use(scr);
-    use(own);
+    // The report form's own adjust window (Scr_<form>) and one its pscrprg names: the
+    // program's adjust window under names nothing in the program opens, each left at once.
+    const auto scr = adjustWindow(QStringLiteral("Scr_rptsales"));
+    const auto own = adjustWindow(QStringLiteral("adjsales"));
     open();
     EXPECT_EQ(form->bar->prgsetbtn->text(), QStringLiteral("  Modify(&G)"));
     EXPECT_EQ(form->bar->prvbtn->text(), QStringLiteral("  Preview(&V)"));
@@ -313,13 +291,13 @@ TEST_F(PrtseterTest, EnglishCaptionsKeepTheirAccessKeysAndAdjustOpensTheAdjustWi
     EXPECT_EQ(form->bar->prgsetbtn->shortcut(), QKeySequence(Qt::ALT | Qt::Key_G));
     EXPECT_EQ(form->bar->exitbtn->shortcut(), QKeySequence(Qt::ALT | Qt::Key_H));
     QTest::mouseClick(form->bar->prgsetbtn, Qt::LeftButton);
-    ASSERT_EQ(scr.opened.size(), 1u);
-    EXPECT_EQ(scr.opened[0].value(0).toString(), QStringLiteral("rptsales"));
+    ASSERT_EQ(scr->calls.size(), 1);
+    EXPECT_EQ(scr->calls[0].value(0).toString(), QStringLiteral("rptsales"));
 
     form->pscrprg = QStringLiteral("adjsales");
     QTest::mouseClick(form->bar->prgsetbtn, Qt::LeftButton);
-    EXPECT_EQ(own.opened.size(), 1u);
-    EXPECT_EQ(scr.opened.size(), 1u);
+    EXPECT_EQ(own->calls.size(), 1);
+    EXPECT_EQ(scr->calls.size(), 1);
 
     // A report form without an adjust window says so.
     core::ScopedScriptedMessages msgs;

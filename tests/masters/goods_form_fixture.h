@@ -13,6 +13,7 @@
 #include "masters/goods_form.h"
 #include "masters/goods_forms.h"
 #include "masters/register.h"
+#include "reports/pgoods.h"
 #include "support/form_driver.h"
 #include "support/goods_fixture.h"
 #include "support/picker_driver.h"
@@ -45,14 +46,15 @@ protected:
         masters::registerGoodsForms();
         // The pickers are the program's own, each opening recorded and answered through
         // its list: the row of answers[name] chosen, or its cancel key. The goods list
-        // print is not built yet.
+        // print is the reports' own, left at once.
         masters::registerMastersForms();
         for (const char* name : {"seekgood", "lookkind", "lookgood"}) {
             const QString n = QString::fromLatin1(name);
             pickers[n] = std::make_unique<RecordedForm>(n);
             drivers[n] = [this, n](framework::Stdforms& s) { pickIn(s, answers[n]); };
         }
-        standIn(QStringLiteral("pgoods"));
+        reports::registerPgoods();
+        leaveAtOnce(QStringLiteral("pgoods"));
         driveForms();
     }
     void TearDown() override

@@ -70,11 +70,14 @@ protected:
         store->start({database::stDatabase()});
         core::globals()._xtouchmode = QStringLiteral("!");
         masters::registerSalesForms();
-        // The department list is the program's own; the others are answered as scripted.
+        // The department list is the program's own, recorded; the phrase list, address
+        // entry and calendar are the program's own too, left at once unless a test drives
+        // them.
         masters::registerMastersForms();
+        input::registerInputForms();
         lookdept = std::make_unique<RecordedForm>(QStringLiteral("lookdept"));
         for (const char* name : {"lookphrase", "getaddr", "calendar"})
-            standIn(QString::fromLatin1(name));
+            leaveAtOnce(QString::fromLatin1(name));
         driveForms();
     }
     void TearDown() override
@@ -323,7 +326,7 @@ TEST_P(SalesTest, DepartmentListOfTheStoredCodes)
 // nothing.
 TEST_P(SalesTest, PhrasesAddressAndDatesAppendOrSet)
 {
-    // The program's own phrase list, address entry and calendar in place of the stand-ins.
+    // The program's own phrase list, address entry and calendar, each opening recorded.
     masters::registerMastersForms();
     input::registerInputForms();
     RecordedForm getaddr(QStringLiteral("getaddr"));

@@ -27,7 +27,6 @@
 #include "platform/device/secondscreen.h"
 #include "platform/text/big5.h"
 #include "support/forms.h"
-#include "support/not_yet_available.h"
 #include "support/ptypair.h"
 #include "support/store.h"
 #include "tiles/getitemg.h"
@@ -81,7 +80,8 @@ protected:
                         choose(p->context());
                         p->mirror();
                     }
-                    const bool confirm = p->context().lRet || p->kind() == Tsbomadd::Kind::SetMeal;
+                    const bool confirm = !cancelPickers && (p->context().lRet ||
+                                                            p->kind() == Tsbomadd::Kind::SetMeal);
                     test::click(confirm ? p->okButton : p->cancelButton);
                 });
                 return;
@@ -199,6 +199,7 @@ protected:
     core::ScopedScriptedMessages messages;
     FixedClock clock;
     std::function<void(PickerContext&)> choose;
+    bool cancelPickers = false; // every picker left by its 取消, a set meal's too
     std::map<QString, QVariantList> pickerArgs;
     std::map<QString, QStringList> keys;
     std::map<QString, std::function<void(framework::Stdforms&)>> drives;
@@ -730,20 +731,20 @@ TEST_P(ItemTouchTest, KeypadMobileLayoutAndTheInvoiceKind)
     test::click(f->abandonButton);
 }
 
-// Without a picker registered under its name the program says so: the touch of a dish with
-// tastes opens the not-yet screen of that picker and adds nothing.
-TEST_P(ItemTouchTest, ThePickersNotBuiltYetSaySo)
+// The touch of a dish with tastes and of a set meal opens the program's own picker of each
+// (never the not-yet screen); a picker left by its 取消 adds nothing and says nothing.
+TEST_P(ItemTouchTest, ThePickersCancelledAddNothing)
 {
     item({.key = 1, .name = "Tea", .price = "30", .tstqty = 1});
     item({.key = 2, .name = "Set", .price = "99", .pakmark = 1, .pakqty = 1});
-    for (const char* name : {"tsbomadd1", "tsbomadd2"})
-        framework::unregisterForm(QString::fromLatin1(name));
-    test::NotYetAvailableWatcher watcher;
+    cancelPickers = true;
     auto f = open();
     touch(*f, QStringLiteral("Tea"));
     touch(*f, QStringLiteral("Set"));
-    EXPECT_EQ(watcher.shown,
-              (QStringList{QStringLiteral("tsbomadd1"), QStringLiteral("tsbomadd2")}));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("tsbomadd1"), QStringLiteral("tsbomadd2")}));
+    // Made by the pickers' own factories, not the not-yet screen under their names.
+    EXPECT_TRUE(pickerArgs.contains(QStringLiteral("tsbomadd1")));
+    EXPECT_TRUE(pickerArgs.contains(QStringLiteral("tsbomadd2")));
     EXPECT_EQ(f->lines().rowCount(), 0);
     EXPECT_TRUE(messages->empty());
     test::click(f->abandonButton);

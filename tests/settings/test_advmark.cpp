@@ -1036,17 +1036,19 @@ TEST_P(AdvmarkForm, CardClassPickerFillsItsOwnBox)
     EXPECT_EQ(core::mark(core::marks::course_exempt_class), expected[2].leftJustified(20));
 }
 
-// Until a card-class picker is registered, a button with cards to offer says the picker is
-// not available and changes nothing.
-TEST_P(AdvmarkForm, CardClassButtonWithoutAPicker)
+// A card class button with cards on file opens the members' card-class picker; left by its
+// cancel key, nothing is said and the box keeps its class.
+TEST_P(AdvmarkForm, CardClassButtonOpensThePicker)
 {
     store->conn->exec("INSERT INTO vipcnast (vipno, vipkind) VALUES ('C1', 'VIP')");
+    CardClassPicker picker(*store);
+    picker.pick = -1;
     auto f = open();
     auto* box = control<QLineEdit>(*f, "visit_card_class");
     const QString held = box->text();
-    test::NotYetAvailableWatcher missing;
     press(*f, "visit_card_class_pick");
-    EXPECT_EQ(missing.shown, QStringList{QStringLiteral("lookvipkind")});
+    EXPECT_EQ(picker.openings, 1);
+    EXPECT_EQ(picker.listed, QStringList{QStringLiteral("VIP")});
     EXPECT_TRUE(msgs->empty());
     EXPECT_EQ(box->text(), held);
 }

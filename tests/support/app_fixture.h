@@ -1,7 +1,6 @@
 #pragma once
 // A started working folder for the start-up and login tests: its own store and databases,
-// the run-time prepared (init 1), scripted message boxes, and stand-in screens registered
-// under the names the login and the start-up open.
+// the run-time prepared (init 1) and scripted message boxes.
 #include "app/startup.h"
 #include "core/accounts.h"
 #include "core/globals.h"
@@ -30,45 +29,6 @@ inline void PrintTo(const QString& s, std::ostream* os)
 }
 
 namespace memberpos::test {
-
-// A registered stand-in: records every opening and answers at once (on a zero timer,
-// once the screen's own event loop runs), after running `during` while it is open.
-class StandIn {
-public:
-    struct Opening {
-        QVariantList args;
-    };
-
-    explicit StandIn(QString name, QString answer = {})
-        : name_(std::move(name)), answer_(std::move(answer))
-    {
-        framework::registerForm(name_, [this](QWidget* parent, const QVariantList& args) {
-            openings_.push_back({args});
-            auto* form = new framework::Stdforms(name_, parent);
-            form->pkeyvalue = answer_;
-            QTimer::singleShot(0, form, [this, form] {
-                if (during)
-                    during();
-                form->accept();
-            });
-            return form;
-        });
-    }
-    ~StandIn() { framework::unregisterForm(name_); }
-    StandIn(const StandIn&) = delete;
-    StandIn& operator=(const StandIn&) = delete;
-
-    void setAnswer(const QString& answer) { answer_ = answer; }
-    const std::vector<Opening>& openings() const { return openings_; }
-    int opened() const { return int(openings_.size()); }
-
-    std::function<void()> during;
-
-private:
-    QString name_;
-    QString answer_;
-    std::vector<Opening> openings_;
-};
 
 // The working folder as the program sees it after init(1): settings strings of a fresh
 // installation (every position '0').

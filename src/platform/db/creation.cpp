@@ -5,6 +5,7 @@
 #include "platform/db/keys.h"
 #include "platform/db/schema_registry.h"
 #include "platform/db/search.h"
+#include "platform/db/sqlite_engine.h"
 #include "platform/text/big5.h"
 
 #include <algorithm>
@@ -330,23 +331,19 @@ bool sourceTableExists(Connection& c, const std::string& schema, const std::stri
 
 const char* const kBackupSchema = "mp_backup";
 
-std::string readOnlyUri(const std::string& path)
-{
-    std::string uri = "file:";
-    for (char c : path) {
-        if (c == '%' || c == '?' || c == '#') {
-            static const char hex[] = "0123456789ABCDEF";
-            uri += '%';
-            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
-            uri += hex[static_cast<unsigned char>(c) & 0xF];
-        } else {
-            uri += c;
-        }
-    }
-    return uri + "?mode=ro";
-}
-
 } // namespace
+
+void createMissingTables(Connection& connection, const DatabaseDef& def)
+{
+    for (const TableDef& t : def.tables) {
+        if (connection.tableExists(t.name))
+            continue;
+        Transaction tx(connection);
+        for (const std::string& sql : createTableSql(connection.dialect(), def, t))
+            connection.exec(sql);
+        tx.commit();
+    }
+}
 
 StructureUpdateResult structureUpdate(Connection& connection,
                                       const std::vector<DatabaseDef>& newDefs,

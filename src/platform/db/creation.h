@@ -40,6 +40,10 @@ public:
 void createDatabase(Connection& connection, const DatabaseDef& def,
                     StatusSink& status = discardStatus());
 
+// Creates each table of the definition that the store does not hold yet, each in a
+// transaction of its own; the tables already there are left as they are.
+void createMissingTables(Connection& connection, const DatabaseDef& def);
+
 // Checks a view against the tables of its database: base table, filter, parent view,
 // conditions, order, key and updatable fields. Throws DbError(NotFound) naming the view
 // and the unknown table or field, DbError(Other) for a view that cannot work.

@@ -4,8 +4,6 @@
 
 namespace memberpos::db {
 
-namespace {
-
 std::string doubleQuoted(const std::string& name)
 {
     std::string out = "\"";
@@ -16,8 +14,6 @@ std::string doubleQuoted(const std::string& name)
     }
     return out + '"';
 }
-
-} // namespace
 
 std::string emptyLiteral(FieldType type)
 {

@@ -35,6 +35,9 @@ private:
     std::string prefix_;
 };
 
+// An SQL identifier in double quotes, an inner quote doubled (both engines read it so).
+std::string doubleQuoted(const std::string& name);
+
 // The DDL literal of a type's empty value ('' or 0).
 std::string emptyLiteral(FieldType type);
 

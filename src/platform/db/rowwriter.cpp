@@ -80,6 +80,15 @@ std::string RowWriter::where(const std::vector<char>& matched) const
     return sql;
 }
 
+void RowWriter::bindWhere(const std::vector<char>& matched, const std::vector<Value>& original)
+{
+    for (int k : keys_)
+        params_.push_back(original[k]);
+    for (std::size_t i = 0; i < matched.size(); ++i)
+        if (matched[i] && !isKey_[i])
+            params_.push_back(original[i]);
+}
+
 std::int64_t RowWriter::insert(const std::vector<Value>& row, Fit fit)
 {
     const std::size_t n = table_.fields.size();
@@ -117,11 +126,7 @@ std::int64_t RowWriter::update(const std::vector<Value>& original,
     for (std::size_t i = 0; i < mask.size(); ++i)
         if (mask[i])
             params_.push_back(toStored(table_.name, table_.fields[i], current[i], fit));
-    for (int k : keys_)
-        params_.push_back(original[k]);
-    for (std::size_t i = 0; i < mask.size(); ++i)
-        if (mask[i] && !isKey_[i])
-            params_.push_back(original[i]);
+    bindWhere(mask, original);
     std::string sql;
     if (statements_.find(shape) == statements_.end()) {
         sql = "UPDATE " + qualifiedTable_ + " SET ";
@@ -145,11 +150,7 @@ std::int64_t RowWriter::remove(const std::vector<Value>& original,
     for (char m : mask)
         shape += m ? '1' : '0';
     params_.clear();
-    for (int k : keys_)
-        params_.push_back(original[k]);
-    for (std::size_t i = 0; i < mask.size(); ++i)
-        if (mask[i] && !isKey_[i])
-            params_.push_back(original[i]);
+    bindWhere(mask, original);
     std::string sql;
     if (statements_.find(shape) == statements_.end())
         sql = "DELETE FROM " + qualifiedTable_ + where(mask);

@@ -54,6 +54,8 @@ public:
 private:
     Statement& statement(const std::string& shape, const std::string& sql);
     std::string where(const std::vector<char>& matched) const;
+    // Appends the values where() compares: the keys, then the matched fields as read.
+    void bindWhere(const std::vector<char>& matched, const std::vector<Value>& original);
     std::vector<char> changedMask(const std::vector<Value>& original,
                                   const std::vector<Value>& current) const;
 

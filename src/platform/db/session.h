@@ -63,6 +63,32 @@ private:
     std::map<std::string, std::string> options_;
 };
 
+// A temporary cursor for one piece of work: made in the session, closed when the piece
+// is done, whatever way it ends. A close that fails is let go: the table belongs to the
+// connection and goes with it at the latest.
+class ScopedTempCursor {
+public:
+    ScopedTempCursor(Session& session, const std::string& name, const std::vector<FieldDef>& fields)
+        : session_(session), name_(session.createTempCursor(name, fields))
+    {
+    }
+    ~ScopedTempCursor()
+    {
+        try {
+            session_.close(name_);
+        } catch (...) {
+        }
+    }
+    ScopedTempCursor(const ScopedTempCursor&) = delete;
+    ScopedTempCursor& operator=(const ScopedTempCursor&) = delete;
+    // The table name to use in SQL.
+    const std::string& name() const { return name_; }
+
+private:
+    Session& session_;
+    std::string name_;
+};
+
 // The process connection that every session uses. defaultConnection() throws
 // DbError(Connection) while none is set.
 Connection& defaultConnection();

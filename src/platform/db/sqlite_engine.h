@@ -27,4 +27,7 @@ std::string sqliteDatabaseFile(const StoreConfig& config, const std::string& dat
 // The data folder a configuration means (dataDir, or <workDir>/data when empty).
 std::string effectiveDataDir(const StoreConfig& config);
 
+// A read-only SQLite URI of a file, for an ATTACH that must never create or change it.
+std::string readOnlyUri(const std::string& path);
+
 } // namespace memberpos::db

@@ -856,6 +856,14 @@ long long View::indexOfCurrent()
     return std::find(order_.begin(), order_.end(), cur_) - order_.begin();
 }
 
+void View::moveCurrent(Row* row, long long position)
+{
+    commitPending();
+    const Row* before = cur_;
+    setCurrent(row, position);
+    afterMove(before);
+}
+
 void View::setCurrent(Row* row, long long position)
 {
     Row* old = cur_;
@@ -928,10 +936,7 @@ bool View::moveTo(int position)
         return false;
     if (r == cur_)
         return true;
-    commitPending();
-    const Row* before = cur_;
-    setCurrent(r, p);
-    afterMove(before);
+    moveCurrent(r, p);
     return true;
 }
 
@@ -964,10 +969,7 @@ bool View::last()
         curPos_ = p;
         return true;
     }
-    commitPending();
-    const Row* before = cur_;
-    setCurrent(r, p);
-    afterMove(before);
+    moveCurrent(r, p);
     return true;
 }
 
@@ -1002,16 +1004,17 @@ bool View::seek(const std::vector<Value>& orderValues)
         afterMove(before);
         return false;
     }
-    commitPending();
-    const Row* before = cur_;
-    setCurrent(order_.front(), base_);
-    afterMove(before);
+    moveCurrent(order_.front(), base_);
     return true;
 }
 
 const Value& View::value(int field) const
 {
-    const Row* r = currentRow();
+    return valueOf(currentRow(), field);
+}
+
+const Value& View::valueOf(const Row* r, int field) const
+{
     if (!r)
         return empty_.at(std::size_t(field));
     const auto i = std::size_t(field);
@@ -1036,15 +1039,7 @@ const Value& View::valueAt(int position, int field)
     if (position < 0)
         return empty_.at(std::size_t(field));
     long long p = position;
-    const Row* r = rowAt(p);
-    if (!r)
-        return empty_.at(std::size_t(field));
-    const auto i = std::size_t(field);
-    // A field the view did not read holds no value at all.
-    if (i >= r->values.size() && i < empty_.size())
-        return empty_[i];
-    const Value& v = r->values.at(i);
-    return isNull(v) ? empty_[i] : v;
+    return valueOf(rowAt(p), field);
 }
 
 bool View::rowChanged(const Row& r) const

@@ -227,6 +227,9 @@ private:
     Row* rowAt(long long& position);
     long long indexOfCurrent();
     void setCurrent(Row* row, long long position);
+    // A move of the current row: the pending row written first, the move then announced.
+    void moveCurrent(Row* row, long long position);
+    const Value& valueOf(const Row* row, int field) const;
     long long storedShown() const { return static_cast<long long>(order_.size()) - appendedShown_; }
     std::vector<Value> orderKeyOf(const Row& row) const;
     bool rowChanged(const Row& row) const;

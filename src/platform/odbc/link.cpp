@@ -306,14 +306,48 @@ StatementResult readBatches(
     return r;
 }
 
-bool setManualTransactions(int handle, bool manual, QString* error)
+namespace {
+
+// The entry of an open link, with its database; nullopt and the error set when the handle
+// names no open link.
+std::optional<LinkEntry> openEntry(int handle, QSqlDatabase& db, QString* error)
 {
-    const auto e = entryOf(handle);
-    QSqlDatabase db = linkDatabase(handle);
+    auto e = entryOf(handle);
+    db = linkDatabase(handle);
     if (!e || !db.isOpen()) {
         setError(error, QStringLiteral("no open link for handle %1").arg(handle));
+        return std::nullopt;
+    }
+    return e;
+}
+
+// Ends the manual transaction with a commit or a rollback. The driver returns to automatic
+// mode after either; the next transaction is opened at once, so the link stays manual.
+bool endManualTransaction(int handle, bool commit, QString* error)
+{
+    QSqlDatabase db;
+    const auto e = openEntry(handle, db, error);
+    if (!e)
+        return false;
+    if (!e->manual)
+        return true; // automatic mode: every statement is committed already
+    if (!(commit ? db.commit() : db.rollback())) {
+        setError(error, errorText(db.lastError()));
         return false;
     }
+    if (!db.transaction())
+        setManualFlag(handle, false);
+    return true;
+}
+
+} // namespace
+
+bool setManualTransactions(int handle, bool manual, QString* error)
+{
+    QSqlDatabase db;
+    const auto e = openEntry(handle, db, error);
+    if (!e)
+        return false;
     if (e->manual == manual)
         return true;
     const bool ok = manual ? db.transaction() : db.rollback();
@@ -327,41 +361,12 @@ bool setManualTransactions(int handle, bool manual, QString* error)
 
 bool commitLink(int handle, QString* error)
 {
-    const auto e = entryOf(handle);
-    QSqlDatabase db = linkDatabase(handle);
-    if (!e || !db.isOpen()) {
-        setError(error, QStringLiteral("no open link for handle %1").arg(handle));
-        return false;
-    }
-    if (!e->manual)
-        return true; // automatic mode: every statement is committed already
-    if (!db.commit()) {
-        setError(error, errorText(db.lastError()));
-        return false;
-    }
-    // The driver returns to automatic mode after a commit; the link stays manual.
-    if (!db.transaction())
-        setManualFlag(handle, false);
-    return true;
+    return endManualTransaction(handle, true, error);
 }
 
 bool rollbackLink(int handle, QString* error)
 {
-    const auto e = entryOf(handle);
-    QSqlDatabase db = linkDatabase(handle);
-    if (!e || !db.isOpen()) {
-        setError(error, QStringLiteral("no open link for handle %1").arg(handle));
-        return false;
-    }
-    if (!e->manual)
-        return true;
-    if (!db.rollback()) {
-        setError(error, errorText(db.lastError()));
-        return false;
-    }
-    if (!db.transaction())
-        setManualFlag(handle, false);
-    return true;
+    return endManualTransaction(handle, false, error);
 }
 
 bool inManualTransactions(int handle)

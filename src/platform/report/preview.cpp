@@ -33,11 +33,8 @@ ReportPreview::ReportPreview(Document doc, bool english, QWidget* parent)
     last_->setObjectName(QStringLiteral("lastbtn"));
     pageLabel_ = new QLabel(this);
     pageLabel_->setObjectName(QStringLiteral("pagelabel"));
-    zoomBox_ = new QComboBox(this);
+    zoomBox_ = zoomList(this);
     zoomBox_->setObjectName(QStringLiteral("zoom"));
-    for (int z : {50, 75, 100, 125, 150, 200})
-        zoomBox_->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
-    zoomBox_->setCurrentIndex(2);
     print_ = new QPushButton(caption(msg::previewPrint), this);
     print_->setObjectName(QStringLiteral("printbtn"));
     print_->hide();
@@ -51,12 +48,7 @@ ReportPreview::ReportPreview(Document doc, bool english, QWidget* parent)
     bar->addWidget(print_);
     bar->addWidget(close);
     v->addLayout(bar);
-    area_ = new QScrollArea(this);
-    area_->setAlignment(Qt::AlignHCenter);
-    area_->setBackgroundRole(QPalette::Dark);
-    picture_ = new QLabel;
-    picture_->setObjectName(QStringLiteral("page"));
-    area_->setWidget(picture_);
+    area_ = new PageArea(Qt::AlignHCenter, this);
     v->addWidget(area_, 1);
 
     connect(first_, &QPushButton::clicked, this, [this] { showPage(0); });
@@ -92,32 +84,57 @@ void ReportPreview::setZoom(double zoom)
     refresh();
 }
 
+QComboBox* zoomList(QWidget* parent)
+{
+    auto* box = new QComboBox(parent);
+    for (int z : {50, 75, 100, 125, 150, 200})
+        box->addItem(QStringLiteral("%1%").arg(z), z / 100.0);
+    box->setCurrentIndex(2);
+    return box;
+}
+
+PageArea::PageArea(Qt::Alignment alignment, QWidget* parent)
+    : QScrollArea(parent), picture_(new QLabel)
+{
+    setAlignment(alignment);
+    setBackgroundRole(QPalette::Dark);
+    picture_->setObjectName(QStringLiteral("page"));
+    setWidget(picture_);
+}
+
+std::optional<int> pageKeyTarget(const QKeyEvent& e, int page, int pageCount,
+                                 bool homeEndWithControl)
+{
+    const bool homeEnd = !homeEndWithControl || (e.modifiers() & Qt::ControlModifier);
+    switch (e.key()) {
+    case Qt::Key_PageDown:
+        return page + 1;
+    case Qt::Key_PageUp:
+        return page - 1;
+    case Qt::Key_Home:
+        return homeEnd ? std::optional<int>(0) : std::nullopt;
+    case Qt::Key_End:
+        return homeEnd ? std::optional<int>(pageCount - 1) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
 void ReportPreview::keyPressEvent(QKeyEvent* e)
 {
-    switch (e->key()) {
-    case Qt::Key_PageDown:
-        showPage(page_ + 1);
+    if (const auto to = pageKeyTarget(*e, page_, doc_.pageCount(), false)) {
+        showPage(*to);
         return;
-    case Qt::Key_PageUp:
-        showPage(page_ - 1);
-        return;
-    case Qt::Key_Home:
-        showPage(0);
-        return;
-    case Qt::Key_End:
-        showPage(doc_.pageCount() - 1);
-        return;
-    default:
-        QDialog::keyPressEvent(e);
     }
+    QDialog::keyPressEvent(e);
 }
 
 void ReportPreview::refresh()
 {
     const int n = doc_.pageCount();
     const QImage img = pageImage(doc_, page_, 96.0 * zoom_);
-    picture_->setPixmap(QPixmap::fromImage(img));
-    picture_->resize(img.size());
+    area_->picture()->setPixmap(QPixmap::fromImage(img));
+    area_->picture()->resize(img.size());
     pageLabel_->setText(text::pick(msg::previewPage, english_).arg(n ? page_ + 1 : 0).arg(n));
     first_->setEnabled(page_ > 0);
     prev_->setEnabled(page_ > 0);

@@ -4,14 +4,34 @@
 #include "platform/report/renderer.h"
 
 #include <QDialog>
+#include <QScrollArea>
 #include <functional>
+#include <optional>
 
+class QKeyEvent;
 class QLabel;
 class QComboBox;
 class QPushButton;
-class QScrollArea;
 
 namespace memberpos::report {
+
+// The page a paging key of a preview asks for (Page Down/Up a page on, Home/End the first
+// and last page, with Ctrl only when `homeEndWithControl`); nullopt for any other key.
+std::optional<int> pageKeyTarget(const QKeyEvent& e, int page, int pageCount,
+                                 bool homeEndWithControl);
+
+// The zoom list of a preview: 50% to 200%, each item's data the factor, 100% chosen.
+QComboBox* zoomList(QWidget* parent);
+
+// The page on screen: one picture ("page") in a dark scroll area, placed as `alignment`.
+class PageArea : public QScrollArea {
+public:
+    PageArea(Qt::Alignment alignment, QWidget* parent);
+    QLabel* picture() const { return picture_; }
+
+private:
+    QLabel* picture_;
+};
 
 class ReportPreview : public QDialog {
     Q_OBJECT
@@ -36,8 +56,7 @@ private:
     bool english_;
     int page_ = 0;
     double zoom_ = 1.0;
-    QScrollArea* area_;
-    QLabel* picture_;
+    PageArea* area_;
     QLabel* pageLabel_;
     QComboBox* zoomBox_;
     QPushButton* first_;

@@ -5,7 +5,7 @@
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "input/touchwidgets.h"
-#include "masters/fr_touchdialog.h"
+#include "masters/touch_dialog.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "platform/db/locks.h"

@@ -4,18 +4,12 @@
 // calendar, three notices, and the OK and cancel pictures. OK asks, then runs the
 // carry-forward (carryforward.h) over the settings of the carry-forward page. Every way
 // out of the form ends the program: the next user starts it again and logs in anew.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QDate>
 #include <QVariantList>
 #include <functional>
-
-class QLabel;
-class QLineEdit;
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::sync::forms {
 

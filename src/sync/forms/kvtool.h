@@ -10,14 +10,13 @@
 // question on (K); 0 ends it. Every change is saved at once. Escape in an option goes back
 // to the menu without saving. The answer (pkeyvalue) is core::kConsoleLeft once its user
 // left it after passing the check.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QFont>
 #include <QVariantList>
 
 #include <vector>
-
-class QLineEdit;
 
 namespace memberpos::sync::forms {
 

@@ -3,17 +3,10 @@
 // begin with) and the backup folder (bak/), each with a 瀏覽 button to the folder dialog,
 // two notices and the OK and close pictures. OK asks that everybody else has left, then
 // copies the source into the backup folder (backup.h); the form stays open.
+#include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
 #include <QVariantList>
-
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-namespace memberpos::input {
-class PictureButton;
-}
 
 namespace memberpos::sync::forms {
 

@@ -11,7 +11,7 @@
 #include "input/calendar.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
-#include "masters/fr_touchdialog.h"
+#include "masters/touch_dialog.h"
 #include "masters/touchform.h"
 #include "members/form_parts.h"
 #include "platform/text/rocdate.h"

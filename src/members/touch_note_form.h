@@ -11,7 +11,7 @@
 
 #include <QVariantList>
 
-namespace memberpos::members::fb {
+namespace memberpos::members::dialogs {
 
 // The form's frame laid out `width` x `height` with its title at the right of the toolbar.
 template <class Form>
@@ -37,4 +37,4 @@ void openTouchRecordForm(Form* f, db::View* rows, const QVariantList& args, int 
                             f->funbar);
 }
 
-} // namespace memberpos::members::fb
+} // namespace memberpos::members::dialogs

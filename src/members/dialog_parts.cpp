@@ -1,4 +1,4 @@
-#include "members/fb_parts.h"
+#include "members/dialog_parts.h"
 
 #include "core/blanks.h"
 #include "core/messages.h"
@@ -21,7 +21,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace memberpos::members::fb {
+namespace memberpos::members::dialogs {
 
 ScratchCursor::ScratchCursor(db::Session& session, const std::vector<db::FieldDef>& fields)
     : session_(session),
@@ -157,4 +157,4 @@ QString lookedUpName(db::Connection& c, const QString& code, const char* table, 
         .trimmed();
 }
 
-} // namespace memberpos::members::fb
+} // namespace memberpos::members::dialogs

@@ -59,7 +59,7 @@ bool hasNonZeroDigit(const QString& s)
 
 QObject* childNamed(QObject* parent, QStringView name)
 {
-    const auto direct = parent->children();
+    const QObjectList& direct = parent->children();
     for (QObject* c : direct)
         if (c->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return c;

@@ -120,7 +120,8 @@ void Getppage::closeEvent(QCloseEvent* e)
 {
     // The title bar's close box leaves the answer as it was ('').
     e->accept();
-    QDialog::closeEvent(e);
+    // Past the form base on purpose: it refuses the close box, which here is an answer.
+    QDialog::closeEvent(e); // NOLINT(bugprone-parent-virtual-call)
 }
 
 QString getppage(QWidget* parent, bool previewer)

@@ -145,7 +145,7 @@ bool keyExists(db::Connection& c, const QString& select, const QString& keyField
         if (chars == 0)
             return false;
         cond = "substr(" + col + ", 1, " + std::to_string(chars) + ") = ?";
-        params.push_back(code);
+        params.emplace_back(code);
     } else {
         const auto v = valueFor(*s.key, text);
         if (!v)
@@ -313,7 +313,8 @@ void LookupBox::focusInEvent(QFocusEvent* e)
     // A code keeps its caret where the click put it: no select-all on entry.
     link_->attach();
     entered_ = true;
-    QLineEdit::focusInEvent(e);
+    // Past the input box on purpose: its entry selects an empty value whole.
+    QLineEdit::focusInEvent(e); // NOLINT(bugprone-parent-virtual-call)
 }
 
 void LookupBox::focusOutEvent(QFocusEvent* e)

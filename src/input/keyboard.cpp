@@ -416,7 +416,7 @@ QString keyCaption(Kvkeyboard::Layout layout, int n)
         break;
     }
     if (zhuyin) {
-        const QString symbol = zhuyinSymbol(n);
+        QString symbol = zhuyinSymbol(n);
         if (!symbol.isEmpty())
             return symbol;
     }

@@ -102,9 +102,9 @@ void Checkrecp::check()
 
 QString detectProbeCode(int port, const QString& shown, QWidget* parent)
 {
-    const QString answer = framework::openForm(QStringLiteral("checkrecp"), {port}, parent)
-                               .value_or(QString::fromLatin1(kResultNone))
-                               .trimmed();
+    QString answer = framework::openForm(QStringLiteral("checkrecp"), {port}, parent)
+                         .value_or(QString::fromLatin1(kResultNone))
+                         .trimmed();
     if (answer.toInt() == 0) {
         core::msgbox(core::text(msg::probeNoPrinter));
         return QString::fromLatin1(kResultNone);

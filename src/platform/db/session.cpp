@@ -95,7 +95,7 @@ std::vector<std::string> Session::names() const
 
 std::string Session::createTempCursor(const std::string& name, const std::vector<FieldDef>& fields)
 {
-    const std::string key = lowerName(name);
+    std::string key = lowerName(name);
     close(key);
     createTempTable(connection_, key, fields);
     addResource(key, std::make_unique<TempCursor>(connection_, key));

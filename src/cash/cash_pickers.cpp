@@ -5,7 +5,7 @@
 #include "core/utils.h"
 #include "framework/picking.h"
 #include "input/adjustwindow.h"
-#include "masters/list_specs.h"
+#include "masters/list_pickers.h"
 
 namespace memberpos::cash {
 

@@ -6,7 +6,7 @@
 #include "framework/picking.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
-#include "masters/list_specs.h"
+#include "masters/list_pickers.h"
 #include "masters/messages.h"
 #include "masters/small_pickers.h"
 #include "platform/db/connection.h"

@@ -6,7 +6,7 @@
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/picking.h"
-#include "masters/list_specs.h"
+#include "masters/list_pickers.h"
 #include "platform/db/connection.h"
 
 namespace memberpos::masters {

@@ -2,7 +2,7 @@
 
 #include "core/settings_catalogue.h"
 #include "framework/picking.h"
-#include "masters/list_specs.h"
+#include "masters/list_pickers.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
 

@@ -2,7 +2,7 @@
 
 #include "framework/picking.h"
 #include "masters/dialog_foot.h"
-#include "masters/list_specs.h"
+#include "masters/list_pickers.h"
 #include "members/form_parts.h"
 
 #include "core/globals.h"

@@ -12,7 +12,7 @@
 #include "framework/rangepicks.h"
 #include "input/touchwidgets.h"
 #include "masters/addrentry.h"
-#include "masters/list_specs.h"
+#include "masters/list_pickers.h"
 #include "masters/photopath.h"
 #include "masters/row_choice.h"
 #include "masters/small_pickers.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Pieces of picker specs that pickers of several folders share.
+// Pieces of the pickers that several folders build alike.
 #include "framework/showgrid.h"
 
 #include <QList>

@@ -12,6 +12,7 @@
 #include "database/sys_tables.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "points/batch_parts.h"
 #include "points/desk_messages.h"
 #include "points/sale_store.h"
 
@@ -127,6 +128,8 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
             counter::Sale& sale = desk.sale;
             db::View& lines = desk.lines;
             sale.memberNo = bill.ctmno;
+            // The balance moves by the points the bill stores, with their decimals.
+            sale.decimals.qty = qtyDecimals();
             const auto head = [&](const char* field, const db::Value& v) {
                 sale.setHeader(field, v);
             };

@@ -316,9 +316,16 @@ TEST_P(Desk, ServiceBill)
         {"per item, no points item", 0,
          [](Desk&) { core::setMark(marks::point_balance_by, QStringLiteral("1")); },
          "A00042|A|M1|5|點數前檯|G1|5|", "A|10;B|10", "", "G1|-1;G2|0/|G1|-1"},
+        {"earning 2.5 with one decimal: the balance moves by the bill's points", 0,
+         [](Desk& d) {
+             core::setMark(marks::qty_decimals, QStringLiteral("1"));
+             d.store->conn->exec("UPDATE goods SET pointqty = 2.5 WHERE goodno = 'G1'");
+         },
+         "A00042|A|M1|2.5|點數前檯|G1|2.5|", "A|12.5;B|10", "", "G1|-1;G2|0/|G1|-1"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
+        core::setMark(marks::qty_decimals, QStringLiteral("0"));
         store->conn->exec("DELETE FROM outp");
         store->conn->exec("DELETE FROM opitem");
         store->conn->exec("DELETE FROM dgoods");

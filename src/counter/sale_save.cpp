@@ -378,12 +378,13 @@ void writeInstalments(Run& r)
 void queuePrepaid(Run& r)
 {
     begin(SaveStep::PrepaidChange);
-    // The prepaid tender leaves the member's central balance.
+    // The prepaid tender leaves the member's central balance as tendered, with the amount
+    // decimals: the same figure a void of the sale gives back.
     if (r.atCounter() && core::markOn(marks::cloud_prepaid_wizard))
-        sync::queuePrepaidChange(r.c,
-                                 {r.ctmno, core::mark(marks::base_currency).trimmed(),
-                                  -r.sale.headerNumber("prepay").round(0)},
-                                 r.tradeno);
+        sync::queuePrepaidChange(
+            r.c,
+            {r.ctmno, core::mark(marks::base_currency).trimmed(), -r.sale.headerNumber("prepay")},
+            r.tradeno);
 }
 
 } // namespace

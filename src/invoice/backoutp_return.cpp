@@ -353,7 +353,7 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
                 } else if (!perGoods) {
                     p.balance = ledger::Balance::Cloud;
                     p.points = b.cardPoints;
-                    if (!p.points.round(0).isZero())
+                    if (!p.points.isZero())
                         ledger::changePoints(c, p);
                 } else {
                     for (const ReturnLine* l : b.lines) {

@@ -37,7 +37,7 @@ int queueCloudPointsBack(db::Connection& c, const QString& tradeno)
     if (p.vipno.isEmpty())
         return 0;
     if (core::markChar(core::marks::point_balance_by) != u'1') {
-        if (addpoint.round(0).isZero())
+        if (addpoint.isZero())
             return 0;
         p.points = -addpoint;
         ledger::changePoints(c, p);

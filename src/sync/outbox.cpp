@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QUuid>
+#include <algorithm>
 #include <stdexcept>
 
 namespace memberpos::sync {
@@ -116,6 +117,13 @@ std::optional<Apply> applyOf(const OutboxRow& row)
     return std::nullopt;
 }
 
+// Points leave with the quantity decimals the bills and notes store them with, so the
+// central balance moves by what the local record says; the ledger's column keeps four.
+int pointDecimals()
+{
+    return std::clamp(core::markChar(core::marks::qty_decimals).digitValue(), 0, 4);
+}
+
 // Ends the server transaction without keeping anything of it.
 void giveUp(int handle)
 {
@@ -135,7 +143,8 @@ QString queuePointChange(db::Connection& local, const PointChange& change, const
     v.insert(QStringLiteral("goodno"),
              serverValue(t, *t.column("goodno"), change.goodno.toStdString()).toString());
     v.insert(QStringLiteral("bygoods"), change.byGoods);
-    v.insert(QStringLiteral("amount"), QString::fromStdString(change.points.toString(0)));
+    v.insert(QStringLiteral("amount"),
+             QString::fromStdString(change.points.toString(pointDecimals())));
     return queue(local, kOutboxPoints, v, tradeno);
 }
 

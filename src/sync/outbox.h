@@ -22,7 +22,7 @@ inline constexpr char kOutboxPoints[] = "points";   // mp_ctmdata, over the clou
 inline constexpr char kOutboxPrepaid[] = "prepaid"; // st_cprepay, over the cloud-prepaid link
 
 // A change of a card's points in the cloud ledger (per card and points goods when
-// `goodno` is given). Points go as a whole number, halves away from zero.
+// `goodno` is given), with the quantity decimals (qty_decimals).
 struct PointChange {
     QString vipno;
     QString ctmno;

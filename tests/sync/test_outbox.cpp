@@ -142,17 +142,18 @@ TEST_P(Outbox, RowsCommitAndRollBackWithTheLocalChange)
 }
 
 // The server's balances after the rows are sent: relative changes, a first row inserted,
-// points whole with halves away from zero, prepaid with the amount decimals.
+// points with the quantity decimals, prepaid with the amount decimals.
 TEST_P(Outbox, AppliesEachRowToItsBalance)
 {
+    core::setMark(core::marks::qty_decimals, QStringLiteral("2"));
     server->exec("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 10)");
     server->exec(
         "INSERT INTO st_cprepay (ctmno, curtype, prepay) VALUES ('M1        ', 'TWD', NULL)");
     {
         db::Transaction tx(*conn);
-        sync::queuePointChange(*conn, points("V1", "2.5"), "T1");  // 10 + 3
-        sync::queuePointChange(*conn, points("V1", "-1.5"), "T2"); // - 2
-        sync::queuePointChange(*conn, points("V2", "7"), "T3");    // first row
+        sync::queuePointChange(*conn, points("V1", "2.5"), "T1");    // 10 + 2.5
+        sync::queuePointChange(*conn, points("V1", "-1.254"), "T2"); // - 1.25
+        sync::queuePointChange(*conn, points("V2", "7"), "T3");      // first row
         sync::queuePointChange(*conn, points("V3", "4", "G1"), "T4");
         sync::queuePointChange(*conn, points("V3", "1", "G2"), "T5");
         sync::queuePointChange(*conn, points("V3", "1", "G1"), "T6");
@@ -165,6 +166,8 @@ TEST_P(Outbox, AppliesEachRowToItsBalance)
     EXPECT_EQ(r.delivered, 9);
     EXPECT_EQ(r.failed, 0);
     EXPECT_EQ(ledger(), (QStringList{"V1/=11", "V2/=7", "V3/G1=5", "V3/G2=1"}));
+    EXPECT_EQ(server->column("SELECT CAST(pointqty AS text) FROM mp_ctmdata WHERE vipno = 'V1'"),
+              QStringList{"11.2500"});
     EXPECT_EQ(server->column("SELECT curtype || '=' || CAST(prepay AS text) FROM st_cprepay "
                              "WHERE ctmno = 'M1        ' ORDER BY curtype"),
               (QStringList{"TWD=79.8700", "USD=5.0000"}));

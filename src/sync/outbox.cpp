@@ -33,7 +33,7 @@ QString queue(db::Connection& local, const char* kind, const QJsonObject& values
               const QString& tradeno)
 {
     database::ensureSysTables(local);
-    const QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    QString key = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QByteArray payload = QJsonDocument(values).toJson(QJsonDocument::Compact);
     local.exec("INSERT INTO cloudoutbox (outboxkey, kind, payload, tradeno, queuedat, tries, "
                "lasterror, sentat) VALUES (?, ?, ?, ?, ?, 0, '', '')",

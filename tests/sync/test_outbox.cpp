@@ -338,7 +338,7 @@ TEST(OutboxWorker, Send)
     const int h = odbc::openLink(server.params());
     ASSERT_GT(h, 0);
     sync::OutboxSender sender(*conn, [h](const QString&) { return h; });
-    const QString file = args[4];
+    const QString& file = args[4];
     if (args[3] == u"kill") {
         sender.afterServerCommit = [&](const sync::OutboxRow&) {
             QFile(file).open(QIODevice::WriteOnly);

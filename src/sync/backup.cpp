@@ -314,6 +314,7 @@ BackupEnd backupWeekly(const db::StoreConfig& config, bool bracketed,
                          QDir(fresh).filePath(QStringLiteral("rpt")));
     });
     step([&] {
+        passed("weekly-copying");
         return copyData(config, QString::fromStdString(db::effectiveDataDir(config)),
                         QDir(fresh).filePath(QStringLiteral("data")));
     });
@@ -407,6 +408,8 @@ FolderBackupEnd backupToFolder(const db::StoreConfig& config, const QString& sou
         error = staging;
     if (error.isEmpty())
         error = makeFolder(staging) ? copyData(config, from, staging) : staging;
+    if (error.isEmpty())
+        passed("folder-copying");
     const QString settings = QDir(core::workDir()).filePath(QString::fromLatin1(kSettingsFile));
     if (error.isEmpty() && QFileInfo::exists(settings))
         error = copyKeepingMode(settings, QDir(staging).filePath(QString::fromLatin1(kSettingsFile)));

@@ -58,10 +58,11 @@ BackupEnd backupWeekly(const db::StoreConfig& config, bool bracketed,
 QString completeWeeklyCopy(const QString& dayFolder);
 
 // Test points: called with the name of each step of a copy's swap as it is passed
-// ("weekly-copied", "weekly-marked", "weekly-set-aside", "weekly-swapped";
-// "folder-copied", "folder-marked", "folder-unmarked", "folder-placed" after each file,
-// "folder-filled", "folder-target-marked"), so that a test may kill the process at that
-// instant. Empty: none.
+// ("weekly-copying" before the data is copied, "weekly-copied", "weekly-marked",
+// "weekly-set-aside", "weekly-swapped"; "folder-copying" between the data and the settings
+// file, "folder-copied", "folder-marked", "folder-unmarked", "folder-placed" after each
+// file, "folder-filled", "folder-target-marked"), so that a test may kill the process at
+// that instant. Empty: none.
 void setBackupTestPoint(std::function<void(const char* point)> point);
 
 // --- the folder backup --------------------------------------------------------------

@@ -142,20 +142,38 @@ protected:
         EXPECT_EQ(restoredAfterKill(kind), bills);
     }
 
-    void killAtEachStep(Kind kind, const std::vector<std::pair<const char*, bool>>& points)
+    // A run killed at a named step, and maybe the next run killed too: the bills the
+    // restore must give are those of every sale but the last `behind`.
+    struct Kill {
+        const char* point;
+        const char* nextRunPoint;
+        int behind;
+    };
+
+    void killWorkerAt(Kind kind, const char* point)
+    {
+        auto worker = startWorker(kind, QString::fromLatin1(point), shop->work.file("progress"));
+        ASSERT_TRUE(worker->waitForFinished(test::kWorkerPatienceMs));
+        ASSERT_EQ(worker->exitStatus(), QProcess::CrashExit)
+            << "the worker passed no step " << point << ": " << worker->readAll().toStdString();
+    }
+
+    void killAtEachStep(Kind kind, const std::vector<Kill>& kills)
     {
         int sales = 0;
-        for (const auto& [point, newCopyComplete] : points) {
-            SCOPED_TRACE(point);
+        for (const Kill& k : kills) {
+            SCOPED_TRACE(std::string(k.point) + " " + k.nextRunPoint);
             test::commitSale(*shop->conn, ++sales);
             ASSERT_TRUE(runBackup(kind, shop->config));
             test::commitSale(*shop->conn, ++sales);
-            auto worker = startWorker(kind, QString::fromLatin1(point), shop->work.file("progress"));
-            ASSERT_TRUE(worker->waitForFinished(test::kWorkerPatienceMs));
-            ASSERT_EQ(worker->exitStatus(), QProcess::CrashExit)
-                << "the worker passed no step " << point << ": "
-                << worker->readAll().toStdString();
-            EXPECT_EQ(restoredAfterKill(kind), newCopyComplete ? sales : sales - 1);
+            killWorkerAt(kind, k.point);
+            if (*k.nextRunPoint) {
+                test::commitSale(*shop->conn, ++sales);
+                killWorkerAt(kind, k.nextRunPoint);
+            }
+            if (HasFailure())
+                return;
+            EXPECT_EQ(restoredAfterKill(kind), sales - k.behind);
             expectTheNextRunMendsIt(kind, sales);
             if (HasFailure())
                 return;
@@ -193,23 +211,32 @@ protected:
     std::unique_ptr<SafetyShop> shop;
 };
 
-// Each step of the swap, and whether the new copy is the complete one there.
+// Each step of the copy and the swap, with the sales the copy left behind lacks.
 TEST_P(KilledBackup, TheWeeklyBackupKilledAtEachStepLeavesTheLastCompleteCopy)
 {
-    killAtEachStep(Kind::Weekly, {{"weekly-copied", false},
-                                  {"weekly-marked", true},
-                                  {"weekly-set-aside", true},
-                                  {"weekly-swapped", true}});
+    killAtEachStep(Kind::Weekly, {{"weekly-copying", "", 1},
+                                  {"weekly-copied", "", 1},
+                                  {"weekly-marked", "", 0},
+                                  {"weekly-set-aside", "", 0},
+                                  {"weekly-swapped", "", 0},
+                                  // Killed between the renames, and the next run during its copy.
+                                  {"weekly-set-aside", "weekly-copying", 1},
+                                  {"weekly-copying", "weekly-set-aside", 0}});
 }
 
 TEST_P(KilledBackup, TheFolderBackupKilledAtEachStepLeavesTheLastCompleteCopy)
 {
-    killAtEachStep(Kind::Folder, {{"folder-copied", false},
-                                  {"folder-marked", true},
-                                  {"folder-unmarked", true},
-                                  {"folder-placed", true},
-                                  {"folder-filled", true},
-                                  {"folder-target-marked", true}});
+    killAtEachStep(Kind::Folder, {{"folder-copying", "", 1},
+                                  {"folder-copied", "", 1},
+                                  {"folder-marked", "", 0},
+                                  {"folder-unmarked", "", 0},
+                                  {"folder-placed", "", 0},
+                                  {"folder-filled", "", 0},
+                                  {"folder-target-marked", "", 0},
+                                  // Killed while the files are replaced, and the next run during
+                                  // its copy.
+                                  {"folder-placed", "folder-copying", 1},
+                                  {"folder-copying", "folder-placed", 0}});
 }
 
 TEST_P(KilledBackup, TheWeeklyBackupKilledAtRandomMomentsLeavesTheLastCompleteCopy)

@@ -195,8 +195,8 @@ QString placeStaged(const QString& staging, const QString& target)
     }
     passed("folder-filled");
     const QString part = mark + QStringLiteral(".part");
-    if (QString e = copyKeepingMode(QDir(staging).filePath(QString::fromLatin1(kCompleteMark)),
-                                    part);
+    if (QString e =
+            copyKeepingMode(QDir(staging).filePath(QString::fromLatin1(kCompleteMark)), part);
         !e.isEmpty())
         return e;
     if (!renamed(part, mark))
@@ -326,8 +326,8 @@ BackupEnd backupWeekly(const db::StoreConfig& config, bool bracketed,
         core::msgbox(stepText(done));
         const QString settings = work.filePath(QString::fromLatin1(kSettingsFile));
         if (QFileInfo::exists(settings))
-            error = copyKeepingMode(settings,
-                                    QDir(fresh).filePath(QString::fromLatin1(kSettingsFile)));
+            error =
+                copyKeepingMode(settings, QDir(fresh).filePath(QString::fromLatin1(kSettingsFile)));
     }
     if (error.isEmpty()) {
         passed("weekly-copied");
@@ -412,7 +412,8 @@ FolderBackupEnd backupToFolder(const db::StoreConfig& config, const QString& sou
         passed("folder-copying");
     const QString settings = QDir(core::workDir()).filePath(QString::fromLatin1(kSettingsFile));
     if (error.isEmpty() && QFileInfo::exists(settings))
-        error = copyKeepingMode(settings, QDir(staging).filePath(QString::fromLatin1(kSettingsFile)));
+        error =
+            copyKeepingMode(settings, QDir(staging).filePath(QString::fromLatin1(kSettingsFile)));
     if (error.isEmpty()) {
         passed("folder-copied");
         error = markComplete(staging);

@@ -22,9 +22,9 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <string>
 #include <vector>
 
 namespace memberpos::sync {
@@ -50,9 +50,10 @@ QString fromUtf8(const char* s)
 // a copy is marked by its backup alone, never by a file copied along.
 bool isStoreFile(const QString& name)
 {
-    return name == QLatin1String(kCompleteMark) || name.endsWith(QLatin1String(".use")) || name.endsWith(QLatin1String("-journal")) ||
-           name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")) ||
-           name.endsWith(QLatin1String(".db")) || name.endsWith(QLatin1String(".lck"));
+    return name == QLatin1String(kCompleteMark) || name.endsWith(QLatin1String(".use")) ||
+           name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal")) ||
+           name.endsWith(QLatin1String("-shm")) || name.endsWith(QLatin1String(".db")) ||
+           name.endsWith(QLatin1String(".lck"));
 }
 
 // --- embedded store -----------------------------------------------------------------
@@ -485,8 +486,8 @@ QString restoreSnapshot(const QString& folder, const db::StoreConfig& target)
         return core::text(msg::backupNotComplete).arg(QDir::toNativeSeparators(folder));
     // The snapshot lies in the copy itself or, in a weekly copy, in its data folder.
     const QDir copy(folder);
-    const bool direct = copy.exists(QString::fromLatin1(kAnchor)) ||
-                        copy.exists(QString::fromLatin1(kDumpFile));
+    const bool direct =
+        copy.exists(QString::fromLatin1(kAnchor)) || copy.exists(QString::fromLatin1(kDumpFile));
     const QDir from(direct ? folder : copy.filePath(QStringLiteral("data")));
     if (target.engine == db::Engine::Sqlite) {
         const QString dataDir = QString::fromStdString(db::effectiveDataDir(target));
@@ -653,8 +654,8 @@ QString markComplete(const QString& folder)
     bool ok = out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
     out.close();
     // The mark appears whole or not at all.
-    ok = ok && ::rename(QFile::encodeName(partial).constData(),
-                        QFile::encodeName(mark).constData()) == 0;
+    ok = ok &&
+         ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(mark).constData()) == 0;
     if (!ok || !syncToDisk(folder)) {
         QFile::remove(partial);
         return QStringLiteral("cannot write ") + mark;

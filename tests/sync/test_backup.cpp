@@ -22,8 +22,8 @@
 #include <gtest/gtest.h>
 
 using namespace memberpos;
-using test::SafetyShop;
 using test::commitSale;
+using test::SafetyShop;
 using test::wholeSales;
 
 namespace {

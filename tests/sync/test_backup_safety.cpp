@@ -103,12 +103,11 @@ protected:
     // is killed).
     std::unique_ptr<QProcess> startWorker(Kind kind, const QString& point, const QString& progress)
     {
-        return test::startWorkerProcess(kWorkerVariable,
-                                        test::workerStoreArguments(*shop)
-                                            << progress
-                                            << (kind == Kind::Weekly ? "weekly" : "folder")
-                                            << point,
-                                        kWorkerFilter);
+        return test::startWorkerProcess(
+            kWorkerVariable,
+            test::workerStoreArguments(*shop)
+                << progress << (kind == Kind::Weekly ? "weekly" : "folder") << point,
+            kWorkerFilter);
     }
 
     // The copy a restore takes after a kill: the newest of the places a user looks that is
@@ -293,9 +292,9 @@ TEST_P(KilledBackup, ACopyKeepsTheModesOfWhatItCopies)
     const group* entry = getgrgid(shared);
     ASSERT_NE(entry, nullptr);
     QFile::setPermissions(shop->work.file("sysinit.ovl"), QFile::ReadOwner | QFile::WriteOwner);
-    QFile::setPermissions(shop->work.file("rpt/rpsale.json"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                              QFile::ReadOther);
+    QFile::setPermissions(shop->work.file("rpt/rpsale.json"), QFile::ReadOwner | QFile::WriteOwner |
+                                                                  QFile::ReadGroup |
+                                                                  QFile::ReadOther);
     const QString storeFile = GetParam() == db::Engine::Postgres ? "store.sql" : "st.db";
     for (const bool grouped : {false, true}) {
         SCOPED_TRACE(grouped ? "with the installation's group" : "owner only");
@@ -312,8 +311,10 @@ TEST_P(KilledBackup, ACopyKeepsTheModesOfWhatItCopies)
             mode_t mode;
         };
         const Case cases[] = {
-            {day + "/data/" + storeFile, store.mode}, {bak + "/" + storeFile, store.mode},
-            {day + "/sysinit.ovl", 0600},            {bak + "/sysinit.ovl", 0600},
+            {day + "/data/" + storeFile, store.mode},
+            {bak + "/" + storeFile, store.mode},
+            {day + "/sysinit.ovl", 0600},
+            {bak + "/sysinit.ovl", 0600},
             {day + "/rpt/rpsale.json", 0644},
         };
         for (const Case& c : cases) {

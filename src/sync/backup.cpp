@@ -176,7 +176,7 @@ QStringList markedFiles(const QString& copy)
 QString placeStaged(const QString& staging, const QString& target)
 {
     const QDir to(target);
-    const QString mark = to.filePath(QString::fromLatin1(kCompleteMark));
+    QString mark = to.filePath(QString::fromLatin1(kCompleteMark));
     if (QFileInfo::exists(mark) && (!QFile::remove(mark) || !syncToDisk(target)))
         return mark;
     passed("folder-unmarked");

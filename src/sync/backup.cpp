@@ -5,12 +5,15 @@
 #include "core/oplog.h"
 #include "platform/db/connection.h"
 #include "platform/db/sqlite_engine.h"
+#include "platform/settings/private_files.h"
 #include "sync/messages.h"
 #include "sync/snapshot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cstdio>
 
 namespace memberpos::sync {
 
@@ -22,23 +25,43 @@ std::function<QDate()>& clock()
     return c;
 }
 
+std::function<void(const char*)>& testPoint()
+{
+    static std::function<void(const char*)> p;
+    return p;
+}
+
+void passed(const char* point)
+{
+    if (testPoint())
+        testPoint()(point);
+}
+
 constexpr char kSettingsFile[] = "sysinit.ovl";
 const char* const kCopied[] = {"rpt", "data", "prg"};
 
-// Copies the files directly in `from` into `to` (made when missing); sub-folders stay
-// behind. A folder that does not exist has nothing to copy.
+// A folder of the backup, made with the mode of the working folder's private folders.
+bool makeFolder(const QString& path)
+{
+    return settings::makePrivateFolder(path, core::workDir());
+}
+
+// Copies the files directly in `from` into `to` (made when missing), each keeping its mode;
+// sub-folders stay behind, and so does a complete mark (only its own backup marks a copy).
+// A folder that does not exist has nothing to copy.
 QString copyFiles(const QString& from, const QString& to)
 {
-    if (!QDir().mkpath(to))
+    if (!makeFolder(to))
         return QStringLiteral("cannot make ") + to;
     const QDir source(from);
     if (!source.exists())
         return {};
     for (const QFileInfo& f : source.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-        const QString dest = QDir(to).filePath(f.fileName());
-        if ((QFileInfo::exists(dest) && !QFile::remove(dest)) ||
-            !QFile::copy(f.absoluteFilePath(), dest))
-            return QStringLiteral("cannot copy ") + f.absoluteFilePath();
+        if (f.fileName() == QLatin1String(kCompleteMark))
+            continue;
+        if (QString e = copyKeepingMode(f.absoluteFilePath(), QDir(to).filePath(f.fileName()));
+            !e.isEmpty())
+            return e;
     }
     return {};
 }
@@ -80,14 +103,124 @@ void logFailure(const QString& caption, const QString& detail)
                     detail.left(200), QString(), core::logBackEnd());
 }
 
-// Removes a folder left by an earlier run that broke off.
-bool removeLeftover(const QString& path)
+bool renamed(const QString& from, const QString& to)
 {
-    QDir d(path);
-    return !d.exists() || d.removeRecursively();
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) ==
+               0 &&
+           syncToDisk(QFileInfo(to).absolutePath());
+}
+
+// The swap of a complete new copy into the weekday folder: last week's steps aside as .old,
+// the new one takes the name, then .old goes. At every instant one of .new, the weekday
+// folder and .old is a complete copy.
+QString swapIn(const QString& day, const QString& fresh, const QString& old)
+{
+    if (!discardCopy(old))
+        return old;
+    if (QFileInfo::exists(day)) {
+        if (!renamed(day, old))
+            return day;
+        passed("weekly-set-aside");
+    }
+    if (!renamed(fresh, day))
+        return fresh;
+    passed("weekly-swapped");
+    return discardCopy(old) ? QString() : old;
+}
+
+// What a run killed part way left of the weekday folder, put right before a new copy is
+// made: a complete .new finishes its swap; else an unmarked .new goes, and a weekday
+// folder that is not complete gives way to a complete .old. An unmarked copy that is all
+// there is keeps its place (it is not trusted as a backup, but not thrown away either).
+QString recoverWeekday(const QString& day, const QString& fresh, const QString& old)
+{
+    if (isCompleteCopy(fresh))
+        return swapIn(day, fresh, old);
+    if (!discardCopy(fresh))
+        return fresh;
+    if (!QFileInfo::exists(old))
+        return {};
+    if (isCompleteCopy(day))
+        return discardCopy(old) ? QString() : old;
+    if (isCompleteCopy(old) || !QFileInfo::exists(day)) {
+        if (!discardCopy(day))
+            return day;
+        return renamed(old, day) ? QString() : old;
+    }
+    return discardCopy(old) ? QString() : old;
+}
+
+// The folder backup's staged copy, inside the target folder.
+constexpr char kStagingFolder[] = ".memberpos-new";
+
+// The files a complete copy's mark lists, by their paths within the copy.
+QStringList markedFiles(const QString& copy)
+{
+    QFile mark(QDir(copy).filePath(QString::fromLatin1(kCompleteMark)));
+    QStringList out;
+    if (!mark.open(QIODevice::ReadOnly))
+        return out;
+    const QStringList lines = QString::fromUtf8(mark.readAll()).split(QLatin1Char('\n'));
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const qsizetype tab = lines[i].indexOf(QLatin1Char('\t'));
+        if (tab > 0)
+            out << lines[i].mid(tab + 1);
+    }
+    return out;
+}
+
+// The complete staged copy into the target folder. The target's mark goes first (the
+// staged copy stays whole and marked meanwhile), each file takes the place of the old one
+// of its name, the target's other files go, the mark is written last, and then the staged
+// copy goes. Run again after a kill, it ends the same way.
+QString placeStaged(const QString& staging, const QString& target)
+{
+    const QDir to(target);
+    QString mark = to.filePath(QString::fromLatin1(kCompleteMark));
+    if (QFileInfo::exists(mark) && (!QFile::remove(mark) || !syncToDisk(target)))
+        return mark;
+    passed("folder-unmarked");
+    const QStringList files = markedFiles(staging);
+    for (const QString& f : files) {
+        const QString part = to.filePath(f + QStringLiteral(".part"));
+        if (QString e = copyKeepingMode(QDir(staging).filePath(f), part); !e.isEmpty())
+            return e;
+        if (!renamed(part, to.filePath(f)))
+            return to.filePath(f);
+        passed("folder-placed");
+    }
+    for (const QFileInfo& f : to.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (!files.contains(f.fileName()) && !QFile::remove(f.absoluteFilePath()))
+            return f.absoluteFilePath();
+    }
+    passed("folder-filled");
+    const QString part = mark + QStringLiteral(".part");
+    if (QString e =
+            copyKeepingMode(QDir(staging).filePath(QString::fromLatin1(kCompleteMark)), part);
+        !e.isEmpty())
+        return e;
+    if (!renamed(part, mark))
+        return mark;
+    passed("folder-target-marked");
+    return discardCopy(staging) ? QString() : staging;
 }
 
 } // namespace
+
+void setBackupTestPoint(std::function<void(const char*)> point)
+{
+    testPoint() = std::move(point);
+}
+
+QString completeWeeklyCopy(const QString& dayFolder)
+{
+    for (const QString& copy :
+         {dayFolder + QStringLiteral(".new"), dayFolder, dayFolder + QStringLiteral(".old")}) {
+        if (isCompleteCopy(copy))
+            return copy;
+    }
+    return {};
+}
 
 void setBackupClock(std::function<QDate()> c)
 {
@@ -140,26 +273,24 @@ BackupEnd backupWeekly(const db::StoreConfig& config, bool bracketed,
         if (core::msgbox(core::text(msg::backupMakeRoot) + shownPath(root, bracketed)) !=
             core::kAnswerYes)
             return BackupEnd::NotStarted;
-        bool made = QDir().mkpath(root);
+        bool made = makeFolder(root);
         for (int day = 1; made && day <= 7; ++day)
-            made = QDir().mkpath(QDir(root).filePath(QString::number(day)));
+            made = makeFolder(QDir(root).filePath(QString::number(day)));
         if (!made) {
             core::msgbox(core::text(msg::backupCannotMake));
             return BackupEnd::NotStarted;
         }
     }
     const QString day = QDir(root).filePath(QString::number(weekday));
-    for (const char* sub : kCopied) {
-        if (!QDir().mkpath(QDir(day).filePath(QString::fromLatin1(sub)))) {
-            core::msgbox(core::text(msg::backupCannotMake));
-            return BackupEnd::NotStarted;
-        }
-    }
-
-    // From here on the run ends the program. The new copy goes beside last week's and
-    // takes its place only once it is whole.
     const QString fresh = day + QStringLiteral(".new");
     const QString old = day + QStringLiteral(".old");
+    if (!QFileInfo(root).isWritable()) {
+        core::msgbox(core::text(msg::backupCannotMake));
+        return BackupEnd::NotStarted;
+    }
+
+    // From here on the run ends the program. The new copy is made beside the last complete
+    // one and takes its place only once it is whole and marked so.
     const QDir work(core::workDir());
     QString error;
     int done = 0;
@@ -170,25 +301,20 @@ BackupEnd backupWeekly(const db::StoreConfig& config, bool bracketed,
         if (error.isEmpty())
             ++done;
     };
-    // Steps 1 to 4 make the empty new folder: its three sub-folders and no loose file.
-    step([&] {
-        return removeLeftover(fresh) && removeLeftover(old) ? QString()
-                                                            : QStringLiteral("leftover");
-    });
-    step([&] {
-        return QDir().mkpath(QDir(fresh).filePath(QStringLiteral("data"))) ? QString() : fresh;
-    });
-    step([&] {
-        return QDir().mkpath(QDir(fresh).filePath(QStringLiteral("prg"))) ? QString() : fresh;
-    });
-    step([&] {
-        return QDir().mkpath(QDir(fresh).filePath(QStringLiteral("rpt"))) ? QString() : fresh;
-    });
+    // Steps 1 to 4 make the empty new folder: what a killed run left is put right first
+    // (its complete copy kept, its unmarked one thrown away), then the three sub-folders.
+    step([&] { return recoverWeekday(day, fresh, old); });
+    for (const char* sub : kCopied) {
+        step([&] {
+            return makeFolder(QDir(fresh).filePath(QString::fromLatin1(sub))) ? QString() : fresh;
+        });
+    }
     step([&] {
         return copyFiles(work.filePath(QStringLiteral("rpt")),
                          QDir(fresh).filePath(QStringLiteral("rpt")));
     });
     step([&] {
+        passed("weekly-copying");
         return copyData(config, QString::fromStdString(db::effectiveDataDir(config)),
                         QDir(fresh).filePath(QStringLiteral("data")));
     });
@@ -199,25 +325,24 @@ BackupEnd backupWeekly(const db::StoreConfig& config, bool bracketed,
     if (error.isEmpty()) {
         core::msgbox(stepText(done));
         const QString settings = work.filePath(QString::fromLatin1(kSettingsFile));
-        if (QFileInfo::exists(settings) &&
-            !QFile::copy(settings, QDir(fresh).filePath(QString::fromLatin1(kSettingsFile))))
-            error = settings;
+        if (QFileInfo::exists(settings))
+            error =
+                copyKeepingMode(settings, QDir(fresh).filePath(QString::fromLatin1(kSettingsFile)));
     }
     if (error.isEmpty()) {
-        // The swap: last week's copy steps aside, the new one takes its name, then the old
-        // one goes. A rename that fails puts last week's copy back.
-        if (!QDir().rename(day, old)) {
-            error = day;
-        } else if (!QDir().rename(fresh, day)) {
-            QDir().rename(old, day);
-            error = fresh;
-        } else {
-            QDir(old).removeRecursively();
-        }
+        passed("weekly-copied");
+        error = markComplete(fresh);
+    }
+    if (error.isEmpty()) {
+        passed("weekly-marked");
+        error = swapIn(day, fresh, old);
     }
     if (!error.isEmpty()) {
         logFailure(QStringLiteral("備份"), error);
-        removeLeftover(fresh);
+        // A new copy that is not marked complete is no backup; a marked one is kept, as the
+        // newest copy, for the next run to put in place.
+        if (!isCompleteCopy(fresh))
+            discardCopy(fresh);
         core::msgbox(QStringLiteral("S ") + shownPath(root, bracketed) +
                      core::text(msg::backupInUse));
         return BackupEnd::Failed;
@@ -272,33 +397,35 @@ FolderBackupEnd backupToFolder(const db::StoreConfig& config, const QString& sou
         return FolderBackupEnd::Refused;
     }
 
-    // The new copy is made in a folder of its own inside the target; only when it is whole
-    // do the target's old files go and the new ones take their place.
-    const QString staging = QDir(to).filePath(QStringLiteral(".memberpos-new"));
-    QString error = removeLeftover(staging) ? copyData(config, from, staging) : staging;
+    // The new copy is made and marked complete in a folder of its own inside the target;
+    // only then does it take the place of the target's files. What a killed run left is put
+    // right first: a complete staged copy is put in place, an unmarked one goes.
+    const QString staging = QDir(to).filePath(QString::fromLatin1(kStagingFolder));
+    QString error;
+    if (isCompleteCopy(staging))
+        error = placeStaged(staging, to);
+    else if (!discardCopy(staging))
+        error = staging;
+    if (error.isEmpty())
+        error = makeFolder(staging) ? copyData(config, from, staging) : staging;
+    if (error.isEmpty())
+        passed("folder-copying");
     const QString settings = QDir(core::workDir()).filePath(QString::fromLatin1(kSettingsFile));
-    if (error.isEmpty() && QFileInfo::exists(settings) &&
-        !QFile::copy(settings, QDir(staging).filePath(QString::fromLatin1(kSettingsFile))))
-        error = settings;
+    if (error.isEmpty() && QFileInfo::exists(settings))
+        error =
+            copyKeepingMode(settings, QDir(staging).filePath(QString::fromLatin1(kSettingsFile)));
     if (error.isEmpty()) {
-        const QDir t(to);
-        for (const QFileInfo& f : t.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (!QFile::remove(f.absoluteFilePath())) {
-                error = f.absoluteFilePath();
-                break;
-            }
-        }
+        passed("folder-copied");
+        error = markComplete(staging);
     }
     if (error.isEmpty()) {
-        const QDir s(staging);
-        for (const QFileInfo& f : s.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
-            if (!QFile::rename(f.absoluteFilePath(), QDir(to).filePath(f.fileName()))) {
-                error = f.absoluteFilePath();
-                break;
-            }
-        }
+        passed("folder-marked");
+        error = placeStaged(staging, to);
     }
-    removeLeftover(staging);
+    // A staged copy that is not marked complete is no backup; a marked one stays, the
+    // newest complete copy, for the next run to put in place.
+    if (!isCompleteCopy(staging))
+        discardCopy(staging);
     if (!error.isEmpty()) {
         logFailure(core::text(msg::pbackupCaption), error);
         core::msgbox(QStringLiteral("S ") + sourceTyped.trimmed() + core::text(msg::pbackupInUse));

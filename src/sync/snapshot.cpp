@@ -3,9 +3,12 @@
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/sqlite_engine.h"
+#include "platform/settings/private_files.h"
+#include "sync/messages.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -16,8 +19,12 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <cerrno>
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace memberpos::sync {
@@ -38,12 +45,15 @@ QString fromUtf8(const char* s)
     return QString::fromUtf8(s ? s : "");
 }
 
-// Files of the data folder that belong to the running store rather than its content.
+// Files of the data folder that belong to the running store rather than its content, and
+// a complete mark that does not belong there (a restore by hand may have copied one in):
+// a copy is marked by its backup alone, never by a file copied along.
 bool isStoreFile(const QString& name)
 {
-    return name.endsWith(QLatin1String(".use")) || name.endsWith(QLatin1String("-journal")) ||
-           name.endsWith(QLatin1String("-wal")) || name.endsWith(QLatin1String("-shm")) ||
-           name.endsWith(QLatin1String(".db")) || name.endsWith(QLatin1String(".lck"));
+    return name == QLatin1String(kCompleteMark) || name.endsWith(QLatin1String(".use")) ||
+           name.endsWith(QLatin1String("-journal")) || name.endsWith(QLatin1String("-wal")) ||
+           name.endsWith(QLatin1String("-shm")) || name.endsWith(QLatin1String(".db")) ||
+           name.endsWith(QLatin1String(".lck"));
 }
 
 // --- embedded store -----------------------------------------------------------------
@@ -118,6 +128,12 @@ QString sqliteSnapshotOnce(const db::StoreConfig& config, const QDir& to, bool& 
                                               : fromUtf8(schema.c_str()) + QStringLiteral(".db");
         const QString target = to.filePath(name);
         QFile::remove(target + QStringLiteral("-journal"));
+        // Made with the mode of the store's own files before SQLite opens it, which would
+        // make it readable by everybody.
+        QString modeError;
+        if (!settings::createPrivateFile(target, QString::fromStdString(config.workDir),
+                                         &modeError))
+            return modeError;
         SqliteHandle dest;
         if (sqlite3_open_v2(target.toUtf8().constData(), &dest.db,
                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK)
@@ -160,10 +176,9 @@ QString copyOtherFiles(const db::StoreConfig& config, const QDir& to)
     for (const QFileInfo& f : from.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
         if (isStoreFile(f.fileName()) || f.fileName() == QLatin1String(kDumpFile))
             continue;
-        const QString dest = to.filePath(f.fileName());
-        if ((QFileInfo::exists(dest) && !QFile::remove(dest)) ||
-            !QFile::copy(f.absoluteFilePath(), dest))
-            return QStringLiteral("cannot copy ") + f.absoluteFilePath();
+        if (QString e = copyKeepingMode(f.absoluteFilePath(), to.filePath(f.fileName()));
+            !e.isEmpty())
+            return e;
     }
     return {};
 }
@@ -421,9 +436,18 @@ QString pgSnapshot(const db::StoreConfig& config, const QDir& to)
         return QStringLiteral("cannot reach the shared store: ") + fromUtf8(PQerrorMessage(h.pg));
     const QString path = to.filePath(QString::fromLatin1(kDumpFile));
     const QString partial = path + QStringLiteral(".part");
-    QFile out(partial);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The dump holds the store's content: the mode of the store's own files.
+    QFile::remove(partial);
+    QString modeError;
+    const int fd =
+        settings::openPrivateFile(partial, QString::fromStdString(config.workDir), &modeError);
+    if (fd < 0)
+        return modeError;
+    QFile out;
+    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return QStringLiteral("cannot write ") + partial;
+    }
     Dump dump(h.pg, out, config.schemaPrefix);
     QString error = dump.write();
     if (error.isEmpty() && !out.flush())
@@ -458,17 +482,24 @@ QString writeSnapshot(db::Connection& connection, const QString& folder)
 
 QString restoreSnapshot(const QString& folder, const db::StoreConfig& target)
 {
-    const QDir from(folder);
+    if (!isCompleteCopy(folder))
+        return core::text(msg::backupNotComplete).arg(QDir::toNativeSeparators(folder));
+    // The snapshot lies in the copy itself or, in a weekly copy, in its data folder.
+    const QDir copy(folder);
+    const bool direct =
+        copy.exists(QString::fromLatin1(kAnchor)) || copy.exists(QString::fromLatin1(kDumpFile));
+    const QDir from(direct ? folder : copy.filePath(QStringLiteral("data")));
     if (target.engine == db::Engine::Sqlite) {
         const QString dataDir = QString::fromStdString(db::effectiveDataDir(target));
         if (!QDir().mkpath(dataDir))
             return QStringLiteral("cannot make ") + dataDir;
         const QDir to(dataDir);
         for (const QFileInfo& f : from.entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (f.fileName() == QLatin1String(kCompleteMark))
+                continue;
             const QString dest = to.filePath(f.fileName());
             QFile::remove(dest + QStringLiteral("-journal"));
-            if ((QFileInfo::exists(dest) && !QFile::remove(dest)) ||
-                !QFile::copy(f.absoluteFilePath(), dest))
+            if (!copyKeepingMode(f.absoluteFilePath(), dest).isEmpty())
                 return QStringLiteral("cannot restore ") + f.absoluteFilePath();
         }
         return {};
@@ -495,6 +526,171 @@ QString restoreSnapshot(const QString& folder, const db::StoreConfig& target)
     if (psql.exitStatus() != QProcess::NormalExit || psql.exitCode() != 0)
         return QStringLiteral("psql: ") + QString::fromUtf8(psql.readAll()).trimmed();
     return {};
+}
+
+// --- complete copies --------------------------------------------------------------------
+
+namespace {
+
+constexpr char kMarkHeader[] = "memberpos backup complete";
+
+// The files of a copy, by their paths within it (its mark left out), in a stable order.
+QStringList filesOf(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System,
+                    QDirIterator::Subdirectories);
+    const QDir base(folder);
+    while (it.hasNext()) {
+        const QString relative = base.relativeFilePath(it.next());
+        if (relative != QLatin1String(kCompleteMark))
+            out << relative;
+    }
+    out.sort();
+    return out;
+}
+
+QStringList foldersOf(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << it.next();
+    return out;
+}
+
+} // namespace
+
+bool syncToDisk(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A folder of a file system that cannot sync folders says EINVAL: nothing to do there.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    ::close(fd);
+    return ok;
+}
+
+QString copyKeepingMode(const QString& from, const QString& to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray dest = QFile::encodeName(to);
+    const auto failed = [&] { return QStringLiteral("cannot copy ") + from; };
+    const int in = ::open(source.constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return failed();
+    struct stat st {};
+    if (::fstat(in, &st) != 0) {
+        ::close(in);
+        return failed();
+    }
+    ::unlink(dest.constData());
+    // Owner-only until the mode is given, so the content is never wider open than its source.
+    const int out = ::open(dest.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (out < 0) {
+        ::close(in);
+        return failed();
+    }
+    bool ok = true;
+    std::array<char, 1 << 16> buffer{};
+    for (;;) {
+        const ssize_t n = ::read(in, buffer.data(), buffer.size());
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buffer.data() + done, std::size_t(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+        if (!ok)
+            break;
+    }
+    mode_t mode = st.st_mode & 0777;
+    // A group this user cannot give: the group's rights go rather than go to another group.
+    if (::fchown(out, uid_t(-1), st.st_gid) != 0)
+        mode &= ~mode_t(070);
+    ok = ok && ::fchmod(out, mode) == 0 && ::fsync(out) == 0;
+    ok = ::close(out) == 0 && ok;
+    ::close(in);
+    if (!ok) {
+        ::unlink(dest.constData());
+        return failed();
+    }
+    return {};
+}
+
+QString markComplete(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList files = filesOf(folder);
+    QString list = QString::fromLatin1(kMarkHeader) + QLatin1Char('\n') +
+                   QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char('\n');
+    for (const QString& f : files) {
+        const QString path = dir.filePath(f);
+        if (!syncToDisk(path))
+            return QStringLiteral("cannot write ") + path;
+        list += QString::number(QFileInfo(path).size()) + QLatin1Char('\t') + f + QLatin1Char('\n');
+    }
+    for (const QString& d : foldersOf(folder)) {
+        if (!syncToDisk(d))
+            return QStringLiteral("cannot write ") + d;
+    }
+    const QString mark = dir.filePath(QString::fromLatin1(kCompleteMark));
+    const QString partial = mark + QStringLiteral(".part");
+    QFile out(partial);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("cannot write ") + partial;
+    const QByteArray bytes = list.toUtf8();
+    bool ok = out.write(bytes) == bytes.size() && out.flush() && ::fsync(out.handle()) == 0;
+    out.close();
+    // The mark appears whole or not at all.
+    ok = ok &&
+         ::rename(QFile::encodeName(partial).constData(), QFile::encodeName(mark).constData()) == 0;
+    if (!ok || !syncToDisk(folder)) {
+        QFile::remove(partial);
+        return QStringLiteral("cannot write ") + mark;
+    }
+    return {};
+}
+
+bool isCompleteCopy(const QString& folder)
+{
+    QFile mark(QDir(folder).filePath(QString::fromLatin1(kCompleteMark)));
+    if (!mark.open(QIODevice::ReadOnly))
+        return false;
+    const QStringList lines = QString::fromUtf8(mark.readAll()).split(QLatin1Char('\n'));
+    if (lines.size() < 3 || lines.first() != QLatin1String(kMarkHeader) || !lines.last().isEmpty())
+        return false;
+    for (qsizetype i = 2; i + 1 < lines.size(); ++i) {
+        const qsizetype tab = lines[i].indexOf(QLatin1Char('\t'));
+        bool number = false;
+        const qint64 size = lines[i].left(tab).toLongLong(&number);
+        const QFileInfo file(QDir(folder).filePath(lines[i].mid(tab + 1)));
+        if (tab <= 0 || !number || !file.isFile() || file.size() != size)
+            return false;
+    }
+    return true;
+}
+
+bool discardCopy(const QString& folder)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return true;
+    const QString mark = dir.filePath(QString::fromLatin1(kCompleteMark));
+    if (QFileInfo::exists(mark) && (!QFile::remove(mark) || !syncToDisk(folder)))
+        return false;
+    return dir.removeRecursively();
 }
 
 } // namespace memberpos::sync

@@ -26,10 +26,36 @@ inline constexpr char kDumpFile[] = "store.sql";
 QString writeSnapshot(const db::StoreConfig& config, const QString& folder);
 QString writeSnapshot(db::Connection& connection, const QString& folder);
 
-// Puts a snapshot back, into a store that nobody has open: the embedded files into the
-// data folder of `target`; the dump loaded with psql into the schemas of
-// target.schemaPrefix (which must not hold the tables yet). Returns an empty text, or
-// what failed.
+// Puts a backup copy back, into a store that nobody has open. `folder` is the copy: the
+// folder the backup marked complete, holding the snapshot itself (the folder backup) or in
+// its `data` sub-folder (the weekly backup). The embedded files go into the data folder
+// of `target`; the dump is loaded with psql into the schemas of target.schemaPrefix (which
+// must not hold the tables yet). A folder without its complete mark is refused with the
+// system's message naming it. Returns an empty text, or what failed.
 QString restoreSnapshot(const QString& folder, const db::StoreConfig& target);
+
+// --- complete copies ------------------------------------------------------------------
+//
+// A backup copy is complete only once it holds the mark `backup.done`, written last: the
+// time of the copy and each of its files with its size. A copy without it (a run broken
+// off) is never taken as a backup.
+
+inline constexpr char kCompleteMark[] = "backup.done";
+
+// Marks the copy in `folder` complete: every file and folder in it is written through to
+// the disk first, then the mark (listing them) is written beside them, through to the disk
+// too. Returns an empty text, or what failed.
+QString markComplete(const QString& folder);
+// True when `folder` holds the mark and every file it lists, of the size it lists.
+bool isCompleteCopy(const QString& folder);
+// Removes a copy: its mark first, so that no half-removed copy still looks complete.
+bool discardCopy(const QString& folder);
+
+// Copies one file, keeping its mode (and its group, where this user may give it; else
+// the group's rights are dropped) and writing it through to the disk. An existing `to` is
+// replaced. Returns an empty text, or what failed.
+QString copyKeepingMode(const QString& from, const QString& to);
+// Writes the file or folder `path` through to the disk.
+bool syncToDisk(const QString& path);
 
 } // namespace memberpos::sync

@@ -22,50 +22,14 @@
 #include <gtest/gtest.h>
 
 using namespace memberpos;
+using test::commitSale;
 using test::SafetyShop;
+using test::wholeSales;
 
 namespace {
 
 constexpr char kWriterVariable[] = "MEMBERPOS_BACKUP_WRITER";
 const test::KillWorker kWriter{kWriterVariable, "BackupWriter.Worker"};
-
-// A sale the writer commits: its bill and two lines in ST, its point note in MP, one
-// transaction.
-void commitSale(db::Connection& c, int n)
-{
-    const std::string no = "W" + std::to_string(100000 + n).substr(1);
-    db::Transaction t(c);
-    c.exec("INSERT INTO outp (tradeno, tradedate, vipno, addpoint) VALUES (?, '2026-12-28', "
-           "'V1', ?)",
-           {db::Value{no}, db::Value{std::int64_t(n)}});
-    for (int line = 1; line <= 2; ++line)
-        c.exec("INSERT INTO opitem (tradeno, line_no, pkno, tradedate, goodno, tradeqty) VALUES "
-               "(?, ?, ?, "
-               "'2026-12-28', 'G1', 1)",
-               {db::Value{no}, db::Value{std::int64_t(line)}, db::Value{std::int64_t(line)}});
-    c.exec("INSERT INTO chgpoint (tradeno, datadate, vipno, pointqty) VALUES (?, '2026-12-28', "
-           "'V1', 1)",
-           {db::Value{no}});
-    t.commit();
-}
-
-// Every sale of the writer in the store is whole: two lines and one note per bill, no note
-// without its bill. Gives the number of sales.
-std::int64_t wholeSales(db::Connection& c)
-{
-    const auto n = [&](const std::string& sql) { return db::asInt(*c.scalar(sql)); };
-    EXPECT_EQ(n("SELECT count(*) FROM outp o WHERE o.tradeno LIKE 'W%' AND ((SELECT count(*) "
-                "FROM opitem i WHERE i.tradeno = o.tradeno) <> 2 OR (SELECT count(*) FROM "
-                "chgpoint p WHERE p.tradeno = o.tradeno) <> 1)"),
-              0);
-    EXPECT_EQ(n("SELECT count(*) FROM chgpoint p WHERE p.tradeno LIKE 'W%' AND NOT EXISTS "
-                "(SELECT 1 FROM outp o WHERE o.tradeno = p.tradeno)"),
-              0);
-    EXPECT_EQ(n("SELECT count(*) FROM opitem i WHERE i.tradeno LIKE 'W%' AND NOT EXISTS "
-                "(SELECT 1 FROM outp o WHERE o.tradeno = i.tradeno)"),
-              0);
-    return n("SELECT count(*) FROM outp WHERE tradeno LIKE 'W%'");
-}
 
 class Backup : public ::testing::TestWithParam<db::Engine> {
 protected:
@@ -117,7 +81,7 @@ TEST_P(Backup, AWriterCommittingDuringTheCopyLeavesEverySaleWholeInTheRestoredCo
     EXPECT_TRUE(shop->said(QStringLiteral("備份完成"))) << shop->texts().join('\n').toStdString();
     EXPECT_EQ(shop->ended, 1);
     test::TempWorkdir fresh;
-    auto restored = shop->restore(day(1) + QStringLiteral("/data"), fresh);
+    auto restored = shop->restore(day(1), fresh);
     EXPECT_GE(wholeSales(*restored), 25);
     EXPECT_TRUE(QFileInfo::exists(day(1) + "/rpt/rpsale.json"));
     EXPECT_TRUE(QFileInfo::exists(day(1) + "/prg/rptset1.js"));
@@ -218,7 +182,7 @@ TEST_P(Backup, ASecondRunOnTheSameWeekdayReplacesTheFirst)
     EXPECT_FALSE(QFileInfo::exists(day(1) + "/prg/gone.js"));
     EXPECT_TRUE(QFileInfo::exists(day(1) + "/prg/rptset1.js"));
     test::TempWorkdir fresh;
-    EXPECT_EQ(wholeSales(*shop->restore(day(1) + "/data", fresh)), 1);
+    EXPECT_EQ(wholeSales(*shop->restore(day(1), fresh)), 1);
 }
 
 TEST_P(Backup, ACopyThatFailsKeepsLastWeeksCopyAndStillEndsTheProgram)
@@ -237,7 +201,7 @@ TEST_P(Backup, ACopyThatFailsKeepsLastWeeksCopyAndStillEndsTheProgram)
     EXPECT_FALSE(shop->said(QStringLiteral("備份完成")));
     EXPECT_TRUE(QFileInfo::exists(day(1) + "/sysinit.ovl"));
     test::TempWorkdir fresh;
-    EXPECT_EQ(wholeSales(*shop->restore(day(1) + "/data", fresh)), 1) << "last week's copy";
+    EXPECT_EQ(wholeSales(*shop->restore(day(1), fresh)), 1) << "last week's copy";
 }
 
 TEST_P(Backup, TheMenusTileShowsThePathInBrackets)

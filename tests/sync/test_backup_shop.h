@@ -21,8 +21,47 @@
 
 #include <memory>
 #include <string>
+#include <variant>
 
 namespace memberpos::test {
+
+// A sale the writer commits: its bill and two lines in ST, its point note in MP, one
+// transaction.
+inline void commitSale(db::Connection& c, int n)
+{
+    const std::string no = "W" + std::to_string(100000 + n).substr(1);
+    db::Transaction t(c);
+    c.exec("INSERT INTO outp (tradeno, tradedate, vipno, addpoint) VALUES (?, '2026-12-28', "
+           "'V1', ?)",
+           {db::Value{no}, db::Value{std::int64_t(n)}});
+    for (int line = 1; line <= 2; ++line)
+        c.exec("INSERT INTO opitem (tradeno, line_no, pkno, tradedate, goodno, tradeqty) VALUES "
+               "(?, ?, ?, "
+               "'2026-12-28', 'G1', 1)",
+               {db::Value{no}, db::Value{std::int64_t(line)}, db::Value{std::int64_t(line)}});
+    c.exec("INSERT INTO chgpoint (tradeno, datadate, vipno, pointqty) VALUES (?, '2026-12-28', "
+           "'V1', 1)",
+           {db::Value{no}});
+    t.commit();
+}
+
+// Every sale of the writer in the store is whole: two lines and one note per bill, no note
+// without its bill. Gives the number of sales.
+inline std::int64_t wholeSales(db::Connection& c)
+{
+    const auto n = [&](const std::string& sql) { return db::asInt(*c.scalar(sql)); };
+    EXPECT_EQ(n("SELECT count(*) FROM outp o WHERE o.tradeno LIKE 'W%' AND ((SELECT count(*) "
+                "FROM opitem i WHERE i.tradeno = o.tradeno) <> 2 OR (SELECT count(*) FROM "
+                "chgpoint p WHERE p.tradeno = o.tradeno) <> 1)"),
+              0);
+    EXPECT_EQ(n("SELECT count(*) FROM chgpoint p WHERE p.tradeno LIKE 'W%' AND NOT EXISTS "
+                "(SELECT 1 FROM outp o WHERE o.tradeno = p.tradeno)"),
+              0);
+    EXPECT_EQ(n("SELECT count(*) FROM opitem i WHERE i.tradeno LIKE 'W%' AND NOT EXISTS "
+                "(SELECT 1 FROM outp o WHERE o.tradeno = i.tradeno)"),
+              0);
+    return n("SELECT count(*) FROM outp WHERE tradeno LIKE 'W%'");
+}
 
 struct SafetyShop : TestStore {
     core::ScopedScriptedMessages messages;
@@ -80,6 +119,24 @@ struct SafetyShop : TestStore {
         if (c.engine == db::Engine::Postgres)
             c.schemaPrefix += "r_";
         return c;
+    }
+    // The bills of the backup copy in `folder`, restored into a fresh store that is then
+    // removed again (each sale whole); what the restore said when it refused.
+    std::variant<std::int64_t, QString> restoredSales(const QString& folder) const
+    {
+        TempWorkdir fresh;
+        const db::StoreConfig c = restoredConfig(fresh);
+        const QString error = sync::restoreSnapshot(folder, c);
+        if (!error.isEmpty())
+            return error;
+        std::int64_t n = 0;
+        {
+            auto opened = db::openStore(c);
+            database::ensureDatabases(*opened);
+            n = wholeSales(*opened);
+        }
+        dropTestStore(c);
+        return n;
     }
     // The snapshot in `folder` restored into a fresh store and opened with the program's
     // databases.

@@ -189,7 +189,7 @@ void Classimport::runImport()
             core::msgbox(core::text(msg::importDone)
                              .arg(result.read)
                              .arg(result.imported)
-                             .arg(result.notes.size()));
+                             .arg(int(result.notes.size())));
         else
             core::msgbox(core::text(msg::importNone).arg(result.read));
         // The lines not imported stay in view until the user leaves.

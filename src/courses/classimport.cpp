@@ -16,34 +16,68 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace memberpos::courses {
 
-ImportOutcome importLessonFile(db::View& lessons, const QString& path, QChar dateType, int* badLine)
+LessonImport importLessonFile(db::View& lessons, const QString& path, QChar dateType)
 {
+    LessonImport result;
     const QFileInfo info(path);
-    if (path.trimmed().isEmpty() || !info.isFile())
-        return ImportOutcome::Missing;
+    if (path.trimmed().isEmpty() || !info.isFile()) {
+        result.outcome = ImportOutcome::Missing;
+        return result;
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ImportOutcome::Unreadable;
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.outcome = ImportOutcome::Unreadable;
+        return result;
+    }
     const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return ImportOutcome::Unreadable;
+    if (file.error() != QFileDevice::NoError) {
+        result.outcome = ImportOutcome::Unreadable;
+        return result;
+    }
     const text::CsvRead read = text::readCsv(bytes);
     if (read.badLine != 0) {
-        if (badLine)
-            *badLine = read.badLine;
-        return ImportOutcome::Undecodable;
+        result.outcome = ImportOutcome::Undecodable;
+        result.badLine = read.badLine;
+        return result;
     }
+    // The lines the save would drop are named here instead, so that no lesson of the file
+    // disappears without a word.
     std::vector<ImportedLesson> rows;
     rows.reserve(read.records.size());
-    for (const text::CsvRecord& r : read.records)
-        rows.push_back(convertLesson(r.values, dateType));
+    for (const text::CsvRecord& r : read.records) {
+        ++result.read;
+        if (r.unclosedQuote) {
+            result.notes.push_back({r.line, LessonNoteKind::QuoteOpen, r.values.value(0).left(60)});
+            continue;
+        }
+        ImportedLesson l = convertLesson(r.values, dateType);
+        if (l.lineNo.isZero()) {
+            result.notes.push_back({r.line, LessonNoteKind::Unnumbered, r.values.value(0)});
+            continue;
+        }
+        if (!l.datadate.isValid()) {
+            result.notes.push_back({r.line, LessonNoteKind::Undated, r.values.value(1)});
+            continue;
+        }
+        rows.push_back(std::move(l));
+    }
+    result.imported = int(rows.size());
+    // A file whose every line was refused replaces nothing.
+    if (rows.empty() && result.read > 0) {
+        result.outcome = ImportOutcome::NoneImported;
+        return result;
+    }
     while (!lessons.empty()) {
         lessons.first();
         lessons.remove();
@@ -67,7 +101,7 @@ ImportOutcome importLessonFile(db::View& lessons, const QString& path, QChar dat
     }
     if (!lessons.empty())
         lessons.first();
-    return ImportOutcome::Imported;
+    return result;
 }
 
 Classimport::Classimport(QWidget* parent, const QVariantList& args)
@@ -105,6 +139,18 @@ Classimport::Classimport(QWidget* parent, const QVariantList& args)
     buttons->addWidget(importbtn);
     buttons->addWidget(quitbtn);
     top->addLayout(buttons);
+    notes = new QTableWidget(0, 3, this);
+    notes->setObjectName(QStringLiteral("notes"));
+    notes->setHorizontalHeaderLabels({core::text(msg::importNoteLine),
+                                      core::text(msg::importNoteWhat),
+                                      core::text(msg::importNoteText)});
+    notes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    notes->verticalHeader()->hide();
+    notes->horizontalHeader()->setStretchLastSection(true);
+    notes->setColumnWidth(0, 60);
+    notes->setColumnWidth(1, 260);
+    notes->hide();
+    top->addWidget(notes, 1);
     top->addStretch(1);
     title->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 
@@ -133,10 +179,22 @@ void Classimport::runImport()
     if (!lessons_)
         return;
     const QString file = path->text().trimmed();
-    int badLine = 0;
-    switch (importLessonFile(*lessons_, file, core::markChar(core::marks::date_type), &badLine)) {
+    const LessonImport result =
+        importLessonFile(*lessons_, file, core::markChar(core::marks::date_type));
+    switch (result.outcome) {
     case ImportOutcome::Imported:
-        accept();
+    case ImportOutcome::NoneImported:
+        showNotes(result);
+        if (result.outcome == ImportOutcome::Imported)
+            core::msgbox(core::text(msg::importDone)
+                             .arg(result.read)
+                             .arg(result.imported)
+                             .arg(int(result.notes.size())));
+        else
+            core::msgbox(core::text(msg::importNone).arg(result.read));
+        // The lines not imported stay in view until the user leaves.
+        if (result.notes.empty())
+            accept();
         return;
     case ImportOutcome::Missing:
         core::msgbox(core::text(msg::importFileMissing).arg(file));
@@ -145,8 +203,29 @@ void Classimport::runImport()
         core::msgbox(core::text(msg::importFileUnreadable).arg(file));
         return;
     case ImportOutcome::Undecodable:
-        core::msgbox(core::text(msg::importLineUndecodable).arg(file).arg(badLine));
+        core::msgbox(core::text(msg::importLineUndecodable).arg(file).arg(result.badLine));
         return;
+    }
+}
+
+void Classimport::showNotes(const LessonImport& result)
+{
+    notes->setRowCount(0);
+    for (const LessonNote& n : result.notes) {
+        const core::Message* why = &msg::importUndated;
+        if (n.kind == LessonNoteKind::QuoteOpen)
+            why = &msg::importQuoteOpen;
+        else if (n.kind == LessonNoteKind::Unnumbered)
+            why = &msg::importUnnumbered;
+        const int row = notes->rowCount();
+        notes->insertRow(row);
+        const QStringList cells{QString::number(n.line), core::text(*why), n.text};
+        for (int i = 0; i < cells.size(); ++i)
+            notes->setItem(row, i, new QTableWidgetItem(cells[i]));
+    }
+    if (!result.notes.empty() && !notes->isVisible()) {
+        notes->show();
+        resize(width(), std::max(height(), 480));
     }
 }
 

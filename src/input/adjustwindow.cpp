@@ -3,13 +3,16 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "framework/formregistry.h"
+#include "framework/reportrun.h"
 #include "input/messages.h"
 #include "input/touchwidgets.h"
+#include "platform/report/layout.h"
 #include "platform/script/scripthost.h"
 
 #include <QButtonGroup>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -198,10 +201,20 @@ void AdjustWindow::runChosen()
         if (chosen.startsWith(QLatin1String("prg:")))
             editProgram(programFile(chosen.mid(4)), msg::layoutProgramMissing);
         else if (!spec_.layouts.isEmpty())
-            framework::openForm(QStringLiteral("editfile"), {absolute(layoutFile())}, this);
+            editLayout(chosen);
         return;
     }
     editProgram(exportProgramFile(), msg::exportProgramMissing);
+}
+
+void AdjustWindow::editLayout(const QString& layout)
+{
+    // The editor shows the layout the print would take: before a report's first print its
+    // shipped layout is not yet in the report folder, so it is copied in as the print
+    // copies it. An editor opened on nothing would save an empty file that then stands in
+    // for the shipped layout at every print.
+    report::installShippedLayout(framework::reportFolder(), layout);
+    framework::openForm(QStringLiteral("editfile"), {absolute(layoutFile())}, this);
 }
 
 void AdjustWindow::editProgram(const QString& relativePath, const core::Message& missing)
@@ -256,6 +269,25 @@ Fileeditor::Fileeditor(QWidget* parent, const QVariantList& args)
 
 bool Fileeditor::save()
 {
+    if (QFileInfo(path_).fileName().endsWith(QLatin1String(kLayoutExtension),
+                                             Qt::CaseInsensitive)) {
+        // A layout text that does not load never replaces one that does (nor takes the place
+        // of a missing one, which the print would fill from the shipped layout): every print
+        // would fail on it. Over a file that does not load either, nothing is lost.
+        report::ReportError why;
+        const QByteArray text = edit_->toPlainText().toUtf8();
+        if (!report::parseLayout(text, path_, &why)) {
+            QFile current(path_);
+            const bool replacesWorking =
+                !current.open(QIODevice::ReadOnly) ||
+                report::parseLayout(current.readAll(), path_, nullptr).has_value();
+            if (replacesWorking) {
+                core::msgbox(core::text(msg::layoutNotSaved)
+                                 .arg(QDir::toNativeSeparators(path_), why.detail));
+                return false;
+            }
+        }
+    }
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile out(path_);
     if (!out.open(QIODevice::WriteOnly) || out.write(edit_->toPlainText().toUtf8()) < 0 ||

@@ -6,7 +6,8 @@
 // program is checked for syntax once its editor is closed.
 //
 // The plain editor of layouts and programs is the form "editfile" (argument: the file
-// path): it saves on 存檔 (Alt+S) and asks before closing over unsaved changes.
+// path): it saves on 存檔 (Alt+S) and asks before closing over unsaved changes. It saves a
+// layout only when the layout loads, or over a file that does not load either.
 #include "core/messages.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
@@ -57,6 +58,7 @@ public:
 private:
     // "prg/<name>.js" as it is on disk, whatever the case of its name.
     static QString programFile(const QString& name);
+    void editLayout(const QString& layout);
     void editProgram(const QString& relativePath, const core::Message& missing);
 
     AdjustSpec spec_;
@@ -73,7 +75,8 @@ public:
 
     QString path() const { return path_; }
     QPlainTextEdit* edit() const { return edit_; }
-    // Writes the text to the file (whole, or not at all); false after its message.
+    // Writes the text to the file (whole, or not at all); false after its message. A layout
+    // (a .json file) that does not load is not written over one that does.
     bool save();
     // Closes, asking first when the text has unsaved changes.
     void closeEditor();

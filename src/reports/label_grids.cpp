@@ -29,6 +29,10 @@ namespace {
 
 constexpr int kRowHeight = 44;
 constexpr int kReadRole = Qt::UserRole + 1;
+// The text a cell of a row read from the table was shown with: while the cell still holds
+// it, the row keeps the field's stored value (a price of more decimals than are shown, a
+// number's case and blanks).
+constexpr int kShownRole = Qt::UserRole + 2;
 
 QPushButton* button(QWidget* parent, const char* name, const core::Message& caption)
 {
@@ -39,13 +43,14 @@ QPushButton* button(QWidget* parent, const char* name, const core::Message& capt
     return b;
 }
 
-int amountDecimals()
+// A label's price is a unit price: it is shown and taken with the unit-price decimals, as
+// the label prints it.
+int priceDecimals()
 {
-    const QChar d = core::markChar(core::marks::amount_decimals);
-    return d.isDigit() ? d.digitValue() : 0;
+    return readLabelSettings().priceDecimals;
 }
 
-// The cell editors: whole copies 0..9999, a price of 14 positions with the amount
+// The cell editors: whole copies 0..9999, a price of 14 positions with the unit-price
 // decimals, texts as long as their field (capitals where the column asks).
 class CellEditors : public QStyledItemDelegate {
 public:
@@ -66,7 +71,7 @@ public:
             edit->setValidator(new QIntValidator(-999999999, 999999999, edit));
             break;
         case CopyGridColumn::Price: {
-            const int dec = amountDecimals();
+            const int dec = priceDecimals();
             auto* v = new QDoubleValidator(-999999999.0, 9999999999.0, dec, edit);
             v->setNotation(QDoubleValidator::StandardNotation);
             v->setLocale(QLocale::c());
@@ -99,7 +104,7 @@ QString cellText(const db::Value& v, const CopyGridColumn& c)
     case CopyGridColumn::Count:
         return QString::number(db::asInt(v));
     case CopyGridColumn::Price:
-        return QString::fromStdString(db::asDecimal(v).round(4).toString(amountDecimals()));
+        return QString::fromStdString(db::asDecimal(v).round(4).toString(priceDecimals()));
     default:
         return QString::fromStdString(db::asText(v)).trimmed();
     }
@@ -121,7 +126,7 @@ db::Value cellValue(const QString& text, const CopyGridColumn& c)
     case CopyGridColumn::Price:
         return text::Decimal::parse(text.trimmed().toStdString())
             .value_or(text::Decimal())
-            .round(amountDecimals());
+            .round(priceDecimals());
     case CopyGridColumn::Upper:
         return text::big5Cut(text.trimmed().toUpper().toStdString(), std::size_t(c.width));
     case CopyGridColumn::Text:
@@ -237,6 +242,8 @@ void LabelCopyGrid::addRow(int at, int readRow)
         else if (c.kind != CopyGridColumn::Text && c.kind != CopyGridColumn::Upper)
             t = QStringLiteral("0");
         auto* item = new QTableWidgetItem(t);
+        if (readRow >= 0 && f >= 0)
+            item->setData(kShownRole, t);
         if (c.kind != CopyGridColumn::Text && c.kind != CopyGridColumn::Upper)
             item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         if (col == 0)
@@ -331,11 +338,17 @@ void LabelCopyGrid::confirm()
             const int f = shown_[std::size_t(col)];
             if (f < 0)
                 continue;
-            const db::Value v = cellValue(grid1->item(r, col)->text(), columns_[std::size_t(col)]);
-            if (readRow >= 0)
-                values[std::size_t(f)].second = v;
-            else
-                values.emplace_back(fields_[std::size_t(f)], v);
+            const QTableWidgetItem* item = grid1->item(r, col);
+            if (readRow >= 0) {
+                // Only an edited cell is written back; the others stay as read.
+                const QVariant shown = item->data(kShownRole);
+                if (!shown.isValid() || item->text() != shown.toString())
+                    values[std::size_t(f)].second =
+                        cellValue(item->text(), columns_[std::size_t(col)]);
+            } else {
+                values.emplace_back(fields_[std::size_t(f)],
+                                    cellValue(item->text(), columns_[std::size_t(col)]));
+            }
         }
         db::insertRow(c, table_, values);
     }

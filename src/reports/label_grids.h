@@ -6,9 +6,10 @@
 // Opened by name with the work table's name; every cell may be edited, rows inserted
 // after the current one, deleted, (mailing labels) copied, and moving down past the last
 // row adds one. OK writes the rows back into the work table in their order and answers
-// "1"; cancel leaves the table as it was and answers "2". Copies are whole numbers from
-// 0 to 9999; the labels per member of the mailing labels are any whole number (below one:
-// none).
+// "1": a cell that was not edited keeps its stored value. Cancel leaves the table as it
+// was and answers "2". Copies are whole numbers from 0 to 9999; the labels per member of
+// the mailing labels are any whole number (below one: none); a price has the unit-price
+// decimals.
 #include "core/messages.h"
 #include "framework/control_fwd.h"
 #include "framework/list_moves.h"

@@ -14,6 +14,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QToolButton>
 
 using namespace memberpos;
@@ -103,14 +104,14 @@ TEST_P(ClassimportTest, FilesReplaceTheLessonsAtTheSave)
          "h\n2,2024.05.06,a\n1,2024.05.06,b\n1.5,2024.05.06,c\n",
          {"1:4:b::::0:0", "2:5:c::::0:0", "3:3:a::::0:0"},
          "5"},
-        {"a number of 0 or none at all drops the lesson",
+        {"a number of 0 or none at all is not imported",
          "h\nabc,2024.05.06\n0,2024.05.07\n3,2024.05.08\n,2024.05.09\n",
-         {"1:5:::::0:0"},
-         "6"},
-        {"an undated lesson is dropped; a time is kept as typed",
+         {"1:3:::::0:0"},
+         "3"},
+        {"an undated lesson is not imported; a time is kept as typed",
          "h\n1,not a date,0800\n2,2024.05.06,09:30\n",
-         {"1:4:09:30::::0:0"},
-         "4"},
+         {"1:3:09:30::::0:0"},
+         "3"},
         {"quoted commas and doubled quotes",
          "h\n1,2024.05.06,0900,1000,C01,T01,R1,\"a, \"\"b\"\"\"\n",
          {"1:3:0900:C01:R1:a, \"b\":0:0"},
@@ -203,15 +204,91 @@ TEST_P(ClassimportTest, QuestionOnlyOverALessonWithACourse)
     EXPECT_EQ(msgs->last().text, QStringLiteral("此排課單已有資料,是否刪除重新抓入"));
     EXPECT_FALSE(opened.contains(QStringLiteral("classimport")));
 
-    // A new schedule has no lesson: no question.
+    // A new schedule has no lesson: no question, only the closing report.
     click(f.toolbar1->undobtn);
     click(f.toolbar1->newbtn);
     const std::size_t before = msgs->shown().size();
     answerImport(writeFile(QStringLiteral("one.csv"), "h\n1,2024.05.06\n"));
     click(f.importbtn);
-    EXPECT_EQ(msgs->shown().size(), before);
+    ASSERT_EQ(msgs->shown().size(), before + 1);
+    EXPECT_EQ(msgs->last().text, QStringLiteral("匯入完成\n讀入 1 筆:匯入 1 筆,未匯入 0 筆"));
     ASSERT_EQ(f.lessons->rowCount(), 1);
     EXPECT_EQ(db::asInt(f.lessons->value("pkno")), 1);
+}
+
+// Every line read is either a lesson or named with the reason it was not imported, under
+// every kind of line end, and the closing report adds up; a file of which no line can be
+// taken leaves the lessons as they were. The window stays open over the lines named.
+TEST_P(ClassimportTest, LinesNotImportedAreNamedAndTheReportAddsUp)
+{
+    const QStringList mixed{
+        QStringLiteral("h"),
+        QStringLiteral("1,2024.05.06,0900"),
+        QStringLiteral("2,,1000"),
+        QStringLiteral("0,2024.05.07"),
+        QStringLiteral("3,\"2024.05.08,1100"),
+        QStringLiteral("4,2024/13/45"),
+        QStringLiteral("5,2024.05.09,1200"),
+        QStringLiteral("abc,2024.05.10"),
+    };
+    const Strings mixedNotes{
+        "3|日期空白或無法辨識,本行未匯入|",
+        "4|項次為0或不是數字,本行未匯入|0",
+        "5|引號未結束,本行未匯入|3,\"2024.05.08,1100",
+        "6|日期空白或無法辨識,本行未匯入|2024/13/45",
+        "8|項次為0或不是數字,本行未匯入|abc",
+    };
+    const QStringList refused{QStringLiteral("h"), QStringLiteral("0,2024.05.07"),
+                              QStringLiteral("1,\"x")};
+    struct Case {
+        const char* what;
+        QStringList lines;
+        const char* end;
+        QString report;
+        Strings notes;   // line|reason|text read
+        Strings lessons; // after the save
+    } const cases[] = {
+        {"CR LF", mixed, "\r\n", QStringLiteral("匯入完成\n讀入 7 筆:匯入 2 筆,未匯入 5 筆"),
+         mixedNotes, Strings{"1:3:0900::::0:0", "2:4:1200::::0:0"}},
+        {"LF", mixed, "\n", QStringLiteral("匯入完成\n讀入 7 筆:匯入 2 筆,未匯入 5 筆"), mixedNotes,
+         Strings{"1:3:0900::::0:0", "2:4:1200::::0:0"}},
+        {"CR", mixed, "\r", QStringLiteral("匯入完成\n讀入 7 筆:匯入 2 筆,未匯入 5 筆"), mixedNotes,
+         Strings{"1:3:0900::::0:0", "2:4:1200::::0:0"}},
+        {"no line can be taken", refused, "\r\n",
+         QStringLiteral("未匯入任何資料,排課明細未變更\n讀入 2 筆:匯入 0 筆,未匯入 2 筆"),
+         Strings{"2|項次為0或不是數字,本行未匯入|0", "3|引號未結束,本行未匯入|1,\"x"},
+         Strings{"1:1::C01:::0:0", "2:2:::::0:0"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        twoLessons();
+        const QString path = writeFile(QStringLiteral("lessons.csv"),
+                                       c.lines.join(QLatin1String(c.end)).toUtf8() + c.end);
+        SchclassForm f;
+        ASSERT_TRUE(test::showAndActivate(f));
+        click(f.toolbar1->editbtn);
+        msgs->answer(core::kAnswerYes);
+        Strings notes;
+        bool stayedOpen = false;
+        drivers["classimport"] = [&](Stdforms& s) {
+            auto& w = static_cast<Classimport&>(s);
+            test::showAndActivate(w);
+            test::typeInto(w.path, path);
+            click(w.importbtn);
+            stayedOpen = w.isVisible() && w.notes->isVisible();
+            for (int r = 0; r < w.notes->rowCount(); ++r)
+                notes.push_back((w.notes->item(r, 0)->text() + u'|' + w.notes->item(r, 1)->text() +
+                                 u'|' + w.notes->item(r, 2)->text())
+                                    .toStdString());
+            click(w.quitbtn);
+        };
+        click(f.importbtn);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(msgs->last().text, c.report);
+        EXPECT_EQ(notes, c.notes);
+        click(f.toolbar1->savebtn);
+        EXPECT_EQ(stored(), c.lessons);
+    }
 }
 
 MEMBERPOS_BOTH_ENGINES(ClassimportTest);

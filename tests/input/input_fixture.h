@@ -51,7 +51,7 @@ protected:
     }
 
     // Runs `answer` on the next screen of that name once its event loop runs.
-    void onOpen(const QString& name, std::function<void(framework::Stdforms&)> answer)
+    void onOpen(const QString& name, const std::function<void(framework::Stdforms&)>& answer)
     {
         framework::setOpenObserver([name, answer](framework::Stdforms& form) {
             if (form.formName().compare(name, Qt::CaseInsensitive) != 0)

@@ -2,10 +2,13 @@
 #include "framework/screenshots.h"
 #include "input/adjustwindow.h"
 #include "input/input_fixture.h"
+#include "platform/report/layout.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+
+#include <optional>
 
 namespace memberpos::test {
 namespace {
@@ -20,13 +23,16 @@ protected:
         InputTest::SetUp();
         QDir(work.path()).mkpath(QStringLiteral("prg"));
         QDir(work.path()).mkpath(QStringLiteral("rpt"));
-        // The editor: records its file, types `typed` over the text, saves, closes.
+        // The editor: records its file and the text it opened with, types `typed` over the
+        // text, saves, closes.
         onOpen(QStringLiteral("editfile"), [this](framework::Stdforms& f) {
             auto& editor = static_cast<Fileeditor&>(f);
             edited.append(QDir(work.path()).relativeFilePath(editor.path()));
-            if (!typed.isEmpty()) {
+            openedWith.append(editor.edit()->toPlainText());
+            if (typed) {
                 editor.edit()->selectAll();
-                QTest::keyClicks(editor.edit(), typed);
+                QTest::keyClick(editor.edit(), Qt::Key_Delete);
+                QTest::keyClicks(editor.edit(), *typed);
                 click(editor.findChild<QWidget*>(QStringLiteral("Save")));
             }
             click(editor.findChild<QWidget*>(QStringLiteral("Close")));
@@ -80,8 +86,16 @@ protected:
 
     core::ScopedScriptedMessages messages;
     QStringList edited;
-    QString typed;
+    QStringList openedWith;
+    std::optional<QString> typed;
 };
+
+// The layout as the system ships it.
+QByteArray shipped(const QString& layout)
+{
+    QFile f(QStringLiteral(":/layouts/") + layout + QStringLiteral(".json"));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 TEST_F(AdjustWindowTest, ScreenOnlyWindowsEditTheStartupProgramTheFrameRuns)
 {
@@ -176,6 +190,82 @@ TEST_F(AdjustWindowTest, ReportOptionOpensTheChosenLayout)
         EXPECT_TRUE(w->isVisible());
     }
     EXPECT_TRUE(messages->empty());
+}
+
+// Before a report's first print its layout is not yet in the report folder: the editor
+// opens on the shipped layout, copied in as the print copies it; a layout of the shop's
+// own is opened as it stands.
+TEST_F(AdjustWindowTest, ReportOptionOpensTheLayoutThePrintTakes)
+{
+    writeProgram(QStringLiteral("rpt/rpsaleshare2.json"), "{\"shop\": 1}");
+    struct Case {
+        int layout;
+        const char* file;
+        QByteArray expected;
+    } cases[] = {
+        {1, "rpt/rpsaleshare1.json", shipped(QStringLiteral("rpsaleshare1"))},
+        {2, "rpt/rpsaleshare2.json", "{\"shop\": 1}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_FALSE(c.expected.isEmpty());
+        openedWith.clear();
+        auto w = open(QStringLiteral("scr_psaleshare"), {QStringLiteral("psaleshare")});
+        choose(*w, "Opkey2", c.layout);
+        ok(*w);
+        EXPECT_EQ(openedWith, QStringList{QString::fromUtf8(c.expected)});
+        EXPECT_EQ(read(QString::fromLatin1(c.file)), c.expected);
+    }
+    EXPECT_TRUE(messages->empty());
+}
+
+// A layout that does not load is never saved over one that does: the editor says why and
+// the file keeps its layout, so the print still works. Over a file that does not load
+// either nothing is lost, and a layout that loads is saved.
+TEST_F(AdjustWindowTest, LayoutThatDoesNotLoadIsNotSavedOverOneThatDoes)
+{
+    const QString file = QStringLiteral("rpt/rpdayrsalc.json");
+    const QByteArray good = shipped(QStringLiteral("rpdayrsalc"));
+    const QByteArray small =
+        R"({"format": "memberpos-layout/1", "bands": {"detail": {"height": 5}}})";
+    struct Case {
+        const char* what;
+        QByteArray before; // empty: no file yet (the shipped layout is copied in)
+        QString typed;
+        QByteArray after;
+        bool refused;
+    } cases[] = {
+        {"emptied shipped layout", {}, QString(), good, true},
+        {"unclosed object", good, QStringLiteral("{\"bands\": {"), good, true},
+        {"no band", good, QStringLiteral("{\"format\": \"memberpos-layout/1\"}"), good, true},
+        {"broken over broken", "{", QStringLiteral("{\"bands\""), "{\"bands\"", false},
+        {"loads", good, QString::fromLatin1(small), small, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        core::ScopedScriptedMessages m;
+        // A refused save is followed by the question on closing over the unsaved text.
+        m->answer(core::kAnswerOk).answer(core::kAnswerNo);
+        QFile::remove(work.file(file));
+        if (!c.before.isEmpty())
+            writeProgram(file, c.before);
+        typed = c.typed;
+        auto w = open(QStringLiteral("scr_pdayrsalc"), {QStringLiteral("pdayrsalc")});
+        ok(*w);
+        EXPECT_EQ(read(file), c.after);
+        const auto shown = texts(*m);
+        ASSERT_EQ(shown.empty(), !c.refused);
+        if (c.refused) {
+            EXPECT_TRUE(shown.front().startsWith(QStringLiteral("報表格式檔 ")));
+            EXPECT_TRUE(shown.front().contains(QStringLiteral("有誤,未存檔,原檔保留:")));
+            EXPECT_TRUE(shown.front().contains(QStringLiteral("rpdayrsalc.json")));
+            EXPECT_EQ(m->shown().front().kind, core::MessageKind::Stop);
+            report::ReportError err;
+            EXPECT_TRUE(report::loadLayout(work.file(QStringLiteral("rpt")),
+                                           QStringLiteral("rpdayrsalc"), &err))
+                << err.detail.toStdString();
+        }
+    }
 }
 
 TEST_F(AdjustWindowTest, ExportOptionEditsTheCallersExportProgram)

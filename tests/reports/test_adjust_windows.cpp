@@ -7,10 +7,12 @@
 #include "framework/screenshots.h"
 #include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
+#include "platform/report/layout.h"
 #include "reports/adjust_windows.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 
@@ -60,12 +62,14 @@ protected:
         if (IsSkipped())
             return;
         drivers[QStringLiteral("editfile")] = [this](framework::Stdforms& s) {
-            edited << QDir(store->work.path())
-                          .relativeFilePath(dynamic_cast<input::Fileeditor&>(s).path());
+            auto& editor = dynamic_cast<input::Fileeditor&>(s);
+            edited << QDir(store->work.path()).relativeFilePath(editor.path());
+            openedWith << editor.edit()->toPlainText();
             s.reject();
         };
     }
     QStringList edited;
+    QStringList openedWith;
 };
 
 TEST_P(AdjustWindows, ThreeOptionsWithFilesMissingAndPresent)
@@ -125,6 +129,33 @@ TEST_P(AdjustWindows, TheSecondGroupChoosesTheLayout)
         EXPECT_EQ(layouts, expected);
         if (!framework::shotsFolder().isEmpty() && GetParam() == db::Engine::Sqlite)
             framework::takeShots(w.get(), "scr_" + report);
+    }
+}
+
+// Before a report's first print none of its layouts is in the report folder: every layout
+// opens in the editor as the print would take it, the shipped one copied in.
+TEST_P(AdjustWindows, EveryLayoutOpensAsThePrintTakesIt)
+{
+    const QString folder = store->work.file(QStringLiteral("rpt"));
+    for (const Family& f : kFamily) {
+        const QString report = QLatin1String(f.report);
+        auto w = openWindow(report);
+        ASSERT_TRUE(w);
+        for (int i = 1; i <= f.layouts.size(); ++i) {
+            const QString layout = f.layouts[i - 1];
+            SCOPED_TRACE(layout.toStdString());
+            ASSERT_FALSE(QFile::exists(report::layoutPath(folder, layout)));
+            if (f.layouts.size() > 1)
+                choose(*w, "Opkey2", i);
+            openedWith.clear();
+            EXPECT_EQ(ok(*w), QStringList{"rpt/" + layout + ".json"});
+            report::ReportError err;
+            const auto loaded = report::loadLayout(folder, layout, &err);
+            EXPECT_TRUE(loaded) << err.detail.toStdString();
+            QFile shippedFile(":/layouts/" + layout + ".json");
+            ASSERT_TRUE(shippedFile.open(QIODevice::ReadOnly));
+            EXPECT_EQ(openedWith, QStringList{QString::fromUtf8(shippedFile.readAll())});
+        }
     }
 }
 

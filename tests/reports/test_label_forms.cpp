@@ -377,6 +377,98 @@ TEST_P(LabelForms, GoodsRunsKeepTheirPricesAndBarcodesAsTheSettingsSay)
     EXPECT_EQ(messages->last().text, "無此資料");
 }
 
+// A price is a unit price: with one unit-price decimal and amounts without decimals, a
+// goods item at 12.5 that the grid leaves alone reaches the label at 12.5, and a price typed
+// in the grid keeps its unit-price decimal.
+TEST_P(LabelForms, GoodsGridKeepsUnitPriceDecimals)
+{
+    core::setMark(marks::barcode_content, QStringLiteral("1"));
+    core::setMark(marks::amount_decimals, QStringLiteral("0"));
+    core::setMark(marks::price_decimals, QStringLiteral("1"));
+    store->conn->exec("UPDATE goods SET listprice = 12.5 WHERE goodno = 'G002'");
+    runForm(
+        "plabelg2", {}, [](framework::Stdforms&) {}, "plabbrog2",
+        [](LabelCopyGrid& g) {
+            ASSERT_EQ(g.grid1->rowCount(), 3);
+            EXPECT_EQ(g.grid1->item(1, 4)->text(), "12.5");
+            EXPECT_EQ(g.grid1->item(2, 4)->text(), "45.5");
+            typeCellText(g.grid1, 0, 4, QStringLiteral("19.5")); // an edited price
+            typeCellText(g.grid1, 2, 0, QStringLiteral("2"));    // copies only
+        });
+    struct Expected {
+        const char* goods;
+        const char* price;
+    } expected[] = {{"4710001", "19.5000"}, {"4710002", "12.5000"}, {"", "45.5000"}};
+    const QStringList lines = csvLines();
+    ASSERT_EQ(lines.size(), 3);
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(expected[i].goods);
+        EXPECT_EQ(lines[int(i)].section(QLatin1Char(','), 0, 0),
+                  QStringLiteral("\"%1\"").arg(QLatin1String(expected[i].goods)));
+        EXPECT_EQ(lines[int(i)].section(QLatin1Char(','), 2, 2), expected[i].price);
+    }
+}
+
+// Confirming a copy grid without an edit leaves every row of its work table as it was
+// stored: a price with more decimals than the grid shows, a number with a blank head and
+// one in small letters where the column types capitals.
+TEST_P(LabelForms, CopyGridsWriteBackOnlyWhatWasEdited)
+{
+    core::setMark(marks::amount_decimals, QStringLiteral("0"));
+    core::setMark(marks::price_decimals, QStringLiteral("1"));
+    const auto mailTable = [this] {
+        db::TableSet areas(*session);
+        std::string table = db::createdbf(areas, core::tempfile(QStringLiteral("F")).toStdString(),
+                                          {"ctmno C(10)", "ctmname C(50)", "credit N(10,0)",
+                                           "addressc C(60)", "attention C(30)"})
+                                .table();
+        store->conn->exec("INSERT INTO " + store->conn->dialect().quoteIdent(table) +
+                          " (ctmno, ctmname, credit, addressc, attention) VALUES "
+                          "('m005', '王小明', 2, '台北市中山路1號', '王太太')");
+        return table;
+    };
+    struct Case {
+        const char* grid;
+        std::string table;
+    } cases[] = {
+        {"plabbrog2", workTable(reports::LabelKind::Goods,
+                                {LabelFixture::goods(" 00001", "綠茶", "4710001", "12.55", 1),
+                                 LabelFixture::goods("G002", "紅茶", "", "12.5", 3)})},
+        {"plabbroc2", workTable(reports::LabelKind::Member,
+                                {LabelFixture::member(" 00001", "王小明", "B1", "C1", 2)})},
+        {"plabbroc", mailTable()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.grid);
+        const auto rows = [&] {
+            std::vector<std::string> out;
+            auto cur =
+                store->conn->query("SELECT * FROM " + store->conn->dialect().quoteIdent(c.table));
+            while (cur->next()) {
+                std::string row;
+                for (int i = 0; i < cur->columnCount(); ++i) {
+                    const db::Value v = cur->value(i);
+                    row += "|" + (std::holds_alternative<std::string>(v)
+                                      ? db::asText(v)
+                                      : db::asDecimal(v).toString());
+                }
+                out.push_back(row);
+            }
+            return out;
+        };
+        const std::vector<std::string> before = rows();
+        ASSERT_FALSE(before.empty());
+        bool confirmed = false;
+        drivers[QString::fromLatin1(c.grid)] = [&confirmed](framework::Stdforms& f) {
+            click(static_cast<LabelCopyGrid&>(f).okbtn);
+            confirmed = f.pkeyvalue == QStringLiteral("1");
+        };
+        framework::openForm(QString::fromLatin1(c.grid), {QString::fromStdString(c.table)});
+        EXPECT_TRUE(confirmed);
+        EXPECT_EQ(rows(), before);
+    }
+}
+
 TEST_P(LabelForms, EveryServiceRunsFromBothFormsWithBothContents)
 {
     PtyPair pair;

@@ -343,9 +343,9 @@ namespace {
 enum class Put { Done, Left, Failed, Unreachable };
 
 // Puts one local row on the server: updated where its key is there already (when
-// `update`, else left as the server has it), inserted where not. A refused insert looks once more,
-// since another workstation may have inserted the key meanwhile; a row still missing is a real
-// failure.
+// `update`, else left as the server has it), inserted where not. A refused insert looks
+// once more, since another workstation may have inserted the key meanwhile; a row still
+// missing is a real failure.
 Put putRow(int handle, const ServerTable& t, const Statements& st, const LocalRow& row,
            const UploadSettings& s, bool update)
 {

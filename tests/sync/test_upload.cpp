@@ -628,7 +628,7 @@ TEST(UploadWorker, Run)
     s.deptCode = QStringLiteral("D01");
     if (args[0] == u"kill") {
         addBills(*c, 4);
-        const QString marker = args[4];
+        const QString& marker = args[4];
         u.afterDocumentStatement = [marker](const QString& tradeno, int n) {
             if (tradeno.trimmed() == u"B3" && n == 2) {
                 QFile f(marker);

@@ -36,6 +36,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace memberpos::settings {
@@ -194,7 +195,23 @@ QWidget* Advmark::makeControl(const ControlSpec& c, QWidget* parent)
     case Kind::Counter: {
         auto* t = new framework::Stextbox(parent);
         const int width = c.kind == Kind::Counter ? 10 : c.typed > 0 ? c.typed : c.at.len;
-        limitToBig5(t, width);
+        if (c.kind == Kind::Secret && c.secret == SecretKind::LinkPassword) {
+            // A password cut to fit would fail at the server without a word: one that is
+            // too long is refused when it has been typed.
+            connect(t, &QLineEdit::editingFinished, this, [this, t, width] {
+                if (passwordFits(t, width))
+                    return;
+                // Left by a click on the test button or OK: that click acts on nothing.
+                refused_ = t;
+                QTimer::singleShot(0, this, [this] { refused_.clear(); });
+            });
+            connect(t, &QLineEdit::textEdited, this, [this, t] {
+                if (refused_ == t)
+                    refused_.clear();
+            });
+        } else {
+            limitToBig5(t, width);
+        }
         sizeBox(t, width);
         if (c.kind == Kind::Secret)
             t->setEchoMode(QLineEdit::Password);
@@ -443,8 +460,45 @@ QString Advmark::shownValue(std::size_t index) const
     return {};
 }
 
+bool Advmark::passwordFits(QLineEdit* box, int width)
+{
+    if (int(text::big5Width(box->text().toStdString())) <= width)
+        return true;
+    core::msgbox(core::text(msg::linkPasswordTooLong).arg(width));
+    box->clear();
+    for (int i = 0; i < tabs_->count(); ++i)
+        if (tabs_->widget(i)->isAncestorOf(box))
+            tabs_->setCurrentIndex(i);
+    box->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+bool Advmark::justRefused(const QLineEdit* box)
+{
+    if (!refused_ || (box && refused_ != box))
+        return false;
+    refused_.clear();
+    return true;
+}
+
+bool Advmark::passwordsFit()
+{
+    const auto& table = advmarkControls();
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const ControlSpec& c = table[i];
+        auto* box = qobject_cast<QLineEdit*>(controls_[i]);
+        if (box && c.kind == Kind::Secret && c.secret == SecretKind::LinkPassword &&
+            !passwordFits(box, c.at.len))
+            return false;
+    }
+    return true;
+}
+
 bool Advmark::save()
 {
+    // An emptied box would otherwise keep the stored password as if nothing was typed.
+    if (justRefused(nullptr) || !passwordsFit())
+        return false;
     const auto& table = advmarkControls();
     core::Globals& g = core::globals();
     std::vector<std::optional<QString>> values(table.size());
@@ -629,6 +683,8 @@ void Advmark::testLink(const core::LinkBlock& block)
     QLineEdit* password = boxAt(block.password);
     QLineEdit* database = boxAt(block.database);
     if (!server || !login || !password || !database)
+        return;
+    if (justRefused(password) || !passwordFits(password, block.password.len))
         return;
     // An untouched password box stands for the password already stored.
     const QString pw =

@@ -61,6 +61,14 @@ private:
     void pickCardClass(const ControlSpec& c);
     void editSearchedProgram(const QString& name);
     void testLink(const core::LinkBlock& block);
+    // False, after saying so with the field's width and emptying the box (the focus in
+    // it), when a typed link password is longer than its field.
+    bool passwordFits(QLineEdit* box, int width);
+    // The same for every link password box of the form.
+    bool passwordsFit();
+    // True, once, while the click that took the focus from a link password box refused
+    // as it was left is being handled (`box` that box, or nullptr for any).
+    bool justRefused(const QLineEdit* box);
     void testReader();
     void choosePrinterFor(const ControlSpec& c);
     void writeCounter(Counter& c);
@@ -75,6 +83,8 @@ private:
     std::vector<Counter> counters_;
     framework::Stdpage* tabs_ = nullptr;
     QPointer<QLineEdit> target_;
+    // The link password box just emptied because its password was too long.
+    QPointer<QLineEdit> refused_;
     input::PictureButton* ok_ = nullptr;
     input::PictureButton* cancel_ = nullptr;
     input::PictureButton* keyboard_ = nullptr;

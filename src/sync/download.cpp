@@ -32,6 +32,7 @@ struct SectionDef {
     const char* changeField; // the date field of 異動, or nullptr
     const core::Message* waitText;
     const core::Message* name;
+    const core::Message* keyName; // what a row without its key lacks
     const char* start;
     const char* doneReplace;
     const char* doneIgnore;
@@ -51,6 +52,7 @@ const SectionDef kSections[] = {
      "editdate",
      &msg::downloadMembers,
      &msg::sectionMembers,
+     &msg::keyMembers,
      "整批客戶下載_開始",
      "整批客戶下載_成功(取代)",
      "整批客戶下載_成功(忽略)",
@@ -66,6 +68,7 @@ const SectionDef kSections[] = {
      nullptr,
      &msg::downloadGoods,
      &msg::sectionGoods,
+     &msg::keyGoods,
      "整批貨品下載_開始",
      "整批貨品下載_成功(取代)",
      "整批貨品下載_成功(忽略)",
@@ -81,6 +84,7 @@ const SectionDef kSections[] = {
      nullptr,
      &msg::downloadCards,
      &msg::sectionCards,
+     &msg::keyCards,
      "整批開卡下載_開始",
      "整批開卡下載_成功(取代)",
      "整批開卡下載_成功(忽略)",
@@ -96,6 +100,7 @@ const SectionDef kSections[] = {
      nullptr,
      &msg::downloadStaff,
      &msg::sectionStaff,
+     &msg::keyStaff,
      "整批員工下載_開始",
      "整批員工下載_成功",
      "整批員工下載_成功",
@@ -242,15 +247,23 @@ void Download::say(const QString& text) const
 bool Download::run(const DownloadRequest& request, const DownloadSettings& settings)
 {
     settings_ = settings;
+    refused_.clear();
     for (const SectionDef& d : kSections) {
         const int i = static_cast<int>(d.section);
         if (!request.ticked[i])
             continue;
         if (!section(d.section, request.ranges[i],
-                     d.section == DownloadSection::Members && request.membersByChangeDate))
+                     d.section == DownloadSection::Members && request.membersByChangeDate)) {
+            // The rows that the sections loaded before the stop left behind are still told.
+            if (!refused_.isEmpty())
+                say(QLatin1Char('S') + refused_.join(QLatin1Char('\n')));
             return false;
+        }
     }
-    say(core::text(msg::downloadDone));
+    QString done = core::text(msg::downloadDone);
+    if (!refused_.isEmpty())
+        done += QLatin1Char('\n') + refused_.join(QLatin1Char('\n'));
+    say(done);
     return true;
 }
 
@@ -319,6 +332,7 @@ bool Download::section(DownloadSection s, const DateRange& range, bool byChangeD
         if (table->fields[i].name == d.key)
             keyField = static_cast<int>(i);
     QString bad;
+    int keyless = 0;
     std::vector<db::Value> row(table->fields.size());
     const auto result = odbc::readBatches(
         handle_, sql, params, kBatchRows,
@@ -345,6 +359,16 @@ bool Download::section(DownloadSection s, const DateRange& range, bool byChangeD
                 mapped = true;
             }
             for (const QVariantList& r : rows) {
+                // A row without its key could never be told from another one locally: it
+                // is left on the server and counted.
+                if (keyField < 0 || sourceOf[static_cast<std::size_t>(keyField)] < 0 ||
+                    r.value(sourceOf[static_cast<std::size_t>(keyField)])
+                        .toString()
+                        .trimmed()
+                        .isEmpty()) {
+                    ++keyless;
+                    continue;
+                }
                 for (std::size_t i = 0; i < table->fields.size(); ++i) {
                     const db::FieldDef& f = table->fields[i];
                     const QVariant v = sourceOf[i] >= 0 ? r.value(sourceOf[i]) : QVariant();
@@ -422,6 +446,9 @@ bool Download::section(DownloadSection s, const DateRange& range, bool byChangeD
     }
     if (log)
         log(QString::fromUtf8(ignore ? d.doneIgnore : d.doneReplace));
+    if (keyless > 0)
+        refused_
+            << core::text(msg::downloadKeyless).arg(name).arg(keyless).arg(core::text(*d.keyName));
     return true;
 }
 

@@ -5,12 +5,15 @@
 // a value that does not fit (too wide in Big5 bytes, out of range, an impossible date)
 // is named and the section loads nothing. The load itself (the deletes of the mode, the
 // appends by field name, the clearing of empty dates) is one local transaction: a failure
-// leaves the local table as it was while other workstations sell from it.
+// leaves the local table as it was while other workstations sell from it. A server row
+// without its key (a member, goods, card or staff number that is blank) is never loaded:
+// the closing message counts such rows per section.
 #include "platform/db/connection.h"
 #include "sync/upload.h"
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <functional>
 
@@ -54,6 +57,7 @@ private:
     db::Connection& local_;
     int handle_;
     DownloadSettings settings_;
+    QStringList refused_; // per section loaded: its rows left on the server for want of a key
 };
 
 } // namespace memberpos::sync

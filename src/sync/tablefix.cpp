@@ -3,6 +3,7 @@
 #include "core/msgbox.h"
 #include "sync/messages.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -80,15 +81,106 @@ TableChooser& chooser()
     return c;
 }
 
-// The copy beside the file: a three-letter extension is replaced by .FIX ("ctm.dbf" gives
-// "ctm.FIX"); a name without one gets .FIX added, so the copy never lands under another
-// name of the folder.
+// The copy beside a table file: a three-letter extension is replaced by .FIX ("ctm.dbf"
+// gives "ctm.FIX"); a name without one gets .FIX added, so the copy never lands under
+// another name of the folder.
 QString fixCopyPath(const QString& path)
 {
     const QFileInfo info(path);
     if (info.suffix().size() == 3 && info.fileName().size() > 4)
         return path.left(path.size() - 4) + QStringLiteral(".FIX");
     return path + QStringLiteral(".FIX");
+}
+
+// The copy beside a memo file keeps the whole name, so it never replaces the copy of the
+// table the memo file belongs to.
+QString memoCopyPath(const QString& path)
+{
+    return path + QStringLiteral(".FIX");
+}
+
+// Copies the file as it is now to `copy`, replacing an earlier copy.
+bool keepCopy(const QString& path, const QString& copy)
+{
+    QFile::remove(copy);
+    return QFile::copy(path, copy);
+}
+
+// What a table file's head holds.
+struct TableShape {
+    unsigned char type = 0;
+    std::uint32_t stored = 0;
+    int headerLength = 0;
+    int recordLength = 0;
+};
+
+// Reads the head of a table file and tells whether the bytes are one: 0 when they are,
+// kFixTooSmall for a file too short for a header with one field, kFixBadHeader when the
+// header length leaves the 32-byte head or the file, when the field descriptors are not
+// closed by 0x0D inside the header, or when the record length is not the deletion mark
+// and the field widths (a character field may keep the high byte of a wide width in its
+// decimals byte). The type byte is left to the caller.
+int readTableShape(const RawFile& file, std::int64_t size, TableShape& shape)
+{
+    if (size <= 64)
+        return kFixTooSmall;
+    const QByteArray head = file.read(0, 32);
+    if (head.size() < 32)
+        return kFixTooSmall;
+    shape.type = std::uint8_t(head[0]);
+    shape.stored = readLittleEndian32(head, 4);
+    shape.headerLength = Word2Dec(head.mid(8, 2));
+    shape.recordLength = Word2Dec(head.mid(10, 2));
+    if (shape.headerLength > size || shape.headerLength <= 64 || shape.recordLength == 0)
+        return kFixBadHeader;
+    const QByteArray header = file.read(0, shape.headerLength);
+    if (header.size() < shape.headerLength)
+        return kFixBadHeader;
+    int fields = 0;
+    int widths = 1;
+    int wideWidths = 1;
+    bool closed = false;
+    for (int at = 32; at < shape.headerLength; at += 32) {
+        if (std::uint8_t(header[at]) == 0x0D) {
+            closed = true;
+            break;
+        }
+        if (at + 32 > shape.headerLength)
+            break;
+        const int width = std::uint8_t(header[at + 16]);
+        widths += width;
+        wideWidths += header[at + 11] == 'C' ? width + 256 * std::uint8_t(header[at + 17]) : width;
+        ++fields;
+    }
+    if (!closed || fields == 0 ||
+        (shape.recordLength != widths && shape.recordLength != wideWidths))
+        return kFixBadHeader;
+    return 0;
+}
+
+// The memo header block, whatever the block size.
+constexpr std::int64_t kMemoHeaderBytes = 512;
+
+// Tells whether the file's bytes are a memo file's: its header block whole, a block size
+// within the file, and, when the file goes on past its header, a first block that starts
+// as a memo block does (its type 0, 1 or 2 and its length within the file). 0 when they
+// are, else kFixTooSmall or kFixBadHeader.
+int checkMemoShape(const RawFile& file, std::int64_t size, std::uint64_t blockSize)
+{
+    if (size < kMemoHeaderBytes)
+        return kFixTooSmall;
+    if (blockSize > std::uint64_t(size))
+        return kFixBadHeader;
+    const auto block = std::int64_t(blockSize);
+    const std::int64_t first = (kMemoHeaderBytes + block - 1) / block * block;
+    if (first + 8 > size)
+        return 0;
+    const QByteArray start = file.read(first, 8);
+    const std::uint64_t type = UnMSBLSB(start.left(4));
+    const std::uint64_t length = UnMSBLSB(start.mid(4, 4));
+    if (type > 2 || std::uint64_t(first) + 8 + length > std::uint64_t(size))
+        return kFixBadHeader;
+    return 0;
 }
 
 } // namespace
@@ -175,25 +267,22 @@ int UFIXDBF(const QString& fileName)
     if (!file.isOpen())
         return openFailureCode(file.error());
     const std::int64_t size = file.size();
-    if (size <= 64)
+    TableShape shape;
+    const int refused = readTableShape(file, size, shape);
+    if (refused == kFixTooSmall)
         return kFixTooSmall;
-    const QByteArray header = file.read(0, 32);
-    const auto type = std::uint8_t(header[0]);
-    const std::uint32_t stored = readLittleEndian32(header, 4);
-    const int headerLength = Word2Dec(header.mid(8, 2));
-    const int recordLength = Word2Dec(header.mid(10, 2));
-    if (!isTableTypeByte(type))
+    if (!isTableTypeByte(shape.type))
         return kFixBadType;
-    // A record length of 0 would leave the count undefined: such a header is as unusable
-    // as a header length out of range.
-    if (headerLength > size || headerLength <= 64 || recordLength == 0)
-        return kFixBadHeader;
-    const auto implied = std::uint32_t((size - headerLength) / recordLength);
-    if (implied == stored)
+    if (refused != 0)
+        return refused;
+    const auto implied = std::uint32_t((size - shape.headerLength) / shape.recordLength);
+    if (implied == shape.stored)
         return 0;
+    if (!keepCopy(fileName, fixCopyPath(fileName)))
+        return kFixNoCopy;
     if (!file.write(4, littleEndian32(implied)))
         return openFailureCode(errno);
-    return type;
+    return shape.type;
 }
 
 int UFIXFPT(const QString& fileName)
@@ -206,8 +295,15 @@ int UFIXFPT(const QString& fileName)
     std::uint64_t blockSize = UnMSBLSB(blockBytes);
     if (blockSize == 0)
         blockSize = 1;
-    const std::uint64_t next = std::uint64_t(file.size()) / blockSize;
+    const std::int64_t size = file.size();
+    if (const int refused = checkMemoShape(file, size, blockSize); refused != 0)
+        return refused;
+    const std::uint64_t next = std::uint64_t(size) / blockSize;
     const QByteArray rewritten = ToMSBLSB(next, 4) + QByteArray(2, '\0') + blockBytes;
+    if (rewritten == header)
+        return 0;
+    if (!keepCopy(fileName, memoCopyPath(fileName)))
+        return kFixNoCopy;
     if (!file.write(0, rewritten))
         return openFailureCode(errno);
     return 0;
@@ -226,46 +322,53 @@ int FixTable(const QString& fileName, int backup, int display)
     if (path.isEmpty())
         return -1;
     const bool show = display == 1;
-    if (backup == 1) {
-        const QString copy = fixCopyPath(path);
-        QFile::remove(copy);
-        // No repair without the copy that was asked for.
-        if (!QFile::copy(path, copy)) {
-            if (show)
-                core::msgbox(core::text(msg::tableOpenError));
-            return -2;
-        }
-    }
     RawFile file(path);
     if (!file.isOpen()) {
         if (show)
             core::msgbox(core::text(msg::tableOpenError));
         return -2;
     }
+    const std::int64_t size = file.size();
+    TableShape shape;
+    // Only a table file is mended: the bytes of any other file stay as they are.
+    if (const int refused = readTableShape(file, size, shape); refused != 0) {
+        if (show)
+            core::msgbox(core::text(msg::fixNotATable).arg(QDir::toNativeSeparators(path)));
+        return refused;
+    }
+    const QString copy = fixCopyPath(path);
+    // No byte changes before the original is kept.
+    bool copied = false;
+    const auto keepOriginal = [&] {
+        if (!copied && !keepCopy(path, copy)) {
+            if (show)
+                core::msgbox(core::text(msg::fixNoCopy).arg(QDir::toNativeSeparators(copy)));
+            return false;
+        }
+        copied = true;
+        return true;
+    };
+    if (backup == 1 && !keepOriginal())
+        return kFixNoCopy;
     if (show)
         core::msgbox(core::text(msg::fixStart));
     int repairs = 0;
-    const std::int64_t size = file.size();
-    const QByteArray header = file.read(0, 32);
-    if (!header.isEmpty() && !isTableTypeByte(std::uint8_t(header[0]))) {
+    if (!isTableTypeByte(shape.type)) {
+        if (!keepOriginal())
+            return kFixNoCopy;
         if (file.write(0, QByteArray(1, char(0x30))))
             ++repairs;
     }
-    const int headerLength = Word2Dec(header.mid(8, 2));
-    const int recordLength = Word2Dec(header.mid(10, 2));
-    const std::uint32_t stored = readLittleEndian32(header, 4);
-    // Without a record length no count follows from the size: the count is left alone.
-    if (recordLength > 0) {
-        const std::uint32_t implied =
-            size <= headerLength ? 0u : std::uint32_t((size - headerLength) / recordLength);
-        if (implied != stored) {
-            if (show)
-                core::msgbox(core::text(msg::fixCountRepaired));
-            if (file.write(4, littleEndian32(implied)) && file.flush())
-                ++repairs;
-        } else if (show) {
-            core::msgbox(core::text(msg::fixCountNormal));
-        }
+    const auto implied = std::uint32_t((size - shape.headerLength) / shape.recordLength);
+    if (implied != shape.stored) {
+        if (!keepOriginal())
+            return kFixNoCopy;
+        if (show)
+            core::msgbox(core::text(msg::fixCountRepaired));
+        if (file.write(4, littleEndian32(implied)) && file.flush())
+            ++repairs;
+    } else if (show) {
+        core::msgbox(core::text(msg::fixCountNormal));
     }
     if (show) {
         if (repairs == 0)

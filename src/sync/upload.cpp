@@ -8,6 +8,7 @@
 #include "sync/settings_positions.h"
 
 #include <QVariantList>
+#include <algorithm>
 #include <unordered_map>
 
 namespace memberpos::sync {
@@ -339,11 +340,12 @@ static QVariantList keyValues(const ServerTable& t, const LocalRow& row, const U
 
 namespace {
 
-enum class Put { Done, Failed, Unreachable };
+enum class Put { Done, Left, Failed, Unreachable };
 
 // Puts one local row on the server: updated where its key is there already (when
-// `update`), inserted where not. A refused insert looks once more, since another
-// workstation may have inserted the key meanwhile; a row still missing is a real failure.
+// `update`, else left as the server has it), inserted where not. A refused insert looks
+// once more, since another workstation may have inserted the key meanwhile; a row still
+// missing is a real failure.
 Put putRow(int handle, const ServerTable& t, const Statements& st, const LocalRow& row,
            const UploadSettings& s, bool update)
 {
@@ -354,7 +356,7 @@ Put putRow(int handle, const ServerTable& t, const Statements& st, const LocalRo
             return Put::Unreachable;
         if (!found.rows.empty()) {
             if (!update)
-                return Put::Done;
+                return Put::Left;
             QVariantList p = values(st.updateColumns, t, row, s, false);
             p << key;
             return odbc::runStatement(handle, st.update, p).ok ? Put::Done : Put::Failed;
@@ -406,11 +408,35 @@ QString Upload::salesCode() const
     return statusCode(salesFlags_.data(), 5);
 }
 
+QString Upload::closing(const UploadRequest& request) const
+{
+    if (sent_ > 0)
+        return core::text(msg::uploadDone);
+    const core::Message* why = &msg::uploadNoneTicked;
+    if (sectionFailed_)
+        why = &msg::uploadSectionsFailed;
+    else if (selected_ > 0)
+        why = &msg::uploadNothingNew;
+    else if (sectionRan_)
+        why = &msg::uploadNoRows;
+    else if (schedulesSkipped_)
+        why = &msg::uploadNeedsSchedules;
+    else if (std::none_of(request.allowed.begin(), request.allowed.end(),
+                          [](bool allowed) { return allowed; }))
+        why = &msg::uploadNoneAllowed;
+    return core::text(msg::uploadNothingSent).arg(core::text(*why));
+}
+
 bool Upload::run(const UploadRequest& request, const UploadSettings& settings)
 {
     settings_ = settings;
     salesFlags_ = {true, true, true, true, true};
     salesRan_ = false;
+    selected_ = 0;
+    sent_ = 0;
+    sectionRan_ = false;
+    sectionFailed_ = false;
+    schedulesSkipped_ = false;
     const auto ticked = [&](UploadSection s) { return request.ticked[static_cast<int>(s)]; };
     const auto range = [&](UploadSection s) { return request.ranges[static_cast<int>(s)]; };
     const UploadSection order[] = {UploadSection::Sales, UploadSection::Members,
@@ -426,8 +452,10 @@ bool Upload::run(const UploadRequest& request, const UploadSettings& settings)
             step = salesSection(range(s), request.salesByChangeDate);
             break;
         case UploadSection::Schedules:
-            if (!settings_.scheduleWizard)
+            if (!settings_.scheduleWizard) {
+                schedulesSkipped_ = true;
                 continue;
+            }
             step = scheduleSection(range(s));
             break;
         case UploadSection::Voids:
@@ -439,8 +467,10 @@ bool Upload::run(const UploadRequest& request, const UploadSettings& settings)
         }
         if (step == Step::EndRun)
             return false;
+        sectionRan_ = true;
+        sectionFailed_ = sectionFailed_ || step == Step::Failed;
     }
-    say(core::text(msg::uploadDone));
+    say(closing(request));
     return true;
 }
 
@@ -466,6 +496,9 @@ Upload::Step Upload::goodsBalances(bool& failed)
             failed = true;
             return Step::Failed;
         }
+        ++selected_;
+        if (put == Put::Done)
+            ++sent_;
     }
     return Step::Done;
 }
@@ -511,6 +544,9 @@ Upload::Step Upload::rowSection(UploadSection section, const DateRange& range)
             return Step::EndRun;
         }
         stopped = put == Put::Failed;
+        ++selected_;
+        if (put == Put::Done)
+            ++sent_;
     }
     if (stopped || failed) {
         mark(QString::fromUtf8(def->failedMark));
@@ -545,6 +581,7 @@ Upload::Step Upload::salesSection(const DateRange& range, bool byChangeDate)
     bool stopped = false;
     while (!stopped && bills.next(bill)) {
         const QString tradeno = bill.text("tradeno");
+        ++selected_;
         if (progress)
             progress(core::text(msg::salesProgress).arg(tradeno.trimmed()));
         const QVariantList key = keyValues(head, bill, settings_);
@@ -627,7 +664,9 @@ Upload::Step Upload::salesSection(const DateRange& range, bool byChangeDate)
                 ok = false;
             }
             giveUp(handle_);
-            if (!ok)
+            if (ok)
+                ++sent_;
+            else
                 stopped = true;
             break;
         }
@@ -659,6 +698,7 @@ Upload::Step Upload::scheduleSection(const DateRange& range)
     bool stopped = false;
     while (!stopped && schedules.next(sch)) {
         const QString tradeno = sch.text("tradeno");
+        ++selected_;
         if (progress)
             progress(core::text(msg::schedulesProgress).arg(tradeno.trimmed()));
         const QVariantList key = keyValues(head, sch, settings_);
@@ -697,9 +737,13 @@ Upload::Step Upload::scheduleSection(const DateRange& range)
         }
         // A schedule whose lesson failed keeps the server's earlier copy; the next
         // schedule is still sent.
-        if (!lessonFailed && !odbc::commitLink(handle_)) {
-            flags[2] = false;
-            stopped = true;
+        if (!lessonFailed) {
+            if (odbc::commitLink(handle_)) {
+                ++sent_;
+            } else {
+                flags[2] = false;
+                stopped = true;
+            }
         }
         giveUp(handle_);
     }
@@ -736,6 +780,7 @@ Upload::Step Upload::voidSection(const DateRange& range)
     LocalRow bill(bills.index());
     bool stopped = false;
     while (!stopped && bills.next(bill)) {
+        ++selected_;
         const QVariantList key = keyValues(head, bill, settings_);
         const auto found = odbc::runStatement(
             handle_, QStringLiteral("SELECT deptno FROM st_outp WHERE tradeno = ?"), key);
@@ -762,6 +807,8 @@ Upload::Step Upload::voidSection(const DateRange& range)
                      .ok) {
                 flags[0] = false;
                 stopped = true;
+            } else {
+                ++sent_;
             }
             continue;
         }
@@ -786,6 +833,8 @@ Upload::Step Upload::voidSection(const DateRange& range)
         }
         giveUp(handle_);
         stopped = !ok;
+        if (ok)
+            ++sent_;
     }
     if (!others.isEmpty())
         say(core::text(msg::otherDepartment).arg(others.join(QStringLiteral(", "))));

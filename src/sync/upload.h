@@ -47,6 +47,9 @@ struct DateRange {
 
 struct UploadRequest {
     std::array<bool, kUploadSections> ticked{};
+    // The sections the settings let the user choose (a run that sends nothing says when
+    // they allow none).
+    std::array<bool, kUploadSections> allowed{true, true, true, true, true, true, true, true};
     std::array<DateRange, kUploadSections> ranges{};
     bool salesByChangeDate = false; // 異動: bills by their date of last change
     bool& tick(UploadSection s) { return ticked[static_cast<int>(s)]; }
@@ -82,8 +85,8 @@ public:
     std::function<void(const QString& tradeno, int statement)> afterDocumentStatement;
 
     // Runs the ticked sections in their order. True when the run reached its end (and
-    // showed its closing message); false when a server query failed or the void section
-    // refused to start.
+    // showed its closing message, which says why when the run sent nothing); false when a
+    // server query failed or the void section refused to start.
     bool run(const UploadRequest& request, const UploadSettings& settings);
 
     // The codes of the last run's sale-bill section: five '1'/'0' flags.
@@ -99,12 +102,22 @@ private:
 
     void say(const QString& text) const;
     void mark(const QString& text) const;
+    // The closing message of a run that reached its end.
+    QString closing(const UploadRequest& request) const;
 
     db::Connection& local_;
     int handle_;
     UploadSettings settings_;
     std::array<bool, 5> salesFlags_{true, true, true, true, true};
     bool salesRan_ = false;
+    // What the run did, for its closing message: rows (documents) selected and those
+    // written on the server, whether a section ran, failed, or was skipped for want of
+    // the class-scheduling module.
+    int selected_ = 0;
+    int sent_ = 0;
+    bool sectionRan_ = false;
+    bool sectionFailed_ = false;
+    bool schedulesSkipped_ = false;
 };
 
 } // namespace memberpos::sync

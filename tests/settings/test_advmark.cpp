@@ -2,8 +2,8 @@
 // fixture of sets 5 to 9 through OK, never-saved sets, the secrets in the settings file
 // and links.ini, the link tests against the test server, the card-reader test through a
 // stand-in check form, the opening arguments, the buttons beside the boxes, the card-class
-// picker over a stand-in picker, the import-format combo, the typing limits of the boxes
-// and the bound counters on both engines.
+// picker over a stand-in picker, the import-format combo, the typing limits of the boxes, a
+// link password too long for its field and the bound counters on both engines.
 #include "booking/settings_positions.h"
 #include "cash/settings_positions.h"
 #include "core/central_settings.h"
@@ -412,6 +412,74 @@ TEST_P(AdvmarkForm, TypedSecretsNeverReachTheFilesInClear)
     EXPECT_EQ(core::linkPassword(core::links::downconn).plain, password);
     EXPECT_EQ(core::mark(core::marks::chip_card_key), chipKey);
     EXPECT_EQ(core::globals()._xcpyaeskey, qrKey);
+}
+
+// A link password longer than its field is refused where it is typed, with the field's
+// width named: on leaving the box, on OK and on the link test, the box is emptied with
+// the focus in it, nothing is stored or tested (the click that left the box does
+// nothing), and the password stored before stays.
+// One that fills its field exactly is stored whole.
+TEST_P(AdvmarkForm, ALinkPasswordLongerThanItsFieldIsRefusedWhereItIsTyped)
+{
+    const QString before = QStringLiteral("kept-before");
+    for (const core::LinkBlock* b : {&core::links::upconn, &core::links::cloudpreconn})
+        ASSERT_TRUE(core::setLinkPassword(*b, before));
+    const QString twenty = QStringLiteral("abcdefghij0123456789");
+    const QString thirty = twenty + QStringLiteral("ABCDEFGHIJ");
+    struct Case {
+        const char* box;
+        const core::LinkBlock& block;
+        QString typed;
+        const char* leave; // "tab", "ok" or the test button
+        int width;
+    };
+    const Case cases[] = {
+        {"upload_password", core::links::upconn, twenty + "x", "tab", 20},
+        {"upload_password", core::links::upconn, twenty + "xyz12", "ok", 20},
+        {"upload_password", core::links::upconn, QStringLiteral("密碼") + twenty.left(17), "tab",
+         20},
+        {"upload_password", core::links::upconn, twenty + "x", "upload_test", 20},
+        {"cloud_prepaid_password", core::links::cloudpreconn, thirty + "x", "ok", 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " " + c.leave + " " + c.typed.toStdString());
+        auto f = open();
+        auto* box = control<QLineEdit>(*f, QString::fromLatin1(c.box));
+        showTabOf(*f, box);
+        typeInto(box, c.typed);
+        EXPECT_EQ(box->text(), c.typed) << "never cut while typed";
+        const std::size_t shownBefore = msgs->shown().size();
+        const std::string leave = c.leave;
+        if (leave == "tab")
+            QTest::keyClick(box, Qt::Key_Tab);
+        else if (leave == "ok")
+            click(f->okPicture());
+        else
+            press(*f, c.leave);
+        ASSERT_EQ(msgs->shown().size(), shownBefore + 1) << "no wait text, no test";
+        EXPECT_EQ(msgs->last().kind, core::MessageKind::Stop);
+        EXPECT_EQ(
+            msgs->last().text,
+            QStringLiteral("通道密碼不可超過 %1 個字元(中文字算 2 個),請重新輸入").arg(c.width));
+        EXPECT_TRUE(box->text().isEmpty());
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_TRUE(f->isVisible()) << "the form stays open";
+        // OK afterwards saves, the emptied box standing for the stored password.
+        QCoreApplication::processEvents();
+        click(f->okPicture());
+        EXPECT_FALSE(f->isVisible());
+        EXPECT_EQ(core::linkPassword(c.block).plain, before);
+    }
+
+    // Exactly the field's width is taken whole.
+    {
+        auto f = open();
+        typeAndLeave(*f, control<QLineEdit>(*f, "upload_password"), twenty);
+        typeAndLeave(*f, control<QLineEdit>(*f, "cloud_prepaid_password"), thirty);
+        click(f->okPicture());
+    }
+    EXPECT_EQ(core::linkPassword(core::links::upconn).plain, twenty);
+    EXPECT_EQ(core::linkPassword(core::links::cloudpreconn).plain, thirty);
 }
 
 // Keys that an older settings file holds in clear: the chip-card key is written back

@@ -238,6 +238,66 @@ TEST_P(DownloadTest, AValueThatDoesNotFitIsNamedAndNothingIsLoaded)
     }
 }
 
+// A server row whose key is blank is never loaded, in either mode: the rest
+// of its section is, and the closing message counts the rows left per section. A
+// download stopped later still tells the count of the sections it loaded.
+TEST_P(DownloadTest, RowsWithoutTheirKeyStayOnTheServerAndAreCounted)
+{
+    // The server's key allows one blank number per table.
+    server->exec(QStringLiteral("INSERT INTO st_ctm (ctmno, ctmname, datadate) VALUES "
+                                "('          ', '無號', '20261201')"));
+    server->exec(QStringLiteral("INSERT INTO st_goods (goodno, goodname, datadate) VALUES ('G1', "
+                                "'有號', '20261201'), ('   ', '無號', '20261201')"));
+    server->exec(QStringLiteral(
+        "INSERT INTO st_sales (salesno, salesname) VALUES ('E1', '有號'), (' ', '無號')"));
+    const QString done = core::text(sync::msg::downloadDone) + "\n" +
+                         core::text(sync::msg::downloadKeyless)
+                             .arg(core::text(sync::msg::sectionMembers))
+                             .arg(1)
+                             .arg(core::text(sync::msg::keyMembers)) +
+                         "\n" +
+                         core::text(sync::msg::downloadKeyless)
+                             .arg(core::text(sync::msg::sectionGoods))
+                             .arg(1)
+                             .arg(core::text(sync::msg::keyGoods)) +
+                         "\n" +
+                         core::text(sync::msg::downloadKeyless)
+                             .arg(core::text(sync::msg::sectionStaff))
+                             .arg(1)
+                             .arg(core::text(sync::msg::keyStaff));
+    EXPECT_EQ(done.section(u'\n', 1, 1), QStringLiteral("客戶: 1 筆資料沒有客戶編號,未載入"));
+    struct Case {
+        bool ignore;
+        std::vector<std::string> members;
+    };
+    const Case cases[] = {{true, {"C1 本機一", "C2 雲端二", "C3 雲端三", "C9 本機九"}},
+                          {false, {"C1 雲端一", "C2 雲端二", "C3 雲端三"}}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.ignore);
+        settings.ignore = k.ignore;
+        shown.clear();
+        sync::DownloadRequest r = only(DownloadSection::Members);
+        r.tick(DownloadSection::Goods) = true;
+        r.range(DownloadSection::Goods) = r.range(DownloadSection::Members);
+        r.tick(DownloadSection::Staff) = true;
+        EXPECT_TRUE(download(r));
+        EXPECT_EQ(shown, QStringList{done});
+        EXPECT_EQ(local("SELECT ctmno || ' ' || ctmname FROM ctm ORDER BY ctmno"), k.members);
+        EXPECT_EQ(local("SELECT goodno || ' ' || goodname FROM goods"),
+                  std::vector<std::string>{"G1 有號"});
+        EXPECT_EQ(local("SELECT salesno || ' ' || salesname FROM sales"),
+                  std::vector<std::string>{"E1 有號"});
+    }
+
+    server->exec(QStringLiteral("DROP TABLE st_vipcnast"));
+    shown.clear();
+    sync::DownloadRequest r = only(DownloadSection::Members);
+    r.tick(DownloadSection::Cards) = true;
+    EXPECT_FALSE(download(r));
+    EXPECT_EQ(shown, (QStringList{core::text(sync::msg::channelFailed) + "VIPCNAST",
+                                  "S" + done.section(u'\n', 1, 1)}));
+}
+
 TEST_P(DownloadTest, AFailedQueryStopsTheDownloadWithTheSectionsTag)
 {
     server->exec(QStringLiteral("DROP TABLE st_goods"));

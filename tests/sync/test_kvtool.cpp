@@ -16,6 +16,7 @@
 #include "support/forms.h"
 #include "support/store.h"
 #include "sync/forms/kvtool.h"
+#include "sync/kvtool.h"
 
 #include <QApplication>
 #include <QFile>
@@ -435,6 +436,25 @@ TEST_F(ConsoleLink, OpensThroughTheInstallationsDriverAndKeepsTheLink)
         form->close();
     }
     EXPECT_EQ(server->sessions(), 1);
+}
+
+// A password longer than the console's field is refused when entered, with the width
+// named, and typed again; no link is tried with a password cut short.
+TEST_F(ConsoleLink, APasswordLongerThanTheFieldIsRefusedWhenEntered)
+{
+    server->writeInstallation(shop->work.path(), QString::number(test::freeLoopbackPort()));
+    open();
+    odbc::LinkParams p = server->params();
+    p.password = QString(sync::kConsoleFieldWidth, u'p') + QStringLiteral("q");
+    linkTest(p);
+    EXPECT_EQ(shop->messages->last().text, QStringLiteral("輸入超過 40 個字元,請重新輸入"));
+    EXPECT_EQ(form->step(), Step::LinkFields);
+    EXPECT_EQ(form->field()->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(form->field()->text().isEmpty());
+    EXPECT_FALSE(core::globals()._xconnectionid.has_value()) << "no connection was tried";
+    enter(QString(sync::kConsoleFieldWidth, u'p'));
+    EXPECT_EQ(shop->messages->last().text, QStringLiteral("通道無法建立,測試失敗"));
+    EXPECT_EQ(form->step(), Step::Menu);
 }
 
 TEST_F(ConsoleLink, AClosedPortFailsAndAnEmptyServerEndsTheConsole)

@@ -7,15 +7,19 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 using namespace memberpos;
 
 namespace {
 
-// A table file: a 32-byte header (type, count, header length, record length), the rest of
-// the header zeros up to its length, `records` records of `recordLength` bytes and,
-// when asked, the end-of-file byte.
+// A table file: a 32-byte header (type, count, header length, record length), character
+// field descriptors filling the header up to its 0x0D terminator with widths that add up
+// to the record length after the deletion mark (zeros after the terminator up to the
+// header length), `records` records of `recordLength` bytes and, when asked, the
+// end-of-file byte.
 QByteArray tableBytes(unsigned char type, std::uint32_t storedCount, int headerLength,
                       int recordLength, int records, bool eofByte)
 {
@@ -25,10 +29,38 @@ QByteArray tableBytes(unsigned char type, std::uint32_t storedCount, int headerL
         b[4 + i] = char((storedCount >> (8 * i)) & 0xFF);
     b.replace(8, 2, sync::Dec2Word(headerLength));
     b.replace(10, 2, sync::Dec2Word(recordLength));
+    const int fields = std::max(0, (headerLength - 33) / 32);
+    int left = std::max(0, recordLength - 1);
+    for (int f = 0; f < fields; ++f) {
+        const int at = 32 + 32 * f;
+        b.replace(at, 2, QByteArray("F") + char('0' + f));
+        b[at + 11] = 'C';
+        const int width = f == fields - 1 ? left : left / (fields - f);
+        b[at + 16] = char(width);
+        left -= width;
+    }
+    if (32 + 32 * fields < headerLength)
+        b[32 + 32 * fields] = char(0x0D);
     b += QByteArray(qsizetype(records) * recordLength, ' ');
     if (eofByte)
         b += char(0x1A);
     return b;
+}
+
+// A memo file of `size` bytes: the next free block 7, reserved bytes 0x12 0x34, the block
+// size, zeros up to the end of the 512-byte header and then a text block of ten bytes at
+// the first block after the header, filled with 'x' up to the end.
+QByteArray memoBytes(int size, int blockSize)
+{
+    QByteArray memo(size, 'x');
+    memo.replace(0, 4, sync::ToMSBLSB(7, 4));
+    memo.replace(4, 2, QByteArray("\x12\x34", 2));
+    memo.replace(6, 2, sync::ToMSBLSB(std::uint64_t(blockSize), 2));
+    memo.replace(8, 504, QByteArray(504, '\0'));
+    const int block = std::max(blockSize, 1);
+    const int first = (512 + block - 1) / block * block;
+    memo.replace(first, 8, sync::ToMSBLSB(1, 4) + sync::ToMSBLSB(10, 4));
+    return memo;
 }
 
 class TableFix : public ::testing::Test {
@@ -129,6 +161,95 @@ TEST_F(TableFix, RefusalsLeaveTheFileAsItWas)
     EXPECT_EQ(sync::UFIXFPT(work.file("missing.fpt")), -2);
 }
 
+// Lines of text, as a note or a log file holds them, up to `size` bytes.
+QByteArray textBytes(int size)
+{
+    QByteArray b;
+    while (b.size() < size)
+        b += "2026-12-30 notes of the day, nothing more\n";
+    return b.left(size);
+}
+
+// A file that is not a table file of the kind asked for keeps every byte, gets no copy
+// (an earlier copy stays), and FixTable says why.
+TEST_F(TableFix, AFileOfAnotherKindIsLeftAsItWas)
+{
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+        int fix;  // FixTable
+        int dbf;  // UFIXDBF, which looks at the type byte before the header
+        int memo; // UFIXFPT
+    };
+    QByteArray longRecords = tableBytes(0x03, 9, 97, 10, 5, false);
+    longRecords.replace(10, 2, sync::Dec2Word(12));
+    QByteArray unclosed = tableBytes(0x03, 9, 97, 10, 5, false);
+    unclosed[96] = ' ';
+    QByteArray noMemoBlock = memoBytes(6400, 64);
+    noMemoBlock.replace(512, 4, "memo");
+    const Case cases[] = {
+        {"three bytes", "abc", sync::kFixTooSmall, sync::kFixTooSmall, sync::kFixTooSmall},
+        {"a text file", textBytes(2000), sync::kFixBadHeader, sync::kFixBadHeader,
+         sync::kFixBadHeader},
+        {"a long text file", textBytes(20000), sync::kFixBadHeader, sync::kFixBadHeader,
+         sync::kFixBadHeader},
+        {"a record length the fields do not make", longRecords, sync::kFixBadHeader,
+         sync::kFixBadHeader, sync::kFixTooSmall},
+        {"fields not closed inside the header", unclosed, sync::kFixBadHeader, sync::kFixBadHeader,
+         sync::kFixTooSmall},
+        {"a memo header over no memo block", noMemoBlock, sync::kFixBadHeader, sync::kFixBadType,
+         sync::kFixBadHeader},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = put(QStringLiteral("r.dbf"), c.bytes);
+        put("r.FIX", "an earlier copy");
+        const std::size_t before = messages->shown().size();
+        EXPECT_EQ(sync::FixTable(path, 1, 1), c.fix);
+        ASSERT_EQ(messages->shown().size(), before + 1);
+        EXPECT_EQ(messages->last().kind, core::MessageKind::Stop);
+        EXPECT_EQ(messages->last().text, QStringLiteral("%1 不是表格檔,未做任何修改").arg(path));
+        EXPECT_EQ(sync::FixTable(path), c.fix);
+        EXPECT_EQ(sync::UFIXDBF(path), c.dbf);
+        EXPECT_EQ(read(path), c.bytes);
+        EXPECT_EQ(read(work.file("r.FIX")), QByteArray("an earlier copy"));
+
+        const QString memo = put(QStringLiteral("r.fpt"), c.bytes);
+        EXPECT_EQ(sync::UFIXFPT(memo), c.memo);
+        EXPECT_EQ(read(memo), c.bytes);
+        EXPECT_FALSE(QFile::exists(memo + ".FIX"));
+    }
+}
+
+// Every repair that changes a file first keeps a copy of it as it was, with or without
+// FixTable's backup; the memo file's copy does not replace its table's. A file whose
+// header agrees is neither written nor copied.
+TEST_F(TableFix, EveryRepairKeepsACopyOfTheOriginal)
+{
+    const QByteArray table = tableBytes(0x03, 2, 97, 10, 5, true);
+    const QString ctm = put("ctm.dbf", table);
+    EXPECT_EQ(sync::UFIXDBF(ctm), 0x03);
+    EXPECT_EQ(read(work.file("ctm.FIX")), table);
+    const QString goods = put("goods.dbf", table);
+    EXPECT_EQ(sync::FixTable(goods), 1);
+    EXPECT_EQ(read(work.file("goods.FIX")), table);
+
+    const QByteArray memo = memoBytes(6400, 64);
+    const QString ctmMemo = put("ctm.fpt", memo);
+    EXPECT_EQ(sync::UFIXFPT(ctmMemo), 0);
+    EXPECT_EQ(read(work.file("ctm.fpt.FIX")), memo);
+    EXPECT_EQ(read(work.file("ctm.FIX")), table) << "the table's copy stays";
+
+    // Mended once, the files agree: nothing more is written or copied.
+    for (const char* copy : {"ctm.FIX", "goods.FIX", "ctm.fpt.FIX"})
+        ASSERT_TRUE(QFile::remove(work.file(copy)));
+    EXPECT_EQ(sync::UFIXDBF(ctm), 0);
+    EXPECT_EQ(sync::FixTable(goods), 0);
+    EXPECT_EQ(sync::UFIXFPT(ctmMemo), 0);
+    for (const char* copy : {"ctm.FIX", "goods.FIX", "ctm.fpt.FIX"})
+        EXPECT_FALSE(QFile::exists(work.file(copy))) << copy;
+}
+
 TEST_F(TableFix, FixTableMendsTheTypeByteAndCopiesFirst)
 {
     const QByteArray damaged = tableBytes(0x99, 1, 97, 10, 4, true);
@@ -144,10 +265,12 @@ TEST_F(TableFix, FixTableMendsTheTypeByteAndCopiesFirst)
     EXPECT_EQ(messages->shown()[1].text, QStringLiteral("2、檢查表記錄數目     錯誤！！已修復！"));
     EXPECT_EQ(messages->last().text, QStringLiteral("共修覆    2個錯誤,修覆完成"));
 
-    // A record length of 0 gives no count to repair; the header at the end of the file
-    // gives 0 records.
-    const QString zero = put("zero.dbf", tableBytes(0x03, 7, 97, 0, 0, false) + QByteArray(9, ' '));
-    EXPECT_EQ(sync::FixTable(zero), 0);
+    // A record length of 0 is no table's; the header at the end of the file gives 0
+    // records.
+    const QByteArray noRecordLength = tableBytes(0x03, 7, 97, 0, 0, false) + QByteArray(9, ' ');
+    const QString zero = put("zero.dbf", noRecordLength);
+    EXPECT_EQ(sync::FixTable(zero), sync::kFixBadHeader);
+    EXPECT_EQ(read(zero), noRecordLength);
     const QString empty = put("empty.dbf", tableBytes(0x03, 7, 97, 10, 0, false));
     EXPECT_EQ(sync::FixTable(empty), 1);
     EXPECT_EQ(read(empty).mid(4, 4), QByteArray(4, '\0'));
@@ -181,10 +304,7 @@ TEST_F(TableFix, MemoNextFreeBlock)
         {"a part block is not counted", 6463, 64, 100},
     };
     for (const Case& c : cases) {
-        QByteArray memo(c.size, 'x');
-        memo.replace(0, 4, sync::ToMSBLSB(7, 4));
-        memo.replace(4, 2, QByteArray("\x12\x34", 2));
-        memo.replace(6, 2, sync::ToMSBLSB(std::uint64_t(c.blockSize), 2));
+        const QByteArray memo = memoBytes(c.size, c.blockSize);
         const QString path = put("m.fpt", memo);
         EXPECT_EQ(sync::UFIXFPT(path), 0) << c.what;
         const QByteArray after = read(path);

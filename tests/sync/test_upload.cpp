@@ -468,6 +468,70 @@ TEST_P(UploadTest, SchedulesGoWholeAndALessonFailureSkipsOnlyItsSchedule)
     EXPECT_EQ(rows("SELECT count(*) FROM mp_schclassi"), QStringList{"6"});
 }
 
+// A run that reaches its end without sending a row says so and why: the server has every
+// row already (ignore mode), the only bill belongs to another department, the schedules
+// need their module, or every statement was refused. One row sent is an ordinary end.
+TEST_P(UploadTest, ARunThatSendsNothingSaysWhy)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        sync::UploadRequest request;
+        QStringList before; // the messages before the closing one
+        const core::Message& why;
+    };
+    const Case cases[] = {
+        {"the server has every member",
+         [&] {
+             addMembers(*conn, 2);
+             settings.replace = false;
+             EXPECT_TRUE(upload(only(UploadSection::Members)));
+         },
+         only(UploadSection::Members),
+         {},
+         sync::msg::uploadNothingNew},
+        {"another department's bill",
+         [&] {
+             addBills(*conn, 1);
+             server->exec(QStringLiteral(
+                 "INSERT INTO st_outp (tradeno, deptno) VALUES ('B1        ', 'D99')"));
+         },
+         only(UploadSection::Sales),
+         {boxText(sync::msg::otherDepartment).arg("B1")},
+         sync::msg::uploadNothingNew},
+        {"schedules without their module",
+         [&] { settings.scheduleWizard = false; },
+         only(UploadSection::Schedules),
+         {},
+         sync::msg::uploadNeedsSchedules},
+        {"every insert refused",
+         [&] {
+             db::insertRow(*conn, "goods",
+                           {{"goodno", txt("G1")}, {"datadate", txt("2026-12-30")}});
+             server->exec(QStringLiteral(
+                 "CREATE FUNCTION refuse_all() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                 "RAISE EXCEPTION 'refused'; END $$"));
+             server->exec(QStringLiteral("CREATE TRIGGER refuse_all BEFORE INSERT ON st_goods "
+                                         "FOR EACH ROW EXECUTE FUNCTION refuse_all()"));
+         },
+         only(UploadSection::Goods),
+         {boxText(sync::msg::goodsFailed)},
+         sync::msg::uploadSectionsFailed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.prepare();
+        shown.clear();
+        EXPECT_TRUE(upload(c.request));
+        EXPECT_EQ(shown, QStringList(c.before)
+                             << core::text(sync::msg::uploadNothingSent).arg(core::text(c.why)));
+    }
+    settings.replace = true;
+    shown.clear();
+    EXPECT_TRUE(upload(only(UploadSection::Members)));
+    EXPECT_EQ(shown, QStringList{boxText(sync::msg::uploadDone)});
+}
+
 // A run killed in the middle of a bill and run again leaves every bill whole and once.
 TEST_P(UploadTest, ARunKilledInsideABillAndRunAgainLeavesEveryBillWhole)
 {
@@ -564,7 +628,7 @@ TEST(UploadWorker, Run)
     s.deptCode = QStringLiteral("D01");
     if (args[0] == u"kill") {
         addBills(*c, 4);
-        const QString marker = args[4];
+        const QString& marker = args[4];
         u.afterDocumentStatement = [marker](const QString& tradeno, int n) {
             if (tradeno.trimmed() == u"B3" && n == 2) {
                 QFile f(marker);
@@ -582,7 +646,11 @@ TEST(UploadWorker, Run)
     while (!QFile::exists(args[4]))
         QThread::msleep(5);
     EXPECT_TRUE(u.run(only(UploadSection::Members), s));
-    EXPECT_EQ(shown, QStringList{core::text(sync::msg::uploadDone)});
+    // The other workstation may have sent every member first.
+    const QStringList nothingNew{
+        core::text(sync::msg::uploadNothingSent).arg(core::text(sync::msg::uploadNothingNew))};
+    EXPECT_TRUE(shown == QStringList{core::text(sync::msg::uploadDone)} || shown == nothingNew)
+        << shown.join(u'|').toStdString();
     odbc::closeLink(h);
 }
 

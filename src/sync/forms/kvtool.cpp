@@ -478,24 +478,33 @@ void Kvtool::askLink()
     const int column = kLeftColumn + 8;
     for (int i = 0; i < 4; ++i)
         say(kPromptRow + i, kLeftColumn, QString::fromLatin1(labels[i]));
-    // Made from the last up, so that the server field is the one read first.
+    // Made from the last up, so that the server field is the one read first. A value
+    // longer than the field is refused when it is entered rather than cut while typed: a
+    // password cut short would only fail at the server.
     QLineEdit* next = nullptr;
     for (int i = 3; i >= 0; --i) {
         const QString initial = i == 1 ? QStringLiteral("KVERP") : QString();
-        QLineEdit* edit = get(kPromptRow + i, column, 15, initial, kConsoleFieldWidth,
-                              [this, i, next](QLineEdit* e) {
-                                  if (i == 0 && e->text().trimmed().isEmpty()) {
-                                      leave(true);
-                                      return;
-                                  }
-                                  if (next == nullptr) {
-                                      runLink();
-                                      return;
-                                  }
-                                  current_ = next;
-                                  next->setFocus();
-                                  next->selectAll();
-                              });
+        QLineEdit* edit =
+            get(kPromptRow + i, column, 15, initial, 254, [this, i, next](QLineEdit* e) {
+                if (e->text().size() > kConsoleFieldWidth) {
+                    core::msgbox(core::text(msg::consoleEntryTooLong));
+                    if (e->echoMode() == QLineEdit::Password)
+                        e->clear();
+                    e->setFocus();
+                    return;
+                }
+                if (i == 0 && e->text().trimmed().isEmpty()) {
+                    leave(true);
+                    return;
+                }
+                if (next == nullptr) {
+                    runLink();
+                    return;
+                }
+                current_ = next;
+                next->setFocus();
+                next->selectAll();
+            });
         edit->setObjectName(QString::fromLatin1(labels[i]).chopped(1).toLower());
         if (i == 3)
             edit->setEchoMode(QLineEdit::Password);

@@ -96,10 +96,12 @@ Updsys::~Updsys()
 void Updsys::runUpload()
 {
     UploadRequest request;
-    for (const auto& d : kRows)
-        if (!readRow(rows_[static_cast<int>(d.section)], request.tick(d.section),
-                     request.range(d.section)))
+    for (const auto& d : kRows) {
+        const SectionRow& row = rows_[static_cast<int>(d.section)];
+        if (!readRow(row, request.tick(d.section), request.range(d.section)))
             return;
+        request.allowed[static_cast<int>(d.section)] = row.box->isEnabled();
+    }
     request.salesByChangeDate = changedBox->isChecked();
 
     Upload upload(session().connection(), handle_);

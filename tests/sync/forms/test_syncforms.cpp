@@ -18,8 +18,11 @@
 #include "sync/forms/updsys.h"
 #include "sync/messages.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 
 namespace memberpos::test {
 namespace {
@@ -29,6 +32,15 @@ using sync::UploadSection;
 using sync::forms::Downsys;
 using sync::forms::Updsys;
 namespace marks = core::marks;
+
+// Clicks a check box on its tick square: a box without a caption answers only there.
+void clickTick(QCheckBox* box)
+{
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect tick = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, tick.center());
+}
 
 // What the box shows of a message: its text without the kind letter.
 QString boxText(const QString& text)
@@ -120,14 +132,71 @@ TEST_P(SyncForms, UploadOffersTheSectionsTheSettingsAllowAndRunsThem)
     EXPECT_EQ(server->column(QStringLiteral("SELECT count(*) FROM st_sales")), QStringList{"0"});
     EXPECT_TRUE(form.isVisible()) << "the form stays open for another run";
 
-    // With no box ticked only the closing message is shown.
-    click(form.row(UploadSection::Members).box);
+    // With no box ticked the closing message says that nothing was sent, and why.
+    clickTick(form.row(UploadSection::Members).box);
+    EXPECT_FALSE(form.row(UploadSection::Members).box->isChecked());
     click(form.uploadButton);
     EXPECT_EQ(shown().size(), 2);
-    EXPECT_EQ(shown().back(), boxText(sync::msg::uploadDone));
+    EXPECT_EQ(
+        shown().back(),
+        boxText(
+            core::text(sync::msg::uploadNothingSent).arg(core::text(sync::msg::uploadNoneTicked))));
     const int handle = form.linkHandle();
     EXPECT_TRUE(odbc::isLinkOpen(handle));
     form.close();
+}
+
+// A run that sends nothing says so and why: the settings allow no section (every row
+// disabled), the user ticked none, or the ranges hold no row; the server is left as it was.
+TEST_P(SyncForms, AnUploadThatSendsNothingSaysWhy)
+{
+    addMember("C2", "2027-01-05"); // after the end of every range
+    const core::MarkPos switches[] = {marks::upload_sales, marks::upload_members,
+                                      marks::upload_cards, marks::upload_goods,
+                                      marks::upload_staff, marks::upload_schedules,
+                                      marks::upload_voids, marks::upload_point_changes};
+    struct Case {
+        const char* what;
+        std::vector<core::MarkPos> allowed;
+        bool untick; // the user unticks every box
+        const core::Message& why;
+    };
+    const Case cases[] = {
+        {"no section allowed", {}, false, sync::msg::uploadNoneAllowed},
+        {"none ticked",
+         {marks::upload_members, marks::upload_goods},
+         true,
+         sync::msg::uploadNoneTicked},
+        {"no row in the range", {marks::upload_members}, false, sync::msg::uploadNoRows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const core::MarkPos& at : switches)
+            core::setMark(at, QStringLiteral("0"));
+        for (const core::MarkPos& at : c.allowed)
+            core::setMark(at, QStringLiteral("1"));
+        Updsys form(nullptr, {});
+        ASSERT_TRUE(showAndActivate(form));
+        int enabled = 0;
+        for (int s = 0; s < sync::kUploadSections; ++s) {
+            framework::Chkbox* box = form.row(static_cast<UploadSection>(s)).box;
+            enabled += box->isEnabled() ? 1 : 0;
+            if (c.untick && box->isEnabled())
+                clickTick(box);
+            EXPECT_EQ(box->isChecked(), box->isEnabled() && !c.untick) << s;
+        }
+        EXPECT_EQ(enabled, int(c.allowed.size()));
+        const std::size_t before = messages->shown().size();
+        click(form.uploadButton);
+        ASSERT_EQ(messages->shown().size(), before + 1);
+        EXPECT_EQ(messages->last().kind, core::MessageKind::Info);
+        EXPECT_EQ(shown().back(),
+                  boxText(core::text(sync::msg::uploadNothingSent).arg(core::text(c.why))));
+        EXPECT_EQ(server->column(QStringLiteral("SELECT count(*) FROM st_ctm")), QStringList{"0"});
+    }
+    EXPECT_EQ(
+        shown().front(),
+        QStringLiteral("上傳處理結束,未上傳任何資料:上傳精靈的[05]上傳限制預設未開放任何項目"));
 }
 
 // A date the user typed that is no date stops the run before anything is sent.
@@ -176,7 +245,8 @@ TEST_P(SyncForms, DownloadRunsFromItsButtonWithTheRangeTyped)
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(form.row(DownloadSection::Members).box->isChecked());
     EXPECT_FALSE(form.row(DownloadSection::Cards).box->isEnabled());
-    click(form.row(DownloadSection::Goods).box); // left out by the user
+    clickTick(form.row(DownloadSection::Goods).box); // left out by the user
+    EXPECT_FALSE(form.row(DownloadSection::Goods).box->isChecked());
     const auto& members = form.row(DownloadSection::Members);
     typeInto(members.range->xbeginno(), members.range->xendno()->text());
     click(form.downloadButton);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -94,6 +95,22 @@ inline void raceRounds(const TestStore& store, const char* variable, const char*
                                            workerStoreArguments(store)
                                                << QString::number(w) << QString::number(rounds),
                                            workerFilter, offscreen));
+    // The files awaited, given up as soon as a worker has ended early (its failure is
+    // in its output).
+    const auto waitFor = [&](const QStringList& files) {
+        return QTest::qWaitFor(
+            [&] {
+                bool all = true;
+                for (const QString& f : files)
+                    all = all && QFile::exists(f);
+                return all || procs[0]->state() == QProcess::NotRunning ||
+                       procs[1]->state() == QProcess::NotRunning;
+            },
+            kWorkerPatienceMs) &&
+               std::all_of(files.begin(), files.end(), [](const QString& f) {
+                   return QFile::exists(f);
+               });
+    };
     const auto stop = [&] {
         for (auto& p : procs) {
             p->kill();
@@ -104,8 +121,8 @@ inline void raceRounds(const TestStore& store, const char* variable, const char*
         SCOPED_TRACE(round);
         reset(round);
         touch(file(folder, QStringLiteral("prepare"), round));
-        if (!waitForFiles({file(folder, QStringLiteral("w0ready"), round),
-                           file(folder, QStringLiteral("w1ready"), round)})) {
+        if (!waitFor({file(folder, QStringLiteral("w0ready"), round),
+                      file(folder, QStringLiteral("w1ready"), round)})) {
             ADD_FAILURE() << "the workers did not get ready: " << procs[0]->readAll().toStdString()
                           << procs[1]->readAll().toStdString();
             return stop();
@@ -113,7 +130,7 @@ inline void raceRounds(const TestStore& store, const char* variable, const char*
         touch(file(folder, QStringLiteral("go"), round));
         const QStringList outs{file(folder, QStringLiteral("w0out"), round),
                                file(folder, QStringLiteral("w1out"), round)};
-        if (!waitForFiles(outs)) {
+        if (!waitFor(outs)) {
             ADD_FAILURE() << "the workers did not answer: " << procs[0]->readAll().toStdString()
                           << procs[1]->readAll().toStdString();
             return stop();

@@ -2,13 +2,13 @@
 #include "counter/sale_save.h"
 
 #include "core/docnumbers.h"
-#include "core/messages.h"
 #include "core/globals.h"
 #include "core/markon.h"
+#include "core/messages.h"
 #include "core/settings_catalogue.h"
 #include "counter/booking_rule.h"
-#include "counter/checkout_rules.h"
 #include "counter/checkout_messages.h"
+#include "counter/checkout_rules.h"
 #include "counter/messages.h"
 #include "counter/salerules.h"
 #include "counter/save_rules.h"
@@ -332,10 +332,9 @@ void guardCounterPoints(Run& r)
         try {
             ledger::requireBalance(r.c, ledger::Balance::Card, card, {}, r.salePoints);
         } catch (const ledger::ShortBalance& e) {
-            throw SaleRefused(&msg::pointsShortSale,
-                              core::text(msg::pointsShortSale)
-                                  .arg(pointsText(r.salePoints, qtyDec),
-                                       pointsText(e.balance, qtyDec)));
+            throw SaleRefused(&msg::pointsShortSale, core::text(msg::pointsShortSale)
+                                                         .arg(pointsText(r.salePoints, qtyDec),
+                                                              pointsText(e.balance, qtyDec)));
         }
         return;
     }

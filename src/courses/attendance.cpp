@@ -131,7 +131,8 @@ int lookupHandle()
 }
 
 struct ShortRefusal : std::runtime_error {
-    explicit ShortRefusal(QString text) : std::runtime_error("short of points"), text(std::move(text))
+    explicit ShortRefusal(QString text)
+        : std::runtime_error("short of points"), text(std::move(text))
     {
     }
     QString text;
@@ -160,8 +161,8 @@ void guardBalance(db::Connection& c, const AttendanceBill& bill,
         try {
             ledger::requireBalance(c, ledger::Balance::Card, card, {}, need);
         } catch (const ledger::ShortBalance& e) {
-            throw ShortRefusal(core::text(msg::shortOfPoints).arg(pointsText(need),
-                                                                   pointsText(e.balance)));
+            throw ShortRefusal(
+                core::text(msg::shortOfPoints).arg(pointsText(need), pointsText(e.balance)));
         }
         return;
     }

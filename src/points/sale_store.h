@@ -36,7 +36,7 @@ struct DeskSale {
 // Stores `sale` as `decision` says and answers its bill number; `guard` (when set) runs
 // first inside the transaction. Throws what the save or the guard throws
 // (counter::SaleRefused when no number was had); nothing is stored then.
-QString storeSale(db::Connection& c, counter::Sale& sale,
-                  const counter::CheckoutDecision& decision, const SaveGuard& guard = {});
+QString storeSale(db::Connection& c, counter::Sale& sale, const counter::CheckoutDecision& decision,
+                  const SaveGuard& guard = {});
 
 } // namespace memberpos::points

@@ -9,11 +9,11 @@
 #include "booking/messages.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "counter/afterprint_receipt.h"
+#include "counter/settings_positions.h"
 #include "framework/screenshots.h"
 #include "framework/sidepanels.h"
 #include "input/touchwidgets.h"
-#include "counter/afterprint_receipt.h"
-#include "counter/settings_positions.h"
 #include "ledger/settings_positions.h"
 #include "platform/device/doorcontroller.h"
 #include "points/desk.h"
@@ -340,14 +340,14 @@ constexpr char kDoorRaceVariable[] = "MEMBERPOS_DOOR_RACE";
 void doorRaceSettings()
 {
     gateSettings();
-    for (const auto& [at, v] : std::vector<std::pair<core::MarkPos, const char*>>{
-             {marks::gate_folder, "gate"},
-             {marks::gate_receive_manual, "1"},
-             {marks::oplog_on, "0"},
-             {marks::point_item1_shown, "1"},
-             {marks::point_item1_goodno, "G1"},
-             {marks::member_clear_secs, "000"},
-             {marks::login_business_date, "1"}})
+    for (const auto& [at, v] :
+         std::vector<std::pair<core::MarkPos, const char*>>{{marks::gate_folder, "gate"},
+                                                            {marks::gate_receive_manual, "1"},
+                                                            {marks::oplog_on, "0"},
+                                                            {marks::point_item1_shown, "1"},
+                                                            {marks::point_item1_goodno, "G1"},
+                                                            {marks::member_clear_secs, "000"},
+                                                            {marks::login_business_date, "1"}})
         core::setMark(at, QString::fromLatin1(v));
     core::globals()._xtodayudf = QDate(2024, 5, 20);
     core::globals()._xtoday = QDate(2024, 5, 20);

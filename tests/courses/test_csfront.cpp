@@ -263,7 +263,8 @@ TEST_P(CounterCourses, TwoCountersBookingACardsLastPointsStoreOneBill)
             sorted.sort();
             ASSERT_EQ(sorted.size(), 2);
             EXPECT_EQ(sorted[0].toStdString(), ("closed|" + box(cmsg::courseDone)).toStdString());
-            EXPECT_EQ(sorted[1].toStdString(), ("open|" + box(cmsg::noPointsLeftBox)).toStdString());
+            EXPECT_EQ(sorted[1].toStdString(),
+                      ("open|" + box(cmsg::noPointsLeftBox)).toStdString());
         });
 }
 

@@ -269,15 +269,14 @@ TEST_P(Ledger, BoundTakesNeedTheirCountersLockOnTheSavesConnection)
 // refused with the balance read.
 TEST_P(Ledger, AGuardReadsTheBalanceInsideTheTransaction)
 {
-    EXPECT_THROW(ledger::heldBalance(*conn, Balance::Card, QStringLiteral("V1")),
-                 std::logic_error);
+    EXPECT_THROW(ledger::heldBalance(*conn, Balance::Card, QStringLiteral("V1")), std::logic_error);
     struct Case {
         const char* name;
         Balance balance;
         const char* vipno;
         const char* goodno;
         const char* points;
-        const char* read;  // the balance read
+        const char* read; // the balance read
         bool refused;
     };
     const Case cases[] = {

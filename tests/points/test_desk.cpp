@@ -11,10 +11,10 @@
 #include "points_fixture.h"
 
 #include "core/oplog.h"
-#include "database/sys_tables.h"
 #include "counter/afterprint_messages.h"
 #include "counter/afterprint_receipt.h"
 #include "counter/card_pickers.h"
+#include "database/sys_tables.h"
 #include "framework/screenshots.h"
 #include "members/chipcard.h"
 #include "members/disppoint.h"
@@ -807,14 +807,14 @@ constexpr char kDeskRaceVariable[] = "MEMBERPOS_DESK_RACE";
 
 void deskRaceSettings()
 {
-    for (const auto& [at, v] : std::vector<std::pair<core::MarkPos, const char*>>{
-             {marks::oplog_on, "0"},
-             {marks::point_item1_shown, "1"},
-             {marks::point_item1_goodno, "G2"},
-             {marks::member_clear_secs, "000"},
-             {marks::sale_no_mode, "0"},
-             {marks::sale_no_prefix, "A"},
-             {marks::login_business_date, "1"}})
+    for (const auto& [at, v] :
+         std::vector<std::pair<core::MarkPos, const char*>>{{marks::oplog_on, "0"},
+                                                            {marks::point_item1_shown, "1"},
+                                                            {marks::point_item1_goodno, "G2"},
+                                                            {marks::member_clear_secs, "000"},
+                                                            {marks::sale_no_mode, "0"},
+                                                            {marks::sale_no_prefix, "A"},
+                                                            {marks::login_business_date, "1"}})
         core::setMark(at, QString::fromLatin1(v));
     core::globals()._xtodayudf = QDate(2024, 5, 20);
     core::globals()._xtoday = QDate(2024, 5, 20);

@@ -91,25 +91,23 @@ inline void raceRounds(const TestStore& store, const char* variable, const char*
     const QString folder = store.work.path();
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int w = 0; w < 2; ++w)
-        procs.push_back(startWorkerProcess(variable,
-                                           workerStoreArguments(store)
-                                               << QString::number(w) << QString::number(rounds),
-                                           workerFilter, offscreen));
+        procs.push_back(startWorkerProcess(
+            variable, workerStoreArguments(store) << QString::number(w) << QString::number(rounds),
+            workerFilter, offscreen));
     // The files awaited, given up as soon as a worker has ended early (its failure is
     // in its output).
     const auto waitFor = [&](const QStringList& files) {
         return QTest::qWaitFor(
-            [&] {
-                bool all = true;
-                for (const QString& f : files)
-                    all = all && QFile::exists(f);
-                return all || procs[0]->state() == QProcess::NotRunning ||
-                       procs[1]->state() == QProcess::NotRunning;
-            },
-            kWorkerPatienceMs) &&
-               std::all_of(files.begin(), files.end(), [](const QString& f) {
-                   return QFile::exists(f);
-               });
+                   [&] {
+                       bool all = true;
+                       for (const QString& f : files)
+                           all = all && QFile::exists(f);
+                       return all || procs[0]->state() == QProcess::NotRunning ||
+                              procs[1]->state() == QProcess::NotRunning;
+                   },
+                   kWorkerPatienceMs) &&
+               std::all_of(files.begin(), files.end(),
+                           [](const QString& f) { return QFile::exists(f); });
     };
     const auto stop = [&] {
         for (auto& p : procs) {

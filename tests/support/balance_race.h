@@ -62,7 +62,8 @@ inline void raceAsWorkstation(const QStringList& args, const std::function<void(
                               const std::function<QString()>& attempt)
 {
     using namespace race_files;
-    const QString folder = args[1], me = QStringLiteral("w") + args[3];
+    const QString& folder = args[1];
+    const QString me = QStringLiteral("w") + args[3];
     const int rounds = args[4].toInt();
     for (int round = 0; round < rounds; ++round) {
         ASSERT_TRUE(waitForFiles({file(folder, QStringLiteral("prepare"), round)}));
@@ -90,6 +91,7 @@ inline void raceRounds(const TestStore& store, const char* variable, const char*
     using namespace race_files;
     const QString folder = store.work.path();
     std::vector<std::unique_ptr<QProcess>> procs;
+    procs.reserve(2);
     for (int w = 0; w < 2; ++w)
         procs.push_back(startWorkerProcess(
             variable, workerStoreArguments(store) << QString::number(w) << QString::number(rounds),

@@ -333,8 +333,14 @@ QString deductGoods()
     return core::markText(marks::gate_deduct_goodno);
 }
 
-Decimal doorBalance(db::Connection& c, const Card& card)
+// An event that writes holds the card (ledger::heldBalance) as it reads the balance, so a
+// deduction of another kind (the counter, a kiosk, the points desk), which does not wait
+// for the doors' counter, cannot spend the same points before this event commits.
+Decimal doorBalance(db::Connection& c, const Card& card, bool hold)
 {
+    if (hold)
+        return ledger::heldBalance(c, byGoods() ? ledger::Balance::Goods : ledger::Balance::Card,
+                                   card.vipno, deductGoods());
     if (!byGoods())
         return card.balance;
     const auto v = c.scalar("SELECT pointqty FROM goodpoint WHERE vipno = ? AND goodno = ?",
@@ -407,7 +413,7 @@ GateResult run(db::Connection& c, const GateEvent& e, const InTransaction& inTra
         result.direction = plan.direction;
         const bool entry = plan.direction == Direction::Entry;
         const bool automatic = e.mode == GateMode::Automatic;
-        const Decimal balance = doorBalance(c, card);
+        const Decimal balance = doorBalance(c, card, write);
 
         // The kind's tests.
         bool refused = false;

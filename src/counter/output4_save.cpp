@@ -285,8 +285,8 @@ bool Output4::savebtn()
         billNoBox_->setText(before.typedNumber.trimmed());
         const auto* refused = dynamic_cast<const SaleRefused*>(&e);
         saveLog(QStringLiteral("REVERT"), refused ? QString() : causeOf(e));
-        if (refused && refused->message)
-            core::msgbox(core::text(*refused->message));
+        if (refused && !refused->shown().isEmpty())
+            core::msgbox(refused->shown());
         else if (!refused)
             core::msgbox(core::text(msg::saveFailed).arg(causeOf(e)));
         return end(false);

@@ -4,9 +4,11 @@
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/markon.h"
+#include "core/messages.h"
 #include "core/settings_catalogue.h"
 #include "counter/booking_rule.h"
 #include "counter/checkout_messages.h"
+#include "counter/checkout_rules.h"
 #include "counter/messages.h"
 #include "counter/salerules.h"
 #include "counter/save_rules.h"
@@ -307,11 +309,66 @@ void deskPoints(Run& r)
     }
 }
 
+QString pointsText(const Decimal& v, int decimals)
+{
+    return QString::fromStdString(v.toString(decimals));
+}
+
+// The counter's short-points refusal (point_short_check M/304 '1'), made again here with
+// the card held: the checkout's check before the save answers at once, this one keeps two
+// counters from both spending the card's last points. Local balances only: a chip card's
+// balance is on the chip, and the cloud's is the central server's.
+void guardCounterPoints(Run& r)
+{
+    if (!r.atCounter() || r.route.cloud || core::markChar(marks::point_short_check) != u'1')
+        return;
+    if (core::markOn(marks::chip_card_wizard) &&
+        core::markChar(marks::counter_card_machine) == u'0')
+        return;
+    const QString card = r.vipno.trimmed();
+    const int qtyDec = r.sale.decimals.qty;
+    const QChar by = core::markChar(marks::point_balance_by);
+    if (by == u'0') {
+        try {
+            ledger::requireBalance(r.c, ledger::Balance::Card, card, {}, r.salePoints);
+        } catch (const ledger::ShortBalance& e) {
+            throw SaleRefused(&msg::pointsShortSale, core::text(msg::pointsShortSale)
+                                                         .arg(pointsText(r.salePoints, qtyDec),
+                                                              pointsText(e.balance, qtyDec)));
+        }
+        return;
+    }
+    if (by != u'1')
+        return;
+    std::vector<PointsGoodsLine> lines;
+    for (int i = 0; i < r.sale.lineCount(); ++i) {
+        const auto& g = r.goods(r.sale.lineText(i, "goodno").trimmed());
+        const int type = g ? g->pointtype : 0;
+        const Decimal qty = r.sale.lineNumber(i, "tradeqty");
+        const Decimal per = r.sale.lineNumber(i, "pointqty");
+        const Decimal q = type == 2 ? qty * per : type == 3 ? qty * -per.abs() : Decimal();
+        lines.push_back({r.sale.lineText(i, "goodno2"), q.round(qtyDec)});
+    }
+    const std::vector<std::size_t> shortLines =
+        shortPointsGoods(lines, [&](const QString& pointsGoods) {
+            return ledger::heldBalance(r.c, ledger::Balance::Goods, card, pointsGoods);
+        });
+    if (shortLines.empty())
+        return;
+    const int row = int(shortLines.front());
+    const auto& g = r.goods(r.sale.lineText(row, "goodno").trimmed());
+    throw SaleRefused(&msg::pointsShortLine,
+                      core::text(msg::pointsShortLine)
+                          .arg(QString::number(r.sale.lineNumber(row, "line_no").toInt()),
+                               (g ? g->goodname.trimmed() : QString()).remove(u' ')));
+}
+
 void changePoints(Run& r)
 {
     begin(SaveStep::Points);
     if (!r.hasCard())
         return;
+    guardCounterPoints(r);
     if (!r.postsLikeCounter()) {
         deskPoints(r);
         return;
@@ -414,6 +471,13 @@ const char* saveStepName(SaveStep step)
         return "prepaid change";
     }
     return "";
+}
+
+QString SaleRefused::shown() const
+{
+    if (!text.isEmpty())
+        return text;
+    return message ? core::text(*message) : QString();
 }
 
 void setSaveStepObserver(std::function<void(SaveStep)> o)

@@ -53,14 +53,18 @@ const char* saveStepName(SaveStep step);
 // by default.
 void setSaveStepObserver(std::function<void(SaveStep)> observer);
 
-// A save that stopped on purpose; `message` (when set) is shown once it has ended.
+// A save that stopped on purpose; `message` (when set) is shown once it has ended, as
+// `text` when that is set (the message with its values filled in).
 class SaleRefused : public std::runtime_error {
 public:
-    explicit SaleRefused(const core::Message* message = nullptr)
-        : std::runtime_error("refused"), message(message)
+    explicit SaleRefused(const core::Message* message = nullptr, QString text = {})
+        : std::runtime_error("refused"), message(message), text(std::move(text))
     {
     }
     const core::Message* message;
+    QString text;
+    // What is shown: `text`, else the message's own text; empty when neither is set.
+    QString shown() const;
 };
 
 // Writes the sale, prepared (Sale::prepareForSave), within `save` under `locks`; the

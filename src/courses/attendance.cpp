@@ -14,6 +14,7 @@
 #include "courses/messages.h"
 #include "courses/settings_positions.h"
 #include "database/sys_tables.h"
+#include "ledger/points.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/odbc/link.h"
@@ -127,6 +128,52 @@ constexpr core::LinkBlock kLookups{
 int lookupHandle()
 {
     return core::globals()._xclooudctmconnid.value_or(odbc::kNoLink);
+}
+
+struct ShortRefusal : std::runtime_error {
+    explicit ShortRefusal(QString text)
+        : std::runtime_error("short of points"), text(std::move(text))
+    {
+    }
+    QString text;
+};
+
+QString pointsText(const Decimal& v)
+{
+    return QString::fromStdString(v.toString(qtyDecimals()));
+}
+
+// The bill's guard, inside the save's transaction: the card's balance read again under its
+// hold, refused with the text the screen's own check shows.
+void guardBalance(db::Connection& c, const AttendanceBill& bill,
+                  const std::vector<AttendanceLine>& lines)
+{
+    const QString card = bill.vipno.trimmed();
+    if (bill.guard == BalanceGuard::None || card.isEmpty())
+        return;
+    if (bill.guard == BalanceGuard::PointsLeft) {
+        if (ledger::heldBalance(c, ledger::Balance::Card, card).sign() <= 0)
+            throw ShortRefusal(core::text(msg::noPointsLeftBox));
+        return;
+    }
+    if (core::markChar(marks::point_balance_by) != u'1') {
+        const Decimal need = billPoints(lines);
+        try {
+            ledger::requireBalance(c, ledger::Balance::Card, card, {}, need);
+        } catch (const ledger::ShortBalance& e) {
+            throw ShortRefusal(
+                core::text(msg::shortOfPoints).arg(pointsText(need), pointsText(e.balance)));
+        }
+        return;
+    }
+    for (const AttendanceLine& l : lines) {
+        try {
+            ledger::requireBalance(c, ledger::Balance::Goods, card, l.pointsGoods, linePoints(l));
+        } catch (const ledger::ShortBalance&) {
+            throw ShortRefusal(
+                core::text(msg::lineShort).arg(QString::fromStdString(l.lineNo.toString(0))));
+        }
+    }
 }
 
 } // namespace
@@ -367,8 +414,13 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
             line("exrate", Decimal(1));
         }
 
-        saved.tradeno = desk.store(c, counter::SaleKind::Attendance, bill.dating.date);
+        saved.tradeno = desk.store(c, counter::SaleKind::Attendance, bill.dating.date,
+                                   [&](db::Connection& t) { guardBalance(t, bill, kept); });
         saved.result = SavedAttendance::Result::Stored;
+    } catch (const ShortRefusal& e) {
+        saved.result = SavedAttendance::Result::Short;
+        saved.tradeno.clear();
+        saved.refusal = e.text;
     } catch (const counter::SaleRefused&) {
         saved.result = SavedAttendance::Result::NoNumber;
         saved.tradeno.clear();

@@ -110,6 +110,19 @@ BillDating billDating();
 // The number the next attendance bill of `date` would take, nothing taken.
 QString previewNumber(db::Connection& connection, const QDate& date);
 
+// What the save checks of the card's local balance before it deducts, inside its
+// transaction with the card held (the screen's own check before the save gives the quick
+// answer; this one is what keeps two workstations from both spending the last points).
+enum class BalanceGuard {
+    None,
+    // The balance covers the bill (point_short_check M/304 '1', the kiosk): per card the
+    // bill's points, per card and points goods each line's points.
+    CoversBill,
+    // The card has points left, above 0 (the counter's class check-in); the lesson may
+    // take it below 0.
+    PointsLeft,
+};
+
 struct AttendanceBill {
     QString source; // kKioskSource or kCounterSource
     QString vipno;
@@ -118,18 +131,21 @@ struct AttendanceBill {
     int imaxno = 0;
     bool editDate = false; // the kiosk stamps editdate with the business date
     bool pointsLinkUp = false;
+    BalanceGuard guard = BalanceGuard::None;
     std::vector<AttendanceLine> lines;
 };
 
 struct SavedAttendance {
-    enum class Result { Stored, NoNumber, Failed };
+    enum class Result { Stored, NoNumber, Short, Failed };
     Result result = Result::Failed;
     QString tradeno;
-    QString cause; // Failed: the store's reason
+    QString cause;   // Failed: the store's reason
+    QString refusal; // Short: the screen's short-points text, as its own check words it
     bool stored() const { return result == Result::Stored; }
 };
 
-// Saves the bill in one transaction on `connection`; nothing is stored unless all is.
+// Saves the bill in one transaction on `connection`; nothing is stored unless all is. A
+// bill that its guard finds short is refused (Short) and nothing of it is stored.
 SavedAttendance saveAttendance(db::Connection& connection, const AttendanceBill& bill);
 
 // Sends the outbox's waiting rows over `links`; false when a row could not be delivered

@@ -256,7 +256,15 @@ void Csfront::book()
     line.pkno = 1;
     bill.lines.push_back(line);
     bill.dating = billDating();
+    // Checked again in the save with the card held: another workstation may have spent
+    // the card's last points since the check above.
+    if (!cloud && !chipCardMode() && !isExemptKind(kind))
+        bill.guard = BalanceGuard::PointsLeft;
     const SavedAttendance saved = saveAttendance(c, bill);
+    if (saved.result == SavedAttendance::Result::Short) {
+        core::msgbox(saved.refusal);
+        return;
+    }
     if (!saved.stored()) {
         core::insertlog(windowTitle(), QString(), QStringLiteral("REVERT"), {}, saved.cause, {});
         core::msgbox(core::text(msg::courseFailed));

@@ -623,7 +623,16 @@ void Csmonitor::deduct()
     dateBox->setText(bill_.dating.date.toString(Qt::ISODate));
     timeBox->setText(bill_.dating.time);
     bill_.pointsLinkUp = cloud && links_.points.isUp();
+    // The check above answers at once; the save checks again with the card held, as
+    // another kiosk may spend the same points in between. A chip card's balance is not
+    // the store's, so only the early check applies to it.
+    bill_.guard = !cloud && !chipCardMode() && shortCheck == u'1' ? BalanceGuard::CoversBill
+                                                                  : BalanceGuard::None;
     const SavedAttendance saved = saveAttendance(c, bill_);
+    if (saved.result == SavedAttendance::Result::Short) {
+        setStatus(saved.refusal);
+        return;
+    }
     if (!saved.stored()) {
         core::insertlog(windowTitle(), QString(), QStringLiteral("REVERT"), {}, saved.cause, {});
         core::msgbox(core::text(msg::courseFailed));

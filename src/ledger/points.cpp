@@ -2,6 +2,7 @@
 
 #include "sync/outbox.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace memberpos::ledger {
@@ -80,6 +81,36 @@ PointsResult changePoints(db::Connection& c, const PointsChange& change)
     }
     }
     return result;
+}
+
+text::Decimal heldBalance(db::Connection& c, Balance balance, const QString& vipno,
+                          const QString& goodno)
+{
+    if (c.transactionDepth() == 0)
+        throw std::logic_error("a balance that guards a write is read inside its transaction");
+    if (balance == Balance::Cloud)
+        throw std::logic_error("the central ledger's balance is not held by the local store");
+    const std::string card = key(vipno);
+    // The card's row is held by a write that changes nothing, as every change of the
+    // card's balances holds it first (changePoints): a second workstation checking the
+    // same card waits here until the first has committed or rolled back, and then reads
+    // what the first one left.
+    c.exec("UPDATE vipcnast SET pointqty = pointqty WHERE vipno = ?", {card});
+    const std::optional<db::Value> v =
+        balance == Balance::Card
+            ? c.scalar("SELECT pointqty FROM vipcnast WHERE vipno = ?", {card})
+            : c.scalar("SELECT pointqty FROM goodpoint WHERE vipno = ? AND goodno = ?",
+                       {card, key(goodno)});
+    return v ? db::asDecimal(*v) : text::Decimal();
+}
+
+text::Decimal requireBalance(db::Connection& c, Balance balance, const QString& vipno,
+                             const QString& goodno, const text::Decimal& points)
+{
+    const text::Decimal have = heldBalance(c, balance, vipno, goodno);
+    if (points.sign() < 0 && (points + have).sign() < 0)
+        throw ShortBalance(have);
+    return have;
 }
 
 } // namespace memberpos::ledger

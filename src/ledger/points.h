@@ -11,6 +11,8 @@
 
 #include <QString>
 
+#include <stdexcept>
+
 namespace memberpos::ledger {
 
 // Which balance a change goes to.
@@ -47,5 +49,32 @@ struct PointsResult {
 // `createMissing`, else nothing changes. A change of 0 to an existing row writes
 // nothing; a Cloud change of 0 is queued all the same (the ledger row is made).
 PointsResult changePoints(db::Connection& connection, const PointsChange& change);
+
+// A deduction that the balance it draws on does not cover, found inside the save that
+// would have written it; `balance` is the balance as read there, for the refusal's text.
+class ShortBalance : public std::runtime_error {
+public:
+    explicit ShortBalance(const text::Decimal& balance)
+        : std::runtime_error("the balance does not cover the deduction"), balance(balance)
+    {
+    }
+    text::Decimal balance;
+};
+
+// The card's balance (Card) or its balance of points goods `goodno` (Goods), read inside
+// the caller's open transaction with the card's row held until that transaction ends, so
+// no other workstation can move it between this read and the caller's commit. A check
+// that guards a deduction reads the balance here, never before the transaction: a
+// balance read in the window may have been spent by another workstation meanwhile. A
+// card or goods row that is not there reads 0. Throws std::logic_error outside a
+// transaction and for a Cloud balance (the central ledger is not held by a local lock).
+text::Decimal heldBalance(db::Connection& connection, Balance balance, const QString& vipno,
+                          const QString& goodno = {});
+
+// Holds and reads the balance as heldBalance does and throws ShortBalance when the
+// deduction `points` (negative) would take it below 0; answers the balance read. A
+// change that adds (or is 0) is never short.
+text::Decimal requireBalance(db::Connection& connection, Balance balance, const QString& vipno,
+                             const QString& goodno, const text::Decimal& points);
 
 } // namespace memberpos::ledger

@@ -440,11 +440,13 @@ Counter::Shown Counter::memberLookUp(const QString& key)
     const Row& picked = list[std::size_t(vars.lnPkno - 1)];
     if (picked.vipno != chosen)
         return Shown::Keep;
-    return showCard(picked.vipno, QString::fromStdString(member), picked.eatvdate, picked.pointqty);
+    return showCard(picked.vipno, QString::fromStdString(member), picked.eatvdate, picked.pointqty,
+                    picked.goodno);
 }
 
 Counter::Shown Counter::showCard(const QString& vipno, const QString& ctmno,
-                                 const QString& eatvdate, Decimal balance)
+                                 const QString& eatvdate, Decimal balance,
+                                 const std::optional<QString>& item)
 {
     db::Connection& c = session().connection();
     QString name, mobile, contact, photoPath;
@@ -465,6 +467,7 @@ Counter::Shown Counter::showCard(const QString& vipno, const QString& ctmno,
         QString::fromStdString((chipMode() ? Decimal() : balance).toString(qtyDecimals())));
     showPhoto(photo, photoPath);
     balance_ = balance;
+    balanceItem_ = item;
     ctmno_ = ctmno;
     if (balance.sign() <= 0) {
         core::msgbox(core::text(msg::deskNoPoints));
@@ -525,6 +528,7 @@ void Counter::clearScreen()
     }
     clearTimer->stop();
     balance_ = Decimal();
+    balanceItem_.reset();
     ctmno_.clear();
     entry->setFocus(Qt::OtherFocusReason);
 }
@@ -563,7 +567,10 @@ void Counter::service(int index)
     }
     b->setChecked(true);
     const Decimal shown = chipMode() ? Decimal() : balance_;
-    const ServiceBill bill = saveServiceBill(c, {card, goodno, QTime::currentTime()});
+    // The balance the card was shown with is read again in the save, with the card held:
+    // another desk may have spent it since.
+    const ServiceBill bill =
+        saveServiceBill(c, {card, goodno, QTime::currentTime(), true, balanceItem_});
     for (const QString& note : bill.notes)
         core::msgbox(note);
     if (bill.result == ServiceBill::Result::Failed) {

@@ -12,6 +12,7 @@
 #include <QVariantList>
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 
 class QTimer;
@@ -71,8 +72,10 @@ private:
     enum class Shown { Card, Stop, Keep, KeepTyped };
     Shown standardLookUp(const QString& key);
     Shown memberLookUp(const QString& key);
+    // `item`: the card's balance of that points item was shown (the look-up by member
+    // data); none: the card's own balance.
     Shown showCard(const QString& vipno, const QString& ctmno, const QString& eatvdate,
-                   text::Decimal balance);
+                   text::Decimal balance, const std::optional<QString>& item = std::nullopt);
     void showUsedPoints(const QString& ctmno);
     void service(int index);
     void back();
@@ -80,6 +83,7 @@ private:
     void adjust();
 
     text::Decimal balance_;
+    std::optional<QString> balanceItem_; // what balance_ is the balance of (see showCard)
     QString ctmno_;
     bool looking_ = false;
 };

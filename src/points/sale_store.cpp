@@ -28,25 +28,29 @@ DeskSale::DeskSale(db::Connection& c)
 {
 }
 
-QString storeSale(db::Connection& c, counter::Sale& sale, const counter::CheckoutDecision& decision)
+QString storeSale(db::Connection& c, counter::Sale& sale, const counter::CheckoutDecision& decision,
+                  const SaveGuard& guard)
 {
     // Declared before the locks: a counter used up is told once they are released.
     core::HeldMessages heldMessages;
     database::ensureSysTables(c); // attached outside the transaction
     const counter::SaleLocks locks(c, decision);
     db::SaveTransaction save(c);
+    if (guard)
+        guard(c);
     QString tradeno = counter::saveSale(save, sale, decision, locks);
     save.commit();
     return tradeno;
 }
 
-QString DeskSale::store(db::Connection& c, counter::SaleKind kind, const QDate& numberDate)
+QString DeskSale::store(db::Connection& c, counter::SaleKind kind, const QDate& numberDate,
+                        const SaveGuard& guard)
 {
     counter::CheckoutDecision decision;
     decision.kind = kind;
     decision.receipt = 0;
     decision.numberDate = numberDate;
-    return storeSale(c, sale, decision);
+    return storeSale(c, sale, decision, guard);
 }
 
 } // namespace memberpos::points

@@ -10,6 +10,7 @@
 #include "counter/sale_save.h"
 #include "counter/settings_positions.h"
 #include "database/sys_tables.h"
+#include "ledger/points.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "points/batch_parts.h"
@@ -39,6 +40,23 @@ QString lastCourseCategory(db::Connection& c, const QString& ctmno)
                        "i.line_no DESC",
                        {ctmno.toStdString()});
     return cur->next() ? QString::fromStdString(db::asText(cur->value(0))).trimmed() : QString();
+}
+
+struct NoPointsLeft : std::runtime_error {
+    NoPointsLeft() : std::runtime_error("no points left") {}
+};
+
+// Inside the save's transaction, with the card held: the balance the desk showed is still
+// above 0 for a bill that deducts.
+void guardBalance(db::Connection& c, const ServiceRequest& r, const Decimal& points)
+{
+    if (!r.checkBalance || points.sign() >= 0)
+        return;
+    const Decimal have =
+        r.balanceItem ? ledger::heldBalance(c, ledger::Balance::Goods, r.vipno, *r.balanceItem)
+                      : ledger::heldBalance(c, ledger::Balance::Card, r.vipno);
+    if (have.sign() <= 0)
+        throw NoPointsLeft();
 }
 
 } // namespace
@@ -162,9 +180,14 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
             line("curtype", std::string("NTD"));
             line("exrate", Decimal(1));
 
-            bill.tradeno = desk.store(c, counter::SaleKind::DeskService);
+            bill.tradeno = desk.store(c, counter::SaleKind::DeskService, {},
+                                      [&](db::Connection& t) { guardBalance(t, r, bill.points); });
             bill.result = ServiceBill::Result::Stored;
         }
+    } catch (const NoPointsLeft&) {
+        bill.result = ServiceBill::Result::Refused;
+        bill.tradeno.clear();
+        bill.notes << core::text(msg::deskNoPoints);
     } catch (const counter::SaleRefused&) {
         // No number was had (a cancelled wait or a used-up counter, said already).
         bill.result = ServiceBill::Result::NoNumber;

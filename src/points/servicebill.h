@@ -11,18 +11,26 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace memberpos::points {
 
 struct ServiceRequest {
     QString vipno;  // the card shown on the desk
     QString goodno; // the touched button's goods
     QTime time;     // the touch
+    // A bill that deducts is refused ("此卡號已無點數可金額折抵!") when the balance the desk
+    // showed the card with is 0 or less by the time it is saved: the card's own balance,
+    // or with `balanceItem` its balance of that points item.
+    bool checkBalance = false;
+    std::optional<QString> balanceItem;
 };
 
 struct ServiceBill {
     enum class Result {
         Stored,
-        Refused,  // no course category with the refusing check: nothing stored
+        Refused,  // no course category with the refusing check, or no points left by the
+                  // time of the save: nothing stored
         NoNumber, // the bill counter was not had or its numbers are used up (said already)
         Failed,   // a write failed: nothing stored
     };

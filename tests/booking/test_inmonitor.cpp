@@ -9,11 +9,19 @@
 #include "booking/messages.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "counter/afterprint_receipt.h"
+#include "counter/settings_positions.h"
 #include "framework/screenshots.h"
 #include "framework/sidepanels.h"
 #include "input/touchwidgets.h"
+#include "ledger/settings_positions.h"
 #include "platform/device/doorcontroller.h"
+#include "points/desk.h"
+#include "points/desk_messages.h"
+#include "points/register.h"
+#include "support/balance_race.h"
 #include "support/forms.h"
+#include "support/workers.h"
 
 #include <QDir>
 #include <QFile>
@@ -322,6 +330,111 @@ TEST_P(Monitor, Screenshots)
     typeText(f->card, QStringLiteral("TX77"));
     QTest::keyClick(f->card, Qt::Key_Return);
     framework::takeShots(f.get(), QStringLiteral("inmonitor-typed"));
+}
+
+// The door and the points desk charging the same card at the same moment, its points
+// enough for one of them: one charge is stored, the other is refused with its message,
+// and the card ends at 0.
+constexpr char kDoorRaceVariable[] = "MEMBERPOS_DOOR_RACE";
+
+void doorRaceSettings()
+{
+    gateSettings();
+    for (const auto& [at, v] :
+         std::vector<std::pair<core::MarkPos, const char*>>{{marks::gate_folder, "gate"},
+                                                            {marks::gate_receive_manual, "1"},
+                                                            {marks::oplog_on, "0"},
+                                                            {marks::point_item1_shown, "1"},
+                                                            {marks::point_item1_goodno, "G1"},
+                                                            {marks::member_clear_secs, "000"},
+                                                            {marks::login_business_date, "1"}})
+        core::setMark(at, QString::fromLatin1(v));
+    core::globals()._xtodayudf = QDate(2024, 5, 20);
+    core::globals()._xtoday = QDate(2024, 5, 20);
+    booking::setGateClock([] { return QDateTime(QDate(2024, 5, 20), QTime(10, 0)); });
+}
+
+// Worker 0 is the door monitor, worker 1 the points desk.
+TEST(DoorRaceWorker, ChargesWhenReleased)
+{
+    const QStringList args = balanceRaceArguments(kDoorRaceVariable);
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as a worker process of the door race";
+    resetSettings(args[1]);
+    doorRaceSettings();
+    core::ScopedScriptedMessages msgs;
+    openKillWorkerStore(args);
+    points::registerPointsForms();
+    counter::setReceiptSink([](const report::Document&, const QString&) { return true; });
+    const bool door = args[3] == QStringLiteral("0");
+    std::unique_ptr<Inmonitor> monitor;
+    std::unique_ptr<points::Counter> desk;
+    if (door) {
+        monitor = std::make_unique<Inmonitor>(nullptr, QVariantList{});
+        ASSERT_TRUE(showAndActivate(*monitor));
+    } else {
+        desk = std::make_unique<points::Counter>(nullptr, QVariantList{});
+        ASSERT_TRUE(showAndActivate(*desk));
+    }
+    std::size_t seen = 0;
+    raceAsWorkstation(
+        args,
+        [&] {
+            seen = msgs->shown().size();
+            if (desk) {
+                typeInto(desk->entry, QStringLiteral("RACE"));
+                QTest::keyClick(desk->entry, Qt::Key_Return);
+                ASSERT_EQ(desk->cardField->text(), QStringLiteral("RACE"));
+            } else {
+                typeInto(monitor->card, QStringLiteral("RACE"));
+            }
+        },
+        [&] {
+            QStringList out;
+            if (door) {
+                QTest::keyClick(monitor->card, Qt::Key_Return);
+                out << QStringLiteral("door");
+            } else {
+                click(desk->services[0]);
+                out << QStringLiteral("desk");
+            }
+            for (std::size_t i = seen; i < msgs->shown().size(); ++i)
+                out << msgs->shown()[i].text;
+            return out.join(u'|');
+        });
+    counter::setReceiptSink({});
+    booking::setGateClock({});
+}
+
+TEST_P(Monitor, TheDoorAndTheDeskSpendingACardsLastPointsChargeOnce)
+{
+    addCard("RACE", "M9", "VISIT", 10);
+    store->conn->exec("INSERT INTO goods (goodno, goodname, pointqty, pointtype, quantity) "
+                      "VALUES ('G1', '課程', 10, 3, 100000)");
+    doorRaceSettings();
+    const QString doorShort = boxText(bmsg::shortOfPoints);
+    const QString deskShort = boxText(points::msg::deskNoPoints);
+    raceRounds(
+        *store, kDoorRaceVariable, "DoorRaceWorker.ChargesWhenReleased", 50,
+        [&](int) {
+            store->conn->exec("DELETE FROM mindata");
+            store->conn->exec("UPDATE vipcnast SET pointqty = 10 WHERE vipno = 'RACE'");
+        },
+        [&](int round, const QStringList& outcomes) {
+            const std::string said = outcomes.join(u'/').toStdString();
+            EXPECT_EQ(rows("SELECT (SELECT count(*) FROM chgpoint) + (SELECT count(*) FROM outp)"),
+                      std::to_string(round + 1))
+                << said;
+            EXPECT_EQ(rows("SELECT CAST(pointqty AS INTEGER) FROM vipcnast WHERE vipno = 'RACE'"),
+                      "0")
+                << said;
+            ASSERT_EQ(outcomes.size(), 2);
+            const bool doorCharged = outcomes[0] == QStringLiteral("door");
+            EXPECT_EQ(outcomes[0].toStdString(),
+                      doorCharged ? "door" : ("door|" + doorShort).toStdString());
+            EXPECT_EQ(outcomes[1].toStdString(),
+                      doorCharged ? ("desk|" + deskShort).toStdString() : "desk");
+        });
 }
 
 MEMBERPOS_BOTH_ENGINES(Monitor);

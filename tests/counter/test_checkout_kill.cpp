@@ -2,11 +2,13 @@
 // counters checking out on one roll hand out every number once, in a row, each on a
 // stored bill; a counter killed (SIGKILL) at random points of its checkouts leaves the
 // roll's current number equal to the highest number on a stored bill.
+#include "counter/checkout_messages.h"
 #include "counter/payform.h"
 #include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
+#include "support/balance_race.h"
 #include "support/workers.h"
 
 #include <QApplication>
@@ -169,6 +171,117 @@ TEST(CheckoutWorker, Sales)
         progress.committed();
     }
 }
+
+// Two counters checking out, at the same moment, sales that deduct the last points of the
+// same card: one bill is stored, the other counter is refused as short and the card ends
+// at 0.
+constexpr char kRaceVariable[] = "MEMBERPOS_COUNTER_POINTS_RACE";
+
+void raceSettings()
+{
+    const auto set = [](core::MarkPos at, const char* v) {
+        core::setMark(at, QString::fromUtf8(v));
+    };
+    set(marks::sale_no_mode, "0");
+    set(marks::sale_no_prefix, "A");
+    set(marks::amount_decimals, "0");
+    set(marks::qty_decimals, "0");
+    set(marks::point_short_check, "1");
+    auto& g = core::globals();
+    g._xnowuser = QStringLiteral("U01");
+    g._xschno = QStringLiteral("A");
+    g._checkmode = 1;
+    g._xtoday = kNoon.date();
+}
+
+class PointsRace : public CounterTest {
+protected:
+    void SetUp() override
+    {
+        CounterTest::SetUp();
+        if (IsSkipped())
+            return;
+        raceSettings();
+        addGoods({.goodno = "G1",
+                  .goodname = "課程",
+                  .pointtype = 3,
+                  .pointqty = "5",
+                  .listprice = "30"});
+        addPage("P", "1", "頁", {"G1"});
+        store->conn->exec("UPDATE goods SET quantity = 100000");
+        store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 5)");
+        database::ensureSysTables(*store->conn);
+    }
+};
+
+TEST(CounterPointsRaceWorker, ChecksOutWhenReleased)
+{
+    const QStringList args = balanceRaceArguments(kRaceVariable);
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as a worker process of the counter points race";
+    resetSettings(args[1]);
+    raceSettings();
+    counter::setCounterClock([] { return kNoon; });
+    core::ScopedScriptedMessages msgs;
+    openKillWorkerStore(args);
+    counter::registerCounterForms();
+    // Each payment dialog is paid in exact cash.
+    QTimer payer;
+    payer.setInterval(1);
+    QObject::connect(&payer, &QTimer::timeout, [] {
+        auto* p = qobject_cast<counter::Payform*>(QApplication::activeModalWidget());
+        if (!p || p->property("driven").toBool())
+            return;
+        p->setProperty("driven", true);
+        QTest::mouseClick(p->tile(7)->area(), Qt::LeftButton);
+    });
+    payer.start();
+    std::unique_ptr<counter::Output4> form;
+    std::size_t seen = 0;
+    raceAsWorkstation(
+        args,
+        [&] {
+            form.reset(counter::Output4::create());
+            form->saveHooks = {};
+            form->header().setValue("vipno", std::string("V1"));
+            QTest::mouseClick(form->tile(1)->touchArea(), Qt::LeftButton);
+            seen = msgs->shown().size();
+        },
+        [&] {
+            QTest::mouseClick(form->findChild<QAbstractButton*>(QStringLiteral("Shape6")),
+                              Qt::LeftButton);
+            QStringList out{QString::number(form->sale().lineCount())};
+            for (std::size_t i = seen; i < msgs->shown().size(); ++i)
+                out << msgs->shown()[i].text;
+            return out.join(u'|');
+        });
+    form.reset();
+    counter::setCounterClock({});
+}
+
+TEST_P(PointsRace, TwoCountersSpendingACardsLastPointsStoreOneBill)
+{
+    const QString shortText =
+        core::text(counter::msg::pointsShortSale).mid(1).trimmed().arg("-5", "0");
+    raceRounds(
+        *store, kRaceVariable, "CounterPointsRaceWorker.ChecksOutWhenReleased", 50,
+        [&](int) { store->conn->exec("UPDATE vipcnast SET pointqty = 5 WHERE vipno = 'V1'"); },
+        [&](int round, const QStringList& outcomes) {
+            EXPECT_EQ(store->column("SELECT count(*) FROM outp"),
+                      std::vector<std::string>{std::to_string(round + 1)})
+                << outcomes.join(u'/').toStdString();
+            EXPECT_EQ(store->column("SELECT CAST(pointqty AS INTEGER) FROM vipcnast"),
+                      std::vector<std::string>{"0"});
+            QStringList sorted = outcomes;
+            sorted.sort();
+            ASSERT_EQ(sorted.size(), 2);
+            // The stored sale leaves a new, empty sale; the refused one stays on the screen.
+            EXPECT_EQ(sorted[0].toStdString(), "0");
+            EXPECT_EQ(sorted[1].toStdString(), ("1|" + shortText).toStdString());
+        });
+}
+
+MEMBERPOS_BOTH_ENGINES(PointsRace);
 
 } // namespace
 } // namespace memberpos::test

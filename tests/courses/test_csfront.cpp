@@ -8,6 +8,7 @@
 #include "courses/messages.h"
 #include "courses/settings_positions.h"
 #include "framework/screenshots.h"
+#include "support/balance_race.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -193,6 +194,78 @@ TEST_P(CounterCourses, WithCloudPointsTheCentralTotalDecidesAndTheLedgerIsChange
     click(f->okButton);
     EXPECT_EQ(shownTexts(), QStringList{box(cmsg::cloudDeductFailedBox)});
     EXPECT_EQ(one("SELECT count(*) FROM outp"), "1");
+}
+
+// Two counters booking a lesson for the same card at the same moment, the card holding
+// points for one booking only: one bill, the other counter refused as having no points.
+constexpr char kCounterRaceVariable[] = "MEMBERPOS_COUNTER_COURSE_RACE";
+
+void counterRaceSettings()
+{
+    core::setMark(marks::sale_no_mode, QStringLiteral("0"));
+    core::setMark(marks::sale_no_prefix, QStringLiteral("A"));
+    core::setMark(marks::qty_decimals, QStringLiteral("0"));
+    core::globals()._xtoday = QDate(2024, 5, 6);
+    counter::setCounterClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
+}
+
+TEST(CounterCourseRaceWorker, BooksWhenReleased)
+{
+    const QStringList args = balanceRaceArguments(kCounterRaceVariable);
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as a worker process of the counter course race";
+    resetSettings(args[1]);
+    counterRaceSettings();
+    core::globals()._xtemppath = args[1] + QStringLiteral("/");
+    core::ScopedScriptedMessages msgs;
+    openKillWorkerStore(args);
+    masters::registerMastersForms();
+    courses::registerCoursesForms();
+    std::unique_ptr<Csfront> f;
+    std::size_t seen = 0;
+    raceAsWorkstation(
+        args,
+        [&] {
+            f = std::make_unique<Csfront>(nullptr, QVariantList{QStringLiteral("V1")});
+            ASSERT_TRUE(showAndActivate(*f));
+            f->dateBox->setFocus();
+            f->dateBox->selectAll();
+            typeInto(f->dateBox, QStringLiteral("2024-05-06"));
+            click(f->searchButton);
+            ASSERT_EQ(f->lessonList->rowCount(), 1);
+            seen = msgs->shown().size();
+        },
+        [&] {
+            click(f->okButton);
+            QStringList out{f->isVisible() ? QStringLiteral("open") : QStringLiteral("closed")};
+            for (std::size_t i = seen; i < msgs->shown().size(); ++i)
+                out << msgs->shown()[i].text;
+            f.reset();
+            return out.join(u'|');
+        });
+    counter::setCounterClock({});
+}
+
+TEST_P(CounterCourses, TwoCountersBookingACardsLastPointsStoreOneBill)
+{
+    store->conn->exec("DELETE FROM schclassi WHERE tradeno <> 'S1'");
+    store->conn->exec("UPDATE goods SET quantity = 100000");
+    counterRaceSettings();
+    raceRounds(
+        *store, kCounterRaceVariable, "CounterCourseRaceWorker.BooksWhenReleased", 50,
+        [&](int) { store->conn->exec("UPDATE vipcnast SET pointqty = 3 WHERE vipno = 'V1'"); },
+        [&](int round, const QStringList& outcomes) {
+            EXPECT_EQ(one("SELECT count(*) FROM outp"), std::to_string(round + 1))
+                << outcomes.join(u'/').toStdString();
+            // The one booking may take the card below 0, the second may not follow it.
+            EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), "-2");
+            QStringList sorted = outcomes;
+            sorted.sort();
+            ASSERT_EQ(sorted.size(), 2);
+            EXPECT_EQ(sorted[0].toStdString(), ("closed|" + box(cmsg::courseDone)).toStdString());
+            EXPECT_EQ(sorted[1].toStdString(),
+                      ("open|" + box(cmsg::noPointsLeftBox)).toStdString());
+        });
 }
 
 MEMBERPOS_BOTH_ENGINES(CounterCourses);

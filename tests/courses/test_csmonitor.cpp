@@ -10,6 +10,7 @@
 #include "courses/settings_positions.h"
 #include "framework/screenshots.h"
 #include "invoice/settings_positions.h"
+#include "support/balance_race.h"
 #include "support/staff_confirm.h"
 #include "users/register.h"
 
@@ -415,6 +416,87 @@ TEST_P(Kiosk, ThePopupShowsTheBalanceAndClosesByItsTimer)
     QSignalSpy closed(&p, &QDialog::accepted);
     p.closeTimer->start(1);
     EXPECT_TRUE(closed.wait(5000));
+}
+
+// Two kiosks reading the same card that holds exactly one lesson's points press 扣點 at the
+// same moment: one bill is stored, the other kiosk is refused as short, the card ends at 0.
+constexpr char kKioskRaceVariable[] = "MEMBERPOS_KIOSK_RACE";
+constexpr int kRaceRounds = 50;
+
+void kioskRaceSettings()
+{
+    core::setMark(marks::sale_no_mode, QStringLiteral("0"));
+    core::setMark(marks::sale_no_prefix, QStringLiteral("A"));
+    core::setMark(marks::qty_decimals, QStringLiteral("0"));
+    core::setMark(marks::point_short_check, QStringLiteral("1"));
+    core::globals()._xtoday = QDate(2024, 5, 6);
+    counter::setCounterClock([] { return QDateTime(QDate(2024, 5, 6), QTime(10, 0)); });
+}
+
+TEST(KioskRaceWorker, DeductsWhenReleased)
+{
+    const QStringList args = balanceRaceArguments(kKioskRaceVariable);
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as a worker process of the kiosk race";
+    resetSettings(args[1]);
+    kioskRaceSettings();
+    core::globals()._xtemppath = args[1] + QStringLiteral("/");
+    core::ScopedScriptedMessages msgs;
+    openKillWorkerStore(args);
+    masters::registerMastersForms();
+    courses::registerCoursesForms();
+    bool popup = false;
+    FormDrivers drivers;
+    drivers["dispretp"] = [&popup](framework::Stdforms& s) {
+        popup = true;
+        dynamic_cast<courses::Dispretp&>(s).closeTimer->start(0);
+    };
+    driveOpenedForms(drivers, false);
+    {
+        Csmonitor f(nullptr, QVariantList{0, 0});
+        ASSERT_TRUE(showAndActivate(f));
+        raceAsWorkstation(
+            args,
+            [&] {
+                popup = false;
+                click(f.cancelButton);
+                QTest::mouseClick(f.cardBox, Qt::LeftButton);
+                typeInto(f.cardBox, QStringLiteral("V1"));
+                QTest::keyClick(f.cardBox, Qt::Key_Return);
+                QApplication::processEvents();
+                auto* b = qobject_cast<QPushButton*>(f.lessonList->cellWidget(0, 0));
+                ASSERT_NE(b, nullptr) << f.statusLine->text().toStdString();
+                click(b);
+                ASSERT_EQ(f.bill().lines.size(), 1U);
+            },
+            [&] {
+                click(f.deductButton);
+                return (popup ? QStringLiteral("saved|") : QStringLiteral("refused|")) +
+                       f.statusLine->text();
+            });
+    }
+    framework::setOpenObserver({});
+    counter::setCounterClock({});
+}
+
+TEST_P(Kiosk, TwoKiosksSpendingACardsLastPointsStoreOneBill)
+{
+    addLesson("S1", 1, "C01", "1000");
+    store->conn->exec("UPDATE goods SET quantity = 100000");
+    kioskRaceSettings();
+    raceRounds(
+        *store, kKioskRaceVariable, "KioskRaceWorker.DeductsWhenReleased", kRaceRounds,
+        [&](int) { store->conn->exec("UPDATE vipcnast SET pointqty = 5 WHERE vipno = 'V1'"); },
+        [&](int round, const QStringList& outcomes) {
+            EXPECT_EQ(one("SELECT count(*) FROM outp"), std::to_string(round + 1))
+                << outcomes.join(u'/').toStdString();
+            EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), "0");
+            QStringList sorted = outcomes;
+            sorted.sort();
+            ASSERT_EQ(sorted.size(), 2);
+            EXPECT_EQ(sorted[0].toStdString(), "refused|本張扣點:-5>剩餘點數:0");
+            EXPECT_TRUE(sorted[1].startsWith(QStringLiteral("saved|"))) << sorted[1].toStdString();
+        });
 }
 
 MEMBERPOS_BOTH_ENGINES(Kiosk);

@@ -264,6 +264,60 @@ TEST_P(Ledger, BoundTakesNeedTheirCountersLockOnTheSavesConnection)
 // Two workstations selling to one card at once, each changing the card's balance and a
 // goods balance of it, in either order: the second waits for the card's row before it
 // holds the goods row, so neither is ended as a deadlock and both changes are kept.
+// A balance that guards a deduction is read inside the transaction: what the store holds
+// then decides, a missing row reads 0, and a deduction the balance does not cover is
+// refused with the balance read.
+TEST_P(Ledger, AGuardReadsTheBalanceInsideTheTransaction)
+{
+    EXPECT_THROW(ledger::heldBalance(*conn, Balance::Card, QStringLiteral("V1")), std::logic_error);
+    struct Case {
+        const char* name;
+        Balance balance;
+        const char* vipno;
+        const char* goodno;
+        const char* points;
+        const char* read; // the balance read
+        bool refused;
+    };
+    const Case cases[] = {
+        {"the card covers it exactly", Balance::Card, "V1", "", "-7", "7", false},
+        {"the card falls short", Balance::Card, "V1", "", "-7.5", "7", true},
+        {"an addition is never short", Balance::Card, "V1", "", "3", "7", false},
+        {"an unknown card reads 0", Balance::Card, "V9", "", "-1", "0", true},
+        {"the goods row covers it", Balance::Goods, "V1", "P1", "-4", "4", false},
+        {"the goods row falls short", Balance::Goods, "V1", "P1", "-5", "4", true},
+        {"a missing goods row reads 0", Balance::Goods, "V1", "P2", "0", "0", false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        // Another workstation spent 3 of the card's points after the window read 10.
+        conn->exec("UPDATE vipcnast SET pointqty = 7 WHERE vipno = 'V1'");
+        db::Transaction tx(*conn);
+        std::optional<text::Decimal> read;
+        try {
+            read = ledger::requireBalance(*conn, k.balance, QString::fromLatin1(k.vipno),
+                                          QString::fromLatin1(k.goodno), dec(k.points));
+            EXPECT_FALSE(k.refused);
+        } catch (const ledger::ShortBalance& e) {
+            EXPECT_TRUE(k.refused);
+            read = e.balance;
+        }
+        EXPECT_EQ(read.value_or(dec("-999")).toString(), dec(k.read).toString());
+        EXPECT_EQ(ledger::heldBalance(*conn, k.balance, QString::fromLatin1(k.vipno),
+                                      QString::fromLatin1(k.goodno))
+                      .toString(),
+                  dec(k.read).toString());
+        tx.rollback();
+    }
+    EXPECT_THROW(
+        {
+            db::Transaction tx(*conn);
+            ledger::heldBalance(*conn, Balance::Cloud, QStringLiteral("V1"));
+        },
+        std::logic_error);
+    EXPECT_EQ(goodpoint(), std::vector<std::string>{"V1/P1=4"}) << "nothing written";
+}
+
 TEST_P(Ledger, TwoWorkstationsChangingOneCardFollowEachOther)
 {
     if (GetParam() != db::Engine::Postgres)

@@ -14,6 +14,7 @@
 #include "counter/afterprint_messages.h"
 #include "counter/afterprint_receipt.h"
 #include "counter/card_pickers.h"
+#include "database/sys_tables.h"
 #include "framework/screenshots.h"
 #include "members/chipcard.h"
 #include "members/disppoint.h"
@@ -23,6 +24,7 @@
 #include "points/desk.h"
 #include "points/desk_messages.h"
 #include "points/deskreceipt.h"
+#include "support/balance_race.h"
 #include "support/ptypair.h"
 #include "support/recorded_form.h"
 #include "support/staff_confirm.h"
@@ -804,6 +806,80 @@ TEST_P(Desk, Screenshots)
     auto f = openDesk();
     enter(*f, QStringLiteral("A"));
     framework::takeShots(f.get(), QStringLiteral("counter"));
+}
+
+// Two desks serving the same card at the same moment, its points enough to be shown but
+// spent by one service: one bill, the other desk refused as having no points left.
+constexpr char kDeskRaceVariable[] = "MEMBERPOS_DESK_RACE";
+
+void deskRaceSettings()
+{
+    for (const auto& [at, v] :
+         std::vector<std::pair<core::MarkPos, const char*>>{{marks::oplog_on, "0"},
+                                                            {marks::point_item1_shown, "1"},
+                                                            {marks::point_item1_goodno, "G2"},
+                                                            {marks::member_clear_secs, "000"},
+                                                            {marks::sale_no_mode, "0"},
+                                                            {marks::sale_no_prefix, "A"},
+                                                            {marks::login_business_date, "1"}})
+        core::setMark(at, QString::fromLatin1(v));
+    core::globals()._xtodayudf = QDate(2024, 5, 20);
+    core::globals()._xtoday = QDate(2024, 5, 20);
+}
+
+TEST(DeskRaceWorker, ServesWhenReleased)
+{
+    const QStringList args = balanceRaceArguments(kDeskRaceVariable);
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as a worker process of the desk race";
+    resetSettings(args[1]);
+    deskRaceSettings();
+    core::ScopedScriptedMessages msgs;
+    openKillWorkerStore(args);
+    points::registerPointsForms();
+    counter::setReceiptSink([](const report::Document&, const QString&) { return true; });
+    Counter f(nullptr, QVariantList{});
+    ASSERT_TRUE(showAndActivate(f));
+    std::size_t seen = 0;
+    raceAsWorkstation(
+        args,
+        [&] {
+            seen = msgs->shown().size();
+            typeAndEnter(f.entry, QStringLiteral("A"));
+            ASSERT_EQ(f.cardField->text(), QStringLiteral("A"));
+            ASSERT_EQ(msgs->shown().size(), seen);
+        },
+        [&] {
+            click(f.services[0]);
+            QStringList out{QStringLiteral("touched")};
+            for (std::size_t i = seen; i < msgs->shown().size(); ++i)
+                out << msgs->shown()[i].text;
+            return out.join(u'|');
+        });
+    counter::setReceiptSink({});
+}
+
+TEST_P(Desk, TwoDesksSpendingACardsLastPointsStoreOneBill)
+{
+    goods("G2", 5, 3);
+    store->conn->exec("UPDATE goods SET quantity = 100000");
+    database::ensureSysTables(*store->conn); // made before the two workers would both make it
+    deskRaceSettings();
+    raceRounds(
+        *store, kDeskRaceVariable, "DeskRaceWorker.ServesWhenReleased", 50,
+        [&](int) { setBalance("A", 3); },
+        [&](int round, const QStringList& outcomes) {
+            EXPECT_EQ(rows("SELECT count(*) FROM outp"), std::to_string(round + 1))
+                << outcomes.join(u'/').toStdString();
+            // The one service may take the card below 0, the second may not follow it.
+            EXPECT_EQ(balances(), "A|-2;B|10");
+            QStringList sorted = outcomes;
+            sorted.sort();
+            ASSERT_EQ(sorted.size(), 2);
+            EXPECT_EQ(sorted[0].toStdString(), "touched");
+            EXPECT_EQ(sorted[1].toStdString(),
+                      ("touched|" + core::text(pmsg::deskNoPoints).mid(1).trimmed()).toStdString());
+        });
 }
 
 MEMBERPOS_BOTH_ENGINES(Desk);

@@ -2,6 +2,7 @@
 
 #include "booking/settings_positions.h"
 #include "booking/timeofday.h"
+#include "core/docnumbers.h"
 #include "core/heldlock.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
@@ -140,8 +141,9 @@ bool readMemberCard(db::Connection& c, const std::string& vipno, const QDate* va
     auto r = c.query(sql + " LIMIT 1", params);
     if (!r->next())
         return false;
-    card.vipno = textOf(r->value(0));
-    card.ctmno = textOf(r->value(1));
+    // Card and member as their tables hold them: they are written on the visit and the note.
+    card.vipno = core::storedNumber(QString::fromStdString(db::asText(r->value(0))));
+    card.ctmno = core::storedNumber(QString::fromStdString(db::asText(r->value(1))));
     card.balance = db::asDecimal(r->value(2));
     card.kind = textOf(r->value(3));
     card.ctmname = textOf(r->value(4));
@@ -168,7 +170,7 @@ Card findCard(db::Connection& c, const std::string& number, const QDate& date)
     card.source = QStringLiteral("臨時卡資料");
     card.tvipno = QString::fromStdString(number).trimmed();
     if (!readMemberCard(c, member, nullptr, card)) {
-        card.vipno = QString::fromStdString(member).trimmed();
+        card.vipno = core::storedNumber(QString::fromStdString(member));
         card.hasKind = false;
     }
     return card;

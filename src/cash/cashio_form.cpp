@@ -402,7 +402,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
         const std::optional<QString> answer =
             framework::openForm(picker, {QString(kItemnoWidth, QLatin1Char(' '))}, this);
         if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-            field->setText(answer->trimmed());
+            field->setText(core::storedNumber(*answer));
         showPanelNames();
         field->text1()->setFocus(Qt::OtherFocusReason);
     };
@@ -745,7 +745,8 @@ void Cashio::panelConfirm()
             at = framework::rowOfKey(*lines, "pkno", key);
         }
         if (at >= 0 && lines->moveTo(at)) {
-            lines->setValue("ctmno", panelMember->text().trimmed().toStdString(), db::Fit::Cut);
+            lines->setValue("ctmno", core::storedNumber(panelMember->text()).toStdString(),
+                            db::Fit::Cut);
             lines->setValue("itemno", panelItem->text().trimmed().toStdString(), db::Fit::Cut);
             lines->setValue("rem", panelRem->text().trimmed().toStdString(), db::Fit::Cut);
             lines->setValue("tpricea", income);

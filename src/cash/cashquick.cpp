@@ -5,6 +5,7 @@
 #include "cash/cashio_form.h"
 #include "cash/messages.h"
 #include "core/blanks.h"
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -524,7 +525,8 @@ void Cashquick::confirm()
             lines_->setValue("pkno", key);
         }
         if (at >= 0 && lines_->moveTo(at)) {
-            lines_->setValue("ctmno", member->text().trimmed().toStdString(), db::Fit::Cut);
+            lines_->setValue("ctmno", core::storedNumber(member->text()).toStdString(),
+                             db::Fit::Cut);
             lines_->setValue("itemno", item->text().trimmed().toStdString(), db::Fit::Cut);
             lines_->setValue("rem", rem->text().trimmed().toStdString(), db::Fit::Cut);
             lines_->setValue("tpricea", income ? value : Decimal());
@@ -566,7 +568,7 @@ void Cashquick::pick(bool account)
         framework::openForm(account ? QStringLiteral("seekcosti") : QStringLiteral("seekctm"),
                             {QString(width, QLatin1Char(' '))}, this);
     if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-        field->setText(answer->trimmed());
+        field->setText(core::storedNumber(*answer));
     field->text1()->setFocus(Qt::OtherFocusReason);
     showNames();
 }

@@ -5,6 +5,7 @@
 #include "cash/messages.h"
 #include "core/accounts.h"
 #include "core/blanks.h"
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "framework/cmdmenu.h"
@@ -362,7 +363,7 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
         const std::optional<QString> answer = framework::openForm(
             QStringLiteral("seekctm"), {QString(masters::kCtmnoWidth, QLatin1Char(' '))}, this);
         if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-            panelMember->setText(answer->trimmed());
+            panelMember->setText(core::storedNumber(*answer));
         showPanelMember();
         panelMember->text1()->setFocus(Qt::OtherFocusReason);
     });
@@ -623,7 +624,8 @@ void Costi::panelConfirm()
     if (at >= 0 && items->moveTo(at)) {
         items->setValue("itemno", panelCode->text().trimmed().toStdString(), db::Fit::Cut);
         items->setValue("itemname", panelName->text().trimmed().toStdString(), db::Fit::Cut);
-        items->setValue("ctmno", panelMember->text().trimmed().toStdString(), db::Fit::Cut);
+        items->setValue("ctmno", core::storedNumber(panelMember->text()).toStdString(),
+                        db::Fit::Cut);
     }
     members_->clear();
     refreshList();

@@ -3,6 +3,7 @@
 #include "booking/timeofday.h"
 #include "core/capital.h"
 #include "core/central_settings.h"
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/heldlock.h"
 #include "core/msgbox.h"
@@ -285,8 +286,9 @@ KindPage previousKindPage(const QStringList& kinds, const QStringList& shown)
 AttendanceLine lineOfLesson(db::Connection& c, const Lesson& lesson, bool remWhenNoStart)
 {
     AttendanceLine line;
-    line.goodno = lesson.goodno.trimmed();
-    line.teacher = lesson.salesno.trimmed();
+    // Goods and teacher as their masters hold them: a blank head is part of a number.
+    line.goodno = core::storedNumber(lesson.goodno);
+    line.teacher = core::storedNumber(lesson.salesno);
     line.room = lesson.croom.trimmed();
     line.span = lesson.span(remWhenNoStart);
     line.scno = lesson.tradeno.trimmed();
@@ -345,7 +347,7 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
 {
     SavedAttendance saved;
     const std::string day = bill.dating.date.toString(Qt::ISODate).toStdString();
-    const std::string member = bill.ctmno.trimmed().toStdString();
+    const std::string member = core::storedNumber(bill.ctmno).toStdString();
     const int qtyDec = qtyDecimals();
     const bool costByStandard = core::markChar(marks::cost_method) == u'0';
     try {
@@ -362,7 +364,7 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
             taxmark = 1;
         head("tradedate2", day);
         head("tradetime", bill.dating.time.toStdString());
-        head("vipno", bill.vipno.trimmed().toStdString());
+        head("vipno", core::storedNumber(bill.vipno).toStdString());
         head("ctmno", member);
         head("tkname", bill.source.toStdString());
         head("taxmark", Decimal(taxmark));
@@ -386,7 +388,7 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
             Decimal cost, goodsPoints = l.points;
             QString name;
             auto g = c.query("SELECT goodname, scost, cost FROM goods WHERE goodno = ?",
-                             {l.goodno.trimmed().toStdString()});
+                             {core::storedNumber(l.goodno).toStdString()});
             if (g->next()) {
                 name = textOf(g->value(0));
                 cost = db::asDecimal(g->value(costByStandard ? 1 : 2));
@@ -399,7 +401,7 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
             line("tradedate", day);
             line("line_no", l.lineNo);
             line("pkno", std::int64_t{l.pkno});
-            line("goodno", l.goodno.trimmed().toStdString());
+            line("goodno", core::storedNumber(l.goodno).toStdString());
             line("goodname2", name.toStdString());
             line("goodno2", l.pointsGoods.toStdString());
             line("tradeqty", Decimal(1));

@@ -124,7 +124,8 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
     subpayKeypad = parts::image(this, "subpaykeypad", "numkeyboard.png", msg::keyboard);
     idnoKeypad = parts::image(this, "idnokeypad", "numkeyboard.png", msg::keyboard);
 
-    const QString member = args.value(0).toString().trimmed();
+    // The member as the member table holds it: a blank head is part of the number.
+    const QString member = core::storedNumber(args.value(0).toString());
     ctmno->setText(member);
     if (!member.isEmpty()) {
         const auto name =
@@ -237,7 +238,7 @@ void Getpremoney::save()
 {
     db::Connection& c = session().connection();
     recompute();
-    const QString member = ctmno->text().trimmed();
+    const QString member = core::storedNumber(ctmno->text());
     const std::optional<Decimal> money = typed(cashpay);
     const std::optional<Decimal> bonus = typed(subpay);
     const auto refuse = [](const core::Message& m) { core::msgbox(core::text(m)); };

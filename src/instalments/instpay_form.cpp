@@ -1,6 +1,7 @@
 #include "instalments/instpay_form.h"
 
 #include "core/accounts.h"
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
@@ -71,8 +72,8 @@ QString nameOf(db::Connection& c, const QString& key, const char* table, const c
     if (key.trimmed().isEmpty())
         return QString();
     return QString::fromStdString(
-               db::asText(db::getfldname(c, db::Value{key.trimmed().toStdString()}, table, keyField,
-                                         nameField)))
+               db::asText(db::getfldname(c, db::Value{core::storedNumber(key).toStdString()}, table,
+                                         keyField, nameField)))
         .trimmed();
 }
 
@@ -618,7 +619,7 @@ void InstpayForm::panelConfirm()
         items->setValue("tradedate", db::Value{isoDate(date).toStdString()});
         items->setValue("month", db::Value{panelMonth->text().trimmed().toStdString()},
                         db::Fit::Cut);
-        items->setValue("goodno", db::Value{panelGood->text().trimmed().toStdString()},
+        items->setValue("goodno", db::Value{core::storedNumber(panelGood->text()).toStdString()},
                         db::Fit::Cut);
         items->setValue("amount", db::Value{amount.value_or(text::Decimal())});
         items->setValue("rem", db::Value{panelRem->text().toStdString()}, db::Fit::Cut);
@@ -649,7 +650,7 @@ void InstpayForm::loadPanel(int position)
         return;
     panelDate->setText(QString::fromStdString(items->text("tradedate")));
     panelMonth->setText(QString::fromStdString(items->text("month")).trimmed());
-    panelGood->setText(QString::fromStdString(items->text("goodno")).trimmed());
+    panelGood->setText(core::storedNumber(QString::fromStdString(items->text("goodno"))));
     panelGoodName->setText(
         nameOf(session().connection(), panelGood->text(), "goods", "goodno", "goodname"));
     panelAmount->setText(QString::fromStdString(db::asDecimal(items->value("amount")).toString()));

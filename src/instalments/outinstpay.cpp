@@ -1,5 +1,6 @@
 #include "instalments/outinstpay.h"
 
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -37,11 +38,12 @@ using text::Decimal;
 
 namespace {
 
+// A number is looked up as its master stores it: a member " 00001" is not "00001".
 QString lookupName(db::Connection& c, const char* sql, const QString& key)
 {
     if (key.trimmed().isEmpty())
         return {};
-    const auto v = c.scalar(sql, {db::Value{key.trimmed().toStdString()}});
+    const auto v = c.scalar(sql, {db::Value{core::storedNumber(key).toStdString()}});
     return v ? QString::fromStdString(db::asText(*v)).trimmed() : QString();
 }
 
@@ -124,9 +126,9 @@ Outinstpay::Outinstpay(QWidget* parent, const QVariantList& args)
     firstPaid->setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 32px; height: 32px; }"));
 
     const QString member = args.value(0).toString();
-    ctmno->setText(member.trimmed());
+    ctmno->setText(core::storedNumber(member));
     ctmname->setText(lookupName(c, "SELECT ctmname FROM ctm WHERE ctmno = ?", member));
-    goodno->setText(args.value(1).toString().trimmed());
+    goodno->setText(core::storedNumber(args.value(1).toString()));
     showGoodsName();
     const Decimal given = typedAmount(args.value(2).toString());
     const int decimals = core::mark(core::marks::amount_decimals).trimmed().toInt();
@@ -159,7 +161,7 @@ Outinstpay::Outinstpay(QWidget* parent, const QVariantList& args)
         const std::optional<QString> chosen =
             framework::openForm(QStringLiteral("seekgood"), {QString()}, this);
         if (chosen && !chosen->trimmed().isEmpty() && chosen->trimmed() != u"NOSHOW") {
-            goodno->setText(chosen->trimmed());
+            goodno->setText(core::storedNumber(*chosen));
             showGoodsName();
         }
         goodno->setFocus();
@@ -212,7 +214,7 @@ void Outinstpay::showGoodsName()
 
 void Outinstpay::confirm()
 {
-    const QString goods = goodno->text().trimmed();
+    const QString goods = core::storedNumber(goodno->text());
     const Decimal total = typedAmount(amount->text());
     const QDate start = QDate::fromString(startDate->text().trimmed(), Qt::ISODate);
     const TypedCount count = typedPeriodCount(periods->text());
@@ -240,7 +242,8 @@ void Outinstpay::confirm()
     if (tradeno.trimmed().isEmpty())
         return refuse(msg::entryNoNumber, nullptr);
 
-    const QString member = ctmno->text().trimmed();
+    // The plan is found by the member as the member table holds it.
+    const QString member = core::storedNumber(ctmno->text());
     const bool paid = firstPaid->isChecked();
     const QString today = core::globals()._xtoday.toString(Qt::ISODate);
     QJsonObject head{{QStringLiteral("tradeno"), tradeno},

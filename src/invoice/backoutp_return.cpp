@@ -10,6 +10,7 @@
 #include "database/sys_tables.h"
 #include "invoice/settings_positions.h"
 #include "ledger/billno.h"
+#include "ledger/billrules.h"
 #include "ledger/points.h"
 #include "ledger/stock.h"
 #include "platform/db/insertrow.h"
@@ -214,24 +215,26 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
         b.cardPoints = -h.addpoint;
         bills.push_back(b);
     } else {
-        const Decimal taxRate =
-            text::Decimal::parse(core::mark(marks::tax_rate).trimmed().toStdString())
-                .value_or(Decimal());
         for (const ReturnLine& l : r.lines) {
             const Header h = soldHeader(c, l.tradeno);
             Bill b;
             b.sold = l.tradeno;
             b.vipno = h.vipno;
             b.ctmno = l.ctmno;
-            const Decimal a = amountOf(l);
-            b.amount = -a;
-            b.tax = l.taxmark == 1 ? (-a * l.taxrate / Decimal(100)).round(amoDec) : Decimal();
-            b.tamount = -a + b.tax;
+            // The customer gets back what the line cost them: its tax at the rate the sold
+            // bill charged. The counter keeps the rate on the bill and leaves the lines' rate
+            // 0, and only the by-date list carries the bill's tax kind, so both come from
+            // the sold bill.
+            const ledger::BillTotals back =
+                ledger::billTotals(amountOf(l), h.taxmark, h.taxrate, amoDec);
+            b.amount = -back.amount;
+            b.tax = -back.tax;
+            b.tamount = -back.tamount;
             b.moneypay = b.tamount;
             b.tenders.cashpay = -b.tamount; // negated below with the others
             b.addpoint = -pointsOf(l);
-            b.taxrate = taxRate;
-            b.taxmark = l.taxmark;
+            b.taxrate = h.taxrate;
+            b.taxmark = h.taxmark;
             b.lines.push_back(&l);
             b.cardPoints = -pointsOf(l);
             bills.push_back(b);
@@ -273,6 +276,8 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
                                {"amount", b.amount},
                                {"tax", b.tax},
                                {"tamount", b.tamount},
+                               // What the void list and the invoice query show of the bill.
+                               {"taxamount", b.tamount},
                                {"taxmark", Decimal(b.taxmark)},
                                {"taxrate", b.taxrate},
                                {"moneypay", b.moneypay},

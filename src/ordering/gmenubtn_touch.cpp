@@ -1,5 +1,6 @@
 // The item button's touch: the dish, its size and tastes or its set-meal parts, the order
 // line and its parts, the member's discount, the promotions, the boxes and the displays.
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
@@ -223,7 +224,8 @@ bool ItemTouch::run()
     if (name.isEmpty())
         return true;
     const QString goodno = b_.pgoodno.trimmed();
-    const QString member = screen_.memberCode().trimmed();
+    // The member as the member table holds it: a blank head is part of the number.
+    const QString member = core::storedNumber(screen_.memberCode());
     const Decimal buttonPrice = b_.pprice;
     const long long kno = b_.ptskno;
     const long long gno = b_.ptsgno;

@@ -1,6 +1,7 @@
 // The simplified item button's touch: the quantity, the item's row, flavours, the scale,
 // the member's price, a set meal's components, the special price and a combo offer; then
 // the keys, the boxes, the totals, the customer displays and the order grid.
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
@@ -204,7 +205,7 @@ bool SimpleItemTouch::run()
     db::View& header = screen_.header();
     db::View& lines = screen_.lines();
     // 2. The order's member and way of dining.
-    const QString member = QString::fromStdString(header.text("ctmno")).trimmed();
+    const QString member = core::storedNumber(QString::fromStdString(header.text("ctmno")));
     const QString sendtype = QString::fromStdString(header.text("sendtype")).trimmed();
     // 3. The quantity.
     Decimal qty(1);

@@ -1,5 +1,6 @@
 #include "tiles/borrowadd.h"
 
+#include "core/docnumbers.h"
 #include "core/msgbox.h"
 #include "framework/fieldbinder.h"
 #include "framework/formregistry.h"
@@ -24,10 +25,10 @@ Borrowadd::Borrowadd(QWidget* parent, const QVariantList& args)
     : LoanForm(QStringLiteral("borrowadd"), msg::borrowTitle, kChkmarkTrue,
                parent) // nothing lent yet
 {
-    showGoods(args.value(0).toString().trimmed());
+    showGoods(core::storedNumber(args.value(0).toString()));
     ctmno = members::parts::keyField(this, "fgetkey2", core::text(msg::loanMember), "ctm", "ctmno",
                                      "ctmn", "seekctm", 10);
-    ctmno->setText(args.value(1).toString().trimmed());
+    ctmno->setText(core::storedNumber(args.value(1).toString()));
     ctmname = members::parts::shownBox(this, "ctmname", core::text(msg::loanMemberName));
     bedate = masters::queryBox(this, "bedate", core::text(msg::loanDate), 10, false);
     bedate->text1()->setValueKind(framework::ValueKind::Date);
@@ -82,7 +83,7 @@ void Borrowadd::ok()
     // A code typed and not yet checked is checked first, as leaving the field would.
     if (!framework::checkFocusedLookup())
         return;
-    const QString member = ctmno->text().trimmed();
+    const QString member = core::storedNumber(ctmno->text());
     if (member.isEmpty()) {
         core::msgbox(core::text(msg::loanNoMember));
         ctmno->text1()->setFocus(Qt::OtherFocusReason);

@@ -1,5 +1,6 @@
 #include "tiles/goodstile.h"
 
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_values.h"
@@ -197,7 +198,7 @@ bool GoodsTile::start(Touch& t, bool readMember)
 {
     t.code = pgoodno.trimmed();
     if (readMember)
-        t.member = host_->memberCode().trimmed();
+        t.member = core::storedNumber(host_->memberCode());
     return !t.code.isEmpty();
 }
 

@@ -1,5 +1,6 @@
 #include "tiles/mgobj_loans.h"
 
+#include "core/docnumbers.h"
 #include "core/heldlock.h"
 #include "ledger/numbers.h"
 #include "platform/db/view.h"
@@ -19,9 +20,10 @@ QDate dateOf(const db::Value& v)
     return QDate::fromString(textOf(v), Qt::ISODate);
 }
 
+// A goods, member or loan number as its table stores it: a blank head is part of it.
 std::string key(const QString& s, std::size_t width)
 {
-    return text::big5Cut(s.trimmed().toStdString(), width);
+    return text::big5Cut(core::storedNumber(s).toStdString(), width);
 }
 
 const char* const kItemColumns =

@@ -1,5 +1,6 @@
 #include "tiles/retboradd.h"
 
+#include "core/docnumbers.h"
 #include "core/msgbox.h"
 #include "framework/inputfields.h"
 #include "framework/rangepicks.h"
@@ -19,8 +20,8 @@ Retboradd::Retboradd(QWidget* parent, const QVariantList& args)
                parent) // nothing returned yet
 {
     db::Connection& c = session().connection();
-    const QString member = args.value(1).toString().trimmed();
-    const auto item = showGoods(args.value(0).toString().trimmed());
+    const QString member = core::storedNumber(args.value(1).toString());
+    const auto item = showGoods(core::storedNumber(args.value(0).toString()));
     ctmno = shownBox(this, "ctmno", core::text(msg::loanMember));
     ctmno->setText(member);
     ctmname = shownBox(this, "ctmname", core::text(msg::loanMemberName));

@@ -1,5 +1,6 @@
 #include "tiles/tile_goods.h"
 
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/sqlhelpers.h"
 #include "masters/goods.h"
@@ -237,10 +238,10 @@ Read<TileMember> TileReader::member(const QString& ctmno)
     if (server_)
         return serverRow<TileMember>(
             QStringLiteral("SELECT ctmno, outside, discrate FROM st_ctm WHERE ctmno = ?"),
-            ctmno.trimmed(), fill);
+            core::storedNumber(ctmno), fill);
     auto cur = c_.query("SELECT ctmno, vipno, mobtel, enddate, ctmname, attention, photo01, "
                         "outside, discrate, prepay FROM ctm WHERE ctmno = ?",
-                        {ctmno.trimmed().toStdString()});
+                        {core::storedNumber(ctmno).toStdString()});
     if (!cur->next())
         return out;
     out.status = ReadStatus::Found;

@@ -2,6 +2,7 @@
 
 #include "database/library_databases.h"
 
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/settings_values.h"
 #include "counter/keypad.h"
@@ -410,7 +411,8 @@ void Tilehost::newSale()
 
 void Tilehost::headerChanged()
 {
-    const std::string member = fgetkey2_->text().trimmed().toStdString();
+    // The member as the member table holds it: a blank head is part of the number.
+    const std::string member = core::storedNumber(fgetkey2_->text()).toStdString();
     sale_->setHeader("ctmno", member);
     rent_->setValue("ctmno", member, db::Fit::Cut);
     sale_->setHeader("curtype", curtype_->text().trimmed().toUpper().toStdString());

@@ -362,6 +362,24 @@ TEST_P(GateRules, TableOfCases)
 }
 
 // The trace rows of a typed timed exit, after and within the grace minutes; none by request.
+// A member whose number has a blank head is written on the visit and the point note as the
+// member table holds it, through a member card and through a temporary card.
+TEST_P(GateRules, TheVisitKeepsTheMemberNumberAsTheMemberTableHoldsIt)
+{
+    addMember(" 00001", "陳大同");
+    addCard("P9", " 00001", "VISIT", 100);
+    addTemporary("TP9", "P9");
+    auto& c = *store->conn;
+    booking::gateevent(c, typed("P9", "2024-05-20", "10:00"));
+    booking::gateevent(c, typed("TP9", "2024-05-21", "10:00"));
+    EXPECT_EQ(rows("SELECT d.vipno, m.ctmname FROM mindata d JOIN ctm m ON m.ctmno = d.ctmno "
+                   "ORDER BY d.indate"),
+              "P9|陳大同;P9|陳大同");
+    EXPECT_EQ(rows("SELECT count(*) FROM chgpoint"),
+              rows("SELECT count(*) FROM chgpoint p JOIN ctm m ON m.ctmno = p.ctmno"));
+    EXPECT_NE(rows("SELECT count(*) FROM chgpoint"), "0");
+}
+
 TEST_P(GateRules, TraceRowsOfATypedTimedExit)
 {
     addPeak("2024-05-20", "1800", "1900");

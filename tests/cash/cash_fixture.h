@@ -6,13 +6,17 @@
 #include "database/definitions.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
+#include "framework/showgrid.h"
+#include "members/register.h"
 #include "platform/db/view.h"
 #include "support/forms.h"
+#include "support/picker_driver.h"
 #include "support/store.h"
 
 #include <QApplication>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 #include <string>
@@ -67,6 +71,27 @@ protected:
     void addMember(const std::string& no, const std::string& name)
     {
         store->conn->exec("INSERT INTO ctm (ctmno, ctmname) VALUES (?, ?)", {no, name});
+    }
+    // The program's member list answers with the row of `number` (cancelled when it is not
+    // listed).
+    static void answerMemberList(const QString& number)
+    {
+        members::registerMembersForms();
+        framework::setOpenObserver([number](framework::Stdforms& f) {
+            QTimer::singleShot(5000, &f, [&f] { f.reject(); });
+            auto* p = qobject_cast<framework::Pickerform*>(&f);
+            if (!p)
+                return;
+            QTimer::singleShot(0, &f, [p, number] {
+                framework::ViewRowsModel* model = p->showgrid1()->model();
+                for (int r = 0; r < model->rowCount(); ++r)
+                    if (model->cellText(r, 0).trimmed() == number.trimmed()) {
+                        pickerAct(*p, PickAct::OkButton, r, 0);
+                        return;
+                    }
+                pickerAct(*p, PickAct::CancelButton, 0, 0);
+            });
+        });
     }
     void addItem(db::Connection& c, const std::string& code, const std::string& name,
                  std::int64_t key, const std::string& member = {})

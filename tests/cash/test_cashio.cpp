@@ -152,6 +152,28 @@ TEST_P(CashioTest, SerialNumbersPreviewedAndTaken)
     EXPECT_TRUE(linesOf("C00045").empty());
 }
 
+// A member whose number has a blank head is stored on the voucher's lines as the member
+// table holds it, typed into the panel or picked from the member list.
+TEST_P(CashioTest, LinesKeepTheMemberNumberAsTheMemberTableHoldsIt)
+{
+    addMember(" 00001", "陳大同");
+    addMember(" 00002", "林小美");
+    answerMemberList(" 00002");
+    setCounter("C00041");
+    auto f = openForm();
+    click(f->toolbar1->newbtn);
+    click(f->detailImage);
+    typeInto(f->panelMember->text1(), QStringLiteral(" 00001"));
+    panelLine(*f, QStringLiteral("A01"), QStringLiteral("100"));
+    click(f->memberSearch);
+    panelLine(*f, QStringLiteral("B01"), QStringLiteral("200"));
+    click(f->closePanelImage);
+    click(f->toolbar1->savebtn);
+    EXPECT_EQ(store->column("SELECT i.itemno || ':' || m.ctmname FROM cashi i JOIN ctm m ON "
+                            "m.ctmno = i.ctmno ORDER BY i.pkno"),
+              (std::vector<std::string>{"A01:陳大同", "B01:林小美"}));
+}
+
 // A save that fails after its number was taken keeps what was entered, still adding; the
 // next save stores the voucher under that number without taking another.
 TEST_P(CashioTest, FailedSaveKeepsTheEntriesAndItsNumber)

@@ -234,6 +234,39 @@ TEST_P(CashquickTest, TilesToSavedVoucher)
               (std::vector<std::string>{"8:30:350"}));
 }
 
+// A member whose number has a blank head is stored on the quick entry's lines as the
+// member table holds it, typed or picked from the member list.
+TEST_P(CashquickTest, LinesKeepTheMemberNumberAsTheMemberTableHoldsIt)
+{
+    addMember(" 00001", "陳大同");
+    addMember(" 00002", "林小美");
+    members::registerMembersForms();
+    drivers["seekctm"] = [](framework::Stdforms& s) {
+        auto& p = static_cast<framework::Pickerform&>(s);
+        framework::ViewRowsModel* model = p.showgrid1()->model();
+        for (int r = 0; r < model->rowCount(); ++r)
+            if (model->cellText(r, 0).trimmed() == u"00002") {
+                test::pickerAct(p, test::PickAct::OkButton, r, 0);
+                return;
+            }
+        test::pickerAct(p, test::PickAct::CancelButton, 0, 0);
+    };
+    addVoucher("C00001", 0, 0);
+    auto f = editVoucher();
+    auto q = quickOver(*f);
+    tapTile(*q, 0, 1, QStringLiteral("100"));
+    typeInto(q->member->text1(), QStringLiteral(" 00001"));
+    click(q->confirmImage);
+    tapTile(*q, 0, 2, QStringLiteral("30"));
+    click(q->pickMember);
+    click(q->confirmImage);
+    q.reset();
+    click(f->toolbar1->savebtn);
+    EXPECT_EQ(store->column("SELECT i.itemno || ':' || m.ctmname FROM cashi i JOIN ctm m ON "
+                            "m.ctmno = i.ctmno ORDER BY i.pkno"),
+              (std::vector<std::string>{"B01:陳大同", "C01:林小美"}));
+}
+
 // A line loaded with both sides filled loads as expense; the confirm asks before it
 // clears the income (No preselected): No changes nothing, Yes keeps the expense only.
 TEST_P(CashquickTest, BothSidesAskedBeforeOneGoes)

@@ -128,6 +128,43 @@ TEST_P(CostiTest, PanelOkAndTheRebuild)
               (std::vector<std::string>{"押金/M01"}));
 }
 
+// A member whose number has a blank head is stored on the item, and on its tile row, as the
+// member table holds it, whether typed into the panel or picked from the member list.
+TEST_P(CostiTest, PanelKeepsTheMemberNumberAsTheMemberTableHoldsIt)
+{
+    addMember(" 00001", "陳大同");
+    addMember(" 00002", "林小美");
+    answerMemberList(" 00002");
+    struct Case {
+        const char* name;
+        const char* code;
+        std::function<void(Costi&)> member;
+    };
+    const Case cases[] = {
+        {"typed", "A01",
+         [](Costi& f) { typeInto(f.panelMember->text1(), QStringLiteral(" 00001")); }},
+        {"picked", "B01", [](Costi& f) { click(f.memberSearch); }},
+    };
+    auto f = openForm();
+    click(f->editImage);
+    click(f->detailImage);
+    ASSERT_TRUE(f->panelOpen());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        typeInto(f->panelCode, QString::fromLatin1(c.code));
+        typeInto(f->panelName, QStringLiteral("房租"));
+        c.member(*f);
+        click(f->panelOk);
+    }
+    click(f->closePanelImage);
+    click(f->saveImage);
+    EXPECT_EQ(store->column("SELECT c.itemno || ':' || m.ctmname FROM costi c JOIN ctm m ON "
+                            "m.ctmno = c.ctmno ORDER BY c.itemno"),
+              (std::vector<std::string>{"A01:陳大同", "B01:林小美"}));
+    EXPECT_EQ(store->column("SELECT m.ctmname FROM costi3 c JOIN ctm m ON m.ctmno = c.ctmno1"),
+              (std::vector<std::string>{"陳大同"}));
+}
+
 // A member number typed into the list must be a member's.
 TEST_P(CostiTest, MemberCellTakesOnlyMembers)
 {

@@ -133,6 +133,43 @@ TEST_P(AttendTest, TheBillCarriesTheLessonAndNoMoney)
     EXPECT_EQ(one("SELECT count(*) FROM opitems"), "0");
 }
 
+// Numbers with a blank head (a member, card, course goods and teacher numbered without a
+// head) are stored on the bill and its line exactly as their masters hold them.
+TEST_P(AttendTest, TheBillKeepsEveryNumberAsItsMasterHoldsIt)
+{
+    store->conn->exec("INSERT INTO ctm (ctmno, ctmname, photo01) VALUES (' 00001', '陳大同', '')");
+    store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty, vipkind) VALUES "
+                      "(' 00002', ' 00001', 100, 'G')");
+    store->conn->exec("INSERT INTO sales (salesno, salesname) VALUES (' 00004', '林老師')");
+    addCourse(" 00003", "5");
+    courses::Lesson lesson;
+    lesson.tradeno = QStringLiteral("S00001");
+    lesson.goodno = QStringLiteral(" 00003");
+    lesson.salesno = QStringLiteral(" 00004");
+    lesson.btime = QStringLiteral("10:00");
+    lesson.etime = QStringLiteral("11:00");
+    lesson.pkno = 1;
+    courses::AttendanceBill bill;
+    bill.source = courses::kKioskSource;
+    bill.vipno = QStringLiteral(" 00002");
+    bill.ctmno = QStringLiteral(" 00001");
+    bill.dating = courses::billDating();
+    courses::AttendanceLine line = courses::lineOfLesson(*store->conn, lesson, true);
+    line.lineNo = text::Decimal(1);
+    line.pkno = 1;
+    bill.lines.push_back(line);
+    bill.imaxno = 1;
+    const SavedAttendance saved = courses::saveAttendance(*store->conn, bill);
+    ASSERT_TRUE(saved.stored()) << saved.cause.toStdString();
+    EXPECT_EQ(store->column("SELECT m.ctmname || '|' || v.vipno FROM outp o JOIN ctm m ON "
+                            "m.ctmno = o.ctmno JOIN vipcnast v ON v.vipno = o.vipno"),
+              (Strings{"陳大同| 00002"}));
+    EXPECT_EQ(store->column("SELECT m.ctmname || '|' || g.goodname || '|' || s.salesname FROM "
+                            "opitem i JOIN ctm m ON m.ctmno = i.ctmno JOIN goods g ON g.goodno = "
+                            "i.goodno JOIN sales s ON s.salesno = i.mpteacher"),
+              (Strings{"陳大同|課 00003|林老師"}));
+}
+
 TEST_P(AttendTest, TheNumberFollowsEachModeAndPullsALaggingCounterUp)
 {
     struct Case {

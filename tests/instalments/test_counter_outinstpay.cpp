@@ -235,6 +235,42 @@ TEST_P(CounterInstalments, CancelStoresTheSaleWithoutAPlan)
     }
 }
 
+// A member whose number has a blank head (" 00001", as a generated number without a head
+// is stored) is shown with the name and stored on the plan and every period exactly as the
+// member table holds it, so the plan is found by its member afterwards.
+TEST_P(CounterInstalments, ThePlanKeepsTheMemberNumberAsTheMemberTableHoldsIt)
+{
+    store->conn->exec("INSERT INTO ctm (ctmno, ctmname) VALUES (' 00001', '陳大同')");
+    store->conn->exec(
+        "INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES (' 00001', ' 00001', 0)");
+    QString shownMember;
+    drivers["outinstpay"] = [&](framework::Stdforms& f) {
+        auto& w = entry(f);
+        shownMember = w.ctmno->text() + u'/' + w.ctmname->text();
+        typeInto(w.goodno, QStringLiteral("G1"));
+        typeInto(w.periods, QStringLiteral("2"));
+        click(w.okImage);
+    };
+    open();
+    form->saveHooks = {};
+    payments = std::make_unique<ModalDriver>();
+    payments->pays = {Pay::ExactCash};
+    touchTile(1);
+    form->header().setValue("vipno", std::string(" 00001"));
+    form->header().setValue("ctmno", std::string(" 00001"));
+    form->header().setValue("othpay1", Decimal(600));
+    forget();
+    press("Shape6");
+    EXPECT_EQ(shownMember, QStringLiteral(" 00001/陳大同"));
+    // Every stored number joins its master as it stands.
+    EXPECT_EQ(rows("SELECT p.ctmno || '/' || m.ctmname || '/' || g.goodname FROM instpay p JOIN "
+                   "ctm m ON m.ctmno = p.ctmno JOIN goods g ON g.goodno = p.goodno"),
+              std::vector<std::string>{" 00001/陳大同/跑步機"});
+    EXPECT_EQ(rows("SELECT CAST(count(*) AS TEXT) FROM instpitem i JOIN ctm m ON m.ctmno = "
+                   "i.ctmno JOIN goods g ON g.goodno = i.goodno"),
+              std::vector<std::string>{"2"});
+}
+
 MEMBERPOS_BOTH_ENGINES(CounterInstalments);
 
 } // namespace

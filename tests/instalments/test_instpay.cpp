@@ -163,6 +163,30 @@ TEST_P(InstpayTest, SaveRulesOfTheLines)
     EXPECT_EQ(column("SELECT DISTINCT ctmno FROM instpitem"), (std::vector<std::string>{"C1"}));
 }
 
+// A period loaded into the panel and confirmed keeps a goods number with a blank head as
+// the goods table holds it, and shows its name.
+TEST_P(InstpayTest, ThePanelKeepsTheGoodsNumberAsTheGoodsTableHoldsIt)
+{
+    exec("INSERT INTO goods (goodno, goodname) VALUES (' 00005', '划船機')");
+    addPlan("P1", "C1", " 00005", 1);
+    addLine("P1", "2024-03-01", "01", "100", 1, 0, "", " 00005");
+    InstpayForm f;
+    ASSERT_TRUE(test::showAndActivate(f));
+    click(f.toolbar1->editbtn);
+    click(f.detailbtn);
+    ASSERT_TRUE(f.panelOpen());
+    clickCell(f.xbrowse1, 0, 0);
+    EXPECT_EQ(f.panelGood->text(), QStringLiteral(" 00005"));
+    EXPECT_EQ(f.panelGoodName->text(), QStringLiteral("划船機"));
+    typeInto(f.panelAmount, QStringLiteral("90"));
+    click(f.panelOk);
+    click(f.toolbar1->savebtn);
+    EXPECT_EQ(f.pcondflag(), framework::kBrowsing) << msgs->last().text.toStdString();
+    EXPECT_EQ(column("SELECT g.goodname || ':' || CAST(CAST(i.amount AS INTEGER) AS TEXT) FROM "
+                     "instpitem i JOIN goods g ON g.goodno = i.goodno"),
+              (std::vector<std::string>{"划船機:90"}));
+}
+
 // A plan another workstation changed since it was shown is not overwritten: the save is
 // refused and what was typed stays for another try or an undo.
 TEST_P(InstpayTest, ChangedElsewhereIsRefusedAndTheTypingStays)

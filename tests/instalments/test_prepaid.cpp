@@ -130,6 +130,25 @@ TEST_P(Prepaid, AReceiptNeedsAKnownMemberAndAmountsThatCredit)
               QStringList{QStringLiteral("0")});
 }
 
+// A member whose number has a blank head is known, named and credited as the member table
+// holds it (the server's column is padded to its width).
+TEST_P(Prepaid, AMemberNumberWithABlankHeadIsKept)
+{
+    store->conn->exec("INSERT INTO ctm (ctmno, ctmname) VALUES (' 00001', '陳大同')");
+    Entry e;
+    e.receipt = false;
+    QString named;
+    e.before = [&](instalments::Getpremoney& w) {
+        named = w.ctmno->text() + u'/' + w.ctmname->text();
+    };
+    EXPECT_TRUE(receipt(e, QStringLiteral(" 00001")).told.empty());
+    EXPECT_EQ(named, QStringLiteral(" 00001/陳大同"));
+    EXPECT_EQ(serverColumn("SELECT ctmno FROM st_preout"),
+              QStringList{QStringLiteral(" 00001    ")});
+    EXPECT_EQ(serverColumn("SELECT ctmno FROM st_cprepay"),
+              QStringList{QStringLiteral(" 00001    ")});
+}
+
 // The receipt row as stored, and the balance after a first receipt (the row inserted)
 // and a later one (added to it); the window shows the balance before each.
 TEST_P(Prepaid, TheReceiptAndTheBalanceChangeAreStoredTogether)

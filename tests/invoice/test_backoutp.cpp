@@ -355,6 +355,70 @@ TEST_P(Returns, SingleLineReturnsWriteABillEach)
     EXPECT_EQ(one("SELECT outseqno FROM seqno"), "A00010");
 }
 
+// A return gives back what the customer paid for the returned lines, tax included: the
+// counter keeps the rate on the bill (its lines hold 0), so a line of a tax-added bill is
+// refunded with its tax at the bill's rate, whichever list it came from, and a return bill
+// shows its total as its invoice amount in the void list.
+TEST_P(Returns, TaxedSalesRefundWhatWasPaid)
+{
+    // The rate setting holds nothing: a return must not take the rate from it.
+    core::setMark(marks::custom_tax_flag, QStringLiteral(" "));
+    core::setMark(marks::tax_rate, QStringLiteral("    "));
+    struct Case {
+        const char* name;
+        int taxmark;
+        bool whole;
+        const char* bill;  // amount|tax|tamount|cashpay|moneypay|taxmark|taxrate|taxamount
+        const char* lines; // goodno|tradeqty|gamount|taxrate
+    };
+    const Case cases[] = {
+        {"tax added, one of two units of a line", 1, false, "-60|-3|-63|-63|-63|1|5|-63",
+         "G1|-1|-60|0"},
+        {"tax added, the whole bill", 1, true, "-160|-8|-168|-168|-168|1|5|-168",
+         "G1|-2|-120|0;G2|-1|-40|0"},
+        {"tax included, one of two units of a line", 2, false, "-60|0|-60|-60|-60|2|5|-60",
+         "G1|-1|-60|0"},
+        {"tax included, the whole bill", 2, true, "-160|0|-160|-160|-160|2|5|-160",
+         "G1|-2|-120|0;G2|-1|-40|0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"outp", "opitem", "seqno"})
+            conn->exec(std::string("DELETE FROM ") + table);
+        // 2 x 60 + 40 = 160; tax added: 8 on top, 168 paid in cash.
+        sale("B1", "2024-05-18", {{"G1", 2, 60}, {"G2", 1, 40}});
+        const std::int64_t tax = c.taxmark == 1 ? 8 : 0;
+        conn->exec("UPDATE outp SET taxmark = ?, taxrate = 5, tax = ?, tamount = ?, moneypay = ?, "
+                   "cashpay = ?, taxamount = ? WHERE tradeno = 'B1'",
+                   {std::int64_t{c.taxmark}, tax, 160 + tax, 160 + tax, 160 + tax, 160 + tax});
+        driveBackpay({});
+        Backoutp& f = open();
+        listGoods(f, "G1");
+        if (c.whole) {
+            QTest::mouseClick(f.grid()->viewport(), Qt::LeftButton, {},
+                              f.grid()->visualItemRect(f.grid()->item(0, 0)).center());
+            click(f.button("whole"));
+        } else {
+            tick(f, 0);
+            typeBack(f, 0, "1");
+            click(f.button("single"));
+        }
+        EXPECT_EQ(shown().last(), boxText(imsg::boSaved));
+        EXPECT_EQ(rows("SELECT CAST(amount AS INTEGER) || '|' || CAST(tax AS INTEGER) || '|' || "
+                       "CAST(tamount AS INTEGER) || '|' || CAST(cashpay AS INTEGER) || '|' || "
+                       "CAST(moneypay AS INTEGER) || '|' || CAST(taxmark AS INTEGER) || '|' || "
+                       "CAST(taxrate AS INTEGER) || '|' || CAST(taxamount AS INTEGER) FROM outp "
+                       "WHERE mtradeno = 'B1'"),
+                  c.bill);
+        EXPECT_EQ(rows("SELECT i.goodno || '|' || CAST(i.tradeqty AS INTEGER) || '|' || "
+                       "CAST(i.gamount AS INTEGER) || '|' || CAST(i.taxrate AS INTEGER) FROM "
+                       "opitem i JOIN outp o ON o.tradeno = i.tradeno WHERE o.mtradeno = 'B1' "
+                       "ORDER BY i.pkno"),
+                  c.lines);
+        counter.reset();
+    }
+}
+
 // 退貨數 takes above 0 and up to what is returnable; 單價 is not editable at all.
 TEST_P(Returns, QuantityAndPriceRefused)
 {

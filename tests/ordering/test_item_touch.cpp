@@ -415,6 +415,20 @@ TEST_P(ItemTouchTest, MemberDiscountTimedPromotionAndTimedSale)
     test::click(f->abandonButton);
 }
 
+// A member whose number has a blank head gets its rate as the member table holds it.
+TEST_P(ItemTouchTest, TheMemberRateOfANumberWithABlankHead)
+{
+    core::setMark(om::member_line_discount, QStringLiteral("1"));
+    store->conn->exec("INSERT INTO ctm (ctmno, discrate) VALUES (' 00001', 90)");
+    item({.key = 1, .name = "Rice", .price = "100"});
+    auto f = open();
+    f->findChild<framework::Getkey*>(QStringLiteral("fgetkey2"))->setText(QStringLiteral(" 00001"));
+    touch(*f, QStringLiteral("Rice"));
+    ASSERT_EQ(f->lines().rowCount(), 1);
+    EXPECT_EQ(amount(*f, 0, "saleprice"), dec("90"));
+    test::click(f->abandonButton);
+}
+
 // The quantity promotion's add-on through the add-on picker; the used marks; the keypad of
 // an item that asks for it.
 TEST_P(ItemTouchTest, QuantityPromotionAddsTheAddOnAndMarksTheLines)

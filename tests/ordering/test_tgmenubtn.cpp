@@ -379,8 +379,9 @@ TEST_P(ItemButtonTest, MemberPrices)
     item({.key = 1, .name = "Steak", .price = "100", .mebprice = "85"});
     if (onServer()) {
         server->exec(
-            QStringLiteral("INSERT INTO st_ctm (ctmno, discrate) VALUES (?, 90), (?, 0)"),
-            {QStringLiteral("M1").leftJustified(10), QStringLiteral("M0").leftJustified(10)});
+            QStringLiteral("INSERT INTO st_ctm (ctmno, discrate) VALUES (?, 90), (?, 0), (?, 90)"),
+            {QStringLiteral("M1").leftJustified(10), QStringLiteral("M0").leftJustified(10),
+             QStringLiteral(" 00001").leftJustified(10)});
     }
     const struct {
         const char* mode;
@@ -388,9 +389,15 @@ TEST_P(ItemButtonTest, MemberPrices)
         const char* program;
         const char* price; // on the server; the store's tables always give 100
     } cases[] = {
-        {"1", "M1", "", "90"},  {"1", "M0", "", "100"}, {"1", "NONE", "", "100"},
-        {"2", "M1", "", "85"},  {"2", "", "", "100"},   {"1", "M1", "MPRT7", "100"},
+        {"1", "M1", "", "90"},
+        {"1", "M0", "", "100"},
+        {"1", "NONE", "", "100"},
+        {"2", "M1", "", "85"},
+        {"2", "", "", "100"},
+        {"1", "M1", "MPRT7", "100"},
         {"0", "M1", "", "100"},
+        // A member number with a blank head, as the member table holds it.
+        {"1", " 00001", "", "90"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.mode) + c.member + c.program);

@@ -312,6 +312,38 @@ TEST_P(Lend, ALoanAndAReturnThroughTheForms)
     EXPECT_TRUE(said().empty());
 }
 
+// A member and a goods whose numbers have a blank head: the loan stores both as their
+// masters hold them, the forms name them, and the return finds the loan again.
+TEST_P(Lend, ALoanKeepsTheNumbersAsTheirMastersHoldThem)
+{
+    addMember(" 00001", "陳大同");
+    addItem(" 00003", "投影機");
+    QString lentShows, returnShows;
+    withBoard([&](Lendboard& board) {
+        drivers[QStringLiteral("borrowadd")] = [&](framework::Stdforms& f) {
+            type(f, "fgetkey2", QStringLiteral(" 00001"));
+            lentShows =
+                shown(f, "goodno") + u'/' + shown(f, "goodname") + u'/' + shown(f, "ctmname");
+            type(f, "bedate", QStringLiteral("2030-01-10"));
+            press(f, "Image2");
+        };
+        touch(board, 1);
+        EXPECT_EQ(store->column("SELECT m.ctmname || '|' || g.goodname || '|' || e.btradeno FROM "
+                                "goodsext e JOIN ctm m ON m.ctmno = e.ctmno JOIN goods g ON "
+                                "g.goodno = e.goodno"),
+                  (std::vector<std::string>{"陳大同|投影機|B00001"}));
+        drivers[QStringLiteral("retboradd")] = [&](framework::Stdforms& f) {
+            returnShows = shown(f, "ctmno") + u'/' + shown(f, "ctmname");
+            press(f, "Image2");
+        };
+        touch(board, 1);
+        EXPECT_EQ(loanOf(" 00003"), "||");
+    });
+    EXPECT_EQ(lentShows, QStringLiteral(" 00003/投影機/陳大同"));
+    EXPECT_EQ(returnShows, QStringLiteral(" 00001/陳大同"));
+    EXPECT_TRUE(said().empty());
+}
+
 TEST_P(Lend, FormsClosedWithoutActingLeaveTheStateAsItWas)
 {
     addMember("M1", "王小明");

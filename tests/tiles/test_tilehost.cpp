@@ -109,6 +109,28 @@ TEST_P(Tilehost, RentalPricesByTheMemberLevelWithoutFallBack)
     }
 }
 
+// A member whose number has a blank head prices the rental by its level and is stored on
+// the rental as the member table holds it.
+TEST_P(Tilehost, ARentalKeepsTheMemberNumberAsTheMemberTableHoldsIt)
+{
+    addItem({.goodno = "R1",
+             .goodname = "A租賃商品測試",
+             .listprice = "100",
+             .levels = {"110", "120", "0", "140", "150"},
+             .unitp = "日"});
+    addMember(" 00001", 2);
+    tileSet(tm::rent_pricing, "1");
+    withHost([&](tiles::Tilehost& host) {
+        chooseClass(host, TileClass::Rent);
+        typeBox(host, "fgetkey2", QStringLiteral(" 00001"));
+        touch(host, 1);
+        db::View& lines = host.rentLines();
+        ASSERT_EQ(lines.rowCount(), 1);
+        EXPECT_EQ(lineNumber(lines, 0, "saleprice"), "120.00");
+        EXPECT_EQ(db::asText(host.rentHeader().value("ctmno")), " 00001");
+    });
+}
+
 TEST_P(Tilehost, RentalTotalsTakeAFixedFivePercentAndCountTheRentedQuantity)
 {
     addItem({.goodno = "R1", .goodname = "A租賃商品測試", .listprice = "1000"});

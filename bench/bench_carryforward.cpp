@@ -8,8 +8,9 @@
 //                                 prepared sqlite3 statement on the same file, their numbers
 //                                 given out by one UPDATE of the counter in a transaction of
 //                                 its own
-// The notes are totalled once beforehand (the same for both); each round starts from the
-// same counter and takes its notes away again, outside the timing.
+// The notes are totalled once beforehand (the same for both) and written once untimed;
+// each round starts from the same counter and takes its notes away again, outside the
+// timing. MEMBERPOS_BENCH_ROWS sets the store's size (a million by default).
 #include "bench_shopscale_store.h"
 #include "bench_store.h"
 #include "platform/db/connection.h"
@@ -42,6 +43,15 @@ struct Store {
     {
         db::locksFor(*conn);
         notes = sync::openingNotes(*conn, kCarryDate, false);
+        reset();
+        // One round beforehand, so that neither twin meets the files cold.
+        std::vector<sync::OpeningNote> warm = notes;
+        sync::numberOpeningNotes(*conn, warm);
+        {
+            db::Transaction tx(*conn);
+            sync::writeOpeningNotes(*conn, warm, kCarryDate);
+            tx.commit();
+        }
         reset();
     }
     ~Store() { db::releaseLocksFor(*conn); }
@@ -95,14 +105,14 @@ BENCHMARK(BM_CarryForwardMonth)->Unit(benchmark::kMillisecond);
 void BM_CarryForwardMonthRawSqlite(benchmark::State& state)
 {
     Store& s = store();
-    sqlite3* raw = bench::openRaw(s.dir + "/data/mp.db", SQLITE_OPEN_READWRITE);
+    auto* raw = bench::openRaw(s.dir + "/data/mp.db", SQLITE_OPEN_READWRITE);
     sqlite3_exec(raw, "PRAGMA journal_mode = DELETE; PRAGMA synchronous = FULL", nullptr, nullptr,
                  nullptr);
     sqlite3_stmt* read = prepare(raw, "SELECT chgpseqno FROM mpseqno");
     sqlite3_stmt* advance = prepare(raw, "UPDATE mpseqno SET chgpseqno = ?");
     sqlite3_stmt* insert = prepare(raw, "INSERT INTO chgpoint (tradeno, datadate, vipno, ctmno, "
                                         "pointqty, pgoodno) VALUES (?, ?, ?, ?, ?, ?)");
-    const long long count = static_cast<long long>(s.notes.size());
+    const auto count = static_cast<long long>(s.notes.size());
     for (auto _ : state) {
         // The numbers: one read and one update of the counter, committed on their own.
         sqlite3_exec(raw, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);

@@ -67,7 +67,7 @@ std::vector<OpeningNote> openingNotes(db::Connection& c, const std::string& date
 
 core::NumberRun numberOpeningNotes(db::Connection& c, std::vector<OpeningNote>& notes)
 {
-    const core::NumberRun run = core::getseqnos(c, QStringLiteral("Z"), std::int64_t(notes.size()));
+    core::NumberRun run = core::getseqnos(c, QStringLiteral("Z"), std::int64_t(notes.size()));
     if (run.status == core::NumberRun::Status::Taken) {
         for (std::size_t i = 0; i < notes.size(); ++i)
             notes[i].tradeno = run.number(std::int64_t(i)).toStdString();

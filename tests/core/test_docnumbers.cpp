@@ -89,8 +89,10 @@ protected:
     }
     void store(const std::string& table, const std::string& field, const Strings& values)
     {
+        std::string sql = "INSERT INTO " + table;
+        sql += " (" + field + ") VALUES (?)";
         for (const auto& v : values)
-            conn->exec("INSERT INTO " + table + " (" + field + ") VALUES (?)", {v});
+            conn->exec(sql, {v});
     }
 
     core::ScriptedMessages* messages = new core::ScriptedMessages;
@@ -299,23 +301,9 @@ TEST_P(DocNumbers, RunsAndSingleTakesShareTheCounter)
         "PR0000014");
     EXPECT_EQ(getbotnom(*conn, "mpseqno", "chgpseqno", "PR", '1').toStdString(), "PR0000015");
 
-    // a run is taken outside a transaction, and waits for the counter's lock like a take
-    {
-        db::Transaction tx(*conn);
-        EXPECT_THROW(core::getseqnos(*conn, "Z", 1), std::logic_error);
-    }
-    db::HelperOptions saved = db::helperOptions();
-    db::HelperOptions quick = saved;
-    quick.wait.askRetry = nullptr;
-    quick.wait.attempt = std::chrono::milliseconds(50);
-    quick.wait.unattendedAttempts = 2;
-    db::setHelperOptions(quick);
-    auto other = db::makeLockManager(conn->config());
-    ASSERT_TRUE(other->tryLockFile("mpseqno"));
-    EXPECT_EQ(core::getseqnos(*conn, "Z", 2).status, core::NumberRun::Status::Locked);
-    other->unlockFile("mpseqno");
-    db::setHelperOptions(saved);
-    EXPECT_EQ(rows("mpseqno", "chgpseqno"), Strings{"PR0000015"});
+    // a run is taken outside a transaction, as a take
+    db::Transaction tx(*conn);
+    EXPECT_THROW(core::getseqnos(*conn, "Z", 1), std::logic_error);
 }
 
 TEST_P(DocNumbers, PerPeriodCounters)
@@ -398,7 +386,9 @@ TEST_P(DocNumbers, PeekWritesNothing)
 
 TEST_P(DocNumbers, TakeWaitsForTheCounterLock)
 {
-    db::HelperOptions saved = db::helperOptions();
+    // A copy: the options are put back as they were after the test.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+    const db::HelperOptions saved = db::helperOptions();
     db::HelperOptions quick = saved;
     quick.wait.askRetry = nullptr;
     quick.wait.attempt = std::chrono::milliseconds(50);
@@ -408,6 +398,8 @@ TEST_P(DocNumbers, TakeWaitsForTheCounterLock)
     auto other = db::makeLockManager(conn->config());
     ASSERT_TRUE(other->tryLockFile("mpseqno"));
     EXPECT_EQ(getbotno(*conn, "mpseqno", "rsseqno", "B", '1'), "");
+    // a run waits as a take, and takes nothing when the wait is given up
+    EXPECT_EQ(core::getseqnos(*conn, "Z", 2).status, core::NumberRun::Status::Locked);
     EXPECT_EQ(db::asInt(*conn->scalar("SELECT count(*) FROM mpseqno")), 0);
     other->unlockFile("mpseqno");
     EXPECT_EQ(getbotno(*conn, "mpseqno", "rsseqno", "B", '1').toStdString(), "B00001");

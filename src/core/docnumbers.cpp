@@ -11,6 +11,7 @@
 #include "platform/db/tablehelpers.h"
 #include "platform/text/big5.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -156,6 +157,45 @@ QString normalisedHead(const QString& head, int length)
     return head.left(length).leftJustified(length, u' ');
 }
 
+// How a one-row counter reads and forms its numbers: the serial is read from the
+// characters after the head of the stored value, whatever head was stored, and a new
+// number is the new head with the serial zero-padded. The single takes and the runs share
+// it, so both read and write the stored text the same way.
+struct OneRowFormat {
+    OneRowFormat(const QString& head, OneRowKind kind)
+        : head(normalisedHead(head, kind.headLength)), kind(kind), full(powerOfTen(kind.digits) - 1)
+    {
+    }
+    // The serial of the last number handed out (0 for no row or no digits).
+    std::int64_t serialOf(const std::optional<QString>& stored) const
+    {
+        return leadingNumber(stored.value_or(QString()).mid(kind.headLength, kind.digits));
+    }
+    // How many numbers are left before the serial is full.
+    std::int64_t left(const std::optional<QString>& stored) const
+    {
+        return std::max<std::int64_t>(0, full - serialOf(stored));
+    }
+    QString number(std::int64_t serial) const { return head + padded(serial, kind.digits); }
+
+    QString head;
+    OneRowKind kind;
+    std::int64_t full;
+};
+
+// Stores `value` as the counter's last number: the single row is made when there is none.
+void storeLast(db::Connection& c, const Counter& k, bool hasRow, const QString& value)
+{
+    if (!hasRow) {
+        db::insertRow(c, k.table, {{k.field, value.toStdString()}});
+    } else {
+        // Only the first row counts; a stray second row is kept in step, so whichever row a
+        // reader meets first holds the same number.
+        c.exec("UPDATE " + quoted(c, k.table) + " SET " + quoted(c, k.field) + " = ?",
+               {value.toStdString()});
+    }
+}
+
 std::optional<QString> firstRowValue(db::Connection& c, const Counter& k)
 {
     auto cur = c.query("SELECT " + quoted(c, k.field) + " FROM " + quoted(c, k.table));
@@ -169,15 +209,12 @@ QString oneRow(db::Connection& c, const QString& table, const QString& field, co
                QChar mode, OneRowKind kind, bool bound = false)
 {
     const Counter k = resolveCounter(c, table, field);
-    const QString h = normalisedHead(head, kind.headLength);
-    const std::int64_t full = powerOfTen(kind.digits) - 1;
+    const OneRowFormat format(head, kind);
 
     auto next = [&](const std::optional<QString>& stored) -> std::optional<QString> {
-        const QString last = stored.value_or(QString());
-        const std::int64_t serial = leadingNumber(last.mid(kind.headLength, kind.digits));
-        if (serial >= full)
+        if (format.left(stored) < 1)
             return std::nullopt;
-        return h + padded(serial + 1, kind.digits);
+        return format.number(format.serialOf(stored) + 1);
     };
     auto usedUp = [&](const std::optional<QString>& stored) {
         msgbox(
@@ -198,14 +235,7 @@ QString oneRow(db::Connection& c, const QString& table, const QString& field, co
         auto n = next(lastSeen);
         if (!n)
             return std::nullopt;
-        if (!lastSeen) {
-            db::insertRow(c, k.table, {{k.field, n->toStdString()}});
-        } else {
-            // Only the first row counts; a stray second row is kept in step, so whichever
-            // row a reader meets first holds the same number.
-            c.exec("UPDATE " + quoted(c, k.table) + " SET " + quoted(c, k.field) + " = ?",
-                   {n->toStdString()});
-        }
+        storeLast(c, k, lastSeen.has_value(), *n);
         return n;
     };
     if (bound) {
@@ -355,6 +385,54 @@ QString getbotnom(db::Connection& connection, const QString& table, const QStrin
 QString getseqno(db::Connection& connection, const QString& head)
 {
     return getbotno(connection, QStringLiteral("mpseqno"), QStringLiteral("chgpseqno"), head, u'1');
+}
+
+QString NumberRun::number(std::int64_t i) const
+{
+    return head + padded(first + i, digits);
+}
+
+NumberRun takeOneRowRun(db::Connection& c, const QString& table, const QString& field,
+                        const QString& head, std::int64_t count, int headLength, int digits)
+{
+    if (count < 0)
+        throw std::invalid_argument("a run of numbers cannot be negative");
+    const Counter k = resolveCounter(c, table, field);
+    const OneRowFormat format(head, {headLength, digits});
+    NumberRun run;
+    run.head = format.head;
+    run.digits = digits;
+    requireOutsideTransaction(c);
+    CounterLock lock(c, k.table);
+    if (!lock.held()) {
+        run.status = NumberRun::Status::Locked;
+        return run;
+    }
+    // Read, checked and advanced under the lock in one transaction: what is left is known
+    // before anything is written, and no other take can come between.
+    return inTransaction(c, [&] {
+        const std::optional<QString> stored = firstRowValue(c, k);
+        const std::int64_t serial = format.serialOf(stored);
+        NumberRun r = run;
+        r.left = format.left(stored);
+        if (count > r.left) {
+            r.status = NumberRun::Status::TooFew;
+            return r;
+        }
+        if (count > 0) {
+            storeLast(c, k, stored.has_value(), format.number(serial + count));
+            r.first = serial + 1;
+            r.count = count;
+            r.left -= count;
+        }
+        return r;
+    });
+}
+
+NumberRun getseqnos(db::Connection& connection, const QString& head, std::int64_t count)
+{
+    return takeOneRowRun(connection, QStringLiteral("mpseqno"), QStringLiteral("chgpseqno"), head,
+                         count);
 }
 
 std::optional<QString> counterValue(db::Connection& connection, const QString& table,

@@ -23,6 +23,7 @@
 #include <QChar>
 #include <QDate>
 #include <QString>
+#include <cstdint>
 #include <optional>
 
 namespace memberpos::core {
@@ -72,6 +73,36 @@ QString getbotnom(db::Connection& connection, const QString& table, const QStrin
                   const QString& head, QChar mode, const QString& previous = {});
 // Takes the next point-change note number from mpseqno.chgpseqno: head + 5 digits.
 QString getseqno(db::Connection& connection, const QString& head);
+
+// A run of consecutive numbers taken from a one-row counter in one step.
+struct NumberRun {
+    enum class Status {
+        Taken,  // `count` numbers from serial `first` are the caller's
+        TooFew, // the counter has fewer than asked for left: nothing taken, nothing shown
+        Locked, // the user gave up waiting for the counter's lock: nothing taken
+    };
+    Status status = Status::Taken;
+    QString head;
+    std::int64_t first = 0; // the serial of the first number
+    std::int64_t count = 0;
+    int digits = 5;
+    // The numbers the counter can still give before its serial is full: after the take,
+    // or, when refused as TooFew, instead of it.
+    std::int64_t left = 0;
+
+    // The i-th number of the run (0 is the first), formed as a single take forms it.
+    QString number(std::int64_t i) const;
+};
+// Takes `count` numbers of a one-row counter (head of `headLength` characters and
+// `digits` digits) at once, under the counter's lock and in one transaction of its own, as
+// count single takes would in a row: the counter then holds the last of them. Either all
+// are taken or none; a refusal is left to the caller to say, as only it knows what needed
+// them. No number is taken for a count of 0. Outside a transaction only, as the single take.
+NumberRun takeOneRowRun(db::Connection& connection, const QString& table, const QString& field,
+                        const QString& head, std::int64_t count, int headLength = 1,
+                        int digits = 5);
+// `count` point-change note numbers from mpseqno.chgpseqno at once (the run of getseqno).
+NumberRun getseqnos(db::Connection& connection, const QString& head, std::int64_t count);
 
 // Per-period counter: `head` + `period` + `serialLength` digits; the head is not stored.
 // Style '1' serves any length; style '0' needs period and serial of exactly 10 digits

@@ -17,7 +17,9 @@
 #include <QFileInfo>
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,22 +27,11 @@ namespace memberpos::sync {
 
 namespace marks = core::marks;
 
-namespace {
-
-// One opening note: the group's total and the member of its first record.
-struct Total {
-    std::string vipno;
-    std::string goodno;
-    text::Decimal points;
-    std::string ctmno;
-    std::string tradeno;
-};
-
 // The points of every group up to the carry date, in card (and goods) order: bills (or
 // their lines) before notes, each group's member taken from its first record. A bill is
 // worth what the balance recomputation counts for it (its points less the points spent),
 // so the opening note replaces it exactly.
-std::vector<Total> pointTotals(db::Connection& c, const std::string& date, bool perItem)
+std::vector<OpeningNote> openingNotes(db::Connection& c, const std::string& date, bool perItem)
 {
     const db::Dialect& d = c.dialect();
     const std::string records =
@@ -61,10 +52,10 @@ std::vector<Total> pointTotals(db::Connection& c, const std::string& date, bool 
         "src, tradeno) AS k, SUM(q) OVER (PARTITION BY vipno, g) AS total FROM r) "
         "SELECT vipno, g, total, ctmno FROM n WHERE k = 1 ORDER BY " +
         d.machineOrder("vipno") + ", " + d.machineOrder("g");
-    std::vector<Total> out;
+    std::vector<OpeningNote> out;
     auto cur = c.query(sql, {db::Value{date}, db::Value{date}});
     while (cur->next()) {
-        Total t;
+        OpeningNote t;
         t.vipno = db::asText(cur->value(0));
         t.goodno = db::asText(cur->value(1));
         t.points = db::asDecimal(cur->value(2)).round(3);
@@ -74,7 +65,33 @@ std::vector<Total> pointTotals(db::Connection& c, const std::string& date, bool 
     return out;
 }
 
-} // namespace
+core::NumberRun numberOpeningNotes(db::Connection& c, std::vector<OpeningNote>& notes)
+{
+    core::NumberRun run = core::getseqnos(c, QStringLiteral("Z"), std::int64_t(notes.size()));
+    if (run.status == core::NumberRun::Status::Taken) {
+        for (std::size_t i = 0; i < notes.size(); ++i)
+            notes[i].tradeno = run.number(std::int64_t(i)).toStdString();
+    }
+    return run;
+}
+
+void writeOpeningNotes(db::Connection& c, const std::vector<OpeningNote>& notes,
+                       const std::string& date)
+{
+    if (notes.empty())
+        return;
+    const db::Value at{date};
+    // Opening notes carry the balance of the carry date, so they are dated at it.
+    auto insert = c.prepare("INSERT INTO chgpoint (tradeno, datadate, vipno, ctmno, "
+                            "pointqty, pgoodno) VALUES (?, ?, ?, ?, ?, ?)");
+    for (const OpeningNote& t : notes) {
+        // A note is never stored without its number.
+        if (t.tradeno.empty())
+            throw std::logic_error("an opening note without its number");
+        insert->exec({db::Value{t.tradeno}, at, db::Value{t.vipno}, db::Value{t.ctmno},
+                      db::Value{t.points}, db::Value{t.goodno}});
+    }
+}
 
 CarryOptions CarryOptions::fromSettings()
 {
@@ -142,24 +159,32 @@ CarryEnd CarryForward::run(const QString& carryDate, const CarryOptions& o)
         core::msgbox(core::text(msg::clstranInUse).arg(inUse_));
         return CarryEnd::InUse;
     }
+    db::Connection& c = connection_;
+    const std::string date = carryDate.toStdString();
+    std::vector<OpeningNote> totals;
+    if (o.carryBalances) {
+        show(core::text(msg::clstranTotalling));
+        totals = openingNotes(c, date, o.perItem);
+        // Every number the run needs is taken in one step under the counter's lock, before
+        // anything is written, backup included: a counter that cannot number every note
+        // leaves the run undone. The numbers are committed with the take, so a failed save
+        // leaves them used, as every other taken number.
+        const core::NumberRun numbers = numberOpeningNotes(c, totals);
+        if (numbers.status == core::NumberRun::Status::TooFew) {
+            core::msgbox(core::text(msg::clstranTooFewNumbers)
+                             .arg(qlonglong(totals.size()))
+                             .arg(qlonglong(numbers.left)));
+            return CarryEnd::NoNumbers;
+        }
+        if (numbers.status == core::NumberRun::Status::Locked)
+            return CarryEnd::NoNumbers;
+    }
     if (const QString error = backup(); !error.isEmpty()) {
         log(error);
         core::msgbox(core::text(msg::clstranBackupFailed).arg(error));
         return CarryEnd::BackupFailed;
     }
 
-    db::Connection& c = connection_;
-    const std::string date = carryDate.toStdString();
-    std::vector<Total> totals;
-    if (o.carryBalances) {
-        totals = pointTotals(c, date, o.perItem);
-        // The numbers are taken one by one under the counter's lock, before the save: a
-        // failed save leaves them used.
-        for (Total& t : totals) {
-            show(core::text(msg::clstranTotalling) + QString::fromStdString(t.vipno));
-            t.tradeno = core::getseqno(c, QStringLiteral("Z")).toStdString();
-        }
-    }
     const bool sales = o.carryBalances || o.deleteSales;
     const bool changes = o.carryBalances || o.deleteChanges;
     const db::Value at{date};
@@ -183,14 +208,7 @@ CarryEnd CarryForward::run(const QString& carryDate, const CarryOptions& o)
         [&] {
             if (changes)
                 c.exec("DELETE FROM chgpoint WHERE datadate <= ?", {at});
-            if (totals.empty())
-                return;
-            // Opening notes carry the balance of the carry date, so they are dated at it.
-            auto insert = c.prepare("INSERT INTO chgpoint (tradeno, datadate, vipno, ctmno, "
-                                    "pointqty, pgoodno) VALUES (?, ?, ?, ?, ?, ?)");
-            for (const Total& t : totals)
-                insert->exec({db::Value{t.tradeno}, at, db::Value{t.vipno}, db::Value{t.ctmno},
-                              db::Value{t.points}, db::Value{t.goodno}});
+            writeOpeningNotes(c, totals, date);
         },
         [&] {
             if (o.deleteCards)

@@ -8,17 +8,23 @@
 //
 // The run takes the exclusive use of ST, GA, MP and OI and keeps it until the object
 // goes, so no workstation can open a database and sell between the check and the end.
-// Before anything changes the data folder is copied into bak/<yyyymmdd_hhmmss> (the
+// The opening notes are then totalled and numbered from the point-change counter in one
+// take; a counter with too few numbers left ends the run with nothing written. Then,
+// before anything changes, the data folder is copied into bak/<yyyymmdd_hhmmss> (the
 // files lying loose in bak/ are erased first); on the shared store the copy is a dump.
 // The seven tables are written in one transaction, each attempted; a failure rolls
 // everything back and names the tables by a seven-character code ('1' saved, '0' failed,
 // in the order outp, opitem, opitems, chgpoint, vipcnast, goodpoint, ctm).
+#include "core/docnumbers.h"
 #include "maintenance/maintenance_runs.h"
 #include "platform/db/db_fwd.h"
+#include "platform/text/decimal.h"
 
 #include <QDateTime>
 #include <QString>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace memberpos::sync {
 
@@ -35,10 +41,32 @@ struct CarryOptions {
 
 enum class CarryEnd {
     InUse,        // another holder has a database open: nothing changed
+    NoNumbers,    // the note counter cannot number every opening note: nothing changed
     BackupFailed, // the copy beforehand failed: nothing changed
     Done,
     Failed, // the save failed and was rolled back; code() names the tables
 };
+
+// One opening note: the group's total and the member of its first record.
+struct OpeningNote {
+    std::string vipno;
+    std::string goodno;
+    text::Decimal points;
+    std::string ctmno;
+    std::string tradeno; // empty until numbered
+};
+
+// The steps of the opening notes, in the order the run takes them.
+// The notes up to `carryDate` (yyyy-mm-dd), one per card (or card and points goods), in
+// card (and goods) order, not yet numbered.
+std::vector<OpeningNote> openingNotes(db::Connection& connection, const std::string& carryDate,
+                                      bool perItem);
+// Numbers every note from the point-change counter in one take; when the counter cannot
+// give them all nothing is taken and the notes stay unnumbered (the caller says so).
+core::NumberRun numberOpeningNotes(db::Connection& connection, std::vector<OpeningNote>& notes);
+// Writes the numbered notes, dated at `carryDate`, in the caller's transaction.
+void writeOpeningNotes(db::Connection& connection, const std::vector<OpeningNote>& notes,
+                       const std::string& carryDate);
 
 class CarryForward {
 public:

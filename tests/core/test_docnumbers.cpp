@@ -89,8 +89,10 @@ protected:
     }
     void store(const std::string& table, const std::string& field, const Strings& values)
     {
+        std::string sql = "INSERT INTO " + table;
+        sql += " (" + field + ") VALUES (?)";
         for (const auto& v : values)
-            conn->exec("INSERT INTO " + table + " (" + field + ") VALUES (?)", {v});
+            conn->exec(sql, {v});
     }
 
     core::ScriptedMessages* messages = new core::ScriptedMessages;
@@ -212,6 +214,98 @@ TEST_P(DocNumbers, OnlyTheFirstRowCountsAndThePointNoteCounterAlwaysTakes)
     EXPECT_EQ(rows("mpseqno", "rsseqno"), Strings{"B00003"}) << "other series are untouched";
 }
 
+TEST_P(DocNumbers, ARunOfNumbersIsTakenWholeOrNotAtAll)
+{
+    using Status = core::NumberRun::Status;
+    struct Case {
+        const char* what;
+        Strings stored; // chgpseqno rows before
+        long long count;
+        Status status;
+        const char* first; // the run's first and last numbers
+        const char* last;
+        long long left;
+        Strings after;
+    };
+    const Case cases[] = {
+        {"an empty counter starts at 1",
+         {},
+         3,
+         Status::Taken,
+         "Z00001",
+         "Z00003",
+         99996,
+         {"Z00003"}},
+        {"the serial goes on under the new head",
+         {"C00041"},
+         2,
+         Status::Taken,
+         "Z00042",
+         "Z00043",
+         99956,
+         {"Z00043"}},
+        {"the run may end on the last serial",
+         {"Z99997"},
+         2,
+         Status::Taken,
+         "Z99998",
+         "Z99999",
+         0,
+         {"Z99999"}},
+        {"one short takes nothing", {"Z99998"}, 2, Status::TooFew, "", "", 1, {"Z99998"}},
+        {"a full counter takes nothing", {"Z99999"}, 1, Status::TooFew, "", "", 0, {"Z99999"}},
+        {"more than the serial holds", {}, 100000, Status::TooFew, "", "", 99999, {}},
+        {"a run of none writes nothing", {}, 0, Status::Taken, "", "", 99999, {}},
+        {"a stray second row is kept in step",
+         {"Z00005", "Z00009"},
+         2,
+         Status::Taken,
+         "Z00006",
+         "Z00007",
+         99992,
+         {"Z00007", "Z00007"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn->exec("DELETE FROM mpseqno");
+        store("mpseqno", "chgpseqno", c.stored);
+        const size_t shownBefore = messages->shown().size();
+        const core::NumberRun run = core::getseqnos(*conn, "Z", c.count);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_EQ(run.left, c.left);
+        if (*c.first) {
+            ASSERT_EQ(run.count, c.count);
+            EXPECT_EQ(run.number(0).toStdString(), c.first);
+            EXPECT_EQ(run.number(run.count - 1).toStdString(), c.last);
+        } else if (c.status == Status::TooFew) {
+            EXPECT_EQ(run.count, 0);
+        }
+        EXPECT_EQ(rows("mpseqno", "chgpseqno"), c.after);
+        // the caller says why a run was refused
+        EXPECT_EQ(messages->shown().size(), shownBefore);
+    }
+}
+
+TEST_P(DocNumbers, RunsAndSingleTakesShareTheCounter)
+{
+    conn->exec("INSERT INTO mpseqno (chgpseqno) VALUES ('Z00007')");
+    EXPECT_EQ(core::getseqno(*conn, "Z").toStdString(), "Z00008");
+    const core::NumberRun run = core::getseqnos(*conn, "Z", 3);
+    ASSERT_EQ(run.status, core::NumberRun::Status::Taken);
+    EXPECT_EQ(run.number(0).toStdString(), "Z00009");
+    EXPECT_EQ(run.number(2).toStdString(), "Z00011");
+    EXPECT_EQ(core::getseqno(*conn, "Z").toStdString(), "Z00012");
+    // the same shapes as the single takes of other counters
+    EXPECT_EQ(
+        core::takeOneRowRun(*conn, "mpseqno", "chgpseqno", "PR", 2, 2, 7).number(1).toStdString(),
+        "PR0000014");
+    EXPECT_EQ(getbotnom(*conn, "mpseqno", "chgpseqno", "PR", '1').toStdString(), "PR0000015");
+
+    // a run is taken outside a transaction, as a take
+    db::Transaction tx(*conn);
+    EXPECT_THROW(core::getseqnos(*conn, "Z", 1), std::logic_error);
+}
+
 TEST_P(DocNumbers, PerPeriodCounters)
 {
     // bills by day: rows of two days; the take overwrites the day's own row
@@ -292,7 +386,9 @@ TEST_P(DocNumbers, PeekWritesNothing)
 
 TEST_P(DocNumbers, TakeWaitsForTheCounterLock)
 {
-    db::HelperOptions saved = db::helperOptions();
+    // A copy: the options are put back as they were after the test.
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
+    const db::HelperOptions saved = db::helperOptions();
     db::HelperOptions quick = saved;
     quick.wait.askRetry = nullptr;
     quick.wait.attempt = std::chrono::milliseconds(50);
@@ -302,6 +398,8 @@ TEST_P(DocNumbers, TakeWaitsForTheCounterLock)
     auto other = db::makeLockManager(conn->config());
     ASSERT_TRUE(other->tryLockFile("mpseqno"));
     EXPECT_EQ(getbotno(*conn, "mpseqno", "rsseqno", "B", '1'), "");
+    // a run waits as a take, and takes nothing when the wait is given up
+    EXPECT_EQ(core::getseqnos(*conn, "Z", 2).status, core::NumberRun::Status::Locked);
     EXPECT_EQ(db::asInt(*conn->scalar("SELECT count(*) FROM mpseqno")), 0);
     other->unlockFile("mpseqno");
     EXPECT_EQ(getbotno(*conn, "mpseqno", "rsseqno", "B", '1').toStdString(), "B00001");
@@ -348,6 +446,8 @@ TEST(DocNumberPeriods, BillDatesByTheDateSetting)
 // ------------------------------------------------------------------ several processes
 
 const char* const kWorkerVariable = "MEMBERPOS_DOCNUMBER_WORKER";
+// The numbers of a worker's run.
+constexpr int kRun = 3;
 
 // Started by the test below as a separate process: takes numbers from two counters and
 // writes them to its file, one per line.
@@ -373,8 +473,16 @@ TEST(DocNumbersWorker, TakesNumbersWhenStartedAsAWorkstation)
 
     QFile out(args[4]);
     ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Text));
-    // numbers from the one-row counter and from a per-day counter, in turn
+    // numbers from the one-row counter and from a per-day counter, in turn; every other
+    // turn of the one-row counter takes a run of kRun numbers at once
     for (int i = 0; i < count; ++i) {
+        if (i % 4 == 2) {
+            const core::NumberRun run = core::takeOneRowRun(*conn, "mpseqno", "rsseqno", "R", kRun);
+            ASSERT_EQ(run.status, core::NumberRun::Status::Taken) << "no run at " << i;
+            for (int k = 0; k < kRun; ++k)
+                out.write((run.number(k) + u'\n').toUtf8());
+            continue;
+        }
         const QString n = i % 2 == 0
                               ? getbotno(*conn, "mpseqno", "rsseqno", "R", '1')
                               : getbotng(*conn, "gseqno", "seqno", "", '1', {}, "20240520", 5, '0');
@@ -395,7 +503,7 @@ TEST_P(DocNumbersProcesses, WorkstationsTakingAtOnceGetEveryNumberOnce)
     // Every take commits to disk under the lock, so the takes of all workers queue up on
     // the disk's flushes: enough rounds to interleave thoroughly, few enough to stay well
     // inside the test's time on a busy machine.
-    const int each = pg ? 300 : 500;
+    const int each = pg ? 300 : 500; // a multiple of 4: as many runs as single takes
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int w = 0; w < workers; ++w) {
         auto p = std::make_unique<QProcess>();
@@ -427,14 +535,15 @@ TEST_P(DocNumbersProcesses, WorkstationsTakingAtOnceGetEveryNumberOnce)
             EXPECT_TRUE(seen.insert(n).second) << "handed out twice: " << n;
             ++lines;
         }
-        EXPECT_EQ(lines, each);
+        EXPECT_EQ(lines, each / 2 + each / 4 * (1 + kRun));
     }
     // unique and none skipped: exactly the first numbers of each counter
     const int perCounter = workers * each / 2;
+    const int perOneRow = workers * each / 4 * (1 + kRun);
     auto serial = [](int n) { return QString::number(n).rightJustified(5, u'0').toStdString(); };
-    ASSERT_EQ(serials.size(), size_t(perCounter));
+    ASSERT_EQ(serials.size(), size_t(perOneRow));
     EXPECT_EQ(*serials.begin(), "R00001");
-    EXPECT_EQ(*serials.rbegin(), "R" + serial(perCounter));
+    EXPECT_EQ(*serials.rbegin(), "R" + serial(perOneRow));
     ASSERT_EQ(cards.size(), size_t(perCounter));
     EXPECT_EQ(*cards.begin(), "20240520" + serial(1));
     EXPECT_EQ(*cards.rbegin(), "20240520" + serial(perCounter));

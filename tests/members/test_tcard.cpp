@@ -417,6 +417,13 @@ TEST_P(TcardForm, Screenshots)
 
 MEMBERPOS_BOTH_ENGINES(TcardForm);
 
+// Without the test server the form's cases on the shared store skip where the card
+// fixture stops, and the program goes on to the next case.
+TEST(TcardFormWithoutServer, SharedStoreCasesSkipAndTheProgramGoesOn)
+{
+    expectCasesSkipWithoutServers("Engines/TcardForm.*/Postgres");
+}
+
 const char* const kWorkerVariable = "MEMBERPOS_TCARD_WORKER";
 
 // A workstation's new temporary card for card C1, its temporary number the worker's name;

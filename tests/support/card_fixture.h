@@ -41,6 +41,8 @@ public:
     void SetUp() override
     {
         CtmFixture::SetUp();
+        if (IsSkipped())
+            return;
         for (const char* n : {"vipcnast", "vipset"}) {
             drivers.erase(QString::fromLatin1(n));
             standIns.remove(QString::fromLatin1(n));

@@ -3,14 +3,19 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <optional>
 #include <utility>
 
 #include "support/testsupport.h"
 
 namespace {
+
+// The home of the test program that started this one (a worker), if any.
+constexpr char kHomeVariable[] = "MEMBERPOS_TEST_HOME";
 
 // Events are delivered inside the error boundary the tests of forms install, as the
 // program delivers them inside its own.
@@ -44,23 +49,32 @@ int main(int argc, char** argv)
     // file (the file dialog's history), the installation key and whatever a library keeps
     // for the user land there, never in the home of the user who runs the tests. The
     // runtime folder, private as Qt wants it, also keeps Qt quiet without a desktop session.
-    QTemporaryDir home(QDir::tempPath() + QStringLiteral("/memberpos-home-XXXXXX"));
-    if (!home.isValid()) {
-        std::fprintf(stderr, "cannot make a home folder for the tests\n");
-        return 1;
+    // A worker (the program started again by one of its tests) lives in its parent's home:
+    // it is often killed, and a home of its own would then be left behind. The parent alone
+    // removes the home.
+    std::optional<QTemporaryDir> ownHome;
+    QString home = qEnvironmentVariable(kHomeVariable);
+    if (home.isEmpty() || !QFileInfo(home).isDir()) {
+        ownHome.emplace(QDir::tempPath() + QStringLiteral("/memberpos-home-XXXXXX"));
+        if (!ownHome->isValid()) {
+            std::fprintf(stderr, "cannot make a home folder for the tests\n");
+            return 1;
+        }
+        home = ownHome->path();
+        qputenv(kHomeVariable, QFile::encodeName(home));
     }
-    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("HOME", QFile::encodeName(home));
     const std::pair<const char*, const char*> folders[] = {
         {"XDG_CONFIG_HOME", ".config"}, {"XDG_DATA_HOME", ".local/share"},
         {"XDG_CACHE_HOME", ".cache"},   {"XDG_STATE_HOME", ".local/state"},
         {"XDG_RUNTIME_DIR", "runtime"},
     };
     for (const auto& [variable, folder] : folders) {
-        const QString path = QDir(home.path()).filePath(QString::fromLatin1(folder));
+        const QString path = QDir(home).filePath(QString::fromLatin1(folder));
         QDir().mkpath(path);
         qputenv(variable, QFile::encodeName(path));
     }
-    QFile::setPermissions(QDir(home.path()).filePath(QStringLiteral("runtime")),
+    QFile::setPermissions(QDir(home).filePath(QStringLiteral("runtime")),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

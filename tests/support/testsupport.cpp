@@ -10,7 +10,9 @@
 
 namespace memberpos::test {
 
-TempWorkdir::TempWorkdir() : dir_(QDir::tempPath() + "/memberpos-test-XXXXXX") {}
+// A short name: forms take folders in fields of a fixed width (40 characters, say), and a
+// test types its working folder's paths into them, inside the run's own temporary folder.
+TempWorkdir::TempWorkdir() : dir_(QDir::tempPath() + "/mpw-XXXXXX") {}
 
 static std::optional<std::string> envValue(const char* name)
 {

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -72,6 +73,36 @@ inline std::optional<QStringList> workerArguments(const char* variable, int coun
     if (args.size() != count)
         return std::nullopt;
     return args;
+}
+
+// Runs the cases `filter` chooses of this test program in a process without the test
+// servers (their variables removed, nothing required of them): every case the filter
+// chooses skips, and the program ends well, going on to the cases after a skipped one.
+inline void expectCasesSkipWithoutServers(const char* filter)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name :
+         {"MEMBERPOS_TEST_PG", "MEMBERPOS_TEST_ODBC", "MEMBERPOS_TEST_SERVER_REQUIRED"})
+        env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--gtest_filter=%1").arg(QLatin1String(filter))});
+    ASSERT_TRUE(p.waitForStarted(60000));
+    ASSERT_TRUE(p.waitForFinished(kWorkerPatienceMs));
+    const QString output = QString::fromUtf8(p.readAll());
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(p.exitCode(), 0) << output.toStdString();
+    // gtest's summary: how many ran, and how many of them skipped.
+    static const QRegularExpression ran(QStringLiteral("\\[==========\\] (\\d+) tests? from"));
+    static const QRegularExpression skipped(QStringLiteral("\\[  SKIPPED \\] (\\d+) tests?,"));
+    const QRegularExpressionMatch r = ran.match(output);
+    const QRegularExpressionMatch s = skipped.match(output);
+    ASSERT_TRUE(r.hasMatch()) << output.toStdString();
+    EXPECT_GT(r.captured(1).toInt(), 0) << output.toStdString();
+    ASSERT_TRUE(s.hasMatch()) << output.toStdString();
+    EXPECT_EQ(s.captured(1), r.captured(1)) << output.toStdString();
 }
 
 // Waits until every file of `files` exists (the workers' "ready" marks).

@@ -57,8 +57,11 @@ QString tempfile(const QString& type)
     if (markChar(marks::time_suffix_names) == QLatin1Char('!'))
         name += QTime::currentTime().toString(QStringLiteral("HHmmss"));
     globals()._xalias = name;
+    // Without a temp folder the scratch file goes in the working folder, where erasetemp
+    // looks for it, whatever the current folder is.
     if (type.compare(QLatin1String("F"), Qt::CaseInsensitive) == 0)
-        return withSeparator(globals()._xtemppath) + name;
+        return withSeparator(globals()._xtemppath.isEmpty() ? workDir() : globals()._xtemppath) +
+               name;
     return name;
 }
 

@@ -139,11 +139,14 @@ QString CarryForward::backup()
     }
     show(core::text(msg::clstranBackingUp));
     const QString dated = maintenance::datedBackupFolder(bak.path(), now());
-    if (connection_.engine() == db::Engine::Postgres)
-        return writeSnapshot(connection_, dated);
     // Nobody else has a database open now, and this workstation writes nothing meanwhile.
-    return maintenance::copyDataFiles(
-        QString::fromStdString(db::effectiveDataDir(connection_.config())), dated, false);
+    const QString failed =
+        connection_.engine() == db::Engine::Postgres
+            ? writeSnapshot(connection_, dated)
+            : maintenance::copyDataFiles(
+                  QString::fromStdString(db::effectiveDataDir(connection_.config())), dated, false);
+    // Marked last, as every backup is: a copy broken off is never taken for one.
+    return failed.isEmpty() ? markComplete(dated) : failed;
 }
 
 CarryEnd CarryForward::run(const QString& carryDate, const CarryOptions& o)

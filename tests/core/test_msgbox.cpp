@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -333,6 +334,27 @@ TEST_F(Messages, EraseTempRemovesOnlyThatNameWithAnyExtension)
     erasetemp(otherAlias);
     EXPECT_EQ(QDir(wd.path()).entryList(QDir::Files), QStringList{alias + "X.dbf"});
     setTempTableCloser({});
+}
+
+// Without a temp folder a scratch file lies in the working folder, not in the current
+// folder, and erasetemp finds it there by its path and by its bare name.
+TEST_F(Messages, WithoutATempFolderScratchFilesGoInTheWorkingFolder)
+{
+    globals()._xtemppath.clear();
+    const QString before = workDir();
+    setWorkDir(wd.path());
+    ASSERT_NE(QDir::currentPath(), QDir(wd.path()).absolutePath());
+    const QString byPath = tempfile("F");
+    const QString byName = tempfile("F");
+    for (const QString& p : {byPath + ".pdf", byName + ".pdf"}) {
+        EXPECT_EQ(QFileInfo(p).absolutePath(), QDir(wd.path()).absolutePath()) << p.toStdString();
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << p.toStdString();
+    }
+    erasetemp(byPath);
+    erasetemp(QFileInfo(byName).fileName());
+    EXPECT_EQ(QDir(wd.path()).entryList(QDir::Files), QStringList{});
+    setWorkDir(before);
 }
 
 // A hold keeps the boxes that ask nothing until it ends, the outermost hold showing them

@@ -259,6 +259,7 @@ TEST_P(ClstranTest, CarryingTheBalancesLeavesTheRecomputedBalancesAsTheyWere)
         setMode('0', '0', '0', '0', '0');
         db::Connection& conn = *shop->conn;
         const auto before = recomputed(conn, c.perItem);
+        const auto billsBefore = shop->column("SELECT tradeno FROM outp ORDER BY tradeno");
 
         carry(kCarryDate);
 
@@ -282,6 +283,20 @@ TEST_P(ClstranTest, CarryingTheBalancesLeavesTheRecomputedBalancesAsTheyWere)
         // The copy beforehand, and bak/'s loose files gone.
         EXPECT_EQ(datedCopies().size(), 2u);
         EXPECT_FALSE(QFileInfo::exists(shop->work.file("bak/loose.dbf")));
+        // The copy is marked complete and restores to the bills from before the carry.
+        const QString copy = shop->work.file("bak/" + datedCopies().constLast());
+        ASSERT_TRUE(sync::isCompleteCopy(copy));
+        test::TempWorkdir fresh;
+        auto restored = shop->restore(copy, fresh);
+        std::vector<std::string> bills;
+        {
+            auto rows = restored->query("SELECT tradeno FROM outp ORDER BY tradeno");
+            while (rows->next())
+                bills.push_back(db::asText(rows->value(0)));
+        }
+        EXPECT_EQ(bills, billsBefore);
+        restored.reset();
+        test::dropTestStore(shop->restoredConfig(fresh));
     }
 }
 

@@ -222,11 +222,12 @@ std::optional<InstalmentPlan> Output4::askInstalments(bool bonusFromFirstLine)
     if (!core::markOn(marks::installment_wizard) ||
         !core::markOn(marks::counter_installment_input) || other1.isZero())
         return std::nullopt;
-    // The line the lines stand at: the first one when the bonus kind came from it.
+    // The line the lines stand at: the first one when the bonus kind came from it, its
+    // goods as the goods table holds it.
     const QString lineGoods = bonusFromFirstLine ? sale_->lineText(0, "goodno") : QString();
     const auto answer =
         framework::openForm(QStringLiteral("outinstpay"),
-                            {core::storedNumber(sale_->memberNo), lineGoods.trimmed(),
+                            {core::storedNumber(sale_->memberNo), core::storedNumber(lineGoods),
                              QString::fromStdString(other1.toString(amountDec_))},
                             this);
     if (!answer)

@@ -36,6 +36,13 @@ std::string s(const QString& v)
     return v.trimmed().toStdString();
 }
 
+// A goods, card, staff or store number as its master (and the sold bill) holds it: a
+// blank head is part of the number, so a trimmed copy would no longer match its master.
+std::string number(const QString& v)
+{
+    return core::storedNumber(v).toStdString();
+}
+
 QString q(const db::Value& v)
 {
     return QString::fromStdString(db::asText(v));
@@ -72,7 +79,7 @@ Header soldHeader(db::Connection& c, const QString& tradeno)
         h.tamount = db::asDecimal(cur->value(5));
         h.amount = db::asDecimal(cur->value(6));
         h.addpoint = db::asDecimal(cur->value(7));
-        h.vipno = q(cur->value(8)).trimmed();
+        h.vipno = core::storedNumber(q(cur->value(8)));
     }
     return h;
 }
@@ -146,8 +153,8 @@ std::vector<ReturnLine> tickedLines(db::Connection& c, const std::string& work)
         ReturnLine l;
         l.tradeno = q(cur->value(0)).trimmed();
         l.pkno = db::asInt(cur->value(1));
-        l.goodno = q(cur->value(2)).trimmed();
-        l.goodno2 = q(cur->value(3)).trimmed();
+        l.goodno = core::storedNumber(q(cur->value(2)));
+        l.goodno2 = core::storedNumber(q(cur->value(3)));
         l.ctmno = core::storedNumber(q(cur->value(4)));
         l.recpno = q(cur->value(5)).trimmed();
         l.saleprice = db::asDecimal(cur->value(6));
@@ -266,11 +273,11 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
                                {"tradedate", date},
                                {"tradedate2", isoDate(now.date())},
                                {"tradetime", now.toString(QStringLiteral("HH:mm")).toStdString()},
-                               {"stno", s(r.stno)},
+                               {"stno", number(r.stno)},
                                {"schno", schno},
-                               {"salesno", s(r.salesno)},
-                               {"ctmno", core::storedNumber(b.ctmno).toStdString()},
-                               {"vipno", s(b.vipno)},
+                               {"salesno", number(r.salesno)},
+                               {"ctmno", number(b.ctmno)},
+                               {"vipno", number(b.vipno)},
                                {"curtype", std::string("NTD")},
                                {"exrate", Decimal(1)},
                                {"amount", b.amount},
@@ -306,13 +313,13 @@ ReturnResult returnSales(db::Connection& c, const ReturnRequest& r)
                                   {{"tradeno", s(result.bills[int(k)])},
                                    {"pkno", std::int64_t{n}},
                                    {"line_no", Decimal(n)},
-                                   {"goodno", s(l->goodno)},
-                                   {"goodno2", s(l->goodno2)},
-                                   {"ctmno", core::storedNumber(l->ctmno).toStdString()},
+                                   {"goodno", number(l->goodno)},
+                                   {"goodno2", number(l->goodno2)},
+                                   {"ctmno", number(l->ctmno)},
                                    {"saleprice", l->saleprice},
                                    {"saleprice2", l->saleprice},
                                    {"discrate", Decimal(100)},
-                                   {"vipno", s(b.vipno)},
+                                   {"vipno", number(b.vipno)},
                                    {"tradedate", date},
                                    {"tradeqty", -l->qty},
                                    {"gamount", -amountOf(*l)},

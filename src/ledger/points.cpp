@@ -1,5 +1,6 @@
 #include "ledger/points.h"
 
+#include "core/docnumbers.h"
 #include "sync/outbox.h"
 
 #include <optional>
@@ -9,9 +10,12 @@ namespace memberpos::ledger {
 
 namespace {
 
-std::string key(const QString& s)
+// A card or points goods number of the local tables as its master stores it: a blank
+// head is part of the number, so a trimmed copy would miss the card's row (and add a
+// second goods row). The central ledger keeps its numbers trimmed (the Cloud change).
+std::string key(const QString& number)
 {
-    return s.trimmed().toStdString();
+    return core::storedNumber(number).toStdString();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ledger/stock.h"
 
+#include "core/docnumbers.h"
+
 #include <stdexcept>
 
 namespace memberpos::ledger {
@@ -12,21 +14,28 @@ void requireTransaction(const db::Connection& c)
         throw std::logic_error("stock changes only inside the caller's transaction");
 }
 
+// A goods or store number as its master stores it: a blank head is part of the number,
+// so a trimmed copy would miss the master's row (and add a second store row).
+std::string key(const QString& number)
+{
+    return core::storedNumber(number).toStdString();
+}
+
 } // namespace
 
 bool changeGoodsStock(db::Connection& c, const QString& goodno, text::Decimal change)
 {
     requireTransaction(c);
     return c.exec("UPDATE goods SET quantity = quantity + ? WHERE goodno = ?",
-                  {db::Value{change}, goodno.trimmed().toStdString()}) > 0;
+                  {db::Value{change}, key(goodno)}) > 0;
 }
 
 bool changeStoreStock(db::Connection& c, const QString& stno, const QString& goodno,
                       text::Decimal change, bool addStoreRow)
 {
     requireTransaction(c);
-    const std::string store = stno.trimmed().toStdString();
-    const std::string goods = goodno.trimmed().toStdString();
+    const std::string store = key(stno);
+    const std::string goods = key(goodno);
     const db::Value amount{change};
     if (c.exec("UPDATE dgoods SET quantity = quantity + ? WHERE stno = ? AND goodno = ?",
                {amount, store, goods}) > 0 ||

@@ -627,6 +627,37 @@ TEST_P(Save, TheInstalmentPlanIsWrittenByTheSavesTransaction)
     framework::unregisterForm(QStringLiteral("outinstpay"));
 }
 
+// The instalment entry gets the sale's goods as the goods table holds it, a blank head
+// and all (the goods scanned by its barcode), and the plan stores it so.
+TEST_P(Save, TheInstalmentPlanKeepsAGoodsNumberWithABlankHead)
+{
+    addGoods({.goodno = " 00005",
+              .goodname = "划船機",
+              .listprice = "1200",
+              .kindno = "K1",
+              .gbarcode = "4710005"});
+    set(marks::installment_wizard, "1");
+    set(marks::counter_installment_input, "1");
+    planDialog();
+    openCounter();
+    ASSERT_TRUE(showAndActivate(*form));
+    press("Container1");
+    typeInto(form->inputBox(), QStringLiteral("4710005"));
+    QTest::keyClick(form->inputBox(), Qt::Key_Return);
+    ASSERT_EQ(form->lines().rowCount(), 1);
+    ringUp({});
+    form->header().setValue("othpay1", Decimal(1200));
+    ASSERT_TRUE(form->savebtn());
+    ASSERT_EQ(planForm->calls.size(), 1);
+    EXPECT_EQ(planForm->calls[0].value(1).toString(), QStringLiteral(" 00005"));
+    EXPECT_EQ(rows("SELECT g.goodname FROM instpay i JOIN goods g ON g.goodno = i.goodno"),
+              std::vector<std::string>{"划船機"});
+    EXPECT_EQ(stored("SELECT CAST(CAST(quantity AS INTEGER) AS TEXT) FROM goods WHERE goodno = "
+                     "' 00005'"),
+              "-1");
+    framework::unregisterForm(QStringLiteral("outinstpay"));
+}
+
 MEMBERPOS_BOTH_ENGINES(Save);
 
 // Where a sale's points go, by cloud points, the link and balances per card or per points

@@ -154,8 +154,9 @@ protected:
              std::int64_t{outmark}, std::int64_t{n}});
     }
 
-    // The counter: the open sale's header and the work table, then the screen over them.
-    Backoutp& open(db::Connection* through = nullptr)
+    // The counter: the open sale's header and the work table, then the screen over them,
+    // opened by the staff `staff`.
+    Backoutp& open(db::Connection* through = nullptr, const QString& staff = QStringLiteral("U01"))
     {
         counter = std::make_unique<framework::Stdforms>(QStringLiteral("output4"));
         if (through)
@@ -179,7 +180,7 @@ protected:
         fields.push_back({"taxmark", db::FieldType::Numeric, 1, 0});
         fields.push_back({"recpno2", db::FieldType::Char, 10, 0});
         work = counter->session().createTempCursor("bo_work", fields);
-        form = new Backoutp(counter.get(), {QStringLiteral("U01"), QString::fromStdString(work)});
+        form = new Backoutp(counter.get(), {staff, QString::fromStdString(work)});
         EXPECT_TRUE(showAndActivate(*form));
         return *form;
     }
@@ -353,6 +354,50 @@ TEST_P(Returns, SingleLineReturnsWriteABillEach)
               "G1|12;G2|12");
     EXPECT_EQ(one("SELECT CAST(pointqty AS INTEGER) FROM vipcnast"), "74");
     EXPECT_EQ(one("SELECT outseqno FROM seqno"), "A00010");
+}
+
+// A sold line whose goods, points goods, card and staff numbers have a blank head, as
+// their masters may keep them: the return bill holds them as the sold bill does, and the
+// stock and points go back to the masters' own rows, adding none beside them.
+TEST_P(Returns, NumbersWithABlankHeadAsTheSoldBillHoldsThem)
+{
+    core::setMark(marks::point_balance_by, QStringLiteral("1"));
+    conn->exec("INSERT INTO goods (goodno, goodname, quantity) VALUES (' 00005', '划船機', 10)");
+    conn->exec("INSERT INTO dgoods (stno, goodno, quantity) VALUES ('S1', ' 00005', 10)");
+    conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES (' 00002', 'M1', 100)");
+    conn->exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES (' 00002', ' 00003', 40)");
+    conn->exec("INSERT INTO sales (salesno, salesname) VALUES (' 07', '林店員')");
+    conn->exec("INSERT INTO opitem (tradeno, pkno, line_no, tradedate, ctmno, goodno, goodno2, "
+               "tradeqty, saleprice, pointqty, vipno) VALUES ('B1', 1, 1, '2024-05-18', 'M1', "
+               "' 00005', ' 00003', 3, 100, 10, ' 00002')");
+    conn->exec("INSERT INTO outp (tradeno, mtradeno, tradedate, stno, ctmno, vipno, amount, "
+               "tamount, moneypay, cashpay, addpoint, outmark, schno, salesno, imaxno) VALUES "
+               "('B1', '', '2024-05-18', 'S1', 'M1', ' 00002', 300, 300, 300, 300, 30, 0, "
+               "'早班', ' 07', 1)");
+    Backoutp& f = open(nullptr, QStringLiteral(" 07"));
+    listDates(f, "2024-05-18", "0");
+    ASSERT_EQ(listed(f), "B1:划船機:3");
+    tick(f, 0);
+    typeBack(f, 0, "2");
+    click(f.button("single"));
+    EXPECT_EQ(shown().join('|').toStdString(), boxText(imsg::boSaved).toStdString());
+    EXPECT_EQ(rows("SELECT '[' || vipno || '|' || salesno || ']' FROM outp WHERE mtradeno = 'B1'"),
+              "[ 00002| 07]");
+    EXPECT_EQ(rows("SELECT '[' || goodno || '|' || goodno2 || '|' || vipno || ']' FROM opitem "
+                   "WHERE tradeno <> 'B1'"),
+              "[ 00005| 00003| 00002]");
+    EXPECT_EQ(rows("SELECT '[' || goodno || ']' || CAST(quantity AS INTEGER) FROM goods WHERE "
+                   "goodno NOT LIKE 'G%'"),
+              "[ 00005]12");
+    EXPECT_EQ(rows("SELECT '[' || goodno || ']' || CAST(quantity AS INTEGER) FROM dgoods WHERE "
+                   "goodno NOT LIKE 'G%'"),
+              "[ 00005]12");
+    EXPECT_EQ(rows("SELECT '[' || vipno || ']' || CAST(pointqty AS INTEGER) FROM vipcnast WHERE "
+                   "vipno <> '67305985'"),
+              "[ 00002]80");
+    EXPECT_EQ(rows("SELECT '[' || vipno || '|' || goodno || ']' || CAST(pointqty AS INTEGER) FROM "
+                   "goodpoint"),
+              "[ 00002| 00003]20");
 }
 
 // A return gives back what the customer paid for the returned lines, tax included: the

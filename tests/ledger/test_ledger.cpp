@@ -223,6 +223,106 @@ TEST_P(Ledger, StockMovesGoodsAndStoreRows)
               (std::vector<std::string>{"S1/G1=17", "S1/G9=2", "S2/G1=-1.5"}));
 }
 
+// A card, points goods, goods or store number whose master keeps a blank head (" 00001",
+// a generated number without its head) moves the master's own row and adds no second
+// row under the number without its blank; trailing blanks, which no stored text keeps,
+// still find the row. The balance guard holds and reads the same row the change writes.
+TEST_P(Ledger, NumbersWithABlankHeadMoveTheirMastersRow)
+{
+    conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES (' 00002', 'C2', 10)");
+    conn->exec("INSERT INTO goodpoint (vipno, goodno, pointqty) VALUES (' 00002', ' 00003', 4)");
+    conn->exec("INSERT INTO goods (goodno, quantity) VALUES (' 00005', 50)");
+    conn->exec("INSERT INTO dgoods (stno, goodno, quantity) VALUES (' 01', ' 00005', 20)");
+    const auto cards = [&] {
+        return keyed("SELECT vipno, ctmno, pointqty FROM vipcnast ORDER BY 1");
+    };
+    const auto goods = [&] { return keyed("SELECT goodno, '', quantity FROM goods ORDER BY 1"); };
+    const auto stores = [&] {
+        return keyed("SELECT stno, goodno, quantity FROM dgoods ORDER BY stno, goodno");
+    };
+    const std::vector<std::string> cardsBefore = cards(), goodpointBefore = goodpoint(),
+                                   goodsBefore = goods(), storesBefore = stores();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> cards, goodpoint, goods, stores; // empty: as before
+    };
+    const auto points = [&](Balance balance, const char* vipno, const char* goodno,
+                            const char* amount) {
+        ledger::PointsChange p;
+        p.balance = balance;
+        p.vipno = QString::fromLatin1(vipno);
+        p.goodno = QString::fromLatin1(goodno);
+        p.points = dec(amount);
+        EXPECT_TRUE(ledger::changePoints(*conn, p).changed);
+    };
+    const Case cases[] = {
+        {"the card",
+         [&] { points(Balance::Card, " 00002", "", "5"); },
+         {" 00002/C2=15", "V1/C1=10"},
+         {},
+         {},
+         {}},
+        {"the card with trailing blanks",
+         [&] { points(Balance::Card, " 00002  ", "", "-3"); },
+         {" 00002/C2=7", "V1/C1=10"},
+         {},
+         {},
+         {}},
+        {"the card's points goods",
+         [&] { points(Balance::Goods, " 00002", " 00003", "6"); },
+         {},
+         {" 00002/ 00003=10", "V1/P1=4"},
+         {},
+         {}},
+        {"a points goods row added under the card as stored",
+         [&] { points(Balance::Goods, " 00002 ", " 00004", "2"); },
+         {},
+         {" 00002/ 00003=4", " 00002/ 00004=2", "V1/P1=4"},
+         {},
+         {}},
+        {"the goods and the store's row",
+         [&] {
+             const auto r =
+                 ledger::changeStock(*conn, QStringLiteral(" 01"), QStringLiteral(" 00005"), -3);
+             EXPECT_TRUE(r.goodsFound);
+             EXPECT_FALSE(r.storeRowAdded);
+         },
+         {},
+         {},
+         {" 00005/=47", "G1/=50"},
+         {" 01/ 00005=17", "S1/G1=20"}},
+        {"a store row added under the goods as stored",
+         [&] {
+             EXPECT_TRUE(ledger::changeGoodsStock(*conn, QStringLiteral(" 00005 "), 2));
+             EXPECT_TRUE(ledger::changeStoreStock(*conn, QStringLiteral("S1"),
+                                                  QStringLiteral(" 00005 "), 2, true));
+         },
+         {},
+         {},
+         {" 00005/=52", "G1/=50"},
+         {" 01/ 00005=20", "S1/ 00005=2", "S1/G1=20"}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        db::Transaction tx(*conn);
+        k.change();
+        EXPECT_EQ(cards(), k.cards.empty() ? cardsBefore : k.cards);
+        EXPECT_EQ(goodpoint(), k.goodpoint.empty() ? goodpointBefore : k.goodpoint);
+        EXPECT_EQ(goods(), k.goods.empty() ? goodsBefore : k.goods);
+        EXPECT_EQ(stores(), k.stores.empty() ? storesBefore : k.stores);
+        tx.rollback();
+    }
+    db::Transaction tx(*conn);
+    EXPECT_EQ(ledger::requireBalance(*conn, Balance::Card, QStringLiteral(" 00002"), {}, dec("-10"))
+                  .toString(),
+              "10");
+    EXPECT_EQ(ledger::heldBalance(*conn, Balance::Goods, QStringLiteral(" 00002"),
+                                  QStringLiteral(" 00003"))
+                  .toString(),
+              "4");
+}
+
 TEST_P(Ledger, BoundTakesGoBackWithTheirRollback)
 {
     conn->exec("INSERT INTO seqno (outseqno) VALUES ('A00041')");

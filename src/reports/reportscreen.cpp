@@ -1,6 +1,7 @@
 #include "reports/reportscreen.h"
 
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -33,7 +34,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -614,7 +614,6 @@ void ReportScreen::closeEvent(QCloseEvent* e)
 void ReportScreen::output(const framework::ReportRequest& request)
 {
     db::Connection& c = session().connection();
-    const db::Dialect& d = c.dialect();
     std::string table;
     std::string directPath;
     if (setup_.variant == Variant::Grid) {
@@ -634,40 +633,24 @@ void ReportScreen::output(const framework::ReportRequest& request)
         table = db::aliasOf(directPath);
     }
 
-    std::vector<db::FieldDef> fields;
-    QStringList names;
-    for (const QString& f : fieldDefinitions()) {
-        fields.push_back(db::parseFieldDefinition(f.toStdString()));
-        names << QString::fromStdString(fields.back().name);
-    }
-    report::VectorRows rows(names);
-    {
-        auto cur = c.query(outputRows(d, d.quoteIdent(table), names));
-        while (cur->next()) {
-            QVariantList row;
-            for (int i = 0; i < int(fields.size()); ++i) {
-                const db::Value v = cur->value(i);
-                switch (fields[std::size_t(i)].type) {
-                case db::FieldType::Numeric:
-                    row << db::asDecimal(v).round(fields[std::size_t(i)].decimals).toDouble();
-                    break;
-                case db::FieldType::Integer:
-                case db::FieldType::Logical:
-                    row << qlonglong(db::asInt(v));
-                    break;
-                default:
-                    row << QString::fromStdString(db::asText(v))
-                               .remove(QRegularExpression(QStringLiteral(" +$")));
-                    break;
-                }
+    // The direct variant's table goes once the output has read it.
+    struct DropAfter {
+        ReportScreen* screen;
+        std::string table;
+        ~DropAfter()
+        {
+            if (table.empty())
+                return;
+            try {
+                screen->areas_->close(table);
+                db::dropTempTable(screen->session().connection(), table);
+            } catch (const std::exception&) {
+                // The connection ends with the program; its temporary tables go with it.
             }
-            rows.append(row);
         }
-    }
-    if (!directPath.empty()) {
-        areas_->close(table);
-        db::dropTempTable(c, table);
-    }
+    } dropAfter{this, directPath.empty() ? std::string() : table};
+    const std::unique_ptr<report::RowSource> source = outputSource(c, table);
+    report::RowSource& rows = *source;
 
     framework::ReportCall call;
     call.cursor = &rows;
@@ -694,6 +677,52 @@ void ReportScreen::output(const framework::ReportRequest& request)
                         request.exportProgram, call);
     if (setup_.variant == Variant::Grid && rows.rowCount() > 0 && gridModel())
         grid_->setCurrentIndex(gridModel()->index(0, 0));
+}
+
+std::unique_ptr<report::RowSource> ReportScreen::outputSource(db::Connection& c,
+                                                              const std::string& table)
+{
+    const db::Dialect& d = c.dialect();
+    std::vector<db::FieldDef> fields;
+    QStringList names;
+    for (const QString& f : fieldDefinitions()) {
+        fields.push_back(db::parseFieldDefinition(f.toStdString()));
+        names << QString::fromStdString(fields.back().name);
+    }
+    const std::string sql = outputRows(d, d.quoteIdent(table), names);
+    const int count =
+        int(db::asInt(c.scalar("SELECT count(*) FROM (" + sql + ") n").value_or(db::Value{})));
+    // Each read opens the statement on the screen's connection and converts a row as the
+    // layouts take it: numbers at their decimals, text without its right padding.
+    auto open = [&c, sql, fields]() -> report::PagedRows::Reader {
+        std::shared_ptr<db::Cursor> cur = c.query(sql);
+        return [cur, fields](QVariantList& row) {
+            if (!cur->next())
+                return false;
+            row.reserve(qsizetype(fields.size()));
+            for (int i = 0; i < int(fields.size()); ++i) {
+                const db::FieldDef& f = fields[std::size_t(i)];
+                const db::Value v = cur->value(i);
+                switch (f.type) {
+                case db::FieldType::Numeric:
+                    row << db::asDecimal(v).round(f.decimals).toDouble();
+                    break;
+                case db::FieldType::Integer:
+                case db::FieldType::Logical:
+                    row << qlonglong(db::asInt(v));
+                    break;
+                default: {
+                    const std::string* text = std::get_if<std::string>(&v);
+                    row << core::rightTrimmed(text ? QString::fromStdString(*text)
+                                                   : QString::fromStdString(db::asText(v)));
+                    break;
+                }
+                }
+            }
+            return true;
+        };
+    };
+    return std::make_unique<report::PagedRows>(names, count, std::move(open));
 }
 
 std::string ReportScreen::outputRows(const db::Dialect& d, const std::string& table,

@@ -36,6 +36,7 @@
 #include "reports/pdateclass2.h"
 
 #include <QLineEdit>
+#include <QLocale>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -300,6 +301,25 @@ private:
     std::uint64_t bytes_ = 0;
 };
 
+// A value of a row as its text (QVariant::toString's text, without its conversion lookup).
+void appendText(QString& line, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString:
+        line += *static_cast<const QString*>(v.constData());
+        break;
+    case QMetaType::Double:
+        line += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        break;
+    case QMetaType::LongLong:
+        line += QString::number(v.toLongLong());
+        break;
+    default:
+        line += v.toString();
+        break;
+    }
+}
+
 // The totals of the year as BM_MemberGoodsYear builds them, into bench_output.
 struct YearTotals {
     MemberGoods screen;
@@ -334,7 +354,7 @@ void BM_ReportOutputRows(benchmark::State& state)
         for (int r = 0; r < n; ++r) {
             line.clear();
             for (int f = 0; f < columns; ++f) {
-                line += source->value(r, f).toString();
+                appendText(line, source->value(r, f));
                 line += f + 1 < columns ? u'\t' : u'\n';
             }
             sink.append(line.toStdString());
@@ -372,7 +392,7 @@ void BM_ReportOutputRowsRawSqlite(benchmark::State& state)
     std::string ddl;
     for (const FieldDef& f : fields)
         ddl += (ddl.empty() ? "CREATE TEMP TABLE bench_raw_output (" : ", ") + f.name +
-               (f.type == FieldType::Numeric ? " NUMERIC"
+               (f.type == FieldType::Numeric                                   ? " NUMERIC"
                 : f.type == FieldType::Integer || f.type == FieldType::Logical ? " INTEGER"
                                                                                : " TEXT");
     sqlite3_exec(raw, (ddl + ")").c_str(), nullptr, nullptr, nullptr);

@@ -16,7 +16,8 @@ namespace memberpos::bench {
 // The working folder of the store, built on first use; `dated`: its rows in date order.
 inline std::string shopscaleStoreDir(bool dated = false)
 {
-    return bench::cachedStoreDir(dated ? "shopscale2dated" : "shopscale2", [dated](db::Connection& c) {
+    return bench::cachedStoreDir(dated ? "shopscale2dated" : "shopscale2", [dated](
+                                                                               db::Connection& c) {
         const long long n = rows();
         const std::string count = std::to_string(n - 1);
         const std::string members = std::to_string(n);

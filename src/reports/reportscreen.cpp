@@ -690,31 +690,31 @@ std::unique_ptr<report::RowSource> ReportScreen::outputSource(db::Connection& c,
         names << QString::fromStdString(fields.back().name);
     }
     const std::string sql = outputRows(d, d.quoteIdent(table), names);
-    const int count =
-        int(db::asInt(c.scalar("SELECT count(*) FROM (" + sql + ") n").value_or(db::Value{})));
+    // outputRows() gives a row for each row of the table (its joins find one row or none).
+    const int count = int(
+        db::asInt(c.scalar("SELECT count(*) FROM " + d.quoteIdent(table)).value_or(db::Value{})));
     // Each read opens the statement on the screen's connection and converts a row as the
     // layouts take it: numbers at their decimals, text without its right padding.
     auto open = [&c, sql, fields]() -> report::PagedRows::Reader {
         std::shared_ptr<db::Cursor> cur = c.query(sql);
-        return [cur, fields](QVariantList& row) {
+        return [cur, fields](QVariant* row) {
             if (!cur->next())
                 return false;
-            row.reserve(qsizetype(fields.size()));
             for (int i = 0; i < int(fields.size()); ++i) {
                 const db::FieldDef& f = fields[std::size_t(i)];
                 const db::Value v = cur->value(i);
                 switch (f.type) {
                 case db::FieldType::Numeric:
-                    row << db::asDecimal(v).round(f.decimals).toDouble();
+                    row[i] = db::asDecimal(v).round(f.decimals).toDouble();
                     break;
                 case db::FieldType::Integer:
                 case db::FieldType::Logical:
-                    row << qlonglong(db::asInt(v));
+                    row[i] = qlonglong(db::asInt(v));
                     break;
                 default: {
                     const std::string* text = std::get_if<std::string>(&v);
-                    row << core::rightTrimmed(text ? QString::fromStdString(*text)
-                                                   : QString::fromStdString(db::asText(v)));
+                    row[i] = core::rightTrimmed(text ? QString::fromStdString(*text)
+                                                     : QString::fromStdString(db::asText(v)));
                     break;
                 }
                 }

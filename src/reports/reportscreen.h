@@ -198,9 +198,9 @@ protected:
         return fields_.isEmpty() ? setup_.fields : fields_;
     }
     // The statement the output reads its rows with: `columns` (the work fields in order)
-    // of `table` (named for SQL) in stored order. A report whose fill() keeps only what
-    // names a row's sources, and leaves the fields copied from them at their empty values,
-    // reads those fields here from where they are kept.
+    // of `table` (named for SQL) in stored order, a row for each row of the table. A report whose
+    // fill() keeps only what names a row's sources, and leaves the fields copied from them at their
+    // empty values, reads those fields here from where they are kept.
     virtual std::string outputRows(const db::Dialect& dialect, const std::string& table,
                                    const QStringList& columns) const;
 

@@ -29,59 +29,55 @@ PagedRows::PagedRows(QStringList fields, int rowCount, Opener open, int pageRows
 
 QVariant PagedRows::value(int row, int field)
 {
-    const QVariantList* r = rowAt(row);
-    return r && field >= 0 && field < r->size() ? r->at(field) : QVariant();
+    const QVariant* r = rowAt(row);
+    return r && field >= 0 && field < fields_.size() ? r[field] : QVariant();
 }
 
-const QVariantList* PagedRows::rowAt(int row)
+const QVariant* PagedRows::rowAt(int row)
 {
     if (row < 0 || row >= count_)
         return nullptr;
-    const auto in = [row](int start, const std::vector<QVariantList>& rows) {
-        return row >= start && row - start < int(rows.size());
+    const auto at = [this, row](const Page& p) {
+        return p.values.data() + std::size_t(row - p.start) * std::size_t(fields_.size());
     };
-    if (in(pageStart_, page_))
-        return &page_[std::size_t(row - pageStart_)];
-    if (in(previousStart_, previous_))
-        return &previous_[std::size_t(row - previousStart_)];
-    if (!read_ || row < pageStart_) {
+    if (page_.holds(row))
+        return at(page_);
+    if (previous_.holds(row))
+        return at(previous_);
+    if (!read_ || row < page_.start) {
         // Behind what is held (or nothing read yet): from the first row again.
         read_ = open_ ? open_() : Reader{};
         ++opened_;
         ended_ = !read_;
-        page_.clear();
-        previous_.clear();
-        pageStart_ = 0;
-        previousStart_ = 0;
+        page_ = Page{};
+        previous_ = Page{};
     }
-    while (!in(pageStart_, page_)) {
+    while (!page_.holds(row)) {
         if (!readPage())
             return nullptr;
     }
-    return &page_[std::size_t(row - pageStart_)];
+    return at(page_);
 }
 
 bool PagedRows::readPage()
 {
     if (ended_)
         return false;
-    const int next = pageStart_ + int(page_.size());
-    previousStart_ = pageStart_;
+    const int next = page_.start + page_.rows;
     std::swap(previous_, page_);
-    page_.clear();
-    pageStart_ = next;
-    page_.reserve(std::size_t(pageRows_));
-    QVariantList row;
-    while (int(page_.size()) < pageRows_) {
-        row.clear();
-        if (!read_(row)) {
+    page_.start = next;
+    page_.rows = 0;
+    const std::size_t width = std::size_t(fields_.size());
+    // The values of a page are kept for the next one: a read assigns over them.
+    page_.values.resize(std::size_t(pageRows_) * width);
+    while (page_.rows < pageRows_) {
+        if (!read_(page_.values.data() + std::size_t(page_.rows) * width)) {
             ended_ = true;
             break;
         }
-        page_.push_back(std::move(row));
-        row = QVariantList();
+        ++page_.rows;
     }
-    return !page_.empty();
+    return page_.rows > 0;
 }
 
 } // namespace memberpos::report

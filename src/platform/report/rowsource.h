@@ -60,8 +60,9 @@ private:
 // each read the rows once.
 class PagedRows : public RowSource {
 public:
-    // Reads the next row into `row` (one value per field); false after the last.
-    using Reader = std::function<bool(QVariantList& row)>;
+    // Reads the next row into `row` (one value per field, fields().size() of them); false
+    // after the last.
+    using Reader = std::function<bool(QVariant* row)>;
     // The rows from their first, read anew.
     using Opener = std::function<Reader()>;
 
@@ -77,7 +78,15 @@ public:
     int opened() const { return opened_; }
 
 private:
-    const QVariantList* rowAt(int row);
+    // A page: its rows' values one row after the other.
+    struct Page {
+        int start = 0; // its first row
+        int rows = 0;
+        std::vector<QVariant> values;
+        bool holds(int row) const { return row >= start && row - start < rows; }
+    };
+
+    const QVariant* rowAt(int row);
     bool readPage();
 
     QStringList fields_;
@@ -87,10 +96,8 @@ private:
     int pageRows_ = 512;
     int opened_ = 0;
     bool ended_ = true; // the reader gave its last row (or none is open)
-    int pageStart_ = 0; // the first row of page_
-    std::vector<QVariantList> page_;
-    int previousStart_ = 0;
-    std::vector<QVariantList> previous_;
+    Page page_;
+    Page previous_;
 };
 
 } // namespace memberpos::report

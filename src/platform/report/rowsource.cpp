@@ -67,7 +67,7 @@ bool PagedRows::readPage()
     std::swap(previous_, page_);
     page_.start = next;
     page_.rows = 0;
-    const std::size_t width = std::size_t(fields_.size());
+    const auto width = std::size_t(fields_.size());
     // The values of a page are kept for the next one: a read assigns over them.
     page_.values.resize(std::size_t(pageRows_) * width);
     while (page_.rows < pageRows_) {

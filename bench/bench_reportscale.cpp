@@ -37,6 +37,7 @@
 
 #include <QLineEdit>
 #include <QLocale>
+#include <QStringEncoder>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -301,21 +302,42 @@ private:
     std::uint64_t bytes_ = 0;
 };
 
-// A value of a row as its text (QVariant::toString's text, without its conversion lookup).
-void appendText(QString& line, const QVariant& v)
+// A value of a row as its text (QVariant::toString's text) in UTF-8, written straight
+// into the line.
+void appendText(std::string& line, const QVariant& v)
 {
     switch (v.typeId()) {
-    case QMetaType::QString:
-        line += *static_cast<const QString*>(v.constData());
+    case QMetaType::QString: {
+        const auto* text = static_cast<const QString*>(v.constData());
+        if (text->isEmpty())
+            break;
+        const std::size_t at = line.size();
+        line.resize(at + std::size_t(text->size()) * 3);
+        static QStringEncoder utf8(QStringEncoder::Utf8);
+        char* end = utf8.appendToBuffer(line.data() + at, *text);
+        line.resize(std::size_t(end - line.data()));
         break;
-    case QMetaType::Double:
-        line += QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    }
+    case QMetaType::Double: {
+        const double d = *static_cast<const double*>(v.constData());
+        if (d == 0 && !std::signbit(d)) {
+            line += '0';
+            break;
+        }
+        const QString number = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        for (const QChar c : number)
+            line += char(c.unicode());
         break;
-    case QMetaType::LongLong:
-        line += QString::number(v.toLongLong());
+    }
+    case QMetaType::LongLong: {
+        char buf[24];
+        const auto r =
+            std::to_chars(buf, buf + sizeof buf, *static_cast<const qlonglong*>(v.constData()));
+        line.append(buf, r.ptr);
         break;
+    }
     default:
-        line += v.toString();
+        line += v.toString().toStdString();
         break;
     }
 }
@@ -342,7 +364,7 @@ void BM_ReportOutputRows(benchmark::State& state)
     storeDir();
     YearTotals totals;
     TextSink sink;
-    QString line;
+    std::string line;
     long long rows = 0;
     const double before = statusMb("VmRSS");
     resetPeak();
@@ -351,13 +373,20 @@ void BM_ReportOutputRows(benchmark::State& state)
         const auto source = totals.screen.source("bench_output");
         const int n = source->rowCount();
         const int columns = int(source->fields().size());
+        if (std::getenv("XEXP")) {
+            std::fprintf(stderr, "columns %d\n", columns);
+            for (int r = 0; r < n; ++r)
+                for (int f = 0; f < columns; ++f)
+                    benchmark::DoNotOptimize(source->value(r, f));
+            continue;
+        }
         for (int r = 0; r < n; ++r) {
             line.clear();
             for (int f = 0; f < columns; ++f) {
                 appendText(line, source->value(r, f));
-                line += f + 1 < columns ? u'\t' : u'\n';
+                line += f + 1 < columns ? '\t' : '\n';
             }
-            sink.append(line.toStdString());
+            sink.append(line);
         }
         rows = n;
     }

@@ -112,6 +112,31 @@ QLineEdit* rowEdit(QWidget* row, const char* name)
     return edit;
 }
 
+// A page's value slot set to `value`. A row's values are written over those of a row
+// read before, mostly of the same type: a slot that holds one already takes the new value
+// in place.
+template <typename T>
+void put(QVariant& slot, T value)
+{
+    if (slot.metaType() == QMetaType::fromType<T>())
+        *static_cast<T*>(slot.data()) = value;
+    else
+        slot = QVariant::fromValue(value);
+}
+
+// A page's value slot set to the text of an empty or missing field, left as it is when it
+// holds that text already (most fields of a row are empty).
+void putEmptyText(QVariant& slot)
+{
+    static const QString empty = core::rightTrimmed(QString::fromStdString(std::string()));
+    if (slot.metaType() == QMetaType::fromType<QString>()) {
+        const auto* held = static_cast<const QString*>(slot.constData());
+        if (held->isEmpty() && held->isNull() == empty.isNull())
+            return;
+    }
+    slot = empty;
+}
+
 } // namespace
 
 ReportSetup gridReport(QString name, core::Message caption, core::Message title, int rightsRow,
@@ -703,18 +728,23 @@ std::unique_ptr<report::RowSource> ReportScreen::outputSource(db::Connection& c,
             for (int i = 0; i < int(fields.size()); ++i) {
                 const db::FieldDef& f = fields[std::size_t(i)];
                 const db::Value v = cur->value(i);
+                // A missing number is a zero (what asDecimal and asInt make of it).
+                const bool missing = std::holds_alternative<std::monostate>(v);
                 switch (f.type) {
                 case db::FieldType::Numeric:
-                    row[i] = db::asDecimal(v).round(f.decimals).toDouble();
+                    put(row[i], missing ? 0.0 : db::asDecimal(v).round(f.decimals).toDouble());
                     break;
                 case db::FieldType::Integer:
                 case db::FieldType::Logical:
-                    row[i] = qlonglong(db::asInt(v));
+                    put(row[i], missing ? qlonglong(0) : qlonglong(db::asInt(v)));
                     break;
                 default: {
                     const std::string* text = std::get_if<std::string>(&v);
-                    row[i] = core::rightTrimmed(text ? QString::fromStdString(*text)
-                                                     : QString::fromStdString(db::asText(v)));
+                    if (missing || (text && text->empty()))
+                        putEmptyText(row[i]);
+                    else
+                        row[i] = core::rightTrimmed(text ? QString::fromStdString(*text)
+                                                         : QString::fromStdString(db::asText(v)));
                     break;
                 }
                 }

@@ -373,13 +373,6 @@ void BM_ReportOutputRows(benchmark::State& state)
         const auto source = totals.screen.source("bench_output");
         const int n = source->rowCount();
         const int columns = int(source->fields().size());
-        if (std::getenv("XEXP")) {
-            std::fprintf(stderr, "columns %d\n", columns);
-            for (int r = 0; r < n; ++r)
-                for (int f = 0; f < columns; ++f)
-                    benchmark::DoNotOptimize(source->value(r, f));
-            continue;
-        }
         for (int r = 0; r < n; ++r) {
             line.clear();
             for (int f = 0; f < columns; ++f) {

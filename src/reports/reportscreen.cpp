@@ -115,8 +115,7 @@ QLineEdit* rowEdit(QWidget* row, const char* name)
 // A page's value slot set to `value`. A row's values are written over those of a row
 // read before, mostly of the same type: a slot that holds one already takes the new value
 // in place.
-template <typename T>
-void put(QVariant& slot, T value)
+template <typename T> void put(QVariant& slot, T value)
 {
     if (slot.metaType() == QMetaType::fromType<T>())
         *static_cast<T*>(slot.data()) = value;

@@ -45,7 +45,9 @@ const QVariant* PagedRows::rowAt(int row)
     if (previous_.holds(row))
         return at(previous_);
     if (!read_ || row < page_.start) {
-        // Behind what is held (or nothing read yet): from the first row again.
+        // Behind what is held (or nothing read yet): from the first row again. The reader
+        // before lets go of its rows first, so a store does not keep what it left unread.
+        read_ = Reader{};
         read_ = open_ ? open_() : Reader{};
         ++opened_;
         ended_ = !read_;

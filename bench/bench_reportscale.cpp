@@ -8,9 +8,19 @@
 //   BM_MemberGoodsYear / ...RawSqlite              the member by goods totals over a year
 //                                                  with the screen's preset ranges, into a
 //                                                  work table (the raw twin: one GROUP BY
-//                                                  into a temporary table)
+//                                                  into a temporary table); dated:0 on the
+//                                                  store whose lines scatter their dates,
+//                                                  dated:1 on the same store in date order
 //   BM_MemberGoodsYearRows                         the same totals, then every row read with
 //                                                  all its fields as the output reads them
+//   BM_ReportOutputRows / ...RawSqlite             the year's totals (built once) handed to
+//                                                  the output: every field of every row read
+//                                                  through the screen's row source as the
+//                                                  print and the export read them, and
+//                                                  written as text (the raw twin: the same
+//                                                  statement stepped by sqlite3, the same
+//                                                  text); peak_MB is the process's peak
+//                                                  resident memory during the runs
 // The screens are built offscreen and run their own statements; prepaid income and
 // instalments are off, as on a fresh installation.
 #include "bench_sale.h"
@@ -20,15 +30,22 @@
 #include "platform/db/createdbf.h"
 #include "platform/db/ddl.h"
 #include "platform/db/session.h"
+#include "platform/report/rowsource.h"
 #include "platform/text/rocdate.h"
 #include "reports/pctmgtot.h"
 #include "reports/pdateclass2.h"
 
 #include <QLineEdit>
+#include <QLocale>
+#include <QStringEncoder>
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -41,14 +58,19 @@ constexpr const char* kDay = "2021-06-15";
 constexpr const char* kYearFrom = "2021-01-01";
 constexpr const char* kYearTo = "2021-12-31";
 
-const std::string& storeDir()
+// The store the screens of the next benchmark use (`dated`: its rows in date order); the
+// process connection is opened on it when the last benchmark used the other.
+const std::string& storeDir(bool dated = false)
 {
-    static const std::string dir = [] {
-        std::string d = bench::shopscaleStoreDir();
-        bench::blankSettings(d);
-        db::setDefaultConnection(database::openDatabases(d));
-        return d;
-    }();
+    static const std::string scattered = bench::shopscaleStoreDir();
+    static const std::string inDateOrder = bench::shopscaleDatedStoreDir();
+    static int open = -1;
+    const std::string& dir = dated ? inDateOrder : scattered;
+    if (open != int(dated)) {
+        bench::blankSettings(dir);
+        db::setDefaultConnection(database::openDatabases(dir));
+        open = int(dated);
+    }
     return dir;
 }
 
@@ -72,6 +94,11 @@ public:
     Connection& connection() { return session().connection(); }
     QStringList fields() const { return fieldDefinitions(); }
     void build(const std::string& table) { fill(connection(), table); }
+    // The rows of `table` as the output reads them.
+    std::unique_ptr<report::RowSource> source(const std::string& table)
+    {
+        return outputSource(connection(), table);
+    }
     // The statement the output reads the rows of `table` with.
     std::string rowsOf(const std::string& table)
     {
@@ -152,7 +179,7 @@ BENCHMARK(BM_DailySummaryRawSqlite)->Unit(benchmark::kMillisecond);
 
 void BM_MemberGoodsYear(benchmark::State& state)
 {
-    storeDir();
+    storeDir(state.range(0) != 0);
     MemberGoods screen;
     screen.dates->xbeginno()->setText(shown(kYearFrom));
     screen.dates->xendno()->setText(shown(kYearTo));
@@ -170,7 +197,7 @@ void BM_MemberGoodsYear(benchmark::State& state)
         double(asInt(c.scalar("SELECT count(*) FROM bench_ctmgtot").value_or(Value{})));
     dropTempTable(c, "bench_ctmgtot");
 }
-BENCHMARK(BM_MemberGoodsYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberGoodsYear)->ArgName("dated")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The same totals, then every field of every row read as the output reads them.
 void BM_MemberGoodsYearRows(benchmark::State& state)
@@ -202,7 +229,8 @@ BENCHMARK(BM_MemberGoodsYearRows)->Unit(benchmark::kMillisecond);
 
 void BM_MemberGoodsYearRawSqlite(benchmark::State& state)
 {
-    sqlite3* raw = bench::openRaw(storeDir() + "/data/st.db", SQLITE_OPEN_READWRITE);
+    sqlite3* raw =
+        bench::openRaw(storeDir(state.range(0) != 0) + "/data/st.db", SQLITE_OPEN_READWRITE);
     sqlite3_exec(raw,
                  "CREATE TEMP TABLE bench_raw_ctmgtot (ctmno TEXT, goodno TEXT, tradeqty REAL, "
                  "gamount REAL)",
@@ -228,7 +256,230 @@ void BM_MemberGoodsYearRawSqlite(benchmark::State& state)
     sqlite3_finalize(total);
     sqlite3_close(raw);
 }
-BENCHMARK(BM_MemberGoodsYearRawSqlite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemberGoodsYearRawSqlite)
+    ->ArgName("dated")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
+
+// --- the output of the year's totals ---------------------------------------------------
+
+// A field of /proc/self/status in MB (VmHWM: the peak resident size, VmRSS: the current).
+double statusMb(const char* field)
+{
+    std::ifstream in("/proc/self/status");
+    std::string line;
+    const std::size_t n = std::strlen(field);
+    while (std::getline(in, line))
+        if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':')
+            return std::atof(line.c_str() + n + 1) / 1024.0;
+    return 0;
+}
+
+// Starts the peak resident size again from the current size (Linux: clear_refs 5), so
+// VmHWM afterwards is the peak of what ran in between.
+void resetPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The text an output writes, into a sink that keeps nothing but its length and a hash
+// (FNV-1a), so the two twins can be seen to write the same text.
+class TextSink {
+public:
+    void append(std::string_view s)
+    {
+        for (const char ch : s)
+            hash_ = (hash_ ^ std::uint8_t(ch)) * 1099511628211ULL;
+        bytes_ += s.size();
+    }
+    double bytes() const { return double(bytes_); }
+    // The low 48 bits: a counter is a double.
+    double hash() const { return double(hash_ & 0xFFFFFFFFFFFFULL); }
+
+private:
+    std::uint64_t hash_ = 14695981039346656037ULL;
+    std::uint64_t bytes_ = 0;
+};
+
+// A value of a row as its text (QVariant::toString's text) in UTF-8, written straight
+// into the line.
+void appendText(std::string& line, const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const auto* text = static_cast<const QString*>(v.constData());
+        if (text->isEmpty())
+            break;
+        const std::size_t at = line.size();
+        line.resize(at + std::size_t(text->size()) * 3);
+        static QStringEncoder utf8(QStringEncoder::Utf8);
+        char* end = utf8.appendToBuffer(line.data() + at, *text);
+        line.resize(std::size_t(end - line.data()));
+        break;
+    }
+    case QMetaType::Double: {
+        const double d = *static_cast<const double*>(v.constData());
+        if (d == 0 && !std::signbit(d)) {
+            line += '0';
+            break;
+        }
+        const QString number = QString::number(d, 'g', QLocale::FloatingPointShortest);
+        for (const QChar c : number)
+            line += char(c.unicode());
+        break;
+    }
+    case QMetaType::LongLong: {
+        char buf[24];
+        const auto r =
+            std::to_chars(buf, buf + sizeof buf, *static_cast<const qlonglong*>(v.constData()));
+        line.append(buf, r.ptr);
+        break;
+    }
+    default:
+        line += v.toString().toStdString();
+        break;
+    }
+}
+
+// The totals of the year as BM_MemberGoodsYear builds them, into bench_output.
+struct YearTotals {
+    MemberGoods screen;
+    std::vector<FieldDef> fields;
+    YearTotals()
+    {
+        screen.dates->xbeginno()->setText(shown(kYearFrom));
+        screen.dates->xendno()->setText(shown(kYearTo));
+        screen.goods->xbeginno()->setText(QStringLiteral("G00000"));
+        screen.goods->xendno()->setText(QStringLiteral("G00996"));
+        fields = parsed(screen.fields());
+        createTempTable(screen.connection(), "bench_output", fields);
+        screen.build("bench_output");
+    }
+    ~YearTotals() { dropTempTable(screen.connection(), "bench_output"); }
+};
+
+void BM_ReportOutputRows(benchmark::State& state)
+{
+    storeDir();
+    YearTotals totals;
+    TextSink sink;
+    std::string line;
+    long long rows = 0;
+    const double before = statusMb("VmRSS");
+    resetPeak();
+    for (auto _ : state) {
+        sink = TextSink();
+        const auto source = totals.screen.source("bench_output");
+        const int n = source->rowCount();
+        const int columns = int(source->fields().size());
+        for (int r = 0; r < n; ++r) {
+            line.clear();
+            for (int f = 0; f < columns; ++f) {
+                appendText(line, source->value(r, f));
+                line += f + 1 < columns ? '\t' : '\n';
+            }
+            sink.append(line);
+        }
+        rows = n;
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["peak_MB"] = statusMb("VmHWM");
+    state.counters["grown_MB"] = statusMb("VmHWM") - before;
+    state.counters["bytes"] = sink.bytes();
+    state.counters["hash"] = sink.hash();
+}
+BENCHMARK(BM_ReportOutputRows)->Unit(benchmark::kMillisecond);
+
+// A number as the output writes it: the shortest text that reads back as the same double.
+void appendNumber(std::string& out, double v)
+{
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    out.append(buf, r.ptr);
+}
+
+void BM_ReportOutputRowsRawSqlite(benchmark::State& state)
+{
+    storeDir();
+    // The same totals, built by sqlite3 into its own temporary table of the screen's fields.
+    std::vector<FieldDef> fields;
+    std::string statement;
+    {
+        MemberGoods screen;
+        fields = parsed(screen.fields());
+        statement = screen.rowsOf("bench_raw_output");
+    }
+    sqlite3* raw = bench::openRaw(storeDir() + "/data/st.db", SQLITE_OPEN_READWRITE);
+    std::string ddl;
+    for (const FieldDef& f : fields)
+        ddl += (ddl.empty() ? "CREATE TEMP TABLE bench_raw_output (" : ", ") + f.name +
+               (f.type == FieldType::Numeric                                   ? " NUMERIC"
+                : f.type == FieldType::Integer || f.type == FieldType::Logical ? " INTEGER"
+                                                                               : " TEXT");
+    sqlite3_exec(raw, (ddl + ")").c_str(), nullptr, nullptr, nullptr);
+    sqlite3_stmt* fill = prepare(
+        raw, "INSERT INTO bench_raw_output (ctmno, goodno, tradeqty, gamount, tradeno, pkno) "
+             "SELECT c, g, q, a, t, p FROM (SELECT i.ctmno AS c, i.goodno AS g, SUM(i.tradeqty) "
+             "AS q, SUM(ROUND(i.tradeqty * i.saleprice, 0)) AS a, MIN((rtrim(i.tradeno) || "
+             "char(1) || printf('%010d%010d', i.line_no, i.pkno)) COLLATE MACHINE) AS k, "
+             "i.tradeno AS t, i.pkno AS p FROM opitem i JOIN outp o ON o.tradeno = i.tradeno "
+             "WHERE coalesce(o.outmark, 0) <> 1 AND i.tradedate >= ? AND i.tradedate <= ? AND "
+             "i.ctmno <= (SELECT max(ctmno) FROM ctm) AND i.goodno >= 'G00000' AND i.goodno <= "
+             "'G00996' GROUP BY i.ctmno, i.goodno) ORDER BY c COLLATE MACHINE, g COLLATE "
+             "MACHINE");
+    bench::bindText(fill, 1, kYearFrom);
+    bench::bindText(fill, 2, kYearTo);
+    bench::stepAll(fill);
+    sqlite3_finalize(fill);
+    sqlite3_stmt* read = prepare(raw, statement);
+    TextSink sink;
+    std::string line;
+    long long rows = 0;
+    const double before = statusMb("VmRSS");
+    resetPeak();
+    for (auto _ : state) {
+        sink = TextSink();
+        sqlite3_reset(read);
+        rows = 0;
+        while (sqlite3_step(read) == SQLITE_ROW) {
+            line.clear();
+            for (int f = 0; f < int(fields.size()); ++f) {
+                const FieldDef& d = fields[std::size_t(f)];
+                switch (d.type) {
+                case FieldType::Numeric: {
+                    const double scale = std::pow(10.0, d.decimals);
+                    appendNumber(line, std::round(sqlite3_column_double(read, f) * scale) / scale);
+                    break;
+                }
+                case FieldType::Integer:
+                case FieldType::Logical:
+                    line += std::to_string(sqlite3_column_int64(read, f));
+                    break;
+                default: {
+                    const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(read, f));
+                    std::size_t size = t ? std::size_t(sqlite3_column_bytes(read, f)) : 0;
+                    while (size > 0 && t[size - 1] == ' ')
+                        --size;
+                    line.append(t ? t : "", size);
+                    break;
+                }
+                }
+                line += f + 1 < int(fields.size()) ? '\t' : '\n';
+            }
+            sink.append(line);
+            ++rows;
+        }
+    }
+    state.counters["rows"] = double(rows);
+    state.counters["peak_MB"] = statusMb("VmHWM");
+    state.counters["grown_MB"] = statusMb("VmHWM") - before;
+    state.counters["bytes"] = sink.bytes();
+    state.counters["hash"] = sink.hash();
+    sqlite3_finalize(read);
+    sqlite3_close(raw);
+}
+BENCHMARK(BM_ReportOutputRowsRawSqlite)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

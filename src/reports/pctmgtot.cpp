@@ -55,30 +55,39 @@ void Pctmgtot::fill(db::Connection& c, const std::string& table)
     // Whole codes: both bounds padded or cut to the stored widths.
     andRange(where, params, d, "coalesce(i.ctmno, '')", kMemberWidth, members, Bound::Padded);
     andRange(where, params, d, "coalesce(i.goodno, '')", kGoodsWidth, goods, Bound::Padded);
+    if (d.engine() == db::Engine::Sqlite) {
+        // One grouped pass, sorted once: the groups are taken in the output's order (the
+        // pairs in MACHINE order, the stored codes breaking its ties), so the same sort
+        // gives the groups and their order. With a single min() in the query, SQLite takes
+        // the bare columns from the row that holds the minimum, so the key of bill
+        // (MACHINE order), line number and row number names the pair's first line; the
+        // min() stands in HAVING because the table has no column for it (a line always
+        // has a key: it joins its bill by number). The period's lines are visited in
+        // stored order (their row numbers sorted first), so neither the lines nor their
+        // bills are read in a scattered order.
+        params.insert(params.begin(), {db::Value{from}, db::Value{to}});
+        const std::string groups =
+            d.machineOrder("kctm") + ", " + d.machineOrder("kgood") + ", kctm, kgood";
+        c.exec("INSERT INTO " + table +
+                   " (tradeno, pkno, ctmno, goodno, tradeqty, gamount) SELECT i.tradeno, i.pkno, "
+                   "coalesce(i.ctmno, '') AS kctm, coalesce(i.goodno, '') AS kgood, " +
+                   exactSum(d, "i.tradeqty") + ", " +
+                   exactSum(d, exactProduct(d, "i.tradeqty", "i.saleprice", amountDecimals())) +
+                   " FROM (SELECT rowid AS r FROM opitem WHERE tradedate >= ? AND tradedate <= ? "
+                   "ORDER BY +rowid) s CROSS JOIN opitem i ON i.rowid = s.r JOIN outp o ON "
+                   "o.tradeno = i.tradeno WHERE " +
+                   where + " GROUP BY " + groups +
+                   " HAVING MIN((rtrim(i.tradeno) || char(1) || printf('%010d%010d', i.line_no, "
+                   "i.pkno)) COLLATE MACHINE) IS NOT NULL ORDER BY " +
+                   groups,
+               params);
+        return;
+    }
     const std::string into = "INSERT INTO " + table +
                              " (tradeno, pkno, ctmno, goodno, tradeqty, gamount) SELECT ftno, "
                              "fpk, kctm, kgood, qty, amt FROM (";
     const std::string order =
         ") t ORDER BY " + d.machineOrder("t.kctm") + ", " + d.machineOrder("t.kgood");
-    if (d.engine() == db::Engine::Sqlite) {
-        // One grouped pass. With a single min() in the query, SQLite takes the bare columns
-        // from the row that holds the minimum, so the key of bill (MACHINE order), line
-        // number and row number names the pair's first line. The period's lines are
-        // visited in stored order (their row numbers sorted first), so neither the lines
-        // nor their bills are read in a scattered order.
-        params.insert(params.begin(), {db::Value{from}, db::Value{to}});
-        c.exec(into + "SELECT coalesce(i.ctmno, '') AS kctm, coalesce(i.goodno, '') AS kgood, " +
-                   exactSum(d, "i.tradeqty") + " AS qty, " +
-                   exactSum(d, exactProduct(d, "i.tradeqty", "i.saleprice", amountDecimals())) +
-                   " AS amt, MIN((rtrim(i.tradeno) || char(1) || printf('%010d%010d', "
-                   "i.line_no, i.pkno)) COLLATE MACHINE) AS kfirst, i.tradeno AS ftno, i.pkno "
-                   "AS fpk FROM (SELECT rowid AS r FROM opitem WHERE tradedate >= ? AND "
-                   "tradedate <= ? ORDER BY +rowid) s CROSS JOIN opitem i ON i.rowid = s.r "
-                   "JOIN outp o ON o.tradeno = i.tradeno WHERE " +
-                   where + " GROUP BY kctm, kgood" + order,
-               params);
-        return;
-    }
     // The lines taken, narrow, numbered within their member and item in bill and line
     // order; one pass totals each pair and keeps the key of its first line.
     const std::string lines =

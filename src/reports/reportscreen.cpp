@@ -1,6 +1,7 @@
 #include "reports/reportscreen.h"
 
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -33,7 +34,6 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -110,6 +110,30 @@ QLineEdit* rowEdit(QWidget* row, const char* name)
     edit->setObjectName(QLatin1String(name));
     edit->setMinimumHeight(40);
     return edit;
+}
+
+// A page's value slot set to `value`. A row's values are written over those of a row
+// read before, mostly of the same type: a slot that holds one already takes the new value
+// in place.
+template <typename T> void put(QVariant& slot, T value)
+{
+    if (slot.metaType() == QMetaType::fromType<T>())
+        *static_cast<T*>(slot.data()) = value;
+    else
+        slot = QVariant::fromValue(value);
+}
+
+// A page's value slot set to the text of an empty or missing field, left as it is when it
+// holds that text already (most fields of a row are empty).
+void putEmptyText(QVariant& slot)
+{
+    static const QString empty = core::rightTrimmed(QString::fromStdString(std::string()));
+    if (slot.metaType() == QMetaType::fromType<QString>()) {
+        const auto* held = static_cast<const QString*>(slot.constData());
+        if (held->isEmpty() && held->isNull() == empty.isNull())
+            return;
+    }
+    slot = empty;
 }
 
 } // namespace
@@ -614,7 +638,6 @@ void ReportScreen::closeEvent(QCloseEvent* e)
 void ReportScreen::output(const framework::ReportRequest& request)
 {
     db::Connection& c = session().connection();
-    const db::Dialect& d = c.dialect();
     std::string table;
     std::string directPath;
     if (setup_.variant == Variant::Grid) {
@@ -634,40 +657,24 @@ void ReportScreen::output(const framework::ReportRequest& request)
         table = db::aliasOf(directPath);
     }
 
-    std::vector<db::FieldDef> fields;
-    QStringList names;
-    for (const QString& f : fieldDefinitions()) {
-        fields.push_back(db::parseFieldDefinition(f.toStdString()));
-        names << QString::fromStdString(fields.back().name);
-    }
-    report::VectorRows rows(names);
-    {
-        auto cur = c.query(outputRows(d, d.quoteIdent(table), names));
-        while (cur->next()) {
-            QVariantList row;
-            for (int i = 0; i < int(fields.size()); ++i) {
-                const db::Value v = cur->value(i);
-                switch (fields[std::size_t(i)].type) {
-                case db::FieldType::Numeric:
-                    row << db::asDecimal(v).round(fields[std::size_t(i)].decimals).toDouble();
-                    break;
-                case db::FieldType::Integer:
-                case db::FieldType::Logical:
-                    row << qlonglong(db::asInt(v));
-                    break;
-                default:
-                    row << QString::fromStdString(db::asText(v))
-                               .remove(QRegularExpression(QStringLiteral(" +$")));
-                    break;
-                }
+    // The direct variant's table goes once the output has read it.
+    struct DropAfter {
+        ReportScreen* screen;
+        std::string table;
+        ~DropAfter()
+        {
+            if (table.empty())
+                return;
+            try {
+                screen->areas_->close(table);
+                db::dropTempTable(screen->session().connection(), table);
+            } catch (const std::exception&) {
+                // The connection ends with the program; its temporary tables go with it.
             }
-            rows.append(row);
         }
-    }
-    if (!directPath.empty()) {
-        areas_->close(table);
-        db::dropTempTable(c, table);
-    }
+    } dropAfter{this, directPath.empty() ? std::string() : table};
+    const std::unique_ptr<report::RowSource> source = outputSource(c, table);
+    report::RowSource& rows = *source;
 
     framework::ReportCall call;
     call.cursor = &rows;
@@ -694,6 +701,57 @@ void ReportScreen::output(const framework::ReportRequest& request)
                         request.exportProgram, call);
     if (setup_.variant == Variant::Grid && rows.rowCount() > 0 && gridModel())
         grid_->setCurrentIndex(gridModel()->index(0, 0));
+}
+
+std::unique_ptr<report::RowSource> ReportScreen::outputSource(db::Connection& c,
+                                                              const std::string& table)
+{
+    const db::Dialect& d = c.dialect();
+    std::vector<db::FieldDef> fields;
+    QStringList names;
+    for (const QString& f : fieldDefinitions()) {
+        fields.push_back(db::parseFieldDefinition(f.toStdString()));
+        names << QString::fromStdString(fields.back().name);
+    }
+    const std::string sql = outputRows(d, d.quoteIdent(table), names);
+    // outputRows() gives a row for each row of the table (its joins find one row or none).
+    const int count = int(
+        db::asInt(c.scalar("SELECT count(*) FROM " + d.quoteIdent(table)).value_or(db::Value{})));
+    // Each read opens the statement on the screen's connection and converts a row as the
+    // layouts take it: numbers at their decimals, text without its right padding.
+    auto open = [&c, sql, fields]() -> report::PagedRows::Reader {
+        std::shared_ptr<db::Cursor> cur = c.query(sql);
+        return [cur, fields](QVariant* row) {
+            if (!cur->next())
+                return false;
+            for (int i = 0; i < int(fields.size()); ++i) {
+                const db::FieldDef& f = fields[std::size_t(i)];
+                const db::Value v = cur->value(i);
+                // A missing number is a zero (what asDecimal and asInt make of it).
+                const bool missing = std::holds_alternative<std::monostate>(v);
+                switch (f.type) {
+                case db::FieldType::Numeric:
+                    put(row[i], missing ? 0.0 : db::asDecimal(v).round(f.decimals).toDouble());
+                    break;
+                case db::FieldType::Integer:
+                case db::FieldType::Logical:
+                    put(row[i], missing ? qlonglong(0) : qlonglong(db::asInt(v)));
+                    break;
+                default: {
+                    const std::string* text = std::get_if<std::string>(&v);
+                    if (missing || (text && text->empty()))
+                        putEmptyText(row[i]);
+                    else
+                        row[i] = core::rightTrimmed(text ? QString::fromStdString(*text)
+                                                         : QString::fromStdString(db::asText(v)));
+                    break;
+                }
+                }
+            }
+            return true;
+        };
+    };
+    return std::make_unique<report::PagedRows>(names, count, std::move(open));
 }
 
 std::string ReportScreen::outputRows(const db::Dialect& d, const std::string& table,

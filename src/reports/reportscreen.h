@@ -86,6 +86,10 @@ class Pchoice_x;
 struct ReportRequest;
 } // namespace memberpos::framework
 
+namespace memberpos::report {
+class RowSource;
+} // namespace memberpos::report
+
 namespace memberpos::reports {
 
 enum class Variant { Grid, Direct, History };
@@ -194,11 +198,17 @@ protected:
         return fields_.isEmpty() ? setup_.fields : fields_;
     }
     // The statement the output reads its rows with: `columns` (the work fields in order)
-    // of `table` (named for SQL) in stored order. A report whose fill() keeps only what
-    // names a row's sources, and leaves the fields copied from them at their empty values,
-    // reads those fields here from where they are kept.
+    // of `table` (named for SQL) in stored order, a row for each row of the table. A report whose
+    // fill() keeps only what names a row's sources, and leaves the fields copied from them at their
+    // empty values, reads those fields here from where they are kept.
     virtual std::string outputRows(const db::Dialect& dialect, const std::string& table,
                                    const QStringList& columns) const;
+
+    // The rows of `table` (its plain name) as the output reads them: outputRows() read a
+    // page at a time through `connection`, numbers at their fields' decimals and text
+    // without its right padding. The table stays until the source is gone.
+    std::unique_ptr<report::RowSource> outputSource(db::Connection& connection,
+                                                    const std::string& table);
 
     // --- building the filters -------------------------------------------------------------
     // A code range over `table`.`key` (tag `tag`) whose fields open `picker` on a double

@@ -1,7 +1,8 @@
 // The report screen frame driven through a real report on it (the point totals) on both
 // engines: the rights matrix of the icons, output before a query and after clearing, the
 // earlier result printed after the filters change, the keyboard over a date field and
-// after a grid cell, paging that never adds a row, no work table left after the close
+// after a grid cell, paging that never adds a row, every row of a long work table handed
+// out, no work table left after the close
 // (with the exit in the operation log), and a failing adjust program reported while the
 // screen opens all the same.
 #include "report_fixture.h"
@@ -142,6 +143,26 @@ TEST_P(ReportFrame, OutputNeedsRowsAndPrintsTheLastQuery)
     click(f->printImage);
     EXPECT_EQ(msgs->last().text, QStringLiteral("明細無資料"));
     EXPECT_TRUE(exported.isEmpty());
+}
+
+// The output reads the work table a part at a time: a table of many parts still hands out
+// every row once, in its order.
+TEST_P(ReportFrame, OutputHandsOutEveryRowOfALongWorkTable)
+{
+    QStringList expected{"A1", "B1"};
+    bill("T9", "2024-05-04", "C1", "M1");
+    for (int i = 0; i < 1100; ++i) {
+        const std::string code =
+            QStringLiteral("G%1").arg(i, 4, 10, QLatin1Char('0')).toStdString();
+        goods(code);
+        line({"T9", code, "1", "10", "1"});
+        expected << QString::fromStdString(code);
+    }
+    auto f = open();
+    click(f->queryImage);
+    EXPECT_EQ(f->rows(), 1102);
+    EXPECT_EQ(exportCodes(*f), expected);
+    EXPECT_EQ(exportCodes(*f), expected) << "a second output reads the rows again";
 }
 
 TEST_P(ReportFrame, PagingNeverAddsARow)

@@ -102,13 +102,17 @@ public:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // The golden file tests/fixtures/labels/<name>; a difference leaves the bytes written
+    // The golden file tests/fixtures/labels/<name>.
+    QByteArray goldenText(const QString& name)
+    {
+        return readAll(QDir(qEnvironmentVariable("MEMBERPOS_SOURCE_DIR"))
+                           .filePath(QStringLiteral("tests/fixtures/labels/") + name));
+    }
+    // The golden file, compared with what was written: a difference leaves the bytes written
     // beside the test's folder for a look.
     QByteArray golden(const QString& name, const QByteArray& actual)
     {
-        const QString path = QDir(qEnvironmentVariable("MEMBERPOS_SOURCE_DIR"))
-                                 .filePath(QStringLiteral("tests/fixtures/labels/") + name);
-        QByteArray expected = readAll(path);
+        QByteArray expected = goldenText(name);
         if (expected != actual)
             writeFile(QDir::temp().filePath(QStringLiteral("label-actual-") + name), actual);
         return expected;

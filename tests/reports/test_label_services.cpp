@@ -187,7 +187,7 @@ TEST_P(LabelServices, PrinterLanguagesReachTheFarEndAsTheirGoldenBytes)
         Peer peer(pair.b(), QByteArray(), QByteArray());
         ASSERT_TRUE(peer.open());
         const std::string t = c.kind == LabelKind::Member ? members() : goodsRows();
-        const QByteArray expected = golden(QString::fromLatin1(c.golden), {});
+        const QByteArray expected = goldenText(QString::fromLatin1(c.golden));
         run(c.driver, c.kind, t);
         const QByteArray got = farEnd(peer, int(expected.size()));
         EXPECT_TRUE(got == golden(QString::fromLatin1(c.golden), got)) << c.golden;

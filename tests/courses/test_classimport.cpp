@@ -276,6 +276,8 @@ TEST_P(ClassimportTest, LinesNotImportedAreNamedAndTheReportAddsUp)
             test::typeInto(w.path, path);
             click(w.importbtn);
             stayedOpen = w.isVisible() && w.notes->isVisible();
+            if (&c == &cases[0])
+                framework::takeShots(&w, QStringLiteral("classimport-refused"));
             for (int r = 0; r < w.notes->rowCount(); ++r)
                 notes.push_back((w.notes->item(r, 0)->text() + u'|' + w.notes->item(r, 1)->text() +
                                  u'|' + w.notes->item(r, 2)->text())

@@ -368,6 +368,175 @@ Put putRow(int handle, const ServerTable& t, const Statements& st, const LocalRo
     }
 }
 
+// A row section's rows go to the server in batches: one query finds which keys of the
+// batch the server has, then one transaction updates the found rows (when `update`) and
+// inserts the others with one statement. Every statement stays within the 2100
+// parameters a server statement may carry. A batch the server refuses in any part is
+// rolled back and sent again a row at a time, so the rows before a refused row land, the
+// rows after it are not sent, and an insert that meets a key another workstation has just
+// inserted is looked up again, exactly as when each row goes by itself.
+constexpr int kStatementParams = 2000;
+constexpr int kBatchRows = 250;
+
+class BatchSender {
+public:
+    BatchSender(int handle, const ServerTable& t, const Statements& st, const UploadSettings& s,
+                bool update)
+        : handle_(handle), t_(t), st_(st), s_(s), update_(update)
+    {
+        // Only a key of one column that the server enforces: a row missed by the key
+        // query then fails its insert rather than making a second row.
+        const std::size_t columns = std::max<std::size_t>(st.insertColumns.size(), 1);
+        if (t.uniqueKey && t.key.size() == 1)
+            capacity_ = std::clamp(kStatementParams / static_cast<int>(columns), 1, kBatchRows);
+    }
+
+    // Takes a row; when the batch is full, or already holds the row's key, the batch is
+    // sent first. What happened to each row sent is added to `out` in row order; a row
+    // that failed or found the server unreachable is the last one there.
+    void add(LocalRow&& row, std::vector<Put>& out)
+    {
+        QVariantList key = keyValues(t_, row, s_);
+        QString text = keyText(key);
+        if (static_cast<int>(rows_.size()) >= capacity_ ||
+            std::find(texts_.begin(), texts_.end(), text) != texts_.end())
+            flush(out);
+        if (!out.empty() && out.back() != Put::Done && out.back() != Put::Left)
+            return;
+        rows_.push_back(std::move(row));
+        keys_.push_back(std::move(key));
+        texts_.push_back(std::move(text));
+    }
+
+    void flush(std::vector<Put>& out)
+    {
+        if (rows_.empty())
+            return;
+        if (rows_.size() == 1 || !sendBatch(out))
+            sendEach(out);
+        rows_.clear();
+        keys_.clear();
+        texts_.clear();
+    }
+
+private:
+    // The key as the server compares it: trailing blanks do not count.
+    static QString keyText(const QVariantList& key)
+    {
+        QString out;
+        for (const QVariant& v : key) {
+            QString part = v.toString();
+            while (!part.isEmpty() && part.back() == u' ')
+                part.chop(1);
+            out += part + QChar(0);
+        }
+        return out;
+    }
+
+    void sendEach(std::vector<Put>& out)
+    {
+        for (const LocalRow& row : rows_) {
+            const Put put = putRow(handle_, t_, st_, row, s_, update_);
+            out.push_back(put);
+            if (put == Put::Failed || put == Put::Unreachable)
+                return;
+        }
+    }
+
+    // False when the batch was refused and nothing of it was kept (the key query that
+    // fails ends the run, as a row's own would).
+    bool sendBatch(std::vector<Put>& out)
+    {
+        QStringList marks;
+        for (std::size_t i = 0; i < rows_.size(); ++i)
+            marks << QStringLiteral("?");
+        QVariantList keys;
+        for (const QVariantList& k : keys_)
+            keys << k.front();
+        const QString column = QString::fromStdString(t_.key.front());
+        const auto found = odbc::runStatement(
+            handle_,
+            QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
+                .arg(column, QString::fromStdString(t_.name), marks.join(QStringLiteral(", "))),
+            keys);
+        if (!found.ok) {
+            out.push_back(Put::Unreachable);
+            return true;
+        }
+        std::vector<bool> present(rows_.size(), false);
+        for (const QVariantList& r : found.rows) {
+            const QString text = keyText({r.value(0)});
+            for (std::size_t i = 0; i < rows_.size(); ++i)
+                if (texts_[i] == text)
+                    present[i] = true;
+        }
+        std::vector<Put> puts;
+        QVariantList inserted;
+        int insertRows = 0;
+        std::vector<std::size_t> updated;
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            if (!present[i]) {
+                inserted << values(st_.insertColumns, t_, rows_[i], s_, true);
+                ++insertRows;
+                puts.push_back(Put::Done);
+            } else if (update_) {
+                updated.push_back(i);
+                puts.push_back(Put::Done);
+            } else {
+                puts.push_back(Put::Left);
+            }
+        }
+        if (insertRows > 0 || !updated.empty()) {
+            if (!odbc::setManualTransactions(handle_, true))
+                return false;
+            bool ok = true;
+            for (std::size_t i : updated) {
+                QVariantList p = values(st_.updateColumns, t_, rows_[i], s_, false);
+                p << keys_[i];
+                if (!odbc::runStatement(handle_, st_.update, p).ok) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (ok && insertRows > 0)
+                ok = odbc::runStatement(handle_, insertSql(insertRows), inserted).ok;
+            ok = ok && odbc::commitLink(handle_);
+            giveUp(handle_);
+            if (!ok)
+                return false;
+        }
+        out.insert(out.end(), puts.begin(), puts.end());
+        return true;
+    }
+
+    QString insertSql(int rows) const
+    {
+        QStringList cols;
+        QStringList marks;
+        for (const ServerColumn* c : st_.insertColumns) {
+            cols << QString::fromStdString(c->name);
+            marks << QStringLiteral("?");
+        }
+        const QString one = QStringLiteral("(") + marks.join(QStringLiteral(", ")) + u')';
+        QStringList all;
+        for (int i = 0; i < rows; ++i)
+            all << one;
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(QString::fromStdString(t_.name), cols.join(QStringLiteral(", ")),
+                 all.join(QStringLiteral(", ")));
+    }
+
+    int handle_;
+    const ServerTable& t_;
+    const Statements& st_;
+    const UploadSettings& s_;
+    bool update_;
+    int capacity_ = 1;
+    std::vector<LocalRow> rows_;
+    std::vector<QVariantList> keys_;
+    std::vector<QString> texts_;
+};
+
 } // namespace
 
 UploadSettings UploadSettings::current(db::Connection& local)
@@ -535,18 +704,36 @@ Upload::Step Upload::rowSection(UploadSection section, const DateRange& range)
     PageReader rows(local_, t.localTable, sourceFields(t), {t.key.front()}, where, params);
     mark(QString::fromUtf8(def->start));
     const bool update = settings_.replace || def->alwaysUpdate;
-    LocalRow row(rows.index());
+    BatchSender sender(handle_, t, st, settings_, update);
+    std::vector<Put> puts;
     bool stopped = false;
-    while (!stopped && rows.next(row)) {
-        const Put put = putRow(handle_, t, st, row, settings_, update);
-        if (put == Put::Unreachable) {
-            say(core::text(msg::channelFailed) + tag);
-            return Step::EndRun;
+    bool unreachable = false;
+    // What happened to the rows sent so far.
+    const auto count = [&] {
+        for (const Put put : puts) {
+            if (put == Put::Unreachable) {
+                unreachable = true;
+                break;
+            }
+            stopped = stopped || put == Put::Failed;
+            ++selected_;
+            if (put == Put::Done)
+                ++sent_;
         }
-        stopped = put == Put::Failed;
-        ++selected_;
-        if (put == Put::Done)
-            ++sent_;
+        puts.clear();
+    };
+    LocalRow row(rows.index());
+    while (!stopped && !unreachable && rows.next(row)) {
+        sender.add(std::move(row), puts);
+        count();
+    }
+    if (!stopped && !unreachable) {
+        sender.flush(puts);
+        count();
+    }
+    if (unreachable) {
+        say(core::text(msg::channelFailed) + tag);
+        return Step::EndRun;
     }
     if (stopped || failed) {
         mark(QString::fromUtf8(def->failedMark));

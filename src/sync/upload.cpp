@@ -7,6 +7,7 @@
 #include "sync/servertables.h"
 #include "sync/settings_positions.h"
 
+#include <QSet>
 #include <QVariantList>
 #include <algorithm>
 #include <unordered_map>
@@ -368,15 +369,15 @@ Put putRow(int handle, const ServerTable& t, const Statements& st, const LocalRo
     }
 }
 
-// A row section's rows go to the server in batches: one query finds which keys of the
-// batch the server has, then one transaction updates the found rows (when `update`) and
-// inserts the others with one statement. Every statement stays within the 2100
-// parameters a server statement may carry. A batch the server refuses in any part is
-// rolled back and sent again a row at a time, so the rows before a refused row land, the
-// rows after it are not sent, and an insert that meets a key another workstation has just
-// inserted is looked up again, exactly as when each row goes by itself.
+// A row section's rows go to the server in batches. One query finds which keys of a batch
+// the server has; then the batch is written a part at a time, each part one transaction
+// that updates its found rows (when `update`) and inserts the others with one statement.
+// Every statement stays within the 2100 parameters a server statement may carry. A part
+// the server refuses in any way is rolled back and sent again a row at a time, so the
+// rows before a refused row land, the rows after it are not sent, and an insert that
+// meets a key another workstation has just inserted is looked up again, exactly as when
+// each row goes by itself.
 constexpr int kStatementParams = 2000;
-constexpr int kBatchRows = 250;
 
 class BatchSender {
 public:
@@ -384,25 +385,28 @@ public:
                 bool update)
         : handle_(handle), t_(t), st_(st), s_(s), update_(update)
     {
-        // Only a key of one column that the server enforces: a row missed by the key
-        // query then fails its insert rather than making a second row.
-        const std::size_t columns = std::max<std::size_t>(st.insertColumns.size(), 1);
-        if (t.uniqueKey && t.key.size() == 1)
-            capacity_ = std::clamp(kStatementParams / static_cast<int>(columns), 1, kBatchRows);
+        // Only a key of one column that the server enforces: a row the key query missed
+        // then fails its insert rather than making a second row.
+        const int columns = std::max(static_cast<int>(st.insertColumns.size()), 1);
+        if (t.uniqueKey && t.key.size() == 1) {
+            capacity_ = kStatementParams;
+            part_ = std::max(kStatementParams / columns, 1);
+        }
     }
 
     // Takes a row; when the batch is full, or already holds the row's key, the batch is
     // sent first. What happened to each row sent is added to `out` in row order; a row
-    // that failed or found the server unreachable is the last one there.
+    // that failed or found the server unreachable is the last one there, and the rows
+    // after it are not taken.
     void add(LocalRow&& row, std::vector<Put>& out)
     {
         QVariantList key = keyValues(t_, row, s_);
         QString text = keyText(key);
-        if (static_cast<int>(rows_.size()) >= capacity_ ||
-            std::find(texts_.begin(), texts_.end(), text) != texts_.end())
+        if (static_cast<int>(rows_.size()) >= capacity_ || held_.contains(text))
             flush(out);
-        if (!out.empty() && out.back() != Put::Done && out.back() != Put::Left)
+        if (!out.empty() && (out.back() == Put::Failed || out.back() == Put::Unreachable))
             return;
+        held_.insert(text);
         rows_.push_back(std::move(row));
         keys_.push_back(std::move(key));
         texts_.push_back(std::move(text));
@@ -410,13 +414,14 @@ public:
 
     void flush(std::vector<Put>& out)
     {
-        if (rows_.empty())
-            return;
-        if (rows_.size() == 1 || !sendBatch(out))
-            sendEach(out);
+        if (rows_.size() == 1)
+            sendEach(0, 1, out);
+        else if (!rows_.empty())
+            sendBatch(out);
         rows_.clear();
         keys_.clear();
         texts_.clear();
+        held_.clear();
     }
 
 private:
@@ -433,49 +438,55 @@ private:
         return out;
     }
 
-    void sendEach(std::vector<Put>& out)
+    // False when a row failed or the server was unreachable.
+    bool sendEach(std::size_t from, std::size_t to, std::vector<Put>& out)
     {
-        for (const LocalRow& row : rows_) {
-            const Put put = putRow(handle_, t_, st_, row, s_, update_);
+        for (std::size_t i = from; i < to; ++i) {
+            const Put put = putRow(handle_, t_, st_, rows_[i], s_, update_);
             out.push_back(put);
             if (put == Put::Failed || put == Put::Unreachable)
+                return false;
+        }
+        return true;
+    }
+
+    void sendBatch(std::vector<Put>& out)
+    {
+        QStringList marks;
+        QVariantList keys;
+        for (const QVariantList& k : keys_) {
+            marks << QStringLiteral("?");
+            keys << k.front();
+        }
+        const auto found = odbc::runStatement(
+            handle_, QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
+                         .arg(QString::fromStdString(t_.key.front()),
+                              QString::fromStdString(t_.name), marks.join(QStringLiteral(", "))),
+            keys);
+        if (!found.ok) {
+            out.push_back(Put::Unreachable); // as the first row's own query would
+            return;
+        }
+        QSet<QString> present;
+        for (const QVariantList& r : found.rows)
+            present.insert(keyText({r.value(0)}));
+        for (std::size_t from = 0; from < rows_.size(); from += static_cast<std::size_t>(part_)) {
+            const std::size_t to = std::min(rows_.size(), from + static_cast<std::size_t>(part_));
+            if (!sendPart(from, to, present, out) && !sendEach(from, to, out))
                 return;
         }
     }
 
-    // False when the batch was refused and nothing of it was kept (the key query that
-    // fails ends the run, as a row's own would).
-    bool sendBatch(std::vector<Put>& out)
+    // One part of the batch in one transaction; false when nothing of it was kept.
+    bool sendPart(std::size_t from, std::size_t to, const QSet<QString>& present,
+                  std::vector<Put>& out)
     {
-        QStringList marks;
-        for (std::size_t i = 0; i < rows_.size(); ++i)
-            marks << QStringLiteral("?");
-        QVariantList keys;
-        for (const QVariantList& k : keys_)
-            keys << k.front();
-        const QString column = QString::fromStdString(t_.key.front());
-        const auto found = odbc::runStatement(
-            handle_,
-            QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
-                .arg(column, QString::fromStdString(t_.name), marks.join(QStringLiteral(", "))),
-            keys);
-        if (!found.ok) {
-            out.push_back(Put::Unreachable);
-            return true;
-        }
-        std::vector<bool> present(rows_.size(), false);
-        for (const QVariantList& r : found.rows) {
-            const QString text = keyText({r.value(0)});
-            for (std::size_t i = 0; i < rows_.size(); ++i)
-                if (texts_[i] == text)
-                    present[i] = true;
-        }
         std::vector<Put> puts;
         QVariantList inserted;
         int insertRows = 0;
         std::vector<std::size_t> updated;
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            if (!present[i]) {
+        for (std::size_t i = from; i < to; ++i) {
+            if (!present.contains(texts_[i])) {
                 inserted << values(st_.insertColumns, t_, rows_[i], s_, true);
                 ++insertRows;
                 puts.push_back(Put::Done);
@@ -498,8 +509,17 @@ private:
                     break;
                 }
             }
-            if (ok && insertRows > 0)
+            // A full part always has the same insert: it is prepared once for the run.
+            // (Only an insert: a query planned once would keep the plan made for the
+            // server table as it was then.)
+            if (ok && insertRows == part_) {
+                if (!insertQuery_)
+                    insertQuery_ =
+                        std::make_unique<odbc::PreparedStatement>(handle_, insertSql(insertRows));
+                ok = insertQuery_->run(inserted).ok;
+            } else if (ok && insertRows > 0) {
                 ok = odbc::runStatement(handle_, insertSql(insertRows), inserted).ok;
+            }
             ok = ok && odbc::commitLink(handle_);
             giveUp(handle_);
             if (!ok)
@@ -531,10 +551,13 @@ private:
     const Statements& st_;
     const UploadSettings& s_;
     bool update_;
-    int capacity_ = 1;
+    int capacity_ = 1; // rows of a batch (one key query)
+    int part_ = 1;     // rows of a part (one transaction)
     std::vector<LocalRow> rows_;
     std::vector<QVariantList> keys_;
     std::vector<QString> texts_;
+    QSet<QString> held_;
+    std::unique_ptr<odbc::PreparedStatement> insertQuery_;
 };
 
 } // namespace

@@ -274,6 +274,59 @@ StatementResult runStatement(int handle, const QString& sql, const QVariantList&
     return r;
 }
 
+struct PreparedStatement::Query {
+    QSqlQuery q;
+};
+
+PreparedStatement::PreparedStatement(int handle, QString sql)
+    : handle_(handle), sql_(std::move(sql))
+{
+}
+
+PreparedStatement::~PreparedStatement() = default;
+
+StatementResult PreparedStatement::run(const QVariantList& params, int maxRows)
+{
+    StatementResult r;
+    QSqlDatabase db = linkDatabase(handle_);
+    if (!db.isValid() || !db.isOpen()) {
+        r.error = QStringLiteral("no open link for handle %1").arg(handle_);
+        return r;
+    }
+    if (!query_) {
+        auto made = std::make_unique<Query>(Query{QSqlQuery(db)});
+        made->q.setForwardOnly(true);
+        made->q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        if (!made->q.prepare(sql_)) {
+            r.error = errorText(made->q.lastError());
+            return r;
+        }
+        query_ = std::move(made);
+    }
+    QSqlQuery& q = query_->q;
+    for (qsizetype i = 0; i < params.size(); ++i)
+        q.bindValue(static_cast<int>(i), params[i]);
+    if (!q.exec()) {
+        r.error = errorText(q.lastError());
+        return r;
+    }
+    r.isSelect = q.isSelect();
+    if (r.isSelect) {
+        r.record = q.record();
+        const int columns = r.record.count();
+        while ((maxRows < 0 || static_cast<int>(r.rows.size()) < maxRows) && q.next())
+            r.rows.push_back(currentRow(q, columns));
+        if (q.lastError().isValid()) {
+            r.error = errorText(q.lastError());
+            return r;
+        }
+        q.finish();
+    }
+    r.rowsAffected = q.numRowsAffected();
+    r.ok = true;
+    return r;
+}
+
 StatementResult readBatches(
     int handle, const QString& sql, const QVariantList& params, int batchRows,
     const std::function<bool(const QSqlRecord& record, std::vector<QVariantList>& rows)>& onBatch)

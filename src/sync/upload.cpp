@@ -497,8 +497,11 @@ private:
                 puts.push_back(Put::Left);
             }
         }
+        // One statement lands whole or not at all by itself; more than one need their
+        // own transaction.
+        const bool transaction = !updated.empty();
         if (insertRows > 0 || !updated.empty()) {
-            if (!odbc::setManualTransactions(handle_, true))
+            if (transaction && !odbc::setManualTransactions(handle_, true))
                 return false;
             bool ok = true;
             for (std::size_t i : updated) {
@@ -520,8 +523,10 @@ private:
             } else if (ok && insertRows > 0) {
                 ok = odbc::runStatement(handle_, insertSql(insertRows), inserted).ok;
             }
-            ok = ok && odbc::commitLink(handle_);
-            giveUp(handle_);
+            if (transaction) {
+                ok = ok && odbc::commitLink(handle_);
+                giveUp(handle_);
+            }
             if (!ok)
                 return false;
         }

@@ -452,6 +452,43 @@ private:
 
     void sendBatch(std::vector<Put>& out)
     {
+        // Rows the server has none of between the batch's lowest and highest key need
+        // no key query. (Should the server order keys otherwise than we do, a key this
+        // misses fails its insert, and its part goes again a row at a time.)
+        QVariant low = keys_.front().front();
+        QVariant high = low;
+        for (const QVariantList& k : keys_) {
+            if (k.front().toString() < low.toString())
+                low = k.front();
+            if (k.front().toString() > high.toString())
+                high = k.front();
+        }
+        const QString column = QString::fromStdString(t_.key.front());
+        const QString table = QString::fromStdString(t_.name);
+        const auto between =
+            odbc::runStatement(handle_,
+                               QStringLiteral("SELECT count(*) FROM %2 WHERE %1 >= ? AND %1 <= ?")
+                                   .arg(column, table),
+                               {low, high});
+        if (!between.ok || between.rows.empty()) {
+            out.push_back(Put::Unreachable); // as the first row's own query would
+            return;
+        }
+        QSet<QString> present;
+        if (between.rows.front().value(0).toLongLong() > 0 && !findPresent(present)) {
+            out.push_back(Put::Unreachable);
+            return;
+        }
+        for (std::size_t from = 0; from < rows_.size(); from += static_cast<std::size_t>(part_)) {
+            const std::size_t to = std::min(rows_.size(), from + static_cast<std::size_t>(part_));
+            if (!sendPart(from, to, present, out) && !sendEach(from, to, out))
+                return;
+        }
+    }
+
+    // The keys of the batch the server has; false when the query failed.
+    bool findPresent(QSet<QString>& present)
+    {
         QStringList marks;
         QVariantList keys;
         for (const QVariantList& k : keys_) {
@@ -463,18 +500,11 @@ private:
                          .arg(QString::fromStdString(t_.key.front()),
                               QString::fromStdString(t_.name), marks.join(QStringLiteral(", "))),
             keys);
-        if (!found.ok) {
-            out.push_back(Put::Unreachable); // as the first row's own query would
-            return;
-        }
-        QSet<QString> present;
+        if (!found.ok)
+            return false;
         for (const QVariantList& r : found.rows)
             present.insert(keyText({r.value(0)}));
-        for (std::size_t from = 0; from < rows_.size(); from += static_cast<std::size_t>(part_)) {
-            const std::size_t to = std::min(rows_.size(), from + static_cast<std::size_t>(part_));
-            if (!sendPart(from, to, present, out) && !sendEach(from, to, out))
-                return;
-        }
+        return true;
     }
 
     // One part of the batch in one transaction; false when nothing of it was kept.

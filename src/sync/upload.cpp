@@ -465,11 +465,10 @@ private:
         }
         const QString column = QString::fromStdString(t_.key.front());
         const QString table = QString::fromStdString(t_.name);
-        const auto between =
-            odbc::runStatement(handle_,
-                               QStringLiteral("SELECT count(*) FROM %2 WHERE %1 >= ? AND %1 <= ?")
-                                   .arg(column, table),
-                               {low, high});
+        const auto between = odbc::runStatement(
+            handle_,
+            QStringLiteral("SELECT count(*) FROM %2 WHERE %1 >= ? AND %1 <= ?").arg(column, table),
+            {low, high});
         if (!between.ok || between.rows.empty()) {
             out.push_back(Put::Unreachable); // as the first row's own query would
             return;
@@ -495,11 +494,12 @@ private:
             marks << QStringLiteral("?");
             keys << k.front();
         }
-        const auto found = odbc::runStatement(
-            handle_, QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
-                         .arg(QString::fromStdString(t_.key.front()),
-                              QString::fromStdString(t_.name), marks.join(QStringLiteral(", "))),
-            keys);
+        const auto found = odbc::runStatement(handle_,
+                                              QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
+                                                  .arg(QString::fromStdString(t_.key.front()),
+                                                       QString::fromStdString(t_.name),
+                                                       marks.join(QStringLiteral(", "))),
+                                              keys);
         if (!found.ok)
             return false;
         for (const QVariantList& r : found.rows)

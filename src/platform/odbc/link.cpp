@@ -297,9 +297,9 @@ QString statementError(SQLHANDLE stmt)
     SQLINTEGER native = 0;
     SQLWCHAR message[1024];
     SQLSMALLINT length = 0;
-    for (SQLSMALLINT i = 1; SQLGetDiagRecW(SQL_HANDLE_STMT, stmt, i, state, &native, message,
-                                           static_cast<SQLSMALLINT>(std::size(message)),
-                                           &length) == SQL_SUCCESS;
+    for (SQLSMALLINT i = 1;
+         SQLGetDiagRecW(SQL_HANDLE_STMT, stmt, i, state, &native, message,
+                        static_cast<SQLSMALLINT>(std::size(message)), &length) == SQL_SUCCESS;
          ++i) {
         const qsizetype n = std::clamp<qsizetype>(length, 0, std::size(message) - 1);
         if (!text.isEmpty())
@@ -367,8 +367,8 @@ StatementResult PreparedStatement::run(const QVariantList& params)
         if (v.metaType().id() == QMetaType::LongLong) {
             st.numbers[i] = v.toLongLong();
             st.lengths[i] = v.isNull() ? SQL_NULL_DATA : 0;
-            rc = SQLBindParameter(st.stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0,
-                                  0, &st.numbers[i], 0, &st.lengths[i]);
+            rc = SQLBindParameter(st.stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                  &st.numbers[i], 0, &st.lengths[i]);
         } else {
             // As text of the driver's wide characters, the way Qt binds a string.
             st.texts[i] = v.toString();
@@ -376,8 +376,7 @@ StatementResult PreparedStatement::run(const QVariantList& params)
             st.lengths[i] = v.isNull() ? SQL_NULL_DATA : bytes;
             rc = SQLBindParameter(st.stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR,
                                   bytes > 254 * 2 ? SQL_WLONGVARCHAR : SQL_WVARCHAR, 0, 0,
-                                  const_cast<ushort*>(st.texts[i].utf16()), bytes,
-                                  &st.lengths[i]);
+                                  const_cast<ushort*>(st.texts[i].utf16()), bytes, &st.lengths[i]);
         }
         if (!SQL_SUCCEEDED(rc)) {
             r.error = statementError(st.stmt);

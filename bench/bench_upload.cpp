@@ -155,6 +155,7 @@ struct World {
                 cols.push_back(&c);
         auto cur = local->query("SELECT * FROM ctm ORDER BY ctmno");
         std::vector<std::string> names;
+        names.reserve(static_cast<std::size_t>(cur->columnCount()));
         for (int i = 0; i < cur->columnCount(); ++i)
             names.push_back(cur->columnName(i));
         while (cur->next()) {

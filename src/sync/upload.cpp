@@ -17,7 +17,7 @@ namespace memberpos::sync {
 namespace {
 
 // Local rows are read this many at a time.
-constexpr int kPageRows = 500;
+constexpr int kPageRows = 2000;
 
 // One local row: the values of the fields a section reads, by name.
 class LocalRow {

@@ -1,12 +1,19 @@
-// The upload of changed members to the central server through psqlODBC (the test
-// PostgreSQL that MEMBERPOS_TEST_ODBC names), next to the same statements sent in a plain
-// loop:
+// The upload of members to the central server through psqlODBC (the test PostgreSQL that
+// MEMBERPOS_TEST_ODBC names), each next to its twin in this program:
+//   BM_UploadMembers100k         100,000 members the server does not have yet, into an
+//                                emptied table: the upload's keyed local reads, key
+//                                queries and inserts
+//   BM_UploadMembers100kCopy     the same server rows, their values made beforehand, sent
+//                                by libpq's COPY (what psql's \copy does) over
+//                                MEMBERPOS_TEST_PG
 //   BM_UploadChanged10k          10,000 members the server already has, replace mode: the
-//                                upload's keyed local reads, an existence test and an
-//                                update per row
-//   BM_UploadChanged10kRawOdbc   the same existence tests and updates, their values made
-//                                beforehand, through odbc::runStatement
-// Both report rows per second. Without MEMBERPOS_TEST_ODBC they are skipped.
+//                                upload's keyed local reads, a key query per batch and an
+//                                update per row, a transaction per batch
+//   BM_UploadChanged10kRawOdbc   the same key queries and updates in the same batches and
+//                                transactions, their values made beforehand, through
+//                                odbc::runStatement
+// Each reports rows per second. Without MEMBERPOS_TEST_ODBC (and, for the copy,
+// MEMBERPOS_TEST_PG) they are skipped.
 #include "database/definitions.h"
 #include "platform/db/connection.h"
 #include "platform/db/creation.h"
@@ -19,6 +26,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -29,9 +37,11 @@ using namespace memberpos;
 
 namespace {
 
-constexpr int kMembers = 10000;
+constexpr int kChanged = 10000;
+constexpr int kNew = 100000;
 
-// One local store of 10,000 members and one server schema holding them, made once.
+// One local store of `members` members and one server schema for them, made once; with
+// `prime` the server has every member before the runs measured.
 struct World {
     QTemporaryDir dir;
     std::unique_ptr<db::Connection> local;
@@ -39,7 +49,7 @@ struct World {
     QString schema;
     std::string error;
 
-    World()
+    World(int members, const char* name, bool prime)
     {
         const char* text = std::getenv("MEMBERPOS_TEST_ODBC");
         if (!text || !*text) {
@@ -73,7 +83,7 @@ struct World {
             error = "no link: " + why.toStdString();
             return;
         }
-        schema = QStringLiteral("bench_upload_%1").arg(::getpid());
+        schema = QStringLiteral("bench_upload_%1_%2").arg(QLatin1String(name)).arg(::getpid());
         run(QStringLiteral("CREATE SCHEMA %1").arg(schema));
         run(QStringLiteral("SET search_path = %1").arg(schema));
         for (const QString& sql :
@@ -87,7 +97,7 @@ struct World {
         local->registerDatabase(database::stDatabase());
         db::createDatabase(*local, database::stDatabase());
         db::Transaction tx(*local);
-        for (int i = 0; i < kMembers; ++i)
+        for (int i = 0; i < members; ++i)
             db::insertRow(*local, "ctm",
                           {{"ctmno", db::Value{"M" + std::to_string(100000 + i)}},
                            {"ctmname", db::Value{"會員" + std::to_string(i)}},
@@ -95,10 +105,7 @@ struct World {
                            {"birthdate", db::Value{std::string("1980-05-06")}},
                            {"datadate", db::Value{std::string("2026-12-01")}}});
         tx.commit();
-        // The first upload inserts every member; the runs measured find them all.
-        sync::Upload u(*local, link);
-        u.show = [](const QString&) {};
-        if (!u.run(request(), settings()))
+        if (prime && !upload())
             error = "the first upload failed";
     }
     ~World()
@@ -114,6 +121,12 @@ struct World {
         if (!r.ok && error.empty())
             error = sql.toStdString() + ": " + r.error.toStdString();
     }
+    bool upload()
+    {
+        sync::Upload u(*local, link);
+        u.show = [](const QString&) {};
+        return u.run(request(), settings());
+    }
     static sync::UploadRequest request()
     {
         sync::UploadRequest r;
@@ -128,84 +141,224 @@ struct World {
         s.deptCode = QStringLiteral("D01");
         return s;
     }
+
+    // The server columns the upload writes and, row by row in key order, the values it
+    // writes into them (the department and title numbers as the settings give them).
+    void serverRows(std::vector<const sync::ServerColumn*>& cols,
+                    std::vector<QVariantList>& rows) const
+    {
+        const sync::ServerTable& t = sync::serverTable("st_ctm");
+        cols.clear();
+        rows.clear();
+        for (const sync::ServerColumn& c : t.columns)
+            if (c.written)
+                cols.push_back(&c);
+        auto cur = local->query("SELECT * FROM ctm ORDER BY ctmno");
+        std::vector<std::string> names;
+        names.reserve(static_cast<std::size_t>(cur->columnCount()));
+        for (int i = 0; i < cur->columnCount(); ++i)
+            names.push_back(cur->columnName(i));
+        while (cur->next()) {
+            const auto field = [&](const std::string& n) {
+                for (std::size_t i = 0; i < names.size(); ++i)
+                    if (names[i] == n)
+                        return cur->value(static_cast<int>(i));
+                return db::Value{};
+            };
+            QVariantList v;
+            for (const sync::ServerColumn* c : cols)
+                v << (c->name == "deptno"    ? QVariant(QStringLiteral("D01"))
+                      : c->name == "titleno" ? QVariant(QStringLiteral("00"))
+                                             : sync::serverValue(t, *c, field(c->source)));
+            rows.push_back(std::move(v));
+        }
+    }
 };
 
-std::unique_ptr<World> made;
+std::unique_ptr<World> changed;
+std::unique_ptr<World> fresh;
 
-World& world()
+World& changedWorld()
 {
-    if (!made)
-        made = std::make_unique<World>();
-    return *made;
+    if (!changed)
+        changed = std::make_unique<World>(kChanged, "changed", true);
+    return *changed;
 }
 
-void BM_UploadChanged10k(benchmark::State& state)
+World& freshWorld()
 {
-    World& w = world();
+    if (!fresh)
+        fresh = std::make_unique<World>(kNew, "new", false);
+    return *fresh;
+}
+
+// Empties the server table outside the time measured.
+void emptyServer(benchmark::State& state, World& w)
+{
+    state.PauseTiming();
+    w.run(QStringLiteral("TRUNCATE %1.st_ctm").arg(w.schema));
+    state.ResumeTiming();
+}
+
+void BM_UploadMembers100k(benchmark::State& state)
+{
+    World& w = freshWorld();
     if (!w.error.empty()) {
         state.SkipWithError(w.error.c_str());
         return;
     }
     for (auto _ : state) {
-        sync::Upload u(*w.local, w.link);
-        u.show = [](const QString&) {};
-        benchmark::DoNotOptimize(u.run(World::request(), World::settings()));
+        emptyServer(state, w);
+        if (!w.upload()) {
+            state.SkipWithError("the upload failed");
+            return;
+        }
     }
     state.counters["rows/s"] =
-        benchmark::Counter(kMembers, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(kNew, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_UploadMembers100k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+// A CSV field: NULL as nothing, text quoted.
+void csvField(std::string& out, const QVariant& v)
+{
+    if (v.isNull())
+        return;
+    out += '"';
+    for (const char ch : v.toString().toStdString()) {
+        if (ch == '"')
+            out += '"';
+        out += ch;
+    }
+    out += '"';
+}
+
+void BM_UploadMembers100kCopy(benchmark::State& state)
+{
+    World& w = freshWorld();
+    const char* info = std::getenv("MEMBERPOS_TEST_PG");
+    if (w.error.empty() && (!info || !*info))
+        w.error = "MEMBERPOS_TEST_PG is not set";
+    if (!w.error.empty()) {
+        state.SkipWithError(w.error.c_str());
+        return;
+    }
+    std::vector<const sync::ServerColumn*> cols;
+    std::vector<QVariantList> rows;
+    w.serverRows(cols, rows);
+    std::string csv;
+    for (const QVariantList& r : rows) {
+        for (qsizetype i = 0; i < r.size(); ++i) {
+            if (i)
+                csv += ',';
+            csvField(csv, r[i]);
+        }
+        csv += '\n';
+    }
+    std::string names;
+    for (const sync::ServerColumn* c : cols)
+        names += (names.empty() ? "" : ", ") + c->name;
+    const std::string copy =
+        "COPY " + w.schema.toStdString() + ".st_ctm (" + names + ") FROM STDIN (FORMAT csv)";
+    PGconn* pg = PQconnectdb(info);
+    if (PQstatus(pg) != CONNECTION_OK) {
+        state.SkipWithError(PQerrorMessage(pg));
+        PQfinish(pg);
+        return;
+    }
+    constexpr std::size_t kChunk = 1 << 16;
+    for (auto _ : state) {
+        emptyServer(state, w);
+        PGresult* start = PQexec(pg, copy.c_str());
+        const bool copying = PQresultStatus(start) == PGRES_COPY_IN;
+        PQclear(start);
+        bool ok = copying;
+        for (std::size_t at = 0; ok && at < csv.size(); at += kChunk)
+            ok = PQputCopyData(pg, csv.data() + at,
+                               static_cast<int>(std::min(kChunk, csv.size() - at))) == 1;
+        if (copying)
+            ok = PQputCopyEnd(pg, ok ? nullptr : "given up") == 1 && ok;
+        for (PGresult* r = PQgetResult(pg); r; r = PQgetResult(pg)) {
+            ok = ok && PQresultStatus(r) == PGRES_COMMAND_OK;
+            PQclear(r);
+        }
+        if (!ok) {
+            state.SkipWithError(PQerrorMessage(pg));
+            break;
+        }
+    }
+    PQfinish(pg);
+    state.counters["rows/s"] =
+        benchmark::Counter(kNew, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_UploadMembers100kCopy)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+
+void BM_UploadChanged10k(benchmark::State& state)
+{
+    World& w = changedWorld();
+    if (!w.error.empty()) {
+        state.SkipWithError(w.error.c_str());
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.upload());
+    state.counters["rows/s"] =
+        benchmark::Counter(kChanged, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_UploadChanged10k)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 void BM_UploadChanged10kRawOdbc(benchmark::State& state)
 {
-    World& w = world();
+    World& w = changedWorld();
     if (!w.error.empty()) {
         state.SkipWithError(w.error.c_str());
         return;
     }
-    // The statements and values the upload sends, made once from the local rows.
-    const sync::ServerTable& t = sync::serverTable("st_ctm");
-    QStringList sets;
+    // The statements and values the upload sends, made once from the local rows, in
+    // batches of as many rows as the upload's 2000 parameters of an insert hold.
     std::vector<const sync::ServerColumn*> cols;
-    for (const sync::ServerColumn& c : t.columns)
-        if (c.written && c.name != "ctmno") {
-            sets << QString::fromStdString(c.name) + QStringLiteral(" = ?");
-            cols.push_back(&c);
+    std::vector<QVariantList> rows;
+    w.serverRows(cols, rows);
+    QStringList sets;
+    std::vector<QVariantList> keys;
+    std::vector<QVariantList> values(rows.size());
+    for (std::size_t c = 0; c < cols.size(); ++c)
+        if (cols[c]->name != "ctmno") {
+            sets << QString::fromStdString(cols[c]->name) + QStringLiteral(" = ?");
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                values[r] << rows[r][static_cast<qsizetype>(c)];
         }
-    const QString exists = QStringLiteral("SELECT ctmno FROM st_ctm WHERE ctmno = ?");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        keys.push_back({rows[r].front()});
+        values[r] << rows[r].front();
+    }
+    const std::size_t batch = std::min<std::size_t>(250, 2000 / cols.size());
+    QStringList marks;
+    for (std::size_t i = 0; i < batch; ++i)
+        marks << QStringLiteral("?");
+    const QString exists = QStringLiteral("SELECT ctmno FROM st_ctm WHERE ctmno IN (%1)")
+                               .arg(marks.join(QStringLiteral(", ")));
     const QString update =
         QStringLiteral("UPDATE st_ctm SET %1 WHERE ctmno = ?").arg(sets.join(QStringLiteral(", ")));
-    std::vector<QVariantList> keys;
-    std::vector<QVariantList> values;
-    auto cur = w.local->query("SELECT * FROM ctm ORDER BY ctmno");
-    std::vector<std::string> names;
-    for (int i = 0; i < cur->columnCount(); ++i)
-        names.push_back(cur->columnName(i));
-    while (cur->next()) {
-        const auto field = [&](const std::string& n) {
-            for (std::size_t i = 0; i < names.size(); ++i)
-                if (names[i] == n)
-                    return cur->value(static_cast<int>(i));
-            return db::Value{};
-        };
-        const QVariant key = sync::serverValue(t, *t.column("ctmno"), field("ctmno"));
-        QVariantList v;
-        for (const sync::ServerColumn* c : cols)
-            v << (c->name == "deptno"    ? QVariant(QStringLiteral("D01"))
-                  : c->name == "titleno" ? QVariant(QStringLiteral("00"))
-                                         : sync::serverValue(t, *c, field(c->source)));
-        v << key;
-        keys.push_back({key});
-        values.push_back(std::move(v));
+    std::vector<QVariantList> batchKeys;
+    for (std::size_t at = 0; at < keys.size(); at += batch) {
+        QVariantList k;
+        for (std::size_t i = at; i < at + batch; ++i)
+            k << (i < keys.size() ? keys[i].front() : keys[at].front());
+        batchKeys.push_back(std::move(k));
     }
     for (auto _ : state) {
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            benchmark::DoNotOptimize(odbc::runStatement(w.link, exists, keys[i], 1));
-            benchmark::DoNotOptimize(odbc::runStatement(w.link, update, values[i]));
+        for (std::size_t b = 0; b < batchKeys.size(); ++b) {
+            benchmark::DoNotOptimize(odbc::runStatement(w.link, exists, batchKeys[b]));
+            odbc::setManualTransactions(w.link, true);
+            for (std::size_t i = b * batch; i < std::min(keys.size(), (b + 1) * batch); ++i)
+                benchmark::DoNotOptimize(odbc::runStatement(w.link, update, values[i]));
+            odbc::commitLink(w.link);
+            odbc::setManualTransactions(w.link, false);
         }
     }
     state.counters["rows/s"] =
-        benchmark::Counter(kMembers, benchmark::Counter::kIsIterationInvariantRate);
+        benchmark::Counter(kChanged, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_UploadChanged10kRawOdbc)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
@@ -217,6 +370,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    made.reset(); // the server schema goes while the links still can
+    // The server schemas go while the links still can.
+    changed.reset();
+    fresh.reset();
     return 0;
 }

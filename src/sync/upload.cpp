@@ -7,6 +7,7 @@
 #include "sync/servertables.h"
 #include "sync/settings_positions.h"
 
+#include <QSet>
 #include <QVariantList>
 #include <algorithm>
 #include <unordered_map>
@@ -16,7 +17,7 @@ namespace memberpos::sync {
 namespace {
 
 // Local rows are read this many at a time.
-constexpr int kPageRows = 500;
+constexpr int kPageRows = 2000;
 
 // One local row: the values of the fields a section reads, by name.
 class LocalRow {
@@ -368,6 +369,232 @@ Put putRow(int handle, const ServerTable& t, const Statements& st, const LocalRo
     }
 }
 
+// A row section's rows go to the server in batches. One query finds which keys of a batch
+// the server has; then the batch is written a part at a time, each part one transaction
+// that updates its found rows (when `update`) and inserts the others with one statement.
+// Every statement stays within the 2100 parameters a server statement may carry. A part
+// the server refuses in any way is rolled back and sent again a row at a time, so the
+// rows before a refused row land, the rows after it are not sent, and an insert that
+// meets a key another workstation has just inserted is looked up again, exactly as when
+// each row goes by itself.
+constexpr int kStatementParams = 2000;
+
+class BatchSender {
+public:
+    BatchSender(int handle, const ServerTable& t, const Statements& st, const UploadSettings& s,
+                bool update)
+        : handle_(handle), t_(t), st_(st), s_(s), update_(update)
+    {
+        // Only a key of one column that the server enforces: a row the key query missed
+        // then fails its insert rather than making a second row.
+        const int columns = std::max(static_cast<int>(st.insertColumns.size()), 1);
+        if (t.uniqueKey && t.key.size() == 1) {
+            capacity_ = kStatementParams;
+            part_ = std::max(kStatementParams / columns, 1);
+        }
+    }
+
+    // Takes a row; when the batch is full, or already holds the row's key, the batch is
+    // sent first. What happened to each row sent is added to `out` in row order; a row
+    // that failed or found the server unreachable is the last one there, and the rows
+    // after it are not taken.
+    void add(LocalRow&& row, std::vector<Put>& out)
+    {
+        QVariantList key = keyValues(t_, row, s_);
+        QString text = keyText(key);
+        if (static_cast<int>(rows_.size()) >= capacity_ || held_.contains(text))
+            flush(out);
+        if (!out.empty() && (out.back() == Put::Failed || out.back() == Put::Unreachable))
+            return;
+        held_.insert(text);
+        rows_.push_back(std::move(row));
+        keys_.push_back(std::move(key));
+        texts_.push_back(std::move(text));
+    }
+
+    void flush(std::vector<Put>& out)
+    {
+        if (rows_.size() == 1)
+            sendEach(0, 1, out);
+        else if (!rows_.empty())
+            sendBatch(out);
+        rows_.clear();
+        keys_.clear();
+        texts_.clear();
+        held_.clear();
+    }
+
+private:
+    // The key as the server compares it: trailing blanks do not count.
+    static QString keyText(const QVariantList& key)
+    {
+        QString out;
+        for (const QVariant& v : key) {
+            QString part = v.toString();
+            while (!part.isEmpty() && part.back() == u' ')
+                part.chop(1);
+            out += part + QChar(0);
+        }
+        return out;
+    }
+
+    // False when a row failed or the server was unreachable.
+    bool sendEach(std::size_t from, std::size_t to, std::vector<Put>& out)
+    {
+        for (std::size_t i = from; i < to; ++i) {
+            const Put put = putRow(handle_, t_, st_, rows_[i], s_, update_);
+            out.push_back(put);
+            if (put == Put::Failed || put == Put::Unreachable)
+                return false;
+        }
+        return true;
+    }
+
+    void sendBatch(std::vector<Put>& out)
+    {
+        // Rows the server has none of between the batch's lowest and highest key need
+        // no key query. (Should the server order keys otherwise than we do, a key this
+        // misses fails its insert, and its part goes again a row at a time.)
+        QVariant low = keys_.front().front();
+        QVariant high = low;
+        for (const QVariantList& k : keys_) {
+            if (k.front().toString() < low.toString())
+                low = k.front();
+            if (k.front().toString() > high.toString())
+                high = k.front();
+        }
+        const QString column = QString::fromStdString(t_.key.front());
+        const QString table = QString::fromStdString(t_.name);
+        const auto between = odbc::runStatement(
+            handle_,
+            QStringLiteral("SELECT count(*) FROM %2 WHERE %1 >= ? AND %1 <= ?").arg(column, table),
+            {low, high});
+        if (!between.ok || between.rows.empty()) {
+            out.push_back(Put::Unreachable); // as the first row's own query would
+            return;
+        }
+        QSet<QString> present;
+        if (between.rows.front().value(0).toLongLong() > 0 && !findPresent(present)) {
+            out.push_back(Put::Unreachable);
+            return;
+        }
+        for (std::size_t from = 0; from < rows_.size(); from += static_cast<std::size_t>(part_)) {
+            const std::size_t to = std::min(rows_.size(), from + static_cast<std::size_t>(part_));
+            if (!sendPart(from, to, present, out) && !sendEach(from, to, out))
+                return;
+        }
+    }
+
+    // The keys of the batch the server has; false when the query failed.
+    bool findPresent(QSet<QString>& present)
+    {
+        QStringList marks;
+        QVariantList keys;
+        for (const QVariantList& k : keys_) {
+            marks << QStringLiteral("?");
+            keys << k.front();
+        }
+        const auto found = odbc::runStatement(handle_,
+                                              QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3)")
+                                                  .arg(QString::fromStdString(t_.key.front()),
+                                                       QString::fromStdString(t_.name),
+                                                       marks.join(QStringLiteral(", "))),
+                                              keys);
+        if (!found.ok)
+            return false;
+        for (const QVariantList& r : found.rows)
+            present.insert(keyText({r.value(0)}));
+        return true;
+    }
+
+    // One part of the batch in one transaction; false when nothing of it was kept.
+    bool sendPart(std::size_t from, std::size_t to, const QSet<QString>& present,
+                  std::vector<Put>& out)
+    {
+        std::vector<Put> puts;
+        QVariantList inserted;
+        int insertRows = 0;
+        std::vector<std::size_t> updated;
+        for (std::size_t i = from; i < to; ++i) {
+            if (!present.contains(texts_[i])) {
+                inserted << values(st_.insertColumns, t_, rows_[i], s_, true);
+                ++insertRows;
+                puts.push_back(Put::Done);
+            } else if (update_) {
+                updated.push_back(i);
+                puts.push_back(Put::Done);
+            } else {
+                puts.push_back(Put::Left);
+            }
+        }
+        // One statement lands whole or not at all by itself; more than one need their
+        // own transaction.
+        const bool transaction = !updated.empty();
+        if (insertRows > 0 || !updated.empty()) {
+            if (transaction && !odbc::setManualTransactions(handle_, true))
+                return false;
+            bool ok = true;
+            for (std::size_t i : updated) {
+                QVariantList p = values(st_.updateColumns, t_, rows_[i], s_, false);
+                p << keys_[i];
+                if (!odbc::runStatement(handle_, st_.update, p).ok) {
+                    ok = false;
+                    break;
+                }
+            }
+            // A full part always has the same insert: it is prepared once for the run.
+            // (Only an insert: a query planned once would keep the plan made for the
+            // server table as it was then.)
+            if (ok && insertRows == part_) {
+                if (!insertQuery_)
+                    insertQuery_ =
+                        std::make_unique<odbc::PreparedStatement>(handle_, insertSql(insertRows));
+                ok = insertQuery_->run(inserted).ok;
+            } else if (ok && insertRows > 0) {
+                ok = odbc::runStatement(handle_, insertSql(insertRows), inserted).ok;
+            }
+            if (transaction) {
+                ok = ok && odbc::commitLink(handle_);
+                giveUp(handle_);
+            }
+            if (!ok)
+                return false;
+        }
+        out.insert(out.end(), puts.begin(), puts.end());
+        return true;
+    }
+
+    QString insertSql(int rows) const
+    {
+        QStringList cols;
+        QStringList marks;
+        for (const ServerColumn* c : st_.insertColumns) {
+            cols << QString::fromStdString(c->name);
+            marks << QStringLiteral("?");
+        }
+        const QString one = QStringLiteral("(") + marks.join(QStringLiteral(", ")) + u')';
+        QStringList all;
+        for (int i = 0; i < rows; ++i)
+            all << one;
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+            .arg(QString::fromStdString(t_.name), cols.join(QStringLiteral(", ")),
+                 all.join(QStringLiteral(", ")));
+    }
+
+    int handle_;
+    const ServerTable& t_;
+    const Statements& st_;
+    const UploadSettings& s_;
+    bool update_;
+    int capacity_ = 1; // rows of a batch (one key query)
+    int part_ = 1;     // rows of a part (one transaction)
+    std::vector<LocalRow> rows_;
+    std::vector<QVariantList> keys_;
+    std::vector<QString> texts_;
+    QSet<QString> held_;
+    std::unique_ptr<odbc::PreparedStatement> insertQuery_;
+};
+
 } // namespace
 
 UploadSettings UploadSettings::current(db::Connection& local)
@@ -535,18 +762,36 @@ Upload::Step Upload::rowSection(UploadSection section, const DateRange& range)
     PageReader rows(local_, t.localTable, sourceFields(t), {t.key.front()}, where, params);
     mark(QString::fromUtf8(def->start));
     const bool update = settings_.replace || def->alwaysUpdate;
-    LocalRow row(rows.index());
+    BatchSender sender(handle_, t, st, settings_, update);
+    std::vector<Put> puts;
     bool stopped = false;
-    while (!stopped && rows.next(row)) {
-        const Put put = putRow(handle_, t, st, row, settings_, update);
-        if (put == Put::Unreachable) {
-            say(core::text(msg::channelFailed) + tag);
-            return Step::EndRun;
+    bool unreachable = false;
+    // What happened to the rows sent so far.
+    const auto count = [&] {
+        for (const Put put : puts) {
+            if (put == Put::Unreachable) {
+                unreachable = true;
+                break;
+            }
+            stopped = stopped || put == Put::Failed;
+            ++selected_;
+            if (put == Put::Done)
+                ++sent_;
         }
-        stopped = put == Put::Failed;
-        ++selected_;
-        if (put == Put::Done)
-            ++sent_;
+        puts.clear();
+    };
+    LocalRow row(rows.index());
+    while (!stopped && !unreachable && rows.next(row)) {
+        sender.add(std::move(row), puts);
+        count();
+    }
+    if (!stopped && !unreachable) {
+        sender.flush(puts);
+        count();
+    }
+    if (unreachable) {
+        say(core::text(msg::channelFailed) + tag);
+        return Step::EndRun;
     }
     if (stopped || failed) {
         mark(QString::fromUtf8(def->failedMark));

@@ -5,10 +5,12 @@
 //
 // Every write is an absolute row, so the upload keeps no outbox: each row is looked up
 // on the server by its key and then updated or inserted, and an insert refused because
-// another workstation inserted the same key meanwhile counts as found. A bill with its
-// lines and shares, and a schedule with its lessons, is one server transaction: a
-// failure leaves the server's earlier copy (or nothing), never half a document, and a run
-// repeated or broken off and run again leaves every row once.
+// another workstation inserted the same key meanwhile counts as found. The row sections
+// do this for many rows at a time (one key query, then an insert of many rows), and go
+// back to one row at a time for a batch the server refuses, so what lands is the same. A bill with
+// its lines and shares, and a schedule with its lessons, is one server transaction: a failure
+// leaves the server's earlier copy (or nothing), never half a document, and a run repeated or
+// broken off and run again leaves every row once.
 //
 // The server keeps the bills of every shop that uploads to it under their number alone:
 // a server bill that carries another department's code is never replaced, marked or

@@ -600,6 +600,52 @@ TEST_P(UploadTest, TwoWorkstationsUploadingTheSameNewMembersLeaveOneRowEach)
               QStringList{"200 200"});
 }
 
+// Members go to the server many at a time, yet a refused row still stops its section
+// exactly where it stands: the rows before it land (found ones updated, new ones
+// inserted), none after it is sent, and a run after the refusal ends leaves every member
+// once. 2,100 members span more than one batch.
+TEST_P(UploadTest, ARefusedMemberAmongManyStopsTheSectionAtThatMember)
+{
+    const auto number = [](int i) { return QStringLiteral("N%1").arg(i, 4, 10, QLatin1Char('0')); };
+    for (int i = 1; i <= 2100; ++i)
+        db::insertRow(*conn, "ctm",
+                      {{"ctmno", db::Value{number(i).toStdString()}},
+                       {"ctmname", db::Value{"會員" + std::to_string(i)}},
+                       {"datadate", txt("2026-12-01")}});
+    // Every third member is on the server already, with an old name.
+    server->exec(QStringLiteral("INSERT INTO st_ctm (ctmno, ctmname) SELECT rpad('N' || "
+                                "lpad(CAST(i AS text), 4, '0'), 10), 'old' FROM "
+                                "generate_series(3, 2100, 3) i"));
+    server->exec(QStringLiteral(
+        "CREATE FUNCTION refuse_n1501() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF "
+        "trim(NEW.ctmno) = 'N1501' THEN RAISE EXCEPTION 'refused'; END IF; RETURN NEW; END $$"));
+    server->exec(QStringLiteral("CREATE TRIGGER refuse_n1501 BEFORE INSERT ON st_ctm FOR EACH "
+                                "ROW EXECUTE FUNCTION refuse_n1501()"));
+    // Rows below and from the refused member: how many, how many keys, how many old names.
+    const auto tally = [&] {
+        return rows(QStringLiteral(
+            "SELECT CASE WHEN ctmno < 'N1501' THEN 'before' ELSE 'from' END || ' ' || count(*) || "
+            "' ' || count(DISTINCT ctmno) || ' ' || sum(CASE WHEN trim(ctmname) = 'old' THEN 1 "
+            "ELSE 0 END) FROM st_ctm GROUP BY ctmno < 'N1501' ORDER BY 1"));
+    };
+    settings.replace = true;
+    EXPECT_TRUE(upload(only(UploadSection::Members)));
+    EXPECT_EQ(shown,
+              (QStringList{boxText(sync::msg::membersFailed), boxText(sync::msg::uploadDone)}));
+    EXPECT_EQ(tally(), (QStringList{"before 1500 1500 0", "from 200 200 200"}));
+    EXPECT_EQ(
+        rows(QStringLiteral("SELECT trim(ctmno) || ' ' || trim(ctmname) FROM st_ctm WHERE "
+                            "trim(ctmno) IN ('N1499', 'N1500', 'N1502', 'N1503') ORDER BY ctmno")),
+        (QStringList{"N1499 會員1499", "N1500 會員1500", "N1503 old"}));
+
+    server->exec(QStringLiteral("DROP TRIGGER refuse_n1501 ON st_ctm"));
+    settings.replace = false;
+    shown.clear();
+    EXPECT_TRUE(upload(only(UploadSection::Members)));
+    EXPECT_EQ(shown, QStringList{boxText(sync::msg::uploadDone)});
+    EXPECT_EQ(tally(), (QStringList{"before 1500 1500 0", "from 600 600 200"}));
+}
+
 MEMBERPOS_BOTH_ENGINES(UploadTest);
 
 // The upload as another process on an embedded store of its own: "kill" uploads four

@@ -7,9 +7,13 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlResult>
 
 #include <map>
 #include <optional>
+
+#include <sql.h>
+#include <sqlext.h>
 
 namespace memberpos::odbc {
 
@@ -270,6 +274,125 @@ StatementResult runStatement(int handle, const QString& sql, const QVariantList&
         }
     }
     r.rowsAffected = q.numRowsAffected();
+    r.ok = true;
+    return r;
+}
+
+struct PreparedStatement::State {
+    QSqlQuery q;
+    SQLHANDLE stmt = nullptr; // the driver's statement under q, when Qt names it
+    // What the bound values point at, kept until the statement has run.
+    std::vector<QString> texts;
+    std::vector<qlonglong> numbers;
+    std::vector<SQLLEN> lengths;
+};
+
+namespace {
+
+// The driver's diagnostics of a statement, one line each.
+QString statementError(SQLHANDLE stmt)
+{
+    QString text;
+    SQLWCHAR state[6];
+    SQLINTEGER native = 0;
+    SQLWCHAR message[1024];
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1;
+         SQLGetDiagRecW(SQL_HANDLE_STMT, stmt, i, state, &native, message,
+                        static_cast<SQLSMALLINT>(std::size(message)), &length) == SQL_SUCCESS;
+         ++i) {
+        const qsizetype n = std::clamp<qsizetype>(length, 0, std::size(message) - 1);
+        if (!text.isEmpty())
+            text += u'\n';
+        text += QString::fromUtf16(reinterpret_cast<const char16_t*>(message), n);
+    }
+    return text.isEmpty() ? QStringLiteral("unknown error") : text;
+}
+
+bool bindsStraight(const QVariant& v)
+{
+    const int type = v.metaType().id();
+    return type == QMetaType::QString || type == QMetaType::LongLong;
+}
+
+} // namespace
+
+PreparedStatement::PreparedStatement(int handle, QString sql)
+    : handle_(handle), sql_(std::move(sql))
+{
+}
+
+PreparedStatement::~PreparedStatement() = default;
+
+StatementResult PreparedStatement::run(const QVariantList& params)
+{
+    StatementResult r;
+    QSqlDatabase db = linkDatabase(handle_);
+    if (!db.isValid() || !db.isOpen()) {
+        r.error = QStringLiteral("no open link for handle %1").arg(handle_);
+        return r;
+    }
+    if (!state_) {
+        auto made = std::make_unique<State>(State{QSqlQuery(db), nullptr, {}, {}, {}});
+        made->q.setForwardOnly(true);
+        if (!made->q.prepare(sql_)) {
+            r.error = errorText(made->q.lastError());
+            return r;
+        }
+        const QVariant h = made->q.result()->handle();
+        if (h.metaType() == QMetaType::fromType<SQLHANDLE>())
+            made->stmt = *static_cast<const SQLHANDLE*>(h.constData());
+        state_ = std::move(made);
+    }
+    State& st = *state_;
+    if (!st.stmt || !std::all_of(params.begin(), params.end(), bindsStraight)) {
+        for (qsizetype i = 0; i < params.size(); ++i)
+            st.q.bindValue(static_cast<int>(i), params[i]);
+        if (!st.q.exec()) {
+            r.error = errorText(st.q.lastError());
+            return r;
+        }
+        r.rowsAffected = st.q.numRowsAffected();
+        r.ok = true;
+        return r;
+    }
+    const auto n = static_cast<std::size_t>(params.size());
+    st.texts.assign(n, QString());
+    st.numbers.assign(n, 0);
+    st.lengths.assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const QVariant& v = params[static_cast<qsizetype>(i)];
+        const auto number = static_cast<SQLUSMALLINT>(i + 1);
+        SQLRETURN rc = SQL_SUCCESS;
+        if (v.metaType().id() == QMetaType::LongLong) {
+            st.numbers[i] = v.toLongLong();
+            st.lengths[i] = v.isNull() ? SQL_NULL_DATA : 0;
+            rc = SQLBindParameter(st.stmt, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                  &st.numbers[i], 0, &st.lengths[i]);
+        } else {
+            // As text of the driver's wide characters, the way Qt binds a string.
+            st.texts[i] = v.toString();
+            const auto bytes = static_cast<SQLLEN>(st.texts[i].size() * 2);
+            st.lengths[i] = v.isNull() ? SQL_NULL_DATA : bytes;
+            rc = SQLBindParameter(st.stmt, number, SQL_PARAM_INPUT, SQL_C_WCHAR,
+                                  bytes > 254 * 2 ? SQL_WLONGVARCHAR : SQL_WVARCHAR, 0, 0,
+                                  const_cast<ushort*>(st.texts[i].utf16()), bytes, &st.lengths[i]);
+        }
+        if (!SQL_SUCCEEDED(rc)) {
+            r.error = statementError(st.stmt);
+            return r;
+        }
+    }
+    const SQLRETURN rc = SQLExecute(st.stmt);
+    if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA) {
+        r.error = statementError(st.stmt);
+        SQLFreeStmt(st.stmt, SQL_CLOSE);
+        return r;
+    }
+    SQLLEN count = -1;
+    if (SQLRowCount(st.stmt, &count) == SQL_SUCCESS)
+        r.rowsAffected = count;
+    SQLFreeStmt(st.stmt, SQL_CLOSE);
     r.ok = true;
     return r;
 }

@@ -13,6 +13,7 @@
 #include <QVariantList>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace memberpos::odbc {
@@ -62,6 +63,28 @@ struct StatementResult {
 // result set are read (-1: all).
 StatementResult runStatement(int handle, const QString& sql, const QVariantList& params = {},
                              int maxRows = -1);
+
+// One statement that returns no rows (an insert, an update), prepared once on a link and
+// run again and again with new values, so the server reads it once instead of at every
+// run: a batch of rows sent through the same statement. It is prepared at its first run;
+// a failed run leaves it ready for the next one. Text and whole-number values are bound
+// straight into the driver's statement, with the same C and SQL types as runStatement
+// binds them; a run with a value of any other kind binds through Qt.
+class PreparedStatement {
+public:
+    PreparedStatement(int handle, QString sql);
+    ~PreparedStatement();
+    PreparedStatement(const PreparedStatement&) = delete;
+    PreparedStatement& operator=(const PreparedStatement&) = delete;
+
+    StatementResult run(const QVariantList& params);
+
+private:
+    struct State;
+    int handle_;
+    QString sql_;
+    std::unique_ptr<State> state_;
+};
 
 // Runs a query and hands its rows on in batches of at most `batchRows`, reading forward
 // only, so a large result never sits in memory whole. `onBatch` gets the result's columns

@@ -72,13 +72,7 @@ Store& store()
     return s;
 }
 
-sqlite3_stmt* prepare(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
-        std::fprintf(stderr, "%s: %s\n", sql, sqlite3_errmsg(db));
-    return st;
-}
+using bench::prepare;
 
 void BM_CarryForwardMonth(benchmark::State& state)
 {

@@ -117,13 +117,7 @@ std::vector<FieldDef> parsed(const QStringList& definitions)
     return out;
 }
 
-sqlite3_stmt* prepare(sqlite3* db, const std::string& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
-        std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
-    return st;
-}
+using bench::prepare;
 
 void BM_DailySummary(benchmark::State& state)
 {

@@ -10,6 +10,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -80,6 +81,15 @@ inline int stepAll(sqlite3_stmt* st)
     }
     sqlite3_reset(st);
     return n;
+}
+
+// A statement of a raw twin; a statement that does not prepare is said on stderr.
+inline sqlite3_stmt* prepare(sqlite3* db, const std::string& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+        std::fprintf(stderr, "%s: %s\n", sql.c_str(), sqlite3_errmsg(db));
+    return st;
 }
 
 inline void bindText(sqlite3_stmt* st, int i, const std::string& s)

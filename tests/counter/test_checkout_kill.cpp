@@ -22,26 +22,34 @@ namespace {
 constexpr char kWorkerVariable[] = "MEMBERPOS_CHECKOUT_WORKER";
 constexpr int kLines = 9; // two pages of the standard-format invoice: two numbers a sale
 
-void checkoutSettings()
+void setMark(core::MarkPos at, const char* v)
 {
-    const auto set = [](core::MarkPos at, const char* v) {
-        core::setMark(at, QString::fromUtf8(v));
-    };
-    set(marks::sale_no_mode, "0");
-    set(marks::sale_no_prefix, "A");
-    set(marks::amount_decimals, "0");
-    set(marks::qty_decimals, "0");
-    set(marks::invoice_wizard, "1");
-    set(marks::inv3_printer_on, "1");
-    set(marks::inv2_printer_on, "0");
-    set(marks::inv_lines_per_page, "8");
-    set(marks::invoice_serial, "R1");
-    set(marks::tax_type, "0");
+    core::setMark(at, QString::fromUtf8(v));
+}
+
+// The bill numbers, whole amounts and the cashier every process of these tests sells with.
+void counterSettings()
+{
+    setMark(marks::sale_no_mode, "0");
+    setMark(marks::sale_no_prefix, "A");
+    setMark(marks::amount_decimals, "0");
+    setMark(marks::qty_decimals, "0");
     auto& g = core::globals();
     g._xnowuser = QStringLiteral("U01");
     g._xschno = QStringLiteral("A");
     g._checkmode = 1;
     g._xtoday = kNoon.date();
+}
+
+void checkoutSettings()
+{
+    counterSettings();
+    setMark(marks::invoice_wizard, "1");
+    setMark(marks::inv3_printer_on, "1");
+    setMark(marks::inv2_printer_on, "0");
+    setMark(marks::inv_lines_per_page, "8");
+    setMark(marks::invoice_serial, "R1");
+    setMark(marks::tax_type, "0");
 }
 
 class CheckoutProcesses : public CounterTest {
@@ -179,19 +187,8 @@ constexpr char kRaceVariable[] = "MEMBERPOS_COUNTER_POINTS_RACE";
 
 void raceSettings()
 {
-    const auto set = [](core::MarkPos at, const char* v) {
-        core::setMark(at, QString::fromUtf8(v));
-    };
-    set(marks::sale_no_mode, "0");
-    set(marks::sale_no_prefix, "A");
-    set(marks::amount_decimals, "0");
-    set(marks::qty_decimals, "0");
-    set(marks::point_short_check, "1");
-    auto& g = core::globals();
-    g._xnowuser = QStringLiteral("U01");
-    g._xschno = QStringLiteral("A");
-    g._checkmode = 1;
-    g._xtoday = kNoon.date();
+    counterSettings();
+    setMark(marks::point_short_check, "1");
 }
 
 class PointsRace : public CounterTest {

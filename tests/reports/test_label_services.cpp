@@ -213,7 +213,7 @@ TEST_P(LabelServices, PrinterThatCannotBeReachedIsNamedAndAnEmptyNameStopsTheRun
     for (int driver : {4, 6}) {
         run(driver, LabelKind::Member, t);
         ASSERT_FALSE(messages->empty());
-        EXPECT_EQ(messages->last().text, "參數設定之條碼機名稱位設定!");
+        EXPECT_EQ(messages->last().text, "參數設定之條碼機名稱未設定!");
     }
     // A device that is not there, for each library.
     const QString missing = store->work.file(QStringLiteral("dev/no-such-printer"));

@@ -122,7 +122,7 @@ TEST_P(Backup, TheFirstRunAsksOnceAndMakesTheSevenFolders)
     EXPECT_EQ(shop->ended, 0) << "a No stops before copying; the caller goes on";
     EXPECT_FALSE(QFileInfo::exists(root()));
     EXPECT_TRUE(
-        shop->said(QStringLiteral("備份目錄不存,產生備份目錄") + QDir::toNativeSeparators(root())));
+        shop->said(QStringLiteral("備份目錄不存在,產生備份目錄") + QDir::toNativeSeparators(root())));
 
     framework::openForm(QStringLiteral("backup7"));
     EXPECT_EQ(shop->ended, 1);
@@ -208,7 +208,7 @@ TEST_P(Backup, TheMenusTileShowsThePathInBrackets)
 {
     shop->messages->answer(core::kAnswerNo);
     framework::openForm(QStringLiteral("backupcld"));
-    EXPECT_TRUE(shop->said(QStringLiteral("備份目錄不存,產生備份目錄[") +
+    EXPECT_TRUE(shop->said(QStringLiteral("備份目錄不存在,產生備份目錄[") +
                            QDir::toNativeSeparators(root()) + QLatin1Char(']')));
     EXPECT_EQ(shop->ended, 0);
 }

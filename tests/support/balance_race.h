@@ -96,16 +96,21 @@ inline void raceRounds(const TestStore& store, const char* variable, const char*
         procs.push_back(startWorkerProcess(
             variable, workerStoreArguments(store) << QString::number(w) << QString::number(rounds),
             workerFilter, offscreen));
-    // The files awaited, given up as soon as a worker has ended early (its failure is
-    // in its output).
+    // The files awaited, worker 0's first, given up as soon as a worker has ended without
+    // writing its own (its failure is in its output). A worker that wrote its last answer
+    // ends while the other may still be writing: that is no early end.
     const auto waitFor = [&](const QStringList& files) {
         return QTest::qWaitFor(
                    [&] {
                        bool all = true;
-                       for (const QString& f : files)
-                           all = all && QFile::exists(f);
-                       return all || procs[0]->state() == QProcess::NotRunning ||
-                              procs[1]->state() == QProcess::NotRunning;
+                       bool endedEarly = false;
+                       for (int w = 0; w < 2; ++w) {
+                           const bool ended = procs[w]->state() == QProcess::NotRunning;
+                           const bool written = QFile::exists(files[w]);
+                           all = all && written;
+                           endedEarly = endedEarly || (ended && !written);
+                       }
+                       return all || endedEarly;
                    },
                    kWorkerPatienceMs) &&
                std::all_of(files.begin(), files.end(),

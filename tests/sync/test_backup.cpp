@@ -121,8 +121,8 @@ TEST_P(Backup, TheFirstRunAsksOnceAndMakesTheSevenFolders)
     EXPECT_FALSE(framework::openForm(QStringLiteral("backup7")).has_value());
     EXPECT_EQ(shop->ended, 0) << "a No stops before copying; the caller goes on";
     EXPECT_FALSE(QFileInfo::exists(root()));
-    EXPECT_TRUE(
-        shop->said(QStringLiteral("備份目錄不存在,產生備份目錄") + QDir::toNativeSeparators(root())));
+    EXPECT_TRUE(shop->said(QStringLiteral("備份目錄不存在,產生備份目錄") +
+                           QDir::toNativeSeparators(root())));
 
     framework::openForm(QStringLiteral("backup7"));
     EXPECT_EQ(shop->ended, 1);

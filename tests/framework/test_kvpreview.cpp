@@ -122,7 +122,7 @@ void answerPages(const QString& answer)
 }
 
 // Answers the next options dialog: `act` fills it in, then 產生檔案 (unless it closed).
-void answerOptions(std::function<void(Frmoptions&)> act)
+void answerOptions(const std::function<void(Frmoptions&)>& act)
 {
     QTimer::singleShot(0, [act] {
         auto* d = qobject_cast<Frmoptions*>(QApplication::activeModalWidget());

@@ -121,7 +121,7 @@ void Kvpreview::buildToolbar()
         [this] { exportAs(QStringLiteral("XLS")); });
     add("Command2", QStringLiteral("Word"), QStringLiteral("轉WORD"),
         [this] { exportAs(QStringLiteral("DOC")); });
-    add("Command3", QStringLiteral("PDF"), QStringLiteral("轉英文PDF"),
+    add("Command3", QStringLiteral("PDF"), QStringLiteral("轉PDF"),
         [this] { exportAs(QStringLiteral("PDF")); });
     add("Command4", QStringLiteral("HTML"), QStringLiteral("轉HTML"),
         [this] { exportAs(QStringLiteral("HTML")); });
@@ -262,8 +262,10 @@ QString Kvpreview::hintFor(const QString& code) const
         return core::text(msg::hintCommon).arg(QStringLiteral("WORD"));
     if (code == u"HTML")
         return core::text(msg::hintCommon).arg(QStringLiteral("HTML"));
+    // The PDF writer sets Chinese as well as English, so a PDF gets the document formats'
+    // hint, not one that calls it English only.
     if (code == u"PDF")
-        return core::text(msg::hintPdf);
+        return core::text(msg::hintCommon).arg(QStringLiteral("PDF"));
     if (code == u"JPG")
         return core::text(msg::hintJpg);
     if (code == u"TXT")

@@ -19,9 +19,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -120,7 +122,7 @@ void answerPages(const QString& answer)
 }
 
 // Answers the next options dialog: `act` fills it in, then 產生檔案 (unless it closed).
-void answerOptions(std::function<void(Frmoptions&)> act)
+void answerOptions(const std::function<void(Frmoptions&)>& act)
 {
     QTimer::singleShot(0, [act] {
         auto* d = qobject_cast<Frmoptions*>(QApplication::activeModalWidget());
@@ -325,6 +327,45 @@ TEST(Kvpreview, ExportsThroughTheOptionsDialog)
     EXPECT_EQ(f.messages->shown().size(), boxes);
 }
 
+TEST(Kvpreview, AChineseReportExportsToAPdfWhoseTextIsThePrintedText)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    PreviewFolder f(2);
+    // 日, 目, 金, 用 and 頁 share their glyphs with radicals in the CJK faces.
+    test::writeFile(f.wd.file("rpt/words.json"), R"({
+      "format": "memberpos-layout/1",
+      "title": "用途",
+      "page": {"size": "A5", "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+      "bands": {
+        "title": {"height": 10, "elements": [
+          {"type": "text", "x": 0, "y": 0, "w": 128, "h": 8,
+           "font": {"family": "Noto Sans CJK TC", "size": 12}, "text": "日期 項目 金額 用途 頁"}]},
+        "detail": {"height": 8, "elements": [
+          {"type": "field", "x": 0, "y": 0, "w": 128, "h": 7, "expr": "goodname"}]}
+      }
+    })");
+    report::VectorRows rows({"goodname"});
+    const QStringList names = {"會員儲值金額", "本日目標用量", "第一頁合計"};
+    for (const QString& n : names)
+        rows.append({n});
+    f.call.cursor = &rows;
+    Kvpreview p("words", &f.call);
+    ASSERT_EQ(p.pageCount(), 1);
+    answerOptions([&](Frmoptions& d) { typeName(d, f.wd.file("words.PDF")); });
+    QTest::mouseClick(p.button("Command3"), Qt::LeftButton);
+    const QString pdf = f.wd.file("words.PDF");
+    ASSERT_TRUE(QFile::exists(pdf));
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    QStringList lines;
+    for (const QString& l : QString::fromUtf8(text.readAllStandardOutput()).split(u'\n'))
+        if (!l.trimmed().isEmpty() && l.trimmed() != QStringLiteral("\f"))
+            lines << l.trimmed();
+    EXPECT_EQ(lines, QStringList{"日期 項目 金額 用途 頁"} + names);
+}
+
 TEST(Kvpreview, JpegPagesWhateverTheRange)
 {
     struct Case {
@@ -414,9 +455,15 @@ TEST(Kvpreview, MailAndEnglishTexts)
             QTest::mouseClick(d.cancelButton(), Qt::LeftButton);
         });
         QTest::mouseClick(p.button("Command3"), Qt::LeftButton);
-        EXPECT_EQ(hint, english == u'!' ? "This function is a simplified version of PDF supports "
-                                          "only English words and English versions of files"
-                                        : "本功能為簡易版,PDF僅支援英文字及英文版文件");
+        // A PDF holds Chinese as well as English: the hint of the document formats.
+        EXPECT_EQ(hint, english == u'!'
+                            ? "PDF Conversion information or system computer environment, such "
+                              "as the size of the memory or statements typesetting, some "
+                              "inaccuracies, you can reduce the number of pages or the amount "
+                              "of data to reduce the occurrence or export data"
+                            : "PDF轉檔會因資料或系統電腦環境不同如記憶體大小或報表排版方式,"
+                              "產生一些不正確性,可以減少頁數或資料量減少發生,或以資料匯出方式進行");
+        EXPECT_EQ(p.button("Command3")->toolTip(), "轉PDF");
         EXPECT_EQ(title, english == u'!' ? "File conversion window" : "轉檔處理視窗");
         EXPECT_EQ(p.button("cmdPrint")->toolTip(), "列印文件"); // tooltips have no English form
     }

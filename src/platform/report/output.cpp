@@ -1,5 +1,8 @@
 #include "platform/report/output.h"
 
+#include "platform/report/pdftextmap.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QFont>
 #include <QPageSize>
@@ -129,31 +132,38 @@ bool writePdf(const Document& doc, const QString& path, ReportError* error, int 
             *error = ReportError{ReportError::FileNotWritten, path, why};
         return false;
     };
+    // Opened first: QPdfWriter says nothing when its file cannot be made.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    // The PDF is made in memory: its text maps are mended before it reaches the file.
+    QBuffer bytes;
+    bytes.open(QIODevice::WriteOnly);
     {
-        // QPdfWriter says nothing when its file cannot be made; ask first.
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly))
-            return fail(probe.errorString());
+        QPdfWriter writer(&bytes);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("memberpos"));
+        writer.setResolution(600);
+        writer.setPageSize(
+            QPageSize(doc.pageSize, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        QPainter p;
+        if (!p.begin(&writer))
+            return fail(QStringLiteral("the PDF writer could not start"));
+        const double k = writer.resolution() / 25.4;
+        const PageRange r = pageRange(doc, from, to);
+        for (int i = r.first; i <= r.last; ++i) {
+            if (i > r.first)
+                writer.newPage();
+            paintPage(p, doc.pages[size_t(i)], k);
+        }
+        if (!p.end())
+            return fail(QStringLiteral("the PDF could not be finished"));
     }
-    QPdfWriter writer(path);
-    writer.setTitle(doc.title);
-    writer.setCreator(QStringLiteral("memberpos"));
-    writer.setResolution(600);
-    writer.setPageSize(
-        QPageSize(doc.pageSize, QPageSize::Millimeter, QString(), QPageSize::ExactMatch));
-    writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-    QPainter p;
-    if (!p.begin(&writer))
-        return fail(QStringLiteral("the PDF writer could not start"));
-    const double k = writer.resolution() / 25.4;
-    const PageRange r = pageRange(doc, from, to);
-    for (int i = r.first; i <= r.last; ++i) {
-        if (i > r.first)
-            writer.newPage();
-        paintPage(p, doc.pages[size_t(i)], k);
-    }
-    if (!p.end())
-        return fail(QStringLiteral("the PDF could not be finished"));
+    QByteArray& pdf = bytes.buffer();
+    mendPdfTextMaps(pdf);
+    if (file.write(pdf) != pdf.size() || !file.commit())
+        return fail(file.errorString());
     if (error)
         *error = {};
     return true;
@@ -315,6 +325,10 @@ bool printDocument(const Document& doc, QPrinter& printer, int from, int to, Rep
     p.end();
     if (printer.printerState() == QPrinter::Error || printer.printerState() == QPrinter::Aborted)
         return refuse(QStringLiteral("the printer stopped the job"));
+    // A printer that writes a PDF file gets the same text maps as an exported PDF.
+    if (printer.outputFormat() == QPrinter::PdfFormat &&
+        !mendPdfTextMapsIn(printer.outputFileName()))
+        return refuse(QStringLiteral("the PDF file could not be rewritten"));
     if (error)
         *error = {};
     return true;

@@ -5,10 +5,17 @@
 #include "support/testsupport.h"
 
 #include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 using namespace memberpos;
 using namespace memberpos::report;
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace {
 
@@ -30,7 +37,68 @@ Document renderSales(RowSource& rows, int nTotpage = 0)
     return d;
 }
 
+// The lines of a PDF's text layer exactly as pdftotext reads them, blank lines left out
+// (no folding of look-alike characters).
+QStringList pdfTextLines(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000))
+        return {};
+    QStringList lines;
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (!l.trimmed().isEmpty() && l.trimmed() != QStringLiteral("\f"))
+            lines << l.trimmed();
+    return lines;
+}
+
 } // namespace
+
+TEST(ReportRender, ChineseTextOfAPdfIsTheTextPrinted)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    // The CJK faces draw 日, 目, 金, 用, 頁, 長 and 小 with the glyphs of their radicals
+    // (⽇ U+2F47 ...); the text layer must still give the ideographs. ⺎ has a glyph of
+    // its own in the Chinese faces and stays itself.
+    const QStringList lines = {QStringLiteral("日期 項目 金額 用途 頁"),
+                               QStringLiteral("長期 小計 會員 0123 ABC"), QStringLiteral("⺎")};
+    struct Face {
+        const char* family; // "" = the layouts' default
+        bool bold;
+    } faces[] = {{"", false},
+                 {"Noto Sans CJK TC", false},
+                 {"Noto Sans CJK TC", true},
+                 {"Noto Serif CJK TC", false},
+                 {"Noto Sans Mono CJK TC", false},
+                 {"DejaVu Sans", false}};
+    test::TempWorkdir wd;
+    for (const Face& f : faces) {
+        Document doc;
+        doc.pageSize = QSizeF(148, 210);
+        doc.pages.resize(1);
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            DrawItem d;
+            d.rect = QRectF(10, 10 + 10 * double(i), 120, 8);
+            d.text = lines[i];
+            d.font.family = QString::fromUtf8(f.family);
+            d.font.size = 11;
+            d.font.bold = f.bold;
+            doc.pages[0].items.push_back(d);
+        }
+        const std::string face = std::string(f.family) + (f.bold ? " bold" : "");
+        ReportError err;
+        const QString written = wd.file(QStringLiteral("written.pdf"));
+        ASSERT_TRUE(writePdf(doc, written, &err)) << err.detail.toStdString();
+        EXPECT_EQ(pdfTextLines(written), lines) << face;
+        // A printer that writes a PDF file gives the same text.
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(wd.file(QStringLiteral("printed.pdf")));
+        ASSERT_TRUE(printDocument(doc, printer, 0, 0, &err)) << err.detail.toStdString();
+        EXPECT_EQ(pdfTextLines(printer.outputFileName()), lines) << face;
+    }
+}
 
 TEST(ReportRender, GroupsTotalsAndPageNumbersReachThePdf)
 {

@@ -22,6 +22,14 @@ inline QString rightTrimmed(const QString& s)
     return s.left(n);
 }
 
+// The same for text already in UTF-8.
+inline std::string rightTrimmed(std::string s)
+{
+    while (!s.empty() && s.back() == ' ')
+        s.pop_back();
+    return s;
+}
+
 // `s` as a text field stores it: without its right padding, in UTF-8.
 inline std::string storedText(const QString& s)
 {

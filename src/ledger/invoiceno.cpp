@@ -1,6 +1,7 @@
 #include "ledger/invoiceno.h"
 #include "ledger/billrules.h"
 
+#include "core/blanks.h"
 #include "core/busy_retry.h"
 #include "platform/db/view.h"
 
@@ -28,20 +29,12 @@ std::string eightDigits(const std::string& stored)
     return std::string(8 - s.size(), '0') + s;
 }
 
-QString trimmedRight(const QString& s)
-{
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    return s.left(n);
-}
-
 std::optional<StoredRoll> readRollRow(db::Connection& c, const QString& serial)
 {
     auto cur = c.query("SELECT tradeno, brecpmoth, erecpmoth, rphead3, rphead2, init3, init2, "
                        "final3, final2, nowcount3, nowcount2, rfixmark, clsmark FROM recpseq "
                        "WHERE tradeno = ?",
-                       {trimmedRight(serial).toStdString()});
+                       {core::rightTrimmed(serial).toStdString()});
     if (!cur->next())
         return std::nullopt;
     auto text = [&](int i) { return db::asText(cur->value(i)); };
@@ -129,7 +122,7 @@ QString getnowrecp(db::Connection& connection, const QString& serial, int taxmar
     // Only a current number of 99999999 has no next one: the preview shows the eight
     // digits the counter would roll over to.
     const std::string& letters = threePart ? stored->roll.rphead3 : stored->roll.rphead2;
-    return trimmedRight(QString::fromStdString(letters)) + QStringLiteral("00000000");
+    return core::rightTrimmed(QString::fromStdString(letters)) + QStringLiteral("00000000");
 }
 
 std::optional<QString> getrecp(db::Connection& connection, const QString& lctablename,

@@ -1,5 +1,6 @@
 #include "ordering/repository.h"
 
+#include "core/blanks.h"
 #include "database/databases.h"
 #include "ordering/helpers.h"
 #include "ordering/ts_tables.h"
@@ -19,31 +20,13 @@ namespace {
 // The local definition of a table the ordering classes read: `ts`, or this system's own.
 const db::TableDef* localTable(const std::string& name)
 {
-    for (const db::TableDef& t : tsDatabase().tables)
-        if (t.name == name)
-            return &t;
+    if (const db::TableDef* t = tsTable(name))
+        return t;
     for (const db::DatabaseDef& d : database::allDatabases())
         for (const db::TableDef& t : d.tables)
             if (t.name == name)
                 return &t;
     return nullptr;
-}
-
-const db::FieldDef* fieldOf(const db::TableDef* table, const std::string& name)
-{
-    if (!table)
-        return nullptr;
-    for (const db::FieldDef& f : table->fields)
-        if (f.name == name)
-            return &f;
-    return nullptr;
-}
-
-std::string rightTrimmed(std::string s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
 }
 
 class LocalRepository final : public OrderingRepository {
@@ -87,7 +70,7 @@ private:
         ListQuery local = query;
         for (auto& [field, value] : local.where)
             if (const auto* s = std::get_if<std::string>(&value))
-                value = rightTrimmed(*s);
+                value = core::rightTrimmed(*s);
         if (!countColumn.empty()) {
             local.order.clear();
             local.limit = -1;
@@ -126,7 +109,7 @@ db::Value fromServer(const QVariant& v, const db::FieldDef* field)
         case QMetaType::Double:
             return db::Decimal::fromDouble(v.toDouble());
         default:
-            return rightTrimmed(v.toString().toStdString());
+            return core::rightTrimmed(v.toString().toStdString());
         }
     }
     switch (type) {
@@ -141,7 +124,7 @@ db::Value fromServer(const QVariant& v, const db::FieldDef* field)
         return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
     }
     default:
-        return rightTrimmed(v.toString().toStdString());
+        return core::rightTrimmed(v.toString().toStdString());
     }
 }
 
@@ -304,7 +287,7 @@ void OrderingRow::set(const std::string& column, db::Value value)
 QString OrderingRow::text(const std::string& column) const
 {
     const db::Value* v = find(column);
-    return v ? QString::fromStdString(rightTrimmed(db::asText(*v))) : QString();
+    return v ? QString::fromStdString(core::rightTrimmed(db::asText(*v))) : QString();
 }
 
 db::Decimal OrderingRow::number(const std::string& column) const

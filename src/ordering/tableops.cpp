@@ -1,6 +1,7 @@
 #include "ordering/tableops.h"
 
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/settings_strings.h"
 #include "ordering/helpers.h"
@@ -22,31 +23,6 @@
 namespace memberpos::ordering {
 
 namespace {
-
-const db::TableDef* tsTable(const std::string& name)
-{
-    for (const db::TableDef& t : tsDatabase().tables)
-        if (t.name == name)
-            return &t;
-    return nullptr;
-}
-
-const db::FieldDef* tsField(const db::TableDef* t, const std::string& name)
-{
-    if (!t)
-        return nullptr;
-    for (const db::FieldDef& f : t->fields)
-        if (f.name == name)
-            return &f;
-    return nullptr;
-}
-
-std::string trimmedRight(std::string s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 void checkNames(const TableWrite& w)
 {
@@ -87,7 +63,7 @@ public:
             for (Cells* cells : {&local.set, &local.where, &local.extraValues})
                 for (auto& [field, value] : *cells)
                     if (const auto* s = std::get_if<std::string>(&value))
-                        value = trimmedRight(*s);
+                        value = core::rightTrimmed(*s);
             const Statement st = writeStatement(local, QString::fromStdString(w.table));
             r.changed = c_.exec(st.sql.toStdString(), st.values);
         } catch (const std::exception& e) {
@@ -196,7 +172,7 @@ public:
         std::vector<const db::FieldDef*> fields;
         for (const Cells* cells : {&w.set, &w.where, &w.extraValues})
             for (const auto& c : *cells)
-                fields.push_back(tsField(t, c.first));
+                fields.push_back(fieldOf(t, c.first));
         QVariantList params;
         for (std::size_t i = 0; i < st.values.size(); ++i)
             params << serverValue(st.values[i], i < fields.size() ? fields[i] : nullptr);

@@ -302,6 +302,24 @@ const db::DatabaseDef& tsDatabase()
     return def;
 }
 
+const db::TableDef* tsTable(std::string_view name)
+{
+    for (const db::TableDef& t : tsDatabase().tables)
+        if (t.name == name)
+            return &t;
+    return nullptr;
+}
+
+const db::FieldDef* fieldOf(const db::TableDef* table, std::string_view name)
+{
+    if (!table)
+        return nullptr;
+    for (const db::FieldDef& f : table->fields)
+        if (f.name == name)
+            return &f;
+    return nullptr;
+}
+
 void ensureTsDatabase(db::Connection& connection)
 {
     // The order counter starts with its one row.

@@ -21,6 +21,10 @@ inline constexpr int kGroupCodeWidth = 20;
 inline constexpr int kGoodsCodeWidth = 20;
 
 const db::DatabaseDef& tsDatabase();
+// The definition of a table of `ts`; nullptr when `ts` has none of that name.
+const db::TableDef* tsTable(std::string_view name);
+// The definition of a field of `table` (nullptr for no table or no such field).
+const db::FieldDef* fieldOf(const db::TableDef* table, std::string_view name);
 
 // Makes the connection know `ts` and creates the tables and views the store lacks,
 // leaving every existing one as it is. Call it outside a transaction (the embedded store

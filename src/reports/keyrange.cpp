@@ -1,5 +1,6 @@
 #include "reports/keyrange.h"
 
+#include "core/blanks.h"
 #include "platform/text/big5.h"
 
 namespace memberpos::reports {
@@ -18,20 +19,13 @@ bool isAscii(const std::string& s)
     return true;
 }
 
-std::string rightTrimmed(std::string s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 } // namespace
 
 std::string boundText(const QString& typed, int width, Bound bound)
 {
     if (bound == Bound::Trimmed)
         return typed.trimmed().toStdString();
-    return rightTrimmed(text::big5Cut(typed.toStdString(), std::size_t(width)));
+    return core::rightTrimmed(text::big5Cut(typed.toStdString(), std::size_t(width)));
 }
 
 SqlCondition keyRange(const db::Dialect& dialect, const std::string& column, int width,

@@ -20,6 +20,7 @@
 #include "platform/db/postgres_engine.h"
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
+#include "support/other_station.h"
 #include "support/store.h"
 
 #include <QDir>
@@ -135,52 +136,6 @@ void run(Autondx& form, QAbstractButton* button, const QString& text)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-// Another workstation: a child process that holds the shared use of one database.
-class OtherStation {
-public:
-    OtherStation(const db::StoreConfig& cfg, const char* database)
-    {
-        int up[2], down[2];
-        if (::pipe(up) != 0 || ::pipe(down) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(up[0]);
-            ::close(down[1]);
-            char answer = 'F';
-            std::unique_ptr<db::LockManager> m;
-            try {
-                m = db::makeLockManager(cfg);
-                answer = m->tryUse(database, db::UseMode::Shared) ? 'R' : 'N';
-            } catch (...) {
-            }
-            (void)!::write(up[1], &answer, 1);
-            char c = 0;
-            (void)!::read(down[0], &c, 1);
-            ::_exit(0);
-        }
-        ::close(up[1]);
-        ::close(down[0]);
-        from_ = up[0];
-        to_ = down[1];
-        char c = 0;
-        state_ = ::read(from_, &c, 1) == 1 ? c : 'F';
-    }
-    ~OtherStation()
-    {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        ::close(from_);
-        ::close(to_);
-    }
-    bool holds() const { return state_ == 'R'; }
-
-private:
-    pid_t pid_ = -1;
-    int from_ = -1;
-    int to_ = -1;
-    char state_ = 'F';
-};
 
 TEST(Autondx, TheListsHoldExactlyTheTablesOfTheFourDatabases)
 {
@@ -479,7 +434,7 @@ TEST(Autondx, RunsAreRefusedWhileAnotherWorkstationHasADatabaseOpen)
         SCOPED_TRACE(std::string(k.update ? "update " : "maintain ") + k.text);
         Shop shop;
         makeOlderStructure(shop);
-        OtherStation station(shop.config, "mp");
+        test::OtherStation station(shop.config, "mp");
         ASSERT_TRUE(station.holds());
         auto form = openConsole();
         run(*form, k.update ? form->gendbc1()->scmdbtn3() : form->gendbc1()->scmdbtn1(),
@@ -587,7 +542,7 @@ TEST(Autondx, OnTheSharedStoreTheBackupIsACopyOfTheSchemas)
     Shop shop(db::Engine::Postgres);
     makeOlderStructure(shop);
     {
-        OtherStation station(shop.config, "ga");
+        test::OtherStation station(shop.config, "ga");
         ASSERT_TRUE(station.holds());
         auto form = openConsole();
         run(*form, form->struButton(), QStringLiteral("BAK\\"));

@@ -13,6 +13,7 @@
 #include "platform/db/locks.h"
 #include "points/balances.h"
 #include "support/forms.h"
+#include "support/other_station.h"
 #include "support/store.h"
 #include "sync/forms/clstran.h"
 #include "sync/forms/section_rows.h"
@@ -105,52 +106,6 @@ std::vector<std::string> ledger(db::Connection& c)
     return out;
 }
 
-// Another workstation: a child process that holds the shared use of one database.
-class OtherStation {
-public:
-    OtherStation(const db::StoreConfig& cfg, const char* database)
-    {
-        int up[2], down[2];
-        if (::pipe(up) != 0 || ::pipe(down) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(up[0]);
-            ::close(down[1]);
-            char answer = 'F';
-            std::unique_ptr<db::LockManager> m;
-            try {
-                m = db::makeLockManager(cfg);
-                answer = m->tryUse(database, db::UseMode::Shared) ? 'R' : 'N';
-            } catch (...) {
-            }
-            (void)!::write(up[1], &answer, 1);
-            char c = 0;
-            (void)!::read(down[0], &c, 1);
-            ::_exit(0);
-        }
-        ::close(up[1]);
-        ::close(down[0]);
-        from_ = up[0];
-        to_ = down[1];
-        char c = 0;
-        state_ = ::read(from_, &c, 1) == 1 ? c : 'F';
-    }
-    ~OtherStation()
-    {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        ::close(from_);
-        ::close(to_);
-    }
-    bool holds() const { return state_ == 'R'; }
-
-private:
-    pid_t pid_ = -1;
-    int from_ = -1;
-    int to_ = -1;
-    char state_ = 'F';
-};
 
 // A failure of every insert and delete on one table, as a full disk or a broken page
 // gives it.
@@ -347,7 +302,7 @@ TEST_P(ClstranTest, ADatabaseInUseElsewhereIsRefusedByNameAndNothingChanges)
     const auto before = ledger(*shop->conn);
     for (const char* database : {"st", "ga", "mp", "oi"}) {
         SCOPED_TRACE(database);
-        OtherStation other(shop->config, database);
+        test::OtherStation other(shop->config, database);
         ASSERT_TRUE(other.holds());
         shop->forgetMessages();
         shop->ended = 0;

@@ -7,6 +7,7 @@
 #include "maintenance/maintenance_runs.h"
 #include "platform/db/connection.h"
 #include "platform/db/locks.h"
+#include "support/other_station.h"
 #include "support/store.h"
 #include "tiles/tilehost.h"
 #include "tiles/tl_database.h"
@@ -76,54 +77,6 @@ struct Shop : test::TestStore {
     }
 };
 
-// Another workstation: a child process that holds the shared use of one database.
-class OtherStation {
-public:
-    OtherStation(const db::StoreConfig& cfg, const char* database)
-    {
-        int up[2], down[2];
-        if (::pipe(up) != 0 || ::pipe(down) != 0)
-            throw std::runtime_error("pipe");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(up[0]);
-            ::close(down[1]);
-            char answer = 'F';
-            std::unique_ptr<db::LockManager> m;
-            try {
-                m = db::makeLockManager(cfg);
-                answer = m->tryUse(database, db::UseMode::Shared) ? 'R' : 'N';
-            } catch (...) {
-            }
-            (void)!::write(up[1], &answer, 1);
-            char c = 0;
-            (void)!::read(down[0], &c, 1);
-            ::_exit(0);
-        }
-        ::close(up[1]);
-        ::close(down[0]);
-        from_ = up[0];
-        to_ = down[1];
-        char c = 0;
-        state_ = ::read(from_, &c, 1) == 1 ? c : 'F';
-    }
-    ~OtherStation()
-    {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        ::close(from_);
-        ::close(to_);
-    }
-    OtherStation(const OtherStation&) = delete;
-    OtherStation& operator=(const OtherStation&) = delete;
-    bool holds() const { return state_ == 'R'; }
-
-private:
-    pid_t pid_ = -1;
-    int from_ = -1;
-    int to_ = -1;
-    char state_ = 'F';
-};
 
 class TilesUpkeep : public ::testing::TestWithParam<db::Engine> {
 protected:
@@ -193,7 +146,7 @@ TEST_P(TilesUpkeep, StructureUpdateRebuildsTheTilesDatabaseAndPoursItsRowsBack)
 TEST_P(TilesUpkeep, RunsAreRefusedWhileAnotherWorkstationHasTheTilesDatabaseOpen)
 {
     Shop shop(GetParam());
-    OtherStation station(shop.config, "tl");
+    test::OtherStation station(shop.config, "tl");
     ASSERT_TRUE(station.holds());
     for (const char* text : {"", "BAK\\"}) {
         SCOPED_TRACE(text);

@@ -486,7 +486,7 @@ void Getpass::login()
         return;
     }
     if (r.status != core::LoginStatus::Accepted) {
-        core::recordRefusedLogin(windowTitle(), account_->text(), r.status);
+        core::recordRefusedLogin(windowTitle(), account_->text(), r);
         refreshWait();
     }
     if (r.status == core::LoginStatus::NoAccount) {

@@ -315,10 +315,10 @@ LoginResult checkLogin(db::Connection& c, const QString& typedAccount, const QSt
         const QString code = firstLoginCode();
         if (r.account.trimmed() != code)
             return refuse(LoginStatus::NoAccount);
+        r.firstLogin = true;
         if (passwordText(typedPassword).trimmed() != code)
             return refuse(LoginStatus::WrongPassword);
         r.status = LoginStatus::Accepted;
-        r.firstLogin = true;
         r.smark = 1;
         return r;
     }
@@ -466,13 +466,13 @@ LoginThrottle& loginThrottle()
     return throttle;
 }
 
-void recordRefusedLogin(const QString& form, const QString& typedAccount, LoginStatus status)
+void recordRefusedLogin(const QString& form, const QString& typedAccount, const LoginResult& result)
 {
     loginThrottle().refused(typedAccount);
     const Message& reason =
-        status == LoginStatus::NoAccount ? msg::loginNoAccount : msg::loginWrongPassword;
-    insertlogFor(rtrimmed(accountKey(typedAccount)), form, {}, text(msg::loginRefused),
-                 text(reason), logBackEnd());
+        result.status == LoginStatus::NoAccount ? msg::loginNoAccount : msg::loginWrongPassword;
+    insertlogFor(result.firstLogin ? QString() : rtrimmed(accountKey(typedAccount)), form, {},
+                 text(msg::loginRefused), text(reason), logBackEnd());
 }
 
 AdministratorCheck checkAdministrator(db::Connection& connection, const QString& door,
@@ -491,7 +491,7 @@ AdministratorCheck checkAdministrator(db::Connection& connection, const QString&
         RightsArray scratch(50, 1);
         const LoginResult r = checkLogin(connection, typedAccount, typedPassword, false, scratch);
         if (r.status != LoginStatus::Accepted)
-            recordRefusedLogin(door, typedAccount, r.status);
+            recordRefusedLogin(door, typedAccount, r);
         if (r.status == LoginStatus::Accepted && r.smark == 1) {
             loginThrottle().accepted(typedAccount);
             check.outcome = AdministratorCheck::Outcome::Passed;
@@ -521,7 +521,7 @@ QString administratorRefusal(const AdministratorCheck& check, const text::Messag
 void applyLogin(const LoginResult& result, const QString& typedPassword)
 {
     Globals& g = globals();
-    g._xnowuser = result.account;
+    g._xnowuser = result.firstLogin ? QString() : result.account;
     g._xnowpwd = typedPassword.left(kPasswordWidth).leftJustified(kPasswordWidth, QLatin1Char(' '));
     g._xloginsmark = result.smark == 1 ? 1 : 0;
     g._xloginopmk = result.dateopmk;

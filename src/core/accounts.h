@@ -203,8 +203,10 @@ enum class LoginStatus { Accepted, NoAccount, WrongPassword };
 
 struct LoginResult {
     LoginStatus status = LoginStatus::NoAccount;
-    bool firstLogin = false; // the first-login code of an installation without accounts
-    QString account;         // 10 characters, blank-padded
+    // The account typed is the first-login code of an installation without accounts (the
+    // password may still have been refused).
+    bool firstLogin = false;
+    QString account; // 10 characters, blank-padded
     int smark = 0;
     int dateopmk = 0;
     int dategdmk = 0;
@@ -280,8 +282,9 @@ LoginThrottle& loginThrottle();
 
 // A refused try at the door `form` (the form's caption): counted by the throttle and
 // written to the operation log under the account that was tried, with the reason; the
-// password is never written.
-void recordRefusedLogin(const QString& form, const QString& typedAccount, LoginStatus status);
+// password is never written, nor the first-login code, which is a password as well.
+void recordRefusedLogin(const QString& form, const QString& typedAccount,
+                        const LoginResult& result);
 
 // The check of a door for administrators only (the maintenance consoles): an
 // administrator's account and password, or the first-login code while no account exists.
@@ -300,7 +303,9 @@ AdministratorCheck checkAdministrator(db::Connection& connection, const QString&
 QString administratorRefusal(const AdministratorCheck& check, const text::Message& refused);
 
 // The globals of a successful login: _xnowuser, _xnowpwd (the typed password, 20
-// characters, in memory only), _xloginsmark, _xloginopmk, _xlogingdmk.
+// characters, in memory only), _xloginsmark, _xloginopmk, _xlogingdmk. The first login
+// has no account: its code is a password, so _xnowuser stays blank and nothing the
+// session stores, prints or shows as its user names the code.
 void applyLogin(const LoginResult& result, const QString& typedPassword);
 // Forgets the typed password once the user's screen has closed.
 void forgetLoginPassword();

@@ -323,9 +323,16 @@ void Dateopt::bookingCheckin()
         goods = g.row;
     else
         goods.goodno = taken.cGoodno.trimmed();
-    std::string card;
-    {
-        auto m = c.query("SELECT vipno FROM ctm WHERE ctmno = ?", {taken.cCtmno.toStdString()});
+    // The card read for the sale stays when it is a live card of the booking's member: it
+    // is the card in the cashier's hand. Otherwise the sale takes the member's current card.
+    const std::string bookedMember = taken.cCtmno.toStdString();
+    std::string card = header_->text("vipno");
+    if (card.empty() ||
+        !c.query("SELECT 1 FROM vipcnast WHERE vipno = ? AND ctmno = ? AND losemark = 0",
+                 {card, bookedMember})
+             ->next()) {
+        card.clear();
+        auto m = c.query("SELECT vipno FROM ctm WHERE ctmno = ?", {bookedMember});
         if (m->next())
             card = db::asText(m->value(0));
     }

@@ -6,7 +6,9 @@
 // counter's open sale, its parent's. The booking check-in writes the booked item into the
 // open sale: a list closed without a booking taken changes nothing, lines confirmed for
 // clearing are cleared only once a booking is taken, and with a member on the sale only
-// that member's bookings (by exact code) are offered.
+// that member's bookings (by exact code) are offered. A card already read for the sale
+// stays on it when it is a live card of the booking's member; otherwise the sale takes
+// that member's current card.
 //
 // The forms it opens answer as follows: the points desk `counter` answers "1" when it was
 // ended with its end key (and sets lcquitmk itself); the booking list `lookbooking`

@@ -147,7 +147,7 @@ TEST_F(Login, WithoutAccountsTheFirstLoginCodeOpensTheMenuWithAllRights)
     EXPECT_EQ(output4->opened(), 0);
     EXPECT_EQ(funmp->calls[0], (QVariantList{1280, 800})) << "no frame: the form's size";
     EXPECT_EQ(globals()._xloginsmark, 1);
-    EXPECT_EQ(globals()._xnowuser, QStringLiteral("5831      "));
+    EXPECT_EQ(globals()._xnowuser.trimmed(), QString()) << "the code is a password, not a user";
     EXPECT_EQ(globals()._xur.at(1, 1), std::optional<QString>(core::kAllRights));
     EXPECT_EQ(app::Getpass::lcquitmk(), QStringLiteral("0"));
     // Home screen again: empty fields, focus on the account.
@@ -286,6 +286,36 @@ TEST_F(Login, RefusedTriesWaitGrowingAndAreLoggedWithoutThePassword)
     const QString c01 = QStringLiteral("C01|登入失敗|密碼不符|系統登入處理");
     EXPECT_EQ(entries, (QStringList{QStringLiteral("ZZ9|登入失敗|無此帳號|系統登入處理"), c01, c01,
                                     c01, c01}));
+}
+
+// The first-login code is a password as well as the account: the operation log never
+// holds it, neither for a refused try nor for the session it opens.
+TEST_F(Login, TheFirstLoginCodeIsNeverLogged)
+{
+    core::setMark(marks::oplog_on, QStringLiteral("1"));
+    core::ensureKvlogTable();
+    open();
+    tryLogin("5831", "0000");
+    EXPECT_EQ(folder.messages->last().text, QStringLiteral("密碼不符;請重新輸入"));
+    tryLogin("5831", "5831");
+    ASSERT_EQ(funmp->opened(), 1);
+
+    auto cur = folder.db().query("SELECT dbuser, sysname, tradeno, cmdname, okmark, rem, "
+                                 "transnote FROM syskvlog");
+    QStringList refusals;
+    int rows = 0;
+    while (cur->next()) {
+        ++rows;
+        QStringList row;
+        for (int i = 0; i < 7; ++i)
+            row << QString::fromStdString(db::asText(cur->value(i))).trimmed();
+        for (const QString& v : row)
+            EXPECT_FALSE(v.contains(QStringLiteral("5831"))) << row.join(u'|').toStdString();
+        if (row[3] == u"登入失敗")
+            refusals << row[0] + u'|' + row[4];
+    }
+    EXPECT_GT(rows, 1) << "the refusal and the session's own entries";
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("|密碼不符")});
 }
 
 // A login whose account read fails leaves nobody logged in: not the previous user either.

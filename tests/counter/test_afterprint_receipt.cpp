@@ -1,11 +1,16 @@
 // Receipts and goods labels of a stored bill: the receipt line table over the merge edge
 // cases, the label rows per quantity, and the print of a stored bill on both engines into a
 // PDF through the shipped layouts (copies, the balance per points mode, the print time).
+#include "core/accounts.h"
+#include "core/oplog.h"
 #include "counter/afterprint_messages.h"
 #include "counter/afterprint_receipt.h"
 #include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "framework/reportrun.h"
+#include "invoice/settings_positions.h"
+#include "ledger/settings_positions.h"
+#include "support/payform_driver.h"
 #include "support/report.h"
 
 #include <QPrinter>
@@ -234,6 +239,49 @@ TEST_P(ReceiptPrint, AMissingReceiptPrinterIsNamed)
     EXPECT_FALSE(QFile::exists(pdf()));
     EXPECT_EQ(framework::currentPrinter().outputFileName(), pdf());
     set(marks::receipt1_printer, "");
+}
+
+// The first-login code is a password: a sale made under it names no cashier on the
+// counter, in the bill, on its receipt or in the operation log.
+TEST_P(ReceiptPrint, TheFirstLoginNamesNoCashier)
+{
+    core::RightsArray rights(50, 1);
+    const core::LoginResult login = core::checkLogin(*store->conn, core::firstLoginCode(),
+                                                     core::firstLoginCode(), false, rights);
+    ASSERT_EQ(login.status, core::LoginStatus::Accepted);
+    core::applyLogin(login, core::firstLoginCode());
+    set(marks::sale_no_mode, "0");
+    set(marks::sale_no_prefix, "B");
+    set(marks::amount_decimals, "0");
+    set(marks::invoice_wizard, "0");
+    set(marks::oplog_on, "1");
+    core::ensureKvlogTable(*store->conn);
+    addPage("P", "1", "頁", {"A"});
+    open();
+    ASSERT_TRUE(showAndActivate(*form));
+    form->saveHooks.drawer = [] {};
+    form->saveHooks.invoice = [] {};
+    form->saveHooks.dispret = [](const QString&, bool) {};
+    EXPECT_EQ(box("Getkey9"), QString()) << "the operator shown";
+
+    press("sr1");
+    typeInto(form->inputBox(), QStringLiteral("V1"));
+    QTest::keyClick(form->inputBox(), Qt::Key_Return);
+    touchTile(1);
+    ModalDriver driver;
+    driver.pays = {Pay::ExactCash};
+    press("Shape6");
+    EXPECT_EQ(store->column("SELECT tradeno || '|' || salesno FROM outp WHERE tradeno <> 'A1'"),
+              std::vector<std::string>{"B00001|"});
+    const QString t = printed();
+    EXPECT_TRUE(t.contains(QStringLiteral("收銀"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(core::firstLoginCode())) << t.toStdString();
+    EXPECT_EQ(box("Getkey9"), QString()) << "the next sale's operator";
+    const std::vector<std::string> logged =
+        store->column("SELECT dbuser || '|' || cmdname FROM syskvlog WHERE sysname <> ''");
+    EXPECT_FALSE(logged.empty()) << "the counter logged its steps";
+    for (const std::string& row : logged)
+        EXPECT_EQ(row.find(core::firstLoginCode().toStdString()), std::string::npos) << row;
 }
 
 MEMBERPOS_BOTH_ENGINES(ReceiptPrint);

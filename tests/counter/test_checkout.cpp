@@ -5,6 +5,7 @@
 #include "counter/checkout_messages.h"
 #include "counter/checkout_rules.h"
 #include "counter/errorhint.h"
+#include "counter/member_messages.h"
 #include "counter/messages.h"
 #include "counter/payform.h"
 #include "counter/settings_positions.h"
@@ -209,6 +210,48 @@ TEST_P(Checkout, TheChecksRefuseBeforeThePaymentDialog)
         driver.reset();
         store->conn->exec("DELETE FROM recpseq");
     }
+}
+
+// The walk-in card is a card like any other at the counter: the card look-up finds only a
+// card that belongs to a member, so a card opened without one is refused, and once it is
+// opened for a member kept for walk-in customers it is read and sold to; the sale to it
+// ends with the change display.
+TEST_P(Checkout, TheWalkInCardIsReadAndSoldToOnceItBelongsToAMember)
+{
+    set(marks::walkin_card_no, "WALK");
+    db::Connection& c = *store->conn;
+    c.exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('WALK', '', 0)");
+    openCounter();
+    ASSERT_TRUE(showAndActivate(*form));
+    QStringList displays;
+    form->saveHooks.dispret = [&displays](const QString& tradeno, bool) { displays << tradeno; };
+    const auto readCard = [this] {
+        press("sr1");
+        typeInto(form->inputBox(), QStringLiteral("WALK"));
+        QTest::keyClick(form->inputBox(), Qt::Key_Return);
+    };
+
+    readCard();
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::noSuchCard)});
+    EXPECT_EQ(head("vipno"), "");
+    touchTile(1);
+    forget();
+    checkoutTile();
+    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::cardNotEntered)});
+    EXPECT_EQ(count("outp"), 0);
+
+    c.exec("INSERT INTO ctm (ctmno, ctmname) VALUES ('WALKIN', '散客')");
+    c.exec("UPDATE vipcnast SET ctmno = 'WALKIN' WHERE vipno = 'WALK'");
+    forget();
+    readCard();
+    EXPECT_EQ(shown(), std::vector<QString>{});
+    EXPECT_EQ(head("vipno"), "WALK");
+    EXPECT_EQ(box("Getkey4"), QStringLiteral("散客"));
+    checkoutTile();
+    EXPECT_EQ(shown(), std::vector<QString>{});
+    EXPECT_EQ(rows("SELECT tradeno || '|' || vipno || '|' || ctmno FROM outp"),
+              std::vector<std::string>{"A00001|WALK|WALKIN"});
+    EXPECT_EQ(displays, QStringList{QStringLiteral("A00001")});
 }
 
 TEST_P(Checkout, TheShortageMessagesNameTheFigures)

@@ -26,6 +26,7 @@
 #include "points/register.h"
 #include "reports/register.h"
 #include "support/failing_connection.h"
+#include "support/payform_driver.h"
 #include "support/recorded_form.h"
 
 #include <QPushButton>
@@ -458,6 +459,70 @@ TEST_P(BookingCheckin, TheSaveChecksTheTakenBookingInWithTheSalesDate)
     form->header().setValue("ctmno", std::string("A1"));
     panelPress(6);
     EXPECT_EQ(listed, std::vector<std::string>{"B3|A1|14:00"});
+}
+
+// The card the cashier read stays on the sale when a booking of its member is taken: the
+// panel does not put the member's current card (or, without one, no card) in its place,
+// so the checkout goes through without reading the card again.
+TEST_P(BookingCheckin, ACardReadBeforeTheBookingStaysOnTheSaleToTheCheckout)
+{
+    struct Case {
+        const char* name;
+        const char* currentCard; // ctm.vipno of the booking's member
+    };
+    const Case cases[] = {
+        {"the member has no current card", ""},
+        {"the member's current card is another one", "CARD1"},
+    };
+    set(marks::sale_no_mode, "0");
+    set(marks::sale_no_prefix, "A");
+    set(marks::invoice_wizard, "0");
+    set(marks::inv2_printer_on, "0");
+    set(marks::inv3_printer_on, "0");
+    db::Connection& c = *store->conn;
+    c.exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('CARD1', 'A1', 100), "
+           "('CARD2', 'A1', 40)");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        c.exec("UPDATE ctm SET vipno = ? WHERE ctmno = 'A1'", {std::string(k.currentCard)});
+        c.exec("DELETE FROM outp");
+        c.exec("DELETE FROM opitem");
+        c.exec("UPDATE vipcnast SET pointqty = 40 WHERE vipno = 'CARD2'");
+        c.exec("UPDATE rsalc SET chkmk = 0, chkdate = '' WHERE tradeno = 'B1'");
+        listed.clear();
+        bookingList(QStringLiteral("B1"));
+        open();
+        ASSERT_TRUE(showAndActivate(*form));
+        auto& h = form->saveHooks;
+        h.receipt = [] {};
+        h.drawer = [] {};
+        h.invoice = [] {};
+        h.dispret = [](const QString&, bool) {};
+        h.dispret2 = [](const QString&, bool) {};
+        press("sr1");
+        typeInto(form->inputBox(), QStringLiteral("CARD2"));
+        QTest::keyClick(form->inputBox(), Qt::Key_Return);
+        ASSERT_EQ(head("vipno"), "CARD2");
+        ASSERT_EQ(box("Getkey4"), QStringLiteral("甲"));
+
+        panelPress(6);
+        EXPECT_EQ(head("btradeno"), "B1");
+        EXPECT_EQ(head("ctmno"), "A1");
+        EXPECT_EQ(head("vipno"), "CARD2");
+        EXPECT_EQ(box("Fgetkey3"), QStringLiteral("CARD2"));
+        EXPECT_EQ(box("Getkey4"), QStringLiteral("甲"));
+        EXPECT_EQ(box("Getkey19"), QStringLiteral("40")) << "the read card's points";
+
+        forget();
+        ModalDriver driver;
+        driver.pays = {Pay::ExactCash};
+        press("Shape6");
+        EXPECT_EQ(shown(), std::vector<QString>{});
+        EXPECT_EQ(driver.payforms, 1);
+        EXPECT_EQ(store->column("SELECT vipno || '|' || ctmno || '|' || btradeno FROM outp"),
+                  std::vector<std::string>{"CARD2|A1|B1"});
+        form.reset();
+    }
 }
 
 TEST_P(BookingCheckin, TheBookingButtonOpensTheBookingForm)

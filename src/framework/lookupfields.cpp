@@ -254,7 +254,9 @@ void LookupBox::lookup()
     // The picked value is checked like a typed one when the focus leaves the field.
     if (Stdforms* back = form())
         back->pfuture2 = QString();
-    if (answer && *answer != kNoShow)
+    const bool noChoice =
+        !answer || *answer == kNoShow || (props_.blankIsNoChoice && trimBlanks(*answer).isEmpty());
+    if (!noChoice)
         setText(*answer);
     // Back to the form's window (a window manager does it; not every platform does).
     if (answer && window() && !window()->isActiveWindow())
@@ -347,6 +349,12 @@ void LookupBox::focusOutEvent(QFocusEvent* e)
         setFocus(Qt::OtherFocusReason);
         refocusing = false;
     }
+}
+
+void blankAnswersAreNoChoice(QWidget* form)
+{
+    for (LookupBox* box : form->findChildren<LookupBox*>())
+        box->props().blankIsNoChoice = true;
 }
 
 bool checkFocusedLookup()

@@ -202,6 +202,15 @@ TEST_P(RsalcTest, Screenshots)
     auto f = open();
     framework::takeShots(f.get(), QStringLiteral("rsalc"),
                          [&f](int w, int h) { f->placeControls(w, h); });
+    // Its adjust window, as the adjust picture opens it.
+    bool adjusted = false;
+    drivers[QStringLiteral("scr_rsalc")] = [&adjusted](framework::Stdforms& s) {
+        adjusted = true;
+        framework::takeShots(&s, QStringLiteral("scr_rsalc"));
+        s.reject();
+    };
+    click(f->funbar->adjbtn);
+    EXPECT_TRUE(adjusted);
 }
 
 } // namespace

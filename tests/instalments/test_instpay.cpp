@@ -457,6 +457,15 @@ TEST_P(InstpayTest, Screenshots)
         s.reject();
     };
     click(f.splitbtn);
+    // The adjust window, as the adjust picture opens it.
+    bool adjusted = false;
+    drivers[QStringLiteral("scr_instpay")] = [&adjusted](framework::Stdforms& s) {
+        adjusted = true;
+        framework::takeShots(&s, QStringLiteral("scr_instpay"));
+        s.reject();
+    };
+    click(f.funbar->adjbtn);
+    EXPECT_TRUE(adjusted);
 }
 
 } // namespace

@@ -251,6 +251,7 @@ void Inmonitor::showResult(const GateResult& r)
 void Inmonitor::failure(const QString& what)
 {
     statusLine->setText(core::text(msg::doorFailed).arg(what));
+    failureShown_ = true;
     core::insertlog(core::text(msg::inmonitorTitle), requestName->text(), QStringLiteral("gate"),
                     QString(), what, QString());
 }
@@ -259,6 +260,7 @@ void Inmonitor::sayRefusal(const QString& card, const GateResult& r)
 {
     statusLine->setText(
         core::text(msg::doorRefused).arg(card.trimmed(), lineOf(reasonMessage(r.reason))));
+    failureShown_ = false;
 }
 
 void Inmonitor::typedCard()
@@ -321,7 +323,11 @@ void Inmonitor::pollTick()
     const PollOutcome out = pollGate(session().connection(), *door_, gateNow());
     switch (out.kind) {
     case PollOutcome::Kind::Idle:
-        statusLine->clear();
+        // A failure is over once the folder answers again; the last refusal stays said
+        // until the next event, as the fields show the last event.
+        if (failureShown_)
+            statusLine->clear();
+        failureShown_ = false;
         break;
     case PollOutcome::Kind::Failed:
         if (out.request)
@@ -330,10 +336,12 @@ void Inmonitor::pollTick()
         break;
     case PollOutcome::Kind::Handled:
     case PollOutcome::Kind::Replayed:
-        if (out.error.isEmpty())
+        if (out.error.isEmpty()) {
             statusLine->clear();
-        else
+            failureShown_ = false;
+        } else {
             failure(out.error);
+        }
         last_ = out.result;
         if (out.kind == PollOutcome::Kind::Handled && out.result.accepted) {
             showResult(out.result);

@@ -85,6 +85,7 @@ private:
 
     bool automatic_ = false;
     bool busy_ = false;
+    bool failureShown_ = false; // the status line says a failure, not a refusal
     QRect mainBefore_;
     bool mainWasMaximized_ = false;
     GateResult last_;

@@ -1,13 +1,16 @@
-// The door monitor opened from the back-office menu's door tile, as the program opens it
-// (the main window, the login in it, the menu over the login), left with its close
-// picture: the menu is still there afterwards, with either value of 9/177, and is left
-// only by its own logout.
+// The door monitor opened as the program opens it (the main window, the login in it, the
+// back-office menu over the login), from the menu's door tile and from the counter's day
+// panel, and left with its close picture. From the menu it returns to the menu with either
+// value of 9/177. From the day panel it returns to the counter with 9/177 '1', and the
+// counter's own exit key later goes back to the menu; with 9/177 '0' the monitor, the day
+// panel and the counter close, and the menu with them, as the counter's end signal does.
 #include "app/getpass.h"
 #include "app/mainwindow.h"
 #include "booking/inmonitor.h"
 #include "booking/register.h"
 #include "booking/settings_positions.h"
 #include "core/settings_values.h"
+#include "counter/register.h"
 #include "framework/stextbox.h"
 #include "input/touchwidgets.h"
 #include "menu/commands.h"
@@ -19,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -108,6 +112,91 @@ TEST_P(DoorFromMenu, ClosingTheMonitorReturnsToTheMenu)
         EXPECT_TRUE(seen.menuShownAfter) << "the monitor's close returns to the menu";
         EXPECT_TRUE(main.isVisible());
         EXPECT_TRUE(login.isVisible()) << "the login waits for the next user";
+        framework::unregisterForm(QStringLiteral("funmp"));
+    }
+}
+
+TEST_P(DoorFromMenu, ClosingTheMonitorOfTheCountersDayPanel)
+{
+    struct Case {
+        const char* backToCounter;
+        bool counterBack; // the counter is there again after the monitor
+        bool menuAfter;   // the menu is there again after the counter
+    };
+    for (const Case c : {Case{"1", true, true}, Case{"0", false, false}}) {
+        SCOPED_TRACE(std::string("9/177 = ") + c.backToCounter);
+        test::StartedFolder folder(GetParam());
+        ASSERT_TRUE(folder.ok);
+        menu::registerMenuForms();
+        counter::registerCounterForms();
+        booking::registerBookingForms();
+        core::setMark(marks::access_wizard, QStringLiteral("1"));
+        core::setMark(marks::gate_receive_manual, QStringLiteral("1"));
+        core::setMark(marks::gate_back_to_counter, QString::fromLatin1(c.backToCounter));
+
+        struct Seen {
+            int monitors = 0;
+            bool counterBack = false;
+            bool menuAfter = false;
+        } seen;
+        QPointer<menu::Funmp> menuForm;
+        framework::setOpenObserver([&seen, &menuForm](framework::Stdforms& form) {
+            const QString name = form.formName();
+            if (auto* funmp = qobject_cast<menu::Funmp*>(&form)) {
+                menuForm = funmp;
+                QTimer::singleShot(0, funmp, [funmp] {
+                    QTest::mouseClick(funmp->mainTile(11)->tapArea(), Qt::LeftButton); // 櫃檯作業
+                });
+            } else if (name == u"output4") {
+                QTimer::singleShot(0, &form, [&form, &seen, &menuForm] {
+                    QTest::mouseClick(form.findChild<QAbstractButton*>(QStringLiteral("Shape45")),
+                                      Qt::LeftButton); // 日報: the day panel, then the monitor
+                    seen.counterBack = form.isVisible();
+                    // The menu takes this once the counter is gone, if it still runs.
+                    QTimer::singleShot(0, menuForm, [&seen, &menuForm] {
+                        seen.menuAfter = menuForm && menuForm->isVisible();
+                        if (seen.menuAfter)
+                            QTest::mouseClick(
+                                menuForm->findChild<QAbstractButton*>(QStringLiteral("cmdLogout")),
+                                Qt::LeftButton);
+                    });
+                    if (form.isVisible())
+                        QTest::mouseClick(
+                            form.findChild<QAbstractButton*>(QStringLiteral("Shape1")),
+                            Qt::LeftButton); // the counter's exit key
+                });
+            } else if (name == u"dateopt") {
+                QTimer::singleShot(0, &form, [&form] {
+                    for (auto* b : form.findChildren<QAbstractButton*>())
+                        if (b->text().contains(QStringLiteral("門禁接收處理")))
+                            QTest::mouseClick(b, Qt::LeftButton);
+                });
+            } else if (auto* monitor = qobject_cast<booking::Inmonitor*>(&form)) {
+                ++seen.monitors;
+                QTimer::singleShot(0, monitor, [monitor] {
+                    QTest::mouseClick(monitor->closeImage, Qt::LeftButton);
+                });
+            } else {
+                QTimer::singleShot(0, &form, [&form] { form.reject(); });
+            }
+        });
+        app::MainWindow main;
+        main.show();
+        app::Getpass login(main.width(), main.height(), &main);
+        login.open();
+        login.show();
+        QApplication::setActiveWindow(&login);
+        for (QWidget* box : {static_cast<QWidget*>(login.accountBox()),
+                             static_cast<QWidget*>(login.passwordBox())}) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClicks(box, QStringLiteral("5831"));
+        }
+        QTest::mouseClick(login.loginButton(), Qt::LeftButton);
+        framework::setOpenObserver({});
+        EXPECT_EQ(seen.monitors, 1);
+        EXPECT_EQ(seen.counterBack, c.counterBack);
+        EXPECT_EQ(seen.menuAfter, c.menuAfter);
+        EXPECT_TRUE(login.isVisible());
         framework::unregisterForm(QStringLiteral("funmp"));
     }
 }

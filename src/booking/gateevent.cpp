@@ -134,7 +134,9 @@ bool readMemberCard(db::Connection& c, const std::string& vipno, const QDate* va
                       "v.ctmno WHERE v.vipno = ?";
     std::vector<db::Value> params{vipno};
     if (validOn) {
-        sql += " AND v.batvdate <= ? AND v.eatvdate >= ?";
+        // A blank date is no bound: a card opened without validity dates is valid on
+        // every date, as everywhere else a blank end date means no end.
+        sql += " AND (v.batvdate = '' OR v.batvdate <= ?) AND (v.eatvdate = '' OR v.eatvdate >= ?)";
         params.emplace_back(iso(*validOn));
         params.emplace_back(iso(*validOn));
     }
@@ -438,18 +440,21 @@ GateResult run(db::Connection& c, const GateEvent& e, const InTransaction& inTra
                 plan.note = !plan.freeReentry && !plan.charge.isZero();
             } else if (automatic && !anyOpenVisit(c, card.vipno)) {
                 refused = true;
+                result.reason = Refusal::NoOpenVisit;
             }
             break;
         case Kind::Timed:
             if (entry) {
-                if (automatic && !openVisits(c, card.vipno, e.date, false).empty())
+                if (automatic && !openVisits(c, card.vipno, e.date, false).empty()) {
                     refused = true;
-                else if (below(balance, number(marks::timed_base_points))) {
+                    result.reason = Refusal::AlreadyInside;
+                } else if (below(balance, number(marks::timed_base_points))) {
                     refused = true;
                     result.reason = Refusal::InsufficientPoints;
                 }
             } else if (automatic && openVisits(c, card.vipno, e.date, overnight).empty()) {
                 refused = true;
+                result.reason = Refusal::NoOpenVisit;
             }
             break;
         case Kind::EntryIsExit: {
@@ -464,8 +469,10 @@ GateResult run(db::Connection& c, const GateEvent& e, const InTransaction& inTra
             result.reason = Refusal::KindNotSetUp;
             break;
         }
-        if (!refused && restricted(card.kind, e.minute))
+        if (!refused && restricted(card.kind, e.minute)) {
             refused = true;
+            result.reason = Refusal::RestrictedHours;
+        }
         if (refused)
             return result;
 

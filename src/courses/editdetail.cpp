@@ -176,6 +176,8 @@ Editdetail::Editdetail(QWidget* parent, const QVariantList& args)
     connect(insLineBtn, &QToolButton::clicked, this, [this] { insertLesson(); });
 
     resize(640, 620);
+    // The pickers answer the empty text from their cancel picture: what was typed stays.
+    framework::blankAnswersAreNoChoice(this);
     start();
     setPcondflag(framework::kEditing);
     load();

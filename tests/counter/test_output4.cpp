@@ -26,7 +26,7 @@ struct StartCase {
 TEST_P(Counter, StartUpSettingsShapeTheScreen)
 {
     const auto visible = [](counter::Output4& f, const char* name) {
-        QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(name));
+        auto* w = f.findChild<QWidget*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w && !w->isHidden();
     };
@@ -144,8 +144,8 @@ TEST_P(Counter, TabsPageThroughTheCatalogueByPageOrder)
     const auto numbered = [](int n) {
         std::vector<std::pair<std::string, std::string>> out;
         for (int i = 1; i <= n; ++i)
-            out.push_back({QStringLiteral("%1").arg(i, 4, 10, QChar('0')).toStdString(),
-                           "P" + std::to_string(i)});
+            out.emplace_back(QStringLiteral("%1").arg(i, 4, 10, QChar('0')).toStdString(),
+                             "P" + std::to_string(i));
         return out;
     };
     const QString last = boxText(counter::msg::lastPages);
@@ -689,8 +689,9 @@ TEST_P(Counter, ScreenshotsAtTheThreeLayouts)
               .pointqty = "5",
               .listprice = "120"});
     std::vector<std::string> codes;
+    codes.reserve(20);
     for (int i = 0; i < 20; ++i)
-        codes.push_back(i % 3 == 0 ? "G1" : i % 3 == 1 ? "G2" : "G3");
+        codes.emplace_back(i % 3 == 0 ? "G1" : i % 3 == 1 ? "G2" : "G3");
     addPage("P1", "0001", "飲料", codes);
     addPage("P2", "0002", "熱飲", {"G2"});
     addPage("P3", "0003", "茶類", {"G3"});
@@ -731,7 +732,7 @@ TEST_P(Counter, EnglishCaptionsAreEnglishAndFit)
         form->applyLayout(layout.width, layout.height);
         QApplication::processEvents();
         for (const Named& n : named) {
-            QWidget* w = form->findChild<QWidget*>(QString::fromLatin1(n.control));
+            auto* w = form->findChild<QWidget*>(QString::fromLatin1(n.control));
             ASSERT_NE(w, nullptr) << n.control;
             EXPECT_TRUE(w->isVisibleTo(form.get())) << n.control;
             const QString shown = qobject_cast<QLabel*>(w)

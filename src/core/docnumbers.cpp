@@ -373,7 +373,7 @@ findStoredNumber(const QString& typed, const std::function<bool(const QString&)>
         return std::nullopt;
     if (exists(number))
         return number;
-    if (const auto headed = blankHeaded(number, width); headed && exists(*headed))
+    if (auto headed = blankHeaded(number, width); headed && exists(*headed))
         return headed;
     return std::nullopt;
 }

@@ -171,7 +171,7 @@ std::optional<QString> storedKey(db::Connection& c, const QString& select, const
         return core::findStoredNumber(value, exists, s.key->width);
     if (exists(value))
         return value;
-    if (const auto headed = core::blankHeaded(value, s.key->width); headed && exists(*headed))
+    if (auto headed = core::blankHeaded(value, s.key->width); headed && exists(*headed))
         return headed;
     return std::nullopt;
 }

@@ -105,7 +105,7 @@ MEMBERPOS_BOTH_ENGINES(StoredNumbers);
 TEST(StoredNumberRule, AsTypedFirstThenBehindTheBlankHead)
 {
     QStringList asked;
-    const auto storedAre = [&asked](QStringList stored) {
+    const auto storedAre = [&asked](const QStringList& stored) {
         return [&asked, stored](const QString& n) {
             asked << n;
             return stored.contains(n);

@@ -69,7 +69,7 @@ protected:
         QTest::keyClick(form->inputBox(), Qt::Key_Return);
         EXPECT_EQ(head("ctmno"), member);
         form->header().setValue("stno", std::string("S1"));
-        const std::string bill = head("tradeno");
+        std::string bill = head("tradeno");
         EXPECT_TRUE(form->savebtn());
         return bill;
     }

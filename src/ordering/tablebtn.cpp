@@ -958,20 +958,17 @@ void Tablebtn::drawAsPart(const OrderingRow& main, bool isMain, long long key,
         empty.set("tbcolor", db::Value{std::int64_t{main.integer("tbcolor")}});
         p = paintRow(empty, host_.settings(), host_.look(), host_.now());
     }
+    if (!p.intime.isEmpty()) {
+        paint(p);
+        return;
+    }
+    // A table nobody sits at shows no time, lights or print mark.
     paintTexts(p);
     tableform->setColour(p.face);
-    if (!p.intime.isEmpty()) {
-        if (p.timed) {
-            setBar(p.share);
-            showLights(p);
-        }
-        prnlight->setVisible(p.printed);
-    } else {
-        setBar({});
-        notelight->hide();
-        notelight2->hide();
-        prnlight->hide();
-    }
+    setBar({});
+    notelight->hide();
+    notelight2->hide();
+    prnlight->hide();
 }
 
 std::optional<bool> Tablebtn::restore(const OrderingRow& main)

@@ -23,8 +23,6 @@ using text::Decimal;
 
 namespace {
 
-const Decimal kHundredth = Decimal::fromRaw(Decimal::kOne / 100);
-
 // One statement on the central server's link; nullopt when it failed (or there is no
 // link).
 std::optional<odbc::StatementResult> onServer(const QString& sql, const QVariantList& params,

@@ -40,14 +40,18 @@ void fillSqlite(db::Connection& c, const std::string& table, const std::string& 
     std::string lines = "opitem i";
     std::vector<db::Value> lineParams;
     {
-        const auto span = c.query("SELECT min(rowid), max(rowid), count(*) FROM opitem WHERE "
-                                  "tradedate >= ? AND tradedate <= ?",
-                                  {from, to});
+        // The rows the date index visits first and last, and how many it visits.
+        const auto span = c.query(
+            "SELECT (SELECT rowid FROM opitem WHERE tradedate >= ? AND tradedate <= ? ORDER BY "
+            "tradedate, rowid LIMIT 1), (SELECT rowid FROM opitem WHERE tradedate >= ? AND "
+            "tradedate <= ? ORDER BY tradedate DESC, rowid DESC LIMIT 1), (SELECT count(*) FROM "
+            "opitem WHERE tradedate >= ? AND tradedate <= ?)",
+            {from, to, from, to, from, to});
         if (span->next()) {
             const std::int64_t first = db::asInt(span->value(0));
             const std::int64_t last = db::asInt(span->value(1));
             const std::int64_t count = db::asInt(span->value(2));
-            if (last - first + 1 > 2 * count) {
+            if (last < first || last - first + 1 > 2 * count) {
                 lines = "(SELECT rowid AS r FROM opitem WHERE tradedate >= ? AND tradedate <= ? "
                         "ORDER BY +rowid) s CROSS JOIN opitem i ON i.rowid = s.r";
                 lineParams = {from, to};

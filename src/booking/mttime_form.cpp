@@ -10,6 +10,7 @@
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/layouts.h"
+#include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/messages.h"
 #include "framework/stextbox.h"
@@ -17,6 +18,7 @@
 #include "input/keyboardtarget.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/touchform.h"
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/db/view.h"
@@ -188,25 +190,17 @@ Mttime::Mttime(QWidget* parent, const QVariantList& args)
         "endbtn", QStringLiteral("尾筆"), [this] { moveList(3); }, always);
     toolbar = bar;
 
-    auto* detail = new SlotPictures(this);
-    detail->setObjectName(QStringLiteral("detailbar"));
-    deleteImage = detail->own(
-        "delbtn", QStringLiteral("刪除"), [this] { deleteRow(); }, editing);
-    closePanelImage = detail->own(
-        "closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always);
-    copyImage = detail->own(
-        "copybtn", QStringLiteral("複製"), [this] { copyRow(); }, editing);
-    insertImage = detail->own(
-        "insbtn", QStringLiteral("插入"), [this] { insertRow(); }, editing);
-    detail->own(
-        "topbtn", QStringLiteral("首筆"), [this] { moveList(0); }, always);
-    detail->own(
-        "prevbtn", QStringLiteral("上頁"), [this] { moveList(1); }, always);
-    detail->own(
-        "nextbtn", QStringLiteral("下頁"), [this] { moveList(2); }, always);
-    detail->own(
-        "endbtn", QStringLiteral("尾筆"), [this] { moveList(3); }, always);
-    detailBar = detail;
+    detailBar = framework::buildPictureBar(
+        new masters::OwnPictures(this), "detailbar",
+        {{"delbtn", QStringLiteral("刪除"), [this] { deleteRow(); }, editing, &deleteImage},
+         {"closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always,
+          &closePanelImage},
+         {"copybtn", QStringLiteral("複製"), [this] { copyRow(); }, editing, &copyImage},
+         {"insbtn", QStringLiteral("插入"), [this] { insertRow(); }, editing, &insertImage},
+         {"topbtn", QStringLiteral("首筆"), [this] { moveList(0); }, always},
+         {"prevbtn", QStringLiteral("上頁"), [this] { moveList(1); }, always},
+         {"nextbtn", QStringLiteral("下頁"), [this] { moveList(2); }, always},
+         {"endbtn", QStringLiteral("尾筆"), [this] { moveList(3); }, always}});
     detailBar->hide();
 
     auto* fun = new SlotPictures(this);

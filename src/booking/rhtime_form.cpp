@@ -14,6 +14,7 @@
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
 #include "framework/linekeys.h"
+#include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
 #include "framework/uniquekey.h"
@@ -159,25 +160,19 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
     fillPictures = fillBar;
     fillbtn = fillBar->add(
         "fillbtn", QStringLiteral("代入"), [this] { fillMonth(); }, always);
-    auto* lines_ = new masters::OwnPictures(this);
-    lines_->setObjectName(QStringLiteral("linebar"));
-    lineBar = lines_;
-    delLineBtn = lines_->add(
-        "dellinebtn", QStringLiteral("刪除"), [this] { deleteLine(); }, always);
-    insLineBtn = lines_->add(
-        "inslinebtn", QStringLiteral("插入"), [this] { insertLine(); }, always);
-    copyLineBtn = lines_->add(
-        "copylinebtn", QStringLiteral("複製"), [this] { copyLine(); }, always);
-    firstLineBtn = lines_->add(
-        "firstlinebtn", QStringLiteral("首筆"), [this] { moveToLine(false); }, always);
-    pageUpBtn = lines_->add(
-        "pageupbtn", QStringLiteral("上頁"), [this] { pageLines(false); }, always);
-    pageDownBtn = lines_->add(
-        "pagedownbtn", QStringLiteral("下頁"), [this] { pageLines(true); }, always);
-    lastLineBtn = lines_->add(
-        "lastlinebtn", QStringLiteral("尾筆"), [this] { moveToLine(true); }, always);
-    closeEditorBtn = lines_->add(
-        "closeeditorbtn", QStringLiteral("關閉"), [this] { closeLineEditor(); }, always);
+    lineBar = framework::buildPictureBar(
+        new masters::OwnPictures(this), "linebar",
+        {{"dellinebtn", QStringLiteral("刪除"), [this] { deleteLine(); }, always, &delLineBtn},
+         {"inslinebtn", QStringLiteral("插入"), [this] { insertLine(); }, always, &insLineBtn},
+         {"copylinebtn", QStringLiteral("複製"), [this] { copyLine(); }, always, &copyLineBtn},
+         {"firstlinebtn", QStringLiteral("首筆"), [this] { moveToLine(false); }, always,
+          &firstLineBtn},
+         {"pageupbtn", QStringLiteral("上頁"), [this] { pageLines(false); }, always, &pageUpBtn},
+         {"pagedownbtn", QStringLiteral("下頁"), [this] { pageLines(true); }, always, &pageDownBtn},
+         {"lastlinebtn", QStringLiteral("尾筆"), [this] { moveToLine(true); }, always,
+          &lastLineBtn},
+         {"closeeditorbtn", QStringLiteral("關閉"), [this] { closeLineEditor(); }, always,
+          &closeEditorBtn}});
     lineBar->hide();
     funbar = new input::Funbar(cmdmenu1, this);
     masters::dropPicture(funbar, funbar->teachbtn);

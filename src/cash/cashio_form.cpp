@@ -18,6 +18,7 @@
 #include "framework/fpointer.h"
 #include "framework/layouts.h"
 #include "framework/linekeys.h"
+#include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "framework/stextbox.h"
@@ -219,24 +220,17 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     quickImage = entryPictures->own(
         "quickbtn", QStringLiteral("快速"), [this] { openQuickEntry(); }, always);
 
-    detailbar = new CashPictures(this);
-    detailbar->setObjectName(QStringLiteral("detailbar"));
-    delLineImage = detailbar->own(
-        "delbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing);
-    insLineImage = detailbar->own(
-        "insbtn", QStringLiteral("插入"), [this] { insertLine(); }, editing);
-    copyLineImage = detailbar->own(
-        "copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing);
-    detailbar->own(
-        "topbtn", QStringLiteral("最前"), [this] { moveLines(0); }, always);
-    detailbar->own(
-        "prevbtn", QStringLiteral("上頁"), [this] { moveLines(1); }, always);
-    detailbar->own(
-        "nextbtn", QStringLiteral("下頁"), [this] { moveLines(2); }, always);
-    detailbar->own(
-        "endbtn", QStringLiteral("最後"), [this] { moveLines(3); }, always);
-    closePanelImage = detailbar->own(
-        "closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always);
+    detailbar = framework::buildPictureBar(
+        new masters::OwnPictures(this), "detailbar",
+        {{"delbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing, &delLineImage},
+         {"insbtn", QStringLiteral("插入"), [this] { insertLine(); }, editing, &insLineImage},
+         {"copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing, &copyLineImage},
+         {"topbtn", QStringLiteral("最前"), [this] { moveLines(0); }, always},
+         {"prevbtn", QStringLiteral("上頁"), [this] { moveLines(1); }, always},
+         {"nextbtn", QStringLiteral("下頁"), [this] { moveLines(2); }, always},
+         {"endbtn", QStringLiteral("最後"), [this] { moveLines(3); }, always},
+         {"closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always,
+          &closePanelImage}});
     detailbar->hide();
 
     tradeno = new framework::Fgetkey(this);

@@ -24,6 +24,10 @@
 #include <cstdint>
 #include <memory>
 
+namespace memberpos::input {
+class PictureBar;
+} // namespace memberpos::input
+
 namespace memberpos::cash {
 
 class CashPictures;
@@ -91,7 +95,7 @@ public:
     input::PictureButton* memberSearch;
     input::PictureButton* panelOk;
     input::PictureButton* panelClear;
-    CashPictures* detailbar;
+    input::PictureBar* detailbar;
     input::PictureButton* delLineImage;
     input::PictureButton* insLineImage;
     input::PictureButton* copyLineImage;

@@ -15,11 +15,13 @@
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/layouts.h"
+#include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
 #include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
 #include "masters/member_pickers.h"
+#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
@@ -218,24 +220,17 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
     detailImage = toolbar->own(
         "detailbtn", QStringLiteral("明細"), [this] { openPanel(); }, always);
 
-    entryBar = new CashPictures(this);
-    entryBar->setObjectName(QStringLiteral("detailbar"));
-    delImage = entryBar->own(
-        "delbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing);
-    copyImage = entryBar->own(
-        "copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing);
-    insertImage = entryBar->own(
-        "insbtn", QStringLiteral("插入"), [this] { insertLine(); }, editing);
-    entryBar->own(
-        "topbtn", QStringLiteral("首筆"), [this] { moveList(0); }, always);
-    entryBar->own(
-        "prevbtn", QStringLiteral("上頁"), [this] { moveList(1); }, always);
-    entryBar->own(
-        "nextbtn", QStringLiteral("下頁"), [this] { moveList(2); }, always);
-    entryBar->own(
-        "endbtn", QStringLiteral("尾筆"), [this] { moveList(3); }, always);
-    closePanelImage = entryBar->own(
-        "closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always);
+    entryBar = framework::buildPictureBar(
+        new masters::OwnPictures(this), "detailbar",
+        {{"delbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing, &delImage},
+         {"copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing, &copyImage},
+         {"insbtn", QStringLiteral("插入"), [this] { insertLine(); }, editing, &insertImage},
+         {"topbtn", QStringLiteral("首筆"), [this] { moveList(0); }, always},
+         {"prevbtn", QStringLiteral("上頁"), [this] { moveList(1); }, always},
+         {"nextbtn", QStringLiteral("下頁"), [this] { moveList(2); }, always},
+         {"endbtn", QStringLiteral("尾筆"), [this] { moveList(3); }, always},
+         {"closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always,
+          &closePanelImage}});
     entryBar->hide();
 
     funbar = new CashPictures(this);

@@ -26,6 +26,7 @@
 
 namespace memberpos::input {
 class KeyboardTarget;
+class PictureBar;
 } // namespace memberpos::input
 
 namespace memberpos::cash {
@@ -59,9 +60,9 @@ public:
     ~Costi() override;
 
     CostiCmdmenu2* cmd;
-    CashPictures* toolbar;  // itop ipageup ipagedown iend ieditbtn isavebtn iabortbtn idetail
-    CashPictures* entryBar; // idelbtn, copy, insert, the moves, close panel
-    CashPictures* funbar;   // iclosebtn helpbtn teachbtn keyboardbtn ishowbtn
+    CashPictures* toolbar;       // itop ipageup ipagedown iend ieditbtn isavebtn iabortbtn idetail
+    input::PictureBar* entryBar; // idelbtn, copy, insert, the moves, close panel
+    CashPictures* funbar;        // iclosebtn helpbtn teachbtn keyboardbtn ishowbtn
     input::PictureButton* editImage;
     input::PictureButton* saveImage;
     input::PictureButton* abortImage;

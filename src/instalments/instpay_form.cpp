@@ -13,6 +13,7 @@
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
 #include "framework/layouts.h"
+#include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/messages.h"
 #include "framework/stextbox.h"
@@ -236,25 +237,16 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     masters::dropPicture(funbar, funbar->teachbtn);
     masters::dropPicture(funbar, funbar->helpbtn);
 
-    auto* bar = new masters::OwnPictures(this);
-    bar->setObjectName(QStringLiteral("linebar"));
-    delLineBtn = bar->add(
-        "idelbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing);
-    closePanelBtn = bar->add(
-        "icancel", QStringLiteral("關閉"), [this] { closePanel(); }, always);
-    copyLineBtn = bar->add(
-        "copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing);
-    insLineBtn = bar->add(
-        "iinsert", QStringLiteral("插入"), [this] { insertLine(); }, editing);
-    firstLineBtn = bar->add(
-        "ptop", QStringLiteral("最前"), [this] { moveLines(0); }, always);
-    pageUpBtn = bar->add(
-        "ppageup", QStringLiteral("上頁"), [this] { moveLines(1); }, always);
-    pageDownBtn = bar->add(
-        "ppagedown", QStringLiteral("下頁"), [this] { moveLines(2); }, always);
-    lastLineBtn = bar->add(
-        "pend", QStringLiteral("最後"), [this] { moveLines(3); }, always);
-    lineBar = bar;
+    lineBar = framework::buildPictureBar(
+        new masters::OwnPictures(this), "linebar",
+        {{"idelbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing, &delLineBtn},
+         {"icancel", QStringLiteral("關閉"), [this] { closePanel(); }, always, &closePanelBtn},
+         {"copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing, &copyLineBtn},
+         {"iinsert", QStringLiteral("插入"), [this] { insertLine(); }, editing, &insLineBtn},
+         {"ptop", QStringLiteral("最前"), [this] { moveLines(0); }, always, &firstLineBtn},
+         {"ppageup", QStringLiteral("上頁"), [this] { moveLines(1); }, always, &pageUpBtn},
+         {"ppagedown", QStringLiteral("下頁"), [this] { moveLines(2); }, always, &pageDownBtn},
+         {"pend", QStringLiteral("最後"), [this] { moveLines(3); }, always, &lastLineBtn}});
     lineBar->hide();
 
     // The record toolbar and the navigator stay out of sight (hideRecordBars): the pictures

@@ -61,11 +61,6 @@ public:
     }
 };
 
-std::int64_t keyAt(db::View& v, int row)
-{
-    return db::asInt(v.valueAt(row, v.fieldIndex("pkno")));
-}
-
 std::int64_t largestStoredKey(db::Connection& c)
 {
     const auto v = c.scalar("SELECT max(pkno) FROM mttime");
@@ -87,12 +82,7 @@ void MttimeCmdmenu2::editClick()
     Cmdmenu2::editClick();
     if (!form_->isEditable())
         return;
-    form_->list->grid()->setFocus(Qt::OtherFocusReason);
-    if (form_->slotRows->rowCount() > 0) {
-        form_->slotRows->first();
-        form_->list->pactivecol = 1;
-        form_->refreshList();
-    }
+    framework::startListEditing(form_->list, *form_->slotRows, [this] { form_->refreshList(); });
 }
 
 void MttimeCmdmenu2::saveClick()
@@ -438,14 +428,9 @@ void Mttime::refreshList()
 
 void Mttime::openPanel()
 {
-    if (!isEditable()) {
-        core::msgbox(core::text(msg::onlyWhileEditing));
+    if (!masters::openEntryPanel(this, msg::onlyWhileEditing, {toolbar}, {detailBar, panel}))
         return;
-    }
     clearPanel();
-    toolbar->hide();
-    detailBar->show();
-    panel->show();
     detailBar->sync();
     panelCode->setFocus(Qt::OtherFocusReason);
 }
@@ -453,12 +438,7 @@ void Mttime::openPanel()
 void Mttime::closePanel()
 {
     clearPanel();
-    panel->hide();
-    detailBar->hide();
-    toolbar->show();
-    toolbar->sync();
-    list->pactivecol = 1;
-    list->grid()->setFocus(Qt::OtherFocusReason);
+    framework::closeEntryPanel(list, {panel, detailBar}, {toolbar}, [this] { toolbar->sync(); });
     refreshList();
 }
 
@@ -502,10 +482,7 @@ void Mttime::panelConfirm()
         at = slotRows->append();
         slotRows->setValue("pkno", ++pimaxno_);
     } else {
-        const int n = slotRows->rowCount();
-        for (int i = 0; i < n && at < 0; ++i)
-            if (keyAt(*slotRows, i) == key)
-                at = i;
+        at = framework::rowOfKey(*slotRows, "pkno", key);
         if (at >= 0 && at != slotRows->position() && !writePending())
             return;
     }
@@ -536,18 +513,11 @@ void Mttime::copyRow()
 {
     if (!isEditable() || !slotRows->hasRow())
         return;
-    const std::string code = slotRows->text("rtno");
-    const std::string start = slotRows->text("rbtime");
-    const std::string end = slotRows->text("retime");
-    const std::string rem = slotRows->text("rem");
+    const auto fields = {"rtno", "rbtime", "retime", "rem"};
+    const std::vector<std::string> texts = framework::currentTexts(*slotRows, fields);
     if (!writePending())
         return;
-    slotRows->rowCount();
-    const int at = slotRows->append();
-    slotRows->setValue("rtno", code, db::Fit::Cut);
-    slotRows->setValue("rbtime", start, db::Fit::Cut);
-    slotRows->setValue("retime", end, db::Fit::Cut);
-    slotRows->setValue("rem", rem, db::Fit::Cut);
+    const int at = framework::appendWithTexts(*slotRows, fields, texts);
     slotRows->setValue("pkno", ++pimaxno_);
     refreshList();
     loadPanel(at);

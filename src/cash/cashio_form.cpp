@@ -680,13 +680,8 @@ void Cashio::openPanel()
 void Cashio::closePanel()
 {
     clearPanel();
-    container1->hide();
-    detailbar->hide();
-    toolbar1->show();
-    entryPictures->show();
-    toolbar1->sync();
-    xbrowse1->pactivecol = 1;
-    xbrowse1->grid()->setFocus(Qt::OtherFocusReason);
+    framework::closeEntryPanel(xbrowse1, {container1, detailbar}, {toolbar1, entryPictures},
+                               [this] { toolbar1->sync(); });
 }
 
 void Cashio::clearPanel()

@@ -133,12 +133,7 @@ void CostiCmdmenu2::editClick()
     if (!form_->isEditable())
         return;
     // The first row's code, or the blank row an empty list takes as the focus comes in.
-    form_->list->grid()->setFocus(Qt::OtherFocusReason);
-    if (form_->items->rowCount() > 0) {
-        form_->items->first();
-        form_->list->pactivecol = 1;
-        form_->refreshList();
-    }
+    framework::startListEditing(form_->list, *form_->items, [this] { form_->refreshList(); });
 }
 
 void CostiCmdmenu2::saveClick()
@@ -530,13 +525,8 @@ void Costi::refreshList()
 
 void Costi::openPanel()
 {
-    if (!isEditable()) {
-        core::msgbox(core::text(msg::onlyWhileEditing));
+    if (!masters::openEntryPanel(this, msg::onlyWhileEditing, {toolbar}, {entryBar, panel}))
         return;
-    }
-    toolbar->hide();
-    entryBar->show();
-    panel->show();
     entryBar->sync();
     clearPanel();
 }
@@ -544,12 +534,7 @@ void Costi::openPanel()
 void Costi::closePanel()
 {
     clearPanel();
-    panel->hide();
-    entryBar->hide();
-    toolbar->show();
-    toolbar->sync();
-    list->pactivecol = 1;
-    list->grid()->setFocus(Qt::OtherFocusReason);
+    framework::closeEntryPanel(list, {panel, entryBar}, {toolbar}, [this] { toolbar->sync(); });
     list->refresh();
 }
 
@@ -568,15 +553,6 @@ void Costi::showPanelMember()
 {
     members_->clear();
     panelMemberName->setText(members_->name(panelMember->text()));
-}
-
-int Costi::rowOfKey(std::int64_t key)
-{
-    const int n = items->rowCount();
-    for (int i = 0; i < n; ++i)
-        if (keyAt(*items, i) == key)
-            return i;
-    return -1;
 }
 
 void Costi::loadPanel(int position)
@@ -614,7 +590,7 @@ void Costi::panelConfirm()
         at = items->append();
         items->setValue("pkno", nextKey());
     } else {
-        at = rowOfKey(key);
+        at = framework::rowOfKey(*items, "pkno", key);
     }
     if (at >= 0 && items->moveTo(at)) {
         items->setValue("itemno", panelCode->text().trimmed().toStdString(), db::Fit::Cut);
@@ -641,14 +617,9 @@ void Costi::copyLine()
 {
     if (!isEditable() || !items->hasRow())
         return;
-    const std::string code = items->text("itemno");
-    const std::string name = items->text("itemname");
-    const std::string member = items->text("ctmno");
-    items->rowCount();
-    const int at = items->append();
-    items->setValue("itemno", code, db::Fit::Cut);
-    items->setValue("itemname", name, db::Fit::Cut);
-    items->setValue("ctmno", member, db::Fit::Cut);
+    const auto fields = {"itemno", "itemname", "ctmno"};
+    const int at =
+        framework::appendWithTexts(*items, fields, framework::currentTexts(*items, fields));
     items->setValue("pkno", nextKey());
     refreshList();
     loadPanel(at);

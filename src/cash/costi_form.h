@@ -121,7 +121,6 @@ private:
     void followState();
     void loadPanel(int position);
     void showPanelMember();
-    int rowOfKey(std::int64_t key);
 
     std::int64_t pimaxno_ = 0;
     std::unique_ptr<NameLookup> members_;

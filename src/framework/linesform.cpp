@@ -1,9 +1,13 @@
 #include "framework/linesform.h"
 
 #include "core/msgbox.h"
+#include "framework/detailgrid.h"
 #include "framework/errorboundary.h"
 #include "framework/linekeys.h"
 #include "platform/db/view.h"
+
+#include <QTableView>
+#include <QWidget>
 
 namespace memberpos::framework {
 
@@ -59,6 +63,48 @@ text::Decimal LineBuffers::sum(const char* field) const
     for (int i = 0; i < n; ++i)
         total += db::asDecimal(lines->valueAt(i, column));
     return total;
+}
+
+void startListEditing(Xbrowse* list, db::View& rows, const std::function<void()>& refresh)
+{
+    list->grid()->setFocus(Qt::OtherFocusReason);
+    if (rows.rowCount() > 0) {
+        rows.first();
+        list->pactivecol = 1;
+        refresh();
+    }
+}
+
+void closeEntryPanel(Xbrowse* list, std::initializer_list<QWidget*> panel,
+                     std::initializer_list<QWidget*> bars, const std::function<void()>& barsShown)
+{
+    for (QWidget* w : panel)
+        w->hide();
+    for (QWidget* w : bars)
+        w->show();
+    barsShown();
+    list->pactivecol = 1;
+    list->grid()->setFocus(Qt::OtherFocusReason);
+}
+
+std::vector<std::string> currentTexts(db::View& rows, std::initializer_list<const char*> fields)
+{
+    std::vector<std::string> texts;
+    texts.reserve(fields.size());
+    for (const char* f : fields)
+        texts.push_back(rows.text(f));
+    return texts;
+}
+
+int appendWithTexts(db::View& rows, std::initializer_list<const char*> fields,
+                    const std::vector<std::string>& texts)
+{
+    rows.rowCount(); // the new row goes after every row, read or not
+    const int at = rows.append();
+    std::size_t i = 0;
+    for (const char* f : fields)
+        rows.setValue(f, texts[i++], db::Fit::Cut);
+    return at;
 }
 
 } // namespace memberpos::framework

@@ -10,6 +10,10 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
+
+class QWidget;
 
 namespace memberpos::db {
 class View;
@@ -20,6 +24,8 @@ class PictureButton;
 } // namespace memberpos::input
 
 namespace memberpos::framework {
+
+class Xbrowse;
 
 // One picture of a form's own picture bar: what a tap does, when it acts (greyed
 // otherwise), and where the form keeps it when it reaches for it later.
@@ -66,5 +72,23 @@ struct LineBuffers {
     // The sum of a number field over the lines.
     text::Decimal sum(const char* field) const;
 };
+
+// ---------------------------------------------------------------- a list and its entry panel
+
+// The list opened for editing: the grid takes the focus (an empty list takes its blank row
+// as the focus comes in); a list with rows starts on its first row's first column, shown
+// again by `refresh`.
+void startListEditing(Xbrowse* list, db::View& rows, const std::function<void()>& refresh);
+
+// The entry panel closed: `panel` hides, `bars` show again (the toolbar back in the line
+// bar's place) and `barsShown` runs; the grid takes the focus at its first column.
+void closeEntryPanel(Xbrowse* list, std::initializer_list<QWidget*> panel,
+                     std::initializer_list<QWidget*> bars, const std::function<void()>& barsShown);
+
+// The texts of the current row's `fields` (for a copy of the row).
+std::vector<std::string> currentTexts(db::View& rows, std::initializer_list<const char*> fields);
+// Appends a row after every row, read or not, holding `texts` in `fields`; its row.
+int appendWithTexts(db::View& rows, std::initializer_list<const char*> fields,
+                    const std::vector<std::string>& texts);
 
 } // namespace memberpos::framework

@@ -279,6 +279,24 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
                     loadPanel(now.row());
             });
 
+    buildPanel();
+
+    placeLayout();
+    connect(this, &Stdforms::condflagChanged, this, [this] { followState(); });
+
+    resize(framework::currentLayout().size());
+    items->requery();
+    list->refresh();
+    start(args);
+    pUserright = core::formOwnRights({kCostiFunction, args.size() >= 2, true});
+    framework::refuseUngranted(*this, cmd);
+    followState();
+}
+
+Costi::~Costi() = default;
+
+void Costi::buildPanel()
+{
     panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("container1"));
     panel->setFrameShape(QFrame::StyledPanel);
@@ -361,20 +379,7 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
             [this](const QString&) { showPanelMember(); });
     panelMember->text1()->installEventFilter(this);
     panelName->installEventFilter(this);
-
-    placeLayout();
-    connect(this, &Stdforms::condflagChanged, this, [this] { followState(); });
-
-    resize(framework::currentLayout().size());
-    items->requery();
-    list->refresh();
-    start(args);
-    pUserright = core::formOwnRights({kCostiFunction, args.size() >= 2, true});
-    framework::refuseUngranted(*this, cmd);
-    followState();
 }
-
-Costi::~Costi() = default;
 
 void Costi::placeLayout()
 {

@@ -117,6 +117,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The entry panel `Container1`: the item's code, name and member, confirm and clear.
+    void buildPanel();
     void placeLayout();
     void followState();
     void loadPanel(int position);

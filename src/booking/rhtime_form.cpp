@@ -320,9 +320,7 @@ bool RhtimeForm::editorOpen() const
 
 std::int64_t RhtimeForm::takeLineKey()
 {
-    const std::int64_t key = db::asInt(head->value("imaxno")) + 1;
-    head->setValue("imaxno", db::Value{key});
-    return key;
+    return framework::LineBuffers{head, lines}.takeOpenKey();
 }
 
 void RhtimeForm::showLines()
@@ -341,15 +339,7 @@ void RhtimeForm::enteredCell(int row, int column)
     // The number cell entered: a line numbered 0 takes its place, a line without a key
     // the next key.
     if (column == kPeakLineNo) {
-        const framework::LineEntry e = framework::enterLineNumber(
-            db::asDecimal(lines->value("line_no")), db::asInt(lines->value("pkno")),
-            db::asInt(head->value("imaxno")), row);
-        if (e.lineNo != db::asDecimal(lines->value("line_no")))
-            lines->setValue("line_no", db::Value{e.lineNo});
-        if (e.pkno != db::asInt(lines->value("pkno"))) {
-            lines->setValue("pkno", db::Value{e.pkno});
-            head->setValue("imaxno", db::Value{e.imaxno});
-        }
+        framework::LineBuffers{head, lines}.numberCurrentLine(row);
         xbrowse1->grid()->viewport()->update();
     }
     if (editorOpen()) {
@@ -607,18 +597,13 @@ bool RhtimeForm::arrangeForSave()
         return false;
     const std::string key = head->text("monthno");
     const int lineF = lines->fieldIndex("line_no");
-    const int dateF = lines->fieldIndex("datadate");
     const int keyF = lines->fieldIndex("pkno");
     const int monthF = lines->fieldIndex("monthno");
     const int n = lines->rowCount();
-    std::vector<framework::LessonKey> keys;
+    const std::vector<framework::LessonKey> keys = framework::LineBuffers{head, lines}.lessonKeys();
     std::vector<std::vector<db::Value>> rows;
-    keys.reserve(std::size_t(n));
     rows.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
-        keys.push_back({db::asDecimal(lines->valueAt(i, lineF)),
-                        !db::asText(lines->valueAt(i, dateF)).empty(),
-                        db::asInt(lines->valueAt(i, keyF))});
         std::vector<db::Value> row;
         row.reserve(std::size_t(lines->fieldCount()));
         for (int f = 0; f < lines->fieldCount(); ++f)

@@ -65,6 +65,41 @@ text::Decimal LineBuffers::sum(const char* field) const
     return total;
 }
 
+std::int64_t LineBuffers::takeOpenKey() const
+{
+    const std::int64_t key = db::asInt(head->value("imaxno")) + 1;
+    head->setValue("imaxno", db::Value{key});
+    return key;
+}
+
+void LineBuffers::numberCurrentLine(int row) const
+{
+    const LineEntry e =
+        enterLineNumber(db::asDecimal(lines->value("line_no")), db::asInt(lines->value("pkno")),
+                        db::asInt(head->value("imaxno")), row);
+    if (e.lineNo != db::asDecimal(lines->value("line_no")))
+        lines->setValue("line_no", db::Value{e.lineNo});
+    if (e.pkno != db::asInt(lines->value("pkno"))) {
+        lines->setValue("pkno", db::Value{e.pkno});
+        head->setValue("imaxno", db::Value{e.imaxno});
+    }
+}
+
+std::vector<LessonKey> LineBuffers::lessonKeys() const
+{
+    const int lineF = lines->fieldIndex("line_no");
+    const int dateF = lines->fieldIndex("datadate");
+    const int keyF = lines->fieldIndex("pkno");
+    const int n = lines->rowCount();
+    std::vector<LessonKey> keys;
+    keys.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i)
+        keys.push_back({db::asDecimal(lines->valueAt(i, lineF)),
+                        !db::asText(lines->valueAt(i, dateF)).empty(),
+                        db::asInt(lines->valueAt(i, keyF))});
+    return keys;
+}
+
 void startListEditing(Xbrowse* list, db::View& rows, const std::function<void()>& refresh)
 {
     list->grid()->setFocus(Qt::OtherFocusReason);

@@ -3,6 +3,7 @@
 // build alike: their picture bars from a table, and the line rules of lines buffered
 // under their header (keys from the header's `imaxno`, never handed out twice; numbers
 // 1 … n by place).
+#include "framework/linekeys.h"
 #include "platform/text/decimal.h"
 
 #include <QString>
@@ -71,6 +72,15 @@ struct LineBuffers {
     int appendKeyed(std::int64_t key) const;
     // The sum of a number field over the lines.
     text::Decimal sum(const char* field) const;
+
+    // The next line key of a document whose `imaxno` only its field bounds (imaxno + 1,
+    // stored back in the header).
+    std::int64_t takeOpenKey() const;
+    // The number cell of the current line, at `row`, entered: a line numbered 0 takes its
+    // place, a line without a key the next key; a value is written only where it changes.
+    void numberCurrentLine(int row) const;
+    // Each line as the save arranges it: its number, whether it is dated, its key.
+    std::vector<LessonKey> lessonKeys() const;
 };
 
 // ---------------------------------------------------------------- a list and its entry panel

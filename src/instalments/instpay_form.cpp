@@ -579,9 +579,7 @@ void InstpayForm::afterNew()
 
 std::int64_t InstpayForm::nextKey()
 {
-    const std::int64_t key = db::asInt(head->value("imaxno")) + 1;
-    head->setValue("imaxno", key);
-    return key;
+    return framework::LineBuffers{head, items}.takeOpenKey();
 }
 
 bool InstpayForm::prepareSave()

@@ -1,5 +1,6 @@
 #include "members/lookups.h"
 
+#include "core/docnumbers.h"
 #include "core/tempfile.h"
 #include "platform/db/ddl.h"
 #include "platform/db/search.h"
@@ -106,17 +107,31 @@ std::string rowText(const Row& row, const std::string& field)
     return v ? db::asText(*v) : std::string();
 }
 
+namespace {
+
+// A card or member number as its master stores it (core::findStoredNumber), typed as the
+// screens show it or as stored; as given when neither is on file.
+std::string storedKey(db::Connection& c, const char* table, const char* field,
+                      const QString& number)
+{
+    const std::optional<QString> stored =
+        core::findStoredNumber(c, QString::fromLatin1(table), QString::fromLatin1(field), number);
+    return stored ? stored->toStdString() : trimRight(number.toStdString());
+}
+
+} // namespace
+
 std::optional<Row> cardRow(db::Connection& c, const QString& vipno)
 {
     return firstRow(
         c, "SELECT * FROM vipcnast WHERE vipno = ? ORDER BY " + storedOrder(c) + " LIMIT 1",
-        {trimRight(vipno.toStdString())});
+        {storedKey(c, "vipcnast", "vipno", vipno)});
 }
 
 std::optional<Row> memberRow(db::Connection& c, const QString& ctmno)
 {
     return firstRow(c, "SELECT * FROM ctm WHERE ctmno = ? ORDER BY " + storedOrder(c) + " LIMIT 1",
-                    {trimRight(ctmno.toStdString())});
+                    {storedKey(c, "ctm", "ctmno", ctmno)});
 }
 
 CardAndMember cardAndMember(db::Connection& c, const QString& vipno)
@@ -125,7 +140,7 @@ CardAndMember cardAndMember(db::Connection& c, const QString& vipno)
     out.card = firstRow(c,
                         "SELECT * FROM vipcnast WHERE vipno = ? AND losemark <> 1 ORDER BY " +
                             storedOrder(c) + " LIMIT 1",
-                        {trimRight(vipno.toStdString())});
+                        {storedKey(c, "vipcnast", "vipno", vipno)});
     if (!out.card)
         return out;
     const std::string owner = trimRight(rowText(*out.card, "ctmno"));

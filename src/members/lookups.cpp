@@ -1,5 +1,6 @@
 #include "members/lookups.h"
 
+#include "core/blanks.h"
 #include "core/docnumbers.h"
 #include "core/tempfile.h"
 #include "platform/db/ddl.h"
@@ -12,13 +13,6 @@
 namespace memberpos::members {
 
 namespace {
-
-std::string trimRight(std::string s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 // The first row a query gives, field by field; the field names of a statement are read
 // once per process.
@@ -116,7 +110,7 @@ std::string storedKey(db::Connection& c, const char* table, const char* field,
 {
     const std::optional<QString> stored =
         core::findStoredNumber(c, QString::fromLatin1(table), QString::fromLatin1(field), number);
-    return stored ? stored->toStdString() : trimRight(number.toStdString());
+    return stored ? stored->toStdString() : core::rightTrimmed(number.toStdString());
 }
 
 } // namespace
@@ -143,7 +137,7 @@ CardAndMember cardAndMember(db::Connection& c, const QString& vipno)
                         {storedKey(c, "vipcnast", "vipno", vipno)});
     if (!out.card)
         return out;
-    const std::string owner = trimRight(rowText(*out.card, "ctmno"));
+    const std::string owner = core::rightTrimmed(rowText(*out.card, "ctmno"));
     if (!owner.empty())
         out.member = memberRow(c, QString::fromStdString(owner));
     return out;

@@ -652,6 +652,33 @@ TEST_P(Returns, NumberingModes)
     }
 }
 
+// The return-bill numbers running out at the second of two bills: the first bill goes
+// back with the rest, the counter keeps its number, and the operator hears why once,
+// without a failed-write box.
+TEST_P(Returns, NumbersUsedUpAtTheSecondBillWriteNothing)
+{
+    sale("B1", "2024-05-18", {{"G1", 2, 100}, {"G2", 2, 50}});
+    conn->exec("INSERT INTO seqno (outseqno) VALUES ('A99998')");
+    const std::string state =
+        "SELECT (SELECT count(*) FROM outp) || '|' || (SELECT count(*) FROM opitem) || '|' || "
+        "(SELECT CAST(quantity AS INTEGER) FROM goods WHERE goodno = 'G1') || '|' || (SELECT "
+        "CAST(pointqty AS INTEGER) FROM vipcnast) || '|' || (SELECT outseqno FROM seqno)";
+    const std::string before = one(state);
+    ASSERT_EQ(before, "1|2|10|100|A99998");
+    Backoutp& f = open();
+    listDates(f, "2024-05-18", "0");
+    ASSERT_EQ(listed(f), "B1:貨品G1:2;B1:貨品G2:2");
+    tick(f, 0);
+    tick(f, 1);
+    const auto told = msgs->shown().size();
+    click(f.button("single"));
+    ASSERT_EQ(msgs->shown().size(), told + 1) << shown().join('|').toStdString();
+    // The one box names the last number given; no failed-write box follows it.
+    EXPECT_TRUE(shown().last().contains(QStringLiteral("A99999"))) << shown().last().toStdString();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(one(state), before);
+}
+
 // A write refused at each of the six tables names it in the flags, and the return leaves
 // nothing behind: no bill, no line, no stock or points moved, no number used.
 TEST_P(Returns, FailureAtEachWrite)

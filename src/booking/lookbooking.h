@@ -6,13 +6,14 @@
 // argument): number, date, the start and end times of the booked slots, the member's and
 // the goods' names, the remark with its "..." key, and a "取回" key on every row. "取回" is
 // the only pick: it answers the booking's number, date, goods and member as the day panel
-// reads them (counter::lookbookingResult). OK, the close picture, the list's own keys, a
+// reads them (lookbookingResult). OK, the close picture, the list's own keys, a
 // double tap and Enter all close it answering the empty text, so the sale stays as it was.
 //
 // showremark shows the remark it is given (its first argument) read-only.
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
+#include <QString>
 #include <QVariantList>
 
 namespace memberpos::framework {
@@ -21,6 +22,14 @@ class Textget;
 } // namespace memberpos::framework
 
 namespace memberpos::booking {
+
+// A booking taken from the booking list, and the list's answer that carries it: the
+// booking's number (10), date (yyyy-mm-dd, 10), goods (20) and member.
+struct LookbookingAnswer {
+    QString cRtradeno, cRdate, cGoodno, cCtmno;
+};
+LookbookingAnswer lookbookingAnswer(const QString& result);
+QString lookbookingResult(const LookbookingAnswer& taken);
 
 class Lookbooking : public framework::Stdforms {
     Q_OBJECT

@@ -9,7 +9,7 @@
 #include "invoice/voidsale.h"
 #include "points/balances.h"
 #include "points/settings_positions.h"
-#include "sale/sale_fixture.h"
+#include "support/sale_fixture.h"
 #include "support/cloud_server.h"
 #include "sync/outbox.h"
 

@@ -1,7 +1,7 @@
 // The open sale without a screen, on both storage engines: its lines, its typed state,
 // and the totals by the one rule, the figures shown equal to the figures stored.
 #include "sale/settings_positions.h"
-#include "sale_fixture.h"
+#include "support/sale_fixture.h"
 
 #include <set>
 

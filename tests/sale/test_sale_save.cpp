@@ -5,7 +5,7 @@
 #include "platform/db/locks.h"
 #include "sale/checkout_messages.h"
 #include "sale/messages.h"
-#include "sale_fixture.h"
+#include "support/sale_fixture.h"
 #include "support/failing_connection.h"
 
 namespace memberpos::test {

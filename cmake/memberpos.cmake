@@ -337,11 +337,6 @@ function(memberpos_add_subsystems)
     else()
       set(_mp_label_${id} "${shown}/${folder}")
     endif()
-    # The names of a folder's upper library do not order the folder.
-    string(FIND "${text}" "memberpos_upper_library" upper)
-    if(upper GREATER -1)
-      string(SUBSTRING "${text}" 0 ${upper} text)
-    endif()
     string(REGEX MATCHALL "memberpos_[A-Za-z0-9_]+" _mp_names_${id} "${text}")
   endforeach()
 

@@ -16,7 +16,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
-#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -131,33 +130,18 @@ Lookbooking::Lookbooking(QWidget* parent, const QVariantList& args)
             showRemark(index.row());
     });
 
-    const auto moveButton = [this](const char* name, const core::Message& caption) {
-        auto* b = new QPushButton(core::text(caption), this);
-        b->setObjectName(QLatin1String(name));
-        b->setAutoDefault(false);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setMinimumSize(88, 44);
-        return b;
-    };
-    firstButton = moveButton("command3", msg::rsFirst);
-    pageUpButton = moveButton("command4", msg::rsPageUp);
-    pageDownButton = moveButton("command5", msg::rsPageDown);
-    lastButton = moveButton("command6", msg::rsLast);
     firstImage = parts::image(this, "itop", "topbtn.jpg", msg::rsFirst);
     pageUpImage = parts::image(this, "ipageup", "prevbtn.jpg", msg::rsPageUp);
     pageDownImage = parts::image(this, "ipagedown", "nextbtn.jpg", msg::rsPageDown);
     lastImage = parts::image(this, "iend", "endbtn.jpg", msg::rsLast);
     okImage = parts::image(this, "iokbtn", "okbtn.jpg", msg::rsOk);
     closeImage = parts::image(this, "iexitbtn", "exitbtn.jpg", msg::rsCancel);
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{firstButton, firstImage})
-        connect(b, &QAbstractButton::clicked, this, [this] { showgrid1->moveFirst(); });
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{pageUpButton, pageUpImage})
-        connect(b, &QAbstractButton::clicked, this, [this] { showgrid1->page(false); });
-    for (QAbstractButton* b :
-         std::initializer_list<QAbstractButton*>{pageDownButton, pageDownImage})
-        connect(b, &QAbstractButton::clicked, this, [this] { showgrid1->page(true); });
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{lastButton, lastImage})
-        connect(b, &QAbstractButton::clicked, this, [this] { showgrid1->moveLast(); });
+    // One set of moves: the captioned pictures (a second set of plain keys beside them only
+    // doubled the row).
+    connect(firstImage, &QAbstractButton::clicked, this, [this] { showgrid1->moveFirst(); });
+    connect(pageUpImage, &QAbstractButton::clicked, this, [this] { showgrid1->page(false); });
+    connect(pageDownImage, &QAbstractButton::clicked, this, [this] { showgrid1->page(true); });
+    connect(lastImage, &QAbstractButton::clicked, this, [this] { showgrid1->moveLast(); });
     connect(okImage, &QAbstractButton::clicked, this, [this] { showgrid1->pickCurrent(); });
     connect(closeImage, &QAbstractButton::clicked, this, [this] { reject(); });
 
@@ -166,12 +150,12 @@ Lookbooking::Lookbooking(QWidget* parent, const QVariantList& args)
     top->addWidget(title);
     top->addWidget(showgrid1, 1);
     auto* moves = new QHBoxLayout;
-    for (QWidget* w : {static_cast<QWidget*>(firstButton), static_cast<QWidget*>(pageUpButton),
-                       static_cast<QWidget*>(pageDownButton), static_cast<QWidget*>(lastButton)})
-        moves->addWidget(w);
+    for (input::PictureButton* p : {firstImage, pageUpImage, pageDownImage, lastImage}) {
+        p->setMinimumSize(64, 48);
+        moves->addWidget(p);
+    }
     moves->addStretch(1);
-    for (input::PictureButton* p :
-         {firstImage, pageUpImage, pageDownImage, lastImage, okImage, closeImage}) {
+    for (input::PictureButton* p : {okImage, closeImage}) {
         p->setMinimumSize(64, 48);
         moves->addWidget(p);
     }

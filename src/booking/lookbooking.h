@@ -4,10 +4,11 @@
 //
 // lookbooking lists the scratch table the day panel fills (its name is the first
 // argument): number, date, the start and end times of the booked slots, the member's and
-// the goods' names, the remark with its "..." key, and a "取回" key on every row. "取回" is
-// the only pick: it answers the booking's number, date, goods and member as the day panel
-// reads them (lookbookingResult). OK, the close picture, the list's own keys, a
-// double tap and Enter all close it answering the empty text, so the sale stays as it was.
+// the goods' names, the remark with its "..." key, and a "取回" key on every row; under it
+// one set of moves (最前, 上頁, 下頁, 最後) beside OK and close. "取回" is the only pick: it
+// answers the booking's number, date, goods and member as the day panel reads them
+// (lookbookingResult). OK, the close picture, the list's own keys, a double tap
+// and Enter all close it answering the empty text, so the sale stays as it was.
 //
 // showremark shows the remark it is given (its first argument) read-only.
 #include "framework/control_fwd.h"
@@ -50,10 +51,6 @@ public:
     Lookbooking(QWidget* parent, const QVariantList& args);
 
     framework::Showgrid* showgrid1;
-    QPushButton* firstButton;
-    QPushButton* pageUpButton;
-    QPushButton* pageDownButton;
-    QPushButton* lastButton;
     input::PictureButton* firstImage;
     input::PictureButton* pageUpImage;
     input::PictureButton* pageDownImage;

@@ -163,8 +163,11 @@ Mttime::Mttime(QWidget* parent, const QVariantList& args)
 
     cmd = new MttimeCmdmenu2(this);
     cmd->setObjectName(QStringLiteral("cmdmenu1"));
+    // The slot list has no query, no print and no adjust window: their commands are off,
+    // access keys included.
     framework::refuseToolbarButton(cmd->seabtn);
     framework::refuseToolbarButton(cmd->prnbtn);
+    framework::refuseToolbarButton(cmd->showbtn);
 
     const auto always = [] { return true; };
     const auto editing = [this] { return isEditable(); };

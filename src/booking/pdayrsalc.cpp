@@ -100,6 +100,8 @@ Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
     for (framework::Pchoice_w* r : {goods, members, slotRange})
         r->xbeginno()->setText(QString());
     periodToday();
+    // The pickers answer the empty text from their cancel picture: what was typed stays.
+    framework::blankAnswersAreNoChoice(this);
     openReport(args, kRightsRow);
 }
 

@@ -303,6 +303,8 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
     });
 
     resize(1024, 700);
+    // The pickers answer the empty text from their cancel picture: what was typed stays.
+    framework::blankAnswersAreNoChoice(this);
     masters::startTouchForm(this, args, {kRhtimeRightsRow, true, false}, cmdmenu1, toolbar1,
                             funbar);
     head->first();

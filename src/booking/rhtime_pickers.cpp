@@ -124,6 +124,8 @@ Rhtimesfmt::Rhtimesfmt(QWidget* parent, const QVariantList& args)
     connect(okImage, &QToolButton::clicked, this, [this] { runSearch(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     resize(480, 260);
+    // The pickers answer the empty text from their cancel picture: what was typed stays.
+    framework::blankAnswersAreNoChoice(this);
     members::dialogs::startTyping(this);
     pkeyvalue = kBlankMonth;
 }

@@ -169,6 +169,8 @@ Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
 
     // Serial numbers are the counter's: the field only shows them.
     tradeno->text1()->setKeepReadOnly(serialBookingNumbers());
+    // The pickers answer the empty text from their cancel picture: what was typed stays.
+    framework::blankAnswersAreNoChoice(this);
     members::dialogs::openTouchRecordForm(this, rows, args, kRsalcRightsRow);
     followState();
 }

@@ -225,6 +225,8 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
     connect(okImage, &QToolButton::clicked, this, [this] { runQuery(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     setFixedSize(width, 560);
+    // The pickers answer the empty text from their cancel picture: what was typed stays.
+    framework::blankAnswersAreNoChoice(this);
     members::dialogs::startTyping(this);
 }
 

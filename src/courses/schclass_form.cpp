@@ -463,6 +463,8 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
     connect(kindbtn, &QToolButton::clicked, this, [this] { pickKind(); });
 
     resize(1024, 700);
+    // The pickers answer the empty text from their cancel picture: what was typed stays.
+    framework::blankAnswersAreNoChoice(this);
     masters::startTouchForm(this, args, {kSchclassRightsRow, args.size() >= 2, false}, cmdmenu1,
                             toolbar1, funbar);
     head->first();

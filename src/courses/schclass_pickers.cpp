@@ -157,6 +157,8 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
     connect(okImage, &QToolButton::clicked, this, [this] { runQuery(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     resize(520, 360);
+    // The pickers answer the empty text from their cancel picture: what was typed stays.
+    framework::blankAnswersAreNoChoice(this);
     members::dialogs::startTyping(this);
 }
 

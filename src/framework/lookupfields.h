@@ -9,11 +9,14 @@
 //
 // F2 or a double-click opens the picker form named by `pshowform` (through the form
 // registry) with the field's untrimmed value and the two placement numbers; its answer
-// becomes the field's value unless it is "NOSHOW". Leaving the field runs the check:
-// blank values and undoing forms pass; otherwise the value is looked up in
+// becomes the field's value unless it is "NOSHOW" (or, on the screens that ask for it, an
+// empty or blank text, which their pickers answer from their cancel picture). Leaving the field
+// runs the check: blank values and undoing forms pass; otherwise the value is looked up in
 // `pshowselect`.`pshowkey` and a form's own main key being added must be new, any other
-// code must exist (unless `pexitcond`). A picked value is checked exactly like a typed
-// one when the focus leaves the field.
+// code must exist (unless `pexitcond`). A code found behind a generated number's blank
+// head (storedKey) becomes the stored key in the field, so the form stores the master's
+// number. A picked value is checked exactly like a typed one when the focus leaves the
+// field.
 //
 // The fields follow their form's state: a main key is enterable only while adding, any
 // other field while adding or editing.
@@ -47,6 +50,14 @@ enum class KeyMatch {
 bool keyExists(db::Connection& connection, const QString& select, const QString& keyField,
                const QString& value, KeyMatch match);
 
+// The stored key that a typed code names, by the stored-number rule
+// (core::findStoredNumber): the code as typed, else behind the blank head of a generated
+// number, so "00001" finds a member stored as " 00001". A prefix (range bound) keeps its
+// trailing blanks, as keyExists reads them. nullopt when neither is on file. Throws as
+// keyExists.
+std::optional<QString> storedKey(db::Connection& connection, const QString& select,
+                                 const QString& keyField, const QString& value, KeyMatch match);
+
 // The smallest or the largest value of `field` over the rows of `select` (MACHINE order
 // for texts); nullopt when there is no row. Names are checked as for keyExists.
 // `type`, when given, receives the field's type.
@@ -66,6 +77,9 @@ struct LookupProps {
     int pshowcol = 20;
     bool psqlview = false;
     KeyMatch match = KeyMatch::Exact;
+    // An empty or blank answer is no choice either and leaves the field as it was; off, only
+    // "NOSHOW" does and an empty answer empties the field.
+    bool blankIsNoChoice = false;
 };
 
 // The text box of both classes: look-up, check, state, keys and case. The state rule,
@@ -122,6 +136,10 @@ private:
     bool entered_ = false;  // the focus came in since the last check
     bool checking_ = false; // a check is running (its message takes the focus)
 };
+
+// Has every look-up field within `form` (labelled, bare and range bounds alike) take an
+// empty or blank picker answer as no choice, keeping what was typed before the look-up.
+void blankAnswersAreNoChoice(QWidget* form);
 
 // Runs the check of the look-up field that has the focus, if any: a save started from a
 // toolbar button that takes no focus (or by F3) checks the field being typed in first.

@@ -14,6 +14,7 @@
 #include "framework/inputfields.h"
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
+#include "framework/messages.h"
 #include "framework/stextbox.h"
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
@@ -36,7 +37,9 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -76,6 +79,61 @@ QString nameOf(db::Connection& c, const QString& key, const char* table, const c
                                          keyField, nameField)))
         .trimmed();
 }
+
+// The goods name column of the lines grid: the name of the line's goods code, shown as
+// the cell is painted (it is no field of the line).
+class GoodsNameCell : public QStyledItemDelegate {
+public:
+    explicit GoodsNameCell(InstpayForm* form) : QStyledItemDelegate(form), form_(form) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = form_->lineGoodsName(index.row());
+        option->features |= QStyleOptionViewItem::HasDisplay;
+    }
+
+private:
+    InstpayForm* form_;
+};
+
+// The goods code column: a typed code must be on file; an unknown one is refused with the
+// message and the line keeps the code it had.
+class GoodsCodeCell : public framework::LineGridDelegate {
+public:
+    explicit GoodsCodeCell(InstpayForm* form) : LineGridDelegate(form), form_(form) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override
+    {
+        QWidget* editor = LineGridDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor))
+            line->setMaxLength(masters::kGoodnoWidth);
+        return editor;
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model,
+                      const QModelIndex& index) const override
+    {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (!line) {
+            LineGridDelegate::setModelData(editor, model, index);
+            return;
+        }
+        const QString code = core::storedNumber(line->text());
+        if (!code.trimmed().isEmpty() && !form_->goodsOnFile(code)) {
+            core::msgbox(core::text(framework::msg::numberMissing));
+            return;
+        }
+        model->setData(index, code, Qt::EditRole);
+        // The name beside it follows the new code.
+        form_->xbrowse1->grid()->viewport()->update();
+    }
+
+private:
+    InstpayForm* form_;
+};
 
 } // namespace
 
@@ -283,6 +341,8 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     panelDate->setObjectName(QStringLiteral("paneldate"));
     panelDate->setValueKind(framework::ValueKind::Date);
     panelDate->penablecalendar = true;
+    panelCalendar = parts::image(panel, "paneldatecalendar", "calendar.png", msg::calendar);
+    connect(panelCalendar, &QToolButton::clicked, this, [this] { pickPanelDate(); });
     panelMonth = new framework::Stextbox(panel);
     panelMonth->setObjectName(QStringLiteral("panelmonth"));
     panelMonth->setMaxLength(3);
@@ -306,7 +366,12 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     panelClear = new QPushButton(QStringLiteral("清除"), panel);
     panelClear->setObjectName(QStringLiteral("panelclear"));
     panelGrid->addWidget(caption(QStringLiteral("付款日期")), 0, 0);
-    panelGrid->addWidget(panelDate, 0, 1);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->setSpacing(4);
+    panelCalendar->setFixedSize(60, 36);
+    dateRow->addWidget(panelDate, 1);
+    dateRow->addWidget(panelCalendar);
+    panelGrid->addLayout(dateRow, 0, 1);
     panelGrid->addWidget(caption(QStringLiteral("期   數")), 0, 2);
     panelGrid->addWidget(panelMonth, 0, 3);
     panelGrid->addWidget(caption(QStringLiteral("金    額")), 0, 4);
@@ -338,16 +403,20 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     xbrowse1->setView(items);
     xbrowse1->setColumns({{QStringLiteral("tradedate"), QStringLiteral("付款日期"), 120},
                           {QStringLiteral("month"), QStringLiteral("期數"), 56},
-                          {QStringLiteral("goodno"), QStringLiteral("品項代號"), 170},
-                          {QStringLiteral("amount"), QStringLiteral("金額"), 130},
-                          {QStringLiteral("rem"), QStringLiteral("備註"), 220},
+                          {QStringLiteral("goodno"), QStringLiteral("品項代號"), 150},
+                          {QString(), QStringLiteral("品項名稱"), 160},
+                          {QStringLiteral("amount"), QStringLiteral("金額"), 120},
+                          {QStringLiteral("rem"), QStringLiteral("備註"), 180},
                           {QStringLiteral("paymark"), QStringLiteral("已付"), 56},
                           {QStringLiteral("paydate"), QStringLiteral("沖帳日期"), 120},
                           {QStringLiteral("pkno"), QStringLiteral("序"), 56}});
-    // The settlement date follows the settled mark at the save; the key is the form's.
-    xbrowse1->pbrowmark = QStringLiteral("11111100");
+    // The goods name is looked up; the settlement date follows the settled mark at the
+    // save; the key is the form's.
+    xbrowse1->pbrowmark = QStringLiteral("111011100");
     xbrowse1->setRowButtonsVisible(false);
-    xbrowse1->grid()->horizontalHeader()->setSectionResizeMode(4, QHeaderView::Stretch);
+    xbrowse1->grid()->setItemDelegateForColumn(2, new GoodsCodeCell(this));
+    xbrowse1->grid()->setItemDelegateForColumn(3, new GoodsNameCell(this));
+    xbrowse1->grid()->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
     top->addWidget(xbrowse1, 1);
     connect(xbrowse1->grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
         if (panelOpen() && isEditable())
@@ -361,6 +430,7 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     b.bind(ctmno, QStringLiteral("ctmno"));
     b.bind(xbrowse1);
     connect(&b, &framework::FieldBinder::shown, this, [this] {
+        goodsNames_.clear();
         showNames();
         showCard();
     });
@@ -405,11 +475,53 @@ bool InstpayForm::panelOpen() const
     return !panel->isHidden();
 }
 
+QString InstpayForm::lineGoodsName(int row)
+{
+    if (row < 0 || row >= items->rowCount())
+        return QString();
+    const QString code =
+        QString::fromStdString(db::asText(items->valueAt(row, items->fieldIndex("goodno"))));
+    const auto it = goodsNames_.constFind(code);
+    if (it != goodsNames_.constEnd())
+        return *it;
+    QString name;
+    try {
+        name = nameOf(session().connection(), code, "goods", "goodno", "goodname");
+    } catch (const db::DbError&) {
+        // A name that cannot be read now is left blank; the line itself is unchanged.
+        return QString();
+    }
+    goodsNames_.insert(code, name);
+    return name;
+}
+
+bool InstpayForm::goodsOnFile(const QString& code)
+{
+    try {
+        return framework::keyExists(session().connection(), QStringLiteral("goods"),
+                                    QStringLiteral("goodno"), code, framework::KeyMatch::Exact);
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+void InstpayForm::pickPanelDate()
+{
+    if (!isEditable())
+        return;
+    const QDate shown = QDate::fromString(panelDate->text().trimmed(), Qt::ISODate);
+    const QDate picked = framework::pickDate(shown, this);
+    if (picked != shown)
+        panelDate->setText(isoDate(picked));
+    panelDate->setFocus();
+}
+
 void InstpayForm::followState()
 {
     const bool editable = isEditable();
     goodnoSearch->setEnabled(editable);
     ctmnoSearch->setEnabled(editable);
+    panelCalendar->setEnabled(editable);
     showCard();
 }
 

@@ -19,6 +19,7 @@
 #include "framework/stdforms.h"
 #include "masters/record_form_decls.h"
 
+#include <QHash>
 #include <QVariantList>
 
 #include <cstdint>
@@ -79,6 +80,7 @@ public:
     // The line panel and the line toolbar shown in the pictures' place meanwhile.
     QFrame* panel;
     framework::Stextbox* panelDate;
+    input::PictureButton* panelCalendar; // the calendar over the panel's date
     framework::Stextbox* panelMonth;
     framework::Fgetkey* panelGood;
     QLabel* panelGoodName;
@@ -98,6 +100,10 @@ public:
     input::PictureButton* lastLineBtn;
 
     bool panelOpen() const;
+    // The goods name the lines grid shows for line `row` (empty for a code not on file).
+    QString lineGoodsName(int row);
+    // Whether `code` is a goods code on file, as a line's goods column takes it.
+    bool goodsOnFile(const QString& code);
     // The plan's next line key (imaxno + 1, kept in the plan).
     std::int64_t nextKey();
 
@@ -128,10 +134,12 @@ private:
     void showNames();
     void followState();
     void pickInto(framework::Fgetkey* field, const QString& form);
+    void pickPanelDate();
     int linePosition(std::int64_t key);
 
     bool cardBoxesOpen_ = false; // the card boxes take typing (adding or editing)
     QString takenNumber_;        // the number taken for the plan being added (kept for a retry)
+    QHash<QString, QString> goodsNames_; // names of the codes the grid has shown
 };
 
 void registerInstpayForm();

@@ -348,7 +348,11 @@ void printPrepaidRollInvoice(db::Connection& c, device::Kvmscom& com, const QStr
     const std::optional<counter::RollRow> roll = currentRoll(c);
     if (!roll)
         return say(msg::rollMissing);
-    const counter::RollStore store = counter::loadRollStore(c);
+    // The store's values are read under the counter's store setting (empty without it); the
+    // heading itself is this invoice's own choice: those values, or the model's blank heading.
+    counter::RollStore store = counter::loadRollStore(c);
+    store.on = core::markChar(marks::invoice_header_cont) == u'1';
+    store.blankValueLines = false;
     if (!counter::rollServesMonth(*roll, counter::counterNow().date()))
         return say(cmsg::rollNotThisMonth);
     counter::RollRow bothTracks = *roll;

@@ -104,7 +104,7 @@ Chkgoods::Chkgoods(QWidget* parent, const QVariantList& args)
     connect(tenderPick, &QToolButton::clicked, this, &Chkgoods::pickTender);
     setColumns({{QStringLiteral("tradedate2"), QStringLiteral("建檔日期"), 96},
                 {QStringLiteral("tradeno"), QStringLiteral("單據單號"), 110},
-                {QStringLiteral("tamount2"), QStringLiteral("單據金額"), 100},
+                {QStringLiteral("tamount2"), QStringLiteral("單據金額"), 100, Picture::None, true},
                 {QStringLiteral("schno"), QStringLiteral("班別"), 80},
                 {QStringLiteral("tradetime"), QStringLiteral("時間"), 60},
                 {QStringLiteral("goodname2"), QStringLiteral("商品名稱"), 160},

@@ -31,7 +31,7 @@ Ctmhis::Ctmhis(QWidget* parent, const QVariantList& args, bool counter)
     QList<GridColumn> columns{
         {QStringLiteral("tradedate2"), QStringLiteral("建檔日期"), 100},
         {QStringLiteral("tradeno"), QStringLiteral("單據單號"), 100},
-        {QStringLiteral("tamount2"), QStringLiteral("單據金額"), 90},
+        {QStringLiteral("tamount2"), QStringLiteral("單據金額"), 90, Picture::None, true},
         {QStringLiteral("schno"), QStringLiteral("班別"), 50},
         {QStringLiteral("tradetime"), QStringLiteral("時間"), 60},
         {QStringLiteral("goodname2"), QStringLiteral("商品名稱"), 170},

@@ -136,6 +136,27 @@ void putEmptyText(QVariant& slot)
     slot = empty;
 }
 
+// The work table's rows as the grid shows them, with the text columns that hold figures
+// aligned to the right.
+class WorkRowsModel : public framework::ViewRowsModel {
+public:
+    WorkRowsModel(std::unique_ptr<framework::PickRows> rows, QList<framework::PickColumn> columns,
+                  QList<bool> alignRight)
+        : ViewRowsModel(std::move(rows), std::move(columns)), alignRight_(std::move(alignRight))
+    {
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role == Qt::TextAlignmentRole && index.isValid() && alignRight_.value(index.column()))
+            return int(Qt::AlignRight | Qt::AlignVCenter);
+        return ViewRowsModel::data(index, role);
+    }
+
+private:
+    QList<bool> alignRight_;
+};
+
 } // namespace
 
 ReportSetup gridReport(QString name, core::Message caption, core::Message title, int rightsRow,
@@ -516,14 +537,17 @@ void ReportScreen::hideByRights()
 void ReportScreen::showRows()
 {
     QList<framework::PickColumn> columns;
+    QList<bool> alignRight;
     for (const GridColumn& c : columns_) {
         framework::PickColumn pc{c.field, c.header, c.width};
         pc.picture = picture(c.picture);
         pc.compute = c.compute;
         columns << pc;
+        alignRight << c.alignRight;
     }
-    showModel(new framework::ViewRowsModel(
-        framework::scratchRows(session().connection(), pgridalias.toStdString()), columns));
+    showModel(
+        new WorkRowsModel(framework::scratchRows(session().connection(), pgridalias.toStdString()),
+                          columns, alignRight));
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].width > 0)
             grid_->setColumnWidth(i, columns[i].width);

@@ -103,6 +103,9 @@ struct GridColumn {
     QString header;
     int width = 0;
     Picture picture = Picture::None;
+    // A text column that holds a figure (a total kept as its text) stands right-aligned,
+    // as the number columns do.
+    bool alignRight = false;
     // A column worked out for each shown row instead of read from `field`.
     std::function<QString(const framework::PickRow&)> compute{};
 };

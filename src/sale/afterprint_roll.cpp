@@ -131,7 +131,8 @@ QByteArray rollInvoiceBytes(const RollText& text, int model, const RollStore& st
     if (model == 1) {
         if (store.on) {
             for (const QString* s : {&store.name, &store.idno, &store.address, &store.tel})
-                header += big5(u8(s->trimmed())) + '\n';
+                if (store.blankValueLines || !s->trimmed().isEmpty())
+                    header += big5(u8(s->trimmed())) + '\n';
         } else {
             header = QByteArray("\x1B\x64\x04", 3);
         }

@@ -36,6 +36,9 @@ struct RollLine {
 struct RollStore {
     bool on = false;
     QString name, idno, address, tel;
+    // Model 1 gives an empty value a blank line of its own; off, an empty value is left
+    // out (the prepaid receipt's invoice prints only the values it has).
+    bool blankValueLines = true;
 };
 
 struct RollText {

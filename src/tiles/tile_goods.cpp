@@ -143,6 +143,27 @@ QString trimmedText(const db::Value& v)
     return QString::fromStdString(db::asText(v)).trimmed();
 }
 
+std::vector<TileFace> tileFaces(db::Connection& c)
+{
+    auto cur = c.query("SELECT g.goodno, g.goodname, g.photopath, g.listprice, e.wgprice, "
+                       "e.wunit, e.tunitqty FROM goods g LEFT JOIN goodsext e ON e.goodno = "
+                       "g.goodno ORDER BY " +
+                       c.dialect().machineOrder("g.goodno") + " LIMIT 20");
+    std::vector<TileFace> out;
+    while (cur->next()) {
+        TileFace f;
+        f.goodno = QString::fromStdString(db::asText(cur->value(0)));
+        f.goodname = trimmedText(cur->value(1));
+        f.photopath = trimmedText(cur->value(2));
+        f.listprice = db::asDecimal(cur->value(3));
+        f.wgprice = db::asDecimal(cur->value(4));
+        f.wunit = trimmedText(cur->value(5));
+        f.tunitqty = db::asDecimal(cur->value(6));
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
 TileReader::TileReader(db::Connection& connection, bool server) : c_(connection), server_(server) {}
 
 Read<QString> TileReader::resolve(const QString& code)

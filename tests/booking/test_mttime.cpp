@@ -2,19 +2,22 @@
 // a row written as the cursor leaves it and 還原 giving up only the row being typed, blank
 // codes dropped at the save, copied rows and two slots of one code, keys taken above every
 // stored key when a row is written, the panel's sequences; the two slot pickers from their
-// start codes and their cancels (also as the booking form's slot search uses them), and
-// the screenshots.
+// start codes and their cancels (also as the booking form's slot search uses them), the
+// no adjust window, and the screenshots of the form and both pickers.
 #include "rsalc_fixture.h"
 
 #include "booking/mttime_form.h"
 #include "booking/rsalc_form.h"
 #include "booking/rsalc_messages.h"
 #include "booking/rsalc_pickers.h"
+#include "core/tempfile.h"
 #include "framework/detailgrid.h"
 #include "framework/screenshots.h"
 #include "framework/stextbox.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "platform/db/dialect.h"
+#include "platform/db/session.h"
 #include "support/picker_driver.h"
 
 #include <QLabel>
@@ -221,6 +224,27 @@ TEST_P(MttimeTest, TheBookingFormsSlotListAndItsCancels)
     EXPECT_EQ(r.ertno->text().trimmed(), QStringLiteral("B"));
 }
 
+// The list has no adjust window: no key of the form offers one, browsing or editing, and its
+// access key opens nothing.
+TEST_P(MttimeTest, NoKeyOpensAnAdjustWindow)
+{
+    auto f = open();
+    for (const bool editing : {false, true}) {
+        SCOPED_TRACE(editing ? "editing" : "browsing");
+        if (editing)
+            click(f->editImage);
+        for (const QAbstractButton* b : f->findChildren<QAbstractButton*>())
+            if (b->text().contains(QStringLiteral("調整"))) {
+                EXPECT_FALSE(b->isVisibleTo(f.get()) || b->isEnabled())
+                    << b->objectName().toStdString();
+            }
+        const std::size_t said = msgs->shown().size();
+        ASSERT_TRUE(pressAccessKey(*f, Qt::Key_O));
+        EXPECT_EQ(msgs->shown().size(), said);
+        EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
 TEST_P(MttimeTest, Screenshots)
 {
     if (framework::shotsFolder().isEmpty())
@@ -232,6 +256,18 @@ TEST_P(MttimeTest, Screenshots)
     framework::takeShots(f.get(), QStringLiteral("mttime-panel"));
     framework::Pickerform seek(booking::seekmttimeSpec(), {QString(), 1, 1});
     framework::takeShots(&seek, QStringLiteral("seekmttime"));
+    // The slot list over a copy of the slots, as the booking form hands it over.
+    db::Session session(*store->conn);
+    const db::ScopedTempCursor copy(session, core::tempfile(QStringLiteral("C")).toStdString(),
+                                    {{"rtno", db::FieldType::Char, 10, 0},
+                                     {"rbtime", db::FieldType::Char, 5, 0},
+                                     {"retime", db::FieldType::Char, 5, 0},
+                                     {"rem", db::FieldType::Char, 100, 0}});
+    store->conn->exec("INSERT INTO " + store->conn->dialect().quoteIdent(copy.name()) +
+                      " (rtno, rbtime, retime, rem) SELECT rtno, rbtime, retime, rem FROM mttime "
+                      "ORDER BY rtno");
+    framework::Pickerform look(booking::lookmttimeSpec(), {QString::fromStdString(copy.name())});
+    framework::takeShots(&look, QStringLiteral("lookmttime"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The counter's booking list over a list like the day panel's on both engines: what each
 // column shows, the remark key opening the read-only remark viewer, "取回" answering the
-// booking as the day panel reads it; and the screenshots of both windows.
+// booking as the day panel reads it, one set of move keys; and the screenshots of both
+// windows.
 #include "rsalc_fixture.h"
 
 #include "booking/lookbooking.h"
@@ -12,7 +13,10 @@
 #include "platform/db/dialect.h"
 #include "platform/db/session.h"
 
+#include <QAbstractButton>
 #include <QTableView>
+
+#include <functional>
 
 using namespace memberpos;
 using namespace memberpos::test;
@@ -98,6 +102,45 @@ TEST_P(LookbookingTest, TheRemarkKeyShowsTheRemarkAndTakeAnswersTheBooking)
     EXPECT_EQ(a.cRdate, QStringLiteral("2024-05-21"));
     EXPECT_EQ(a.cGoodno, QString::fromLatin1(kLongGoods));
     EXPECT_EQ(a.cCtmno, QStringLiteral("A10"));
+}
+
+// One set of moves: each of 最前, 上頁, 下頁 and 最後 is one key on the screen, and it moves
+// the list.
+TEST_P(LookbookingTest, OneSetOfMoveKeysThatMoveTheList)
+{
+    for (int i = 3; i <= 40; ++i)
+        store->conn->exec("INSERT INTO " + store->conn->dialect().quoteIdent(list) +
+                              " (tradeno, datadate) VALUES (?, '2024-05-21')",
+                          {"R" + std::to_string(i)});
+    Lookbooking l(nullptr, {QString::fromStdString(list)});
+    ASSERT_TRUE(showAndActivate(l));
+    const auto keys = [&l](const QString& caption) {
+        QList<QAbstractButton*> found;
+        for (QAbstractButton* b : l.findChildren<QAbstractButton*>())
+            if (b->isVisible() && (b->text() == caption || b->toolTip() == caption))
+                found << b;
+        return found;
+    };
+    const auto row = [&l] { return l.showgrid1->grid1()->currentIndex().row(); };
+    struct Case {
+        const char* caption;
+        std::function<bool(int before, int after)> moved;
+    };
+    const Case cases[] = {
+        {"最後", [](int, int after) { return after == 39; }},
+        {"上頁", [](int before, int after) { return after < before; }},
+        {"最前", [](int, int after) { return after == 0; }},
+        {"下頁", [](int before, int after) { return after > before; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.caption);
+        const QList<QAbstractButton*> found = keys(QString::fromUtf8(c.caption));
+        ASSERT_EQ(found.size(), 1);
+        const int before = row();
+        click(found.front());
+        EXPECT_TRUE(c.moved(before, row())) << before << " -> " << row();
+        EXPECT_TRUE(l.isVisible());
+    }
 }
 
 TEST_P(LookbookingTest, Screenshots)

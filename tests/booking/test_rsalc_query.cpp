@@ -2,16 +2,19 @@
 // date after the second, a member or goods code that takes every code beginning with it,
 // a number that wins, one hit handed over at once, several through the result list and
 // its cancels), the booking form moving to what the query found, the booking picker from a
-// start number with its controls, and the screenshots of the three windows.
+// start number with its controls, and the screenshots of the four windows.
 #include "rsalc_fixture.h"
 
 #include "booking/rsalc_form.h"
 #include "booking/rsalc_pickers.h"
+#include "core/tempfile.h"
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
 #include "framework/stextbox.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "platform/db/dialect.h"
+#include "platform/db/session.h"
 #include "support/picker_driver.h"
 
 using namespace memberpos;
@@ -232,6 +235,18 @@ TEST_P(RsalcQuery, Screenshots)
     framework::takeShots(f.get(), QStringLiteral("rsalcsfmt"));
     framework::Pickerform seek(booking::seekrsalcSpec(), {QString(), 1, 1});
     framework::takeShots(&seek, QStringLiteral("seekrsalc"));
+    // The result list over the bookings a query found.
+    db::Session session(*store->conn);
+    const db::ScopedTempCursor found(session, core::tempfile(QStringLiteral("C")).toStdString(),
+                                     {{"tradeno", db::FieldType::Char, 10, 0},
+                                      {"datadate", db::FieldType::Date, 8, 0},
+                                      {"ctmno", db::FieldType::Char, 10, 0},
+                                      {"goodno", db::FieldType::Char, 20, 0}});
+    store->conn->exec("INSERT INTO " + store->conn->dialect().quoteIdent(found.name()) +
+                      " (tradeno, datadate, ctmno, goodno) SELECT tradeno, datadate, ctmno, "
+                      "goodno FROM rsalc ORDER BY tradeno");
+    framework::Pickerform look(booking::lookrsalcSpec(), {QString::fromStdString(found.name())});
+    framework::takeShots(&look, QStringLiteral("lookrsalc"));
 }
 
 } // namespace

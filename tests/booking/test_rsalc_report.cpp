@@ -178,6 +178,15 @@ TEST_P(RsalcReport, Screenshots)
         GTEST_SKIP() << "no screenshot run";
     auto f = open();
     framework::takeShots(f.get(), QStringLiteral("pdayrsalc"));
+    // Its adjust window, as the program-adjust picture opens it.
+    bool adjusted = false;
+    drivers[QStringLiteral("scr_pdayrsalc")] = [&adjusted](framework::Stdforms& s) {
+        adjusted = true;
+        framework::takeShots(&s, QStringLiteral("scr_pdayrsalc"));
+        s.reject();
+    };
+    click(f->toolbar->prgsetbtn);
+    EXPECT_TRUE(adjusted);
 }
 
 } // namespace

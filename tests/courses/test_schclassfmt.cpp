@@ -1,6 +1,7 @@
 // The schedule query and the schedule pickers on both engines, driven through their
 // widgets: the default conditions, one match handed over at once, a typed number winning,
-// typed and picked kinds, the kind list, and no schedule at all.
+// typed and picked kinds, the kind list, and no schedule at all; the number field keeping
+// its number through a cancelled picker.
 #include "courses/register.h"
 #include "courses/schclass_form.h"
 #include "courses/schclass_pickers.h"
@@ -180,6 +181,40 @@ TEST_P(SchclassfmtTest, TheScheduleFormShowsWhatTheQueryFound)
     click(f.toolbar1->seabtn);
     EXPECT_EQ(listed.size(), 3);
     EXPECT_EQ(f.tradeno->text().trimmed(), QStringLiteral("S00002"));
+}
+
+// The number field: a number typed, F2, and the schedule picker left by either cancel: the
+// field keeps what was typed (the cancel picture answers the empty text); a pick writes.
+TEST_P(SchclassfmtTest, ACancelledPickerLeavesTheTypedNumber)
+{
+    struct Case {
+        const char* name;
+        test::PickAct act;
+        QString typed;
+        QString field; // after the pick
+    } const cases[] = {
+        {"the cancel picture", test::PickAct::CancelImage, QStringLiteral("S00002"),
+         QStringLiteral("S00002")},
+        {"the list's cancel", test::PickAct::CancelButton, QStringLiteral("S00002"),
+         QStringLiteral("S00002")},
+        {"a pick", test::PickAct::TapCell, QStringLiteral("S00003"), QStringLiteral("S00003")},
+    };
+    query([&cases, this](Schclassfmt& q) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            test::typeInto(q.tradeno->text1(), c.typed);
+            bool shown = false;
+            drivers["seekschclass"] = [&shown, &c](Stdforms& s) {
+                shown = true;
+                test::pickerAct(static_cast<Pickerform&>(s), c.act, 0, 0);
+            };
+            QTest::keyClick(q.tradeno->text1(), Qt::Key_F2);
+            EXPECT_TRUE(shown);
+            EXPECT_EQ(q.tradeno->text().trimmed(), c.field);
+            EXPECT_FALSE(q.fromDate->isEnabled()) << "a number is still there";
+        }
+        click(q.cancelImage);
+    });
 }
 
 // The schedule picker lists from the typed number on; its cancels answer as the callers

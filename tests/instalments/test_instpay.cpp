@@ -6,6 +6,7 @@
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
 #include "framework/stextbox.h"
+#include "input/calendar.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "instalment_fixture.h"
@@ -148,8 +149,8 @@ TEST_P(InstpayTest, SaveRulesOfTheLines)
     click(f.toolbar1->editbtn);
     ASSERT_EQ(f.pcondflag(), framework::kEditing);
     // Period 2 settled now, period 3 no longer; a line added in the panel without a date.
-    typeCell(f.xbrowse1, 1, 5, QStringLiteral("1"));
-    typeCell(f.xbrowse1, 2, 5, QStringLiteral("0"));
+    typeCell(f.xbrowse1, 1, 6, QStringLiteral("1"));
+    typeCell(f.xbrowse1, 2, 6, QStringLiteral("0"));
     click(f.detailbtn);
     ASSERT_TRUE(f.panelOpen());
     typeInto(f.panelAmount, QStringLiteral("50"));
@@ -185,6 +186,98 @@ TEST_P(InstpayTest, ThePanelKeepsTheGoodsNumberAsTheGoodsTableHoldsIt)
     EXPECT_EQ(column("SELECT g.goodname || ':' || CAST(CAST(i.amount AS INTEGER) AS TEXT) FROM "
                      "instpitem i JOIN goods g ON g.goodno = i.goodno"),
               (std::vector<std::string>{"划船機:90"}));
+}
+
+// The lines grid names each line's goods beside its code, never takes typing there, and
+// refuses a typed code that is not on file with the line's code left as it was.
+TEST_P(InstpayTest, TheLinesGridNamesTheGoodsAndRefusesAnUnknownCode)
+{
+    exec("INSERT INTO goods (goodno, goodname) VALUES (' 00005', '划船機')");
+    addPlan("P1", "C1", "G1", 2);
+    addLine("P1", "2024-03-01", "01", "100", 1, 0, "", "G1");
+    addLine("P1", "2024-04-01", "02", "100", 2, 0, "", "NOTTHERE");
+    InstpayForm f;
+    ASSERT_TRUE(test::showAndActivate(f));
+    QStringList headers;
+    for (int c = 0; c < f.xbrowse1->model()->columnCount(); ++c)
+        headers << f.xbrowse1->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(headers, (QStringList{"付款日期", "期數", "品項代號", "品項名稱", "金額", "備註",
+                                    "已付", "沖帳日期", "序"}));
+    EXPECT_EQ(f.lineGoodsName(0), QStringLiteral("跑步機"));
+    EXPECT_EQ(f.lineGoodsName(1), QString()) << "a code no longer on file has no name";
+
+    click(f.toolbar1->editbtn);
+    ASSERT_EQ(f.pcondflag(), framework::kEditing);
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(f.xbrowse1->columnEditable(c), c != 3 && c != 7 && c != 8) << c;
+    struct Case {
+        const char* typed;
+        const char* stored; // the line's code afterwards
+        const char* name;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"G2", "G2", "按摩椅", false},
+        {"G9", "G2", "按摩椅", true},
+        {" 00005", " 00005", "划船機", false}, // the blank head kept, as the goods hold it
+        {"00005", " 00005", "划船機", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::size_t before = msgs->shown().size();
+        typeCell(f.xbrowse1, 0, 2, QString::fromUtf8(c.typed));
+        EXPECT_EQ(db::asText(f.items->valueAt(0, f.items->fieldIndex("goodno"))), c.stored);
+        EXPECT_EQ(f.lineGoodsName(0), QString::fromUtf8(c.name));
+        if (c.refused) {
+            ASSERT_EQ(msgs->shown().size(), before + 1);
+            EXPECT_EQ(msgs->last().text, QStringLiteral("此資料不在檔內"));
+        } else {
+            EXPECT_EQ(msgs->shown().size(), before);
+        }
+    }
+    click(f.toolbar1->savebtn);
+    ASSERT_EQ(f.pcondflag(), framework::kBrowsing) << msgs->last().text.toStdString();
+    EXPECT_EQ(lines("P1"), (std::vector<std::string>{"1:2024-03-01:01:0:: 00005",
+                                                     "2:2024-04-01:02:0::NOTTHERE"}));
+}
+
+// The line panel's calendar picture puts the picked day into the panel's date, which OK
+// gives the line; browsing, the picture does nothing.
+TEST_P(InstpayTest, ThePanelsCalendarPicturePicksTheDueDate)
+{
+    addPlan("P1", "C1", "G1", 1);
+    addLine("P1", "2024-03-01", "01", "100", 1);
+    int opened = 0;
+    drivers[QStringLiteral("calendar")] = [&opened](framework::Stdforms& s) {
+        ++opened;
+        auto& cal = dynamic_cast<input::Calendar&>(s);
+        EXPECT_EQ(cal.polddate, QDate(2024, 3, 1)) << "opened on the panel's date";
+        for (int n = 1; n <= input::Calendar::kCells; ++n)
+            if (cal.cellText(n) == QStringLiteral("15")) {
+                QTest::mouseClick(cal.cell(n)->shape(), Qt::LeftButton, {},
+                                  cal.cell(n)->shape()->rect().center());
+                break;
+            }
+        QTest::mouseClick(cal.findChild<QWidget*>(QStringLiteral("Image4")), Qt::LeftButton);
+    };
+    InstpayForm f;
+    ASSERT_TRUE(test::showAndActivate(f));
+    click(f.panelCalendar);
+    EXPECT_EQ(opened, 0);
+    click(f.toolbar1->editbtn);
+    click(f.detailbtn);
+    ASSERT_TRUE(f.panelOpen());
+    EXPECT_TRUE(f.panelCalendar->isVisible());
+    EXPECT_TRUE(f.panelCalendar->isEnabled());
+    clickCell(f.xbrowse1, 0, 0);
+    ASSERT_EQ(f.panelDate->text(), QStringLiteral("2024-03-01"));
+    click(f.panelCalendar);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(f.panelDate->text(), QStringLiteral("2024-03-15"));
+    click(f.panelOk);
+    click(f.closePanelBtn);
+    click(f.toolbar1->savebtn);
+    EXPECT_EQ(lines("P1"), (std::vector<std::string>{"1:2024-03-15:01:0::G1"}));
 }
 
 // A plan another workstation changed since it was shown is not overwritten: the save is
@@ -364,6 +457,15 @@ TEST_P(InstpayTest, Screenshots)
         s.reject();
     };
     click(f.splitbtn);
+    // The adjust window, as the adjust picture opens it.
+    bool adjusted = false;
+    drivers[QStringLiteral("scr_instpay")] = [&adjusted](framework::Stdforms& s) {
+        adjusted = true;
+        framework::takeShots(&s, QStringLiteral("scr_instpay"));
+        s.reject();
+    };
+    click(f.funbar->adjbtn);
+    EXPECT_TRUE(adjusted);
 }
 
 } // namespace

@@ -152,6 +152,7 @@ TEST_P(PrepaidPrints, TheDrawerOpensOnItsPort)
 TEST_P(PrepaidPrints, TheRollInvoiceBytesOfBothModels)
 {
     set(marks::inv2_printer_on, "1");
+    set(marks::invoice_header_cont, "1");
     for (const char* model : {"0", "1"}) {
         SCOPED_TRACE(model);
         set(marks::inv2_model, model);
@@ -168,6 +169,46 @@ TEST_P(PrepaidPrints, TheRollInvoiceBytesOfBothModels)
     EXPECT_EQ(
         serverColumn("SELECT cashino || ':' || recpno FROM st_preout ORDER BY cashino"),
         (QStringList{QStringLiteral("P00001:CD00000001"), QStringLiteral("P00002:CD00000002")}));
+}
+
+// The heading above the roll invoice follows its own setting, whatever the counter's store
+// setting says: the store's values (left out where empty on the first model), or the
+// model's blank heading. Without the store setting the values are empty.
+TEST_P(PrepaidPrints, TheRollInvoiceHeadingFollowsItsOwnSetting)
+{
+    set(marks::inv2_printer_on, "1");
+    const auto big5 = [](std::string_view s) { return QByteArray::fromStdString(text::toBig5(s)); };
+    const auto line = [&](std::string_view s) { return big5(text::big5Pad(s, 24)); };
+    const QByteArray storeModel0 = big5("好運健身\n87654321\n台北市中山路1號\n02-2222\n");
+    const QByteArray storeModel1 =
+        line("好運健身") + line("87654321") + line("台北市中山路1號") + line("02-2222");
+    const QByteArray feed("\x1b\x64\x04", 3);
+    const QByteArray blank(4 * 24, ' ');
+    struct Case {
+        const char* model;
+        const char* heading;   // invoice_header_cont
+        const char* storeInfo; // inv_store_info
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"0", "1", "1", storeModel0}, {"0", "0", "1", feed},        {"0", "1", "0", QByteArray()},
+        {"0", "0", "0", feed},        {"1", "1", "1", storeModel1}, {"1", "0", "1", blank},
+        {"1", "1", "0", blank},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("model ") + c.model + ", heading " + c.heading +
+                     ", store information " + c.storeInfo);
+        set(marks::inv2_model, c.model);
+        set(marks::invoice_header_cont, c.heading);
+        set(marks::inv_store_info, c.storeInfo);
+        const QByteArray before = peerThree->received();
+        Entry e;
+        e.receipt = false;
+        EXPECT_TRUE(receipt(e).told.empty());
+        const QByteArray sent = settled(*peerThree, int(before.size()) + 100).mid(before.size());
+        const QByteArray head = QByteArray("\x1b\x40", 2) + c.expected + "20240520 ";
+        EXPECT_EQ(sent.left(head.size()).toHex(' ').toStdString(), head.toHex(' ').toStdString());
+    }
 }
 
 // The standard invoice on the default printer: one line of the money received, the

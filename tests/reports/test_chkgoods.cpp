@@ -141,6 +141,13 @@ TEST_P(SaleLines, BillValuesOnTheFirstLineOfEachRun)
     EXPECT_EQ(rows[0].value("salesno"), "S1");
     EXPECT_EQ(rows[1].value("salesno"), "");
     EXPECT_EQ(fields.size(), 29);
+    // The bill's amount, kept as text, stands right-aligned with the figures.
+    QStringList right;
+    const QAbstractItemModel* m = f->grid()->model();
+    for (int c = 0; c < m->columnCount(); ++c)
+        if (m->data(m->index(0, c), Qt::TextAlignmentRole).toInt() & Qt::AlignRight)
+            right << m->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(right, (QStringList{"單據金額", "數量", "點數", "小計金額"}));
     // The member filter keeps only the bill's second line, which then carries the bill.
     typeInto(f->member, QStringLiteral("M2"));
     typeInto(f->dates->xendno(), QStringLiteral("2024/05/01"));

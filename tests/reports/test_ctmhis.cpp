@@ -80,6 +80,17 @@ protected:
             out << f.grid()->model()->headerData(c, Qt::Horizontal).toString();
         return out;
     }
+    // The headers of the columns whose figures stand right-aligned.
+    static QStringList rightAligned(Ctmhis& f)
+    {
+        QStringList out;
+        const QAbstractItemModel* m = f.grid()->model();
+        for (int c = 0; c < m->columnCount(); ++c)
+            if (m->rowCount() > 0 &&
+                (m->data(m->index(0, c), Qt::TextAlignmentRole).toInt() & Qt::AlignRight))
+                out << m->headerData(c, Qt::Horizontal).toString();
+        return out;
+    }
     static QStringList cells(Ctmhis& f)
     {
         QStringList out;
@@ -106,6 +117,7 @@ TEST_P(History, BackOfficeCopyShowsTheBillOnItsFirstLine)
     EXPECT_EQ(cells(*f), (QStringList{"2024/05/01|T1|230|早班|09:00|洗髮精|2.00|5.00|AB001|100",
                                       "|||||潤絲精|1.00|-3.00||100", "||||||3.00|0.00||30",
                                       "2024/05/03|T2|50|晚班|20:15|洗髮精|1.00|1.00|AB002|50"}));
+    EXPECT_EQ(rightAligned(*f), (QStringList{"單據金額", "數量", "點數", "小計金額"}));
     // Only the close icon stands in the title strip, only the paging icons below.
     for (QWidget* w : {(QWidget*)f->funbar->keybtn, (QWidget*)f->funbar->teachbtn,
                        (QWidget*)f->funbar->helpbtn, (QWidget*)f->funbar->adjbtn})
@@ -141,6 +153,7 @@ TEST_P(History, CounterCopyNamesTheOperatorOnEveryLine)
               (QStringList{"2024/05/01|T1|230|早班|09:00|洗髮精|2.00|王小明|100|5.00",
                            "|||||潤絲精|1.00|王小明|100|-3.00", "||||||3.00|王小明|30|0.00",
                            "2024/05/03|T2|50|晚班|20:15|洗髮精|1.00||50|1.00"}));
+    EXPECT_EQ(rightAligned(*f), (QStringList{"單據金額", "數量", "小計金額", "點數"}));
 }
 
 TEST_P(History, PlacementFollowsTheTouchLayoutClass)

@@ -127,9 +127,10 @@ TEST_P(PointTotals, PrintedPageAndAShopsExportProgram)
     EXPECT_TRUE(page.contains(QStringLiteral("點數交易統計表"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("C1 ~ C1"))) << page.toStdString();
     EXPECT_TRUE(page.contains(QStringLiteral("品A10"))) << page.toStdString();
-    // The total of the used points: 4 of A10 and nothing of A1 on card C1.
+    // The total of the used points: 4 of A10 and nothing of A1 on card C1; the totals with
+    // the rows' decimals.
     EXPECT_TRUE(page.contains(
-        QRegularExpression(QStringLiteral("合計\\s+6\\.000\\s+10\\.000\\s+4\\.000\\s+230"))))
+        QRegularExpression(QStringLiteral("合計\\s+6\\.00\\s+10\\.00\\s+4\\.00\\s+230\\s"))))
         << page.toStdString();
 
     // The export program of the shop sees the rows and the output variables.

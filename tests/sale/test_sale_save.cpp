@@ -5,8 +5,8 @@
 #include "platform/db/locks.h"
 #include "sale/checkout_messages.h"
 #include "sale/messages.h"
-#include "support/sale_fixture.h"
 #include "support/failing_connection.h"
+#include "support/sale_fixture.h"
 
 namespace memberpos::test {
 namespace {

@@ -176,9 +176,16 @@ Element element(const QJsonObject& o, const QString& where, const FontSpec& base
     e.pen = number(o, "pen", where, 0.2);
     if (e.pen < 0 || e.pen > 10)
         fail(where, QStringLiteral("pen width %1 is out of range").arg(e.pen));
-    e.decimals = int(number(o, "decimals", where, -1));
-    if (e.decimals < -1 || e.decimals > 6)
-        fail(where, QStringLiteral("decimals must be 0 to 6"));
+    if (const QJsonValue d = o.value(QLatin1String("decimals")); d.isString()) {
+        static const QRegularExpression name(QStringLiteral("^[A-Za-z_][A-Za-z_0-9]*$"));
+        e.decimalsFrom = d.toString();
+        if (!name.match(e.decimalsFrom).hasMatch())
+            fail(where, QStringLiteral("decimals must be 0 to 6 or the name of a report value"));
+    } else {
+        e.decimals = int(number(o, "decimals", where, -1));
+        if (e.decimals < -1 || e.decimals > 6)
+            fail(where, QStringLiteral("decimals must be 0 to 6"));
+    }
     e.thousands = boolean(o, "thousands", where, false);
     e.blankZero = boolean(o, "blankZero", where, false);
     e.aggregate = aggregateOf(string(o, "aggregate", where), where);

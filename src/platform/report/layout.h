@@ -62,6 +62,9 @@ struct Element {
     double pen = 0.2; // line and box: pen width in millimetres
     Aggregate aggregate = Aggregate::None;
     int decimals = -1; // numbers: fixed decimals (-1 = as they come)
+    // Numbers: the report value that holds the decimals instead (cQtydec), so that a total
+    // prints as many decimals as the rows above it; read when the run starts.
+    QString decimalsFrom;
     bool thousands = false;
     bool blankZero = false;
     QString symbology;    // barcode: "code128" or "code39"

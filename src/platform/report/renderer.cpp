@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -729,6 +730,47 @@ private:
     QHash<QString, QImage> pictures_;
 };
 
+// The elements whose decimals a report value names take that value's count for this run:
+// a blank value counts as 0, as the rows' own expressions take it.
+void resolveDecimals(Layout& l, const QVariantMap& values)
+{
+    const auto band = [&values](Band& b) {
+        for (Element& e : b.elements) {
+            if (e.decimalsFrom.isEmpty())
+                continue;
+            const auto it = values.constFind(e.decimalsFrom);
+            if (it == values.constEnd())
+                throw Failed{e.where + QStringLiteral(" decimals: the report has no value ") +
+                             e.decimalsFrom};
+            const QString held = it->toString().trimmed();
+            bool ok = true;
+            const int n = held.isEmpty() ? 0 : held.toInt(&ok);
+            if (!ok || n < 0 || n > 6)
+                throw Failed{e.where + QStringLiteral(" decimals: ") + e.decimalsFrom +
+                             QStringLiteral(" holds \"") + held + QStringLiteral("\", not 0 to 6")};
+            e.decimals = n;
+        }
+    };
+    for (Band* b : {&l.title, &l.pageHeader, &l.detail, &l.pageFooter, &l.summary})
+        band(*b);
+    for (Group& g : l.groups) {
+        band(g.header);
+        band(g.footer);
+    }
+}
+
+bool namesDecimals(const Layout& l)
+{
+    const auto band = [](const Band& b) {
+        return std::any_of(b.elements.begin(), b.elements.end(),
+                           [](const Element& e) { return !e.decimalsFrom.isEmpty(); });
+    };
+    return band(l.title) || band(l.pageHeader) || band(l.detail) || band(l.pageFooter) ||
+           band(l.summary) || std::any_of(l.groups.begin(), l.groups.end(), [&](const Group& g) {
+               return band(g.header) || band(g.footer);
+           });
+}
+
 } // namespace
 
 QString formatValue(const QVariant& v, const Element& e)
@@ -761,6 +803,12 @@ Document render(const Layout& layout, RowSource& rows, const RenderOptions& opti
     if (error)
         *error = {};
     try {
+        if (namesDecimals(layout)) {
+            Layout resolved = layout;
+            resolveDecimals(resolved, options.values);
+            Paginator p(resolved, rows, options);
+            return p.run();
+        }
         Paginator p(layout, rows, options);
         return p.run();
     } catch (const Failed& f) {

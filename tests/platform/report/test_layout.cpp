@@ -65,6 +65,9 @@ TEST(ReportLayout, BrokenLayoutsNameWhereAndWhat)
         {withDetail(
              R"({"height": 5, "elements": [{"type": "field", "x": 0, "y": 0, "w": 10, "h": 5, "expr": "a", "aggregate": "sum"}]})"),
          "aggregates belong in"},
+        {withDetail(
+             R"({"height": 5, "elements": [{"type": "field", "x": 0, "y": 0, "w": 10, "h": 5, "expr": "a", "decimals": "2 places"}]})"),
+         "decimals must be 0 to 6 or the name of a report value"},
         {withDetail(R"({"height": 300})"), "bands.detail: the band (300 mm) does not fit"},
         {withDetail(
              R"({"height": 5, "elements": [{"type": "barcode", "x": 0, "y": 0, "w": 10, "h": 5, "expr": "a", "symbology": "ean13"}]})"),

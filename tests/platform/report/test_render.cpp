@@ -192,6 +192,60 @@ TEST(ReportRender, ExpressionErrorsNameTheElement)
     EXPECT_EQ(doc.pageCount(), 0) << "nothing half made";
 }
 
+// A total whose decimals a report value names prints that many (a blank value counts as
+// none); a value the run lacks or that holds no count stops the run, naming the element.
+TEST(ReportRender, DecimalsNamedByAReportValue)
+{
+    ReportError err;
+    auto l = parseLayout(R"({"format": "memberpos-layout/1", "bands": {
+        "detail": {"height": 6, "elements": [
+            {"type": "field", "x": 0, "y": 0, "w": 30, "h": 5, "expr": "goodno"}]},
+        "summary": {"height": 6, "elements": [
+            {"type": "text", "x": 0, "y": 0, "w": 30, "h": 5, "text": "total"},
+            {"type": "field", "x": 40, "y": 0, "w": 40, "h": 5, "aggregate": "sum",
+             "expr": "amount", "decimals": "cAmodec"}]}}})",
+                         "named.json", &err);
+    ASSERT_TRUE(l) << err.detail.toStdString();
+    EXPECT_EQ(l->summary.elements[1].decimalsFrom, QStringLiteral("cAmodec"));
+    struct Case {
+        QVariant held; // invalid: the run has no such value
+        const char* total;
+        const char* failure;
+    } cases[] = {
+        {QStringLiteral("3"), "1.500", nullptr},
+        {QStringLiteral(" 1"), "1.5", nullptr},
+        {0, "2", nullptr},
+        {QStringLiteral(""), "2", nullptr},
+        {QStringLiteral("x"), nullptr, "holds \"x\""},
+        {QStringLiteral("7"), nullptr, "holds \"7\""},
+        {QVariant(), nullptr, "has no value cAmodec"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held.toString().toStdString());
+        VectorRows rows = test::salesRows({"A"}, 2); // 0.25 and 1.25
+        RenderOptions o;
+        if (c.held.isValid())
+            o.values.insert(QStringLiteral("cAmodec"), c.held);
+        const Document doc = render(*l, rows, o, &err);
+        if (c.failure) {
+            EXPECT_EQ(err.kind, ReportError::ExpressionFailed);
+            EXPECT_TRUE(err.detail.contains("bands.summary.elements[1]"))
+                << err.detail.toStdString();
+            EXPECT_TRUE(err.detail.contains(c.failure)) << err.detail.toStdString();
+            EXPECT_EQ(doc.pageCount(), 0);
+            continue;
+        }
+        ASSERT_FALSE(err) << err.detail.toStdString();
+        QString total;
+        for (const QString& line : plainText(doc).split(u'\n'))
+            if (line.contains(QStringLiteral("total")))
+                total = line.section(u' ', -1);
+        EXPECT_EQ(total, QString::fromLatin1(c.total));
+    }
+    // The layout itself keeps its name for the next run.
+    EXPECT_EQ(l->summary.elements[1].decimals, -1);
+}
+
 TEST(ReportRender, BarcodesAndQrCodesOnALabelSheetDecode)
 {
     test::TempWorkdir wd;

@@ -26,11 +26,11 @@
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
-#include "counter/member_lookup.h"
 #include "counter/output4.h"
 #include "counter/settings_positions.h"
-#include "counter/tiles.h"
 #include "database/databases.h"
+#include "input/tiles.h"
+#include "members/member_lookup.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 

@@ -45,15 +45,18 @@ function(memberpos_glob_library name)
   endif()
 endfunction()
 
-# memberpos_upper_library(<name> SOURCES ... LIBS ...)
-#   A second library of a folder, over libraries that link the folder's own one (the
-#   forms of a subsystem whose rules the counter links). Its links do not order the
-#   folder: the folder stays below the libraries that link its own library, and this one
-#   is checked after every folder is added, so that none of the libraries it links links
-#   it back. It must come after the folder's own library in its CMakeLists.txt.
-function(memberpos_upper_library name)
-  memberpos_add_library(${name} ${ARGN})
-  set_property(GLOBAL APPEND PROPERTY MEMBERPOS_UPPER_LIBRARIES ${name})
+# memberpos_closed_folder(INCLUDED_BY <folder>...)
+#   The current subsystem folder holds screens that only the named folders (relative to
+#   src/) may include or link: the counter's screens, which only the program's start
+#   opens. The include check refuses an include of the folder's headers from a file of
+#   any other folder (its settings positions aside, which the settings forms read for
+#   every folder) and a link of its library from any other folder's library, so that
+#   what the desks share stays in the libraries below them and not among one desk's
+#   screens.
+function(memberpos_closed_folder)
+  cmake_parse_arguments(ARG "" "" "INCLUDED_BY" ${ARGN})
+  set_property(DIRECTORY PROPERTY MEMBERPOS_CLOSED_FOLDER TRUE)
+  set_property(DIRECTORY PROPERTY MEMBERPOS_INCLUDED_BY ${ARG_INCLUDED_BY})
 endfunction()
 
 # memberpos_glob_tests(LIBS ...)
@@ -189,10 +192,22 @@ endfunction()
 #   library that the target does not link, directly or through others: the include
 #   would compile only as long as some other target happened to bring that library in,
 #   and it hides a use the layers do not allow. A library's own headers are always
-#   allowed. Uses the caller's `libs` and `_mp_lib_<id>`.
+#   allowed. A closed folder's headers and library (memberpos_closed_folder) are refused
+#   to every folder it does not name, linked or not. Uses the caller's `libs` and
+#   `_mp_lib_<id>`.
 function(_memberpos_check_includes root shown)
   set(folders ${ARGN})
   set(problems "")
+  set(closed_problems "")
+  set(closed_libs "")
+  foreach(f ${folders})
+    get_property(closed DIRECTORY "${root}/${f}" PROPERTY MEMBERPOS_CLOSED_FOLDER)
+    string(MAKE_C_IDENTIFIER "${f}" id)
+    if(closed AND NOT "${_mp_lib_${id}}" STREQUAL "")
+      list(APPEND closed_libs "${_mp_lib_${id}}")
+      set(_mp_closed_${_mp_lib_${id}} "${f}")
+    endif()
+  endforeach()
   foreach(folder ${folders})
     get_property(targets DIRECTORY "${root}/${folder}" PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target ${targets})
@@ -208,6 +223,20 @@ function(_memberpos_check_includes root shown)
       _memberpos_linked(allowed ${target})
       string(MAKE_C_IDENTIFIER "${folder}" own)
       list(APPEND allowed "${_mp_lib_${own}}")
+      if(type MATCHES "LIBRARY$")
+        get_target_property(linked ${target} LINK_LIBRARIES)
+        get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
+        foreach(item ${linked} ${interface})
+          string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+          if(NOT item IN_LIST closed_libs OR _mp_closed_${item} STREQUAL folder)
+            continue()
+          endif()
+          get_property(openers DIRECTORY "${root}/${_mp_closed_${item}}" PROPERTY MEMBERPOS_INCLUDED_BY)
+          if(NOT folder IN_LIST openers)
+            list(APPEND closed_problems "${shown}/${folder} (${target}) links ${item}")
+          endif()
+        endforeach()
+      endif()
       foreach(src ${sources})
         if(NOT src MATCHES "\\.(h|cpp)$")
           continue()
@@ -240,15 +269,39 @@ function(_memberpos_check_includes root shown)
           endif()
           string(MAKE_C_IDENTIFIER "${target_folder}" id)
           set(lib "${_mp_lib_${id}}")
+          file(RELATIVE_PATH file "${root}" "${src}")
+          if(lib IN_LIST closed_libs AND NOT target_folder STREQUAL folder)
+            get_property(openers DIRECTORY "${root}/${target_folder}" PROPERTY MEMBERPOS_INCLUDED_BY)
+            if(NOT folder IN_LIST openers)
+              list(APPEND closed_problems "${shown}/${file} (${target}) includes ${header}")
+              continue()
+            endif()
+          endif()
           if(lib STREQUAL "" OR lib IN_LIST allowed)
             continue()
           endif()
-          file(RELATIVE_PATH file "${root}" "${src}")
           list(APPEND problems "${shown}/${file} (${target}) includes ${header} of ${lib}")
         endforeach()
       endforeach()
     endforeach()
   endforeach()
+  if(closed_problems)
+    set(closed_folders "")
+    foreach(lib ${closed_libs})
+      get_property(openers DIRECTORY "${root}/${_mp_closed_${lib}}" PROPERTY MEMBERPOS_INCLUDED_BY)
+      list(TRANSFORM openers PREPEND "${shown}/")
+      list(JOIN openers ", " openers)
+      list(APPEND closed_folders "${shown}/${_mp_closed_${lib}} (${lib}): ${openers}")
+    endforeach()
+    list(JOIN closed_problems "\n  " closed_problems)
+    list(JOIN closed_folders "\n  " closed_folders)
+    message(FATAL_ERROR "Files include or libraries link a folder of screens closed to them:\n"
+            "  ${closed_problems}\n"
+            "Only these folders may include or link a closed folder:\n"
+            "  ${closed_folders}\n"
+            "Move what another library needs out of the closed folder into a library below "
+            "both (the sale, the member look-ups, the touch keypads).")
+  endif()
   if(problems)
     list(JOIN problems "\n  " problems)
     message(FATAL_ERROR "Files include headers of libraries their target does not link:\n"
@@ -284,11 +337,6 @@ function(memberpos_add_subsystems)
     else()
       set(_mp_label_${id} "${shown}/${folder}")
     endif()
-    # The names of a folder's upper library do not order the folder.
-    string(FIND "${text}" "memberpos_upper_library" upper)
-    if(upper GREATER -1)
-      string(SUBSTRING "${text}" 0 ${upper} text)
-    endif()
     string(REGEX MATCHALL "memberpos_[A-Za-z0-9_]+" _mp_names_${id} "${text}")
   endforeach()
 
@@ -323,17 +371,24 @@ function(memberpos_add_subsystems)
     endforeach()
   endforeach()
   _memberpos_order(unused ${ordered})
-  get_property(uppers GLOBAL PROPERTY MEMBERPOS_UPPER_LIBRARIES)
-  list(APPEND libs ${uppers})
-  foreach(upper ${uppers})
-    _memberpos_linked(below ${upper})
-    foreach(lib ${below})
-      _memberpos_linked(back ${lib})
-      if(upper IN_LIST back)
-        message(FATAL_ERROR "Libraries link in a circle: ${upper} -> ${lib} -> ${upper}\n"
-                "A library may not link one that links it.")
+  # A folder builds one library; a second one is a subfolder of its own, named for it,
+  # so that a folder's name says which library its files are in.
+  foreach(folder ${ordered})
+    get_property(targets DIRECTORY "${root}/${folder}" PROPERTY BUILDSYSTEM_TARGETS)
+    set(built "")
+    foreach(target ${targets})
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|INTERFACE_LIBRARY)$")
+        list(APPEND built "${target}")
       endif()
     endforeach()
+    list(LENGTH built n)
+    if(n GREATER 1)
+      list(JOIN built ", " built)
+      message(FATAL_ERROR "${shown}/${folder} builds more than one library: ${built}\n"
+              "A folder holds one library; put a second one in a subfolder of its own, "
+              "named for it.")
+    endif()
   endforeach()
   _memberpos_check_includes("${root}" "${shown}" ${ordered})
 

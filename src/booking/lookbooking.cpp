@@ -1,7 +1,6 @@
 #include "booking/lookbooking.h"
 
 #include "booking/rsalc_messages.h"
-#include "counter/dateopt.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/remarkbox.h"
@@ -28,6 +27,10 @@ using framework::PickRow;
 namespace parts = members::parts;
 
 namespace {
+
+constexpr int kTradenoWidth = 10;
+constexpr int kDateWidth = 10;
+constexpr int kGoodnoWidth = 20;
 
 // A key drawn in every cell of a column; `keepText` draws the cell's text beside it.
 class KeyColumnDelegate : public QStyledItemDelegate {
@@ -62,6 +65,22 @@ private:
 
 } // namespace
 
+LookbookingAnswer lookbookingAnswer(const QString& result)
+{
+    if (result.trimmed().isEmpty())
+        return {};
+    return {result.left(kTradenoWidth).trimmed(), result.mid(kTradenoWidth, kDateWidth).trimmed(),
+            result.mid(kTradenoWidth + kDateWidth, kGoodnoWidth).trimmed(),
+            result.mid(kTradenoWidth + kDateWidth + kGoodnoWidth).trimmed()};
+}
+
+QString lookbookingResult(const LookbookingAnswer& t)
+{
+    return t.cRtradeno.leftJustified(kTradenoWidth, u' ', true) +
+           t.cRdate.leftJustified(kDateWidth, u' ', true) +
+           t.cGoodno.leftJustified(kGoodnoWidth, u' ', true) + t.cCtmno;
+}
+
 Lookbooking::Lookbooking(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("lookbooking"), parent)
 {
@@ -94,7 +113,7 @@ Lookbooking::Lookbooking(QWidget* parent, const QVariantList& args)
     showgrid1->setRules(rules);
     showgrid1->setAnswer([](const PickRow&) { return QString(); });
     showgrid1->setTapAnswer([](const PickRow& row) {
-        return counter::lookbookingResult(
+        return lookbookingResult(
             {row.text("tradeno"), row.text("datadate"), row.text("goodno"), row.text("ctmno")});
     });
     showgrid1->setCancelValue(QString());

@@ -7,13 +7,14 @@
 // the goods' names, the remark with its "..." key, and a "取回" key on every row; under it
 // one set of moves (最前, 上頁, 下頁, 最後) beside OK and close. "取回" is the only pick: it
 // answers the booking's number, date, goods and member as the day panel reads them
-// (counter::lookbookingResult). OK, the close picture, the list's own keys, a double tap
+// (lookbookingResult). OK, the close picture, the list's own keys, a double tap
 // and Enter all close it answering the empty text, so the sale stays as it was.
 //
 // showremark shows the remark it is given (its first argument) read-only.
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 
+#include <QString>
 #include <QVariantList>
 
 namespace memberpos::framework {
@@ -22,6 +23,14 @@ class Textget;
 } // namespace memberpos::framework
 
 namespace memberpos::booking {
+
+// A booking taken from the booking list, and the list's answer that carries it: the
+// booking's number (10), date (yyyy-mm-dd, 10), goods (20) and member.
+struct LookbookingAnswer {
+    QString cRtradeno, cRdate, cGoodno, cCtmno;
+};
+LookbookingAnswer lookbookingAnswer(const QString& result);
+QString lookbookingResult(const LookbookingAnswer& taken);
 
 class Lookbooking : public framework::Stdforms {
     Q_OBJECT

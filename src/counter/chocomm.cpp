@@ -14,6 +14,7 @@
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "input/keyboard.h"
+#include "input/keypad_messages.h"
 #include "platform/db/createdbf.h"
 #include "platform/db/ddl.h"
 #include "platform/db/view.h"

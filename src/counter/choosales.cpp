@@ -4,6 +4,7 @@
 #include "counter/messages.h"
 #include "framework/formregistry.h"
 #include "framework/list_moves.h"
+#include "input/keypad_messages.h"
 #include "platform/db/connection.h"
 #include "platform/db/insertrow.h"
 #include "platform/db/session.h"

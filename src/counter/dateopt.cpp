@@ -1,21 +1,22 @@
 #include "counter/dateopt.h"
 
+#include "booking/lookbooking.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/markon.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
-#include "counter/booking_rule.h"
 #include "counter/messages.h"
-#include "counter/sale.h"
-#include "counter/salerules.h"
-#include "counter/settings_positions.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
+#include "members/settings_positions.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/text/rocdate.h"
+#include "sale/booking_rule.h"
+#include "sale/sale.h"
+#include "sale/salerules.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,10 +28,6 @@ namespace marks = core::marks;
 using text::Decimal;
 
 namespace {
-
-constexpr int kTradenoWidth = 10;
-constexpr int kDateWidth = 10;
-constexpr int kGoodnoWidth = 20;
 
 QString textOf(const db::Value& v)
 {
@@ -83,22 +80,6 @@ DateoptAnswer dateoptAnswer(const QString& result)
         a.nQuery = result.mid(1, 1).toInt();
     }
     return a;
-}
-
-LookbookingAnswer lookbookingAnswer(const QString& result)
-{
-    if (result.trimmed().isEmpty())
-        return {};
-    return {result.left(kTradenoWidth).trimmed(), result.mid(kTradenoWidth, kDateWidth).trimmed(),
-            result.mid(kTradenoWidth + kDateWidth, kGoodnoWidth).trimmed(),
-            result.mid(kTradenoWidth + kDateWidth + kGoodnoWidth).trimmed()};
-}
-
-QString lookbookingResult(const LookbookingAnswer& t)
-{
-    return t.cRtradeno.leftJustified(kTradenoWidth, u' ', true) +
-           t.cRdate.leftJustified(kDateWidth, u' ', true) +
-           t.cGoodno.leftJustified(kGoodnoWidth, u' ', true) + t.cCtmno;
 }
 
 Dateopt::Dateopt(QWidget* parent, const QVariantList& args)
@@ -309,9 +290,9 @@ void Dateopt::bookingCheckin()
         finish();
         return;
     }
-    const LookbookingAnswer taken =
-        lookbookingAnswer(framework::openForm(QStringLiteral("lookbooking"), {work.name()}, this)
-                              .value_or(QString()));
+    const booking::LookbookingAnswer taken = booking::lookbookingAnswer(
+        framework::openForm(QStringLiteral("lookbooking"), {work.name()}, this)
+            .value_or(QString()));
     if (taken.cRtradeno.isEmpty())
         return; // no booking taken: the sale stays as it was
 

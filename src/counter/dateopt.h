@@ -38,13 +38,6 @@ struct DateoptAnswer {
 };
 DateoptAnswer dateoptAnswer(const QString& result);
 
-// A booking taken from the booking list.
-struct LookbookingAnswer {
-    QString cRtradeno, cRdate, cGoodno, cCtmno;
-};
-LookbookingAnswer lookbookingAnswer(const QString& result);
-QString lookbookingResult(const LookbookingAnswer& taken);
-
 class Dateopt : public framework::Stdforms {
     Q_OBJECT
 

@@ -2,6 +2,7 @@
 
 #include "counter/messages.h"
 #include "framework/formregistry.h"
+#include "input/keypad_messages.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -7,10 +7,10 @@
 // Qt first: moc reads the standard headers that the decimal type needs only after Qt's.
 #include <QVariantList>
 
-#include "counter/caller_vars.h"
-#include "counter/keypad.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
+#include "input/caller_vars.h"
+#include "input/keypad.h"
 
 namespace memberpos::counter {
 

@@ -4,11 +4,12 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
-#include "counter/keypad.h"
 #include "counter/messages.h"
 #include "framework/formregistry.h"
 #include "framework/title_label.h"
 #include "input/keyboard.h"
+#include "input/keypad.h"
+#include "input/keypad_messages.h"
 
 #include <QCloseEvent>
 #include <QGridLayout>

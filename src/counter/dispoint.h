@@ -8,9 +8,9 @@
 #include <QMetaType>
 #include <QVariantList>
 
-#include "counter/caller_vars.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
+#include "input/caller_vars.h"
 #include "platform/text/decimal.h"
 
 namespace memberpos::counter {

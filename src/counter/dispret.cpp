@@ -2,7 +2,6 @@
 
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
-#include "counter/afterprint_messages.h"
 #include "framework/formregistry.h"
 #include "framework/showgrid.h"
 #include "framework/title_label.h"
@@ -10,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
+#include "sale/afterprint_messages.h"
 #include "sync/balances.h"
 
 #include <QGridLayout>

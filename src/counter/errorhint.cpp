@@ -1,10 +1,10 @@
 #include "counter/errorhint.h"
 
 #include "core/messages.h"
-#include "counter/checkout_messages.h"
-#include "counter/messages.h"
 #include "framework/formregistry.h"
+#include "input/keypad_messages.h"
 #include "input/touchwidgets.h"
+#include "sale/checkout_messages.h"
 
 #include <QFont>
 #include <QLabel>

@@ -12,15 +12,15 @@
 #include <QPointer>
 #include <QRect>
 
-#include "counter/checkout_rules.h"
-#include "counter/poledisplay.h"
-#include "counter/printcontext.h"
-#include "counter/sale.h"
-#include "counter/salerules.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "masters/goods.h"
 #include "platform/text/decimal.h"
+#include "sale/checkout_rules.h"
+#include "sale/poledisplay.h"
+#include "sale/printcontext.h"
+#include "sale/sale.h"
+#include "sale/salerules.h"
 #include "sync/cloudlink.h"
 
 #include <array>

@@ -7,23 +7,24 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/utils.h"
-#include "counter/card_pickers.h"
 #include "counter/chocomm.h"
-#include "counter/keypad.h"
-#include "counter/member_lookup.h"
 #include "counter/member_messages.h"
-#include "counter/messages.h"
 #include "counter/settings_positions.h"
-#include "counter/tiles.h"
 #include "framework/formregistry.h"
+#include "input/keypad.h"
+#include "input/tiles.h"
 #include "input/touchwidgets.h"
-#include "instalments/prepaid.h"
+#include "ledger/prepaid.h"
 #include "members/cardsearch.h"
+#include "members/desk_card_pickers.h"
 #include "members/lookups.h"
+#include "members/member_lookup.h"
+#include "members/settings_positions.h"
 #include "platform/db/ddl.h"
 #include "platform/db/view.h"
 #include "platform/odbc/link.h"
 #include "platform/text/big5.h"
+#include "sale/settings_positions.h"
 #include "sync/balances.h"
 #include "sync/messages.h"
 #include "users/settings_positions.h"
@@ -375,7 +376,7 @@ void Output4::refreshCloudBalances()
         Decimal prepaid;
         const bool up = pcpreconnmk();
         if (up)
-            prepaid = instalments::getctmpreout(QString::fromStdString(outp_->text("ctmno")))
+            prepaid = ledger::getctmpreout(QString::fromStdString(outp_->text("ctmno")))
                           .value_or(Decimal());
         prepaidBox_->setText(numberText(prepaid, amountDec_));
         icons_[QStringLiteral("Image8")]->setVisible(up);

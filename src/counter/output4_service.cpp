@@ -2,8 +2,8 @@
 #include "counter/dateopt.h"
 #include "counter/messages.h"
 #include "counter/output4.h"
-#include "counter/poledisplay.h"
-#include "counter/tiles.h"
+#include "input/tiles.h"
+#include "sale/poledisplay.h"
 
 #include "core/globals.h"
 #include "core/markon.h"
@@ -20,6 +20,7 @@
 #include "platform/device/kvmscom.h"
 #include "platform/device/rawprinter.h"
 #include "platform/script/scripthost.h"
+#include "sale/settings_positions.h"
 
 #include <QDir>
 #include <QFile>

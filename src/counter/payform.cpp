@@ -6,21 +6,23 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
-#include "counter/keypad.h"
 #include "counter/messages.h"
-#include "counter/poledisplay.h"
 #include "counter/remadd.h"
 #include "counter/rpnoadd.h"
 #include "counter/settings_positions.h"
-#include "counter/tiles.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/simplecontrols.h"
-#include "instalments/prepaid.h"
+#include "input/keypad.h"
+#include "input/keypad_messages.h"
+#include "input/tiles.h"
 #include "invoice/settings_positions.h"
+#include "ledger/prepaid.h"
 #include "platform/db/view.h"
 #include "platform/device/kvmscom.h"
 #include "platform/device/rawprinter.h"
+#include "sale/poledisplay.h"
+#include "sale/settings_positions.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -651,7 +653,7 @@ Decimal Payform::prepaidBalance() const
     if (!params_.connectpreomk)
         return Decimal();
     const QString member = QString::fromStdString(sale_.text("ctmno")).trimmed();
-    const Decimal b = instalments::getctmpreout(member).value_or(Decimal());
+    const Decimal b = ledger::getctmpreout(member).value_or(Decimal());
     return b < Decimal() ? Decimal() : b;
 }
 

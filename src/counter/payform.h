@@ -14,10 +14,10 @@
 #include <QPointer>
 #include <QString>
 
-#include "counter/checkout_rules.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
+#include "sale/checkout_rules.h"
 
 #include <array>
 #include <memory>

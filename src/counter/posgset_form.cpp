@@ -12,6 +12,7 @@
 #include "framework/lookupfields.h"
 #include "framework/rangepicks.h"
 #include "framework/uniquekey.h"
+#include "input/keypad_messages.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/goods.h"

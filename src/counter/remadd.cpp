@@ -2,9 +2,10 @@
 
 #include "core/messages.h"
 #include "core/settings_catalogue.h"
-#include "counter/keypad.h"
 #include "counter/messages.h"
 #include "framework/formregistry.h"
+#include "input/keypad.h"
+#include "input/keypad_messages.h"
 
 #include <QFont>
 #include <QGridLayout>

@@ -8,9 +8,9 @@
 #include <QVariantList>
 
 #include "core/settings_catalogue.h"
-#include "counter/caller_vars.h"
-#include "counter/keypad.h"
 #include "framework/control_fwd.h"
+#include "input/caller_vars.h"
+#include "input/keypad.h"
 
 namespace memberpos::counter {
 

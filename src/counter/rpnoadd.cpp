@@ -1,9 +1,10 @@
 #include "counter/rpnoadd.h"
 
 #include "core/messages.h"
-#include "counter/keypad.h"
 #include "counter/messages.h"
 #include "framework/inputfields.h"
+#include "input/keypad.h"
+#include "input/keypad_messages.h"
 #include "platform/db/view.h"
 
 #include <QFont>

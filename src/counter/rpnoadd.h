@@ -7,9 +7,9 @@
 #include <QString>
 #include <QVariantList>
 
-#include "counter/keypad.h"
 #include "framework/control_fwd.h"
 #include "framework/formregistry.h"
+#include "input/keypad.h"
 
 namespace memberpos::counter {
 

@@ -9,9 +9,6 @@
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
-#include "counter/sale.h"
-#include "counter/sale_save.h"
-#include "counter/salerules.h"
 #include "courses/messages.h"
 #include "courses/settings_positions.h"
 #include "database/sys_tables.h"
@@ -20,7 +17,10 @@
 #include "platform/db/view.h"
 #include "platform/odbc/link.h"
 #include "platform/text/big5.h"
-#include "points/sale_store.h"
+#include "sale/sale.h"
+#include "sale/sale_save.h"
+#include "sale/sale_store.h"
+#include "sale/salerules.h"
 #include "sync/balances.h"
 #include "sync/cloudlink.h"
 #include "sync/messages.h"
@@ -351,7 +351,7 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
     const int qtyDec = qtyDecimals();
     const bool costByStandard = core::markChar(marks::cost_method) == u'0';
     try {
-        points::DeskSale desk(c);
+        counter::DeskSale desk(c);
         counter::Sale& sale = desk.sale;
         db::View& lines = desk.lines;
         sale.decimals.qty = qtyDec;

@@ -5,25 +5,25 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "counter/checkout_messages.h"
-#include "counter/checkout_rules.h"
-#include "counter/salerules.h"
-#include "counter/settings_positions.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "input/keypadvars.h"
 #include "input/touchwidgets.h"
 #include "instalments/counter_window.h"
 #include "instalments/messages.h"
-#include "instalments/prepaid.h"
 #include "instalments/prepaid_prints.h"
 #include "instalments/settings_positions.h"
+#include "ledger/prepaid.h"
 #include "members/dialog_parts.h"
 #include "members/form_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/device/kvmscom.h"
 #include "platform/odbc/link.h"
+#include "sale/checkout_messages.h"
+#include "sale/checkout_rules.h"
+#include "sale/salerules.h"
+#include "sale/settings_positions.h"
 #include "sync/settings_positions.h"
 
 #include <QDateTime>
@@ -133,7 +133,7 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
         if (name)
             ctmname->setText(QString::fromStdString(db::asText(*name)).trimmed());
     }
-    if (const std::optional<Decimal> b = getctmpreout(member))
+    if (const std::optional<Decimal> b = ledger::getctmpreout(member))
         balance->setText(amountText(*b));
     recompute();
 

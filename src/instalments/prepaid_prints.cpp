@@ -5,25 +5,25 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "counter/afterprint_serial.h"
-#include "counter/afterprint_standard.h"
-#include "counter/checkout_messages.h"
-#include "counter/checkout_rules.h"
-#include "counter/poledisplay.h"
-#include "counter/salerules.h"
-#include "counter/settings_positions.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
 #include "instalments/messages.h"
-#include "instalments/prepaid.h"
 #include "instalments/settings_positions.h"
 #include "ledger/billread.h"
 #include "ledger/invoiceno.h"
+#include "ledger/prepaid.h"
 #include "platform/db/connection.h"
 #include "platform/device/kvmscom.h"
 #include "platform/device/rawprinter.h"
 #include "platform/odbc/link.h"
 #include "platform/text/big5.h"
+#include "sale/afterprint_serial.h"
+#include "sale/afterprint_standard.h"
+#include "sale/checkout_messages.h"
+#include "sale/checkout_rules.h"
+#include "sale/poledisplay.h"
+#include "sale/salerules.h"
+#include "sale/settings_positions.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -401,7 +401,7 @@ void printPrepaidReceipt(db::Connection& c, const QString& cashino)
     v[QStringLiteral("lcSalesno")] = text(row, "salesno");
     v[QStringLiteral("lcTradetime")] = text(row, "tradetime");
     // The balance that now holds this receipt.
-    v[QStringLiteral("lnCprepay")] = getctmpreout(member).value_or(Decimal()).toDouble();
+    v[QStringLiteral("lnCprepay")] = ledger::getctmpreout(member).value_or(Decimal()).toDouble();
     v[QStringLiteral("cqtydec")] = ledger::markDigit(marks::qty_decimals);
     v[QStringLiteral("cpridec")] = ledger::markDigit(marks::price_decimals);
     v[QStringLiteral("camodec")] = ledger::markDigit(marks::amount_decimals);

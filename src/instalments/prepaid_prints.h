@@ -5,10 +5,10 @@
 // a failed invoice. The invoices and the receipt are built from the receipt's row on the
 // central server (st_preout), read on the cloud-prepaid link; an invoice bills the money
 // received (taxamount), never the bonus.
-#include "counter/afterprint_roll.h"
 #include "platform/db/db_fwd.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/decimal.h"
+#include "sale/afterprint_roll.h"
 
 #include <QString>
 #include <QVariantMap>

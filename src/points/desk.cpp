@@ -5,14 +5,13 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "counter/card_pickers.h"
-#include "counter/member_lookup.h"
-#include "counter/settings_positions.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "input/adjustwindow.h"
+#include "members/desk_card_pickers.h"
 #include "members/lookcardsr.h"
 #include "members/lookups.h"
+#include "members/member_lookup.h"
 #include "platform/db/ddl.h"
 #include "platform/db/insertrow.h"
 #include "platform/db/session.h"
@@ -21,6 +20,7 @@
 #include "points/deskreceipt.h"
 #include "points/servicebill.h"
 #include "points/settings_positions.h"
+#include "sale/settings_positions.h"
 
 #include <QDir>
 #include <QEvent>

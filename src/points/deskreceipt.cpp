@@ -5,14 +5,14 @@
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
-#include "counter/afterprint_receipt.h"
-#include "counter/printcontext.h"
-#include "counter/settings_positions.h"
 #include "platform/device/kvmscom.h"
 #include "platform/report/layout.h"
 #include "platform/report/rowsource.h"
 #include "points/desk_messages.h"
 #include "points/settings_positions.h"
+#include "sale/afterprint_receipt.h"
+#include "sale/printcontext.h"
+#include "sale/settings_positions.h"
 
 #include <QDir>
 

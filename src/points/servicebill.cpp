@@ -6,16 +6,16 @@
 #include "core/msgbox.h"
 #include "core/oplog.h"
 #include "core/settings_catalogue.h"
-#include "counter/sale.h"
-#include "counter/sale_save.h"
-#include "counter/settings_positions.h"
 #include "database/sys_tables.h"
 #include "ledger/points.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "points/batch_parts.h"
 #include "points/desk_messages.h"
-#include "points/sale_store.h"
+#include "sale/sale.h"
+#include "sale/sale_save.h"
+#include "sale/sale_store.h"
+#include "sale/settings_positions.h"
 
 #include <QDateTime>
 
@@ -142,7 +142,7 @@ ServiceBill saveServiceBill(db::Connection& c, const ServiceRequest& r)
             remarks << QStringLiteral("結束判斷處理課程類別");
 
             // The bill is a sale of one line, saved by the counter's one save.
-            DeskSale desk(c);
+            counter::DeskSale desk(c);
             counter::Sale& sale = desk.sale;
             db::View& lines = desk.lines;
             sale.memberNo = bill.ctmno;

@@ -10,6 +10,7 @@
 #include "menu/settings_positions.h"
 #include "points/settings_positions.h"
 #include "reports/settings_positions.h"
+#include "sale/settings_positions.h"
 #include "settings/settings_positions.h"
 #include "sync/forms/settings_positions.h"
 #include "sync/settings_positions.h"

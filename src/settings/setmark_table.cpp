@@ -8,6 +8,7 @@
 #include "members/settings_positions.h"
 #include "points/settings_positions.h"
 #include "reports/settings_positions.h"
+#include "sale/settings_positions.h"
 #include "settings/settings_positions.h"
 #include "users/settings_positions.h"
 

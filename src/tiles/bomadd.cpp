@@ -3,11 +3,11 @@
 #include "core/messages.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
-#include "counter/keypad.h"
-#include "counter/sale.h"
 #include "framework/formregistry.h"
+#include "input/keypad.h"
 #include "platform/db/connection.h"
 #include "platform/db/view.h"
+#include "sale/sale.h"
 #include "tiles/thobjps_messages.h"
 
 #include <QGridLayout>

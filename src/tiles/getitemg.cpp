@@ -1,8 +1,8 @@
 #include "tiles/getitemg.h"
 
 #include "core/msgbox.h"
-#include "counter/messages.h"
 #include "framework/formregistry.h"
+#include "input/keypad_messages.h"
 #include "tiles/messages.h"
 
 #include <QGridLayout>

@@ -10,7 +10,7 @@
 #include <QVariantList>
 
 #include "core/messages.h"
-#include "counter/keypad.h"
+#include "input/keypad.h"
 #include "tiles/getitemg_vars.h"
 
 class QGridLayout;

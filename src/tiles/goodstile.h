@@ -10,8 +10,8 @@
 #include <QWidget>
 
 #include "core/settings_catalogue.h"
-#include "counter/sale.h"
 #include "platform/text/decimal.h"
+#include "sale/sale.h"
 #include "tiles/tile_goods.h"
 
 #include <optional>

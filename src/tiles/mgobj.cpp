@@ -1,9 +1,9 @@
 #include "tiles/mgobj.h"
 
 #include "core/messages.h"
-#include "counter/tiles.h"
 #include "framework/formregistry.h"
 #include "framework/rangepicks.h"
+#include "input/tiles.h"
 #include "tiles/messages.h"
 #include "tiles/mgobj_loans.h"
 

@@ -3,7 +3,7 @@
 // quantity pad under that name, a whole number answering lnPeopkeqty), and `gettare`, the
 // tare of the goods on the scale (a decimal number answering lnGw). Each answers its
 // number as its result; 取消 answers 0, as the caller's variable was set beforehand.
-#include "counter/keypad.h"
+#include "input/keypad.h"
 
 class QLineEdit;
 

@@ -1,9 +1,9 @@
 #include "tiles/prbom1.h"
 
 #include "core/msgbox.h"
-#include "counter/keypad.h"
-#include "counter/messages.h"
 #include "framework/formregistry.h"
+#include "input/keypad.h"
+#include "input/keypad_messages.h"
 #include "tiles/messages.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "tiles/thobjpl.h"
 
 #include "core/settings_values.h"
-#include "counter/tiles.h"
+#include "input/tiles.h"
 #include "tiles/thobje.h"
 #include "tiles/tile_settings.h"
 

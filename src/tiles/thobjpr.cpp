@@ -1,9 +1,9 @@
 #include "tiles/thobjpr.h"
 
 #include "core/sqlhelpers.h"
-#include "counter/sale.h"
 #include "framework/formregistry.h"
 #include "platform/db/view.h"
+#include "sale/sale.h"
 #include "tiles/messages.h"
 #include "tiles/prbom1_vars.h"
 #include "tiles/tile_settings.h"

@@ -1,4 +1,4 @@
-#include "counter/tiles.h"
+#include "input/tiles.h"
 #include "tiles/thobjps.h"
 #include "tiles/tilehost_interface.h"
 

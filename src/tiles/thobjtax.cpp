@@ -1,7 +1,7 @@
 #include "core/utils.h"
-#include "counter/sale.h"
 #include "ledger/billrules.h"
 #include "platform/db/view.h"
+#include "sale/sale.h"
 #include "tiles/goodstile.h"
 #include "tiles/tile_settings.h"
 #include "tiles/tilehost_interface.h"

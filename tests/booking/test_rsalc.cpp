@@ -11,13 +11,13 @@
 #include "booking/rsalc_messages.h"
 #include "booking/rsalc_rules.h"
 #include "core/docnumbers.h"
-#include "counter/booking_rule.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
 #include "framework/simplecontrols.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "sale/booking_rule.h"
 
 using namespace memberpos;
 using namespace memberpos::test;

@@ -6,7 +6,6 @@
 
 #include "booking/lookbooking.h"
 #include "core/tempfile.h"
-#include "counter/dateopt.h"
 #include "framework/remarkbox.h"
 #include "framework/screenshots.h"
 #include "framework/showgrid.h"
@@ -98,7 +97,7 @@ TEST_P(LookbookingTest, TheRemarkKeyShowsTheRemarkAndTakeAnswersTheBooking)
     QTest::mouseClick(l.showgrid1->grid1()->viewport(), Qt::LeftButton, {},
                       cell(l, 1, Lookbooking::kTake));
     EXPECT_FALSE(l.isVisible());
-    const counter::LookbookingAnswer a = counter::lookbookingAnswer(l.result());
+    const booking::LookbookingAnswer a = booking::lookbookingAnswer(l.result());
     EXPECT_EQ(a.cRtradeno, QStringLiteral("R2"));
     EXPECT_EQ(a.cRdate, QStringLiteral("2024-05-21"));
     EXPECT_EQ(a.cGoodno, QString::fromLatin1(kLongGoods));

@@ -2,7 +2,7 @@
 // settings strings: every position of those blocks must belong to exactly one catalogued
 // setting, or OK would write a position no control holds.
 #include "core/settings_catalogue.h"
-#include "counter/settings_positions.h"
+#include "sale/settings_positions.h"
 
 #include <gtest/gtest.h>
 

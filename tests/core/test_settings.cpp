@@ -4,8 +4,8 @@
 #include "core/settings_catalogue.h"
 #include "core/settings_file.h"
 #include "core/settings_strings.h"
-#include "counter/settings_positions.h"
 #include "platform/settings/ovl_file.h"
+#include "sale/settings_positions.h"
 #include "support/testsupport.h"
 #include "users/settings_positions.h"
 

@@ -9,12 +9,12 @@
 //   lost M04     林四     0444                                                     none (none) C400
 // The business day is 2024-05-20; "ended" cards ended before it.
 #include "core/globals.h"
-#include "counter/card_pickers.h"
 #include "counter/member_messages.h"
 #include "counter_fixture.h"
 #include "framework/formregistry.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
+#include "members/desk_card_pickers.h"
 #include "support/picker_driver.h"
 
 #include <QTimer>

@@ -4,6 +4,7 @@
 // Mixed into a counter fixture: WithPole<CounterTest>, WithPole<SaleKeys> …
 #include "core/settings_catalogue.h"
 #include "counter/settings_positions.h"
+#include "sale/settings_positions.h"
 #include "support/ptypair.h"
 
 #include <QByteArray>

@@ -9,6 +9,7 @@
 #include "invoice/einvoice_print_messages.h"
 #include "invoice/settings_positions.h"
 #include "platform/text/big5.h"
+#include "sale/settings_positions.h"
 #include "support/report.h"
 
 #include <QImage>

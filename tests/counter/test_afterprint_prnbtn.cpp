@@ -2,13 +2,14 @@
 // invoice numbers and a new bill number, each in its own transaction, and prints the
 // standard format from what the form holds; a used-up roll refuses with the checkout's
 // message; a zero-tax sale only takes a bill number. Nothing of the sale is stored.
-#include "counter/checkout_messages.h"
 #include "counter/register.h"
 #include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "framework/reportrun.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
+#include "sale/checkout_messages.h"
+#include "sale/settings_positions.h"
 #include "support/report.h"
 
 #include <QFile>

@@ -3,13 +3,14 @@
 // PDF through the shipped layouts (copies, the balance per points mode, the print time).
 #include "core/accounts.h"
 #include "core/oplog.h"
-#include "counter/afterprint_messages.h"
-#include "counter/afterprint_receipt.h"
 #include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "framework/reportrun.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
+#include "sale/afterprint_messages.h"
+#include "sale/afterprint_receipt.h"
+#include "sale/settings_positions.h"
 #include "support/payform_driver.h"
 #include "support/report.h"
 

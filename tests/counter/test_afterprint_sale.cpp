@@ -10,6 +10,7 @@
 #include "ledger/settings_positions.h"
 #include "platform/device/kvmscom.h"
 #include "platform/text/big5.h"
+#include "sale/settings_positions.h"
 #include "support/ptypair.h"
 
 #include <QApplication>

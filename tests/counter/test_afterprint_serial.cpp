@@ -1,14 +1,16 @@
 // The shop's serial print programs: a receipt writer rptset1.js and a standard-format
 // invoice writer udf_recppr3.js (fixtures) run over a stored bill, their bytes read at the
 // far end of a socat pty; the receipt values they are handed; a port that is not there.
-#include "counter/afterprint.h"
-#include "counter/afterprint_receipt.h"
-#include "counter/afterprint_serial.h"
-#include "counter/serialprogram_messages.h"
 #include "counter/settings_positions.h"
 #include "counter_fixture.h"
+#include "members/settings_positions.h"
 #include "platform/device/kvmscom.h"
 #include "platform/text/big5.h"
+#include "sale/afterprint.h"
+#include "sale/afterprint_receipt.h"
+#include "sale/afterprint_serial.h"
+#include "sale/serialprogram_messages.h"
+#include "sale/settings_positions.h"
 #include "support/ptypair.h"
 
 #include <QDir>

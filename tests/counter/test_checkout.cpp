@@ -2,8 +2,6 @@
 // dialog, a cancelled payment, the invoice numbers each layout takes inside the save (and
 // none when the save is refused), the roll checks, the printer probe against a printer at
 // the far end of a pty pair, and the drawer kicked only after the commi
-#include "counter/checkout_messages.h"
-#include "counter/checkout_rules.h"
 #include "counter/errorhint.h"
 #include "counter/member_messages.h"
 #include "counter/messages.h"
@@ -18,6 +16,10 @@
 #include "platform/db/locks.h"
 #include "platform/device/kvmscom.h"
 #include "platform/device/rawprinter.h"
+#include "sale/checkout_messages.h"
+#include "sale/checkout_rules.h"
+#include "sale/messages.h"
+#include "sale/settings_positions.h"
 #include "support/cloud_server.h"
 #include "support/payform_driver.h"
 #include "support/ptypair.h"

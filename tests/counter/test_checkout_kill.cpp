@@ -2,12 +2,13 @@
 // counters checking out on one roll hand out every number once, in a row, each on a
 // stored bill; a counter killed (SIGKILL) at random points of its checkouts leaves the
 // roll's current number equal to the highest number on a stored bill.
-#include "counter/checkout_messages.h"
 #include "counter/payform.h"
 #include "counter/settings_positions.h"
 #include "counter_fixture.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
+#include "sale/checkout_messages.h"
+#include "sale/settings_positions.h"
 #include "support/balance_race.h"
 #include "support/workers.h"
 

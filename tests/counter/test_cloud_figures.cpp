@@ -9,8 +9,8 @@
 #include "invoice/voidsale.h"
 #include "points/balances.h"
 #include "points/settings_positions.h"
-#include "sale_fixture.h"
 #include "support/cloud_server.h"
+#include "support/sale_fixture.h"
 #include "sync/outbox.h"
 
 #include <functional>

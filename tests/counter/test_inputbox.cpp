@@ -5,6 +5,7 @@
 #include "counter_fixture.h"
 #include "framework/detailgrid.h"
 #include "input/keyboard.h"
+#include "members/lookup_messages.h"
 #include "pole_fixture.h"
 
 #include <QApplication>

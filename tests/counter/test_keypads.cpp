@@ -4,12 +4,12 @@
 // opening by name and the keyboard key. Only the on-screen keyboard needs the store.
 #include "counter/disadd.h"
 #include "counter/dispoint.h"
-#include "counter/keypad.h"
 #include "counter/messages.h"
 #include "counter_fixture.h"
 #include "framework/formregistry.h"
 #include "framework/screenshots.h"
 #include "input/keyboard.h"
+#include "input/keypad.h"
 #include "support/not_yet_available.h"
 
 #include <QApplication>

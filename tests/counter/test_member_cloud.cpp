@@ -7,6 +7,8 @@
 #include "counter/settings_positions.h"
 #include "member_fixture.h"
 #include "members/register.h"
+#include "members/settings_positions.h"
+#include "sale/settings_positions.h"
 #include "support/recorded_form.h"
 #include "sync/messages.h"
 

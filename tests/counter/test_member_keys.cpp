@@ -1,7 +1,7 @@
 // The card actions of the counter through the manager confirmation, with both ways of
 // confirming, and the buyer's business number through its keypad.
 #include "core/utils.h"
-#include "counter/keypad.h"
+#include "input/keypad.h"
 #include "member_fixture.h"
 #include "members/register.h"
 #include "points/register.h"

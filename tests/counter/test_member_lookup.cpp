@@ -6,8 +6,10 @@
 #include "member_fixture.h"
 #include "members/cardsearch.h"
 #include "members/chipcard.h"
+#include "members/lookup_messages.h"
 #include "members/register.h"
 #include "members/settings_positions.h"
+#include "sale/settings_positions.h"
 #include "support/recorded_form.h"
 #include "support/vpcd_card_fixture.h"
 

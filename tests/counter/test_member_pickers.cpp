@@ -1,9 +1,7 @@
 // The counter's card pickers driven through their grids and images, and the side buttons
 // that open the forms of other subsystems (stand-ins here), with the six sources of the
 // goods-point balances that need no central server.
-#include "counter/card_pickers.h"
 #include "counter/chocomm.h"
-#include "counter/member_lookup.h"
 #include "counter/register.h"
 #include "counter/settings_positions.h"
 #include "framework/lookupfields.h"
@@ -14,9 +12,14 @@
 #include "masters/register.h"
 #include "member_fixture.h"
 #include "members/ctm_form.h"
+#include "members/desk_card_pickers.h"
+#include "members/lookup_messages.h"
+#include "members/member_lookup.h"
 #include "members/register.h"
+#include "members/settings_positions.h"
 #include "platform/db/ddl.h"
 #include "platform/db/search.h"
+#include "sale/settings_positions.h"
 #include "support/recorded_form.h"
 
 #include "input/touchwidgets.h"

@@ -7,6 +7,7 @@
 #include "framework/screenshots.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
+#include "sale/settings_positions.h"
 #include "support/captionfit.h"
 
 namespace memberpos::test {

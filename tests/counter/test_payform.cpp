@@ -3,10 +3,8 @@
 // own keys, the carrier entry by a stand-in, the pole display and the drawer read from the
 // far end of pty pairs, and the member's prepaid balance from a central server of its own.
 #include "cloud_fixture.h"
-#include "counter/keypad.h"
 #include "counter/messages.h"
 #include "counter/payform.h"
-#include "counter/poledisplay.h"
 #include "counter/remadd.h"
 #include "counter/rpnoadd.h"
 #include "counter/settings_positions.h"
@@ -15,9 +13,12 @@
 #include "framework/inputfields.h"
 #include "framework/screenshots.h"
 #include "input/keyboard.h"
+#include "input/keypad.h"
 #include "invoice/loveforms.h"
 #include "invoice/settings_positions.h"
 #include "platform/device/rawprinter.h"
+#include "sale/poledisplay.h"
+#include "sale/settings_positions.h"
 #include "support/captionfit.h"
 #include "support/picker_driver.h"
 #include "support/ptypair.h"

@@ -4,10 +4,10 @@
 // date by the login date and the overnight rule, and a failure at each write leaving
 // nothing stored and no number used.
 #include "attend_fixture.h"
-#include "counter/sale_save.h"
-#include "counter/settings_positions.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
+#include "sale/sale_save.h"
+#include "sale/settings_positions.h"
 #include "sync/cloudlink.h"
 #include "sync/outbox.h"
 

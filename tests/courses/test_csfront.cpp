@@ -3,11 +3,11 @@
 // points, chip-card mode, the cloud link down), the exempt kind, a lesson of another date
 // booked on a bill dated by the clock, and two bookings of one lesson.
 #include "attend_fixture.h"
-#include "counter/sale_save.h"
 #include "courses/csfront.h"
 #include "courses/messages.h"
 #include "courses/settings_positions.h"
 #include "framework/screenshots.h"
+#include "sale/sale_save.h"
 #include "support/balance_race.h"
 
 #include <QLineEdit>

@@ -3,13 +3,13 @@
 // and balances, the checks of 扣點 (late lessons, short points), the saved bill and the
 // popup, a failed save told to the member, the cloud link down, and leaving.
 #include "attend_fixture.h"
-#include "counter/sale_save.h"
-#include "counter/settings_positions.h"
 #include "courses/csmonitor.h"
 #include "courses/messages.h"
 #include "courses/settings_positions.h"
 #include "framework/screenshots.h"
 #include "invoice/settings_positions.h"
+#include "sale/sale_save.h"
+#include "sale/settings_positions.h"
 #include "support/balance_race.h"
 #include "support/staff_confirm.h"
 #include "users/register.h"

@@ -6,7 +6,6 @@
 #include "counter/cloud_fixture.h"
 #include "counter/counter_fixture.h"
 #include "counter/register.h"
-#include "counter/settings_positions.h"
 #include "database/definitions.h"
 #include "instalments/getpremoney.h"
 #include "instalments/messages.h"
@@ -14,6 +13,7 @@
 #include "instalments/settings_positions.h"
 #include "invoice/settings_positions.h"
 #include "platform/db/creation.h"
+#include "sale/settings_positions.h"
 #include "sync/settings_positions.h"
 
 #include <QLineEdit>

@@ -5,7 +5,6 @@
 // the first period settled at once.
 #include "counter/counter_fixture.h"
 #include "counter/register.h"
-#include "counter/sale_save.h"
 #include "counter/settings_positions.h"
 #include "framework/screenshots.h"
 #include "framework/stextbox.h"
@@ -15,6 +14,7 @@
 #include "instalments/settings_positions.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
+#include "sale/sale_save.h"
 #include "support/payform_driver.h"
 
 #include <QCheckBox>

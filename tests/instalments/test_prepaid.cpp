@@ -4,11 +4,11 @@
 // was taken; the refusals of what would store a receipt wrongly; the server rows and the
 // balance after a first and a later receipt; a first balance row another workstation
 // inserted meanwhile; and the window from the counter's day panel.
-#include "counter/checkout_messages.h"
 #include "counter/dateopt.h"
 #include "framework/screenshots.h"
 #include "instalments/settings_positions.h"
 #include "prepaid_fixture.h"
+#include "sale/checkout_messages.h"
 
 #include <QProcess>
 

@@ -4,7 +4,6 @@
 // models against golden files; the standard invoice's padded page and a serial writer
 // (udf_recppr3.js) on a pty; an invoice whose number the receipt row does not take, which
 // does not print while the receipt still does.
-#include "counter/settings_positions.h"
 #include "framework/messages.h"
 #include "framework/reportrun.h"
 #include "framework/settings_positions.h"
@@ -13,6 +12,7 @@
 #include "platform/device/rawprinter.h"
 #include "platform/text/big5.h"
 #include "prepaid_fixture.h"
+#include "sale/settings_positions.h"
 #include "support/ptypair.h"
 #include "support/report.h"
 

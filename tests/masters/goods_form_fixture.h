@@ -4,7 +4,6 @@
 // is answered through its list as the test scripted.
 #include "core/msgbox.h"
 #include "core/oplog.h"
-#include "counter/settings_positions.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
@@ -13,6 +12,7 @@
 #include "masters/goods_form.h"
 #include "masters/goods_forms.h"
 #include "masters/register.h"
+#include "members/settings_positions.h"
 #include "reports/pgoods.h"
 #include "support/form_driver.h"
 #include "support/goods_fixture.h"

@@ -5,8 +5,8 @@
 // adjust button.
 #include "app/placeholders.h"
 #include "counter/dateopt.h"
-#include "counter/settings_positions.h"
 #include "framework/screenshots.h"
+#include "members/settings_positions.h"
 #include "menu/messages.h"
 #include "menu/settings_positions.h"
 #include "menu_fixture.h"

@@ -2,7 +2,6 @@
 // 結束 saving the header and the lines together, 放棄 leaving the stored order as it was,
 // a save that fails keeping the screen's buffers, and a table's order. On both engines.
 #include "core/msgbox.h"
-#include "counter/keypad.h"
 #include "database/databases.h"
 #include "database/definitions.h"
 #include "database/library_databases.h"
@@ -10,6 +9,7 @@
 #include "framework/inputfields.h"
 #include "framework/registered_factory.h"
 #include "framework/stextbox.h"
+#include "input/keypad.h"
 #include "maintenance/maintenance_runs.h"
 #include "ordering/register.h"
 #include "ordering/ts_tables.h"

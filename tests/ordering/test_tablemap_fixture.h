@@ -4,11 +4,11 @@
 // store of the path, so one test runs on all three; the map is opened by its name.
 #include "core/globals.h"
 #include "core/msgbox.h"
-#include "counter/keypad.h"
 #include "database/definitions.h"
 #include "framework/registered_factory.h"
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
+#include "input/keypad.h"
 #include "ordering/helpers.h"
 #include "ordering/kvtablebtn.h"
 #include "ordering/look.h"

@@ -3,9 +3,9 @@
 // special price with a flavour surcharge, the member's prices, a set meal's components and
 // a combo offer with their keys, bundles and line numbers, the scale and the displays read
 // at the far end of socat pty pairs, and the second screen's file.
-#include "counter/keypad.h"
 #include "framework/screenshots.h"
 #include "framework/showgrid.h"
+#include "input/keypad.h"
 #include "ordering/flavorform.h"
 #include "ordering/gflavbtn.h"
 #include "ordering/ordering_marks.h"

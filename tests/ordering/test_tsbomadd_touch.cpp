@@ -2,10 +2,10 @@
 // their buttons, on both engines: what the confirmed choice writes into the order line,
 // and that a cancelled picker adds nothing.
 #include "core/msgbox.h"
-#include "counter/keypad.h"
 #include "database/definitions.h"
 #include "framework/formregistry.h"
 #include "framework/registered_factory.h"
+#include "input/keypad.h"
 #include "ordering/buttons.h"
 #include "ordering/gmenubtno.h"
 #include "ordering/gmenubtns.h"

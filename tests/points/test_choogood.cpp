@@ -3,8 +3,8 @@
 // answer in list order with each of its ways out.
 #include "points_fixture.h"
 
-#include "counter/keypad.h"
 #include "framework/screenshots.h"
+#include "input/keypad.h"
 #include "input/touchwidgets.h"
 #include "points/choogood.h"
 #include "points/messages.h"

@@ -3,20 +3,18 @@
 // no end date), the used-points captions over live bills only, the auto-clear timer, the
 // service bill with its stock, balance and number, a refused write in each of its tables,
 // the receipt copies and the end key.
-#include "counter/settings_positions.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
 #include "members/settings_positions.h"
 #include "points/settings_positions.h"
 #include "points_fixture.h"
+#include "sale/settings_positions.h"
 
 #include "core/oplog.h"
-#include "counter/afterprint_messages.h"
-#include "counter/afterprint_receipt.h"
-#include "counter/card_pickers.h"
 #include "database/sys_tables.h"
 #include "framework/screenshots.h"
 #include "members/chipcard.h"
+#include "members/desk_card_pickers.h"
 #include "members/disppoint.h"
 #include "members/register.h"
 #include "platform/report/output.h"
@@ -24,6 +22,8 @@
 #include "points/desk.h"
 #include "points/desk_messages.h"
 #include "points/deskreceipt.h"
+#include "sale/afterprint_messages.h"
+#include "sale/afterprint_receipt.h"
 #include "support/balance_race.h"
 #include "support/ptypair.h"
 #include "support/recorded_form.h"

@@ -6,11 +6,11 @@
 #include "points/settings_positions.h"
 #include "points_fixture.h"
 
-#include "counter/keypad.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/rangefields.h"
 #include "framework/screenshots.h"
+#include "input/keypad.h"
 #include "input/touchwidgets.h"
 #include "points/messages.h"
 #include "points/retpoint.h"

@@ -30,6 +30,7 @@
 #include "platform/settings/ovl_file.h"
 #include "platform/text/big5.h"
 #include "points/settings_positions.h"
+#include "sale/settings_positions.h"
 #include "settings/advmark.h"
 #include "settings/choosers.h"
 #include "settings/control_table.h"

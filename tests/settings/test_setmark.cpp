@@ -18,6 +18,7 @@
 #include "platform/db/locks.h"
 #include "platform/db/tablehelpers.h"
 #include "reports/settings_positions.h"
+#include "sale/settings_positions.h"
 #include "setmark_fixture.h"
 #include "settings/shown_values.h"
 

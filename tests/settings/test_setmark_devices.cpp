@@ -2,7 +2,6 @@
 // over a pty pair, the "..." printer choice with its port, the layout and program buttons,
 // the two invoice printers that exclude each other, the display model and the address
 // builder of the store record.
-#include "counter/settings_positions.h"
 #include "framework/screenshots.h"
 #include "input/adjustwindow.h"
 #include "input/register.h"
@@ -10,6 +9,7 @@
 #include "invoice/register.h"
 #include "masters/addrentry.h"
 #include "masters/register.h"
+#include "sale/settings_positions.h"
 #include "setmark_fixture.h"
 #include "settings/settings_positions.h"
 #include "support/ptypair.h"

@@ -3,7 +3,7 @@
 // next action of a list, the troubleshooting window by its OK button.
 #include "counter/errorhint.h"
 #include "counter/payform.h"
-#include "counter/tiles.h"
+#include "input/tiles.h"
 #include "input/touchwidgets.h"
 
 #include <QApplication>

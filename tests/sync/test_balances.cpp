@@ -3,7 +3,7 @@
 // with the message only when a reached server refuses the query.
 #include "core/msgbox.h"
 #include "database/definitions.h"
-#include "instalments/prepaid.h"
+#include "ledger/prepaid.h"
 #include "support/cloud_server.h"
 #include "support/store.h"
 #include "sync/balances.h"
@@ -164,7 +164,7 @@ TEST_P(BalanceRead, GivesNumberOrFailure)
 
         const std::optional<Decimal> got = c.read == Read::Points
                                                ? sync::getctmcpoint(subject(c))
-                                               : instalments::getctmpreout(subject(c));
+                                               : ledger::getctmpreout(subject(c));
         if (c.expected) {
             ASSERT_TRUE(got.has_value()) << "a failure where a balance was due";
             EXPECT_EQ(got->toString(), Decimal::parse(*c.expected)->toString());

@@ -4,7 +4,6 @@
 // return that another workstation got to first, display-only mode and `prgb`.
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "counter/tiles.h"
 #include "database/definitions.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
@@ -12,6 +11,7 @@
 #include "framework/rangepicks.h"
 #include "framework/screenshots.h"
 #include "framework/stdforms.h"
+#include "input/tiles.h"
 #include "input/touchwidgets.h"
 #include "members/ctm_pickers.h"
 #include "members/form_parts.h"

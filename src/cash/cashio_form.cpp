@@ -21,11 +21,11 @@
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "framework/stextbox.h"
+#include "framework/touch/datebox.h"
+#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
-#include "masters/datebox.h"
 #include "masters/member_pickers.h"
-#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -208,7 +208,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     lines = &db::View::open(session(), "cashi_v");
 
     cmd = new CashioCmdmenu(this);
-    masters::takeTouchBars(this, core::text(msg::cashioCaption));
+    framework::takeTouchBars(this, core::text(msg::cashioCaption));
 
     const auto always = [] { return true; };
     const auto editing = [this] { return isEditable(); };
@@ -248,9 +248,9 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     tradeno->text1()->setMaxLength(kTradenoWidth);
     // A serial number is the counter's, never typed.
     tradeno->text1()->setKeepReadOnly(serialNumbers());
-    datadate = masters::touchDateBox(this, "getkey1");
+    datadate = framework::touchDateBox(this, "getkey1");
     datadate->installEventFilter(this);
-    calendarbtn = masters::calendarKey(this, [this] { pickDate(); });
+    calendarbtn = framework::calendarKey(this, [this] { pickDate(); });
     calendarbtn->setMinimumSize(44, 40);
     totalIncome = new framework::Stextbox(this);
     totalIncome->setObjectName(QStringLiteral("stextbox1"));
@@ -512,7 +512,7 @@ void Cashio::syncNavigator()
 bool Cashio::eventFilter(QObject* watched, QEvent* e)
 {
     // An undated voucher takes the business date as its date is entered.
-    masters::fillBusinessDateOnEntry(this, datadate, watched, e);
+    framework::fillBusinessDateOnEntry(this, datadate, watched, e);
     if (e->type() == QEvent::FocusOut &&
         (watched == panelItem->text1() || watched == panelMember->text1()))
         showPanelNames();
@@ -521,7 +521,7 @@ bool Cashio::eventFilter(QObject* watched, QEvent* e)
 
 void Cashio::pickDate()
 {
-    masters::pickRecordDate(this, datadate);
+    framework::pickRecordDate(this, datadate);
 }
 
 void Cashio::showTotals()
@@ -659,8 +659,8 @@ bool Cashio::panelOpen() const
 
 void Cashio::openPanel()
 {
-    if (!masters::openEntryPanel(this, msg::onlyWhileEditing, {toolbar1, entryPictures},
-                                 {detailbar, container1}))
+    if (!framework::openEntryPanel(this, msg::onlyWhileEditing, {toolbar1, entryPictures},
+                                   {detailbar, container1}))
         return;
     detailbar->sync();
     clearPanel();

@@ -1,8 +1,8 @@
-#include "masters/touch_rows.h"
+#include "framework/touch/touch_rows.h"
 
 #include <QWidget>
 
-namespace memberpos::masters {
+namespace memberpos::framework {
 
 TouchFrame placeTitledFrame(QWidget* cmd, QWidget* nav, QWidget* toolbar, QWidget* funbar,
                             QWidget* funLabel, QWidget* title, int width, int height, int margin)
@@ -29,4 +29,4 @@ void TouchRows::column(int columnX)
     row = 0;
 }
 
-} // namespace memberpos::masters
+} // namespace memberpos::framework

@@ -1,5 +1,8 @@
 #include "framework/touch/touch_rows.h"
 
+// The storage classes the kit's header declares ahead, complete here as in its other files.
+#include "platform/db/connection.h"
+
 #include <QWidget>
 
 namespace memberpos::framework {

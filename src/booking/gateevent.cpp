@@ -134,7 +134,9 @@ bool readMemberCard(db::Connection& c, const std::string& vipno, const QDate* va
                       "v.ctmno WHERE v.vipno = ?";
     std::vector<db::Value> params{vipno};
     if (validOn) {
-        sql += " AND v.batvdate <= ? AND v.eatvdate >= ?";
+        // A blank date is no bound: a card opened without validity dates is valid on
+        // every date, as everywhere else a blank end date means no end.
+        sql += " AND (v.batvdate = '' OR v.batvdate <= ?) AND (v.eatvdate = '' OR v.eatvdate >= ?)";
         params.emplace_back(iso(*validOn));
         params.emplace_back(iso(*validOn));
     }
@@ -377,11 +379,257 @@ void setGateClock(std::function<QDateTime()> clock)
 
 namespace {
 
+// What every step of one event reads, and what it found and decided.
+struct EventRun {
+    EventRun(db::Connection& connection, const GateEvent& event, GateResult& out)
+        : c(connection), e(event), result(out)
+    {
+    }
+
+    db::Connection& c;
+    const GateEvent& e;
+    GateResult& result;
+    int decimals = qtyDecimals();
+    bool overnight = core::markChar(marks::exit_overnight) == u'1';
+    Card card;
+    Plan plan;
+    Decimal balance; // before this event
+    QString when = clockText(e.minute);
+
+    bool entry() const { return plan.direction == Direction::Entry; }
+    bool automatic() const { return e.mode == GateMode::Automatic; }
+};
+
+// A door request says its direction; a typed card goes in unless it has a visit open.
+Direction directionOf(EventRun& r)
+{
+    if (r.automatic())
+        return r.e.letter == u'A' ? Direction::Entry : Direction::Exit;
+    return openVisits(r.c, r.card.vipno, r.e.date, r.overnight).empty() ? Direction::Entry
+                                                                        : Direction::Exit;
+}
+
+// A visit card pays each entry, unless it comes back within the free minutes of a paid
+// entry of the day.
+Refusal judgeVisitCard(EventRun& r)
+{
+    Plan& plan = r.plan;
+    if (!r.entry())
+        return r.automatic() && !anyOpenVisit(r.c, r.card.vipno) ? Refusal::NoOpenVisit
+                                                                 : Refusal::None;
+    const int free = wholeNumber(marks::visit_free_minutes);
+    const auto today =
+        visits(r.c, "vipno = ? AND indate = ?", {r.card.vipno.toStdString(), iso(r.e.date)}, {});
+    plan.freeReentry = std::any_of(today.begin(), today.end(), [&](const Visit& v) {
+        const auto m = minuteOfDay(v.mtime);
+        return !v.fstatus.startsWith(u'*') && m && *m > r.e.minute - free;
+    });
+    plan.charge = plan.freeReentry ? Decimal() : number(marks::visit_points).round(r.decimals);
+    plan.note = !plan.freeReentry && !plan.charge.isZero();
+    if (!plan.freeReentry && below(r.balance, plan.charge))
+        return Refusal::InsufficientPoints;
+    return Refusal::None;
+}
+
+// A timed card enters with at least the base charge on it; it pays on the way out.
+Refusal judgeTimedCard(EventRun& r)
+{
+    if (!r.entry())
+        return r.automatic() && openVisits(r.c, r.card.vipno, r.e.date, r.overnight).empty()
+                   ? Refusal::NoOpenVisit
+                   : Refusal::None;
+    if (r.automatic() && !openVisits(r.c, r.card.vipno, r.e.date, false).empty())
+        return Refusal::AlreadyInside;
+    if (below(r.balance, number(marks::timed_base_points)))
+        return Refusal::InsufficientPoints;
+    return Refusal::None;
+}
+
+// An entry-is-exit card's new visit replaces its open visit of the day.
+void findReplacedVisit(EventRun& r)
+{
+    auto open = visits(r.c, "vipno = ? AND indate = ? AND outdate = ''",
+                       {r.card.vipno.toStdString(), iso(r.e.date)}, identity(r.c));
+    if (!open.empty())
+        r.plan.deleteVisit = open.front();
+}
+
+Refusal judgeByKind(EventRun& r)
+{
+    switch (r.plan.kind) {
+    case Kind::PerVisit:
+        return judgeVisitCard(r);
+    case Kind::Timed:
+        return judgeTimedCard(r);
+    case Kind::EntryIsExit:
+        findReplacedVisit(r);
+        return Refusal::None;
+    case Kind::Other:
+        break;
+    }
+    return Refusal::KindNotSetUp;
+}
+
+// An exit closes the card's latest open visit; a timed card's is charged by its minutes.
+void planExit(EventRun& r)
+{
+    Plan& plan = r.plan;
+    auto open = openVisits(r.c, r.card.vipno, r.e.date, r.overnight);
+    // The entry-is-exit kind's own open visit goes before any is closed.
+    if (plan.deleteVisit && !open.empty()) {
+        open.erase(std::remove_if(open.begin(), open.end(),
+                                  [&](const Visit& v) { return v.id == plan.deleteVisit->id; }),
+                   open.end());
+    }
+    if (!open.empty())
+        plan.closeVisit = open.front();
+    if (plan.kind == Kind::Timed && plan.closeVisit) {
+        plan.timed = timedCharge(r.c, *plan.closeVisit, r.e, r.decimals);
+        plan.charge = plan.timed.charge;
+        plan.note = true;
+    }
+}
+
+// The verdict: true when the event is accepted, else the reason is in the result. An
+// event that writes holds the card's balance as it reads it.
+bool judge(EventRun& r, bool hold)
+{
+    // The number is bound, never part of the SQL.
+    const std::string cardNo = text::big5Cut(r.e.card.trimmed().toStdString(), 40);
+    r.card = findCard(r.c, cardNo, r.e.date);
+    if (!r.card.found) {
+        r.result.reason = Refusal::CardNotFound;
+        return false;
+    }
+    r.plan.kind = kindOf(r.card);
+    r.plan.direction = directionOf(r);
+    r.result.direction = r.plan.direction;
+    r.balance = doorBalance(r.c, r.card, hold);
+    Refusal reason = judgeByKind(r);
+    if (reason == Refusal::None && restricted(r.card.kind, r.e.minute))
+        reason = Refusal::RestrictedHours;
+    if (reason != Refusal::None) {
+        r.result.reason = reason;
+        return false;
+    }
+    if (!r.entry())
+        planExit(r);
+    return true;
+}
+
+// What the monitor shows of an accepted event.
+void show(EventRun& r)
+{
+    const Plan& plan = r.plan;
+    r.result.accepted = true;
+    GateDisplay& d = r.result.display;
+    d.vipno = r.card.vipno;
+    d.ctmno = r.card.ctmno;
+    d.ctmname = r.card.ctmname;
+    d.photo = r.card.photo;
+    d.source = r.card.source;
+    d.charge = plan.charge.round(r.decimals);
+    d.balance = (r.balance - plan.charge).round(r.decimals);
+    if (r.entry()) {
+        d.entryTime = r.when;
+        if (plan.kind == Kind::EntryIsExit)
+            d.exitTime = r.when;
+    } else {
+        d.entryTime = plan.closeVisit ? plan.closeVisit->mtime : QString();
+        d.exitTime = r.when;
+    }
+    if (plan.kind == Kind::Timed && !r.entry() && !r.automatic())
+        r.result.trace = plan.timed.trace;
+}
+
+// The charge's note, and the balance it comes off.
+void chargeCard(EventRun& r, db::SaveTransaction& save, const core::HeldLock& lock)
+{
+    GateResult& result = r.result;
+    result.noteNo =
+        ledger::getbotno(save, lock, QStringLiteral("mpseqno"), QStringLiteral("chgpseqno"),
+                         core::mark(marks::chgpoint_no_prefix).left(1));
+    if (result.noteNo.isEmpty())
+        throw std::runtime_error("chgpseqno: the note numbers are used up");
+    db::insertRow(r.c, "chgpoint",
+                  {{"tradeno", result.noteNo.toStdString()},
+                   {"datadate", iso(r.e.date)},
+                   {"vipno", r.card.vipno.toStdString()},
+                   {"ctmno", r.card.ctmno.toStdString()},
+                   {"pointqty", -r.plan.charge},
+                   {"pgoodno", byGoods() ? deductGoods().toStdString() : std::string()}});
+    ledger::PointsChange change;
+    change.balance = byGoods() ? ledger::Balance::Goods : ledger::Balance::Card;
+    change.vipno = r.card.vipno;
+    change.goodno = deductGoods();
+    change.points = -r.plan.charge;
+    change.createMissing = true;
+    ledger::changePoints(r.c, change);
+    if (core::markChar(marks::cloud_point_wizard) == u'1') {
+        // The central points ledger learns the charge after the commit, from the outbox
+        // row written with it.
+        ledger::PointsChange cloud = change;
+        cloud.balance = ledger::Balance::Cloud;
+        cloud.byGoods = byGoods();
+        cloud.ctmno = r.card.ctmno;
+        cloud.tradeno = result.noteNo;
+        ledger::changePoints(r.c, cloud);
+    }
+}
+
+// An entry opens a visit; an entry-is-exit card's visit is closed as it opens.
+void writeEntry(EventRun& r)
+{
+    const Plan& plan = r.plan;
+    const bool closedAtOnce = plan.kind == Kind::EntryIsExit;
+    const bool perVisit = plan.kind == Kind::PerVisit;
+    db::insertRow(r.c, "mindata",
+                  {{"vipno", r.card.vipno.toStdString()},
+                   {"ctmno", r.card.ctmno.toStdString()},
+                   {"indate", iso(r.e.date)},
+                   {"mtime", r.when.toStdString()},
+                   {"outdate", closedAtOnce ? iso(r.e.date) : std::string()},
+                   {"mltime", closedAtOnce ? r.when.toStdString() : std::string()},
+                   {"tradeno", plan.note ? r.result.noteNo.toStdString() : std::string()},
+                   {"vipkind", r.card.kind.toStdString()},
+                   {"tvipno", r.card.tvipno.toStdString()},
+                   {"usepoint", perVisit ? plan.charge : Decimal()},
+                   {"fstatus", perVisit && plan.freeReentry ? std::string("*") : std::string()}});
+}
+
+// An exit closes its visit; a timed card's keeps its minutes and its charge.
+void closeVisit(EventRun& r)
+{
+    const Plan& plan = r.plan;
+    db::Connection& c = r.c;
+    if (plan.kind == Kind::Timed)
+        c.exec("UPDATE mindata SET outdate = ?, mltime = ?, useqty = ?, useqty2 = ?, "
+               "usepoint = ? WHERE " +
+                   byIdentity(c),
+               {iso(r.e.date), r.when.toStdString(), std::int64_t{plan.timed.normal},
+                std::int64_t{plan.timed.peak}, plan.charge, plan.closeVisit->id});
+    else
+        c.exec("UPDATE mindata SET outdate = ?, mltime = ? WHERE " + byIdentity(c),
+               {iso(r.e.date), r.when.toStdString(), plan.closeVisit->id});
+}
+
+// Every write of an accepted event.
+void writeEvent(EventRun& r, db::SaveTransaction& save, const core::HeldLock& lock)
+{
+    if (r.plan.deleteVisit)
+        r.c.exec("DELETE FROM mindata WHERE " + byIdentity(r.c), {r.plan.deleteVisit->id});
+    if (r.plan.note)
+        chargeCard(r, save, lock);
+    if (r.entry())
+        writeEntry(r);
+    else if (r.plan.closeVisit)
+        closeVisit(r);
+}
+
 GateResult run(db::Connection& c, const GateEvent& e, const InTransaction& inTransaction,
                bool write)
 {
     GateResult result;
-    const int decimals = qtyDecimals();
     try {
         // The event is judged and written in one transaction, so what it was judged on is
         // what it writes over; another workstation's door waits meanwhile (the note
@@ -397,187 +645,16 @@ GateResult run(db::Connection& c, const GateEvent& e, const InTransaction& inTra
             }
         }
         db::SaveTransaction save(c);
-        // The number is bound, never part of the SQL.
-        const std::string cardNo = text::big5Cut(e.card.trimmed().toStdString(), 40);
-        const Card card = findCard(c, cardNo, e.date);
-        if (!card.found) {
-            result.reason = Refusal::CardNotFound;
+        EventRun r{c, e, result};
+        if (!judge(r, write))
             return result;
-        }
-        const bool overnight = core::markChar(marks::exit_overnight) == u'1';
-        Plan plan;
-        plan.kind = kindOf(card);
-        if (e.mode == GateMode::Automatic)
-            plan.direction = e.letter == u'A' ? Direction::Entry : Direction::Exit;
-        else
-            plan.direction = openVisits(c, card.vipno, e.date, overnight).empty() ? Direction::Entry
-                                                                                  : Direction::Exit;
-        result.direction = plan.direction;
-        const bool entry = plan.direction == Direction::Entry;
-        const bool automatic = e.mode == GateMode::Automatic;
-        const Decimal balance = doorBalance(c, card, write);
-
-        // The kind's tests.
-        bool refused = false;
-        switch (plan.kind) {
-        case Kind::PerVisit:
-            if (entry) {
-                const int free = wholeNumber(marks::visit_free_minutes);
-                const auto today = visits(c, "vipno = ? AND indate = ?",
-                                          {card.vipno.toStdString(), iso(e.date)}, {});
-                plan.freeReentry = std::any_of(today.begin(), today.end(), [&](const Visit& v) {
-                    const auto m = minuteOfDay(v.mtime);
-                    return !v.fstatus.startsWith(u'*') && m && *m > e.minute - free;
-                });
-                plan.charge =
-                    plan.freeReentry ? Decimal() : number(marks::visit_points).round(decimals);
-                if (!plan.freeReentry && below(balance, plan.charge)) {
-                    refused = true;
-                    result.reason = Refusal::InsufficientPoints;
-                }
-                plan.note = !plan.freeReentry && !plan.charge.isZero();
-            } else if (automatic && !anyOpenVisit(c, card.vipno)) {
-                refused = true;
-            }
-            break;
-        case Kind::Timed:
-            if (entry) {
-                if (automatic && !openVisits(c, card.vipno, e.date, false).empty())
-                    refused = true;
-                else if (below(balance, number(marks::timed_base_points))) {
-                    refused = true;
-                    result.reason = Refusal::InsufficientPoints;
-                }
-            } else if (automatic && openVisits(c, card.vipno, e.date, overnight).empty()) {
-                refused = true;
-            }
-            break;
-        case Kind::EntryIsExit: {
-            auto open = visits(c, "vipno = ? AND indate = ? AND outdate = ''",
-                               {card.vipno.toStdString(), iso(e.date)}, identity(c));
-            if (!open.empty())
-                plan.deleteVisit = open.front();
-            break;
-        }
-        case Kind::Other:
-            refused = true;
-            result.reason = Refusal::KindNotSetUp;
-            break;
-        }
-        if (!refused && restricted(card.kind, e.minute))
-            refused = true;
-        if (refused)
-            return result;
-
-        if (!entry) {
-            auto open = openVisits(c, card.vipno, e.date, overnight);
-            // The entry-is-exit kind's own open visit goes before any is closed.
-            if (plan.deleteVisit && !open.empty()) {
-                open.erase(
-                    std::remove_if(open.begin(), open.end(),
-                                   [&](const Visit& v) { return v.id == plan.deleteVisit->id; }),
-                    open.end());
-            }
-            if (!open.empty())
-                plan.closeVisit = open.front();
-            if (plan.kind == Kind::Timed && plan.closeVisit) {
-                plan.timed = timedCharge(c, *plan.closeVisit, e, decimals);
-                plan.charge = plan.timed.charge;
-                plan.note = true;
-            }
-        }
-
-        const QString vipno = card.vipno;
-        const QString when = clockText(e.minute);
-        result.accepted = true;
-        GateDisplay& d = result.display;
-        d.vipno = vipno;
-        d.ctmno = card.ctmno;
-        d.ctmname = card.ctmname;
-        d.photo = card.photo;
-        d.source = card.source;
-        d.charge = plan.charge.round(decimals);
-        d.balance = (balance - plan.charge).round(decimals);
-        if (entry) {
-            d.entryTime = when;
-            if (plan.kind == Kind::EntryIsExit)
-                d.exitTime = when;
-        } else {
-            d.entryTime = plan.closeVisit ? plan.closeVisit->mtime : QString();
-            d.exitTime = when;
-        }
-        if (plan.kind == Kind::Timed && !entry && !automatic)
-            result.trace = plan.timed.trace;
+        show(r);
         if (!write)
             return result;
-
-        // Every write of the event.
-        {
-            if (plan.deleteVisit)
-                c.exec("DELETE FROM mindata WHERE " + byIdentity(c), {plan.deleteVisit->id});
-            if (plan.note) {
-                result.noteNo = ledger::getbotno(save, *lock, QStringLiteral("mpseqno"),
-                                                 QStringLiteral("chgpseqno"),
-                                                 core::mark(marks::chgpoint_no_prefix).left(1));
-                if (result.noteNo.isEmpty())
-                    throw std::runtime_error("chgpseqno: the note numbers are used up");
-                db::insertRow(
-                    c, "chgpoint",
-                    {{"tradeno", result.noteNo.toStdString()},
-                     {"datadate", iso(e.date)},
-                     {"vipno", vipno.toStdString()},
-                     {"ctmno", card.ctmno.toStdString()},
-                     {"pointqty", -plan.charge},
-                     {"pgoodno", byGoods() ? deductGoods().toStdString() : std::string()}});
-                ledger::PointsChange change;
-                change.balance = byGoods() ? ledger::Balance::Goods : ledger::Balance::Card;
-                change.vipno = vipno;
-                change.goodno = deductGoods();
-                change.points = -plan.charge;
-                change.createMissing = true;
-                ledger::changePoints(c, change);
-                if (core::markChar(marks::cloud_point_wizard) == u'1') {
-                    // The central points ledger learns the charge after the commit, from
-                    // the outbox row written with it.
-                    ledger::PointsChange cloud = change;
-                    cloud.balance = ledger::Balance::Cloud;
-                    cloud.byGoods = byGoods();
-                    cloud.ctmno = card.ctmno;
-                    cloud.tradeno = result.noteNo;
-                    ledger::changePoints(c, cloud);
-                }
-            }
-            if (entry) {
-                const bool closedAtOnce = plan.kind == Kind::EntryIsExit;
-                const bool perVisit = plan.kind == Kind::PerVisit;
-                db::insertRow(
-                    c, "mindata",
-                    {{"vipno", vipno.toStdString()},
-                     {"ctmno", card.ctmno.toStdString()},
-                     {"indate", iso(e.date)},
-                     {"mtime", when.toStdString()},
-                     {"outdate", closedAtOnce ? iso(e.date) : std::string()},
-                     {"mltime", closedAtOnce ? when.toStdString() : std::string()},
-                     {"tradeno", plan.note ? result.noteNo.toStdString() : std::string()},
-                     {"vipkind", card.kind.toStdString()},
-                     {"tvipno", card.tvipno.toStdString()},
-                     {"usepoint", perVisit ? plan.charge : Decimal()},
-                     {"fstatus", perVisit && plan.freeReentry ? std::string("*") : std::string()}});
-            } else if (plan.closeVisit) {
-                if (plan.kind == Kind::Timed)
-                    c.exec("UPDATE mindata SET outdate = ?, mltime = ?, useqty = ?, useqty2 = ?, "
-                           "usepoint = ? WHERE " +
-                               byIdentity(c),
-                           {iso(e.date), when.toStdString(), std::int64_t{plan.timed.normal},
-                            std::int64_t{plan.timed.peak}, plan.charge, plan.closeVisit->id});
-                else
-                    c.exec("UPDATE mindata SET outdate = ?, mltime = ? WHERE " + byIdentity(c),
-                           {iso(e.date), when.toStdString(), plan.closeVisit->id});
-            }
-            if (inTransaction)
-                inTransaction(c, result);
-            save.commit();
-        }
+        writeEvent(r, save, *lock);
+        if (inTransaction)
+            inTransaction(c, result);
+        save.commit();
     } catch (const std::exception& ex) {
         result = GateResult{};
         result.failed = true;

@@ -1,6 +1,8 @@
 #pragma once
 // The door's rules: one card event in (card, mode, direction, date and time), the verdict
-// and what the screen shows out. The card is found, the event judged by the card's kind,
+// and what the screen shows out. The card is found (a member card whose validity covers
+// the date, a blank start or end date leaving that side open, as the card opening leaves
+// them; else a temporary card), the event judged by the card's kind,
 // its balance, its open visits and the time of day, and only then is anything written:
 // an accepted event writes its visit (`mindata`), its point-change note (`chgpoint`) and
 // the balance change in one transaction, so a failure at any write leaves nothing, and a
@@ -26,11 +28,16 @@ enum class GateMode {
 
 enum class Direction { Entry, Exit };
 
+// Why an event was refused. The first three choose the typed mode's message box; every
+// reason is said on the monitor's status line.
 enum class Refusal {
-    None,               // accepted, or refused without a reason (a restricted window, say)
+    None,               // accepted
     CardNotFound,       // no valid member card and no valid temporary card of that number
     InsufficientPoints, // below the least balance of the card's kind
     KindNotSetUp,       // the card's kind is none of the door's kinds
+    RestrictedHours,    // inside the restricted window of the card's kind
+    AlreadyInside,      // automatic: a timed entry while the card's visit of the day is open
+    NoOpenVisit,        // automatic: an exit without an open visit to close
 };
 
 struct GateEvent {

@@ -47,6 +47,33 @@ QString shownNumber(const text::Decimal& d)
     return QString::fromStdString(d.toString(qtyDecimals()));
 }
 
+// A message as a line of text: without its box kind.
+QString lineOf(const core::Message& m)
+{
+    const QString t = core::text(m);
+    return core::messageKind(t) == core::MessageKind::None ? t : t.mid(1).trimmed();
+}
+
+const core::Message& reasonMessage(Refusal reason)
+{
+    switch (reason) {
+    case Refusal::CardNotFound:
+        return msg::noSuchCard;
+    case Refusal::InsufficientPoints:
+        return msg::shortOfPoints;
+    case Refusal::KindNotSetUp:
+        return msg::kindNotSetUp;
+    case Refusal::RestrictedHours:
+        return msg::hoursRefused;
+    case Refusal::AlreadyInside:
+        return msg::insideRefused;
+    case Refusal::None:
+    case Refusal::NoOpenVisit:
+        break;
+    }
+    return msg::noVisitRefused;
+}
+
 } // namespace
 
 Inmonitor::Inmonitor(QWidget* parent, const QVariantList& /*args: accepted, not used*/)
@@ -223,8 +250,16 @@ void Inmonitor::showResult(const GateResult& r)
 void Inmonitor::failure(const QString& what)
 {
     statusLine->setText(core::text(msg::doorFailed).arg(what));
+    failureShown_ = true;
     core::insertlog(core::text(msg::inmonitorTitle), requestName->text(), QStringLiteral("gate"),
                     QString(), what, QString());
+}
+
+void Inmonitor::sayRefusal(const QString& card, const GateResult& r)
+{
+    statusLine->setText(
+        core::text(msg::doorRefused).arg(card.trimmed(), lineOf(reasonMessage(r.reason))));
+    failureShown_ = false;
 }
 
 void Inmonitor::typedCard()
@@ -252,14 +287,16 @@ void Inmonitor::typedCard()
         for (const QString& note : r.trace)
             core::insertlog(core::text(msg::inmonitorTitle), r.display.vipno,
                             QStringLiteral("Text1"), QString(), note, QString());
-    } else if (r.reason == Refusal::CardNotFound) {
-        core::msgbox(core::text(msg::noSuchCard));
     } else {
-        clearFields();
-        if (r.reason == Refusal::InsufficientPoints)
-            core::msgbox(core::text(msg::shortOfPoints));
-        else if (r.reason == Refusal::KindNotSetUp)
-            core::msgbox(core::text(msg::kindNotSetUp));
+        // The card not found keeps the member shown before; any other refusal clears the
+        // fields. The three reasons of a card's number, balance and kind are said in a
+        // box as well, the others on the status line alone.
+        if (r.reason != Refusal::CardNotFound)
+            clearFields();
+        sayRefusal(typed, r);
+        if (r.reason == Refusal::CardNotFound || r.reason == Refusal::InsufficientPoints ||
+            r.reason == Refusal::KindNotSetUp)
+            core::msgbox(core::text(reasonMessage(r.reason)));
     }
     // Ready for the next card, whatever happened.
     card->clear();
@@ -285,7 +322,11 @@ void Inmonitor::pollTick()
     const PollOutcome out = pollGate(session().connection(), *door_, gateNow());
     switch (out.kind) {
     case PollOutcome::Kind::Idle:
-        statusLine->clear();
+        // A failure is over once the folder answers again; the last refusal stays said
+        // until the next event, as the fields show the last event.
+        if (failureShown_)
+            statusLine->clear();
+        failureShown_ = false;
         break;
     case PollOutcome::Kind::Failed:
         if (out.request)
@@ -294,10 +335,12 @@ void Inmonitor::pollTick()
         break;
     case PollOutcome::Kind::Handled:
     case PollOutcome::Kind::Replayed:
-        if (out.error.isEmpty())
+        if (out.error.isEmpty()) {
             statusLine->clear();
-        else
+            failureShown_ = false;
+        } else {
             failure(out.error);
+        }
         last_ = out.result;
         if (out.kind == PollOutcome::Kind::Handled && out.result.accepted) {
             showResult(out.result);
@@ -305,7 +348,11 @@ void Inmonitor::pollTick()
             doorStatus->setText(
                 core::text(out.request->letter == u'A' ? msg::forward : msg::reverse));
         } else if (out.kind == PollOutcome::Kind::Handled) {
+            // No box: the door keeps running. The status line says whose request was
+            // refused and why.
             clearFields();
+            if (out.error.isEmpty())
+                sayRefusal(out.request->card, out.result);
         }
         break;
     }

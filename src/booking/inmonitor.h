@@ -6,9 +6,11 @@
 // event goes through gateevent; the screen shows the member, the balance, the charge and
 // the times of the last event.
 //
-// A folder that cannot be listed and an answer that cannot be written show in the status
-// line and the operation log, with no box (the door keeps running), and are tried again
-// at the next tick. The monitor answers "1" when it was closed with 9/177 '0', so that the
+// Every refusal is said on the status line with the card and its reason, in both modes;
+// typed mode also shows the box of a card not found, short of points or of a kind not set
+// up. A folder that cannot be listed and an answer that cannot be written show in the
+// status line and the operation log, with no box (the door keeps running), and are tried
+// again at the next tick. The monitor answers "1" when it was closed with 9/177 '0', so that the
 // counter's day panel ends the counter as well; it always sets lcquitmk to '1'. With 9/177
 // '1' the main window gets back the size it had when the monitor opened.
 #include "booking/gateevent.h"
@@ -77,11 +79,13 @@ private:
     void showResult(const GateResult& r);
     void clearFields();
     void failure(const QString& what);
+    void sayRefusal(const QString& card, const GateResult& r);
     void closeMonitor();
     QWidget* mainWindow() const;
 
     bool automatic_ = false;
     bool busy_ = false;
+    bool failureShown_ = false; // the status line says a failure, not a refusal
     QRect mainBefore_;
     bool mainWasMaximized_ = false;
     GateResult last_;

@@ -96,6 +96,8 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
     y += 56;
     placeFootAndStart(x, y);
     toTime->setText(QStringLiteral("2400"));
+    // The pickers answer the empty text from their cancel picture: what was typed stays.
+    framework::blankAnswersAreNoChoice(this);
 
     openReport(args, kRightsRow);
 }

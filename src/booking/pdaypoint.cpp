@@ -201,6 +201,8 @@ Pdaypoint::Pdaypoint(QWidget* parent, const QVariantList& args)
     placeKind(x, y);
     y += 56;
     placeFootAndStart(x, y);
+    // The pickers answer the empty text from their cancel picture: what was typed stays.
+    framework::blankAnswersAreNoChoice(this);
 
     openReport(args, kRightsRow, true);
 }

@@ -1,6 +1,7 @@
 #include "booking/rsalc_rules.h"
 
 #include "booking/settings_positions.h"
+#include "core/blanks.h"
 #include "core/docnumbers.h"
 #include "core/settings_catalogue.h"
 #include "framework/rangepicks.h"
@@ -13,14 +14,6 @@ namespace marks = core::marks;
 
 namespace {
 
-std::string rightTrimmed(const QString& s)
-{
-    QString t = s;
-    while (t.endsWith(QLatin1Char(' ')))
-        t.chop(1);
-    return t.toStdString();
-}
-
 std::string isoDate(const QDate& d)
 {
     return d.isValid() ? d.toString(Qt::ISODate).toStdString() : std::string();
@@ -30,7 +23,7 @@ std::string isoDate(const QDate& d)
 
 QString slotList(db::Connection& c, const QString& first, const QString& last)
 {
-    const std::string to = rightTrimmed(last);
+    const std::string to = core::storedText(last);
     if (to.empty())
         return QString();
     const db::Dialect& d = c.dialect();
@@ -38,7 +31,7 @@ QString slotList(db::Connection& c, const QString& first, const QString& last)
         c.query("SELECT rtno FROM mttime WHERE rtno <> '' AND " + d.machineOrder("rtno") +
                     " >= " + d.machineOrder("?") + " AND " + d.machineOrder("rtno") +
                     " <= " + d.machineOrder("?") + " ORDER BY " + d.machineOrder("rtno") + ", pkno",
-                {rightTrimmed(first), to});
+                {core::storedText(first), to});
     QStringList codes;
     while (rows->next())
         codes << QString::fromStdString(db::asText(rows->value(0))).trimmed();
@@ -54,7 +47,7 @@ std::string slotTimeSql(const std::string& codeExpr, bool start)
 
 QString slotTime(db::Connection& c, const QString& code, bool start)
 {
-    const std::string key = rightTrimmed(code);
+    const std::string key = core::storedText(code);
     if (key.empty())
         return QString();
     const auto v = c.scalar("SELECT " + slotTimeSql("?", start), {key});

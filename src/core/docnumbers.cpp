@@ -8,6 +8,7 @@
 #include "core/settings_catalogue.h"
 #include "platform/db/insertrow.h"
 #include "platform/db/locks.h"
+#include "platform/db/schema_registry.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/text/big5.h"
 
@@ -362,6 +363,53 @@ QString storedNumber(const QString& number)
     while (end > 0 && number.at(end - 1).isSpace())
         --end;
     return number.left(end);
+}
+
+std::optional<QString>
+findStoredNumber(const QString& typed, const std::function<bool(const QString&)>& exists, int width)
+{
+    const QString number = storedNumber(typed);
+    if (number.trimmed().isEmpty())
+        return std::nullopt;
+    if (exists(number))
+        return number;
+    if (auto headed = blankHeaded(number, width); headed && exists(*headed))
+        return headed;
+    return std::nullopt;
+}
+
+std::optional<QString> blankHeaded(const QString& number, int width)
+{
+    if (number.trimmed().isEmpty() || number.front() == u' ')
+        return std::nullopt;
+    // The blank head of a generated number: one character before the serial.
+    QString headed = QLatin1Char(' ') + number;
+    if (width > 0 && text::big5Width(headed.toStdString()) > std::size_t(width))
+        return std::nullopt;
+    return headed;
+}
+
+std::optional<QString> findStoredNumber(db::Connection& connection, const QString& table,
+                                        const QString& field, const QString& typed)
+{
+    const std::string t = db::lowerName(table.trimmed().toStdString());
+    const std::string f = db::lowerName(field.trimmed().toStdString());
+    const db::TableDef* def = connection.table(t);
+    if (!def)
+        throw db::DbError(db::DbError::Kind::NotFound, "no table " + t);
+    const auto key =
+        std::find_if(def->fields.begin(), def->fields.end(),
+                     [&f](const db::FieldDef& d) { return db::lowerName(d.name) == f; });
+    if (key == def->fields.end() || key->type != db::FieldType::Char)
+        throw db::DbError(db::DbError::Kind::NotFound, "no text field " + f + " in " + t);
+    const std::string sql = "SELECT 1 FROM " + quoted(connection, t) + " WHERE " +
+                            quoted(connection, f) + " = ? LIMIT 1";
+    return findStoredNumber(
+        typed,
+        [&](const QString& candidate) {
+            return connection.scalar(sql, {db::Value(candidate.toStdString())}).has_value();
+        },
+        key->width);
 }
 
 QString getbotno(db::Connection& connection, const QString& table, const QString& field,

@@ -24,6 +24,7 @@
 #include <QDate>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace memberpos::core {
@@ -33,6 +34,26 @@ namespace memberpos::core {
 // leading blank stays. A blank head is part of a generated number (" 00001" with no
 // member-number head set), so a copy that trimmed it would no longer match its master.
 QString storedNumber(const QString& number);
+
+// The stored number that a number typed as the screens show it names. The screens show a
+// generated number without visibly telling its blank head (" 00001" reads as "00001"), so
+// a number is looked for as typed (trailing blanks dropped) and then, when it does not
+// begin with a blank and still fits `width` Big5 bytes (0: no limit), behind the blank
+// head the generator gives when no head is set. `exists` tells whether a stored number
+// equals a candidate; it compares the stored column with the candidate as it is, so the
+// column's index serves. The number returned is the one to store, never the typed one;
+// nullopt for a blank text and for a number on file neither way.
+std::optional<QString> findStoredNumber(const QString& typed,
+                                        const std::function<bool(const QString&)>& exists,
+                                        int width = 0);
+// The rule's second candidate: `number` behind the blank head, nullopt when it is blank,
+// already begins with a blank or would pass `width` Big5 bytes (0: no limit).
+std::optional<QString> blankHeaded(const QString& number, int width = 0);
+// The same rule over the text field `field` of `table` (names checked against the schema,
+// the candidate bound; the field's width limits the head). Throws db::DbError for an
+// unknown table or field and for a store failure.
+std::optional<QString> findStoredNumber(db::Connection& connection, const QString& table,
+                                        const QString& field, const QString& typed);
 
 // One-row counter: `head` (one character) + 5 digits. The serial is read from the
 // characters after the head of the stored value, whatever head was stored; the new head

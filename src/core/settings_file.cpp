@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
+#include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
 #include "platform/settings/ovl_file.h"
 #include "platform/settings/secrets.h"
@@ -243,12 +244,18 @@ QString normaliseMarkString(QChar set, const QString& stored)
     const char16_t c = set.toLower().unicode();
     if (c == u'm')
         return stored.leftJustified(kMarkLength, u' ', true);
+    // A set never saved holds zeros, and the few start values a new store needs.
+    const auto fresh = [set](int length) {
+        QString s(length, u'0');
+        applyStartValues(set, s);
+        return s;
+    };
     if (c == u'0' || (c >= u'2' && c <= u'9')) {
-        const QString base = isBlank(stored) ? QString(kZeroedLength, u'0') : stored;
+        const QString base = isBlank(stored) ? fresh(kZeroedLength) : stored;
         return base.leftJustified(kMarkLength, u' ', true);
     }
     if (c >= u'a' && c <= u'j')
-        return isBlank(stored) ? QString(kMarkLength, u'0') : stored;
+        return isBlank(stored) ? fresh(kMarkLength) : stored;
     return stored;
 }
 

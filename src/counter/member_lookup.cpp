@@ -1,5 +1,6 @@
 #include "counter/member_lookup.h"
 
+#include "core/docnumbers.h"
 #include "counter/messages.h"
 #include "platform/db/ddl.h"
 #include "platform/db/insertrow.h"
@@ -149,6 +150,20 @@ void replaceRow(db::Connection& c, const std::string& table, const std::string& 
     db::insertRow(c, table, values);
 }
 
+// A card or member number as its master stores it, typed as the screens show it or as
+// stored (core::findStoredNumber); the other keys, and a number on file neither way, as
+// given.
+std::string storedKeyOf(db::Connection& c, LookupMode mode, const std::string& key)
+{
+    if (mode != LookupMode::Card && mode != LookupMode::Member)
+        return key;
+    const bool card = mode == LookupMode::Card;
+    const std::optional<QString> stored = core::findStoredNumber(
+        c, card ? QStringLiteral("vipcnast") : QStringLiteral("ctm"),
+        card ? QStringLiteral("vipno") : QStringLiteral("ctmno"), QString::fromStdString(key));
+    return stored ? stored->toStdString() : key;
+}
+
 } // namespace
 
 std::optional<LookupMode> lookupModeOf(const QString& modeText)
@@ -188,8 +203,9 @@ std::string lookupKey(LookupMode mode, const QString& entry)
 }
 
 std::vector<CardCandidate> localCandidates(db::Connection& c, LookupMode mode,
-                                           const std::string& key)
+                                           const std::string& typed)
 {
+    const std::string key = storedKeyOf(c, mode, typed);
     std::string where;
     std::vector<Value> params;
     std::string join = " LEFT JOIN ctm c ON c.ctmno = v.ctmno";

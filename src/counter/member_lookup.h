@@ -41,7 +41,8 @@ struct CardCandidate {
     std::string ctmname, tel1, addressc;
 };
 
-// The local cards of a mode, in card-number order. Throws db::DbError.
+// The local cards of a mode, in card-number order; a card or member number is looked for
+// as its master stores it (typed "00001" finds " 00001"). Throws db::DbError.
 std::vector<CardCandidate> localCandidates(db::Connection& connection, LookupMode mode,
                                            const std::string& key);
 

@@ -196,19 +196,21 @@ Output4::LookupResult Output4::memberLookup(InputMode inputMode, const QString& 
     return finish();
 }
 
-void Output4::loadCard(const QString& vipno)
+void Output4::loadCard(const QString& chosen)
 {
+    // As the card table stores it: a card numbered after its member keeps the blank head.
+    const QString vipno = core::storedNumber(chosen);
     db::Connection& c = session().connection();
     auto cur = c.query("SELECT ctmno, pointqty FROM vipcnast WHERE vipno = ? AND losemark = 0",
-                       {vipno.trimmed().toStdString()});
+                       {vipno.toStdString()});
     if (!cur->next())
         return;
     const std::string ctmno = db::asText(cur->value(0));
     const Decimal points = db::asDecimal(cur->value(1));
     setHeader("ctmno", ctmno);
-    setHeader("vipno", vipno.trimmed().toStdString());
+    setHeader("vipno", vipno.toStdString());
     memberNoBox_->setText(QString::fromStdString(ctmno));
-    cardNoBox_->setText(vipno.trimmed());
+    cardNoBox_->setText(vipno);
     chipPointsBox_->setText(numberText(chipCardMode() ? Decimal() : points, qtyDec_));
     calctotal(4, 5);
     showMemberFields();

@@ -151,9 +151,12 @@ void Output4::dailyPanel()
         return;
     }
     if (g.lcquitmk == u"1") {
-        // A panel form that changed the main window was ended.
+        // A panel form that changed the main window was ended. The counter stays, so the
+        // signal is spent here: left in place it would end the back-office menu when the
+        // counter is later left by its own exit key.
         takeScreenLayout();
         backToInput();
+        g.lcquitmk = QStringLiteral("0");
     }
     if (a.nQuery == 1) {
         calctotal(1, 5);

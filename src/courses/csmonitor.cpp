@@ -23,12 +23,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,6 +110,24 @@ void moveTo(QTableWidget* t, int row)
     t->scrollToItem(t->item(row, 1) ? t->item(row, 1) : t->item(row, 0));
 }
 
+// The 時段 column of a list shows a whole span "hh:mm~hh:mm", and any longer one it holds
+// (a lesson without a start shows its remark there) up to a third of the list.
+void fitSpans(QTableWidget* t)
+{
+    constexpr int column = 1;
+    const QFontMetrics fm(t->font());
+    const int margin = 2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+    int need = std::max(fm.horizontalAdvance(QStringLiteral("00:00~00:00")),
+                        QFontMetrics(t->horizontalHeader()->font())
+                            .horizontalAdvance(t->horizontalHeaderItem(column)->text()));
+    for (int r = 0; r < t->rowCount(); ++r)
+        if (const QTableWidgetItem* it = t->item(r, column))
+            need = std::max(need, fm.horizontalAdvance(it->text()));
+    const int cap = std::max(fm.horizontalAdvance(QStringLiteral("00:00~00:00")) + margin + 8,
+                             t->viewport()->width() / 3);
+    t->setColumnWidth(column, std::min(need + margin + 8, cap));
+}
+
 } // namespace
 
 Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*/)
@@ -117,8 +138,6 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setPcondflag(framework::kAdding);
     setFont(pixelFont(this, 16));
-    setMinimumSize(kKioskWidth, kKioskHeight);
-    resize(kKioskWidth, kKioskHeight);
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(10, 8, 10, 8);
@@ -228,7 +247,6 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
                    {QStringLiteral("選取"), QStringLiteral("時段"), QStringLiteral("貨品名稱"),
                     QStringLiteral("教師"), QStringLiteral("教室")});
     lessonList->setColumnWidth(0, 76);
-    lessonList->setColumnWidth(1, 110);
     lessonList->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     lessonSide->addWidget(lessonList, 1);
     auto* paging = new QHBoxLayout;
@@ -249,7 +267,6 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
                           {QStringLiteral("項次"), QStringLiteral("時段"),
                            QStringLiteral("貨品名稱"), QStringLiteral("扣點")});
     lineList->setColumnWidth(0, 52);
-    lineList->setColumnWidth(1, 110);
     lineList->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     lineSide->addWidget(lineList, 1);
     deleteButton = touchButton(this, "cmddelete", core::text(msg::remove));
@@ -291,12 +308,21 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
     connect(balanceButton, &QPushButton::clicked, this, &Csmonitor::lookBalances);
     connect(leaveButton, &QPushButton::clicked, this, &Csmonitor::leave);
 
+    fitSpans(lessonList);
+    fitSpans(lineList);
+
     // The main window becomes the kiosk's size, without its menu and status bars.
     if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
         if (main->isMaximized())
             main->showNormal();
         main->resize(kKioskWidth, kKioskHeight);
     }
+    // The kiosk itself lies over its whole screen, whatever the main window's size and
+    // place: members see nothing else, and the window manager gives it the screen.
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        setGeometry(screen->geometry());
+    setWindowState(windowState() | Qt::WindowFullScreen);
 
     links_.start(true);
     core::globals()._xpointconnchk = links_.points.isUp();
@@ -306,6 +332,13 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
 }
 
 void Csmonitor::reject() {}
+
+void Csmonitor::resizeEvent(QResizeEvent* e)
+{
+    Stdforms::resizeEvent(e);
+    fitSpans(lessonList);
+    fitSpans(lineList);
+}
 
 void Csmonitor::showPhoto(const QString& picture)
 {
@@ -408,6 +441,7 @@ void Csmonitor::showTab(int slot)
         setCell(lessonList, r, 3, l.salesname.trimmed());
         setCell(lessonList, r, 4, l.croom.trimmed());
     }
+    fitSpans(lessonList);
     moveTo(lessonList, 0);
 }
 
@@ -439,6 +473,7 @@ void Csmonitor::showLines()
         setCell(lineList, r, 2, name);
         setCell(lineList, r, 3, qtyText(linePoints(l)));
     }
+    fitSpans(lineList);
 }
 
 void Csmonitor::deleteLine()

@@ -66,6 +66,7 @@ signals:
 
 protected:
     void reject() override; // Escape does not leave the kiosk
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void newBill();

@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace memberpos::courses {
@@ -101,7 +102,13 @@ Editdetail::Editdetail(QWidget* parent, const QVariantList& args)
     clearbtn = framework::dialogPicture(this, "clearbtn", "clear.jpg", QStringLiteral("清除"));
     okbtn = framework::dialogPicture(this, "okbtn", "okbtn.jpg", QStringLiteral("確定"));
     closebtn = framework::dialogPicture(this, "closebtn", "exitbtn.jpg", QStringLiteral("關閉"));
-    exitbtn = framework::dialogPicture(this, "exitbtn", "", QStringLiteral("離　開"));
+    // A captioned key, framed as the other editors' 離　開, so its two spaced characters
+    // read as one key beside the pictures.
+    exitbtn = new QPushButton(QStringLiteral("離　開"), this);
+    exitbtn->setObjectName(QStringLiteral("exitbtn"));
+    exitbtn->setAutoDefault(false);
+    exitbtn->setFocusPolicy(Qt::NoFocus);
+    exitbtn->setMinimumSize(110, 48);
     keybtn = framework::dialogPicture(this, "keybtn", "keyboard.jpg", QStringLiteral("鍵盤"));
     delLineBtn =
         framework::dialogPicture(this, "dellinebtn", "delline.jpg", QStringLiteral("刪除"));
@@ -157,7 +164,7 @@ Editdetail::Editdetail(QWidget* parent, const QVariantList& args)
     for (QWidget* w : {delLineBtn, copyLineBtn, insLineBtn})
         lineBar->addWidget(w);
     lineBar->addStretch(1);
-    for (QWidget* w : {keybtn, clearbtn, okbtn, closebtn, exitbtn})
+    for (QWidget* w : std::initializer_list<QWidget*>{keybtn, clearbtn, okbtn, closebtn, exitbtn})
         lineBar->addWidget(w);
     top->addLayout(lineBar);
 
@@ -171,13 +178,15 @@ Editdetail::Editdetail(QWidget* parent, const QVariantList& args)
     connect(clearbtn, &QToolButton::clicked, this, [this] { clearLesson(); });
     connect(okbtn, &QToolButton::clicked, this, [this] { newLesson(); });
     connect(closebtn, &QToolButton::clicked, this, [this] { closeEditor(); });
-    connect(exitbtn, &QToolButton::clicked, this, [this] { closeEditor(); });
+    connect(exitbtn, &QPushButton::clicked, this, [this] { closeEditor(); });
     connect(keybtn, &QToolButton::clicked, this, [this] { keyboard(); });
     connect(delLineBtn, &QToolButton::clicked, this, [this] { deleteLesson(); });
     connect(copyLineBtn, &QToolButton::clicked, this, [this] { copyLesson(); });
     connect(insLineBtn, &QToolButton::clicked, this, [this] { insertLesson(); });
 
     resize(640, 620);
+    // The pickers answer the empty text from their cancel picture: what was typed stays.
+    framework::blankAnswersAreNoChoice(this);
     start();
     setPcondflag(framework::kEditing);
     load();

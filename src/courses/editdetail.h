@@ -42,7 +42,7 @@ public:
     input::PictureButton* clearbtn;
     input::PictureButton* okbtn;
     input::PictureButton* closebtn;
-    input::PictureButton* exitbtn; // 離　開
+    QPushButton* exitbtn; // 離　開
     input::PictureButton* keybtn;
     input::PictureButton* delLineBtn;
     input::PictureButton* copyLineBtn;

@@ -145,6 +145,8 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     toolbar->setReportRoutine(
         [this](framework::Prtseter&, const framework::ReportRequest& r) { report(r); });
+    // The pickers answer the empty text from their cancel picture: what was typed stays.
+    framework::blankAnswersAreNoChoice(this);
     start(args);
     // The rights of the row the caller names (the menu's module page passes 54).
     const bool two = args.size() >= 2;

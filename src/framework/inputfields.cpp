@@ -1,5 +1,6 @@
 #include "framework/inputfields.h"
 
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -182,14 +183,6 @@ struct PhraseRow {
     std::int64_t pkno = 0;
 };
 
-std::string rightTrimmed(const QString& s)
-{
-    std::string out = s.toStdString();
-    while (!out.empty() && out.back() == ' ')
-        out.pop_back();
-    return out;
-}
-
 std::vector<PhraseRow> localPhrases(db::Connection& c, const PhraseRequest& r)
 {
     const db::Dialect& d = c.dialect();
@@ -198,7 +191,7 @@ std::vector<PhraseRow> localPhrases(db::Connection& c, const PhraseRequest& r)
     std::string where;
     std::vector<db::Value> params;
     for (const QString& g : groups) {
-        const std::string title = rightTrimmed(g);
+        const std::string title = core::storedText(g);
         if (!where.empty())
             where += " OR ";
         if (r.prefixGroups) {
@@ -247,7 +240,7 @@ std::optional<std::vector<PhraseRow>> serverPhrases(const PhraseRequest& r)
     const int grp = res.record.indexOf(QStringLiteral("phmstno"));
     const int pk = res.record.indexOf(QStringLiteral("pkno"));
     auto text = [](const QVariantList& row, int i) {
-        return i < 0 || i >= row.size() ? std::string() : rightTrimmed(row.at(i).toString());
+        return i < 0 || i >= row.size() ? std::string() : core::storedText(row.at(i).toString());
     };
     std::vector<PhraseRow> rows;
     for (const QVariantList& row : res.rows) {

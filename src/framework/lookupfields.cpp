@@ -1,5 +1,6 @@
 #include "framework/lookupfields.h"
 
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -159,6 +160,22 @@ bool keyExists(db::Connection& c, const QString& select, const QString& keyField
     return c.scalar(sql, params).has_value();
 }
 
+std::optional<QString> storedKey(db::Connection& c, const QString& select, const QString& keyField,
+                                 const QString& value, KeyMatch match)
+{
+    const KeySource s = keySource(c, select, keyField);
+    const auto exists = [&](const QString& v) { return keyExists(c, select, keyField, v, match); };
+    if (s.key->type != db::FieldType::Char)
+        return exists(value) ? std::optional<QString>(value) : std::nullopt;
+    if (match == KeyMatch::Exact)
+        return core::findStoredNumber(value, exists, s.key->width);
+    if (exists(value))
+        return value;
+    if (auto headed = core::blankHeaded(value, s.key->width); headed && exists(*headed))
+        return headed;
+    return std::nullopt;
+}
+
 std::optional<db::Value> keyBound(db::Connection& c, const QString& select, const QString& field,
                                   bool largest, db::FieldType* type)
 {
@@ -286,19 +303,27 @@ bool LookupBox::valid()
     } else {
         const bool addingMainKey = props_.pmainkey && state == kAdding;
         std::optional<bool> found;
+        std::optional<QString> stored;
         try {
             db::Connection& c = connection_ ? *connection_ : db::defaultConnection();
             // The form's own main key is looked up in the master the form declares.
             const bool declared = props_.pmainkey && owner && owner->views().declared();
-            found =
-                keyExists(c, declared ? owner->views().master : props_.pshowselect,
-                          declared ? owner->views().key : props_.pshowkey, text(), props_.match);
+            const QString select = declared ? owner->views().master : props_.pshowselect;
+            const QString key = declared ? owner->views().key : props_.pshowkey;
+            // A new main key is new as typed; any other code names the stored key.
+            if (addingMainKey)
+                found = keyExists(c, select, key, text(), props_.match);
+            else
+                found = (stored = storedKey(c, select, key, text(), props_.match)).has_value();
         } catch (const std::exception& ex) {
             // A check that could not run accepts nothing, but keeps what was typed.
             core::msgbox(core::text(msg::readFailed).arg(QString::fromStdString(ex.what())),
                          core::text(core::msg::titleInfo));
             ok = false;
         }
+        // Only a head found changes the field; trailing blanks are no difference.
+        if (stored && *stored != text() && *stored != core::storedNumber(text()))
+            setText(*stored);
         if (found) {
             if (*found)
                 ok = addingMainKey ? refuse(msg::numberExists) : true;

@@ -13,8 +13,10 @@
 // empty or blank text, which their pickers answer from their cancel picture). Leaving the field
 // runs the check: blank values and undoing forms pass; otherwise the value is looked up in
 // `pshowselect`.`pshowkey` and a form's own main key being added must be new, any other
-// code must exist (unless `pexitcond`). A picked value is checked exactly like a typed
-// one when the focus leaves the field.
+// code must exist (unless `pexitcond`). A code found behind a generated number's blank
+// head (storedKey) becomes the stored key in the field, so the form stores the master's
+// number. A picked value is checked exactly like a typed one when the focus leaves the
+// field.
 //
 // The fields follow their form's state: a main key is enterable only while adding, any
 // other field while adding or editing.
@@ -47,6 +49,14 @@ enum class KeyMatch {
 // Throws db::DbError for an unknown table or field and for a store failure.
 bool keyExists(db::Connection& connection, const QString& select, const QString& keyField,
                const QString& value, KeyMatch match);
+
+// The stored key that a typed code names, by the stored-number rule
+// (core::findStoredNumber): the code as typed, else behind the blank head of a generated
+// number, so "00001" finds a member stored as " 00001". A prefix (range bound) keeps its
+// trailing blanks, as keyExists reads them. nullopt when neither is on file. Throws as
+// keyExists.
+std::optional<QString> storedKey(db::Connection& connection, const QString& select,
+                                 const QString& keyField, const QString& value, KeyMatch match);
 
 // The smallest or the largest value of `field` over the rows of `select` (MACHINE order
 // for texts); nullopt when there is no row. Names are checked as for keyExists.

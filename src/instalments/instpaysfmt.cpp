@@ -1,5 +1,6 @@
 #include "instalments/instpaysfmt.h"
 
+#include "core/blanks.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
 #include "core/tempfile.h"
@@ -36,13 +37,6 @@ constexpr int kGoodnoWidth = 20;
 constexpr int kCtmnoWidth = 10;
 constexpr int kCardnoWidth = 16;
 
-QString rightTrimmed(QString s)
-{
-    while (!s.isEmpty() && s.back() == QLatin1Char(' '))
-        s.chop(1);
-    return s;
-}
-
 // The condition of one code criterion of a field `width` wide: a value that carries blanks
 // after it, or fills the field, names the code alone; any other value the codes that begin
 // with it.
@@ -51,7 +45,7 @@ void codeCondition(const char* field, int width, const QString& entered, std::st
 {
     if (entered.trimmed().isEmpty())
         return;
-    const QString code = rightTrimmed(entered);
+    const QString code = core::rightTrimmed(entered);
     where += where.empty() ? " WHERE " : " AND ";
     if (code.size() < entered.size() || int(text::big5Width(code.toStdString())) >= width) {
         where += std::string("i.") + field + " = ?";
@@ -241,7 +235,7 @@ void Instpaysfmt::search()
 {
     if (!framework::checkFocusedLookup())
         return;
-    const QString number = rightTrimmed(tradeno->text());
+    const QString number = core::rightTrimmed(tradeno->text());
     if (!number.trimmed().isEmpty()) {
         pkeyvalue = number;
         accept();

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -156,11 +157,11 @@ Backoutp::Backoutp(QWidget* parent, const QVariantList& args)
          core::text(msg::boColGoods), core::text(msg::boColQty), core::text(msg::boColPrice),
          core::text(msg::boColSubtotal), core::text(msg::boColBack), core::text(msg::boColTick),
          core::text(msg::boColShift), core::text(msg::boColSales), core::text(msg::boColPoints)});
-    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    grid_->horizontalHeader()->setSectionResizeMode(ColGoods, QHeaderView::Stretch);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
     grid_->verticalHeader()->setDefaultSectionSize(34);
+    grid_->viewport()->installEventFilter(this);
     outer->addWidget(grid_, 1);
 
     auto* moves = new QHBoxLayout;
@@ -177,7 +178,7 @@ Backoutp::Backoutp(QWidget* parent, const QVariantList& args)
     auto* reopen = button(msg::boReopen, "reopen");
     auto* end = button(msg::boEnd, "end");
     for (QPushButton* b : {single, whole, reopen, end}) {
-        b->setMinimumSize(150, 56);
+        b->setMinimumSize(124, 56);
         moves->addWidget(b);
     }
     outer->addLayout(moves);
@@ -234,7 +235,15 @@ Backoutp::Backoutp(QWidget* parent, const QVariantList& args)
         if (column == ColDate || column == ColCtm || column == ColGoods || column == ColQty)
             reject();
     });
-    resize(1024, 700);
+    // The list gets the width of the counter it is opened over, so its columns have room at
+    // every screen layout.
+    QSize size(1024, 700);
+    if (parent)
+        size = size.expandedTo(QSize(parent->window()->width(), 0))
+                   .boundedTo(QSize(parent->window()->width(), parent->window()->height()))
+                   .expandedTo(QSize(800, 600));
+    resize(size);
+    fitColumns();
     start();
     goodno_->setFocus();
 }
@@ -254,6 +263,8 @@ bool Backoutp::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == days_ && e->type() == QEvent::FocusIn)
         daysHadFocus_ = true;
+    if (grid_ && watched == grid_->viewport() && e->type() == QEvent::Resize)
+        fitColumns();
     return Stdforms::eventFilter(watched, e);
 }
 
@@ -348,6 +359,48 @@ void Backoutp::showWork()
     if (grid_->rowCount() > 0)
         grid_->setCurrentCell(0, ColBack);
     filling_ = false;
+    fitColumns();
+}
+
+void Backoutp::fitColumns()
+{
+    const QFontMetrics cells(grid_->font());
+    QFont bold = grid_->horizontalHeader()->font();
+    bold.setBold(true); // the current column's caption is drawn bold
+    const QFontMetrics heads(bold);
+    const int pad =
+        2 * (grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 1) + 12;
+    // The widest values the pictures give, so a longer figure typed or listed later still
+    // shows whole.
+    const auto figure = [](int digits, int decimals) {
+        return QStringLiteral("-") + QString(digits, u'9') +
+               (decimals > 0 ? u'.' + QString(decimals, u'9') : QString());
+    };
+    QStringList widest(ColumnCount);
+    widest[ColDate] = QStringLiteral("0000-00-00");
+    widest[ColCtm] = QStringLiteral("王王王王");
+    widest[ColQty] = figure(5, qtyDec_);
+    widest[ColBack] = widest[ColQty];
+    widest[ColPoints] = figure(6, qtyDec_);
+    widest[ColPrice] = figure(6, priceDec_);
+    widest[ColSubtotal] = figure(7, amoDec_);
+    widest[ColTick] = QStringLiteral("MM");
+    int used = 0;
+    for (int c = 0; c < ColumnCount; ++c) {
+        if (c == ColGoods)
+            continue;
+        int need = std::max(heads.horizontalAdvance(grid_->horizontalHeaderItem(c)->text()),
+                            cells.horizontalAdvance(widest[c]));
+        for (int r = 0; r < grid_->rowCount(); ++r)
+            if (const QTableWidgetItem* it = grid_->item(r, c))
+                need = std::max(need, cells.horizontalAdvance(it->text()));
+        grid_->setColumnWidth(c, need + pad);
+        used += need + pad;
+    }
+    // 品項名稱 keeps at least ten characters even when the screen is narrow.
+    const int room = grid_->viewport()->width();
+    grid_->setColumnWidth(
+        ColGoods, std::max(cells.horizontalAdvance(QString(10, QChar(0x5B57))) + pad, room - used));
 }
 
 void Backoutp::cellEdited(QTableWidgetItem* item)

@@ -66,6 +66,10 @@ private:
     QDate returnDate() const;
     void keyboard();
 
+    // Every column as wide as its caption, its values and the widest value its picture
+    // gives; 品項名稱 takes the rest of the list's width.
+    void fitColumns();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 

@@ -111,28 +111,48 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 6, 12, 6);
     outer->setSpacing(4);
-    auto* title = framework::titleLabel(core::text(msg::outpadjTitle), this);
-    outer->addWidget(title);
-
+    outer->addWidget(framework::titleLabel(core::text(msg::outpadjTitle), this));
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(10);
     grid->setVerticalSpacing(3);
     outer->addLayout(grid, 1);
-    const auto box = [this](const char* name, const QString& caption, int maxLength) {
-        auto* g = new framework::Getkey(this);
-        g->setObjectName(QLatin1String(name));
-        g->setCaption(caption);
-        g->setLabelWidth(72);
-        g->text1()->setMaxLength(maxLength);
-        g->text1()->setMinimumHeight(30);
-        g->text1()->installEventFilter(this);
-        return g;
-    };
-    const auto add = [&](QWidget* w, int row, int col, int span = 1) {
-        grid->addWidget(w, row, col, 1, span);
-    };
+    int row = placeBill(grid);
+    row = placeTenders(grid, row);
+    row = placeMember(grid, row);
+    row = placeTaxAndBonus(grid, row, commission);
+    row = placeEinvoice(grid, row, einvoice);
+    placeNotes(grid, row);
+    outer->addLayout(placeKeys(einvoice, commission));
 
-    // Row 0: the bill number with its load button, date, time.
+    clear();
+    resize(1000, 700);
+    start();
+}
+
+framework::Getkey* Outpadj::box(const char* name, const QString& caption, int maxLength)
+{
+    auto* g = new framework::Getkey(this);
+    g->setObjectName(QLatin1String(name));
+    g->setCaption(caption);
+    g->setLabelWidth(72);
+    g->text1()->setMaxLength(maxLength);
+    g->text1()->setMinimumHeight(30);
+    g->text1()->installEventFilter(this);
+    return g;
+}
+
+framework::Getkey* Outpadj::amountBox(const char* name, const QString& caption)
+{
+    framework::Getkey* g = box(name, caption, 14);
+    g->text1()->setValueKind(framework::ValueKind::Number);
+    g->text1()->setAlignment(Qt::AlignRight);
+    return g;
+}
+
+// The bill number with its load button, the date with its calendar, the time, the
+// invoice number, the void mark and what the bill holds unchanged.
+int Outpadj::placeBill(QGridLayout* grid)
+{
     auto* top = new QHBoxLayout;
     tradeno_ = box("tradeno", QStringLiteral("銷貨單號"), kBillWidth);
     QPushButton* seek = makeButton("seekbtn", msg::codeSearch, this, 64);
@@ -148,26 +168,38 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
     dateRow->addWidget(calendar);
     grid->addLayout(dateRow, 0, 1);
     framework::Getkey* tradetime = box("tradetime", QStringLiteral("銷貨時間"), 5);
-    add(tradetime, 0, 2);
+    grid->addWidget(tradetime, 0, 2);
     fields_.push_back({"tradedate", Field::Date, tradedate});
     fields_.push_back({"tradetime", Field::Text, tradetime});
 
     framework::Getkey* recpno = box("recpno", QStringLiteral("發票號碼"), 10);
-    add(recpno, 1, 0);
+    grid->addWidget(recpno, 1, 0);
     fields_.push_back({"recpno", Field::Text, recpno});
     outmark_ = new QCheckBox(QStringLiteral("作　　廢"), this);
     outmark_->setObjectName(QStringLiteral("outmark"));
     outmark_->setToolTip(core::text(msg::adjCheckTip));
-    add(outmark_, 1, 1);
+    grid->addWidget(outmark_, 1, 1);
     fields_.push_back({"outmark", Field::Check, outmark_});
     tamount_ = box("tamount", QStringLiteral("銷貨總計"), 14);
     tamount_->text1()->setKeepReadOnly(true);
-    add(tamount_, 1, 2);
+    grid->addWidget(tamount_, 1, 2);
     editdate_ = box("editdate", QStringLiteral("異動日期"), 10);
     editdate_->text1()->setKeepReadOnly(true);
-    add(editdate_, 1, 3);
+    grid->addWidget(editdate_, 1, 3);
 
-    // The tenders, three to a row.
+    connect(seek, &QPushButton::clicked, this, &Outpadj::load);
+    connect(calendar, &QPushButton::clicked, this, [tradedate, this] {
+        const QDate d = QDate::fromString(tradedate->text().trimmed(), Qt::ISODate);
+        const QDate picked = input::pickDate(d, this);
+        if (picked.isValid())
+            tradedate->setText(picked.toString(Qt::ISODate));
+    });
+    return 2;
+}
+
+// The tenders four to a row, the settled discount beside them, and the card number.
+int Outpadj::placeTenders(QGridLayout* grid, int row)
+{
     QStringList other{QStringLiteral("其 他 一"), QStringLiteral("其 他 二"),
                       QStringLiteral("其 他 三")};
     const core::MarkPos names[] = {marks::tender_other1_name, marks::tender_other2_name,
@@ -191,29 +223,28 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
                    {"debtamt", QStringLiteral("簽帳金額")},
                    {"retcash", QStringLiteral("找零金額")},
                    {"moneypay", QStringLiteral("沖帳金額")}};
-    int row = 2, col = 0;
+    int col = 0;
     for (const auto& t : tenders) {
-        framework::Getkey* g = box(t.column, t.caption, 14);
-        g->text1()->setValueKind(framework::ValueKind::Number);
-        g->text1()->setAlignment(Qt::AlignRight);
-        add(g, row, col);
+        framework::Getkey* g = amountBox(t.column, t.caption);
+        grid->addWidget(g, row, col);
         fields_.push_back({t.column, Field::Amount, g});
         if (++col == 4) {
             col = 0;
             ++row;
         }
     }
-    discount2_ = box("discount2", QStringLiteral("沖帳折讓"), 14);
-    discount2_->text1()->setValueKind(framework::ValueKind::Number);
-    discount2_->text1()->setAlignment(Qt::AlignRight);
-    add(discount2_, row, col);
+    discount2_ = amountBox("discount2", QStringLiteral("沖帳折讓"));
+    grid->addWidget(discount2_, row, col);
     ++row;
     framework::Getkey* crdno = box("crdno", QStringLiteral("信用卡號"), 20);
-    add(crdno, row, 0);
+    grid->addWidget(crdno, row, 0);
     fields_.push_back({"crdno", Field::Text, crdno});
+    return row + 1;
+}
 
-    // The member, the buyer and the tax.
-    ++row;
+// The member with its search and name, the buyer's number and the tax.
+int Outpadj::placeMember(QGridLayout* grid, int row)
+{
     auto* memberRow = new QHBoxLayout;
     ctmno_ = new framework::Fgetkey(this);
     ctmno_->setObjectName(QStringLiteral("ctmno"));
@@ -231,17 +262,30 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
     grid->addLayout(memberRow, row, 0);
     ctmname_ = box("ctmname", QStringLiteral("客戶名稱"), 50);
     ctmname_->text1()->setKeepReadOnly(true);
-    add(ctmname_, row, 1);
+    grid->addWidget(ctmname_, row, 1);
     framework::Getkey* idno = box("idno", QStringLiteral("統一編號"), 10);
-    add(idno, row, 2);
+    grid->addWidget(idno, row, 2);
     fields_.push_back({"idno", Field::Text, idno});
-    framework::Getkey* tax = box("tax", QStringLiteral("稅    金"), 14);
-    tax->text1()->setValueKind(framework::ValueKind::Number);
-    tax->text1()->setAlignment(Qt::AlignRight);
-    add(tax, row, 3);
+    framework::Getkey* tax = amountBox("tax", QStringLiteral("稅    金"));
+    grid->addWidget(tax, row, 3);
     fields_.push_back({"tax", Field::Amount, tax});
 
-    ++row;
+    connect(memberSearch, &QPushButton::clicked, this, [this] {
+        const QString answer =
+            framework::openForm(QStringLiteral("ctmsfmt2"), {QString(10, u' ')}, this)
+                .value_or(QString());
+        if (!answer.trimmed().isEmpty()) {
+            ctmno_->setText(answer.trimmed());
+            showMemberName();
+        }
+    });
+    connect(ctmno_->text1(), &framework::LookupBox::checked, this, [this] { showMemberName(); });
+    return row + 1;
+}
+
+// The tax kind, and the commission's bonus and course kinds.
+int Outpadj::placeTaxAndBonus(QGridLayout* grid, int row, bool commission)
+{
     auto* taxRow = new QHBoxLayout;
     taxRow->addWidget(new QLabel(QStringLiteral("加值稅別"), this));
     taxmark_ = new QButtonGroup(this);
@@ -267,18 +311,28 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
     grid->addLayout(bonusRow, row, 2);
     fields_.push_back({"bonkind", Field::Text, bonkind});
     framework::Getkey* ckindno = box("ckindno", QStringLiteral("課程類別"), 30);
-    add(ckindno, row, 3);
+    grid->addWidget(ckindno, row, 3);
     fields_.push_back({"ckindno", Field::Text, ckindno});
     bonkind->setVisible(commission);
     bonusPick->setVisible(commission);
 
-    // The e-invoice block.
-    ++row;
+    connect(bonusPick, &QPushButton::clicked, this, [this, bonkind] {
+        if (const auto answer = framework::pickDistinctValue(session(), QStringLiteral("goods"),
+                                                             QStringLiteral("kindno"),
+                                                             QStringLiteral("lookkind"), this))
+            bonkind->setText(answer->trimmed());
+    });
+    return row + 1;
+}
+
+// The e-invoice's own fields, shown only where e-invoices are issued.
+int Outpadj::placeEinvoice(QGridLayout* grid, int row, bool einvoice)
+{
     auto* einvoiceLabel = new QLabel(core::text(msg::adjEinvoice), this);
     QFont ef = einvoiceLabel->font();
     ef.setBold(true);
     einvoiceLabel->setFont(ef);
-    add(einvoiceLabel, row, 0);
+    grid->addWidget(einvoiceLabel, row, 0);
     std::vector<QWidget*> einvoiceWidgets{einvoiceLabel};
     const struct {
         const char* column;
@@ -289,14 +343,12 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
         {"tax3", "發票稅金", Field::Amount, 14},    {"saleamo", "應稅金額", Field::Amount, 14},
         {"freeamo", "免稅金額", Field::Amount, 14}, {"zeroamo", "零稅金額", Field::Amount, 14},
         {"carryid", "載具號碼", Field::Text, 10},   {"loveid", "愛 心 碼", Field::Text, 10}};
-    col = 1;
+    int col = 1;
     for (const auto& b : block) {
-        framework::Getkey* g = box(b.column, QString::fromUtf8(b.caption), b.width);
-        if (b.kind == Field::Amount) {
-            g->text1()->setValueKind(framework::ValueKind::Number);
-            g->text1()->setAlignment(Qt::AlignRight);
-        }
-        add(g, row, col);
+        framework::Getkey* g = b.kind == Field::Amount
+                                   ? amountBox(b.column, QString::fromUtf8(b.caption))
+                                   : box(b.column, QString::fromUtf8(b.caption), b.width);
+        grid->addWidget(g, row, col);
         fields_.push_back({b.column, b.kind, g});
         einvoiceWidgets.push_back(g);
         if (++col == 4) {
@@ -309,28 +361,35 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
         auto* c = new QCheckBox(QString::fromUtf8(caption), this);
         c->setObjectName(QLatin1String(column));
         c->setToolTip(core::text(msg::adjCheckTip));
-        add(c, row, col++);
+        grid->addWidget(c, row, col++);
         fields_.push_back({column, Field::Check, c});
         einvoiceWidgets.push_back(c);
     }
     for (QWidget* w : einvoiceWidgets)
         w->setVisible(einvoice);
+    return row + 1;
+}
 
-    ++row;
-    auto* remLabel = new QLabel(QStringLiteral("發票備註"), this);
-    add(remLabel, row, 0);
+// The invoice's remark and the notes under the fields.
+void Outpadj::placeNotes(QGridLayout* grid, int row)
+{
+    grid->addWidget(new QLabel(QStringLiteral("發票備註"), this), row, 0);
     rem_ = new QPlainTextEdit(this);
     rem_->setObjectName(QStringLiteral("rem"));
     rem_->setMaximumHeight(52);
     rem_->installEventFilter(this);
-    add(rem_, row, 1, 3);
-    ++row;
+    grid->addWidget(rem_, row, 1, 1, 3);
     auto* notes = new QLabel(core::text(msg::adjNote1) + u'\n' + core::text(msg::adjNote2), this);
     notes->setObjectName(QStringLiteral("notes"));
-    add(notes, row, 0, 4);
+    grid->addWidget(notes, row + 1, 0, 1, 4);
     for (int c = 0; c < 4; ++c)
         grid->setColumnStretch(c, 1);
+}
 
+// The keys along the foot: the keyboard, the invoice line and the staff split on the
+// left, save, delete, clear and leave on the right.
+QHBoxLayout* Outpadj::placeKeys(bool einvoice, bool commission)
+{
     auto* buttons = new QHBoxLayout;
     QPushButton* keys = makeButton("keybtn", msg::chkrecpKeyboard, this);
     QPushButton* line = makeButton("linebtn", msg::adjInvoiceLine, this);
@@ -347,49 +406,22 @@ Outpadj::Outpadj(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
     buttons->addStretch(1);
     for (QPushButton* b : {ok, del, clr, leave})
         buttons->addWidget(b);
-    outer->addLayout(buttons);
 
-    connect(seek, &QPushButton::clicked, this, &Outpadj::load);
-    connect(calendar, &QPushButton::clicked, this, [tradedate, this] {
-        const QDate d = QDate::fromString(tradedate->text().trimmed(), Qt::ISODate);
-        const QDate picked = input::pickDate(d, this);
-        if (picked.isValid())
-            tradedate->setText(picked.toString(Qt::ISODate));
-    });
-    connect(memberSearch, &QPushButton::clicked, this, [this] {
-        const QString answer =
-            framework::openForm(QStringLiteral("ctmsfmt2"), {QString(10, u' ')}, this)
-                .value_or(QString());
-        if (!answer.trimmed().isEmpty()) {
-            ctmno_->setText(answer.trimmed());
-            showMemberName();
-        }
-    });
-    connect(ctmno_->text1(), &framework::LookupBox::checked, this, [this] { showMemberName(); });
-    connect(bonusPick, &QPushButton::clicked, this, [this, bonkind] {
-        if (const auto answer = framework::pickDistinctValue(session(), QStringLiteral("goods"),
-                                                             QStringLiteral("kindno"),
-                                                             QStringLiteral("lookkind"), this))
-            bonkind->setText(answer->trimmed());
-    });
     connect(split, &QPushButton::clicked, this,
             [this] { framework::openForm(QStringLiteral("optsadj"), {billNumber()}, this); });
     connect(keys, &QPushButton::clicked, this, [this] {
-        auto* box = qobject_cast<QLineEdit*>(lastField_);
-        if (!box)
+        auto* edit = qobject_cast<QLineEdit*>(lastField_);
+        if (!edit)
             return;
-        const auto answer = input::kvkeyboard(box->text(), false, this);
-        box->setText(answer ? answer->toString() : QString());
+        const auto answer = input::kvkeyboard(edit->text(), false, this);
+        edit->setText(answer ? answer->toString() : QString());
     });
     connect(line, &QPushButton::clicked, this, &Outpadj::addInvoiceLine);
     connect(ok, &QPushButton::clicked, this, &Outpadj::save);
     connect(del, &QPushButton::clicked, this, &Outpadj::remove);
     connect(clr, &QPushButton::clicked, this, &Outpadj::clear);
     connect(leave, &QPushButton::clicked, this, &QDialog::reject);
-
-    clear();
-    resize(1000, 700);
-    start();
+    return buttons;
 }
 
 QWidget* Outpadj::field(const char* column) const

@@ -15,6 +15,8 @@
 
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
+class QHBoxLayout;
 class QPlainTextEdit;
 
 namespace memberpos::invoice {
@@ -69,6 +71,18 @@ private:
         enum Kind { Text, Amount, Date, Check } kind;
         QWidget* widget;
     };
+    // The form's parts, placed in the order they are read and tabbed through; each
+    // takes its first row of the grid and returns the next free one.
+    framework::Getkey* box(const char* name, const QString& caption, int maxLength);
+    framework::Getkey* amountBox(const char* name, const QString& caption);
+    int placeBill(QGridLayout* grid);
+    int placeTenders(QGridLayout* grid, int row);
+    int placeMember(QGridLayout* grid, int row);
+    int placeTaxAndBonus(QGridLayout* grid, int row, bool commission);
+    int placeEinvoice(QGridLayout* grid, int row, bool einvoice);
+    void placeNotes(QGridLayout* grid, int row);
+    QHBoxLayout* placeKeys(bool einvoice, bool commission);
+
     QString billNumber() const;
     bool isLoadedBill();
     bool linkUp();

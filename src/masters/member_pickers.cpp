@@ -1,5 +1,6 @@
 #include "masters/member_pickers.h"
 
+#include "core/docnumbers.h"
 #include "core/likematch.h"
 #include "core/messages.h"
 #include "framework/formregistry.h"
@@ -134,10 +135,15 @@ QList<FoundMember> findMembers(db::Connection& c, MemberSearch mode, const QStri
     if (text.isEmpty()) {
         order = d.machineOrder("ctmname");
     } else if (mode == MemberSearch::Number) {
-        // The number as typed: leading blanks are part of it, the rest pads to the width.
+        // The number as typed: leading blanks are part of it, the rest pads to the width;
+        // typed as the screens show it, it finds the number behind a generated blank head.
         const std::string number = text::big5Cut(typed.toStdString(), kCtmnoWidth);
+        const QString asTyped = QString::fromStdString(number);
         where = " WHERE ctmno = ?";
-        params.emplace_back(number.substr(0, number.find_last_not_of(' ') + 1));
+        params.emplace_back(
+            core::findStoredNumber(c, QStringLiteral("ctm"), QStringLiteral("ctmno"), asTyped)
+                .value_or(core::storedNumber(asTyped))
+                .toStdString());
         order = stored;
     } else {
         const char* field = mode == MemberSearch::Phone  ? "tel1"

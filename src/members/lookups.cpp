@@ -1,5 +1,7 @@
 #include "members/lookups.h"
 
+#include "core/blanks.h"
+#include "core/docnumbers.h"
 #include "core/tempfile.h"
 #include "platform/db/ddl.h"
 #include "platform/db/search.h"
@@ -11,13 +13,6 @@
 namespace memberpos::members {
 
 namespace {
-
-std::string trimRight(std::string s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 // The first row a query gives, field by field; the field names of a statement are read
 // once per process.
@@ -106,17 +101,31 @@ std::string rowText(const Row& row, const std::string& field)
     return v ? db::asText(*v) : std::string();
 }
 
+namespace {
+
+// A card or member number as its master stores it (core::findStoredNumber), typed as the
+// screens show it or as stored; as given when neither is on file.
+std::string storedKey(db::Connection& c, const char* table, const char* field,
+                      const QString& number)
+{
+    const std::optional<QString> stored =
+        core::findStoredNumber(c, QString::fromLatin1(table), QString::fromLatin1(field), number);
+    return stored ? stored->toStdString() : core::rightTrimmed(number.toStdString());
+}
+
+} // namespace
+
 std::optional<Row> cardRow(db::Connection& c, const QString& vipno)
 {
     return firstRow(
         c, "SELECT * FROM vipcnast WHERE vipno = ? ORDER BY " + storedOrder(c) + " LIMIT 1",
-        {trimRight(vipno.toStdString())});
+        {storedKey(c, "vipcnast", "vipno", vipno)});
 }
 
 std::optional<Row> memberRow(db::Connection& c, const QString& ctmno)
 {
     return firstRow(c, "SELECT * FROM ctm WHERE ctmno = ? ORDER BY " + storedOrder(c) + " LIMIT 1",
-                    {trimRight(ctmno.toStdString())});
+                    {storedKey(c, "ctm", "ctmno", ctmno)});
 }
 
 CardAndMember cardAndMember(db::Connection& c, const QString& vipno)
@@ -125,10 +134,10 @@ CardAndMember cardAndMember(db::Connection& c, const QString& vipno)
     out.card = firstRow(c,
                         "SELECT * FROM vipcnast WHERE vipno = ? AND losemark <> 1 ORDER BY " +
                             storedOrder(c) + " LIMIT 1",
-                        {trimRight(vipno.toStdString())});
+                        {storedKey(c, "vipcnast", "vipno", vipno)});
     if (!out.card)
         return out;
-    const std::string owner = trimRight(rowText(*out.card, "ctmno"));
+    const std::string owner = core::rightTrimmed(rowText(*out.card, "ctmno"));
     if (!owner.empty())
         out.member = memberRow(c, QString::fromStdString(owner));
     return out;

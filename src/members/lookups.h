@@ -65,7 +65,9 @@ struct CardAndMember {
 };
 CardAndMember cardAndMember(db::Connection& connection, const QString& vipno);
 
-// The local card row of that number, lost or not (the first in stored order).
+// The local card row of that number, lost or not (the first in stored order). Here and
+// above, a number typed as the screens show it finds the one its master stores
+// (core::findStoredNumber: "00001" finds " 00001").
 std::optional<Row> cardRow(db::Connection& connection, const QString& vipno);
 // The member row of that number.
 std::optional<Row> memberRow(db::Connection& connection, const QString& ctmno);

@@ -23,6 +23,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTimer>
 #include <cmath>
 
@@ -41,6 +42,8 @@ constexpr int kBarHeight = 44;
 constexpr int kSearchLeft = 10;
 constexpr int kSearchWidth = 560;
 constexpr int kButtonWidth = 56;
+constexpr int kBarPoints = 13; // the bar buttons' captions
+constexpr const char* kBarCaption = "memberposBarCaption";
 constexpr int kPanelLeft = 10;
 constexpr int kPanelWidth = 330;
 constexpr int kAreaLeft = 356;
@@ -88,6 +91,21 @@ QLineEdit* displayField(const QString& name, QWidget* parent)
     box->setFocusPolicy(Qt::NoFocus);
     box->setMinimumHeight(32);
     return box;
+}
+
+// A bar button is as wide as the design, or wider where its caption (shown when its picture
+// is missing) needs more room on one line: "Log out" stays one phrase.
+int barButtonWidth(const QWidget* w)
+{
+    const auto* b = qobject_cast<const QAbstractButton*>(w);
+    if (!b || !b->icon().isNull())
+        return kButtonWidth;
+    QFont f = b->font();
+    f.setPointSize(kBarPoints);
+    const int frame = b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, b);
+    const int need =
+        QFontMetrics(f).horizontalAdvance(b->property(kBarCaption).toString()) + 2 * frame + 4;
+    return std::max(kButtonWidth, need);
 }
 
 } // namespace
@@ -292,7 +310,13 @@ void Funmp::buildSearchBar()
         auto* b = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(picture),
                                            core::text(fallback), this);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setStyleSheet(QStringLiteral("font-size: 17px;"));
+        // The caption's own size, which the button shrinks from only when even a wider key
+        // could not hold it (a style sheet's size would override the fitting).
+        QFont f = b->font();
+        f.setPointSize(kBarPoints);
+        f.setBold(true);
+        b->setFont(f);
+        b->setProperty(kBarCaption, core::text(fallback));
         connect(b, &QAbstractButton::clicked, this, action);
         barButtons_ << b;
         return b;
@@ -500,8 +524,9 @@ void Funmp::applyLayout(int width, int height)
         // buttons and the company header, each group a little apart.
         if (i == 4 || i == 6 || i == 10)
             x += 14;
-        barButtons_[i]->setGeometry(x, kBarTop, kButtonWidth, kBarHeight);
-        x += kButtonWidth + kGap;
+        const int width = barButtonWidth(barButtons_[i]);
+        barButtons_[i]->setGeometry(x, kBarTop, width, kBarHeight);
+        x += width + kGap;
     }
     staffPanel_->setGeometry(kPanelLeft, kAreaTop, kPanelWidth, kAreaHeight);
     memberPanel_->setGeometry(kPanelLeft, kAreaTop, kPanelWidth, kAreaHeight);

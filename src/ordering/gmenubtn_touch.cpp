@@ -132,10 +132,13 @@ device::SecondScreen::Line screenLine(db::View& v, bool kindAndNote = true)
     return l;
 }
 
+// One touch of the item button, as a sequence of steps over the state they share. A step
+// that returns false has told the user why and ends the touch.
 class ItemTouch {
 public:
     ItemTouch(OrderingHost& host, OrderScreen& screen, Gmenubtn& button)
-        : host_(host), screen_(screen), b_(button), d_(orderDecimals())
+        : host_(host), screen_(screen), b_(button), d_(orderDecimals()),
+          parts_(screen.orderSession(), screen.lines()), scr2_(core::workDir())
     {
     }
 
@@ -147,9 +150,30 @@ private:
         core::msgbox(core::text(m));
         return false;
     }
+    OrderingRepository& repo() { return host_.repository(); }
+    db::View& lines() { return screen_.lines(); }
+    // A field of the current order line, cut to the field's width.
+    void set(const char* field, const db::Value& v) { lines().setValue(field, v, db::Fit::Cut); }
+
+    bool takeButton();
+    bool readItem();
+    bool readCategoryTastes();
+    bool readGoodsPrice();
+    void pickSizeAndTastes();
+    bool pickSetMealParts();
+    bool choiceCancelled() const;
+    void takeKeys();
+    void addItemLine();
+    bool memberDiscount();
+    PromotionResult promotions();
+    void numberParts(const Decimal& after);
+    void refuse(const PromotionResult& promos);
+    void joinParts();
+    void placeCurrentLine(const PromotionResult& promos);
     // A read on the server failed after the item line was added: the touch's lines and
     // used marks go again (the keys taken stay taken).
     bool takeBack(const PromotionResult* promos);
+    void dropTouchLines(const PromotionResult* promos);
     void removeLine(long long pkno);
     void lastLine();
     void display(const OrderTotals& totals);
@@ -158,7 +182,24 @@ private:
     OrderScreen& screen_;
     Gmenubtn& b_;
     OrderDecimals d_;
-    long long itemKey_ = 0;
+    // The button.
+    QString name_, goodno_, member_, menu_;
+    long long kno_ = 0, gno_ = 0;
+    int mobile_ = 0;
+    // The item's row in the menu and what it decides.
+    OrderingRow item_;
+    bool hasItem_ = false;
+    long long pakmark_ = 0, tastes_ = 0, sizes_ = 0, pakqty_ = 0, notdis_ = 0;
+    QString tasteSource_ = QStringLiteral("0");
+    Decimal listPrice_, cost_, saleprice_;
+    // What the pickers chose, and the set meal's parts waiting for the item line.
+    PickerContext ctx_;
+    PartsTable parts_;
+    // The keys and numbers of the item line.
+    long long itemKey_ = 0, group_ = 0;
+    Decimal lineNo_;
+    bool screenLines_ = false;
+    device::SecondScreen scr2_;
 };
 
 void ItemTouch::removeLine(long long pkno)
@@ -174,7 +215,9 @@ void ItemTouch::lastLine()
     screen_.lines().last();
 }
 
-bool ItemTouch::takeBack(const PromotionResult* promos)
+// The item line goes, with what its promotions added, and the lines they marked as used
+// are free again.
+void ItemTouch::dropTouchLines(const PromotionResult* promos)
 {
     db::View& lines = screen_.lines();
     if (promos) {
@@ -188,6 +231,11 @@ bool ItemTouch::takeBack(const PromotionResult* promos)
     }
     removeLine(itemKey_);
     lastLine();
+}
+
+bool ItemTouch::takeBack(const PromotionResult* promos)
+{
+    dropTouchLines(promos);
     screen_.showLines(1, false);
     return failed(msg::channelFailed);
 }
@@ -217,209 +265,237 @@ void ItemTouch::display(const OrderTotals& totals)
     }
 }
 
-bool ItemTouch::run()
+// What the button holds; false for a button without a dish, which does nothing.
+bool ItemTouch::takeButton()
 {
-    // 1. The button.
-    const QString name = b_.pgoodname.trimmed();
-    if (name.isEmpty())
-        return true;
-    const QString goodno = b_.pgoodno.trimmed();
+    name_ = b_.pgoodname.trimmed();
+    if (name_.isEmpty())
+        return false;
+    goodno_ = b_.pgoodno.trimmed();
     // The member as the member table holds it: a blank head is part of the number.
-    const QString member = core::storedNumber(screen_.memberCode());
-    const Decimal buttonPrice = b_.pprice;
-    const long long kno = b_.ptskno;
-    const long long gno = b_.ptsgno;
-    const QString menu = fixedCode(b_.ptsmenuno, 10);
-    const int mobile = host_.look()._xMobilemark;
-    OrderingRepository& repo = host_.repository();
+    member_ = core::storedNumber(screen_.memberCode());
+    kno_ = b_.ptskno;
+    gno_ = b_.ptsgno;
+    menu_ = fixedCode(b_.ptsmenuno, 10);
+    mobile_ = host_.look()._xMobilemark;
+    return true;
+}
 
-    // 2. The item's flags.
-    const ReadResult itemRead = repo.read(
-        {"tsmmg", {{"tsmno", code(menu)}, {"kpkno", number(kno)}, {"pkno", number(gno)}}, {}, 1});
+// The item's row in the menu: whether it is a set meal, how many sizes and tastes it has;
+// a stopped item is refused.
+bool ItemTouch::readItem()
+{
+    const ReadResult itemRead =
+        repo().read({"tsmmg",
+                     {{"tsmno", code(menu_)}, {"kpkno", number(kno_)}, {"pkno", number(gno_)}},
+                     {},
+                     1});
     if (!itemRead.ok)
         return failed(msg::itemChannelFailed);
-    const bool hasItem = !itemRead.rows.empty();
-    const OrderingRow item = hasItem ? itemRead.rows.front() : OrderingRow{};
-    const long long pakmark = item.integer("pakmark");
-    long long tastes = item.integer("tstqty");
-    const long long sizes = item.integer("sizeqty");
-    const long long pakqty = item.integer("pakqty");
-    // 3. A stopped item.
-    if (item.integer("stopmark") == 1)
+    hasItem_ = !itemRead.rows.empty();
+    item_ = hasItem_ ? itemRead.rows.front() : OrderingRow{};
+    pakmark_ = item_.integer("pakmark");
+    tastes_ = item_.integer("tstqty");
+    sizes_ = item_.integer("sizeqty");
+    pakqty_ = item_.integer("pakqty");
+    if (item_.integer("stopmark") == 1)
         return failed(msg::itemStopped);
-    // 4. The category's tastes when the item has none of its own.
-    QString tasteSource = QStringLiteral("0");
-    if (tastes == 0) {
-        const ReadResult cat =
-            repo.read({"tsmmk", {{"tsmno", code(menu)}, {"pkno", number(kno)}}, {}, 1});
-        if (!cat.ok)
-            return failed(msg::itemChannelFailed);
-        if (!cat.rows.empty()) {
-            tastes = cat.rows.front().integer("tstqty");
-            tasteSource = QStringLiteral("1");
-        }
-    }
-    // 5. Price and cost from the goods.
-    Decimal listPrice, cost;
-    {
-        const ReadResult g = repo.read({"goods", {{"goodno", code(goodno)}}, {}, 1});
-        if (!g.ok)
-            return failed(msg::channelFailed);
-        if (!g.rows.empty()) {
-            listPrice = g.rows.front().number("listprice");
-            cost = core::markChar(marks::tile_std_cost) == u'0' ? g.rows.front().number("scost")
-                                                                : g.rows.front().number("cost");
-        }
-    }
-    if (buttonPrice > Decimal())
-        listPrice = buttonPrice;
-    // 6. The size and taste picker.
-    PickerContext ctx;
-    const int top = mobile == 1 ? 0 : 113;
-    const int left = mobile == 1 ? 0 : 447;
-    if ((sizes > 0 || tastes > 0) && pakmark == 0) {
-        framework::openForm(sizeTastePicker(mobile),
-                            {QVariant::fromValue(&ctx), top, left, kno, gno, menu, 1, tasteSource},
-                            host_.hostWidget());
-        if (ctx.lRet) {
-            if (!ctx.lnSizeprice.isZero())
-                listPrice = ctx.lnSizeprice;
-        } else {
-            ctx.lnOaddprice = ctx.lnPaddprice = Decimal();
-            ctx.lcSmemo.clear();
-            ctx.lcSmemon.clear();
-            ctx.lcOmemo.clear();
-            ctx.lcOmemon.clear();
-        }
-    }
-    // 7. The work table of the set meal's parts; 8. the parts in the menu's group and item
-    // order.
-    PartsTable parts(screen_.orderSession(), screen_.lines());
-    if (pakmark == 1 && pakqty > 0) {
-        ctx.lnPaddprice = Decimal();
-        framework::openForm(setMealPicker(mobile),
-                            {QVariant::fromValue(&ctx), top, left, kno, gno, menu, 1},
-                            host_.hostWidget());
-        if (!ctx.lcPmemo.trimmed().isEmpty()) {
-            const ReadResult groups =
-                repo.read({"tsmmgp",
-                           {{"tsmno", code(menu)}, {"kpkno", number(kno)}, {"gpkno", number(gno)}},
-                           {"line_no"},
-                           -1});
-            if (!groups.ok)
-                return failed(msg::channelFailed);
-            for (const OrderingRow& g : groups.rows) {
-                const ReadResult items =
-                    repo.read({"tststgi", {{"gtstno", code(g.text("gtstno"))}}, {"line_no"}, -1});
-                if (!items.ok)
-                    return failed(msg::channelFailed);
-                for (const OrderingRow& i : items.rows) {
-                    const QString key = selectionKey(g.text("gtstno"), i.integer("pkno"));
-                    if (!memoHolds(ctx.lcPmemo, key))
-                        continue;
-                    const int q = setMealQuantity(ctx.lcPmemo, key);
-                    parts.append().replace(
-                        {{"goodname2", code(u'-' + i.text("pkgoodname").trimmed())},
-                         {"goodno", code(i.text("goodno"))},
-                         {"tradeqty", Decimal(q == 0 ? 1 : q)},
-                         {"tradeqty2", Decimal(q == 0 ? 1 : q)},
-                         {"okind", code(QStringLiteral("附"))},
-                         {"pmemo", code(key)}});
-                }
-            }
-        }
-    }
-    // 9. A choice cancelled (and a set meal without parts) adds nothing.
-    if (ctx.lcSmemo.trimmed().isEmpty() && ctx.lcOmemo.trimmed().isEmpty() &&
-        ctx.lcPmemo.trimmed().isEmpty() && !ctx.lRet &&
-        (sizes != 0 || tastes != 0 || pakmark != 0)) {
-        screen_.showLines(1, false);
-        return false;
-    }
-    // 10, 11. The menu's cost and the not-discountable flag.
-    if (hasItem)
-        cost = item.number("cost");
-    const long long notdis =
-        core::markChar(marks::menu_notdis_on) == u'1' ? item.integer("notdis") : 0;
+    return true;
+}
 
-    // 12. Keys, group and line number.
+// An item without tastes of its own offers its category's; the picker is told where they
+// come from.
+bool ItemTouch::readCategoryTastes()
+{
+    if (tastes_ != 0)
+        return true;
+    const ReadResult cat =
+        repo().read({"tsmmk", {{"tsmno", code(menu_)}, {"pkno", number(kno_)}}, {}, 1});
+    if (!cat.ok)
+        return failed(msg::itemChannelFailed);
+    if (!cat.rows.empty()) {
+        tastes_ = cat.rows.front().integer("tstqty");
+        tasteSource_ = QStringLiteral("1");
+    }
+    return true;
+}
+
+// The list price and cost of the goods; a price on the button comes before the goods'.
+bool ItemTouch::readGoodsPrice()
+{
+    const ReadResult g = repo().read({"goods", {{"goodno", code(goodno_)}}, {}, 1});
+    if (!g.ok)
+        return failed(msg::channelFailed);
+    if (!g.rows.empty()) {
+        listPrice_ = g.rows.front().number("listprice");
+        cost_ = core::markChar(marks::tile_std_cost) == u'0' ? g.rows.front().number("scost")
+                                                             : g.rows.front().number("cost");
+    }
+    if (b_.pprice > Decimal())
+        listPrice_ = b_.pprice;
+    return true;
+}
+
+// The size and taste picker of an item that is not a set meal. A size's price replaces the
+// list price; a picker left without confirming adds no surcharge and no choice.
+void ItemTouch::pickSizeAndTastes()
+{
+    if ((sizes_ == 0 && tastes_ == 0) || pakmark_ != 0)
+        return;
+    framework::openForm(sizeTastePicker(mobile_),
+                        {QVariant::fromValue(&ctx_), mobile_ == 1 ? 0 : 113, mobile_ == 1 ? 0 : 447,
+                         kno_, gno_, menu_, 1, tasteSource_},
+                        host_.hostWidget());
+    if (ctx_.lRet) {
+        if (!ctx_.lnSizeprice.isZero())
+            listPrice_ = ctx_.lnSizeprice;
+    } else {
+        ctx_.lnOaddprice = ctx_.lnPaddprice = Decimal();
+        ctx_.lcSmemo.clear();
+        ctx_.lcSmemon.clear();
+        ctx_.lcOmemo.clear();
+        ctx_.lcOmemon.clear();
+    }
+}
+
+// A set meal's picker, and the parts chosen in it in the menu's group and item order,
+// kept in the work table until the item line is in.
+bool ItemTouch::pickSetMealParts()
+{
+    if (pakmark_ != 1 || pakqty_ <= 0)
+        return true;
+    ctx_.lnPaddprice = Decimal();
+    framework::openForm(setMealPicker(mobile_),
+                        {QVariant::fromValue(&ctx_), mobile_ == 1 ? 0 : 113, mobile_ == 1 ? 0 : 447,
+                         kno_, gno_, menu_, 1},
+                        host_.hostWidget());
+    if (ctx_.lcPmemo.trimmed().isEmpty())
+        return true;
+    const ReadResult groups =
+        repo().read({"tsmmgp",
+                     {{"tsmno", code(menu_)}, {"kpkno", number(kno_)}, {"gpkno", number(gno_)}},
+                     {"line_no"},
+                     -1});
+    if (!groups.ok)
+        return failed(msg::channelFailed);
+    for (const OrderingRow& g : groups.rows) {
+        const ReadResult items =
+            repo().read({"tststgi", {{"gtstno", code(g.text("gtstno"))}}, {"line_no"}, -1});
+        if (!items.ok)
+            return failed(msg::channelFailed);
+        for (const OrderingRow& i : items.rows) {
+            const QString key = selectionKey(g.text("gtstno"), i.integer("pkno"));
+            if (!memoHolds(ctx_.lcPmemo, key))
+                continue;
+            const int q = setMealQuantity(ctx_.lcPmemo, key);
+            parts_.append().replace({{"goodname2", code(u'-' + i.text("pkgoodname").trimmed())},
+                                     {"goodno", code(i.text("goodno"))},
+                                     {"tradeqty", Decimal(q == 0 ? 1 : q)},
+                                     {"tradeqty2", Decimal(q == 0 ? 1 : q)},
+                                     {"okind", code(QStringLiteral("附"))},
+                                     {"pmemo", code(key)}});
+        }
+    }
+    return true;
+}
+
+// A choice cancelled (and a set meal without parts) adds nothing.
+bool ItemTouch::choiceCancelled() const
+{
+    return ctx_.lcSmemo.trimmed().isEmpty() && ctx_.lcOmemo.trimmed().isEmpty() &&
+           ctx_.lcPmemo.trimmed().isEmpty() && !ctx_.lRet &&
+           (sizes_ != 0 || tastes_ != 0 || pakmark_ != 0);
+}
+
+// The item line's key and group from the order's counters, which the parts share, and the
+// line number after the order's last.
+void ItemTouch::takeKeys()
+{
+    // The menu's cost comes before the goods'; the item's not-discountable flag counts
+    // where the setting says so.
+    if (hasItem_)
+        cost_ = item_.number("cost");
+    notdis_ = core::markChar(marks::menu_notdis_on) == u'1' ? item_.integer("notdis") : 0;
+
     db::View& header = screen_.header();
-    db::View& lines = screen_.lines();
-    const long long key = db::asInt(header.value("imaxno")) + 1;
-    const long long group = db::asInt(header.value("bmaxno")) + 1;
-    header.setValue("imaxno", number(key));
-    header.setValue("bmaxno", number(group));
-    parts.each([&](db::OpenTable& t) {
-        t.replace({{"bpkno", number(group)},
-                   {"tsmno", code(menu)},
-                   {"tskno", number(kno)},
-                   {"tsgno", number(gno)}});
+    itemKey_ = db::asInt(header.value("imaxno")) + 1;
+    group_ = db::asInt(header.value("bmaxno")) + 1;
+    header.setValue("imaxno", number(itemKey_));
+    header.setValue("bmaxno", number(group_));
+    parts_.each([&](db::OpenTable& t) {
+        t.replace({{"bpkno", number(group_)},
+                   {"tsmno", code(menu_)},
+                   {"tskno", number(kno_)},
+                   {"tsgno", number(gno_)}});
     });
-    Decimal lineNo;
-    {
-        const int f = lines.fieldIndex("line_no");
-        const int n = lines.rowCount();
-        for (int i = 0; i < n; ++i)
-            lineNo = std::max(lineNo, db::asDecimal(lines.valueAt(i, f)));
-        lineNo += Decimal(1);
-    }
-    // 13. The item line.
-    itemKey_ = key;
-    QString rem = ctx.lcSmemon.trimmed();
-    if (!ctx.lcOmemon.trimmed().isEmpty())
-        rem += u'/' + ctx.lcOmemon.trimmed();
-    const Decimal saleprice = listPrice + ctx.lnOaddprice + ctx.lnPaddprice;
-    lines.append();
-    const auto set = [&lines](const char* f, const db::Value& v) {
-        lines.setValue(f, v, db::Fit::Cut);
-    };
-    set("goodname2", code(name));
-    set("goodno", code(goodno));
+    const int f = lines().fieldIndex("line_no");
+    const int n = lines().rowCount();
+    for (int i = 0; i < n; ++i)
+        lineNo_ = std::max(lineNo_, db::asDecimal(lines().valueAt(i, f)));
+    lineNo_ += Decimal(1);
+}
+
+// The item line, priced with the chosen surcharges, its remark the size and tastes.
+void ItemTouch::addItemLine()
+{
+    QString rem = ctx_.lcSmemon.trimmed();
+    if (!ctx_.lcOmemon.trimmed().isEmpty())
+        rem += u'/' + ctx_.lcOmemon.trimmed();
+    saleprice_ = listPrice_ + ctx_.lnOaddprice + ctx_.lnPaddprice;
+    lines().append();
+    set("goodname2", code(name_));
+    set("goodno", code(goodno_));
     set("tradeqty", Decimal(1));
-    set("saleprice2", listPrice);
-    set("oaddpri", ctx.lnOaddprice);
-    set("paddpri", ctx.lnPaddprice);
-    set("saleprice", saleprice);
-    set("cost", cost);
-    set("pkno", number(key));
-    set("bpkno", number(group));
-    set("line_no", lineNo);
-    set("smemo", code(ctx.lcSmemo));
-    set("sizerem", code(ctx.lcSmemon));
-    set("omemo", code(ctx.lcOmemo));
-    set("orem", code(ctx.lcOmemon));
-    set("pmemo", code(ctx.lcPmemo));
-    set("pgrem", code(ctx.lcPmemon));
+    set("saleprice2", listPrice_);
+    set("oaddpri", ctx_.lnOaddprice);
+    set("paddpri", ctx_.lnPaddprice);
+    set("saleprice", saleprice_);
+    set("cost", cost_);
+    set("pkno", number(itemKey_));
+    set("bpkno", number(group_));
+    set("line_no", lineNo_);
+    set("smemo", code(ctx_.lcSmemo));
+    set("sizerem", code(ctx_.lcSmemon));
+    set("omemo", code(ctx_.lcOmemo));
+    set("orem", code(ctx_.lcOmemon));
+    set("pmemo", code(ctx_.lcPmemo));
+    set("pgrem", code(ctx_.lcPmemon));
     set("rem", code(rem));
-    set("tsmno", code(menu));
-    set("tskno", number(kno));
-    set("tsgno", number(gno));
-    set("notdis", number(notdis));
-    set("nosmark", number(item.integer("nosmark")));
-    // 14. The member's discount.
-    if (core::markChar(marks::member_line_discount) == u'1' && notdis == 0) {
-        const ReadResult m = repo.read({"ctm", {{"ctmno", code(fixedCode(member, 10))}}, {}, 1});
-        if (!m.ok)
-            return takeBack(nullptr);
-        const Decimal rate = m.rows.empty() ? Decimal() : m.rows.front().number("discrate");
-        if (!rate.isZero())
-            set("saleprice", (saleprice * rate * kPercent).round(d_.price));
-    }
-    // 15. The second screen's row of the line.
-    const bool screenLines = secondScreenLines();
-    device::SecondScreen scr2(core::workDir());
-    if (screenLines)
-        scr2.appendLine(screenLine(lines));
-    // 16. The promotions.
+    set("tsmno", code(menu_));
+    set("tskno", number(kno_));
+    set("tsgno", number(gno_));
+    set("notdis", number(notdis_));
+    set("nosmark", number(item_.integer("nosmark")));
+}
+
+// The member's discount rate on a discountable item line; false when the member could not
+// be read.
+bool ItemTouch::memberDiscount()
+{
+    if (core::markChar(marks::member_line_discount) != u'1' || notdis_ != 0)
+        return true;
+    const ReadResult m = repo().read({"ctm", {{"ctmno", code(fixedCode(member_, 10))}}, {}, 1});
+    if (!m.ok)
+        return false;
+    const Decimal rate = m.rows.empty() ? Decimal() : m.rows.front().number("discrate");
+    if (!rate.isZero())
+        set("saleprice", (saleprice_ * rate * kPercent).round(d_.price));
+    return true;
+}
+
+// The promotions of the item line, with the second screen following the lines they add
+// and the item line as they leave it.
+PromotionResult ItemTouch::promotions()
+{
     PromotionInput in;
-    in.menu = menu;
-    in.item = gno;
-    in.sizeNames = ctx.lcSmemon;
-    in.oaddprice = ctx.lnOaddprice;
-    in.paddprice = ctx.lnPaddprice;
-    in.group = group;
-    in.itemKey = key;
-    in.lineNumber = lineNo;
+    in.menu = menu_;
+    in.item = gno_;
+    in.sizeNames = ctx_.lcSmemon;
+    in.oaddprice = ctx_.lnOaddprice;
+    in.paddprice = ctx_.lnPaddprice;
+    in.group = group_;
+    in.itemKey = itemKey_;
+    in.lineNumber = lineNo_;
     in.qtyDecimals = d_.qty;
     in.priceDecimals = d_.price;
     in.amountDecimals = d_.amount;
@@ -434,95 +510,129 @@ bool ItemTouch::run()
                             {QVariant::fromValue(static_cast<std::vector<ComboRow>*>(rows))},
                             host_.hostWidget());
     };
-    hooks.lineAdded = [&](db::View& v) {
-        if (screenLines)
-            scr2.appendLine(screenLine(v, false));
+    hooks.lineAdded = [this](db::View& v) {
+        if (screenLines_)
+            scr2_.appendLine(screenLine(v, false));
     };
-    const PromotionResult promos = runPromotions(repo, header, lines, in, hooks);
-    if (!promos.ok)
-        return takeBack(&promos);
-    if (screenLines) {
-        const int at = positionOf(lines, key);
-        if (at >= 0 && lines.moveTo(at))
-            scr2.updateLine(screenLine(lines));
+    PromotionResult promos = runPromotions(repo(), screen_.header(), lines(), in, hooks);
+    if (promos.ok && screenLines_) {
+        const int at = positionOf(lines(), itemKey_);
+        if (at >= 0 && lines().moveTo(at))
+            scr2_.updateLine(screenLine(lines()));
     }
-    // 17. The parts' line numbers follow.
-    Decimal partNo = promos.lineNumber;
-    parts.each([&](db::OpenTable& t) {
+    return promos;
+}
+
+// The parts' line numbers follow the promotions' last.
+void ItemTouch::numberParts(const Decimal& after)
+{
+    Decimal partNo = after;
+    parts_.each([&](db::OpenTable& t) {
         partNo += Decimal(1);
         t.replace({{"line_no", partNo}});
     });
-    if (promos.refusal != Refusal::None) {
-        // 18. A refused item goes, and with it what its promotions added.
-        core::msgbox(core::text(promos.refusal == Refusal::TimedSale ? msg::timedSaleRefused
-                                                                     : msg::timedPromotionRefused));
-        for (long long k : promos.addedKeys)
-            removeLine(k);
-        for (long long k : promos.markedKeys) {
-            const int at = positionOf(lines, k);
-            if (at >= 0 && lines.moveTo(at))
-                lines.setValue("gnote15", code(QString()));
-        }
-        removeLine(key);
-        lastLine();
-        if (screenLines) {
-            std::vector<device::SecondScreen::Line> all;
-            const int n = lines.rowCount();
-            for (int i = 0; i < n; ++i) {
-                lines.moveTo(i);
-                all.push_back(screenLine(lines));
-            }
-            scr2.mirrorLines(all);
-            lastLine();
-        }
-    } else {
-        // 19. The parts join the order, and every line without a key takes one.
-        const std::vector<std::string> fields = lines.fieldNames();
-        parts.each([&](db::OpenTable& t) {
-            long long partKey = 0;
-            if (screenLines) {
-                partKey = db::asInt(header.value("imaxno")) + 1;
-                header.setValue("imaxno", number(partKey));
-                t.replace({{"pkno", number(partKey)}});
-            }
-            lines.append();
-            for (const std::string& field : fields)
-                if (field != "tradeno" && t.field(field))
-                    set(field.c_str(), t.value(field));
-            if (screenLines)
-                scr2.appendLine(screenLine(lines));
-        });
-        const int pk = lines.fieldIndex("pkno");
-        const int n = lines.rowCount();
-        for (int i = 0; i < n; ++i) {
-            if (db::asInt(lines.valueAt(i, pk)) != 0)
-                continue;
-            lines.moveTo(i);
-            const long long k = db::asInt(header.value("imaxno")) + 1;
-            header.setValue("imaxno", number(k));
-            set("pkno", number(k));
-        }
-        screen_.showItem(name, QStringLiteral("1"));
+}
+
+// A refused item goes, and with it what its promotions added; the second screen shows the
+// lines that stay.
+void ItemTouch::refuse(const PromotionResult& promos)
+{
+    core::msgbox(core::text(promos.refusal == Refusal::TimedSale ? msg::timedSaleRefused
+                                                                 : msg::timedPromotionRefused));
+    dropTouchLines(&promos);
+    if (!screenLines_)
+        return;
+    std::vector<device::SecondScreen::Line> all;
+    const int n = lines().rowCount();
+    for (int i = 0; i < n; ++i) {
+        lines().moveTo(i);
+        all.push_back(screenLine(lines()));
     }
-    // 20. The totals.
-    const OrderTotals totals = screen_.refreshTotals();
-    // 21. The quantity keypad on the item line.
-    bool keypadLine = false;
-    if (item.integer("kbmark") == 1) {
-        const int at = promos.refusal == Refusal::None ? positionOf(lines, key) : -1;
+    scr2_.mirrorLines(all);
+    lastLine();
+}
+
+// The parts join the order, and every line without a key takes one. With the second
+// screen on a part takes its key as it joins, so that the screen's row carries it.
+void ItemTouch::joinParts()
+{
+    db::View& header = screen_.header();
+    const std::vector<std::string> fields = lines().fieldNames();
+    parts_.each([&](db::OpenTable& t) {
+        if (screenLines_) {
+            const long long partKey = db::asInt(header.value("imaxno")) + 1;
+            header.setValue("imaxno", number(partKey));
+            t.replace({{"pkno", number(partKey)}});
+        }
+        lines().append();
+        for (const std::string& field : fields)
+            if (field != "tradeno" && t.field(field))
+                set(field.c_str(), t.value(field));
+        if (screenLines_)
+            scr2_.appendLine(screenLine(lines()));
+    });
+    const int pk = lines().fieldIndex("pkno");
+    const int n = lines().rowCount();
+    for (int i = 0; i < n; ++i) {
+        if (db::asInt(lines().valueAt(i, pk)) != 0)
+            continue;
+        lines().moveTo(i);
+        const long long k = db::asInt(header.value("imaxno")) + 1;
+        header.setValue("imaxno", number(k));
+        set("pkno", number(k));
+    }
+    screen_.showItem(name_, QStringLiteral("1"));
+}
+
+// The item line stays current for the quantity keypad when the item asks for it (the
+// keypad itself not on the phone screen); otherwise the last line is.
+void ItemTouch::placeCurrentLine(const PromotionResult& promos)
+{
+    if (item_.integer("kbmark") == 1) {
+        const int at = promos.refusal == Refusal::None ? positionOf(lines(), itemKey_) : -1;
         if (at >= 0) {
-            lines.moveTo(at);
-            keypadLine = true;
+            lines().moveTo(at);
             screen_.showLines(1, false);
-            if (mobile == 0)
+            if (mobile_ == 0)
                 screen_.quantityKeypad();
+            return;
         }
     }
-    if (!keypadLine) {
-        lastLine();
+    lastLine();
+    screen_.showLines(1, false);
+}
+
+bool ItemTouch::run()
+{
+    if (!takeButton())
+        return true;
+    if (!readItem() || !readCategoryTastes() || !readGoodsPrice())
+        return false;
+    pickSizeAndTastes();
+    if (!pickSetMealParts())
+        return false;
+    if (choiceCancelled()) {
         screen_.showLines(1, false);
+        return false;
     }
-    // 22. The customer display; 23. the grid's next row.
+    takeKeys();
+    addItemLine();
+    if (!memberDiscount())
+        return takeBack(nullptr);
+    screenLines_ = secondScreenLines();
+    if (screenLines_)
+        scr2_.appendLine(screenLine(lines()));
+    const PromotionResult promos = promotions();
+    if (!promos.ok)
+        return takeBack(&promos);
+    numberParts(promos.lineNumber);
+    if (promos.refusal != Refusal::None)
+        refuse(promos);
+    else
+        joinParts();
+    const OrderTotals totals = screen_.refreshTotals();
+    placeCurrentLine(promos);
+    // The customer display, then the grid's next row.
     display(totals);
     screen_.showLines(2, true);
     return true;

@@ -726,11 +726,96 @@ std::optional<bool> Tablebtn::merge()
 
 // --- split and restore -------------------------------------------------------------------
 
+namespace {
+
+// A part of a split table: the key of its row and where it is drawn.
+struct SplitRow {
+    long long key = 0;
+    const SplitPart* part = nullptr;
+};
+
+// The writes of a split, and the rows they leave. The main table's row becomes the main of
+// the split group at the first part's place; each other part is a new row keyed and
+// numbered after the area's last, in the main table's look. The area's key counter moves
+// on past the new rows.
+struct SplitPlan {
+    std::vector<TableWrite> writes;
+    std::vector<SplitRow> rows;
+};
+
+SplitPlan planSplit(const OrderingRow& main, long long mainKey, const QString& area,
+                    const std::vector<SplitPart>& parts, const ReadResult& areaRow,
+                    const ReadResult& tables)
+{
+    const QString number = main.text("tableno").trimmed();
+    const long long imaxno = areaRow.rows.empty() ? 0 : areaRow.rows.front().integer("imaxno");
+    db::Decimal lastLine;
+    for (const OrderingRow& r : tables.rows)
+        lastLine = std::max(lastLine, r.number("line_no"));
+    SplitPlan plan;
+    long long n = 0;
+    for (const SplitPart& part : parts) {
+        TableWrite w;
+        w.table = "tstable";
+        if (part.tableno == number) {
+            w.set = {{"sonmark", numberValue(0)},       {"dpmark", numberValue(1)},
+                     {"tablebind", numberValue(2)},     {"acttop", decimal(part.top)},
+                     {"actleft", decimal(part.left)},   {"actheight", decimal(part.height)},
+                     {"actwidth", decimal(part.width)}, {"mtableno", textValue(number)},
+                     {"mpkno", numberValue(mainKey)}};
+            w.where = rowKey(area, mainKey);
+            plan.rows.push_back({mainKey, &part});
+        } else {
+            ++n;
+            const long long key = imaxno + n;
+            w.kind = TableWrite::Kind::Insert;
+            w.set = {{"areano", textValue(area)},
+                     {"pkno", numberValue(key)},
+                     {"line_no", db::Value{lastLine + db::Decimal(std::int64_t{n})}},
+                     {"tableno", textValue(part.tableno)},
+                     {"tbtype", numberValue(main.integer("tbtype"))},
+                     {"tbcolor", numberValue(main.integer("tbcolor"))},
+                     {"tbfont", textValue(main.text("tbfont"))},
+                     {"usetime", numberValue(main.integer("usetime"))},
+                     {"tbpamt", decimal(part.tbpamt)},
+                     {"tbtop", decimal(part.top)},
+                     {"tbleft", decimal(part.left)},
+                     {"tbwidth", decimal(part.width)},
+                     {"tbheight", decimal(part.height)},
+                     {"acttop", decimal(part.top)},
+                     {"actleft", decimal(part.left)},
+                     {"actwidth", decimal(part.width)},
+                     {"actheight", decimal(part.height)},
+                     {"mpkno", numberValue(mainKey)},
+                     {"mtableno", textValue(number)},
+                     {"sonmark", numberValue(1)},
+                     {"dpmark", numberValue(1)},
+                     {"tablebind", numberValue(2)}};
+            plan.rows.push_back({key, &part});
+        }
+        plan.writes.push_back(std::move(w));
+    }
+    if (n > 0) {
+        TableWrite w;
+        w.table = "tsarea";
+        if (areaRow.rows.empty()) {
+            w.kind = TableWrite::Kind::Insert;
+            w.set = {{"areano", textValue(area)}, {"imaxno", numberValue(imaxno + n)}};
+        } else {
+            w.set = {{"imaxno", numberValue(imaxno + n)}};
+            w.where = {{"areano", textValue(fixedCode(area, 10))}};
+        }
+        plan.writes.push_back(std::move(w));
+    }
+    return plan;
+}
+
+} // namespace
+
 std::optional<bool> Tablebtn::split()
 {
-    TableStore& store = host_.store();
-    const QString area = host_.pnowareano.trimmed();
-    const ReadResult read = store.read({"tstable", rowKey(area, ppkno), {}, 1});
+    const ReadResult read =
+        host_.store().read({"tstable", rowKey(host_.pnowareano.trimmed(), ppkno), {}, 1});
     if (!read.ok) {
         channelFailed(read.error);
         return false;
@@ -741,39 +826,64 @@ std::optional<bool> Tablebtn::split()
         return std::nullopt;
     }
     const OrderingRow row = read.rows.front();
-    const QString state = row.text("nowcond").trimmed();
+    if (splitRefused(row)) {
+        endCommand();
+        return std::nullopt;
+    }
+    // A table already split is restored instead.
+    if (row.integer("dpmark") == 1)
+        return askRestore(row);
+    const std::vector<SplitPart> parts = askSplitParts(row);
+    if (parts.empty()) {
+        core::msgbox(core::text(msg::splitGivenUp));
+        host_.timer1()->start();
+        return std::nullopt;
+    }
+    return splitInto(row, parts);
+}
+
+// A merged or reserved table is not split; the user is told why.
+bool Tablebtn::splitRefused(const OrderingRow& row)
+{
     if (row.integer("tablebind") == 1) {
         core::msgbox(core::text(msg::mergedNoSplit));
-        endCommand();
-        return std::nullopt;
+        return true;
     }
-    if (state == QString::fromUtf8(kReserved)) {
+    if (row.text("nowcond").trimmed() == QString::fromUtf8(kReserved)) {
         core::msgbox(core::text(msg::reservedNoSplit));
+        return true;
+    }
+    return false;
+}
+
+// The touch of a split table restores its group once the user agrees: never while dining,
+// and only from the group's main table.
+std::optional<bool> Tablebtn::askRestore(const OrderingRow& row)
+{
+    if (row.text("nowcond").trimmed() == QString::fromUtf8(kDining)) {
+        core::msgbox(core::text(msg::diningNoRestore));
         endCommand();
         return std::nullopt;
     }
-    if (row.integer("dpmark") == 1) {
-        if (state == QString::fromUtf8(kDining)) {
-            core::msgbox(core::text(msg::diningNoRestore));
-            endCommand();
-            return std::nullopt;
-        }
-        if (row.integer("mpkno") != ppkno) {
-            core::msgbox(core::text(msg::touchMainTable));
-            return std::nullopt;
-        }
-        if (core::msgbox(core::text(msg::restoreQuestion)) != core::kAnswerYes) {
-            host_.pcmdtype = 0;
-            return std::nullopt;
-        }
-        return restore(row);
+    if (row.integer("mpkno") != ppkno) {
+        core::msgbox(core::text(msg::touchMainTable));
+        return std::nullopt;
     }
+    if (core::msgbox(core::text(msg::restoreQuestion)) != core::kAnswerYes) {
+        host_.pcmdtype = 0;
+        return std::nullopt;
+    }
+    return restore(row);
+}
 
-    // The split: the layout comes back from the split form.
+// The split form, opened on the table's place; the parts it gives back (none when the
+// user gave up). The command ends with the form.
+std::vector<SplitPart> Tablebtn::askSplitParts(const OrderingRow& row)
+{
     const QString number = row.text("tableno").trimmed();
     pnowtableno = number;
     const QVariantList args{number,
-                            area,
+                            host_.pnowareano.trimmed(),
                             ppkno,
                             row.number("tbtop").toDouble(),
                             row.number("tbleft").toDouble(),
@@ -783,12 +893,14 @@ std::optional<bool> Tablebtn::split()
                             static_cast<qlonglong>(row.integer("prncond"))};
     const auto answer = framework::openForm(QStringLiteral("sptable"), args, host_.hostWidget());
     host_.pcmdtype = 0;
-    const std::vector<SplitPart> parts = splitParts(answer.value_or(QString()));
-    if (parts.empty()) {
-        core::msgbox(core::text(msg::splitGivenUp));
-        host_.timer1()->start();
-        return std::nullopt;
-    }
+    return splitParts(answer.value_or(QString()));
+}
+
+// The split saved in one transaction, then every part drawn on the map.
+std::optional<bool> Tablebtn::splitInto(const OrderingRow& row, const std::vector<SplitPart>& parts)
+{
+    TableStore& store = host_.store();
+    const QString area = host_.pnowareano.trimmed();
     const ReadResult areaRow =
         store.read({"tsarea", {{"areano", textValue(fixedCode(area, 10))}}, {}, 1});
     const ReadResult tables = readArea(store, area);
@@ -796,125 +908,67 @@ std::optional<bool> Tablebtn::split()
         channelFailed(!areaRow.ok ? areaRow.error : tables.error);
         return false;
     }
-    const long long imaxno = areaRow.rows.empty() ? 0 : areaRow.rows.front().integer("imaxno");
-    db::Decimal lastLine;
-    for (const OrderingRow& r : tables.rows)
-        lastLine = std::max(lastLine, r.number("line_no"));
-
-    struct Drawn {
-        long long key;
-        const SplitPart* part;
-    };
-    std::vector<Drawn> drawn;
+    const SplitPlan plan = planSplit(row, ppkno, area, parts, areaRow, tables);
     const ChangeResult saved = inTransaction(store, [&](QString& error) {
-        long long n = 0;
-        for (const SplitPart& part : parts) {
-            TableWrite w;
-            w.table = "tstable";
-            if (part.tableno == number) {
-                w.set = {{"sonmark", numberValue(0)},       {"dpmark", numberValue(1)},
-                         {"tablebind", numberValue(2)},     {"acttop", decimal(part.top)},
-                         {"actleft", decimal(part.left)},   {"actheight", decimal(part.height)},
-                         {"actwidth", decimal(part.width)}, {"mtableno", textValue(number)},
-                         {"mpkno", numberValue(ppkno)}};
-                w.where = rowKey(area, ppkno);
-                drawn.push_back({ppkno, &part});
-            } else {
-                ++n;
-                const long long key = imaxno + n;
-                w.kind = TableWrite::Kind::Insert;
-                w.set = {{"areano", textValue(area)},
-                         {"pkno", numberValue(key)},
-                         {"line_no", db::Value{lastLine + db::Decimal(std::int64_t{n})}},
-                         {"tableno", textValue(part.tableno)},
-                         {"tbtype", numberValue(row.integer("tbtype"))},
-                         {"tbcolor", numberValue(row.integer("tbcolor"))},
-                         {"tbfont", textValue(row.text("tbfont"))},
-                         {"usetime", numberValue(row.integer("usetime"))},
-                         {"tbpamt", decimal(part.tbpamt)},
-                         {"tbtop", decimal(part.top)},
-                         {"tbleft", decimal(part.left)},
-                         {"tbwidth", decimal(part.width)},
-                         {"tbheight", decimal(part.height)},
-                         {"acttop", decimal(part.top)},
-                         {"actleft", decimal(part.left)},
-                         {"actwidth", decimal(part.width)},
-                         {"actheight", decimal(part.height)},
-                         {"mpkno", numberValue(ppkno)},
-                         {"mtableno", textValue(number)},
-                         {"sonmark", numberValue(1)},
-                         {"dpmark", numberValue(1)},
-                         {"tablebind", numberValue(2)}};
-                drawn.push_back({key, &part});
-            }
+        for (const TableWrite& w : plan.writes)
             if (!writeIn(store, w, error))
                 return false;
-        }
-        if (n > 0) {
-            TableWrite w;
-            w.table = "tsarea";
-            if (areaRow.rows.empty()) {
-                w.kind = TableWrite::Kind::Insert;
-                w.set = {{"areano", textValue(area)}, {"imaxno", numberValue(imaxno + n)}};
-            } else {
-                w.set = {{"imaxno", numberValue(imaxno + n)}};
-                w.where = {{"areano", textValue(fixedCode(area, 10))}};
-            }
-            if (!writeIn(store, w, error))
-                return false;
-        }
         return true;
     });
     if (!savedOrSaid(host_, saved))
         return std::nullopt;
     const bool compact = host_.settings().splitButtonLayout == QLatin1String("0");
-    for (const Drawn& d : drawn) {
-        Tablebtn* b = d.key == ppkno ? this : sibling<Tablebtn>(d.key);
+    for (const SplitRow& r : plan.rows) {
+        Tablebtn* b = r.key == ppkno ? this : sibling<Tablebtn>(r.key);
         if (!b) {
             b = new Tablebtn(host_, host_.tablectn());
-            b->setObjectName(tableButtonName(d.key));
+            b->setObjectName(tableButtonName(r.key));
         }
-        b->ppkno = d.key;
-        b->pnowtableno = d.part->tableno;
-        b->pusetime = row.integer("usetime");
-        b->ptablebind = 2;
-        b->compact_ = compact;
-        if (compact) {
-            b->tbnowcond->hide();
-            b->tbinpno->hide();
-        }
-        b->drawAt(d.part->top, d.part->left, d.part->width, d.part->height, d.part->tableno,
-                  row.text("tbfont"), static_cast<int>(row.integer("tbtype")),
-                  row.integer("tbcolor"));
-        TablePaint p;
-        if (d.key == ppkno) {
-            OrderingRow painted = row;
-            painted.set("usetime", db::Value{std::int64_t{d.part->usetime}});
-            painted.set("prncond", db::Value{std::int64_t{d.part->prncond}});
-            p = paintRow(painted, host_.settings(), host_.look(), host_.now());
-        } else {
-            OrderingRow empty;
-            empty.set("tbcolor", db::Value{std::int64_t{row.integer("tbcolor")}});
-            p = paintRow(empty, host_.settings(), host_.look(), host_.now());
-        }
-        b->paintTexts(p);
-        b->tableform->setColour(p.face);
-        if (!p.intime.isEmpty()) {
-            if (p.timed) {
-                b->setBar(p.share);
-                b->showLights(p);
-            }
-            b->prnlight->setVisible(p.printed);
-        } else {
-            b->setBar({});
-            b->notelight->hide();
-            b->notelight2->hide();
-            b->prnlight->hide();
-        }
+        b->drawAsPart(row, r.key == ppkno, r.key, *r.part, compact);
     }
-    core::msgbox(core::text(msg::splitDone).arg(number));
+    core::msgbox(core::text(msg::splitDone).arg(row.text("tableno").trimmed()));
     host_.timer1()->start();
     return std::nullopt;
+}
+
+// This button as a part of the split of `main`: the main part keeps the table's seating
+// and print state as the split form left them, a new part is an empty table of its colour.
+void Tablebtn::drawAsPart(const OrderingRow& main, bool isMain, long long key,
+                          const SplitPart& part, bool compact)
+{
+    ppkno = key;
+    pnowtableno = part.tableno;
+    pusetime = main.integer("usetime");
+    ptablebind = 2;
+    compact_ = compact;
+    if (compact) {
+        tbnowcond->hide();
+        tbinpno->hide();
+    }
+    drawAt(part.top, part.left, part.width, part.height, part.tableno, main.text("tbfont"),
+           static_cast<int>(main.integer("tbtype")), main.integer("tbcolor"));
+    TablePaint p;
+    if (isMain) {
+        OrderingRow painted = main;
+        painted.set("usetime", db::Value{std::int64_t{part.usetime}});
+        painted.set("prncond", db::Value{std::int64_t{part.prncond}});
+        p = paintRow(painted, host_.settings(), host_.look(), host_.now());
+    } else {
+        OrderingRow empty;
+        empty.set("tbcolor", db::Value{std::int64_t{main.integer("tbcolor")}});
+        p = paintRow(empty, host_.settings(), host_.look(), host_.now());
+    }
+    if (!p.intime.isEmpty()) {
+        paint(p);
+        return;
+    }
+    // A table nobody sits at shows no time, lights or print mark.
+    paintTexts(p);
+    tableform->setColour(p.face);
+    setBar({});
+    notelight->hide();
+    notelight2->hide();
+    prnlight->hide();
 }
 
 std::optional<bool> Tablebtn::restore(const OrderingRow& main)

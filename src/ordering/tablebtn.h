@@ -11,8 +11,11 @@
 #include <QFrame>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace memberpos::ordering {
+
+struct SplitPart;
 
 // The face: a rounded shape of the state's colour (`Curvature` 0 square to 99 round).
 class TableFace : public QWidget {
@@ -126,6 +129,12 @@ private:
     std::optional<bool> change();
     std::optional<bool> merge();
     std::optional<bool> split();
+    bool splitRefused(const OrderingRow& row);
+    std::optional<bool> askRestore(const OrderingRow& row);
+    std::vector<SplitPart> askSplitParts(const OrderingRow& row);
+    std::optional<bool> splitInto(const OrderingRow& row, const std::vector<SplitPart>& parts);
+    void drawAsPart(const OrderingRow& main, bool isMain, long long key, const SplitPart& part,
+                    bool compact);
     std::optional<bool> restore(const OrderingRow& row);
     bool repaintAfterOpen();
     bool paintGroup(const OrderingRow& main, const TablePaint& mainPaint);

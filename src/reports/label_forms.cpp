@@ -1,6 +1,7 @@
 #include "reports/label_forms.h"
 
 #include "core/accounts.h"
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -308,10 +309,12 @@ Plabelctm::Plabelctm(QWidget* parent, const QVariantList& args)
     }
     dates->xbeginno()->setText(QString());
     dates->xendno()->setText(today());
-    // From the member form: that member alone.
+    // From the member form: that member alone, by the number as stored (a generated one
+    // keeps its blank head).
     if (args.size() >= 3 && !args.at(2).toString().trimmed().isEmpty()) {
-        members->xbeginno()->setText(args.at(2).toString().trimmed());
-        members->xendno()->setText(args.at(2).toString().trimmed());
+        const QString member = core::storedNumber(args.at(2).toString());
+        members->xbeginno()->setText(member);
+        members->xendno()->setText(member);
     }
     connectRangePickers(this, members, ctmFrom, ctmTo, "seekctm", kMemberWidth);
     connectRangePickers(this, sales, salesFrom, salesTo, "seeksales", kSalesWidth);

@@ -25,6 +25,78 @@ ReportSetup pctmgtotSetup()
     return s;
 }
 
+// The embedded store: one grouped pass sorted once, the groups taken in the output's
+// order (the pairs in MACHINE order, the stored codes breaking its ties), so the same
+// sort gives the groups and their order.
+void fillSqlite(db::Connection& c, const std::string& table, const std::string& from,
+                const std::string& to, const std::string& where,
+                const std::vector<db::Value>& whereParams, int amountDecimals)
+{
+    const db::Dialect& d = c.dialect();
+    // A shop writes its lines day by day, so the lines of a period lie together in stored
+    // order and the date index visits them in that order. Lines stored in another order
+    // (an import, a copied store) are visited by their row numbers, sorted first, so that
+    // neither the lines nor their bills are read in a scattered order.
+    std::string lines = "opitem i";
+    std::vector<db::Value> lineParams;
+    {
+        // The rows the date index visits first and last, and how many it visits.
+        const auto span = c.query(
+            "SELECT (SELECT rowid FROM opitem WHERE tradedate >= ? AND tradedate <= ? ORDER BY "
+            "tradedate, rowid LIMIT 1), (SELECT rowid FROM opitem WHERE tradedate >= ? AND "
+            "tradedate <= ? ORDER BY tradedate DESC, rowid DESC LIMIT 1), (SELECT count(*) FROM "
+            "opitem WHERE tradedate >= ? AND tradedate <= ?)",
+            {from, to, from, to, from, to});
+        if (span->next()) {
+            const std::int64_t first = db::asInt(span->value(0));
+            const std::int64_t last = db::asInt(span->value(1));
+            const std::int64_t count = db::asInt(span->value(2));
+            if (last < first || last - first + 1 > 2 * count) {
+                lines = "(SELECT rowid AS r FROM opitem WHERE tradedate >= ? AND tradedate <= ? "
+                        "ORDER BY +rowid) s CROSS JOIN opitem i ON i.rowid = s.r";
+                lineParams = {from, to};
+            }
+        }
+    }
+    // A line counts when its bill is on file and not void. Nearly every line belongs to a
+    // bill of the same period: those bills, taken once by their date, answer for the lines
+    // whose number they hold byte for byte; only the other lines look their bill up.
+    const std::string live =
+        "(i.tradeno COLLATE BINARY IN (SELECT o.tradeno FROM outp o WHERE o.tradedate >= ? AND "
+        "o.tradedate <= ? AND coalesce(o.outmark, 0) <> 1) OR EXISTS (SELECT 1 FROM outp o "
+        "WHERE o.tradeno = i.tradeno AND coalesce(o.outmark, 0) <> 1))";
+    // The pairs in MACHINE order by their codes' keys, which sort as bytes; the stored codes
+    // break its ties.
+    const std::string groups =
+        "mp_machinekey(coalesce(i.ctmno, '')), mp_machinekey(coalesce(i.goodno, '')), "
+        "coalesce(i.ctmno, '') COLLATE BINARY, coalesce(i.goodno, '') COLLATE BINARY";
+    // The pair's first line is the first of its first bill (MACHINE order) by line number
+    // and row number. A pair of one line is that line; only a pair of several looks its
+    // first bill's lines up again for the first of them (a bill holds a few lines of an
+    // item at most).
+    const std::string first =
+        "(SELECT x.pkno FROM opitem x WHERE x.tradeno = g.ftno AND x.goodno = g.kgood AND "
+        "coalesce(x.goodno, '') = g.kgood COLLATE BINARY AND coalesce(x.ctmno, '') = g.kctm "
+        "COLLATE BINARY AND x.tradedate >= ? AND x.tradedate <= ? ORDER BY x.line_no, x.pkno "
+        "LIMIT 1)";
+    std::vector<db::Value> params{from, to};
+    params.insert(params.end(), lineParams.begin(), lineParams.end());
+    params.insert(params.end(), whereParams.begin(), whereParams.end());
+    params.insert(params.end(), {db::Value{from}, db::Value{to}});
+    c.exec("INSERT INTO " + table +
+               " (tradeno, pkno, ctmno, goodno, tradeqty, gamount) SELECT g.ftno, CASE WHEN g.n "
+               "= 1 THEN g.fpk ELSE " +
+               first +
+               " END, g.kctm, g.kgood, g.qty, g.amt FROM (SELECT MIN(i.tradeno) AS ftno, i.pkno "
+               "AS fpk, count(*) AS n, coalesce(i.ctmno, '') AS kctm, coalesce(i.goodno, '') AS "
+               "kgood, " +
+               exactSum(d, "i.tradeqty") + " AS qty, " +
+               exactSum(d, exactProduct(d, "i.tradeqty", "i.saleprice", amountDecimals)) +
+               " AS amt FROM " + lines + " WHERE " + where + " AND " + live + " GROUP BY " +
+               groups + " ORDER BY " + groups + ") g",
+           params);
+}
+
 } // namespace
 
 Pctmgtot::Pctmgtot(QWidget* parent, const QVariantList& args)
@@ -51,36 +123,12 @@ void Pctmgtot::fill(db::Connection& c, const std::string& table)
     const std::string from = isoDate(dates->xbeginno());
     const std::string to = isoDate(dates->xendno());
     std::vector<db::Value> params{from, to};
-    std::string where = "coalesce(o.outmark, 0) <> 1 AND i.tradedate >= ? AND i.tradedate <= ?";
+    std::string where = "i.tradedate >= ? AND i.tradedate <= ?";
     // Whole codes: both bounds padded or cut to the stored widths.
     andRange(where, params, d, "coalesce(i.ctmno, '')", kMemberWidth, members, Bound::Padded);
     andRange(where, params, d, "coalesce(i.goodno, '')", kGoodsWidth, goods, Bound::Padded);
     if (d.engine() == db::Engine::Sqlite) {
-        // One grouped pass, sorted once: the groups are taken in the output's order (the
-        // pairs in MACHINE order, the stored codes breaking its ties), so the same sort
-        // gives the groups and their order. With a single min() in the query, SQLite takes
-        // the bare columns from the row that holds the minimum, so the key of bill
-        // (MACHINE order), line number and row number names the pair's first line; the
-        // min() stands in HAVING because the table has no column for it (a line always
-        // has a key: it joins its bill by number). The period's lines are visited in
-        // stored order (their row numbers sorted first), so neither the lines nor their
-        // bills are read in a scattered order.
-        params.insert(params.begin(), {db::Value{from}, db::Value{to}});
-        const std::string groups =
-            d.machineOrder("kctm") + ", " + d.machineOrder("kgood") + ", kctm, kgood";
-        c.exec("INSERT INTO " + table +
-                   " (tradeno, pkno, ctmno, goodno, tradeqty, gamount) SELECT i.tradeno, i.pkno, "
-                   "coalesce(i.ctmno, '') AS kctm, coalesce(i.goodno, '') AS kgood, " +
-                   exactSum(d, "i.tradeqty") + ", " +
-                   exactSum(d, exactProduct(d, "i.tradeqty", "i.saleprice", amountDecimals())) +
-                   " FROM (SELECT rowid AS r FROM opitem WHERE tradedate >= ? AND tradedate <= ? "
-                   "ORDER BY +rowid) s CROSS JOIN opitem i ON i.rowid = s.r JOIN outp o ON "
-                   "o.tradeno = i.tradeno WHERE " +
-                   where + " GROUP BY " + groups +
-                   " HAVING MIN((rtrim(i.tradeno) || char(1) || printf('%010d%010d', i.line_no, "
-                   "i.pkno)) COLLATE MACHINE) IS NOT NULL ORDER BY " +
-                   groups,
-               params);
+        fillSqlite(c, table, from, to, where, params, amountDecimals());
         return;
     }
     const std::string into = "INSERT INTO " + table +
@@ -97,7 +145,8 @@ void Pctmgtot::fill(db::Connection& c, const std::string& table)
         " AS lamt, ROW_NUMBER() OVER (PARTITION BY coalesce(i.ctmno, ''), coalesce(i.goodno, "
         "'') ORDER BY " +
         d.machineOrder("i.tradeno") +
-        ", i.line_no, i.pkno) AS nth FROM opitem i JOIN outp o ON o.tradeno = i.tradeno WHERE " +
+        ", i.line_no, i.pkno) AS nth FROM opitem i JOIN outp o ON o.tradeno = i.tradeno WHERE "
+        "coalesce(o.outmark, 0) <> 1 AND " +
         where;
     c.exec(into + "SELECT l.kctm AS kctm, l.kgood AS kgood, " + exactSum(d, "l.qty") + " AS qty, " +
                exactSum(d, "l.lamt") +

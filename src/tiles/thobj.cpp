@@ -366,6 +366,40 @@ void PromoTile::summary(db::View& lines, TileReader& reader)
     host().refreshGrid(); // the host's look at the second screen reads the file again
 }
 
+bool PromoTile::stopSaleRefuses(int gmark, const QString& from, const QString& to)
+{
+    const QDate today =
+        core::globals()._xtoday.isValid() ? core::globals()._xtoday : tileNow().date();
+    const QString day = today.toString(Qt::ISODate);
+    if (gmark != 0 || from.isEmpty() || day < from || to.isEmpty() || to < day)
+        return false;
+    const auto shown = [](const QString& d) {
+        return core::formatDate(QDate::fromString(d, Qt::ISODate));
+    };
+    core::msgbox(QString::fromUtf8(msg::stopSale.zh).arg(shown(from), shown(to)));
+    return true;
+}
+
+bool PromoTile::presetByMethod(const Touch& t, QChar method, Decimal wholesale) const
+{
+    const Decimal discrate = t.goods->discrate;
+    const Decimal goodsFactor = discrate.isZero() ? Decimal(1) : discrate * kHundredth;
+    return (method == u'1' && t.level != 0 && !wholesale.isZero()) ||
+           (method == u'2' && goodsFactor != Decimal(1)) ||
+           (method == u'3' && t.memberFactor != Decimal(1));
+}
+
+void PromoTile::appendComponentLine(const QString& goodno, Decimal qty, Decimal cost)
+{
+    counter::Sale& sale = host().sale();
+    db::View& lines = sale.lines();
+    sale.appendDiscountLine(goodno, QStringLiteral("附"), {}, Decimal(), qty, Decimal());
+    // A component takes its key as its line number.
+    lines.setValue("line_no", lines.value("pkno"), db::Fit::Cut);
+    lines.setValue("cost", cost, db::Fit::Cut);
+    lines.setValue("goodno2", std::string(), db::Fit::Cut);
+}
+
 // ------------------------------------------------------------------------------ Thobj
 
 Thobj::Thobj(TileHost& host, const QString& name, QWidget* parent)
@@ -391,302 +425,369 @@ Decimal numberOf(const QString& s)
 
 } // namespace
 
+// One touch on the open sale, from the goods read to the displays: the steps and what
+// they hand on to each other.
+struct Thobj::Steps {
+    Steps(Thobj& tile, Touch touch, int pgmark)
+        : tile(tile), c(tile.host().connection()), sale(tile.host().sale()), lines(sale.lines()),
+          before(sale.snapshot()), reader(c, false), t(std::move(touch)), pgmark(pgmark)
+    {
+    }
+
+    void run();
+
+    bool readComboBarcode();
+    void sellGoods();
+    void price();
+    void raiseOrAdd();
+    void quantityBreak(int row);
+    void addComponents();
+    void timedPromotion();
+    void quantityPromotion();
+    void dropRefused();
+    void show();
+    void safety(Decimal lineQty) const;
+    device::SecondScreen::Line screenLine(int row);
+
+    Thobj& tile;
+    db::Connection& c;
+    counter::Sale& sale;
+    db::View& lines;
+    const counter::Sale::Snapshot before;
+    TileReader reader;
+    Touch t;
+    const int pgmark;
+    // The combination barcode's price and remark.
+    bool combo = false;
+    Decimal comboPrice;
+    QString remark;
+    // A preset price (member, last or wholesale) comes before a promotion's.
+    bool preset = false;
+    bool mirror = false;
+    bool added = false, raised = false, stopMark = false;
+    int components = 0;
+    // The clock of the promotions, read once for both.
+    QDateTime now;
+    QString date, hhmm;
+};
+
 bool Thobj::touch()
 {
     Touch t;
     if (!start(t, true))
         return true;
-    db::Connection& c = host().connection();
     // Codes as the tables hold them: the member's 10 characters, the goods code's 20.
     t.member = t.member.left(10);
     const QString tileCode = t.code.left(20);
+    db::Connection& c = host().connection();
     const int pgmark = local::goodsPgmark(c, tileCode);
-
     // Stop-sale periods by the business date.
-    if (const auto stop = local::stopSale(c, tileCode)) {
-        const QDate today =
-            core::globals()._xtoday.isValid() ? core::globals()._xtoday : tileNow().date();
-        const QString day = today.toString(Qt::ISODate);
-        if (stop->gmark == 0 && !stop->besdate.isEmpty() && stop->besdate <= day &&
-            !stop->eesdate.isEmpty() && day <= stop->eesdate) {
-            const auto shown = [](const QString& d) {
-                return core::formatDate(QDate::fromString(d, Qt::ISODate));
-            };
-            core::msgbox(QString::fromUtf8(msg::stopSale.zh)
-                             .arg(shown(stop->besdate), shown(stop->eesdate)));
+    if (const auto stop = local::stopSale(c, tileCode))
+        if (stopSaleRefuses(stop->gmark, stop->besdate, stop->eesdate))
             return true;
-        }
-    }
+    Steps(*this, std::move(t), pgmark).run();
+    return true;
+}
 
-    counter::Sale& sale = host().sale();
-    db::View& lines = sale.lines();
-    const counter::Sale::Snapshot before = sale.snapshot();
-    TileReader reader(c, false);
-    nextLineNumber(t, lines);
-    memberTerms(t, reader);
+void Thobj::Steps::run()
+{
+    tile.nextLineNumber(t, lines);
+    tile.memberTerms(t, reader);
     if (tileChar(marks::thobj_wholesale) == u'0')
         t.level = 0;
+    if (!readComboBarcode())
+        tile.resolveGoods(t, reader, true, {}, false);
+    if (t.goods)
+        sellGoods();
+    tile.totals(t, reader);
+    show();
+    if (tileChar(marks::thobj_keypad) == u'1')
+        tile.host().keypad();
+}
 
-    // The combination barcode: the goods, price and remark parts.
-    bool combo = false;
-    Decimal comboPrice;
-    QString remark;
-    if (tileChar(marks::thobj_combo) == u'1') {
-        const QString goodsPart = codePart(t.code, tileNumber(marks::thobj_combo_goods),
-                                           tileNumber(marks::thobj_combo_goods_n));
-        comboPrice = numberOf(codePart(t.code, tileNumber(marks::thobj_combo_price),
-                                       tileNumber(marks::thobj_combo_price_n)));
-        remark = codePart(t.code, tileNumber(marks::thobj_combo_rem),
-                          tileNumber(marks::thobj_combo_rem_n));
-        if (!goodsPart.trimmed().isEmpty()) {
-            const Read<QString> r = reader.resolve(goodsPart.trimmed());
-            if (r.found()) {
-                t.resolved = r.row;
-                const Read<TileGoods> g = reader.goods(t.resolved);
-                if (g.found()) {
-                    t.goods = g.row;
-                    combo = true;
-                }
-            }
-        }
+// The combination barcode: the goods, price and remark parts of the tile's code. True when
+// its goods part names a goods item, which the touch then sells at the code's price.
+bool Thobj::Steps::readComboBarcode()
+{
+    if (tileChar(marks::thobj_combo) != u'1')
+        return false;
+    const QString goodsPart = codePart(t.code, tileNumber(marks::thobj_combo_goods),
+                                       tileNumber(marks::thobj_combo_goods_n));
+    comboPrice = numberOf(codePart(t.code, tileNumber(marks::thobj_combo_price),
+                                   tileNumber(marks::thobj_combo_price_n)));
+    remark =
+        codePart(t.code, tileNumber(marks::thobj_combo_rem), tileNumber(marks::thobj_combo_rem_n));
+    if (goodsPart.trimmed().isEmpty())
+        return false;
+    const Read<QString> r = reader.resolve(goodsPart.trimmed());
+    if (!r.found())
+        return false;
+    t.resolved = r.row;
+    const Read<GoodsItem> g = reader.goods(t.resolved);
+    if (!g.found())
+        return false;
+    t.goods = g.row.goods;
+    t.ext = g.row.ext;
+    combo = true;
+    return true;
+}
+
+// The goods found: priced, its line raised or added, its prices by quantity and
+// promotion, its components and the quantity promotion's add-on; a timed promotion that
+// refuses the day takes the line away again.
+void Thobj::Steps::sellGoods()
+{
+    tile.costBasis(t, tileChar(marks::tile_std_cost) == u'0' ? u'1' : u'0');
+    price();
+    tile.goodsPhoto(*t.goods);
+    mirror = tileChar(marks::thobj_scr2) == u'1' && tileChar(marks::thobj_scr2_lines) == u'1';
+    raiseOrAdd();
+    const int row = tile.lineOfTouch(t);
+    if (row >= 0 && tileChar(marks::thobj_breaks) == u'1')
+        quantityBreak(row);
+    // Marked goods: the host's key on the goods line.
+    if (row >= 0 && pgmark == 1) {
+        lines.moveTo(row);
+        tile.host().markedGoods();
     }
-    if (!combo)
-        resolveGoods(t, reader, true, {}, false);
+    addComponents();
+    if (tileChar(marks::thobj_preset) == u'0')
+        preset = false;
+    timedPromotion();
+    quantityPromotion();
+    if (stopMark)
+        dropRefused();
+}
 
-    bool added = false, raised = false, stopMark = false;
-    int components = 0;
-    if (t.goods) {
-        const local::ThobjGoods more = local::thobjGoods(c, t.resolved);
-        const TileGoods& g = *t.goods;
-        costBasis(t, tileChar(marks::tile_std_cost) == u'0' ? u'1' : u'0');
+// The unit price and whether it is a preset price: the combination barcode's, a discount
+// goods item's negative list price, the member's own or last price, else the pricing
+// method over the member's wholesale level; the list price where that gives 0.
+void Thobj::Steps::price()
+{
+    const masters::GoodsRow& g = *t.goods;
+    const QChar method = tileChar(marks::thobj_pricing);
+    if (combo) {
+        t.price = comboPrice;
+    } else if (g.listprice < Decimal() && g.kindno.startsWith(QStringLiteral("折扣"))) {
+        t.price = g.listprice;
+    } else if (method == u'4') {
+        const auto own = local::memberPrice(c, t.resolved, t.member, tileNow().date());
+        t.price = own.value_or(Decimal());
+        preset = own.has_value();
+    } else if (method == u'5') {
+        const auto last = local::lastPrice(c, t.resolved, t.member);
+        t.price = last.value_or(Decimal());
+        preset = last.has_value();
+    } else {
+        const Decimal wholesale = g.levelPrice(t.level); // 0 beyond the nine levels
+        tile.pricingMethod(t, method, wholesale);
+        preset = tile.presetByMethod(t, method, wholesale);
+    }
+    if (t.price.isZero())
+        t.price = g.listprice;
+}
 
-        // The unit price and whether it is a preset price.
-        bool preset = false;
-        const QChar method = tileChar(marks::thobj_pricing);
-        if (combo) {
-            t.price = comboPrice;
-        } else if (g.listprice() < Decimal() && more.kindno.startsWith(QStringLiteral("折扣"))) {
-            t.price = g.listprice();
-        } else if (method == u'4') {
-            const auto own = local::memberPrice(c, t.resolved, t.member, tileNow().date());
-            t.price = own.value_or(Decimal());
-            preset = own.has_value();
-        } else if (method == u'5') {
-            const auto last = local::lastPrice(c, t.resolved, t.member);
-            t.price = last.value_or(Decimal());
-            preset = last.has_value();
-        } else {
-            const Decimal wholesale = t.level == 0 ? g.listprice()
-                                      : t.level >= 1 && t.level <= 9
-                                          ? more.levels[std::size_t(t.level - 1)]
-                                          : Decimal();
-            pricingMethod(t, method, wholesale);
-            const Decimal goodsFactor = g.discrate.isZero() ? Decimal(1) : g.discrate * kHundredth;
-            preset = (method == u'1' && t.level != 0 && !wholesale.isZero()) ||
-                     (method == u'2' && goodsFactor != Decimal(1)) ||
-                     (method == u'3' && t.memberFactor != Decimal(1));
-        }
-        if (t.price.isZero())
-            t.price = g.listprice();
+// The safety-stock warning when the stock after the sale would fall below it.
+void Thobj::Steps::safety(Decimal lineQty) const
+{
+    if (tileChar(marks::thobj_safety) != u'1')
+        return;
+    const Decimal rest = t.goods->quantity - lineQty;
+    if (rest < t.goods->safeqty)
+        core::msgbox(QStringLiteral("S注意!銷售後庫存量: ") +
+                     core::strn(rest, 13, tile.qtyDecimals()).trimmed() +
+                     QStringLiteral(" 將小於安全庫存"));
+}
 
-        goodsPhoto(g);
+device::SecondScreen::Line Thobj::Steps::screenLine(int row)
+{
+    device::SecondScreen::Line l;
+    l.pkno = db::asInt(lines.valueAt(row, lines.fieldIndex("pkno")));
+    const Read<GoodsItem> lg = reader.goods(text(lines.valueAt(row, lines.fieldIndex("goodno"))));
+    l.goodname2 = lg.found() ? lg.row.goods.goodname : QString();
+    l.okind = text(lines.valueAt(row, lines.fieldIndex("okind")));
+    l.tradeqty = db::asDecimal(lines.valueAt(row, lines.fieldIndex("tradeqty")));
+    l.saleprice = db::asDecimal(lines.valueAt(row, lines.fieldIndex("saleprice")));
+    return l;
+}
 
-        const bool mirror =
-            tileChar(marks::thobj_scr2) == u'1' && tileChar(marks::thobj_scr2_lines) == u'1';
-        const int qd = qtyDecimals();
-        const auto safety = [&](Decimal lineQty) {
-            if (tileChar(marks::thobj_safety) != u'1')
-                return;
-            const Decimal rest = more.quantity - lineQty;
-            if (rest < more.safeqty)
-                core::msgbox(QStringLiteral("S注意!銷售後庫存量: ") +
-                             core::strn(rest, 13, qd).trimmed() +
-                             QStringLiteral(" 將小於安全庫存"));
-        };
-        const auto screenLine = [&](int row) {
-            device::SecondScreen::Line l;
-            l.pkno = db::asInt(lines.valueAt(row, lines.fieldIndex("pkno")));
-            const Read<TileGoods> lg =
-                reader.goods(text(lines.valueAt(row, lines.fieldIndex("goodno"))));
-            l.goodname2 = lg.found() ? lg.row.goodname : QString();
-            l.okind = text(lines.valueAt(row, lines.fieldIndex("okind")));
-            l.tradeqty = db::asDecimal(lines.valueAt(row, lines.fieldIndex("tradeqty")));
-            l.saleprice = db::asDecimal(lines.valueAt(row, lines.fieldIndex("saleprice")));
-            return l;
-        };
-
-        // Raising the goods' line, or a new one; the quantity by the scale where it weighs.
-        if (tileChar(marks::thobj_accumulate) == u'1') {
-            const int g2 = lines.fieldIndex("goodno"), k = lines.fieldIndex("okind");
-            for (int i = 0; i < lines.rowCount(); ++i)
-                if (text(lines.valueAt(i, g2)) == t.resolved &&
-                    text(lines.valueAt(i, k)) != u"附") {
-                    lines.moveTo(i);
-                    t.pkno = db::asInt(lines.value("pkno"));
-                    raised = true;
-                    break;
-                }
-        }
-        QString reading;
-        const std::optional<Decimal> qty = weigh(more.weightmk == 1, more.wgw, &reading);
-        if (!qty) {
-            // A reading that stays 0: nothing is added or raised.
-            t.pkno.reset();
-            raised = false;
-        } else if (raised) {
-            const Decimal now = (db::asDecimal(lines.value("tradeqty")) + *qty).round(qd);
-            lines.setValue("tradeqty", now, db::Fit::Cut);
-            const int k = lines.fieldIndex("okind"), pr = lines.fieldIndex("prodno"),
-                      note = lines.fieldIndex("gnote15"), q = lines.fieldIndex("tradeqty");
-            for (int i = 0; i < lines.rowCount(); ++i)
-                if (text(lines.valueAt(i, k)) == u"附" &&
-                    text(lines.valueAt(i, pr)) == t.resolved) {
-                    lines.moveTo(i);
-                    lines.setValue(q, (now * numberOf(text(lines.valueAt(i, note)))).round(qd),
-                                   db::Fit::Cut);
-                }
-            safety(now);
-            if (mirror)
-                for (int i = 0; i < lines.rowCount(); ++i)
-                    host().secondScreen().updateLine(screenLine(i));
-        } else {
-            t.quantity = *qty;
-            newSaleLine(t, true, true, true);
-            lines.setValue("rem", (remark + u' ' + reading).toStdString(), db::Fit::Cut);
-            added = true;
-            if (mirror)
-                host().secondScreen().appendLine(screenLine(lines.position()));
-            safety(t.quantity);
-        }
-
-        int row = lineOfTouch(t);
-        // Quantity breaks.
-        if (row >= 0 && tileChar(marks::thobj_breaks) == u'1') {
-            lines.moveTo(row);
-            const Decimal price = breakPrice(more.maxqty, more.mprice,
-                                             db::asDecimal(lines.value("tradeqty")), g.listprice());
-            lines.setValue("saleprice", price, db::Fit::Cut);
-            lines.setValue("saleprice2", price, db::Fit::Cut);
-            lines.setValue("discrate", Decimal(100), db::Fit::Cut);
-        }
-        // Marked goods: the host's key on the goods line.
-        if (row >= 0 && pgmark == 1) {
-            lines.moveTo(row);
-            host().markedGoods();
-        }
-        // The component list of a goods line the touch added.
-        if (added && host().xSoftverno() == u"001" && tileChar(marks::thobj_components) == u'1' &&
-            more.cobmk == 1 && local::hasBom(c, t.resolved)) {
-            for (const local::BomItem& b : local::bomItems(c, t.resolved)) {
-                const Read<TileGoods> part = reader.goods(b.goodno);
-                const Decimal cost = !part.found()                            ? Decimal()
-                                     : tileChar(marks::tile_std_cost) == u'0' ? part.row.scost
-                                                                              : part.row.cost;
-                sale.appendDiscountLine(b.goodno, QStringLiteral("附"), {}, Decimal(), b.bomqty,
-                                        Decimal());
-                // A component takes its key as its line number.
-                lines.setValue("line_no", lines.value("pkno"), db::Fit::Cut);
-                lines.setValue("cost", cost, db::Fit::Cut);
-                lines.setValue("prodno", t.resolved.toStdString(), db::Fit::Cut);
-                lines.setValue("gnote15", core::strn(b.bomqty, 13, qd).toStdString(), db::Fit::Cut);
-                lines.setValue("goodno2", std::string(), db::Fit::Cut);
-                ++components;
-                if (mirror)
-                    host().secondScreen().appendLine(screenLine(lines.position()));
+// The goods' line raised where the setting accumulates and the sale has one (its
+// components follow it by their share), else a new line; the quantity by the scale where
+// the goods are weighed. A reading that stays 0 adds or raises nothing.
+void Thobj::Steps::raiseOrAdd()
+{
+    const int qd = tile.qtyDecimals();
+    if (tileChar(marks::thobj_accumulate) == u'1') {
+        const int g2 = lines.fieldIndex("goodno"), k = lines.fieldIndex("okind");
+        for (int i = 0; i < lines.rowCount(); ++i)
+            if (text(lines.valueAt(i, g2)) == t.resolved && text(lines.valueAt(i, k)) != u"附") {
+                lines.moveTo(i);
+                t.pkno = db::asInt(lines.value("pkno"));
+                raised = true;
+                break;
             }
-        }
+    }
+    QString reading;
+    const std::optional<Decimal> qty = tile.weigh(t.ext.weightmk == 1, t.ext.wgw, &reading);
+    if (!qty) {
+        t.pkno.reset();
+        raised = false;
+    } else if (raised) {
+        const Decimal now = (db::asDecimal(lines.value("tradeqty")) + *qty).round(qd);
+        lines.setValue("tradeqty", now, db::Fit::Cut);
+        const int k = lines.fieldIndex("okind"), pr = lines.fieldIndex("prodno"),
+                  note = lines.fieldIndex("gnote15"), q = lines.fieldIndex("tradeqty");
+        for (int i = 0; i < lines.rowCount(); ++i)
+            if (text(lines.valueAt(i, k)) == u"附" && text(lines.valueAt(i, pr)) == t.resolved) {
+                lines.moveTo(i);
+                lines.setValue(q, (now * numberOf(text(lines.valueAt(i, note)))).round(qd),
+                               db::Fit::Cut);
+            }
+        safety(now);
+        if (mirror)
+            for (int i = 0; i < lines.rowCount(); ++i)
+                tile.host().secondScreen().updateLine(screenLine(i));
+    } else {
+        t.quantity = *qty;
+        tile.newSaleLine(t, true, true, true);
+        lines.setValue("rem", (remark + u' ' + reading).toStdString(), db::Fit::Cut);
+        added = true;
+        if (mirror)
+            tile.host().secondScreen().appendLine(screenLine(lines.position()));
+        safety(t.quantity);
+    }
+}
 
-        // The lowest price and the timed promotion.
-        row = lineOfTouch(t);
-        if (tileChar(marks::thobj_preset) == u'0')
-            preset = false;
-        const QDateTime now = tileNow();
-        const QString date = now.date().toString(Qt::ISODate);
-        const QString hhmm = now.time().toString(QStringLiteral("HH:mm"));
-        const bool timedOn = tileChar(marks::thobj_timed) == u'1';
-        const bool qtyOn = tileChar(marks::thobj_qty_promo) == u'1';
-        std::optional<TilePromotion> timed;
-        if (timedOn && row >= 0)
-            timed = local::promotion(c, "tile_promotion1", t.resolved, date, hhmm);
-        if (row >= 0 && added) {
-            lines.moveTo(row);
-            const Decimal price2 = db::asDecimal(lines.value("saleprice2"));
-            const auto setPrice = [&](Decimal p, bool kind) {
-                lines.setValue("saleprice", p, db::Fit::Cut);
-                lines.setValue("saleprice2", p, db::Fit::Cut);
-                if (kind)
-                    lines.setValue("okind", std::string("促"), db::Fit::Cut);
-            };
-            const Decimal limit = more.limitprice;
-            if ((!timedOn && !qtyOn) || (timedOn && !timed)) {
-                if (preset && price2 < limit)
+// The quantity-break price of the goods line's quantity.
+void Thobj::Steps::quantityBreak(int row)
+{
+    lines.moveTo(row);
+    const Decimal price = breakPrice(t.goods->maxqty, t.goods->mprice,
+                                     db::asDecimal(lines.value("tradeqty")), t.goods->listprice);
+    lines.setValue("saleprice", price, db::Fit::Cut);
+    lines.setValue("saleprice2", price, db::Fit::Cut);
+    lines.setValue("discrate", Decimal(100), db::Fit::Cut);
+}
+
+// The component list of a goods line the touch added, each component at its cost and its
+// share of the goods (kept in gnote15 for a raise to come).
+void Thobj::Steps::addComponents()
+{
+    if (!added || tile.host().xSoftverno() != u"001" || tileChar(marks::thobj_components) != u'1' ||
+        t.goods->cobmk != 1 || !local::hasBom(c, t.resolved))
+        return;
+    for (const local::BomItem& b : local::bomItems(c, t.resolved)) {
+        const Read<GoodsItem> part = reader.goods(b.goodno);
+        const Decimal cost = !part.found()                            ? Decimal()
+                             : tileChar(marks::tile_std_cost) == u'0' ? part.row.goods.scost
+                                                                      : part.row.goods.cost;
+        tile.appendComponentLine(b.goodno, b.bomqty, cost);
+        lines.setValue("prodno", t.resolved.toStdString(), db::Fit::Cut);
+        lines.setValue("gnote15", core::strn(b.bomqty, 13, tile.qtyDecimals()).toStdString(),
+                       db::Fit::Cut);
+        ++components;
+        if (mirror)
+            tile.host().secondScreen().appendLine(screenLine(lines.position()));
+    }
+}
+
+// The timed promotion on a line the touch added, held to the goods' lowest price after a
+// preset price; without timed promotions (and quantity ones) the lowest price alone. A
+// promotion whose weekdays refuse today and that stops the sale sets the stop mark.
+void Thobj::Steps::timedPromotion()
+{
+    const int row = tile.lineOfTouch(t);
+    now = tileNow();
+    date = now.date().toString(Qt::ISODate);
+    hhmm = now.time().toString(QStringLiteral("HH:mm"));
+    const bool timedOn = tileChar(marks::thobj_timed) == u'1';
+    const bool qtyOn = tileChar(marks::thobj_qty_promo) == u'1';
+    std::optional<TilePromotion> timed;
+    if (timedOn && row >= 0)
+        timed = local::promotion(c, "tile_promotion1", t.resolved, date, hhmm);
+    if (row >= 0 && added) {
+        lines.moveTo(row);
+        const Decimal price2 = db::asDecimal(lines.value("saleprice2"));
+        const auto setPrice = [&](Decimal p, bool kind) {
+            lines.setValue("saleprice", p, db::Fit::Cut);
+            lines.setValue("saleprice2", p, db::Fit::Cut);
+            if (kind)
+                lines.setValue("okind", std::string("促"), db::Fit::Cut);
+        };
+        const Decimal limit = t.goods->limitprice;
+        if ((!timedOn && !qtyOn) || (timedOn && !timed)) {
+            if (preset && price2 < limit)
+                setPrice(limit, false);
+        }
+        if (timed && timed->appliesOn(now.date().dayOfWeek(), true)) {
+            if (const auto promoted = timed->promoted(price2, tile.priceDecimals())) {
+                if (!preset)
+                    setPrice(*promoted, true);
+                else if (*promoted < price2)
+                    *promoted < limit ? setPrice(limit, false) : setPrice(*promoted, true);
+                else if (price2 < limit)
                     setPrice(limit, false);
             }
-            if (timed && timed->appliesOn(now.date().dayOfWeek(), true)) {
-                if (const auto promoted = timed->promoted(price2, priceDecimals())) {
-                    if (!preset)
-                        setPrice(*promoted, true);
-                    else if (*promoted < price2)
-                        *promoted < limit ? setPrice(limit, false) : setPrice(*promoted, true);
-                    else if (price2 < limit)
-                        setPrice(limit, false);
-                }
-            }
-        }
-        if (timed && !timed->appliesOn(now.date().dayOfWeek(), true) && timed->day10 == 1)
-            stopMark = true;
-        if (row >= 0 && mirror) {
-            lines.moveTo(row);
-            host().secondScreen().updateLine(screenLine(row));
-        }
-
-        // The quantity promotion and its add-on.
-        if (qtyOn && !stopMark && !preset && row >= 0) {
-            if (const auto p = local::promotion(c, "tile_promotion2", t.resolved, date, hhmm);
-                p && p->appliesOn(now.date().dayOfWeek(), false)) {
-                const Read<TileGoods> addon = reader.goods(p->goodno2);
-                const TileGoods a = addon.found() ? addon.row : TileGoods{};
-                const Decimal addonCost = tileChar(marks::tile_std_cost) == u'0' ? a.scost : a.cost;
-                if (grantAddon(t.resolved, *p, g.goodname, a.goodname, addonCost, a.listprice(),
-                               false) &&
-                    mirror)
-                    host().secondScreen().appendLine(screenLine(lines.rowCount() - 1));
-            }
-        }
-
-        // A timed promotion that refuses the day: the touch's goods line goes again.
-        if (stopMark) {
-            core::msgbox(QString::fromUtf8(msg::timedPromotion.zh));
-            if (raised)
-                sale.restore(before);
-            else
-                removeTouchLines(t, components);
-            t.pkno.reset();
-            // The second screen marks the lines that left the sale.
-            if (mirror) {
-                std::vector<device::SecondScreen::Line> all;
-                all.reserve(std::size_t(lines.rowCount()));
-                for (int i = 0; i < lines.rowCount(); ++i)
-                    all.push_back(screenLine(i));
-                host().secondScreen().mirrorLines(all);
-            }
         }
     }
-
-    totals(t, reader);
-    if (tileChar(marks::thobj_scr2) == u'0') {
-        if (tileChar(marks::thobj_pole) >= u'1' && lines.hasRow())
-            widePole(tileChar(marks::thobj_pole_layout), tileChar(marks::thobj_pole_content),
-                     tileNumber(marks::thobj_pole_width), currentName(lines, reader),
-                     db::asDecimal(lines.value("tradeqty")),
-                     db::asDecimal(lines.value("saleprice")),
-                     sale.headerNumber("tax") + sale.headerNumber("amount"));
-    } else {
-        summary(lines, reader);
+    if (timed && !timed->appliesOn(now.date().dayOfWeek(), true) && timed->day10 == 1)
+        stopMark = true;
+    if (row >= 0 && mirror) {
+        lines.moveTo(row);
+        tile.host().secondScreen().updateLine(screenLine(row));
     }
-    if (tileChar(marks::thobj_keypad) == u'1')
-        host().keypad();
-    return true;
+}
+
+// The quantity promotion and its add-on, for goods at no preset price and not stopped.
+void Thobj::Steps::quantityPromotion()
+{
+    const int row = tile.lineOfTouch(t);
+    if (tileChar(marks::thobj_qty_promo) != u'1' || stopMark || preset || row < 0)
+        return;
+    const auto p = local::promotion(c, "tile_promotion2", t.resolved, date, hhmm);
+    if (!p || !p->appliesOn(now.date().dayOfWeek(), false))
+        return;
+    const Read<GoodsItem> addon = reader.goods(p->goodno2);
+    const masters::GoodsRow a = addon.found() ? addon.row.goods : masters::GoodsRow{};
+    const Decimal addonCost = tileChar(marks::tile_std_cost) == u'0' ? a.scost : a.cost;
+    if (tile.grantAddon(t.resolved, *p, t.goods->goodname, a.goodname, addonCost, a.listprice,
+                        false) &&
+        mirror)
+        tile.host().secondScreen().appendLine(screenLine(lines.rowCount() - 1));
+}
+
+// A timed promotion that refuses the day: the touch's goods line goes again (a raised line
+// back to its quantity), and the second screen marks the lines that left the sale.
+void Thobj::Steps::dropRefused()
+{
+    core::msgbox(QString::fromUtf8(msg::timedPromotion.zh));
+    if (raised)
+        sale.restore(before);
+    else
+        tile.removeTouchLines(t, components);
+    t.pkno.reset();
+    if (mirror) {
+        std::vector<device::SecondScreen::Line> all;
+        all.reserve(std::size_t(lines.rowCount()));
+        for (int i = 0; i < lines.rowCount(); ++i)
+            all.push_back(screenLine(i));
+        tile.host().secondScreen().mirrorLines(all);
+    }
+}
+
+// The current line on the pole display, or the sale's summary on the second screen.
+void Thobj::Steps::show()
+{
+    if (tileChar(marks::thobj_scr2) != u'0') {
+        tile.summary(lines, reader);
+        return;
+    }
+    if (tileChar(marks::thobj_pole) >= u'1' && lines.hasRow())
+        tile.widePole(tileChar(marks::thobj_pole_layout), tileChar(marks::thobj_pole_content),
+                      tileNumber(marks::thobj_pole_width), tile.currentName(lines, reader),
+                      db::asDecimal(lines.value("tradeqty")),
+                      db::asDecimal(lines.value("saleprice")),
+                      sale.headerNumber("tax") + sale.headerNumber("amount"));
 }
 
 bool Thobj::totals(Touch& t, TileReader& reader)

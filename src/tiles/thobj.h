@@ -136,6 +136,14 @@ protected:
     // The stop mark: the goods line of the touch removed, with the component lines the
     // touch added after it.
     void removeTouchLines(const Touch& t, int componentsAdded);
+    // A stop-sale row that holds the business date (a stop mark `gmark` of 0, both dates
+    // set): the message with its period, and true.
+    static bool stopSaleRefuses(int gmark, const QString& from, const QString& to);
+    // Whether pricing method '1' to '3' gave a preset price: a wholesale level's price, the
+    // goods' own discount or the member's.
+    bool presetByMethod(const Touch& t, QChar method, text::Decimal wholesale) const;
+    // A component line of the touch's goods: no price, its key as its line number.
+    void appendComponentLine(const QString& goodno, text::Decimal qty, text::Decimal cost);
 };
 
 class Thobj : public PromoTile {
@@ -147,6 +155,9 @@ public:
 
 protected:
     bool totals(Touch& t, TileReader& reader) override;
+
+private:
+    struct Steps;
 };
 
 } // namespace memberpos::tiles

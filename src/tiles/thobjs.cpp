@@ -23,12 +23,10 @@ using text::Decimal;
 
 namespace {
 
-const Decimal kHundredth = Decimal::fromRaw(Decimal::kOne / 100);
-
 // One statement on the central server's link; nullopt when it failed (or there is no
 // link).
-std::optional<odbc::StatementResult> run(const QString& sql, const QVariantList& params,
-                                         int maxRows = -1)
+std::optional<odbc::StatementResult> onServer(const QString& sql, const QVariantList& params,
+                                              int maxRows = -1)
 {
     const auto& handle = core::globals()._xconnectionid;
     if (!handle || *handle < 1)
@@ -123,10 +121,11 @@ bool findPromotion(const char* table, bool quantity, const QString& goodno, cons
     found.reset();
     const QString day = yyyymmdd(date);
     // A null start sets no lower bound; a null end never holds.
-    const auto r = run(QStringLiteral("SELECT * FROM %1 WHERE goodno = ? AND (begdate IS NULL OR "
-                                      "begdate <= ?) AND enddate IS NOT NULL AND enddate >= ?")
-                           .arg(QString::fromLatin1(table)),
-                       {goodno, day, day});
+    const auto r =
+        onServer(QStringLiteral("SELECT * FROM %1 WHERE goodno = ? AND (begdate IS NULL OR "
+                                "begdate <= ?) AND enddate IS NOT NULL AND enddate >= ?")
+                     .arg(QString::fromLatin1(table)),
+                 {goodno, day, day});
     if (!r)
         return false;
     const QString iso = date.toString(Qt::ISODate);
@@ -149,244 +148,313 @@ Thobjs::Thobjs(TileHost& host, const QString& name, QWidget* parent)
 {
 }
 
+// One touch on the open sale, every read on the server: the steps and what they hand on to
+// each other. A step that returns false has put the sale back and said why.
+struct Thobjs::Steps {
+    Steps(Thobjs& tile, SaleTouch& on)
+        : tile(tile), t(on.t), sale(on.sale), lines(on.lines), before(on.before),
+          reader(tile.host().connection(), true)
+    {
+    }
+
+    bool run();
+
+    bool fail(const core::Message& m) { return tile.failWith(before, m); }
+    bool stopSale(bool& refused);
+    bool sellGoods();
+    bool readComponentMark();
+    bool price();
+    void addLine();
+    bool quantityBreak();
+    bool addComponents();
+    bool timedPromotion();
+    bool quantityPromotion();
+    void setGamount();
+
+    Thobjs& tile;
+    Touch& t;
+    counter::Sale& sale;
+    db::View& lines;
+    const counter::Sale::Snapshot& before;
+    TileReader reader;
+    bool scost = false;
+    int cobmk = 0;
+    // A preset price (member, last or wholesale) comes before a promotion's.
+    bool preset = false;
+    int components = 0;
+    bool stopMark = false;
+    // The promotions go by the sale's date at the time of day.
+    QDate saleDate;
+    QString hhmm;
+};
+
 bool Thobjs::touch()
 {
     auto opened = startOnSale();
     if (!opened)
         return true;
-    auto& [t, sale, lines, before] = *opened;
-    TileReader reader(host().connection(), true);
+    return Steps(*this, *opened).run();
+}
 
-    // Stop-sale periods by the business date; a null date counts as blank.
-    {
-        const auto r = run(QStringLiteral("SELECT gmark, besdate, eesdate FROM st_endsales WHERE "
-                                          "goodno = ?"),
-                           {t.code}, 1);
-        if (!r)
-            return failWith(before, msg::noChannel);
-        if (!r->rows.empty()) {
-            const QDate today =
-                core::globals()._xtoday.isValid() ? core::globals()._xtoday : tileNow().date();
-            const QString day = today.toString(Qt::ISODate);
-            const QString from = dateOf(*r, 0, "besdate"), to = dateOf(*r, 0, "eesdate");
-            if (whole(*r, 0, "gmark") == 0 && !from.isEmpty() && from <= day && !to.isEmpty() &&
-                day <= to) {
-                const auto shown = [](const QString& d) {
-                    return core::formatDate(QDate::fromString(d, Qt::ISODate));
-                };
-                core::msgbox(QString::fromUtf8(msg::stopSale.zh).arg(shown(from), shown(to)));
-                return true;
-            }
-        }
-    }
-
-    nextLineNumber(t, lines);
-    if (!memberTerms(t, reader))
-        return failWith(before, msg::noChannel);
+bool Thobjs::Steps::run()
+{
+    bool refused = false;
+    if (!stopSale(refused))
+        return fail(msg::noChannel);
+    if (refused)
+        return true;
+    tile.nextLineNumber(t, lines);
+    if (!tile.memberTerms(t, reader))
+        return fail(msg::noChannel);
     if (tileChar(marks::thobj_wholesale) == u'0')
         t.level = 0;
-    if (!resolveGoods(t, reader, true, {}, false))
-        return failWith(before, msg::noChannel);
-
-    const int qd = qtyDecimals(), pd = priceDecimals(), ad = amountDecimals();
-    const auto setGamount = [&, &lines = lines] {
-        lines.setValue("gamount",
-                       ledger::lineAmount(db::asDecimal(lines.value("tradeqty")),
-                                          db::asDecimal(lines.value("saleprice")), ad),
-                       db::Fit::Cut);
-    };
-    int components = 0;
-    bool stopMark = false;
-    if (t.goods) {
-        const TileGoods& g = *t.goods;
-        const bool scost = tileChar(marks::tile_std_cost) == u'0';
-        costBasis(t, scost ? u'1' : u'0');
-        int cobmk = 0;
-        {
-            const auto r =
-                run(QStringLiteral("SELECT cobmk FROM st_goods WHERE goodno = ?"), {t.resolved}, 1);
-            if (!r)
-                return failWith(before, msg::noChannel);
-            cobmk = r->rows.empty() ? 0 : whole(*r, 0, "cobmk");
-        }
-
-        // The unit price and whether it is a preset price.
-        bool preset = false;
-        const QChar method = tileChar(marks::thobjs_pricing);
-        if (method == u'4') {
-            const auto r =
-                run(QStringLiteral("SELECT saleprice FROM st_cgitem WHERE goodno = ? AND "
-                                   "ctmno = ? AND (edate IS NULL OR "
-                                   "LTRIM(RTRIM(edate)) = '' OR edate >= ?)"),
-                    {t.resolved, t.member, yyyymmdd(tileNow().date())}, 1);
-            if (!r)
-                return failWith(before, msg::noChannel);
-            preset = !r->rows.empty();
-            t.price = preset ? number(*r, 0, "saleprice") : Decimal();
-        } else if (method == u'5') {
-            const auto r = run(QStringLiteral("SELECT saleprice, tradedate FROM st_opitem WHERE "
-                                              "goodno = ? AND ctmno = ? ORDER BY tradedate DESC"),
-                               {t.resolved, t.member}, 1);
-            if (!r)
-                return failWith(before, msg::noChannel);
-            preset = !r->rows.empty();
-            t.price = preset ? number(*r, 0, "saleprice") : g.listprice();
-        } else if (method >= u'0' && method <= u'3') {
-            pricingMethod(t, method, 5);
-            const Decimal wholesale = t.level == 0 ? g.listprice()
-                                      : t.level >= 1 && t.level <= 5
-                                          ? g.levelPrice[std::size_t(t.level)]
-                                          : Decimal();
-            const Decimal goodsFactor = g.discrate.isZero() ? Decimal(1) : g.discrate * kHundredth;
-            preset = (method == u'1' && t.level != 0 && !wholesale.isZero()) ||
-                     (method == u'2' && goodsFactor != Decimal(1)) ||
-                     (method == u'3' && t.memberFactor != Decimal(1));
-        } else {
-            t.price = g.listprice();
-        }
-        if (t.price.isZero())
-            t.price = g.listprice();
-
-        goodsPhoto(g);
-
-        // Every touch adds a line.
-        newSaleLine(t, true, true, true);
-        lines.setValue("rem", std::string(), db::Fit::Cut);
-        setGamount();
-
-        if (tileChar(marks::thobjs_breaks) == u'1') {
-            QString sql = QStringLiteral("SELECT * FROM st_goods2 WHERE goodno = ?");
-            const auto r = run(sql, {t.resolved}, 1);
-            if (!r)
-                return failWith(before, msg::noChannel);
-            if (!r->rows.empty()) {
-                std::array<Decimal, 10> maxqty{}, mprice{};
-                for (int k = 1; k <= 10; ++k) {
-                    maxqty[std::size_t(k - 1)] =
-                        number(*r, 0, ("maxqty" + std::to_string(k)).c_str());
-                    mprice[std::size_t(k - 1)] =
-                        number(*r, 0, ("mprice" + std::to_string(k)).c_str());
-                }
-                const Decimal price = breakPrice(
-                    maxqty, mprice, db::asDecimal(lines.value("tradeqty")), g.listprice());
-                lines.setValue("saleprice", price, db::Fit::Cut);
-                lines.setValue("saleprice2", price, db::Fit::Cut);
-                lines.setValue("discrate", Decimal(100), db::Fit::Cut);
-                setGamount();
-            }
-        }
-
-        // The component list.
-        if (cobmk == 1) {
-            const auto bom =
-                run(QStringLiteral("SELECT prodno FROM st_bom WHERE prodno = ?"), {t.resolved}, 1);
-            if (!bom)
-                return failWith(before, msg::noChannel);
-            if (!bom->rows.empty()) {
-                const auto items =
-                    run(QStringLiteral("SELECT goodno, bomqty, line_no FROM st_bitem "
-                                       "WHERE prodno = ? ORDER BY line_no"),
-                        {t.resolved});
-                if (!items)
-                    return failWith(before, msg::noChannel);
-                for (std::size_t i = 0; i < items->rows.size(); ++i) {
-                    const QString part =
-                        QString::fromStdString(db::asText(valueOf(*items, i, "goodno"))).trimmed();
-                    const Read<TileGoods> pg = reader.goods(part);
-                    if (pg.failed())
-                        return failWith(before, msg::noChannel);
-                    const Decimal cost = !pg.found() ? Decimal()
-                                         : scost     ? pg.row.scost
-                                                     : pg.row.cost;
-                    sale.appendDiscountLine(part, QStringLiteral("附"), {}, Decimal(),
-                                            number(*items, i, "bomqty").round(qd), Decimal());
-                    lines.setValue("line_no", lines.value("pkno"), db::Fit::Cut);
-                    lines.setValue("cost", cost, db::Fit::Cut);
-                    lines.setValue("gamount", Decimal(), db::Fit::Cut);
-                    lines.setValue("goodno2", std::string(), db::Fit::Cut);
-                    ++components;
-                }
-            }
-        }
-
-        // The promotions by the sale's date at the time of day.
-        QDate saleDate = QDate::fromString(sale.headerText("tradedate").left(10), Qt::ISODate);
-        if (!saleDate.isValid())
-            saleDate = tileNow().date();
-        const QString hhmm = tileNow().time().toString(QStringLiteral("HH:mm"));
-        if (tileChar(marks::thobjs_preset) == u'0')
-            preset = false;
-        const int row = lineOfTouch(t);
-        if (tileChar(marks::thobjs_timed) == u'1') {
-            std::optional<TilePromotion> p;
-            if (!findPromotion("st_promotion1", false, t.resolved, saleDate, hhmm, p))
-                return failWith(before, msg::noChannelProm1);
-            if (p && p->appliesOn(saleDate.dayOfWeek(), true)) {
-                lines.moveTo(row);
-                const Decimal price2 = db::asDecimal(lines.value("saleprice2"));
-                if (const auto promoted = p->promoted(price2, pd);
-                    promoted && (!preset || *promoted < price2)) {
-                    lines.setValue("saleprice", *promoted, db::Fit::Cut);
-                    lines.setValue("saleprice2", *promoted, db::Fit::Cut);
-                    lines.setValue("okind", std::string("促"), db::Fit::Cut);
-                } else {
-                    lines.setValue("saleprice", price2, db::Fit::Cut);
-                }
-                setGamount();
-            } else if (p && p->day10 == 1) {
-                stopMark = true;
-            }
-        }
-
-        if (tileChar(marks::thobjs_qty_promo) == u'1' && !stopMark && !preset) {
-            std::optional<TilePromotion> p;
-            if (!findPromotion("st_promotion2", true, t.resolved, saleDate, hhmm, p))
-                return failWith(before, msg::noChannelProm2);
-            if (p && p->appliesOn(saleDate.dayOfWeek(), false) && p->tradeqty > Decimal() &&
-                p->tradeqty <= countedQuantity(t.resolved)) {
-                const auto name = [&](const QString& goodno, const char* field) {
-                    return core::lookupSqlName(db::Value{goodno.toStdString()},
-                                               QStringLiteral("st_goods"), QStringLiteral("goodno"),
-                                               QString::fromLatin1(field),
-                                               QString::fromLatin1(field));
-                };
-                const core::SqlLookup goodsName = name(t.resolved, "goodname");
-                const core::SqlLookup addonName = name(p->goodno2, "goodname");
-                const core::SqlLookup addonCost = name(p->goodno2, scost ? "scost" : "cost");
-                const core::SqlLookup addonList = name(p->goodno2, "listprice");
-                for (const core::SqlLookup* l : {&goodsName, &addonName, &addonCost, &addonList})
-                    if (l->status == core::LookupStatus::Failed ||
-                        l->status == core::LookupStatus::BrokenOff)
-                        return failWith(before, msg::noChannelProm2);
-                const auto textOf = [](const core::SqlLookup& l) {
-                    return QString::fromStdString(db::asText(l.value)).trimmed();
-                };
-                const auto numberOf = [](const core::SqlLookup& l) {
-                    return db::isNull(l.value) || l.status != core::LookupStatus::Found
-                               ? Decimal()
-                               : db::asDecimal(l.value);
-                };
-                grantAddon(t.resolved, *p, textOf(goodsName), textOf(addonName),
-                           numberOf(addonCost), numberOf(addonList), true);
-            }
-        }
-
-        if (stopMark) {
-            core::msgbox(QString::fromUtf8(msg::timedPromotion.zh));
-            removeTouchLines(t, components);
-            t.pkno.reset();
-        }
-    }
-
-    if (!totals(t, reader))
-        return failWith(before, msg::noChannelFlags);
+    if (!tile.resolveGoods(t, reader, true, {}, false))
+        return fail(msg::noChannel);
+    if (t.goods && !sellGoods())
+        return false;
+    if (!tile.totals(t, reader))
+        return fail(msg::noChannelFlags);
     if (tileChar(marks::thobjs_pole) == u'1' && lines.hasRow())
-        widePole(tileChar(marks::thobjs_pole_layout), tileChar(marks::thobjs_pole_content),
-                 tileNumber(marks::thobjs_pole_width), currentName(lines, reader),
-                 db::asDecimal(lines.value("tradeqty")), db::asDecimal(lines.value("saleprice")),
-                 sale.headerNumber("tax") + sale.headerNumber("amount"));
+        tile.widePole(tileChar(marks::thobjs_pole_layout), tileChar(marks::thobjs_pole_content),
+                      tileNumber(marks::thobjs_pole_width), tile.currentName(lines, reader),
+                      db::asDecimal(lines.value("tradeqty")),
+                      db::asDecimal(lines.value("saleprice")),
+                      sale.headerNumber("tax") + sale.headerNumber("amount"));
     if (tileChar(marks::thobjs_keypad) == u'1')
-        host().keypad();
+        tile.host().keypad();
+    return true;
+}
+
+// Stop-sale periods by the business date; a null date counts as blank. `refused` when one
+// holds.
+bool Thobjs::Steps::stopSale(bool& refused)
+{
+    const auto r = onServer(QStringLiteral("SELECT gmark, besdate, eesdate FROM st_endsales WHERE "
+                                           "goodno = ?"),
+                            {t.code}, 1);
+    if (!r)
+        return false;
+    refused = !r->rows.empty() && stopSaleRefuses(whole(*r, 0, "gmark"), dateOf(*r, 0, "besdate"),
+                                                  dateOf(*r, 0, "eesdate"));
+    return true;
+}
+
+// The goods found: priced, its line added with its quantity-break price, its components,
+// the timed promotion and the quantity promotion's add-on; a timed promotion that refuses
+// the day takes the line away again.
+bool Thobjs::Steps::sellGoods()
+{
+    scost = tileChar(marks::tile_std_cost) == u'0';
+    tile.costBasis(t, scost ? u'1' : u'0');
+    if (!readComponentMark() || !price())
+        return fail(msg::noChannel);
+    tile.goodsPhoto(*t.goods);
+    addLine();
+    if (!quantityBreak() || (cobmk == 1 && !addComponents()))
+        return fail(msg::noChannel);
+    saleDate = QDate::fromString(sale.headerText("tradedate").left(10), Qt::ISODate);
+    if (!saleDate.isValid())
+        saleDate = tileNow().date();
+    hhmm = tileNow().time().toString(QStringLiteral("HH:mm"));
+    if (tileChar(marks::thobjs_preset) == u'0')
+        preset = false;
+    if (!timedPromotion())
+        return fail(msg::noChannelProm1);
+    if (!quantityPromotion())
+        return fail(msg::noChannelProm2);
+    if (stopMark) {
+        core::msgbox(QString::fromUtf8(msg::timedPromotion.zh));
+        tile.removeTouchLines(t, components);
+        t.pkno.reset();
+    }
+    return true;
+}
+
+// Whether the goods carry a component list.
+bool Thobjs::Steps::readComponentMark()
+{
+    const auto r =
+        onServer(QStringLiteral("SELECT cobmk FROM st_goods WHERE goodno = ?"), {t.resolved}, 1);
+    if (!r)
+        return false;
+    cobmk = r->rows.empty() ? 0 : whole(*r, 0, "cobmk");
+    return true;
+}
+
+// The unit price and whether it is a preset price: the member's own or last price, else
+// the pricing method over the member's wholesale level; the list price where that gives 0.
+bool Thobjs::Steps::price()
+{
+    const masters::GoodsRow& g = *t.goods;
+    const QChar method = tileChar(marks::thobjs_pricing);
+    if (method == u'4') {
+        const auto r =
+            onServer(QStringLiteral("SELECT saleprice FROM st_cgitem WHERE goodno = ? AND "
+                                    "ctmno = ? AND (edate IS NULL OR "
+                                    "LTRIM(RTRIM(edate)) = '' OR edate >= ?)"),
+                     {t.resolved, t.member, yyyymmdd(tileNow().date())}, 1);
+        if (!r)
+            return false;
+        preset = !r->rows.empty();
+        t.price = preset ? number(*r, 0, "saleprice") : Decimal();
+    } else if (method == u'5') {
+        const auto r = onServer(QStringLiteral("SELECT saleprice, tradedate FROM st_opitem WHERE "
+                                               "goodno = ? AND ctmno = ? ORDER BY tradedate DESC"),
+                                {t.resolved, t.member}, 1);
+        if (!r)
+            return false;
+        preset = !r->rows.empty();
+        t.price = preset ? number(*r, 0, "saleprice") : g.listprice;
+    } else if (method >= u'0' && method <= u'3') {
+        tile.pricingMethod(t, method, 5);
+        const Decimal wholesale = t.level == 0                   ? g.listprice
+                                  : t.level >= 1 && t.level <= 5 ? g.levelPrice(t.level)
+                                                                 : Decimal();
+        preset = tile.presetByMethod(t, method, wholesale);
+    } else {
+        t.price = g.listprice;
+    }
+    if (t.price.isZero())
+        t.price = g.listprice;
+    return true;
+}
+
+void Thobjs::Steps::setGamount()
+{
+    lines.setValue("gamount",
+                   ledger::lineAmount(db::asDecimal(lines.value("tradeqty")),
+                                      db::asDecimal(lines.value("saleprice")),
+                                      tile.amountDecimals()),
+                   db::Fit::Cut);
+}
+
+// Every touch adds a line, with its amount.
+void Thobjs::Steps::addLine()
+{
+    tile.newSaleLine(t, true, true, true);
+    lines.setValue("rem", std::string(), db::Fit::Cut);
+    setGamount();
+}
+
+// The quantity-break price of the new line, from the goods' st_goods2 row.
+bool Thobjs::Steps::quantityBreak()
+{
+    if (tileChar(marks::thobjs_breaks) != u'1')
+        return true;
+    const auto r =
+        onServer(QStringLiteral("SELECT * FROM st_goods2 WHERE goodno = ?"), {t.resolved}, 1);
+    if (!r)
+        return false;
+    if (r->rows.empty())
+        return true;
+    std::array<Decimal, 10> maxqty{}, mprice{};
+    for (int k = 1; k <= 10; ++k) {
+        maxqty[std::size_t(k - 1)] = number(*r, 0, ("maxqty" + std::to_string(k)).c_str());
+        mprice[std::size_t(k - 1)] = number(*r, 0, ("mprice" + std::to_string(k)).c_str());
+    }
+    const Decimal price =
+        breakPrice(maxqty, mprice, db::asDecimal(lines.value("tradeqty")), t.goods->listprice);
+    lines.setValue("saleprice", price, db::Fit::Cut);
+    lines.setValue("saleprice2", price, db::Fit::Cut);
+    lines.setValue("discrate", Decimal(100), db::Fit::Cut);
+    setGamount();
+    return true;
+}
+
+// The component list of the goods in line order, each component at its cost and without
+// an amount.
+bool Thobjs::Steps::addComponents()
+{
+    const auto bom =
+        onServer(QStringLiteral("SELECT prodno FROM st_bom WHERE prodno = ?"), {t.resolved}, 1);
+    if (!bom)
+        return false;
+    if (bom->rows.empty())
+        return true;
+    const auto items = onServer(QStringLiteral("SELECT goodno, bomqty, line_no FROM st_bitem "
+                                               "WHERE prodno = ? ORDER BY line_no"),
+                                {t.resolved});
+    if (!items)
+        return false;
+    for (std::size_t i = 0; i < items->rows.size(); ++i) {
+        const QString part =
+            QString::fromStdString(db::asText(valueOf(*items, i, "goodno"))).trimmed();
+        const Read<GoodsItem> pg = reader.goods(part);
+        if (pg.failed())
+            return false;
+        const Decimal cost = !pg.found() ? Decimal()
+                             : scost     ? pg.row.goods.scost
+                                         : pg.row.goods.cost;
+        tile.appendComponentLine(part, number(*items, i, "bomqty").round(tile.qtyDecimals()), cost);
+        lines.setValue("gamount", Decimal(), db::Fit::Cut);
+        ++components;
+    }
+    return true;
+}
+
+// The timed promotion on the goods line: the promoted price unless a preset price is
+// lower. A promotion whose weekdays refuse the day and that stops the sale sets the stop
+// mark.
+bool Thobjs::Steps::timedPromotion()
+{
+    const int row = tile.lineOfTouch(t);
+    if (tileChar(marks::thobjs_timed) != u'1')
+        return true;
+    std::optional<TilePromotion> p;
+    if (!findPromotion("st_promotion1", false, t.resolved, saleDate, hhmm, p))
+        return false;
+    if (p && p->appliesOn(saleDate.dayOfWeek(), true)) {
+        lines.moveTo(row);
+        const Decimal price2 = db::asDecimal(lines.value("saleprice2"));
+        if (const auto promoted = p->promoted(price2, tile.priceDecimals());
+            promoted && (!preset || *promoted < price2)) {
+            lines.setValue("saleprice", *promoted, db::Fit::Cut);
+            lines.setValue("saleprice2", *promoted, db::Fit::Cut);
+            lines.setValue("okind", std::string("促"), db::Fit::Cut);
+        } else {
+            lines.setValue("saleprice", price2, db::Fit::Cut);
+        }
+        setGamount();
+    } else if (p && p->day10 == 1) {
+        stopMark = true;
+    }
+    return true;
+}
+
+// The quantity promotion's add-on once the sale counts enough of the goods, for goods at
+// no preset price and not stopped; the names and prices from st_goods.
+bool Thobjs::Steps::quantityPromotion()
+{
+    if (tileChar(marks::thobjs_qty_promo) != u'1' || stopMark || preset)
+        return true;
+    std::optional<TilePromotion> p;
+    if (!findPromotion("st_promotion2", true, t.resolved, saleDate, hhmm, p))
+        return false;
+    if (!p || !p->appliesOn(saleDate.dayOfWeek(), false) || !(p->tradeqty > Decimal()) ||
+        !(p->tradeqty <= tile.countedQuantity(t.resolved)))
+        return true;
+    const auto name = [&](const QString& goodno, const char* field) {
+        return core::lookupSqlName(db::Value{goodno.toStdString()}, QStringLiteral("st_goods"),
+                                   QStringLiteral("goodno"), QString::fromLatin1(field),
+                                   QString::fromLatin1(field));
+    };
+    const core::SqlLookup goodsName = name(t.resolved, "goodname");
+    const core::SqlLookup addonName = name(p->goodno2, "goodname");
+    const core::SqlLookup addonCost = name(p->goodno2, scost ? "scost" : "cost");
+    const core::SqlLookup addonList = name(p->goodno2, "listprice");
+    for (const core::SqlLookup* l : {&goodsName, &addonName, &addonCost, &addonList})
+        if (l->status == core::LookupStatus::Failed || l->status == core::LookupStatus::BrokenOff)
+            return false;
+    const auto textOf = [](const core::SqlLookup& l) {
+        return QString::fromStdString(db::asText(l.value)).trimmed();
+    };
+    const auto numberOf = [](const core::SqlLookup& l) {
+        return db::isNull(l.value) || l.status != core::LookupStatus::Found
+                   ? Decimal()
+                   : db::asDecimal(l.value);
+    };
+    tile.grantAddon(t.resolved, *p, textOf(goodsName), textOf(addonName), numberOf(addonCost),
+                    numberOf(addonList), true);
     return true;
 }
 

@@ -33,6 +33,9 @@ public:
 protected:
     bool totals(Touch& t, TileReader& reader) override;
     bool readsServer() const override { return true; }
+
+private:
+    struct Steps;
 };
 
 } // namespace memberpos::tiles

@@ -81,21 +81,10 @@ void Tileentry::build()
 
 void Tileentry::fillTiles()
 {
-    db::Connection& c = connection();
-    auto cur = c.query("SELECT g.goodno, g.goodname, g.photopath, e.wgprice "
-                       "FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno "
-                       "ORDER BY " +
-                       c.dialect().machineOrder("g.goodno") + " LIMIT 20");
-    std::size_t n = 0;
-    while (cur->next() && n < tiles_.size()) {
-        Thobje* t = tiles_[n++];
-        t->pgoodno = QString::fromStdString(db::asText(cur->value(0)));
-        t->pgoodname = QString::fromStdString(db::asText(cur->value(1))).trimmed();
-        t->ppath = QString::fromStdString(db::asText(cur->value(2))).trimmed();
-        t->pprice = db::isNull(cur->value(3)) ? Decimal() : db::asDecimal(cur->value(3));
-    }
-    for (Thobje* t : tiles_)
-        t->refresh();
+    tiles::fillTiles(tiles_, connection(), [](Thobje& t, const TileFace& f) {
+        t.ppath = f.photopath;
+        t.pprice = f.wgprice;
+    });
 }
 
 void Tileentry::fillGoods(const Fields& f)

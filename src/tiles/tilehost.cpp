@@ -361,23 +361,12 @@ void Tilehost::placeTiles()
 
 void Tilehost::fillTiles()
 {
-    db::Connection& c = connection();
-    auto cur = c.query("SELECT g.goodno, g.goodname, g.photopath, g.listprice, e.tunitqty "
-                       "FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno "
-                       "ORDER BY " +
-                       c.dialect().machineOrder("g.goodno") + " LIMIT 20");
-    std::size_t n = 0;
-    while (cur->next() && n < tiles_.size()) {
-        GoodsTile* t = tiles_[n++];
-        t->pgoodno = QString::fromStdString(db::asText(cur->value(0)));
-        t->pgoodname = QString::fromStdString(db::asText(cur->value(1))).trimmed();
-        t->ppath = QString::fromStdString(db::asText(cur->value(2))).trimmed();
-        t->pprice = db::asDecimal(cur->value(3));
-        if (auto* mt = qobject_cast<Thobjmt*>(t))
-            mt->ptunitqty = db::isNull(cur->value(4)) ? Decimal() : db::asDecimal(cur->value(4));
-    }
-    for (GoodsTile* t : tiles_)
-        t->refresh();
+    tiles::fillTiles(tiles_, connection(), [](GoodsTile& t, const TileFace& f) {
+        t.ppath = f.photopath;
+        t.pprice = f.listprice;
+        if (auto* mt = qobject_cast<Thobjmt*>(&t))
+            mt->ptunitqty = f.tunitqty;
+    });
 }
 
 db::View& Tilehost::lines() const

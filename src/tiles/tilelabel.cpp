@@ -100,23 +100,10 @@ void Tilelabel::build()
 
 void Tilelabel::fillTiles()
 {
-    db::Connection& c = connection();
-    auto cur = c.query("SELECT g.goodno, g.goodname, e.wgprice, e.wunit "
-                       "FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno "
-                       "ORDER BY " +
-                       c.dialect().machineOrder("g.goodno") + " LIMIT 20");
-    std::size_t n = 0;
-    while (cur->next() && n < tiles_.size()) {
-        Thobjpl* t = tiles_[n++];
-        t->pgoodno = QString::fromStdString(db::asText(cur->value(0)));
-        t->pgoodname = QString::fromStdString(db::asText(cur->value(1))).trimmed();
-        t->pprice = db::isNull(cur->value(2)) ? Decimal() : db::asDecimal(cur->value(2));
-        t->pwunit = db::isNull(cur->value(3))
-                        ? QString()
-                        : QString::fromStdString(db::asText(cur->value(3))).trimmed();
-    }
-    for (Thobjpl* t : tiles_)
-        t->refresh();
+    tiles::fillTiles(tiles_, connection(), [](Thobjpl& t, const TileFace& f) {
+        t.pprice = f.wgprice;
+        t.pwunit = f.wunit;
+    });
 }
 
 QDate Tilelabel::countedFrom() const

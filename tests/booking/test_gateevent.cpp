@@ -22,6 +22,9 @@ constexpr Refusal kNone = Refusal::None;
 constexpr Refusal kNoCard = Refusal::CardNotFound;
 constexpr Refusal kShort = Refusal::InsufficientPoints;
 constexpr Refusal kNoKind = Refusal::KindNotSetUp;
+constexpr Refusal kHours = Refusal::RestrictedHours;
+constexpr Refusal kInside = Refusal::AlreadyInside;
+constexpr Refusal kNoVisit = Refusal::NoOpenVisit;
 
 struct Step {
     GateEvent event;
@@ -157,7 +160,7 @@ TEST_P(GateRules, TableOfCases)
         {"a timed card inside may not enter again by request; typed, the second is the exit",
          {},
          {{request('A', "T1", day, "10:00"), true},
-          {request('A', "T1", day, "10:05"), false},
+          {request('A', "T1", day, "10:05"), false, kInside},
           {typed("T1", day, "10:06"), true, kNone, "5|295|T1|10:00|10:06|開卡資料"}},
          "T1|M2|2024-05-20|10:00|2024-05-20|10:06||6|0|TIME||5|",
          "D00001|2024-05-20|T1|M2|-5|||||0",
@@ -192,6 +195,13 @@ TEST_P(GateRules, TableOfCases)
           {request('B', "P1", day, "09:00"), true, kNone, "0|100|P1||09:00|開卡資料"},
           {request('B', "P1", day, "09:01"), true}},
          "P1||2024-05-10|09:00||||0|0|VISIT||0|",
+         ""},
+        {"exit requests without an open visit are refused, per visit and timed, and say so",
+         {},
+         {{request('B', "P1", day, "09:00"), false, kNoVisit},
+          {request('B', "T1", day, "09:00"), false, kNoVisit},
+          {typed("T1", day, "09:00"), true, kNone, "0|300|T1|09:00||開卡資料"}},
+         "T1|M2|2024-05-20|09:00||||0|0|TIME||0|",
          ""},
         {"a temporary card stands for its member card; one without it has no kind",
          [](GateFixture& f) {
@@ -239,11 +249,11 @@ TEST_P(GateRules, TableOfCases)
              set(marks::gate_class2_from, "00:00");
              set(marks::gate_class2_to, "23:59");
          },
-         {{request('A', "P1", day, "12:00"), false},
-          {request('A', "P1", day, "13:00"), false},
-          {request('B', "P1", day, "12:30"), false},
+         {{request('A', "P1", day, "12:00"), false, kHours},
+          {request('A', "P1", day, "13:00"), false, kHours},
+          {request('B', "P1", day, "12:30"), false, kNoVisit},
           {request('A', "P1", day, "13:01"), true},
-          {request('B', "P1", day, "12:00"), false}},
+          {request('B', "P1", day, "12:00"), false, kHours}},
          "P1|M1|2024-05-20|13:01|||D00001|0|0|VISIT||10|",
          "D00001|2024-05-20|P1|M1|-10|||||0",
          "F1|0;P1|90;T1|300;X1|100"},
@@ -253,8 +263,8 @@ TEST_P(GateRules, TableOfCases)
              set(marks::gate_class3_from, "2200");
              set(marks::gate_class3_to, "06:00");
          },
-         {{request('A', "T1", day, "23:30"), false},
-          {request('A', "T1", next, "05:59"), false},
+         {{request('A', "T1", day, "23:30"), false, kHours},
+          {request('A', "T1", next, "05:59"), false, kHours},
           {request('A', "T1", next, "06:01"), true},
           {request('A', "T1", day, "21:59"), true}},
          "T1|M2|2024-05-20|21:59||||0|0|TIME||0|;T1|M2|2024-05-21|06:01||||0|0|TIME||0|",
@@ -282,7 +292,7 @@ TEST_P(GateRules, TableOfCases)
              set(marks::gate_class1_from, "08:30");
              set(marks::gate_class1_to, "09:30");
          },
-         {{request('A', "F1", day, "09:00"), false}},
+         {{request('A', "F1", day, "09:00"), false, kHours}},
          "F1||2024-05-20|08:00||||0|0|FREE||0|",
          ""},
         {"charged to a points goods: tested, shown and charged on the goods balance",

@@ -324,6 +324,10 @@ TEST_P(Monitor, Screenshots)
         auto f = open();
         ticks(*f, 1);
         framework::takeShots(f.get(), QStringLiteral("inmonitor"));
+        // A refusal, said on the status line.
+        drop(QStringLiteral("ANOBODY.TXT"));
+        ticks(*f, 1);
+        framework::takeShots(f.get(), QStringLiteral("inmonitor-refused"));
     }
     core::setMark(marks::gate_receive_manual, QStringLiteral("1"));
     auto f = open();

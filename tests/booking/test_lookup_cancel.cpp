@@ -1,9 +1,12 @@
-// The look-up fields of the peak-period, booking and booking-report screens on both engines:
+// The look-up fields of the peak-period, booking, booking-report, door-visit and card-points
+// report screens on both engines:
 // a code typed, F2, and the picker left by its cancel picture (which answers the empty
 // text) or by the list's own cancel key: the field keeps what was typed. A pick still
 // writes the picked code.
 #include "rsalc_fixture.h"
 
+#include "booking/pdaymin.h"
+#include "booking/pdaypoint.h"
 #include "booking/pdayrsalc.h"
 #include "booking/rhtime_form.h"
 #include "booking/rhtime_pickers.h"
@@ -33,6 +36,8 @@ protected:
         store->conn->exec("INSERT INTO rhtime (monthno, day, imaxno) VALUES ('201711', 30, 0)");
         addBooking("R00001", "2024-05-20", "A1", "G1", "01", "02");
         fiveSlots();
+        store->conn->exec(
+            "INSERT INTO vipcnast (vipno, ctmno) VALUES ('C1', 'A1'), ('C10', 'A10')");
     }
 };
 
@@ -50,6 +55,9 @@ template <class Form> std::unique_ptr<Stdforms> screen(bool adding = false)
 
 TEST_P(LookupCancel, ACancelledPickerLeavesTheFieldAsTyped)
 {
+    using booking::CardReport;
+    using booking::Pdaymin;
+    using booking::Pdaypoint;
     using booking::Pdayrsalc;
     using booking::RhtimeForm;
     using booking::Rhtimesfmt;
@@ -110,6 +118,30 @@ TEST_P(LookupCancel, ACancelledPickerLeavesTheFieldAsTyped)
         {"booking report: 時段代號 至", [] { return screen<Pdayrsalc>(); },
          [](Stdforms& f) -> LookupBox* { return static_cast<Pdayrsalc&>(f).slotRange->xendno(); },
          "seekmttime", "04"},
+        {"card points report: 卡號 從", [] { return screen<Pdaypoint>(); },
+         [](Stdforms& f) -> LookupBox* { return static_cast<CardReport&>(f).cards->xbeginno(); },
+         "seekvipcnast", "C1"},
+        {"card points report: 卡號 至", [] { return screen<Pdaypoint>(); },
+         [](Stdforms& f) -> LookupBox* { return static_cast<CardReport&>(f).cards->xendno(); },
+         "seekvipcnast", "C2"},
+        {"card points report: 會員代號 從", [] { return screen<Pdaypoint>(); },
+         [](Stdforms& f) -> LookupBox* { return static_cast<CardReport&>(f).members->xbeginno(); },
+         "seekctm", "A"},
+        {"card points report: 會員代號 至", [] { return screen<Pdaypoint>(); },
+         [](Stdforms& f) -> LookupBox* { return static_cast<CardReport&>(f).members->xendno(); },
+         "seekctm", "A2"},
+        {"door visit report: 卡號 從", [] { return screen<Pdaymin>(); },
+         [](Stdforms& f) -> LookupBox* { return static_cast<CardReport&>(f).cards->xbeginno(); },
+         "seekvipcnast", "C"},
+        {"door visit report: 卡號 至", [] { return screen<Pdaymin>(); },
+         [](Stdforms& f) -> LookupBox* { return static_cast<CardReport&>(f).cards->xendno(); },
+         "seekvipcnast", "C10"},
+        {"door visit report: 會員代號 從", [] { return screen<Pdaymin>(); },
+         [](Stdforms& f) -> LookupBox* { return static_cast<CardReport&>(f).members->xbeginno(); },
+         "seekctm", "A1"},
+        {"door visit report: 會員代號 至", [] { return screen<Pdaymin>(); },
+         [](Stdforms& f) -> LookupBox* { return static_cast<CardReport&>(f).members->xendno(); },
+         "seekctm", "A9"},
     };
     for (const Field& field : fields) {
         SCOPED_TRACE(field.name);

@@ -192,6 +192,33 @@ TEST_P(RsalcTest, NamesAndTimesBesideTheCodes)
     EXPECT_EQ(column("SELECT rtlist FROM rsalc"), Strings{"03,03"});
 }
 
+// A member and a venue numbered with the blank head of a generated number (" 00001") are
+// typed as the screens show them, or as stored: the fields find them, show their names,
+// and the booking stores the masters' numbers.
+TEST_P(RsalcTest, MemberAndVenueTypedAsShownAreFound)
+{
+    store->conn->exec("INSERT INTO ctm (ctmno, ctmname) VALUES (' 00001', '丙')");
+    addGoods(*store->conn, {.goodno = " 00002", .goodname = "桌球場"});
+    const QString cases[] = {QStringLiteral("%1"), QStringLiteral(" %1")};
+    auto f = open();
+    for (const QString& typed : cases) {
+        SCOPED_TRACE(typed.arg(QString()).toStdString() + "|");
+        store->conn->exec("DELETE FROM rsalc");
+        click(f->toolbar1->newbtn);
+        ASSERT_EQ(f->pcondflag(), kAdding);
+        typeInto(f->ctmno->text1(), typed.arg(QStringLiteral("00001")));
+        typeInto(f->goodno->text1(), typed.arg(QStringLiteral("00002")));
+        f->brtno->text1()->setFocus();
+        EXPECT_TRUE(msgs->empty()) << msgs->last().text.toStdString();
+        EXPECT_EQ(f->ctmname->text(), QStringLiteral("丙"));
+        EXPECT_EQ(f->goodname->text(), QStringLiteral("桌球場"));
+        click(f->toolbar1->savebtn);
+        ASSERT_EQ(f->pcondflag(), kBrowsing)
+            << (msgs->empty() ? "" : msgs->last().text.toStdString());
+        EXPECT_EQ(column("SELECT ctmno || '|' || goodno FROM rsalc"), Strings{" 00001| 00002"});
+    }
+}
+
 TEST_P(RsalcTest, Screenshots)
 {
     if (framework::shotsFolder().isEmpty())

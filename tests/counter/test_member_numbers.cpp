@@ -69,7 +69,7 @@ protected:
         QTest::keyClick(form->inputBox(), Qt::Key_Return);
         EXPECT_EQ(head("ctmno"), member);
         form->header().setValue("stno", std::string("S1"));
-        const std::string bill = head("tradeno");
+        std::string bill = head("tradeno");
         EXPECT_TRUE(form->savebtn());
         return bill;
     }
@@ -101,6 +101,39 @@ TEST_P(MemberNumbers, TheGeneratedNumberKeepsItsBlankHead)
     EXPECT_EQ(core::storedNumber(QStringLiteral(" 00001    ")), QStringLiteral(" 00001"));
     EXPECT_EQ(core::storedNumber(QStringLiteral("   ")), QString());
     EXPECT_EQ(core::storedNumber(QStringLiteral("C00001")), QStringLiteral("C00001"));
+}
+
+// The counter reads the member by the number the screens show or by the stored one, and
+// by a card numbered the same way; the sale then carries the stored numbers.
+TEST_P(MemberNumbers, TheCounterReadsANumberTypedAsShown)
+{
+    store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty, issueday, batvdate) "
+                      "VALUES (' 00007', ?, 0, '2023-01-01', '2023-01-02')",
+                      {member});
+    struct Case {
+        const char* modeKey;
+        const char* typed;
+        const char* card;
+    };
+    const Case cases[] = {
+        {"sr1", "00007", " 00007"},
+        {"sr1", " 00007", " 00007"},
+        {"sr2", "00001", ""},
+        {"sr2", " 00001", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.modeKey) + " '" + c.typed + "'");
+        open();
+        ASSERT_TRUE(showAndActivate(*form));
+        form->newbtn();
+        store->conn->exec("DELETE FROM vipcnast WHERE vipno = 'V1'");
+        press(c.modeKey);
+        typeInto(form->inputBox(), QString::fromLatin1(c.typed));
+        QTest::keyClick(form->inputBox(), Qt::Key_Return);
+        EXPECT_TRUE(messages->empty()) << messages->last().text.toStdString();
+        EXPECT_EQ(head("ctmno"), member);
+        EXPECT_EQ(head("vipno"), " 00007");
+    }
 }
 
 TEST_P(MemberNumbers, ASaleCarriesTheMembersNumberOnItsHeaderAndLines)

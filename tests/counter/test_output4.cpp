@@ -7,6 +7,7 @@
 #include "framework/screenshots.h"
 #include "invoice/settings_positions.h"
 #include "ledger/settings_positions.h"
+#include "support/captionfit.h"
 
 namespace memberpos::test {
 namespace {
@@ -25,7 +26,7 @@ struct StartCase {
 TEST_P(Counter, StartUpSettingsShapeTheScreen)
 {
     const auto visible = [](counter::Output4& f, const char* name) {
-        QWidget* w = f.findChild<QWidget*>(QString::fromLatin1(name));
+        auto* w = f.findChild<QWidget*>(QString::fromLatin1(name));
         EXPECT_NE(w, nullptr) << name;
         return w && !w->isHidden();
     };
@@ -143,8 +144,8 @@ TEST_P(Counter, TabsPageThroughTheCatalogueByPageOrder)
     const auto numbered = [](int n) {
         std::vector<std::pair<std::string, std::string>> out;
         for (int i = 1; i <= n; ++i)
-            out.push_back({QStringLiteral("%1").arg(i, 4, 10, QChar('0')).toStdString(),
-                           "P" + std::to_string(i)});
+            out.emplace_back(QStringLiteral("%1").arg(i, 4, 10, QChar('0')).toStdString(),
+                             "P" + std::to_string(i));
         return out;
     };
     const QString last = boxText(counter::msg::lastPages);
@@ -688,8 +689,9 @@ TEST_P(Counter, ScreenshotsAtTheThreeLayouts)
               .pointqty = "5",
               .listprice = "120"});
     std::vector<std::string> codes;
+    codes.reserve(20);
     for (int i = 0; i < 20; ++i)
-        codes.push_back(i % 3 == 0 ? "G1" : i % 3 == 1 ? "G2" : "G3");
+        codes.emplace_back(i % 3 == 0 ? "G1" : i % 3 == 1 ? "G2" : "G3");
     addPage("P1", "0001", "飲料", codes);
     addPage("P2", "0002", "熱飲", {"G2"});
     addPage("P3", "0003", "茶類", {"G3"});
@@ -700,6 +702,59 @@ TEST_P(Counter, ScreenshotsAtTheThreeLayouts)
     EXPECT_EQ(framework::takeShots(form.get(), QStringLiteral("output4"),
                                    [this](int w, int h) { form->applyLayout(w, h); }),
               3);
+}
+
+// --------------------------------------------------------------------------- English
+
+// In English every caption of the counter's keys and labels is English, the two that stayed
+// Chinese included, and fits its control at the three layouts.
+TEST_P(Counter, EnglishCaptionsAreEnglishAndFit)
+{
+    set(marks::english_ui, "!");
+    for (const core::MarkPos at : {marks::point_balance_by, marks::commission_wizard,
+                                   marks::booking_wizard, marks::prepaid_wizard})
+        core::setMark(at, QStringLiteral("1"));
+    open();
+    struct Named {
+        const char* control;
+        const core::Message* caption;
+        const char* english;
+    };
+    const Named named[] = {{"Scmdbtn3", &counter::msg::keyPointsDetail, "Point details"},
+                           {"Slabel40", &counter::msg::lblInvoicePrint, "Invoice"}};
+    const auto chinese = [](const QString& text) {
+        return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x2E80; });
+    };
+    std::vector<captions::Cut> cuts;
+    QStringList stayChinese;
+    for (const framework::TouchLayout& layout : framework::kTouchLayouts) {
+        SCOPED_TRACE(layout.width);
+        form->applyLayout(layout.width, layout.height);
+        QApplication::processEvents();
+        for (const Named& n : named) {
+            auto* w = form->findChild<QWidget*>(QString::fromLatin1(n.control));
+            ASSERT_NE(w, nullptr) << n.control;
+            EXPECT_TRUE(w->isVisibleTo(form.get())) << n.control;
+            const QString shown = qobject_cast<QLabel*>(w)
+                                      ? qobject_cast<QLabel*>(w)->text()
+                                      : qobject_cast<QAbstractButton*>(w)->text();
+            EXPECT_EQ(shown, QString::fromLatin1(n.english)) << n.control;
+            EXPECT_EQ(core::text(*n.caption), QString::fromLatin1(n.english)) << n.control;
+        }
+        for (const QAbstractButton* b : form->findChildren<QAbstractButton*>())
+            if (b->isVisibleTo(form.get()) && chinese(b->text()))
+                stayChinese << b->objectName() + u'=' + b->text();
+        for (const QLabel* l : form->findChildren<QLabel*>())
+            if (l->isVisibleTo(form.get()) && chinese(l->text()))
+                stayChinese << l->objectName() + u'=' + l->text();
+        captions::checkCaptions(*form, QStringLiteral("output4 %1").arg(layout.width), cuts);
+    }
+    stayChinese.removeDuplicates();
+    EXPECT_EQ(stayChinese.join(u' '), QString());
+    EXPECT_EQ(captions::report(cuts), QString());
+    framework::takeShots(form.get(), QStringLiteral("output4-english"),
+                         [this](int w, int h) { form->applyLayout(w, h); });
+    set(marks::english_ui, "0");
 }
 
 MEMBERPOS_BOTH_ENGINES(Counter);

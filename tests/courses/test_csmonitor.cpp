@@ -17,7 +17,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -161,6 +163,39 @@ TEST_P(Kiosk, ATabListsItsOwnKindInTheTimeWindow)
     click(f->cancelButton);
     EXPECT_EQ(column(f->lessonList, 1), (QStringList{"09:30~1100", "1500~1600"}));
     framework::takeShots(f.get(), QStringLiteral("csmonitor"));
+}
+
+// The kiosk is a screen of its own: it lies over the whole screen, and a lesson's 時段
+// shows whole in both lists at every layout.
+TEST_P(Kiosk, CoversItsScreenAndShowsWholeSpans)
+{
+    addLesson("S1", 1, "C01", "21:00", "23:30");
+    addLesson("S1", 2, "C01", "1500", "1600");
+    auto f = open();
+    ASSERT_NE(f->screen(), nullptr);
+    EXPECT_EQ(f->geometry(), f->screen()->geometry());
+    EXPECT_TRUE(f->windowState() & Qt::WindowFullScreen);
+    pick(*f, 0);
+    pick(*f, 1);
+    const auto cuts = [](const QTableWidget* t) {
+        const QFontMetrics fm(t->font());
+        const int margin =
+            2 * (t->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, t) + 1);
+        QStringList out;
+        for (int r = 0; r < t->rowCount(); ++r)
+            if (fm.horizontalAdvance(t->item(r, 1)->text()) + margin > t->columnWidth(1))
+                out << t->item(r, 1)->text();
+        return out;
+    };
+    for (const QSize size : {QSize(1366, 768), QSize(1280, 800), QSize(1024, 768)}) {
+        SCOPED_TRACE(size.width());
+        f->resize(size);
+        QApplication::processEvents();
+        EXPECT_EQ(column(f->lessonList, 1), (QStringList{"21:00~23:30", "1500~1600"}));
+        EXPECT_EQ(column(f->lineList, 1), (QStringList{"21:00~23:30", "1500~1600"}));
+        EXPECT_EQ(cuts(f->lessonList), QStringList{});
+        EXPECT_EQ(cuts(f->lineList), QStringList{});
+    }
 }
 
 TEST_P(Kiosk, TheCardReadRefusesWhatCannotCheckIn)

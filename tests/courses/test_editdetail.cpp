@@ -16,8 +16,10 @@
 #include "masters/register.h"
 #include "platform/db/view.h"
 #include "schedule_fixture.h"
+#include "support/captionfit.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTimer>
 
 using namespace memberpos;
@@ -95,6 +97,34 @@ TEST_P(EditdetailTest, NewLessonsAndTheDatelessOneRemovedAtClose)
                             "schclassi"),
               Strings{"0930/C01/1/2024-05-01"});
     EXPECT_EQ(imaxno("S00001"), "2");
+}
+
+// 離　開 is one framed, captioned key beside the pictures, its caption whole at every
+// layout, and it closes the editor.
+TEST_P(EditdetailTest, LeaveIsOneFramedKey)
+{
+    addSchedule("S00001", 1);
+    addLesson("S00001", "1", 1, "2024-05-06", "C01");
+    SchclassForm f;
+    ASSERT_TRUE(test::showAndActivate(f));
+    click(f.toolbar1->editbtn);
+    bool closed = false;
+    openEditor(f, 0, [&closed](Editdetail& e) {
+        auto* leave =
+            qobject_cast<QPushButton*>(e.findChild<QAbstractButton*>(QStringLiteral("exitbtn")));
+        ASSERT_NE(leave, nullptr) << "離　開 is a captioned key, not a picture";
+        EXPECT_FALSE(leave->isFlat());
+        EXPECT_EQ(leave->text(), QStringLiteral("離　開"));
+        for (const framework::TouchLayout& layout : framework::kTouchLayouts) {
+            e.resize(layout.size());
+            QApplication::processEvents();
+            const test::captions::Room room = test::captions::roomOfButton(*leave);
+            EXPECT_LE(room.need, room.have) << layout.width;
+        }
+        QObject::connect(&e, &QDialog::finished, &e, [&closed] { closed = true; });
+        click(leave);
+    });
+    EXPECT_TRUE(closed);
 }
 
 // The editor edits the lesson under the grid cursor; a code not on file is refused there.

@@ -227,6 +227,34 @@ TEST_F(LookupFieldsTest, BareFieldComparesTheWholeCode)
     }
 }
 
+// A number whose master keeps the blank head of a generated number (" 00001") is typed as
+// the screens show it; the field then holds the stored number, which the form stores.
+TEST_F(LookupFieldsTest, ANumberTypedAsShownBecomesTheStoredNumber)
+{
+    store.addGoods(" 00001", "贈品");
+    form.setPcondflag(kEditing);
+    struct Case {
+        QLineEdit* box;
+        QString typed;
+        QString held;
+    };
+    const Case cases[] = {
+        {form.fgetkey2->text1(), "00001", " 00001"},
+        {form.fgetkey2->text1(), " 00001", " 00001"},
+        {form.bgetkey1, "00001", " 00001"},
+        {form.fgetkey2->text1(), "G100", "G100"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        typeAndLeave(c.box, c.typed);
+        EXPECT_TRUE(messages->shown().empty()) << messages->last().text.toStdString();
+        EXPECT_EQ(c.box->text(), c.held);
+        EXPECT_NE(QApplication::focusWidget(), c.box);
+        c.box->clear();
+        form.memo->setFocus();
+    }
+}
+
 TEST_F(LookupFieldsTest, PickedExistingMainKeyIsRefusedLikeATypedOne)
 {
     registerPicker("samplectmpick", "A001");
@@ -478,6 +506,34 @@ TEST_P(KeyExistsTest, MatchesByTableViewAndMode)
         EXPECT_THROW(keyExists(*store.conn, select, key, "A001", KeyMatch::Exact), db::DbError);
     }
     EXPECT_TRUE(keyExists(*store.conn, "ctm", "ctmno", "A001", KeyMatch::Exact));
+
+    // The stored key a typed code names: as typed, else behind a generated number's blank
+    // head; a range bound keeps its trailing blanks.
+    store.addCtm(" 00001");
+    store.addGoods(" 00002");
+    store.addGoods(" 00003", "", 1);
+    const std::optional<QString> none;
+    const struct {
+        const char* select;
+        const char* key;
+        QString value;
+        KeyMatch match;
+        std::optional<QString> stored;
+    } keys[] = {
+        {"ctm", "ctmno", "00001", KeyMatch::Exact, QStringLiteral(" 00001")},
+        {"ctm", "ctmno", " 00001", KeyMatch::Exact, QStringLiteral(" 00001")},
+        {"ctm", "ctmno", "A001 ", KeyMatch::Exact, QStringLiteral("A001")},
+        {"ctm", "ctmno", "0000", KeyMatch::Prefix, QStringLiteral(" 0000")},
+        {"ctm", "ctmno", "A0", KeyMatch::Prefix, QStringLiteral("A0")},
+        {"ctm", "ctmno", "00009", KeyMatch::Exact, none},
+        {"goods_sv", "goodno", "00002", KeyMatch::Exact, QStringLiteral(" 00002")},
+        {"goods_sv", "goodno", "00003", KeyMatch::Exact, none},
+        {"goods", "stopmark", "1", KeyMatch::Exact, QStringLiteral("1")},
+    };
+    for (const auto& k : keys) {
+        EXPECT_EQ(storedKey(*store.conn, k.select, k.key, k.value, k.match), k.stored)
+            << k.select << "." << k.key << " '" << k.value.toStdString() << "'";
+    }
 
     // Bounds of a range: MACHINE order (乙 before 丁 in Big5, not by code point), the
     // view's fixed condition, no row at all.

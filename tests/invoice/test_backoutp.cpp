@@ -9,6 +9,7 @@
 #include "database/definitions.h"
 #include "database/sys_tables.h"
 #include "framework/formregistry.h"
+#include "framework/layouts.h"
 #include "framework/screenshots.h"
 #include "input/keyboard.h"
 #include "input/register.h"
@@ -34,9 +35,11 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -649,6 +652,33 @@ TEST_P(Returns, NumberingModes)
     }
 }
 
+// The return-bill numbers running out at the second of two bills: the first bill goes
+// back with the rest, the counter keeps its number, and the operator hears why once,
+// without a failed-write box.
+TEST_P(Returns, NumbersUsedUpAtTheSecondBillWriteNothing)
+{
+    sale("B1", "2024-05-18", {{"G1", 2, 100}, {"G2", 2, 50}});
+    conn->exec("INSERT INTO seqno (outseqno) VALUES ('A99998')");
+    const std::string state =
+        "SELECT (SELECT count(*) FROM outp) || '|' || (SELECT count(*) FROM opitem) || '|' || "
+        "(SELECT CAST(quantity AS INTEGER) FROM goods WHERE goodno = 'G1') || '|' || (SELECT "
+        "CAST(pointqty AS INTEGER) FROM vipcnast) || '|' || (SELECT outseqno FROM seqno)";
+    const std::string before = one(state);
+    ASSERT_EQ(before, "1|2|10|100|A99998");
+    Backoutp& f = open();
+    listDates(f, "2024-05-18", "0");
+    ASSERT_EQ(listed(f), "B1:貨品G1:2;B1:貨品G2:2");
+    tick(f, 0);
+    tick(f, 1);
+    const auto told = msgs->shown().size();
+    click(f.button("single"));
+    ASSERT_EQ(msgs->shown().size(), told + 1) << shown().join('|').toStdString();
+    // The one box names the last number given; no failed-write box follows it.
+    EXPECT_TRUE(shown().last().contains(QStringLiteral("A99999"))) << shown().last().toStdString();
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(one(state), before);
+}
+
 // A write refused at each of the six tables names it in the flags, and the return leaves
 // nothing behind: no bill, no line, no stock or points moved, no number used.
 TEST_P(Returns, FailureAtEachWrite)
@@ -777,6 +807,49 @@ TEST_P(Returns, KeyboardEditsTheDaysBox)
     click(f.button("keyboard"));
     EXPECT_TRUE(opened.contains(QStringLiteral("kvkeyboard")));
     EXPECT_EQ(f.daysBox()->text(), QStringLiteral("7"));
+}
+
+// Every column shows its caption and its values whole, with 品項名稱 taking the rest, and
+// the screen fits each of the three layouts without a sideways scroll.
+TEST_P(Returns, TheColumnsHaveRoomAtEveryLayout)
+{
+    for (const core::MarkPos at :
+         {marks::qty_decimals, marks::price_decimals, marks::amount_decimals})
+        core::setMark(at, QStringLiteral("2"));
+    conn->exec("UPDATE goods SET goodname = '特級阿薩姆紅茶大杯加珍珠' WHERE goodno = 'G3'");
+    conn->exec("UPDATE ctm SET ctmname = '歐陽大明' WHERE ctmno = 'M1'");
+    sale("A2405180001", "2024-05-18", {{"G3", 120, 12345, 10, "P1"}, {"G1", 1, 5}});
+    Backoutp& f = open();
+    listDates(f, "2024-05-20", "5");
+    QTableWidget* grid = f.grid();
+    ASSERT_EQ(grid->rowCount(), 2);
+    const int margin =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    QFont bold = grid->horizontalHeader()->font();
+    bold.setBold(true);
+    const QFontMetrics heads(bold);
+    const QFontMetrics cells(grid->font());
+    for (const framework::TouchLayout& layout : framework::kTouchLayouts) {
+        SCOPED_TRACE(layout.width);
+        f.resize(layout.size());
+        QApplication::processEvents();
+        EXPECT_EQ(f.width(), layout.width) << "the screen is wider than the layout";
+        QStringList cut;
+        int total = 0;
+        for (int c = 0; c < grid->columnCount(); ++c) {
+            const int have = grid->columnWidth(c);
+            total += have;
+            const QString head = grid->horizontalHeaderItem(c)->text();
+            if (heads.horizontalAdvance(head) + margin > have)
+                cut << head;
+            for (int r = 0; r < grid->rowCount(); ++r)
+                if (const QTableWidgetItem* it = grid->item(r, c);
+                    it && cells.horizontalAdvance(it->text()) + margin > have)
+                    cut << head + u'=' + it->text();
+        }
+        EXPECT_EQ(cut.join(u' ').toStdString(), "");
+        EXPECT_LE(total, grid->viewport()->width()) << "the list scrolls sideways";
+    }
 }
 
 TEST_P(Returns, Screenshots)

@@ -316,6 +316,23 @@ TEST_P(MemberPickerTest, MemberSearchModes)
     EXPECT_EQ(store->column("SELECT ctmno FROM ctm ORDER BY ctmno").size(), std::size(kMembers));
 }
 
+// A generated member number keeps its blank head (" 00001"); typed as the screens show
+// it, or as stored, the number search finds it and answers the stored number.
+TEST_P(MemberPickerTest, MemberSearchFindsANumberTypedAsShown)
+{
+    store->conn->exec("INSERT INTO ctm (ctmno, ctmname) VALUES (' 00001', '張三')");
+    for (const QString& typed : {QStringLiteral("00001"), QStringLiteral(" 00001")}) {
+        SCOPED_TRACE(typed.toStdString());
+        masters::Delivery d;
+        ASSERT_TRUE(test::showAndActivate(d));
+        test::typeInto(d.searchBox(), typed);
+        QTest::keyClick(d.searchBox(), Qt::Key_Tab);
+        ASSERT_EQ(numbers(d), QStringList({" 00001"}));
+        test::pickerAct(d, PickAct::OkImage, 0, 0);
+        EXPECT_EQ(d.result(), padded(" 00001", 10));
+    }
+}
+
 TEST_P(MemberPickerTest, MemberSearchWindow)
 {
     // Opened with a text it searches the phones with it.

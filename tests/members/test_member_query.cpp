@@ -7,6 +7,7 @@
 #include "framework/showgrid.h"
 #include "input/touchwidgets.h"
 #include "members/ctm_pickers.h"
+#include "members/lookups.h"
 #include "platform/db/search.h"
 #include "support/ctm_fixture.h"
 #include "support/picker_driver.h"
@@ -239,6 +240,30 @@ TEST_P(MemberQuery, CancelsChangeNothing)
     EXPECT_EQ(*answer, QStringLiteral("caller"));
     EXPECT_EQ(typedAfterCancel, QStringLiteral("A1"));
     EXPECT_TRUE(focused);
+}
+
+// The card and member look-ups the card forms, the points desk and the chip-card search
+// share: a generated number (" 00001", a card numbered after its member) is found typed as
+// the screens show it and as stored; the rows are the stored ones.
+TEST_P(MemberQuery, CardAndMemberLookUpsFindANumberTypedAsShown)
+{
+    addMember(" 00001", "王大明");
+    store->conn->exec("INSERT INTO vipcnast (vipno, ctmno) VALUES (' 00001', ' 00001')");
+    db::Connection& c = *store->conn;
+    for (const QString& typed : {QStringLiteral("00001"), QStringLiteral(" 00001")}) {
+        SCOPED_TRACE(typed.toStdString());
+        const auto member = members::memberRow(c, typed);
+        ASSERT_TRUE(member.has_value());
+        EXPECT_EQ(members::rowText(*member, "ctmname"), "王大明");
+        const auto card = members::cardRow(c, typed);
+        ASSERT_TRUE(card.has_value());
+        EXPECT_EQ(members::rowText(*card, "vipno"), " 00001");
+        const members::CardAndMember both = members::cardAndMember(c, typed);
+        ASSERT_TRUE(both.card && both.member);
+        EXPECT_EQ(members::rowText(*both.member, "ctmno"), " 00001");
+    }
+    EXPECT_FALSE(members::memberRow(c, QStringLiteral("0001")).has_value());
+    EXPECT_FALSE(members::cardRow(c, QStringLiteral("  00001")).has_value());
 }
 
 MEMBERPOS_BOTH_ENGINES(MemberQuery);

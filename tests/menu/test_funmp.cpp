@@ -11,6 +11,7 @@
 #include "menu/settings_positions.h"
 #include "menu_fixture.h"
 #include "points/desk.h"
+#include "support/captionfit.h"
 
 #include <QDir>
 #include <QFile>
@@ -906,6 +907,43 @@ TEST_P(Layouts, Screenshots)
         }
         core::globals()._xclearmk = false;
     }
+}
+
+// In English the bar's captions are longer ("Log out"): each stays on one line inside its
+// button, the buttons keep their order without overlapping, and the bar stays on the screen,
+// at every layout; the staff panel's captions fit too.
+TEST_P(Layouts, EnglishCaptionsFitOnOneLine)
+{
+    setMark(marks::english_ui, "!");
+    struct Shown {
+        const char* name;
+        const core::Message* caption;
+    };
+    const Shown bar[] = {{"cmdSearch", &menu::msg::search},  {"cmdLogout", &menu::msg::logout},
+                         {"cmdHelp", &menu::msg::help},      {"cmdReindex", &menu::msg::reindex},
+                         {"Image1", &menu::msg::keyboard},   {"Image2", &menu::msg::clearMember},
+                         {"Image4", &menu::msg::mainPage},   {"Image6", &menu::msg::functionPage},
+                         {"Image3", &menu::msg::modulePage}, {"Image5", &menu::msg::companyHeader}};
+    for (const auto& [mode, w, h] : {std::tuple{1, 1366, 768}, {4, 1280, 800}, {3, 1024, 768}}) {
+        SCOPED_TRACE(w);
+        open(mode, w, h);
+        int right = 0;
+        for (const Shown& s : bar) {
+            auto* b = menu->findChild<QAbstractButton*>(QString::fromLatin1(s.name));
+            ASSERT_NE(b, nullptr) << s.name;
+            EXPECT_EQ(b->text(), core::text(*s.caption)) << s.name;
+            const captions::Room room = captions::roomOfButton(*b);
+            EXPECT_LE(room.need, room.have) << s.name;
+            EXPECT_GE(b->x(), right) << s.name << " overlaps the button before it";
+            right = b->geometry().right() + 1;
+        }
+        EXPECT_LE(right, w);
+        std::vector<captions::Cut> cuts;
+        captions::checkCaptions(*menu, QStringLiteral("funmp"), cuts);
+        EXPECT_EQ(captions::report(cuts), QString());
+        framework::takeShot(menu.get(), QStringLiteral("funmp-english-%1").arg(w));
+    }
+    setMark(marks::english_ui, "0");
 }
 
 MEMBERPOS_BOTH_ENGINES(Layouts);

@@ -5,6 +5,8 @@
 #include "label_fixture.h"
 #include "reports/settings_positions.h"
 
+#include "core/settings_file.h"
+
 #include "database/definitions.h"
 #include "framework/formregistry.h"
 #include "framework/kvpreview.h"
@@ -243,6 +245,28 @@ TEST_P(LabelForms, MemberFiltersChooseTheLabelledMembers)
             labelled << line.section(QLatin1Char(','), 2, 2).remove(QLatin1Char('"'));
         EXPECT_EQ(labelled, c.members);
     }
+}
+
+// A new store's label settings print a member's label with its generated number whole
+// (the number keeps its blank head), here through the CSV route to read it back.
+TEST_P(LabelForms, AFreshStoresSettingsPrintAMemberLabel)
+{
+    *core::markString(QLatin1Char('3')) = core::normaliseMarkString(QLatin1Char('3'), QString());
+    core::setMark(marks::label_driver, QStringLiteral("5"));
+    const reports::LabelSettings fresh = reports::readLabelSettings();
+    EXPECT_EQ(reports::lengthProblem(fresh), std::nullopt);
+    member(" 00001", "王大明", "S01", "2024-05-01", "VIP", "TPE01", "", "台北市中山路5號", "10491",
+           "");
+    clearOutput();
+    runForm(
+        "plabelctm", {1, 1, QStringLiteral(" 00001")}, [](framework::Stdforms&) {}, "plabbroc2");
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_TRUE(messages->last().text.startsWith(QStringLiteral("轉檔完成")))
+        << messages->last().text.toStdString();
+    const QStringList lines = csvLines();
+    ASSERT_EQ(lines.size(), 1);
+    // The label prints the number as the screens show it, the barcode included.
+    EXPECT_EQ(lines.front(), QStringLiteral("\"王大明\",\"00001\",\"00001\",\"0001\""));
 }
 
 TEST_P(LabelForms, MemberFormsBarcodeButtonOpensTheLabelsOfItsMember)

@@ -178,6 +178,80 @@ TEST_P(MemberGoods, RowsCarryTheFirstLine)
     }
 }
 
+// Codes of every kind group whole and stand in MACHINE order: a member number with a
+// blank head, goods codes that differ only by a trailing blank (their stored bytes break
+// the tie), Chinese codes in Big5 order (口 A466 before 乾 B0AE, the reverse of their
+// Unicode order). A line counts by its bill wherever the bill's date falls; a void bill's
+// lines stay out whatever their dates.
+TEST_P(MemberGoods, CodesAndBillsOfEveryKind)
+{
+    bill("T6", "2024-06-30", "", "M2"); // dated after the period
+    looseLine("T6", "2024-05-10", "M2", "A1", "4", "0");
+    bill("T7", "2024-04-01", "", "M2", 1); // void, dated before the period
+    looseLine("T7", "2024-05-10", "M2", "Z1", "9", "0");
+    bill("T8", "2024-05-05", "", " M3");
+    line({"T8", "A1", "1", "7"});
+    line({"T8", "A1 ", "2", "7"});
+    line({"T8", "A口", "1", "5"});
+    line({"T8", "A乾", "1", "6"});
+    auto f = open();
+    typeInto(f->dates->xbeginno(), QStringLiteral("2024/05/01"));
+    typeInto(f->dates->xendno(), QStringLiteral("2024/05/20"));
+    exported.clear();
+    click(f->exportImage);
+    QStringList rows;
+    for (const auto& r : exportedRows())
+        rows << QStringList{r["ctmno"], r["goodno"], r["tradeqty"], r["gamount"], r["tradeno"]}
+                    .join(u'|');
+    const QStringList expected{"|A1|3|30|T4",    " M3|A1|1|7|T8",  " M3|A1|2|14|T8",
+                               " M3|A口|1|5|T8", " M3|A乾|1|6|T8", "M1|A1|3|290|T1",
+                               "M1|A10|1|30|T1", "M1|D1|1|-20|T2", "M2|A1|3|-100|T3"};
+    EXPECT_EQ(rows, expected) << rows.join(u'\n').toStdString();
+}
+
+// A pair's first line is the first of its first bill in line order, the line number's
+// decimal included (an allowance line numbered 2.1 stands after line 2, whatever its key).
+TEST_P(MemberGoods, FirstLineInLineOrder)
+{
+    bill("T6", "2024-05-04", "", "M2");
+    line({"T6", "Z1", "1", "5"}); // the earlier key
+    line({"T6", "Z1", "2", "5"});
+    exec(
+        "UPDATE opitem SET line_no = 2.1, rem = 'allowance' WHERE tradeno = 'T6' AND tradeqty = 1");
+    exec("UPDATE opitem SET line_no = 2, rem = 'goods' WHERE tradeno = 'T6' AND tradeqty = 2");
+    auto f = open();
+    typeInto(f->dates->xendno(), QStringLiteral("2024/05/20"));
+    exported.clear();
+    click(f->exportImage);
+    QMap<QString, QMap<QString, QString>> byPair;
+    for (const auto& r : exportedRows())
+        byPair[r["ctmno"] + u'|' + r["goodno"]] = r;
+    ASSERT_TRUE(byPair.contains("M2|Z1"));
+    EXPECT_EQ(byPair["M2|Z1"]["rem"], "goods");
+    EXPECT_EQ(byPair["M2|Z1"]["line_no"], "2");
+    EXPECT_EQ(byPair["M2|Z1"]["tradeqty"], "3");
+}
+
+// Lines stored in another order than their dates (an import, a copied store) give the same
+// rows as lines written day by day.
+TEST_P(MemberGoods, LinesStoredOutOfDateOrder)
+{
+    auto f = open();
+    typeInto(f->dates->xendno(), QStringLiteral("2024/05/20"));
+    const QStringList dayByDay = run(*f);
+    ASSERT_EQ(dayByDay.size(), 5);
+    // Lines of other years, stored between and after the period's own.
+    exec("UPDATE opitem SET pkno = pkno + 1000, line_no = line_no + 1000 WHERE tradeno = 'T2'");
+    for (int i = 0; i < 40; ++i)
+        looseLine("T9" + std::to_string(i), i % 2 ? "2019-01-01" : "2030-01-01", "M1", "A1", "1",
+                  "0");
+    exec("INSERT INTO opitem (tradeno, pkno, line_no, tradedate, ctmno, goodno, tradeqty, "
+         "saleprice) SELECT tradeno, pkno - 1000, line_no - 1000, tradedate, ctmno, goodno, "
+         "tradeqty, saleprice FROM opitem WHERE tradeno = 'T2'");
+    exec("DELETE FROM opitem WHERE tradeno = 'T2' AND pkno > 1000");
+    EXPECT_EQ(run(*f), dayByDay);
+}
+
 TEST_P(MemberGoods, PrintedPage)
 {
     auto f = open();

@@ -82,6 +82,21 @@ void sqlBig5Width(sqlite3_context* ctx, int, sqlite3_value** argv)
     sqlite3_result_int64(ctx, static_cast<sqlite3_int64>(text::big5Width(textArg(argv[0]))));
 }
 
+// mp_machinekey(text): a text whose byte order is the MACHINE order of the argument
+// (text::machineKey), so a sort on it compares bytes instead of calling the collation. A
+// plain ASCII text without trailing blanks is its own key.
+void sqlMachineKey(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const std::string_view s = textArg(argv[0]);
+    bool own = s.empty() || s.back() != ' ';
+    for (std::size_t i = 0; own && i < s.size(); ++i)
+        own = static_cast<unsigned char>(s[i]) < 0x80;
+    if (own)
+        sqlite3_result_text64(ctx, s.data(), s.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    else
+        resultText(ctx, text::machineKey(s));
+}
+
 // Decimals declared by a column type REAL(w,d), or -1.
 int declaredDecimals(const char* decl)
 {
@@ -442,6 +457,8 @@ SqliteConnection::SqliteConnection(const StoreConfig& config)
         sqlite3_create_function_v2(db_, "mp_pad", 2, flags, nullptr, sqlPad, nullptr, nullptr,
                                    nullptr);
         sqlite3_create_function_v2(db_, "mp_big5width", 1, flags, nullptr, sqlBig5Width, nullptr,
+                                   nullptr, nullptr);
+        sqlite3_create_function_v2(db_, "mp_machinekey", 1, flags, nullptr, sqlMachineKey, nullptr,
                                    nullptr, nullptr);
         sqlite3_create_function_v2(db_, "mp_dmul", 3, flags, nullptr, sqlDecimalMul, nullptr,
                                    nullptr, nullptr);

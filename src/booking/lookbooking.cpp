@@ -5,10 +5,10 @@
 #include "framework/formregistry.h"
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "masters/small_pickers.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
 #include "platform/db/session.h"
 
 #include <QApplication>
@@ -24,7 +24,6 @@ namespace memberpos::booking {
 
 using framework::PickColumn;
 using framework::PickRow;
-namespace parts = members::parts;
 
 namespace {
 
@@ -87,7 +86,7 @@ Lookbooking::Lookbooking(QWidget* parent, const QVariantList& args)
     setWindowTitle(core::text(msg::lookbookingTitle));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pxytype = 5;
-    auto* title = masters::touchDialogHeading(this, core::text(msg::lookbookingTitle));
+    auto* title = framework::touchDialogHeading(this, core::text(msg::lookbookingTitle));
 
     showgrid1 = new framework::Showgrid(this);
     showgrid1->setObjectName(QStringLiteral("showgrid1"));
@@ -130,12 +129,12 @@ Lookbooking::Lookbooking(QWidget* parent, const QVariantList& args)
             showRemark(index.row());
     });
 
-    firstImage = parts::image(this, "itop", "topbtn.jpg", msg::rsFirst);
-    pageUpImage = parts::image(this, "ipageup", "prevbtn.jpg", msg::rsPageUp);
-    pageDownImage = parts::image(this, "ipagedown", "nextbtn.jpg", msg::rsPageDown);
-    lastImage = parts::image(this, "iend", "endbtn.jpg", msg::rsLast);
-    okImage = parts::image(this, "iokbtn", "okbtn.jpg", msg::rsOk);
-    closeImage = parts::image(this, "iexitbtn", "exitbtn.jpg", msg::rsCancel);
+    firstImage = framework::image(this, "itop", "topbtn.jpg", msg::rsFirst);
+    pageUpImage = framework::image(this, "ipageup", "prevbtn.jpg", msg::rsPageUp);
+    pageDownImage = framework::image(this, "ipagedown", "nextbtn.jpg", msg::rsPageDown);
+    lastImage = framework::image(this, "iend", "endbtn.jpg", msg::rsLast);
+    okImage = framework::image(this, "iokbtn", "okbtn.jpg", msg::rsOk);
+    closeImage = framework::image(this, "iexitbtn", "exitbtn.jpg", msg::rsCancel);
     // One set of moves: the captioned pictures (a second set of plain keys beside them only
     // doubled the row).
     connect(firstImage, &QAbstractButton::clicked, this, [this] { showgrid1->moveFirst(); });
@@ -185,11 +184,11 @@ Showremark::Showremark(QWidget* parent, const QVariantList& args)
     setWindowTitle(core::text(msg::showremarkTitle));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pxytype = 5;
-    auto* title = masters::touchDialogHeading(this, core::text(msg::showremarkTitle));
+    auto* title = framework::touchDialogHeading(this, core::text(msg::showremarkTitle));
     remark = new framework::Textget(this);
     remark->setObjectName(QStringLiteral("remark"));
     remark->setText(args.value(0).toString());
-    okImage = parts::image(this, "iokbtn", "okbtn.jpg", msg::rsOk);
+    okImage = framework::image(this, "iokbtn", "okbtn.jpg", msg::rsOk);
     okImage->setMinimumSize(64, 48);
     connect(okImage, &QAbstractButton::clicked, this, [this] { accept(); });
     auto* top = new QVBoxLayout(this);

@@ -14,11 +14,11 @@
 #include "framework/lookupfields.h"
 #include "framework/messages.h"
 #include "framework/stextbox.h"
+#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/keyboardtarget.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/db/view.h"
@@ -181,7 +181,7 @@ Mttime::Mttime(QWidget* parent, const QVariantList& args)
     toolbar = bar;
 
     detailBar = framework::buildPictureBar(
-        new masters::OwnPictures(this), "detailbar",
+        new framework::OwnPictures(this), "detailbar",
         {{"delbtn", QStringLiteral("刪除"), [this] { deleteRow(); }, editing, &deleteImage},
          {"closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always,
           &closePanelImage},
@@ -428,7 +428,7 @@ void Mttime::refreshList()
 
 void Mttime::openPanel()
 {
-    if (!masters::openEntryPanel(this, msg::onlyWhileEditing, {toolbar}, {detailBar, panel}))
+    if (!framework::openEntryPanel(this, msg::onlyWhileEditing, {toolbar}, {detailBar, panel}))
         return;
     clearPanel();
     detailBar->sync();

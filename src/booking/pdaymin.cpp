@@ -14,13 +14,13 @@
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
+#include "framework/touch/dialog_parts.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
 #include "input/rangepictures.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
-#include "members/dialog_parts.h"
-#include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/big5.h"
@@ -36,7 +36,6 @@
 namespace memberpos::booking {
 
 namespace marks = core::marks;
-namespace parts = members::parts;
 
 namespace {
 
@@ -81,19 +80,19 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    y = parts::placeRangeRows({{dates, dateFromPick, dateToPick}}, x, y, width);
-    members::dialogs::placeRow(y, 44,
-                               {{timeLabel, x, 96},
-                                {fromTime, x + 100, 120},
-                                {toLabel, x + 236, 60},
-                                {toTime, x + 300, 120}});
+    y = framework::placeRangeRows({{dates, dateFromPick, dateToPick}}, x, y, width);
+    framework::placeRow(y, 44,
+                        {{timeLabel, x, 96},
+                         {fromTime, x + 100, 120},
+                         {toLabel, x + 236, 60},
+                         {toTime, x + 300, 120}});
     y += 50;
-    y = parts::placeRangeRows(
+    y = framework::placeRangeRows(
         {{cards, cardFromPick, cardToPick}, {members, memberFromPick, memberToPick}}, x, y, width);
     placeKind(x, y);
     y += 50;
-    members::dialogs::placeRow(
-        y, 44, {{orderLabel, x, 96}, {byDate, x + 100, 200}, {byCard, x + 310, 200}});
+    framework::placeRow(y, 44,
+                        {{orderLabel, x, 96}, {byDate, x + 100, 200}, {byCard, x + 310, 200}});
     y += 56;
     placeFootAndStart(x, y);
     toTime->setText(QStringLiteral("2400"));
@@ -184,7 +183,7 @@ void Pdaymin::report(const framework::ReportRequest& request)
     value("lcEctmno", members->xendno()->text().trimmed());
     value("lcVipkind", kindText);
     value("lnType", order_->checkedId());
-    masters::outputReport(this, request, kLayout, out, masters::addDecimals(values));
+    framework::outputReport(this, request, kLayout, out, framework::addDecimals(values));
 }
 
 void registerPdaymin()

@@ -14,12 +14,12 @@
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
 #include "input/rangepictures.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
@@ -34,7 +34,6 @@
 namespace memberpos::booking {
 
 namespace marks = core::marks;
-namespace parts = members::parts;
 
 namespace {
 
@@ -195,10 +194,10 @@ Pdaypoint::Pdaypoint(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    y = parts::placeRangeRows({{dates, dateFromPick, dateToPick},
-                               {cards, cardFromPick, cardToPick},
-                               {members, memberFromPick, memberToPick}},
-                              x, y, width);
+    y = framework::placeRangeRows({{dates, dateFromPick, dateToPick},
+                                   {cards, cardFromPick, cardToPick},
+                                   {members, memberFromPick, memberToPick}},
+                                  x, y, width);
     placeKind(x, y);
     y += 56;
     placeFootAndStart(x, y);
@@ -236,7 +235,7 @@ void Pdaypoint::report(const framework::ReportRequest& request)
     value("lcBctmno", QString::fromStdString(points::paddedKey(f.memberFrom, kMemberWidth)));
     value("lcEctmno", QString::fromStdString(points::paddedKey(f.memberTo, kMemberWidth)));
     value("lcVipkind", f.kind.trimmed());
-    masters::outputReport(this, request, kLayout, *rows, masters::addDecimals(values));
+    framework::outputReport(this, request, kLayout, *rows, framework::addDecimals(values));
 }
 
 void registerPdaypoint()

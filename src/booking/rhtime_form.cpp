@@ -17,10 +17,10 @@
 #include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
+#include "framework/touch/touchform.h"
 #include "framework/uniquekey.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/view.h"
 
@@ -150,18 +150,18 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
     fpointer1->setObjectName(QStringLiteral("fpointer1"));
     toolbar1 = new input::Toolbar1(cmdmenu1, fpointer1, this);
     const auto always = [] { return true; };
-    auto* editorBar = new masters::OwnPictures(this);
+    auto* editorBar = new framework::OwnPictures(this);
     editorBar->setObjectName(QStringLiteral("editorpictures"));
     editorPictures = editorBar;
     editorbtn = editorBar->add(
         "editorbtn", QStringLiteral("明細"), [this] { openLineEditor(); }, always);
-    auto* fillBar = new masters::OwnPictures(this);
+    auto* fillBar = new framework::OwnPictures(this);
     fillBar->setObjectName(QStringLiteral("fillpictures"));
     fillPictures = fillBar;
     fillbtn = fillBar->add(
         "fillbtn", QStringLiteral("代入"), [this] { fillMonth(); }, always);
     lineBar = framework::buildPictureBar(
-        new masters::OwnPictures(this), "linebar",
+        new framework::OwnPictures(this), "linebar",
         {{"dellinebtn", QStringLiteral("刪除"), [this] { deleteLine(); }, always, &delLineBtn},
          {"inslinebtn", QStringLiteral("插入"), [this] { insertLine(); }, always, &insLineBtn},
          {"copylinebtn", QStringLiteral("複製"), [this] { copyLine(); }, always, &copyLineBtn},
@@ -175,11 +175,11 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
           &closeEditorBtn}});
     lineBar->hide();
     funbar = new input::Funbar(cmdmenu1, this);
-    masters::dropPicture(funbar, funbar->teachbtn);
-    masters::dropPicture(funbar, funbar->helpbtn);
+    framework::dropPicture(funbar, funbar->teachbtn);
+    framework::dropPicture(funbar, funbar->helpbtn);
 
-    QVBoxLayout* top = masters::touchFormTop(this, caption, QStringLiteral("headerpicture"), {},
-                                             {toolbar1, lineBar, editorBar, fillBar}, {funbar});
+    QVBoxLayout* top = framework::touchFormTop(this, caption, QStringLiteral("headerpicture"), {},
+                                               {toolbar1, lineBar, editorBar, fillBar}, {funbar});
     // The pictures drive the record toolbar and the navigator, which stay out of sight.
     cmdmenu1->setGeometry(0, -400, cmdmenu1->sizeHint().width(), cmdmenu1->sizeHint().height());
     fpointer1->setGeometry(0, -300, fpointer1->sizeHint().width(), fpointer1->sizeHint().height());
@@ -300,8 +300,8 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
     resize(1024, 700);
     // The pickers answer the empty text from their cancel picture: what was typed stays.
     framework::blankAnswersAreNoChoice(this);
-    masters::startTouchForm(this, args, {kRhtimeRightsRow, true, false}, cmdmenu1, toolbar1,
-                            funbar);
+    framework::startTouchForm(this, args, {kRhtimeRightsRow, true, false}, cmdmenu1, toolbar1,
+                              funbar);
     head->first();
     if (head->hasRow())
         fpointer1->onoffbtn(head->isLast() ? 2 : 1);
@@ -538,7 +538,7 @@ void RhtimeForm::fillMonth()
         return;
     // The fields are left before the fill, so none writes its old value over the count
     // the fill sets.
-    masters::leaveTouchInputs(this);
+    framework::leaveTouchInputs(this);
     binder().write();
     // lcMonthno: the month field's text.
     framework::openForm(QStringLiteral("rhtimein"),
@@ -557,7 +557,7 @@ void RhtimeForm::search()
     if (!answer || framework::trimBlanks(*answer).isEmpty())
         return;
     head->requery();
-    masters::showRowByKey(*head, "monthno", framework::trimBlanks(*answer), fpointer1);
+    framework::showRowByKey(*head, "monthno", framework::trimBlanks(*answer), fpointer1);
     lines->requery();
     binder().show();
     xbrowse1->refresh();

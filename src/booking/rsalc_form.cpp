@@ -4,6 +4,7 @@
 #include "booking/rsalc_messages.h"
 #include "booking/rsalc_rules.h"
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/msgbox.h"
 #include "framework/fieldbinder.h"
 #include "framework/form_class.h"
@@ -14,13 +15,14 @@
 #include "framework/lookupfields.h"
 #include "framework/remarkbox.h"
 #include "framework/simplecontrols.h"
+#include "framework/touch/dialog_parts.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touch_note_form.h"
+#include "framework/touch/touch_rows.h"
+#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
-#include "masters/touch_rows.h"
-#include "masters/touchform.h"
-#include "members/dialog_parts.h"
-#include "members/form_parts.h"
-#include "members/touch_note_form.h"
+#include "members/form_common.h"
 #include "platform/db/dialect.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -34,10 +36,10 @@
 namespace memberpos::booking {
 
 namespace parts = members::parts;
+using core::rightTrimmed;
 using framework::kAdding;
-using parts::rightTrimmed;
 
-using members::dialogs::lookedUpName;
+using framework::lookedUpName;
 
 // --- the record toolbar ------------------------------------------------------------------
 
@@ -58,8 +60,8 @@ void RsalcCmdmenu::saveClick()
 
 Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("rsalc"), parent)
 {
-    masters::touchFormHead(this, core::text(msg::rsalcCaption), QStringLiteral("rsalc"),
-                           QStringLiteral("tradeno"));
+    framework::touchFormHead(this, core::text(msg::rsalcCaption), QStringLiteral("rsalc"),
+                             QStringLiteral("tradeno"));
     rows = &framework::openTableBuffer(session(), "rsalc", db::Buffering::Row, "rsalcn");
     if (serialBookingNumbers()) {
         views().nextKey = [](db::Connection& c) -> std::optional<QString> {
@@ -95,25 +97,25 @@ Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     };
 
     cmd = new RsalcCmdmenu(this);
-    masters::takeTouchBars(this);
-    titleLabel = parts::formTitle(this, core::text(msg::rsalcTitle));
+    framework::takeTouchBars(this);
+    titleLabel = framework::formTitle(this, core::text(msg::rsalcTitle));
 
-    tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("預約單號"), "rsalc", "tradeno",
-                              "rsalcn", "seekrsalc", kBookingNoWidth, 96);
+    tradeno = framework::keyField(this, "fgetkey1", QStringLiteral("預約單號"), "rsalc", "tradeno",
+                                  "rsalcn", "seekrsalc", kBookingNoWidth, 96);
     tradeno->setPmainkey(true);
-    datadate = parts::formBox(this, "datadate", QStringLiteral("預約日期"), 10);
+    datadate = framework::formBox(this, "datadate", QStringLiteral("預約日期"), 10);
     datadate->text1()->setValueKind(framework::ValueKind::Date);
-    ctmno = parts::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
-                            "seekctm", kMemberWidth, 96);
-    ctmname = parts::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
-    goodno = parts::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno", "goodn",
-                             "seekgood", kGoodsWidth, 96);
-    goodname = parts::shownBox(this, "goodname", QStringLiteral("品項名稱"));
-    brtno = parts::formBox(this, "brtno", QStringLiteral("起始時段"), kSlotCodeWidth);
-    rbtime = parts::shownBox(this, "rbtime", QStringLiteral("時間(起)"));
-    ertno = parts::formBox(this, "ertno", QStringLiteral("終止時段"), kSlotCodeWidth);
-    retime = parts::shownBox(this, "retime", QStringLiteral("時間(迄)"));
-    chkdate = parts::formBox(this, "chkdate", QStringLiteral("報到日期"), 10);
+    ctmno = framework::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                                "seekctm", kMemberWidth, 96);
+    ctmname = framework::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
+    goodno = framework::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno",
+                                 "goodn", "seekgood", kGoodsWidth, 96);
+    goodname = framework::shownBox(this, "goodname", QStringLiteral("品項名稱"));
+    brtno = framework::formBox(this, "brtno", QStringLiteral("起始時段"), kSlotCodeWidth);
+    rbtime = framework::shownBox(this, "rbtime", QStringLiteral("時間(起)"));
+    ertno = framework::formBox(this, "ertno", QStringLiteral("終止時段"), kSlotCodeWidth);
+    retime = framework::shownBox(this, "retime", QStringLiteral("時間(迄)"));
+    chkdate = framework::formBox(this, "chkdate", QStringLiteral("報到日期"), 10);
     chkdate->text1()->setValueKind(framework::ValueKind::Date);
     chkmk = new framework::Chkbox(QStringLiteral("已報到"), this);
     chkmk->setObjectName(QStringLiteral("chkmk"));
@@ -125,12 +127,12 @@ Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
          {datadate, ctmname, goodname, brtno, rbtime, ertno, retime, chkdate})
         g->label1()->setFixedWidth(96);
 
-    datadateImage = parts::image(this, "datadateimage", "calendar.png", msg::calendar);
-    ctmnoSearch = parts::image(this, "ctmnosearch", "search2.png", msg::pick);
-    goodnoSearch = parts::image(this, "goodnosearch", "search2.png", msg::pick);
-    brtnoSearch = parts::image(this, "brtnosearch", "search2.png", msg::pick);
-    ertnoSearch = parts::image(this, "ertnosearch", "search2.png", msg::pick);
-    chkdateImage = parts::image(this, "chkdateimage", "calendar.png", msg::calendar);
+    datadateImage = framework::image(this, "datadateimage", "calendar.png", msg::calendar);
+    ctmnoSearch = framework::image(this, "ctmnosearch", "search2.png", msg::pick);
+    goodnoSearch = framework::image(this, "goodnosearch", "search2.png", msg::pick);
+    brtnoSearch = framework::image(this, "brtnosearch", "search2.png", msg::pick);
+    ertnoSearch = framework::image(this, "ertnosearch", "search2.png", msg::pick);
+    chkdateImage = framework::image(this, "chkdateimage", "calendar.png", msg::calendar);
     const auto editing = [this](std::function<void()> f) {
         return [this, f = std::move(f)] {
             if (isEditable())
@@ -159,7 +161,7 @@ Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         showNames();
         showTimes();
-        masters::showBoxesFromStart(this);
+        framework::showBoxesFromStart(this);
     });
     connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
     connect(goodno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
@@ -171,7 +173,7 @@ Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     tradeno->text1()->setKeepReadOnly(serialBookingNumbers());
     // The pickers answer the empty text from their cancel picture: what was typed stays.
     framework::blankAnswersAreNoChoice(this);
-    members::dialogs::openTouchRecordForm(this, rows, args, kRsalcRightsRow);
+    framework::openTouchRecordForm(this, rows, args, kRsalcRightsRow);
     followState();
 }
 
@@ -194,11 +196,10 @@ void Rsalc::followState()
 void Rsalc::placeControls(int width, int height)
 {
     constexpr int margin = 12;
-    constexpr int rowH = masters::TouchRows::kRowHeight;
-    constexpr int label = masters::TouchRows::kLabel;
-    constexpr int image = masters::TouchRows::kImage;
-    const masters::TouchFrame frame =
-        members::dialogs::placeTitledForm(this, width, height, margin);
+    constexpr int rowH = framework::TouchRows::kRowHeight;
+    constexpr int label = framework::TouchRows::kLabel;
+    constexpr int image = framework::TouchRows::kImage;
+    const framework::TouchFrame frame = framework::placeTitledForm(this, width, height, margin);
 
     const int top = frame.top + 8;
     const int bottom = frame.bottom - 8;
@@ -206,7 +207,7 @@ void Rsalc::placeControls(int width, int height)
     const int boxW = std::min(column - label - 4 - image - 4, 420);
     const int shortBox = std::min(boxW, 200);
     const int step = std::max(rowH + 4, std::min(56, (bottom - top) / 9));
-    masters::TouchRows place{margin, top, step};
+    framework::TouchRows place{margin, top, step};
     place.at(tradeno, shortBox);
     place.at(datadate, shortBox, datadateImage);
     place.at(ctmno, shortBox, ctmnoSearch);
@@ -231,7 +232,7 @@ void Rsalc::placeControls(int width, int height)
 
 void Rsalc::leaveInputs()
 {
-    masters::leaveTouchInputs(this);
+    framework::leaveTouchInputs(this);
 }
 
 void Rsalc::storeSlotList()
@@ -274,7 +275,7 @@ void Rsalc::showRow(const QString& number)
 void Rsalc::query()
 {
     const QString found =
-        parts::answerOf(framework::openForm(QStringLiteral("rsalcsfmt"), {}, this));
+        framework::answerOf(framework::openForm(QStringLiteral("rsalcsfmt"), {}, this));
     if (found.isEmpty())
         return;
     showRow(found);
@@ -283,7 +284,7 @@ void Rsalc::query()
 void Rsalc::pickMember()
 {
     // The query answers the member found, or the blanks it was given when none was.
-    const QString answer = parts::answerOf(framework::openForm(
+    const QString answer = framework::answerOf(framework::openForm(
         QStringLiteral("ctmsfmt"), {QString(kMemberWidth, QLatin1Char(' '))}, this));
     if (!answer.isEmpty()) {
         ctmno->setText(answer);
@@ -294,7 +295,7 @@ void Rsalc::pickMember()
 
 void Rsalc::pickGoods()
 {
-    const QString answer = parts::answerOf(framework::openForm(
+    const QString answer = framework::answerOf(framework::openForm(
         QStringLiteral("seekgood"), {QString(kMemberWidth, QLatin1Char(' '))}, this));
     if (!answer.isEmpty()) {
         goodno->setText(answer);
@@ -307,10 +308,10 @@ void Rsalc::pickSlot(framework::Getkey* field)
 {
     db::Session& s = session();
     db::Connection& c = s.connection();
-    const members::dialogs::ScratchCursor scratch(s, {{"rtno", db::FieldType::Char, 10, 0},
-                                                      {"rbtime", db::FieldType::Char, 5, 0},
-                                                      {"retime", db::FieldType::Char, 5, 0},
-                                                      {"rem", db::FieldType::Char, 100, 0}});
+    const framework::ScratchCursor scratch(s, {{"rtno", db::FieldType::Char, 10, 0},
+                                               {"rbtime", db::FieldType::Char, 5, 0},
+                                               {"retime", db::FieldType::Char, 5, 0},
+                                               {"rem", db::FieldType::Char, 100, 0}});
     const std::string& list = scratch.name();
     c.exec("INSERT INTO " + c.dialect().quoteIdent(list) +
            " (rtno, rbtime, retime, rem) SELECT rtno, rbtime, retime, rem FROM mttime ORDER BY " +
@@ -320,7 +321,7 @@ void Rsalc::pickSlot(framework::Getkey* field)
         core::msgbox(core::text(msg::noDataSpaced));
         return;
     }
-    const QString answer = parts::answerOf(
+    const QString answer = framework::answerOf(
         framework::openForm(QStringLiteral("lookmttime"), {QString::fromStdString(list)}, this));
     if (!answer.isEmpty())
         field->setText(answer);

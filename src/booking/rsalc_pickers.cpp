@@ -3,6 +3,7 @@
 #include "booking/messages.h"
 #include "booking/rsalc_messages.h"
 #include "booking/rsalc_rules.h"
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "framework/form_class.h"
@@ -10,15 +11,16 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
+#include "framework/touch/dialog_foot.h"
+#include "framework/touch/dialog_parts.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
-#include "masters/dialog_foot.h"
 #include "masters/pick_columns.h"
 #include "masters/small_pickers.h"
-#include "masters/touchform.h"
-#include "members/dialog_parts.h"
-#include "members/form_parts.h"
+#include "members/form_common.h"
 #include "platform/db/dialect.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -39,23 +41,21 @@ namespace parts = members::parts;
 
 PickerSpec seekmttimeSpec()
 {
-    PickerSpec s =
-        members::dialogs::titledPicker("seekmttime", msg::lookmttimeTitle, PickerFamily::Seek,
-                                       PickerChoice::Tap, kSlotCodeWidth, QSize(480, 480));
+    PickerSpec s = framework::titledPicker("seekmttime", msg::lookmttimeTitle, PickerFamily::Seek,
+                                           PickerChoice::Tap, kSlotCodeWidth, QSize(480, 480));
     s.viewName = QStringLiteral("mttime_sv");
-    s.columns = {{QStringLiteral("rtno"), QStringLiteral("時段代號"), 150},
-                 members::dialogs::choosingColumn(
-                     {QStringLiteral("rbtime"), QStringLiteral("時段(起)"), 110}),
-                 {QStringLiteral("retime"), QStringLiteral("時段(迄)"), 110}};
+    s.columns = {
+        {QStringLiteral("rtno"), QStringLiteral("時段代號"), 150},
+        framework::choosingColumn({QStringLiteral("rbtime"), QStringLiteral("時段(起)"), 110}),
+        {QStringLiteral("retime"), QStringLiteral("時段(迄)"), 110}};
     s.moveButtons = true;
     return s;
 }
 
 PickerSpec lookmttimeSpec()
 {
-    PickerSpec s =
-        members::dialogs::titledPicker("lookmttime", msg::lookmttimeTitle, PickerFamily::Look,
-                                       PickerChoice::Tap, kSlotCodeWidth, QSize(640, 480));
+    PickerSpec s = framework::titledPicker("lookmttime", msg::lookmttimeTitle, PickerFamily::Look,
+                                           PickerChoice::Tap, kSlotCodeWidth, QSize(640, 480));
     s.columns = {{QStringLiteral("rtno"), QStringLiteral("時段代號"), 130},
                  {QStringLiteral("rbtime"), QStringLiteral("時間(起)"), 90},
                  {QStringLiteral("retime"), QStringLiteral("時間(迄)"), 90},
@@ -66,17 +66,16 @@ PickerSpec lookmttimeSpec()
 
 PickerSpec seekrsalcSpec()
 {
-    PickerSpec s =
-        members::dialogs::titledPicker("seekrsalc", msg::seekrsalcTitle, PickerFamily::Seek,
-                                       PickerChoice::Tap, kBookingNoWidth, QSize(720, 500));
+    PickerSpec s = framework::titledPicker("seekrsalc", msg::seekrsalcTitle, PickerFamily::Seek,
+                                           PickerChoice::Tap, kBookingNoWidth, QSize(720, 500));
     s.viewName = QStringLiteral("rsalc_sv");
-    s.columns = {{QStringLiteral("tradeno"), QStringLiteral("預約單號"), 130},
-                 members::dialogs::choosingColumn(
-                     {QStringLiteral("datadate"), QStringLiteral("預約日期"), 110}),
-                 masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname",
-                                         QStringLiteral("客戶名稱"), 180),
-                 masters::codeNameColumn("goodno", "goods", "goodno", "goodname",
-                                         QStringLiteral("品項名稱"), 220)};
+    s.columns = {
+        {QStringLiteral("tradeno"), QStringLiteral("預約單號"), 130},
+        framework::choosingColumn({QStringLiteral("datadate"), QStringLiteral("預約日期"), 110}),
+        masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname", QStringLiteral("客戶名稱"),
+                                180),
+        masters::codeNameColumn("goodno", "goods", "goodno", "goodname", QStringLiteral("品項名稱"),
+                                220)};
     s.moveButtons = true;
     return s;
 }
@@ -84,8 +83,8 @@ PickerSpec seekrsalcSpec()
 PickerSpec lookrsalcSpec()
 {
     PickerSpec s =
-        members::dialogs::titledPicker("lookrsalc", msg::lookrsalcTitle, PickerFamily::Look,
-                                       PickerChoice::DoubleClick, kBookingNoWidth, QSize(900, 520));
+        framework::titledPicker("lookrsalc", msg::lookrsalcTitle, PickerFamily::Look,
+                                PickerChoice::DoubleClick, kBookingNoWidth, QSize(900, 520));
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("預約單號"), 120},
         masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("預約日期"), 110),
@@ -129,22 +128,22 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
 {
     (void)args;
     constexpr int width = 640;
-    members::dialogs::framelessDialogHead(this, msg::rsalcsfmtTitle, width - 32, false);
+    framework::framelessDialogHead(this, msg::rsalcsfmtTitle, width - 32, false);
 
-    tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("預約單號"), "rsalc", "tradeno",
-                              "rsalcn", "seekrsalc", kBookingNoWidth);
+    tradeno = framework::keyField(this, "fgetkey1", QStringLiteral("預約單號"), "rsalc", "tradeno",
+                                  "rsalcn", "seekrsalc", kBookingNoWidth);
     fromDate = new framework::Stextbox(this);
     fromDate->setObjectName(QStringLiteral("bdate"));
     fromDate->setValueKind(framework::ValueKind::Date);
     toDate = new framework::Stextbox(this);
     toDate->setObjectName(QStringLiteral("edate"));
     toDate->setValueKind(framework::ValueKind::Date);
-    ctmno = parts::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
-                            "seekctm", kMemberWidth);
+    ctmno = framework::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                                "seekctm", kMemberWidth);
     ctmname = new QLabel(this);
     ctmname->setObjectName(QStringLiteral("ctmname"));
-    goodno = parts::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno", "goodn",
-                             "seekgood", kGoodsWidth);
+    goodno = framework::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno",
+                                 "goodn", "seekgood", kGoodsWidth);
     goodname = new QLabel(this);
     goodname->setObjectName(QStringLiteral("goodname"));
     for (QLabel* l : {ctmname, goodname}) {
@@ -152,14 +151,14 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
         l->setFrameShadow(QFrame::Sunken);
         l->setMinimumHeight(40);
     }
-    numberPick = parts::image(this, "numberpick", "search2.png", msg::pick);
-    fromCalendar = parts::image(this, "bdatecalendar", "calendar.png", msg::calendar);
-    toCalendar = parts::image(this, "edatecalendar", "calendar.png", msg::calendar);
-    memberPick = parts::image(this, "ctmnopick", "search2.png", msg::pick);
-    goodsPick = parts::image(this, "goodnopick", "search2.png", msg::pick);
-    keyboardImage = parts::image(this, "keyboardbtn", "keyboard.jpg", msg::keyboard);
-    okImage = parts::image(this, "okimage", "okbtn.jpg", msg::rsOk);
-    cancelImage = parts::image(this, "cancelimage", "exitbtn.jpg", msg::rsCancel);
+    numberPick = framework::image(this, "numberpick", "search2.png", msg::pick);
+    fromCalendar = framework::image(this, "bdatecalendar", "calendar.png", msg::calendar);
+    toCalendar = framework::image(this, "edatecalendar", "calendar.png", msg::calendar);
+    memberPick = framework::image(this, "ctmnopick", "search2.png", msg::pick);
+    goodsPick = framework::image(this, "goodnopick", "search2.png", msg::pick);
+    keyboardImage = framework::image(this, "keyboardbtn", "keyboard.jpg", msg::keyboard);
+    okImage = framework::image(this, "okimage", "okbtn.jpg", msg::rsOk);
+    cancelImage = framework::image(this, "cancelimage", "exitbtn.jpg", msg::rsCancel);
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 64, 16, 12);
@@ -199,7 +198,7 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
     for (framework::Stextbox* b : {fromDate, toDate})
         b->setMinimumHeight(40);
     top->addStretch(1);
-    masters::addDialogFoot(top, keyboardImage, okImage, cancelImage);
+    framework::addDialogFoot(top, keyboardImage, okImage, cancelImage);
 
     const QDate today =
         core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
@@ -218,16 +217,16 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
     connect(goodsPick, &QToolButton::clicked, this,
             [this] { pickInto(goodno, "seekgood", kGoodsWidth); });
     connect(fromCalendar, &QToolButton::clicked, this,
-            [this] { members::dialogs::pickDateInto(fromDate, this); });
+            [this] { framework::pickDateInto(fromDate, this); });
     connect(toCalendar, &QToolButton::clicked, this,
-            [this] { members::dialogs::pickDateInto(toDate, this); });
+            [this] { framework::pickDateInto(toDate, this); });
     connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     connect(okImage, &QToolButton::clicked, this, [this] { runQuery(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     setFixedSize(width, 560);
     // The pickers answer the empty text from their cancel picture: what was typed stays.
     framework::blankAnswersAreNoChoice(this);
-    members::dialogs::startTyping(this);
+    framework::startTyping(this);
 }
 
 void Rsalcsfmt::showName(framework::Fgetkey* field, QLabel* name, const char* table,
@@ -235,18 +234,18 @@ void Rsalcsfmt::showName(framework::Fgetkey* field, QLabel* name, const char* ta
 {
     // A code that matches no record leaves the name shown as it was.
     const QString code = parts::paddedTo(field->text(), width);
-    if (parts::blank(code))
+    if (core::blank(code))
         return;
     auto row = session().connection().query(std::string("SELECT ") + nameField + " FROM " + table +
                                                 " WHERE " + key + " = ?",
-                                            {parts::trimmed(code)});
+                                            {core::storedText(code)});
     if (row->next())
         name->setText(QString::fromStdString(db::asText(row->value(0))).trimmed());
 }
 
 void Rsalcsfmt::pickInto(framework::Fgetkey* field, const char* picker, int width)
 {
-    const QString answer = parts::answerOf(
+    const QString answer = framework::answerOf(
         framework::openForm(QLatin1String(picker), {QString(width, QLatin1Char(' '))}, this));
     if (!answer.isEmpty())
         field->setText(answer);
@@ -267,7 +266,7 @@ void Rsalcsfmt::runQuery()
 {
     if (!framework::checkFocusedLookup())
         return;
-    if (members::dialogs::acceptTypedKey(this, framework::trimBlanks(tradeno->text())))
+    if (framework::acceptTypedKey(this, framework::trimBlanks(tradeno->text())))
         return;
     db::Connection& c = session().connection();
     const QStringList found = bookingsMatching(c, conditions());
@@ -277,7 +276,7 @@ void Rsalcsfmt::runQuery()
     } else if (found.size() > 1) {
         // The bookings found go to the list as whole rows, in number order.
         const db::Dialect& d = c.dialect();
-        const members::dialogs::ScratchCursor scratch(
+        const framework::ScratchCursor scratch(
             session(), {{"tradeno", db::FieldType::Char, kBookingNoWidth, 0},
                         {"datadate", db::FieldType::Date, 8, 0},
                         {"ctmno", db::FieldType::Char, kMemberWidth, 0},
@@ -295,7 +294,7 @@ void Rsalcsfmt::runQuery()
                        "chkdate) SELECT tradeno, datadate, ctmno, goodno, brtno, ertno, remark, "
                        "rtlist, chkmk, chkdate FROM rsalc WHERE tradeno = ?",
                    {n.toStdString()});
-        answer = parts::answerOf(
+        answer = framework::answerOf(
             framework::openForm(QStringLiteral("lookrsalc"), {QString::fromStdString(list)}, this));
     }
     pkeyvalue = answer;

@@ -18,10 +18,10 @@
 #include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
+#include "framework/touch/touchform.h"
 #include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
 #include "masters/member_pickers.h"
-#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
@@ -216,7 +216,7 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
         "detailbtn", QStringLiteral("明細"), [this] { openPanel(); }, always);
 
     entryBar = framework::buildPictureBar(
-        new masters::OwnPictures(this), "detailbar",
+        new framework::OwnPictures(this), "detailbar",
         {{"delbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing, &delImage},
          {"copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing, &copyImage},
          {"insbtn", QStringLiteral("插入"), [this] { insertLine(); }, editing, &insertImage},
@@ -530,7 +530,7 @@ void Costi::refreshList()
 
 void Costi::openPanel()
 {
-    if (!masters::openEntryPanel(this, msg::onlyWhileEditing, {toolbar}, {entryBar, panel}))
+    if (!framework::openEntryPanel(this, msg::onlyWhileEditing, {toolbar}, {entryBar, panel}))
         return;
     entryBar->sync();
     clearPanel();

@@ -13,10 +13,10 @@
 #include "framework/prtseter.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
+#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/messages.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/createdbf.h"
 #include "platform/db/ddl.h"
@@ -339,7 +339,7 @@ Pcashfmt::Pcashfmt(QWidget* parent, const QVariantList& args)
         lines_ = voucher->lines;
     }
     constexpr int width = 640;
-    masters::touchDialogTitle(this, core::text(msg::pcashfmtTitle), width - 32);
+    framework::touchDialogTitle(this, core::text(msg::pcashfmtTitle), width - 32);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 64, 16, 12);
 

@@ -18,7 +18,7 @@
 #include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
-#include "masters/touchform.h"
+#include "framework/touch/touchform.h"
 
 #include <QString>
 #include <QVariantList>
@@ -62,7 +62,7 @@ public:
     void searchSlot(int slot);
     void leaveInputs();
 
-    masters::StatePictures pictures_; // the slot searches, acting while it adds or edits
+    framework::StatePictures pictures_; // the slot searches, acting while it adds or edits
 };
 
 class Posgsetsfmt : public framework::Stdforms {

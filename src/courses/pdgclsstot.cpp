@@ -14,12 +14,12 @@
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
 #include "input/rangepictures.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/script/scripthost.h"
 #include "platform/text/big5.h"
@@ -35,7 +35,6 @@
 namespace memberpos::courses {
 
 namespace marks = core::marks;
-namespace parts = members::parts;
 
 namespace {
 
@@ -185,13 +184,13 @@ Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
     auto* ckindLabel = new QLabel(QStringLiteral("課程類別"), this);
     auto* ckindNote = new QLabel(QStringLiteral("(空白表全部)"), this);
     makePeriodPicks(msg::calendarImage);
-    kindPick = parts::image(this, "kindpick", "search2.png", msg::pickImage);
-    ckindPick = parts::image(this, "ckindpick", "search2.png", msg::pickImage);
+    kindPick = framework::image(this, "kindpick", "search2.png", msg::pickImage);
+    ckindPick = framework::image(this, "ckindpick", "search2.png", msg::pickImage);
     makeFoot(kLayout, msg::keyboardImage, &msg::helpImage);
 
     constexpr int x = 16;
     int y = 64;
-    y = parts::placeRangeRows({{dates, dateFromPick, dateToPick}}, x, y, width);
+    y = framework::placeRangeRows({{dates, dateFromPick, dateToPick}}, x, y, width);
     for (const auto& [label, box, picture, note] :
          {std::tuple{kindLabel, kind, kindPick, kindNote},
           std::tuple{ckindLabel, ckind, ckindPick, ckindNote}}) {
@@ -238,7 +237,7 @@ void Pdgclsstot::report(const framework::ReportRequest& request)
     // The export program the system carries, unless the shop keeps its own in prg.
     if (request.mode == framework::ReportMode::Export)
         script::installShippedProgram(framework::programFolder(), QLatin1String(kExportProgram));
-    masters::outputReport(this, request, kLayout, *stats.rows, masters::addDecimals(values));
+    framework::outputReport(this, request, kLayout, *stats.rows, framework::addDecimals(values));
 }
 
 void Pdgclsstot::pickKind(QLineEdit* field, const char* column, const char* picker)

@@ -6,7 +6,7 @@
 // with them. Printed, previewed, filed with the layout rpdgclsstot, or exported as a
 // spreadsheet list by the export program ex_pdgclsstot, which the system carries (a shop's
 // own copy in prg takes its place). Its adjust window is scr_pdgclsstot.
-#include "masters/touch_report.h"
+#include "framework/touch/touch_report.h"
 #include "platform/db/db_fwd.h"
 #include "platform/report/rowsource.h"
 
@@ -31,7 +31,7 @@ struct CourseKindStatistics {
 CourseKindStatistics courseKindStatistics(db::Connection& c, const QDate& from, const QDate& to,
                                           const QString& goodsKind, const QString& courseKind);
 
-class Pdgclsstot : public masters::TouchReport {
+class Pdgclsstot : public framework::TouchReport {
     Q_OBJECT
 
 public:

@@ -15,14 +15,14 @@
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
+#include "framework/touch/dialog_parts.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
 #include "input/rangepictures.h"
 #include "input/report_layout.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
-#include "members/dialog_parts.h"
-#include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/big5.h"
@@ -38,7 +38,6 @@
 namespace memberpos::courses {
 
 namespace marks = core::marks;
-namespace parts = members::parts;
 
 namespace {
 
@@ -97,8 +96,8 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     makePeriodPicks(msg::calendarImage);
     std::tie(teacherFromPick, teacherToPick) = input::rangePickers(
         this, teachers, "salesfrom", "salesto", msg::pickImage, "seeksales", kStaffWidth);
-    goodsPick = parts::image(this, "goodpick", "search2.png", msg::pickImage);
-    kindPick = parts::image(this, "kindpick", "search2.png", msg::pickImage);
+    goodsPick = framework::image(this, "goodpick", "search2.png", msg::pickImage);
+    kindPick = framework::image(this, "kindpick", "search2.png", msg::pickImage);
     toolbar = framework::reportToolbar(this, kLayout);
     const input::ReportPictures pics = input::reportPictures(this, toolbar, QSize(0, 0));
     input::takePictures(pics, printImage, previewImage, fileImage, setupImage, exportImage,
@@ -110,19 +109,19 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    y = parts::placeRangeRows(
+    y = framework::placeRangeRows(
         {{dates, dateFromPick, dateToPick}, {teachers, teacherFromPick, teacherToPick}}, x, y,
         width);
-    members::dialogs::placeRow(y, 44, {{goods, x, 400}, {goodsPick, x + 406, 64}});
+    framework::placeRow(y, 44, {{goods, x, 400}, {goodsPick, x + 406, 64}});
     y += 50;
-    members::dialogs::placeRow(
-        y, 44, {{kindLabel, x, 96}, {skind, x + 100, 240}, {kindPick, x + 346, 64}});
+    framework::placeRow(y, 44,
+                        {{kindLabel, x, 96}, {skind, x + 100, 240}, {kindPick, x + 346, 64}});
     y += 50;
-    members::dialogs::placeRow(y, 44,
-                               {{fromLabel, x, 96},
-                                {fromTime, x + 100, 120},
-                                {toLabel, x + 240, 96},
-                                {toTime, x + 340, 120}});
+    framework::placeRow(y, 44,
+                        {{fromLabel, x, 96},
+                         {fromTime, x + 100, 120},
+                         {toLabel, x + 240, 96},
+                         {toTime, x + 340, 120}});
     y += 56;
     int px = x;
     for (QWidget* w : {printImage, previewImage, fileImage, setupImage, exportImage, adjustImage,
@@ -238,7 +237,7 @@ void Pdschclass::report(const framework::ReportRequest& request)
     while (r->next()) {
         QVariantList row;
         for (qsizetype i = 0; i < names.size(); ++i)
-            row << masters::reportCell(r->value(int(i)));
+            row << framework::reportCell(r->value(int(i)));
         out.append(row);
     }
     work.closeAll();
@@ -247,7 +246,7 @@ void Pdschclass::report(const framework::ReportRequest& request)
         return;
     }
     QVariantMap values;
-    masters::outputReport(this, request, kLayout, out, masters::addDecimals(values));
+    framework::outputReport(this, request, kLayout, out, framework::addDecimals(values));
 }
 
 void Pdschclass::pickKind()

@@ -8,9 +8,9 @@
 #include "framework/prtseter.h"
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
+#include "framework/touch/touch_report.h"
 #include "input/report_layout.h"
 #include "input/touchwidgets.h"
-#include "masters/touch_report.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
@@ -85,14 +85,14 @@ void Pschclass::report(const framework::ReportRequest& request)
     while (r->next()) {
         QVariantList row;
         for (qsizetype i = 0; i < names.size(); ++i)
-            row << masters::reportCell(r->value(int(i)), true);
+            row << framework::reportCell(r->value(int(i)), true);
         out.append(row);
     }
     if (out.rowCount() == 0) {
         core::msgbox(core::text(msg::noSuchData));
         return;
     }
-    masters::outputReport(this, request, kScheduleLayout, out, masters::addDecimals(values));
+    framework::outputReport(this, request, kScheduleLayout, out, framework::addDecimals(values));
 }
 
 void registerPschclass()

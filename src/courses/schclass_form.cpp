@@ -20,11 +20,11 @@
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "framework/stextbox.h"
+#include "framework/touch/touchform.h"
 #include "input/calendar.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/pickers.h"
-#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/view.h"
 
@@ -327,7 +327,7 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
     fpointer1 = new framework::Fpointer(this);
     fpointer1->setObjectName(QStringLiteral("fpointer1"));
     toolbar1 = new input::Toolbar1(cmdmenu1, fpointer1, this);
-    auto* own = new masters::OwnPictures(this);
+    auto* own = new framework::OwnPictures(this);
     own->setObjectName(QStringLiteral("ownpictures"));
     ownPictures = own;
     const auto always = [] { return true; };
@@ -336,13 +336,13 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
     importbtn = own->add(
         "importbtn", QStringLiteral("匯入"), [this] { importLessons(); }, always);
     funbar = new input::Funbar(cmdmenu1, this);
-    masters::dropPicture(funbar, funbar->teachbtn);
-    masters::dropPicture(funbar, funbar->helpbtn);
+    framework::dropPicture(funbar, funbar->teachbtn);
+    framework::dropPicture(funbar, funbar->helpbtn);
 
     // The pictures drive the record toolbar and the navigator, which stay out of sight (their
     // access keys still work), so the form fits the narrowest touch layout.
-    QVBoxLayout* top = masters::touchFormTop(this, caption, QStringLiteral("headerpicture"), {},
-                                             {toolbar1, own}, {funbar});
+    QVBoxLayout* top = framework::touchFormTop(this, caption, QStringLiteral("headerpicture"), {},
+                                               {toolbar1, own}, {funbar});
     cmdmenu1->setGeometry(0, -400, cmdmenu1->sizeHint().width(), cmdmenu1->sizeHint().height());
     fpointer1->setGeometry(0, -300, fpointer1->sizeHint().width(), fpointer1->sizeHint().height());
 
@@ -466,8 +466,8 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
     resize(1024, 700);
     // The pickers answer the empty text from their cancel picture: what was typed stays.
     framework::blankAnswersAreNoChoice(this);
-    masters::startTouchForm(this, args, {kSchclassRightsRow, args.size() >= 2, false}, cmdmenu1,
-                            toolbar1, funbar);
+    framework::startTouchForm(this, args, {kSchclassRightsRow, args.size() >= 2, false}, cmdmenu1,
+                              toolbar1, funbar);
     head->first();
     if (head->hasRow())
         fpointer1->onoffbtn(head->isLast() ? 2 : 1);

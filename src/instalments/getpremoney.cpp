@@ -7,6 +7,8 @@
 #include "core/settings_catalogue.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
+#include "framework/touch/dialog_parts.h"
+#include "framework/touch/form_parts.h"
 #include "input/keypadvars.h"
 #include "input/touchwidgets.h"
 #include "instalments/counter_window.h"
@@ -14,8 +16,6 @@
 #include "instalments/prepaid_prints.h"
 #include "instalments/settings_positions.h"
 #include "ledger/prepaid.h"
-#include "members/dialog_parts.h"
-#include "members/form_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/device/kvmscom.h"
@@ -39,7 +39,6 @@
 namespace memberpos::instalments {
 
 namespace marks = core::marks;
-namespace parts = members::parts;
 namespace cmsg = counter::msg;
 using text::Decimal;
 
@@ -120,9 +119,9 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
         e->setText(amountText(Decimal()));
         e->installEventFilter(this);
     }
-    cashpayKeypad = parts::image(this, "cashpaykeypad", "numkeyboard.png", msg::keyboard);
-    subpayKeypad = parts::image(this, "subpaykeypad", "numkeyboard.png", msg::keyboard);
-    idnoKeypad = parts::image(this, "idnokeypad", "numkeyboard.png", msg::keyboard);
+    cashpayKeypad = framework::image(this, "cashpaykeypad", "numkeyboard.png", msg::keyboard);
+    subpayKeypad = framework::image(this, "subpaykeypad", "numkeyboard.png", msg::keyboard);
+    idnoKeypad = framework::image(this, "idnokeypad", "numkeyboard.png", msg::keyboard);
 
     // The member as the member table holds it: a blank head is part of the number.
     const QString member = core::storedNumber(args.value(0).toString());
@@ -137,7 +136,7 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
         balance->setText(amountText(*b));
     recompute();
 
-    members::dialogs::CaptionedRows fields(this);
+    framework::CaptionedRows fields(this);
     fields.add("會員代號", ctmno);
     fields.add("會員名稱", ctmname);
     fields.add("預收餘額", balance);

@@ -7,10 +7,10 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stextbox.h"
+#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
 #include "instalments/messages.h"
 #include "instalments/period_split.h"
-#include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 
@@ -22,8 +22,6 @@
 #include <QVBoxLayout>
 
 namespace memberpos::instalments {
-
-namespace parts = members::parts;
 
 Install::Install(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("install"), parent)
@@ -61,7 +59,7 @@ Install::Install(QWidget* parent, const QVariantList& args)
     fromDate->setObjectName(QStringLiteral("start"));
     fromDate->setValueKind(framework::ValueKind::Date);
     fromDate->setText(core::globals()._xtoday.toString(Qt::ISODate));
-    calendarImage = parts::image(this, "calendarimage", "calendar.png", msg::calendar);
+    calendarImage = framework::image(this, "calendarimage", "calendar.png", msg::calendar);
     connect(calendarImage, &QToolButton::clicked, this, [this] {
         const std::optional<QString> answer =
             framework::openForm(QStringLiteral("calendar"),
@@ -86,8 +84,8 @@ Install::Install(QWidget* parent, const QVariantList& args)
     top->addLayout(grid);
     top->addStretch(1);
     auto* buttons = new QHBoxLayout;
-    okImage = parts::image(this, "okimage", "ok.png", msg::ok);
-    cancelImage = parts::image(this, "cancelimage", "del.png", msg::cancel);
+    okImage = framework::image(this, "okimage", "ok.png", msg::ok);
+    cancelImage = framework::image(this, "cancelimage", "del.png", msg::cancel);
     buttons->addStretch(1);
     for (input::PictureButton* b : {okImage, cancelImage}) {
         b->setFixedSize(96, 52);

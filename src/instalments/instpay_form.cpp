@@ -17,6 +17,8 @@
 #include "framework/lookupfields.h"
 #include "framework/messages.h"
 #include "framework/stextbox.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
@@ -25,8 +27,7 @@
 #include "instalments/plan_numbers.h"
 #include "instalments/settings_positions.h"
 #include "masters/pickers.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
+#include "members/lookups.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -51,7 +52,6 @@ namespace memberpos::instalments {
 using framework::kAdding;
 using framework::kEditing;
 namespace marks = core::marks;
-namespace parts = members::parts;
 
 namespace {
 
@@ -178,7 +178,7 @@ void InstpayCmdmenu::seekprg()
     if (!f || !master)
         return;
     const QString answer =
-        parts::answerOf(framework::openForm(QStringLiteral("instpaysfmt"), {}, f));
+        framework::answerOf(framework::openForm(QStringLiteral("instpaysfmt"), {}, f));
     if (answer.isEmpty())
         return;
     master->requery();
@@ -224,7 +224,7 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     nav = new framework::Fpointer(this);
     nav->setObjectName(QStringLiteral("fpointer1"));
     toolbar1 = new input::Toolbar1(cmd, nav, this);
-    auto* own = new masters::OwnPictures(this);
+    auto* own = new framework::OwnPictures(this);
     own->setObjectName(QStringLiteral("detailpicture"));
     auto editing = [this] { return isEditable(); };
     auto always = [] { return true; };
@@ -234,11 +234,11 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
         "inst", QStringLiteral("分期"), [this] { split(); }, always);
     pictures = own;
     funbar = new input::Funbar(cmd, this);
-    masters::dropPicture(funbar, funbar->teachbtn);
-    masters::dropPicture(funbar, funbar->helpbtn);
+    framework::dropPicture(funbar, funbar->teachbtn);
+    framework::dropPicture(funbar, funbar->helpbtn);
 
     lineBar = framework::buildPictureBar(
-        new masters::OwnPictures(this), "linebar",
+        new framework::OwnPictures(this), "linebar",
         {{"idelbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing, &delLineBtn},
          {"icancel", QStringLiteral("關閉"), [this] { closePanel(); }, always, &closePanelBtn},
          {"copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing, &copyLineBtn},
@@ -252,32 +252,32 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     // The record toolbar and the navigator stay out of sight (hideRecordBars): the pictures
     // drive them.
     QVBoxLayout* top =
-        masters::touchFormTop(this, core::text(msg::planTitle), QStringLiteral("lbltitle"), {},
-                              {toolbar1, pictures, lineBar}, {funbar});
+        framework::touchFormTop(this, core::text(msg::planTitle), QStringLiteral("lbltitle"), {},
+                                {toolbar1, pictures, lineBar}, {funbar});
     titleLabel = findChild<QLabel*>(QStringLiteral("lbltitle"));
     // Sixteen pictures side by side fill the 1024 layout's width to the pixel.
     top->setContentsMargins(1, 8, 1, 8);
 
-    tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("分期單號"), "instpay", "tradeno",
-                              "instpayn", "seekinst", kTradenoWidth);
+    tradeno = framework::keyField(this, "fgetkey1", QStringLiteral("分期單號"), "instpay",
+                                  "tradeno", "instpayn", "seekinst", kTradenoWidth);
     tradeno->setPmainkey(true);
-    tamount = parts::formBox(this, "tamount", QStringLiteral("總金額"), 14);
+    tamount = framework::formBox(this, "tamount", QStringLiteral("總金額"), 14);
     tamount->text1()->setValueKind(framework::ValueKind::Number);
-    goodno = parts::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno", "goodn",
-                             "seekgood", masters::kGoodnoWidth);
-    ctmno = parts::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
-                            "seekctm", members::kCtmnoWidth);
-    cardno = parts::formBox(this, "cardno", QStringLiteral("刷卡卡號"), kCardnoWidth);
-    validay = parts::formBox(this, "validay", QStringLiteral("有效日期"), kValidayWidth);
-    pincode = parts::formBox(this, "pincode", QStringLiteral("後三碼"), kPincodeWidth);
+    goodno = framework::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno",
+                                 "goodn", "seekgood", masters::kGoodnoWidth);
+    ctmno = framework::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                                "seekctm", members::kCtmnoWidth);
+    cardno = framework::formBox(this, "cardno", QStringLiteral("刷卡卡號"), kCardnoWidth);
+    validay = framework::formBox(this, "validay", QStringLiteral("有效日期"), kValidayWidth);
+    pincode = framework::formBox(this, "pincode", QStringLiteral("後三碼"), kPincodeWidth);
     for (framework::Getkey* g : {tamount, cardno, validay, pincode})
         g->label1()->setFixedWidth(96);
     goodname = new QLabel(this);
     goodname->setObjectName(QStringLiteral("goodname"));
     ctmname = new QLabel(this);
     ctmname->setObjectName(QStringLiteral("ctmname"));
-    goodnoSearch = parts::image(this, "goodnosearch", "search2.png", msg::pick);
-    ctmnoSearch = parts::image(this, "ctmnosearch", "search2.png", msg::pick);
+    goodnoSearch = framework::image(this, "goodnosearch", "search2.png", msg::pick);
+    ctmnoSearch = framework::image(this, "ctmnosearch", "search2.png", msg::pick);
     connect(goodnoSearch, &QToolButton::clicked, this, [this] {
         if (isEditable())
             pickInto(goodno, QStringLiteral("seekgood"));
@@ -375,8 +375,8 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     resize(layout.size());
     head->first();
     b.show();
-    masters::startTouchForm(this, args, {kInstpayRightsRow, args.size() >= 2, false}, cmd, toolbar1,
-                            funbar);
+    framework::startTouchForm(this, args, {kInstpayRightsRow, args.size() >= 2, false}, cmd,
+                              toolbar1, funbar);
     followState();
 }
 
@@ -392,13 +392,13 @@ void InstpayForm::buildPanel()
     panelDate->setObjectName(QStringLiteral("paneldate"));
     panelDate->setValueKind(framework::ValueKind::Date);
     panelDate->penablecalendar = true;
-    panelCalendar = parts::image(panel, "paneldatecalendar", "calendar.png", msg::calendar);
+    panelCalendar = framework::image(panel, "paneldatecalendar", "calendar.png", msg::calendar);
     connect(panelCalendar, &QToolButton::clicked, this, [this] { pickPanelDate(); });
     panelMonth = new framework::Stextbox(panel);
     panelMonth->setObjectName(QStringLiteral("panelmonth"));
     panelMonth->setMaxLength(3);
-    panelGood = parts::keyField(panel, "panelgood", QStringLiteral("品項代號"), "goods", "goodno",
-                                "goodn", "seekgood", masters::kGoodnoWidth);
+    panelGood = framework::keyField(panel, "panelgood", QStringLiteral("品項代號"), "goods",
+                                    "goodno", "goodn", "seekgood", masters::kGoodnoWidth);
     panelGoodName = new QLabel(panel);
     panelGoodName->setObjectName(QStringLiteral("panelgoodname"));
     panelAmount = new framework::Stextbox(panel);
@@ -649,7 +649,7 @@ bool InstpayForm::prepareSave()
 
 void InstpayForm::pickInto(framework::Fgetkey* field, const QString& form)
 {
-    const QString answer = parts::answerOf(framework::openForm(form, {QString(), 5, 20}, this));
+    const QString answer = framework::answerOf(framework::openForm(form, {QString(), 5, 20}, this));
     if (!answer.isEmpty()) {
         field->setText(answer);
         binder().write();

@@ -8,13 +8,13 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/touch/dialog_foot.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "instalments/card_data.h"
 #include "instalments/messages.h"
-#include "masters/dialog_foot.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
 #include "platform/db/createdbf.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -30,8 +30,6 @@
 #include <algorithm>
 
 namespace memberpos::instalments {
-
-namespace parts = members::parts;
 
 namespace {
 
@@ -155,17 +153,18 @@ Instpaysfmt::Instpaysfmt(QWidget* parent, const QVariantList& args)
     setPcondflag(framework::kEditing);
     constexpr int width = 620;
     auto* top = new QVBoxLayout(this);
-    top->addWidget(masters::touchDialogTitle(this, QStringLiteral("刷卡分期查詢視窗"), width - 32));
-    tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("分期單號"), "instpay", "tradeno",
-                              "instpayn", "seekinst", 10);
-    goodno = parts::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno", "goodn",
-                             "seekgood", kGoodnoWidth);
-    ctmno = parts::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
-                            "seekctm", kCtmnoWidth);
-    cardno = masters::queryBox(this, "cardno", QStringLiteral("卡    號"), kCardnoWidth, false);
-    tradenoSearch = parts::image(this, "tradenosearch", "search2.png", msg::pick);
-    goodnoSearch = parts::image(this, "goodnosearch", "search2.png", msg::pick);
-    ctmnoSearch = parts::image(this, "ctmnosearch", "search2.png", msg::pick);
+    top->addWidget(
+        framework::touchDialogTitle(this, QStringLiteral("刷卡分期查詢視窗"), width - 32));
+    tradeno = framework::keyField(this, "fgetkey1", QStringLiteral("分期單號"), "instpay",
+                                  "tradeno", "instpayn", "seekinst", 10);
+    goodno = framework::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno",
+                                 "goodn", "seekgood", kGoodnoWidth);
+    ctmno = framework::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                                "seekctm", kCtmnoWidth);
+    cardno = framework::queryBox(this, "cardno", QStringLiteral("卡    號"), kCardnoWidth, false);
+    tradenoSearch = framework::image(this, "tradenosearch", "search2.png", msg::pick);
+    goodnoSearch = framework::image(this, "goodnosearch", "search2.png", msg::pick);
+    ctmnoSearch = framework::image(this, "ctmnosearch", "search2.png", msg::pick);
     auto* grid = new QGridLayout;
     int row = 0;
     for (auto [field, image] : {std::pair<QWidget*, QWidget*>{tradeno, tradenoSearch},
@@ -194,12 +193,12 @@ Instpaysfmt::Instpaysfmt(QWidget* parent, const QVariantList& args)
     connect(ctmnoSearch, &QToolButton::clicked, this,
             [this] { pickInto(ctmno, QStringLiteral("ctmsfmt"), {}); });
 
-    keyboardImage = parts::image(this, "keyboardimage", "keyboard.jpg", msg::keyboard);
-    okImage = parts::image(this, "okimage", "ok.png", msg::ok);
-    cancelImage = parts::image(this, "cancelimage", "del.png", msg::cancel);
+    keyboardImage = framework::image(this, "keyboardimage", "keyboard.jpg", msg::keyboard);
+    okImage = framework::image(this, "okimage", "ok.png", msg::ok);
+    cancelImage = framework::image(this, "cancelimage", "del.png", msg::cancel);
     for (input::PictureButton* b : {keyboardImage, okImage, cancelImage})
         b->setFixedSize(80, 56);
-    masters::addDialogFoot(top, keyboardImage, okImage, cancelImage);
+    framework::addDialogFoot(top, keyboardImage, okImage, cancelImage);
     connect(keyboardImage, &QToolButton::clicked, this, [this] {
         if (lastInput_)
             input::keyboardInto(lastInput_);
@@ -271,7 +270,7 @@ void Instpaysfmt::search()
                  maskCardNumber(clearCardData(QString::fromStdString(db::asText(r->value(2)))))
                      .toStdString()});
         }
-        pkeyvalue = parts::answerOf(
+        pkeyvalue = framework::answerOf(
             framework::openForm(QStringLiteral("lookinst"), {QString::fromStdString(list)}, this));
         try {
             s.close(list);

@@ -7,10 +7,10 @@
 #include "framework/errorboundary.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
+#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
 #include "instalments/counter_window.h"
 #include "instalments/messages.h"
-#include "members/form_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 
@@ -24,7 +24,6 @@
 
 namespace memberpos::instalments {
 
-namespace parts = members::parts;
 using text::Decimal;
 
 namespace {
@@ -119,8 +118,8 @@ Lookoutinstpay::Lookoutinstpay(QWidget* parent, const QVariantList& args)
     downButton = move("nextbtn", msg::pageDown);
     endButton = move("endbtn", msg::last);
     buttons->addStretch(1);
-    okImage = parts::image(this, "okimage", "ok.png", msg::ok);
-    cancelImage = parts::image(this, "cancelimage", "del.png", msg::cancel);
+    okImage = framework::image(this, "okimage", "ok.png", msg::ok);
+    cancelImage = framework::image(this, "cancelimage", "del.png", msg::cancel);
     for (input::PictureButton* b : {okImage, cancelImage}) {
         b->setFixedSize(96, 52);
         buttons->addWidget(b);

@@ -8,14 +8,14 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stextbox.h"
+#include "framework/touch/dialog_foot.h"
+#include "framework/touch/dialog_parts.h"
+#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
 #include "instalments/counter_window.h"
 #include "instalments/messages.h"
 #include "instalments/period_split.h"
 #include "instalments/plan_numbers.h"
-#include "masters/dialog_foot.h"
-#include "members/dialog_parts.h"
-#include "members/form_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 
@@ -33,7 +33,6 @@
 
 namespace memberpos::instalments {
 
-namespace parts = members::parts;
 using text::Decimal;
 
 namespace {
@@ -135,13 +134,13 @@ Outinstpay::Outinstpay(QWidget* parent, const QVariantList& args)
     amount->setText(QString::fromStdString(given.toString(decimals)));
     startDate->setText(core::globals()._xtoday.toString(Qt::ISODate));
 
-    goodsImage = parts::image(this, "goodsimage", "search2.png", msg::pick);
-    calendarImage = parts::image(this, "calendarimage", "calendar.png", msg::calendar);
-    keyboardImage = parts::image(this, "keyboardimage", "keybtn.jpg", msg::keyboard);
-    okImage = parts::image(this, "okimage", "ok.png", msg::ok);
-    cancelImage = parts::image(this, "cancelimage", "del.png", msg::cancel);
+    goodsImage = framework::image(this, "goodsimage", "search2.png", msg::pick);
+    calendarImage = framework::image(this, "calendarimage", "calendar.png", msg::calendar);
+    keyboardImage = framework::image(this, "keyboardimage", "keybtn.jpg", msg::keyboard);
+    okImage = framework::image(this, "okimage", "ok.png", msg::ok);
+    cancelImage = framework::image(this, "cancelimage", "del.png", msg::cancel);
 
-    members::dialogs::CaptionedRows fields(this, QSize(260, 44));
+    framework::CaptionedRows fields(this, QSize(260, 44));
     fields.add("會員代號", ctmno);
     fields.add("會員名稱", ctmname);
     fields.add("品項代號", goodno, goodsImage);
@@ -154,7 +153,7 @@ Outinstpay::Outinstpay(QWidget* parent, const QVariantList& args)
     top->addStretch(1);
     for (input::PictureButton* b : {keyboardImage, okImage, cancelImage})
         b->setFixedSize(96, 52);
-    masters::addDialogFoot(top, keyboardImage, okImage, cancelImage);
+    framework::addDialogFoot(top, keyboardImage, okImage, cancelImage);
 
     connect(goodno, &QLineEdit::editingFinished, this, [this] { showGoodsName(); });
     connect(goodsImage, &QToolButton::clicked, this, [this] {

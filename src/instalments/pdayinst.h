@@ -5,7 +5,7 @@
 // member's name, phone and address and the goods name and kind; ordered by due date and
 // then by the clear card number, written with the card number masked (last four digits)
 // and the expiry as "*". Output through the report toolbar with the layout rpdayinst.
-#include "masters/touch_report.h"
+#include "framework/touch/touch_report.h"
 #include "platform/db/db_fwd.h"
 
 #include <QDate>
@@ -39,7 +39,7 @@ struct PeriodFilters {
 // The report's rows, card data masked, in their order.
 report::VectorRows periodRows(db::Connection& connection, const PeriodFilters& filters);
 
-class Pdayinst : public masters::TouchReport {
+class Pdayinst : public framework::TouchReport {
     Q_OBJECT
 
 public:

@@ -6,15 +6,15 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touch_dialog.h"
+#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "invoice/messages.h"
 #include "masters/addrentry.h"
 #include "masters/photopath.h"
-#include "masters/touch_dialog.h"
-#include "masters/touchform.h"
 #include "members/ctm_pickers.h"
-#include "members/form_parts.h"
 #include "platform/db/session.h"
 
 #include <QLabel>
@@ -23,8 +23,8 @@ namespace memberpos::invoice {
 
 using core::blank;
 
-using members::parts::image;
-using members::parts::keyField;
+using framework::image;
+using framework::keyField;
 
 namespace {
 
@@ -49,8 +49,8 @@ Chogood::Chogood(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("chogood"), parent)
 {
     constexpr int width = 560;
-    masters::startTouchDialog(this, core::text(msg::chogoodTitle), core::text(msg::chogoodTitle),
-                              width - 32);
+    framework::startTouchDialog(this, core::text(msg::chogoodTitle), core::text(msg::chogoodTitle),
+                                width - 32);
     goodno = keyField(this, "fgetkey1", core::text(msg::chogoodCode), "goods", "goodno", "goodsn",
                       "seekgood", kGoodsCodeWidth);
     goodno->setText(args.value(0).toString().trimmed());
@@ -132,8 +132,8 @@ Ctmsfmt2::Ctmsfmt2(QWidget* parent, const QVariantList& args)
 {
     pkeyvalue = args.value(0).toString();
     constexpr int width = 620;
-    masters::startTouchDialog(this, core::text(msg::ctmsfmt2Caption),
-                              core::text(msg::ctmsfmt2Title), width - 32);
+    framework::startTouchDialog(this, core::text(msg::ctmsfmt2Caption),
+                                core::text(msg::ctmsfmt2Title), width - 32);
     members::MemberQueryWidgets& widgets = *this;
     widgets = members::buildMemberQuery(
         this,

@@ -16,6 +16,7 @@
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
+#include "framework/touch/touchform.h"
 #include "framework/uniquekey.h"
 #include "input/calendar.h"
 #include "input/touchbars.h"
@@ -24,7 +25,6 @@
 #include "masters/messages.h"
 #include "masters/pickers.h"
 #include "masters/settings_positions.h"
-#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -125,7 +125,7 @@ void Goods::saved(bool added)
 // --- the form -------------------------------------------------------------------------------
 
 Goods::Goods(QWidget* parent, const QVariantList& args)
-    : TouchRecordForm(QStringLiteral("goods"), parent)
+    : framework::TouchRecordForm(QStringLiteral("goods"), parent)
 {
     setWindowTitle(core::text(msg::goodsCaption));
     // Text a finger-sized form reads at arm's length.
@@ -164,11 +164,11 @@ Goods::Goods(QWidget* parent, const QVariantList& args)
     goods = &framework::openTableBuffer(session(), "goods", db::Buffering::Row, "goodn");
 
     cmd = new framework::Cmdmenu(this);
-    takeTouchBars(this, core::text(msg::goodsBarLabel));
+    framework::takeTouchBars(this, core::text(msg::goodsBarLabel));
 
     // Text boxes as tall as the look-up fields and the pictures beside them.
     const auto getkey = [this](const char* name, const QString& caption, int width) {
-        return queryBox(this, name, caption, width, false);
+        return framework::queryBox(this, name, caption, width, false);
     };
     goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("品項代號"));
     goodno->setPmainkey(true);
@@ -202,9 +202,9 @@ Goods::Goods(QWidget* parent, const QVariantList& args)
     repeat->setObjectName(QStringLiteral("repeat"));
     ckindno = getkey("ckindno", QStringLiteral("課程類別"), 30);
     desc2Label = new QLabel(QStringLiteral("品項描述"), this);
-    desc2 = phraseMemo(this, "desc2");
+    desc2 = framework::phraseMemo(this, "desc2");
     desc12Label = new QLabel(QStringLiteral("詳細規格"), this);
-    desc12 = phraseMemo(this, "desc12");
+    desc12 = framework::phraseMemo(this, "desc12");
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
     photo = framework::pictureLabel(this);
     for (QLabel* l :
@@ -313,16 +313,16 @@ void Goods::applyRightsRule(const QVariantList& args)
 
 void Goods::placeControls(int width, int height)
 {
-    const TouchFrame frame = placeFormBars(this, width, height);
-    const TouchColumns c(width, frame.top + 10, 48);
-    constexpr int label = TouchColumns::kLabel;
-    constexpr int rowH = TouchColumns::kRowHeight;
+    const framework::TouchFrame frame = framework::placeFormBars(this, width, height);
+    const framework::TouchColumns c(width, frame.top + 10, 48);
+    constexpr int label = framework::TouchColumns::kLabel;
+    constexpr int rowH = framework::TouchColumns::kRowHeight;
     const int boxW = c.boxW;
     const int codeW = std::min(boxW, 260);
     c.at(goodno, c.leftX, 0, codeW);
     c.imageAfter(copyImage, c.leftX, 0, codeW);
-    c.at(goodname, c.leftX, 1, boxW + 6 + TouchColumns::kImage);
-    c.at(spec, c.leftX, 2, boxW + 6 + TouchColumns::kImage);
+    c.at(goodname, c.leftX, 1, boxW + 6 + framework::TouchColumns::kImage);
+    c.at(spec, c.leftX, 2, boxW + 6 + framework::TouchColumns::kImage);
     c.at(unit, c.leftX, 3, 100);
     c.at(gbarcode, c.leftX, 4, std::min(boxW, 300));
     c.at(sgoodno, c.leftX, 5, std::min(boxW, 300));

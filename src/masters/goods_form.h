@@ -14,8 +14,8 @@
 //           points goods item, the date and the picture.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "masters/touch_record_form.h"
-#include "masters/touchform.h"
+#include "framework/touch/touch_record_form.h"
+#include "framework/touch/touchform.h"
 
 #include <QString>
 #include <QVariantList>
@@ -27,7 +27,7 @@ namespace memberpos::masters {
 // Width of the picture path field (goods.photopath).
 inline constexpr int kPhotopathWidth = 50;
 
-class Goods : public TouchRecordForm {
+class Goods : public framework::TouchRecordForm {
     Q_OBJECT
 
 public:
@@ -101,8 +101,8 @@ private:
     // the box, which gets the focus either way.
     void pickCategory(framework::Getkey* box, const QString& field, const QString& picker);
 
-    QString pendingNote_;    // the change note of the save under way
-    StatePictures pictures_; // the form's own pictures, acting while it adds or edits
+    QString pendingNote_;               // the change note of the save under way
+    framework::StatePictures pictures_; // the form's own pictures, acting while it adds or edits
 };
 
 } // namespace memberpos::masters

@@ -13,6 +13,7 @@
 #include "framework/rangepicks.h"
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
+#include "framework/touch/touchform.h"
 #include "framework/uniquekey.h"
 #include "input/calendar.h"
 #include "input/touchbars.h"
@@ -22,7 +23,6 @@
 #include "masters/messages.h"
 #include "masters/row_choice.h"
 #include "masters/sales_pickers.h"
-#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -130,7 +130,7 @@ QStringList salesMatching(db::Connection& c, const SalesQuery& q)
 // --- the form -------------------------------------------------------------------------------
 
 Sales::Sales(QWidget* parent, const QVariantList& args)
-    : TouchRecordForm(QStringLiteral("sales"), parent)
+    : framework::TouchRecordForm(QStringLiteral("sales"), parent)
 {
     setWindowTitle(core::text(msg::salesCaption));
     QFont ff = font();
@@ -154,11 +154,11 @@ Sales::Sales(QWidget* parent, const QVariantList& args)
     });
     // The staff form prints nothing.
     framework::refuseToolbarButton(cmd->prnbtn);
-    takeTouchBars(this, core::text(msg::salesBarLabel));
+    framework::takeTouchBars(this, core::text(msg::salesBarLabel));
 
     // Text boxes as tall as the look-up fields and the pictures beside them.
     const auto getkey = [this](const char* name, const QString& caption, int width) {
-        return queryBox(this, name, caption, width, false);
+        return framework::queryBox(this, name, caption, width, false);
     };
     salesno = new framework::Fgetkey(this);
     salesno->setObjectName(QStringLiteral("fgetkey1"));
@@ -184,7 +184,7 @@ Sales::Sales(QWidget* parent, const QVariantList& args)
     emptype = getkey("emptype", QStringLiteral("聘用方式"), 30);
     deptno = getkey("deptno", QStringLiteral("部門代號"), 10);
     remLabel = new QLabel(QStringLiteral("職務說明"), this);
-    rem = phraseMemo(this, "rem");
+    rem = framework::phraseMemo(this, "rem");
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
     photo = framework::pictureLabel(this);
     for (QLabel* l : {remLabel, photoLabel}) {
@@ -214,7 +214,7 @@ Sales::Sales(QWidget* parent, const QVariantList& args)
     sales->first();
     b.show();
     start(args);
-    pUserright = touchFormRights(args, kSalesRightsRow);
+    pUserright = framework::touchFormRights(args, kSalesRightsRow);
     applyRights();
     toolbar1->sync();
     funbar->sync();
@@ -243,10 +243,10 @@ void Sales::makePictures()
 
 void Sales::placeControls(int width, int height)
 {
-    const TouchFrame frame = placeFormBars(this, width, height);
-    const TouchColumns c(width, frame.top + 12, 50);
-    constexpr int label = TouchColumns::kLabel;
-    constexpr int rowH = TouchColumns::kRowHeight;
+    const framework::TouchFrame frame = framework::placeFormBars(this, width, height);
+    const framework::TouchColumns c(width, frame.top + 12, 50);
+    constexpr int label = framework::TouchColumns::kLabel;
+    constexpr int rowH = framework::TouchColumns::kRowHeight;
     const int boxW = c.boxW;
     const int codeW = std::min(boxW, 200);
     c.at(salesno, c.leftX, 0, codeW);
@@ -273,8 +273,8 @@ void Sales::placeControls(int width, int height)
     const int memoY = c.y(7);
     const int memoH = std::max(rowH, frame.bottom - 10 - memoY);
     remLabel->setGeometry(c.leftX, memoY + 6, label, rowH);
-    rem->setGeometry(c.leftX + label + 6, memoY, width - 2 * TouchColumns::kMargin - label - 6,
-                     memoH);
+    rem->setGeometry(c.leftX + label + 6, memoY,
+                     width - 2 * framework::TouchColumns::kMargin - label - 6, memoH);
 }
 
 void Sales::pickDept()
@@ -310,7 +310,7 @@ Salessfmt::Salessfmt(QWidget* parent, const QVariantList& args)
     pkeyvalue = args.value(0).toString();
     pxytype = 5;
     setPcondflag(framework::kEditing);
-    touchDialogTitle(this, core::text(msg::salessfmtTitle), 588);
+    framework::touchDialogTitle(this, core::text(msg::salessfmtTitle), 588);
 
     salesno = new framework::Fgetkey(this);
     salesno->setObjectName(QStringLiteral("fgetkey1"));
@@ -320,7 +320,7 @@ Salessfmt::Salessfmt(QWidget* parent, const QVariantList& args)
     salesno->text1()->setMaxLength(kSalesnoWidth);
     salesno->label1()->setFixedWidth(96);
     const auto box = [this](const char* name, const QString& caption, int width, bool phrases) {
-        return queryBox(this, name, caption, width, phrases);
+        return framework::queryBox(this, name, caption, width, phrases);
     };
     tel = box("tel", QStringLiteral("電　　話"), 20, false);
     salesname = box("salesname", QStringLiteral("人員名稱"), 50, false);
@@ -361,7 +361,7 @@ void Salessfmt::seek()
 
 void Salessfmt::search()
 {
-    if (answeredByKey(this, salesno, paddedNumber))
+    if (framework::answeredByKey(this, salesno, paddedNumber))
         return;
     db::Connection& c = session().connection();
     const QStringList found = salesMatching(c, {tel->text(), salesname->text(), saddr->text()});
@@ -387,7 +387,7 @@ void registerSalesForms()
     framework::registerForm(
         QStringLiteral("salessfmt"),
         [](QWidget* parent, const QVariantList& args) { return new Salessfmt(parent, args); });
-    registerAdjustScreen(QStringLiteral("scr_sales"), msg::scrSalesCaption);
+    framework::registerAdjustScreen(QStringLiteral("scr_sales"), msg::scrSalesCaption);
     registerSalesPickers();
 }
 

@@ -15,8 +15,8 @@
 // `%` and `_` standing for any run of characters and any one character.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "masters/touch_record_form.h"
-#include "masters/touchform.h"
+#include "framework/touch/touch_record_form.h"
+#include "framework/touch/touchform.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +43,7 @@ struct SalesQuery {
 // store as bound values only. Throws db::DbError.
 QStringList salesMatching(db::Connection& connection, const SalesQuery& query);
 
-class Sales : public TouchRecordForm {
+class Sales : public framework::TouchRecordForm {
     Q_OBJECT
 
 public:
@@ -85,7 +85,7 @@ public:
 private:
     void makePictures();
 
-    StatePictures pictures_; // the form's own pictures, acting while it adds or edits
+    framework::StatePictures pictures_; // the form's own pictures, acting while it adds or edits
 };
 
 class Salessfmt : public framework::Stdforms {

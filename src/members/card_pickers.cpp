@@ -1,9 +1,10 @@
 #include "members/card_pickers.h"
 
 #include "framework/picking.h"
-#include "masters/dialog_foot.h"
+#include "framework/touch/dialog_foot.h"
+#include "framework/touch/form_parts.h"
 #include "masters/list_pickers.h"
-#include "members/form_parts.h"
+#include "members/form_common.h"
 
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -11,10 +12,10 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
 #include "masters/small_pickers.h"
-#include "masters/touchform.h"
 #include "members/lookups.h"
 #include "members/messages.h"
 #include "platform/db/connection.h"
@@ -135,29 +136,29 @@ Vipcnastsfmt::Vipcnastsfmt(QWidget* parent, const QVariantList& args)
     pxytype = 5;
     setPcondflag(framework::kEditing);
     constexpr int width = 620;
-    masters::touchDialogTitle(this, core::text(msg::vipcnastsfmtTitle), width - 32);
+    framework::touchDialogTitle(this, core::text(msg::vipcnastsfmtTitle), width - 32);
 
-    vipno = keyField(this, "fgetkey1", QStringLiteral("卡　　號"), "vipcnast", "vipno", "vipcnastn",
-                     "seekvipcnast", kVipnoWidth);
-    salesno = keyField(this, "salesno", QStringLiteral("開卡人員"), "sales", "salesno", "salesn",
-                       "seeksales", 10);
-    ctmno = keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm",
-                     kCtmnoWidth);
-    fromDate = masters::queryBox(this, "fromdate", QStringLiteral("建檔日期從:"), 10, false);
-    toDate = masters::queryBox(this, "todate", QStringLiteral("至:"), 10, false);
+    vipno = framework::keyField(this, "fgetkey1", QStringLiteral("卡　　號"), "vipcnast", "vipno",
+                                "vipcnastn", "seekvipcnast", kVipnoWidth);
+    salesno = framework::keyField(this, "salesno", QStringLiteral("開卡人員"), "sales", "salesno",
+                                  "salesn", "seeksales", 10);
+    ctmno = framework::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                                "seekctm", kCtmnoWidth);
+    fromDate = framework::queryBox(this, "fromdate", QStringLiteral("建檔日期從:"), 10, false);
+    toDate = framework::queryBox(this, "todate", QStringLiteral("至:"), 10, false);
     for (framework::Getkey* d : {fromDate, toDate})
         d->text1()->setValueKind(framework::ValueKind::Date);
     toDate->label1()->setFixedWidth(36);
     const QDate today = parts::today();
     toDate->setText(today.toString(Qt::ISODate));
 
-    vipnoSearch = image(this, "vipnosearch", "seekbtn.jpg", msg::search);
-    salesSearch = image(this, "salessearch", "seekbtn.jpg", msg::search);
-    ctmSearch = image(this, "ctmsearch", "seekbtn.jpg", msg::search);
-    fromCalendar = image(this, "fromcalendar", "calendar.png", msg::calendar);
-    toCalendar = image(this, "tocalendar", "calendar.png", msg::calendar);
-    okImage = image(this, "Image2", "okbtn.jpg", msg::ok);
-    cancelImage = image(this, "Image3", "exitbtn.jpg", msg::cancel);
+    vipnoSearch = framework::image(this, "vipnosearch", "seekbtn.jpg", msg::search);
+    salesSearch = framework::image(this, "salessearch", "seekbtn.jpg", msg::search);
+    ctmSearch = framework::image(this, "ctmsearch", "seekbtn.jpg", msg::search);
+    fromCalendar = framework::image(this, "fromcalendar", "calendar.png", msg::calendar);
+    toCalendar = framework::image(this, "tocalendar", "calendar.png", msg::calendar);
+    okImage = framework::image(this, "Image2", "okbtn.jpg", msg::ok);
+    cancelImage = framework::image(this, "Image3", "exitbtn.jpg", msg::cancel);
 
     constexpr int x = 16;
     constexpr int label = 96 + 6;
@@ -178,7 +179,7 @@ Vipcnastsfmt::Vipcnastsfmt(QWidget* parent, const QVariantList& args)
     toDate->setGeometry(toX, y, 36 + 6 + 130, rowH);
     toCalendar->setGeometry(toX + 36 + 6 + 130 + 4, y, 48, rowH);
     y += 64;
-    const int height = masters::placeOkCancel(okImage, cancelImage, width, y);
+    const int height = framework::placeOkCancel(okImage, cancelImage, width, y);
 
     const auto pick = [this](framework::Fgetkey* field, const QString& form, int width) {
         const QString answer =
@@ -253,7 +254,7 @@ QStringList cardsMatching(db::Connection& c, const CardQuery& q, bool* cut)
 
 void Vipcnastsfmt::search()
 {
-    if (masters::answeredByKey(this, vipno, [](const QString& number) { return number; }))
+    if (framework::answeredByKey(this, vipno, [](const QString& number) { return number; }))
         return;
     CardQuery q;
     q.salesno = salesno->text();

@@ -1,6 +1,7 @@
 #include "members/ctm_form.h"
 
-#include "members/form_parts.h"
+#include "framework/touch/form_parts.h"
+#include "members/form_common.h"
 
 #include "core/accounts.h"
 #include "core/docnumbers.h"
@@ -18,11 +19,11 @@
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
+#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/addrentry.h"
 #include "masters/photopath.h"
-#include "masters/touchform.h"
 #include "members/cloudcopy.h"
 #include "members/ctm_pickers.h"
 #include "members/messages.h"
@@ -135,10 +136,11 @@ bool Ctm::typedNumbers()
     return markIs(marks::ctm_no_mode, '1');
 }
 
-Ctm::Ctm(QWidget* parent, const QVariantList& args) : TouchRecordForm(QStringLiteral("ctm"), parent)
+Ctm::Ctm(QWidget* parent, const QVariantList& args)
+    : framework::TouchRecordForm(QStringLiteral("ctm"), parent)
 {
-    masters::touchFormHead(this, core::text(msg::ctmCaption), QStringLiteral("ctm"),
-                           QStringLiteral("ctmno"));
+    framework::touchFormHead(this, core::text(msg::ctmCaption), QStringLiteral("ctm"),
+                             QStringLiteral("ctmno"));
     ctm = &framework::openTableBuffer(session(), "ctm", db::Buffering::Row, "ctmn");
     views().save = [this] { saveMember(); };
     views().query = [this] { query(); };
@@ -160,15 +162,15 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : TouchRecordForm(QStringLit
     views().left = [this] { leaveInputs(); };
 
     cmd = new framework::Cmdmenu(this);
-    masters::takeTouchBars(this);
-    titleLabel = parts::formTitle(this, core::text(msg::ctmTitle));
+    framework::takeTouchBars(this);
+    titleLabel = framework::formTitle(this, core::text(msg::ctmTitle));
 
     const auto getkey = [this](const char* name, const QString& caption, int width) {
-        return parts::formBox(this, name, caption, width);
+        return framework::formBox(this, name, caption, width);
     };
     const auto lookup = [this](const char* name, const QString& caption, const char* table,
                                const char* key, const char* tag, const char* form, int width) {
-        return parts::keyField(this, name, caption, table, key, tag, form, width, 84);
+        return framework::keyField(this, name, caption, table, key, tag, form, width, 84);
     };
     ctmno = lookup("fgetkey1", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm",
                    kCtmnoWidth);
@@ -226,7 +228,7 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : TouchRecordForm(QStringLit
     for (framework::Getkey* d : {birthdate, stdate, enddate, lastadd, datadate, editdate})
         d->text1()->setValueKind(framework::ValueKind::Date);
     remLabel = new QLabel(QStringLiteral("備　　註"), this);
-    rem = masters::phraseMemo(this, "rem");
+    rem = framework::phraseMemo(this, "rem");
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
     photo = framework::pictureLabel(this);
     for (QLabel* l : {sexLabel, bloodLabel, remLabel, photoLabel})
@@ -313,7 +315,7 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : TouchRecordForm(QStringLit
                               : QString());
         showStaffName();
         // A long text shows from its start, not scrolled to its end.
-        masters::showBoxesFromStart(this);
+        framework::showBoxesFromStart(this);
     });
     connect(salesno->text1(), &framework::LookupBox::checked, this, [this] { showStaffName(); });
 
@@ -337,7 +339,7 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args) : TouchRecordForm(QStringLit
     }
     // The form's own rule: entry 1 in the standard mode, the member file's row per function;
     // the menu's two numbers play no part.
-    masters::startTouchForm(this, args, {kCtmRightsRow, true, false}, cmd, toolbar1, funbar);
+    framework::startTouchForm(this, args, {kCtmRightsRow, true, false}, cmd, toolbar1, funbar);
     followState();
 }
 
@@ -372,12 +374,12 @@ void Ctm::placeControls(int width, int height)
     constexpr int rowH = 40;
     constexpr int label = 84;
     constexpr int image = 40;
-    const masters::TouchFrame frame = placeFormFrame(this, width, height, margin);
+    const framework::TouchFrame frame = framework::placeFormFrame(this, width, height, margin);
 
     // The form's own pictures take the place of the function bar's caption.
-    masters::placeOnFunbar({openCardImage, issueCardImage, cameraImage, uploadImage, copyImage,
-                            labelImage, exportImage},
-                           funbar, funLabel, margin);
+    framework::placeOnFunbar({openCardImage, issueCardImage, cameraImage, uploadImage, copyImage,
+                              labelImage, exportImage},
+                             funbar, funLabel, margin);
 
     const int top = frame.top + 8;
     const int rows = 12;
@@ -583,7 +585,7 @@ void registerCtmForms()
     framework::registerForm(QStringLiteral("ctm"), [](QWidget* parent, const QVariantList& args) {
         return new Ctm(parent, args);
     });
-    masters::registerAdjustScreen(QStringLiteral("scr_ctm"), msg::scrCtmTitle);
+    framework::registerAdjustScreen(QStringLiteral("scr_ctm"), msg::scrCtmTitle);
     registerMemberPickers();
 }
 

@@ -18,8 +18,8 @@
 // encrypted with the installation key.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "masters/touch_record_form.h"
-#include "masters/touchform.h"
+#include "framework/touch/touch_record_form.h"
+#include "framework/touch/touchform.h"
 #include "members/lookups.h"
 
 #include <QString>
@@ -31,7 +31,7 @@
 
 namespace memberpos::members {
 
-class Ctm : public masters::TouchRecordForm {
+class Ctm : public framework::TouchRecordForm {
     Q_OBJECT
 
 public:
@@ -130,7 +130,7 @@ private:
                                   std::function<bool()> acts, std::function<void()> action);
     void followState();
     void applySettings();
-    masters::StatePictures pictures_;
+    framework::StatePictures pictures_;
 };
 
 void registerCtmForms();

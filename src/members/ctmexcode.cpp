@@ -8,11 +8,12 @@
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/rangefields.h"
+#include "framework/touch/dialog_foot.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
-#include "masters/dialog_foot.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
+#include "members/form_common.h"
 #include "members/messages.h"
 #include "members/settings_positions.h"
 #include "platform/db/connection.h"
@@ -94,7 +95,7 @@ Ctmexcode::Ctmexcode(QWidget* parent, const QVariantList&)
     core::init(2, &options);
     setPcondflag(framework::kEditing);
     constexpr int width = 600;
-    titleLabel = masters::touchDialogTitle(this, core::text(msg::excodeTitle), width - 32);
+    titleLabel = framework::touchDialogTitle(this, core::text(msg::excodeTitle), width - 32);
 
     range = new framework::Pchoice_w(this);
     range->setObjectName(QStringLiteral("pchoice_w1"));
@@ -107,11 +108,11 @@ Ctmexcode::Ctmexcode(QWidget* parent, const QVariantList&)
         end->setMaxLength(kRangeWidth);
         end->installEventFilter(this);
     }
-    beginSearch = image(this, "beginsearch", "seekbtn.jpg", msg::search);
-    endSearch = image(this, "endsearch", "seekbtn.jpg", msg::search);
-    keyboard = image(this, "keyboard", "keybtn.jpg", msg::excodeKeyboard);
-    okImage = image(this, "okimage", "okbtn.jpg", msg::ok);
-    cancelImage = image(this, "cancelimage", "exitbtn.jpg", msg::cancel);
+    beginSearch = framework::image(this, "beginsearch", "seekbtn.jpg", msg::search);
+    endSearch = framework::image(this, "endsearch", "seekbtn.jpg", msg::search);
+    keyboard = framework::image(this, "keyboard", "keybtn.jpg", msg::excodeKeyboard);
+    okImage = framework::image(this, "okimage", "okbtn.jpg", msg::ok);
+    cancelImage = framework::image(this, "cancelimage", "exitbtn.jpg", msg::cancel);
 
     // Each end's search button right beside it in the range's row.
     if (auto* row = qobject_cast<QHBoxLayout*>(range->layout())) {
@@ -126,7 +127,7 @@ Ctmexcode::Ctmexcode(QWidget* parent, const QVariantList&)
     range->setGeometry(x, y, width - 2 * x, 44);
     y += 72;
     keyboard->setGeometry(x, y, 80, 56);
-    const int height = masters::placeOkCancel(okImage, cancelImage, width, y);
+    const int height = framework::placeOkCancel(okImage, cancelImage, width, y);
     setFixedSize(width, height);
 
     connect(beginSearch, &QToolButton::clicked, this, [this] { search(range->beginField()); });

@@ -8,9 +8,10 @@
 #include "framework/formregistry.h"
 #include "framework/reportrun.h"
 #include "framework/simplecontrols.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
+#include "members/form_common.h"
 #include "members/lookups.h"
 #include "members/messages.h"
 #include "members/settings_positions.h"
@@ -423,7 +424,7 @@ Ctmimport::Ctmimport(QWidget* parent, const QVariantList&)
     path->setObjectName(QStringLiteral("path"));
     path->setText(templatePath().left(templatePath().size() - QStringLiteral("ctm.csv").size()));
     path->setGeometry(x + 204, y, 420, 36);
-    browse = image(this, "browse", "seekbtn.jpg", msg::importBrowse);
+    browse = framework::image(this, "browse", "seekbtn.jpg", msg::importBrowse);
     browse->setToolTip(core::text(msg::importChooseLabel));
     browse->setGeometry(x + 630, y - 4, 64, 44);
     y += 52;

@@ -8,12 +8,13 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
+#include "framework/touch/dialog_foot.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
-#include "masters/dialog_foot.h"
 #include "masters/photopath.h"
-#include "masters/touchform.h"
 #include "members/cloudcopy.h"
-#include "members/form_parts.h"
+#include "members/form_common.h"
 #include "members/lookups.h"
 #include "members/messages.h"
 #include "members/settings_positions.h"
@@ -38,13 +39,13 @@ Lose::Lose(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral(
 {
     today_ = parts::today();
     constexpr int width = 640;
-    cardDialogHead(this, msg::loseTitle, width);
+    framework::cardDialogHead(this, msg::loseTitle, width);
     takeMemberAndCard(this, "seekvipcnast");
-    memberSearch = image(this, "membersearch", "seekbtn.jpg", msg::search);
-    cardSearch = image(this, "cardsearch", "seekbtn.jpg", msg::search);
-    okImage = image(this, "okimage", "okbtn.jpg", msg::ok);
-    closeImage = image(this, "closeimage", "exitbtn.jpg", msg::close);
-    helpImage = image(this, "helpimage", "helpbtn.jpg", msg::help);
+    memberSearch = framework::image(this, "membersearch", "seekbtn.jpg", msg::search);
+    cardSearch = framework::image(this, "cardsearch", "seekbtn.jpg", msg::search);
+    okImage = framework::image(this, "okimage", "okbtn.jpg", msg::ok);
+    closeImage = framework::image(this, "closeimage", "exitbtn.jpg", msg::close);
+    helpImage = framework::image(this, "helpimage", "helpbtn.jpg", msg::help);
 
     constexpr int x = 16;
     constexpr int label = 96 + 6;
@@ -61,7 +62,7 @@ Lose::Lose(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral(
     ctmname->setGeometry(x, y, width - 32, rowH);
     y += 64;
     helpImage->setGeometry(x, y, 80, 56);
-    const int height = masters::placeOkCancel(okImage, closeImage, width, y);
+    const int height = framework::placeOkCancel(okImage, closeImage, width, y);
     setFixedSize(width, height);
 
     connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });

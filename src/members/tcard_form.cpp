@@ -1,6 +1,7 @@
 #include "members/tcard_form.h"
 
-#include "members/form_parts.h"
+#include "framework/touch/form_parts.h"
+#include "members/form_common.h"
 
 #include "core/accounts.h"
 #include "core/docnumbers.h"
@@ -13,10 +14,10 @@
 #include "framework/inputfields.h"
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
+#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
-#include "masters/touchform.h"
 #include "members/lookups.h"
 #include "members/messages.h"
 #include "members/settings_positions.h"
@@ -107,10 +108,10 @@ QString Tcard::nextNumber(bool take)
 }
 
 Tcard::Tcard(QWidget* parent, const QVariantList& args)
-    : TouchRecordForm(QStringLiteral("tcard"), parent)
+    : framework::TouchRecordForm(QStringLiteral("tcard"), parent)
 {
-    masters::touchFormHead(this, core::text(msg::tcardTitle), QStringLiteral("tcard"),
-                           QStringLiteral("tradeno"));
+    framework::touchFormHead(this, core::text(msg::tcardTitle), QStringLiteral("tcard"),
+                             QStringLiteral("tradeno"));
     rows = &framework::openTableBuffer(session(), "tcard", db::Buffering::Row, "tcardn");
     views().blankKey = msg::tradenoBlank;
     views().checkSave = [this] { return checkSave(); };
@@ -121,7 +122,7 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args)
         for (framework::Getkey* d : {batvdate, eatvdate, datadate})
             d->setText(day);
         showNames();
-        parts::startNewNumber(
+        framework::startNewNumber(
             tradeno, generatedNumbers(), [this] { return nextNumber(false); }, vipno);
     };
     views().editing = [this] { vipno->text1()->setFocus(Qt::OtherFocusReason); };
@@ -131,34 +132,34 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args)
     };
 
     cmd = new framework::Cmdmenu(this);
-    masters::takeTouchBars(this);
-    titleLabel = parts::formTitle(this, core::text(msg::tcardTitle));
+    framework::takeTouchBars(this);
+    titleLabel = framework::formTitle(this, core::text(msg::tcardTitle));
 
-    tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("臨時單號"), "tcard", "tradeno",
-                              "tcardn", "seektcard", kTradenoWidth, 84);
+    tradeno = framework::keyField(this, "fgetkey1", QStringLiteral("臨時單號"), "tcard", "tradeno",
+                                  "tcardn", "seektcard", kTradenoWidth, 84);
     tradeno->setPmainkey(true);
-    vipno = parts::keyField(this, "vipno", QStringLiteral("卡    號"), "vipcnast", "vipno",
-                            "vipcnastn", "seekvipcnast", kVipnoWidth, 84);
-    ctmno = parts::shownBox(this, "ctmno", QStringLiteral("會員代號"));
-    ctmname = parts::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
-    vipkind = parts::shownBox(this, "vipkind", QStringLiteral("卡片類別"));
+    vipno = framework::keyField(this, "vipno", QStringLiteral("卡    號"), "vipcnast", "vipno",
+                                "vipcnastn", "seekvipcnast", kVipnoWidth, 84);
+    ctmno = framework::shownBox(this, "ctmno", QStringLiteral("會員代號"));
+    ctmname = framework::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
+    vipkind = framework::shownBox(this, "vipkind", QStringLiteral("卡片類別"));
     for (framework::Getkey* g : {ctmno, ctmname, vipkind})
         g->label1()->setFixedWidth(84);
-    tvipno = parts::formBox(this, "tvipno", QStringLiteral("臨時卡號"), kVipnoWidth);
+    tvipno = framework::formBox(this, "tvipno", QStringLiteral("臨時卡號"), kVipnoWidth);
     tvipno->setPenablephrase(true);
-    batvdate = parts::formBox(this, "batvdate", QStringLiteral("有效起日"), 10);
-    eatvdate = parts::formBox(this, "eatvdate", QStringLiteral("有效止日"), 10);
-    datadate = parts::formBox(this, "datadate", QStringLiteral("建檔日期"), 10);
+    batvdate = framework::formBox(this, "batvdate", QStringLiteral("有效起日"), 10);
+    eatvdate = framework::formBox(this, "eatvdate", QStringLiteral("有效止日"), 10);
+    datadate = framework::formBox(this, "datadate", QStringLiteral("建檔日期"), 10);
     for (framework::Getkey* d : {batvdate, eatvdate, datadate})
         d->text1()->setValueKind(framework::ValueKind::Date);
 
-    vipnoSearch = parts::image(this, "vipnosearch", "search2.png", msg::pick);
+    vipnoSearch = framework::image(this, "vipnosearch", "search2.png", msg::pick);
     connect(vipnoSearch, &QToolButton::clicked, this, [this] {
         if (isEditable())
             pickCard();
     });
     const auto dateImage = [this](const char* name, framework::Getkey* field) {
-        input::PictureButton* p = parts::image(this, name, "calendar.png", msg::calendar);
+        input::PictureButton* p = framework::image(this, name, "calendar.png", msg::calendar);
         connect(p, &QToolButton::clicked, this, [this, field] {
             if (isEditable())
                 masters::pickDateInto(field, this);
@@ -178,7 +179,7 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args)
     b.bind(datadate, QStringLiteral("datadate"));
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         showNames();
-        masters::showBoxesFromStart(this);
+        framework::showBoxesFromStart(this);
     });
     connect(vipno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
     connect(this, &Stdforms::condflagChanged, this, &Tcard::followState);
@@ -187,14 +188,14 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args)
     tradeno->text1()->setKeepReadOnly(generatedNumbers());
     // The form has no print, help or tutorial of its own.
     for (input::PictureButton* p : {funbar->prnbtn, funbar->helpbtn, funbar->teachbtn})
-        masters::dropPicture(funbar, p);
+        framework::dropPicture(funbar, p);
     const framework::TouchLayout layout = framework::currentLayout();
     resize(layout.size());
     placeControls(layout.width, layout.height);
     rows->first();
     b.show();
-    masters::startTouchForm(this, args, {kTcardRightsRow, args.size() >= 2, true}, cmd, toolbar1,
-                            funbar);
+    framework::startTouchForm(this, args, {kTcardRightsRow, args.size() >= 2, true}, cmd, toolbar1,
+                              funbar);
     followState();
 }
 
@@ -211,7 +212,7 @@ void Tcard::placeControls(int width, int height)
     constexpr int rowH = 40;
     constexpr int label = 84;
     constexpr int image = 40;
-    const masters::TouchFrame frame = placeFormFrame(this, width, height, margin);
+    const framework::TouchFrame frame = framework::placeFormFrame(this, width, height, margin);
     funLabel->setGeometry(margin, funbar->geometry().top(), 0, 0);
 
     const int top = frame.top + 8;
@@ -265,7 +266,7 @@ void Tcard::query()
 
 void Tcard::pickCard()
 {
-    const QString answer = parts::answerOf(framework::openForm(
+    const QString answer = framework::answerOf(framework::openForm(
         QStringLiteral("seekvipcnast"), {QString(kVipnoWidth, QLatin1Char(' '))}, this));
     if (!answer.isEmpty())
         vipno->setText(answer);
@@ -278,7 +279,7 @@ void registerTcardForms()
     framework::registerForm(QStringLiteral("tcard"), [](QWidget* parent, const QVariantList& args) {
         return new Tcard(parent, args);
     });
-    masters::registerAdjustScreen(QStringLiteral("scr_tcard"), msg::scrCtmTitle);
+    framework::registerAdjustScreen(QStringLiteral("scr_tcard"), msg::scrCtmTitle);
     registerTcardPickers();
 }
 

@@ -10,14 +10,14 @@
 //   query    tcardsfmt answers a note number the form moves to.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "masters/touch_record_form.h"
+#include "framework/touch/touch_record_form.h"
 
 #include <QString>
 #include <QVariantList>
 
 namespace memberpos::members {
 
-class Tcard : public masters::TouchRecordForm {
+class Tcard : public framework::TouchRecordForm {
     Q_OBJECT
 
 public:

@@ -1,6 +1,7 @@
 #include "members/vipcnast_form.h"
 
-#include "members/form_parts.h"
+#include "framework/touch/form_parts.h"
+#include "members/form_common.h"
 
 #include "core/accounts.h"
 #include "core/globals.h"
@@ -16,10 +17,10 @@
 #include "framework/rangepicks.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
+#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
-#include "masters/touchform.h"
 #include "members/card_pickers.h"
 #include "members/chipcard.h"
 #include "members/cloudcopy.h"
@@ -133,10 +134,10 @@ bool Vipcnast::chipMode()
 }
 
 Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
-    : TouchRecordForm(QStringLiteral("vipcnast"), parent)
+    : framework::TouchRecordForm(QStringLiteral("vipcnast"), parent)
 {
-    masters::touchFormHead(this, core::text(msg::vipcnastCaption), QStringLiteral("vipcnast"),
-                           QStringLiteral("vipno"));
+    framework::touchFormHead(this, core::text(msg::vipcnastCaption), QStringLiteral("vipcnast"),
+                             QStringLiteral("vipno"));
     card = &framework::openTableBuffer(session(), "vipcnast", db::Buffering::Row, "vipcnastn");
     views().mayDelete = [this] { return mayDelete(); };
     views().save = [this] { saveCard(); };
@@ -154,15 +155,15 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     };
 
     cmd = new framework::Cmdmenu(this);
-    masters::takeTouchBars(this);
-    titleLabel = parts::formTitle(this, core::text(msg::vipcnastTitle));
+    framework::takeTouchBars(this);
+    titleLabel = framework::formTitle(this, core::text(msg::vipcnastTitle));
 
     const auto getkey = [this](const char* name, const QString& caption, int width) {
-        return parts::formBox(this, name, caption, width);
+        return framework::formBox(this, name, caption, width);
     };
     const auto lookup = [this](const char* name, const QString& caption, const char* table,
                                const char* key, const char* tag, const char* form, int width) {
-        return parts::keyField(this, name, caption, table, key, tag, form, width, 84);
+        return framework::keyField(this, name, caption, table, key, tag, form, width, 84);
     };
     vipno = lookup("fgetkey1", QStringLiteral("卡　　號"), "vipcnast", "vipno", "vipcnastn",
                    "seekvipcnast", kVipnoWidth);
@@ -247,7 +248,7 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     b.bind(remark, QStringLiteral("remark"));
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         showNames();
-        masters::showBoxesFromStart(this);
+        framework::showBoxesFromStart(this);
     });
     connect(salesno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
     connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
@@ -257,7 +258,7 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     pointqty->setVisible(!chip);
     uploadImage->setVisible(!markIs(marks::cloud_member_wizard, '0') &&
                             !markIs(marks::cloud_member_send, '0'));
-    masters::dropPicture(funbar, funbar->prnbtn);
+    framework::dropPicture(funbar, funbar->prnbtn);
     const framework::TouchLayout layout = framework::currentLayout();
     resize(layout.size());
     placeControls(layout.width, layout.height);
@@ -268,8 +269,8 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
         pxytype = 5;
     // The form's own rule: entry 1 in the standard mode (and when opened without its
     // numbers), its own row per function.
-    masters::startTouchForm(this, args, {kVipcnastRightsRow, args.size() >= 2, true}, cmd, toolbar1,
-                            funbar);
+    framework::startTouchForm(this, args, {kVipcnastRightsRow, args.size() >= 2, true}, cmd,
+                              toolbar1, funbar);
     followState();
     // Opened for a member: a new card for it at once when asked, the member filled in.
     if (args.size() > 2 && args.at(2).typeId() == QMetaType::QString) {
@@ -302,9 +303,9 @@ void Vipcnast::placeControls(int width, int height)
     constexpr int rowH = 40;
     constexpr int label = 84;
     constexpr int image = 40;
-    const masters::TouchFrame frame = placeFormFrame(this, width, height, margin);
+    const framework::TouchFrame frame = framework::placeFormFrame(this, width, height, margin);
 
-    masters::placeOnFunbar({readCardImage, uploadImage}, funbar, funLabel, margin);
+    framework::placeOnFunbar({readCardImage, uploadImage}, funbar, funLabel, margin);
 
     const int top = frame.top + 8;
     const int rows = 9;

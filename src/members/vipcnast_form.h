@@ -14,8 +14,8 @@
 //            every committed save with cloud_member_send '2'.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "masters/touch_record_form.h"
-#include "masters/touchform.h"
+#include "framework/touch/touch_record_form.h"
+#include "framework/touch/touchform.h"
 #include "members/lookups.h"
 
 #include <QString>
@@ -27,7 +27,7 @@
 
 namespace memberpos::members {
 
-class Vipcnast : public masters::TouchRecordForm {
+class Vipcnast : public framework::TouchRecordForm {
     Q_OBJECT
 
 public:
@@ -91,7 +91,7 @@ private:
     input::PictureButton* picture(const char* name, const char* file, const QString& caption,
                                   std::function<bool()> acts, std::function<void()> action);
     void followState();
-    masters::StatePictures pictures_;
+    framework::StatePictures pictures_;
 };
 
 void registerVipcnastForms();

@@ -8,13 +8,14 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
+#include "framework/touch/dialog_foot.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
-#include "masters/dialog_foot.h"
 #include "masters/photopath.h"
-#include "masters/touchform.h"
 #include "members/chipcard.h"
 #include "members/cloudcopy.h"
-#include "members/form_parts.h"
+#include "members/form_common.h"
 #include "members/lookups.h"
 #include "members/messages.h"
 #include "members/settings_positions.h"
@@ -55,20 +56,20 @@ Vipset::Vipset(QWidget* parent, const QVariantList& args)
 {
     today_ = parts::today();
     constexpr int width = 640;
-    cardDialogHead(this, msg::vipsetTitle, width);
+    framework::cardDialogHead(this, msg::vipsetTitle, width);
     takeMemberAndCard(this, "seekvipcnast2");
-    batvdate = masters::queryBox(this, "batvdate", QStringLiteral("有效起日"), 10, false);
-    eatvdate = masters::queryBox(this, "eatvdate", QStringLiteral("有效止日"), 10, false);
+    batvdate = framework::queryBox(this, "batvdate", QStringLiteral("有效起日"), 10, false);
+    eatvdate = framework::queryBox(this, "eatvdate", QStringLiteral("有效止日"), 10, false);
     for (framework::Getkey* d : {batvdate, eatvdate})
         d->text1()->setValueKind(framework::ValueKind::Date);
-    memberSearch = image(this, "membersearch", "seekbtn.jpg", msg::search);
-    cardSearch = image(this, "cardsearch", "seekbtn.jpg", msg::search);
-    chipRead = image(this, "chipread", "readcard.jpg", msg::readCard);
-    batvdateImage = image(this, "batvdateimage", "calendar.png", msg::calendar);
-    eatvdateImage = image(this, "eatvdateimage", "calendar.png", msg::calendar);
-    okImage = image(this, "okimage", "okbtn.jpg", msg::ok);
-    closeImage = image(this, "closeimage", "exitbtn.jpg", msg::close);
-    helpImage = image(this, "helpimage", "helpbtn.jpg", msg::help);
+    memberSearch = framework::image(this, "membersearch", "seekbtn.jpg", msg::search);
+    cardSearch = framework::image(this, "cardsearch", "seekbtn.jpg", msg::search);
+    chipRead = framework::image(this, "chipread", "readcard.jpg", msg::readCard);
+    batvdateImage = framework::image(this, "batvdateimage", "calendar.png", msg::calendar);
+    eatvdateImage = framework::image(this, "eatvdateimage", "calendar.png", msg::calendar);
+    okImage = framework::image(this, "okimage", "okbtn.jpg", msg::ok);
+    closeImage = framework::image(this, "closeimage", "exitbtn.jpg", msg::close);
+    helpImage = framework::image(this, "helpimage", "helpbtn.jpg", msg::help);
     chipRead->setVisible(Vipcnast::chipMode());
 
     constexpr int x = 16;
@@ -93,7 +94,7 @@ Vipset::Vipset(QWidget* parent, const QVariantList& args)
     eatvdateImage->setGeometry(x + label + 130 + 4, y, 48, rowH);
     y += 64;
     helpImage->setGeometry(x, y, 80, 56);
-    const int height = masters::placeOkCancel(okImage, closeImage, width, y);
+    const int height = framework::placeOkCancel(okImage, closeImage, width, y);
     setFixedSize(width, height);
 
     connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showMember(); });

@@ -1,5 +1,6 @@
 #include "points/cardimport.h"
 
+#include "core/blanks.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/init.h"
@@ -9,12 +10,12 @@
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
+#include "framework/touch/dialog_parts.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "ledger/points.h"
-#include "masters/touchform.h"
-#include "members/dialog_parts.h"
-#include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
@@ -39,7 +40,6 @@
 namespace memberpos::points {
 
 namespace marks = core::marks;
-namespace parts = members::parts;
 using text::Decimal;
 
 namespace {
@@ -78,29 +78,29 @@ Cardimport::Cardimport(QWidget* parent, const QVariantList& args)
 {
     constexpr int width = 1000;
     constexpr int height = 690;
-    members::dialogs::framelessDialogHead(this, msg::cardimportTitle, width - 32 - 5 * 72, true);
+    framework::framelessDialogHead(this, msg::cardimportTitle, width - 32 - 5 * 72, true);
 
-    path = masters::queryBox(this, "filepath", QStringLiteral("檔案路徑"), 200, false);
+    path = framework::queryBox(this, "filepath", QStringLiteral("檔案路徑"), 200, false);
     path->setLabelWidth(90);
     path->text1()->installEventFilter(this);
     path->setText(QStringLiteral("C:\\TEMP\\"));
-    pathPick = parts::image(this, "pathpick", "search2.png", msg::pick);
+    pathPick = framework::image(this, "pathpick", "search2.png", msg::pick);
     readButton = captionedButton(this, "Command1", msg::read);
     saveButton = captionedButton(this, "Command2", msg::save);
     closeButton = captionedButton(this, "Command3", msg::closeSpaced);
     clearButton = captionedButton(this, "Command4", msg::clear);
     clearButton->hide();
-    closeImage = parts::image(this, "closebtn", "closebtn.jpg", msg::close);
-    helpImage = parts::image(this, "helpbtn", "help.jpg", msg::help);
-    teachImage = parts::image(this, "teachbtn", "teach.jpg", msg::teach);
-    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    saveImage = parts::image(this, "tsavebtn", "tsavebtn.jpg", msg::save);
-    topImage = parts::image(this, "ptop", "ptop.jpg", msg::first);
-    pageUpImage = parts::image(this, "ppageup", "ppageup.jpg", msg::pageUp);
-    pageDownImage = parts::image(this, "ppagedown", "ppagedown.jpg", msg::pageDown);
-    endImage = parts::image(this, "pend", "pend.jpg", msg::last);
-    readImage = parts::image(this, "readbtn", "readbtn.jpg", msg::read);
-    clearImage = parts::image(this, "clearbtn", "clearbtn.jpg", msg::clear);
+    closeImage = framework::image(this, "closebtn", "closebtn.jpg", msg::close);
+    helpImage = framework::image(this, "helpbtn", "help.jpg", msg::help);
+    teachImage = framework::image(this, "teachbtn", "teach.jpg", msg::teach);
+    keyboardImage = framework::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
+    saveImage = framework::image(this, "tsavebtn", "tsavebtn.jpg", msg::save);
+    topImage = framework::image(this, "ptop", "ptop.jpg", msg::first);
+    pageUpImage = framework::image(this, "ppageup", "ppageup.jpg", msg::pageUp);
+    pageDownImage = framework::image(this, "ppagedown", "ppagedown.jpg", msg::pageDown);
+    endImage = framework::image(this, "pend", "pend.jpg", msg::last);
+    readImage = framework::image(this, "readbtn", "readbtn.jpg", msg::read);
+    clearImage = framework::image(this, "clearbtn", "clearbtn.jpg", msg::clear);
 
     table_ = std::make_unique<GridTable>(session(), importFields());
     model_ = new GridTableModel(
@@ -131,12 +131,12 @@ Cardimport::Cardimport(QWidget* parent, const QVariantList& args)
     }
     constexpr int x = 16;
     int y = 64;
-    members::dialogs::placeRow(y, 44,
-                               {{path, x, 560},
-                                {pathPick, x + 566, 60},
-                                {readButton, x + 640, 100},
-                                {saveButton, x + 746, 100},
-                                {closeButton, x + 852, 100}});
+    framework::placeRow(y, 44,
+                        {{path, x, 560},
+                         {pathPick, x + 566, 60},
+                         {readButton, x + 640, 100},
+                         {saveButton, x + 746, 100},
+                         {closeButton, x + 852, 100}});
     y += 52;
     int bx = x;
     for (input::PictureButton* p :
@@ -261,9 +261,9 @@ void Cardimport::save()
                 break;
             }
             n.datadate = table_->text(r, "datadate").toStdString();
-            n.vipno = parts::trimmed(table_->text(r, "vipno"));
-            n.ctmno = parts::trimmed(table_->text(r, "ctmno"));
-            n.goodno = parts::trimmed(table_->text(r, "goodno"));
+            n.vipno = core::storedText(table_->text(r, "vipno"));
+            n.ctmno = core::storedText(table_->text(r, "ctmno"));
+            n.goodno = core::storedText(table_->text(r, "goodno"));
             n.pointqty = table_->number(r, "pointqty");
             notes.push_back(std::move(n));
         }

@@ -4,6 +4,7 @@
 #include "points/batch_parts.h"
 
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -16,18 +17,19 @@
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
 #include "framework/remarkbox.h"
+#include "framework/touch/dialog_parts.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touch_note_form.h"
+#include "framework/touch/touch_rows.h"
+#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
-#include "masters/touch_rows.h"
-#include "masters/touchform.h"
 #include "members/chipcard.h"
-#include "members/dialog_parts.h"
-#include "members/form_parts.h"
+#include "members/form_common.h"
 #include "members/lookups.h"
 #include "members/settings_positions.h"
-#include "members/touch_note_form.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
@@ -46,12 +48,12 @@ namespace memberpos::points {
 
 namespace marks = core::marks;
 namespace parts = members::parts;
+using core::blank;
+using core::rightTrimmed;
 using framework::kAdding;
 using framework::kBrowsing;
 using framework::kEditing;
-using parts::blank;
 using parts::markIs;
-using parts::rightTrimmed;
 using parts::today;
 
 namespace {
@@ -62,7 +64,7 @@ constexpr int kTradenoWidth = 15;
 
 std::string stored(const QString& s)
 {
-    return parts::trimmed(s);
+    return core::storedText(s);
 }
 
 } // namespace
@@ -153,7 +155,7 @@ void Chgpoint::storeNote()
     // its field does (dates, the points' decimals).
     binder().write();
     const auto text = [this](const char* field) {
-        return parts::trimmed(QString::fromStdString(rows->text(field)));
+        return core::storedText(QString::fromStdString(rows->text(field)));
     };
     Note note;
     note.tradeno = stored(tradeno->text());
@@ -221,8 +223,8 @@ QString Chgpoint::nextNumber(bool take)
 Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("chgpoint"), parent)
 {
-    masters::touchFormHead(this, core::text(msg::chgpointCaption), QStringLiteral("chgpoint"),
-                           QStringLiteral("tradeno"));
+    framework::touchFormHead(this, core::text(msg::chgpointCaption), QStringLiteral("chgpoint"),
+                             QStringLiteral("tradeno"));
     rows = &framework::openTableBuffer(session(), "chgpoint", db::Buffering::Table, "chgpointn");
     views().mayEdit = [this] { return mayEdit(); };
     views().save = [this] { storeNote(); };
@@ -233,7 +235,7 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
         source->setText(core::text(msg::sourceManual));
         pointqty->setText(QStringLiteral("0"));
         showNames();
-        parts::startNewNumber(
+        framework::startNewNumber(
             tradeno, generatedNumbers(), [this] { return nextNumber(false); }, vipno);
     };
     views().editing = [this] { datadate->text1()->setFocus(Qt::OtherFocusReason); };
@@ -245,23 +247,23 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     };
 
     cmd = new framework::Cmdmenu(this);
-    masters::takeTouchBars(this);
-    titleLabel = parts::formTitle(this, core::text(msg::chgpointTitle));
+    framework::takeTouchBars(this);
+    titleLabel = framework::formTitle(this, core::text(msg::chgpointTitle));
 
-    tradeno = parts::keyField(this, "fgetkey1", QStringLiteral("異動單號"), "chgpoint", "tradeno",
-                              "chgpointn", "seekchgpoint", kTradenoWidth, 96);
+    tradeno = framework::keyField(this, "fgetkey1", QStringLiteral("異動單號"), "chgpoint",
+                                  "tradeno", "chgpointn", "seekchgpoint", kTradenoWidth, 96);
     tradeno->setPmainkey(true);
-    datadate = parts::formBox(this, "datadate", QStringLiteral("異動日期"), 10);
+    datadate = framework::formBox(this, "datadate", QStringLiteral("異動日期"), 10);
     datadate->text1()->setValueKind(framework::ValueKind::Date);
-    vipno = parts::keyField(this, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno",
-                            "vipcnastn", "seekvipcnast", members::kVipnoWidth, 96);
-    ctmno = parts::shownBox(this, "ctmno", QStringLiteral("會員代號"));
-    ctmname = parts::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
-    ovipno = parts::keyField(this, "ovipno", QStringLiteral("原 卡 號"), "vipcnast", "vipno",
-                             "vipcnastn", "seekvipcnast", members::kVipnoWidth, 96);
-    octmno = parts::shownBox(this, "octmno", QStringLiteral("原會員代號"));
-    octmname = parts::shownBox(this, "octmname", QStringLiteral("原會員名稱"));
-    pointqty = parts::formBox(this, "pointqty", QStringLiteral("加／扣點"), 13);
+    vipno = framework::keyField(this, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno",
+                                "vipcnastn", "seekvipcnast", members::kVipnoWidth, 96);
+    ctmno = framework::shownBox(this, "ctmno", QStringLiteral("會員代號"));
+    ctmname = framework::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
+    ovipno = framework::keyField(this, "ovipno", QStringLiteral("原 卡 號"), "vipcnast", "vipno",
+                                 "vipcnastn", "seekvipcnast", members::kVipnoWidth, 96);
+    octmno = framework::shownBox(this, "octmno", QStringLiteral("原會員代號"));
+    octmname = framework::shownBox(this, "octmname", QStringLiteral("原會員名稱"));
+    pointqty = framework::formBox(this, "pointqty", QStringLiteral("加／扣點"), 13);
     pointqty->text1()->setValueKind(framework::ValueKind::Number);
     {
         // 13 positions of digits or a sign; with decimals, 12 - d of them, a point and d.
@@ -272,9 +274,9 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
         pointqty->text1()->setValidator(
             new QRegularExpressionValidator(QRegularExpression(pattern), pointqty));
     }
-    pgoodno = parts::keyField(this, "pgoodno", QStringLiteral("點數貨號"), "goods", "goodno",
-                              "goodn", "seekgood", masters::kGoodnoWidth, 96);
-    source = parts::formBox(this, "source", QStringLiteral("來　　源"), 10);
+    pgoodno = framework::keyField(this, "pgoodno", QStringLiteral("點數貨號"), "goods", "goodno",
+                                  "goodn", "seekgood", masters::kGoodnoWidth, 96);
+    source = framework::formBox(this, "source", QStringLiteral("來　　源"), 10);
     remarkLabel = new QLabel(QStringLiteral("備　　註"), this);
     remarkLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     remark = new framework::Textget(this);
@@ -282,11 +284,11 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     for (framework::Getkey* g : {ctmno, ctmname, octmno, octmname, datadate, pointqty, source})
         g->label1()->setFixedWidth(96);
 
-    datadateImage = parts::image(this, "datadateimage", "calendar.png", msg::calendar);
-    vipnoSearch = parts::image(this, "vipnosearch", "search2.png", msg::pick);
-    ovipnoSearch = parts::image(this, "ovipnosearch", "search2.png", msg::pick);
-    pgoodnoSearch = parts::image(this, "pgoodnosearch", "search2.png", msg::pick);
-    chipReadImage = parts::image(this, "readcardimage", "readcard.jpg", msg::chipRead);
+    datadateImage = framework::image(this, "datadateimage", "calendar.png", msg::calendar);
+    vipnoSearch = framework::image(this, "vipnosearch", "search2.png", msg::pick);
+    ovipnoSearch = framework::image(this, "ovipnosearch", "search2.png", msg::pick);
+    pgoodnoSearch = framework::image(this, "pgoodnosearch", "search2.png", msg::pick);
+    chipReadImage = framework::image(this, "readcardimage", "readcard.jpg", msg::chipRead);
     connect(datadateImage, &QToolButton::clicked, this, [this] {
         if (isEditable())
             masters::pickDateInto(datadate, this);
@@ -321,7 +323,7 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     b.bind(remark, QStringLiteral("remark"));
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         showNames();
-        masters::showBoxesFromStart(this);
+        framework::showBoxesFromStart(this);
     });
     connect(vipno->text1(), &framework::LookupBox::checked, this, [this] { fillOwner(vipno); });
     connect(ovipno->text1(), &framework::LookupBox::checked, this, [this] { fillOwner(ovipno); });
@@ -333,7 +335,7 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     pgoodno->setVisible(items);
     pgoodnoSearch->setVisible(items);
     chipReadImage->setVisible(chipMode());
-    members::dialogs::openTouchRecordForm(this, rows, args, kChgpointRightsRow);
+    framework::openTouchRecordForm(this, rows, args, kChgpointRightsRow);
     followState();
 }
 
@@ -349,12 +351,11 @@ void Chgpoint::followState()
 void Chgpoint::placeControls(int width, int height)
 {
     constexpr int margin = 12;
-    constexpr int rowH = masters::TouchRows::kRowHeight;
-    constexpr int label = masters::TouchRows::kLabel;
-    constexpr int image = masters::TouchRows::kImage;
-    const masters::TouchFrame frame =
-        members::dialogs::placeTitledForm(this, width, height, margin);
-    masters::placeOnFunbar({chipReadImage}, funbar, funLabel, margin);
+    constexpr int rowH = framework::TouchRows::kRowHeight;
+    constexpr int label = framework::TouchRows::kLabel;
+    constexpr int image = framework::TouchRows::kImage;
+    const framework::TouchFrame frame = framework::placeTitledForm(this, width, height, margin);
+    framework::placeOnFunbar({chipReadImage}, funbar, funLabel, margin);
 
     const int top = frame.top + 8;
     const int bottom = frame.bottom - 8;
@@ -366,7 +367,7 @@ void Chgpoint::placeControls(int width, int height)
     const int shortBox = std::min(boxW, 200);
     const int rowsLeft = twoColumns ? 6 : 11;
     const int step = std::max(rowH + 4, std::min(60, (bottom - top) / (rowsLeft + 1)));
-    masters::TouchRows place{margin, top, step};
+    framework::TouchRows place{margin, top, step};
     place.at(tradeno, shortBox);
     place.at(datadate, shortBox, datadateImage);
     place.at(vipno, boxW, vipnoSearch);
@@ -387,12 +388,12 @@ void Chgpoint::placeControls(int width, int height)
 
 void Chgpoint::leaveInputs()
 {
-    masters::leaveTouchInputs(this);
+    framework::leaveTouchInputs(this);
 }
 
 void Chgpoint::showRow(const QString& number)
 {
-    masters::showRowByKey(*rows, "tradeno", number, nav);
+    framework::showRowByKey(*rows, "tradeno", number, nav);
     binder().show();
 }
 
@@ -414,8 +415,8 @@ void Chgpoint::fillOwner(framework::Fgetkey* card)
 void Chgpoint::showNames()
 {
     db::Connection& c = session().connection();
-    ctmname->setText(members::dialogs::lookedUpName(c, ctmno->text(), "ctm", "ctmno", "ctmname"));
-    octmname->setText(members::dialogs::lookedUpName(c, octmno->text(), "ctm", "ctmno", "ctmname"));
+    ctmname->setText(framework::lookedUpName(c, ctmno->text(), "ctm", "ctmno", "ctmname"));
+    octmname->setText(framework::lookedUpName(c, octmno->text(), "ctm", "ctmno", "ctmname"));
 }
 
 void Chgpoint::query()
@@ -429,7 +430,7 @@ void Chgpoint::query()
 
 void Chgpoint::pickInto(framework::Fgetkey* field, const char* form, int width)
 {
-    const QString answer = parts::answerOf(
+    const QString answer = framework::answerOf(
         framework::openForm(QString::fromLatin1(form), {QString(width, QLatin1Char(' '))}, this));
     if (!answer.isEmpty()) {
         field->setText(answer);

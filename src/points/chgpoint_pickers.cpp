@@ -1,15 +1,18 @@
 #include "points/chgpoint_pickers.h"
 
+#include "core/blanks.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/touch/dialog_parts.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "masters/photopath.h"
 #include "masters/pick_columns.h"
 #include "masters/small_pickers.h"
-#include "masters/touchform.h"
-#include "members/dialog_parts.h"
-#include "members/form_parts.h"
+#include "members/form_common.h"
+#include "members/note_query.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "points/messages.h"
@@ -21,7 +24,7 @@ using framework::PickerChoice;
 using framework::PickerFamily;
 using framework::PickerSpec;
 namespace parts = members::parts;
-using parts::blank;
+using core::blank;
 
 namespace {
 
@@ -32,25 +35,25 @@ constexpr int kTradenoWidth = 15;
 PickerSpec seekchgpointSpec()
 {
     PickerSpec s =
-        members::dialogs::titledPicker("seekchgpoint", msg::seekchgpointTitle, PickerFamily::Seek,
-                                       PickerChoice::Tap, kTradenoWidth, QSize(720, 500));
+        framework::titledPicker("seekchgpoint", msg::seekchgpointTitle, PickerFamily::Seek,
+                                PickerChoice::Tap, kTradenoWidth, QSize(720, 500));
     s.viewName = QStringLiteral("chgpoint_sv");
     // A tap on any cell of a row chooses it.
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("異動單號"), 150},
-        members::dialogs::choosingColumn(
+        framework::choosingColumn(
             masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("異動日期"), 110)),
-        members::dialogs::choosingColumn({QStringLiteral("vipno"), QStringLiteral("卡　號"), 200}),
-        members::dialogs::choosingColumn(masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname",
-                                                                 QStringLiteral("會員名稱"), 160))};
+        framework::choosingColumn({QStringLiteral("vipno"), QStringLiteral("卡　號"), 200}),
+        framework::choosingColumn(masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname",
+                                                          QStringLiteral("會員名稱"), 160))};
     return s;
 }
 
 PickerSpec lookchgpointSpec()
 {
     PickerSpec s =
-        members::dialogs::titledPicker("lookchgpoint", msg::seekchgpointTitle, PickerFamily::Look,
-                                       PickerChoice::DoubleClick, kTradenoWidth, QSize(820, 520));
+        framework::titledPicker("lookchgpoint", msg::seekchgpointTitle, PickerFamily::Look,
+                                PickerChoice::DoubleClick, kTradenoWidth, QSize(820, 520));
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("異動單號"), 150},
         masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("異動日期"), 110),
@@ -73,7 +76,7 @@ std::string selection(const NoteQuery& q, std::vector<db::Value>& params)
     if (!blank(q.vipno)) {
         // The whole number, trailing blanks aside: A12 does not bring in A123's notes.
         where += " AND n.vipno = ?";
-        params.emplace_back(parts::trimmed(q.vipno));
+        params.emplace_back(core::storedText(q.vipno));
     }
     return " FROM chgpoint n LEFT JOIN ctm m ON m.ctmno = n.ctmno WHERE " + where;
 }

@@ -10,7 +10,8 @@
 //                 card that begins another's finds only its own notes); one hit answers at
 //                 once, several go through lookchgpoint, none says so.
 #include "framework/showgrid.h"
-#include "members/form_parts.h"
+#include "framework/touch/form_parts.h"
+#include "members/note_query.h"
 #include "platform/db/connection.h"
 
 #include <QStringList>

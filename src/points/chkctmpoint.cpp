@@ -1,16 +1,17 @@
 #include "points/chkctmpoint.h"
 
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/msgbox.h"
 #include "framework/cmdmenu.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/rangefields.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "points/balances.h"
 #include "points/messages.h"
@@ -19,8 +20,6 @@
 #include <QLayout>
 
 namespace memberpos::points {
-
-namespace parts = members::parts;
 
 namespace {
 
@@ -37,7 +36,7 @@ Chkctmpoint::Chkctmpoint(QWidget* parent, const QVariantList& args)
     // The range fields and the keyboard take input all the time.
     setPcondflag(framework::kEditing);
     constexpr int width = 640;
-    masters::touchDialogTitle(this, core::text(msg::chkctmpointTitle), width - 32);
+    framework::touchDialogTitle(this, core::text(msg::chkctmpointTitle), width - 32);
 
     range = new framework::Pchoice_w(this);
     range->setObjectName(QStringLiteral("pchoice_w1"));
@@ -47,10 +46,10 @@ Chkctmpoint::Chkctmpoint(QWidget* parent, const QVariantList& args)
     for (framework::Bgetkey* f : {range->xbeginno(), range->xendno()})
         f->setMatch(framework::KeyMatch::Exact);
     range->xendno()->pdispvalue = 2;
-    fromSearch = parts::image(this, "fromsearch", "search2.png", msg::pick);
-    toSearch = parts::image(this, "tosearch", "search2.png", msg::pick);
-    okImage = parts::image(this, "Image2", "okbtn.jpg", msg::ok);
-    cancelImage = parts::image(this, "Image3", "exitbtn.jpg", msg::cancel);
+    fromSearch = framework::image(this, "fromsearch", "search2.png", msg::pick);
+    toSearch = framework::image(this, "tosearch", "search2.png", msg::pick);
+    okImage = framework::image(this, "Image2", "okbtn.jpg", msg::ok);
+    cancelImage = framework::image(this, "Image3", "exitbtn.jpg", msg::cancel);
 
     // The function bar offers the keyboard, the manual and the teaching page only.
     cmd_ = new framework::Cmdmenu(this);
@@ -58,7 +57,7 @@ Chkctmpoint::Chkctmpoint(QWidget* parent, const QVariantList& args)
     cmd_->hide();
     funbar = new input::Funbar(cmd_, this);
     for (input::PictureButton* p : {funbar->prnbtn, funbar->adjbtn, funbar->closebtn})
-        masters::dropPicture(funbar, p);
+        framework::dropPicture(funbar, p);
 
     constexpr int x = 16;
     int y = 64;
@@ -81,7 +80,7 @@ Chkctmpoint::Chkctmpoint(QWidget* parent, const QVariantList& args)
     y += 72;
 
     const auto pick = [this](QLineEdit* field) {
-        const QString answer = parts::answerOf(
+        const QString answer = framework::answerOf(
             framework::openForm(QStringLiteral("seekctm"), {QString(20, QLatin1Char(' '))}, this));
         if (!answer.isEmpty())
             field->setText(answer);
@@ -102,8 +101,8 @@ void Chkctmpoint::recompute()
     if (!framework::checkFocusedLookup())
         return;
     MemberRange r;
-    r.from = parts::trimmed(range->xbeginno()->text());
-    r.to = parts::trimmed(range->xendno()->text());
+    r.from = core::storedText(range->xbeginno()->text());
+    r.to = core::storedText(range->xendno()->text());
     RecomputeOutcome outcome = RecomputeOutcome::CardsFailed;
     try {
         outcome = recomputeBalances(session().connection(), r, perItemBalances());

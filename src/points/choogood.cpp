@@ -2,9 +2,9 @@
 
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
 #include "points/batch_parts.h"
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
@@ -17,8 +17,6 @@
 #include <algorithm>
 
 namespace memberpos::points {
-
-namespace parts = members::parts;
 
 QString tickedGoods(const GridTable& list)
 {
@@ -40,7 +38,7 @@ Choogood::Choogood(QWidget* parent, const QVariantList& args)
     pxytype = 5;
     constexpr int width = 720;
     constexpr int height = 600;
-    masters::touchDialogTitle(this, core::text(msg::choogoodTitle), width - 32);
+    framework::touchDialogTitle(this, core::text(msg::choogoodTitle), width - 32);
 
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid1"));
@@ -60,14 +58,14 @@ Choogood::Choogood(QWidget* parent, const QVariantList& args)
         for (int i = 0; i < model_->columnCount(); ++i)
             grid->setColumnWidth(i, model_->column(i).width);
     }
-    allChoice = parts::image(this, "allchoice", "allchoice.jpg", msg::selectAll);
-    allCancel = parts::image(this, "allcancel", "allcancel.jpg", msg::untickAll);
-    okImage = parts::image(this, "okimage", "ok.png", msg::ok);
-    delImage = parts::image(this, "delimage", "del.png", msg::close);
-    topImage = parts::image(this, "top_2", "top_2.png", msg::first);
-    backImage = parts::image(this, "back_2", "back_2.png", msg::pageUp);
-    nextImage = parts::image(this, "next_2", "next_2.png", msg::pageDown);
-    bottomImage = parts::image(this, "bottom_2", "bottom_2.png", msg::last);
+    allChoice = framework::image(this, "allchoice", "allchoice.jpg", msg::selectAll);
+    allCancel = framework::image(this, "allcancel", "allcancel.jpg", msg::untickAll);
+    okImage = framework::image(this, "okimage", "ok.png", msg::ok);
+    delImage = framework::image(this, "delimage", "del.png", msg::close);
+    topImage = framework::image(this, "top_2", "top_2.png", msg::first);
+    backImage = framework::image(this, "back_2", "back_2.png", msg::pageUp);
+    nextImage = framework::image(this, "next_2", "next_2.png", msg::pageDown);
+    bottomImage = framework::image(this, "bottom_2", "bottom_2.png", msg::last);
     panelFirst = captionedButton(this, "cmdtop", msg::first);
     panelPageUp = captionedButton(this, "cmdpageup", msg::pageUp);
     panelPageDown = captionedButton(this, "cmdpagedown", msg::pageDown);

@@ -12,12 +12,12 @@
 #include "framework/rangefields.h"
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
 #include "input/rangepictures.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/big5.h"
@@ -35,7 +35,6 @@
 namespace memberpos::points {
 
 namespace marks = core::marks;
-namespace parts = members::parts;
 
 namespace {
 
@@ -84,16 +83,16 @@ Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
     std::tie(itemFromPick, itemToPick) = input::rangePickers(
         this, items, "goodfrom", "goodto", msg::pick, "seekgood", 20, framework::WhenClosed::Empty);
     makePeriodPicks(msg::calendar, framework::WhenClosed::Empty);
-    addImage = parts::image(this, "addgoods", "add.png", msg::addGoods);
+    addImage = framework::image(this, "addgoods", "add.png", msg::addGoods);
     makeFoot(kLayout, msg::keyboard, &msg::help);
 
     constexpr int x = 16;
     int y = 64;
-    y = parts::placeRangeRows({{cards, cardFromPick, cardToPick},
-                               {members, memberFromPick, memberToPick},
-                               {items, itemFromPick, itemToPick},
-                               {dates, dateFromPick, dateToPick}},
-                              x, y, width);
+    y = framework::placeRangeRows({{cards, cardFromPick, cardToPick},
+                                   {members, memberFromPick, memberToPick},
+                                   {items, itemFromPick, itemToPick},
+                                   {dates, dateFromPick, dateToPick}},
+                                  x, y, width);
     listLabel->setGeometry(x, y, 90, 44);
     itemList->setGeometry(x + 90, y, width - 32 - 90 - 140, 44);
     addImage->setGeometry(width - 16 - 136, y, 132, 44);
@@ -222,7 +221,7 @@ void Pctmptot::report(const framework::ReportRequest& request)
                   QString::fromStdString(framework::isoDate(dates->xbeginno()->text())));
     values.insert(QStringLiteral("ldEdate"),
                   QString::fromStdString(framework::isoDate(dates->xendno()->text())));
-    masters::outputReport(this, request, kLayout, out, values);
+    framework::outputReport(this, request, kLayout, out, values);
 }
 
 void Pctmptot::chooseGoods()

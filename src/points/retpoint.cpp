@@ -1,6 +1,7 @@
 #include "points/retpoint.h"
 
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/docnumbers.h"
 #include "core/init.h"
 #include "core/msgbox.h"
@@ -11,13 +12,14 @@
 #include "framework/lookupfields.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
+#include "framework/touch/dialog_parts.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/keypadvars.h"
 #include "input/touchwidgets.h"
 #include "ledger/points.h"
-#include "masters/touchform.h"
-#include "members/dialog_parts.h"
-#include "members/form_parts.h"
+#include "members/lookups.h"
 #include "platform/db/insertrow.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
@@ -43,7 +45,6 @@
 namespace memberpos::points {
 
 namespace marks = core::marks;
-namespace parts = members::parts;
 using text::Decimal;
 
 namespace {
@@ -87,7 +88,7 @@ void openOwnSet()
 framework::Getkey* pointsBox(QWidget* parent, const char* name, const QString& caption,
                              int labelWidth)
 {
-    framework::Getkey* g = masters::queryBox(parent, name, caption, 13, false);
+    framework::Getkey* g = framework::queryBox(parent, name, caption, 13, false);
     g->setLabelWidth(labelWidth);
     g->text1()->setValueKind(framework::ValueKind::Number);
     g->text1()->setValidator(pointsValidator(g));
@@ -139,7 +140,7 @@ Retpoint::Retpoint(QWidget* parent, const QVariantList& args)
     openOwnSet();
     noteDate_ = QDate::currentDate();
     constexpr int width = 1000;
-    members::dialogs::framelessDialogHead(this, msg::retpointTitle, width - 32 - 3 * 72, true);
+    framework::framelessDialogHead(this, msg::retpointTitle, width - 32 - 3 * 72, true);
 
     const auto range = [this](const char* name, const QString& caption, const char* table,
                               const char* key, const char* tag, const char* picker) {
@@ -159,15 +160,15 @@ Retpoint::Retpoint(QWidget* parent, const QVariantList& args)
     cards = range("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno", "vipcnastn",
                   "seekvipcnast");
     members = range("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn", "seekctm");
-    cardFromPick = parts::image(this, "cardfrom", "search2.png", msg::pick);
-    cardToPick = parts::image(this, "cardto", "search2.png", msg::pick);
-    memberFromPick = parts::image(this, "ctmfrom", "search2.png", msg::pick);
-    memberToPick = parts::image(this, "ctmto", "search2.png", msg::pick);
+    cardFromPick = framework::image(this, "cardfrom", "search2.png", msg::pick);
+    cardToPick = framework::image(this, "cardto", "search2.png", msg::pick);
+    memberFromPick = framework::image(this, "ctmfrom", "search2.png", msg::pick);
+    memberToPick = framework::image(this, "ctmto", "search2.png", msg::pick);
     auto* categoryLabel = new QLabel(QStringLiteral("類別"), this);
     category = new QLineEdit(this);
     category->setObjectName(QStringLiteral("ctmkname"));
     category->installEventFilter(this);
-    categoryPick = parts::image(this, "kindpick", "search2.png", msg::pick);
+    categoryPick = framework::image(this, "kindpick", "search2.png", msg::pick);
     batchAdd = pointsBox(this, "addpoint", QStringLiteral("整批加點"), 90);
     batchUse = pointsBox(this, "usepoint", QStringLiteral("整批扣點"), 90);
     for (framework::Getkey* g : {batchAdd, batchUse})
@@ -207,17 +208,17 @@ Retpoint::Retpoint(QWidget* parent, const QVariantList& args)
     clearButton = captioned("Command2", msg::clear);
     saveButton = captioned("Command3", msg::save);
     closeButton = captioned("Command4", msg::close);
-    readImage = parts::image(this, "readbtn", "readbtn.jpg", msg::load);
-    clearImage = parts::image(this, "clearbtn", "clearbtn.jpg", msg::clear);
-    selectAllImage = parts::image(this, "selectall", "selectall.jpg", msg::selectAll);
-    deductAllImage = parts::image(this, "datagen2", "datagen2.jpg", msg::deductAll);
-    topImage = parts::image(this, "ptop", "ptop.jpg", msg::first);
-    pageUpImage = parts::image(this, "ppageup", "ppageup.jpg", msg::pageUp);
-    pageDownImage = parts::image(this, "ppagedown", "ppagedown.jpg", msg::pageDown);
-    endImage = parts::image(this, "pend", "pend.jpg", msg::last);
-    saveImage = parts::image(this, "tsavebtn", "tsavebtn.jpg", msg::save);
-    closeImage = parts::image(this, "closebtn", "closebtn.jpg", msg::close);
-    keyboardImage = parts::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
+    readImage = framework::image(this, "readbtn", "readbtn.jpg", msg::load);
+    clearImage = framework::image(this, "clearbtn", "clearbtn.jpg", msg::clear);
+    selectAllImage = framework::image(this, "selectall", "selectall.jpg", msg::selectAll);
+    deductAllImage = framework::image(this, "datagen2", "datagen2.jpg", msg::deductAll);
+    topImage = framework::image(this, "ptop", "ptop.jpg", msg::first);
+    pageUpImage = framework::image(this, "ppageup", "ppageup.jpg", msg::pageUp);
+    pageDownImage = framework::image(this, "ppagedown", "ppagedown.jpg", msg::pageDown);
+    endImage = framework::image(this, "pend", "pend.jpg", msg::last);
+    saveImage = framework::image(this, "tsavebtn", "tsavebtn.jpg", msg::save);
+    closeImage = framework::image(this, "closebtn", "closebtn.jpg", msg::close);
+    keyboardImage = framework::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
 
     // Layout: the title bar's pictures on the right of the title, the filters in two rows,
     // the grid bar, then the grid.
@@ -267,7 +268,7 @@ Retpoint::Retpoint(QWidget* parent, const QVariantList& args)
     setFixedSize(width, 690);
 
     const auto pick = [this](QLineEdit* field, const char* picker, int keyWidth) {
-        const QString answer = parts::answerOf(framework::openForm(
+        const QString answer = framework::answerOf(framework::openForm(
             QLatin1String(picker), {QString(keyWidth, QLatin1Char(' '))}, this));
         if (!answer.isEmpty())
             field->setText(answer);
@@ -334,7 +335,7 @@ bool Retpoint::select()
                                   paddedKey(cards->xendno()->text(), members::kVipnoWidth),
                                   paddedKey(members->xbeginno()->text(), members::kCtmnoWidth),
                                   paddedKey(members->xendno()->text(), members::kCtmnoWidth)};
-    const QString kind = parts::rightTrimmed(category->text());
+    const QString kind = core::rightTrimmed(category->text());
     if (!kind.trimmed().isEmpty()) {
         // A card whose member is not on file has no category to fail the filter.
         sql += " AND (m.ctmno IS NULL OR m.ctmkname = ?)";
@@ -375,7 +376,7 @@ void Retpoint::load()
         return;
     const Decimal add = typedPoints(batchAdd->text());
     const Decimal use = typedPoints(batchUse->text());
-    if (table_->rows() > 0 && !parts::blank(table_->text(0, "ctmno"))) {
+    if (table_->rows() > 0 && !core::blank(table_->text(0, "ctmno"))) {
         if (core::msgbox(core::text(msg::reloadAsk)) != core::kAnswerYes)
             return;
     }
@@ -457,8 +458,8 @@ void Retpoint::save()
                 saved = false;
                 break;
             }
-            n.ctmno = parts::trimmed(table_->text(r, "ctmno"));
-            n.vipno = parts::trimmed(table_->text(r, "vipno"));
+            n.ctmno = core::storedText(table_->text(r, "ctmno"));
+            n.vipno = core::storedText(table_->text(r, "vipno"));
             n.addpoint = add;
             n.usepoint = use;
             n.wholeBalance = wholeBalances_;
@@ -481,7 +482,7 @@ void Retpoint::pickCategory()
     if (auto answer = framework::pickDistinctValue(session(), QStringLiteral("ctm"),
                                                    QStringLiteral("ctmkname"),
                                                    QStringLiteral("lookctmkname"), this)) {
-        category->setText(parts::rightTrimmed(*answer));
+        category->setText(core::rightTrimmed(*answer));
         category->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -539,9 +540,9 @@ Retpoint2::Retpoint2(QWidget* parent, const QVariantList& args)
         own.removeFirst();
     }
     constexpr int width = 560;
-    members::dialogs::framelessDialogHead(this, msg::retpoint2Title, width - 32, true);
+    framework::framelessDialogHead(this, msg::retpoint2Title, width - 32, true);
     const auto shown = [this](const char* name, const QString& caption) {
-        framework::Getkey* g = parts::shownBox(this, name, caption);
+        framework::Getkey* g = framework::shownBox(this, name, caption);
         g->setLabelWidth(100);
         return g;
     };
@@ -552,10 +553,10 @@ Retpoint2::Retpoint2(QWidget* parent, const QVariantList& args)
     addpoint = pointsBox(this, "addpoint", QStringLiteral("加　　點"), 100);
     usepoint = pointsBox(this, "usepoint", QStringLiteral("扣　　點"), 100);
     pointchg = shown("pointchg", QStringLiteral("剩餘點數"));
-    addKeypad = parts::image(this, "addkey", "numkeyboard.png", msg::keypad);
-    useKeypad = parts::image(this, "usekey", "numkeyboard.png", msg::keypad);
-    okImage = parts::image(this, "okbtn", "ok.png", msg::ok);
-    closeImage = parts::image(this, "delbtn", "del.png", msg::close);
+    addKeypad = framework::image(this, "addkey", "numkeyboard.png", msg::keypad);
+    useKeypad = framework::image(this, "usekey", "numkeyboard.png", msg::keypad);
+    okImage = framework::image(this, "okbtn", "ok.png", msg::ok);
+    closeImage = framework::image(this, "delbtn", "del.png", msg::close);
 
     ctmno->setText(own.value(0).toString());
     ctmname->setText(own.value(1).toString());

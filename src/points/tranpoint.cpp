@@ -3,6 +3,7 @@
 #include "points/batch_parts.h"
 
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -11,10 +12,11 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/touch/dialog_parts.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
-#include "members/dialog_parts.h"
-#include "members/form_parts.h"
+#include "members/lookups.h"
 #include "platform/db/session.h"
 #include "points/balances.h"
 #include "points/messages.h"
@@ -29,8 +31,7 @@
 namespace memberpos::points {
 
 namespace marks = core::marks;
-namespace parts = members::parts;
-using parts::blank;
+using core::blank;
 using text::Decimal;
 
 namespace {
@@ -57,7 +58,7 @@ Card cardOf(db::Connection& c, const std::string& vipno)
         "SELECT ctmno, pointqty, losemark FROM vipcnast WHERE vipno = ? ORDER BY vipno", {vipno});
     if (r->next()) {
         card.found = true;
-        card.ctmno = parts::trimmed(QString::fromStdString(db::asText(r->value(0))));
+        card.ctmno = core::storedText(QString::fromStdString(db::asText(r->value(0))));
         card.pointqty = db::asDecimal(r->value(1));
         card.lost = db::asInt(r->value(2)) == 1;
     }
@@ -70,14 +71,14 @@ Tranpoint::Tranpoint(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("tranpoint"), parent)
 {
     constexpr int width = 640;
-    members::dialogs::framelessDialogHead(this, msg::tranpointTitle, width - 32, true);
+    framework::framelessDialogHead(this, msg::tranpointTitle, width - 32, true);
 
     const auto cardField = [this](const char* name, const QString& caption) {
-        return parts::keyField(this, name, caption, "vipcnast", "vipno", "vipcnastn",
-                               "seekvipcnast", members::kVipnoWidth, 110);
+        return framework::keyField(this, name, caption, "vipcnast", "vipno", "vipcnastn",
+                                   "seekvipcnast", members::kVipnoWidth, 110);
     };
     const auto shown = [this](const char* name, const QString& caption) {
-        framework::Getkey* g = parts::shownBox(this, name, caption);
+        framework::Getkey* g = framework::shownBox(this, name, caption);
         g->label1()->setFixedWidth(110);
         return g;
     };
@@ -87,7 +88,7 @@ Tranpoint::Tranpoint(QWidget* parent, const QVariantList& args)
     newCard = cardField("newvipno", QStringLiteral("新 卡 號"));
     newOwner = shown("newctmno", QStringLiteral("新會員代號"));
     newBalance = shown("newpoint", QStringLiteral("剩餘點數"));
-    quantity = masters::queryBox(this, "tranqty", QStringLiteral("移轉點數"), 13, false);
+    quantity = framework::queryBox(this, "tranqty", QStringLiteral("移轉點數"), 13, false);
     quantity->label1()->setFixedWidth(110);
     quantity->text1()->setValueKind(framework::ValueKind::Number);
     {
@@ -101,11 +102,11 @@ Tranpoint::Tranpoint(QWidget* parent, const QVariantList& args)
     }
     quantity->setText(pointsText(Decimal()));
     hint = new QLabel(core::text(msg::transferHint), this);
-    oldPick = parts::image(this, "oldpick", "search2.png", msg::pick);
-    newPick = parts::image(this, "newpick", "search2.png", msg::pick);
-    okImage = parts::image(this, "Image2", "okbtn.jpg", msg::ok);
-    closeImage = parts::image(this, "Image3", "exitbtn.jpg", msg::close);
-    helpImage = parts::image(this, "Image4", "helpbtn.jpg", msg::help);
+    oldPick = framework::image(this, "oldpick", "search2.png", msg::pick);
+    newPick = framework::image(this, "newpick", "search2.png", msg::pick);
+    okImage = framework::image(this, "Image2", "okbtn.jpg", msg::ok);
+    closeImage = framework::image(this, "Image3", "exitbtn.jpg", msg::close);
+    helpImage = framework::image(this, "Image4", "helpbtn.jpg", msg::help);
 
     constexpr int x = 16;
     constexpr int rowH = 44;
@@ -139,7 +140,7 @@ Tranpoint::Tranpoint(QWidget* parent, const QVariantList& args)
         if (!ok)
             return;
         if (!blank(newCard->text()) &&
-            parts::trimmed(newCard->text()) == parts::trimmed(oldCard->text())) {
+            core::storedText(newCard->text()) == core::storedText(oldCard->text())) {
             core::msgbox(core::text(msg::sameCard));
             return;
         }
@@ -160,7 +161,7 @@ void Tranpoint::showCard(framework::Fgetkey* card)
 {
     if (blank(card->text()))
         return;
-    const Card found = cardOf(session().connection(), parts::trimmed(card->text()));
+    const Card found = cardOf(session().connection(), core::storedText(card->text()));
     if (!found.found)
         return;
     framework::Getkey* owner = card == oldCard ? oldOwner : newOwner;
@@ -171,7 +172,7 @@ void Tranpoint::showCard(framework::Fgetkey* card)
 
 void Tranpoint::pick(framework::Fgetkey* card)
 {
-    const QString answer = parts::answerOf(framework::openForm(
+    const QString answer = framework::answerOf(framework::openForm(
         QStringLiteral("seekvipcnast"), {QString(members::kVipnoWidth, QLatin1Char(' '))}, this));
     if (!answer.isEmpty())
         card->setText(answer);
@@ -183,8 +184,8 @@ void Tranpoint::transfer()
     // A card typed and not yet checked is checked first, as leaving its field would.
     if (!framework::checkFocusedLookup())
         return;
-    const std::string from = parts::trimmed(oldCard->text());
-    const std::string to = parts::trimmed(newCard->text());
+    const std::string from = core::storedText(oldCard->text());
+    const std::string to = core::storedText(newCard->text());
     const QString fromText = QString::fromStdString(from).trimmed();
     const QString toText = QString::fromStdString(to).trimmed();
     if (from.empty() || blank(oldCard->text())) {

@@ -4,8 +4,8 @@
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
+#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
-#include "members/form_parts.h"
 #include "platform/db/connection.h"
 #include "reports/messages.h"
 
@@ -62,8 +62,8 @@ Chkpunch::Chkpunch(QWidget* parent, const QVariantList& args)
 
 void Chkpunch::pickStaff()
 {
-    const QString answer = members::parts::answerOf(
-        framework::openForm(QStringLiteral("seeksales"), {QString()}, this));
+    const QString answer =
+        framework::answerOf(framework::openForm(QStringLiteral("seeksales"), {QString()}, this));
     if (!answer.trimmed().isEmpty())
         staff->setText(answer.trimmed());
     staff->setFocus(Qt::OtherFocusReason);

@@ -12,13 +12,13 @@
 #include "framework/rangefields.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touch_dialog.h"
+#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/calendar.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
-#include "masters/touch_dialog.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
 #include "platform/report/layout.h"
 #include "platform/script/scripthost.h"
 #include "platform/text/rocdate.h"
@@ -44,7 +44,6 @@
 namespace memberpos::reports {
 
 namespace marks = core::marks;
-namespace parts = members::parts;
 
 namespace {
 
@@ -98,7 +97,7 @@ framework::Pchoice_w* codeRange(QWidget* parent, const char* name, const core::M
 // A picker closed without a choice leaves its field as it was.
 void pickInto(QWidget* owner, QLineEdit* field, const char* picker, int keyWidth)
 {
-    const QString answer = parts::answerOf(
+    const QString answer = framework::answerOf(
         framework::openForm(QLatin1String(picker), {QString(keyWidth, QLatin1Char(' '))}, owner));
     if (!answer.trimmed().isEmpty())
         field->setText(answer.trimmed());
@@ -158,12 +157,12 @@ BarcodeLabelForm::BarcodeLabelForm(const QString& name, const QString& program,
     copies->setRange(0, 9999);
     copies->setValue(1);
     copies->setMinimumHeight(44);
-    printImage = parts::image(this, "printimage", "printbtn.jpg", labelmsg::printPicture);
-    quitImage = parts::image(this, "quitimage", "exitbtn.jpg", labelmsg::quitPicture);
-    adjustImage = parts::image(this, "adjustimage", "adjbtn.jpg", labelmsg::adjustPicture);
-    helpImage = parts::image(this, "helpimage", "helpbtn.jpg", labelmsg::helpPicture);
+    printImage = framework::image(this, "printimage", "printbtn.jpg", labelmsg::printPicture);
+    quitImage = framework::image(this, "quitimage", "exitbtn.jpg", labelmsg::quitPicture);
+    adjustImage = framework::image(this, "adjustimage", "adjbtn.jpg", labelmsg::adjustPicture);
+    helpImage = framework::image(this, "helpimage", "helpbtn.jpg", labelmsg::helpPicture);
     keyboardImage =
-        parts::image(this, "keyboardimage", "keyboardbtn.jpg", labelmsg::keyboardPicture);
+        framework::image(this, "keyboardimage", "keyboardbtn.jpg", labelmsg::keyboardPicture);
     layoutButton = textButton(this, "layoutbtn", labelmsg::layoutButton);
     connect(printImage, &QToolButton::clicked, this, [this] {
         if (framework::checkFocusedLookup())
@@ -265,7 +264,7 @@ Plabelctm::Plabelctm(QWidget* parent, const QVariantList& args)
                        parent)
 {
     constexpr int width = 900;
-    masters::touchDialogTitle(this, core::text(labelmsg::plabelctmTitle), width - 32);
+    framework::touchDialogTitle(this, core::text(labelmsg::plabelctmTitle), width - 32);
     members = codeRange(this, "pchoice_w1", labelmsg::ctmRange, "ctm", "ctmno", "ctmn", "seekctm",
                         1, 2, kMemberWidth);
     sales = codeRange(this, "pchoice_w2", labelmsg::salesRange, "sales", "salesno", "salesn",
@@ -273,13 +272,13 @@ Plabelctm::Plabelctm(QWidget* parent, const QVariantList& args)
     dates = new framework::Pchoice_x(this);
     dates->setObjectName(QStringLiteral("pchoice_x1"));
     dates->setCaption(core::text(labelmsg::dateRange));
-    auto* ctmFrom = parts::image(this, "ctmfrom", "search2.png", labelmsg::searchPicture);
-    auto* ctmTo = parts::image(this, "ctmto", "search2.png", labelmsg::searchPicture);
-    auto* salesFrom = parts::image(this, "salesfrom", "search2.png", labelmsg::searchPicture);
-    auto* salesTo = parts::image(this, "salesto", "search2.png", labelmsg::searchPicture);
-    auto* dateFrom = parts::image(this, "datefrom", "calendar.png", labelmsg::calendarPicture);
-    auto* dateTo = parts::image(this, "dateto", "calendar.png", labelmsg::calendarPicture);
-    kindPick = parts::image(this, "kindpick", "search2.png", labelmsg::searchPicture);
+    auto* ctmFrom = framework::image(this, "ctmfrom", "search2.png", labelmsg::searchPicture);
+    auto* ctmTo = framework::image(this, "ctmto", "search2.png", labelmsg::searchPicture);
+    auto* salesFrom = framework::image(this, "salesfrom", "search2.png", labelmsg::searchPicture);
+    auto* salesTo = framework::image(this, "salesto", "search2.png", labelmsg::searchPicture);
+    auto* dateFrom = framework::image(this, "datefrom", "calendar.png", labelmsg::calendarPicture);
+    auto* dateTo = framework::image(this, "dateto", "calendar.png", labelmsg::calendarPicture);
+    kindPick = framework::image(this, "kindpick", "search2.png", labelmsg::searchPicture);
     auto* kindLabel = caption(this, labelmsg::ctmKind);
     ctmkname = textBox(this, "ctmkname", 20);
     auto* regionLabel = caption(this, labelmsg::region);
@@ -288,7 +287,7 @@ Plabelctm::Plabelctm(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    y = parts::placeRangeRows(
+    y = framework::placeRangeRows(
         {{members, ctmFrom, ctmTo}, {sales, salesFrom, salesTo}, {dates, dateFrom, dateTo}}, x, y,
         width);
     kindLabel->setGeometry(x, y, 116, 44);
@@ -358,12 +357,12 @@ Plabelg2::Plabelg2(QWidget* parent, const QVariantList& args)
                        parent)
 {
     constexpr int width = 980;
-    masters::touchDialogTitle(this, core::text(labelmsg::plabelg2Title), width - 32);
+    framework::touchDialogTitle(this, core::text(labelmsg::plabelg2Title), width - 32);
     goods = codeRange(this, "pchoice_w1", labelmsg::goodsRange, "goods", "goodno", "goodn",
                       "seekgood", 1, 2, kGoodsWidth);
-    auto* goodsFrom = parts::image(this, "goodsfrom", "search2.png", labelmsg::searchPicture);
-    auto* goodsTo = parts::image(this, "goodsto", "search2.png", labelmsg::searchPicture);
-    kindPick = parts::image(this, "kindpick", "search2.png", labelmsg::searchPicture);
+    auto* goodsFrom = framework::image(this, "goodsfrom", "search2.png", labelmsg::searchPicture);
+    auto* goodsTo = framework::image(this, "goodsto", "search2.png", labelmsg::searchPicture);
+    kindPick = framework::image(this, "kindpick", "search2.png", labelmsg::searchPicture);
     auto* kindLabel = caption(this, labelmsg::goodsKind);
     kindno = textBox(this, "kindno", 20);
     auto* copiesLabel = caption(this, labelmsg::copies);
@@ -373,7 +372,7 @@ Plabelg2::Plabelg2(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    y = parts::placeRangeRows({{goods, goodsFrom, goodsTo}}, x, y, width);
+    y = framework::placeRangeRows({{goods, goodsFrom, goodsTo}}, x, y, width);
     kindLabel->setGeometry(x, y, 116, 44);
     kindno->setGeometry(x + 120, y, 240, 44);
     kindPick->setGeometry(x + 366, y, 64, 44);
@@ -419,11 +418,11 @@ Plabelc::Plabelc(QWidget* parent, const QVariantList& args)
     const QString title = core::text(labelmsg::plabelcTitle);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     constexpr int width = 980;
-    masters::startTouchDialog(this, title, title, width - 32);
+    framework::startTouchDialog(this, title, title, width - 32);
     members = codeRange(this, "pchoice_w1", labelmsg::ctmRange, "ctm", "ctmno", "ctmn", "seekctm",
                         1, 2, kMemberWidth);
-    auto* ctmFrom = parts::image(this, "ctmfrom", "search2.png", labelmsg::searchPicture);
-    auto* ctmTo = parts::image(this, "ctmto", "search2.png", labelmsg::searchPicture);
+    auto* ctmFrom = framework::image(this, "ctmfrom", "search2.png", labelmsg::searchPicture);
+    auto* ctmTo = framework::image(this, "ctmto", "search2.png", labelmsg::searchPicture);
     auto* addressLabel = caption(this, labelmsg::address);
     address = textBox(this, "address", 60);
     auto* areaLabel = caption(this, labelmsg::areaFrom);
@@ -453,15 +452,15 @@ Plabelc::Plabelc(QWidget* parent, const QVariantList& args)
     auto* sortLabel = caption(this, labelmsg::sortBy);
     auto* paperLabel = caption(this, labelmsg::paper);
     keyboardImage =
-        parts::image(this, "keyboardimage", "keyboardbtn.jpg", labelmsg::keyboardPicture);
-    helpImage = parts::image(this, "helpimage", "helpbtn.jpg", labelmsg::helpPicture);
+        framework::image(this, "keyboardimage", "keyboardbtn.jpg", labelmsg::keyboardPicture);
+    helpImage = framework::image(this, "helpimage", "helpbtn.jpg", labelmsg::helpPicture);
     toolbar = new framework::Prtseter(this);
     toolbar->setObjectName(QStringLiteral("prtseter1"));
     toolbar->exportbtn->setVisible(false);
 
     constexpr int x = 16;
     int y = 64;
-    y = parts::placeRangeRows({{members, ctmFrom, ctmTo}}, x, y, width);
+    y = framework::placeRangeRows({{members, ctmFrom, ctmTo}}, x, y, width);
     addressLabel->setGeometry(x, y, 140, 44);
     address->setGeometry(x + 144, y, 520, 44);
     y += 52;

@@ -7,8 +7,8 @@
 #include "framework/lookupfields.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
+#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
-#include "members/form_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -55,7 +55,7 @@ Pctm::Pctm(QWidget* parent, const QVariantList& args) : ReportScreen(pctmSetup()
     address->setLabelWidth(96);
     address->text1()->setMaxLength(60);
     address->text1()->setMinimumHeight(40);
-    addressPick = members::parts::image(this, "addrimage", "search2.png", msg::pick);
+    addressPick = framework::image(this, "addrimage", "search2.png", msg::pick);
     addressPick->setFixedSize(64, 44);
     addFilterRow(address, addressPick, nullptr);
 
@@ -78,7 +78,7 @@ Pctm::Pctm(QWidget* parent, const QVariantList& args) : ReportScreen(pctmSetup()
     salesname->setMinimumHeight(40);
     sl->addWidget(salesno, 1);
     sl->addWidget(salesname, 1);
-    salesPick = members::parts::image(this, "salesimage", "search2.png", msg::pick);
+    salesPick = framework::image(this, "salesimage", "search2.png", msg::pick);
     salesPick->setFixedSize(64, 44);
     addFilterRow(salesRow, salesPick, nullptr);
 
@@ -97,7 +97,7 @@ Pctm::Pctm(QWidget* parent, const QVariantList& args) : ReportScreen(pctmSetup()
 void Pctm::pickAddress()
 {
     const QString answer =
-        members::parts::answerOf(framework::openForm(QStringLiteral("getaddr"), {}, this));
+        framework::answerOf(framework::openForm(QStringLiteral("getaddr"), {}, this));
     address->setText(address->text().trimmed() + answer.trimmed());
     address->text1()->setFocus(Qt::OtherFocusReason);
     address->text1()->end(false);
@@ -105,8 +105,8 @@ void Pctm::pickAddress()
 
 void Pctm::pickSalesperson()
 {
-    const QString answer = members::parts::answerOf(
-        framework::openForm(QStringLiteral("seeksales"), {QString()}, this));
+    const QString answer =
+        framework::answerOf(framework::openForm(QStringLiteral("seeksales"), {QString()}, this));
     if (answer.trimmed().isEmpty()) {
         salesname->clear();
     } else {

@@ -12,11 +12,11 @@
 #include "framework/rangefields.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/calendar.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
 #include "platform/db/createdbf.h"
 #include "platform/db/ddl.h"
 #include "platform/db/session.h"
@@ -86,7 +86,7 @@ int decimalsOf(const core::MarkPos& pos)
 input::PictureButton* filterIcon(QWidget* owner, const char* name, const char* suffix,
                                  const char* picture, const core::Message& tip)
 {
-    auto* icon = members::parts::image(
+    auto* icon = framework::image(
         owner, (QLatin1String(name) + QLatin1String(suffix)).toLatin1().constData(), picture, tip);
     icon->setFixedSize(64, 44);
     return icon;
@@ -212,15 +212,15 @@ ReportScreen::ReportScreen(const ReportSetup& setup, QWidget* parent)
     head->addWidget(title, 1);
     funbar = new input::Funbar(toolbar, this);
     if (setup_.variant == Variant::Direct) {
-        masters::dropPicture(funbar, funbar->teachbtn);
-        masters::dropPicture(funbar, funbar->closebtn);
+        framework::dropPicture(funbar, funbar->teachbtn);
+        framework::dropPicture(funbar, funbar->closebtn);
     }
     if (!setup_.help && !history)
-        masters::dropPicture(funbar, funbar->helpbtn);
+        framework::dropPicture(funbar, funbar->helpbtn);
     if (history)
         for (input::PictureButton* b :
              {funbar->keybtn, funbar->teachbtn, funbar->helpbtn, funbar->adjbtn})
-            masters::dropPicture(funbar, b);
+            framework::dropPicture(funbar, b);
     head->addWidget(funbar);
     outer->addLayout(head);
 

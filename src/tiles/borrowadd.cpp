@@ -6,9 +6,10 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
+#include "members/form_common.h"
 #include "platform/db/session.h"
 #include "tiles/messages.h"
 #include "tiles/mgobj.h"
@@ -19,18 +20,18 @@
 
 namespace memberpos::tiles {
 
-using members::parts::image;
+using framework::image;
 
 Borrowadd::Borrowadd(QWidget* parent, const QVariantList& args)
     : LoanForm(QStringLiteral("borrowadd"), msg::borrowTitle, kChkmarkTrue,
                parent) // nothing lent yet
 {
     showGoods(core::storedNumber(args.value(0).toString()));
-    ctmno = members::parts::keyField(this, "fgetkey2", core::text(msg::loanMember), "ctm", "ctmno",
-                                     "ctmn", "seekctm", 10);
+    ctmno = framework::keyField(this, "fgetkey2", core::text(msg::loanMember), "ctm", "ctmno",
+                                "ctmn", "seekctm", 10);
     ctmno->setText(core::storedNumber(args.value(1).toString()));
-    ctmname = members::parts::shownBox(this, "ctmname", core::text(msg::loanMemberName));
-    bedate = masters::queryBox(this, "bedate", core::text(msg::loanDate), 10, false);
+    ctmname = framework::shownBox(this, "ctmname", core::text(msg::loanMemberName));
+    bedate = framework::queryBox(this, "bedate", core::text(msg::loanDate), 10, false);
     bedate->text1()->setValueKind(framework::ValueKind::Date);
     bedate->setText(members::parts::today().addDays(kLoanDays).toString(Qt::ISODate));
     searchImage = image(this, "Image1", "seekbtn.jpg", msg::loanSearch);

@@ -1,22 +1,22 @@
 #include "tiles/loan_form.h"
 
 #include "framework/inputfields.h"
+#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
-#include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "tiles/messages.h"
 
 namespace memberpos::tiles {
 
-using members::parts::image;
-using members::parts::shownBox;
+using framework::image;
+using framework::shownBox;
 
 LoanForm::LoanForm(const QString& name, const core::Message& title, const QString& unanswered,
                    QWidget* parent)
     : Stdforms(name, parent)
 {
     pkeyvalue = unanswered;
-    members::parts::cardDialogHead(this, title, kWidth);
+    framework::cardDialogHead(this, title, kWidth);
 }
 
 std::optional<LendItem> LoanForm::showGoods(const QString& code)

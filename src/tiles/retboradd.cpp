@@ -4,8 +4,8 @@
 #include "core/msgbox.h"
 #include "framework/inputfields.h"
 #include "framework/rangepicks.h"
+#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
-#include "members/form_parts.h"
 #include "platform/db/session.h"
 #include "tiles/messages.h"
 #include "tiles/mgobj.h"
@@ -13,7 +13,7 @@
 
 namespace memberpos::tiles {
 
-using members::parts::shownBox;
+using framework::shownBox;
 
 Retboradd::Retboradd(QWidget* parent, const QVariantList& args)
     : LoanForm(QStringLiteral("retboradd"), msg::returnTitle, kChkmarkFalse,

@@ -21,7 +21,7 @@
 //             were made.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "masters/touch_record_form.h"
+#include "framework/touch/touch_record_form.h"
 
 #include <QString>
 #include <QVariantList>
@@ -46,7 +46,7 @@ inline constexpr int kUsermarkFunction = 19;
 // shown.
 bool usermarkMayOpen(db::Connection& connection);
 
-class Usermark : public masters::TouchRecordForm {
+class Usermark : public framework::TouchRecordForm {
     Q_OBJECT
 
 public:

@@ -4,10 +4,10 @@
 #include "core/msgbox.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
+#include "framework/touch/form_parts.h"
+#include "framework/touch/touch_dialog.h"
+#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
-#include "masters/touch_dialog.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
 #include "platform/db/locks.h"
 #include "platform/db/session.h"
 #include "sync/carryforward.h"
@@ -60,8 +60,8 @@ Clstran::Clstran(QWidget* parent, const QVariantList& args)
 {
     setWindowFlag(Qt::FramelessWindowHint, true);
     constexpr int width = 640;
-    masters::startTouchDialog(this, core::text(msg::clstranCaption), core::text(msg::clstranTitle),
-                              width - 32);
+    framework::startTouchDialog(this, core::text(msg::clstranCaption),
+                                core::text(msg::clstranTitle), width - 32);
 
     constexpr int x = 16;
     int y = 68;
@@ -70,7 +70,7 @@ Clstran::Clstran(QWidget* parent, const QVariantList& args)
     carryDate = new QLineEdit(this);
     carryDate->setObjectName(QStringLiteral("xdate"));
     carryDate->setGeometry(x + 116, y, 180, 48);
-    calendar = members::parts::image(this, "calendar", "calendar.png", msg::calendar);
+    calendar = framework::image(this, "calendar", "calendar.png", msg::calendar);
     calendar->setGeometry(x + 304, y, 64, 48);
     y += 56;
     notice(this, msg::clstranNote1, x, y, width - 32);

@@ -1,4 +1,4 @@
-#include "masters/datebox.h"
+#include "framework/touch/datebox.h"
 
 #include "core/globals.h"
 #include "framework/fieldbinder.h"
@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QEvent>
 
-namespace memberpos::masters {
+namespace memberpos::framework {
 
 void fillBusinessDateOnEntry(framework::Stdforms* form, framework::Stextbox* box,
                              const QObject* watched, const QEvent* e)
@@ -39,4 +39,4 @@ void pickRecordDate(framework::Stdforms* form, framework::Stextbox* box)
     box->setFocus();
 }
 
-} // namespace memberpos::masters
+} // namespace memberpos::framework

@@ -1,8 +1,8 @@
-#include "masters/touch_record_form.h"
+#include "framework/touch/touch_record_form.h"
 
 #include "framework/fieldbinder.h"
 
-namespace memberpos::masters {
+namespace memberpos::framework {
 
 void TouchRecordForm::showByKey(db::View& rows, const char* field, const QString& key)
 {
@@ -10,4 +10,4 @@ void TouchRecordForm::showByKey(db::View& rows, const char* field, const QString
     binder().show();
 }
 
-} // namespace memberpos::masters
+} // namespace memberpos::framework

@@ -1,4 +1,4 @@
-#include "masters/touchform.h"
+#include "framework/touch/touchform.h"
 
 #include "framework/cmdmenu.h"
 #include "framework/formregistry.h"
@@ -22,7 +22,7 @@
 #include "core/blanks.h"
 #include "core/msgbox.h"
 
-namespace memberpos::masters {
+namespace memberpos::framework {
 
 QString touchFormRights(const QVariantList& args, int rightsRow)
 {
@@ -338,4 +338,4 @@ void registerAdjustScreen(const QString& name, const core::Message& caption)
         });
 }
 
-} // namespace memberpos::masters
+} // namespace memberpos::framework

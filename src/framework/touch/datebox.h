@@ -7,9 +7,6 @@ class QObject;
 namespace memberpos::framework {
 class Stdforms;
 class Stextbox;
-} // namespace memberpos::framework
-
-namespace memberpos::masters {
 
 // From a form's event filter: focus entering `box` of an undated record being edited puts
 // the business date in the box and in its field.
@@ -20,4 +17,4 @@ void fillBusinessDateOnEntry(framework::Stdforms* form, framework::Stextbox* box
 // field (a cancel leaves both as they were), and the box takes the focus.
 void pickRecordDate(framework::Stdforms* form, framework::Stextbox* box);
 
-} // namespace memberpos::masters
+} // namespace memberpos::framework

@@ -1,5 +1,5 @@
 #pragma once
-// What the touch maintenance forms of the masters share.
+// What the touch maintenance forms share.
 //
 // The rights rule of the touch maintenance forms, in place of the framework's: the forms'
 // own rule of core/accounts, where the form's own row counts only when it was opened with
@@ -24,9 +24,6 @@ struct OwnRightsRule;
 
 namespace memberpos::framework {
 class Stdforms;
-} // namespace memberpos::framework
-
-namespace memberpos::masters {
 
 QString touchFormRights(const QVariantList& args, int rightsRow);
 
@@ -208,4 +205,4 @@ private:
 void placeOnFunbar(std::initializer_list<input::PictureButton*> pictures, QWidget* funbar,
                    QWidget* funLabel, int margin);
 
-} // namespace memberpos::masters
+} // namespace memberpos::framework

@@ -29,9 +29,6 @@ class Session;
 namespace memberpos::framework {
 class Stdforms;
 class Stextbox;
-} // namespace memberpos::framework
-
-namespace memberpos::members::dialogs {
 
 // A scratch table of `session` with `fields` under a fresh temporary name, closed again when
 // the search that needs it is over, however it ends.
@@ -109,4 +106,4 @@ void showStoreError(const db::DbError& e);
 QString lookedUpName(db::Connection& c, const QString& code, const char* table, const char* key,
                      const char* field);
 
-} // namespace memberpos::members::dialogs
+} // namespace memberpos::framework

@@ -1,11 +1,11 @@
-#include "masters/dialog_foot.h"
+#include "framework/touch/dialog_foot.h"
 
 #include "input/touchwidgets.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace memberpos::masters {
+namespace memberpos::framework {
 
 input::PictureButton* dialogPicture(QWidget* parent, const char* name, const char* file,
                                     const QString& caption)
@@ -23,4 +23,4 @@ void addDialogFoot(QVBoxLayout* top, QWidget* keyboard, QWidget* ok, QWidget* ca
     top->addLayout(buttons);
 }
 
-} // namespace memberpos::masters
+} // namespace memberpos::framework

@@ -1,4 +1,4 @@
-#include "members/dialog_parts.h"
+#include "framework/touch/dialog_parts.h"
 
 #include "core/blanks.h"
 #include "core/messages.h"
@@ -8,9 +8,8 @@
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
+#include "framework/touch/touchform.h"
 #include "input/calendar.h"
-#include "masters/touchform.h"
-#include "members/form_parts.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
@@ -21,7 +20,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace memberpos::members::dialogs {
+namespace memberpos::framework {
 
 ScratchCursor::ScratchCursor(db::Session& session, const std::vector<db::FieldDef>& fields)
     : session_(session),
@@ -99,7 +98,7 @@ QLabel* framelessDialogHead(framework::Stdforms* dialog, const core::Message& ti
     dialog->pxytype = 5;
     if (typing)
         dialog->setPcondflag(framework::kEditing);
-    return masters::touchDialogTitle(dialog, core::text(title), titleWidth);
+    return touchDialogTitle(dialog, core::text(title), titleWidth);
 }
 
 void placeRow(int y, int height, std::initializer_list<RowBox> boxes)
@@ -153,8 +152,8 @@ QString lookedUpName(db::Connection& c, const QString& code, const char* table, 
     if (core::blank(code))
         return QString();
     return QString::fromStdString(
-               db::asText(db::getfldname(c, db::Value(parts::trimmed(code)), table, key, field)))
+               db::asText(db::getfldname(c, db::Value(core::storedText(code)), table, key, field)))
         .trimmed();
 }
 
-} // namespace memberpos::members::dialogs
+} // namespace memberpos::framework

@@ -1,4 +1,4 @@
-#include "masters/touch_report.h"
+#include "framework/touch/touch_report.h"
 
 #include "core/accounts.h"
 #include "core/settings_catalogue.h"
@@ -6,14 +6,14 @@
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
 #include "framework/reportrun.h"
+#include "framework/touch/touchform.h"
 #include "input/rangepictures.h"
 #include "input/report_layout.h"
 #include "input/touchwidgets.h"
-#include "masters/touchform.h"
 
 #include <tuple>
 
-namespace memberpos::masters {
+namespace memberpos::framework {
 
 TouchReport::TouchReport(const QString& name, const QString& caption, const QString& title,
                          QWidget* parent)
@@ -139,4 +139,4 @@ QVariant reportCell(const db::Value& v, bool noneAsText)
     return QString::fromStdString(db::asText(v));
 }
 
-} // namespace memberpos::masters
+} // namespace memberpos::framework

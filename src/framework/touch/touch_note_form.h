@@ -1,24 +1,23 @@
 #pragma once
-// The frame and the opening of the touch record forms whose bars are a masters::TouchBars
+// The frame and the opening of the touch record forms whose bars are a TouchBars
 // base and whose title is their `titleLabel`: the booking and point-change notes.
 #include "framework/fieldbinder.h"
 #include "framework/layouts.h"
 #include "framework/stdforms.h"
+#include "framework/touch/touch_rows.h"
+#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
-#include "masters/touch_rows.h"
-#include "masters/touchform.h"
 #include "platform/db/view.h"
 
 #include <QVariantList>
 
-namespace memberpos::members::dialogs {
+namespace memberpos::framework {
 
 // The form's frame laid out `width` x `height` with its title at the right of the toolbar.
-template <class Form>
-masters::TouchFrame placeTitledForm(Form* f, int width, int height, int margin)
+template <class Form> TouchFrame placeTitledForm(Form* f, int width, int height, int margin)
 {
-    return masters::placeTitledFrame(f->cmd, f->nav, f->toolbar1, f->funbar, f->funLabel,
-                                     f->titleLabel, width, height, margin);
+    return placeTitledFrame(f->cmd, f->nav, f->toolbar1, f->funbar, f->funLabel, f->titleLabel,
+                            width, height, margin);
 }
 
 // Opens the form once its controls stand: no print picture, laid out for the touch layout,
@@ -27,14 +26,13 @@ masters::TouchFrame placeTitledForm(Form* f, int width, int height, int margin)
 template <class Form>
 void openTouchRecordForm(Form* f, db::View* rows, const QVariantList& args, int rightsRow)
 {
-    masters::dropPicture(f->funbar, f->funbar->prnbtn);
+    dropPicture(f->funbar, f->funbar->prnbtn);
     const framework::TouchLayout layout = framework::currentLayout();
     f->resize(layout.size());
     f->placeControls(layout.width, layout.height);
     rows->first();
     f->binder().show();
-    masters::startTouchForm(f, args, {rightsRow, args.size() >= 2, true}, f->cmd, f->toolbar1,
-                            f->funbar);
+    startTouchForm(f, args, {rightsRow, args.size() >= 2, true}, f->cmd, f->toolbar1, f->funbar);
 }
 
-} // namespace memberpos::members::dialogs
+} // namespace memberpos::framework

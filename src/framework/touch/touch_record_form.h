@@ -2,11 +2,11 @@
 // The base of the touch maintenance forms over one record toolbar.
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
-#include "masters/touchform.h"
+#include "framework/touch/touchform.h"
 
 #include <QString>
 
-namespace memberpos::masters {
+namespace memberpos::framework {
 
 // A touch maintenance form: its bars, in the members takeTouchBars fills and the layouts
 // read (the title where the form shows one), and what every such form does with its rows.
@@ -28,4 +28,4 @@ public:
     void showByKey(db::View& rows, const char* field, const QString& key);
 };
 
-} // namespace memberpos::masters
+} // namespace memberpos::framework

@@ -293,7 +293,7 @@ bool Output4::checkout()
     result.printChoice = ctx.printChoice;
     result.nPrtRECEIPT = ctx.nPrtRECEIPT;
     while (result.lPaymark && result.lSermark)
-        Payform::run(*outp_, params, result, this);
+        Payform::run(*sale_, params, result, this);
     ctx.lPaymark = result.lPaymark;
     ctx.lSermark = result.lSermark;
     ctx.printChoice = result.printChoice;
@@ -304,7 +304,7 @@ bool Output4::checkout()
     // The save opens the instalment entry for an instalment tender; without that form the
     // plan would be lost, so the sale stays open for another tender.
     if (core::markOn(marks::installment_wizard) && core::markOn(marks::counter_installment_input) &&
-        !db::asDecimal(outp_->value("othpay1")).isZero() &&
+        !sale_->tender(TenderKind::Other1).isZero() &&
         !framework::formExists(QStringLiteral("outinstpay"))) {
         core::msgbox(core::text(msg::instalmentEntryMissing));
         return finish(false);
@@ -317,11 +317,8 @@ bool Output4::checkout()
     sale_->setBillDate(dated.date);
     billTimeBox_->setText(dated.time);
     billDateBox_->setText(dated.date.toString(QStringLiteral("yyyy/MM/dd")));
-    const auto amount = [this](const char* f) { return db::asDecimal(outp_->value(f)); };
-    const Decimal total = amount("tamount");
-    setHeader("muamt", total - amount("discount") - amount("billpay") - amount("pcardpay") -
-                           amount("crdpay") - amount("othpay1") - amount("othpay2") -
-                           amount("othpay3") - amount("debtamt"));
+    const Decimal total = sale_->headerNumber("tamount");
+    sale_->settleCashDue();
     if (core::markOn(marks::zero_sale_invoice) && total.isZero())
         ctx.printChoice = PrintChoice::NoPrint;
     decision_.printChoice = ctx.printChoice;

@@ -218,7 +218,7 @@ std::optional<InstalmentPlan> Output4::askInstalments(bool bonusFromFirstLine)
     // The instalment dialog adds its plan to the save; cancelled, the save goes on. It
     // answers the plan as a JSON object: {"instpay": {field: value, ...}, "instpitem":
     // [{field: value, ...}, ...]}, fields by their names in the tables.
-    const Decimal other1 = db::asDecimal(outp_->value("othpay1"));
+    const Decimal other1 = sale_->tender(TenderKind::Other1);
     if (!core::markOn(marks::installment_wizard) ||
         !core::markOn(marks::counter_installment_input) || other1.isZero())
         return std::nullopt;

@@ -278,6 +278,14 @@ private:
     void connectCheckoutKeys();
     bool checkout(); // Shape6; false when it refused
     bool checkoutChecks();
+    // The points short check of the checkout and of the deduct key (point_short_check
+    // '1' stops the sale, '2' only tells): with balances per card the bill's points
+    // against the card's balance, told by `billShort`; with balances per points goods
+    // the lines of each points goods against its balance, the goods named without blanks
+    // or trimmed. `lines` is asked only then. False when the sale stops.
+    bool pointsCoverSale(const QString& vipno, text::Decimal billPoints, text::Decimal balance,
+                         const std::function<std::vector<PointsGoodsLine>()>& lines,
+                         const core::Message& billShort, bool namesWithoutBlanks);
     bool rollPreparation(const CheckoutContext& context);
     void kickDrawer();
     // With the drawer on the e-invoice printer, the kick goes there (when a printer is

@@ -127,47 +127,67 @@ bool Output4::checkoutChecks()
         }
     }
 
-    const QChar shortCheck = core::markChar(marks::point_short_check);
-    if (shortCheck == u'1' || shortCheck == u'2') {
-        const bool stop = shortCheck == u'1';
-        const QChar by = core::markChar(marks::point_balance_by);
-        if (by == u'0') {
-            if (points.sign() < 0 && (points + balance).sign() < 0) {
-                core::msgbox(core::text(msg::pointsShortSale)
-                                 .arg(numberText(points, qtyDec_), numberText(balance, qtyDec_)));
-                if (stop)
-                    return false;
-            }
-        } else if (by == u'1') {
-            std::vector<PointsGoodsLine> lines;
-            for (int i = 0; i < opitem_->rowCount(); ++i) {
-                const masters::GoodsLookup l =
-                    masters::goodsByCode(c, lineText(i, "goodno").trimmed());
-                const int type = l.status == masters::GoodsFound::Found ? l.row.pointtype : 0;
-                const Decimal qty = lineNumber(i, "tradeqty");
-                const Decimal per = lineNumber(i, "pointqty");
-                const Decimal q = type == 2 ? qty * per : type == 3 ? qty * -per.abs() : Decimal();
-                lines.push_back({lineText(i, "goodno2"), q.round(qtyDec_)});
-            }
-            const auto have = [&](const QString& pointsGoods) {
-                const auto v =
-                    c.scalar("SELECT pointqty FROM goodpoint WHERE vipno = ? AND goodno = ?",
-                             {vipno.toStdString(), pointsGoods.toStdString()});
-                return v ? db::asDecimal(*v) : Decimal();
-            };
-            for (const std::size_t i : shortPointsGoods(lines, have)) {
-                const int row = int(i);
-                core::msgbox(core::text(msg::pointsShortLine)
-                                 .arg(QString::number(lineNumber(row, "line_no").toInt()),
-                                      goodsName(lineText(row, "goodno")).remove(u' ')));
-                if (stop)
-                    return false;
-            }
+    // A line's points by its goods: those that give points as the line holds them, those
+    // that deduct always negative, any other none.
+    const auto linePoints = [&] {
+        std::vector<PointsGoodsLine> lines;
+        for (int i = 0; i < opitem_->rowCount(); ++i) {
+            const masters::GoodsLookup l = masters::goodsByCode(c, lineText(i, "goodno").trimmed());
+            const int type = l.status == masters::GoodsFound::Found ? l.row.pointtype : 0;
+            const Decimal qty = lineNumber(i, "tradeqty");
+            const Decimal per = lineNumber(i, "pointqty");
+            const Decimal q = type == 2 ? qty * per : type == 3 ? qty * -per.abs() : Decimal();
+            lines.push_back({lineText(i, "goodno2"), q.round(qtyDec_)});
         }
-    }
+        return lines;
+    };
+    if (!pointsCoverSale(vipno, points, balance, linePoints, msg::pointsShortSale, true))
+        return false;
 
     if (opitem_->rowCount() == 0 || lineText(0, "goodno").trimmed().isEmpty())
         return refuse(msg::noSaleLines);
+    return true;
+}
+
+bool Output4::pointsCoverSale(const QString& vipno, Decimal billPoints, Decimal balance,
+                              const std::function<std::vector<PointsGoodsLine>()>& lines,
+                              const core::Message& billShort, bool namesWithoutBlanks)
+{
+    const QChar check = core::markChar(marks::point_short_check);
+    if (check != u'1' && check != u'2')
+        return true;
+    const bool stop = check == u'1';
+    const QChar by = core::markChar(marks::point_balance_by);
+    if (by == u'0') {
+        if (billPoints.sign() < 0 && (billPoints + balance).sign() < 0) {
+            core::msgbox(core::text(billShort).arg(numberText(billPoints, qtyDec_),
+                                                   numberText(balance, qtyDec_)));
+            if (stop)
+                return false;
+        }
+        return true;
+    }
+    if (by != u'1')
+        return true;
+    db::Connection& c = session().connection();
+    const auto have = [&](const QString& pointsGoods) {
+        const auto v = c.scalar("SELECT pointqty FROM goodpoint WHERE vipno = ? AND goodno = ?",
+                                {vipno.toStdString(), pointsGoods.toStdString()});
+        return v ? db::asDecimal(*v) : Decimal();
+    };
+    for (const std::size_t i : shortPointsGoods(lines(), have)) {
+        const int row = int(i);
+        const QString name = goodsName(QString::fromStdString(
+            db::asText(opitem_->valueAt(row, opitem_->fieldIndex("goodno")))));
+        core::msgbox(
+            core::text(msg::pointsShortLine)
+                .arg(QString::number(
+                         db::asDecimal(opitem_->valueAt(row, opitem_->fieldIndex("line_no")))
+                             .toInt()),
+                     namesWithoutBlanks ? QString(name).remove(u' ') : name.trimmed()));
+        if (stop)
+            return false;
+    }
     return true;
 }
 
@@ -275,7 +295,7 @@ bool Output4::checkout()
     result.printChoice = ctx.printChoice;
     result.nPrtRECEIPT = ctx.nPrtRECEIPT;
     while (result.lPaymark && result.lSermark)
-        Payform::run(*outp_, params, result, this);
+        Payform::run(*sale_, params, result, this);
     ctx.lPaymark = result.lPaymark;
     ctx.lSermark = result.lSermark;
     ctx.printChoice = result.printChoice;
@@ -286,7 +306,7 @@ bool Output4::checkout()
     // The save opens the instalment entry for an instalment tender; without that form the
     // plan would be lost, so the sale stays open for another tender.
     if (core::markOn(marks::installment_wizard) && core::markOn(marks::counter_installment_input) &&
-        !db::asDecimal(outp_->value("othpay1")).isZero() &&
+        !sale_->tender(TenderKind::Other1).isZero() &&
         !framework::formExists(QStringLiteral("outinstpay"))) {
         core::msgbox(core::text(msg::instalmentEntryMissing));
         return finish(false);
@@ -299,11 +319,8 @@ bool Output4::checkout()
     sale_->setBillDate(dated.date);
     billTimeBox_->setText(dated.time);
     billDateBox_->setText(dated.date.toString(QStringLiteral("yyyy/MM/dd")));
-    const auto amount = [this](const char* f) { return db::asDecimal(outp_->value(f)); };
-    const Decimal total = amount("tamount");
-    setHeader("muamt", total - amount("discount") - amount("billpay") - amount("pcardpay") -
-                           amount("crdpay") - amount("othpay1") - amount("othpay2") -
-                           amount("othpay3") - amount("debtamt"));
+    const Decimal total = sale_->headerNumber("tamount");
+    sale_->settleCashDue();
     if (core::markOn(marks::zero_sale_invoice) && total.isZero())
         ctx.printChoice = PrintChoice::NoPrint;
     decision_.printChoice = ctx.printChoice;

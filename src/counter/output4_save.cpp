@@ -220,7 +220,7 @@ std::optional<InstalmentPlan> Output4::askInstalments(bool bonusFromFirstLine)
     // The instalment dialog adds its plan to the save; cancelled, the save goes on. It
     // answers the plan as a JSON object: {"instpay": {field: value, ...}, "instpitem":
     // [{field: value, ...}, ...]}, fields by their names in the tables.
-    const Decimal other1 = db::asDecimal(outp_->value("othpay1"));
+    const Decimal other1 = sale_->tender(TenderKind::Other1);
     if (!core::markOn(marks::installment_wizard) ||
         !core::markOn(marks::counter_installment_input) || other1.isZero())
         return std::nullopt;
@@ -457,44 +457,24 @@ void Output4::pointsOnlyKey(bool deduct)
         }
     }
 
-    const QChar check = core::markChar(marks::point_short_check);
-    if (deduct && (check == u'1' || check == u'2')) {
-        const bool refuse = check == u'1';
+    if (deduct) {
         const auto deducted = [&](int i) {
             return (lineNumber(i, "tradeqty") * -lineNumber(i, "pointqty").abs()).round(qtyDec_);
         };
-        if (core::markChar(marks::point_balance_by) == u'0') {
-            Decimal m;
+        Decimal m;
+        for (int i = 0; i < n; ++i)
+            m += deducted(i);
+        // Each points goods is judged on the sum of its lines: two lines deducting 40 each
+        // do not pass a balance of 60.
+        const auto points = [&] {
+            std::vector<PointsGoodsLine> lines;
+            lines.reserve(std::size_t(n));
             for (int i = 0; i < n; ++i)
-                m += deducted(i);
-            if (m.sign() < 0 && (m + balance).sign() < 0) {
-                core::msgbox(core::text(msg::pointsShortBill)
-                                 .arg(numberText(m, qtyDec_), numberText(balance, qtyDec_)));
-                if (refuse)
-                    return;
-            }
-        } else {
-            // Each points goods is judged on the sum of its lines: two lines deducting 40
-            // each do not pass a balance of 60.
-            std::vector<PointsGoodsLine> points;
-            points.reserve(std::size_t(n));
-            for (int i = 0; i < n; ++i)
-                points.push_back({lineText(i, "goodno2"), deducted(i)});
-            const auto have = [&](const QString& pg) {
-                const auto v =
-                    c.scalar("SELECT pointqty FROM goodpoint WHERE vipno = ? AND goodno = ?",
-                             {vipno.toStdString(), pg.toStdString()});
-                return v ? db::asDecimal(*v) : Decimal();
-            };
-            for (const std::size_t i : shortPointsGoods(points, have)) {
-                const int row = int(i);
-                core::msgbox(core::text(msg::pointsShortLine)
-                                 .arg(QString::number(lineNumber(row, "line_no").toInt()),
-                                      goodsName(lineText(row, "goodno")).trimmed()));
-                if (refuse)
-                    return;
-            }
-        }
+                lines.push_back({lineText(i, "goodno2"), deducted(i)});
+            return lines;
+        };
+        if (!pointsCoverSale(vipno, m, balance, points, msg::pointsShortBill, false))
+            return;
     }
 
     Decimal total;

@@ -44,9 +44,6 @@ using text::Decimal;
 
 namespace {
 
-// The nine amounts of the paid sum.
-constexpr const char* kPaidFields[] = {"cashpay", "crdpay",  "othpay3", "billpay", "pcardpay",
-                                       "debtamt", "othpay1", "othpay2", "discount"};
 constexpr int kHome = 14;     // Getkey14, the cash discount
 constexpr int kCardField = 7; // Getkey7, the card number
 constexpr int kRemarkLength = 100;
@@ -65,7 +62,7 @@ QString pad(const QString& s, int width)
 // What a tender control does after its amount.
 struct Payform::Tender {
     enum class Card { None, ByMark, Always };
-    const char* field;
+    TenderKind kind;
     int getkey;                    // the field that gets the focus afterwards
     int remark = 0;                // the tender whose remark it asks, 0 none
     const core::MarkPos* remarkIf; // the setting that asks it; nullptr: always
@@ -170,8 +167,7 @@ void PayTile::changeEvent(QEvent* e)
 
 // --------------------------------------------------------------------------- Payform
 
-Payform::Payform(db::View& sale, const PayformParams& params, PayformResult& result,
-                 QWidget* parent)
+Payform::Payform(Sale& sale, const PayformParams& params, PayformResult& result, QWidget* parent)
     : Stdforms(QStringLiteral("payform"), parent), sale_(sale), params_(params), result_(result),
       kvmscom_(std::make_unique<device::Kvmscom>(core::workDir()))
 {
@@ -184,8 +180,7 @@ Payform::Payform(db::View& sale, const PayformParams& params, PayformResult& res
 
 Payform::~Payform() = default;
 
-void Payform::run(db::View& sale, const PayformParams& params, PayformResult& result,
-                  QWidget* parent)
+void Payform::run(Sale& sale, const PayformParams& params, PayformResult& result, QWidget* parent)
 {
     Payform form(sale, params, result, parent);
     form.exec();
@@ -432,12 +427,12 @@ void Payform::connectKeys()
 {
     // Amount tenders: the tiles ask remarks by their settings, the buttons never.
     static const Tender tileTenders[] = {
-        {"cashpay", 4, 1, &marks::remark_change, Card::None},
-        {"billpay", 9, 2, &marks::remark_voucher, Card::None},
-        {"crdpay", 8, 3, nullptr, Card::ByMark},
-        {"othpay1", 12, 4, &marks::remark_other1, Card::None},
-        {"othpay2", 15, 5, &marks::remark_other2, Card::None},
-        {"othpay3", 1, 6, &marks::remark_other3, Card::None},
+        {TenderKind::Cash, 4, 1, &marks::remark_change, Card::None},
+        {TenderKind::Voucher, 9, 2, &marks::remark_voucher, Card::None},
+        {TenderKind::Card, 8, 3, nullptr, Card::ByMark},
+        {TenderKind::Other1, 12, 4, &marks::remark_other1, Card::None},
+        {TenderKind::Other2, 15, 5, &marks::remark_other2, Card::None},
+        {TenderKind::Other3, 1, 6, &marks::remark_other3, Card::None},
     };
     for (int i = 0; i < 6; ++i) {
         const Tender* t = &tileTenders[i];
@@ -447,15 +442,15 @@ void Payform::connectKeys()
         int button;
         Tender tender;
     } buttonTenders[] = {
-        {1, {"billpay", 9, 0, nullptr, Card::None}},
-        {2, {"othpay2", 15, 0, nullptr, Card::None}},
-        {3, {"othpay3", 1, 0, nullptr, Card::None}},
-        {4, {"pcardpay", 10, 0, nullptr, Card::None}},
-        {5, {"crdpay", 8, 0, nullptr, Card::Always}},
-        {9, {"othpay1", 12, 0, nullptr, Card::None}},
-        {10, {"discount", 14, 0, nullptr, Card::None}},
-        {14, {"debtamt", 11, 0, nullptr, Card::None}},
-        {16, {"cashpay", 4, 0, nullptr, Card::None}},
+        {1, {TenderKind::Voucher, 9, 0, nullptr, Card::None}},
+        {2, {TenderKind::Other2, 15, 0, nullptr, Card::None}},
+        {3, {TenderKind::Other3, 1, 0, nullptr, Card::None}},
+        {4, {TenderKind::PrepaidCard, 10, 0, nullptr, Card::None}},
+        {5, {TenderKind::Card, 8, 0, nullptr, Card::Always}},
+        {9, {TenderKind::Other1, 12, 0, nullptr, Card::None}},
+        {10, {TenderKind::Discount, 14, 0, nullptr, Card::None}},
+        {14, {TenderKind::Charge, 11, 0, nullptr, Card::None}},
+        {16, {TenderKind::Cash, 4, 0, nullptr, Card::None}},
     };
     for (const auto& bt : buttonTenders) {
         const Tender* t = &bt.tender;
@@ -522,7 +517,7 @@ void Payform::opening()
         if (core::markOn(marks::prepaid_fill_balance)) {
             const Decimal b = prepaidBalance();
             const Decimal due = amount("tamount");
-            setAmount("othpay3", b > due ? due : b);
+            setTender(TenderKind::Other3, b > due ? due : b);
         }
     }
     showAll();
@@ -559,21 +554,28 @@ int Payform::fieldOf(const char* field) const
 
 Decimal Payform::amount(const char* field) const
 {
-    return db::asDecimal(sale_.value(field));
+    return sale_.headerNumber(field);
 }
 
-void Payform::setAmount(const char* field, Decimal value)
+void Payform::setTender(TenderKind kind, Decimal value)
 {
-    sale_.setValue(field, db::Value(value), db::Fit::Cut);
-    if (const int n = fieldOf(field))
-        showField(n);
+    sale_.setTender(kind, value);
+    showField(fieldOf(tenderField(kind)));
 }
 
-void Payform::setText(const char* field, const QString& value)
+void Payform::setCardNumber(const QString& masked)
 {
-    sale_.setValue(field, db::Value(value.toStdString()), db::Fit::Cut);
-    if (const int n = fieldOf(field))
-        showField(n);
+    sale_.setCardNumber(masked);
+    showField(kCardField);
+}
+
+std::optional<TenderKind> Payform::tenderAt(int n) const
+{
+    const char* f = fieldNames_[std::size_t(n)];
+    for (const TenderKind kind : kTenderKinds)
+        if (f && qstrcmp(f, tenderField(kind)) == 0)
+            return kind;
+    return std::nullopt;
 }
 
 void Payform::showField(int n)
@@ -582,7 +584,7 @@ void Payform::showField(int n)
     if (!f)
         return;
     if (n == kCardField)
-        getkey(n)->setText(QString::fromStdString(sale_.text(f)));
+        getkey(n)->setText(sale_.headerText(f));
     else
         getkey(n)->setText(QString::fromStdString(amount(f).toString(amountDec_)));
 }
@@ -600,16 +602,14 @@ void Payform::fieldEdited(int n)
     // number waits for the field to be left, so the full number never reaches the sale.
     if (n == kCardField)
         return;
-    sale_.setValue(fieldNames_[std::size_t(n)], db::Value(keypadNumber(fieldBox(n)->text())),
-                   db::Fit::Cut);
+    if (const auto kind = tenderAt(n))
+        sale_.setTender(*kind, keypadNumber(fieldBox(n)->text()));
 }
 
 void Payform::fieldLeft(int n)
 {
     if (n == kCardField) {
-        const QString typed = fieldBox(n)->text();
-        sale_.setValue("crdno", db::Value(maskedCardNumber(typed).toStdString()), db::Fit::Cut);
-        showField(n);
+        setCardNumber(maskedCardNumber(fieldBox(n)->text()));
         return;
     }
     showField(n);
@@ -619,15 +619,13 @@ void Payform::fieldLeft(int n)
 
 Decimal Payform::paidSum() const
 {
-    Decimal sum;
-    for (const char* f : kPaidFields)
-        sum += amount(f);
-    return sum;
+    return sale_.paidSum();
 }
 
 void Payform::recomputeChange()
 {
-    setAmount("retcash", paidSum() - amount("tamount"));
+    sale_.settleChange();
+    showField(fieldOf("retcash"));
 }
 
 void Payform::tenderDisplayUpdate()
@@ -652,7 +650,7 @@ Decimal Payform::prepaidBalance() const
 {
     if (!params_.connectpreomk)
         return Decimal();
-    const QString member = QString::fromStdString(sale_.text("ctmno")).trimmed();
+    const QString member = sale_.headerText("ctmno").trimmed();
     const Decimal b = ledger::getctmpreout(member).value_or(Decimal());
     return b < Decimal() ? Decimal() : b;
 }
@@ -666,14 +664,14 @@ void Payform::completePayment()
         return;
     }
     if (core::markOn(marks::cloud_prepaid_wizard)) {
-        const Decimal offset = amount("othpay3");
+        const Decimal offset = sale_.tender(TenderKind::Other3);
         if (!offset.isZero() && offset > prepaidBalance()) {
             core::msgbox(core::text(msg::prepaidOver));
             return;
         }
     }
-    sale_.setValue("cardtype", db::Value(std::int64_t(cardKind())), db::Fit::Cut);
-    sale_.setValue("prepay", db::Value(amount("othpay3")), db::Fit::Cut);
+    sale_.setCardKind(cardKind());
+    sale_.settlePrepaidOffset();
     result_.cPrtype = core::text(invoicePrint_ ? msg::prtypePrint : msg::prtypeNoPrint);
     result_.printChoice = invoicePrint_ ? PrintChoice::Print : PrintChoice::NoPrint;
     result_.nPrtRECEIPT = receiptPrint_ ? 1 : 0;
@@ -766,7 +764,7 @@ void Payform::amountTender(const Tender& t)
     const std::optional<Decimal> entered = askAmount();
     if (!entered)
         return;
-    setAmount(t.field, *entered);
+    setTender(t.kind, *entered);
     recomputeChange();
     if (t.card == Card::Always || (t.card == Card::ByMark && core::markOn(marks::ask_card_id)))
         cardStep();
@@ -786,7 +784,7 @@ void Payform::cardStep()
     if (vars.cIdno.trimmed().isEmpty())
         return;
     // Only the last four digits are kept with the bill: the prints need no more.
-    setText("crdno", maskedCardNumber(vars.cIdno));
+    setCardNumber(maskedCardNumber(vars.cIdno));
     if (vars.nCardtype >= 1 && vars.nCardtype <= 5)
         opkey1_->setValue(vars.nCardtype);
 }
@@ -798,33 +796,25 @@ void Payform::remarkStep(int tender)
     openRemadd(vars, tender, this);
     if (vars.lcRem.isEmpty())
         return;
-    const std::string field = "payrem" + std::to_string(tender);
-    const QString joined = QString::fromStdString(sale_.text(field)).trimmed() + vars.lcRem;
-    sale_.setValue(field, db::Value(joined.left(kRemarkLength).toStdString()), db::Fit::Cut);
+    const QString joined = sale_.tenderRemark(tender).trimmed() + vars.lcRem;
+    sale_.setTenderRemark(tender, joined.left(kRemarkLength));
 }
 
 void Payform::exactCash()
 {
-    setAmount("cashpay", amount("tamount"));
+    setTender(TenderKind::Cash, amount("tamount"));
     recomputeChange();
     tenderDisplayUpdate();
     completePayment();
 }
 
-void Payform::blankRemarks()
-{
-    for (int i = 1; i <= 6; ++i)
-        sale_.setValue("payrem" + std::to_string(i), db::Value(std::string()), db::Fit::Cut);
-}
-
 void Payform::clearTenders(bool withRemarks)
 {
-    for (const char* f : kPaidFields)
-        setAmount(f, Decimal());
-    setAmount("retcash", Decimal());
-    setText("crdno", QString());
-    if (withRemarks)
-        blankRemarks();
+    sale_.clearTenders(withRemarks);
+    for (const TenderKind kind : kTenderKinds)
+        showField(fieldOf(tenderField(kind)));
+    showField(fieldOf("retcash"));
+    showField(kCardField);
 }
 
 void Payform::zero(bool withRemarks)
@@ -847,19 +837,20 @@ void Payform::carrier()
     // A code chosen through the entry's search comes back here; seven blanks mean none.
     QString cLoveid(7, QLatin1Char(' '));
     if (const auto answer = framework::openForm(QStringLiteral("loveadd"),
-                                                {0, 0, QVariant::fromValue(&sale_)}, this))
+                                                {0, 0, QVariant::fromValue(&sale_.header())}, this))
         if (!answer->isNull())
             cLoveid = *answer;
     if (!cLoveid.trimmed().isEmpty())
-        sale_.setValue("loveid", db::Value(cLoveid.trimmed().toStdString()), db::Fit::Cut);
+        sale_.setHeader("loveid", cLoveid.trimmed().toStdString());
     // The donation mark follows the code the sale holds, however it got there.
-    const bool donated = !QString::fromStdString(sale_.text("loveid")).trimmed().isEmpty();
-    sale_.setValue("donamark", db::Value(std::int64_t(donated ? 1 : 0)), db::Fit::Cut);
+    const bool donated = !sale_.headerText("loveid").trimmed().isEmpty();
+    sale_.setHeader("donamark", std::int64_t(donated ? 1 : 0));
 }
 
 void Payform::manualInvoiceNo()
 {
-    framework::openForm(QStringLiteral("rpnoadd"), {QVariant::fromValue(&sale_), 0, 0}, this);
+    framework::openForm(QStringLiteral("rpnoadd"), {QVariant::fromValue(&sale_.header()), 0, 0},
+                        this);
     lockInvoiceOff();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
-// The payment dialog `payform`: settles the counter's open sale at checkout. It works on
-// the sale's buffered header row (`outp_v` of the counter's own set of open tables): every
-// amount typed or put in by a key is written into that row at once, and nothing is
-// committed here; the checkout saves the row after the dialog has closed.
+// The payment dialog `payform`: settles the counter's open sale at checkout. It edits the
+// sale's tenders, change and card through the sale itself: every amount typed or put in
+// by a key is the sale's at once, and nothing is committed here; the checkout saves the
+// sale after the dialog has closed.
 //
 // The same work is offered twice: as touch tiles (`Container1` … `Container10`, each a
 // caption `Slabel1` under a transparent area `Shape1`, and the free areas `Shape1` 取消,
@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QString>
 
+#include "sale/checkout_rules.h"
+#include "sale/sale.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
@@ -78,17 +80,17 @@ class Payform : public framework::Stdforms {
     Q_OBJECT
 
 public:
-    // `sale` is the counter's open header row (outp_v); `result` holds the caller's
-    // presets and receives the answers.
-    Payform(db::View& sale, const PayformParams& params, PayformResult& result,
+    // `sale` is the counter's open sale; `result` holds the caller's presets and receives
+    // the answers.
+    Payform(Sale& sale, const PayformParams& params, PayformResult& result,
             QWidget* parent = nullptr);
     ~Payform() override;
 
     // Opens the dialog modally on the sale with the caller's result variables.
-    static void run(db::View& sale, const PayformParams& params, PayformResult& result,
+    static void run(Sale& sale, const PayformParams& params, PayformResult& result,
                     QWidget* parent = nullptr);
 
-    db::View& sale() const { return sale_; }
+    Sale& sale() const { return sale_; }
     const PayformResult& result() const { return result_; }
     int pboxport() const { return params_.boxport; }
     int pdispport() const { return params_.dispport; }
@@ -141,8 +143,11 @@ private:
     void connectKeys();
 
     text::Decimal amount(const char* field) const;
-    void setAmount(const char* field, text::Decimal value);
-    void setText(const char* field, const QString& value);
+    // A tender or the card number put on the sale and shown.
+    void setTender(TenderKind kind, text::Decimal value);
+    void setCardNumber(const QString& masked);
+    // The tender that field `n` shows, if it shows one.
+    std::optional<TenderKind> tenderAt(int n) const;
     void showField(int n);
     void showAll();
     void fieldLeft(int n);
@@ -159,7 +164,6 @@ private:
     // Every tender, the change and the card number back to nothing; the remarks too when
     // asked.
     void clearTenders(bool withRemarks);
-    void blankRemarks();
     void flipReceipt();
     void carrier();
     void manualInvoiceNo();
@@ -167,7 +171,7 @@ private:
     text::Decimal prepaidBalance() const;
     void finish();
 
-    db::View& sale_;
+    Sale& sale_;
     PayformParams params_;
     PayformResult& result_;
     std::unique_ptr<device::Kvmscom> kvmscom_;

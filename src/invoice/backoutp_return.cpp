@@ -218,8 +218,14 @@ struct Run {
     std::string schno = s(r.schno.left(10));
     std::vector<Bill> bills;
 
-    Decimal amountOf(const ReturnLine& l) const { return (l.qty * l.saleprice).round(set.amoDec); }
-    Decimal pointsOf(const ReturnLine& l) const { return (l.qty * l.pointqty).round(set.qtyDec); }
+    Decimal amountOf(const ReturnLine& l) const
+    {
+        return ledger::lineAmount(l.qty, l.saleprice, set.amoDec);
+    }
+    Decimal pointsOf(const ReturnLine& l) const
+    {
+        return ledger::linePoints(l.qty, l.pointqty, set.qtyDec);
+    }
 };
 
 // The whole bill comes back as it was sold: its totals, its points and the refund split

@@ -79,17 +79,19 @@ OrderTotals orderTotals(db::View& lines, const QString& invoiceKind, Decimal ord
             t.quantity += q.round(0);
     }
     t.quantity = t.quantity.round(simple ? d.qty : 0);
+    // The three-part invoice adds the tax at a rate on top, by the bill's rule; any other
+    // kind keeps the tax the screen shows.
+    bool taxAdded = false;
+    Decimal rate = orderRate;
     if (simple) {
-        t.tax = invoiceKind.trimmed() == simple->triple.trimmed()
-                    ? (t.amount * orderRate * *Decimal::parse("0.01")).round(d.amount)
-                    : shownTax;
+        taxAdded = invoiceKind.trimmed() == simple->triple.trimmed();
     } else if (invoiceKind.trimmed() == QStringView(kTripleInvoice)) {
-        const Decimal rate =
-            core::markChar(marks::order_tax_rate_source) == u'!' ? orderRate : Decimal(5);
-        t.tax = (t.amount * rate * *Decimal::parse("0.01")).round(d.amount);
-    } else {
-        t.tax = shownTax;
+        taxAdded = true;
+        if (core::markChar(marks::order_tax_rate_source) != u'!')
+            rate = Decimal(5);
     }
+    t.tax =
+        taxAdded ? ledger::billTotals(t.amount, ledger::kTaxAdded, rate, d.amount).tax : shownTax;
     t.total = t.tax + t.amount;
     return t;
 }

@@ -197,6 +197,127 @@ int Sale::lineCount() const
     return lines_.rowCount();
 }
 
+// ------------------------------------------------------------------ tenders
+
+const char* tenderField(TenderKind kind)
+{
+    switch (kind) {
+    case TenderKind::Cash:
+        return "cashpay";
+    case TenderKind::Card:
+        return "crdpay";
+    case TenderKind::Other3:
+        return "othpay3";
+    case TenderKind::Voucher:
+        return "billpay";
+    case TenderKind::PrepaidCard:
+        return "pcardpay";
+    case TenderKind::Charge:
+        return "debtamt";
+    case TenderKind::Other1:
+        return "othpay1";
+    case TenderKind::Other2:
+        return "othpay2";
+    case TenderKind::Discount:
+        break;
+    }
+    return "discount";
+}
+
+ledger::Tenders Sale::tenders() const
+{
+    ledger::Tenders t;
+    t.cashpay = tender(TenderKind::Cash);
+    t.crdpay = tender(TenderKind::Card);
+    t.othpay3 = tender(TenderKind::Other3);
+    t.billpay = tender(TenderKind::Voucher);
+    t.pcardpay = tender(TenderKind::PrepaidCard);
+    t.debtamt = tender(TenderKind::Charge);
+    t.othpay1 = tender(TenderKind::Other1);
+    t.othpay2 = tender(TenderKind::Other2);
+    t.discount = tender(TenderKind::Discount);
+    return t;
+}
+
+Decimal Sale::tender(TenderKind kind) const
+{
+    return headerNumber(tenderField(kind));
+}
+
+void Sale::setTender(TenderKind kind, Decimal amount)
+{
+    setHeader(tenderField(kind), amount);
+}
+
+Decimal Sale::paidSum() const
+{
+    Decimal sum;
+    for (const TenderKind kind : kTenderKinds)
+        sum += tender(kind);
+    return sum;
+}
+
+Decimal Sale::change() const
+{
+    return headerNumber("retcash");
+}
+
+void Sale::settleChange()
+{
+    setHeader("retcash", ledger::changeGiven(tenders(), headerNumber("tamount")));
+}
+
+void Sale::settleCashDue()
+{
+    setHeader("muamt", ledger::cashDue(tenders(), headerNumber("tamount")));
+}
+
+void Sale::clearTenders(bool withRemarks)
+{
+    for (const TenderKind kind : kTenderKinds)
+        setTender(kind, Decimal());
+    setHeader("retcash", Decimal());
+    setCardNumber({});
+    if (withRemarks)
+        for (int i = 1; i <= 6; ++i)
+            setTenderRemark(i, {});
+}
+
+QString Sale::cardNumber() const
+{
+    return headerText("crdno");
+}
+
+void Sale::setCardNumber(const QString& masked)
+{
+    setHeader("crdno", masked.toStdString());
+}
+
+void Sale::setCardKind(int kind)
+{
+    setHeader("cardtype", std::int64_t(kind));
+}
+
+QString Sale::tenderRemark(int tender) const
+{
+    return headerText(("payrem" + std::to_string(tender)).c_str());
+}
+
+void Sale::setTenderRemark(int tender, const QString& remark)
+{
+    setHeader(("payrem" + std::to_string(tender)).c_str(), remark.toStdString());
+}
+
+Decimal Sale::prepaidOffset() const
+{
+    return headerNumber("prepay");
+}
+
+void Sale::settlePrepaidOffset()
+{
+    setHeader("prepay", tender(TenderKind::Other3));
+}
+
 // ------------------------------------------------------------------ lines
 
 void Sale::appendGoodsLine(const masters::GoodsRow& r)
@@ -368,13 +489,10 @@ Sale::Prepared Sale::prepareForSave(
     setHeader("taxamount", total);
     setHeader("curtype", std::string("NTD"));
     setHeader("exrate", Decimal(1));
-    setHeader("moneypay", total - headerNumber("debtamt") - headerNumber("discount"));
+    setHeader("moneypay", ledger::settledAmount(tenders(), total));
     setHeader("taxmark", Decimal(taxmark));
     setHeader("editdate", today.toString(QStringLiteral("yyyy-MM-dd")).toStdString());
-    QString remark = QStringLiteral("前檯");
-    if (const Decimal change = headerNumber("retcash"); !change.isZero())
-        remark += QStringLiteral("收銀找零:") + QString::fromStdString(change.toString(amountDec));
-    setHeader("remark", remark.toStdString());
+    setHeader("remark", ledger::saleRemark(change(), amountDec));
 
     // The lines: empty ones go, the others get the bill's fields and the goods'.
     for (int i = lines_.rowCount() - 1; i >= 0; --i) {

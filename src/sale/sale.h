@@ -8,6 +8,7 @@
 // saveSale stores it. It holds no widget: every screen that adds lines to a sale or
 // saves one goes through it.
 #include "core/messages.h"
+#include "ledger/billrules.h"
 #include "masters/goods.h"
 #include "platform/db/connection.h"
 #include "platform/db/db_fwd.h"
@@ -80,6 +81,28 @@ struct CheckoutDecision {
     int receipt = 1; // the receipt printed after the commit (1) or not (0)
 };
 
+// The tenders a sale is paid by, each kept on its header field: cash (`cashpay`), credit
+// card (`crdpay`), other tender 3 (`othpay3`, the prepaid offset with cloud prepaid),
+// voucher (`billpay`), prepaid card (`pcardpay`), charged to account (`debtamt`), other
+// tenders 1 and 2 (`othpay1`, `othpay2`) and the cash discount (`discount`).
+enum class TenderKind {
+    Cash,
+    Card,
+    Other3,
+    Voucher,
+    PrepaidCard,
+    Charge,
+    Other1,
+    Other2,
+    Discount
+};
+inline constexpr TenderKind kTenderKinds[] = {
+    TenderKind::Cash,    TenderKind::Card,        TenderKind::Other3,
+    TenderKind::Voucher, TenderKind::PrepaidCard, TenderKind::Charge,
+    TenderKind::Other1,  TenderKind::Other2,      TenderKind::Discount};
+// The header field of a tender.
+const char* tenderField(TenderKind kind);
+
 // The goods of a sale's lines, each code read once from the store: the save's preparation
 // and its transaction both ask for the same goods line after line.
 class GoodsCache {
@@ -135,6 +158,32 @@ public:
     // number, which is the sale's own), its line keys going on from the ticket's. False,
     // the sale unchanged, when no ticket has that number.
     bool copyTicketLines(const QString& tradeno);
+
+    // The tenders, as the payment dialog takes them and the save stores them.
+    ledger::Tenders tenders() const;
+    text::Decimal tender(TenderKind kind) const;
+    void setTender(TenderKind kind, text::Decimal amount);
+    // Every tender, the cash discount included.
+    text::Decimal paidSum() const;
+    // The change (`retcash`) as last worked out: below 0 while the tenders fall short.
+    text::Decimal change() const;
+    // The change worked out anew from the tenders and the total.
+    void settleChange();
+    // The cash the tenders leave to pay (`muamt`) worked out from the tenders and the total.
+    void settleCashDue();
+    // Every tender, the change and the card number back to nothing; the tenders' remarks
+    // too when asked.
+    void clearTenders(bool withRemarks);
+    // The credit card's number as the bill keeps it (masked) and its kind (1 to 5).
+    QString cardNumber() const;
+    void setCardNumber(const QString& masked);
+    void setCardKind(int kind);
+    // The remark of tender 1 to 6 (`payrem1` ... `payrem6`).
+    QString tenderRemark(int tender) const;
+    void setTenderRemark(int tender, const QString& remark);
+    // The prepaid offset the completed payment settled on (`prepay`, other tender 3).
+    text::Decimal prepaidOffset() const;
+    void settlePrepaidOffset();
 
     // The figures of the lines by the bill-totals rule, from step `first` to `last`: the
     // amount of step 3 from the lines, the tax and total of steps 4 and 5 from the

@@ -440,8 +440,7 @@ void queuePrepaid(Run& r)
     // decimals: the same figure a void of the sale gives back.
     if (r.atCounter() && core::markOn(marks::cloud_prepaid_wizard))
         sync::queuePrepaidChange(
-            r.c,
-            {r.ctmno, core::mark(marks::base_currency).trimmed(), -r.sale.headerNumber("prepay")},
+            r.c, {r.ctmno, core::mark(marks::base_currency).trimmed(), -r.sale.prepaidOffset()},
             r.tradeno);
 }
 

@@ -172,7 +172,7 @@ protected:
     {
         pay.reset();
         result = PayformResult{};
-        pay = std::make_unique<Payform>(form->header(), p, result, form.get());
+        pay = std::make_unique<Payform>(form->sale(), p, result, form.get());
         EXPECT_TRUE(showAndActivate(*pay));
         return *pay;
     }

@@ -184,7 +184,11 @@ void BM_MemberGoodsYear(benchmark::State& state)
     Connection& c = screen.connection();
     createTempTable(c, "bench_ctmgtot", parsed(screen.fields()));
     for (auto _ : state) {
+        // The screen fills a fresh table; emptying the last round's is not its work (nor
+        // the twin's).
+        state.PauseTiming();
         c.exec("DELETE FROM bench_ctmgtot");
+        state.ResumeTiming();
         screen.build("bench_ctmgtot");
     }
     state.counters["rows"] =
@@ -238,7 +242,9 @@ void BM_MemberGoodsYearRawSqlite(benchmark::State& state)
              "i.goodno <= 'G00996' GROUP BY i.ctmno, i.goodno ORDER "
              "BY i.ctmno COLLATE MACHINE, i.goodno COLLATE MACHINE");
     for (auto _ : state) {
+        state.PauseTiming();
         sqlite3_exec(raw, "DELETE FROM bench_raw_ctmgtot", nullptr, nullptr, nullptr);
+        state.ResumeTiming();
         bench::bindText(total, 1, kYearFrom);
         bench::bindText(total, 2, kYearTo);
         benchmark::DoNotOptimize(bench::stepAll(total));

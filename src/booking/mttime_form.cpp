@@ -10,6 +10,7 @@
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/layouts.h"
+#include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/messages.h"
 #include "framework/stextbox.h"
@@ -17,6 +18,7 @@
 #include "input/keyboardtarget.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
+#include "masters/touchform.h"
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/db/view.h"
@@ -59,11 +61,6 @@ public:
     }
 };
 
-std::int64_t keyAt(db::View& v, int row)
-{
-    return db::asInt(v.valueAt(row, v.fieldIndex("pkno")));
-}
-
 std::int64_t largestStoredKey(db::Connection& c)
 {
     const auto v = c.scalar("SELECT max(pkno) FROM mttime");
@@ -85,12 +82,7 @@ void MttimeCmdmenu2::editClick()
     Cmdmenu2::editClick();
     if (!form_->isEditable())
         return;
-    form_->list->grid()->setFocus(Qt::OtherFocusReason);
-    if (form_->slotRows->rowCount() > 0) {
-        form_->slotRows->first();
-        form_->list->pactivecol = 1;
-        form_->refreshList();
-    }
+    framework::startListEditing(form_->list, *form_->slotRows, [this] { form_->refreshList(); });
 }
 
 void MttimeCmdmenu2::saveClick()
@@ -188,25 +180,17 @@ Mttime::Mttime(QWidget* parent, const QVariantList& args)
         "endbtn", QStringLiteral("尾筆"), [this] { moveList(3); }, always);
     toolbar = bar;
 
-    auto* detail = new SlotPictures(this);
-    detail->setObjectName(QStringLiteral("detailbar"));
-    deleteImage = detail->own(
-        "delbtn", QStringLiteral("刪除"), [this] { deleteRow(); }, editing);
-    closePanelImage = detail->own(
-        "closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always);
-    copyImage = detail->own(
-        "copybtn", QStringLiteral("複製"), [this] { copyRow(); }, editing);
-    insertImage = detail->own(
-        "insbtn", QStringLiteral("插入"), [this] { insertRow(); }, editing);
-    detail->own(
-        "topbtn", QStringLiteral("首筆"), [this] { moveList(0); }, always);
-    detail->own(
-        "prevbtn", QStringLiteral("上頁"), [this] { moveList(1); }, always);
-    detail->own(
-        "nextbtn", QStringLiteral("下頁"), [this] { moveList(2); }, always);
-    detail->own(
-        "endbtn", QStringLiteral("尾筆"), [this] { moveList(3); }, always);
-    detailBar = detail;
+    detailBar = framework::buildPictureBar(
+        new masters::OwnPictures(this), "detailbar",
+        {{"delbtn", QStringLiteral("刪除"), [this] { deleteRow(); }, editing, &deleteImage},
+         {"closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always,
+          &closePanelImage},
+         {"copybtn", QStringLiteral("複製"), [this] { copyRow(); }, editing, &copyImage},
+         {"insbtn", QStringLiteral("插入"), [this] { insertRow(); }, editing, &insertImage},
+         {"topbtn", QStringLiteral("首筆"), [this] { moveList(0); }, always},
+         {"prevbtn", QStringLiteral("上頁"), [this] { moveList(1); }, always},
+         {"nextbtn", QStringLiteral("下頁"), [this] { moveList(2); }, always},
+         {"endbtn", QStringLiteral("尾筆"), [this] { moveList(3); }, always}});
     detailBar->hide();
 
     auto* fun = new SlotPictures(this);
@@ -444,14 +428,9 @@ void Mttime::refreshList()
 
 void Mttime::openPanel()
 {
-    if (!isEditable()) {
-        core::msgbox(core::text(msg::onlyWhileEditing));
+    if (!masters::openEntryPanel(this, msg::onlyWhileEditing, {toolbar}, {detailBar, panel}))
         return;
-    }
     clearPanel();
-    toolbar->hide();
-    detailBar->show();
-    panel->show();
     detailBar->sync();
     panelCode->setFocus(Qt::OtherFocusReason);
 }
@@ -459,12 +438,7 @@ void Mttime::openPanel()
 void Mttime::closePanel()
 {
     clearPanel();
-    panel->hide();
-    detailBar->hide();
-    toolbar->show();
-    toolbar->sync();
-    list->pactivecol = 1;
-    list->grid()->setFocus(Qt::OtherFocusReason);
+    framework::closeEntryPanel(list, {panel, detailBar}, {toolbar}, [this] { toolbar->sync(); });
     refreshList();
 }
 
@@ -508,10 +482,7 @@ void Mttime::panelConfirm()
         at = slotRows->append();
         slotRows->setValue("pkno", ++pimaxno_);
     } else {
-        const int n = slotRows->rowCount();
-        for (int i = 0; i < n && at < 0; ++i)
-            if (keyAt(*slotRows, i) == key)
-                at = i;
+        at = framework::rowOfKey(*slotRows, "pkno", key);
         if (at >= 0 && at != slotRows->position() && !writePending())
             return;
     }
@@ -542,18 +513,11 @@ void Mttime::copyRow()
 {
     if (!isEditable() || !slotRows->hasRow())
         return;
-    const std::string code = slotRows->text("rtno");
-    const std::string start = slotRows->text("rbtime");
-    const std::string end = slotRows->text("retime");
-    const std::string rem = slotRows->text("rem");
+    const auto fields = {"rtno", "rbtime", "retime", "rem"};
+    const std::vector<std::string> texts = framework::currentTexts(*slotRows, fields);
     if (!writePending())
         return;
-    slotRows->rowCount();
-    const int at = slotRows->append();
-    slotRows->setValue("rtno", code, db::Fit::Cut);
-    slotRows->setValue("rbtime", start, db::Fit::Cut);
-    slotRows->setValue("retime", end, db::Fit::Cut);
-    slotRows->setValue("rem", rem, db::Fit::Cut);
+    const int at = framework::appendWithTexts(*slotRows, fields, texts);
     slotRows->setValue("pkno", ++pimaxno_);
     refreshList();
     loadPanel(at);

@@ -14,6 +14,7 @@
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
 #include "framework/linekeys.h"
+#include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
 #include "framework/uniquekey.h"
@@ -159,25 +160,19 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
     fillPictures = fillBar;
     fillbtn = fillBar->add(
         "fillbtn", QStringLiteral("代入"), [this] { fillMonth(); }, always);
-    auto* lines_ = new masters::OwnPictures(this);
-    lines_->setObjectName(QStringLiteral("linebar"));
-    lineBar = lines_;
-    delLineBtn = lines_->add(
-        "dellinebtn", QStringLiteral("刪除"), [this] { deleteLine(); }, always);
-    insLineBtn = lines_->add(
-        "inslinebtn", QStringLiteral("插入"), [this] { insertLine(); }, always);
-    copyLineBtn = lines_->add(
-        "copylinebtn", QStringLiteral("複製"), [this] { copyLine(); }, always);
-    firstLineBtn = lines_->add(
-        "firstlinebtn", QStringLiteral("首筆"), [this] { moveToLine(false); }, always);
-    pageUpBtn = lines_->add(
-        "pageupbtn", QStringLiteral("上頁"), [this] { pageLines(false); }, always);
-    pageDownBtn = lines_->add(
-        "pagedownbtn", QStringLiteral("下頁"), [this] { pageLines(true); }, always);
-    lastLineBtn = lines_->add(
-        "lastlinebtn", QStringLiteral("尾筆"), [this] { moveToLine(true); }, always);
-    closeEditorBtn = lines_->add(
-        "closeeditorbtn", QStringLiteral("關閉"), [this] { closeLineEditor(); }, always);
+    lineBar = framework::buildPictureBar(
+        new masters::OwnPictures(this), "linebar",
+        {{"dellinebtn", QStringLiteral("刪除"), [this] { deleteLine(); }, always, &delLineBtn},
+         {"inslinebtn", QStringLiteral("插入"), [this] { insertLine(); }, always, &insLineBtn},
+         {"copylinebtn", QStringLiteral("複製"), [this] { copyLine(); }, always, &copyLineBtn},
+         {"firstlinebtn", QStringLiteral("首筆"), [this] { moveToLine(false); }, always,
+          &firstLineBtn},
+         {"pageupbtn", QStringLiteral("上頁"), [this] { pageLines(false); }, always, &pageUpBtn},
+         {"pagedownbtn", QStringLiteral("下頁"), [this] { pageLines(true); }, always, &pageDownBtn},
+         {"lastlinebtn", QStringLiteral("尾筆"), [this] { moveToLine(true); }, always,
+          &lastLineBtn},
+         {"closeeditorbtn", QStringLiteral("關閉"), [this] { closeLineEditor(); }, always,
+          &closeEditorBtn}});
     lineBar->hide();
     funbar = new input::Funbar(cmdmenu1, this);
     masters::dropPicture(funbar, funbar->teachbtn);
@@ -325,9 +320,7 @@ bool RhtimeForm::editorOpen() const
 
 std::int64_t RhtimeForm::takeLineKey()
 {
-    const std::int64_t key = db::asInt(head->value("imaxno")) + 1;
-    head->setValue("imaxno", db::Value{key});
-    return key;
+    return framework::LineBuffers{head, lines}.takeOpenKey();
 }
 
 void RhtimeForm::showLines()
@@ -346,15 +339,7 @@ void RhtimeForm::enteredCell(int row, int column)
     // The number cell entered: a line numbered 0 takes its place, a line without a key
     // the next key.
     if (column == kPeakLineNo) {
-        const framework::LineEntry e = framework::enterLineNumber(
-            db::asDecimal(lines->value("line_no")), db::asInt(lines->value("pkno")),
-            db::asInt(head->value("imaxno")), row);
-        if (e.lineNo != db::asDecimal(lines->value("line_no")))
-            lines->setValue("line_no", db::Value{e.lineNo});
-        if (e.pkno != db::asInt(lines->value("pkno"))) {
-            lines->setValue("pkno", db::Value{e.pkno});
-            head->setValue("imaxno", db::Value{e.imaxno});
-        }
+        framework::LineBuffers{head, lines}.numberCurrentLine(row);
         xbrowse1->grid()->viewport()->update();
     }
     if (editorOpen()) {
@@ -612,18 +597,13 @@ bool RhtimeForm::arrangeForSave()
         return false;
     const std::string key = head->text("monthno");
     const int lineF = lines->fieldIndex("line_no");
-    const int dateF = lines->fieldIndex("datadate");
     const int keyF = lines->fieldIndex("pkno");
     const int monthF = lines->fieldIndex("monthno");
     const int n = lines->rowCount();
-    std::vector<framework::LessonKey> keys;
+    const std::vector<framework::LessonKey> keys = framework::LineBuffers{head, lines}.lessonKeys();
     std::vector<std::vector<db::Value>> rows;
-    keys.reserve(std::size_t(n));
     rows.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
-        keys.push_back({db::asDecimal(lines->valueAt(i, lineF)),
-                        !db::asText(lines->valueAt(i, dateF)).empty(),
-                        db::asInt(lines->valueAt(i, keyF))});
         std::vector<db::Value> row;
         row.reserve(std::size_t(lines->fieldCount()));
         for (int f = 0; f < lines->fieldCount(); ++f)

@@ -18,6 +18,7 @@
 #include "framework/fpointer.h"
 #include "framework/layouts.h"
 #include "framework/linekeys.h"
+#include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "framework/stextbox.h"
@@ -57,7 +58,65 @@ Decimal decimalAt(db::View& v, int row, const char* field)
     return db::asDecimal(v.valueAt(row, v.fieldIndex(field)));
 }
 
-Decimal typedAmount(const QString& text)
+} // namespace
+
+// --- what the voucher form and its quick entry share --------------------------------------
+
+void VoucherNames::show(const framework::Fgetkey* item, QLabel* itemName,
+                        const framework::Fgetkey* member, QLabel* memberName)
+{
+    items.clear();
+    members.clear();
+    itemName->setText(items.name(item->text()));
+    memberName->setText(members.name(member->text()));
+}
+
+bool sumVoucherTotals(const framework::LineBuffers& voucher, bool income, bool expense)
+{
+    if (!voucher.head || !voucher.lines || !voucher.head->hasRow())
+        return false;
+    const Decimal a = voucher.sum("tpricea");
+    const Decimal b = voucher.sum("tpriceb");
+    if (income)
+        voucher.head->setValue("tpricea", a, db::Fit::Refuse);
+    if (expense)
+        voucher.head->setValue("tpriceb", b, db::Fit::Refuse);
+    return true;
+}
+
+void showVoucherTotals(db::View& head, framework::Stextbox* income, framework::Stextbox* expense)
+{
+    income->setText(voucherAmountText(db::asDecimal(head.value("tpricea"))));
+    expense->setText(voucherAmountText(db::asDecimal(head.value("tpriceb"))));
+}
+
+std::int64_t storeVoucherLine(const framework::LineBuffers& voucher, std::int64_t key,
+                              const VoucherLine& line, const std::function<void()>& totalsSummed)
+{
+    db::View& lines = *voucher.lines;
+    int at = -1;
+    if (key == 0) {
+        key = voucher.nextKey();
+        at = voucher.appendKeyed(key);
+    } else {
+        at = framework::rowOfKey(lines, "pkno", key);
+    }
+    if (at >= 0 && lines.moveTo(at)) {
+        lines.setValue("ctmno", core::storedNumber(line.member).toStdString(), db::Fit::Cut);
+        lines.setValue("itemno", line.item.trimmed().toStdString(), db::Fit::Cut);
+        lines.setValue("rem", line.rem.trimmed().toStdString(), db::Fit::Cut);
+        lines.setValue("tpricea", line.income);
+        lines.setValue("tpriceb", line.expense);
+    }
+    if (sumVoucherTotals(voucher, true, true))
+        totalsSummed();
+    voucher.renumber();
+    if (const int now = framework::rowOfKey(lines, "pkno", key); now >= 0)
+        lines.moveTo(now);
+    return key;
+}
+
+Decimal typedVoucherAmount(const QString& text)
 {
     const QString plain = QString(text).remove(QLatin1Char(',')).trimmed();
     if (plain.isEmpty())
@@ -65,12 +124,18 @@ Decimal typedAmount(const QString& text)
     return Decimal::parse(plain.toStdString()).value_or(Decimal());
 }
 
-QString amountText(const Decimal& d)
+QString voucherAmountText(const Decimal& amount)
 {
-    return framework::pictureText(d, amountPicture()).trimmed();
+    return framework::pictureText(amount, amountPicture()).trimmed();
 }
 
-} // namespace
+void pickVoucherCode(QWidget* parent, framework::Fgetkey* field, const QString& picker, int width)
+{
+    const std::optional<QString> answer =
+        framework::openForm(picker, {QString(width, QLatin1Char(' '))}, parent);
+    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
+        field->setText(core::storedNumber(*answer));
+}
 
 // --- the record toolbar of the form --------------------------------------------------------
 
@@ -188,11 +253,7 @@ bool Cashio::serialNumbers()
 }
 
 Cashio::Cashio(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("cashio"), parent),
-      itemNames_(std::make_unique<NameLookup>(QStringLiteral("costi"), QStringLiteral("itemno"),
-                                              QStringLiteral("itemname"))),
-      memberNames_(std::make_unique<NameLookup>(QStringLiteral("ctm"), QStringLiteral("ctmno"),
-                                                QStringLiteral("ctmname")))
+    : Stdforms(QStringLiteral("cashio"), parent), names_(std::make_unique<VoucherNames>())
 {
     setWindowTitle(core::text(msg::cashioCaption));
     QFont ff = font();
@@ -219,24 +280,17 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     quickImage = entryPictures->own(
         "quickbtn", QStringLiteral("快速"), [this] { openQuickEntry(); }, always);
 
-    detailbar = new CashPictures(this);
-    detailbar->setObjectName(QStringLiteral("detailbar"));
-    delLineImage = detailbar->own(
-        "delbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing);
-    insLineImage = detailbar->own(
-        "insbtn", QStringLiteral("插入"), [this] { insertLine(); }, editing);
-    copyLineImage = detailbar->own(
-        "copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing);
-    detailbar->own(
-        "topbtn", QStringLiteral("最前"), [this] { moveLines(0); }, always);
-    detailbar->own(
-        "prevbtn", QStringLiteral("上頁"), [this] { moveLines(1); }, always);
-    detailbar->own(
-        "nextbtn", QStringLiteral("下頁"), [this] { moveLines(2); }, always);
-    detailbar->own(
-        "endbtn", QStringLiteral("最後"), [this] { moveLines(3); }, always);
-    closePanelImage = detailbar->own(
-        "closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always);
+    detailbar = framework::buildPictureBar(
+        new masters::OwnPictures(this), "detailbar",
+        {{"delbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing, &delLineImage},
+         {"insbtn", QStringLiteral("插入"), [this] { insertLine(); }, editing, &insLineImage},
+         {"copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing, &copyLineImage},
+         {"topbtn", QStringLiteral("最前"), [this] { moveLines(0); }, always},
+         {"prevbtn", QStringLiteral("上頁"), [this] { moveLines(1); }, always},
+         {"nextbtn", QStringLiteral("下頁"), [this] { moveLines(2); }, always},
+         {"endbtn", QStringLiteral("最後"), [this] { moveLines(3); }, always},
+         {"closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always,
+          &closePanelImage}});
     detailbar->hide();
 
     tradeno = new framework::Fgetkey(this);
@@ -276,7 +330,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     xbrowse1->grid()->horizontalHeader()->setSectionResizeMode(kRem, QHeaderView::Stretch);
     xbrowse1->grid()->verticalHeader()->setDefaultSectionSize(34);
     auto* cells = new CashCells(xbrowse1);
-    cells->nameColumns[kItemName] = {kItem, itemNames_.get()};
+    cells->nameColumns[kItemName] = {kItem, &names_->items};
     cells->codeColumns[kItem] = {QStringLiteral("seekcosti"), QStringLiteral("costi"),
                                  QStringLiteral("itemno"), kItemnoWidth};
     cells->written = [this](int column) {
@@ -289,7 +343,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
                 if (!now.isValid() || loading_ || !isEditable())
                     return;
                 if (now.column() == kLineNo)
-                    enteredLineNumber(now.row());
+                    buffers().enterNumberCell(now.row());
                 else if (panelOpen())
                     loadPanel(now.row());
             });
@@ -298,6 +352,29 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
             loadPanel(at.row());
     });
 
+    buildEntryPanel();
+
+    placeLayout();
+    binder().bind(tradeno, QStringLiteral("tradeno"));
+    binder().bind(datadate, QStringLiteral("datadate"));
+    binder().bind(xbrowse1);
+    connect(&binder(), &framework::FieldBinder::shown, this, [this] { showTotals(); });
+    connect(cmd, &framework::Cmdmenu::refreshRequested, this, [this] { showTotals(); });
+    connect(this, &Stdforms::condflagChanged, this, [this] { followState(); });
+
+    head->requery();
+    binder().show();
+    start(args);
+    pUserright = core::formOwnRights({kCashioFunction, args.size() >= 2, true});
+    framework::refuseUngranted(*this, cmd);
+    syncNavigator();
+    followState();
+}
+
+Cashio::~Cashio() = default;
+
+void Cashio::buildEntryPanel()
+{
     container1 = new QFrame(this);
     container1->setObjectName(QStringLiteral("container1"));
     container1->setFrameShape(QFrame::StyledPanel);
@@ -398,11 +475,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     const auto search = [this](framework::Fgetkey* field, const QString& picker) {
         if (!isEditable())
             return;
-        // From the start of the list; nothing picked leaves the code as it was.
-        const std::optional<QString> answer =
-            framework::openForm(picker, {QString(kItemnoWidth, QLatin1Char(' '))}, this);
-        if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-            field->setText(core::storedNumber(*answer));
+        pickVoucherCode(this, field, picker, kItemnoWidth);
         showPanelNames();
         field->text1()->setFocus(Qt::OtherFocusReason);
     };
@@ -415,25 +488,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
                 [this](const QString&) { showPanelNames(); });
         f->text1()->installEventFilter(this);
     }
-
-    placeLayout();
-    binder().bind(tradeno, QStringLiteral("tradeno"));
-    binder().bind(datadate, QStringLiteral("datadate"));
-    binder().bind(xbrowse1);
-    connect(&binder(), &framework::FieldBinder::shown, this, [this] { showTotals(); });
-    connect(cmd, &framework::Cmdmenu::refreshRequested, this, [this] { showTotals(); });
-    connect(this, &Stdforms::condflagChanged, this, [this] { followState(); });
-
-    head->requery();
-    binder().show();
-    start(args);
-    pUserright = core::formOwnRights({kCashioFunction, args.size() >= 2, true});
-    framework::refuseUngranted(*this, cmd);
-    syncNavigator();
-    followState();
 }
-
-Cashio::~Cashio() = default;
 
 void Cashio::placeLayout()
 {
@@ -526,71 +581,27 @@ void Cashio::pickDate()
 
 void Cashio::showTotals()
 {
-    totalIncome->setText(amountText(db::asDecimal(head->value("tpricea"))));
-    totalExpense->setText(amountText(db::asDecimal(head->value("tpriceb"))));
+    showVoucherTotals(*head, totalIncome, totalExpense);
 }
 
 void Cashio::refreshLines()
 {
     // The grid put back on the current line is no move of the user's.
     loading_ = true;
-    itemNames_->clear();
+    names_->items.clear();
     xbrowse1->refresh();
     loading_ = false;
 }
 
 void Cashio::recomputeTotals(bool income, bool expense)
 {
-    if (!head->hasRow())
-        return;
-    Decimal a;
-    Decimal b;
-    const int n = lines->rowCount();
-    for (int i = 0; i < n; ++i) {
-        a += decimalAt(*lines, i, "tpricea");
-        b += decimalAt(*lines, i, "tpriceb");
-    }
-    if (income)
-        head->setValue("tpricea", a, db::Fit::Refuse);
-    if (expense)
-        head->setValue("tpriceb", b, db::Fit::Refuse);
-    showTotals();
+    if (sumVoucherTotals(buffers(), income, expense))
+        showTotals();
 }
 
 std::int64_t Cashio::nextKey()
 {
-    std::int64_t imaxno = db::asInt(head->value("imaxno"));
-    const std::int64_t key = framework::takeLineKey(imaxno);
-    head->setValue("imaxno", imaxno);
-    return key;
-}
-
-void Cashio::renumberLines()
-{
-    const int keep = lines->position();
-    const int n = lines->rowCount();
-    for (int i = 0; i < n; ++i) {
-        lines->moveTo(i);
-        lines->setValue("line_no", Decimal(i + 1));
-        if (db::asInt(lines->value("pkno")) == 0)
-            lines->setValue("pkno", nextKey());
-    }
-    if (keep >= 0 && keep < n)
-        lines->moveTo(keep);
-}
-
-void Cashio::enteredLineNumber(int row)
-{
-    if (!lines->moveTo(row))
-        return;
-    try {
-        if (db::asDecimal(lines->value("line_no")) == Decimal())
-            lines->setValue("line_no", Decimal(row + 1));
-        if (db::asInt(lines->value("pkno")) == 0)
-            lines->setValue("pkno", nextKey());
-    } catch (const std::exception& e) {
-        core::msgbox(framework::errorMessage(e));
-    }
+    return buffers().nextKey();
 }
 
 QString Cashio::takeNumber()
@@ -669,13 +680,8 @@ void Cashio::openPanel()
 void Cashio::closePanel()
 {
     clearPanel();
-    container1->hide();
-    detailbar->hide();
-    toolbar1->show();
-    entryPictures->show();
-    toolbar1->sync();
-    xbrowse1->pactivecol = 1;
-    xbrowse1->grid()->setFocus(Qt::OtherFocusReason);
+    framework::closeEntryPanel(xbrowse1, {container1, detailbar}, {toolbar1, entryPictures},
+                               [this] { toolbar1->sync(); });
 }
 
 void Cashio::clearPanel()
@@ -695,10 +701,7 @@ void Cashio::clearPanel()
 
 void Cashio::showPanelNames()
 {
-    itemNames_->clear();
-    memberNames_->clear();
-    panelItemName->setText(itemNames_->name(panelItem->text()));
-    panelMemberName->setText(memberNames_->name(panelMember->text()));
+    names_->show(panelItem, panelItemName, panelMember, panelMemberName);
 }
 
 void Cashio::loadPanel(int position)
@@ -726,36 +729,18 @@ void Cashio::panelConfirm()
         panelItem->text1()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const Decimal income = typedAmount(panelIncome->text());
-    const Decimal expense = typedAmount(panelExpense->text());
+    const Decimal income = typedVoucherAmount(panelIncome->text());
+    const Decimal expense = typedVoucherAmount(panelExpense->text());
     if (income.isZero() && expense.isZero()) {
         core::msgbox(core::text(msg::amountBlank));
         panelIncome->setFocus(Qt::OtherFocusReason);
         return;
     }
     try {
-        std::int64_t key = panelKey->text().trimmed().toLongLong();
-        int at = -1;
-        if (key == 0) {
-            key = nextKey();
-            lines->rowCount(); // the new line goes after every line, read or not
-            at = lines->append();
-            lines->setValue("pkno", key);
-        } else {
-            at = framework::rowOfKey(*lines, "pkno", key);
-        }
-        if (at >= 0 && lines->moveTo(at)) {
-            lines->setValue("ctmno", core::storedNumber(panelMember->text()).toStdString(),
-                            db::Fit::Cut);
-            lines->setValue("itemno", panelItem->text().trimmed().toStdString(), db::Fit::Cut);
-            lines->setValue("rem", panelRem->text().trimmed().toStdString(), db::Fit::Cut);
-            lines->setValue("tpricea", income);
-            lines->setValue("tpriceb", expense);
-        }
-        recomputeTotals();
-        renumberLines();
-        if (const int now = framework::rowOfKey(*lines, "pkno", key); now >= 0)
-            lines->moveTo(now);
+        storeVoucherLine(
+            buffers(), panelKey->text().trimmed().toLongLong(),
+            {panelMember->text(), panelItem->text(), panelRem->text(), income, expense},
+            [this] { showTotals(); });
     } catch (const std::exception& e) {
         core::msgbox(framework::errorMessage(e));
     }

@@ -15,20 +15,66 @@
 //            line without an item goes, a line never numbered is numbered after the last
 //            and a line still without a key takes the next; totals are the sums of the
 //            lines kept, in exact decimals.
+#include "cash/cash_widgets.h"
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
+#include "framework/linesform.h"
 #include "framework/stdforms.h"
+#include "platform/text/decimal.h"
 
 #include <QVariantList>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+
+namespace memberpos::input {
+class PictureBar;
+} // namespace memberpos::input
 
 namespace memberpos::cash {
 
 class CashPictures;
 class Cashio;
-class NameLookup;
+
+// What the voucher form and its quick entry share: both work on the voucher's buffered
+// header and lines.
+
+// The names beside a voucher line's codes: its item's and its member's.
+struct VoucherNames {
+    NameLookup items{QStringLiteral("costi"), QStringLiteral("itemno"), QStringLiteral("itemname")};
+    NameLookup members{QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ctmname")};
+    // Looked up afresh for the codes of `item` and `member`.
+    void show(const framework::Fgetkey* item, QLabel* itemName, const framework::Fgetkey* member,
+              QLabel* memberName);
+};
+
+// A line as an entry panel gives it.
+struct VoucherLine {
+    QString member;
+    QString item;
+    QString rem;
+    text::Decimal income;
+    text::Decimal expense;
+};
+
+// The header's totals summed from the lines (income, expense or both); false, and nothing
+// changed, when there is no header row.
+bool sumVoucherTotals(const framework::LineBuffers& voucher, bool income, bool expense);
+// The header's totals shown in the two boxes.
+void showVoucherTotals(db::View& head, framework::Stextbox* income, framework::Stextbox* expense);
+// Writes `line` into the line keyed `key` (0: a new line after every line, keyed with the
+// next key), sums the totals (`totalsSummed` then), numbers the lines 1 … n and leaves the
+// line current; its key. Throws what the buffers raise.
+std::int64_t storeVoucherLine(const framework::LineBuffers& voucher, std::int64_t key,
+                              const VoucherLine& line, const std::function<void()>& totalsSummed);
+// An amount as typed (thousands commas allowed); 0 when blank or unreadable.
+text::Decimal typedVoucherAmount(const QString& text);
+// The shown text of an amount.
+QString voucherAmountText(const text::Decimal& amount);
+// Opens `picker` from the start of its list (`width` blanks); what it picks becomes the
+// code of `field`, nothing picked leaves the code as it was.
+void pickVoucherCode(QWidget* parent, framework::Fgetkey* field, const QString& picker, int width);
 
 // The function number of the voucher form among the rights.
 inline constexpr int kCashioFunction = 51;
@@ -91,7 +137,7 @@ public:
     input::PictureButton* memberSearch;
     input::PictureButton* panelOk;
     input::PictureButton* panelClear;
-    CashPictures* detailbar;
+    input::PictureBar* detailbar;
     input::PictureButton* delLineImage;
     input::PictureButton* insLineImage;
     input::PictureButton* copyLineImage;
@@ -121,13 +167,13 @@ protected:
 
 private:
     friend class CashioCmdmenu;
+    // The entry panel `Container1`: the line's boxes, their pickers, confirm and clear.
+    void buildEntryPanel();
     void placeLayout();
     void followState();
     void loadPanel(int position);
     void showPanelNames();
-    void enteredLineNumber(int row);
     void pickDate();
-    void renumberLines();
     void refreshLines();
     void syncNavigator();
     // Takes the next serial number that no voucher holds; empty when none was given.
@@ -135,8 +181,9 @@ private:
     // Lines settled for the save (see the header); false after its message.
     bool settleForSave(const QString& number);
 
-    std::unique_ptr<NameLookup> itemNames_;
-    std::unique_ptr<NameLookup> memberNames_;
+    framework::LineBuffers buffers() const { return {head, lines}; }
+
+    std::unique_ptr<VoucherNames> names_;
     bool loading_ = false;
     QString takenNumber_; // the serial number the save of the new voucher took
 };

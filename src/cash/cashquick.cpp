@@ -15,6 +15,7 @@
 #include "framework/fpointer.h"
 #include "framework/layouts.h"
 #include "framework/linekeys.h"
+#include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
@@ -57,19 +58,10 @@ Decimal decimalAt(db::View& v, int row, const char* field)
     return db::asDecimal(v.valueAt(row, v.fieldIndex(field)));
 }
 
-QString amountText(const Decimal& d)
-{
-    return framework::pictureText(d, amountPicture()).trimmed();
-}
-
 } // namespace
 
 Cashquick::Cashquick(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("cashquick"), parent),
-      itemNames_(std::make_unique<NameLookup>(QStringLiteral("costi"), QStringLiteral("itemno"),
-                                              QStringLiteral("itemname"))),
-      memberNames_(std::make_unique<NameLookup>(QStringLiteral("ctm"), QStringLiteral("ctmno"),
-                                                QStringLiteral("ctmname")))
+    : Stdforms(QStringLiteral("cashquick"), parent), names_(std::make_unique<VoucherNames>())
 {
     setWindowTitle(core::text(msg::cashquickCaption));
     setWindowFlag(Qt::FramelessWindowHint, true);
@@ -116,7 +108,7 @@ Cashquick::Cashquick(QWidget* parent, const QVariantList& args)
     lines->grid()->horizontalHeader()->setSectionResizeMode(kRem, QHeaderView::Stretch);
     lines->grid()->verticalHeader()->setDefaultSectionSize(kRowHeight);
     auto* cells = new CashCells(lines);
-    cells->nameColumns[kItemName] = {kItem, itemNames_.get()};
+    cells->nameColumns[kItemName] = {kItem, &names_->items};
     cells->written = [this](int column) {
         if (column == kIncome || column == kExpense)
             sumTotals(column == kIncome, column == kExpense);
@@ -161,53 +153,7 @@ Cashquick::Cashquick(QWidget* parent, const QVariantList& args)
         t->setMinimumHeight(40);
     }
 
-    const auto nameLabel = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QLatin1String(name));
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        l->setMinimumHeight(kRowHeight);
-        return l;
-    };
-    item = new framework::Fgetkey(this);
-    item->setObjectName(QStringLiteral("itemno"));
-    item->setCaption(QString());
-    item->setLookup(QStringLiteral("costi"), QStringLiteral("itemno"), QStringLiteral("itemn"),
-                    QStringLiteral("seekcosti"));
-    item->text1()->setMaxLength(kItemnoWidth);
-    item->text1()->setMinimumHeight(kRowHeight);
-    item->text1()->installEventFilter(this);
-    itemName = nameLabel("itemname");
-    member = new framework::Fgetkey(this);
-    member->setObjectName(QStringLiteral("ctmno"));
-    member->setCaption(QString());
-    member->text1()->setMaxLength(masters::kCtmnoWidth);
-    member->text1()->setMinimumHeight(kRowHeight);
-    member->text1()->installEventFilter(this);
-    memberName = nameLabel("ctmname");
-    rem = new framework::Stextbox(this);
-    rem->setObjectName(QStringLiteral("rem"));
-    rem->setMaxLength(kRemWidth);
-    rem->pselectcap = QString();
-    rem->setPenablephrase(true);
-    rem->setMinimumHeight(kRowHeight);
-    rem->installEventFilter(this);
-    choice = new framework::Opkey(this);
-    choice->setObjectName(QStringLiteral("opkey1"));
-    choice->setHorizontal(true);
-    if (!backdrop) {
-        choice->button(1)->setText(QStringLiteral("收入"));
-        choice->button(2)->setText(QStringLiteral("支出"));
-    }
-    for (int i = 1; i <= 2; ++i)
-        choice->button(i)->setMinimumHeight(kRowHeight);
-    amount = new framework::Stextbox(this);
-    amount->setObjectName(QStringLiteral("amount"));
-    amount->setValueKind(framework::ValueKind::Number);
-    amount->setMaxLength(14);
-    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    amount->setMinimumHeight(kRowHeight);
-    amount->installEventFilter(this);
+    buildPanel(backdrop);
 
     pickItem = area("pickitem", QStringLiteral("科目"));
     pickMember = area("pickmember", QStringLiteral("客戶"));
@@ -274,6 +220,62 @@ Cashquick::Cashquick(QWidget* parent, const QVariantList& args)
 }
 
 Cashquick::~Cashquick() = default;
+
+void Cashquick::buildPanel(bool backdrop)
+{
+    const auto nameLabel = [this](const char* name) {
+        auto* l = new QLabel(this);
+        l->setObjectName(QLatin1String(name));
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        l->setMinimumHeight(kRowHeight);
+        return l;
+    };
+    item = new framework::Fgetkey(this);
+    item->setObjectName(QStringLiteral("itemno"));
+    item->setCaption(QString());
+    item->setLookup(QStringLiteral("costi"), QStringLiteral("itemno"), QStringLiteral("itemn"),
+                    QStringLiteral("seekcosti"));
+    item->text1()->setMaxLength(kItemnoWidth);
+    item->text1()->setMinimumHeight(kRowHeight);
+    item->text1()->installEventFilter(this);
+    itemName = nameLabel("itemname");
+    member = new framework::Fgetkey(this);
+    member->setObjectName(QStringLiteral("ctmno"));
+    member->setCaption(QString());
+    member->text1()->setMaxLength(masters::kCtmnoWidth);
+    member->text1()->setMinimumHeight(kRowHeight);
+    member->text1()->installEventFilter(this);
+    memberName = nameLabel("ctmname");
+    rem = new framework::Stextbox(this);
+    rem->setObjectName(QStringLiteral("rem"));
+    rem->setMaxLength(kRemWidth);
+    rem->pselectcap = QString();
+    rem->setPenablephrase(true);
+    rem->setMinimumHeight(kRowHeight);
+    rem->installEventFilter(this);
+    choice = new framework::Opkey(this);
+    choice->setObjectName(QStringLiteral("opkey1"));
+    choice->setHorizontal(true);
+    if (!backdrop) {
+        choice->button(1)->setText(QStringLiteral("收入"));
+        choice->button(2)->setText(QStringLiteral("支出"));
+    }
+    for (int i = 1; i <= 2; ++i)
+        choice->button(i)->setMinimumHeight(kRowHeight);
+    amount = new framework::Stextbox(this);
+    amount->setObjectName(QStringLiteral("amount"));
+    amount->setValueKind(framework::ValueKind::Number);
+    amount->setMaxLength(14);
+    amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    amount->setMinimumHeight(kRowHeight);
+    amount->installEventFilter(this);
+}
+
+framework::LineBuffers Cashquick::buffers() const
+{
+    return {head_, lines_};
+}
 
 void Cashquick::placeLayout()
 {
@@ -357,64 +359,20 @@ bool Cashquick::eventFilter(QObject* watched, QEvent* e)
 
 void Cashquick::showNames()
 {
-    itemNames_->clear();
-    memberNames_->clear();
-    itemName->setText(itemNames_->name(item->text()));
-    memberName->setText(memberNames_->name(member->text()));
+    names_->show(item, itemName, member, memberName);
 }
 
 void Cashquick::showTotals()
 {
     if (!head_)
         return;
-    totalIncome->setText(amountText(db::asDecimal(head_->value("tpricea"))));
-    totalExpense->setText(amountText(db::asDecimal(head_->value("tpriceb"))));
+    showVoucherTotals(*head_, totalIncome, totalExpense);
 }
 
 void Cashquick::sumTotals(bool income, bool expense)
 {
-    if (!head_ || !lines_ || !head_->hasRow())
-        return;
-    Decimal a;
-    Decimal b;
-    const int n = lines_->rowCount();
-    for (int i = 0; i < n; ++i) {
-        a += decimalAt(*lines_, i, "tpricea");
-        b += decimalAt(*lines_, i, "tpriceb");
-    }
-    if (income)
-        head_->setValue("tpricea", a, db::Fit::Refuse);
-    if (expense)
-        head_->setValue("tpriceb", b, db::Fit::Refuse);
-    showTotals();
-}
-
-std::int64_t Cashquick::nextKey()
-{
-    std::int64_t imaxno = db::asInt(head_->value("imaxno"));
-    const std::int64_t key = framework::takeLineKey(imaxno);
-    head_->setValue("imaxno", imaxno);
-    return key;
-}
-
-void Cashquick::renumber()
-{
-    const int keep = lines_->position();
-    const int n = lines_->rowCount();
-    for (int i = 0; i < n; ++i) {
-        lines_->moveTo(i);
-        lines_->setValue("line_no", Decimal(i + 1));
-        if (db::asInt(lines_->value("pkno")) == 0)
-            lines_->setValue("pkno", nextKey());
-    }
-    if (keep >= 0 && keep < n)
-        lines_->moveTo(keep);
-}
-
-Decimal Cashquick::typedAmount() const
-{
-    const QString plain = amount->text().remove(QLatin1Char(',')).trimmed();
-    return plain.isEmpty() ? Decimal() : Decimal::parse(plain.toStdString()).value_or(Decimal());
+    if (sumVoucherTotals(buffers(), income, expense))
+        showTotals();
 }
 
 void Cashquick::clearPanel(bool keepMember)
@@ -443,8 +401,8 @@ void Cashquick::tapTile(const QModelIndex& at)
     const QString preset = row.text("ctmno" + n);
     if (!blank(preset)) {
         member->setText(preset);
-        memberNames_->clear();
-        memberName->setText(memberNames_->name(preset));
+        names_->members.clear();
+        memberName->setText(names_->members.name(preset));
     }
     input::KeypadVars vars;
     vars.nPrice = Decimal();
@@ -480,16 +438,8 @@ void Cashquick::tapLine(int row)
 
 void Cashquick::enteredLineNumber(int row)
 {
-    if (!lines_ || !lines_->moveTo(row))
-        return;
-    try {
-        if (db::asDecimal(lines_->value("line_no")).isZero())
-            lines_->setValue("line_no", Decimal(row + 1));
-        if (db::asInt(lines_->value("pkno")) == 0)
-            lines_->setValue("pkno", nextKey());
-    } catch (const std::exception& e) {
-        core::msgbox(framework::errorMessage(e));
-    }
+    if (lines_)
+        buffers().enterNumberCell(row);
 }
 
 void Cashquick::confirm()
@@ -501,14 +451,14 @@ void Cashquick::confirm()
         item->text1()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    const Decimal value = typedAmount();
+    const Decimal value = typedVoucherAmount(amount->text());
     if (value.isZero()) {
         core::msgbox(core::text(msg::amountBlank));
         amount->setFocus(Qt::OtherFocusReason);
         return;
     }
     const bool income = choice->value() == 1;
-    int at = lineKey_ == 0 ? -1 : framework::rowOfKey(*lines_, "pkno", lineKey_);
+    const int at = lineKey_ == 0 ? -1 : framework::rowOfKey(*lines_, "pkno", lineKey_);
     if (at >= 0 && !decimalAt(*lines_, at, "tpricea").isZero() &&
         !decimalAt(*lines_, at, "tpriceb").isZero()) {
         // A line carries one side only: the side a line with both filled loses is asked
@@ -516,26 +466,11 @@ void Cashquick::confirm()
         if (core::msgboxDefaultNo(core::text(msg::bothSidesQuestion)) != 6)
             return;
     }
-    std::int64_t key = lineKey_;
     try {
-        if (key == 0) {
-            key = nextKey();
-            lines_->rowCount(); // the new line goes after every line, read or not
-            at = lines_->append();
-            lines_->setValue("pkno", key);
-        }
-        if (at >= 0 && lines_->moveTo(at)) {
-            lines_->setValue("ctmno", core::storedNumber(member->text()).toStdString(),
-                             db::Fit::Cut);
-            lines_->setValue("itemno", item->text().trimmed().toStdString(), db::Fit::Cut);
-            lines_->setValue("rem", rem->text().trimmed().toStdString(), db::Fit::Cut);
-            lines_->setValue("tpricea", income ? value : Decimal());
-            lines_->setValue("tpriceb", income ? Decimal() : value);
-        }
-        sumTotals(true, true);
-        renumber();
-        if (const int now = framework::rowOfKey(*lines_, "pkno", key); now >= 0)
-            lines_->moveTo(now);
+        storeVoucherLine(buffers(), lineKey_,
+                         {member->text(), item->text(), rem->text(), income ? value : Decimal(),
+                          income ? Decimal() : value},
+                         [this] { showTotals(); });
     } catch (const std::exception& e) {
         core::msgbox(framework::errorMessage(e));
     }
@@ -564,11 +499,8 @@ void Cashquick::pick(bool account)
 {
     framework::Fgetkey* field = account ? item : member;
     const int width = account ? kItemnoWidth : masters::kCtmnoWidth;
-    const std::optional<QString> answer =
-        framework::openForm(account ? QStringLiteral("seekcosti") : QStringLiteral("seekctm"),
-                            {QString(width, QLatin1Char(' '))}, this);
-    if (answer && !blank(*answer) && answer->trimmed() != framework::kNoShow)
-        field->setText(core::storedNumber(*answer));
+    pickVoucherCode(this, field, account ? QStringLiteral("seekcosti") : QStringLiteral("seekctm"),
+                    width);
     field->text1()->setFocus(Qt::OtherFocusReason);
     showNames();
 }

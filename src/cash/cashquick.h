@@ -20,9 +20,13 @@ namespace memberpos::input {
 class KeyboardTarget;
 } // namespace memberpos::input
 
+namespace memberpos::framework {
+struct LineBuffers;
+} // namespace memberpos::framework
+
 namespace memberpos::cash {
 
-class NameLookup;
+struct VoucherNames;
 
 class Cashquick : public framework::Stdforms {
     Q_OBJECT
@@ -64,6 +68,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The panel's inputs: the codes with their names, the description, the side and the
+    // amount (`backdrop`: the shop's picture draws the side captions).
+    void buildPanel(bool backdrop);
     void placeLayout();
     void tapTile(const QModelIndex& at);
     void tapLine(int row);
@@ -76,14 +83,11 @@ private:
     void showNames();
     void sumTotals(bool income, bool expense);
     void showTotals();
-    void renumber();
-    std::int64_t nextKey();
-    text::Decimal typedAmount() const;
+    framework::LineBuffers buffers() const;
 
     db::View* head_ = nullptr;
     db::View* lines_ = nullptr;
-    std::unique_ptr<NameLookup> itemNames_;
-    std::unique_ptr<NameLookup> memberNames_;
+    std::unique_ptr<VoucherNames> names_;
     input::KeyboardTarget* keyboard_ = nullptr;
     QWidget* pobjname_ = nullptr;
     std::int64_t lineKey_ = 0;

@@ -15,11 +15,13 @@
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/layouts.h"
+#include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
 #include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
 #include "masters/member_pickers.h"
+#include "masters/touchform.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
@@ -131,12 +133,7 @@ void CostiCmdmenu2::editClick()
     if (!form_->isEditable())
         return;
     // The first row's code, or the blank row an empty list takes as the focus comes in.
-    form_->list->grid()->setFocus(Qt::OtherFocusReason);
-    if (form_->items->rowCount() > 0) {
-        form_->items->first();
-        form_->list->pactivecol = 1;
-        form_->refreshList();
-    }
+    framework::startListEditing(form_->list, *form_->items, [this] { form_->refreshList(); });
 }
 
 void CostiCmdmenu2::saveClick()
@@ -218,24 +215,17 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
     detailImage = toolbar->own(
         "detailbtn", QStringLiteral("明細"), [this] { openPanel(); }, always);
 
-    entryBar = new CashPictures(this);
-    entryBar->setObjectName(QStringLiteral("detailbar"));
-    delImage = entryBar->own(
-        "delbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing);
-    copyImage = entryBar->own(
-        "copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing);
-    insertImage = entryBar->own(
-        "insbtn", QStringLiteral("插入"), [this] { insertLine(); }, editing);
-    entryBar->own(
-        "topbtn", QStringLiteral("首筆"), [this] { moveList(0); }, always);
-    entryBar->own(
-        "prevbtn", QStringLiteral("上頁"), [this] { moveList(1); }, always);
-    entryBar->own(
-        "nextbtn", QStringLiteral("下頁"), [this] { moveList(2); }, always);
-    entryBar->own(
-        "endbtn", QStringLiteral("尾筆"), [this] { moveList(3); }, always);
-    closePanelImage = entryBar->own(
-        "closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always);
+    entryBar = framework::buildPictureBar(
+        new masters::OwnPictures(this), "detailbar",
+        {{"delbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing, &delImage},
+         {"copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing, &copyImage},
+         {"insbtn", QStringLiteral("插入"), [this] { insertLine(); }, editing, &insertImage},
+         {"topbtn", QStringLiteral("首筆"), [this] { moveList(0); }, always},
+         {"prevbtn", QStringLiteral("上頁"), [this] { moveList(1); }, always},
+         {"nextbtn", QStringLiteral("下頁"), [this] { moveList(2); }, always},
+         {"endbtn", QStringLiteral("尾筆"), [this] { moveList(3); }, always},
+         {"closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always,
+          &closePanelImage}});
     entryBar->hide();
 
     funbar = new CashPictures(this);
@@ -289,6 +279,24 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
                     loadPanel(now.row());
             });
 
+    buildPanel();
+
+    placeLayout();
+    connect(this, &Stdforms::condflagChanged, this, [this] { followState(); });
+
+    resize(framework::currentLayout().size());
+    items->requery();
+    list->refresh();
+    start(args);
+    pUserright = core::formOwnRights({kCostiFunction, args.size() >= 2, true});
+    framework::refuseUngranted(*this, cmd);
+    followState();
+}
+
+Costi::~Costi() = default;
+
+void Costi::buildPanel()
+{
     panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("container1"));
     panel->setFrameShape(QFrame::StyledPanel);
@@ -371,20 +379,7 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
             [this](const QString&) { showPanelMember(); });
     panelMember->text1()->installEventFilter(this);
     panelName->installEventFilter(this);
-
-    placeLayout();
-    connect(this, &Stdforms::condflagChanged, this, [this] { followState(); });
-
-    resize(framework::currentLayout().size());
-    items->requery();
-    list->refresh();
-    start(args);
-    pUserright = core::formOwnRights({kCostiFunction, args.size() >= 2, true});
-    framework::refuseUngranted(*this, cmd);
-    followState();
 }
-
-Costi::~Costi() = default;
 
 void Costi::placeLayout()
 {
@@ -535,13 +530,8 @@ void Costi::refreshList()
 
 void Costi::openPanel()
 {
-    if (!isEditable()) {
-        core::msgbox(core::text(msg::onlyWhileEditing));
+    if (!masters::openEntryPanel(this, msg::onlyWhileEditing, {toolbar}, {entryBar, panel}))
         return;
-    }
-    toolbar->hide();
-    entryBar->show();
-    panel->show();
     entryBar->sync();
     clearPanel();
 }
@@ -549,12 +539,7 @@ void Costi::openPanel()
 void Costi::closePanel()
 {
     clearPanel();
-    panel->hide();
-    entryBar->hide();
-    toolbar->show();
-    toolbar->sync();
-    list->pactivecol = 1;
-    list->grid()->setFocus(Qt::OtherFocusReason);
+    framework::closeEntryPanel(list, {panel, entryBar}, {toolbar}, [this] { toolbar->sync(); });
     list->refresh();
 }
 
@@ -573,15 +558,6 @@ void Costi::showPanelMember()
 {
     members_->clear();
     panelMemberName->setText(members_->name(panelMember->text()));
-}
-
-int Costi::rowOfKey(std::int64_t key)
-{
-    const int n = items->rowCount();
-    for (int i = 0; i < n; ++i)
-        if (keyAt(*items, i) == key)
-            return i;
-    return -1;
 }
 
 void Costi::loadPanel(int position)
@@ -619,7 +595,7 @@ void Costi::panelConfirm()
         at = items->append();
         items->setValue("pkno", nextKey());
     } else {
-        at = rowOfKey(key);
+        at = framework::rowOfKey(*items, "pkno", key);
     }
     if (at >= 0 && items->moveTo(at)) {
         items->setValue("itemno", panelCode->text().trimmed().toStdString(), db::Fit::Cut);
@@ -646,14 +622,9 @@ void Costi::copyLine()
 {
     if (!isEditable() || !items->hasRow())
         return;
-    const std::string code = items->text("itemno");
-    const std::string name = items->text("itemname");
-    const std::string member = items->text("ctmno");
-    items->rowCount();
-    const int at = items->append();
-    items->setValue("itemno", code, db::Fit::Cut);
-    items->setValue("itemname", name, db::Fit::Cut);
-    items->setValue("ctmno", member, db::Fit::Cut);
+    const auto fields = {"itemno", "itemname", "ctmno"};
+    const int at =
+        framework::appendWithTexts(*items, fields, framework::currentTexts(*items, fields));
     items->setValue("pkno", nextKey());
     refreshList();
     loadPanel(at);

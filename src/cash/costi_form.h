@@ -26,6 +26,7 @@
 
 namespace memberpos::input {
 class KeyboardTarget;
+class PictureBar;
 } // namespace memberpos::input
 
 namespace memberpos::cash {
@@ -59,9 +60,9 @@ public:
     ~Costi() override;
 
     CostiCmdmenu2* cmd;
-    CashPictures* toolbar;  // itop ipageup ipagedown iend ieditbtn isavebtn iabortbtn idetail
-    CashPictures* entryBar; // idelbtn, copy, insert, the moves, close panel
-    CashPictures* funbar;   // iclosebtn helpbtn teachbtn keyboardbtn ishowbtn
+    CashPictures* toolbar;       // itop ipageup ipagedown iend ieditbtn isavebtn iabortbtn idetail
+    input::PictureBar* entryBar; // idelbtn, copy, insert, the moves, close panel
+    CashPictures* funbar;        // iclosebtn helpbtn teachbtn keyboardbtn ishowbtn
     input::PictureButton* editImage;
     input::PictureButton* saveImage;
     input::PictureButton* abortImage;
@@ -116,11 +117,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // The entry panel `Container1`: the item's code, name and member, confirm and clear.
+    void buildPanel();
     void placeLayout();
     void followState();
     void loadPanel(int position);
     void showPanelMember();
-    int rowOfKey(std::int64_t key);
 
     std::int64_t pimaxno_ = 0;
     std::unique_ptr<NameLookup> members_;

@@ -16,6 +16,7 @@
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
+#include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "framework/stextbox.h"
@@ -486,9 +487,7 @@ void SchclassForm::applyUserColumns()
 
 std::int64_t SchclassForm::takeLessonKey()
 {
-    const std::int64_t key = db::asInt(head->value("imaxno")) + 1;
-    head->setValue("imaxno", key);
-    return key;
+    return framework::LineBuffers{head, lessons}.takeOpenKey();
 }
 
 QString SchclassForm::goodsName(const QString& code)
@@ -528,15 +527,9 @@ void SchclassForm::forgetNames()
 bool SchclassForm::arrangeForSave()
 {
     const int lineF = lessons->fieldIndex("line_no");
-    const int dateF = lessons->fieldIndex("datadate");
     const int keyF = lessons->fieldIndex("pkno");
     const int n = lessons->rowCount();
-    std::vector<LessonKey> keys;
-    keys.reserve(std::size_t(n));
-    for (int i = 0; i < n; ++i)
-        keys.push_back({db::asDecimal(lessons->valueAt(i, lineF)),
-                        !db::asText(lessons->valueAt(i, dateF)).empty(),
-                        db::asInt(lessons->valueAt(i, keyF))});
+    const std::vector<LessonKey> keys = framework::LineBuffers{head, lessons}.lessonKeys();
     const std::int64_t before = db::asInt(head->value("imaxno"));
     const Arrangement a = arrangeLessons(keys, before);
     if (a.kept > kMaxLessons) {
@@ -569,15 +562,7 @@ void SchclassForm::enteredCell(int row, int column)
     if (column != kColLineNo || !isEditable() || row < 0 || !xbrowse1->grid()->hasFocus() ||
         !lessons->moveTo(row))
         return;
-    const LineEntry e =
-        enterLineNumber(db::asDecimal(lessons->value("line_no")), db::asInt(lessons->value("pkno")),
-                        db::asInt(head->value("imaxno")), row);
-    if (e.lineNo != db::asDecimal(lessons->value("line_no")))
-        lessons->setValue("line_no", db::Value{e.lineNo});
-    if (e.pkno != db::asInt(lessons->value("pkno"))) {
-        lessons->setValue("pkno", db::Value{e.pkno});
-        head->setValue("imaxno", db::Value{e.imaxno});
-    }
+    framework::LineBuffers{head, lessons}.numberCurrentLine(row);
     xbrowse1->grid()->viewport()->update();
 }
 

@@ -13,6 +13,7 @@
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
 #include "framework/layouts.h"
+#include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/messages.h"
 #include "framework/stextbox.h"
@@ -236,25 +237,16 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     masters::dropPicture(funbar, funbar->teachbtn);
     masters::dropPicture(funbar, funbar->helpbtn);
 
-    auto* bar = new masters::OwnPictures(this);
-    bar->setObjectName(QStringLiteral("linebar"));
-    delLineBtn = bar->add(
-        "idelbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing);
-    closePanelBtn = bar->add(
-        "icancel", QStringLiteral("關閉"), [this] { closePanel(); }, always);
-    copyLineBtn = bar->add(
-        "copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing);
-    insLineBtn = bar->add(
-        "iinsert", QStringLiteral("插入"), [this] { insertLine(); }, editing);
-    firstLineBtn = bar->add(
-        "ptop", QStringLiteral("最前"), [this] { moveLines(0); }, always);
-    pageUpBtn = bar->add(
-        "ppageup", QStringLiteral("上頁"), [this] { moveLines(1); }, always);
-    pageDownBtn = bar->add(
-        "ppagedown", QStringLiteral("下頁"), [this] { moveLines(2); }, always);
-    lastLineBtn = bar->add(
-        "pend", QStringLiteral("最後"), [this] { moveLines(3); }, always);
-    lineBar = bar;
+    lineBar = framework::buildPictureBar(
+        new masters::OwnPictures(this), "linebar",
+        {{"idelbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing, &delLineBtn},
+         {"icancel", QStringLiteral("關閉"), [this] { closePanel(); }, always, &closePanelBtn},
+         {"copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing, &copyLineBtn},
+         {"iinsert", QStringLiteral("插入"), [this] { insertLine(); }, editing, &insLineBtn},
+         {"ptop", QStringLiteral("最前"), [this] { moveLines(0); }, always, &firstLineBtn},
+         {"ppageup", QStringLiteral("上頁"), [this] { moveLines(1); }, always, &pageUpBtn},
+         {"ppagedown", QStringLiteral("下頁"), [this] { moveLines(2); }, always, &pageDownBtn},
+         {"pend", QStringLiteral("最後"), [this] { moveLines(3); }, always, &lastLineBtn}});
     lineBar->hide();
 
     // The record toolbar and the navigator stay out of sight (hideRecordBars): the pictures
@@ -331,6 +323,65 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     tamount->setMaximumWidth(320);
     top->addLayout(fields);
 
+    buildPanel();
+    top->addWidget(panel);
+
+    xbrowse1 = new framework::Xbrowse(this);
+    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
+    xbrowse1->setView(items);
+    xbrowse1->setColumns({{QStringLiteral("tradedate"), QStringLiteral("付款日期"), 120},
+                          {QStringLiteral("month"), QStringLiteral("期數"), 56},
+                          {QStringLiteral("goodno"), QStringLiteral("品項代號"), 150},
+                          {QString(), QStringLiteral("品項名稱"), 160},
+                          {QStringLiteral("amount"), QStringLiteral("金額"), 120},
+                          {QStringLiteral("rem"), QStringLiteral("備註"), 180},
+                          {QStringLiteral("paymark"), QStringLiteral("已付"), 56},
+                          {QStringLiteral("paydate"), QStringLiteral("沖帳日期"), 120},
+                          {QStringLiteral("pkno"), QStringLiteral("序"), 56}});
+    // The goods name is looked up; the settlement date follows the settled mark at the
+    // save; the key is the form's.
+    xbrowse1->pbrowmark = QStringLiteral("111011100");
+    xbrowse1->setRowButtonsVisible(false);
+    xbrowse1->grid()->setItemDelegateForColumn(2, new GoodsCodeCell(this));
+    xbrowse1->grid()->setItemDelegateForColumn(3, new GoodsNameCell(this));
+    xbrowse1->grid()->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
+    top->addWidget(xbrowse1, 1);
+    connect(xbrowse1->grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (panelOpen() && isEditable())
+            loadPanel(index.row());
+    });
+
+    auto& b = binder();
+    b.bind(tradeno, QStringLiteral("tradeno"));
+    b.bind(tamount, QStringLiteral("tamount"));
+    b.bind(goodno, QStringLiteral("goodno"));
+    b.bind(ctmno, QStringLiteral("ctmno"));
+    b.bind(xbrowse1);
+    connect(&b, &framework::FieldBinder::shown, this, [this] {
+        goodsNames_.clear();
+        showNames();
+        showCard();
+    });
+    connect(goodno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
+    connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
+    connect(this, &Stdforms::condflagChanged, this, [this](int state) {
+        if (state != kAdding && state != kEditing && panelOpen())
+            closePanel();
+        followState();
+    });
+    tradeno->text1()->setKeepReadOnly(serialPlanNumbers());
+
+    const framework::TouchLayout layout = framework::currentLayout();
+    resize(layout.size());
+    head->first();
+    b.show();
+    masters::startTouchForm(this, args, {kInstpayRightsRow, args.size() >= 2, false}, cmd, toolbar1,
+                            funbar);
+    followState();
+}
+
+void InstpayForm::buildPanel()
+{
     panel = new QFrame(this);
     panel->setObjectName(QStringLiteral("panel"));
     panel->setFrameShape(QFrame::StyledPanel);
@@ -396,60 +447,6 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
             nameOf(session().connection(), panelGood->text(), "goods", "goodno", "goodname"));
     });
     panel->hide();
-    top->addWidget(panel);
-
-    xbrowse1 = new framework::Xbrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->setView(items);
-    xbrowse1->setColumns({{QStringLiteral("tradedate"), QStringLiteral("付款日期"), 120},
-                          {QStringLiteral("month"), QStringLiteral("期數"), 56},
-                          {QStringLiteral("goodno"), QStringLiteral("品項代號"), 150},
-                          {QString(), QStringLiteral("品項名稱"), 160},
-                          {QStringLiteral("amount"), QStringLiteral("金額"), 120},
-                          {QStringLiteral("rem"), QStringLiteral("備註"), 180},
-                          {QStringLiteral("paymark"), QStringLiteral("已付"), 56},
-                          {QStringLiteral("paydate"), QStringLiteral("沖帳日期"), 120},
-                          {QStringLiteral("pkno"), QStringLiteral("序"), 56}});
-    // The goods name is looked up; the settlement date follows the settled mark at the
-    // save; the key is the form's.
-    xbrowse1->pbrowmark = QStringLiteral("111011100");
-    xbrowse1->setRowButtonsVisible(false);
-    xbrowse1->grid()->setItemDelegateForColumn(2, new GoodsCodeCell(this));
-    xbrowse1->grid()->setItemDelegateForColumn(3, new GoodsNameCell(this));
-    xbrowse1->grid()->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
-    top->addWidget(xbrowse1, 1);
-    connect(xbrowse1->grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (panelOpen() && isEditable())
-            loadPanel(index.row());
-    });
-
-    auto& b = binder();
-    b.bind(tradeno, QStringLiteral("tradeno"));
-    b.bind(tamount, QStringLiteral("tamount"));
-    b.bind(goodno, QStringLiteral("goodno"));
-    b.bind(ctmno, QStringLiteral("ctmno"));
-    b.bind(xbrowse1);
-    connect(&b, &framework::FieldBinder::shown, this, [this] {
-        goodsNames_.clear();
-        showNames();
-        showCard();
-    });
-    connect(goodno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
-    connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
-    connect(this, &Stdforms::condflagChanged, this, [this](int state) {
-        if (state != kAdding && state != kEditing && panelOpen())
-            closePanel();
-        followState();
-    });
-    tradeno->text1()->setKeepReadOnly(serialPlanNumbers());
-
-    const framework::TouchLayout layout = framework::currentLayout();
-    resize(layout.size());
-    head->first();
-    b.show();
-    masters::startTouchForm(this, args, {kInstpayRightsRow, args.size() >= 2, false}, cmd, toolbar1,
-                            funbar);
-    followState();
 }
 
 void InstpayForm::hideRecordBars()
@@ -587,9 +584,7 @@ void InstpayForm::afterNew()
 
 std::int64_t InstpayForm::nextKey()
 {
-    const std::int64_t key = db::asInt(head->value("imaxno")) + 1;
-    head->setValue("imaxno", key);
-    return key;
+    return framework::LineBuffers{head, items}.takeOpenKey();
 }
 
 bool InstpayForm::prepareSave()

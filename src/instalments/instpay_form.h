@@ -120,6 +120,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // The line panel: a line's date, instalment, goods, amount and remark, confirm and clear.
+    void buildPanel();
     void hideRecordBars();
     void openPanel();
     void closePanel();

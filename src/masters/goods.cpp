@@ -6,28 +6,34 @@
 namespace memberpos::masters {
 
 using core::rightTrimmed;
+using text::Decimal;
 
 namespace {
 
-// The fields read, in the order GoodsRow holds them.
-constexpr const char* kRowFields =
-    "goodno, goodname, spec, stocks, listprice, cost, scost, unit, kindno, photopath, sgoodno, "
-    "gbarcode, model, size1, datadate, stopmark, pointtype, pointqty, pgoodno, repeat, ckindno, "
-    "effdays";
+// The columns of GoodsRow, in its order: the look-ups' first, then the tiles'.
+constexpr std::array<const char*, 62> kColumns = {
+    "goodno",     "goodname",   "spec",       "stocks",     "listprice",  "cost",
+    "scost",      "unit",       "kindno",     "photopath",  "sgoodno",    "gbarcode",
+    "model",      "size1",      "datadate",   "stopmark",   "pointtype",  "pointqty",
+    "pgoodno",    "repeat",     "ckindno",    "effdays",    "listprice1", "listprice2",
+    "listprice3", "listprice4", "listprice5", "listprice6", "listprice7", "listprice8",
+    "listprice9", "discrate",   "stax",       "notaxmk",    "staxmk",     "shmark",
+    "pgmark",     "cobmk",      "quantity",   "safeqty",    "limitprice", "gw",
+    "maxqty1",    "mprice1",    "maxqty2",    "mprice2",    "maxqty3",    "mprice3",
+    "maxqty4",    "mprice4",    "maxqty5",    "mprice5",    "maxqty6",    "mprice6",
+    "maxqty7",    "mprice7",    "maxqty8",    "mprice8",    "maxqty9",    "mprice9",
+    "maxqty10",   "mprice10"};
 
-QString textOf(const db::Cursor& c, int i)
+// The look-ups' field list, "goodno, goodname, ...".
+const std::string& lookupFields()
 {
-    return QString::fromStdString(db::asText(c.value(i)));
-}
-
-text::Decimal decimalOf(const db::Cursor& c, int i)
-{
-    const db::Value v = c.value(i);
-    if (const auto* d = std::get_if<text::Decimal>(&v))
-        return *d;
-    if (const auto* n = std::get_if<std::int64_t>(&v))
-        return text::Decimal(*n);
-    return text::Decimal::parse(db::asText(v)).value_or(text::Decimal());
+    static const std::string fields = [] {
+        std::string out;
+        for (std::size_t i = 0; i < kLookupColumns; ++i)
+            out += (i ? ", " : "") + std::string(kColumns[i]);
+        return out;
+    }();
+    return fields;
 }
 
 GoodsLookup lookup(db::Connection& c, const char* field, const QString& value)
@@ -49,34 +55,12 @@ GoodsLookup lookup(db::Connection& c, const char* field, const QString& value)
             params.insert(params.begin(), k);
         }
         auto cur =
-            c.query(std::string("SELECT ") + kRowFields + " FROM goods WHERE " + where + " LIMIT 1",
-                    params);
+            c.query("SELECT " + lookupFields() + " FROM goods WHERE " + where + " LIMIT 1", params);
         if (!cur->next())
             return out;
-        GoodsRow& r = out.row;
-        int i = 0;
-        r.goodno = textOf(*cur, i++);
-        r.goodname = textOf(*cur, i++);
-        r.spec = textOf(*cur, i++);
-        r.stocks = textOf(*cur, i++);
-        r.listprice = decimalOf(*cur, i++);
-        r.cost = decimalOf(*cur, i++);
-        r.scost = decimalOf(*cur, i++);
-        r.unit = textOf(*cur, i++);
-        r.kindno = textOf(*cur, i++);
-        r.photopath = textOf(*cur, i++);
-        r.sgoodno = textOf(*cur, i++);
-        r.gbarcode = textOf(*cur, i++);
-        r.model = textOf(*cur, i++);
-        r.size1 = textOf(*cur, i++);
-        r.datadate = textOf(*cur, i++);
-        r.stopmark = int(db::asInt(cur->value(i++)));
-        r.pointtype = int(db::asInt(cur->value(i++)));
-        r.pointqty = decimalOf(*cur, i++);
-        r.pgoodno = textOf(*cur, i++);
-        r.repeat = int(db::asInt(cur->value(i++)));
-        r.ckindno = textOf(*cur, i++);
-        r.effdays = int(db::asInt(cur->value(i++)));
+        out.row = goodsRowFrom([&](std::size_t at) {
+            return at < kLookupColumns ? cur->value(int(at)) : db::Value{};
+        });
         out.status = GoodsFound::Found;
     } catch (const std::exception& e) {
         out = {};
@@ -87,6 +71,77 @@ GoodsLookup lookup(db::Connection& c, const char* field, const QString& value)
 }
 
 } // namespace
+
+Decimal GoodsRow::levelPrice(int level) const
+{
+    if (level == 0)
+        return listprice;
+    return level >= 1 && level <= 9 ? listprices[std::size_t(level - 1)] : Decimal();
+}
+
+std::span<const char* const> goodsRowColumns()
+{
+    return kColumns;
+}
+
+GoodsRow goodsRowFrom(const std::function<db::Value(std::size_t at)>& value, GoodsFill fill)
+{
+    std::size_t at = 0;
+    const auto text = [&] {
+        QString t = QString::fromStdString(db::asText(value(at++)));
+        return fill.trimText ? t.trimmed() : t;
+    };
+    const auto number = [&] {
+        const db::Value v = value(at++);
+        if (fill.numberFromText)
+            if (const auto* s = std::get_if<std::string>(&v))
+                return Decimal::parse(*s).value_or(Decimal());
+        return db::asDecimal(v);
+    };
+    const auto whole = [&] { return int(db::asInt(value(at++))); };
+    GoodsRow r;
+    r.goodno = text();
+    r.goodname = text();
+    r.spec = text();
+    r.stocks = text();
+    r.listprice = number();
+    r.cost = number();
+    r.scost = number();
+    r.unit = text();
+    r.kindno = text();
+    r.photopath = text();
+    r.sgoodno = text();
+    r.gbarcode = text();
+    r.model = text();
+    r.size1 = text();
+    r.datadate = text();
+    r.stopmark = whole();
+    r.pointtype = whole();
+    r.pointqty = number();
+    r.pgoodno = text();
+    r.repeat = whole();
+    r.ckindno = text();
+    r.effdays = whole();
+    for (Decimal& l : r.listprices)
+        l = number();
+    r.discrate = number();
+    r.stax = number();
+    r.notaxmk = whole();
+    r.staxmk = whole();
+    r.shmark = whole();
+    r.pgmark = whole();
+    r.cobmk = whole();
+    r.quantity = number();
+    r.safeqty = number();
+    r.limitprice = number();
+    r.gw = number();
+    for (std::size_t k = 0; k < r.maxqty.size(); ++k) {
+        r.maxqty[k] = number();
+        r.mprice[k] = number();
+    }
+    Q_ASSERT(at == kColumns.size());
+    return r;
+}
 
 GoodsLookup goodsByCode(db::Connection& connection, const QString& code)
 {

@@ -1,20 +1,27 @@
 #pragma once
 // Goods look-ups that the key checks here and the counter's item entry share: one item by
 // its code (tag goodn) or by its barcode (tag goodbc), and the "contains" search of the
-// goods query.
+// goods query. A goods row is filled here from the columns of any read, so that every
+// reader of goods (the tiles too) holds an item the same way.
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/text/decimal.h"
 
 #include <QString>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace memberpos::masters {
 
-// The fields of a goods item that the masters and the counter read.
+// The fields of a goods item that the masters, the counter and the tiles read. The
+// look-ups below fill the fields down to `effdays` (the rest stay zero there); the tiles'
+// reads fill them all.
 struct GoodsRow {
     QString goodno; // as stored, without trailing blanks
     QString goodname;
@@ -38,7 +45,33 @@ struct GoodsRow {
     int repeat = 0;
     QString ckindno;
     int effdays = 0;
+    // The further fields the tiles read.
+    std::array<text::Decimal, 9> listprices{}; // listprice1 to listprice9: the wholesale levels
+    text::Decimal discrate, stax;
+    int notaxmk = 0, staxmk = 0, shmark = 0, pgmark = 0, cobmk = 0;
+    text::Decimal quantity, safeqty, limitprice, gw;
+    // The quantity breaks: up to maxqtyN items, the price mpriceN.
+    std::array<text::Decimal, 10> maxqty{}, mprice{};
+
+    // The price of a wholesale level: 0 the list price, 1 to 9 its listpriceN, else 0.
+    text::Decimal levelPrice(int level) const;
 };
+
+// The goods columns a GoodsRow holds, in its order; the look-ups below read the first
+// kLookupColumns of them.
+std::span<const char* const> goodsRowColumns();
+inline constexpr std::size_t kLookupColumns = 22;
+
+// How a read takes a row's values into a GoodsRow; a null reads as a blank or a zero.
+struct GoodsFill {
+    // Texts trimmed on both sides (the tiles' reads); else as the row holds them.
+    bool trimText = false;
+    // A number the row holds as text read as that number; else as 0 (the tiles' reads).
+    bool numberFromText = true;
+};
+// The GoodsRow of one row: `value(at)` gives the row's value of goodsRowColumns()[at],
+// null for a column the row does not hold.
+GoodsRow goodsRowFrom(const std::function<db::Value(std::size_t at)>& value, GoodsFill fill = {});
 
 enum class GoodsFound { Found, NotFound, Failed };
 

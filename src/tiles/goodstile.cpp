@@ -250,6 +250,7 @@ bool GoodsTile::resolveGoods(Touch& t, TileReader& reader, bool barcode, const Q
                              bool honourEnglish)
 {
     t.goods.reset();
+    t.ext = {};
     t.resolved = t.code;
     if (barcode) {
         const Read<QString> r = reader.resolve(t.code);
@@ -257,30 +258,31 @@ bool GoodsTile::resolveGoods(Touch& t, TileReader& reader, bool barcode, const Q
             return false;
         t.resolved = r.row;
     }
-    const Read<TileGoods> g = reader.goods(t.resolved, columns);
+    const Read<GoodsItem> g = reader.goods(t.resolved, columns);
     if (g.failed())
         return false;
-    if (g.found())
-        t.goods = g.row;
-    else
+    if (g.found()) {
+        t.goods = g.row.goods;
+        t.ext = g.row.ext;
+    } else
         say(msg::noGoods, honourEnglish);
     return true;
 }
 
 void GoodsTile::pricingMethod(Touch& t, QChar method, int levels)
 {
-    const TileGoods& g = *t.goods;
-    const Decimal list = g.listprice();
+    const masters::GoodsRow& g = *t.goods;
+    const Decimal list = g.listprice;
     pricingMethod(t, method,
                   t.level == 0                        ? list
-                  : t.level >= 1 && t.level <= levels ? g.levelPrice[std::size_t(t.level)]
+                  : t.level >= 1 && t.level <= levels ? g.levelPrice(t.level)
                                                       : Decimal());
 }
 
 void GoodsTile::pricingMethod(Touch& t, QChar method, Decimal wholesale)
 {
-    const TileGoods& g = *t.goods;
-    const Decimal list = g.listprice();
+    const masters::GoodsRow& g = *t.goods;
+    const Decimal list = g.listprice;
     const Decimal hundredth = Decimal::fromRaw(Decimal::kOne / 100);
     Decimal price = list;
     if (method == u'1')
@@ -363,17 +365,17 @@ bool GoodsTile::taxShares(db::View& lines, TileReader& reader, Decimal& taxable,
         const Decimal qty = db::asDecimal(lines.valueAt(i, q));
         const Decimal line = ledger::lineAmount(qty, db::asDecimal(lines.valueAt(i, p)), ad);
         const QString code = trimmedText(lines.valueAt(i, g));
-        Read<TileGoods> goods;
+        Read<GoodsItem> goods;
         if (!code.isEmpty())
             goods = reader.goods(code, serverColumns);
         if (goods.failed())
             return false;
-        const TileGoods gd = goods.found() ? goods.row : TileGoods{};
-        if (gd.notaxmk == 0)
+        const GoodsItem gd = goods.found() ? goods.row : GoodsItem{};
+        if (gd.goods.notaxmk == 0)
             taxable += line;
-        if (gd.staxmk == 1 && gd.shmark == 0)
-            taxable -= ledger::lineAmount(qty, gd.stax, ad);
-        if (gd.zmark == 1)
+        if (gd.goods.staxmk == 1 && gd.goods.shmark == 0)
+            taxable -= ledger::lineAmount(qty, gd.goods.stax, ad);
+        if (gd.ext.zmark == 1)
             zeroRated += line;
     }
     return true;
@@ -390,7 +392,7 @@ void GoodsTile::closeTotals(db::View& lines, const Touch& t, Decimal tax, Decima
         currentLineBoxes(lines, qtyField, reader);
 }
 
-void GoodsTile::goodsPhoto(const TileGoods& g)
+void GoodsTile::goodsPhoto(const masters::GoodsRow& g)
 {
     if (host_->nPshowipicx() != 1)
         return;
@@ -404,9 +406,9 @@ QString GoodsTile::currentName(db::View& lines, TileReader& reader) const
 {
     if (!lines.hasRow())
         return {};
-    const Read<TileGoods> g =
+    const Read<GoodsItem> g =
         reader.goods(QString::fromStdString(db::asText(lines.value("goodno"))).trimmed());
-    return g.found() ? g.row.goodname : QString();
+    return g.found() ? g.row.goods.goodname : QString();
 }
 
 void GoodsTile::currentLineBoxes(db::View& lines, const char* qtyField, TileReader& reader)

@@ -87,7 +87,8 @@ protected:
         int level = 0;
         text::Decimal memberFactor{1};
         QString resolved;
-        std::optional<TileGoods> goods;
+        std::optional<masters::GoodsRow> goods;
+        GoodsExt ext; // the goods' fields of the tiles' own (blank without goods)
         text::Decimal price, cost;
         text::Decimal quantity{1};
         std::optional<std::int64_t> pkno; // the goods line of the touch
@@ -151,7 +152,7 @@ protected:
     void closeTotals(db::View& lines, const Touch& t, text::Decimal tax, text::Decimal amount,
                      TileReader& reader, const char* qtyField);
     // The goods photo beside the lines when the host shows one, else the shop's logo.
-    void goodsPhoto(const TileGoods& g);
+    void goodsPhoto(const masters::GoodsRow& g);
     // The goods name of the current line (empty without a line).
     QString currentName(db::View& lines, TileReader& reader) const;
     // The class's Totals step; false when a statement on the server failed.

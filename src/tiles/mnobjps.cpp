@@ -141,7 +141,7 @@ bool Mnobjps::touch()
             const db::Value v = get(name);
             return std::holds_alternative<std::string>(v) ? Decimal() : db::asDecimal(v);
         };
-        t.price = t.goods->listprice();
+        t.price = t.goods->listprice;
         t.cost = t.goods->cost;
         t.quantity = 1;
         QString rem = QStringLiteral("   ");

@@ -461,8 +461,6 @@ struct Thobj::Steps {
     bool combo = false;
     Decimal comboPrice;
     QString remark;
-    // The goods' fields beyond the common ones.
-    local::ThobjGoods more;
     // A preset price (member, last or wholesale) comes before a promotion's.
     bool preset = false;
     bool mirror = false;
@@ -525,10 +523,11 @@ bool Thobj::Steps::readComboBarcode()
     if (!r.found())
         return false;
     t.resolved = r.row;
-    const Read<TileGoods> g = reader.goods(t.resolved);
+    const Read<GoodsItem> g = reader.goods(t.resolved);
     if (!g.found())
         return false;
-    t.goods = g.row;
+    t.goods = g.row.goods;
+    t.ext = g.row.ext;
     combo = true;
     return true;
 }
@@ -538,7 +537,6 @@ bool Thobj::Steps::readComboBarcode()
 // refuses the day takes the line away again.
 void Thobj::Steps::sellGoods()
 {
-    more = local::thobjGoods(c, t.resolved);
     tile.costBasis(t, tileChar(marks::tile_std_cost) == u'0' ? u'1' : u'0');
     price();
     tile.goodsPhoto(*t.goods);
@@ -566,12 +564,12 @@ void Thobj::Steps::sellGoods()
 // method over the member's wholesale level; the list price where that gives 0.
 void Thobj::Steps::price()
 {
-    const TileGoods& g = *t.goods;
+    const masters::GoodsRow& g = *t.goods;
     const QChar method = tileChar(marks::thobj_pricing);
     if (combo) {
         t.price = comboPrice;
-    } else if (g.listprice() < Decimal() && more.kindno.startsWith(QStringLiteral("折扣"))) {
-        t.price = g.listprice();
+    } else if (g.listprice < Decimal() && g.kindno.startsWith(QStringLiteral("折扣"))) {
+        t.price = g.listprice;
     } else if (method == u'4') {
         const auto own = local::memberPrice(c, t.resolved, t.member, tileNow().date());
         t.price = own.value_or(Decimal());
@@ -581,15 +579,12 @@ void Thobj::Steps::price()
         t.price = last.value_or(Decimal());
         preset = last.has_value();
     } else {
-        const Decimal wholesale = t.level == 0 ? g.listprice()
-                                  : t.level >= 1 && t.level <= 9
-                                      ? more.levels[std::size_t(t.level - 1)]
-                                      : Decimal();
+        const Decimal wholesale = g.levelPrice(t.level); // 0 beyond the nine levels
         tile.pricingMethod(t, method, wholesale);
         preset = tile.presetByMethod(t, method, wholesale);
     }
     if (t.price.isZero())
-        t.price = g.listprice();
+        t.price = g.listprice;
 }
 
 // The safety-stock warning when the stock after the sale would fall below it.
@@ -597,8 +592,8 @@ void Thobj::Steps::safety(Decimal lineQty) const
 {
     if (tileChar(marks::thobj_safety) != u'1')
         return;
-    const Decimal rest = more.quantity - lineQty;
-    if (rest < more.safeqty)
+    const Decimal rest = t.goods->quantity - lineQty;
+    if (rest < t.goods->safeqty)
         core::msgbox(QStringLiteral("S注意!銷售後庫存量: ") +
                      core::strn(rest, 13, tile.qtyDecimals()).trimmed() +
                      QStringLiteral(" 將小於安全庫存"));
@@ -608,8 +603,8 @@ device::SecondScreen::Line Thobj::Steps::screenLine(int row)
 {
     device::SecondScreen::Line l;
     l.pkno = db::asInt(lines.valueAt(row, lines.fieldIndex("pkno")));
-    const Read<TileGoods> lg = reader.goods(text(lines.valueAt(row, lines.fieldIndex("goodno"))));
-    l.goodname2 = lg.found() ? lg.row.goodname : QString();
+    const Read<GoodsItem> lg = reader.goods(text(lines.valueAt(row, lines.fieldIndex("goodno"))));
+    l.goodname2 = lg.found() ? lg.row.goods.goodname : QString();
     l.okind = text(lines.valueAt(row, lines.fieldIndex("okind")));
     l.tradeqty = db::asDecimal(lines.valueAt(row, lines.fieldIndex("tradeqty")));
     l.saleprice = db::asDecimal(lines.valueAt(row, lines.fieldIndex("saleprice")));
@@ -633,7 +628,7 @@ void Thobj::Steps::raiseOrAdd()
             }
     }
     QString reading;
-    const std::optional<Decimal> qty = tile.weigh(more.weightmk == 1, more.wgw, &reading);
+    const std::optional<Decimal> qty = tile.weigh(t.ext.weightmk == 1, t.ext.wgw, &reading);
     if (!qty) {
         t.pkno.reset();
         raised = false;
@@ -667,8 +662,8 @@ void Thobj::Steps::raiseOrAdd()
 void Thobj::Steps::quantityBreak(int row)
 {
     lines.moveTo(row);
-    const Decimal price = breakPrice(more.maxqty, more.mprice,
-                                     db::asDecimal(lines.value("tradeqty")), t.goods->listprice());
+    const Decimal price = breakPrice(t.goods->maxqty, t.goods->mprice,
+                                     db::asDecimal(lines.value("tradeqty")), t.goods->listprice);
     lines.setValue("saleprice", price, db::Fit::Cut);
     lines.setValue("saleprice2", price, db::Fit::Cut);
     lines.setValue("discrate", Decimal(100), db::Fit::Cut);
@@ -679,13 +674,13 @@ void Thobj::Steps::quantityBreak(int row)
 void Thobj::Steps::addComponents()
 {
     if (!added || tile.host().xSoftverno() != u"001" || tileChar(marks::thobj_components) != u'1' ||
-        more.cobmk != 1 || !local::hasBom(c, t.resolved))
+        t.goods->cobmk != 1 || !local::hasBom(c, t.resolved))
         return;
     for (const local::BomItem& b : local::bomItems(c, t.resolved)) {
-        const Read<TileGoods> part = reader.goods(b.goodno);
+        const Read<GoodsItem> part = reader.goods(b.goodno);
         const Decimal cost = !part.found()                            ? Decimal()
-                             : tileChar(marks::tile_std_cost) == u'0' ? part.row.scost
-                                                                      : part.row.cost;
+                             : tileChar(marks::tile_std_cost) == u'0' ? part.row.goods.scost
+                                                                      : part.row.goods.cost;
         tile.appendComponentLine(b.goodno, b.bomqty, cost);
         lines.setValue("prodno", t.resolved.toStdString(), db::Fit::Cut);
         lines.setValue("gnote15", core::strn(b.bomqty, 13, tile.qtyDecimals()).toStdString(),
@@ -719,7 +714,7 @@ void Thobj::Steps::timedPromotion()
             if (kind)
                 lines.setValue("okind", std::string("促"), db::Fit::Cut);
         };
-        const Decimal limit = more.limitprice;
+        const Decimal limit = t.goods->limitprice;
         if ((!timedOn && !qtyOn) || (timedOn && !timed)) {
             if (preset && price2 < limit)
                 setPrice(limit, false);
@@ -752,10 +747,10 @@ void Thobj::Steps::quantityPromotion()
     const auto p = local::promotion(c, "tile_promotion2", t.resolved, date, hhmm);
     if (!p || !p->appliesOn(now.date().dayOfWeek(), false))
         return;
-    const Read<TileGoods> addon = reader.goods(p->goodno2);
-    const TileGoods a = addon.found() ? addon.row : TileGoods{};
+    const Read<GoodsItem> addon = reader.goods(p->goodno2);
+    const masters::GoodsRow a = addon.found() ? addon.row.goods : masters::GoodsRow{};
     const Decimal addonCost = tileChar(marks::tile_std_cost) == u'0' ? a.scost : a.cost;
-    if (tile.grantAddon(t.resolved, *p, t.goods->goodname, a.goodname, addonCost, a.listprice(),
+    if (tile.grantAddon(t.resolved, *p, t.goods->goodname, a.goodname, addonCost, a.listprice,
                         false) &&
         mirror)
         tile.host().secondScreen().appendLine(screenLine(lines.rowCount() - 1));

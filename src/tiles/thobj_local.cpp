@@ -33,37 +33,6 @@ std::string key(const QString& s)
 
 } // namespace
 
-ThobjGoods thobjGoods(db::Connection& c, const QString& goodno)
-{
-    std::string sql = "SELECT g.pgmark, g.cobmk, g.quantity, g.safeqty, g.limitprice, g.kindno, "
-                      "e.weightmk, e.wgw";
-    for (int i = 1; i <= 9; ++i)
-        sql += ", g.listprice" + std::to_string(i);
-    for (int i = 1; i <= 10; ++i)
-        sql += ", g.maxqty" + std::to_string(i) + ", g.mprice" + std::to_string(i);
-    sql += " FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno WHERE g.goodno = ?";
-    ThobjGoods out;
-    auto cur = c.query(sql, {key(goodno)});
-    if (!cur->next())
-        return out;
-    out.pgmark = whole(cur->value(0));
-    out.cobmk = whole(cur->value(1));
-    out.quantity = number(cur->value(2));
-    out.safeqty = number(cur->value(3));
-    out.limitprice = number(cur->value(4));
-    out.kindno = text(cur->value(5));
-    out.weightmk = whole(cur->value(6));
-    out.wgw = number(cur->value(7));
-    int at = 8;
-    for (Decimal& l : out.levels)
-        l = number(cur->value(at++));
-    for (std::size_t k = 0; k < 10; ++k) {
-        out.maxqty[k] = number(cur->value(at++));
-        out.mprice[k] = number(cur->value(at++));
-    }
-    return out;
-}
-
 int goodsPgmark(db::Connection& c, const QString& goodno)
 {
     auto cur = c.query("SELECT pgmark FROM goods WHERE goodno = ?", {key(goodno)});

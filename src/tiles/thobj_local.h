@@ -1,8 +1,8 @@
 #pragma once
-// What the promotion tile reads of the store and the tiles' database: the goods fields
-// beyond the common ones, stop-sale rows, members' own prices, a member's last price,
-// component lists and promotion rows. Every key is a bound parameter; "the first row" is
-// the first in stored order.
+// What the promotion tile reads of the store and the tiles' database beside the goods item:
+// the marked-goods flag of the tile's code, stop-sale rows, members' own prices, a member's last
+// price, component lists and promotion rows. Every key is a bound parameter; "the first row" is the
+// first in stored order.
 #include "platform/db/connection.h"
 #include "platform/text/decimal.h"
 #include "tiles/thobj.h"
@@ -10,21 +10,11 @@
 #include <QDate>
 #include <QString>
 
-#include <array>
 #include <optional>
 #include <vector>
 
 namespace memberpos::tiles::local {
 
-struct ThobjGoods {
-    int pgmark = 0, cobmk = 0, weightmk = 0;
-    text::Decimal quantity, safeqty, limitprice, wgw;
-    QString kindno;
-    std::array<text::Decimal, 9> levels{}; // listprice1 to listprice9
-    std::array<text::Decimal, 10> maxqty{}, mprice{};
-};
-// The fields of a goods item (all zeros for none).
-ThobjGoods thobjGoods(db::Connection& c, const QString& goodno);
 // The marked-goods flag of a code as a goods code (0 for none).
 int goodsPgmark(db::Connection& c, const QString& goodno);
 

@@ -19,15 +19,9 @@ class Kvmscom;
 
 namespace memberpos::tiles {
 
-// The goods fields the weighed tiles read: the goods master joined to `goodsext`.
-struct WeighedGoods {
-    QString goodno, goodname, spec, unit, wunit;
-    text::Decimal wgprice, gw;
-    int effdays = 0;
-};
-
-// The goods item with exactly this goods code (trailing blanks aside); nullopt when none.
-std::optional<WeighedGoods> readWeighedGoods(db::Connection& c, const QString& goodno);
+// The goods item of the weighed tiles, with exactly this goods code (trailing blanks aside;
+// a blank head is part of the code); nullopt when none.
+std::optional<GoodsItem> readWeighedGoods(db::Connection& c, const QString& goodno);
 
 // The scale reading of the weighed tiles: up to `attempts` readings on `port` (0 counts
 // as 1), the first non-zero one (a negative weight too) ends them; when every reading

@@ -81,8 +81,8 @@ bool Thobjmt::touch()
             return true;
         }
     } else {
-        const Read<TileGoods> g = reader.goods(t.code);
-        if (g.found() && g.row.stopmark == 1) {
+        const Read<GoodsItem> g = reader.goods(t.code);
+        if (g.found() && g.row.goods.stopmark == 1) {
             say(msg::stopped, false);
             return true;
         }
@@ -97,7 +97,7 @@ bool Thobjmt::touch()
         costBasis(t, tileChar(marks::cost_method));
         pricingMethod(t, tileChar(marks::time_pricing), 5);
         newSaleLine(t, true, true, false);
-        lines.setValue("tunitqty", t.goods->tunitqty, db::Fit::Cut);
+        lines.setValue("tunitqty", t.ext.tunitqty, db::Fit::Cut);
     }
 
     if (!totals(t, reader))
@@ -185,9 +185,9 @@ void Thobjmt::secondScreen(db::View& lines, TileReader& reader, const QString& c
         lines.moveTo(i);
         device::SecondScreen::Line l;
         l.pkno = db::asInt(lines.value("pkno"));
-        const Read<TileGoods> g =
+        const Read<GoodsItem> g =
             reader.goods(QString::fromStdString(db::asText(lines.value("goodno"))).trimmed());
-        l.goodname2 = g.found() ? g.row.goodname : QString();
+        l.goodname2 = g.found() ? g.row.goods.goodname : QString();
         l.rem = QString::fromStdString(db::asText(lines.value("rem")));
         l.tradeqty = db::asDecimal(lines.value("tradeqty"));
         l.saleprice = db::asDecimal(lines.value("saleprice"));

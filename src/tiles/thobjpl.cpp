@@ -93,10 +93,12 @@ bool Thobjpl::touch()
         return true;
     }
     // By the goods code only: a barcode finds nothing here.
-    if (const std::optional<WeighedGoods> g = readWeighedGoods(label_host_.connection(), code)) {
+    if (const std::optional<GoodsItem> g = readWeighedGoods(label_host_.connection(), code)) {
+        const masters::GoodsRow& r = g->goods;
         const QDate from = label_host_.countedFrom();
-        label_host_.fillLabel({g->goodno, g->goodname, g->spec, g->unit, g->wunit, g->gw,
-                               from.isValid() ? from.addDays(g->effdays) : QDate(), g->wgprice, 1});
+        label_host_.fillLabel({r.goodno, r.goodname, r.spec, r.unit, g->ext.wunit, r.gw,
+                               from.isValid() ? from.addDays(r.effdays) : QDate(), g->ext.wgprice,
+                               1});
         const Decimal w = weight();
         label_host_.setWeight(w);
         if (!w.isZero() && tileChar(marks::label_autoprint) == u'1')

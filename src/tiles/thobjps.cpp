@@ -72,9 +72,9 @@ void writeSaleScreen(TileHost& host, db::View& lines, TileReader& reader, Decima
                      int itemcount, int qd, int pd, int ad)
 {
     const auto nameOf = [&](int row) {
-        const Read<TileGoods> g =
+        const Read<GoodsItem> g =
             reader.goods(trimmedText(lines.valueAt(row, lines.fieldIndex("goodno"))));
-        return g.found() ? g.row.goodname : QString();
+        return g.found() ? g.row.goods.goodname : QString();
     };
     device::SecondScreen::Summary s;
     const int at = lines.hasRow() ? lines.position() : -1;
@@ -401,7 +401,7 @@ void Thobjps::combinationPromotion(Decimal qty)
     if (!p)
         return;
     TileReader local(c, false);
-    const Read<TileGoods> match = local.goods(p->goodno2);
+    const Read<GoodsItem> match = local.goods(p->goodno2);
     db::View& lines = sale.lines();
     Decimal highest;
     const int lineNo = lines.fieldIndex("line_no");
@@ -423,9 +423,9 @@ void Thobjps::combinationPromotion(Decimal qty)
         set("line_no", number);
     };
     const Decimal price = p->promt2 == 1  ? p->mprice
-                          : match.found() ? match.row.listprice()
+                          : match.found() ? match.row.goods.listprice
                                           : Decimal();
-    append(p->goodno2, price, match.found() ? match.row.cost : Decimal(), highest + 1);
+    append(p->goodno2, price, match.found() ? match.row.goods.cost : Decimal(), highest + 1);
     if (p->promt2 == 1)
         return;
     const QString rem = core::text(msg::pics::comboDiscount) +
@@ -455,20 +455,21 @@ bool Thobjps::touch()
     t.resolved = code.row;
     if (!packChoice(t, reader, srv))
         return false;
-    const Read<TileGoods> g = reader.goods(t.resolved);
+    const Read<GoodsItem> g = reader.goods(t.resolved);
     if (g.failed())
         return serverFailed(before);
     if (!g.found()) {
         say(msg::noGoods, true);
     } else {
-        t.goods = g.row;
+        t.goods = g.row.goods;
+        t.ext = g.row.ext;
         Extra x;
         if (!readExtra(t, reader, x))
             return serverFailed(before);
         const QChar method = tileChar(pm::pricing);
         pricingMethod(t, method, 5);
         if (kind_ == Kind::Styled && x.nodismk == 1 && (method == u'2' || method == u'3'))
-            t.price = t.goods->listprice();
+            t.price = t.goods->listprice;
         if (kind_ == Kind::Pack && !srv && !x.promprice.isZero() && !x.epdate.isEmpty()) {
             const QString today = QDate::currentDate().toString(Qt::ISODate);
             if (x.bpdate <= today && today <= x.epdate)
@@ -577,18 +578,18 @@ bool Thobjps::totals(Touch& t, TileReader& reader)
         for (int i = 0; i < count; ++i) {
             const Decimal n = db::asDecimal(lines.valueAt(i, q));
             const Decimal line = ledger::lineAmount(n, db::asDecimal(lines.valueAt(i, p)), ad);
-            const Read<TileGoods> g = reader.goods(trimmedText(lines.valueAt(i, gf)));
+            const Read<GoodsItem> g = reader.goods(trimmedText(lines.valueAt(i, gf)));
             if (g.failed())
                 return false;
             if (!g.found()) {
                 taxable += line;
                 continue;
             }
-            if (g.row.notaxmk == 0)
+            if (g.row.goods.notaxmk == 0)
                 taxable += line;
-            if (g.row.staxmk == 1 && g.row.shmark == 0)
-                taxable -= (n * g.row.stax).round(ad);
-            if (g.row.zmark == 1)
+            if (g.row.goods.staxmk == 1 && g.row.goods.shmark == 0)
+                taxable -= (n * g.row.goods.stax).round(ad);
+            if (g.row.ext.zmark == 1)
                 zero += line;
         }
     }

@@ -28,9 +28,9 @@ bool Thobjr::touch()
     resolveGoods(t, reader, true, {}, false);
     if (t.goods) {
         // The member level's column, with no fall-back: a column of 0 rents at 0.
-        const std::size_t level = t.level >= 1 && t.level <= 5 ? std::size_t(t.level) : 0;
-        t.price = tileChar(marks::rent_pricing) == u'0' ? t.goods->listprice()
-                                                        : t.goods->levelPrice[level];
+        const int level = t.level >= 1 && t.level <= 5 ? t.level : 0;
+        t.price =
+            tileChar(marks::rent_pricing) == u'0' ? t.goods->listprice : t.goods->levelPrice(level);
         std::int64_t imaxno = db::asInt(header.value("imaxno"));
         const std::int64_t pkno = framework::takeLineKey(imaxno);
         header.setValue("imaxno", imaxno);
@@ -44,7 +44,7 @@ bool Thobjr::touch()
         set("tradeqty", Decimal(1));
         set("saleprice", t.price);
         set("pkno", pkno);
-        set("unitp", t.goods->unitp.toStdString());
+        set("unitp", t.ext.unitp.toStdString());
         t.pkno = pkno;
     }
 

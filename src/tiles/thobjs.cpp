@@ -285,7 +285,7 @@ bool Thobjs::Steps::readComponentMark()
 // the pricing method over the member's wholesale level; the list price where that gives 0.
 bool Thobjs::Steps::price()
 {
-    const TileGoods& g = *t.goods;
+    const masters::GoodsRow& g = *t.goods;
     const QChar method = tileChar(marks::thobjs_pricing);
     if (method == u'4') {
         const auto r =
@@ -304,19 +304,18 @@ bool Thobjs::Steps::price()
         if (!r)
             return false;
         preset = !r->rows.empty();
-        t.price = preset ? number(*r, 0, "saleprice") : g.listprice();
+        t.price = preset ? number(*r, 0, "saleprice") : g.listprice;
     } else if (method >= u'0' && method <= u'3') {
         tile.pricingMethod(t, method, 5);
-        const Decimal wholesale = t.level == 0 ? g.listprice()
-                                  : t.level >= 1 && t.level <= 5
-                                      ? g.levelPrice[std::size_t(t.level)]
-                                      : Decimal();
+        const Decimal wholesale = t.level == 0                   ? g.listprice
+                                  : t.level >= 1 && t.level <= 5 ? g.levelPrice(t.level)
+                                                                 : Decimal();
         preset = tile.presetByMethod(t, method, wholesale);
     } else {
-        t.price = g.listprice();
+        t.price = g.listprice;
     }
     if (t.price.isZero())
-        t.price = g.listprice();
+        t.price = g.listprice;
     return true;
 }
 
@@ -354,7 +353,7 @@ bool Thobjs::Steps::quantityBreak()
         mprice[std::size_t(k - 1)] = number(*r, 0, ("mprice" + std::to_string(k)).c_str());
     }
     const Decimal price =
-        breakPrice(maxqty, mprice, db::asDecimal(lines.value("tradeqty")), t.goods->listprice());
+        breakPrice(maxqty, mprice, db::asDecimal(lines.value("tradeqty")), t.goods->listprice);
     lines.setValue("saleprice", price, db::Fit::Cut);
     lines.setValue("saleprice2", price, db::Fit::Cut);
     lines.setValue("discrate", Decimal(100), db::Fit::Cut);
@@ -380,10 +379,12 @@ bool Thobjs::Steps::addComponents()
     for (std::size_t i = 0; i < items->rows.size(); ++i) {
         const QString part =
             QString::fromStdString(db::asText(valueOf(*items, i, "goodno"))).trimmed();
-        const Read<TileGoods> pg = reader.goods(part);
+        const Read<GoodsItem> pg = reader.goods(part);
         if (pg.failed())
             return false;
-        const Decimal cost = !pg.found() ? Decimal() : scost ? pg.row.scost : pg.row.cost;
+        const Decimal cost = !pg.found() ? Decimal()
+                             : scost     ? pg.row.goods.scost
+                                         : pg.row.goods.cost;
         tile.appendComponentLine(part, number(*items, i, "bomqty").round(tile.qtyDecimals()), cost);
         lines.setValue("gamount", Decimal(), db::Fit::Cut);
         ++components;

@@ -31,7 +31,7 @@ bool Thobjtax::touch()
 
     const bool currencies = tileChar(marks::currencies_on) == u'1';
     if (t.goods) {
-        t.price = t.goods->listprice();
+        t.price = t.goods->listprice;
         newSaleLine(t, false, false, true);
         lines.setValue("amount", t.price, db::Fit::Cut);
         if (currencies) {

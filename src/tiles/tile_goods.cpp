@@ -18,13 +18,14 @@ using text::Decimal;
 
 namespace {
 
-// The common goods columns, in the order both reads take them.
-const char* const kGoodsColumns[] = {
+// The goods columns the server's read takes beyond those a class asks for.
+const char* const kServerGoodsColumns[] = {
     "goodno",     "goodname",   "gbarcode",   "photopath",  "listprice", "listprice1",
     "listprice2", "listprice3", "listprice4", "listprice5", "discrate",  "cost",
     "scost",      "stax",       "notaxmk",    "staxmk",     "shmark",    "stopmark"};
-// The tiles' own columns, from goodsext locally.
-const char* const kExtColumns[] = {"zmark", "tunitqty", "unitp"};
+// The tiles' own columns, from goodsext in the store.
+const char* const kExtColumns[] = {"zmark", "tunitqty", "unitp",  "weightmk",
+                                   "wgw",   "wunit",    "wgprice"};
 
 Decimal decimalOf(const db::Value& v)
 {
@@ -36,32 +37,32 @@ int intOf(const db::Value& v)
     return int(db::asDecimal(v).toInt());
 }
 
-// Fills the goods from values named by column.
-template <class Get> TileGoods goodsFrom(const Get& get)
+// The tiles' fields from values named by column.
+template <class Get> GoodsExt extFrom(const Get& get)
 {
-    TileGoods g;
-    g.goodno = trimmedText(get("goodno"));
-    g.goodname = trimmedText(get("goodname"));
-    g.gbarcode = trimmedText(get("gbarcode"));
-    g.photopath = trimmedText(get("photopath"));
-    g.levelPrice[0] = decimalOf(get("listprice"));
-    for (int i = 1; i <= 5; ++i)
-        g.levelPrice[std::size_t(i)] = decimalOf(get(("listprice" + std::to_string(i)).c_str()));
-    g.discrate = decimalOf(get("discrate"));
-    g.cost = decimalOf(get("cost"));
-    g.scost = decimalOf(get("scost"));
-    g.stax = decimalOf(get("stax"));
-    g.notaxmk = intOf(get("notaxmk"));
-    g.staxmk = intOf(get("staxmk"));
-    g.shmark = intOf(get("shmark"));
-    g.stopmark = intOf(get("stopmark"));
-    g.zmark = intOf(get("zmark"));
-    g.tunitqty = decimalOf(get("tunitqty"));
-    g.unitp = trimmedText(get("unitp"));
-    return g;
+    GoodsExt e;
+    e.zmark = intOf(get("zmark"));
+    e.tunitqty = decimalOf(get("tunitqty"));
+    e.unitp = trimmedText(get("unitp"));
+    e.weightmk = intOf(get("weightmk"));
+    e.wgw = decimalOf(get("wgw"));
+    e.wunit = trimmedText(get("wunit"));
+    e.wgprice = decimalOf(get("wgprice"));
+    return e;
 }
 
-// The store's goods read: the common columns of goods, then the tiles' of goodsext.
+// The goods item from values named by column.
+template <class Get> GoodsItem itemFrom(const Get& get)
+{
+    const auto columns = masters::goodsRowColumns();
+    GoodsItem item;
+    item.goods = masters::goodsRowFrom([&](std::size_t at) { return get(columns[at]); }, kTileFill);
+    item.ext = extFrom(get);
+    return item;
+}
+
+// The store's goods read: every column of GoodsRow from goods, then the tiles' of
+// goodsext; a goods item without its goodsext row reads those as nulls.
 const std::string& localGoodsSql(const db::Dialect& d)
 {
     // Built once for each way of quoting a name (a program may hold stores of both
@@ -72,7 +73,7 @@ const std::string& localGoodsSql(const db::Dialect& d)
         if (quoted == quoting)
             return sql;
     std::string sql = "SELECT ";
-    for (const char* c : kGoodsColumns)
+    for (const char* c : masters::goodsRowColumns())
         sql += std::string("g.") + d.quoteIdent(c) + ", ";
     for (const char* c : kExtColumns)
         sql += std::string("e.") + d.quoteIdent(c) + ", ";
@@ -80,23 +81,6 @@ const std::string& localGoodsSql(const db::Dialect& d)
     sql += " FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno WHERE g.goodno = ?";
     built.emplace_back(quoting, std::move(sql));
     return built.back().second;
-}
-
-// The place of a column in that read, -1 for a column it does not give.
-int localColumn(const char* name)
-{
-    int at = 0;
-    for (const char* c : kGoodsColumns) {
-        if (std::strcmp(c, name) == 0)
-            return at;
-        ++at;
-    }
-    for (const char* c : kExtColumns) {
-        if (std::strcmp(c, name) == 0)
-            return at;
-        ++at;
-    }
-    return -1;
 }
 
 // One statement on the server link; nullopt when it failed.
@@ -164,6 +148,27 @@ std::vector<TileFace> tileFaces(db::Connection& c)
     return out;
 }
 
+std::optional<GoodsItem> storedGoods(db::Connection& c, const QString& code)
+{
+    auto cur = c.query(localGoodsSql(c.dialect()), {code.toStdString()});
+    if (!cur->next())
+        return std::nullopt;
+    const std::size_t ext = masters::goodsRowColumns().size();
+    GoodsItem item;
+    item.goods =
+        masters::goodsRowFrom([&](std::size_t at) { return cur->value(int(at)); }, kTileFill);
+    item.ext = extFrom([&](const char* name) {
+        int at = int(ext);
+        for (const char* c : kExtColumns) {
+            if (std::strcmp(c, name) == 0)
+                break;
+            ++at;
+        }
+        return cur->value(at);
+    });
+    return item;
+}
+
 TileReader::TileReader(db::Connection& connection, bool server) : c_(connection), server_(server) {}
 
 Read<QString> TileReader::resolve(const QString& code)
@@ -197,42 +202,28 @@ Read<QString> TileReader::resolve(const QString& code)
     return out;
 }
 
-Read<TileGoods> TileReader::goods(const QString& goodno, const QStringList& serverColumns)
+Read<GoodsItem> TileReader::goods(const QString& goodno, const QStringList& serverColumns)
 {
-    Read<TileGoods> out;
+    Read<GoodsItem> out;
     if (server_) {
         QStringList cols;
-        for (const char* c : kGoodsColumns)
+        for (const char* c : kServerGoodsColumns)
             cols << QString::fromLatin1(c);
         for (const QString& c : serverColumns)
             if (odbc::isSqlIdentifier(c) && !cols.contains(c))
                 cols << c;
-        return serverRow<TileGoods>(
+        return serverRow<GoodsItem>(
             QStringLiteral("SELECT %1 FROM st_goods WHERE goodno = ?").arg(cols.join(u", ")),
-            goodno, [](const auto& get) { return goodsFrom(get); });
+            goodno, [](const auto& get) { return itemFrom(get); });
     }
     const QString code = goodno.trimmed();
     for (const auto& [seen, read] : goodsRead_)
         if (seen == code)
             return read;
-    auto cur = c_.query(localGoodsSql(c_.dialect()), {code.toStdString()});
-    if (!cur->next()) {
-        goodsRead_.emplace_back(code, out);
-        return out;
+    if (std::optional<GoodsItem> item = storedGoods(c_, code)) {
+        out.status = ReadStatus::Found;
+        out.row = std::move(*item);
     }
-    out.status = ReadStatus::Found;
-    // The statement gives the columns in the order of the two lists.
-    out.row = goodsFrom([&](const char* name) -> db::Value {
-        const int i = localColumn(name);
-        if (i < 0)
-            return db::Value{std::string()};
-        db::Value v = cur->value(i);
-        // A goods item without its goodsext row reads the tiles' fields as zeros.
-        if (std::holds_alternative<std::monostate>(v))
-            return std::strcmp(name, "unitp") == 0 ? db::Value{std::string()}
-                                                   : db::Value{Decimal()};
-        return v;
-    });
     goodsRead_.emplace_back(code, out);
     return out;
 }

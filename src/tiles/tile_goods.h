@@ -3,13 +3,13 @@
 // tiles' `goodsext`, a goods item without a row there reading its fields as zeros), or
 // from the central server's `st_goods` and `st_ctm` over `_xConnectionid`, every key a
 // bound parameter.
+#include "masters/goods.h"
 #include "platform/db/connection.h"
 #include "platform/text/decimal.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,14 +21,32 @@ namespace memberpos::tiles {
 // A text column's value without its padding.
 QString trimmedText(const db::Value& v);
 
-struct TileGoods {
-    QString goodno, goodname, gbarcode, photopath, unitp;
-    // listprice, then listprice1 to listprice5: the price of each wholesale level.
-    std::array<text::Decimal, 6> levelPrice{};
-    text::Decimal discrate, cost, scost, stax, tunitqty;
-    int notaxmk = 0, staxmk = 0, shmark = 0, zmark = 0, stopmark = 0;
-    text::Decimal listprice() const { return levelPrice[0]; }
+// The tiles' own fields of a goods item: in the store their table `goodsext` (zeros and
+// blanks for an item without its row there), on the server the columns of st_goods a read
+// asks for.
+struct GoodsExt {
+    int zmark = 0;
+    text::Decimal tunitqty;
+    QString unitp;
+    // Weighed goods: the weight mark, the tare, the weight unit and the price per unit.
+    int weightmk = 0;
+    text::Decimal wgw;
+    QString wunit;
+    text::Decimal wgprice;
 };
+
+// A goods item as the tiles read it: the goods master's fields (texts trimmed on both
+// sides, a number held as text reading 0) and the tiles' own beside them.
+struct GoodsItem {
+    masters::GoodsRow goods;
+    GoodsExt ext;
+};
+// The way the tiles fill a GoodsRow.
+inline constexpr masters::GoodsFill kTileFill{.trimText = true, .numberFromText = false};
+
+// The store's goods item whose code is `code` exactly as given, with its goodsext fields;
+// nullopt for none.
+std::optional<GoodsItem> storedGoods(db::Connection& c, const QString& code);
 
 struct TileMember {
     QString ctmno, vipno, mobtel, enddate, ctmname, attention, photo01;
@@ -83,7 +101,7 @@ public:
     // The goods item of a goods code. `serverColumns` are the tile columns the class
     // reads beyond the common ones (the server has only the columns its definition gives).
     // A reader lives for one touch: an item it has read from the store is not read again.
-    Read<TileGoods> goods(const QString& goodno, const QStringList& serverColumns = {});
+    Read<GoodsItem> goods(const QString& goodno, const QStringList& serverColumns = {});
     Read<TileMember> member(const QString& ctmno);
     // Further columns of one goods item by name: locally `goodsColumns` of the goods
     // master and `extColumns` of the tiles' goodsext (a missing goodsext row reading zeros
@@ -95,7 +113,7 @@ public:
 private:
     db::Connection& c_;
     bool server_;
-    std::vector<std::pair<QString, Read<TileGoods>>> goodsRead_; // the store's, by code
+    std::vector<std::pair<QString, Read<GoodsItem>>> goodsRead_; // the store's, by code
 };
 
 } // namespace memberpos::tiles

@@ -136,7 +136,6 @@ void run(Autondx& form, QAbstractButton* button, const QString& text)
     QTest::mouseClick(button, Qt::LeftButton);
 }
 
-
 TEST(Autondx, TheListsHoldExactlyTheTablesOfTheFourDatabases)
 {
     std::set<std::string> listed;

@@ -106,7 +106,6 @@ std::vector<std::string> ledger(db::Connection& c)
     return out;
 }
 
-
 // A failure of every insert and delete on one table, as a full disk or a broken page
 // gives it.
 class InjectedFailure {

@@ -283,6 +283,27 @@ TEST_P(Thobj, TheTouchsEdgeCases)
          },
          "1 B2 1 100",
          {}},
+        {"a member of level 7 pays the goods' seventh wholesale price",
+         [&] {
+             goods("W1", "九級價", "100",
+                   {{"listprice1", num("91")},
+                    {"listprice2", num("92")},
+                    {"listprice3", num("93")},
+                    {"listprice4", num("94")},
+                    {"listprice5", num("95")},
+                    {"listprice6", num("96")},
+                    {"listprice7", num("97")},
+                    {"listprice8", num("98")},
+                    {"listprice9", num("99")}});
+             addMember("M7", 7);
+             tileSet(tm::thobj_pricing, "1");
+         },
+         [](tiles::Tilehost& h) {
+             member(h, "M7");
+             touchCode(h, "W1");
+         },
+         "1 W1 1 97",
+         {}},
         {"a timed promotion of 90 % turns 200 into 180",
          [&] {
              goods("P1", "促銷品", "200");

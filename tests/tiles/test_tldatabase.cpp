@@ -77,7 +77,6 @@ struct Shop : test::TestStore {
     }
 };
 
-
 class TilesUpkeep : public ::testing::TestWithParam<db::Engine> {
 protected:
     void SetUp() override

@@ -298,7 +298,9 @@ TEST(Commits, TheStoreOpensWhileAnotherProcessCommitsBackToBack)
     const db::StoreConfig config = createStore(work);
     constexpr int kOpens = 100;
     db::StoreConfig opening = config;
-    opening.busyTimeoutMs = 1000; // busytimeout=1000
+    // A time-out well above a commit's: on a loaded machine a commit of the writer can take
+    // more than a second, and what counts is that the open waits instead of failing.
+    opening.busyTimeoutMs = 10000; // busytimeout=10000
 
     int stop[2], ready[2];
     ASSERT_EQ(pipe(stop), 0);

@@ -13,13 +13,13 @@
 #include "courses/settings_positions.h"
 #include "database/sys_tables.h"
 #include "ledger/points.h"
+#include "masters/goods.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/odbc/link.h"
 #include "platform/text/big5.h"
 #include "sale/sale.h"
 #include "sale/sale_save.h"
-#include "sale/sale_store.h"
 #include "sale/salerules.h"
 #include "sync/balances.h"
 #include "sync/cloudlink.h"
@@ -348,13 +348,17 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
     SavedAttendance saved;
     const std::string day = bill.dating.date.toString(Qt::ISODate).toStdString();
     const std::string member = core::storedNumber(bill.ctmno).toStdString();
-    const int qtyDec = qtyDecimals();
     const bool costByStandard = core::markChar(marks::cost_method) == u'0';
     try {
-        counter::DeskSale desk(c);
-        counter::Sale& sale = desk.sale;
-        db::View& lines = desk.lines;
-        sale.decimals.qty = qtyDec;
+        // A new sale over a session of its own on the sale's views.
+        db::Session session(c);
+        db::View& header = db::View::open(session, "outp_v", db::Buffering::Row);
+        db::View& lines = db::View::open(session, "opitem_v", db::Buffering::Table);
+        db::View& shares = db::View::open(session, "opitems_v", db::Buffering::Table);
+        header.append();
+        lines.requery();
+        counter::Sale sale(header, lines, shares);
+        sale.decimals.qty = qtyDecimals();
         sale.memberNo = bill.ctmno;
         sale.pointsLinkUp = bill.pointsLinkUp;
         const auto head = [&](const char* field, const db::Value& v) { sale.setHeader(field, v); };
@@ -373,51 +377,52 @@ SavedAttendance saveAttendance(db::Connection& c, const AttendanceBill& bill)
         head("curtype", std::string("NTD"));
         head("exrate", Decimal(1));
         head("imaxno", std::int64_t{bill.imaxno});
-        std::vector<AttendanceLine> kept;
-        for (const AttendanceLine& l : bill.lines)
-            if (!l.goodno.trimmed().isEmpty())
-                kept.push_back(l);
-        head("addpoint", billPoints(kept));
         if (bill.editDate) {
             const QDate today =
                 core::globals()._xtoday.isValid() ? core::globals()._xtoday : bill.dating.date;
             head("editdate", today.toString(Qt::ISODate).toStdString());
         }
         // A line without goods is no attendance.
+        std::vector<AttendanceLine> kept;
+        for (const AttendanceLine& l : bill.lines)
+            if (!l.goodno.trimmed().isEmpty())
+                kept.push_back(l);
         for (const AttendanceLine& l : kept) {
-            Decimal cost, goodsPoints = l.points;
-            QString name;
-            auto g = c.query("SELECT goodname, scost, cost FROM goods WHERE goodno = ?",
-                             {core::storedNumber(l.goodno).toStdString()});
-            if (g->next()) {
-                name = textOf(g->value(0));
-                cost = db::asDecimal(g->value(costByStandard ? 1 : 2));
-            }
-            lines.append();
-            const auto line = [&](const char* field, const db::Value& v) {
-                lines.setValue(field, v, db::Fit::Cut);
-            };
-            line("ctmno", member);
-            line("tradedate", day);
-            line("line_no", l.lineNo);
-            line("pkno", std::int64_t{l.pkno});
-            line("goodno", core::storedNumber(l.goodno).toStdString());
-            line("goodname2", name.toStdString());
-            line("goodno2", l.pointsGoods.toStdString());
-            line("tradeqty", Decimal(1));
-            line("pointqty", -goodsPoints.abs());
-            line("mpteacher", l.teacher.toStdString());
-            line("mpclass", l.room.toStdString());
-            line("mpnote", l.span.toStdString());
-            line("scno", l.scno.toStdString());
-            line("scpkno", std::int64_t{l.scpkno});
-            line("cost", cost);
-            line("curtype", std::string("NTD"));
-            line("exrate", Decimal(1));
+            const QString goodno = core::storedNumber(l.goodno);
+            const masters::GoodsLookup g = masters::goodsByCode(c, goodno);
+            if (g.status == masters::GoodsFound::Failed)
+                throw std::runtime_error(g.error.toStdString());
+            const masters::GoodsRow* goods =
+                g.status == masters::GoodsFound::Found ? &g.row : nullptr;
+            counter::LessonLine lesson;
+            lesson.lineNo = l.lineNo;
+            lesson.pkno = l.pkno;
+            lesson.goodno = goodno;
+            lesson.teacher = l.teacher;
+            lesson.room = l.room;
+            lesson.span = l.span;
+            lesson.schedule = l.scno;
+            lesson.scheduleKey = l.scpkno;
+            lesson.points = l.points;
+            lesson.pointsGoods = l.pointsGoods;
+            lesson.cost = goods ? (costByStandard ? goods->scost : goods->cost) : Decimal();
+            sale.appendLessonLine(lesson, goods);
         }
+        // The bill's points by the sale's own rule, from its lines.
+        sale.applyTotals(2, 2);
 
-        saved.tradeno = desk.store(c, counter::SaleKind::Attendance, bill.dating.date,
-                                   [&](db::Connection& t) { guardBalance(t, bill, kept); });
+        counter::CheckoutDecision decision;
+        decision.kind = counter::SaleKind::Attendance;
+        decision.receipt = 0;
+        decision.numberDate = bill.dating.date;
+        // Declared before the locks: a counter used up is told once they are released.
+        core::HeldMessages heldMessages;
+        database::ensureSysTables(c); // attached outside the transaction
+        const counter::SaleLocks locks(c, decision);
+        db::SaveTransaction save(c);
+        guardBalance(c, bill, kept);
+        saved.tradeno = counter::saveSale(save, sale, decision, locks);
+        save.commit();
         saved.result = SavedAttendance::Result::Stored;
     } catch (const ShortRefusal& e) {
         saved.result = SavedAttendance::Result::Short;

@@ -363,6 +363,29 @@ void Sale::appendDiscountLine(const QString& goodno, const QString& okind, const
     set("pointqty", points);
 }
 
+void Sale::appendLessonLine(const LessonLine& l, const masters::GoodsRow* goods)
+{
+    lines_.append();
+    const auto set = [this](const char* f, const Value& v) { lines_.setValue(f, v, db::Fit::Cut); };
+    set("ctmno", core::storedNumber(memberNo).toStdString());
+    set("tradedate", billDate().toString(Qt::ISODate).toStdString());
+    set("line_no", l.lineNo);
+    set("pkno", l.pkno);
+    set("goodno", l.goodno.toStdString());
+    set("goodname2", (goods ? goods->goodname : QString()).toStdString());
+    set("goodno2", l.pointsGoods.toStdString());
+    set("tradeqty", Decimal(1));
+    set("pointqty", -l.points.abs());
+    set("mpteacher", l.teacher.toStdString());
+    set("mpclass", l.room.toStdString());
+    set("mpnote", l.span.toStdString());
+    set("scno", l.schedule.toStdString());
+    set("scpkno", l.scheduleKey);
+    set("cost", l.cost);
+    set("curtype", std::string("NTD"));
+    set("exrate", Decimal(1));
+}
+
 void Sale::removeLine(int row)
 {
     const int lineNo = lines_.fieldIndex("line_no");

@@ -115,6 +115,22 @@ private:
     std::map<QString, std::optional<masters::GoodsRow>> rows_;
 };
 
+// An attended lesson as its line of a class attendance bill holds it: its key and number,
+// the goods as the master stores them, the lesson's teacher, room, time span and schedule
+// row, the points of one attendance as the goods gave them when the lesson was listed, the
+// points goods and the cost the attendance goes by.
+struct LessonLine {
+    text::Decimal lineNo;
+    std::int64_t pkno = 0;
+    QString goodno;
+    QString teacher, room, span;
+    QString schedule;
+    std::int64_t scheduleKey = 0;
+    text::Decimal points;
+    QString pointsGoods;
+    text::Decimal cost;
+};
+
 class Sale {
 public:
     Sale(db::View& header, db::View& lines, db::View& shares);
@@ -152,6 +168,10 @@ public:
     // Appends a discount line on goods code `goodno`, keyed and numbered as any line.
     void appendDiscountLine(const QString& goodno, const QString& okind, const QString& rem,
                             text::Decimal price, text::Decimal quantity, text::Decimal points);
+    // Appends the line of an attended lesson: quantity 1 without money, its points
+    // deducted (-|points|), its goods' name (`goods`, blank when none), the sale's member
+    // and bill date.
+    void appendLessonLine(const LessonLine& lesson, const masters::GoodsRow* goods);
     // Removes a line; the others are numbered 1 to n again in their order, keys unchanged.
     void removeLine(int row);
     // The sale's lines become copies of a stored ticket's lines (every field but the bill

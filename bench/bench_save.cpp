@@ -181,7 +181,7 @@ void BM_SaveSale20LinesRawSqlite(benchmark::State& state)
     addKeyFunctions(raw);
     sqlite3_exec(raw, ("ATTACH '" + data + "mp.db' AS mp").c_str(), nullptr, nullptr, nullptr);
     sqlite3_busy_timeout(raw, 3000);
-    const db::DatabaseDef st = database::stDatabase();
+    const db::DatabaseDef& st = database::stDatabase();
     const db::TableDef& outp = tableOf(st, "outp");
     const db::TableDef& opitem = tableOf(st, "opitem");
     const db::TableDef& opitems = tableOf(st, "opitems");

@@ -14,12 +14,11 @@
 #include <QPointer>
 #include <QString>
 
-#include "sale/checkout_rules.h"
-#include "sale/sale.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
 #include "platform/text/decimal.h"
 #include "sale/checkout_rules.h"
+#include "sale/sale.h"
 
 #include <array>
 #include <memory>

@@ -1,5 +1,7 @@
 #include "input/tiles.h"
 
+#include "platform/db/connection.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>

@@ -5,6 +5,7 @@
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
 #include "framework/reportrun.h"
+#include "platform/db/connection.h"
 #include "platform/device/kvmscom.h"
 #include "platform/script/scripthost.h"
 #include "platform/text/big5.h"

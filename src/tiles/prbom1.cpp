@@ -205,7 +205,7 @@ void Prbom1::buildKeys(QGridLayout* grid, int row)
                 specKey->setCheckable(true);
                 specKey->setMinimumSize(64, 44);
                 line->addWidget(specKey);
-                const QString s = specs[m];
+                const QString& s = specs[m];
                 connect(specKey, &QPushButton::clicked, this, [this, i, s] {
                     // A second touch on the chosen option takes it back.
                     chooseSpec(i, spec_[std::size_t(i)] == s ? QString() : s);

@@ -51,7 +51,7 @@ protected:
         const bool arrived =
             QTest::qWaitFor([&] { return peer->received().size() - taken_ >= n; }, 5000);
         EXPECT_TRUE(arrived) << "only " << peer->received().size() - taken_ << " of " << n;
-        const QByteArray got = peer->received().mid(taken_, n);
+        QByteArray got = peer->received().mid(taken_, n);
         taken_ += int(got.size());
         return got;
     }

@@ -54,6 +54,7 @@ RollBill bill()
 std::vector<RollLine> goods(int n)
 {
     std::vector<RollLine> out;
+    out.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i)
         out.push_back({QStringLiteral("可樂%1").arg(i + 1), {}, dec("100"), {}, dec("1")});
     return out;

@@ -34,6 +34,7 @@ protected:
     {
         std::vector<std::string> out;
         db::View& l = form->lines();
+        out.reserve(std::size_t(l.rowCount()));
         for (int i = 0; i < l.rowCount(); ++i)
             out.push_back(db::asText(l.valueAt(i, l.fieldIndex("goodno"))));
         return out;

@@ -53,7 +53,7 @@ void pressKeys(framework::Stdforms& f, const std::vector<const char*>& names)
 using Answer = std::function<void(framework::Stdforms&)>;
 
 // A keypad answered by its keys.
-Answer keysOf(std::vector<const char*> names)
+Answer keysOf(const std::vector<const char*>& names)
 {
     return [names](framework::Stdforms& f) { pressKeys(f, names); };
 }
@@ -300,12 +300,14 @@ TEST_P(SaleKeys, DeleteKeyRemovesTheCurrentLineAndRenumbers)
     lines({1, 2, 3, 4, 1, 2, 3, 4}); // 50 100 120 250 50 100 120 250
     const auto keys = [this] {
         std::vector<std::int64_t> out;
+        out.reserve(std::size_t(form->lines().rowCount()));
         for (int i = 0; i < form->lines().rowCount(); ++i)
             out.push_back(db::asInt(form->lines().valueAt(i, form->lines().fieldIndex("pkno"))));
         return out;
     };
     const auto numbers = [this] {
         std::vector<int> out;
+        out.reserve(std::size_t(form->lines().rowCount()));
         for (int i = 0; i < form->lines().rowCount(); ++i)
             out.push_back(int(line(i, "line_no").toInt()));
         return out;

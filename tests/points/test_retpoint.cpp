@@ -351,7 +351,7 @@ TEST_P(Batch, RowDialogAndKeypad)
     typeInto(d.usepoint->text1(), QStringLiteral("30"));
     QTest::keyClick(d.usepoint->text1(), Qt::Key_Tab);
     EXPECT_EQ(d.pointchg->text().trimmed(), "75");
-    const auto keypadAnswers = [this](QString digits) {
+    const auto keypadAnswers = [this](const QString& digits) {
         drivers["idnoadd"] = [digits](framework::Stdforms& s) {
             auto& k = static_cast<counter::Idnoadd&>(s);
             for (QChar ch : digits)

@@ -47,7 +47,7 @@ protected:
         core::HeldLock lock(*conn, ledger::billCounterTable(core::markChar(marks::sale_no_mode)));
         EXPECT_TRUE(lock.held());
         db::SaveTransaction save(*conn);
-        const QString n = ledger::getoutpno(save, lock, date, core::markChar(marks::sale_no_mode));
+        QString n = ledger::getoutpno(save, lock, date, core::markChar(marks::sale_no_mode));
         if (commit)
             save.commit();
         return n;

@@ -18,6 +18,7 @@
 #include "menu/register.h"
 #include "menu/settings_positions.h"
 #include "support/app_fixture.h"
+#include "support/first_login.h"
 #include "support/forms.h"
 
 #include <QAbstractButton>
@@ -96,15 +97,7 @@ TEST_P(DoorFromMenu, ClosingTheMonitorReturnsToTheMenu)
         app::MainWindow main;
         main.show();
         app::Getpass login(main.width(), main.height(), &main);
-        login.open();
-        login.show();
-        QApplication::setActiveWindow(&login);
-        for (QWidget* box : {static_cast<QWidget*>(login.accountBox()),
-                             static_cast<QWidget*>(login.passwordBox())}) {
-            QTest::mouseClick(box, Qt::LeftButton);
-            QTest::keyClicks(box, QStringLiteral("5831"));
-        }
-        QTest::mouseClick(login.loginButton(), Qt::LeftButton);
+        test::logInWithTheFirstLoginCode(login);
         framework::setOpenObserver({});
         EXPECT_EQ(seen.menus, 1);
         EXPECT_TRUE(seen.monitorOpened);
@@ -183,15 +176,7 @@ TEST_P(DoorFromMenu, ClosingTheMonitorOfTheCountersDayPanel)
         app::MainWindow main;
         main.show();
         app::Getpass login(main.width(), main.height(), &main);
-        login.open();
-        login.show();
-        QApplication::setActiveWindow(&login);
-        for (QWidget* box : {static_cast<QWidget*>(login.accountBox()),
-                             static_cast<QWidget*>(login.passwordBox())}) {
-            QTest::mouseClick(box, Qt::LeftButton);
-            QTest::keyClicks(box, QStringLiteral("5831"));
-        }
-        QTest::mouseClick(login.loginButton(), Qt::LeftButton);
+        test::logInWithTheFirstLoginCode(login);
         framework::setOpenObserver({});
         EXPECT_EQ(seen.monitors, 1);
         EXPECT_EQ(seen.counterBack, c.counterBack);

@@ -6,6 +6,7 @@
 #include "menu/register.h"
 #include "menu/settings_positions.h"
 #include "support/app_fixture.h"
+#include "support/first_login.h"
 #include "support/forms.h"
 #include "support/recorded_form.h"
 #include "sync/forms/register.h"
@@ -59,15 +60,7 @@ TEST(LoginChain, OnlyTheCarryForwardTileStartsTheCarryForward)
             });
         });
         app::Getpass login(1366, 768);
-        login.open();
-        login.show();
-        QApplication::setActiveWindow(&login);
-        for (QWidget* box : {static_cast<QWidget*>(login.accountBox()),
-                             static_cast<QWidget*>(login.passwordBox())}) {
-            QTest::mouseClick(box, Qt::LeftButton);
-            QTest::keyClicks(box, QStringLiteral("5831"));
-        }
-        QTest::mouseClick(login.loginButton(), Qt::LeftButton);
+        test::logInWithTheFirstLoginCode(login);
         framework::setOpenObserver({});
         EXPECT_EQ(carry.calls.size(), c.carries ? 1 : 0) << c.exit;
         EXPECT_EQ(login.isVisible(), !c.carries) << c.exit;

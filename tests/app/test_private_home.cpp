@@ -88,7 +88,9 @@ TEST(PrivateHome, AWorkerLivesInItsParentsHome)
             p->kill();
             ASSERT_TRUE(p->waitForFinished(60000));
         } else {
-            ASSERT_TRUE(p->waitForFinished(kPatienceMs));
+            // The worker may have ended while the report was awaited: waitForFinished answers
+            // false for a process that is no longer running.
+            ASSERT_TRUE(p->state() == QProcess::NotRunning || p->waitForFinished(kPatienceMs));
             EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
         }
         EXPECT_EQ(QDir::cleanPath(readAllOf(report)).toStdString(), home.toStdString());

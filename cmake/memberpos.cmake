@@ -17,6 +17,16 @@ function(memberpos_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} memberpos_testsupport memberpos_testmain GTest::gtest GTest::gmock)
+  # GCC writes a name index of every object into the program (.debug_gnu_pubnames and
+  # .debug_gnu_pubtypes, about 9 MB a test program, 300 times over) that only a linker
+  # building a gdb index reads; gdb finds every name through the split debug information
+  # without it, so the test programs drop it once linked.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_OBJCOPY)
+    add_custom_command(TARGET ${name} POST_BUILD
+      COMMAND ${CMAKE_OBJCOPY} --remove-section=.debug_gnu_pubnames
+              --remove-section=.debug_gnu_pubtypes $<TARGET_FILE:${name}>
+      VERBATIM)
+  endif()
   set(props TIMEOUT 300)
   if(ARG_LABELS)
     list(APPEND props LABELS ${ARG_LABELS})

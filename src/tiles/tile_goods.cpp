@@ -63,24 +63,51 @@ template <class Get> GoodsItem itemFrom(const Get& get)
 
 // The store's goods read: every column of GoodsRow from goods, then the tiles' of
 // goodsext; a goods item without its goodsext row reads those as nulls.
-const std::string& localGoodsSql(const db::Dialect& d)
+struct LocalGoodsSql {
+    std::string dialect; // the quoting of a name and the machine order, which build them
+    std::string one;     // the item of one code: WHERE g.goodno = ?
+    std::string faces;   // the first twenty items in code order, as the screens' tiles show
+};
+
+const LocalGoodsSql& localGoodsSql(const db::Dialect& d)
 {
-    // Built once for each way of quoting a name (a program may hold stores of both
-    // engines); what differs between them is the quoting alone.
-    static std::vector<std::pair<std::string, std::string>> built;
-    const std::string quoting = d.quoteIdent("goodno");
-    for (const auto& [quoted, sql] : built)
-        if (quoted == quoting)
-            return sql;
+    // Built once for each engine (a program may hold stores of both); what differs
+    // between them is the quoting of a name and the machine order of a code.
+    static std::vector<LocalGoodsSql> built;
+    const std::string order = d.machineOrder("g.goodno");
+    const std::string dialect = d.quoteIdent("goodno") + '|' + order;
+    for (const LocalGoodsSql& b : built)
+        if (b.dialect == dialect)
+            return b;
     std::string sql = "SELECT ";
     for (const char* c : masters::goodsRowColumns())
         sql += std::string("g.") + d.quoteIdent(c) + ", ";
     for (const char* c : kExtColumns)
         sql += std::string("e.") + d.quoteIdent(c) + ", ";
     sql.resize(sql.size() - 2);
-    sql += " FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno WHERE g.goodno = ?";
-    built.emplace_back(quoting, std::move(sql));
-    return built.back().second;
+    sql += " FROM goods g LEFT JOIN goodsext e ON e.goodno = g.goodno";
+    built.push_back(
+        {dialect, sql + " WHERE g.goodno = ?", sql + " ORDER BY " + order + " LIMIT 20"});
+    return built.back();
+}
+
+// The goods item of the current row of a store read made by localGoodsSql.
+GoodsItem localItem(db::Cursor& cur)
+{
+    const std::size_t ext = masters::goodsRowColumns().size();
+    GoodsItem item;
+    item.goods =
+        masters::goodsRowFrom([&](std::size_t at) { return cur.value(int(at)); }, kTileFill);
+    item.ext = extFrom([&](const char* name) {
+        int at = int(ext);
+        for (const char* c : kExtColumns) {
+            if (std::strcmp(c, name) == 0)
+                break;
+            ++at;
+        }
+        return cur.value(at);
+    });
+    return item;
 }
 
 // One statement on the server link; nullopt when it failed.
@@ -127,46 +154,24 @@ QString trimmedText(const db::Value& v)
     return QString::fromStdString(db::asText(v)).trimmed();
 }
 
-std::vector<TileFace> tileFaces(db::Connection& c)
+std::vector<GoodsItem> tileFaces(db::Connection& c)
 {
-    auto cur = c.query("SELECT g.goodno, g.goodname, g.photopath, g.listprice, e.wgprice, "
-                       "e.wunit, e.tunitqty FROM goods g LEFT JOIN goodsext e ON e.goodno = "
-                       "g.goodno ORDER BY " +
-                       c.dialect().machineOrder("g.goodno") + " LIMIT 20");
-    std::vector<TileFace> out;
+    auto cur = c.query(localGoodsSql(c.dialect()).faces);
+    std::vector<GoodsItem> out;
     while (cur->next()) {
-        TileFace f;
-        f.goodno = QString::fromStdString(db::asText(cur->value(0)));
-        f.goodname = trimmedText(cur->value(1));
-        f.photopath = trimmedText(cur->value(2));
-        f.listprice = db::asDecimal(cur->value(3));
-        f.wgprice = db::asDecimal(cur->value(4));
-        f.wunit = trimmedText(cur->value(5));
-        f.tunitqty = db::asDecimal(cur->value(6));
-        out.push_back(std::move(f));
+        out.push_back(localItem(*cur));
+        // The tile keeps the code as stored, a blank head included, to read it again.
+        out.back().goods.goodno = QString::fromStdString(db::asText(cur->value(0)));
     }
     return out;
 }
 
 std::optional<GoodsItem> storedGoods(db::Connection& c, const QString& code)
 {
-    auto cur = c.query(localGoodsSql(c.dialect()), {code.toStdString()});
+    auto cur = c.query(localGoodsSql(c.dialect()).one, {code.toStdString()});
     if (!cur->next())
         return std::nullopt;
-    const std::size_t ext = masters::goodsRowColumns().size();
-    GoodsItem item;
-    item.goods =
-        masters::goodsRowFrom([&](std::size_t at) { return cur->value(int(at)); }, kTileFill);
-    item.ext = extFrom([&](const char* name) {
-        int at = int(ext);
-        for (const char* c : kExtColumns) {
-            if (std::strcmp(c, name) == 0)
-                break;
-            ++at;
-        }
-        return cur->value(at);
-    });
-    return item;
+    return localItem(*cur);
 }
 
 TileReader::TileReader(db::Connection& connection, bool server) : c_(connection), server_(server) {}

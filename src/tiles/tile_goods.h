@@ -54,24 +54,18 @@ struct TileMember {
     text::Decimal discrate, prepay;
 };
 
-// What a screen's tile shows of its goods item before it is touched.
-struct TileFace {
-    QString goodno; // as stored
-    QString goodname, photopath, wunit;
-    text::Decimal listprice, wgprice, tunitqty;
-};
-// The goods a screen's tiles show: the first twenty items in code order, with the tiles'
-// fields of `goodsext` (zeros and blanks for an item without its row).
-std::vector<TileFace> tileFaces(db::Connection& c);
+// The goods a screen's tiles show: the first twenty items in code order, read as a touch
+// reads them (storedGoods), each code as stored.
+std::vector<GoodsItem> tileFaces(db::Connection& c);
 // The tiles filled from `tileFaces` in their order, `assign` giving each the fields its
 // screen shows beyond the code and name, and every tile refreshed.
 template <class Tile, class Assign>
 void fillTiles(const std::vector<Tile*>& tiles, db::Connection& c, Assign assign)
 {
-    const std::vector<TileFace> faces = tileFaces(c);
+    const std::vector<GoodsItem> faces = tileFaces(c);
     for (std::size_t n = 0; n < faces.size() && n < tiles.size(); ++n) {
-        tiles[n]->pgoodno = faces[n].goodno;
-        tiles[n]->pgoodname = faces[n].goodname;
+        tiles[n]->pgoodno = faces[n].goods.goodno;
+        tiles[n]->pgoodname = faces[n].goods.goodname;
         assign(*tiles[n], faces[n]);
     }
     for (Tile* t : tiles)

@@ -81,9 +81,9 @@ void Tileentry::build()
 
 void Tileentry::fillTiles()
 {
-    tiles::fillTiles(tiles_, connection(), [](Thobje& t, const TileFace& f) {
-        t.ppath = f.photopath;
-        t.pprice = f.wgprice;
+    tiles::fillTiles(tiles_, connection(), [](Thobje& t, const GoodsItem& f) {
+        t.ppath = f.goods.photopath;
+        t.pprice = f.ext.wgprice;
     });
 }
 

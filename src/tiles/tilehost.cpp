@@ -361,11 +361,11 @@ void Tilehost::placeTiles()
 
 void Tilehost::fillTiles()
 {
-    tiles::fillTiles(tiles_, connection(), [](GoodsTile& t, const TileFace& f) {
-        t.ppath = f.photopath;
-        t.pprice = f.listprice;
+    tiles::fillTiles(tiles_, connection(), [](GoodsTile& t, const GoodsItem& f) {
+        t.ppath = f.goods.photopath;
+        t.pprice = f.goods.listprice;
         if (auto* mt = qobject_cast<Thobjmt*>(&t))
-            mt->ptunitqty = f.tunitqty;
+            mt->ptunitqty = f.ext.tunitqty;
     });
 }
 

@@ -100,9 +100,9 @@ void Tilelabel::build()
 
 void Tilelabel::fillTiles()
 {
-    tiles::fillTiles(tiles_, connection(), [](Thobjpl& t, const TileFace& f) {
-        t.pprice = f.wgprice;
-        t.pwunit = f.wunit;
+    tiles::fillTiles(tiles_, connection(), [](Thobjpl& t, const GoodsItem& f) {
+        t.pprice = f.ext.wgprice;
+        t.pwunit = f.ext.wunit;
     });
 }
 

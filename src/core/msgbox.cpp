@@ -315,11 +315,16 @@ MessageHandler& messageHandler()
     return *installed();
 }
 
+QString shownText(const QString& text)
+{
+    return text.mid(1).trimmed();
+}
+
 int msgboxDefaultNo(const QString& message, const QString& title)
 {
     if (messageKind(message) != MessageKind::YesNo)
         return msgbox(message, title);
-    const QString shown = message.mid(1).trimmed();
+    const QString shown = shownText(message);
     const int answer = messageHandler().showBoxDefaultNo(
         title.isEmpty() ? messageTitle(MessageKind::YesNo) : title, shown);
     return answer == kAnswerYes ? kAnswerYes : kAnswerNo;
@@ -354,7 +359,7 @@ bool HeldMessages::active()
 int msgbox(const QString& message, const QString& title)
 {
     const MessageKind kind = messageKind(message);
-    const QString shown = message.mid(1).trimmed();
+    const QString shown = shownText(message);
     if (currentHold && (kind == MessageKind::Info || kind == MessageKind::Stop)) {
         HeldMessages* outermost = currentHold;
         while (outermost->outer_)

@@ -48,6 +48,8 @@ enum class MessageKind {
 
 // The kind of a message text by its first character.
 MessageKind messageKind(const QString& text);
+// What a box shows of a message text: the text after its kind character, trimmed.
+QString shownText(const QString& text);
 // The answers a kind can give, its default first.
 std::vector<int> possibleAnswers(MessageKind kind);
 // The title of a box of that kind in the current language (empty for the wait windows).

@@ -13,6 +13,7 @@
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "support/card_fixture.h"
+#include "support/forms.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,14 +28,9 @@ namespace bmsg = booking::msg;
 
 namespace {
 
-QString line(const core::Message& m)
-{
-    return core::text(m).mid(1).trimmed();
-}
-
 QString refused(const char* card, const core::Message& why)
 {
-    return core::text(bmsg::doorRefused).arg(QString::fromLatin1(card), line(why));
+    return core::text(bmsg::doorRefused).arg(QString::fromLatin1(card), boxText(why));
 }
 
 struct OpenedCard {
@@ -193,7 +189,7 @@ TEST_P(DoorCards, TypedCardsPassAndEveryRefusalIsSaid)
         // Refused: the box of its reason as well.
         ASSERT_EQ(msgs->shown().size(), boxes + (s.why ? 1 : 0));
         if (s.why) {
-            EXPECT_EQ(msgs->last().text, line(*s.why));
+            EXPECT_EQ(msgs->last().text, boxText(*s.why));
         } else {
             EXPECT_EQ(f->ctmname->text(), QString::fromUtf8(s.name));
             EXPECT_EQ(f->charge->text(), QString::fromLatin1(s.charge));

@@ -38,11 +38,6 @@ namespace bmsg = booking::msg;
 
 namespace {
 
-QString boxText(const core::Message& m)
-{
-    return core::text(m).mid(1).trimmed();
-}
-
 class Monitor : public GateFixture {
 public:
     void SetUp() override

@@ -130,7 +130,6 @@ protected:
     }
     // Later calls of shown() list only the boxes after this one.
     void forget() { seen_ = messages->shown().size(); }
-    static QString boxText(const core::Message& m) { return core::text(m).mid(1).trimmed(); }
 
     // A text field of the open sale's header or of a line.
     std::string head(const char* f) const { return form->header().text(f); }

@@ -9,6 +9,7 @@
 #include "framework/screenshots.h"
 #include "sale/sale_save.h"
 #include "support/balance_race.h"
+#include "support/forms.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -65,7 +66,6 @@ protected:
         seen_ = msgs->shown().size();
         return out;
     }
-    static QString box(const core::Message& m) { return core::text(m).mid(1).trimmed(); }
     std::size_t seen_ = 0;
 };
 
@@ -83,7 +83,7 @@ TEST_P(CounterCourses, TheSearchTakesTheDateAndTheKindsThatBeginWithTheKindTyped
     EXPECT_TRUE(shownTexts().isEmpty());
     // A date without lessons of the kind: said, and the list keeps what it showed.
     search(*f, QStringLiteral("2024-05-07"), QStringLiteral("A"));
-    EXPECT_EQ(shownTexts(), QStringList{box(cmsg::noData)});
+    EXPECT_EQ(shownTexts(), QStringList{boxText(cmsg::noData)});
     EXPECT_EQ(schedules(*f), (QStringList{"S1", "S2"}));
     framework::takeShots(f.get(), QStringLiteral("csfront"));
 }
@@ -118,11 +118,11 @@ TEST_P(CounterCourses, ABookingIsRefusedWithoutACardOnFileOrPoints)
         QSignalSpy closed(f.get(), &QDialog::finished);
         click(f->okButton);
         if (k.refusal) {
-            EXPECT_EQ(shownTexts(), QStringList{box(*k.refusal)});
+            EXPECT_EQ(shownTexts(), QStringList{boxText(*k.refusal)});
             EXPECT_TRUE(f->isVisible()) << "the window stays open";
             EXPECT_EQ(one("SELECT count(*) FROM outp"), "0");
         } else {
-            EXPECT_EQ(shownTexts(), QStringList{box(cmsg::courseDone)});
+            EXPECT_EQ(shownTexts(), QStringList{boxText(cmsg::courseDone)});
             EXPECT_EQ(closed.count(), 1);
             EXPECT_EQ(one("SELECT tkname FROM outp"), "前台補課");
         }
@@ -164,7 +164,7 @@ TEST_P(CounterCourses, AFailedSaveIsToldAndTheWindowCloses)
     });
     click(f->okButton);
     counter::setSaveStepObserver({});
-    EXPECT_EQ(shownTexts(), QStringList{box(cmsg::courseFailed)});
+    EXPECT_EQ(shownTexts(), QStringList{boxText(cmsg::courseFailed)});
     EXPECT_FALSE(f->isVisible());
     EXPECT_EQ(one("SELECT count(*) FROM outp"), "0");
     EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), "100");
@@ -181,7 +181,7 @@ TEST_P(CounterCourses, WithCloudPointsTheCentralTotalDecidesAndTheLedgerIsChange
     ASSERT_TRUE(f->pconnectpmk());
     search(*f, QStringLiteral("2024-05-06"), QStringLiteral("A"));
     click(f->okButton);
-    EXPECT_EQ(shownTexts(), QStringList{box(cmsg::courseDone)});
+    EXPECT_EQ(shownTexts(), QStringList{boxText(cmsg::courseDone)});
     EXPECT_EQ(ledger(), QStringList{QStringLiteral("V1/=7")});
     EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), "100");
 
@@ -192,7 +192,7 @@ TEST_P(CounterCourses, WithCloudPointsTheCentralTotalDecidesAndTheLedgerIsChange
     shownTexts();
     search(*f, QStringLiteral("2024-05-06"), QStringLiteral("A"));
     click(f->okButton);
-    EXPECT_EQ(shownTexts(), QStringList{box(cmsg::cloudDeductFailedBox)});
+    EXPECT_EQ(shownTexts(), QStringList{boxText(cmsg::cloudDeductFailedBox)});
     EXPECT_EQ(one("SELECT count(*) FROM outp"), "1");
 }
 
@@ -262,9 +262,10 @@ TEST_P(CounterCourses, TwoCountersBookingACardsLastPointsStoreOneBill)
             QStringList sorted = outcomes;
             sorted.sort();
             ASSERT_EQ(sorted.size(), 2);
-            EXPECT_EQ(sorted[0].toStdString(), ("closed|" + box(cmsg::courseDone)).toStdString());
+            EXPECT_EQ(sorted[0].toStdString(),
+                      ("closed|" + boxText(cmsg::courseDone)).toStdString());
             EXPECT_EQ(sorted[1].toStdString(),
-                      ("open|" + box(cmsg::noPointsLeftBox)).toStdString());
+                      ("open|" + boxText(cmsg::noPointsLeftBox)).toStdString());
         });
 }
 

@@ -11,6 +11,7 @@
 #include "sale/sale_save.h"
 #include "sale/settings_positions.h"
 #include "support/balance_race.h"
+#include "support/forms.h"
 #include "support/staff_confirm.h"
 #include "users/register.h"
 
@@ -85,7 +86,6 @@ protected:
         return out;
     }
     void forget() { seen_ = msgs->shown().size(); }
-    static QString box(const core::Message& m) { return core::text(m).mid(1).trimmed(); }
     std::size_t seen_ = 0;
 };
 
@@ -136,7 +136,7 @@ TEST_P(Kiosk, TheKindPagesMoveByFiveAndSayWhereTheyEnd)
             forget();
             click(std::string_view(s.key) == "next" ? f->nextKinds : f->previousKinds);
             EXPECT_EQ(tabTexts(*f), s.tabs) << s.key;
-            EXPECT_EQ(shownTexts(), s.note ? QStringList{box(*s.note)} : QStringList{});
+            EXPECT_EQ(shownTexts(), s.note ? QStringList{boxText(*s.note)} : QStringList{});
         }
     }
 }
@@ -363,7 +363,7 @@ TEST_P(Kiosk, AFailedSaveIsToldAndStartsANewBill)
     });
     click(f->deductButton);
     counter::setSaveStepObserver({});
-    EXPECT_EQ(shownTexts(), QStringList{box(cmsg::courseFailed)});
+    EXPECT_EQ(shownTexts(), QStringList{boxText(cmsg::courseFailed)});
     EXPECT_EQ(one("SELECT count(*) FROM outp"), "0");
     EXPECT_EQ(number("SELECT pointqty FROM vipcnast WHERE vipno = 'V1'"), "100");
     EXPECT_TRUE(f->bill().vipno.isEmpty()) << "a new bill";
@@ -378,7 +378,7 @@ TEST_P(Kiosk, LeavingNeedsAStaffConfirmation)
     QSignalSpy ended(f.get(), &Csmonitor::programEnded);
     drivers["chklogin2"] = confirmAs(QString(), QString());
     click(f->leaveButton);
-    EXPECT_EQ(shownTexts(), QStringList{box(cmsg::cannotLeave)});
+    EXPECT_EQ(shownTexts(), QStringList{boxText(cmsg::cannotLeave)});
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(ended.count(), 0);
     // Escape does not leave either.
@@ -435,7 +435,7 @@ TEST_P(Kiosk, WithTheCloudUpTheCentralTotalShowsAndALeaveRecordRefuses)
                                 "'20240501', '20240506')"));
     forget();
     swipe(*f, QStringLiteral("V1"));
-    EXPECT_EQ(shownTexts(), QStringList{box(cmsg::onLeave)});
+    EXPECT_EQ(shownTexts(), QStringList{boxText(cmsg::onLeave)});
     EXPECT_TRUE(f->bill().vipno.isEmpty());
 }
 

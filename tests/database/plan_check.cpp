@@ -552,8 +552,7 @@ const Screen kScreens[] = {
          const std::size_t before = t.msgs->shown().size();
          click(f.toolbar1->delbtn);
          ASSERT_GT(t.msgs->shown().size(), before);
-         EXPECT_EQ(t.msgs->shown().back().text,
-                   core::text(members::msg::cardHasNotes).mid(1).trimmed());
+         EXPECT_EQ(t.msgs->shown().back().text, boxText(members::msg::cardHasNotes));
          for (auto* b :
               {f.toolbar1->nextbtn, f.toolbar1->prevbtn, f.toolbar1->endbtn, f.toolbar1->topbtn})
              click(b);

@@ -770,7 +770,7 @@ TEST_P(Returns, CloudAndChipPoints)
         click(f.button("whole"));
         QStringList said{boxText(imsg::boSaved)};
         if (c.chipCalls)
-            said << core::text(members::msg::noteWriteOk).mid(1).trimmed();
+            said << boxText(members::msg::noteWriteOk);
         const QStringList all = shown();
         EXPECT_EQ(all.mid(std::max<qsizetype>(0, all.size() - said.size())), said);
         EXPECT_EQ(one("SELECT count(*) FROM cloudoutbox"), c.outbox);

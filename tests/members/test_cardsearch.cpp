@@ -32,7 +32,7 @@ const std::string kNumber = "67305985";
 
 QString shown(const core::Message& m)
 {
-    return core::text(m).mid(1).trimmed();
+    return boxText(m);
 }
 
 class CardsearchTest : public ::testing::TestWithParam<db::Engine> {

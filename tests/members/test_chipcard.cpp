@@ -139,7 +139,7 @@ protected:
     }
     void TearDown() override { rig.reset(); }
 
-    static QString shown(const core::Message& m) { return core::text(m).mid(1).trimmed(); }
+    static QString shown(const core::Message& m) { return boxText(m); }
     void writeInstall(const QString& key, const QString& value)
     {
         QSettings ini(store.work.file(QStringLiteral("install.ini")), QSettings::IniFormat);

@@ -12,6 +12,7 @@
 #include "members/cloudcopy.h"
 #include "members/messages.h"
 #include "members/settings_positions.h"
+#include "support/box_text.h"
 #include "support/cloud_server.h"
 #include "support/ctm_fixture.h"
 #include "support/store.h"
@@ -25,11 +26,6 @@ using namespace memberpos;
 using namespace memberpos::test;
 
 namespace {
-
-QString boxText(const core::Message& m)
-{
-    return core::text(m).mid(1).trimmed();
-}
 
 members::Row memberRow(const std::string& no, const std::string& name)
 {

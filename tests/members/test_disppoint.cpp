@@ -29,7 +29,7 @@ const std::string kNumber = "67305985";
 
 QString shown(const core::Message& m)
 {
-    return core::text(m).mid(1).trimmed();
+    return boxText(m);
 }
 
 class DisppointTest : public ::testing::TestWithParam<db::Engine> {

@@ -8,6 +8,7 @@
 #include "members/lose.h"
 #include "members/vipcnast_form.h"
 #include "members/vipset.h"
+#include "support/box_text.h"
 #include "support/ctm_fixture.h"
 #include "support/picker_driver.h"
 
@@ -17,7 +18,6 @@
 
 namespace memberpos::test {
 
-inline QString boxText(const core::Message& m);
 inline QStringList firstColumn(framework::Pickerform& p);
 
 // One search through a form's query button and its note query dialog: what the dialog is
@@ -123,11 +123,6 @@ public:
         }
     }
 };
-
-inline QString boxText(const core::Message& m)
-{
-    return core::text(m).mid(1).trimmed();
-}
 
 // The texts of a picker's first column.
 inline QStringList firstColumn(framework::Pickerform& p)

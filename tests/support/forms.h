@@ -2,6 +2,7 @@
 // Driving a form through its widgets as a user does, inside the program's error boundary
 // (a test program that includes this delivers its events inside it).
 #include "framework/errorboundary.h"
+#include "support/box_text.h"
 #include "support/testsupport.h"
 
 #include <QAbstractButton>

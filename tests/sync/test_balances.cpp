@@ -4,6 +4,7 @@
 #include "core/msgbox.h"
 #include "database/definitions.h"
 #include "ledger/prepaid.h"
+#include "support/box_text.h"
 #include "support/cloud_server.h"
 #include "support/store.h"
 #include "sync/balances.h"
@@ -15,11 +16,6 @@ namespace memberpos::test {
 namespace {
 
 // What the box shows of a message: its text without the kind letter.
-QString boxText(const core::Message& m)
-{
-    return core::text(m).mid(1).trimmed();
-}
-
 using text::Decimal;
 
 enum class Read { Points, Prepaid };

@@ -2,6 +2,7 @@
 // handle's connection instead of adding one, a failure turns the link offline, and the
 // start and the icon tell the user once per link that failed.
 #include "core/msgbox.h"
+#include "support/box_text.h"
 #include "support/cloud_server.h"
 #include "support/store.h"
 #include "sync/cloudlink.h"
@@ -12,11 +13,6 @@ namespace memberpos::test {
 namespace {
 
 // What the box shows of a message: its text without the kind letter.
-QString boxText(const core::Message& m)
-{
-    return core::text(m).mid(1).trimmed();
-}
-
 class CloudLinkTest : public ::testing::Test {
 protected:
     void SetUp() override

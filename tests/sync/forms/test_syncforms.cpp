@@ -42,16 +42,6 @@ void clickTick(QCheckBox* box)
     QTest::mouseClick(box, Qt::LeftButton, {}, tick.center());
 }
 
-// What the box shows of a message: its text without the kind letter.
-QString boxText(const QString& text)
-{
-    return text.mid(1).trimmed();
-}
-QString boxText(const core::Message& m)
-{
-    return boxText(core::text(m));
-}
-
 class SyncForms : public ::testing::TestWithParam<db::Engine> {
 protected:
     void SetUp() override
@@ -139,7 +129,7 @@ TEST_P(SyncForms, UploadOffersTheSectionsTheSettingsAllowAndRunsThem)
     EXPECT_EQ(shown().size(), 2);
     EXPECT_EQ(
         shown().back(),
-        boxText(
+        core::shownText(
             core::text(sync::msg::uploadNothingSent).arg(core::text(sync::msg::uploadNoneTicked))));
     const int handle = form.linkHandle();
     EXPECT_TRUE(odbc::isLinkOpen(handle));
@@ -191,7 +181,7 @@ TEST_P(SyncForms, AnUploadThatSendsNothingSaysWhy)
         ASSERT_EQ(messages->shown().size(), before + 1);
         EXPECT_EQ(messages->last().kind, core::MessageKind::Info);
         EXPECT_EQ(shown().back(),
-                  boxText(core::text(sync::msg::uploadNothingSent).arg(core::text(c.why))));
+                  core::shownText(core::text(sync::msg::uploadNothingSent).arg(core::text(c.why))));
         EXPECT_EQ(server->column(QStringLiteral("SELECT count(*) FROM st_ctm")), QStringList{"0"});
     }
     EXPECT_EQ(
@@ -227,7 +217,7 @@ TEST_P(SyncForms, AnUploadLinkNotMadeStopsTheRunAtItsFirstQuery)
     ASSERT_TRUE(showAndActivate(*form));
     EXPECT_TRUE(shown().isEmpty()) << "opening shows nothing";
     click(form->uploadButton);
-    EXPECT_EQ(shown(), QStringList{boxText(core::text(sync::msg::channelFailed) + "CTM")});
+    EXPECT_EQ(shown(), QStringList{core::shownText(core::text(sync::msg::channelFailed) + "CTM")});
     form.reset();
     EXPECT_EQ(server->sessions(), 0) << "the link closes with the form";
 }
@@ -268,7 +258,7 @@ TEST_P(SyncForms, DownloadStartedAtOnceAgainstAClosedPort)
     EXPECT_EQ(shown(), QStringList{boxText(sync::msg::downloadNoLink)});
     ASSERT_TRUE(showAndActivate(form));
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown().size() == 2; }, 5000));
-    EXPECT_EQ(shown().value(1), boxText(core::text(sync::msg::channelFailed) + "CTM"));
+    EXPECT_EQ(shown().value(1), core::shownText(core::text(sync::msg::channelFailed) + "CTM"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SyncForms,

@@ -47,11 +47,12 @@ QString NameLookup::name(const QString& code) const
     return found;
 }
 
-bool codeOnFile(const QString& table, const QString& keyField, const QString& code)
+std::optional<QString> storedCode(const QString& table, const QString& keyField,
+                                  const QString& code)
 {
     if (code.trimmed().isEmpty())
-        return true;
-    return framework::keyExists(db::defaultConnection(), table, keyField, code,
+        return code;
+    return framework::storedKey(db::defaultConnection(), table, keyField, code,
                                 framework::KeyMatch::Exact);
 }
 
@@ -78,17 +79,21 @@ void CashCells::setModelData(QWidget* editor, QAbstractItemModel* model,
     const auto it = codeColumns.find(index.column());
     if (it != codeColumns.end()) {
         auto* box = qobject_cast<QLineEdit*>(editor);
-        bool known = true;
+        std::optional<QString> stored;
         try {
-            known = !box || codeOnFile(it->second.table, it->second.keyField, box->text());
+            if (box)
+                stored = storedCode(it->second.table, it->second.keyField, box->text());
         } catch (const db::DbError& e) {
             core::msgbox(QStringLiteral("S") + QString::fromStdString(e.what()));
             return;
         }
-        if (!known) {
+        if (box && !stored) {
             core::msgbox(QStringLiteral("S") + core::text(msg::notOnFile));
             return;
         }
+        // The row keeps the number as its master stores it, not as it was typed.
+        if (box && *stored != box->text())
+            box->setText(*stored);
     }
     LineGridDelegate::setModelData(editor, model, index);
     if (written)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 class QAbstractItemModel;
 
@@ -37,8 +38,11 @@ private:
     mutable QHash<QString, QString> cache_;
 };
 
-// Whether `code` is blank or names a row of `table` by `keyField`.
-bool codeOnFile(const QString& table, const QString& keyField, const QString& code);
+// The code to keep for `code` typed into a field of `table`'s `keyField`: a blank code as it
+// is, else the key as `table` stores it, found as typed or as the screens show a number
+// with a blank head (framework::storedKey); nullopt when no row has it either way.
+std::optional<QString> storedCode(const QString& table, const QString& keyField,
+                                  const QString& code);
 
 // A row of pictures: each mirrors a button (acting while it is enabled, greyed meanwhile,
 // hidden when the rights refuse it) or follows a rule of its own.

@@ -583,7 +583,9 @@ void Costi::panelConfirm()
         panelCode->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!codeOnFile(QStringLiteral("ctm"), QStringLiteral("ctmno"), panelMember->text())) {
+    const std::optional<QString> member =
+        storedCode(QStringLiteral("ctm"), QStringLiteral("ctmno"), panelMember->text());
+    if (!member) {
         core::msgbox(QStringLiteral("S") + core::text(msg::notOnFile));
         panelMember->text1()->setFocus(Qt::OtherFocusReason);
         return;
@@ -600,8 +602,7 @@ void Costi::panelConfirm()
     if (at >= 0 && items->moveTo(at)) {
         items->setValue("itemno", panelCode->text().trimmed().toStdString(), db::Fit::Cut);
         items->setValue("itemname", panelName->text().trimmed().toStdString(), db::Fit::Cut);
-        items->setValue("ctmno", core::storedNumber(panelMember->text()).toStdString(),
-                        db::Fit::Cut);
+        items->setValue("ctmno", core::storedNumber(*member).toStdString(), db::Fit::Cut);
     }
     members_->clear();
     refreshList();

@@ -1,5 +1,6 @@
 #include "courses/csmonitor.h"
 
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/oplog.h"
@@ -517,9 +518,14 @@ void Csmonitor::readCard()
         links_.points.goOffline();
     const QString typed = cardBox->text().trimmed();
     if (!typed.isEmpty()) {
+        // The card as the card table stores it, typed as the screens show a number with a
+        // blank head or as stored.
+        const QString card =
+            core::findStoredNumber(c, QStringLiteral("vipcnast"), QStringLiteral("vipno"), typed)
+                .value_or(typed);
         auto cur = c.query("SELECT vipno, ctmno, eatvdate, pointqty, vipkind FROM vipcnast WHERE "
                            "vipno = ? AND losemark = 0 AND ctmno <> ''",
-                           {typed.toStdString()});
+                           {card.toStdString()});
         if (!cur->next()) {
             refuse(msg::noSuchCard);
             return;

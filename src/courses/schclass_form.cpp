@@ -168,22 +168,30 @@ public:
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (!line)
             return;
-        const QString code = framework::trimBlanks(line->text());
+        QString code = framework::trimBlanks(line->text());
         if (!code.isEmpty()) {
-            bool known = false;
+            // The code as its master stores it: as typed, else (blanks round it dropped) as
+            // the screens show a number with a blank head.
+            std::optional<QString> stored;
             try {
-                known = framework::keyExists(
-                    form_->session().connection(),
-                    goods_ ? QStringLiteral("goods") : QStringLiteral("sales"),
-                    goods_ ? QStringLiteral("goodno") : QStringLiteral("salesno"), code,
-                    framework::KeyMatch::Exact);
+                const auto find = [&](const QString& typed) {
+                    return framework::storedKey(
+                        form_->session().connection(),
+                        goods_ ? QStringLiteral("goods") : QStringLiteral("sales"),
+                        goods_ ? QStringLiteral("goodno") : QStringLiteral("salesno"), typed,
+                        framework::KeyMatch::Exact);
+                };
+                stored = find(line->text());
+                if (!stored)
+                    stored = find(code);
             } catch (const db::DbError&) {
-                known = false;
+                stored.reset();
             }
-            if (!known) {
+            if (!stored) {
                 core::msgbox(QStringLiteral("W") + core::text(msg::notOnFile));
                 return;
             }
+            code = core::storedNumber(*stored);
         }
         model->setData(index, code, Qt::EditRole);
     }

@@ -122,10 +122,14 @@ public:
             LineGridDelegate::setModelData(editor, model, index);
             return;
         }
-        const QString code = core::storedNumber(line->text());
-        if (!code.trimmed().isEmpty() && !form_->goodsOnFile(code)) {
-            core::msgbox(core::text(framework::msg::numberMissing));
-            return;
+        QString code = core::storedNumber(line->text());
+        if (!code.trimmed().isEmpty()) {
+            const std::optional<QString> stored = form_->storedGoodno(code);
+            if (!stored) {
+                core::msgbox(core::text(framework::msg::numberMissing));
+                return;
+            }
+            code = core::storedNumber(*stored);
         }
         model->setData(index, code, Qt::EditRole);
         // The name beside it follows the new code.
@@ -492,13 +496,13 @@ QString InstpayForm::lineGoodsName(int row)
     return name;
 }
 
-bool InstpayForm::goodsOnFile(const QString& code)
+std::optional<QString> InstpayForm::storedGoodno(const QString& code)
 {
     try {
-        return framework::keyExists(session().connection(), QStringLiteral("goods"),
+        return framework::storedKey(session().connection(), QStringLiteral("goods"),
                                     QStringLiteral("goodno"), code, framework::KeyMatch::Exact);
     } catch (const db::DbError&) {
-        return false;
+        return std::nullopt;
     }
 }
 

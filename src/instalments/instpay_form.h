@@ -23,6 +23,7 @@
 #include <QVariantList>
 
 #include <cstdint>
+#include <optional>
 
 namespace memberpos::instalments {
 
@@ -102,8 +103,10 @@ public:
     bool panelOpen() const;
     // The goods name the lines grid shows for line `row` (empty for a code not on file).
     QString lineGoodsName(int row);
-    // Whether `code` is a goods code on file, as a line's goods column takes it.
-    bool goodsOnFile(const QString& code);
+    // The goods code on file that `code` names, as the goods table stores it (typed as
+    // stored or as the screens show a number with a blank head); nullopt when none does
+    // or the goods cannot be read.
+    std::optional<QString> storedGoodno(const QString& code);
     // The plan's next line key (imaxno + 1, kept in the plan).
     std::int64_t nextKey();
 

@@ -1,6 +1,7 @@
 #include "invoice/outpadj.h"
 
 #include "core/central_settings.h"
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/markon.h"
 #include "core/msgbox.h"
@@ -275,7 +276,7 @@ int Outpadj::placeMember(QGridLayout* grid, int row)
             framework::openForm(QStringLiteral("ctmsfmt2"), {QString(10, u' ')}, this)
                 .value_or(QString());
         if (!answer.trimmed().isEmpty()) {
-            ctmno_->setText(answer.trimmed());
+            ctmno_->setText(core::storedNumber(answer));
             showMemberName();
         }
     });
@@ -497,7 +498,8 @@ void Outpadj::sendPointsBack(int rows)
 
 void Outpadj::showMemberName()
 {
-    const QString code = ctmno_->text().trimmed();
+    // The member as the box holds it, a blank head kept (the box found the stored number).
+    const QString code = core::storedNumber(ctmno_->text());
     QString name;
     if (!code.isEmpty())
         if (const auto v = session().connection().scalar("SELECT ctmname FROM ctm WHERE ctmno = ?",
@@ -633,7 +635,7 @@ void Outpadj::save()
         std::vector<db::Value> values;
         values.emplace_back(std::int64_t(taxKindChosen()));
         values.emplace_back(rem_->toPlainText().toStdString());
-        values.emplace_back(ctmno_->text().trimmed().toStdString());
+        values.emplace_back(core::storedNumber(ctmno_->text()).toStdString());
         values.emplace_back(std::int64_t(voidNow ? 1 : 0));
         values.emplace_back(core::globals()._xtoday.toString(Qt::ISODate).toStdString());
         for (const Field& f : fields_) {
@@ -658,7 +660,7 @@ void Outpadj::save()
         c.exec("UPDATE outp SET " + sets + " WHERE tradeno = ?", values);
         const QDate day = QDate::fromString(textOf("tradedate").trimmed(), Qt::ISODate);
         c.exec("UPDATE opitem SET ctmno = ?, tradedate = ? WHERE tradeno = ?",
-               {ctmno_->text().trimmed().toStdString(),
+               {core::storedNumber(ctmno_->text()).toStdString(),
                 day.isValid() ? day.toString(Qt::ISODate).toStdString() : "", bill});
         tx.commit();
     } catch (const std::exception&) {
@@ -772,8 +774,8 @@ void Outpadj::addInvoiceLine()
                "wtradeqty, discrate, saleprice, gamount, tax2price, dtype, taxamt, exrate, "
                "curtype, taxrate) VALUES (?, 1, 1, ?, ?, ?, 1, 1, 100, ?, ?, ?, '', ?, ?, ?, ?)",
                {bill, day.isValid() ? day.toString(Qt::ISODate).toStdString() : "",
-                ctmno_->text().trimmed().toStdString(), goods.trimmed().toStdString(), a, a,
-                t.tax2price, t.taxamt, exrate, curtype.toStdString(), rate});
+                core::storedNumber(ctmno_->text()).toStdString(), goods.trimmed().toStdString(), a,
+                a, t.tax2price, t.taxamt, exrate, curtype.toStdString(), rate});
     } catch (const std::exception&) {
         core::msgbox(core::text(msg::adjLineFailed));
         return;

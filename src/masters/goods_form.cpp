@@ -2,6 +2,7 @@
 
 #include "core/accounts.h"
 #include "core/blanks.h"
+#include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/oplog.h"
@@ -98,13 +99,23 @@ GoodsLookup storedItem(db::Connection& c, const QString& code)
 
 bool Goods::checkSave()
 {
-    const QString points = pgoodno->text().trimmed();
-    if (!pgoodno->isHidden() && !points.isEmpty() &&
-        storedItem(session().connection(), points).status != GoodsFound::Found) {
-        core::msgbox(QStringLiteral("W") + core::text(msg::notOnFile),
-                     core::text(core::msg::titleInfo));
-        pgoodno->text1()->setFocus(Qt::OtherFocusReason);
-        return false;
+    if (!pgoodno->isHidden() && !blank(pgoodno->text())) {
+        // The points item as the goods file stores it (a blank head kept), found as typed
+        // or as the screens show it; that number is the one saved.
+        const std::optional<QString> points = core::findStoredNumber(
+            pgoodno->text(),
+            [this](const QString& code) {
+                return storedItem(session().connection(), code).status == GoodsFound::Found;
+            },
+            kGoodnoWidth);
+        if (!points) {
+            core::msgbox(QStringLiteral("W") + core::text(msg::notOnFile),
+                         core::text(core::msg::titleInfo));
+            pgoodno->text1()->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+        if (*points != core::storedNumber(pgoodno->text()))
+            pgoodno->setText(*points);
     }
     pendingNote_ = changeNote();
     return true;

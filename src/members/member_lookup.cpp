@@ -1,5 +1,6 @@
 #include "members/member_lookup.h"
 
+#include "core/blanks.h"
 #include "core/docnumbers.h"
 #include "members/lookup_messages.h"
 #include "platform/db/ddl.h"
@@ -20,12 +21,7 @@ using text::Decimal;
 
 namespace {
 
-std::string trimRight(std::string s)
-{
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
+using core::rightTrimmed;
 
 std::string storedOrder(db::Connection& c)
 {
@@ -110,9 +106,9 @@ Value localValue(const db::FieldDef& f, const QVariant& v)
 {
     switch (f.type) {
     case db::FieldType::Char:
-        return trimRight(text::big5Cut(v.toString().toStdString(), std::size_t(f.width)));
+        return rightTrimmed(text::big5Cut(v.toString().toStdString(), std::size_t(f.width)));
     case db::FieldType::Memo:
-        return trimRight(v.toString().toStdString());
+        return rightTrimmed(v.toString().toStdString());
     case db::FieldType::Date:
         return localDate(v);
     case db::FieldType::DateTime: {
@@ -138,7 +134,7 @@ void replaceRow(db::Connection& c, const std::string& table, const std::string& 
         throw db::DbError(db::DbError::Kind::NotFound, "no table " + table);
     const auto key = row.find(keyField);
     const std::string keyText =
-        key == row.end() ? std::string() : trimRight(key->second.toString().toStdString());
+        key == row.end() ? std::string() : rightTrimmed(key->second.toString().toStdString());
     c.exec("DELETE FROM " + table + " WHERE " + storedOrder(c) + " = (SELECT " + storedOrder(c) +
                " FROM " + table + " WHERE " + keyField + " = ? ORDER BY " + storedOrder(c) +
                " LIMIT 1)",
@@ -181,25 +177,34 @@ std::optional<LookupMode> lookupModeOf(const QString& modeText)
     return std::nullopt;
 }
 
+namespace {
+
+// The Big5 width a key of the mode is cut to (0: not cut).
+std::size_t keyWidth(LookupMode mode)
+{
+    switch (mode) {
+    case LookupMode::Card:
+        return 40;
+    case LookupMode::Member:
+    case LookupMode::Idno:
+        return 10;
+    case LookupMode::Tel:
+        return 20;
+    case LookupMode::Address:
+        break;
+    }
+    return 0;
+}
+
+} // namespace
+
 std::string lookupKey(LookupMode mode, const QString& entry)
 {
     std::string trimmed = entry.trimmed().toStdString();
-    std::size_t width = 0;
-    switch (mode) {
-    case LookupMode::Card:
-        width = 40;
-        break;
-    case LookupMode::Member:
-    case LookupMode::Idno:
-        width = 10;
-        break;
-    case LookupMode::Tel:
-        width = 20;
-        break;
-    case LookupMode::Address:
+    const std::size_t width = keyWidth(mode);
+    if (width == 0)
         return trimmed;
-    }
-    return trimRight(text::big5Cut(trimmed, width));
+    return rightTrimmed(text::big5Cut(trimmed, width));
 }
 
 std::vector<CardCandidate> localCandidates(db::Connection& c, LookupMode mode,
@@ -265,7 +270,7 @@ std::vector<CardCandidate> localCandidates(db::Connection& c, LookupMode mode,
 
 bool cardExpired(const std::string& eatvdate, const QDate& today)
 {
-    const std::string end = trimRight(eatvdate);
+    const std::string end = rightTrimmed(eatvdate);
     return !end.empty() && end < today.toString(Qt::ISODate).toStdString();
 }
 
@@ -292,8 +297,10 @@ void fillCardList(db::Connection& c, const std::string& name,
                       k.batvdate, k.eatvdate, k.ctmname, k.tel1, k.addressc});
 }
 
-std::optional<std::vector<ServerRow>> serverCandidates(int handle, LookupMode mode,
-                                                       const std::string& key)
+namespace {
+
+std::optional<std::vector<ServerRow>> serverRowsOf(int handle, LookupMode mode,
+                                                   const std::string& key)
 {
     QString where;
     QVariantList params{QString::fromStdString(key)};
@@ -326,6 +333,21 @@ std::optional<std::vector<ServerRow>> serverCandidates(int handle, LookupMode mo
     return serverRows(r);
 }
 
+} // namespace
+
+std::optional<std::vector<ServerRow>> serverCandidates(int handle, LookupMode mode,
+                                                       const std::string& key)
+{
+    std::optional<std::vector<ServerRow>> rows = serverRowsOf(handle, mode, key);
+    if (!rows || !rows->empty() || (mode != LookupMode::Card && mode != LookupMode::Member))
+        return rows;
+    // A card or member number on file neither as typed is looked for behind the blank
+    // head of a generated number, as the screens show it without the head.
+    if (const auto headed = core::blankHeaded(QString::fromStdString(key), int(keyWidth(mode))))
+        return serverRowsOf(handle, mode, headed->toStdString());
+    return rows;
+}
+
 std::optional<std::optional<ServerRow>> serverMember(int handle, const std::string& ctmno)
 {
     const odbc::StatementResult r = odbc::runStatement(
@@ -355,7 +377,7 @@ void copyServerRows(db::Connection& c, const std::vector<ServerRow>& cards,
 CardCandidate candidateOf(const ServerRow& row)
 {
     CardCandidate k;
-    const auto text = [&](const char* f) { return trimRight(serverText(row, f).toStdString()); };
+    const auto text = [&](const char* f) { return rightTrimmed(serverText(row, f).toStdString()); };
     k.vipno = text("vipno");
     k.ctmno = text("ctmno");
     const auto date = [&](const char* f) {

@@ -58,7 +58,8 @@ void fillCardList(db::Connection& connection, const std::string& name,
 using ServerRow = std::map<std::string, QVariant>;
 
 // The server cards of a mode (all their columns, with the member's name, phone and
-// address), in card-number order; nullopt when the query failed.
+// address), in card-number order; nullopt when the query failed. A card or member number
+// that names nothing as typed is looked for behind the blank head of a generated number.
 std::optional<std::vector<ServerRow>> serverCandidates(int handle, LookupMode mode,
                                                        const std::string& key);
 // The server member of that code (all its columns, and atvdate, cardno and udcname1 once

@@ -129,11 +129,13 @@ TEST_P(CostiTest, PanelOkAndTheRebuild)
 }
 
 // A member whose number has a blank head is stored on the item, and on its tile row, as the
-// member table holds it, whether typed into the panel or picked from the member list.
+// member table holds it, whether typed into the panel as stored or as the screens show it,
+// or picked from the member list.
 TEST_P(CostiTest, PanelKeepsTheMemberNumberAsTheMemberTableHoldsIt)
 {
     addMember(" 00001", "陳大同");
     addMember(" 00002", "林小美");
+    addMember(" 00003", "張三");
     answerMemberList(" 00002");
     struct Case {
         const char* name;
@@ -144,6 +146,8 @@ TEST_P(CostiTest, PanelKeepsTheMemberNumberAsTheMemberTableHoldsIt)
         {"typed", "A01",
          [](Costi& f) { typeInto(f.panelMember->text1(), QStringLiteral(" 00001")); }},
         {"picked", "B01", [](Costi& f) { click(f.memberSearch); }},
+        {"typed as shown", "C01",
+         [](Costi& f) { typeInto(f.panelMember->text1(), QStringLiteral("00003")); }},
     };
     auto f = openForm();
     click(f->editImage);
@@ -154,15 +158,38 @@ TEST_P(CostiTest, PanelKeepsTheMemberNumberAsTheMemberTableHoldsIt)
         typeInto(f->panelCode, QString::fromLatin1(c.code));
         typeInto(f->panelName, QStringLiteral("房租"));
         c.member(*f);
+        const std::size_t before = msgs->shown().size();
         click(f->panelOk);
+        EXPECT_EQ(msgs->shown().size(), before) << msgs->last().text.toStdString();
+        EXPECT_TRUE(f->panelCode->text().isEmpty());
     }
     click(f->closePanelImage);
     click(f->saveImage);
     EXPECT_EQ(store->column("SELECT c.itemno || ':' || m.ctmname FROM costi c JOIN ctm m ON "
                             "m.ctmno = c.ctmno ORDER BY c.itemno"),
-              (std::vector<std::string>{"A01:陳大同", "B01:林小美"}));
+              (std::vector<std::string>{"A01:陳大同", "B01:林小美", "C01:張三"}));
     EXPECT_EQ(store->column("SELECT m.ctmname FROM costi3 c JOIN ctm m ON m.ctmno = c.ctmno1"),
               (std::vector<std::string>{"陳大同"}));
+}
+
+// A member number typed into the list as the screens show it ("00001") names the member
+// stored with a blank head; the cell takes the number as the member table holds it. One on
+// file neither way is still refused.
+TEST_P(CostiTest, MemberCellFindsANumberTypedAsShown)
+{
+    addMember(" 00001", "陳大同");
+    addItem("A01", "房租", 1);
+    auto f = openForm();
+    click(f->editImage);
+    typeCell(f->list, 0, 2, QStringLiteral("0001"));
+    EXPECT_EQ(msgs->last().text, QStringLiteral("此資料不在檔內"));
+    const std::size_t before = msgs->shown().size();
+    typeCell(f->list, 0, 2, QStringLiteral("00001"));
+    EXPECT_EQ(msgs->shown().size(), before);
+    EXPECT_EQ(f->items->text("ctmno"), " 00001");
+    EXPECT_EQ(cell(*f, 0, 3), QStringLiteral("陳大同"));
+    click(f->saveImage);
+    EXPECT_EQ(items(), (std::vector<std::string>{"A01:房租: 00001:1"}));
 }
 
 // A member number typed into the list must be a member's.

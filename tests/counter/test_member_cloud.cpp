@@ -132,6 +132,40 @@ TEST_P(Cloud, CardsAndMembersAreCopiedThenIdentified)
     EXPECT_EQ(shown(), (std::vector<QString>{ask, boxText(cmsg::noCloudData), ask}));
 }
 
+// A card and a member the server keeps with a blank head (" 00001") are found there typed
+// as the screens show them, by card and by member, and copied and identified as stored; a
+// number on the server neither way still finds nothing.
+TEST_P(Cloud, ServerNumbersTypedAsShownAreFound)
+{
+    serverCard(" 00001", QStringLiteral(" 00002"));
+    serverMember(" 00002", QStringLiteral("雲端會員"));
+    openShown();
+    ASSERT_TRUE(form->pctmconnchk());
+    const QString ask = boxText(cmsg::askCloudCard);
+    struct Case {
+        const char* mode;
+        const char* typed;
+    };
+    for (const Case& c : {Case{"sr1", "00001"}, Case{"sr2", "00002"}}) {
+        SCOPED_TRACE(c.mode);
+        store->conn->exec("DELETE FROM vipcnast");
+        store->conn->exec("DELETE FROM ctm");
+        form->newbtn();
+        forget();
+        enter(c.mode, QString::fromLatin1(c.typed));
+        EXPECT_EQ(head("vipno"), " 00001");
+        EXPECT_EQ(head("ctmno"), " 00002");
+        EXPECT_EQ(local("SELECT vipno, ctmno FROM vipcnast", {}),
+                  std::vector<std::string>{" 00001| 00002"});
+        EXPECT_EQ(local("SELECT ctmno, ctmname FROM ctm", {}),
+                  std::vector<std::string>{" 00002|雲端會員"});
+    }
+    form->newbtn();
+    forget();
+    enter("sr1", QStringLiteral("0001"));
+    EXPECT_EQ(shown(), (std::vector<QString>{ask, boxText(cmsg::noCloudData)}));
+}
+
 TEST_P(Cloud, AFailureBetweenCardsAndMembersLeavesTheLocalTablesAsTheyWere)
 {
     serverCard("C100", QStringLiteral("M01"), 0, QStringLiteral("20300101"));

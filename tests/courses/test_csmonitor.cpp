@@ -251,6 +251,26 @@ TEST_P(Kiosk, TheCardReadRefusesWhatCannotCheckIn)
     EXPECT_EQ(f->statusLine->text(), core::text(cmsg::noPointsLeft));
 }
 
+// A card whose number keeps a blank head (" 00009") is taken typed as the screens show it
+// or with the head; the bill holds the number as the card table does.
+TEST_P(Kiosk, ACardTypedAsShownIsTakenWithItsStoredNumber)
+{
+    store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty, losemark) VALUES "
+                      "(' 00009', 'M1', 50, 0)");
+    for (const QString& typed : {QStringLiteral("00009"), QStringLiteral(" 00009")}) {
+        SCOPED_TRACE(typed.toStdString());
+        auto f = open();
+        swipe(*f, typed);
+        EXPECT_TRUE(f->statusLine->text().startsWith(core::text(cmsg::memberValid)))
+            << f->statusLine->text().toStdString();
+        EXPECT_EQ(f->bill().vipno, QStringLiteral(" 00009"));
+        EXPECT_EQ(f->balanceBox->text(), QStringLiteral("50"));
+    }
+    auto f = open();
+    swipe(*f, QStringLiteral("0009"));
+    EXPECT_EQ(f->statusLine->text(), core::text(cmsg::noSuchCard));
+}
+
 TEST_P(Kiosk, DeductingSavesOneBillOfThePicksAndShowsThePointsLeft)
 {
     addLesson("S1", 1, "C01", "1000");

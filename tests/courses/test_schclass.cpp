@@ -232,6 +232,37 @@ TEST_P(SchclassTest, GridCodesMustBeOnFileAndShowTheirNames)
     EXPECT_EQ(store->column("SELECT goodno || '/' || salesno FROM schclassi"), Strings{"C02/T01"});
 }
 
+// Course and teacher codes whose masters keep a blank head (" 00001") are found typed as
+// the screens show them or with the head; the lesson keeps them as the masters store them.
+TEST_P(SchclassTest, GridCodesTypedAsShownKeepTheMastersNumbers)
+{
+    test::addGoods(*store->conn, {.goodno = " 00001", .goodname = "拳擊"});
+    store->conn->exec("INSERT INTO sales (salesno, salesname) VALUES (' 00002', '李老師')");
+    addSchedule("S00001", 1);
+    addLesson("S00001", "1", 1, "2024-05-06", "C01");
+    SchclassForm f;
+    ASSERT_TRUE(test::showAndActivate(f));
+    click(f.toolbar1->editbtn);
+    struct Case {
+        const char* goods;
+        const char* staff;
+    };
+    for (const Case& c : {Case{"00001", " 00002"}, Case{" 00001", "00002"}}) {
+        SCOPED_TRACE(std::string(c.goods) + "/" + c.staff);
+        test::typeIntoCell(f.xbrowse1, 0, courses::kColGoodno, QString::fromLatin1(c.goods));
+        test::typeIntoCell(f.xbrowse1, 0, courses::kColSalesno, QString::fromLatin1(c.staff));
+        EXPECT_TRUE(msgs->empty()) << msgs->last().text.toStdString();
+        EXPECT_EQ(f.lessons->text("goodno"), " 00001");
+        EXPECT_EQ(f.lessons->text("salesno"), " 00002");
+    }
+    test::typeIntoCell(f.xbrowse1, 0, courses::kColSalesno, QStringLiteral("0002"));
+    ASSERT_FALSE(msgs->empty());
+    EXPECT_EQ(msgs->last().text, QStringLiteral("此資料不在檔內"));
+    click(f.toolbar1->savebtn);
+    EXPECT_EQ(store->column("SELECT goodno || '/' || salesno FROM schclassi"),
+              Strings{" 00001/ 00002"});
+}
+
 // A double-click on a course or teacher cell, or F2 in it, opens its picker; a cancelled
 // picker leaves the code.
 TEST_P(SchclassTest, GridPickersForCodes)

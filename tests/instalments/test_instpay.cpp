@@ -189,7 +189,8 @@ TEST_P(InstpayTest, ThePanelKeepsTheGoodsNumberAsTheGoodsTableHoldsIt)
 }
 
 // The lines grid names each line's goods beside its code, never takes typing there, and
-// refuses a typed code that is not on file with the line's code left as it was.
+// refuses a typed code that is not on file with the line's code left as it was. A code
+// whose goods keep a blank head is found typed as the screens show it and kept as stored.
 TEST_P(InstpayTest, TheLinesGridNamesTheGoodsAndRefusesAnUnknownCode)
 {
     exec("INSERT INTO goods (goodno, goodname) VALUES (' 00005', '划船機')");
@@ -220,7 +221,9 @@ TEST_P(InstpayTest, TheLinesGridNamesTheGoodsAndRefusesAnUnknownCode)
         {"G2", "G2", "按摩椅", false},
         {"G9", "G2", "按摩椅", true},
         {" 00005", " 00005", "划船機", false}, // the blank head kept, as the goods hold it
-        {"00005", " 00005", "划船機", true},
+        {"G2", "G2", "按摩椅", false},
+        {"00005", " 00005", "划船機", false}, // typed as the screens show it
+        {"0005", " 00005", "划船機", true},   // on file neither way
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -268,6 +268,25 @@ TEST_P(OutpadjTest, ASavedBillKeepsItsValuesButTheEditDateAndTheVoidMark)
     EXPECT_EQ(stockOf(), stock);
 }
 
+// A member whose number keeps a blank head (" 00003") typed as the screens show it is
+// named beside the box and stored on the bill and its lines as the member table holds it.
+TEST_P(OutpadjTest, AMemberTypedAsShownIsStoredAsTheMemberTableHoldsIt)
+{
+    exec("INSERT INTO ctm (ctmno, ctmname) VALUES (' 00003', '陳小華')");
+    openForm();
+    load("A1");
+    type(form->ctmno()->text1(), QStringLiteral("00003"));
+    type(box("tradedate"), QStringLiteral("2024-05-20"));
+    EXPECT_EQ(form->ctmno()->text(), QStringLiteral(" 00003"));
+    EXPECT_EQ(form->findChild<framework::Getkey*>(QStringLiteral("ctmname"))->text().trimmed(),
+              QStringLiteral("陳小華"));
+    EXPECT_EQ(press("savebtn"), std::vector<QString>{});
+    EXPECT_EQ(rows("SELECT ctmno FROM outp WHERE tradeno = 'A1'"),
+              std::vector<std::string>{" 00003"});
+    EXPECT_EQ(rows("SELECT DISTINCT ctmno FROM opitem WHERE tradeno = 'A1'"),
+              std::vector<std::string>{" 00003"});
+}
+
 TEST_P(OutpadjTest, HiddenEinvoiceFieldsAreWrittenBackAsLoaded)
 {
     core::setMark(marks::einvoice_wizard, "0");

@@ -380,6 +380,38 @@ TEST_P(GoodsFormTest, SettingsShowTheirFields)
     EXPECT_EQ(row(*store->conn, "A1", "repeat, pgoodno"), "1|A1");
 }
 
+// The points item of an item whose number keeps a blank head (" 00001") is found typed as
+// the screens show it or with the head, and stored as the goods file holds it.
+TEST_P(GoodsFormTest, PointsItemTypedAsShownKeepsTheStoredNumber)
+{
+    addGoods("A1", "x");
+    addGoods(" 00001", "點數品");
+    core::setMark(core::marks::point_balance_by, QStringLiteral("1"));
+    for (const QString& typed : {QStringLiteral("00001"), QStringLiteral(" 00001")}) {
+        SCOPED_TRACE(typed.toStdString());
+        store->conn->exec("UPDATE goods SET pgoodno = '' WHERE goodno = 'A1'");
+        auto f = openGoods();
+        ASSERT_FALSE(f->pgoodno->isHidden());
+        click(f->toolbar1->endbtn);
+        ASSERT_EQ(f->goodno->text(), QStringLiteral("A1"));
+        click(f->toolbar1->editbtn);
+        typeInto(f->pgoodno->text1(), typed);
+        const std::size_t before = msgs->shown().size();
+        click(f->toolbar1->savebtn);
+        for (std::size_t i = before; i < msgs->shown().size(); ++i)
+            EXPECT_NE(msgs->shown()[i].text, QStringLiteral("此資料不在檔內"));
+        EXPECT_EQ(f->pcondflag(), framework::kBrowsing);
+        EXPECT_EQ(row(*store->conn, "A1", "pgoodno"), " 00001");
+    }
+    // One on file neither way is still refused.
+    auto f = openGoods();
+    click(f->toolbar1->endbtn);
+    click(f->toolbar1->editbtn);
+    typeInto(f->pgoodno->text1(), QStringLiteral("0001"));
+    click(f->toolbar1->savebtn);
+    EXPECT_EQ(msgs->last().text, QStringLiteral("此資料不在檔內"));
+}
+
 // The form's own rights rule: with the rights wizard on, the goods row of the login rights
 // in the per-function mode when opened from the menu (two numbers), entry 1 otherwise; a
 // '0' hides its picture.

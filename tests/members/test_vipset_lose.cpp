@@ -235,6 +235,36 @@ TEST_P(CardIssue, LossOfACard)
     }
 }
 
+// A member and a card whose numbers keep a blank head (" 00001") are found typed as the
+// screens show them: the issue and then the loss store and match the numbers as their
+// masters hold them.
+TEST_P(CardIssue, IssueAndLossTakeNumbersTypedAsShown)
+{
+    core::setMark(core::marks::card_issue_fill_ctm, QStringLiteral("0"));
+    cardWith(" 00002", "", "", 30);
+    memberWith(" 00001", "", 5);
+    {
+        auto f = openIssue();
+        typeAndEnter(f->ctmno->text1(), QStringLiteral("00001"));
+        typeAndEnter(f->vipno->text1(), QStringLiteral("00002"));
+        click(f->okImage);
+        EXPECT_EQ(shown().last(), boxText(members::msg::issueDone));
+        EXPECT_FALSE(f->isVisible());
+    }
+    EXPECT_EQ(rows("SELECT vipno, ctmno, issueday, baspoint FROM vipcnast"),
+              " 00002| 00001|2024-05-20|5");
+    EXPECT_EQ(rows("SELECT ctmno, vipno FROM ctm"), " 00001| 00002");
+    {
+        auto f = openLoss();
+        typeAndEnter(f->vipno->text1(), QStringLiteral("00002"));
+        EXPECT_EQ(f->ctmno->text(), QStringLiteral(" 00001"));
+        click(f->okImage);
+        EXPECT_EQ(shown().last(), boxText(members::msg::loseDone));
+    }
+    EXPECT_EQ(rows("SELECT vipno, losemark, loseday FROM vipcnast"), " 00002|1|2024-05-20");
+    EXPECT_EQ(rows("SELECT ctmno, vipno FROM ctm"), " 00001|");
+}
+
 // Entering the card shows its owner; with the cloud link down the loss stays stored and
 // the form open, and a second OK finds the card lost.
 TEST_P(CardIssue, LossWithTheLinkDownStaysOpen)

@@ -21,7 +21,7 @@ QString CodeNames::of(const QString& code, const std::function<QString()>& read)
     const auto it = names_.constFind(code);
     if (it != names_.constEnd())
         return *it;
-    const QString name = read();
+    QString name = read();
     names_.insert(code, name);
     return name;
 }
@@ -38,7 +38,7 @@ std::int64_t LinesRecordForm::takeLineKey()
 
 QString LinesRecordForm::touchCaption(const core::Message& title)
 {
-    const QString caption = core::text(title);
+    QString caption = core::text(title);
     setWindowTitle(caption);
     pxytype = 4;
     return caption;

@@ -73,7 +73,14 @@ QString codeAt(const QModelIndex& index, const char* field)
 
 // The name of a code as codeName reads it; blank (and kept so) when it cannot be read now.
 QString nameOrBlank(db::Connection& connection, const char* table, const char* keyField,
-                    const char* nameField, const QString& code);
+                    const char* nameField, const QString& code)
+{
+    try {
+        return codeName(connection, table, keyField, nameField, code);
+    } catch (const db::DbError&) {
+        return {};
+    }
+}
 
 // The course's and the teacher's names beside their codes: drawn from the code of the
 // row, never stored in it.
@@ -197,16 +204,6 @@ private:
     SchclassForm* form_;
     bool goods_;
 };
-
-QString nameOrBlank(db::Connection& connection, const char* table, const char* keyField,
-                    const char* nameField, const QString& code)
-{
-    try {
-        return codeName(connection, table, keyField, nameField, code);
-    } catch (const db::DbError&) {
-        return {};
-    }
-}
 
 } // namespace
 

@@ -17,6 +17,7 @@
 #include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
+#include "framework/touch/lines_record_form.h"
 #include "framework/touch/touchform.h"
 #include "framework/uniquekey.h"
 #include "input/touchbars.h"
@@ -83,9 +84,8 @@ void RhtimeCmdmenu::saveClick()
         Cmdmenu::saveClick();
         return;
     }
-    if (!framework::checkFocusedLookup())
+    if (!f->writeFields())
         return;
-    f->binder().write();
     if (!f->checkBeforeSave())
         return;
     if (f->pcondflag() != kAdding) {
@@ -120,15 +120,10 @@ void RhtimeCmdmenu::printprg()
 // --- the form ---------------------------------------------------------------------------
 
 RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("rhtime"), parent)
+    : LinesRecordForm(QStringLiteral("rhtime"), parent)
 {
-    const QString caption = core::text(msg::rhtimeTitle);
-    setWindowTitle(caption);
-    pxytype = 4;
+    const QString caption = touchCaption(msg::rhtimeTitle);
     framework::FormViews views;
-    views.master = QStringLiteral("rhtime_v");
-    views.key = QStringLiteral("monthno");
-    views.lines = {QStringLiteral("rhtimei_v")};
     views.checkSave = [this] { return arrangeForSave(); };
     views.query = [this] { search(); };
     views.added = [this] {
@@ -138,30 +133,18 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
     };
     views.editing = [this] { day->text1()->setFocus(Qt::OtherFocusReason); };
     views.left = [this] { closeLineEditor(); };
-    declareViews(std::move(views));
-    peoffile = QStringLiteral("rhtime_v");
-    head = &db::View::open(session(), "rhtime_v");
-    lines = &db::View::open(session(), "rhtimei_v");
-    head->requery();
+    lines = openViews({"rhtime_v", "monthno", "rhtimei_v"}, std::move(views),
+                      QStringLiteral("rhtime_v"));
 
     cmdmenu1 = new RhtimeCmdmenu(this);
-    cmdmenu1->setObjectName(QStringLiteral("cmdmenu1"));
-    fpointer1 = new framework::Fpointer(this);
-    fpointer1->setObjectName(QStringLiteral("fpointer1"));
-    toolbar1 = new input::Toolbar1(cmdmenu1, fpointer1, this);
+    fpointer1 = addRecordToolbar(cmdmenu1);
     const auto always = [] { return true; };
-    auto* editorBar = new framework::OwnPictures(this);
-    editorBar->setObjectName(QStringLiteral("editorpictures"));
-    editorPictures = editorBar;
-    editorbtn = editorBar->add(
-        "editorbtn", QStringLiteral("明細"), [this] { openLineEditor(); }, always);
-    auto* fillBar = new framework::OwnPictures(this);
-    fillBar->setObjectName(QStringLiteral("fillpictures"));
-    fillPictures = fillBar;
-    fillbtn = fillBar->add(
-        "fillbtn", QStringLiteral("代入"), [this] { fillMonth(); }, always);
-    lineBar = framework::buildPictureBar(
-        new framework::OwnPictures(this), "linebar",
+    editorPictures = addOwnPictures(
+        "editorpictures",
+        {{"editorbtn", QStringLiteral("明細"), [this] { openLineEditor(); }, always, &editorbtn}});
+    fillPictures = addOwnPictures("fillpictures", {{"fillbtn", QStringLiteral("代入"),
+                                                    [this] { fillMonth(); }, always, &fillbtn}});
+    addLineBar(
         {{"dellinebtn", QStringLiteral("刪除"), [this] { deleteLine(); }, always, &delLineBtn},
          {"inslinebtn", QStringLiteral("插入"), [this] { insertLine(); }, always, &insLineBtn},
          {"copylinebtn", QStringLiteral("複製"), [this] { copyLine(); }, always, &copyLineBtn},
@@ -173,25 +156,12 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
           &lastLineBtn},
          {"closeeditorbtn", QStringLiteral("關閉"), [this] { closeLineEditor(); }, always,
           &closeEditorBtn}});
-    lineBar->hide();
-    funbar = new input::Funbar(cmdmenu1, this);
-    framework::dropPicture(funbar, funbar->teachbtn);
-    framework::dropPicture(funbar, funbar->helpbtn);
+    addFunbar();
+    QVBoxLayout* top = layTop(caption, QStringLiteral("headerpicture"),
+                              {toolbar1, lineBar, editorPictures, fillPictures});
 
-    QVBoxLayout* top = framework::touchFormTop(this, caption, QStringLiteral("headerpicture"), {},
-                                               {toolbar1, lineBar, editorBar, fillBar}, {funbar});
-    // The pictures drive the record toolbar and the navigator, which stay out of sight.
-    cmdmenu1->setGeometry(0, -400, cmdmenu1->sizeHint().width(), cmdmenu1->sizeHint().height());
-    fpointer1->setGeometry(0, -300, fpointer1->sizeHint().width(), fpointer1->sizeHint().height());
-
-    monthno = new framework::Fgetkey(this);
-    monthno->setObjectName(QStringLiteral("fgetkey1"));
-    monthno->setCaption(QStringLiteral("月    份"));
-    monthno->setLookup(QStringLiteral("rhtime"), QStringLiteral("monthno"),
-                       QStringLiteral("rhtimen"), QStringLiteral("seekrhtime"));
-    monthno->setPmainkey(true);
-    monthno->text1()->setMaxLength(kMonthKeyWidth);
-    monthno->setMaximumWidth(220);
+    monthno = addKeyField(QStringLiteral("月    份"), "rhtime", "monthno", "rhtimen", "seekrhtime",
+                          kMonthKeyWidth);
     hint = new QLabel(QStringLiteral("格式為 010611"), this);
     hint->setObjectName(QStringLiteral("hint"));
     day = new framework::Getkey(this);
@@ -209,27 +179,38 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
     fields->addStretch(1);
     top->addLayout(fields);
 
-    xbrowse1 = new framework::Xbrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
     // Keys are handed out by the number cell's rule, the editor and the save.
-    xbrowse1->pautokey = false;
-    xbrowse1->setView(lines);
-    xbrowse1->setColumns({{QStringLiteral("line_no"), QStringLiteral("項次"), 60},
-                          {QStringLiteral("datadate"), QStringLiteral("日期"), 120},
-                          {QStringLiteral("btime"), QStringLiteral("起時"), 70},
-                          {QStringLiteral("etime"), QStringLiteral("迄時"), 70},
-                          {QStringLiteral("rem"), QStringLiteral("備註"), 220},
-                          {QStringLiteral("pkno"), QStringLiteral("序"), 50}});
-    xbrowse1->pbrowmark = QStringLiteral("111110");
-    xbrowse1->setRowButtonsVisible(false);
-    QTableView* grid = xbrowse1->grid();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& now) {
-                if (now.isValid())
-                    enteredCell(now.row(), now.column());
-            });
+    addLinesGrid({{QStringLiteral("line_no"), QStringLiteral("項次"), 60},
+                  {QStringLiteral("datadate"), QStringLiteral("日期"), 120},
+                  {QStringLiteral("btime"), QStringLiteral("起時"), 70},
+                  {QStringLiteral("etime"), QStringLiteral("迄時"), 70},
+                  {QStringLiteral("rem"), QStringLiteral("備註"), 220},
+                  {QStringLiteral("pkno"), QStringLiteral("序"), 50}},
+                 QStringLiteral("111110"), true);
+    xbrowse1->grid()->horizontalHeader()->setStretchLastSection(true);
+    followEnteredCells([this](int row, int column) { enteredCell(row, column); });
 
+    buildEditor();
+    auto* body = new QHBoxLayout;
+    body->addWidget(xbrowse1, 1);
+    body->addWidget(editor);
+    top->addLayout(body, 1);
+
+    binder().bind(monthno, QStringLiteral("monthno"));
+    binder().bind(day, QStringLiteral("day"));
+    binder().bind(xbrowse1);
+    binder().show();
+    // Whatever leaves the form browsing (a save by F3 among them) closes the editor.
+    connect(cmdmenu1, &framework::Cmdmenu::actionDone, this, [this] {
+        if (!isEditable())
+            closeLineEditor();
+    });
+
+    openOnFirst(args, {kRhtimeRightsRow, true, false});
+}
+
+void RhtimeForm::buildEditor()
+{
     // The line editor: the current line in labelled fields, beside the grid.
     editor = new QFrame(this);
     editor->setObjectName(QStringLiteral("lineeditor"));
@@ -281,31 +262,6 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
     editor->hide();
     connect(eOk, &QToolButton::clicked, this, [this] { editorOk(); });
     connect(eClear, &QToolButton::clicked, this, [this] { clearEditor(); });
-
-    auto* body = new QHBoxLayout;
-    body->addWidget(xbrowse1, 1);
-    body->addWidget(editor);
-    top->addLayout(body, 1);
-
-    binder().bind(monthno, QStringLiteral("monthno"));
-    binder().bind(day, QStringLiteral("day"));
-    binder().bind(xbrowse1);
-    binder().show();
-    // Whatever leaves the form browsing (a save by F3 among them) closes the editor.
-    connect(cmdmenu1, &framework::Cmdmenu::actionDone, this, [this] {
-        if (!isEditable())
-            closeLineEditor();
-    });
-
-    resize(1024, 700);
-    // The pickers answer the empty text from their cancel picture: what was typed stays.
-    framework::blankAnswersAreNoChoice(this);
-    framework::startTouchForm(this, args, {kRhtimeRightsRow, true, false}, cmdmenu1, toolbar1,
-                              funbar);
-    head->first();
-    if (head->hasRow())
-        fpointer1->onoffbtn(head->isLast() ? 2 : 1);
-    binder().show();
 }
 
 QString RhtimeForm::monthKey() const
@@ -318,11 +274,6 @@ bool RhtimeForm::editorOpen() const
     return editor->isVisibleTo(const_cast<RhtimeForm*>(this));
 }
 
-std::int64_t RhtimeForm::takeLineKey()
-{
-    return framework::LineBuffers{head, lines}.takeOpenKey();
-}
-
 void RhtimeForm::showLines()
 {
     loading_ = true;
@@ -333,15 +284,10 @@ void RhtimeForm::showLines()
 
 void RhtimeForm::enteredCell(int row, int column)
 {
-    if (loading_ || !isEditable() || row < 0 || !xbrowse1->grid()->hasFocus() ||
-        !lines->moveTo(row))
-        return;
     // The number cell entered: a line numbered 0 takes its place, a line without a key
     // the next key.
-    if (column == kPeakLineNo) {
-        framework::LineBuffers{head, lines}.numberCurrentLine(row);
-        xbrowse1->grid()->viewport()->update();
-    }
+    if (loading_ || !enterLine(row, column == kPeakLineNo))
+        return;
     if (editorOpen()) {
         loadEditor();
         eDate->setFocus(Qt::OtherFocusReason);
@@ -374,31 +320,19 @@ void RhtimeForm::clearEditor()
 
 void RhtimeForm::openLineEditor()
 {
-    if (!isEditable()) {
-        core::msgbox(core::text(msg::editorOnlyWhileEditing));
+    if (!whileEditing(msg::editorOnlyWhileEditing) || !writeFields())
         return;
-    }
-    if (!framework::checkFocusedLookup())
-        return;
-    binder().write();
     clearEditor();
     // The line toolbar takes the place of the record images.
-    toolbar1->hide();
-    editorPictures->hide();
-    lineBar->show();
-    editor->show();
+    showLinePanel(editor, {editorPictures});
     eDate->setFocus(Qt::OtherFocusReason);
 }
 
 void RhtimeForm::closeLineEditor()
 {
-    if (!editor->isHidden()) {
+    if (!editor->isHidden())
         clearEditor();
-        editor->hide();
-    }
-    lineBar->hide();
-    toolbar1->show();
-    editorPictures->show();
+    hideLinePanel(editor, {editorPictures});
 }
 
 void RhtimeForm::editorOk()
@@ -496,13 +430,9 @@ void RhtimeForm::copyLine()
 {
     if (!isEditable() || !framework::checkFocusedLookup() || !lines->hasRow())
         return;
-    const std::vector<db::Value> values = lines->currentValues();
     const int n = lines->rowCount();
     const text::Decimal last = db::asDecimal(lines->valueAt(n - 1, lines->fieldIndex("line_no")));
-    lines->append();
-    for (int f = 0; f < lines->fieldCount(); ++f)
-        lines->setValue(f, values[std::size_t(f)], db::Fit::Cut);
-    lines->setValue("pkno", db::Value{takeLineKey()});
+    copyCurrentLine();
     lines->setValue("line_no", db::Value{last + text::Decimal(1)}, db::Fit::Cut);
     showLines();
     loadEditor();
@@ -530,11 +460,7 @@ void RhtimeForm::pageLines(bool down)
 
 void RhtimeForm::fillMonth()
 {
-    if (!isEditable()) {
-        core::msgbox(core::text(msg::fillOnlyWhileEditing));
-        return;
-    }
-    if (!framework::checkFocusedLookup())
+    if (!whileEditing(msg::fillOnlyWhileEditing) || !framework::checkFocusedLookup())
         return;
     // The fields are left before the fill, so none writes its old value over the count
     // the fill sets.
@@ -600,7 +526,6 @@ bool RhtimeForm::arrangeForSave()
     const int keyF = lines->fieldIndex("pkno");
     const int monthF = lines->fieldIndex("monthno");
     const int n = lines->rowCount();
-    const std::vector<framework::LessonKey> keys = framework::LineBuffers{head, lines}.lessonKeys();
     std::vector<std::vector<db::Value>> rows;
     rows.reserve(std::size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -610,9 +535,8 @@ bool RhtimeForm::arrangeForSave()
             row.push_back(lines->valueAt(i, f));
         rows.push_back(std::move(row));
     }
-    const std::int64_t before = db::asInt(head->value("imaxno"));
     // Lines are kept, ordered and keyed as a schedule's lessons are.
-    const framework::Arrangement a = framework::arrangeLessons(keys, before);
+    const framework::Arrangement a = arrangeLines();
     std::vector<int> order;
     for (int i = 0; i < n; ++i)
         if (a.places[std::size_t(i)].kept)
@@ -632,8 +556,7 @@ bool RhtimeForm::arrangeForSave()
         lines->setValue(lineF, db::Value{text::Decimal(p.lineNo)});
         lines->setValue(keyF, db::Value{p.pkno});
     }
-    if (a.imaxno != before)
-        head->setValue("imaxno", db::Value{a.imaxno});
+    keepLastKey(a);
     const text::Decimal count(a.kept);
     if (db::asDecimal(head->value("day")) != count)
         head->setValue("day", db::Value{count});

@@ -13,12 +13,11 @@
 //            Two workstations changing one month both move imaxno or its lines, so the
 //            later save meets the changed rows and is refused, its buffers kept.
 #include "framework/cmdmenu.h"
-#include "framework/stdforms.h"
+#include "framework/touch/lines_record_form.h"
 #include "masters/record_form_decls.h"
 
 #include <QVariantList>
 
-#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -39,7 +38,7 @@ public:
     void printprg() override;
 };
 
-class RhtimeForm : public framework::Stdforms {
+class RhtimeForm : public framework::LinesRecordForm {
     Q_OBJECT
 
 public:
@@ -48,8 +47,6 @@ public:
 
     RhtimeCmdmenu* cmdmenu1;
     framework::Fpointer* fpointer1;
-    input::Toolbar1* toolbar1;
-    input::Funbar* funbar;
     input::PictureBar* editorPictures; // the line-editor picture (a record image)
     input::PictureBar* fillPictures;   // the month fill picture
     input::PictureButton* editorbtn;
@@ -57,8 +54,6 @@ public:
     framework::Fgetkey* monthno; // 月    份
     framework::Getkey* day;      // 天    數
     QLabel* hint;
-    framework::Xbrowse* xbrowse1;
-    db::View* head;
     db::View* lines;
 
     // The line editor panel and its line toolbar.
@@ -71,7 +66,6 @@ public:
     QLineEdit* eLineNo;         // 項次
     input::PictureButton* eOk;
     input::PictureButton* eClear;
-    input::PictureBar* lineBar;
     input::PictureButton* delLineBtn;
     input::PictureButton* insLineBtn;
     input::PictureButton* copyLineBtn;
@@ -101,10 +95,9 @@ public:
     bool checkBeforeSave();
     // The save rule on the buffers: the lines ordered, numbered and keyed anew.
     bool arrangeForSave();
-    // The next line key of the month (imaxno + 1, stored back in the month).
-    std::int64_t takeLineKey();
 
 private:
+    void buildEditor();
     void enteredCell(int row, int column);
     // A row operation of the grid run from the line toolbar; its outcome.
     bool lineOperation(const std::function<bool()>& operation);

@@ -20,6 +20,7 @@
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "framework/stextbox.h"
+#include "framework/touch/lines_record_form.h"
 #include "framework/touch/touchform.h"
 #include "input/calendar.h"
 #include "input/touchbars.h"
@@ -68,6 +69,17 @@ QString codeAt(const QModelIndex& index, const char* field)
     return f < 0 ? QString()
                  : framework::trimBlanks(
                        QString::fromStdString(db::asText(v->valueAt(index.row(), f))));
+}
+
+// The name of a code as codeName reads it; blank (and kept so) when it cannot be read now.
+QString nameOrBlank(db::Connection& connection, const char* table, const char* keyField,
+                    const char* nameField, const QString& code)
+{
+    try {
+        return codeName(connection, table, keyField, nameField, code);
+    } catch (const db::DbError&) {
+        return {};
+    }
 }
 
 // The course's and the teacher's names beside their codes: drawn from the code of the
@@ -258,13 +270,8 @@ void SchclassCmdmenu::editClick()
 void SchclassCmdmenu::saveClick()
 {
     auto* f = qobject_cast<SchclassForm*>(form());
-    if (f && f->isEditable()) {
-        if (!framework::checkFocusedLookup())
-            return;
-        f->binder().write();
-        if (!f->arrangeForSave())
-            return;
-    }
+    if (f && f->isEditable() && (!f->writeFields() || !f->arrangeForSave()))
+        return;
     Cmdmenu::saveClick();
 }
 
@@ -302,15 +309,10 @@ QString SchclassForm::numberHead()
 }
 
 SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("schclass"), parent)
+    : LinesRecordForm(QStringLiteral("schclass"), parent)
 {
-    const QString caption = core::text(msg::schclassTitle);
-    setWindowTitle(caption);
-    pxytype = 4;
+    const QString caption = touchCaption(msg::schclassTitle);
     framework::FormViews views;
-    views.master = QStringLiteral("schclass_v");
-    views.key = QStringLiteral("tradeno");
-    views.lines = {QStringLiteral("schclassi_v")};
     if (serialNumbers()) {
         views.nextKey = [](db::Connection& c) -> std::optional<QString> {
             const QString n =
@@ -324,35 +326,21 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
     } else {
         views.blankKey = msg::blankNumber;
     }
-    declareViews(std::move(views));
-    peoffile = QStringLiteral("schclass_v");
-    head = &db::View::open(session(), "schclass_v");
-    lessons = &db::View::open(session(), "schclassi_v");
-    head->requery();
+    lessons = openViews({"schclass_v", "tradeno", "schclassi_v"}, std::move(views),
+                        QStringLiteral("schclass_v"));
 
     cmdmenu1 = new SchclassCmdmenu(this);
-    cmdmenu1->setObjectName(QStringLiteral("cmdmenu1"));
-    fpointer1 = new framework::Fpointer(this);
-    fpointer1->setObjectName(QStringLiteral("fpointer1"));
-    toolbar1 = new input::Toolbar1(cmdmenu1, fpointer1, this);
-    auto* own = new framework::OwnPictures(this);
-    own->setObjectName(QStringLiteral("ownpictures"));
-    ownPictures = own;
+    fpointer1 = addRecordToolbar(cmdmenu1);
     const auto always = [] { return true; };
-    detailbtn = own->add(
-        "detailbtn", QStringLiteral("明細"), [this] { openLineEditor(); }, always);
-    importbtn = own->add(
-        "importbtn", QStringLiteral("匯入"), [this] { importLessons(); }, always);
-    funbar = new input::Funbar(cmdmenu1, this);
-    framework::dropPicture(funbar, funbar->teachbtn);
-    framework::dropPicture(funbar, funbar->helpbtn);
+    ownPictures = addOwnPictures(
+        "ownpictures",
+        {{"detailbtn", QStringLiteral("明細"), [this] { openLineEditor(); }, always, &detailbtn},
+         {"importbtn", QStringLiteral("匯入"), [this] { importLessons(); }, always, &importbtn}});
+    addFunbar();
 
     // The pictures drive the record toolbar and the navigator, which stay out of sight (their
     // access keys still work), so the form fits the narrowest touch layout.
-    QVBoxLayout* top = framework::touchFormTop(this, caption, QStringLiteral("headerpicture"), {},
-                                               {toolbar1, own}, {funbar});
-    cmdmenu1->setGeometry(0, -400, cmdmenu1->sizeHint().width(), cmdmenu1->sizeHint().height());
-    fpointer1->setGeometry(0, -300, fpointer1->sizeHint().width(), fpointer1->sizeHint().height());
+    QVBoxLayout* top = layTop(caption, QStringLiteral("headerpicture"), {toolbar1, ownPictures});
 
     const auto dateBox = [this](const char* name) {
         auto* box = new framework::Stextbox(this);
@@ -370,14 +358,8 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
         b->setMinimumSize(36, 32);
         return b;
     };
-    tradeno = new framework::Fgetkey(this);
-    tradeno->setObjectName(QStringLiteral("fgetkey1"));
-    tradeno->setCaption(QStringLiteral("排課單號"));
-    tradeno->setLookup(QStringLiteral("schclass"), QStringLiteral("tradeno"),
-                       QStringLiteral("schclassn"), QStringLiteral("seekschclass"));
-    tradeno->setPmainkey(true);
-    tradeno->text1()->setMaxLength(10);
-    tradeno->setMaximumWidth(220);
+    tradeno = addKeyField(QStringLiteral("排課單號"), "schclass", "tradeno", "schclassn",
+                          "seekschclass", 10);
     // Serial numbers are the counter's: the field only shows them.
     tradeno->setEnabled(!serialNumbers());
     bsdate = dateBox("bsdate");
@@ -392,6 +374,68 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
     tradedateCalendar = smallButton("tradedatecalendar", QStringLiteral("萬年曆"));
     kindbtn = smallButton("kindbtn", QStringLiteral("排課類別"));
 
+    layHeader(top);
+
+    // Keys are handed out by the number cell's rule and the save, not as a line is made;
+    // 貨品名稱, 名稱 and 序 are never typed into.
+    addLinesGrid({{QStringLiteral("line_no"), QStringLiteral("項次"), 56},
+                  {QStringLiteral("datadate"), QStringLiteral("日期"), 100},
+                  {QStringLiteral("btime"), QStringLiteral("起時"), 52},
+                  {QStringLiteral("etime"), QStringLiteral("止時"), 52},
+                  {QStringLiteral("goodno"), QStringLiteral("貨品代號"), 110},
+                  {QStringLiteral("goodname"), QStringLiteral("貨品名稱"), 150},
+                  {QStringLiteral("salesno"), QStringLiteral("員工代號"), 80},
+                  {QStringLiteral("salesname"), QStringLiteral("名稱"), 80},
+                  {QStringLiteral("croom"), QStringLiteral("教室"), 70},
+                  {QStringLiteral("rem"), QStringLiteral("備註"), 140},
+                  {QStringLiteral("sub"), QStringLiteral("代課"), 44},
+                  {QStringLiteral("hdkind"), QStringLiteral("假日"), 44},
+                  {QStringLiteral("early"), QStringLiteral("早貼"), 44},
+                  {QStringLiteral("spp"), QStringLiteral("特殊"), 44},
+                  {QStringLiteral("overt"), QStringLiteral("超票數"), 56},
+                  {QStringLiteral("udfld1"), QString(), 60},
+                  {QStringLiteral("udfld2"), QString(), 60},
+                  {QStringLiteral("pkno"), QStringLiteral("序"), 44}},
+                 QStringLiteral("111110101111111110"), true);
+    QTableView* grid = xbrowse1->grid();
+    grid->setItemDelegateForColumn(kColGoodname, new NameDelegate(this, true));
+    grid->setItemDelegateForColumn(kColSalesname, new NameDelegate(this, false));
+    grid->setItemDelegateForColumn(kColGoodno, new CodeDelegate(this, true));
+    grid->setItemDelegateForColumn(kColSalesno, new CodeDelegate(this, false));
+    for (int c : {kColSub, kColHdkind, kColEarly, kColSpp, kColUdf1, kColUdf2})
+        grid->setItemDelegateForColumn(c, new MarkDelegate(this));
+    grid->viewport()->installEventFilter(this);
+    grid->installEventFilter(this);
+    followEnteredCells([this](int row, int column) {
+        // Only the user's own move into the cell numbers and keys a lesson: the grid drawn
+        // anew (after an import, an undo) moves its cursor without anybody entering a cell.
+        if (column == kColLineNo)
+            enterLine(row, true);
+    });
+    top->addWidget(xbrowse1, 1);
+    applyUserColumns();
+
+    binder().bind(tradeno, QStringLiteral("tradeno"));
+    binder().bind(bsdate, QStringLiteral("bsdate"));
+    binder().bind(esdate, QStringLiteral("esdate"));
+    binder().bind(tradedate, QStringLiteral("tradedate"));
+    binder().bind(skind, QStringLiteral("skind"));
+    binder().bind(xbrowse1);
+    connect(&binder(), &framework::FieldBinder::shown, this, [this] { forgetNames(); });
+    binder().show();
+
+    connect(bsdateCalendar, &QToolButton::clicked, this, [this] { pickDate(bsdate, "bsdate"); });
+    connect(esdateCalendar, &QToolButton::clicked, this, [this] { pickDate(esdate, "esdate"); });
+    connect(tradedateCalendar, &QToolButton::clicked, this,
+            [this] { pickDate(tradedate, "tradedate"); });
+    connect(kindbtn, &QToolButton::clicked, this, [this] { pickKind(); });
+
+    // The pickers answer the empty text from their cancel picture: what was typed stays.
+    openOnFirst(args, {kSchclassRightsRow, args.size() >= 2, false});
+}
+
+void SchclassForm::layHeader(QVBoxLayout* top)
+{
     auto* fields = new QHBoxLayout;
     fields->setSpacing(6);
     fields->addWidget(tradeno);
@@ -412,74 +456,6 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
     fields->addWidget(kindbtn);
     fields->addStretch(1);
     top->addLayout(fields);
-
-    xbrowse1 = new framework::Xbrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    // Keys are handed out by the number cell's rule and the save, not as a line is made.
-    xbrowse1->pautokey = false;
-    xbrowse1->setView(lessons);
-    xbrowse1->setColumns({{QStringLiteral("line_no"), QStringLiteral("項次"), 56},
-                          {QStringLiteral("datadate"), QStringLiteral("日期"), 100},
-                          {QStringLiteral("btime"), QStringLiteral("起時"), 52},
-                          {QStringLiteral("etime"), QStringLiteral("止時"), 52},
-                          {QStringLiteral("goodno"), QStringLiteral("貨品代號"), 110},
-                          {QStringLiteral("goodname"), QStringLiteral("貨品名稱"), 150},
-                          {QStringLiteral("salesno"), QStringLiteral("員工代號"), 80},
-                          {QStringLiteral("salesname"), QStringLiteral("名稱"), 80},
-                          {QStringLiteral("croom"), QStringLiteral("教室"), 70},
-                          {QStringLiteral("rem"), QStringLiteral("備註"), 140},
-                          {QStringLiteral("sub"), QStringLiteral("代課"), 44},
-                          {QStringLiteral("hdkind"), QStringLiteral("假日"), 44},
-                          {QStringLiteral("early"), QStringLiteral("早貼"), 44},
-                          {QStringLiteral("spp"), QStringLiteral("特殊"), 44},
-                          {QStringLiteral("overt"), QStringLiteral("超票數"), 56},
-                          {QStringLiteral("udfld1"), QString(), 60},
-                          {QStringLiteral("udfld2"), QString(), 60},
-                          {QStringLiteral("pkno"), QStringLiteral("序"), 44}});
-    // 貨品名稱, 名稱 and 序 are never typed into.
-    xbrowse1->pbrowmark = QStringLiteral("111110101111111110");
-    xbrowse1->setRowButtonsVisible(false);
-    QTableView* grid = xbrowse1->grid();
-    grid->setItemDelegateForColumn(kColGoodname, new NameDelegate(this, true));
-    grid->setItemDelegateForColumn(kColSalesname, new NameDelegate(this, false));
-    grid->setItemDelegateForColumn(kColGoodno, new CodeDelegate(this, true));
-    grid->setItemDelegateForColumn(kColSalesno, new CodeDelegate(this, false));
-    for (int c : {kColSub, kColHdkind, kColEarly, kColSpp, kColUdf1, kColUdf2})
-        grid->setItemDelegateForColumn(c, new MarkDelegate(this));
-    grid->viewport()->installEventFilter(this);
-    grid->installEventFilter(this);
-    connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& now) {
-                if (now.isValid())
-                    enteredCell(now.row(), now.column());
-            });
-    top->addWidget(xbrowse1, 1);
-    applyUserColumns();
-
-    binder().bind(tradeno, QStringLiteral("tradeno"));
-    binder().bind(bsdate, QStringLiteral("bsdate"));
-    binder().bind(esdate, QStringLiteral("esdate"));
-    binder().bind(tradedate, QStringLiteral("tradedate"));
-    binder().bind(skind, QStringLiteral("skind"));
-    binder().bind(xbrowse1);
-    connect(&binder(), &framework::FieldBinder::shown, this, [this] { forgetNames(); });
-    binder().show();
-
-    connect(bsdateCalendar, &QToolButton::clicked, this, [this] { pickDate(bsdate, "bsdate"); });
-    connect(esdateCalendar, &QToolButton::clicked, this, [this] { pickDate(esdate, "esdate"); });
-    connect(tradedateCalendar, &QToolButton::clicked, this,
-            [this] { pickDate(tradedate, "tradedate"); });
-    connect(kindbtn, &QToolButton::clicked, this, [this] { pickKind(); });
-
-    resize(1024, 700);
-    // The pickers answer the empty text from their cancel picture: what was typed stays.
-    framework::blankAnswersAreNoChoice(this);
-    framework::startTouchForm(this, args, {kSchclassRightsRow, args.size() >= 2, false}, cmdmenu1,
-                              toolbar1, funbar);
-    head->first();
-    if (head->hasRow())
-        fpointer1->onoffbtn(head->isLast() ? 2 : 1);
-    binder().show();
 }
 
 void SchclassForm::applyUserColumns()
@@ -493,43 +469,24 @@ void SchclassForm::applyUserColumns()
     xbrowse1->grid()->setColumnHidden(kColUdf2, cols[kColUdf2].header.isEmpty());
 }
 
-std::int64_t SchclassForm::takeLessonKey()
-{
-    return framework::LineBuffers{head, lessons}.takeOpenKey();
-}
-
 QString SchclassForm::goodsName(const QString& code)
 {
-    const auto it = goodsNames_.constFind(code);
-    if (it != goodsNames_.constEnd())
-        return *it;
-    QString name;
-    try {
-        name = codeName(session().connection(), "goods", "goodno", "goodname", code);
-    } catch (const db::DbError&) {
-    }
-    goodsNames_.insert(code, name);
-    return name;
+    return goodsNames_.of(code, [&] {
+        return nameOrBlank(session().connection(), "goods", "goodno", "goodname", code);
+    });
 }
 
 QString SchclassForm::staffName(const QString& code)
 {
-    const auto it = staffNames_.constFind(code);
-    if (it != staffNames_.constEnd())
-        return *it;
-    QString name;
-    try {
-        name = codeName(session().connection(), "sales", "salesno", "salesname", code);
-    } catch (const db::DbError&) {
-    }
-    staffNames_.insert(code, name);
-    return name;
+    return staffNames_.of(code, [&] {
+        return nameOrBlank(session().connection(), "sales", "salesno", "salesname", code);
+    });
 }
 
 void SchclassForm::forgetNames()
 {
-    goodsNames_.clear();
-    staffNames_.clear();
+    goodsNames_.forget();
+    staffNames_.forget();
 }
 
 bool SchclassForm::arrangeForSave()
@@ -537,9 +494,7 @@ bool SchclassForm::arrangeForSave()
     const int lineF = lessons->fieldIndex("line_no");
     const int keyF = lessons->fieldIndex("pkno");
     const int n = lessons->rowCount();
-    const std::vector<LessonKey> keys = framework::LineBuffers{head, lessons}.lessonKeys();
-    const std::int64_t before = db::asInt(head->value("imaxno"));
-    const Arrangement a = arrangeLessons(keys, before);
+    const Arrangement a = arrangeLines();
     if (a.kept > kMaxLessons) {
         core::msgbox(core::text(msg::tooManyLessons).arg(a.kept));
         return false;
@@ -558,20 +513,8 @@ bool SchclassForm::arrangeForSave()
         if (db::asInt(lessons->value(keyF)) != p.pkno)
             lessons->setValue(keyF, db::Value{p.pkno});
     }
-    if (a.imaxno != before)
-        head->setValue("imaxno", db::Value{a.imaxno});
+    keepLastKey(a);
     return true;
-}
-
-void SchclassForm::enteredCell(int row, int column)
-{
-    // Only the user's own move into the cell numbers and keys a lesson: the grid drawn
-    // anew (after an import, an undo) moves its cursor without anybody entering a cell.
-    if (column != kColLineNo || !isEditable() || row < 0 || !xbrowse1->grid()->hasFocus() ||
-        !lessons->moveTo(row))
-        return;
-    framework::LineBuffers{head, lessons}.numberCurrentLine(row);
-    xbrowse1->grid()->viewport()->update();
 }
 
 void SchclassForm::pickCode(int row, int column)
@@ -617,7 +560,7 @@ bool SchclassForm::eventFilter(QObject* watched, QEvent* e)
             return true;
         }
     }
-    return Stdforms::eventFilter(watched, e);
+    return LinesRecordForm::eventFilter(watched, e);
 }
 
 void SchclassForm::pickDate(framework::Stextbox* box, const char* field)
@@ -649,16 +592,11 @@ void SchclassForm::pickKind()
 
 void SchclassForm::openLineEditor()
 {
-    if (!isEditable()) {
-        core::msgbox(core::text(msg::onlyWhileEditing));
+    if (!whileEditing(msg::onlyWhileEditing) || !writeFields())
         return;
-    }
-    if (!framework::checkFocusedLookup())
-        return;
-    binder().write();
     if (lessons->empty()) {
         lessons->append();
-        const std::int64_t key = takeLessonKey();
+        const std::int64_t key = takeLineKey();
         lessons->setValue("pkno", db::Value{key});
         lessons->setValue("line_no", db::Value{text::Decimal(int(key))});
     } else if (!lessons->hasRow()) {
@@ -678,13 +616,8 @@ void SchclassForm::openLineEditor()
 
 void SchclassForm::importLessons()
 {
-    if (!isEditable()) {
-        core::msgbox(core::text(msg::importOnlyWhileEditing));
+    if (!whileEditing(msg::importOnlyWhileEditing) || !writeFields())
         return;
-    }
-    if (!framework::checkFocusedLookup())
-        return;
-    binder().write();
     if (lessons->hasRow() &&
         !framework::trimBlanks(QString::fromStdString(lessons->text("goodno"))).isEmpty() &&
         core::msgbox(core::text(msg::replaceLessons)) != core::kAnswerYes)
@@ -694,7 +627,7 @@ void SchclassForm::importLessons()
     const int keyF = lessons->fieldIndex("pkno");
     for (int i = 0; i < lessons->rowCount(); ++i)
         if (lessons->moveTo(i) && db::asInt(lessons->value(keyF)) == 0)
-            lessons->setValue(keyF, db::Value{takeLessonKey()});
+            lessons->setValue(keyF, db::Value{takeLineKey()});
     lessons->first();
     binder().show();
     xbrowse1->refresh();

@@ -12,14 +12,13 @@
 //            workstations adding lessons to one schedule both move imaxno, so the later
 //            save meets the header's changed row and is refused instead of doubling keys.
 #include "framework/cmdmenu.h"
-#include "framework/stdforms.h"
+#include "framework/touch/lines_record_form.h"
 #include "masters/record_form_decls.h"
 
-#include <QHash>
 #include <QStyledItemDelegate>
 #include <QVariantList>
 
-#include <cstdint>
+class QVBoxLayout;
 
 namespace memberpos::courses {
 
@@ -70,7 +69,7 @@ public:
     void printprg() override;
 };
 
-class SchclassForm : public framework::Stdforms {
+class SchclassForm : public framework::LinesRecordForm {
     Q_OBJECT
 
 public:
@@ -79,8 +78,6 @@ public:
 
     SchclassCmdmenu* cmdmenu1;
     framework::Fpointer* fpointer1;
-    input::Toolbar1* toolbar1;
-    input::Funbar* funbar;
     input::PictureBar* ownPictures;
     input::PictureButton* detailbtn; // the line editor
     input::PictureButton* importbtn; // the CSV import
@@ -93,8 +90,6 @@ public:
     QToolButton* esdateCalendar;
     QToolButton* tradedateCalendar;
     QToolButton* kindbtn;
-    framework::Xbrowse* xbrowse1;
-    db::View* head;
     db::View* lessons;
 
     // Serial numbers (7/380 '0') and their head (7/381).
@@ -108,8 +103,6 @@ public:
     // The save rule on the buffers (before the toolbar's save); false when the schedule
     // has more lessons than its numbers hold (said so).
     bool arrangeForSave();
-    // The next lesson key of the schedule (imaxno + 1, stored back in the header).
-    std::int64_t takeLessonKey();
 
     // The names shown beside the codes (cached until the lessons are shown anew).
     QString goodsName(const QString& code);
@@ -121,12 +114,13 @@ protected:
 
 private:
     void pickDate(framework::Stextbox* box, const char* field);
-    void enteredCell(int row, int column);
     void pickCode(int row, int column);
+    // The header's fields in a row above the lessons, with their captions.
+    void layHeader(QVBoxLayout* top);
     void applyUserColumns();
 
-    QHash<QString, QString> goodsNames_;
-    QHash<QString, QString> staffNames_;
+    framework::CodeNames goodsNames_;
+    framework::CodeNames staffNames_;
 };
 
 void registerSchclassForm();

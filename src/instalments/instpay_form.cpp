@@ -18,6 +18,7 @@
 #include "framework/messages.h"
 #include "framework/stextbox.h"
 #include "framework/touch/form_parts.h"
+#include "framework/touch/lines_record_form.h"
 #include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
@@ -201,7 +202,7 @@ void InstpayCmdmenu::printprg()
 // --- the form ------------------------------------------------------------------------------
 
 InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
-    : Stdforms(QStringLiteral("instpay"), parent)
+    : LinesRecordForm(QStringLiteral("instpay"), parent)
 {
     // The form's window caption (its name in the log) is empty; its title shows.
     setWindowTitle(QString());
@@ -213,36 +214,21 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     setFont(ff);
     pxytype = core::globals()._checkmode == 1 ? 4 : 0;
     framework::FormViews views;
-    views.master = QStringLiteral("instpay_v");
-    views.key = QStringLiteral("tradeno");
-    views.lines = {QStringLiteral("instpitem_v")};
     views.blankKey = msg::planNumberBlank;
-    declareViews(views);
-    peoffile = QStringLiteral("instpay");
-    head = &db::View::open(session(), "instpay_v");
-    items = &db::View::open(session(), "instpitem_v");
-    head->requery();
+    items = openViews({"instpay_v", "tradeno", "instpitem_v"}, std::move(views),
+                      QStringLiteral("instpay"));
 
     cmd = new InstpayCmdmenu(this);
-    cmd->setObjectName(QStringLiteral("cmdmenu1"));
-    nav = new framework::Fpointer(this);
-    nav->setObjectName(QStringLiteral("fpointer1"));
-    toolbar1 = new input::Toolbar1(cmd, nav, this);
-    auto* own = new framework::OwnPictures(this);
-    own->setObjectName(QStringLiteral("detailpicture"));
+    nav = addRecordToolbar(cmd);
     auto editing = [this] { return isEditable(); };
     auto always = [] { return true; };
-    detailbtn = own->add(
-        "idetail", QStringLiteral("明細"), [this] { openPanel(); }, always);
-    splitbtn = own->add(
-        "inst", QStringLiteral("分期"), [this] { split(); }, always);
-    pictures = own;
-    funbar = new input::Funbar(cmd, this);
-    framework::dropPicture(funbar, funbar->teachbtn);
-    framework::dropPicture(funbar, funbar->helpbtn);
+    pictures = addOwnPictures(
+        "detailpicture",
+        {{"idetail", QStringLiteral("明細"), [this] { openPanel(); }, always, &detailbtn},
+         {"inst", QStringLiteral("分期"), [this] { split(); }, always, &splitbtn}});
+    addFunbar();
 
-    lineBar = framework::buildPictureBar(
-        new framework::OwnPictures(this), "linebar",
+    addLineBar(
         {{"idelbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing, &delLineBtn},
          {"icancel", QStringLiteral("關閉"), [this] { closePanel(); }, always, &closePanelBtn},
          {"copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing, &copyLineBtn},
@@ -251,13 +237,9 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
          {"ppageup", QStringLiteral("上頁"), [this] { moveLines(1); }, always, &pageUpBtn},
          {"ppagedown", QStringLiteral("下頁"), [this] { moveLines(2); }, always, &pageDownBtn},
          {"pend", QStringLiteral("最後"), [this] { moveLines(3); }, always, &lastLineBtn}});
-    lineBar->hide();
 
-    // The record toolbar and the navigator stay out of sight (hideRecordBars): the pictures
-    // drive them.
-    QVBoxLayout* top =
-        framework::touchFormTop(this, core::text(msg::planTitle), QStringLiteral("lbltitle"), {},
-                                {toolbar1, pictures, lineBar}, {funbar});
+    QVBoxLayout* top = layTop(core::text(msg::planTitle), QStringLiteral("lbltitle"),
+                              {toolbar1, pictures, lineBar});
     titleLabel = findChild<QLabel*>(QStringLiteral("lbltitle"));
     // Sixteen pictures side by side fill the 1024 layout's width to the pixel.
     top->setContentsMargins(1, 8, 1, 8);
@@ -291,6 +273,62 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
             pickInto(ctmno, QStringLiteral("seekctm"));
     });
 
+    layHeader(top);
+
+    buildPanel();
+    top->addWidget(panel);
+
+    // The goods name is looked up; the settlement date follows the settled mark at the
+    // save; the key is the form's.
+    addLinesGrid({{QStringLiteral("tradedate"), QStringLiteral("付款日期"), 120},
+                  {QStringLiteral("month"), QStringLiteral("期數"), 56},
+                  {QStringLiteral("goodno"), QStringLiteral("品項代號"), 150},
+                  {QString(), QStringLiteral("品項名稱"), 160},
+                  {QStringLiteral("amount"), QStringLiteral("金額"), 120},
+                  {QStringLiteral("rem"), QStringLiteral("備註"), 180},
+                  {QStringLiteral("paymark"), QStringLiteral("已付"), 56},
+                  {QStringLiteral("paydate"), QStringLiteral("沖帳日期"), 120},
+                  {QStringLiteral("pkno"), QStringLiteral("序"), 56}},
+                 QStringLiteral("111011100"), false);
+    xbrowse1->grid()->setItemDelegateForColumn(2, new GoodsCodeCell(this));
+    xbrowse1->grid()->setItemDelegateForColumn(3, new GoodsNameCell(this));
+    xbrowse1->grid()->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
+    top->addWidget(xbrowse1, 1);
+    connect(xbrowse1->grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
+        if (panelOpen() && isEditable())
+            loadPanel(index.row());
+    });
+
+    auto& b = binder();
+    b.bind(tradeno, QStringLiteral("tradeno"));
+    b.bind(tamount, QStringLiteral("tamount"));
+    b.bind(goodno, QStringLiteral("goodno"));
+    b.bind(ctmno, QStringLiteral("ctmno"));
+    b.bind(xbrowse1);
+    connect(&b, &framework::FieldBinder::shown, this, [this] {
+        goodsNames_.forget();
+        showNames();
+        showCard();
+    });
+    connect(goodno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
+    connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
+    connect(this, &Stdforms::condflagChanged, this, [this](int state) {
+        if (state != kAdding && state != kEditing && panelOpen())
+            closePanel();
+        followState();
+    });
+    tradeno->text1()->setKeepReadOnly(serialPlanNumbers());
+
+    const framework::TouchLayout layout = framework::currentLayout();
+    resize(layout.size());
+    head->first();
+    b.show();
+    startForm(args, {kInstpayRightsRow, args.size() >= 2, false});
+    followState();
+}
+
+void InstpayForm::layHeader(QVBoxLayout* top)
+{
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(12);
     fields->setVerticalSpacing(4);
@@ -326,62 +364,6 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     tradeno->setMaximumWidth(320);
     tamount->setMaximumWidth(320);
     top->addLayout(fields);
-
-    buildPanel();
-    top->addWidget(panel);
-
-    xbrowse1 = new framework::Xbrowse(this);
-    xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
-    xbrowse1->setView(items);
-    xbrowse1->setColumns({{QStringLiteral("tradedate"), QStringLiteral("付款日期"), 120},
-                          {QStringLiteral("month"), QStringLiteral("期數"), 56},
-                          {QStringLiteral("goodno"), QStringLiteral("品項代號"), 150},
-                          {QString(), QStringLiteral("品項名稱"), 160},
-                          {QStringLiteral("amount"), QStringLiteral("金額"), 120},
-                          {QStringLiteral("rem"), QStringLiteral("備註"), 180},
-                          {QStringLiteral("paymark"), QStringLiteral("已付"), 56},
-                          {QStringLiteral("paydate"), QStringLiteral("沖帳日期"), 120},
-                          {QStringLiteral("pkno"), QStringLiteral("序"), 56}});
-    // The goods name is looked up; the settlement date follows the settled mark at the
-    // save; the key is the form's.
-    xbrowse1->pbrowmark = QStringLiteral("111011100");
-    xbrowse1->setRowButtonsVisible(false);
-    xbrowse1->grid()->setItemDelegateForColumn(2, new GoodsCodeCell(this));
-    xbrowse1->grid()->setItemDelegateForColumn(3, new GoodsNameCell(this));
-    xbrowse1->grid()->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
-    top->addWidget(xbrowse1, 1);
-    connect(xbrowse1->grid(), &QAbstractItemView::clicked, this, [this](const QModelIndex& index) {
-        if (panelOpen() && isEditable())
-            loadPanel(index.row());
-    });
-
-    auto& b = binder();
-    b.bind(tradeno, QStringLiteral("tradeno"));
-    b.bind(tamount, QStringLiteral("tamount"));
-    b.bind(goodno, QStringLiteral("goodno"));
-    b.bind(ctmno, QStringLiteral("ctmno"));
-    b.bind(xbrowse1);
-    connect(&b, &framework::FieldBinder::shown, this, [this] {
-        goodsNames_.clear();
-        showNames();
-        showCard();
-    });
-    connect(goodno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
-    connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
-    connect(this, &Stdforms::condflagChanged, this, [this](int state) {
-        if (state != kAdding && state != kEditing && panelOpen())
-            closePanel();
-        followState();
-    });
-    tradeno->text1()->setKeepReadOnly(serialPlanNumbers());
-
-    const framework::TouchLayout layout = framework::currentLayout();
-    resize(layout.size());
-    head->first();
-    b.show();
-    framework::startTouchForm(this, args, {kInstpayRightsRow, args.size() >= 2, false}, cmd,
-                              toolbar1, funbar);
-    followState();
 }
 
 void InstpayForm::buildPanel()
@@ -453,24 +435,6 @@ void InstpayForm::buildPanel()
     panel->hide();
 }
 
-void InstpayForm::hideRecordBars()
-{
-    cmd->setGeometry(0, -400, cmd->sizeHint().width(), cmd->sizeHint().height());
-    nav->setGeometry(0, -300, nav->sizeHint().width(), nav->sizeHint().height());
-}
-
-void InstpayForm::resizeEvent(QResizeEvent* e)
-{
-    Stdforms::resizeEvent(e);
-    hideRecordBars();
-}
-
-void InstpayForm::showEvent(QShowEvent* e)
-{
-    Stdforms::showEvent(e);
-    hideRecordBars();
-}
-
 bool InstpayForm::panelOpen() const
 {
     return !panel->isHidden();
@@ -482,18 +446,15 @@ QString InstpayForm::lineGoodsName(int row)
         return QString();
     const QString code =
         QString::fromStdString(db::asText(items->valueAt(row, items->fieldIndex("goodno"))));
-    const auto it = goodsNames_.constFind(code);
-    if (it != goodsNames_.constEnd())
-        return *it;
-    QString name;
     try {
-        name = nameOf(session().connection(), code, "goods", "goodno", "goodname");
+        return goodsNames_.of(code, [&] {
+            return nameOf(session().connection(), code, "goods", "goodno", "goodname");
+        });
     } catch (const db::DbError&) {
-        // A name that cannot be read now is left blank; the line itself is unchanged.
+        // A name that cannot be read now is left blank, and read again when next shown;
+        // the line itself is unchanged.
         return QString();
     }
-    goodsNames_.insert(code, name);
-    return name;
 }
 
 std::optional<QString> InstpayForm::storedGoodno(const QString& code)
@@ -586,16 +547,10 @@ void InstpayForm::afterNew()
         tamount->text1()->setFocus();
 }
 
-std::int64_t InstpayForm::nextKey()
-{
-    return framework::LineBuffers{head, items}.takeOpenKey();
-}
-
 bool InstpayForm::prepareSave()
 {
-    if (!framework::checkFocusedLookup())
+    if (!writeFields())
         return false;
-    binder().write();
     if (!head->hasRow())
         return true;
     // Typed card data replace the stored (a box left empty keeps them); the security code
@@ -664,10 +619,8 @@ void InstpayForm::pickInto(framework::Fgetkey* field, const QString& form)
 
 void InstpayForm::split()
 {
-    if (!isEditable()) {
-        core::msgbox(core::text(msg::splitOnlyWhileEditing));
+    if (!whileEditing(msg::splitOnlyWhileEditing))
         return;
-    }
     binder().write();
     framework::openForm(QStringLiteral("install"), {tamount->text().trimmed()}, this);
     xbrowse1->refresh();
@@ -678,24 +631,16 @@ void InstpayForm::split()
 
 void InstpayForm::openPanel()
 {
-    if (!isEditable()) {
-        core::msgbox(core::text(msg::onlyWhileEditing));
+    if (!whileEditing(msg::onlyWhileEditing))
         return;
-    }
-    pictures->hide();
-    toolbar1->hide();
-    lineBar->show();
-    panel->show();
+    showLinePanel(panel, {pictures});
     clearPanel();
 }
 
 void InstpayForm::closePanel()
 {
     clearPanel();
-    panel->hide();
-    lineBar->hide();
-    toolbar1->show();
-    pictures->show();
+    hideLinePanel(panel, {pictures});
     xbrowse1->grid()->setFocus();
 }
 
@@ -738,7 +683,7 @@ void InstpayForm::panelConfirm()
     std::int64_t key = panelKey->text().toLongLong();
     if (key == 0) {
         items->append();
-        key = nextKey();
+        key = takeLineKey();
         items->setValue("pkno", key);
         fill();
     } else if (const int at = linePosition(key); at >= 0 && items->moveTo(at)) {
@@ -748,7 +693,7 @@ void InstpayForm::panelConfirm()
     const int pk = items->fieldIndex("pkno");
     for (int i = 0; i < items->rowCount(); ++i)
         if (db::asInt(items->valueAt(i, pk)) == 0 && items->moveTo(i))
-            items->setValue(pk, nextKey());
+            items->setValue(pk, takeLineKey());
     if (const int at = linePosition(key); at >= 0)
         items->moveTo(at);
     xbrowse1->refresh();
@@ -783,11 +728,7 @@ void InstpayForm::copyLine()
         return;
     // Every field goes with the copy, its settled mark and settlement date included; the
     // copy takes the next key at the end.
-    const std::vector<db::Value> values = items->currentValues();
-    items->append();
-    for (int f = 0; f < items->fieldCount(); ++f)
-        items->setValue(f, values.at(std::size_t(f)));
-    items->setValue("pkno", nextKey());
+    copyCurrentLine();
     xbrowse1->refresh();
     loadPanel(items->position());
 }

@@ -16,14 +16,15 @@
 // shown masked at every other time. The security code box may be typed in but its value
 // is never stored.
 #include "framework/cmdmenu.h"
-#include "framework/stdforms.h"
+#include "framework/touch/lines_record_form.h"
 #include "masters/record_form_decls.h"
 
-#include <QHash>
 #include <QVariantList>
 
 #include <cstdint>
 #include <optional>
+
+class QVBoxLayout;
 
 namespace memberpos::instalments {
 
@@ -47,7 +48,7 @@ private:
     InstpayForm* plan() const;
 };
 
-class InstpayForm : public framework::Stdforms {
+class InstpayForm : public framework::LinesRecordForm {
     Q_OBJECT
 
 public:
@@ -56,8 +57,6 @@ public:
 
     InstpayCmdmenu* cmd;
     framework::Fpointer* nav;
-    input::Toolbar1* toolbar1;
-    input::Funbar* funbar;
     input::PictureBar* pictures; // the lines and split pictures
     input::PictureButton* detailbtn;
     input::PictureButton* splitbtn;
@@ -74,8 +73,6 @@ public:
     framework::Getkey* pincode;  // 後三碼 (never stored)
     input::PictureButton* goodnoSearch;
     input::PictureButton* ctmnoSearch;
-    framework::Xbrowse* xbrowse1;
-    db::View* head;
     db::View* items;
 
     // The line panel and the line toolbar shown in the pictures' place meanwhile.
@@ -90,7 +87,6 @@ public:
     QLabel* panelKey;
     QPushButton* panelOk;
     QPushButton* panelClear;
-    input::PictureBar* lineBar;
     input::PictureButton* delLineBtn;
     input::PictureButton* closePanelBtn;
     input::PictureButton* copyLineBtn;
@@ -107,8 +103,6 @@ public:
     // stored or as the screens show a number with a blank head); nullopt when none does
     // or the goods cannot be read.
     std::optional<QString> storedGoodno(const QString& code);
-    // The plan's next line key (imaxno + 1, kept in the plan).
-    std::int64_t nextKey();
 
     // The save's own rules, run by the record toolbar before its save; false when the
     // save must not go on (no plan number could be taken).
@@ -118,14 +112,11 @@ public:
     // Shows the card columns of the current plan (masked, or empty boxes to type in).
     void showCard();
 
-protected:
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-
 private:
     // The line panel: a line's date, instalment, goods, amount and remark, confirm and clear.
     void buildPanel();
-    void hideRecordBars();
+    // The plan's fields in their rows above the panel and the lines.
+    void layHeader(QVBoxLayout* top);
     void openPanel();
     void closePanel();
     void clearPanel();
@@ -144,7 +135,7 @@ private:
 
     bool cardBoxesOpen_ = false; // the card boxes take typing (adding or editing)
     QString takenNumber_;        // the number taken for the plan being added (kept for a retry)
-    QHash<QString, QString> goodsNames_; // names of the codes the grid has shown
+    framework::CodeNames goodsNames_; // names of the codes the grid has shown
 };
 
 void registerInstpayForm();

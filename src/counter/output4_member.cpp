@@ -632,8 +632,9 @@ void Output4::goodsPointsKey()
         }
         for (const QVariantList& v : r.rows) {
             Row row;
-            row.vipno = v.value(0).toString().trimmed().toStdString();
-            row.goodno = v.value(1).toString().trimmed().toStdString();
+            // As the server stores them: a blank head is part of the number.
+            row.vipno = core::storedNumber(v.value(0).toString()).toStdString();
+            row.goodno = core::storedNumber(v.value(1).toString()).toStdString();
             row.pointqty = sync::serverNumber(v.value(2)).value_or(Decimal());
             if (memberWide) {
                 const odbc::StatementResult e = odbc::runStatement(

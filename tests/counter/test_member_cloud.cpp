@@ -12,6 +12,8 @@
 #include "support/recorded_form.h"
 #include "sync/messages.h"
 
+#include <algorithm>
+
 namespace memberpos::test {
 namespace {
 
@@ -364,6 +366,48 @@ TEST_P(Cloud, TheGoodsPointsFromTheCloudLedger)
     press("Scmdbtn3");
     EXPECT_EQ(shown(), std::vector<QString>{boxText(cmsg::cloudDown)});
     EXPECT_TRUE(rows.empty());
+}
+
+// A card number with a blank head (a generated number with no head set) is the card's as
+// the server stores it: its end date is found by it, and the list shows it so.
+TEST_P(Cloud, TheGoodsPointsOfCardsWithABlankHead)
+{
+    server->pointBlock(core::links::cloudpointconn);
+    set(marks::cloud_point_wizard, "1");
+    set(marks::point_balance_by, "1");
+    set(marks::point_counter_wizard, "1");
+    set(marks::card_point_source, "1");
+    const auto ledger = [this](const char* vipno, const char* goodno, int points) {
+        server->exec(QStringLiteral("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty, goodno) "
+                                    "VALUES (?, 'M01', ?, ?)"),
+                     {QString::fromLatin1(vipno), points, QString::fromLatin1(goodno)});
+    };
+    ledger("C100", "P1", 7);
+    ledger(" 00007", "P2", 4);
+    ledger(" 00008", "P3", 2);
+    serverCard("C100", QStringLiteral("M01"));
+    serverCard(" 00007", QStringLiteral("M01"), 0, QStringLiteral("20300101"));
+    serverCard(" 00008", QStringLiteral("M01"), 0, QStringLiteral("20240101")); // ended
+    counter::registerCounterForms();
+    RecordedForm list(QStringLiteral("lookgoodpoint"));
+    PickerAnswers pickers;
+    std::vector<std::string> rows;
+    pickers.forms[QStringLiteral("lookgoodpoint")] = [&rows, &list](framework::Stdforms& f) {
+        const QVariantList args = list.calls.back();
+        auto cur = db::defaultConnection().query("SELECT vipno, goodno, pointqty, eatvdate FROM " +
+                                                 args.value(0).toString().toStdString());
+        while (cur->next())
+            rows.push_back(db::asText(cur->value(0)) + ":" + db::asText(cur->value(1)) + ":" +
+                           db::asDecimal(cur->value(2)).toString(0) + ":" +
+                           db::asText(cur->value(3)));
+        pickerAct(dynamic_cast<framework::Pickerform&>(f), PickAct::CancelImage, 0, 0);
+    };
+    openShown();
+    enter("sr1", QStringLiteral("C100"));
+    ASSERT_EQ(head("vipno"), "C100");
+    press("Scmdbtn3");
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows, (std::vector<std::string>{" 00007:P2:4:2030-01-01", "C100:P1:7:"}));
 }
 
 MEMBERPOS_BOTH_ENGINES(Cloud);

@@ -12,6 +12,8 @@
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
 
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QEvent>
@@ -382,8 +384,39 @@ void blankAnswersAreNoChoice(QWidget* form)
         box->props().blankIsNoChoice = true;
 }
 
+namespace {
+
+// A grid cell still being typed in is ended as its grid ends it when a function key is
+// pressed in it: the value goes into the row and the editor closes. A key that takes no
+// focus (a picture, a mirrored toolbar button) would otherwise leave the editor open and
+// act without the value typed.
+void finishCellEditing()
+{
+    QWidget* editor = QApplication::focusWidget();
+    while (editor) {
+        QWidget* viewport = editor->parentWidget();
+        auto* view =
+            viewport ? qobject_cast<QAbstractItemView*>(viewport->parentWidget()) : nullptr;
+        if (view && view->viewport() == viewport) {
+            // The open editor of a cell is the widget of its index.
+            if (view->indexWidget(view->currentIndex()) != editor)
+                return;
+            QAbstractItemDelegate* delegate = view->itemDelegateForIndex(view->currentIndex());
+            if (!delegate)
+                return;
+            emit delegate->commitData(editor);
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+            return;
+        }
+        editor = viewport;
+    }
+}
+
+} // namespace
+
 bool checkFocusedLookup()
 {
+    finishCellEditing();
     auto* box = qobject_cast<LookupBox*>(QApplication::focusWidget());
     return !box || box->isReadOnly() || box->valid();
 }

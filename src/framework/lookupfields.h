@@ -143,6 +143,7 @@ void blankAnswersAreNoChoice(QWidget* form);
 
 // Runs the check of the look-up field that has the focus, if any: a save started from a
 // toolbar button that takes no focus (or by F3) checks the field being typed in first.
+// A grid cell being typed in is first ended as leaving it would, its value in its row.
 // True when there is nothing to check or the check accepts.
 bool checkFocusedLookup();
 

@@ -88,6 +88,20 @@ TEST_P(MttimeTest, TheSaveDropsBlankCodesAndWritesThePendingRow)
     EXPECT_EQ(f->slotRows->rowCount(), 2);
 }
 
+// The 存檔 picture takes no focus: a cell still being typed in when it is pressed is saved
+// with its row, as a cell left by Enter is.
+TEST_P(MttimeTest, TheSaveKeepsTheCellStillBeingTyped)
+{
+    auto f = open();
+    click(f->editImage);
+    typeCellLeftOpen(f->list, 1, 3, QStringLiteral("午場"));
+    ASSERT_FALSE(HasFatalFailure());
+    click(f->saveImage);
+    EXPECT_EQ(said(), QStringLiteral("存檔完畢!"));
+    EXPECT_EQ(column("SELECT rem FROM mttime WHERE rtno = 'B'"), Strings{"午場"});
+    EXPECT_EQ(f->pcondflag(), kBrowsing);
+}
+
 TEST_P(MttimeTest, ThePanelsSequencesAndCopiedRows)
 {
     auto f = open();

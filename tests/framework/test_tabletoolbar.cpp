@@ -127,6 +127,32 @@ TEST(Cmdmenu2, SaveDropsRowsWithABlankKeyAndReportsCompletion)
     EXPECT_EQ(msgs->last().text, QStringLiteral("存檔完畢!"));
 }
 
+// The toolbar's buttons take no focus on a click: a cell still being typed in when 存檔 is
+// clicked is saved with its row.
+TEST(Cmdmenu2, SaveKeepsTheCellStillBeingTyped)
+{
+    ToolbarStore store;
+    store.addShift("S1", "早班");
+    core::ScopedScriptedMessages msgs;
+    ShiftGridForm f(*store.conn);
+    ASSERT_TRUE(showAndActivate(f));
+    click(f.cmd->editbtn);
+    const QRect r = f.grid->grid()->visualRect(f.grid->model()->index(0, 1));
+    QTest::mouseClick(f.grid->grid()->viewport(), Qt::LeftButton, {}, r.center());
+    QTest::mouseDClick(f.grid->grid()->viewport(), Qt::LeftButton, {}, r.center());
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, f.grid->grid()) << "no cell editor opened";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    typeText(editor, QStringLiteral("早晨班"));
+    click(f.cmd->savebtn);
+    ASSERT_FALSE(msgs->empty());
+    EXPECT_EQ(msgs->last().text, QStringLiteral("存檔完畢!"));
+    EXPECT_EQ(store.column("SELECT schno || ':' || schname FROM possch ORDER BY schno"),
+              (std::vector<std::string>{"S1:早晨班"}));
+    EXPECT_EQ(f.pcondflag(), kBrowsing);
+}
+
 TEST(Cmdmenu2, ConflictKeepsTheTypedRowsAndUndoShowsTheStoredOnes)
 {
     ToolbarStore store;

@@ -10,9 +10,9 @@
 
 namespace memberpos::test {
 
-// Opens the editor of a cell of the grid by a double-click, types the text and ends it
-// with Enter.
-inline void typeCell(framework::Xbrowse* grid, int row, int column, const QString& text)
+// Opens the editor of a cell of the grid by a double-click and types the text, leaving the
+// editor open (as a user does who goes straight on to a key of the form).
+inline void typeCellLeftOpen(framework::Xbrowse* grid, int row, int column, const QString& text)
 {
     QTableView* view = grid->grid();
     const QModelIndex at = grid->model()->index(row, column);
@@ -26,7 +26,16 @@ inline void typeCell(framework::Xbrowse* grid, int row, int column, const QStrin
     QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Delete);
     typeText(editor, text);
-    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+// Opens the editor of a cell of the grid by a double-click, types the text and ends it
+// with Enter.
+inline void typeCell(framework::Xbrowse* grid, int row, int column, const QString& text)
+{
+    typeCellLeftOpen(grid, row, column, text);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     QApplication::processEvents();
 }
 

@@ -214,26 +214,8 @@ Goods::Goods(QWidget* parent, const QVariantList& args)
     auto& b = binder();
     b.bind(goodno, QStringLiteral("goodno"));
     b.bind(goodname, QStringLiteral("goodname"));
-    b.bind(spec, QStringLiteral("spec"));
-    b.bind(unit, QStringLiteral("unit"));
-    b.bind(gbarcode, QStringLiteral("gbarcode"));
-    b.bind(sgoodno, QStringLiteral("sgoodno"));
-    b.bind(model, QStringLiteral("model"));
-    b.bind(size1, QStringLiteral("size1"));
-    b.bind(kindno, QStringLiteral("kindno"));
-    b.bind(datadate, QStringLiteral("datadate"));
-    b.bind(stocks, QStringLiteral("stocks"));
-    b.bind(cost, QStringLiteral("cost"));
-    b.bind(scost, QStringLiteral("scost"));
-    b.bind(listprice, QStringLiteral("listprice"));
-    b.bind(pointtype, QStringLiteral("pointtype"));
-    b.bind(pointqty, QStringLiteral("pointqty"));
-    b.bind(pgoodno, QStringLiteral("pgoodno"));
-    b.bind(effdays, QStringLiteral("effdays"));
-    b.bind(repeat, QStringLiteral("repeat"));
-    b.bind(ckindno, QStringLiteral("ckindno"));
-    b.bind(desc2, QStringLiteral("desc2"));
-    b.bind(desc12, QStringLiteral("desc12"));
+    bindNamed(spec, unit, gbarcode, sgoodno, model, size1, kindno, datadate, stocks, cost, scost,
+              listprice, pointtype, pointqty, pgoodno, effdays, repeat, ckindno, desc2, desc12);
     b.bindPicture(photo, QStringLiteral("photopath"), kPhotopathWidth);
 
     applySettings();
@@ -311,8 +293,8 @@ void Goods::placeControls(int width, int height)
     const int codeW = std::min(boxW, 260);
     c.at(goodno, c.leftX, 0, codeW);
     c.imageAfter(copyImage, c.leftX, 0, codeW);
-    c.at(goodname, c.leftX, 1, boxW + 6 + framework::TouchColumns::kImage);
-    c.at(spec, c.leftX, 2, boxW + 6 + framework::TouchColumns::kImage);
+    c.at(goodname, c.leftX, 1, c.fullBox());
+    c.at(spec, c.leftX, 2, c.fullBox());
     c.at(unit, c.leftX, 3, 100);
     c.at(gbarcode, c.leftX, 4, std::min(boxW, 300));
     c.at(sgoodno, c.leftX, 5, std::min(boxW, 300));
@@ -337,9 +319,7 @@ void Goods::placeControls(int width, int height)
     c.at(ckindno, c.rightX, 8, boxW);
     c.imageAfter(ckindSearch, c.rightX, 8, boxW);
     const int photoW = std::min(boxW, 200);
-    c.caption(photoLabel, c.rightX, 9, 10);
-    c.inBox(photo, c.rightX, 9, photoW, 2);
-    c.imageAfter(photoSearch, c.rightX, 9, photoW);
+    c.pictureBox(photoLabel, photo, photoSearch, c.rightX, 9, photoW, 2, 10);
 
     const int memoY = c.y(11);
     const int memoH = std::max(rowH, frame.bottom - 8 - memoY);

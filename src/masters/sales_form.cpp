@@ -192,15 +192,10 @@ Sales::Sales(QWidget* parent, const QVariantList& args)
     auto& b = binder();
     b.bind(salesno, QStringLiteral("salesno"));
     b.bind(salesname, QStringLiteral("salesname"));
-    b.bind(srate, QStringLiteral("srate"));
-    b.bind(saddr, QStringLiteral("saddr"));
-    b.bind(mobile, QStringLiteral("mobile"));
-    b.bind(tel, QStringLiteral("tel"));
+    bindNamed(srate, saddr, mobile, tel);
     b.bindDate(leftdate, QStringLiteral("leftdate"));
     b.bindDate(startdate, QStringLiteral("startdate"));
-    b.bind(emptype, QStringLiteral("emptype"));
-    b.bind(deptno, QStringLiteral("deptno"));
-    b.bind(rem, QStringLiteral("rem"));
+    bindNamed(emptype, deptno, rem);
     b.bindPicture(photo, QStringLiteral("photopath"), kSalesPhotopathWidth);
 
     framework::placeForLayout(this);
@@ -254,9 +249,7 @@ void Sales::placeControls(int width, int height)
     c.imageAfter(leftdateImage, c.rightX, 1, 160);
     c.at(emptype, c.rightX, 2, boxW);
     const int photoW = std::min(boxW, 220);
-    c.caption(photoLabel, c.rightX, 3, 10);
-    c.inBox(photo, c.rightX, 3, photoW, 4);
-    c.imageAfter(photoSearch, c.rightX, 3, photoW);
+    c.pictureBox(photoLabel, photo, photoSearch, c.rightX, 3, photoW, 4, 10);
 
     const int memoY = c.y(7);
     const int memoH = std::max(rowH, frame.bottom - 10 - memoY);

@@ -100,18 +100,10 @@ void Ctm::saveMember()
                         {ctm->text("enddate"), card.toStdString()});
         });
     };
-    if (opensCard) {
-        // Another workstation may open this number at the same moment: the test and the
-        // card row are made under the card table's lock.
-        const NewCardSave r = saveNewCardNumber(c, card, save);
-        if (r == NewCardSave::Taken)
-            core::msgbox(core::text(msg::cardOpened).arg(card));
-        if (r != NewCardSave::Ran)
-            return;
-    } else {
-        save();
-    }
-    if (!stored)
+    // Another workstation may open this number at the same moment: the test and the card
+    // row are made under the card table's lock.
+    const auto tellTaken = [&] { core::msgbox(core::text(msg::cardOpened).arg(card)); };
+    if (!saveOpeningCard(c, opensCard, card, save, tellTaken) || !stored)
         return;
     leaveInputs();
     showStaffName();
@@ -139,14 +131,9 @@ bool Ctm::typedNumbers()
 Ctm::Ctm(QWidget* parent, const QVariantList& args)
     : framework::TouchRecordForm(QStringLiteral("ctm"), parent)
 {
-    framework::touchFormHead(this, core::text(msg::ctmCaption), QStringLiteral("ctm"),
-                             QStringLiteral("ctmno"));
-    ctm = &framework::openTableBuffer(session(), "ctm", db::Buffering::Row, "ctmn");
+    ctm = &openRecordTable(core::text(msg::ctmCaption), "ctm", "ctmno", "ctmn");
     declareRules();
-
-    cmd = new framework::Cmdmenu(this);
-    framework::takeTouchBars(this);
-    titleLabel = framework::formTitle(this, core::text(msg::ctmTitle));
+    makeTitledBars(core::text(msg::ctmTitle));
     makeContactFields();
     makePersonalFields();
     makeCardFields();
@@ -318,32 +305,9 @@ void Ctm::bindFields()
     auto& b = binder();
     b.bind(ctmno, QStringLiteral("ctmno"));
     b.bind(ctmname, QStringLiteral("ctmname"));
-    b.bind(ctmnamer, QStringLiteral("ctmnamer"));
-    b.bind(ctmidno, QStringLiteral("ctmidno"));
-    b.bind(tel1, QStringLiteral("tel1"));
-    b.bind(mobtel, QStringLiteral("mobtel"));
-    b.bind(fax1, QStringLiteral("fax1"));
-    b.bind(attention, QStringLiteral("attention"));
-    b.bind(email, QStringLiteral("email"));
-    b.bind(areano, QStringLiteral("areano"));
-    b.bind(addressc, QStringLiteral("addressc"));
-    b.bind(idno, QStringLiteral("idno"));
-    b.bind(birthdate, QStringLiteral("birthdate"));
-    b.bind(sex, QStringLiteral("sex"));
-    b.bind(blood, QStringLiteral("blood"));
-    b.bind(marrymk, QStringLiteral("marrymk"));
-    b.bind(ctmkname, QStringLiteral("ctmkname"));
-    b.bind(eundem, QStringLiteral("eundem"));
-    b.bind(salesno, QStringLiteral("salesno"));
-    b.bind(goodno, QStringLiteral("goodno"));
-    b.bind(vipno, QStringLiteral("vipno"));
-    b.bind(stdate, QStringLiteral("stdate"));
-    b.bind(enddate, QStringLiteral("enddate"));
-    b.bind(baspoint, QStringLiteral("baspoint"));
-    b.bind(lastadd, QStringLiteral("lastadd"));
-    b.bind(datadate, QStringLiteral("datadate"));
-    b.bind(editdate, QStringLiteral("editdate"));
-    b.bind(rem, QStringLiteral("rem"));
+    bindNamed(ctmnamer, ctmidno, tel1, mobtel, fax1, attention, email, areano, addressc, idno,
+              birthdate, sex, blood, marrymk, ctmkname, eundem, salesno, goodno, vipno, stdate,
+              enddate, baspoint, lastadd, datadate, editdate, rem);
     b.bindPicture(photo, QStringLiteral("photo01"), kPhotoWidth);
     // The pass code is shown readable in its masked box and never as it is kept.
     connect(&b, &framework::FieldBinder::shown, this, [this] {
@@ -366,8 +330,7 @@ void Ctm::applySettings()
     goodSearch->setVisible(topup);
     cameraImage->setVisible(markIs(marks::photo_wizard, '1'));
     exportImage->setVisible(markIs(marks::ctm_barcode_export, '1'));
-    uploadImage->setVisible(!markIs(marks::cloud_member_wizard, '0') &&
-                            !markIs(marks::cloud_member_send, '0'));
+    uploadImage->setVisible(cloudUploadOffered());
     applyQuantityPicture(baspoint->text1());
 }
 
@@ -431,9 +394,7 @@ void Ctm::placeControls(int width, int height)
     c.at(datadate, right, 2, withImage);
     c.imageAfter(datadateImage, right, 2, withImage);
     c.at(editdate, right, 3, withImage);
-    c.caption(photoLabel, right, 4, 8);
-    c.inBox(photo, right, 4, withImage, 4);
-    c.imageAfter(photoSearch, right, 4, withImage);
+    c.pictureBox(photoLabel, photo, photoSearch, right, 4, withImage, 4, 8);
     c.caption(remLabel, right, 8, 6);
     c.inBox(rem, right, 8, boxW, 4);
 }

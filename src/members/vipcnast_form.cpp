@@ -103,19 +103,12 @@ void Vipcnast::saveCard()
                        {number.toStdString(), member.toStdString()});
         });
     };
-    if (adding) {
-        const NewCardSave r = saveNewCardNumber(session().connection(), number, save);
-        if (r == NewCardSave::Taken) {
-            core::msgbox(QStringLiteral("W") + core::text(framework::msg::keyOnFile),
-                         core::text(core::msg::titleInfo));
-            vipno->text1()->setFocus(Qt::OtherFocusReason);
-        }
-        if (r != NewCardSave::Ran)
-            return;
-    } else {
-        save();
-    }
-    if (!stored)
+    const auto tellTaken = [this] {
+        core::msgbox(QStringLiteral("W") + core::text(framework::msg::keyOnFile),
+                     core::text(core::msg::titleInfo));
+        vipno->text1()->setFocus(Qt::OtherFocusReason);
+    };
+    if (!saveOpeningCard(session().connection(), adding, number, save, tellTaken) || !stored)
         return;
     if (!member.isEmpty())
         pactivemode = 0;
@@ -136,14 +129,9 @@ bool Vipcnast::chipMode()
 Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     : framework::TouchRecordForm(QStringLiteral("vipcnast"), parent)
 {
-    framework::touchFormHead(this, core::text(msg::vipcnastCaption), QStringLiteral("vipcnast"),
-                             QStringLiteral("vipno"));
-    card = &framework::openTableBuffer(session(), "vipcnast", db::Buffering::Row, "vipcnastn");
+    card = &openRecordTable(core::text(msg::vipcnastCaption), "vipcnast", "vipno", "vipcnastn");
     declareRules();
-
-    cmd = new framework::Cmdmenu(this);
-    framework::takeTouchBars(this);
-    titleLabel = framework::formTitle(this, core::text(msg::vipcnastTitle));
+    makeTitledBars(core::text(msg::vipcnastTitle));
     makeFields();
     makePictures();
     bindFields();
@@ -151,8 +139,7 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     const bool chip = chipMode();
     readCardImage->setVisible(chip);
     pointqty->setVisible(!chip);
-    uploadImage->setVisible(!markIs(marks::cloud_member_wizard, '0') &&
-                            !markIs(marks::cloud_member_send, '0'));
+    uploadImage->setVisible(cloudUploadOffered());
     framework::dropPicture(funbar, funbar->prnbtn);
     framework::placeForLayout(this);
     card->first();
@@ -268,20 +255,8 @@ void Vipcnast::bindFields()
 {
     auto& b = binder();
     b.bind(vipno, QStringLiteral("vipno"));
-    b.bind(vipname, QStringLiteral("vipname"));
-    b.bind(datadate, QStringLiteral("datadate"));
-    b.bind(salesno, QStringLiteral("salesno"));
-    b.bind(ctmno, QStringLiteral("ctmno"));
-    b.bind(batvdate, QStringLiteral("batvdate"));
-    b.bind(eatvdate, QStringLiteral("eatvdate"));
-    b.bind(effday, QStringLiteral("effday"));
-    b.bind(pointqty, QStringLiteral("pointqty"));
-    b.bind(baspoint, QStringLiteral("baspoint"));
-    b.bind(vipkind, QStringLiteral("vipkind"));
-    b.bind(issueday, QStringLiteral("issueday"));
-    b.bind(losemark, QStringLiteral("losemark"));
-    b.bind(loseday, QStringLiteral("loseday"));
-    b.bind(remark, QStringLiteral("remark"));
+    bindNamed(vipname, datadate, salesno, ctmno, batvdate, eatvdate, effday, pointqty, baspoint,
+              vipkind, issueday, losemark, loseday, remark);
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         showNames();
         framework::showBoxesFromStart(this);

@@ -22,6 +22,20 @@ void TouchRecordForm::showByKey(db::View& rows, const char* field, const QString
     binder().show();
 }
 
+db::View& TouchRecordForm::openRecordTable(const QString& caption, const char* table,
+                                           const char* key, const char* tag)
+{
+    touchFormHead(this, caption, QString::fromLatin1(table), QString::fromLatin1(key));
+    return openTableBuffer(session(), table, db::Buffering::Row, tag);
+}
+
+void TouchRecordForm::makeTitledBars(const QString& title)
+{
+    cmd = new Cmdmenu(this);
+    takeTouchBars(this);
+    titleLabel = formTitle(this, title);
+}
+
 void TouchRecordForm::queryByKey(const QString& queryForm, int keyWidth, db::View& rows,
                                  const char* field)
 {

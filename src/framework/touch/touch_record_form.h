@@ -1,6 +1,7 @@
 #pragma once
 // The base of the touch maintenance forms over one record toolbar.
 #include "framework/control_fwd.h"
+#include "framework/fieldbinder.h"
 #include "framework/layouts.h"
 #include "framework/stdforms.h"
 #include "framework/touch/touchform.h"
@@ -31,8 +32,20 @@ public:
     // Makes current the first row of `rows` whose `field` holds `key` (the first row when
     // none) and shows it.
     void showByKey(db::View& rows, const char* field, const QString& key);
+    // Binds each control to the field its object name names, in the order given.
+    template <class... Controls> void bindNamed(Controls*... controls)
+    {
+        (binder().bind(controls, controls->objectName()), ...);
+    }
 
 protected:
+    // The head of a form of one table (touchFormHead: its caption, `table` and `key`) and
+    // the table opened row-buffered in the order of `tag`.
+    db::View& openRecordTable(const QString& caption, const char* table, const char* key,
+                              const char* tag);
+    // The record toolbar "cmdmenu1", the bars over it and the title `title` at their right.
+    void makeTitledBars(const QString& title);
+
     // 查詢 through the query window `queryForm`, opened with a blank key `keyWidth` wide:
     // the row of `rows` whose `field` holds the key it answers is shown; no answer (or a
     // blank one) leaves the form as it was.

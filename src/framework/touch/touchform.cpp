@@ -289,6 +289,14 @@ void FormColumns::caption(QWidget* label, int x, int row, int drop) const
     label->setGeometry(x, y(row) + drop, m.label, m.rowHeight);
 }
 
+void FormColumns::pictureBox(QWidget* label, QWidget* box, QWidget* search, int x, int row,
+                             int boxWidth, int rows, int drop) const
+{
+    caption(label, x, row, drop);
+    inBox(box, x, row, boxWidth, rows);
+    imageAfter(search, x, row, boxWidth);
+}
+
 TouchColumns::TouchColumns(int width, int top, int step)
     : FormColumns({kMargin, kLabel, 6, kImage, kRowHeight}, width, 2, top, step), leftX(x(0)),
       rightX(x(1)), boxW(boxBeforeImage())

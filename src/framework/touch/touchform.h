@@ -183,6 +183,10 @@ struct FormColumns {
     void inBox(QWidget* w, int x, int row, int boxWidth, int rows = 1) const;
     // A caption of its own at the left of row `row`, `drop` below the row's top.
     void caption(QWidget* label, int x, int row, int drop = 0) const;
+    // A picture box `boxWidth` wide down over `rows` rows from row `row`, with its caption
+    // `label` `drop` below the row's top and its search picture after its first row.
+    void pictureBox(QWidget* label, QWidget* box, QWidget* search, int x, int row, int boxWidth,
+                    int rows, int drop) const;
 };
 
 // The two columns of a touch maintenance form `width` wide below its bars: rows `step`

@@ -316,20 +316,8 @@ void Csmonitor::connectKeys()
     connect(cardBox, &QLineEdit::editingFinished, this, &Csmonitor::readCard);
     for (int i = 0; i < 5; ++i)
         connect(tabs[std::size_t(i)], &QPushButton::clicked, this, [this, i] { showTab(i); });
-    connect(nextKinds, &QPushButton::clicked, this, [this] {
-        leaveCardBox();
-        const KindPage p = nextKindPage(courseKinds(session().connection()), kinds_);
-        if (p.note)
-            core::msgbox(core::text(*p.note));
-        showKinds(p);
-    });
-    connect(previousKinds, &QPushButton::clicked, this, [this] {
-        leaveCardBox();
-        const KindPage p = previousKindPage(courseKinds(session().connection()), kinds_);
-        if (p.note)
-            core::msgbox(core::text(*p.note));
-        showKinds(p);
-    });
+    connect(nextKinds, &QPushButton::clicked, this, [this] { turnKinds(nextKindPage); });
+    connect(previousKinds, &QPushButton::clicked, this, [this] { turnKinds(previousKindPage); });
     connect(firstButton, &QPushButton::clicked, this, [this] { moveTo(lessonList, 0); });
     connect(lastButton, &QPushButton::clicked, this,
             [this] { moveTo(lessonList, lessonList->rowCount() - 1); });
@@ -436,6 +424,15 @@ void Csmonitor::newBill()
         showTab(0);
     cardBox->clear();
     cardBox->setFocus();
+}
+
+void Csmonitor::turnKinds(KindPage (*turn)(const QStringList& kinds, const QStringList& shown))
+{
+    leaveCardBox();
+    const KindPage p = turn(courseKinds(session().connection()), kinds_);
+    if (p.note)
+        core::msgbox(core::text(*p.note));
+    showKinds(p);
 }
 
 void Csmonitor::showKinds(const KindPage& page)

@@ -89,6 +89,8 @@ private:
     void newBill();
     void readCard();
     void showTab(int slot);
+    // The next or previous page of course kinds (`turn`), its note told.
+    void turnKinds(KindPage (*turn)(const QStringList& kinds, const QStringList& shown));
     void showKinds(const KindPage& page);
     void pickLesson(int row);
     void deleteLine();

@@ -96,15 +96,14 @@ struct TouchBars {
 };
 TouchBars makeTouchBars(QWidget* form, framework::Cmdmenu* cmd, const QString& barLabel);
 
-// The same head for a form whose views carry rules of their own (`views`, its master
-// the log file), without the touch placement.
-void touchFormHead(framework::Stdforms* form, const QString& caption, framework::FormViews views);
-
 // The head every touch maintenance form of one table starts with: its window caption, the
 // 16-pixel font of its touch layout, the table and key it works on (also its log file),
 // placed as a touch form.
 void touchFormHead(framework::Stdforms* form, const QString& caption, const QString& table,
                    const QString& key);
+// The same head for a form whose views carry rules of their own (`views`, its master
+// the log file), without the touch placement.
+void touchFormHead(framework::Stdforms* form, const QString& caption, framework::FormViews views);
 
 // The bars of `form` over its record toolbar `form->cmd`, kept in its members of the same
 // names (nav, toolbar1, funbar, funLabel).

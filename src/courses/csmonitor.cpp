@@ -148,10 +148,32 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
     steps->setFont(pixelFont(steps, 17, true));
     steps->setWordWrap(true);
     root->addWidget(steps);
-
     auto* top = new QHBoxLayout;
     root->addLayout(top, 0);
-    // The bill and the member.
+    top->addLayout(placeBillAndMember(), 3);
+    top->addLayout(placePhoto(), 1);
+    top->addLayout(placeKeys(), 2);
+    root->addWidget(makeStatusLine());
+    root->addLayout(placeKindTabs());
+    auto* lists = new QHBoxLayout;
+    lists->addLayout(placeLessons(), 3);
+    lists->addLayout(placeLines(), 2);
+    root->addLayout(lists, 1);
+
+    connectKeys();
+    fitSpans(lessonList);
+    fitSpans(lineList);
+    takeScreen();
+
+    links_.start(true);
+    core::globals()._xpointconnchk = links_.points.isUp();
+    showKinds(firstKindPage(courseKinds(session().connection())));
+    newBill();
+    start();
+}
+
+QGridLayout* Csmonitor::placeBillAndMember()
+{
     auto* fields = new QGridLayout;
     fields->setHorizontalSpacing(6);
     fields->setVerticalSpacing(4);
@@ -189,8 +211,11 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
     cardBox->setFont(pixelFont(cardBox, 20, true));
     cardBox->setPlaceholderText(QStringLiteral("請刷卡或輸入卡號"));
     fields->addWidget(cardBox, row++, 0, 1, 3);
-    top->addLayout(fields, 3);
+    return fields;
+}
 
+QVBoxLayout* Csmonitor::placePhoto()
+{
     auto* side = new QVBoxLayout;
     photo = new QLabel(this);
     photo->setObjectName(QStringLiteral("getimage1"));
@@ -198,8 +223,11 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
     photo->setAlignment(Qt::AlignCenter);
     photo->setFrameShape(QFrame::Box);
     side->addWidget(photo, 0, Qt::AlignHCenter);
-    top->addLayout(side, 1);
+    return side;
+}
 
+QGridLayout* Csmonitor::placeKeys()
+{
     auto* keys = new QGridLayout;
     deductButton = touchButton(this, "cmddeduct", core::text(msg::deduct));
     cancelButton = touchButton(this, "cmdcancel", core::text(msg::cancel));
@@ -213,17 +241,22 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
     keys->addWidget(clearButton, 1, 1);
     keys->addWidget(balanceButton, 2, 0);
     keys->addWidget(leaveButton, 2, 1);
-    top->addLayout(keys, 2);
+    return keys;
+}
 
+QLabel* Csmonitor::makeStatusLine()
+{
     statusLine = new QLabel(this);
     statusLine->setObjectName(QStringLiteral("statusline"));
     statusLine->setMinimumHeight(44);
     statusLine->setFont(pixelFont(statusLine, 17, true));
     statusLine->setStyleSheet(QStringLiteral("color: #b00000;"));
     statusLine->setWordWrap(true);
-    root->addWidget(statusLine);
+    return statusLine;
+}
 
-    // The course-kind tabs.
+QHBoxLayout* Csmonitor::placeKindTabs()
+{
     auto* tabRow = new QHBoxLayout;
     previousKinds = touchButton(this, "cmdprevkind", core::text(msg::previousKinds));
     tabRow->addWidget(previousKinds);
@@ -235,10 +268,11 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
     }
     nextKinds = touchButton(this, "cmdnextkind", core::text(msg::nextKinds));
     tabRow->addWidget(nextKinds);
-    root->addLayout(tabRow);
+    return tabRow;
+}
 
-    // The lessons and the bill's lines.
-    auto* lists = new QHBoxLayout;
+QVBoxLayout* Csmonitor::placeLessons()
+{
     auto* lessonSide = new QVBoxLayout;
     auto* lessonTitle = new QLabel(core::text(msg::lessonsTitle), this);
     lessonTitle->setFont(pixelFont(lessonTitle, 17, true));
@@ -258,8 +292,11 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
     for (QPushButton* b : {firstButton, pageUpButton, pageDownButton, lastButton})
         paging->addWidget(b);
     lessonSide->addLayout(paging);
-    lists->addLayout(lessonSide, 3);
+    return lessonSide;
+}
 
+QVBoxLayout* Csmonitor::placeLines()
+{
     auto* lineSide = new QVBoxLayout;
     auto* lineTitle = new QLabel(core::text(msg::billLinesTitle), this);
     lineTitle->setFont(pixelFont(lineTitle, 17, true));
@@ -272,26 +309,16 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
     lineSide->addWidget(lineList, 1);
     deleteButton = touchButton(this, "cmddelete", core::text(msg::remove));
     lineSide->addWidget(deleteButton);
-    lists->addLayout(lineSide, 2);
-    root->addLayout(lists, 1);
+    return lineSide;
+}
 
+void Csmonitor::connectKeys()
+{
     connect(cardBox, &QLineEdit::editingFinished, this, &Csmonitor::readCard);
     for (int i = 0; i < 5; ++i)
         connect(tabs[std::size_t(i)], &QPushButton::clicked, this, [this, i] { showTab(i); });
-    connect(nextKinds, &QPushButton::clicked, this, [this] {
-        leaveCardBox();
-        const KindPage p = nextKindPage(courseKinds(session().connection()), kinds_);
-        if (p.note)
-            core::msgbox(core::text(*p.note));
-        showKinds(p);
-    });
-    connect(previousKinds, &QPushButton::clicked, this, [this] {
-        leaveCardBox();
-        const KindPage p = previousKindPage(courseKinds(session().connection()), kinds_);
-        if (p.note)
-            core::msgbox(core::text(*p.note));
-        showKinds(p);
-    });
+    connect(nextKinds, &QPushButton::clicked, this, [this] { turnKinds(nextKindPage); });
+    connect(previousKinds, &QPushButton::clicked, this, [this] { turnKinds(previousKindPage); });
     connect(firstButton, &QPushButton::clicked, this, [this] { moveTo(lessonList, 0); });
     connect(lastButton, &QPushButton::clicked, this,
             [this] { moveTo(lessonList, lessonList->rowCount() - 1); });
@@ -308,10 +335,10 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
     connect(clearButton, &QPushButton::clicked, this, &Csmonitor::clearMember);
     connect(balanceButton, &QPushButton::clicked, this, &Csmonitor::lookBalances);
     connect(leaveButton, &QPushButton::clicked, this, &Csmonitor::leave);
+}
 
-    fitSpans(lessonList);
-    fitSpans(lineList);
-
+void Csmonitor::takeScreen()
+{
     // The main window becomes the kiosk's size, without its menu and status bars.
     if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr) {
         if (main->isMaximized())
@@ -324,12 +351,6 @@ Csmonitor::Csmonitor(QWidget* parent, const QVariantList& /*placement, not used*
     if (screen)
         setGeometry(screen->geometry());
     setWindowState(windowState() | Qt::WindowFullScreen);
-
-    links_.start(true);
-    core::globals()._xpointconnchk = links_.points.isUp();
-    showKinds(firstKindPage(courseKinds(session().connection())));
-    newBill();
-    start();
 }
 
 void Csmonitor::reject() {}
@@ -404,6 +425,15 @@ void Csmonitor::newBill()
         showTab(0);
     cardBox->clear();
     cardBox->setFocus();
+}
+
+void Csmonitor::turnKinds(KindPage (*turn)(const QStringList& kinds, const QStringList& shown))
+{
+    leaveCardBox();
+    const KindPage p = turn(courseKinds(session().connection()), kinds_);
+    if (p.note)
+        core::msgbox(core::text(*p.note));
+    showKinds(p);
 }
 
 void Csmonitor::showKinds(const KindPage& page)

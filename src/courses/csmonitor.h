@@ -18,6 +18,10 @@
 #include <array>
 #include <vector>
 
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+
 namespace memberpos::courses {
 
 inline constexpr int kKioskWidth = 1024;
@@ -69,9 +73,24 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    // The kiosk's parts, made in the order they are read and tabbed through: the bill and
+    // the member with the card box, the photo, the keys, the status line, the course-kind
+    // tabs, the lessons and the bill's lines; then what the keys do and the screen taken.
+    QGridLayout* placeBillAndMember();
+    QVBoxLayout* placePhoto();
+    QGridLayout* placeKeys();
+    QLabel* makeStatusLine();
+    QHBoxLayout* placeKindTabs();
+    QVBoxLayout* placeLessons();
+    QVBoxLayout* placeLines();
+    void connectKeys();
+    void takeScreen();
+
     void newBill();
     void readCard();
     void showTab(int slot);
+    // The next or previous page of course kinds (`turn`), its note told.
+    void turnKinds(KindPage (*turn)(const QStringList& kinds, const QStringList& shown));
     void showKinds(const KindPage& page);
     void pickLesson(int row);
     void deleteLine();

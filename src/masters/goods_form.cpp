@@ -138,66 +138,59 @@ void Goods::saved(bool added)
 Goods::Goods(QWidget* parent, const QVariantList& args)
     : framework::TouchRecordForm(QStringLiteral("goods"), parent)
 {
-    setWindowTitle(core::text(msg::goodsCaption));
     // Text a finger-sized form reads at arm's length.
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
-    declareViews({.master = QStringLiteral("goods"),
-                  .key = QStringLiteral("goodno"),
-                  .blankKey = msg::goodsCodeMissing,
-                  .checkSave = [this] { return checkSave(); },
-                  .saved = [this](bool added) { saved(added); },
-                  .query = [this] { query(); },
-                  .print = QStringLiteral("pgoods"),
-                  .added =
-                      [this] {
-                          datadate->setText((core::globals()._xtoday.isValid()
-                                                 ? core::globals()._xtoday
-                                                 : QDate::currentDate())
-                                                .toString(Qt::ISODate));
-                          oldCkindno.clear();
-                          oldKindno.clear();
-                          goodno->text1()->setFocus(Qt::OtherFocusReason);
-                      },
-                  .editing =
-                      [this] {
-                          oldCkindno = ckindno->text().trimmed();
-                          oldKindno = kindno->text().trimmed();
-                      },
-                  .left =
-                      [this] {
-                          oldCkindno.clear();
-                          oldKindno.clear();
-                          leaveInputs();
-                      }});
-    peoffile = QStringLiteral("goods");
+    framework::touchFormHead(this, core::text(msg::goodsCaption),
+                             {.master = QStringLiteral("goods"),
+                              .key = QStringLiteral("goodno"),
+                              .blankKey = msg::goodsCodeMissing,
+                              .checkSave = [this] { return checkSave(); },
+                              .saved = [this](bool added) { saved(added); },
+                              .query = [this] { query(); },
+                              .print = QStringLiteral("pgoods"),
+                              .added =
+                                  [this] {
+                                      datadate->setText((core::globals()._xtoday.isValid()
+                                                             ? core::globals()._xtoday
+                                                             : QDate::currentDate())
+                                                            .toString(Qt::ISODate));
+                                      oldCkindno.clear();
+                                      oldKindno.clear();
+                                      goodno->text1()->setFocus(Qt::OtherFocusReason);
+                                  },
+                              .editing =
+                                  [this] {
+                                      oldCkindno = ckindno->text().trimmed();
+                                      oldKindno = kindno->text().trimmed();
+                                  },
+                              .left =
+                                  [this] {
+                                      oldCkindno.clear();
+                                      oldKindno.clear();
+                                      leaveInputs();
+                                  }});
     goods = &framework::openTableBuffer(session(), "goods", db::Buffering::Row, "goodn");
 
     cmd = new framework::Cmdmenu(this);
     framework::takeTouchBars(this, core::text(msg::goodsBarLabel));
 
     // Text boxes as tall as the look-up fields and the pictures beside them.
-    const auto getkey = [this](const char* name, const QString& caption, int width) {
-        return framework::queryBox(this, name, caption, width, false);
-    };
     goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("品項代號"));
     goodno->setPmainkey(true);
-    goodname = getkey("getkey1", QStringLiteral("品項名稱"), 98);
+    goodname = tallBox("getkey1", QStringLiteral("品項名稱"), 98);
     goodname->setPenablephrase(true);
-    spec = getkey("spec", QStringLiteral("品項規格"), 98);
+    spec = tallBox("spec", QStringLiteral("品項規格"), 98);
     spec->setPenablephrase(true);
-    unit = getkey("unit", QStringLiteral("計量單位"), 4);
-    gbarcode = getkey("gbarcode", QStringLiteral("條碼編號"), 25);
-    sgoodno = getkey("sgoodno", QStringLiteral("原廠貨號"), 30);
-    model = getkey("model", QStringLiteral("廠　　牌"), 40);
-    size1 = getkey("size1", QStringLiteral("型　　別"), 40);
-    kindno = getkey("kindno", QStringLiteral("類　　別"), 25);
-    datadate = getkey("datadate", QStringLiteral("建檔日期"), 10);
-    stocks = getkey("stocks", QStringLiteral("存放位置"), 15);
-    cost = getkey("cost", QStringLiteral("平均成本"), 20);
-    scost = getkey("scost", QStringLiteral("標準成本"), 20);
-    listprice = getkey("listprice", QStringLiteral("標準售價"), 20);
+    unit = tallBox("unit", QStringLiteral("計量單位"), 4);
+    gbarcode = tallBox("gbarcode", QStringLiteral("條碼編號"), 25);
+    sgoodno = tallBox("sgoodno", QStringLiteral("原廠貨號"), 30);
+    model = tallBox("model", QStringLiteral("廠　　牌"), 40);
+    size1 = tallBox("size1", QStringLiteral("型　　別"), 40);
+    kindno = tallBox("kindno", QStringLiteral("類　　別"), 25);
+    datadate = tallBox("datadate", QStringLiteral("建檔日期"), 10);
+    stocks = tallBox("stocks", QStringLiteral("存放位置"), 15);
+    cost = tallBox("cost", QStringLiteral("平均成本"), 20);
+    scost = tallBox("scost", QStringLiteral("標準成本"), 20);
+    listprice = tallBox("listprice", QStringLiteral("標準售價"), 20);
     pointLabel = new QLabel(QStringLiteral("點數計算設定"), this);
     pointLabel->setObjectName(QStringLiteral("lblpointtype"));
     pointtype = new framework::Opkey(this);
@@ -206,12 +199,12 @@ Goods::Goods(QWidget* parent, const QVariantList& args)
     pointtype->button(2)->setText(QStringLiteral("加贈點數"));
     pointtype->addOption(QStringLiteral("扣抵點數"));
     pointtype->setHorizontal(true);
-    pointqty = getkey("pointqty", QStringLiteral("單位點數"), 12);
+    pointqty = tallBox("pointqty", QStringLiteral("單位點數"), 12);
     pgoodno = goodsCodeField(this, QStringLiteral("pgoodno"), QStringLiteral("點數貨號"));
-    effdays = getkey("effdays", QStringLiteral("有效天數"), 10);
+    effdays = tallBox("effdays", QStringLiteral("有效天數"), 10);
     repeat = new framework::Chkbox(QStringLiteral("重複購買"), this);
     repeat->setObjectName(QStringLiteral("repeat"));
-    ckindno = getkey("ckindno", QStringLiteral("課程類別"), 30);
+    ckindno = tallBox("ckindno", QStringLiteral("課程類別"), 30);
     desc2Label = new QLabel(QStringLiteral("品項描述"), this);
     desc2 = framework::phraseMemo(this, "desc2");
     desc12Label = new QLabel(QStringLiteral("詳細規格"), this);
@@ -232,32 +225,12 @@ Goods::Goods(QWidget* parent, const QVariantList& args)
     auto& b = binder();
     b.bind(goodno, QStringLiteral("goodno"));
     b.bind(goodname, QStringLiteral("goodname"));
-    b.bind(spec, QStringLiteral("spec"));
-    b.bind(unit, QStringLiteral("unit"));
-    b.bind(gbarcode, QStringLiteral("gbarcode"));
-    b.bind(sgoodno, QStringLiteral("sgoodno"));
-    b.bind(model, QStringLiteral("model"));
-    b.bind(size1, QStringLiteral("size1"));
-    b.bind(kindno, QStringLiteral("kindno"));
-    b.bind(datadate, QStringLiteral("datadate"));
-    b.bind(stocks, QStringLiteral("stocks"));
-    b.bind(cost, QStringLiteral("cost"));
-    b.bind(scost, QStringLiteral("scost"));
-    b.bind(listprice, QStringLiteral("listprice"));
-    b.bind(pointtype, QStringLiteral("pointtype"));
-    b.bind(pointqty, QStringLiteral("pointqty"));
-    b.bind(pgoodno, QStringLiteral("pgoodno"));
-    b.bind(effdays, QStringLiteral("effdays"));
-    b.bind(repeat, QStringLiteral("repeat"));
-    b.bind(ckindno, QStringLiteral("ckindno"));
-    b.bind(desc2, QStringLiteral("desc2"));
-    b.bind(desc12, QStringLiteral("desc12"));
+    bindNamed(spec, unit, gbarcode, sgoodno, model, size1, kindno, datadate, stocks, cost, scost,
+              listprice, pointtype, pointqty, pgoodno, effdays, repeat, ckindno, desc2, desc12);
     b.bindPicture(photo, QStringLiteral("photopath"), kPhotopathWidth);
 
     applySettings();
-    const framework::TouchLayout layout = framework::currentLayout();
-    resize(layout.size());
-    placeControls(layout.width, layout.height);
+    framework::placeForLayout(this);
     goods->first();
     b.show();
     start(args);
@@ -268,8 +241,7 @@ void Goods::makePictures()
 {
     const auto picture = [this](const char* name, const char* file, const QString& caption,
                                 void (Goods::*action)()) {
-        return pictures_.addForEditing(this, QString::fromLatin1(name), QString::fromLatin1(file),
-                                       caption, [this, action] { (this->*action)(); });
+        return editingPicture(name, file, caption, [this, action] { (this->*action)(); });
     };
     copyImage = picture("copyimage", "copybtn.jpg", QStringLiteral("拷貝"), &Goods::copyFromItem);
     kindSearch = picture("kindsearch", "seekbtn.jpg", QStringLiteral("查詢"), &Goods::pickKind);
@@ -280,7 +252,7 @@ void Goods::makePictures()
         picture("ckindsearch", "seekbtn.jpg", QStringLiteral("查詢"), &Goods::pickCourseKind);
     photoSearch = picture("photosearch", "seekbtn.jpg", QStringLiteral("照片"), &Goods::pickPhoto);
     // The form's own pictures act only while adding or editing, and look so.
-    pictures_.followStateOf(this);
+    picturesFollowState();
 }
 
 void Goods::applySettings()
@@ -332,8 +304,8 @@ void Goods::placeControls(int width, int height)
     const int codeW = std::min(boxW, 260);
     c.at(goodno, c.leftX, 0, codeW);
     c.imageAfter(copyImage, c.leftX, 0, codeW);
-    c.at(goodname, c.leftX, 1, boxW + 6 + framework::TouchColumns::kImage);
-    c.at(spec, c.leftX, 2, boxW + 6 + framework::TouchColumns::kImage);
+    c.at(goodname, c.leftX, 1, c.fullBox());
+    c.at(spec, c.leftX, 2, c.fullBox());
     c.at(unit, c.leftX, 3, 100);
     c.at(gbarcode, c.leftX, 4, std::min(boxW, 300));
     c.at(sgoodno, c.leftX, 5, std::min(boxW, 300));
@@ -354,20 +326,18 @@ void Goods::placeControls(int width, int height)
     c.at(pgoodno, c.rightX, 5, boxW);
     c.imageAfter(pgoodSearch, c.rightX, 5, boxW);
     c.at(effdays, c.rightX, 6, 200);
-    repeat->setGeometry(c.rightX + label + 6, c.y(7), 200, rowH);
+    c.inBox(repeat, c.rightX, 7, 200);
     c.at(ckindno, c.rightX, 8, boxW);
     c.imageAfter(ckindSearch, c.rightX, 8, boxW);
     const int photoW = std::min(boxW, 200);
-    photoLabel->setGeometry(c.rightX, c.y(9) + 10, label, rowH);
-    photo->setGeometry(c.rightX + label + 6, c.y(9), photoW, c.step + rowH);
-    c.imageAfter(photoSearch, c.rightX, 9, photoW);
+    c.pictureBox(photoLabel, photo, photoSearch, c.rightX, 9, photoW, 2, 10);
 
     const int memoY = c.y(11);
     const int memoH = std::max(rowH, frame.bottom - 8 - memoY);
-    desc2Label->setGeometry(c.leftX, memoY + 6, label, rowH);
-    desc2->setGeometry(c.leftX + label + 6, memoY, c.colW - label - 6, memoH);
-    desc12Label->setGeometry(c.rightX, memoY + 6, label, rowH);
-    desc12->setGeometry(c.rightX + label + 6, memoY, c.colW - label - 6, memoH);
+    c.caption(desc2Label, c.leftX, 11, 6);
+    desc2->setGeometry(c.boxX(c.leftX), memoY, c.fullBox(), memoH);
+    c.caption(desc12Label, c.rightX, 11, 6);
+    desc12->setGeometry(c.boxX(c.rightX), memoY, c.fullBox(), memoH);
 }
 
 QString Goods::changeNote() const

@@ -101,8 +101,7 @@ private:
     // the box, which gets the focus either way.
     void pickCategory(framework::Getkey* box, const QString& field, const QString& picker);
 
-    QString pendingNote_;               // the change note of the save under way
-    framework::StatePictures pictures_; // the form's own pictures, acting while it adds or edits
+    QString pendingNote_; // the change note of the save under way
 };
 
 } // namespace memberpos::masters

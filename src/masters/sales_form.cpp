@@ -13,6 +13,7 @@
 #include "framework/rangepicks.h"
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
+#include "framework/touch/form_parts.h"
 #include "framework/touch/touchform.h"
 #include "framework/uniquekey.h"
 #include "input/calendar.h"
@@ -49,6 +50,13 @@ using framework::kAdding;
 namespace {
 
 constexpr int kSalesRightsRow = 3;
+
+// The staff number box of the form and of its query, its picker seeksales.
+framework::Fgetkey* numberField(QWidget* parent)
+{
+    return framework::keyField(parent, "fgetkey1", QStringLiteral("人員代號"), "sales", "salesno",
+                               "salesn", "seeksales", kSalesnoWidth);
+}
 
 QString paddedNumber(const QString& number)
 {
@@ -132,15 +140,11 @@ QStringList salesMatching(db::Connection& c, const SalesQuery& q)
 Sales::Sales(QWidget* parent, const QVariantList& args)
     : framework::TouchRecordForm(QStringLiteral("sales"), parent)
 {
-    setWindowTitle(core::text(msg::salesCaption));
-    QFont ff = font();
-    ff.setPixelSize(16);
-    setFont(ff);
-    declareViews({.master = QStringLiteral("sales"),
-                  .key = QStringLiteral("salesno"),
-                  .blankKey = msg::salesnoMissing,
-                  .search = QStringLiteral("salessfmt")});
-    peoffile = QStringLiteral("sales");
+    framework::touchFormHead(this, core::text(msg::salesCaption),
+                             {.master = QStringLiteral("sales"),
+                              .key = QStringLiteral("salesno"),
+                              .blankKey = msg::salesnoMissing,
+                              .search = QStringLiteral("salessfmt")});
     pxytype = 4;
     sales = &framework::openTableBuffer(session(), "sales", db::Buffering::Row, "salesn");
 
@@ -157,32 +161,23 @@ Sales::Sales(QWidget* parent, const QVariantList& args)
     framework::takeTouchBars(this, core::text(msg::salesBarLabel));
 
     // Text boxes as tall as the look-up fields and the pictures beside them.
-    const auto getkey = [this](const char* name, const QString& caption, int width) {
-        return framework::queryBox(this, name, caption, width, false);
-    };
-    salesno = new framework::Fgetkey(this);
-    salesno->setObjectName(QStringLiteral("fgetkey1"));
-    salesno->setCaption(QStringLiteral("人員代號"));
-    salesno->setLookup(QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("salesn"),
-                       QStringLiteral("seeksales"));
+    salesno = numberField(this);
     salesno->setPmainkey(true);
-    salesno->text1()->setMaxLength(kSalesnoWidth);
-    salesno->label1()->setFixedWidth(96);
-    salesname = getkey("getkey1", QStringLiteral("人員名稱"), 10);
+    salesname = tallBox("getkey1", QStringLiteral("人員名稱"), 10);
     salesname->setPenablephrase(true);
-    srate = getkey("srate", QStringLiteral("佣金比率"), 12);
+    srate = tallBox("srate", QStringLiteral("佣金比率"), 12);
     srate->text1()->setValueKind(framework::ValueKind::Number);
     srate->text1()->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^-?\\d{0,5}(\\.\\d{0,4})?$")), srate->text1()));
     percentLabel = new QLabel(QStringLiteral("%"), this);
-    saddr = getkey("saddr", QStringLiteral("地　　址"), 60);
+    saddr = tallBox("saddr", QStringLiteral("地　　址"), 60);
     saddr->setPenablephrase(true);
-    mobile = getkey("mobile", QStringLiteral("手　　機"), 20);
-    tel = getkey("tel", QStringLiteral("電　　話"), 20);
-    leftdate = getkey("leftdate", QStringLiteral("離職日期"), 10);
-    startdate = getkey("startdate", QStringLiteral("到職日期"), 10);
-    emptype = getkey("emptype", QStringLiteral("聘用方式"), 30);
-    deptno = getkey("deptno", QStringLiteral("部門代號"), 10);
+    mobile = tallBox("mobile", QStringLiteral("手　　機"), 20);
+    tel = tallBox("tel", QStringLiteral("電　　話"), 20);
+    leftdate = tallBox("leftdate", QStringLiteral("離職日期"), 10);
+    startdate = tallBox("startdate", QStringLiteral("到職日期"), 10);
+    emptype = tallBox("emptype", QStringLiteral("聘用方式"), 30);
+    deptno = tallBox("deptno", QStringLiteral("部門代號"), 10);
     remLabel = new QLabel(QStringLiteral("職務說明"), this);
     rem = framework::phraseMemo(this, "rem");
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
@@ -197,20 +192,13 @@ Sales::Sales(QWidget* parent, const QVariantList& args)
     auto& b = binder();
     b.bind(salesno, QStringLiteral("salesno"));
     b.bind(salesname, QStringLiteral("salesname"));
-    b.bind(srate, QStringLiteral("srate"));
-    b.bind(saddr, QStringLiteral("saddr"));
-    b.bind(mobile, QStringLiteral("mobile"));
-    b.bind(tel, QStringLiteral("tel"));
+    bindNamed(srate, saddr, mobile, tel);
     b.bindDate(leftdate, QStringLiteral("leftdate"));
     b.bindDate(startdate, QStringLiteral("startdate"));
-    b.bind(emptype, QStringLiteral("emptype"));
-    b.bind(deptno, QStringLiteral("deptno"));
-    b.bind(rem, QStringLiteral("rem"));
+    bindNamed(emptype, deptno, rem);
     b.bindPicture(photo, QStringLiteral("photopath"), kSalesPhotopathWidth);
 
-    const framework::TouchLayout layout = framework::currentLayout();
-    resize(layout.size());
-    placeControls(layout.width, layout.height);
+    framework::placeForLayout(this);
     sales->first();
     b.show();
     start(args);
@@ -222,23 +210,18 @@ Sales::Sales(QWidget* parent, const QVariantList& args)
 
 void Sales::makePictures()
 {
-    const auto picture = [this](const char* name, const char* file, const QString& caption,
-                                std::function<void()> action) {
-        return pictures_.addForEditing(this, QString::fromLatin1(name), QString::fromLatin1(file),
-                                       caption, std::move(action));
-    };
-    addrImage =
-        picture("addrimage", "addrbtn.jpg", QStringLiteral("地址"), [this] { pickAddress(); });
-    leftdateImage = picture("leftdateimage", "calbtn.jpg", QStringLiteral("日曆"),
-                            [this] { pickDate(leftdate); });
-    startdateImage = picture("startdateimage", "calbtn.jpg", QStringLiteral("日曆"),
-                             [this] { pickDate(startdate); });
+    addrImage = editingPicture("addrimage", "addrbtn.jpg", QStringLiteral("地址"),
+                               [this] { pickAddress(); });
+    leftdateImage = editingPicture("leftdateimage", "calbtn.jpg", QStringLiteral("日曆"),
+                                   [this] { pickDate(leftdate); });
+    startdateImage = editingPicture("startdateimage", "calbtn.jpg", QStringLiteral("日曆"),
+                                    [this] { pickDate(startdate); });
     deptSearch =
-        picture("deptsearch", "seekbtn.jpg", QStringLiteral("查詢"), [this] { pickDept(); });
-    photoSearch =
-        picture("photosearch", "seekbtn.jpg", QStringLiteral("照片"), [this] { pickPhoto(); });
+        editingPicture("deptsearch", "seekbtn.jpg", QStringLiteral("查詢"), [this] { pickDept(); });
+    photoSearch = editingPicture("photosearch", "seekbtn.jpg", QStringLiteral("照片"),
+                                 [this] { pickPhoto(); });
     // The form's own pictures act only while adding or editing, and look so.
-    pictures_.followStateOf(this);
+    picturesFollowState();
 }
 
 void Sales::placeControls(int width, int height)
@@ -252,7 +235,7 @@ void Sales::placeControls(int width, int height)
     c.at(salesno, c.leftX, 0, codeW);
     c.at(salesname, c.leftX, 1, codeW);
     c.at(srate, c.leftX, 2, 140);
-    percentLabel->setGeometry(c.leftX + label + 6 + 140 + 6, c.y(2), 30, rowH);
+    percentLabel->setGeometry(c.boxX(c.leftX) + 140 + 6, c.y(2), 30, rowH);
     c.at(saddr, c.leftX, 3, boxW);
     c.imageAfter(addrImage, c.leftX, 3, boxW);
     c.at(mobile, c.leftX, 4, std::min(boxW, 260));
@@ -266,14 +249,12 @@ void Sales::placeControls(int width, int height)
     c.imageAfter(leftdateImage, c.rightX, 1, 160);
     c.at(emptype, c.rightX, 2, boxW);
     const int photoW = std::min(boxW, 220);
-    photoLabel->setGeometry(c.rightX, c.y(3) + 10, label, rowH);
-    photo->setGeometry(c.rightX + label + 6, c.y(3), photoW, 3 * c.step + rowH);
-    c.imageAfter(photoSearch, c.rightX, 3, photoW);
+    c.pictureBox(photoLabel, photo, photoSearch, c.rightX, 3, photoW, 4, 10);
 
     const int memoY = c.y(7);
     const int memoH = std::max(rowH, frame.bottom - 10 - memoY);
-    remLabel->setGeometry(c.leftX, memoY + 6, label, rowH);
-    rem->setGeometry(c.leftX + label + 6, memoY,
+    c.caption(remLabel, c.leftX, 7, 6);
+    rem->setGeometry(c.boxX(c.leftX), memoY,
                      width - 2 * framework::TouchColumns::kMargin - label - 6, memoH);
 }
 
@@ -312,13 +293,7 @@ Salessfmt::Salessfmt(QWidget* parent, const QVariantList& args)
     setPcondflag(framework::kEditing);
     framework::touchDialogTitle(this, core::text(msg::salessfmtTitle), 588);
 
-    salesno = new framework::Fgetkey(this);
-    salesno->setObjectName(QStringLiteral("fgetkey1"));
-    salesno->setCaption(QStringLiteral("人員代號"));
-    salesno->setLookup(QStringLiteral("sales"), QStringLiteral("salesno"), QStringLiteral("salesn"),
-                       QStringLiteral("seeksales"));
-    salesno->text1()->setMaxLength(kSalesnoWidth);
-    salesno->label1()->setFixedWidth(96);
+    salesno = numberField(this);
     const auto box = [this](const char* name, const QString& caption, int width, bool phrases) {
         return framework::queryBox(this, name, caption, width, phrases);
     };

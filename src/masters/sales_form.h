@@ -84,8 +84,6 @@ public:
 
 private:
     void makePictures();
-
-    framework::StatePictures pictures_; // the form's own pictures, acting while it adds or edits
 };
 
 class Salessfmt : public framework::Stdforms {

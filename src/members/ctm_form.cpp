@@ -100,18 +100,10 @@ void Ctm::saveMember()
                         {ctm->text("enddate"), card.toStdString()});
         });
     };
-    if (opensCard) {
-        // Another workstation may open this number at the same moment: the test and the
-        // card row are made under the card table's lock.
-        const NewCardSave r = saveNewCardNumber(c, card, save);
-        if (r == NewCardSave::Taken)
-            core::msgbox(core::text(msg::cardOpened).arg(card));
-        if (r != NewCardSave::Ran)
-            return;
-    } else {
-        save();
-    }
-    if (!stored)
+    // Another workstation may open this number at the same moment: the test and the card
+    // row are made under the card table's lock.
+    const auto tellTaken = [&] { core::msgbox(core::text(msg::cardOpened).arg(card)); };
+    if (!saveOpeningCard(c, opensCard, card, save, tellTaken) || !stored)
         return;
     leaveInputs();
     showStaffName();
@@ -139,9 +131,39 @@ bool Ctm::typedNumbers()
 Ctm::Ctm(QWidget* parent, const QVariantList& args)
     : framework::TouchRecordForm(QStringLiteral("ctm"), parent)
 {
-    framework::touchFormHead(this, core::text(msg::ctmCaption), QStringLiteral("ctm"),
-                             QStringLiteral("ctmno"));
-    ctm = &framework::openTableBuffer(session(), "ctm", db::Buffering::Row, "ctmn");
+    ctm = &openRecordTable(core::text(msg::ctmCaption), "ctm", "ctmno", "ctmn");
+    declareRules();
+    makeTitledBars(core::text(msg::ctmTitle));
+    makeContactFields();
+    makePersonalFields();
+    makeCardFields();
+    makePictures();
+    bindFields();
+
+    applySettings();
+    framework::placeForLayout(this);
+    const QString start_ = args.value(2).toString();
+    if (!blank(start_))
+        showByKey(*ctm, "ctmno", start_);
+    else
+        ctm->first();
+    binder().show();
+    const bool fromCounter = args.size() >= 4 && (args.at(3).typeId() == QMetaType::Int ||
+                                                  args.at(3).typeId() == QMetaType::Double ||
+                                                  args.at(3).typeId() == QMetaType::LongLong);
+    if (fromCounter || core::globals()._checkmode != 1) {
+        // Centred on the screen, and the card opening form told so.
+        pfrontype = 1;
+        pxytype = 5;
+    }
+    // The form's own rule: entry 1 in the standard mode, the member file's row per function;
+    // the menu's two numbers play no part.
+    framework::startTouchForm(this, args, {kCtmRightsRow, true, false}, cmd, toolbar1, funbar);
+    followPictures();
+}
+
+void Ctm::declareRules()
+{
     views().save = [this] { saveMember(); };
     views().query = [this] { query(); };
     views().print = QStringLiteral("pctm");
@@ -160,35 +182,31 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args)
     };
     views().editing = [this] { ctmname->text1()->setFocus(Qt::OtherFocusReason); };
     views().left = [this] { leaveInputs(); };
+}
 
-    cmd = new framework::Cmdmenu(this);
-    framework::takeTouchBars(this);
-    titleLabel = framework::formTitle(this, core::text(msg::ctmTitle));
-
-    const auto getkey = [this](const char* name, const QString& caption, int width) {
-        return framework::formBox(this, name, caption, width);
-    };
-    const auto lookup = [this](const char* name, const QString& caption, const char* table,
-                               const char* key, const char* tag, const char* form, int width) {
-        return framework::keyField(this, name, caption, table, key, tag, form, width, 84);
-    };
-    ctmno = lookup("fgetkey1", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm",
+void Ctm::makeContactFields()
+{
+    ctmno = keyBox("fgetkey1", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm",
                    kCtmnoWidth);
     ctmno->setPmainkey(true);
-    ctmname = getkey("getkey1", QStringLiteral("會員名稱"), 50);
-    ctmnamer = getkey("ctmnamer", QStringLiteral("發票抬頭"), 80);
-    ctmidno = getkey("ctmidno", QStringLiteral("發票統編"), 10);
-    tel1 = getkey("tel1", QStringLiteral("聯絡電話"), 20);
-    mobtel = getkey("mobtel", QStringLiteral("行動電話"), 20);
-    fax1 = getkey("fax1", QStringLiteral("傳真電話"), 20);
-    attention = getkey("attention", QStringLiteral("聯 絡 人"), 30);
-    email = getkey("email", QStringLiteral("電子郵件"), 50);
-    areano = getkey("areano", QStringLiteral("郵遞區號"), 10);
-    addressc = getkey("addressc", QStringLiteral("地　　址"), 60);
-    idno = getkey("idno", QStringLiteral("身份證號"), 10);
+    ctmname = box("getkey1", QStringLiteral("會員名稱"), 50);
+    ctmnamer = box("ctmnamer", QStringLiteral("發票抬頭"), 80);
+    ctmidno = box("ctmidno", QStringLiteral("發票統編"), 10);
+    tel1 = box("tel1", QStringLiteral("聯絡電話"), 20);
+    mobtel = box("mobtel", QStringLiteral("行動電話"), 20);
+    fax1 = box("fax1", QStringLiteral("傳真電話"), 20);
+    attention = box("attention", QStringLiteral("聯 絡 人"), 30);
+    email = box("email", QStringLiteral("電子郵件"), 50);
+    areano = box("areano", QStringLiteral("郵遞區號"), 10);
+    addressc = box("addressc", QStringLiteral("地　　址"), 60);
+    idno = box("idno", QStringLiteral("身份證號"), 10);
     for (framework::Getkey* g : {ctmname, ctmnamer, email, addressc})
         g->setPenablephrase(true);
-    birthdate = getkey("birthdate", QStringLiteral("出生日期"), 10);
+}
+
+void Ctm::makePersonalFields()
+{
+    birthdate = box("birthdate", QStringLiteral("出生日期"), 10);
     sexLabel = new QLabel(QStringLiteral("性　　別"), this);
     sex = new framework::Opkey(this);
     sex->setObjectName(QStringLiteral("sex"));
@@ -206,24 +224,28 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args)
     blood->setHorizontal(true);
     marrymk = new framework::Chkbox(QStringLiteral("已婚"), this);
     marrymk->setObjectName(QStringLiteral("marrymk"));
-    ctmkname = getkey("ctmkname", QStringLiteral("會員類別"), kCtmknameWidth);
-    eundem = getkey("eundem", QStringLiteral("最高學歷"), kEundemWidth);
-    salesno = lookup("salesno", QStringLiteral("業務代號"), "sales", "salesno", "salesn",
+    ctmkname = box("ctmkname", QStringLiteral("會員類別"), kCtmknameWidth);
+    eundem = box("eundem", QStringLiteral("最高學歷"), kEundemWidth);
+    salesno = keyBox("salesno", QStringLiteral("業務代號"), "sales", "salesno", "salesn",
                      "seeksales", 10);
-    salesname = getkey("salesname", QStringLiteral("業務名稱"), 10);
+    salesname = box("salesname", QStringLiteral("業務名稱"), 10);
     salesname->text1()->setKeepReadOnly(true);
     goodno =
-        lookup("goodno", QStringLiteral("點數貨號"), "goods", "goodno", "goodn", "seekgood", 20);
-    vipno = getkey("vipno", QStringLiteral("識別卡號"), kVipnoWidth);
-    password = getkey("password", QStringLiteral("通行密碼"), 25);
+        keyBox("goodno", QStringLiteral("點數貨號"), "goods", "goodno", "goodn", "seekgood", 20);
+}
+
+void Ctm::makeCardFields()
+{
+    vipno = box("vipno", QStringLiteral("識別卡號"), kVipnoWidth);
+    password = box("password", QStringLiteral("通行密碼"), 25);
     password->text1()->setEchoMode(QLineEdit::Password);
-    stdate = getkey("stdate", QStringLiteral("有效起日"), 10);
-    enddate = getkey("enddate", QStringLiteral("有效止日"), 10);
-    baspoint = getkey("baspoint", QStringLiteral("儲點基數"), 14);
+    stdate = box("stdate", QStringLiteral("有效起日"), 10);
+    enddate = box("enddate", QStringLiteral("有效止日"), 10);
+    baspoint = box("baspoint", QStringLiteral("儲點基數"), 14);
     baspoint->text1()->setValueKind(framework::ValueKind::Number);
-    lastadd = getkey("lastadd", QStringLiteral("最近儲值日"), 10);
-    datadate = getkey("datadate", QStringLiteral("建檔日期"), 10);
-    editdate = getkey("editdate", QStringLiteral("異動日期"), 10);
+    lastadd = box("lastadd", QStringLiteral("最近儲值日"), 10);
+    datadate = box("datadate", QStringLiteral("建檔日期"), 10);
+    editdate = box("editdate", QStringLiteral("異動日期"), 10);
     editdate->text1()->setKeepReadOnly(true);
     for (framework::Getkey* d : {birthdate, stdate, enddate, lastadd, datadate, editdate})
         d->text1()->setValueKind(framework::ValueKind::Date);
@@ -235,78 +257,57 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args)
         l->setFixedWidth(84);
     for (QLabel* l : {remLabel, photoLabel})
         l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
 
+void Ctm::makePictures()
+{
     const auto editable = [this] { return isEditable(); };
     const auto browsing = [this] { return pcondflag() == kBrowsing; };
     const auto always = [] { return true; };
     const QString pickCaption = core::text(msg::pick);
     const QString calCaption = core::text(msg::calendar);
-    ctmknameSearch =
-        picture("ctmknamesearch", "search2.png", pickCaption, editable, [this] { pickCategory(); });
-    eundemSearch =
-        picture("eundemsearch", "search2.png", pickCaption, editable, [this] { pickEducation(); });
+    ctmknameSearch = statePicture("ctmknamesearch", "search2.png", pickCaption, editable,
+                                  [this] { pickCategory(); });
+    eundemSearch = statePicture("eundemsearch", "search2.png", pickCaption, editable,
+                                [this] { pickEducation(); });
     salesSearch =
-        picture("salessearch", "search2.png", pickCaption, editable, [this] { pickStaff(); });
-    goodSearch =
-        picture("goodsearch", "search2.png", pickCaption, editable, [this] { pickPointsItem(); });
-    addrImage = picture("addrimage", "addrpic.png", core::text(msg::address), editable,
-                        [this] { masters::getaddrInto(addressc->text1()); });
-    const auto dateImage = [&](const char* name, framework::Getkey* field) {
-        return picture(name, "calendar.png", calCaption, editable,
-                       [this, field] { masters::pickDateInto(field, this); });
-    };
-    birthdateImage = dateImage("birthdateimage", birthdate);
-    stdateImage = dateImage("stdateimage", stdate);
-    enddateImage = dateImage("enddateimage", enddate);
-    lastaddImage = dateImage("lastaddimage", lastadd);
-    datadateImage = dateImage("datadateimage", datadate);
+        statePicture("salessearch", "search2.png", pickCaption, editable, [this] { pickStaff(); });
+    goodSearch = statePicture("goodsearch", "search2.png", pickCaption, editable,
+                              [this] { pickPointsItem(); });
+    addrImage = statePicture("addrimage", "addrpic.png", core::text(msg::address), editable,
+                             [this] { masters::getaddrInto(addressc->text1()); });
+    birthdateImage = datePicture("birthdateimage", calCaption, birthdate);
+    stdateImage = datePicture("stdateimage", calCaption, stdate);
+    enddateImage = datePicture("enddateimage", calCaption, enddate);
+    lastaddImage = datePicture("lastaddimage", calCaption, lastadd);
+    datadateImage = datePicture("datadateimage", calCaption, datadate);
     photoSearch =
-        picture("photosearch", "search2.png", pickCaption, editable, [this] { pickPhoto(); });
-    openCardImage = picture("opencardimage", "opencard3.png", core::text(msg::openCard), browsing,
-                            [this] { openCard(); });
-    issueCardImage = picture("issuecardimage", "opencard.jpg", core::text(msg::issueCard), browsing,
-                             [this] { issueCard(); });
-    cameraImage = picture("cameraimage", "tphoto.jpg", core::text(msg::camera), editable,
-                          [this] { takeCameraPhoto(); });
-    uploadImage = picture("uploadimage", "cupload.png", core::text(msg::upload), always,
-                          [this] { sendMember(); });
-    copyImage = picture("copyimage", "copybtn.jpg", core::text(msg::copyMember), editable,
-                        [this] { copyFromMember(); });
-    labelImage = picture("labelimage", "tpcode.jpg", core::text(msg::barcodeLabel), always,
-                         [this] { printLabels(); });
-    exportImage = picture("exportimage", "excodebtn.jpg", core::text(msg::barcodeExport), always,
-                          [this] { exportBarcodes(); });
-    connect(this, &Stdforms::condflagChanged, this, &Ctm::followState);
+        statePicture("photosearch", "search2.png", pickCaption, editable, [this] { pickPhoto(); });
+    openCardImage = statePicture("opencardimage", "opencard3.png", core::text(msg::openCard),
+                                 browsing, [this] { openCard(); });
+    issueCardImage = statePicture("issuecardimage", "opencard.jpg", core::text(msg::issueCard),
+                                  browsing, [this] { issueCard(); });
+    cameraImage = statePicture("cameraimage", "tphoto.jpg", core::text(msg::camera), editable,
+                               [this] { takeCameraPhoto(); });
+    uploadImage = statePicture("uploadimage", "cupload.png", core::text(msg::upload), always,
+                               [this] { sendMember(); });
+    copyImage = statePicture("copyimage", "copybtn.jpg", core::text(msg::copyMember), editable,
+                             [this] { copyFromMember(); });
+    labelImage = statePicture("labelimage", "tpcode.jpg", core::text(msg::barcodeLabel), always,
+                              [this] { printLabels(); });
+    exportImage = statePicture("exportimage", "excodebtn.jpg", core::text(msg::barcodeExport),
+                               always, [this] { exportBarcodes(); });
+    picturesFollowChanges();
+}
 
+void Ctm::bindFields()
+{
     auto& b = binder();
     b.bind(ctmno, QStringLiteral("ctmno"));
     b.bind(ctmname, QStringLiteral("ctmname"));
-    b.bind(ctmnamer, QStringLiteral("ctmnamer"));
-    b.bind(ctmidno, QStringLiteral("ctmidno"));
-    b.bind(tel1, QStringLiteral("tel1"));
-    b.bind(mobtel, QStringLiteral("mobtel"));
-    b.bind(fax1, QStringLiteral("fax1"));
-    b.bind(attention, QStringLiteral("attention"));
-    b.bind(email, QStringLiteral("email"));
-    b.bind(areano, QStringLiteral("areano"));
-    b.bind(addressc, QStringLiteral("addressc"));
-    b.bind(idno, QStringLiteral("idno"));
-    b.bind(birthdate, QStringLiteral("birthdate"));
-    b.bind(sex, QStringLiteral("sex"));
-    b.bind(blood, QStringLiteral("blood"));
-    b.bind(marrymk, QStringLiteral("marrymk"));
-    b.bind(ctmkname, QStringLiteral("ctmkname"));
-    b.bind(eundem, QStringLiteral("eundem"));
-    b.bind(salesno, QStringLiteral("salesno"));
-    b.bind(goodno, QStringLiteral("goodno"));
-    b.bind(vipno, QStringLiteral("vipno"));
-    b.bind(stdate, QStringLiteral("stdate"));
-    b.bind(enddate, QStringLiteral("enddate"));
-    b.bind(baspoint, QStringLiteral("baspoint"));
-    b.bind(lastadd, QStringLiteral("lastadd"));
-    b.bind(datadate, QStringLiteral("datadate"));
-    b.bind(editdate, QStringLiteral("editdate"));
-    b.bind(rem, QStringLiteral("rem"));
+    bindNamed(ctmnamer, ctmidno, tel1, mobtel, fax1, attention, email, areano, addressc, idno,
+              birthdate, sex, blood, marrymk, ctmkname, eundem, salesno, goodno, vipno, stdate,
+              enddate, baspoint, lastadd, datadate, editdate, rem);
     b.bindPicture(photo, QStringLiteral("photo01"), kPhotoWidth);
     // The pass code is shown readable in its masked box and never as it is kept.
     connect(&b, &framework::FieldBinder::shown, this, [this] {
@@ -318,40 +319,6 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args)
         framework::showBoxesFromStart(this);
     });
     connect(salesno->text1(), &framework::LookupBox::checked, this, [this] { showStaffName(); });
-
-    applySettings();
-    const framework::TouchLayout layout = framework::currentLayout();
-    resize(layout.size());
-    placeControls(layout.width, layout.height);
-    const QString start_ = args.value(2).toString();
-    if (!blank(start_))
-        showByKey(*ctm, "ctmno", start_);
-    else
-        ctm->first();
-    b.show();
-    const bool fromCounter = args.size() >= 4 && (args.at(3).typeId() == QMetaType::Int ||
-                                                  args.at(3).typeId() == QMetaType::Double ||
-                                                  args.at(3).typeId() == QMetaType::LongLong);
-    if (fromCounter || core::globals()._checkmode != 1) {
-        // Centred on the screen, and the card opening form told so.
-        pfrontype = 1;
-        pxytype = 5;
-    }
-    // The form's own rule: entry 1 in the standard mode, the member file's row per function;
-    // the menu's two numbers play no part.
-    framework::startTouchForm(this, args, {kCtmRightsRow, true, false}, cmd, toolbar1, funbar);
-    followState();
-}
-
-input::PictureButton* Ctm::picture(const char* name, const char* file, const QString& caption,
-                                   std::function<bool()> acts, std::function<void()> action)
-{
-    return pictures_.add(this, name, file, caption, std::move(acts), std::move(action));
-}
-
-void Ctm::followState()
-{
-    pictures_.follow();
 }
 
 void Ctm::applySettings()
@@ -363,86 +330,73 @@ void Ctm::applySettings()
     goodSearch->setVisible(topup);
     cameraImage->setVisible(markIs(marks::photo_wizard, '1'));
     exportImage->setVisible(markIs(marks::ctm_barcode_export, '1'));
-    uploadImage->setVisible(!markIs(marks::cloud_member_wizard, '0') &&
-                            !markIs(marks::cloud_member_send, '0'));
+    uploadImage->setVisible(cloudUploadOffered());
     applyQuantityPicture(baspoint->text1());
 }
 
 void Ctm::placeControls(int width, int height)
 {
-    constexpr int margin = 12;
-    constexpr int rowH = 40;
-    constexpr int label = 84;
-    constexpr int image = 40;
-    const framework::TouchFrame frame = framework::placeFormFrame(this, width, height, margin);
-
-    // The form's own pictures take the place of the function bar's caption.
-    framework::placeOnFunbar({openCardImage, issueCardImage, cameraImage, uploadImage, copyImage,
-                              labelImage, exportImage},
-                             funbar, funLabel, margin);
-
+    const framework::TouchFrame frame =
+        placeTitledBars(width, height,
+                        {openCardImage, issueCardImage, cameraImage, uploadImage, copyImage,
+                         labelImage, exportImage});
     const int top = frame.top + 8;
     const int rows = 12;
-    const int step = std::max(rowH + 2, (frame.bottom - 8 - top) / rows);
-    const int colW = (width - 4 * margin) / 3;
-    const int xs[3] = {margin, 2 * margin + colW, 3 * margin + 2 * colW};
-    const int boxW = colW - label - 4;
-    const int withImage = boxW - image - 4;
-    const auto at = [&](QWidget* w, int col, int row, int boxWidth) {
-        w->setGeometry(xs[col], top + row * step, label + 4 + boxWidth, rowH);
-    };
-    const auto imageAt = [&](QWidget* w, int col, int row) {
-        w->setGeometry(xs[col] + label + 4 + withImage + 4, top + row * step, image, rowH);
-    };
+    const int step =
+        std::max(framework::kCompactColumns.rowHeight + 2, (frame.bottom - 8 - top) / rows);
+    const framework::FormColumns c(framework::kCompactColumns, width, 3, top, step);
+    const int boxW = c.fullBox();
+    const int withImage = c.boxBeforeImage();
+    const int left = c.x(0);
+    const int middle = c.x(1);
+    const int right = c.x(2);
     // Left column: who the member is and how to reach them.
-    at(ctmno, 0, 0, std::min(boxW, 160));
-    at(ctmname, 0, 1, boxW);
-    at(ctmnamer, 0, 2, boxW);
-    at(ctmidno, 0, 3, std::min(boxW, 160));
-    at(tel1, 0, 4, boxW);
-    at(mobtel, 0, 5, boxW);
-    at(fax1, 0, 6, boxW);
-    at(attention, 0, 7, boxW);
-    at(email, 0, 8, boxW);
-    at(areano, 0, 9, std::min(boxW, 120));
-    at(addressc, 0, 10, withImage);
-    imageAt(addrImage, 0, 10);
-    at(idno, 0, 11, std::min(boxW, 160));
+    c.at(ctmno, left, 0, std::min(boxW, 160));
+    c.at(ctmname, left, 1, boxW);
+    c.at(ctmnamer, left, 2, boxW);
+    c.at(ctmidno, left, 3, std::min(boxW, 160));
+    c.at(tel1, left, 4, boxW);
+    c.at(mobtel, left, 5, boxW);
+    c.at(fax1, left, 6, boxW);
+    c.at(attention, left, 7, boxW);
+    c.at(email, left, 8, boxW);
+    c.at(areano, left, 9, std::min(boxW, 120));
+    c.at(addressc, left, 10, withImage);
+    c.imageAfter(addrImage, left, 10, withImage);
+    c.at(idno, left, 11, std::min(boxW, 160));
     // Middle column: personal data, category, staff and card.
-    at(birthdate, 1, 0, withImage);
-    imageAt(birthdateImage, 1, 0);
-    sexLabel->setGeometry(xs[1], top + step, label, rowH);
-    sex->setGeometry(xs[1] + label + 4, top + step, boxW, rowH);
-    bloodLabel->setGeometry(xs[1], top + 2 * step, label, rowH);
-    blood->setGeometry(xs[1] + label + 4, top + 2 * step, boxW, rowH);
-    marrymk->setGeometry(xs[1] + label + 4, top + 3 * step, boxW, rowH);
-    at(ctmkname, 1, 4, withImage);
-    imageAt(ctmknameSearch, 1, 4);
-    at(eundem, 1, 5, withImage);
-    imageAt(eundemSearch, 1, 5);
-    at(salesno, 1, 6, withImage);
-    imageAt(salesSearch, 1, 6);
-    at(salesname, 1, 7, boxW);
-    at(goodno, 1, 7, withImage);
-    imageAt(goodSearch, 1, 7);
-    at(vipno, 1, 8, boxW);
-    at(password, 1, 9, boxW);
-    at(stdate, 1, 10, withImage);
-    imageAt(stdateImage, 1, 10);
-    at(enddate, 1, 11, withImage);
-    imageAt(enddateImage, 1, 11);
+    c.at(birthdate, middle, 0, withImage);
+    c.imageAfter(birthdateImage, middle, 0, withImage);
+    c.caption(sexLabel, middle, 1);
+    c.inBox(sex, middle, 1, boxW);
+    c.caption(bloodLabel, middle, 2);
+    c.inBox(blood, middle, 2, boxW);
+    c.inBox(marrymk, middle, 3, boxW);
+    c.at(ctmkname, middle, 4, withImage);
+    c.imageAfter(ctmknameSearch, middle, 4, withImage);
+    c.at(eundem, middle, 5, withImage);
+    c.imageAfter(eundemSearch, middle, 5, withImage);
+    c.at(salesno, middle, 6, withImage);
+    c.imageAfter(salesSearch, middle, 6, withImage);
+    c.at(salesname, middle, 7, boxW);
+    c.at(goodno, middle, 7, withImage);
+    c.imageAfter(goodSearch, middle, 7, withImage);
+    c.at(vipno, middle, 8, boxW);
+    c.at(password, middle, 9, boxW);
+    c.at(stdate, middle, 10, withImage);
+    c.imageAfter(stdateImage, middle, 10, withImage);
+    c.at(enddate, middle, 11, withImage);
+    c.imageAfter(enddateImage, middle, 11, withImage);
     // Right column: points, dates of the record, photo and remark.
-    at(baspoint, 2, 0, boxW);
-    at(lastadd, 2, 1, withImage);
-    imageAt(lastaddImage, 2, 1);
-    at(datadate, 2, 2, withImage);
-    imageAt(datadateImage, 2, 2);
-    at(editdate, 2, 3, withImage);
-    photoLabel->setGeometry(xs[2], top + 4 * step + 8, label, rowH);
-    photo->setGeometry(xs[2] + label + 4, top + 4 * step, withImage, 4 * step - (step - rowH));
-    photoSearch->setGeometry(xs[2] + label + 4 + withImage + 4, top + 4 * step, image, rowH);
-    remLabel->setGeometry(xs[2], top + 8 * step + 6, label, rowH);
-    rem->setGeometry(xs[2] + label + 4, top + 8 * step, boxW, 4 * step - (step - rowH));
+    c.at(baspoint, right, 0, boxW);
+    c.at(lastadd, right, 1, withImage);
+    c.imageAfter(lastaddImage, right, 1, withImage);
+    c.at(datadate, right, 2, withImage);
+    c.imageAfter(datadateImage, right, 2, withImage);
+    c.at(editdate, right, 3, withImage);
+    c.pictureBox(photoLabel, photo, photoSearch, right, 4, withImage, 4, 8);
+    c.caption(remLabel, right, 8, 6);
+    c.inBox(rem, right, 8, boxW, 4);
 }
 
 void Ctm::writePassCode()
@@ -461,21 +415,12 @@ void Ctm::writePassCode()
 
 void Ctm::showStaffName()
 {
-    const QString number = salesno->text().trimmed();
-    salesname->setText(number.isEmpty()
-                           ? QString()
-                           : QString::fromStdString(db::asText(db::getfldname(
-                                 session().connection(), db::Value(number.toStdString()), "sales",
-                                 "salesno", "salesname"))));
+    salesname->setText(nameOnFile(salesno->text(), "sales", "salesno", "salesname"));
 }
 
 void Ctm::query()
 {
-    const std::optional<QString> found = framework::openForm(
-        QStringLiteral("ctmsfmt"), {QString(kCtmnoWidth, QLatin1Char(' '))}, this);
-    if (!found || blank(*found))
-        return;
-    showByKey(*ctm, "ctmno", *found);
+    queryByKey(QStringLiteral("ctmsfmt"), kCtmnoWidth, *ctm, "ctmno");
 }
 
 void Ctm::copyFromMember()

@@ -25,10 +25,6 @@
 #include <QString>
 #include <QVariantList>
 
-#include <functional>
-#include <utility>
-#include <vector>
-
 namespace memberpos::members {
 
 class Ctm : public framework::TouchRecordForm {
@@ -126,11 +122,17 @@ private:
     // The save: the member number taken (or checked when typed), then the member row and
     // its card change stored together.
     void saveMember();
-    input::PictureButton* picture(const char* name, const char* file, const QString& caption,
-                                  std::function<bool()> acts, std::function<void()> action);
-    void followState();
+    // The constructor's steps, in the order the controls are made and tabbed through: the
+    // toolbar's rules, the boxes of who the member is and how to reach them, of their
+    // personal data, category and staff, and of their card and record, the pictures, the
+    // fields bound.
+    void declareRules();
+    void makeContactFields();
+    void makePersonalFields();
+    void makeCardFields();
+    void makePictures();
+    void bindFields();
     void applySettings();
-    framework::StatePictures pictures_;
 };
 
 void registerCtmForms();

@@ -44,6 +44,12 @@ bool cloudCopiesAfterSave()
            markIs(core::marks::cloud_member_send, '2');
 }
 
+bool cloudUploadOffered()
+{
+    return !markIs(core::marks::cloud_member_wizard, '0') &&
+           !markIs(core::marks::cloud_member_send, '0');
+}
+
 bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>& params)
 {
     auto rows = c.query(sql, params);

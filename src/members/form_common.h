@@ -42,6 +42,8 @@ bool markIs(const core::MarkPos& pos, char value);
 void applyQuantityPicture(QLineEdit* box);
 // Whether a saved member or card is copied to the central server at once.
 bool cloudCopiesAfterSave();
+// Whether the forms offer to send a member or card to the central server.
+bool cloudUploadOffered();
 // True when the count the query answers is above 0.
 bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>& params);
 

@@ -103,19 +103,12 @@ void Vipcnast::saveCard()
                        {number.toStdString(), member.toStdString()});
         });
     };
-    if (adding) {
-        const NewCardSave r = saveNewCardNumber(session().connection(), number, save);
-        if (r == NewCardSave::Taken) {
-            core::msgbox(QStringLiteral("W") + core::text(framework::msg::keyOnFile),
-                         core::text(core::msg::titleInfo));
-            vipno->text1()->setFocus(Qt::OtherFocusReason);
-        }
-        if (r != NewCardSave::Ran)
-            return;
-    } else {
-        save();
-    }
-    if (!stored)
+    const auto tellTaken = [this] {
+        core::msgbox(QStringLiteral("W") + core::text(framework::msg::keyOnFile),
+                     core::text(core::msg::titleInfo));
+        vipno->text1()->setFocus(Qt::OtherFocusReason);
+    };
+    if (!saveOpeningCard(session().connection(), adding, number, save, tellTaken) || !stored)
         return;
     if (!member.isEmpty())
         pactivemode = 0;
@@ -136,134 +129,21 @@ bool Vipcnast::chipMode()
 Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     : framework::TouchRecordForm(QStringLiteral("vipcnast"), parent)
 {
-    framework::touchFormHead(this, core::text(msg::vipcnastCaption), QStringLiteral("vipcnast"),
-                             QStringLiteral("vipno"));
-    card = &framework::openTableBuffer(session(), "vipcnast", db::Buffering::Row, "vipcnastn");
-    views().mayDelete = [this] { return mayDelete(); };
-    views().save = [this] { saveCard(); };
-    views().query = [this] { query(); };
-    views().added = [this] {
-        datadate->setText(parts::today().toString(Qt::ISODate));
-        pactivemode = 0;
-        showNames();
-        vipno->text1()->setFocus(Qt::OtherFocusReason);
-    };
-    views().editing = [this] { vipname->text1()->setFocus(Qt::OtherFocusReason); };
-    views().left = [this] {
-        showNames();
-        leaveInputs();
-    };
-
-    cmd = new framework::Cmdmenu(this);
-    framework::takeTouchBars(this);
-    titleLabel = framework::formTitle(this, core::text(msg::vipcnastTitle));
-
-    const auto getkey = [this](const char* name, const QString& caption, int width) {
-        return framework::formBox(this, name, caption, width);
-    };
-    const auto lookup = [this](const char* name, const QString& caption, const char* table,
-                               const char* key, const char* tag, const char* form, int width) {
-        return framework::keyField(this, name, caption, table, key, tag, form, width, 84);
-    };
-    vipno = lookup("fgetkey1", QStringLiteral("卡　　號"), "vipcnast", "vipno", "vipcnastn",
-                   "seekvipcnast", kVipnoWidth);
-    vipno->setPmainkey(true);
-    vipname = getkey("vipname", QStringLiteral("卡號名稱"), 60);
-    vipname->setPenablephrase(true);
-    datadate = getkey("datadate", QStringLiteral("建檔日期"), 10);
-    salesno = lookup("salesno", QStringLiteral("開卡人員"), "sales", "salesno", "salesn",
-                     "seeksales", 10);
-    salesname = getkey("salesname", QStringLiteral("人員名稱"), 10);
-    salesname->text1()->setKeepReadOnly(true);
-    ctmno =
-        lookup("ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm", kCtmnoWidth);
-    ctmname = getkey("ctmname", QStringLiteral("會員名稱"), 50);
-    ctmname->text1()->setKeepReadOnly(true);
-    batvdate = getkey("batvdate", QStringLiteral("有效起日"), 10);
-    eatvdate = getkey("eatvdate", QStringLiteral("有效止日"), 10);
-    effday = getkey("effday", QStringLiteral("有效天數"), 5);
-    effday->text1()->setValueKind(framework::ValueKind::Number);
-    effday->text1()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,5}$")), effday));
-    pointqty = getkey("pointqty", QStringLiteral("累積點數"), 14);
-    pointqty->text1()->setValueKind(framework::ValueKind::Number);
-    pointqty->text1()->setKeepReadOnly(true);
-    baspoint = getkey("baspoint", QStringLiteral("儲點基數"), 14);
-    baspoint->text1()->setValueKind(framework::ValueKind::Number);
-    applyQuantityPicture(baspoint->text1());
-    vipkind = getkey("vipkind", QStringLiteral("開卡類別"), 20);
-    issueday = getkey("issueday", QStringLiteral("發卡日期"), 10);
-    losemark = new framework::Chkbox(QStringLiteral("掛　　失"), this);
-    losemark->setObjectName(QStringLiteral("losemark"));
-    loseday = getkey("loseday", QStringLiteral("掛失日期"), 10);
-    remark = getkey("remark", QStringLiteral("說　　明"), 100);
-    for (framework::Getkey* d : {datadate, batvdate, eatvdate, issueday, loseday})
-        d->text1()->setValueKind(framework::ValueKind::Date);
-
-    const auto editable = [this] { return isEditable(); };
-    const auto always = [] { return true; };
-    const QString pickCaption = core::text(msg::pick);
-    const QString calCaption = core::text(msg::calendar);
-    salesSearch =
-        picture("salessearch", "search2.png", pickCaption, editable, [this] { pickStaff(); });
-    ctmSearch =
-        picture("ctmsearch", "search2.png", pickCaption, editable, [this] { pickMember(); });
-    kindSearch =
-        picture("kindsearch", "search2.png", pickCaption, editable, [this] { pickKind(); });
-    const auto dateImage = [&](const char* name, framework::Getkey* field) {
-        return picture(name, "calendar.png", calCaption, editable,
-                       [this, field] { masters::pickDateInto(field, this); });
-    };
-    datadateImage = dateImage("datadateimage", datadate);
-    issuedayImage = dateImage("issuedayimage", issueday);
-    eatvdateImage = dateImage("eatvdateimage", eatvdate);
-    batvdateImage = picture("batvdateimage", "calendar.png", calCaption, editable, [this] {
-        masters::pickDateInto(batvdate, this);
-        fillEndDate();
-        batvdate->text1()->setFocus(Qt::OtherFocusReason);
-    });
-    readCardImage = picture(
-        "readcardimage", "readcard.jpg", core::text(msg::readCard),
-        [this] { return pcondflag() == kAdding; }, [this] { readCardNumber(); });
-    uploadImage = picture("uploadimage", "cupload.png", core::text(msg::upload), always,
-                          [this] { sendCard(); });
-    connect(this, &Stdforms::condflagChanged, this, &Vipcnast::followState);
-    connect(batvdate->text1(), &QLineEdit::editingFinished, this, [this] { fillEndDate(); });
-
-    auto& b = binder();
-    b.bind(vipno, QStringLiteral("vipno"));
-    b.bind(vipname, QStringLiteral("vipname"));
-    b.bind(datadate, QStringLiteral("datadate"));
-    b.bind(salesno, QStringLiteral("salesno"));
-    b.bind(ctmno, QStringLiteral("ctmno"));
-    b.bind(batvdate, QStringLiteral("batvdate"));
-    b.bind(eatvdate, QStringLiteral("eatvdate"));
-    b.bind(effday, QStringLiteral("effday"));
-    b.bind(pointqty, QStringLiteral("pointqty"));
-    b.bind(baspoint, QStringLiteral("baspoint"));
-    b.bind(vipkind, QStringLiteral("vipkind"));
-    b.bind(issueday, QStringLiteral("issueday"));
-    b.bind(losemark, QStringLiteral("losemark"));
-    b.bind(loseday, QStringLiteral("loseday"));
-    b.bind(remark, QStringLiteral("remark"));
-    connect(&b, &framework::FieldBinder::shown, this, [this] {
-        showNames();
-        framework::showBoxesFromStart(this);
-    });
-    connect(salesno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
-    connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
+    card = &openRecordTable(core::text(msg::vipcnastCaption), "vipcnast", "vipno", "vipcnastn");
+    declareRules();
+    makeTitledBars(core::text(msg::vipcnastTitle));
+    makeFields();
+    makePictures();
+    bindFields();
 
     const bool chip = chipMode();
     readCardImage->setVisible(chip);
     pointqty->setVisible(!chip);
-    uploadImage->setVisible(!markIs(marks::cloud_member_wizard, '0') &&
-                            !markIs(marks::cloud_member_send, '0'));
+    uploadImage->setVisible(cloudUploadOffered());
     framework::dropPicture(funbar, funbar->prnbtn);
-    const framework::TouchLayout layout = framework::currentLayout();
-    resize(layout.size());
-    placeControls(layout.width, layout.height);
+    framework::placeForLayout(this);
     card->first();
-    b.show();
+    binder().show();
     const int frontFlag = args.value(4).toInt();
     if (frontFlag == 1 || core::globals()._checkmode != 1)
         pxytype = 5;
@@ -271,7 +151,7 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     // numbers), its own row per function.
     framework::startTouchForm(this, args, {kVipcnastRightsRow, args.size() >= 2, true}, cmd,
                               toolbar1, funbar);
-    followState();
+    followPictures();
     // Opened for a member: a new card for it at once when asked, the member filled in.
     if (args.size() > 2 && args.at(2).typeId() == QMetaType::QString) {
         const QString member = rightTrimmed(args.at(2).toString());
@@ -286,88 +166,153 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     }
 }
 
-input::PictureButton* Vipcnast::picture(const char* name, const char* file, const QString& caption,
-                                        std::function<bool()> acts, std::function<void()> action)
+void Vipcnast::declareRules()
 {
-    return pictures_.add(this, name, file, caption, std::move(acts), std::move(action));
+    views().mayDelete = [this] { return mayDelete(); };
+    views().save = [this] { saveCard(); };
+    views().query = [this] { query(); };
+    views().added = [this] {
+        datadate->setText(parts::today().toString(Qt::ISODate));
+        pactivemode = 0;
+        showNames();
+        vipno->text1()->setFocus(Qt::OtherFocusReason);
+    };
+    views().editing = [this] { vipname->text1()->setFocus(Qt::OtherFocusReason); };
+    views().left = [this] {
+        showNames();
+        leaveInputs();
+    };
 }
 
-void Vipcnast::followState()
+void Vipcnast::makeFields()
 {
-    pictures_.follow();
+    vipno = keyBox("fgetkey1", QStringLiteral("卡　　號"), "vipcnast", "vipno", "vipcnastn",
+                   "seekvipcnast", kVipnoWidth);
+    vipno->setPmainkey(true);
+    vipname = box("vipname", QStringLiteral("卡號名稱"), 60);
+    vipname->setPenablephrase(true);
+    datadate = box("datadate", QStringLiteral("建檔日期"), 10);
+    salesno = keyBox("salesno", QStringLiteral("開卡人員"), "sales", "salesno", "salesn",
+                     "seeksales", 10);
+    salesname = box("salesname", QStringLiteral("人員名稱"), 10);
+    salesname->text1()->setKeepReadOnly(true);
+    ctmno =
+        keyBox("ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn", "seekctm", kCtmnoWidth);
+    ctmname = box("ctmname", QStringLiteral("會員名稱"), 50);
+    ctmname->text1()->setKeepReadOnly(true);
+    batvdate = box("batvdate", QStringLiteral("有效起日"), 10);
+    eatvdate = box("eatvdate", QStringLiteral("有效止日"), 10);
+    effday = box("effday", QStringLiteral("有效天數"), 5);
+    effday->text1()->setValueKind(framework::ValueKind::Number);
+    effday->text1()->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^\\d{0,5}$")), effday));
+    pointqty = box("pointqty", QStringLiteral("累積點數"), 14);
+    pointqty->text1()->setValueKind(framework::ValueKind::Number);
+    pointqty->text1()->setKeepReadOnly(true);
+    baspoint = box("baspoint", QStringLiteral("儲點基數"), 14);
+    baspoint->text1()->setValueKind(framework::ValueKind::Number);
+    applyQuantityPicture(baspoint->text1());
+    vipkind = box("vipkind", QStringLiteral("開卡類別"), 20);
+    issueday = box("issueday", QStringLiteral("發卡日期"), 10);
+    losemark = new framework::Chkbox(QStringLiteral("掛　　失"), this);
+    losemark->setObjectName(QStringLiteral("losemark"));
+    loseday = box("loseday", QStringLiteral("掛失日期"), 10);
+    remark = box("remark", QStringLiteral("說　　明"), 100);
+    for (framework::Getkey* d : {datadate, batvdate, eatvdate, issueday, loseday})
+        d->text1()->setValueKind(framework::ValueKind::Date);
+}
+
+void Vipcnast::makePictures()
+{
+    const auto editable = [this] { return isEditable(); };
+    const auto always = [] { return true; };
+    const QString pickCaption = core::text(msg::pick);
+    const QString calCaption = core::text(msg::calendar);
+    salesSearch =
+        statePicture("salessearch", "search2.png", pickCaption, editable, [this] { pickStaff(); });
+    ctmSearch =
+        statePicture("ctmsearch", "search2.png", pickCaption, editable, [this] { pickMember(); });
+    kindSearch =
+        statePicture("kindsearch", "search2.png", pickCaption, editable, [this] { pickKind(); });
+    datadateImage = datePicture("datadateimage", calCaption, datadate);
+    issuedayImage = datePicture("issuedayimage", calCaption, issueday);
+    eatvdateImage = datePicture("eatvdateimage", calCaption, eatvdate);
+    batvdateImage = statePicture("batvdateimage", "calendar.png", calCaption, editable, [this] {
+        masters::pickDateInto(batvdate, this);
+        fillEndDate();
+        batvdate->text1()->setFocus(Qt::OtherFocusReason);
+    });
+    readCardImage = statePicture(
+        "readcardimage", "readcard.jpg", core::text(msg::readCard),
+        [this] { return pcondflag() == kAdding; }, [this] { readCardNumber(); });
+    uploadImage = statePicture("uploadimage", "cupload.png", core::text(msg::upload), always,
+                               [this] { sendCard(); });
+    picturesFollowChanges();
+    connect(batvdate->text1(), &QLineEdit::editingFinished, this, [this] { fillEndDate(); });
+}
+
+void Vipcnast::bindFields()
+{
+    auto& b = binder();
+    b.bind(vipno, QStringLiteral("vipno"));
+    bindNamed(vipname, datadate, salesno, ctmno, batvdate, eatvdate, effday, pointqty, baspoint,
+              vipkind, issueday, losemark, loseday, remark);
+    connect(&b, &framework::FieldBinder::shown, this, [this] {
+        showNames();
+        framework::showBoxesFromStart(this);
+    });
+    connect(salesno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
+    connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
 }
 
 void Vipcnast::placeControls(int width, int height)
 {
-    constexpr int margin = 12;
-    constexpr int rowH = 40;
-    constexpr int label = 84;
-    constexpr int image = 40;
-    const framework::TouchFrame frame = framework::placeFormFrame(this, width, height, margin);
-
-    framework::placeOnFunbar({readCardImage, uploadImage}, funbar, funLabel, margin);
-
+    const framework::TouchFrame frame =
+        placeTitledBars(width, height, {readCardImage, uploadImage});
     const int top = frame.top + 8;
     const int rows = 9;
-    const int step = std::max(rowH + 4, std::min(64, (frame.bottom - 8 - top) / rows));
-    const int colW = (width - 3 * margin) / 2;
-    const int xs[2] = {margin, 2 * margin + colW};
-    const int boxW = colW - label - 4;
-    const int withImage = boxW - image - 4;
-    const int shortBox = std::min(withImage, 200);
-    const auto at = [&](QWidget* w, int col, int row, int boxWidth) {
-        w->setGeometry(xs[col], top + row * step, label + 4 + boxWidth, rowH);
-    };
-    const auto imageAt = [&](QWidget* w, int col, int row, int boxWidth) {
-        w->setGeometry(xs[col] + label + 4 + boxWidth + 4, top + row * step, image, rowH);
-    };
-    at(vipno, 0, 0, boxW);
-    at(vipname, 0, 1, boxW);
-    at(datadate, 0, 2, shortBox);
-    imageAt(datadateImage, 0, 2, shortBox);
-    at(salesno, 0, 3, shortBox);
-    imageAt(salesSearch, 0, 3, shortBox);
-    at(salesname, 0, 4, boxW);
-    at(ctmno, 0, 5, shortBox);
-    imageAt(ctmSearch, 0, 5, shortBox);
-    at(ctmname, 0, 6, boxW);
-    at(remark, 0, 7, boxW);
-    at(batvdate, 1, 0, shortBox);
-    imageAt(batvdateImage, 1, 0, shortBox);
-    at(effday, 1, 1, std::min(boxW, 120));
-    at(eatvdate, 1, 2, shortBox);
-    imageAt(eatvdateImage, 1, 2, shortBox);
-    at(vipkind, 1, 3, shortBox);
-    imageAt(kindSearch, 1, 3, shortBox);
-    at(baspoint, 1, 4, shortBox);
-    at(pointqty, 1, 5, shortBox);
-    at(issueday, 1, 6, shortBox);
-    imageAt(issuedayImage, 1, 6, shortBox);
-    losemark->setGeometry(xs[1] + label + 4, top + 7 * step, shortBox, rowH);
-    at(loseday, 1, 8, shortBox);
+    const int step = std::max(framework::kCompactColumns.rowHeight + 4,
+                              std::min(64, (frame.bottom - 8 - top) / rows));
+    const framework::FormColumns c(framework::kCompactColumns, width, 2, top, step);
+    const int boxW = c.fullBox();
+    const int shortBox = std::min(c.boxBeforeImage(), 200);
+    const int left = c.x(0);
+    const int right = c.x(1);
+    c.at(vipno, left, 0, boxW);
+    c.at(vipname, left, 1, boxW);
+    c.at(datadate, left, 2, shortBox);
+    c.imageAfter(datadateImage, left, 2, shortBox);
+    c.at(salesno, left, 3, shortBox);
+    c.imageAfter(salesSearch, left, 3, shortBox);
+    c.at(salesname, left, 4, boxW);
+    c.at(ctmno, left, 5, shortBox);
+    c.imageAfter(ctmSearch, left, 5, shortBox);
+    c.at(ctmname, left, 6, boxW);
+    c.at(remark, left, 7, boxW);
+    c.at(batvdate, right, 0, shortBox);
+    c.imageAfter(batvdateImage, right, 0, shortBox);
+    c.at(effday, right, 1, std::min(boxW, 120));
+    c.at(eatvdate, right, 2, shortBox);
+    c.imageAfter(eatvdateImage, right, 2, shortBox);
+    c.at(vipkind, right, 3, shortBox);
+    c.imageAfter(kindSearch, right, 3, shortBox);
+    c.at(baspoint, right, 4, shortBox);
+    c.at(pointqty, right, 5, shortBox);
+    c.at(issueday, right, 6, shortBox);
+    c.imageAfter(issuedayImage, right, 6, shortBox);
+    c.inBox(losemark, right, 7, shortBox);
+    c.at(loseday, right, 8, shortBox);
 }
 
 void Vipcnast::showNames()
 {
-    const auto nameOf = [this](const QString& code, const char* table, const char* key,
-                               const char* name) {
-        const QString c = code.trimmed();
-        return c.isEmpty()
-                   ? QString()
-                   : QString::fromStdString(db::asText(db::getfldname(
-                         session().connection(), db::Value(c.toStdString()), table, key, name)));
-    };
-    salesname->setText(nameOf(salesno->text(), "sales", "salesno", "salesname"));
-    ctmname->setText(nameOf(ctmno->text(), "ctm", "ctmno", "ctmname"));
+    salesname->setText(nameOnFile(salesno->text(), "sales", "salesno", "salesname"));
+    ctmname->setText(nameOnFile(ctmno->text(), "ctm", "ctmno", "ctmname"));
 }
 
 void Vipcnast::query()
 {
-    const std::optional<QString> found = framework::openForm(
-        QStringLiteral("vipcnastsfmt"), {QString(kVipnoWidth, QLatin1Char(' '))}, this);
-    if (!found || blank(*found))
-        return;
-    showByKey(*card, "vipno", *found);
+    queryByKey(QStringLiteral("vipcnastsfmt"), kVipnoWidth, *card, "vipno");
 }
 
 void Vipcnast::pickStaff()

@@ -21,10 +21,6 @@
 #include <QString>
 #include <QVariantList>
 
-#include <functional>
-#include <utility>
-#include <vector>
-
 namespace memberpos::members {
 
 class Vipcnast : public framework::TouchRecordForm {
@@ -88,10 +84,12 @@ private:
     // (and, for the member's new card, the member row) together.
     bool mayDelete();
     void saveCard();
-    input::PictureButton* picture(const char* name, const char* file, const QString& caption,
-                                  std::function<bool()> acts, std::function<void()> action);
-    void followState();
-    framework::StatePictures pictures_;
+    // The constructor's steps, in the order the controls are made and tabbed through: the
+    // toolbar's rules, the boxes, the pictures, the fields bound.
+    void declareRules();
+    void makeFields();
+    void makePictures();
+    void bindFields();
 };
 
 void registerVipcnastForms();

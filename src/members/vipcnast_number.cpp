@@ -74,4 +74,17 @@ NewCardSave saveNewCardNumber(db::Connection& connection, const QString& vipno,
     return outcome;
 }
 
+bool saveOpeningCard(db::Connection& connection, bool opensCard, const QString& vipno,
+                     const std::function<void()>& save, const std::function<void()>& taken)
+{
+    if (!opensCard) {
+        save();
+        return true;
+    }
+    const NewCardSave r = saveNewCardNumber(connection, vipno, save);
+    if (r == NewCardSave::Taken)
+        taken();
+    return r == NewCardSave::Ran;
+}
+
 } // namespace memberpos::members

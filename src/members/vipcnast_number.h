@@ -32,4 +32,10 @@ bool underCardTableLock(db::Connection& connection, const std::function<void()>&
 NewCardSave saveNewCardNumber(db::Connection& connection, const QString& vipno,
                               const std::function<void()>& save);
 
+// The save of a form's record: through saveNewCardNumber when the record opens the card
+// `vipno` (`taken` tells the user when that number is on file by then), else `save` at
+// once. True when `save` ran.
+bool saveOpeningCard(db::Connection& connection, bool opensCard, const QString& vipno,
+                     const std::function<void()>& save, const std::function<void()>& taken);
+
 } // namespace memberpos::members

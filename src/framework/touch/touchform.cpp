@@ -29,16 +29,35 @@ QString touchFormRights(const QVariantList& args, int rightsRow)
     return core::formOwnRights({rightsRow, args.size() >= 2, true});
 }
 
+namespace {
+
+// The 16-pixel type of a touch maintenance form's touch layout.
+void touchFont(QWidget* form)
+{
+    QFont ff = form->font();
+    ff.setPixelSize(16);
+    form->setFont(ff);
+}
+
+} // namespace
+
 void touchFormHead(framework::Stdforms* form, const QString& caption, const QString& table,
                    const QString& key)
 {
     form->setWindowTitle(caption);
-    QFont ff = form->font();
-    ff.setPixelSize(16);
-    form->setFont(ff);
+    touchFont(form);
     form->declareViews(table, key);
     form->peoffile = table;
     form->pxytype = 4;
+}
+
+void touchFormHead(framework::Stdforms* form, const QString& caption, framework::FormViews views)
+{
+    form->setWindowTitle(caption);
+    touchFont(form);
+    const QString table = views.master;
+    form->declareViews(std::move(views));
+    form->peoffile = table;
 }
 
 void startTouchForm(framework::Stdforms* form, const QVariantList& args,
@@ -245,20 +264,43 @@ TouchFrame placeTouchFrame(QWidget* cmd, QWidget* nav, QWidget* toolbar, QWidget
     return {8 + toolbar->sizeHint().height(), funY};
 }
 
+FormColumns::FormColumns(const ColumnMeasures& measures, int width, int columns, int top, int step)
+    : m(measures), top(top), step(step), colW((width - (columns + 1) * measures.margin) / columns)
+{
+}
+
+void FormColumns::at(QWidget* w, int x, int row, int boxWidth) const
+{
+    w->setGeometry(x, y(row), m.label + m.gap + boxWidth, m.rowHeight);
+}
+
+void FormColumns::imageAfter(QWidget* w, int x, int row, int boxWidth) const
+{
+    w->setGeometry(boxX(x) + boxWidth + m.gap, y(row), m.image, m.rowHeight);
+}
+
+void FormColumns::inBox(QWidget* w, int x, int row, int boxWidth, int rows) const
+{
+    w->setGeometry(boxX(x), y(row), boxWidth, (rows - 1) * step + m.rowHeight);
+}
+
+void FormColumns::caption(QWidget* label, int x, int row, int drop) const
+{
+    label->setGeometry(x, y(row) + drop, m.label, m.rowHeight);
+}
+
+void FormColumns::pictureBox(QWidget* label, QWidget* box, QWidget* search, int x, int row,
+                             int boxWidth, int rows, int drop) const
+{
+    caption(label, x, row, drop);
+    inBox(box, x, row, boxWidth, rows);
+    imageAfter(search, x, row, boxWidth);
+}
+
 TouchColumns::TouchColumns(int width, int top, int step)
-    : top(top), step(step), colW((width - 3 * kMargin) / 2), leftX(kMargin),
-      rightX(2 * kMargin + colW), boxW(colW - kLabel - 6 - kImage - 6)
+    : FormColumns({kMargin, kLabel, 6, kImage, kRowHeight}, width, 2, top, step), leftX(x(0)),
+      rightX(x(1)), boxW(boxBeforeImage())
 {
-}
-
-void TouchColumns::at(QWidget* w, int x, int row, int boxWidth) const
-{
-    w->setGeometry(x, y(row), kLabel + 6 + boxWidth, kRowHeight);
-}
-
-void TouchColumns::imageAfter(QWidget* w, int x, int row, int boxWidth) const
-{
-    w->setGeometry(x + kLabel + 6 + boxWidth + 6, y(row), kImage, kRowHeight);
 }
 
 void dropPicture(QWidget* bar, input::PictureButton* picture)
@@ -269,12 +311,11 @@ void dropPicture(QWidget* bar, input::PictureButton* picture)
     picture->setParent(holder);
 }
 
-input::PictureButton* StatePictures::add(QWidget* form, const char* name, const char* file,
+input::PictureButton* StatePictures::add(QWidget* form, const QString& name, const QString& file,
                                          const QString& caption, std::function<bool()> acts,
                                          std::function<void()> action)
 {
-    auto* p = new input::PictureButton(QString::fromLatin1(name), QString::fromLatin1(file),
-                                       caption, form);
+    auto* p = new input::PictureButton(name, file, caption, form);
     p->setToolTip(caption);
     QObject::connect(p, &QToolButton::clicked, form, [acts, action = std::move(action)] {
         if (acts())
@@ -284,19 +325,20 @@ input::PictureButton* StatePictures::add(QWidget* form, const char* name, const 
     return p;
 }
 
+input::PictureButton* StatePictures::add(QWidget* form, const char* name, const char* file,
+                                         const QString& caption, std::function<bool()> acts,
+                                         std::function<void()> action)
+{
+    return add(form, QString::fromLatin1(name), QString::fromLatin1(file), caption, std::move(acts),
+               std::move(action));
+}
+
 input::PictureButton* StatePictures::addForEditing(framework::Stdforms* form, const QString& name,
                                                    const QString& file, const QString& caption,
                                                    std::function<void()> action)
 {
-    auto* p = new input::PictureButton(name, file, caption, form);
-    p->setToolTip(caption);
-    const auto acts = [form] { return form->isEditable(); };
-    QObject::connect(p, &QToolButton::clicked, form, [acts, action = std::move(action)] {
-        if (acts())
-            action();
-    });
-    pictures_.emplace_back(p, acts);
-    return p;
+    return add(
+        form, name, file, caption, [form] { return form->isEditable(); }, std::move(action));
 }
 
 void StatePictures::follow() const
@@ -305,9 +347,14 @@ void StatePictures::follow() const
         p->setEnabled(acts());
 }
 
-void StatePictures::followStateOf(framework::Stdforms* form)
+void StatePictures::followChangesOf(framework::Stdforms* form)
 {
     QObject::connect(form, &framework::Stdforms::condflagChanged, form, [this] { follow(); });
+}
+
+void StatePictures::followStateOf(framework::Stdforms* form)
+{
+    followChangesOf(form);
     follow();
 }
 

@@ -24,6 +24,7 @@ struct OwnRightsRule;
 
 namespace memberpos::framework {
 class Stdforms;
+struct FormViews;
 
 QString touchFormRights(const QVariantList& args, int rightsRow);
 
@@ -100,6 +101,9 @@ TouchBars makeTouchBars(QWidget* form, framework::Cmdmenu* cmd, const QString& b
 // placed as a touch form.
 void touchFormHead(framework::Stdforms* form, const QString& caption, const QString& table,
                    const QString& key);
+// The same head for a form whose views carry rules of their own (`views`, its master
+// the log file), without the touch placement.
+void touchFormHead(framework::Stdforms* form, const QString& caption, framework::FormViews views);
 
 // The bars of `form` over its record toolbar `form->cmd`, kept in its members of the same
 // names (nav, toolbar1, funbar, funLabel).
@@ -138,10 +142,56 @@ struct TouchFrame {
 TouchFrame placeTouchFrame(QWidget* cmd, QWidget* nav, QWidget* toolbar, QWidget* funbar,
                            QWidget* funLabel, int width, int height, int margin);
 
+// What a row of boxes in the columns of a touch maintenance form measures: the columns
+// `margin` from the edges and from each other; a box takes its caption `label` wide, a
+// `gap` and its own width; a picture `image` wide stands a gap after its box; each is
+// `rowHeight` high.
+struct ColumnMeasures {
+    int margin;
+    int label;
+    int gap;
+    int image;
+    int rowHeight;
+};
+// The forms of the member files: captions 84 wide, rows and pictures 40, gaps of 4.
+inline constexpr ColumnMeasures kCompactColumns{12, 84, 4, 40, 40};
+
+// `columns` columns of boxes of equal width across a form `width` wide, rows `step` apart
+// from `top`. Columns are named by where they begin (x(column)).
+struct FormColumns {
+    FormColumns(const ColumnMeasures& measures, int width, int columns, int top, int step);
+
+    ColumnMeasures m;
+    int top;
+    int step;
+    int colW;
+
+    int x(int column) const { return m.margin + column * (m.margin + colW); }
+    int y(int row) const { return top + row * step; }
+    // Where the box of a captioned row in the column at `x` begins.
+    int boxX(int x) const { return x + m.label + m.gap; }
+    // A box filling its column after its caption, and one that leaves room for a picture.
+    int fullBox() const { return colW - m.label - m.gap; }
+    int boxBeforeImage() const { return fullBox() - m.gap - m.image; }
+
+    // `w` (its caption and a box `boxWidth` wide) in the column at `x`, row `row`.
+    void at(QWidget* w, int x, int row, int boxWidth) const;
+    // A picture after a box `boxWidth` wide in the column at `x`, row `row`.
+    void imageAfter(QWidget* w, int x, int row, int boxWidth) const;
+    // `w` in the place of the box of row `row`, `boxWidth` wide, down over `rows` rows.
+    void inBox(QWidget* w, int x, int row, int boxWidth, int rows = 1) const;
+    // A caption of its own at the left of row `row`, `drop` below the row's top.
+    void caption(QWidget* label, int x, int row, int drop = 0) const;
+    // A picture box `boxWidth` wide down over `rows` rows from row `row`, with its caption
+    // `label` `drop` below the row's top and its search picture after its first row.
+    void pictureBox(QWidget* label, QWidget* box, QWidget* search, int x, int row, int boxWidth,
+                    int rows, int drop) const;
+};
+
 // The two columns of a touch maintenance form `width` wide below its bars: rows `step`
 // apart from `top`, each box with its caption kLabel wide and kRowHeight high, and the
 // pictures kImage wide after the boxes.
-struct TouchColumns {
+struct TouchColumns : FormColumns {
     static constexpr int kMargin = 12;
     static constexpr int kRowHeight = 44;
     static constexpr int kLabel = 96;
@@ -149,19 +199,10 @@ struct TouchColumns {
 
     TouchColumns(int width, int top, int step);
 
-    int top;
-    int step;
-    int colW;
     int leftX;
     int rightX;
     // A box that leaves room for a picture after it.
     int boxW;
-
-    int y(int row) const { return top + row * step; }
-    // `w` (its caption and a box `boxWidth` wide) in the column at `x`, row `row`.
-    void at(QWidget* w, int x, int row, int boxWidth) const;
-    // A picture after a box `boxWidth` wide in the column at `x`, row `row`.
-    void imageAfter(QWidget* w, int x, int row, int boxWidth) const;
 };
 
 // The frame of a touch maintenance form whose bars are its members of the usual names
@@ -193,10 +234,16 @@ public:
                                         std::function<void()> action);
     // Each picture enabled as its rule says now (on every change of the form's state).
     void follow() const;
+    // follow() on every change of `form`'s state.
+    void followChangesOf(framework::Stdforms* form);
     // follow() now and on every change of `form`'s state.
     void followStateOf(framework::Stdforms* form);
 
 private:
+    input::PictureButton* add(QWidget* form, const QString& name, const QString& file,
+                              const QString& caption, std::function<bool()> acts,
+                              std::function<void()> action);
+
     std::vector<std::pair<input::PictureButton*, std::function<bool()>>> pictures_;
 };
 

@@ -121,6 +121,20 @@ TEST_P(VipcnastForm, OnlyTheMembersNewCardBecomesItsCard)
               "N1|M1|;N2|M2|;Z9|M3|改名");
 }
 
+// A member number with a blank head (a fresh shop's " 00001"), passed by the member form
+// or typed as the screens show it, names its member.
+TEST_P(VipcnastForm, AMemberWithABlankHeadIsNamed)
+{
+    addMember(" 00001", "甲");
+    addMember(" 00002", "乙");
+    auto f = openCards({12, 1, QStringLiteral(" 00001"), 1, 0});
+    ASSERT_EQ(f->pcondflag(), framework::kAdding);
+    EXPECT_EQ(f->ctmname->text().trimmed(), QStringLiteral("甲"));
+    typeAndEnter(f->ctmno->text1(), QStringLiteral("00002"));
+    EXPECT_EQ(f->ctmno->text(), QStringLiteral(" 00002"));
+    EXPECT_EQ(f->ctmname->text().trimmed(), QStringLiteral("乙"));
+}
+
 // A card a member holds, with a balance or with point-change notes stays; any other card
 // goes and the new last card is shown.
 TEST_P(VipcnastForm, DeleteKeepsCardsInUse)

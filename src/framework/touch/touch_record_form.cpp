@@ -1,6 +1,7 @@
 #include "framework/touch/touch_record_form.h"
 
 #include "core/blanks.h"
+#include "core/docnumbers.h"
 #include "framework/cmdmenu.h"
 #include "framework/fieldbinder.h"
 #include "framework/formregistry.h"
@@ -49,8 +50,9 @@ void TouchRecordForm::queryByKey(const QString& queryForm, int keyWidth, db::Vie
 QString TouchRecordForm::nameOnFile(const QString& code, const char* table, const char* key,
                                     const char* field)
 {
-    const QString c = code.trimmed();
-    return c.isEmpty()
+    // The code as its master stores it: a blank head is part of a generated number.
+    const QString c = core::storedNumber(code);
+    return core::blank(c)
                ? QString()
                : QString::fromStdString(db::asText(db::getfldname(
                      session().connection(), db::Value(c.toStdString()), table, key, field)));

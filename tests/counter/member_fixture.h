@@ -16,12 +16,15 @@
 #include "framework/stdforms.h"
 #include "members/desk_card_pickers.h"
 #include "support/picker_driver.h"
+#include "support/recorded_form.h"
 
 #include <QTimer>
 
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace memberpos::test {
 
@@ -75,6 +78,45 @@ public:
 
 private:
     std::map<QString, Picker> pickers;
+};
+
+// The counter's goods-points list (lookgoodpoint) as a picker driver: while it is open
+// the rows it was given are read, `columns` of each joined by ':' (the points without
+// decimals), then it is cancelled. Register the counter's forms before it opens.
+class GoodsPointList {
+public:
+    explicit GoodsPointList(std::vector<std::string> columns) : columns_(std::move(columns))
+    {
+        pickers_.forms[QStringLiteral("lookgoodpoint")] = [this](framework::Stdforms& f) {
+            read();
+            pickerAct(dynamic_cast<framework::Pickerform&>(f), PickAct::CancelImage, 0, 0);
+        };
+    }
+    std::vector<std::string> rows;
+
+private:
+    void read()
+    {
+        std::string select;
+        for (const std::string& c : columns_)
+            select += (select.empty() ? "" : ", ") + c;
+        const QVariantList args = list_.calls.back();
+        auto cur = db::defaultConnection().query("SELECT " + select + " FROM " +
+                                                 args.value(0).toString().toStdString());
+        while (cur->next()) {
+            std::string row;
+            for (std::size_t i = 0; i < columns_.size(); ++i) {
+                const db::Value v = cur->value(int(i));
+                row += (i ? ":" : "") +
+                       (columns_[i] == "pointqty" ? db::asDecimal(v).toString(0) : db::asText(v));
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+
+    std::vector<std::string> columns_;
+    RecordedForm list_{QStringLiteral("lookgoodpoint")};
+    PickerAnswers pickers_;
 };
 
 class MemberTest : public CounterTest {

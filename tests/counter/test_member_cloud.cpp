@@ -322,22 +322,9 @@ TEST_P(Cloud, TheGoodsPointsFromTheCloudLedger)
     serverCard("C100", QStringLiteral("M01"));                                // no end date
     serverCard("A001", QStringLiteral("M01"), 0, QStringLiteral("20240101")); // ended
     serverCard("D500", QStringLiteral("M01"), 0, QStringLiteral("20300101"));
-    // The program's own list: what it was given is read while it is open, then it is
-    // cancelled.
     counter::registerCounterForms();
-    RecordedForm list(QStringLiteral("lookgoodpoint"));
-    PickerAnswers pickers;
-    std::vector<std::string> rows;
-    pickers.forms[QStringLiteral("lookgoodpoint")] = [&rows, &list](framework::Stdforms& f) {
-        const QVariantList args = list.calls.back();
-        auto cur = db::defaultConnection().query("SELECT vipno, goodno, pointqty, eatvdate FROM " +
-                                                 args.value(0).toString().toStdString());
-        while (cur->next())
-            rows.push_back(db::asText(cur->value(0)) + ":" + db::asText(cur->value(1)) + ":" +
-                           db::asDecimal(cur->value(2)).toString(0) + ":" +
-                           db::asText(cur->value(3)));
-        pickerAct(dynamic_cast<framework::Pickerform&>(f), PickAct::CancelImage, 0, 0);
-    };
+    GoodsPointList list({"vipno", "goodno", "pointqty", "eatvdate"});
+    std::vector<std::string>& rows = list.rows;
     openShown();
     enter("sr1", QStringLiteral("C100"));
     ASSERT_EQ(head("vipno"), "C100");
@@ -389,19 +376,8 @@ TEST_P(Cloud, TheGoodsPointsOfCardsWithABlankHead)
     serverCard(" 00007", QStringLiteral("M01"), 0, QStringLiteral("20300101"));
     serverCard(" 00008", QStringLiteral("M01"), 0, QStringLiteral("20240101")); // ended
     counter::registerCounterForms();
-    RecordedForm list(QStringLiteral("lookgoodpoint"));
-    PickerAnswers pickers;
-    std::vector<std::string> rows;
-    pickers.forms[QStringLiteral("lookgoodpoint")] = [&rows, &list](framework::Stdforms& f) {
-        const QVariantList args = list.calls.back();
-        auto cur = db::defaultConnection().query("SELECT vipno, goodno, pointqty, eatvdate FROM " +
-                                                 args.value(0).toString().toStdString());
-        while (cur->next())
-            rows.push_back(db::asText(cur->value(0)) + ":" + db::asText(cur->value(1)) + ":" +
-                           db::asDecimal(cur->value(2)).toString(0) + ":" +
-                           db::asText(cur->value(3)));
-        pickerAct(dynamic_cast<framework::Pickerform&>(f), PickAct::CancelImage, 0, 0);
-    };
+    GoodsPointList list({"vipno", "goodno", "pointqty", "eatvdate"});
+    std::vector<std::string>& rows = list.rows;
     openShown();
     enter("sr1", QStringLiteral("C100"));
     ASSERT_EQ(head("vipno"), "C100");

@@ -439,22 +439,9 @@ TEST_P(Pickers, TheGoodsPointsComeFromTheirSource)
         {"B2: the card, the sale's lines", "0", "0", true, {"G1:7:C100", "G2:0:C100", "G1:7:C100"}},
         {"B3: the card's points goods", "0", "1", false, {"P1:7:C100", "P2:8:C100"}},
     };
-    // The program's own list: what it was given is read while it is open, then it is
-    // cancelled.
     counter::registerCounterForms();
-    RecordedForm list(QStringLiteral("lookgoodpoint"));
-    PickerAnswers pickers;
-    std::vector<std::string> rows;
-    pickers.forms[QStringLiteral("lookgoodpoint")] = [&rows, &list](framework::Stdforms& f) {
-        const QVariantList args = list.calls.back();
-        auto cur = db::defaultConnection().query("SELECT goodno, pointqty, vipno FROM " +
-                                                 args.value(0).toString().toStdString());
-        while (cur->next())
-            rows.push_back(db::asText(cur->value(0)) + ":" +
-                           db::asDecimal(cur->value(1)).toString(0) + ":" +
-                           db::asText(cur->value(2)));
-        pickerAct(dynamic_cast<framework::Pickerform&>(f), PickAct::CancelImage, 0, 0);
-    };
+    GoodsPointList list({"goodno", "pointqty", "vipno"});
+    std::vector<std::string>& rows = list.rows;
     set(marks::point_balance_by, "1");
     openShown();
     for (const PointSource& k : cases) {

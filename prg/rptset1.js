@@ -29,6 +29,27 @@ function amount(v) { return (Math.round(Number(v || 0) * 1e6) / 1e6).toFixed(dec
 function number(v) { return String(Math.round(Number(v || 0) * 1e6) / 1e6); }
 function print(t) { oMscomm1.output(fit(t, WIDTH) + "\n"); }
 function rule() { print(new Array(WIDTH + 1).join("-")); }
+function two(n) { return (n < 10 ? "0" : "") + n; }
+// A date as the store shows its dates (date type, setting 31): month/day/year, year/month/
+// day or day/month/year with "/", otherwise year.month.day. A text that holds no date is
+// printed as it stands.
+function dateText(v) {
+    var y, m, d;
+    if (v instanceof Date) {
+        y = v.getFullYear(); m = v.getMonth() + 1; d = v.getDate();
+    } else {
+        var parts = /^\s*(\d{4})\D(\d{1,2})\D(\d{1,2})/.exec(String(v));
+        if (!parts)
+            return String(v);
+        y = Number(parts[1]); m = Number(parts[2]); d = Number(parts[3]);
+    }
+    switch (String(getmark(31, 1))) {
+    case "1": return two(m) + "/" + two(d) + "/" + y;
+    case "2": return y + "/" + two(m) + "/" + two(d);
+    case "3": return two(d) + "/" + two(m) + "/" + y;
+    default: return y + "." + two(m) + "." + two(d);
+    }
+}
 
 oMscomm1.settings = "9600,n,8,1";
 oMscomm1.portOpen = true;
@@ -38,9 +59,15 @@ if (named("_xtitle", "") !== "")
 if (named("cCpytel", "") !== "")
     print(centre("電話 " + cCpytel));
 print(left("帳單 " + named("cTradeno", ""), 22) +
-      right(named("dTradedate", "") + " " + named("cTradetime", ""), 18));
-print("收銀 " + named("cSalesno", "") +
-      (named("cRecpno", "") === "" ? "" : "  發票 " + cRecpno));
+      right(dateText(named("dTradedate", "")) + " " + named("cTradetime", ""), 18));
+// A bill rung up without a cashier (the first login names none) prints no cashier.
+var heads = [];
+if (String(named("cSalesno", "")).trim() !== "")
+    heads.push("收銀 " + String(cSalesno).trim());
+if (String(named("cRecpno", "")).trim() !== "")
+    heads.push("發票 " + String(cRecpno).trim());
+if (heads.length > 0)
+    print(heads.join("  "));
 if (named("cIdno", "") !== "")
     print("統一編號 " + cIdno);
 if (named("cVipno", "") !== "")

@@ -16,6 +16,7 @@
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
+#include "framework/layouts.h"
 #include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
@@ -40,8 +41,11 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTableView>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace memberpos::courses {
 
@@ -312,6 +316,10 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
     : LinesRecordForm(QStringLiteral("schclass"), parent)
 {
     const QString caption = touchCaption(msg::schclassTitle);
+    // A touch form takes its layout's whole screen without a title bar, so that no window
+    // frame pushes its right edge or its bottom off the screen. It opens at the menu's
+    // remembered position on the widest layout and centred on the others.
+    setWindowFlag(Qt::FramelessWindowHint, true);
     framework::FormViews views;
     if (serialNumbers()) {
         views.nextKey = [](db::Connection& c) -> std::optional<QString> {
@@ -341,6 +349,8 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
     // The pictures drive the record toolbar and the navigator, which stay out of sight (their
     // access keys still work), so the form fits the narrowest touch layout.
     QVBoxLayout* top = layTop(caption, QStringLiteral("headerpicture"), {toolbar1, ownPictures});
+    // Sixteen pictures side by side fill the 1024 layout's width to the pixel.
+    top->setContentsMargins(1, 8, 1, 8);
 
     const auto dateBox = [this](const char* name) {
         auto* box = new framework::Stextbox(this);
@@ -432,6 +442,25 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
 
     // The pickers answer the empty text from their cancel picture: what was typed stays.
     openOnFirst(args, {kSchclassRightsRow, args.size() >= 2, false});
+    resize(framework::currentLayout().size());
+    if (core::globals()._checkmode != 1)
+        centreOverCaller();
+    keepOnScreen();
+}
+
+void SchclassForm::keepOnScreen()
+{
+    // Where the placement would leave part of the form off the screen, it moves only as far
+    // as it must; a form as wide or as high as the screen lies on its edge.
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const auto along = [](int at, int size, int from, int room) {
+        return size >= room ? from : std::clamp(at, from, from + room - size);
+    };
+    move(along(x(), width(), area.left(), area.width()),
+         along(y(), height(), area.top(), area.height()));
 }
 
 void SchclassForm::layHeader(QVBoxLayout* top)

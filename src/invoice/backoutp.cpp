@@ -235,16 +235,19 @@ Backoutp::Backoutp(QWidget* parent, const QVariantList& args)
         if (column == ColDate || column == ColCtm || column == ColGoods || column == ColQty)
             reject();
     });
-    // The list gets the width of the counter it is opened over, so its columns have room at
-    // every screen layout.
+    // The screen covers the counter it is opened over, at every screen layout: no strip of
+    // the counter's keys shows around it, and the list's columns have the counter's width.
     QSize size(1024, 700);
     if (parent)
-        size = size.expandedTo(QSize(parent->window()->width(), 0))
-                   .boundedTo(QSize(parent->window()->width(), parent->window()->height()))
-                   .expandedTo(QSize(800, 600));
+        size = parent->window()->size().expandedTo(QSize(800, 600));
     resize(size);
     fitColumns();
     start();
+    if (parent) {
+        // Centred over the counter to the pixel: a screen of the counter's size lies on it.
+        const QRect area = parent->window()->geometry();
+        move(area.topLeft() + QPoint((area.width() - width()) / 2, (area.height() - height()) / 2));
+    }
     goodno_->setFocus();
 }
 

@@ -230,6 +230,7 @@ TEST_P(SerialPrint, TheShippedReceiptPrintsTheBill)
     store->conn->exec("UPDATE outp SET ctmno = 'C1', salesno = 'S1' WHERE tradeno = 'A1'");
     core::globals()._xtitle = QStringLiteral("快樂商店");
     set(marks::amount_decimals, "0");
+    set(marks::date_type, "0");
     for (int n = 1; n <= 4; ++n) {
         SCOPED_TRACE(n);
         const QString program = store->work.file(QStringLiteral("prg/rptset%1.js").arg(n));
@@ -255,7 +256,7 @@ TEST_P(SerialPrint, TheShippedReceiptPrintsTheBill)
         const std::string text = text::fromBig5(got.toStdString());
         EXPECT_TRUE(got.startsWith(QByteArray("\x1B\x40", 2))) << text;
         for (const char* part :
-             {"                快樂商店\n", "帳單 A1                 2024-05-20 12:34\n",
+             {"                快樂商店\n", "帳單 A1                 2024.05.20 12:34\n",
               "收銀 S1  發票 AB12345678\n", "卡號 V1 王小明\n", "1. 香蕉\n",
               "    10 x 1                            10\n", "2. 蘋果\n",
               "共 2 項                          總計 30\n", "現金 30  找零 0\n",
@@ -295,6 +296,59 @@ TEST_P(SerialPrint, TheShippedReceiptPrintsTheBill)
     const QByteArray got = QByteArray(arrived(QByteArray("\x1D\x56\x01", 3), before)).mid(before);
     for (const char* part : {"帳單 P0001", "1. 洗髮\n", "總計 300\n", "剩餘點數 253\n"})
         EXPECT_TRUE(got.contains(big5(part))) << part << "\n" << text::fromBig5(got.toStdString());
+}
+
+// Each shipped receipt writes the bill's date as the store shows its dates, and names the
+// cashier only when the bill has one (a first login names none): no bare caption is left.
+TEST_P(SerialPrint, TheShippedReceiptsDateAndCashierLine)
+{
+    report::VectorRows lines({QStringLiteral("line_no"), QStringLiteral("goodname"),
+                              QStringLiteral("saleprice"), QStringLiteral("tradeqty")});
+    lines.append({1, QStringLiteral("蛋糕"), 100, 1});
+    struct Case {
+        const char* dateType;
+        const char* salesno;
+        const char* recpno;
+        const char* date;  // as printed
+        const char* heads; // the cashier and invoice line, empty for none
+    } cases[] = {
+        {"0", "", "", "2027.01.01", ""},
+        {"1", "S1", "", "01/01/2027", "收銀 S1"},
+        {"2", "", "AB12345678", "2027/01/01", "發票 AB12345678"},
+        {"3", "S1", "AB12345678", "01/01/2027", "收銀 S1  發票 AB12345678"},
+    };
+    open();
+    for (int n = 1; n <= 4; ++n) {
+        const QString program = QStringLiteral("rptset%1").arg(n);
+        for (const Case& k : cases) {
+            SCOPED_TRACE(program.toStdString() + " date type " + k.dateType + " cashier '" +
+                         k.salesno + "'");
+            set(marks::date_type, k.dateType);
+            const QVariantMap values{{"cTradeno", "A9"},
+                                     {"cSalesno", QString::fromUtf8(k.salesno)},
+                                     {"cRecpno", QString::fromUtf8(k.recpno)},
+                                     {"dTradedate", "2027-01-01"},
+                                     {"cTradetime", "09:30"}};
+            const qsizetype before = peer->received().size();
+            const counter::SerialRun run =
+                counter::runSerialProgram(program, form->kvmscom(), 3, lines, values);
+            ASSERT_TRUE(run.ok) << run.error.toStdString();
+            const QByteArray got =
+                QByteArray(arrived(QByteArray("\x1D\x56\x01", 3), before)).mid(before);
+            const QString text = QString::fromStdString(text::fromBig5(got.toStdString()));
+            const QStringList printed = text.split(u'\n');
+            EXPECT_TRUE(text.contains(QStringLiteral("帳單 A9") + QString(17, u' ') +
+                                      QString::fromUtf8(k.date) + QStringLiteral(" 09:30\n")))
+                << text.toStdString();
+            QStringList heads;
+            for (const QString& line : printed)
+                if (line.startsWith(QStringLiteral("收銀")) ||
+                    line.startsWith(QStringLiteral("發票")))
+                    heads << line;
+            EXPECT_EQ(heads.join(u'|').toStdString(), k.heads) << text.toStdString();
+        }
+    }
+    set(marks::date_type, "0");
 }
 
 // A receipt program that throws, is stopped or sends nothing tells the cashier so, naming

@@ -2,11 +2,13 @@
 // both engines: the schedule numbers, the save's order and keys, the number cell's rule,
 // the rights row, the user mark columns, and the pictures that work only while editing.
 #include "core/accounts.h"
+#include "core/globals.h"
 #include "courses/register.h"
 #include "courses/schclass_form.h"
 #include "courses/settings_positions.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
+#include "framework/layouts.h"
 #include "framework/lookupfields.h"
 #include "framework/messages.h"
 #include "framework/screenshots.h"
@@ -19,8 +21,12 @@
 #include "schedule_fixture.h"
 #include "support/picker_driver.h"
 
+#include <QGuiApplication>
 #include <QHeaderView>
+#include <QScreen>
 #include <QTableView>
+
+#include <cstdlib>
 
 using namespace memberpos;
 using namespace memberpos::framework;
@@ -491,6 +497,47 @@ TEST_P(SchclassTest, MoreThan999LessonsRefusedNamingTheCount)
     EXPECT_EQ(msgs->last().text, QStringLiteral("本排課單共 1000 堂課,超過 999 堂,無法存檔"));
     EXPECT_EQ(f.pcondflag(), kEditing);
     EXPECT_EQ(store->column("SELECT count(*) FROM schclassi WHERE line_no = 999"), Strings{"2"});
+}
+
+// Opened from the menu at each touch layout, the form has the layout's size without a window
+// frame, as the other touch forms do, and lies on the screen: at the menu's remembered
+// position on the widest layout and centred on the others, but never with a part off the
+// screen that the screen has room for (on a screen of the layout's size it covers it).
+TEST_P(SchclassTest, OpensAtTheLayoutsSizeOnTheScreenAtEveryLayout)
+{
+    auto& g = core::globals();
+    const int checkmode = g._checkmode;
+    const int top4 = g._xtop4;
+    const int left4 = g._xleft4;
+    g._xtop4 = 15; // where the menu keeps them beside its own panel
+    g._xleft4 = 348;
+    addSchedule("S00001", 1, "瑜珈");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Along one axis: the form starts at the screen's edge when it is as long as the screen
+    // or longer, and otherwise ends inside it.
+    const auto onScreen = [](int from, int size, int areaFrom, int room) {
+        return size >= room ? from == areaFrom : from >= areaFrom && from + size <= areaFrom + room;
+    };
+    for (const int mode : {1, 4, 3}) {
+        g._checkmode = mode;
+        const framework::TouchLayout layout = framework::currentLayout();
+        SCOPED_TRACE(layout.width);
+        SchclassForm f(nullptr, {53, 1});
+        ASSERT_TRUE(test::showAndActivate(f));
+        EXPECT_TRUE(f.windowFlags().testFlag(Qt::FramelessWindowHint));
+        const QRect at = f.frameGeometry();
+        EXPECT_EQ(at.size(), layout.size());
+        EXPECT_TRUE(onScreen(at.x(), at.width(), area.x(), area.width())) << at.x();
+        EXPECT_TRUE(onScreen(at.y(), at.height(), area.y(), area.height())) << at.y();
+        if (at.height() < area.height()) {
+            // Room to spare in height: the remembered top, or the middle.
+            const int want = mode == 1 ? 15 : area.y() + (area.height() - at.height()) / 2;
+            EXPECT_LE(std::abs(at.y() - want), 1) << at.y();
+        }
+    }
+    g._checkmode = checkmode;
+    g._xtop4 = top4;
+    g._xleft4 = left4;
 }
 
 TEST_P(SchclassTest, Screenshots)

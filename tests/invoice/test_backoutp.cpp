@@ -162,6 +162,8 @@ protected:
     Backoutp& open(db::Connection* through = nullptr, const QString& staff = QStringLiteral("U01"))
     {
         counter = std::make_unique<framework::Stdforms>(QStringLiteral("output4"));
+        if (counterPlace.isValid())
+            counter->setGeometry(counterPlace);
         if (through)
             counter->useConnection(*through);
         else
@@ -276,6 +278,7 @@ protected:
     db::Connection* conn = nullptr;
     std::unique_ptr<FailOnStatement> failing;
     std::unique_ptr<framework::Stdforms> counter;
+    QRect counterPlace; // where the counter stands, when a case sets it
     Backoutp* form = nullptr;
     std::string work;
     core::ScopedScriptedMessages msgs;
@@ -849,6 +852,19 @@ TEST_P(Returns, TheColumnsHaveRoomAtEveryLayout)
         }
         EXPECT_EQ(cut.join(u' ').toStdString(), "");
         EXPECT_LE(total, grid->viewport()->width()) << "the list scrolls sideways";
+    }
+}
+
+// The screen lies on the counter at each layout: the counter's keys, which act on the sale
+// underneath, show nowhere around it.
+TEST_P(Returns, TheScreenCoversTheCounterAtEveryLayout)
+{
+    for (const framework::TouchLayout& layout : framework::kTouchLayouts) {
+        SCOPED_TRACE(layout.width);
+        counterPlace = QRect(QPoint(0, 0), layout.size());
+        Backoutp& f = open();
+        EXPECT_EQ(f.frameGeometry(), counterPlace);
+        f.reject();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "booking/lookbooking.h"
 
 #include "booking/rsalc_messages.h"
+#include "core/docnumbers.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/remarkbox.h"
@@ -68,9 +69,12 @@ LookbookingAnswer lookbookingAnswer(const QString& result)
 {
     if (result.trimmed().isEmpty())
         return {};
-    return {result.left(kTradenoWidth).trimmed(), result.mid(kTradenoWidth, kDateWidth).trimmed(),
-            result.mid(kTradenoWidth + kDateWidth, kGoodnoWidth).trimmed(),
-            result.mid(kTradenoWidth + kDateWidth + kGoodnoWidth).trimmed()};
+    // The fields are padded behind; a number's blank head (" 00001") is part of it and
+    // stays, or it would no longer name its member, card or goods.
+    return {core::storedNumber(result.left(kTradenoWidth)),
+            result.mid(kTradenoWidth, kDateWidth).trimmed(),
+            core::storedNumber(result.mid(kTradenoWidth + kDateWidth, kGoodnoWidth)),
+            core::storedNumber(result.mid(kTradenoWidth + kDateWidth + kGoodnoWidth))};
 }
 
 QString lookbookingResult(const LookbookingAnswer& t)

@@ -349,6 +349,29 @@ TEST_P(BookingCheckin, ABookingTakenBecomesTheSalesLineAndTotals)
 
 // The booked line is a goods line as any other: it names the goods' points goods, so a
 // sale kept per points goods credits that balance, and its cost stands from the start.
+// A member numbered by the generator without a head (" 00001") keeps its blank head
+// through the list's answer: the sale names that member and takes its card, so the sale
+// can be checked out at once.
+TEST_P(BookingCheckin, AGeneratedMemberNumberKeepsItsBlankHeadAndItsCard)
+{
+    db::Connection& c = *store->conn;
+    c.exec("INSERT INTO ctm (ctmno, ctmname, vipno) VALUES (' 00001', '乙', 'CARD7')");
+    c.exec("INSERT INTO vipcnast (vipno, ctmno, pointqty) VALUES ('CARD7', ' 00001', 10)");
+    c.exec("INSERT INTO rsalc (tradeno, datadate, ctmno, goodno, brtno, chkmk) VALUES ('B7', "
+           "'2024-05-21', ' 00001', 'G1', 'R1', 0)");
+    for (const char* readCard : {"", "CARD7"}) {
+        SCOPED_TRACE(readCard);
+        bookingList(QStringLiteral("B7"));
+        open();
+        form->header().setValue("ctmno", std::string(" 00001"));
+        form->header().setValue("vipno", std::string(readCard));
+        panelPress(6);
+        EXPECT_EQ(head("btradeno"), "B7");
+        EXPECT_EQ(head("ctmno"), " 00001");
+        EXPECT_EQ(head("vipno"), "CARD7");
+    }
+}
+
 TEST_P(BookingCheckin, TheBookedLineCarriesItsPointsGoods)
 {
     store->conn->exec("UPDATE goods SET pgoodno = 'PG3', cost = 120 WHERE goodno = 'G3'");

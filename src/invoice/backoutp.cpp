@@ -235,20 +235,29 @@ Backoutp::Backoutp(QWidget* parent, const QVariantList& args)
         if (column == ColDate || column == ColCtm || column == ColGoods || column == ColQty)
             reject();
     });
+    coverCounter(parent);
+    fitColumns();
+    start();
+    if (parent)
+        placeOverCounter(parent);
+    goodno_->setFocus();
+}
+
+void Backoutp::coverCounter(QWidget* parent)
+{
     // The screen covers the counter it is opened over, at every screen layout: no strip of
     // the counter's keys shows around it, and the list's columns have the counter's width.
     QSize size(1024, 700);
     if (parent)
         size = parent->window()->size().expandedTo(QSize(800, 600));
     resize(size);
-    fitColumns();
-    start();
-    if (parent) {
-        // Centred over the counter to the pixel: a screen of the counter's size lies on it.
-        const QRect area = parent->window()->geometry();
-        move(area.topLeft() + QPoint((area.width() - width()) / 2, (area.height() - height()) / 2));
-    }
-    goodno_->setFocus();
+}
+
+void Backoutp::placeOverCounter(QWidget* parent)
+{
+    // Centred over the counter to the pixel: a screen of the counter's size lies on it.
+    const QRect area = parent->window()->geometry();
+    move(area.topLeft() + QPoint((area.width() - width()) / 2, (area.height() - height()) / 2));
 }
 
 QPushButton* Backoutp::button(const char* objectName) const

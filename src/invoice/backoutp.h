@@ -69,6 +69,10 @@ private:
     // Every column as wide as its caption, its values and the widest value its picture
     // gives; 品項名稱 takes the rest of the list's width.
     void fitColumns();
+    // Its size: the counter's whole window (1024×700 without one).
+    void coverCounter(QWidget* parent);
+    // Where it lies once shown: on the counter's window.
+    void placeOverCounter(QWidget* parent);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;

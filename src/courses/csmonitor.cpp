@@ -74,8 +74,8 @@ PointsLeft pointsLeft(db::Connection& c, const QString& tradeno, bool linkUp)
     QString card;
     if (const auto v =
             c.scalar("SELECT vipno FROM outp WHERE tradeno = ?", {tradeno.toStdString()}))
-        card = QString::fromStdString(db::asText(*v)).trimmed();
-    if (card.isEmpty())
+        card = core::storedNumber(QString::fromStdString(db::asText(*v)));
+    if (card.trimmed().isEmpty())
         return left;
     left.hasCard = true;
     if (linkUp)

@@ -485,6 +485,15 @@ TEST_P(Kiosk, ThePopupShowsTheBalanceAndClosesByItsTimer)
     QSignalSpy closed(&p, &QDialog::accepted);
     p.closeTimer->start(1);
     EXPECT_TRUE(closed.wait(5000));
+
+    // A card whose number begins with a blank is read as its master stores it.
+    store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty, losemark) VALUES "
+                      "(' 00009', 'M1', 50, 0)");
+    courses::AttendanceBill blankHead = billOf({"C01"});
+    blankHead.vipno = QStringLiteral(" 00009");
+    ASSERT_TRUE(courses::saveAttendance(*store->conn, blankHead).stored());
+    courses::Dispretp q(nullptr, {QStringLiteral("A00002"), false});
+    EXPECT_EQ(q.balance->text(), QStringLiteral("45"));
 }
 
 // Two kiosks reading the same card that holds exactly one lesson's points press 扣點 at the

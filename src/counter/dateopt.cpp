@@ -303,7 +303,7 @@ void Dateopt::bookingCheckin()
         g.status == masters::GoodsFound::Found)
         goods = g.row;
     else
-        goods.goodno = taken.cGoodno.trimmed();
+        goods.goodno = core::storedNumber(taken.cGoodno);
     // The card read for the sale stays when it is a live card of the booking's member: it
     // is the card in the cashier's hand. Otherwise the sale takes the member's current card.
     const std::string bookedMember = taken.cCtmno.toStdString();

@@ -37,6 +37,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
 #include <tuple>
 
 namespace memberpos::courses {
@@ -56,6 +58,34 @@ bool on(core::MarkPos at)
 bool cloudPoints()
 {
     return on(marks::cloud_point_wizard);
+}
+
+// The points left on a stored bill's card, read as the remaining-points popup tells them:
+// the local card balance, or the central card balance while the link was up (no number
+// when that cannot be read).
+struct PointsLeft {
+    bool hasCard = false;
+    std::optional<Decimal> balance;
+};
+
+PointsLeft pointsLeft(db::Connection& c, const QString& tradeno, bool linkUp)
+{
+    PointsLeft left;
+    QString card;
+    if (const auto v =
+            c.scalar("SELECT vipno FROM outp WHERE tradeno = ?", {tradeno.toStdString()}))
+        card = core::storedNumber(QString::fromStdString(db::asText(*v)));
+    if (card.trimmed().isEmpty())
+        return left;
+    left.hasCard = true;
+    if (linkUp)
+        left.balance = sync::getctmcpoint(card);
+    else if (const auto v =
+                 c.scalar("SELECT pointqty FROM vipcnast WHERE vipno = ?", {card.toStdString()}))
+        left.balance = db::asDecimal(*v);
+    else
+        left.balance = Decimal();
+    return left;
 }
 
 QString qtyText(const Decimal& d)
@@ -719,6 +749,16 @@ void Csmonitor::deduct()
         newBill();
         return;
     }
+    // While the popup tells the points left, the kiosk's own balance says the same, not
+    // the balance before the deduction. A chip card's balance is not the store's.
+    if (!chipCardMode()) {
+        const PointsLeft left = pointsLeft(c, saved.tradeno, bill_.pointsLinkUp);
+        if (left.balance)
+            showBalance(isExemptKind(cardKind_) && left.balance->sign() < 0 ? Decimal()
+                                                                            : *left.balance);
+        else
+            balanceBox->clear();
+    }
     framework::openForm(QStringLiteral("dispretp"), {saved.tradeno, bill_.pointsLinkUp}, this);
     bill_ = {};
     newBill();
@@ -851,24 +891,19 @@ Dispretp::Dispretp(QWidget* parent, const QVariantList& args)
 
     const QString tradeno = args.value(0).toString().trimmed();
     const bool linkUp = args.value(1).toBool();
-    db::Connection& c = session().connection();
-    QString card;
-    if (const auto v =
-            c.scalar("SELECT vipno FROM outp WHERE tradeno = ?", {tradeno.toStdString()}))
-        card = QString::fromStdString(db::asText(*v)).trimmed();
-    if (!card.isEmpty()) {
-        std::optional<Decimal> b;
-        if (linkUp)
-            b = sync::getctmcpoint(card);
-        else if (const auto v = c.scalar("SELECT pointqty FROM vipcnast WHERE vipno = ?",
-                                         {card.toStdString()}))
-            b = db::asDecimal(*v);
-        else
-            b = Decimal();
-        balance->setText(b ? qtyText(*b) : QStringLiteral("—"));
-    }
+    if (const PointsLeft left = pointsLeft(session().connection(), tradeno, linkUp); left.hasCard)
+        balance->setText(left.balance ? qtyText(*left.balance) : QStringLiteral("—"));
     adjustSize();
     setFixedSize(size());
+    // Over the kiosk it sits below the member's fields and the status line, so the card,
+    // the name and the balance stay in sight while it tells the points left.
+    if (auto* kiosk = qobject_cast<Csmonitor*>(parent); kiosk && kiosk->isVisible()) {
+        const QPoint origin = kiosk->mapToGlobal(QPoint(0, 0));
+        const int below =
+            kiosk->statusLine->mapToGlobal(QPoint(0, kiosk->statusLine->height())).y() + 8;
+        move(origin.x() + (kiosk->width() - width()) / 2,
+             std::max(origin.y(), std::min(below, origin.y() + kiosk->height() - height())));
+    }
     closeTimer->start();
     start();
 }

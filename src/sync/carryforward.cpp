@@ -128,6 +128,13 @@ void CarryForward::show(const QString& text) const
         status(text);
 }
 
+void CarryForward::tell(const QString& message) const
+{
+    // The run is over: its wait text goes, so the screen never says it is still working.
+    show(QString());
+    core::msgbox(message);
+}
+
 QString CarryForward::backup()
 {
     const QDir bak(bakDir());
@@ -159,7 +166,7 @@ CarryEnd CarryForward::run(const QString& carryDate, const CarryOptions& o)
     const std::string refused = use_.acquire(databases);
     if (!refused.empty()) {
         inUse_ = QString::fromStdString(refused);
-        core::msgbox(core::text(msg::clstranInUse).arg(inUse_));
+        tell(core::text(msg::clstranInUse).arg(inUse_));
         return CarryEnd::InUse;
     }
     db::Connection& c = connection_;
@@ -174,17 +181,19 @@ CarryEnd CarryForward::run(const QString& carryDate, const CarryOptions& o)
         // leaves them used, as every other taken number.
         const core::NumberRun numbers = numberOpeningNotes(c, totals);
         if (numbers.status == core::NumberRun::Status::TooFew) {
-            core::msgbox(core::text(msg::clstranTooFewNumbers)
-                             .arg(qlonglong(totals.size()))
-                             .arg(qlonglong(numbers.left)));
+            tell(core::text(msg::clstranTooFewNumbers)
+                     .arg(qlonglong(totals.size()))
+                     .arg(qlonglong(numbers.left)));
             return CarryEnd::NoNumbers;
         }
-        if (numbers.status == core::NumberRun::Status::Locked)
+        if (numbers.status == core::NumberRun::Status::Locked) {
+            show(QString());
             return CarryEnd::NoNumbers;
+        }
     }
     if (const QString error = backup(); !error.isEmpty()) {
         log(error);
-        core::msgbox(core::text(msg::clstranBackupFailed).arg(error));
+        tell(core::text(msg::clstranBackupFailed).arg(error));
         return CarryEnd::BackupFailed;
     }
 
@@ -243,7 +252,7 @@ CarryEnd CarryForward::run(const QString& carryDate, const CarryOptions& o)
     if (code.contains(QLatin1Char('0'))) {
         save.rollback();
         code_ = code;
-        core::msgbox(core::text(msg::clstranFailed).arg(code));
+        tell(core::text(msg::clstranFailed).arg(code));
         return CarryEnd::Failed;
     }
     try {
@@ -251,10 +260,10 @@ CarryEnd CarryForward::run(const QString& carryDate, const CarryOptions& o)
     } catch (const db::DbError& e) {
         log(QString::fromUtf8(e.what()));
         code_ = QString(7, QLatin1Char('0'));
-        core::msgbox(core::text(msg::clstranFailed).arg(code_));
+        tell(core::text(msg::clstranFailed).arg(code_));
         return CarryEnd::Failed;
     }
-    core::msgbox(core::text(msg::clstranDone));
+    tell(core::text(msg::clstranDone));
     return CarryEnd::Done;
 }
 

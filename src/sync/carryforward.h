@@ -88,6 +88,8 @@ public:
 
 private:
     void show(const QString& text) const;
+    // An end of the run: the wait text cleared, then `message` shown.
+    void tell(const QString& message) const;
     // The detail of a failure, for the operation log.
     void log(const QString& detail) const;
     QString backup();

@@ -568,21 +568,26 @@ TEST_P(BookingCheckin, TheBookingButtonOpensTheBookingForm)
     framework::unregisterForm(QStringLiteral("rsalc"));
 }
 
-// A goods item gone from the catalogue gives a line of its code at price 0 and no points.
+// A goods item gone from the catalogue gives a line of its code at price 0 and no points;
+// the code stays as the booking stores it, a leading blank included.
 TEST_P(BookingCheckin, ABookingOfGoodsNoLongerStoredGivesALineAtPriceNought)
 {
-    store->conn->exec("UPDATE rsalc SET goodno = 'GONE' WHERE tradeno = 'B3'");
-    bookingList(QStringLiteral("B3"));
-    open();
-    form->header().setValue("ctmno", std::string("A1"));
-    panelPress(6);
-    db::View& l = form->lines();
-    ASSERT_EQ(l.rowCount(), 1);
-    l.moveTo(0);
-    EXPECT_EQ(l.text("goodno"), "GONE");
-    EXPECT_EQ(decimalText(l, "saleprice", 0), "0");
-    EXPECT_EQ(decimalText(l, "pointqty", 0), "0");
-    EXPECT_EQ(head("btradeno"), "B3");
+    for (const char* code : {"GONE", " GONE"}) {
+        SCOPED_TRACE(std::string("'") + code + "'");
+        store->conn->exec("UPDATE rsalc SET goodno = ? WHERE tradeno = 'B3'",
+                          {db::Value{std::string(code)}});
+        bookingList(QStringLiteral("B3"));
+        open();
+        form->header().setValue("ctmno", std::string("A1"));
+        panelPress(6);
+        db::View& l = form->lines();
+        ASSERT_EQ(l.rowCount(), 1);
+        l.moveTo(0);
+        EXPECT_EQ(l.text("goodno"), code);
+        EXPECT_EQ(decimalText(l, "saleprice", 0), "0");
+        EXPECT_EQ(decimalText(l, "pointqty", 0), "0");
+        EXPECT_EQ(head("btradeno"), "B3");
+    }
 }
 
 TEST_P(BookingCheckin, NoOpenBookingSaysSoAndClosesThePanel)

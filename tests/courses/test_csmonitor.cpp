@@ -274,10 +274,22 @@ TEST_P(Kiosk, ACardTypedAsShownIsTakenWithItsStoredNumber)
 TEST_P(Kiosk, DeductingSavesOneBillOfThePicksAndShowsThePointsLeft)
 {
     addLesson("S1", 1, "C01", "1000");
-    QString popupBalance;
+    QString popupBalance, kioskBalance;
+    QStringList hidden;
     drivers["dispretp"] = [&](framework::Stdforms& s) {
         auto& p = dynamic_cast<courses::Dispretp&>(s);
         popupBalance = p.balance->text();
+        // The popup hides none of the member's fields, and the kiosk's balance beside it
+        // says the same points.
+        auto* kiosk = dynamic_cast<Csmonitor*>(p.parentWidget());
+        ASSERT_NE(kiosk, nullptr);
+        const QRect popup(p.mapToGlobal(QPoint(0, 0)), p.size());
+        for (QWidget* w : std::initializer_list<QWidget*>{kiosk->vipnoBox, kiosk->ctmnoBox,
+                                                          kiosk->nameBox, kiosk->balanceBox}) {
+            if (popup.intersects(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())))
+                hidden << w->objectName();
+        }
+        kioskBalance = kiosk->balanceBox->text();
         // The popup closes by its own timer.
         p.closeTimer->start(0);
     };
@@ -302,6 +314,8 @@ TEST_P(Kiosk, DeductingSavesOneBillOfThePicksAndShowsThePointsLeft)
     popupClosedItself = opened.contains(QStringLiteral("dispretp"));
     EXPECT_TRUE(popupClosedItself);
     EXPECT_EQ(popupBalance, QStringLiteral("90"));
+    EXPECT_EQ(kioskBalance, QStringLiteral("90"));
+    EXPECT_EQ(hidden, QStringList{});
     EXPECT_EQ(store->column("SELECT tradeno || '|' || tkname || '|' || tradetime FROM outp"),
               (Strings{"A00001|排課前台|10:05"}));
     EXPECT_EQ(store->column("SELECT CAST(pkno AS TEXT) FROM opitem ORDER BY line_no"),
@@ -471,6 +485,15 @@ TEST_P(Kiosk, ThePopupShowsTheBalanceAndClosesByItsTimer)
     QSignalSpy closed(&p, &QDialog::accepted);
     p.closeTimer->start(1);
     EXPECT_TRUE(closed.wait(5000));
+
+    // A card whose number begins with a blank is read as its master stores it.
+    store->conn->exec("INSERT INTO vipcnast (vipno, ctmno, pointqty, losemark) VALUES "
+                      "(' 00009', 'M1', 50, 0)");
+    courses::AttendanceBill blankHead = billOf({"C01"});
+    blankHead.vipno = QStringLiteral(" 00009");
+    ASSERT_TRUE(courses::saveAttendance(*store->conn, blankHead).stored());
+    courses::Dispretp q(nullptr, {QStringLiteral("A00002"), false});
+    EXPECT_EQ(q.balance->text(), QStringLiteral("45"));
 }
 
 // Two kiosks reading the same card that holds exactly one lesson's points press 扣點 at the

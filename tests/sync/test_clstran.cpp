@@ -20,6 +20,7 @@
 #include "sync/settings_positions.h"
 #include "test_backup_shop.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -347,6 +348,62 @@ TEST_P(ClstranTest, AWorkstationOpeningADatabaseDuringTheRunIsRefused)
     // Once the form is gone the databases are free again.
     auto later = db::makeLockManager(shop->config);
     EXPECT_TRUE(later->tryUse("st", db::UseMode::Shared));
+}
+
+// Answers like the scripted messages and notes, for each message, what the form's wait
+// line says while it is up.
+class WaitLineAtMessages : public core::ScriptedMessages {
+public:
+    int showBox(core::MessageKind kind, const QString& title, const QString& text) override
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* form = qobject_cast<Clstran*>(w); form && form->isVisible())
+                said.push_back(text + QStringLiteral(" | ") + form->status->text());
+        }
+        return ScriptedMessages::showBox(kind, title, text);
+    }
+    QStringList said;
+};
+
+TEST_P(ClstranTest, NoEndOfTheRunLeavesAWaitTextStanding)
+{
+    setMode('0', '0', '0', '0', '0');
+    enum class End { Done, InUse, SaveFailed };
+    struct Case {
+        End end;
+        QString message;
+    };
+    const Case cases[] = {
+        {End::Done, QStringLiteral("刪除完畢!請重新進入系統!")},
+        {End::InUse, QStringLiteral("資料庫:MP使用中,請離線後,確認無使用者正在使用")},
+        {End::SaveFailed, QStringLiteral("存檔不成功!請重存!(1110111)")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        if (&c != &cases[0]) {
+            TearDown();
+            SetUp();
+            setMode('0', '0', '0', '0', '0');
+        }
+        auto watch = std::make_unique<WaitLineAtMessages>();
+        WaitLineAtMessages* watching = watch.get();
+        auto previous = core::setMessageHandler(std::move(watch));
+        {
+            std::unique_ptr<test::OtherStation> other;
+            std::unique_ptr<InjectedFailure> failure;
+            if (c.end == End::InUse)
+                other = std::make_unique<test::OtherStation>(shop->config, "mp");
+            if (c.end == End::SaveFailed)
+                failure = std::make_unique<InjectedFailure>(*shop->conn, "mp", "chgpoint");
+            carry(kCarryDate);
+        }
+        const QStringList said = watching->said;
+        core::setMessageHandler(std::move(previous));
+        // The question, then the end of the run over an empty wait line.
+        ASSERT_EQ(said.size(), 2) << said.join('\n').toStdString();
+        EXPECT_EQ(said.constLast().toStdString(),
+                  (c.message + QStringLiteral(" | ")).toStdString());
+    }
 }
 
 TEST_P(ClstranTest, AFailureOfAnyTableRollsEverythingBackAndNamesIt)

@@ -1,6 +1,7 @@
 #include "sync/balances.h"
 
 #include "core/central_settings.h"
+#include "core/docnumbers.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
@@ -37,9 +38,8 @@ std::optional<text::Decimal> localBalance(const QString& card, const QString& al
     for (const std::string& f : {key, value})
         if (!fieldOf(*def, f))
             throw db::DbError(db::DbError::Kind::NotFound, "unknown field " + table + "." + f);
-    QString wanted = card;
-    while (wanted.endsWith(u' '))
-        wanted.chop(1); // texts are stored without trailing blanks
+    // The card as stored: without trailing blanks, a blank head kept.
+    const QString wanted = core::storedNumber(card);
     auto cur = c.query("SELECT " + value + " FROM " + table + " WHERE " + key + " = ?",
                        {db::Value{wanted.toStdString()}});
     if (!cur->next())
@@ -67,8 +67,9 @@ std::optional<text::Decimal> getctmcpoint(const QString& card, const QString& al
     const int h = core::openLinkBlock(core::links::cloudpointconn, true);
     if (h <= 0)
         return std::nullopt;
-    const auto r = odbc::runStatement(
-        h, QStringLiteral("SELECT pointqty FROM mp_ctmdata WHERE vipno = ?"), {card.trimmed()}, 1);
+    const auto r =
+        odbc::runStatement(h, QStringLiteral("SELECT pointqty FROM mp_ctmdata WHERE vipno = ?"),
+                           {core::storedNumber(card)}, 1);
     if (!r.ok) {
         core::msgbox(core::text(msg::channelFailed));
         return std::nullopt;

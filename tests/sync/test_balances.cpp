@@ -40,6 +40,7 @@ void ledgerRows(TestStore&, CloudServer& s)
     s.createTables({"mp_ctmdata"});
     s.exec("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty) VALUES ('V1', 'C1', 40)");
     s.exec("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty) VALUES ('V2', 'C2', NULL)");
+    s.exec("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty) VALUES (' 00009', 'C9', 25)");
 }
 
 void prepaidRows(TestStore&, CloudServer& s)
@@ -66,6 +67,8 @@ QString subject(const BalanceCase& c)
     const std::string n = c.name;
     if (n.find("missing") != std::string::npos)
         return c.read == Read::Points ? QStringLiteral("V9") : QStringLiteral("M9");
+    if (n.find("blank_head") != std::string::npos)
+        return QStringLiteral(" 00009"); // a generated number with no head set
     if (n.find("NULL") != std::string::npos)
         return c.read == Read::Points ? QStringLiteral("V2") : QStringLiteral("M2");
     return c.read == Read::Points ? QStringLiteral("V1") : QStringLiteral("M1");
@@ -79,6 +82,7 @@ const BalanceCase kCases[] = {
     {"cloud_card", Read::Points, true, ledgerRows, "40", false},
     {"cloud_card_missing", Read::Points, true, ledgerRows, "0", false},
     {"cloud_card_NULL", Read::Points, true, ledgerRows, "0", false},
+    {"cloud_card_blank_head", Read::Points, true, ledgerRows, "25", false},
     {"cloud_card_port_closed", Read::Points, true,
      [](TestStore& t, CloudServer& s) {
          ledgerRows(t, s);

@@ -41,11 +41,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTableView>
 #include <QToolButton>
-
-#include <algorithm>
 
 namespace memberpos::courses {
 

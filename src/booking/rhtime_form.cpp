@@ -13,6 +13,7 @@
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
+#include "framework/layouts.h"
 #include "framework/linekeys.h"
 #include "framework/linesform.h"
 #include "framework/lookupfields.h"
@@ -123,6 +124,10 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
     : LinesRecordForm(QStringLiteral("rhtime"), parent)
 {
     const QString caption = touchCaption(msg::rhtimeTitle);
+    // A touch form takes its layout's whole screen without a title bar, so that no window
+    // frame pushes its right edge or its bottom off the screen. It opens at the menu's
+    // remembered position on the widest layout and centred on the others.
+    setWindowFlag(Qt::FramelessWindowHint, true);
     framework::FormViews views;
     views.checkSave = [this] { return arrangeForSave(); };
     views.query = [this] { search(); };
@@ -159,6 +164,8 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
     addFunbar();
     QVBoxLayout* top = layTop(caption, QStringLiteral("headerpicture"),
                               {toolbar1, lineBar, editorPictures, fillPictures});
+    // Sixteen pictures side by side fill the 1024 layout's width to the pixel.
+    top->setContentsMargins(1, 8, 1, 8);
 
     monthno = addKeyField(QStringLiteral("月    份"), "rhtime", "monthno", "rhtimen", "seekrhtime",
                           kMonthKeyWidth);
@@ -207,6 +214,10 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
     });
 
     openOnFirst(args, {kRhtimeRightsRow, true, false});
+    resize(framework::currentLayout().size());
+    if (core::globals()._checkmode != 1)
+        centreOverCaller();
+    keepOnScreen();
 }
 
 void RhtimeForm::buildEditor()

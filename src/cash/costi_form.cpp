@@ -288,6 +288,7 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
     items->requery();
     list->refresh();
     start(args);
+    keepOnScreen();
     pUserright = core::formOwnRights({kCostiFunction, args.size() >= 2, true});
     framework::refuseUngranted(*this, cmd);
     followState();

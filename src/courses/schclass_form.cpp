@@ -41,11 +41,8 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QTableView>
 #include <QToolButton>
-
-#include <algorithm>
 
 namespace memberpos::courses {
 
@@ -446,21 +443,6 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
     if (core::globals()._checkmode != 1)
         centreOverCaller();
     keepOnScreen();
-}
-
-void SchclassForm::keepOnScreen()
-{
-    // Where the placement would leave part of the form off the screen, it moves only as far
-    // as it must; a form as wide or as high as the screen lies on its edge.
-    const QScreen* s = screen();
-    if (!s)
-        return;
-    const QRect area = s->availableGeometry();
-    const auto along = [](int at, int size, int from, int room) {
-        return size >= room ? from : std::clamp(at, from, from + room - size);
-    };
-    move(along(x(), width(), area.left(), area.width()),
-         along(y(), height(), area.top(), area.height()));
 }
 
 void SchclassForm::layHeader(QVBoxLayout* top)

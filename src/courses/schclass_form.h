@@ -118,8 +118,6 @@ private:
     // The header's fields in a row above the lessons, with their captions.
     void layHeader(QVBoxLayout* top);
     void applyUserColumns();
-    // The form moved onto its screen where its placement leaves part of it off.
-    void keepOnScreen();
 
     framework::CodeNames goodsNames_;
     framework::CodeNames staffNames_;

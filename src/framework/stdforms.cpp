@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <algorithm>
 #include <cmath>
 
 namespace memberpos::framework {
@@ -358,6 +359,19 @@ void Stdforms::centreOverCaller()
         area = s->availableGeometry();
     if (area.isValid())
         move(area.center() - QPoint(width() / 2, height() / 2));
+}
+
+void Stdforms::keepOnScreen()
+{
+    const QScreen* s = screen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    const auto along = [](int at, int size, int from, int room) {
+        return size >= room ? from : std::clamp(at, from, from + room - size);
+    };
+    move(along(x(), width(), area.left(), area.width()),
+         along(y(), height(), area.top(), area.height()));
 }
 
 void Stdforms::place()

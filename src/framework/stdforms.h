@@ -219,6 +219,9 @@ signals:
 protected:
     // Centres the form over the calling window, or on the screen without one.
     void centreOverCaller();
+    // Moves the form onto its screen where its placement leaves part of it off, only as far
+    // as it must; a form as wide or as high as the screen lies on its edge.
+    void keepOnScreen();
 
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

@@ -324,6 +324,9 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     head->first();
     b.show();
     startForm(args, {kInstpayRightsRow, args.size() >= 2, false});
+    if (pxytype != 4)
+        centreOverCaller();
+    keepOnScreen();
     followState();
 }
 

@@ -7,8 +7,10 @@
 #include "booking/rhtime_form.h"
 #include "booking/rhtimein.h"
 #include "core/accounts.h"
+#include "core/globals.h"
 #include "framework/detailgrid.h"
 #include "framework/formregistry.h"
+#include "framework/layouts.h"
 #include "framework/lookupfields.h"
 #include "framework/screenshots.h"
 #include "framework/stextbox.h"
@@ -19,7 +21,11 @@
 #include "support/workstations.h"
 
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QScreen>
+
+#include <cstdlib>
 
 using namespace memberpos;
 using namespace memberpos::framework;
@@ -533,6 +539,48 @@ TEST_P(RhtimeTest, RightsFromRowOneOrForty)
 }
 
 // The form with its line editor open, and the month fill, at every touch layout.
+// Opened at each touch layout, the form has the layout's size without a window frame, as
+// the other touch forms do, and lies on the screen: at the menu's remembered position on the
+// widest layout and centred on the others, but never with a part off the screen that the
+// screen has room for (on a screen of the layout's size it covers it).
+TEST_P(RhtimeTest, OpensAtTheLayoutsSizeOnTheScreenAtEveryLayout)
+{
+    auto& g = core::globals();
+    const int checkmode = g._checkmode;
+    const int top4 = g._xtop4;
+    const int left4 = g._xleft4;
+    g._xtop4 = 15; // where the menu keeps them beside its own panel
+    g._xleft4 = 348;
+    addMonth("201711", 1, 1);
+    addLine("201711", 1, 1, "2017-11-01", "1800", "1900");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Along one axis: the form starts at the screen's edge when it is as long as the screen
+    // or longer, and otherwise ends inside it.
+    const auto onScreen = [](int from, int size, int areaFrom, int room) {
+        return size >= room ? from == areaFrom : from >= areaFrom && from + size <= areaFrom + room;
+    };
+    for (const int mode : {1, 4, 3}) {
+        g._checkmode = mode;
+        const framework::TouchLayout layout = framework::currentLayout();
+        SCOPED_TRACE(layout.width);
+        RhtimeForm f(nullptr, {40, 1});
+        ASSERT_TRUE(test::showAndActivate(f));
+        EXPECT_TRUE(f.windowFlags().testFlag(Qt::FramelessWindowHint));
+        const QRect at = f.frameGeometry();
+        EXPECT_EQ(at.size(), layout.size());
+        EXPECT_TRUE(onScreen(at.x(), at.width(), area.x(), area.width())) << at.x();
+        EXPECT_TRUE(onScreen(at.y(), at.height(), area.y(), area.height())) << at.y();
+        if (at.height() < area.height()) {
+            // Room to spare in height: the remembered top, or the middle.
+            const int want = mode == 1 ? 15 : area.y() + (area.height() - at.height()) / 2;
+            EXPECT_LE(std::abs(at.y() - want), 1) << at.y();
+        }
+    }
+    g._checkmode = checkmode;
+    g._xtop4 = top4;
+    g._xleft4 = left4;
+}
+
 TEST_P(RhtimeTest, Screenshots)
 {
     addMonth("201711", 3, 3);

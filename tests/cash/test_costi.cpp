@@ -12,6 +12,7 @@
 #include "framework/stextbox.h"
 #include "input/touchwidgets.h"
 #include "support/failing_connection.h"
+#include "support/layout_placement.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -384,35 +385,10 @@ TEST_P(CostiTest, AdjustPictureOpensScrCosti)
 // (on a screen of the layout's size it covers it).
 TEST_P(CostiTest, OpensAtTheLayoutsSizeOnTheScreenAtEveryLayout)
 {
-    auto& g = core::globals();
-    const int checkmode = g._checkmode;
-    const int top4 = g._xtop4;
-    const int left4 = g._xleft4;
-    g._xtop4 = 15; // where the menu keeps them beside its own panel
-    g._xleft4 = 348;
     addItem("A01", "房租", 1);
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    // Along one axis: at the remembered place where the screen has room for the form there,
-    // at the screen's edge when the form is as long as the screen or longer, and otherwise
-    // pulled back just far enough to end inside it.
-    const auto placed = [](int from, int size, int want, int areaFrom, int room) {
-        return size >= room ? from == areaFrom
-                            : from == std::min(want, areaFrom + room - size) && from >= areaFrom;
-    };
-    for (const int mode : {1, 4, 3}) {
-        g._checkmode = mode;
-        const framework::TouchLayout layout = framework::currentLayout();
-        SCOPED_TRACE(layout.width);
-        auto f = openForm();
-        EXPECT_TRUE(f->windowFlags().testFlag(Qt::FramelessWindowHint));
-        const QRect at = f->frameGeometry();
-        EXPECT_EQ(at.size(), layout.size());
-        EXPECT_TRUE(placed(at.x(), at.width(), 348, area.x(), area.width())) << at.x();
-        EXPECT_TRUE(placed(at.y(), at.height(), 15, area.y(), area.height())) << at.y();
-    }
-    g._checkmode = checkmode;
-    g._xtop4 = top4;
-    g._xleft4 = left4;
+    test::expectOpensOnTheScreenAtEveryLayout(
+        [] { return std::make_unique<Costi>(nullptr, QVariantList{}); },
+        test::Placement::Remembered);
 }
 
 TEST_P(CostiTest, Screenshots)

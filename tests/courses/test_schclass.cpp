@@ -19,6 +19,7 @@
 #include "masters/register.h"
 #include "platform/db/view.h"
 #include "schedule_fixture.h"
+#include "support/layout_placement.h"
 #include "support/picker_driver.h"
 
 #include <QGuiApplication>
@@ -505,39 +506,12 @@ TEST_P(SchclassTest, MoreThan999LessonsRefusedNamingTheCount)
 // screen that the screen has room for (on a screen of the layout's size it covers it).
 TEST_P(SchclassTest, OpensAtTheLayoutsSizeOnTheScreenAtEveryLayout)
 {
-    auto& g = core::globals();
-    const int checkmode = g._checkmode;
-    const int top4 = g._xtop4;
-    const int left4 = g._xleft4;
-    g._xtop4 = 15; // where the menu keeps them beside its own panel
-    g._xleft4 = 348;
     addSchedule("S00001", 1, "瑜珈");
-    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    // Along one axis: the form starts at the screen's edge when it is as long as the screen
-    // or longer, and otherwise ends inside it.
-    const auto onScreen = [](int from, int size, int areaFrom, int room) {
-        return size >= room ? from == areaFrom : from >= areaFrom && from + size <= areaFrom + room;
-    };
-    for (const int mode : {1, 4, 3}) {
-        g._checkmode = mode;
-        const framework::TouchLayout layout = framework::currentLayout();
-        SCOPED_TRACE(layout.width);
-        SchclassForm f(nullptr, {53, 1});
-        ASSERT_TRUE(test::showAndActivate(f));
-        EXPECT_TRUE(f.windowFlags().testFlag(Qt::FramelessWindowHint));
-        const QRect at = f.frameGeometry();
-        EXPECT_EQ(at.size(), layout.size());
-        EXPECT_TRUE(onScreen(at.x(), at.width(), area.x(), area.width())) << at.x();
-        EXPECT_TRUE(onScreen(at.y(), at.height(), area.y(), area.height())) << at.y();
-        if (at.height() < area.height()) {
-            // Room to spare in height: the remembered top, or the middle.
-            const int want = mode == 1 ? 15 : area.y() + (area.height() - at.height()) / 2;
-            EXPECT_LE(std::abs(at.y() - want), 1) << at.y();
-        }
-    }
-    g._checkmode = checkmode;
-    g._xtop4 = top4;
-    g._xleft4 = left4;
+    test::expectOpensOnTheScreenAtEveryLayout(
+        [] {
+            return std::make_unique<SchclassForm>(nullptr, QVariantList{53, 1});
+        },
+        test::Placement::CentredBelowTheWidest);
 }
 
 TEST_P(SchclassTest, Screenshots)

@@ -38,6 +38,13 @@ protected:
                                     "pointqty) VALUES (?, ?, ?, ?, NULL)"),
                      {QString::fromLatin1(vipno), ctmno, lost, end});
     }
+    // A row of the central goods-points ledger of member M01.
+    void ledger(const char* vipno, const char* goodno, int points)
+    {
+        server->exec(QStringLiteral("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty, goodno) "
+                                    "VALUES (?, 'M01', ?, ?)"),
+                     {QString::fromLatin1(vipno), points, QString::fromLatin1(goodno)});
+    }
     void serverMember(const char* ctmno, const QVariant& name)
     {
         server->exec(QStringLiteral("INSERT INTO st_ctm (ctmno, ctmname, tel1, addressc, "
@@ -311,11 +318,6 @@ TEST_P(Cloud, TheGoodsPointsFromTheCloudLedger)
     server->pointBlock(core::links::cloudpointconn);
     set(marks::cloud_point_wizard, "1");
     set(marks::point_balance_by, "1");
-    const auto ledger = [this](const char* vipno, const char* goodno, int points) {
-        server->exec(QStringLiteral("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty, goodno) "
-                                    "VALUES (?, 'M01', ?, ?)"),
-                     {QString::fromLatin1(vipno), points, QString::fromLatin1(goodno)});
-    };
     ledger("C100", "P1", 7);
     ledger("A001", "P1", 3);
     ledger("D500", "P2", 4);
@@ -364,11 +366,6 @@ TEST_P(Cloud, TheGoodsPointsOfCardsWithABlankHead)
     set(marks::point_balance_by, "1");
     set(marks::point_counter_wizard, "1");
     set(marks::card_point_source, "1");
-    const auto ledger = [this](const char* vipno, const char* goodno, int points) {
-        server->exec(QStringLiteral("INSERT INTO mp_ctmdata (vipno, ctmno, pointqty, goodno) "
-                                    "VALUES (?, 'M01', ?, ?)"),
-                     {QString::fromLatin1(vipno), points, QString::fromLatin1(goodno)});
-    };
     ledger("C100", "P1", 7);
     ledger(" 00007", "P2", 4);
     ledger(" 00008", "P3", 2);

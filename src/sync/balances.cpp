@@ -37,7 +37,8 @@ std::optional<text::Decimal> localBalance(const QString& card, const QString& al
         throw db::DbError(db::DbError::Kind::NotFound, "unknown table " + table);
     for (const std::string& f : {key, value})
         if (!fieldOf(*def, f))
-            throw db::DbError(db::DbError::Kind::NotFound, "unknown field " + table + "." + f);
+            throw db::DbError(db::DbError::Kind::NotFound,
+                              std::string("unknown field ").append(table).append(".").append(f));
     // The card as stored: without trailing blanks, a blank head kept.
     const QString wanted = core::storedNumber(card);
     auto cur = c.query("SELECT " + value + " FROM " + table + " WHERE " + key + " = ?",

@@ -13,7 +13,6 @@
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
 #include "framework/inputfields.h"
-#include "framework/layouts.h"
 #include "framework/linekeys.h"
 #include "framework/linesform.h"
 #include "framework/lookupfields.h"
@@ -214,10 +213,6 @@ RhtimeForm::RhtimeForm(QWidget* parent, const QVariantList& args)
     });
 
     openOnFirst(args, {kRhtimeRightsRow, true, false});
-    resize(framework::currentLayout().size());
-    if (core::globals()._checkmode != 1)
-        centreOverCaller();
-    keepOnScreen();
 }
 
 void RhtimeForm::buildEditor()

@@ -16,7 +16,6 @@
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
-#include "framework/layouts.h"
 #include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
@@ -439,10 +438,6 @@ SchclassForm::SchclassForm(QWidget* parent, const QVariantList& args)
 
     // The pickers answer the empty text from their cancel picture: what was typed stays.
     openOnFirst(args, {kSchclassRightsRow, args.size() >= 2, false});
-    resize(framework::currentLayout().size());
-    if (core::globals()._checkmode != 1)
-        centreOverCaller();
-    keepOnScreen();
 }
 
 void SchclassForm::layHeader(QVBoxLayout* top)

@@ -1,10 +1,12 @@
 #include "framework/touch/lines_record_form.h"
 
 #include "core/accounts.h"
+#include "core/globals.h"
 #include "core/msgbox.h"
 #include "framework/cmdmenu.h"
 #include "framework/fieldbinder.h"
 #include "framework/fpointer.h"
+#include "framework/layouts.h"
 #include "framework/lookupfields.h"
 #include "framework/touch/touchform.h"
 #include "input/touchbars.h"
@@ -203,13 +205,18 @@ void LinesRecordForm::startForm(const QVariantList& args, const core::OwnRightsR
 
 void LinesRecordForm::openOnFirst(const QVariantList& args, const core::OwnRightsRule& rule)
 {
-    resize(1024, 700);
+    resize(currentLayout().size());
     blankAnswersAreNoChoice(this);
     startForm(args, rule);
     head->first();
     if (head->hasRow())
         nav_->onoffbtn(head->isLast() ? 2 : 1);
     binder().show();
+    // At the remembered position on the widest layout, centred on the others; never with a
+    // part off the screen that the screen has room for.
+    if (core::globals()._checkmode != 1)
+        centreOverCaller();
+    keepOnScreen();
 }
 
 void LinesRecordForm::resizeEvent(QResizeEvent* e)

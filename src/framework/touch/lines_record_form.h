@@ -141,8 +141,9 @@ protected:
     // The opening once the controls stand: the framework's start with `args`, the form's
     // own rights by `rule`, the bars brought in line.
     void startForm(const QVariantList& args, const core::OwnRightsRule& rule);
-    // The opening of a 1024 x 700 form on its first header: the pickers' empty answer
-    // keeps what was typed, the form started, the navigator set for the first header.
+    // The opening of a form of its layout's size on its first header: the pickers' empty
+    // answer keeps what was typed, the form started, the navigator set for the first
+    // header, the form placed on the screen.
     void openOnFirst(const QVariantList& args, const core::OwnRightsRule& rule);
 
     void resizeEvent(QResizeEvent* e) override;

@@ -3,6 +3,7 @@
 // discount paid with the card's points.
 #include "counter/output4.h"
 
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -328,9 +329,7 @@ Decimal Output4::pointsSpentBySale()
 
 std::optional<Decimal> Output4::cardPointBalance()
 {
-    QString card = QString::fromStdString(outp_->text("vipno"));
-    while (card.endsWith(u' '))
-        card.chop(1);
+    QString card = core::rightTrimmed(QString::fromStdString(outp_->text("vipno")));
     Decimal balance;
     const bool chipCards = core::markChar(marks::chip_card_wizard) == u'1' &&
                            core::markChar(marks::counter_card_machine) == u'0';

@@ -1,5 +1,6 @@
 #include "database/login_refusals.h"
 
+#include "core/blanks.h"
 #include "database/sys_tables.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
@@ -17,9 +18,7 @@ constexpr char kTimeFormat[] = "yyyy-MM-dd HH:mm:ss.zzz";
 
 std::string logno(const QString& account)
 {
-    QString key = account;
-    while (key.endsWith(QLatin1Char(' ')))
-        key.chop(1);
+    QString key = core::rightTrimmed(account);
     return key.toStdString();
 }
 

@@ -1,5 +1,6 @@
 #include "framework/rangepicks.h"
 
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/settings_catalogue.h"
 #include "framework/fieldbinder.h"
@@ -115,9 +116,7 @@ void pickValueInto(Getkey* field, db::Session& session, const QString& table, co
                    const QString& picker, QWidget* parent)
 {
     if (const auto answer = pickDistinctValue(session, table, column, picker, parent)) {
-        QString t = *answer;
-        while (t.endsWith(u' '))
-            t.chop(1);
+        QString t = core::rightTrimmed(*answer);
         field->setText(t);
         field->text1()->setFocus(Qt::OtherFocusReason);
     }

@@ -1,5 +1,6 @@
 #include "framework/reportrun.h"
 
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -669,8 +670,7 @@ QVariant ViewRows::value(int row, int field)
         return d->toDouble();
     QString s = QString::fromStdString(std::get<std::string>(v));
     if (type == db::FieldType::Char)
-        while (s.endsWith(u' '))
-            s.chop(1);
+        s = core::rightTrimmed(s);
     return s;
 }
 

@@ -1,5 +1,6 @@
 #include "instalments/pinstpay.h"
 
+#include "core/blanks.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
 #include "framework/form_class.h"
@@ -34,9 +35,7 @@ constexpr char kLayout[] = "rpinstpay";
 std::string planKey(const QString& tradeno)
 {
     // The plan number as stored: without the blanks that fill it to its width.
-    QString t = tradeno;
-    while (t.endsWith(u' '))
-        t.chop(1);
+    QString t = core::rightTrimmed(tradeno);
     return t.toStdString();
 }
 

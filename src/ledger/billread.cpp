@@ -1,4 +1,5 @@
 #include "ledger/billread.h"
+#include "core/blanks.h"
 
 #include <variant>
 
@@ -8,9 +9,7 @@ using text::Decimal;
 
 std::string storedKey(const QString& key)
 {
-    QString t = key;
-    while (t.endsWith(u' '))
-        t.chop(1);
+    QString t = core::rightTrimmed(key);
     return t.toStdString();
 }
 

@@ -1,5 +1,6 @@
 #include "ledger/prepaid.h"
 
+#include "core/blanks.h"
 #include "core/central_settings.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -19,9 +20,7 @@ constexpr int kMemberWidth = 10;
 
 std::optional<text::Decimal> localBalance(const QString& member)
 {
-    QString wanted = member;
-    while (wanted.endsWith(u' '))
-        wanted.chop(1);
+    QString wanted = core::rightTrimmed(member);
     const auto v = db::defaultConnection().scalar("SELECT prepay FROM ctm WHERE ctmno = ?",
                                                   {db::Value{wanted.toStdString()}});
     return v ? db::asDecimal(*v) : text::Decimal{};
@@ -38,9 +37,7 @@ std::optional<text::Decimal> getctmpreout(const QString& member)
     odbc::reopenLink(h, core::linkParams(core::links::cloudpreconn));
     if (h <= 0)
         return std::nullopt;
-    QString ctmno = member;
-    while (ctmno.endsWith(u' '))
-        ctmno.chop(1);
+    QString ctmno = core::rightTrimmed(member);
     const auto r = odbc::runStatement(
         h, QStringLiteral("SELECT prepay FROM st_cprepay WHERE ctmno = ? AND curtype = ?"),
         {ctmno.leftJustified(kMemberWidth, u' '), core::mark(core::marks::base_currency).trimmed()},

@@ -1,5 +1,6 @@
 #include "masters/pick_columns.h"
 
+#include "core/blanks.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 
@@ -14,8 +15,7 @@ framework::PickColumn codeNameColumn(const char* codeField, const char* table, c
         if (code.trimmed().isEmpty())
             return QString();
         // The code as stored: without the blanks that fill it to its width.
-        while (code.endsWith(u' '))
-            code.chop(1);
+        code = core::rightTrimmed(code);
         return QString::fromStdString(
                    db::asText(db::getfldname(db::defaultConnection(), db::Value(code.toStdString()),
                                              table, key, nameField)))

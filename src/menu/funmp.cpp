@@ -1,5 +1,6 @@
 #include "menu/funmp.h"
 
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/messages.h"
 #include "core/msgbox.h"
@@ -758,9 +759,7 @@ void Funmp::fillStaffPanel()
     staffName_->clear();
     staffPhoto_->clear();
     if (db::hasDefaultConnection()) {
-        QString key = g._xnowuser;
-        while (key.endsWith(u' '))
-            key.chop(1);
+        QString key = core::rightTrimmed(g._xnowuser);
         auto rows = db::defaultConnection().query(
             "SELECT salesno, salesname, photopath FROM sales WHERE salesno = ?",
             {key.toStdString()});

@@ -1,5 +1,6 @@
 #include "menu/quicksearch.h"
 
+#include "core/blanks.h"
 #include "core/likematch.h"
 #include "core/settings_catalogue.h"
 #include "platform/db/connection.h"
@@ -84,9 +85,7 @@ std::optional<MemberCard> readMember(db::Connection& c, const QString& ctmno)
     if (key.isEmpty())
         return std::nullopt;
     // Stored numbers keep leading blanks and lose trailing ones.
-    QString stored = ctmno;
-    while (stored.endsWith(u' '))
-        stored.chop(1);
+    QString stored = core::rightTrimmed(ctmno);
     auto rows = c.query(std::string("SELECT ") + kMemberColumns + " FROM ctm WHERE ctmno = ?",
                         {stored.toStdString()});
     if (!rows->next())

@@ -1,6 +1,7 @@
 #include "points/pctmptot.h"
 
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
@@ -124,9 +125,7 @@ void Pctmptot::report(const framework::ReportRequest& request)
     // The list: codes split on commas, each matched whole.
     std::vector<db::Value> listed;
     for (const QString& code : itemList->text().split(u',', Qt::SkipEmptyParts)) {
-        QString t = code;
-        while (t.endsWith(u' '))
-            t.chop(1);
+        QString t = core::rightTrimmed(code);
         if (!t.trimmed().isEmpty())
             listed.emplace_back(t.toStdString());
     }

@@ -1,5 +1,6 @@
 #include "points/retpoint_grid.h"
 
+#include "core/blanks.h"
 #include "points/batch_parts.h"
 
 #include "core/settings_catalogue.h"
@@ -78,9 +79,7 @@ const db::Value& GridTable::value(int row, std::string_view field) const
 
 QString GridTable::text(int row, std::string_view field) const
 {
-    QString s = QString::fromStdString(db::asText(value(row, field)));
-    while (s.endsWith(u' '))
-        s.chop(1);
+    QString s = core::rightTrimmed(QString::fromStdString(db::asText(value(row, field))));
     return s;
 }
 

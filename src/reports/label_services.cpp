@@ -1,5 +1,6 @@
 #include "reports/label_services.h"
 
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "framework/reportrun.h"
@@ -35,9 +36,7 @@ QString tempFolder()
 
 QString csvText(const QString& s)
 {
-    QString v = s;
-    while (v.endsWith(QLatin1Char(' ')))
-        v.chop(1);
+    QString v = core::rightTrimmed(s);
     v.replace(QLatin1Char('"'), QStringLiteral("\"\""));
     return QLatin1Char('"') + v + QLatin1Char('"');
 }

@@ -1,5 +1,6 @@
 #include "reports/pointlists.h"
 
+#include "core/blanks.h"
 #include "core/messages.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
@@ -21,9 +22,7 @@ void pickMemberKind(framework::Stdforms* form, QLineEdit* field)
                                                    QStringLiteral("lookctmkname"), form);
     if (!kind)
         return;
-    QString k = *kind;
-    while (k.endsWith(u' '))
-        k.chop(1);
+    QString k = core::rightTrimmed(*kind);
     field->setText(k);
     field->setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,6 @@
 #include "sync/servertables.h"
 
+#include "core/blanks.h"
 #include "database/definitions.h"
 
 #include <QDate>
@@ -486,9 +487,7 @@ QVariant serverValue(const ServerTable& table, const ServerColumn& column, const
 {
     switch (column.form) {
     case ValueForm::Padded: {
-        QString s = QString::fromStdString(db::asText(local));
-        while (s.endsWith(u' '))
-            s.chop(1);
+        QString s = core::rightTrimmed(QString::fromStdString(db::asText(local)));
         return s.leftJustified(column.width, u' ', false);
     }
     case ValueForm::Trimmed:

@@ -1,5 +1,6 @@
 #include "tiles/thobje.h"
 
+#include "core/blanks.h"
 #include "core/msgbox.h"
 #include "platform/db/connection.h"
 #include "platform/device/scale.h"
@@ -12,9 +13,7 @@ using text::Decimal;
 
 std::optional<GoodsItem> readWeighedGoods(db::Connection& c, const QString& goodno)
 {
-    QString key = goodno;
-    while (key.endsWith(u' '))
-        key.chop(1);
+    QString key = core::rightTrimmed(goodno);
     if (key.isEmpty())
         return std::nullopt;
     // A goods item without its goodsext row has no weight unit and no price per weight.

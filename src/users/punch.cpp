@@ -1,5 +1,6 @@
 #include "users/punch.h"
 
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
@@ -86,9 +87,7 @@ std::optional<Record> latestRecord(db::Connection& c, const std::string& salesno
 std::string staffKey(const QString& salesno)
 {
     // Stored texts carry no trailing blanks.
-    QString s = salesno.left(masters::kSalesnoWidth);
-    while (s.endsWith(QLatin1Char(' ')))
-        s.chop(1);
+    QString s = core::rightTrimmed(salesno.left(masters::kSalesnoWidth));
     return s.toStdString();
 }
 

@@ -91,9 +91,7 @@ void leaveTouchInputs(QWidget* form)
 
 void showRowByKey(db::View& rows, const char* field, const QString& key, framework::Fpointer* nav)
 {
-    QString trimmed = key;
-    while (trimmed.endsWith(QLatin1Char(' ')))
-        trimmed.chop(1);
+    QString trimmed = core::rightTrimmed(key);
     const int at =
         framework::locateRow(rows, rows.fieldIndex(field), db::Value{trimmed.toStdString()});
     if (at >= 0)

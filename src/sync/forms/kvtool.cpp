@@ -1,6 +1,7 @@
 #include "sync/forms/kvtool.h"
 
 #include "core/accounts.h"
+#include "core/blanks.h"
 #include "core/globals.h"
 #include "core/init.h"
 #include "core/msgbox.h"
@@ -177,8 +178,7 @@ QString Kvtool::row(int r) const
     QString out;
     for (const QString& c : cells)
         out += c;
-    while (out.endsWith(u' '))
-        out.chop(1);
+    out = core::rightTrimmed(out);
     return out;
 }
 

@@ -335,13 +335,14 @@ std::vector<ServerTable> build()
         t.key = {"goodno"};
         t.columns = {plain("goodno", VF::Padded, 20)};
         if (quantity)
-            for (ServerColumn c :
+            for (const ServerColumn& c :
                  {plain("goodno2", VF::Padded, 20), plain("tradeqty", VF::Number, 13, 3),
                   plain("tradeqty2", VF::Number, 13, 3)})
                 t.columns.push_back(c);
-        for (ServerColumn c : {plain("begdate", VF::Date, 8), plain("enddate", VF::Date, 8),
-                               plain("beghour", VF::Integer, 0), plain("begmin", VF::Integer, 0),
-                               plain("endhour", VF::Integer, 0), plain("endmin", VF::Integer, 0)})
+        for (const ServerColumn& c :
+             {plain("begdate", VF::Date, 8), plain("enddate", VF::Date, 8),
+              plain("beghour", VF::Integer, 0), plain("begmin", VF::Integer, 0),
+              plain("endhour", VF::Integer, 0), plain("endmin", VF::Integer, 0)})
             t.columns.push_back(c);
         for (const char* d : {"day1", "day2", "day3", "day4", "day5", "day6", "day7"})
             t.columns.push_back(plain(d, VF::Integer, 0));

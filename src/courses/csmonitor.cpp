@@ -749,16 +749,7 @@ void Csmonitor::deduct()
         newBill();
         return;
     }
-    // While the popup tells the points left, the kiosk's own balance says the same, not
-    // the balance before the deduction. A chip card's balance is not the store's.
-    if (!chipCardMode()) {
-        const PointsLeft left = pointsLeft(c, saved.tradeno, bill_.pointsLinkUp);
-        if (left.balance)
-            showBalance(isExemptKind(cardKind_) && left.balance->sign() < 0 ? Decimal()
-                                                                            : *left.balance);
-        else
-            balanceBox->clear();
-    }
+    // The popup tells the points left, and the kiosk's own balance with it (showPointsLeft).
     framework::openForm(QStringLiteral("dispretp"), {saved.tradeno, bill_.pointsLinkUp}, this);
     bill_ = {};
     newBill();
@@ -855,6 +846,18 @@ void Csmonitor::leave()
     emit programEnded();
 }
 
+void Csmonitor::showPointsLeft(const std::optional<Decimal>& balance)
+{
+    // While the popup tells the points left, the kiosk's own balance says the same, not
+    // the balance before the deduction. A chip card's balance is not the store's.
+    if (chipCardMode())
+        return;
+    if (balance)
+        showBalance(isExemptKind(cardKind_) && balance->sign() < 0 ? Decimal() : *balance);
+    else
+        balanceBox->clear();
+}
+
 // --- dispretp -------------------------------------------------------------------------------
 
 Dispretp::Dispretp(QWidget* parent, const QVariantList& args)
@@ -891,13 +894,18 @@ Dispretp::Dispretp(QWidget* parent, const QVariantList& args)
 
     const QString tradeno = args.value(0).toString().trimmed();
     const bool linkUp = args.value(1).toBool();
-    if (const PointsLeft left = pointsLeft(session().connection(), tradeno, linkUp); left.hasCard)
+    const PointsLeft left = pointsLeft(session().connection(), tradeno, linkUp);
+    if (left.hasCard)
         balance->setText(left.balance ? qtyText(*left.balance) : QStringLiteral("—"));
     adjustSize();
     setFixedSize(size());
+    auto* kiosk = qobject_cast<Csmonitor*>(parent);
+    // The kiosk's balance follows what the popup read (one read for both).
+    if (kiosk)
+        kiosk->showPointsLeft(left.balance);
     // Over the kiosk it sits below the member's fields and the status line, so the card,
     // the name and the balance stay in sight while it tells the points left.
-    if (auto* kiosk = qobject_cast<Csmonitor*>(parent); kiosk && kiosk->isVisible()) {
+    if (kiosk && kiosk->isVisible()) {
         const QPoint origin = kiosk->mapToGlobal(QPoint(0, 0));
         const int below =
             kiosk->statusLine->mapToGlobal(QPoint(0, kiosk->statusLine->height())).y() + 8;

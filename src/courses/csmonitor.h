@@ -16,6 +16,7 @@
 #include <QVariantList>
 
 #include <array>
+#include <optional>
 #include <vector>
 
 class QGridLayout;
@@ -37,6 +38,9 @@ public:
     bool pconnectpmk() const { return links_.points.isUp(); }
     const AttendanceBill& bill() const { return bill_; }
     const QStringList& kindSlots() const { return kinds_; }
+    // The points left after a deduction, as its popup read them (nullopt: not readable, or
+    // no card): the balance box shows them.
+    void showPointsLeft(const std::optional<text::Decimal>& balance);
 
     QLineEdit* billNo;
     QLineEdit* dateBox;

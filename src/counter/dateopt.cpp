@@ -245,11 +245,13 @@ void Dateopt::bookingCheckin()
 {
     db::Connection& c = session().connection();
     const QString member = core::storedNumber(QString::fromStdString(header_->text("ctmno")));
-    bool clearLines = false;
     if (lines_->rowCount() > 0) {
         if (core::msgbox(core::text(msg::clearLinesFirst)) != core::kAnswerYes)
             return;
-        clearLines = true;
+        // The cashier agreed to clear them: they go now, whether a booking is then taken
+        // or not.
+        while (lines_->rowCount() > 0 && lines_->moveTo(0))
+            lines_->remove();
     }
     WorkTable work(*sale_, {fieldC("tradeno", 10),
                             {"datadate", db::FieldType::Date, 0, 0},
@@ -277,6 +279,8 @@ void Dateopt::bookingCheckin()
                       "r.ctmno LEFT JOIN goods g ON g.goodno = r.goodno WHERE " +
                       openBookingCondition("r");
     std::vector<db::Value> params;
+    // The member's own bookings by its whole code: a longer code that begins with it
+    // ('A10' for 'A1') is another member, whose bookings are not this sale's.
     if (!member.isEmpty()) {
         sql += " AND r.ctmno = ?";
         params.emplace_back(member.toStdString());
@@ -293,8 +297,13 @@ void Dateopt::bookingCheckin()
     const booking::LookbookingAnswer taken = booking::lookbookingAnswer(
         framework::openForm(QStringLiteral("lookbooking"), {work.name()}, this)
             .value_or(QString()));
-    if (taken.cRtradeno.isEmpty())
-        return; // no booking taken: the sale stays as it was
+    if (taken.cRtradeno.isEmpty()) {
+        // Nothing taken: the sale keeps its member, card and booking; the panel closes so
+        // that the counter shows the lines as they are now.
+        nQuery = 1;
+        finish();
+        return;
+    }
 
     // The booked goods as any goods line takes it: its list price, its points signed by its
     // point type and its points goods; a goods no longer stored gives a line of its code.
@@ -304,22 +313,22 @@ void Dateopt::bookingCheckin()
         goods = g.row;
     else
         goods.goodno = core::storedNumber(taken.cGoodno);
-    // The card read for the sale stays when it is a live card of the booking's member: it
-    // is the card in the cashier's hand. Otherwise the sale takes the member's current card.
+    // The sale takes the booking member's current card (`ctm.vipno`). Only when that names
+    // no live card of the member does a live card of the member read for the sale stay, so
+    // the checkout still has a card to credit.
     const std::string bookedMember = taken.cCtmno.toStdString();
-    std::string card = header_->text("vipno");
-    if (card.empty() ||
-        !c.query("SELECT 1 FROM vipcnast WHERE vipno = ? AND ctmno = ? AND losemark = 0",
-                 {card, bookedMember})
-             ->next()) {
-        card.clear();
-        auto m = c.query("SELECT vipno FROM ctm WHERE ctmno = ?", {bookedMember});
-        if (m->next())
-            card = db::asText(m->value(0));
-    }
-    if (clearLines)
-        while (lines_->rowCount() > 0 && lines_->moveTo(0))
-            lines_->remove();
+    const auto liveCardOfMember = [&c, &bookedMember](const std::string& card) {
+        return !card.empty() &&
+               c.query("SELECT 1 FROM vipcnast WHERE vipno = ? AND ctmno = ? AND losemark = 0",
+                       {card, bookedMember})
+                   ->next();
+    };
+    std::string card;
+    if (auto m = c.query("SELECT vipno FROM ctm WHERE ctmno = ?", {bookedMember}); m->next())
+        card = db::asText(m->value(0));
+    if (const std::string read = header_->text("vipno");
+        !liveCardOfMember(card) && liveCardOfMember(read))
+        card = read;
     header_->setValue("btradeno", taken.cRtradeno.toStdString(), db::Fit::Cut);
     header_->setValue("ctmno", taken.cCtmno.toStdString(), db::Fit::Cut);
     header_->setValue("vipno", card, db::Fit::Cut);

@@ -4,11 +4,12 @@
 // (bookings and their check-in, the points desk, the door monitor, prepaid receipts,
 // courses, instalments), one button per switched-on module and no gaps. It works on the
 // counter's open sale, its parent's. The booking check-in writes the booked item into the
-// open sale: a list closed without a booking taken changes nothing, lines confirmed for
-// clearing are cleared only once a booking is taken, and with a member on the sale only
-// that member's bookings (by exact code) are offered. A card already read for the sale
-// stays on it when it is a live card of the booking's member; otherwise the sale takes
-// that member's current card.
+// open sale: lines the cashier agrees to clear are cleared at once, a list closed without a
+// booking taken leaves the sale's member, card and booking as they were and closes the
+// panel, and with a member on the sale only that member's bookings (by exact code: a code
+// that merely begins with it is another member) are offered. The sale takes the booking
+// member's current card; a live card of that member read for the sale stays only when the
+// current card is blank or not live.
 //
 // The forms it opens answer as follows: the points desk `counter` answers "1" when it was
 // ended with its end key (and sets lcquitmk itself); the booking list `lookbooking`

@@ -399,21 +399,29 @@ TEST_P(BookingCheckin, WithoutAMemberEveryMembersOpenBookingIsListed)
     EXPECT_EQ(box("Getkey6"), QStringLiteral("25"));
 }
 
-TEST_P(BookingCheckin, NoAndAClosedListChangeNothing)
+// No keeps the sale and the panel as they are. Yes clears the lines at once: a list then
+// left without a booking taken keeps them cleared, leaves the sale's member, card and
+// booking as they were, and closes the panel with the totals following the lines.
+TEST_P(BookingCheckin, NoKeepsTheSaleAndAListLeftWithoutAPickKeepsTheLinesCleared)
 {
     struct Case {
         const char* name;
         int answer;
-        bool listShown;
         Leave how;
+        bool listShown;
+        int lines;
+        bool panelOpen;
+        const char* total;
     };
     const std::vector<Case> cases = {
-        {"answered No", core::kAnswerNo, false, Leave::Ok},
-        {"answered Yes, list closed by its OK picture", core::kAnswerYes, true, Leave::Ok},
-        {"answered Yes, list closed by its close picture", core::kAnswerYes, true, Leave::Close},
-        {"answered Yes, a double tap on a number", core::kAnswerYes, true,
-         Leave::DoubleClickNumber},
-        {"answered Yes, Escape", core::kAnswerYes, true, Leave::Escape},
+        {"answered No", core::kAnswerNo, Leave::Ok, false, 1, true, "25"},
+        {"answered Yes, list closed by its OK picture", core::kAnswerYes, Leave::Ok, true, 0, false,
+         "0"},
+        {"answered Yes, list closed by its close picture", core::kAnswerYes, Leave::Close, true, 0,
+         false, "0"},
+        {"answered Yes, a double tap on a number", core::kAnswerYes, Leave::DoubleClickNumber, true,
+         0, false, "0"},
+        {"answered Yes, Escape", core::kAnswerYes, Leave::Escape, true, 0, false, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -428,12 +436,12 @@ TEST_P(BookingCheckin, NoAndAClosedListChangeNothing)
         panelPress(6);
         EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::clearLinesFirst)});
         EXPECT_EQ(!listed.empty(), c.listShown);
-        EXPECT_TRUE(panelOpenAfter);
-        EXPECT_EQ(form->lines().rowCount(), 1);
+        EXPECT_EQ(panelOpenAfter, c.panelOpen);
+        EXPECT_EQ(form->lines().rowCount(), c.lines);
         EXPECT_EQ(head("ctmno"), "A1");
         EXPECT_EQ(head("vipno"), "OTHER");
         EXPECT_EQ(head("btradeno"), "");
-        EXPECT_EQ(box("Getkey6"), QStringLiteral("25"));
+        EXPECT_EQ(box("Getkey6"), QString::fromLatin1(c.total));
     }
 }
 
@@ -486,18 +494,23 @@ TEST_P(BookingCheckin, TheSaveChecksTheTakenBookingInWithTheSalesDate)
     EXPECT_EQ(listed, std::vector<std::string>{"B3|A1|14:00"});
 }
 
-// The card the cashier read stays on the sale when a booking of its member is taken: the
-// panel does not put the member's current card (or, without one, no card) in its place,
-// so the checkout goes through without reading the card again.
-TEST_P(BookingCheckin, ACardReadBeforeTheBookingStaysOnTheSaleToTheCheckout)
+// The sale takes the booking member's current card (ctm.vipno) even over another card of
+// the member read before; the card read stays only when the current card is blank or no
+// live card of the member. Either way the checkout goes through on the card the sale shows.
+TEST_P(BookingCheckin, TheSaleTakesTheMembersCurrentCardOverACardReadBefore)
 {
     struct Case {
         const char* name;
         const char* currentCard; // ctm.vipno of the booking's member
+        bool currentLost;        // CARD1 reported lost
+        const char* card;        // the sale's card after the pick
+        const char* points;      // that card's points, as the counter shows them
     };
     const Case cases[] = {
-        {"the member has no current card", ""},
-        {"the member's current card is another one", "CARD1"},
+        {"the member's current card is another live one", "CARD1", false, "CARD1", "100"},
+        {"the member has no current card", "", false, "CARD2", "40"},
+        {"the member's current card is lost", "CARD1", true, "CARD2", "40"},
+        {"the member's current card is on no card record", "CARD9", false, "CARD2", "40"},
     };
     set(marks::sale_no_mode, "0");
     set(marks::sale_no_prefix, "A");
@@ -512,6 +525,8 @@ TEST_P(BookingCheckin, ACardReadBeforeTheBookingStaysOnTheSaleToTheCheckout)
         c.exec("UPDATE ctm SET vipno = ? WHERE ctmno = 'A1'", {std::string(k.currentCard)});
         c.exec("DELETE FROM outp");
         c.exec("DELETE FROM opitem");
+        c.exec("UPDATE vipcnast SET pointqty = 100, losemark = ? WHERE vipno = 'CARD1'",
+               {std::int64_t(k.currentLost ? 1 : 0)});
         c.exec("UPDATE vipcnast SET pointqty = 40 WHERE vipno = 'CARD2'");
         c.exec("UPDATE rsalc SET chkmk = 0, chkdate = '' WHERE tradeno = 'B1'");
         listed.clear();
@@ -533,10 +548,10 @@ TEST_P(BookingCheckin, ACardReadBeforeTheBookingStaysOnTheSaleToTheCheckout)
         panelPress(6);
         EXPECT_EQ(head("btradeno"), "B1");
         EXPECT_EQ(head("ctmno"), "A1");
-        EXPECT_EQ(head("vipno"), "CARD2");
-        EXPECT_EQ(box("Fgetkey3"), QStringLiteral("CARD2"));
+        EXPECT_EQ(head("vipno"), k.card);
+        EXPECT_EQ(box("Fgetkey3"), QString::fromLatin1(k.card));
         EXPECT_EQ(box("Getkey4"), QStringLiteral("甲"));
-        EXPECT_EQ(box("Getkey19"), QStringLiteral("40")) << "the read card's points";
+        EXPECT_EQ(box("Getkey19"), QString::fromLatin1(k.points)) << "the sale's card's points";
 
         forget();
         ModalDriver driver;
@@ -545,7 +560,7 @@ TEST_P(BookingCheckin, ACardReadBeforeTheBookingStaysOnTheSaleToTheCheckout)
         EXPECT_EQ(shown(), std::vector<QString>{});
         EXPECT_EQ(driver.payforms, 1);
         EXPECT_EQ(store->column("SELECT vipno || '|' || ctmno || '|' || btradeno FROM outp"),
-                  std::vector<std::string>{"CARD2|A1|B1"});
+                  std::vector<std::string>{std::string(k.card) + "|A1|B1"});
         form.reset();
     }
 }
@@ -590,16 +605,30 @@ TEST_P(BookingCheckin, ABookingOfGoodsNoLongerStoredGivesALineAtPriceNought)
     }
 }
 
+// With no open booking the panel says so and closes; lines the cashier agreed to clear
+// stay cleared and the totals follow.
 TEST_P(BookingCheckin, NoOpenBookingSaysSoAndClosesThePanel)
 {
     store->conn->exec("UPDATE rsalc SET chkmk = 1");
-    bookingList({});
-    open();
-    forget();
-    panelPress(6);
-    EXPECT_EQ(shown(), std::vector<QString>{boxText(counter::msg::noOpenBooking)});
-    EXPECT_FALSE(panelOpenAfter);
-    EXPECT_EQ(form->lines().rowCount(), 0);
+    for (const bool withLine : {false, true}) {
+        SCOPED_TRACE(withLine ? "a line cleared first" : "no lines");
+        bookingList({});
+        open();
+        std::vector<QString> expected;
+        if (withLine) {
+            touchTile(1);
+            ASSERT_EQ(box("Getkey6"), QStringLiteral("25"));
+            messages->answer(core::kAnswerYes);
+            expected.push_back(boxText(counter::msg::clearLinesFirst));
+        }
+        expected.push_back(boxText(counter::msg::noOpenBooking));
+        forget();
+        panelPress(6);
+        EXPECT_EQ(shown(), expected);
+        EXPECT_FALSE(panelOpenAfter);
+        EXPECT_EQ(form->lines().rowCount(), 0);
+        EXPECT_EQ(box("Getkey6"), QStringLiteral("0"));
+    }
 }
 
 // --------------------------------------------------------------------------- exits

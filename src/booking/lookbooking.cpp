@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -62,6 +63,16 @@ private:
     QString caption_;
     bool keepText_;
 };
+
+QPushButton* moveKey(QWidget* parent, const char* name, const core::Message& caption)
+{
+    auto* b = new QPushButton(core::text(caption), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setMinimumSize(88, 44);
+    return b;
+}
 
 } // namespace
 
@@ -139,12 +150,31 @@ Lookbooking::Lookbooking(QWidget* parent, const QVariantList& args)
     lastImage = framework::image(this, "iend", "endbtn.jpg", msg::rsLast);
     okImage = framework::image(this, "iokbtn", "okbtn.jpg", msg::rsOk);
     closeImage = framework::image(this, "iexitbtn", "exitbtn.jpg", msg::rsCancel);
-    // One set of moves: the captioned pictures (a second set of plain keys beside them only
-    // doubled the row).
-    connect(firstImage, &QAbstractButton::clicked, this, [this] { showgrid1->moveFirst(); });
-    connect(pageUpImage, &QAbstractButton::clicked, this, [this] { showgrid1->page(false); });
-    connect(pageDownImage, &QAbstractButton::clicked, this, [this] { showgrid1->page(true); });
-    connect(lastImage, &QAbstractButton::clicked, this, [this] { showgrid1->moveLast(); });
+    // The moves twice, as plain keys and as the captioned pictures, each pair alike. The
+    // keys take no focus, so Enter stays with the list and never presses one.
+    topbtn = moveKey(this, "topbtn", msg::rsFirst);
+    pgupbtn = moveKey(this, "pgupbtn", msg::rsPageUp);
+    pgdnbtn = moveKey(this, "pgdnbtn", msg::rsPageDown);
+    endbtn = moveKey(this, "endbtn", msg::rsLast);
+    const auto move = [this](int how) {
+        switch (how) {
+        case 0:
+            showgrid1->moveFirst();
+            break;
+        case 1:
+            showgrid1->page(false);
+            break;
+        case 2:
+            showgrid1->page(true);
+            break;
+        default:
+            showgrid1->moveLast();
+        }
+    };
+    connectMoves(this, move);
+    int how = 0;
+    for (input::PictureButton* p : {firstImage, pageUpImage, pageDownImage, lastImage})
+        connect(p, &QAbstractButton::clicked, this, [move, h = how++] { move(h); });
     connect(okImage, &QAbstractButton::clicked, this, [this] { showgrid1->pickCurrent(); });
     connect(closeImage, &QAbstractButton::clicked, this, [this] { reject(); });
 
@@ -152,6 +182,11 @@ Lookbooking::Lookbooking(QWidget* parent, const QVariantList& args)
     top->setContentsMargins(12, 8, 12, 8);
     top->addWidget(title);
     top->addWidget(showgrid1, 1);
+    auto* keys = new QHBoxLayout;
+    for (QPushButton* b : moveButtons())
+        keys->addWidget(b);
+    keys->addStretch(1);
+    top->addLayout(keys);
     auto* moves = new QHBoxLayout;
     for (input::PictureButton* p : {firstImage, pageUpImage, pageDownImage, lastImage}) {
         p->setMinimumSize(64, 48);

@@ -5,13 +5,15 @@
 // lookbooking lists the scratch table the day panel fills (its name is the first
 // argument): number, date, the start and end times of the booked slots, the member's and
 // the goods' names, the remark with its "..." key, and a "取回" key on every row; under it
-// one set of moves (最前, 上頁, 下頁, 最後) beside OK and close. "取回" is the only pick: it
+// the moves (最前, 上頁, 下頁, 最後) twice, as plain keys and as captioned pictures beside
+// OK and close. "取回" is the only pick: it
 // answers the booking's number, date, goods and member as the day panel reads them
 // (lookbookingResult). OK, the close picture, the list's own keys, a double tap
 // and Enter all close it answering the empty text, so the sale stays as it was.
 //
 // showremark shows the remark it is given (its first argument) read-only.
 #include "framework/control_fwd.h"
+#include "framework/list_moves.h"
 #include "framework/stdforms.h"
 
 #include <QString>
@@ -32,7 +34,7 @@ struct LookbookingAnswer {
 LookbookingAnswer lookbookingAnswer(const QString& result);
 QString lookbookingResult(const LookbookingAnswer& taken);
 
-class Lookbooking : public framework::Stdforms {
+class Lookbooking : public framework::Stdforms, public framework::ListMoveButtons {
     Q_OBJECT
 
 public:

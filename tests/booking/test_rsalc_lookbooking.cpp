@@ -1,6 +1,6 @@
 // The counter's booking list over a list like the day panel's on both engines: what each
 // column shows, the remark key opening the read-only remark viewer, "取回" answering the
-// booking as the day panel reads it, one set of move keys; and the screenshots of both
+// booking as the day panel reads it, the move keys and pictures; and the screenshots of both
 // windows.
 #include "rsalc_fixture.h"
 
@@ -16,6 +16,7 @@
 #include <QAbstractButton>
 #include <QTableView>
 
+#include <algorithm>
 #include <functional>
 
 using namespace memberpos;
@@ -104,9 +105,9 @@ TEST_P(LookbookingTest, TheRemarkKeyShowsTheRemarkAndTakeAnswersTheBooking)
     EXPECT_EQ(a.cCtmno, QStringLiteral("A10"));
 }
 
-// One set of moves: each of 最前, 上頁, 下頁 and 最後 is one key on the screen, and it moves
-// the list.
-TEST_P(LookbookingTest, OneSetOfMoveKeysThatMoveTheList)
+// Each of 最前, 上頁, 下頁 and 最後 is on the screen twice, as a plain key and as a
+// captioned picture, and both move the list alike.
+TEST_P(LookbookingTest, EachMoveIsAKeyAndAPictureThatBothMoveTheList)
 {
     for (int i = 3; i <= 40; ++i)
         store->conn->exec("INSERT INTO " + store->conn->dialect().quoteIdent(list) +
@@ -135,11 +136,18 @@ TEST_P(LookbookingTest, OneSetOfMoveKeysThatMoveTheList)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
         const QList<QAbstractButton*> found = keys(QString::fromUtf8(c.caption));
-        ASSERT_EQ(found.size(), 1);
-        const int before = row();
-        click(found.front());
-        EXPECT_TRUE(c.moved(before, row())) << before << " -> " << row();
-        EXPECT_TRUE(l.isVisible());
+        ASSERT_EQ(found.size(), 2);
+        const auto pictures = std::count_if(found.begin(), found.end(), [](QAbstractButton* b) {
+            return qobject_cast<input::PictureButton*>(b) != nullptr;
+        });
+        EXPECT_EQ(pictures, 1) << "one key and one picture";
+        for (QAbstractButton* b : found) {
+            SCOPED_TRACE(b->objectName().toStdString());
+            const int before = row();
+            click(b);
+            EXPECT_TRUE(c.moved(before, row())) << before << " -> " << row();
+            EXPECT_TRUE(l.isVisible());
+        }
     }
 }
 

@@ -73,6 +73,17 @@ std::vector<framework::LinePosition> linePositions(db::View& lines)
     return positions;
 }
 
+// A discount is stored as a line under the discount goods code, and the save drops a line
+// without a code: with the setting blank the bill would keep its goods lines at full price
+// against a discounted amount. So every discount key refuses until the code is set.
+bool discountCodeSet()
+{
+    if (!core::markText(marks::discount_goodno).isEmpty())
+        return true;
+    core::msgbox(core::text(msg::noDiscountGoods));
+    return false;
+}
+
 } // namespace
 
 void Output4::connectSaleKeys()
@@ -258,6 +269,8 @@ void Output4::discountKey()
         core::msgbox(core::text(msg::noLinesToDiscount));
         return;
     }
+    if (!discountCodeSet())
+        return;
     if (!opitem_->hasRow())
         opitem_->moveTo(opitem_->rowCount() - 1);
     const Decimal price = db::asDecimal(opitem_->value("saleprice"));
@@ -364,6 +377,8 @@ void Output4::pointDiscountKey()
         core::msgbox(core::text(msg::noLinesToDiscount));
         return;
     }
+    if (!discountCodeSet())
+        return;
     if (trimmedText(*outp_, "vipno").isEmpty()) {
         core::msgbox(core::text(msg::noCardForPoints));
         return;

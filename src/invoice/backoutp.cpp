@@ -22,6 +22,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace memberpos::invoice {
 
 namespace marks = core::marks;
@@ -486,12 +488,15 @@ void Backoutp::wholeReturn(bool reopen)
     QString recpno;
     {
         auto cur = c.query("SELECT tamount, cashpay, billpay, pcardpay, crdpay, othpay3, othpay1, "
-                           "othpay2, recpno FROM outp WHERE tradeno = ?",
+                           "othpay2, recpno, retcash FROM outp WHERE tradeno = ?",
                            {bill.toStdString()});
         if (cur->next()) {
             amounts.total = db::asDecimal(cur->value(0));
             RefundSplit& s = amounts.split;
-            s.cashpay = db::asDecimal(cur->value(1));
+            // The cash kept is what was handed over less the change given back: the
+            // refund offers that, not the note the customer paid with.
+            s.cashpay =
+                std::max(Decimal(), db::asDecimal(cur->value(1)) - db::asDecimal(cur->value(9)));
             s.billpay = db::asDecimal(cur->value(2));
             s.pcardpay = db::asDecimal(cur->value(3));
             s.crdpay = db::asDecimal(cur->value(4));

@@ -99,7 +99,9 @@ bool prnbtn(const PrintKeySale& sale, const PrintContext& context)
             sale.showBillNumber(number);
     };
 
-    if (taxKind == 3) {
+    // A sale without an invoice (zero tax, or invoices switched off as the checkout reads
+    // the switch) only takes its bill number: a shop without invoices has no roll to check.
+    if (taxKind == 3 || !core::markOn(marks::invoice_wizard)) {
         if (sale.adding)
             showBill(billNumber(c, date, true));
         return true;

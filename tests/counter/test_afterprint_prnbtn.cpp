@@ -1,7 +1,8 @@
 // The counter's print key on the open sale, on both engines: an invoice sale takes its
 // invoice numbers and a new bill number, each in its own transaction, and prints the
 // standard format from what the form holds; a used-up roll refuses with the checkout's
-// message; a zero-tax sale only takes a bill number. Nothing of the sale is stored.
+// message; a zero-tax sale, and any sale while invoices are off, only takes a bill number.
+// Nothing of the sale is stored.
 #include "counter/register.h"
 #include "counter/settings_positions.h"
 #include "counter_fixture.h"
@@ -31,7 +32,7 @@ protected:
         set(marks::sale_no_prefix, "A");
         set(marks::amount_decimals, "0");
         set(marks::qty_decimals, "0");
-        set(marks::invoice_wizard, "0");
+        set(marks::invoice_wizard, "1");
         set(marks::inv2_printer_on, "0");
         set(marks::inv3_printer_on, "1");
         set(marks::inv3_connect, "0");
@@ -167,6 +168,26 @@ TEST_P(PrintKey, ZeroTaxSaleTakesOnlyABillNumber)
         EXPECT_EQ(nowcount3(), "00000004") << "no invoice number";
         EXPECT_EQ(decimalText(form->header(), "taxmark", 0), "3");
         EXPECT_FALSE(QFile::exists(pdf()));
+    }
+}
+
+// With invoices off a sale of either tax kind has no invoice: a shop without a roll is
+// not told that its roll is set up wrongly, and the key takes only the bill number.
+TEST_P(PrintKey, WithInvoicesOffNoRollIsAskedFor)
+{
+    set(marks::invoice_wizard, "0");
+    for (const char* kind : {"0", "1"}) {
+        SCOPED_TRACE(kind);
+        store->conn->exec("DELETE FROM seqno");
+        openSale(kind, 1);
+        press("prnbtn");
+        EXPECT_TRUE(shown().empty()) << shown().front().toStdString();
+        EXPECT_EQ(box("Fgetkey1"), QStringLiteral("A00001"));
+        EXPECT_EQ(head("recpno"), "");
+        EXPECT_EQ(decimalText(form->header(), "taxmark", 0), kind == std::string("0") ? "1" : "2")
+            << "the sale keeps its tax kind";
+        EXPECT_FALSE(QFile::exists(pdf()));
+        EXPECT_EQ(bills(), 0);
     }
 }
 

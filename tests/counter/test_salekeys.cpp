@@ -700,6 +700,33 @@ TEST_P(PointDiscount, ChipCardBalanceIsTheOneRead)
     EXPECT_EQ(line(5, "pointqty"), dec("-300"));
 }
 
+// A discount line is stored under the discount goods code and the save drops a line without
+// one, so while the code is blank (cleared, or as a new installation leaves it) both keys
+// refuse, naming the setting, before any dialog, and the sale keeps its lines.
+TEST_P(PointDiscount, EveryDiscountKeyRefusesWhileTheDiscountCodeIsBlank)
+{
+    card("C01", "1250");
+    for (const char* code : {"", "00000000000000000000"}) {
+        SCOPED_TRACE(std::string("code [") + code + "]");
+        set(marks::discount_goodno, code);
+        answers.reset();
+        sale();
+        const Decimal amount = total("amount");
+        answer()
+            .then(keysOf({"key5", "key0", "keyKind3"}))
+            .then(keysOf({"key9", "key0", "keyKind4"}))
+            .then(dispointTyping(nullptr, "100"));
+        forget();
+        press("Shape12");
+        press("Shape5");
+        EXPECT_EQ(shown(), std::vector<QString>(2, boxText(counter::msg::noDiscountGoods)));
+        EXPECT_TRUE(answer().opened.empty());
+        EXPECT_EQ(form->lines().rowCount(), 5);
+        EXPECT_EQ(total("amount"), amount);
+        form.reset();
+    }
+}
+
 MEMBERPOS_BOTH_ENGINES(SaleKeys);
 MEMBERPOS_BOTH_ENGINES(PointDiscount);
 

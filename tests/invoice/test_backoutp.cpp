@@ -541,6 +541,52 @@ TEST_P(Returns, WholeBillReturn)
     EXPECT_EQ(f.result(), QString()); // 全單退貨 hands nothing back
 }
 
+// The refund dialog offers what the customer paid: the cash handed over less the change
+// given back, the other tenders as they were; confirming the offer passes its own check.
+TEST_P(Returns, WholeBillRefundOffersThePaymentLessTheChange)
+{
+    struct Case {
+        const char* name;
+        int cashpay, crdpay, retcash; // the sold bill of 53
+        const char* offered;          // 收現金額|刷卡金額 as the dialog offers them
+        const char* stored;           // the return bill's cashpay|crdpay
+    };
+    const Case cases[] = {
+        {"100 in cash, 47 back", 100, 0, 47, "53|0", "-53|-53|0"},
+        {"the exact amount in cash", 53, 0, 0, "53|0", "-53|-53|0"},
+        {"card and cash, the change from the cash", 50, 20, 17, "33|20", "-53|-33|-20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* table : {"outp", "opitem"})
+            conn->exec(std::string("DELETE FROM ") + table);
+        sale("B1", "2024-05-18", {{"G1", 1, 53}});
+        conn->exec("UPDATE outp SET cashpay = ?, crdpay = ?, retcash = ? WHERE tradeno = 'B1'",
+                   {std::int64_t{c.cashpay}, std::int64_t{c.crdpay}, std::int64_t{c.retcash}});
+        QString offered;
+        drivers[QStringLiteral("backpay")] = [&offered](framework::Stdforms& s) {
+            auto& d = dynamic_cast<Backpay&>(s);
+            offered = d.tenderBox(0)->text() + u'|' + d.tenderBox(3)->text();
+            click(d.okButton());
+            if (d.isVisible())
+                d.done(0);
+        };
+        const auto before = msgs->shown().size();
+        Backoutp& f = open();
+        listGoods(f, "G1");
+        QTest::mouseClick(f.grid()->viewport(), Qt::LeftButton, {},
+                          f.grid()->visualItemRect(f.grid()->item(0, 0)).center());
+        click(f.button("whole"));
+        EXPECT_EQ(offered.toStdString(), c.offered);
+        ASSERT_EQ(msgs->shown().size(), before + 1);
+        EXPECT_EQ(shown().last(), boxText(imsg::boSaved));
+        EXPECT_EQ(rows("SELECT CAST(tamount AS INTEGER) || '|' || CAST(cashpay AS INTEGER) || '|' "
+                       "|| CAST(crdpay AS INTEGER) FROM outp WHERE mtradeno = 'B1'"),
+                  c.stored);
+        counter.reset();
+    }
+}
+
 // 退貨重開 hands the bill back to the counter only once the return is stored.
 TEST_P(Returns, ReopenHandsBackOnlyAfterACommit)
 {

@@ -1,4 +1,4 @@
-#include "framework/touch/lines_record_form.h"
+#include "touchkit/lines_record_form.h"
 
 #include "core/accounts.h"
 #include "core/globals.h"
@@ -8,15 +8,15 @@
 #include "framework/fpointer.h"
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
-#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "platform/db/view.h"
+#include "touchkit/touchform.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 QString CodeNames::of(const QString& code, const std::function<QString()>& read)
 {
@@ -29,13 +29,13 @@ QString CodeNames::of(const QString& code, const std::function<QString()>& read)
 }
 
 LinesRecordForm::LinesRecordForm(const QString& formName, QWidget* parent)
-    : Stdforms(formName, parent)
+    : framework::Stdforms(formName, parent)
 {
 }
 
 std::int64_t LinesRecordForm::takeLineKey()
 {
-    return LineBuffers{head, lines_}.takeOpenKey();
+    return framework::LineBuffers{head, lines_}.takeOpenKey();
 }
 
 QString LinesRecordForm::touchCaption(const core::Message& title)
@@ -46,7 +46,7 @@ QString LinesRecordForm::touchCaption(const core::Message& title)
     return caption;
 }
 
-db::View* LinesRecordForm::openViews(const LinesViews& views, FormViews rules,
+db::View* LinesRecordForm::openViews(const LinesViews& views, framework::FormViews rules,
                                      const QString& logFile)
 {
     rules.master = QString::fromLatin1(views.master);
@@ -60,23 +60,23 @@ db::View* LinesRecordForm::openViews(const LinesViews& views, FormViews rules,
     return lines_;
 }
 
-Fpointer* LinesRecordForm::addRecordToolbar(Cmdmenu* cmd)
+framework::Fpointer* LinesRecordForm::addRecordToolbar(framework::Cmdmenu* cmd)
 {
     cmd_ = cmd;
     cmd_->setObjectName(QStringLiteral("cmdmenu1"));
-    nav_ = new Fpointer(this);
+    nav_ = new framework::Fpointer(this);
     nav_->setObjectName(QStringLiteral("fpointer1"));
     toolbar1 = new input::Toolbar1(cmd_, nav_, this);
     return nav_;
 }
 
 OwnPictures* LinesRecordForm::addOwnPictures(const char* name,
-                                             std::initializer_list<BarPicture> pictures)
+                                             std::initializer_list<framework::BarPicture> pictures)
 {
-    return buildPictureBar(new OwnPictures(this), name, pictures);
+    return framework::buildPictureBar(new OwnPictures(this), name, pictures);
 }
 
-void LinesRecordForm::addLineBar(std::initializer_list<BarPicture> pictures)
+void LinesRecordForm::addLineBar(std::initializer_list<framework::BarPicture> pictures)
 {
     lineBar = addOwnPictures("linebar", pictures);
     lineBar->hide();
@@ -97,10 +97,11 @@ QVBoxLayout* LinesRecordForm::layTop(const QString& caption, const QString& capt
     return top;
 }
 
-Fgetkey* LinesRecordForm::addKeyField(const QString& caption, const char* table, const char* key,
-                                      const char* tag, const char* picker, int width)
+framework::Fgetkey* LinesRecordForm::addKeyField(const QString& caption, const char* table,
+                                                 const char* key, const char* tag,
+                                                 const char* picker, int width)
 {
-    auto* field = new Fgetkey(this);
+    auto* field = new framework::Fgetkey(this);
     field->setObjectName(QStringLiteral("fgetkey1"));
     field->setCaption(caption);
     field->setLookup(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(tag),
@@ -111,10 +112,10 @@ Fgetkey* LinesRecordForm::addKeyField(const QString& caption, const char* table,
     return field;
 }
 
-void LinesRecordForm::addLinesGrid(std::vector<GridColumn> columns, const QString& typed,
+void LinesRecordForm::addLinesGrid(std::vector<framework::GridColumn> columns, const QString& typed,
                                    bool ownKeys)
 {
-    xbrowse1 = new Xbrowse(this);
+    xbrowse1 = new framework::Xbrowse(this);
     xbrowse1->setObjectName(QStringLiteral("xbrowse1"));
     if (ownKeys)
         xbrowse1->pautokey = false;
@@ -138,7 +139,7 @@ bool LinesRecordForm::enterLine(int row, bool numberCell)
     if (!isEditable() || row < 0 || !xbrowse1->grid()->hasFocus() || !lines_->moveTo(row))
         return false;
     if (numberCell) {
-        LineBuffers{head, lines_}.numberCurrentLine(row);
+        framework::LineBuffers{head, lines_}.numberCurrentLine(row);
         xbrowse1->grid()->viewport()->update();
     }
     return true;
@@ -154,7 +155,7 @@ bool LinesRecordForm::whileEditing(const core::Message& refusal)
 
 bool LinesRecordForm::writeFields()
 {
-    if (!checkFocusedLookup())
+    if (!framework::checkFocusedLookup())
         return false;
     binder().write();
     return true;
@@ -187,12 +188,13 @@ void LinesRecordForm::copyCurrentLine()
     lines_->setValue("pkno", db::Value{takeLineKey()});
 }
 
-Arrangement LinesRecordForm::arrangeLines() const
+framework::Arrangement LinesRecordForm::arrangeLines() const
 {
-    return arrangeLessons(LineBuffers{head, lines_}.lessonKeys(), db::asInt(head->value("imaxno")));
+    return framework::arrangeLessons(framework::LineBuffers{head, lines_}.lessonKeys(),
+                                     db::asInt(head->value("imaxno")));
 }
 
-void LinesRecordForm::keepLastKey(const Arrangement& arrangement)
+void LinesRecordForm::keepLastKey(const framework::Arrangement& arrangement)
 {
     if (arrangement.imaxno != db::asInt(head->value("imaxno")))
         head->setValue("imaxno", db::Value{arrangement.imaxno});
@@ -205,8 +207,8 @@ void LinesRecordForm::startForm(const QVariantList& args, const core::OwnRightsR
 
 void LinesRecordForm::openOnFirst(const QVariantList& args, const core::OwnRightsRule& rule)
 {
-    resize(currentLayout().size());
-    blankAnswersAreNoChoice(this);
+    resize(framework::currentLayout().size());
+    framework::blankAnswersAreNoChoice(this);
     startForm(args, rule);
     head->first();
     if (head->hasRow())
@@ -221,13 +223,13 @@ void LinesRecordForm::openOnFirst(const QVariantList& args, const core::OwnRight
 
 void LinesRecordForm::resizeEvent(QResizeEvent* e)
 {
-    Stdforms::resizeEvent(e);
+    framework::Stdforms::resizeEvent(e);
     hideRecordBars();
 }
 
 void LinesRecordForm::showEvent(QShowEvent* e)
 {
-    Stdforms::showEvent(e);
+    framework::Stdforms::showEvent(e);
     hideRecordBars();
 }
 
@@ -239,4 +241,4 @@ void LinesRecordForm::hideRecordBars()
     nav_->setGeometry(0, -300, nav_->sizeHint().width(), nav_->sizeHint().height());
 }
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

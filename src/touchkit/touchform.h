@@ -25,6 +25,9 @@ struct OwnRightsRule;
 namespace memberpos::framework {
 class Stdforms;
 struct FormViews;
+} // namespace memberpos::framework
+
+namespace memberpos::touchkit {
 
 QString touchFormRights(const QVariantList& args, int rightsRow);
 
@@ -252,4 +255,4 @@ private:
 void placeOnFunbar(std::initializer_list<input::PictureButton*> pictures, QWidget* funbar,
                    QWidget* funLabel, int margin);
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

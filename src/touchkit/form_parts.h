@@ -4,8 +4,8 @@
 #include "core/messages.h"
 #include "framework/control_fwd.h"
 #include "framework/stdforms.h"
-#include "framework/touch/touchform.h"
 #include "input/rangepictures.h"
+#include "touchkit/touchform.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@
 class QLabel;
 class QWidget;
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 // A picture button of `file` (jpg/), captioned and tipped with `caption`.
 inline input::PictureButton* image(QWidget* parent, const char* name, const char* file,
@@ -45,23 +45,23 @@ struct RangeRow {
 int placeRangeRows(std::initializer_list<RangeRow> rows, int x, int y, int width);
 // A key field of `width` characters checked against `table`.`key` (tag `tag`), whose
 // picker is the form `form`; its caption `labelWidth` wide.
-Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption, const char* table,
-                  const char* key, const char* tag, const char* form, int width,
-                  int labelWidth = 96);
+framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,
+                             const char* table, const char* key, const char* tag, const char* form,
+                             int width, int labelWidth = 96);
 // A text box of the maintenance forms: caption 84 wide, at most `width` characters,
 // growing with its room.
-Getkey* formBox(QWidget* parent, const char* name, const QString& caption, int width);
+framework::Getkey* formBox(QWidget* parent, const char* name, const QString& caption, int width);
 
 // The number of a new note: a generated one shows the counter's next number (only a look:
 // it is taken at the save) and the typing starts at `next`; a typed one takes the typing.
-void startNewNumber(Fgetkey* number, bool generated, const std::function<QString()>& peek,
-                    Fgetkey* next);
+void startNewNumber(framework::Fgetkey* number, bool generated,
+                    const std::function<QString()>& peek, framework::Fgetkey* next);
 // The start of the small card dialogs (a card's loss, its validity): the caption and the
 // big title `title` `width` wide, centred on the screen, typing from the start.
-void cardDialogHead(Stdforms* dialog, const core::Message& title, int width);
+void cardDialogHead(framework::Stdforms* dialog, const core::Message& title, int width);
 // The title a maintenance form shows at the right of its toolbar ("lbltitle").
 QLabel* formTitle(QWidget* parent, const QString& text);
 // A box that only shows a looked-up value.
-Getkey* shownBox(QWidget* parent, const char* name, const QString& caption);
+framework::Getkey* shownBox(QWidget* parent, const char* name, const QString& caption);
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

@@ -1,11 +1,11 @@
-#include "framework/touch/touch_rows.h"
+#include "touchkit/touch_rows.h"
 
 // The storage classes the kit's header declares ahead, complete here as in its other files.
 #include "platform/db/connection.h"
 
 #include <QWidget>
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 TouchFrame placeTitledFrame(QWidget* cmd, QWidget* nav, QWidget* toolbar, QWidget* funbar,
                             QWidget* funLabel, QWidget* title, int width, int height, int margin)
@@ -32,4 +32,4 @@ void TouchRows::column(int columnX)
     row = 0;
 }
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

@@ -1,11 +1,11 @@
-#include "framework/touch/dialog_foot.h"
+#include "touchkit/dialog_foot.h"
 
 #include "input/touchwidgets.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 input::PictureButton* dialogPicture(QWidget* parent, const char* name, const char* file,
                                     const QString& caption)
@@ -23,4 +23,4 @@ void addDialogFoot(QVBoxLayout* top, QWidget* keyboard, QWidget* ok, QWidget* ca
     top->addLayout(buttons);
 }
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

@@ -1,4 +1,4 @@
-#include "framework/touch/touch_report.h"
+#include "touchkit/touch_report.h"
 
 #include "core/accounts.h"
 #include "core/settings_catalogue.h"
@@ -6,18 +6,18 @@
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
 #include "framework/reportrun.h"
-#include "framework/touch/touchform.h"
 #include "input/rangepictures.h"
 #include "input/report_layout.h"
 #include "input/touchwidgets.h"
+#include "touchkit/touchform.h"
 
 #include <tuple>
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 TouchReport::TouchReport(const QString& name, const QString& caption, const QString& title,
                          QWidget* parent)
-    : Stdforms(name, parent), title_(title)
+    : framework::Stdforms(name, parent), title_(title)
 {
     setWindowTitle(caption);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -88,7 +88,7 @@ void TouchReport::openReport(const QVariantList& args, int rightsRow, bool toolb
 }
 
 KeyReport::KeyReport(const QString& name, const QString& title, const char* layout, QWidget* parent)
-    : Stdforms(name, parent), layout_(layout)
+    : framework::Stdforms(name, parent), layout_(layout)
 {
     setWindowTitle(title);
     heading_ = touchDialogHeading(this, title);
@@ -139,4 +139,4 @@ QVariant reportCell(const db::Value& v, bool noneAsText)
     return QString::fromStdString(db::asText(v));
 }
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

@@ -1,4 +1,4 @@
-#include "framework/touch/touchform.h"
+#include "touchkit/touchform.h"
 
 #include "framework/cmdmenu.h"
 #include "framework/formregistry.h"
@@ -22,7 +22,7 @@
 #include "core/blanks.h"
 #include "core/msgbox.h"
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 QString touchFormRights(const QVariantList& args, int rightsRow)
 {
@@ -383,4 +383,4 @@ void registerAdjustScreen(const QString& name, const core::Message& caption)
         });
 }
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

@@ -1,4 +1,4 @@
-#include "framework/touch/touch_record_form.h"
+#include "touchkit/touch_record_form.h"
 
 #include "core/blanks.h"
 #include "core/docnumbers.h"
@@ -6,16 +6,16 @@
 #include "framework/fieldbinder.h"
 #include "framework/formregistry.h"
 #include "framework/fpointer.h"
-#include "framework/touch/form_parts.h"
 #include "input/touchbars.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
+#include "touchkit/form_parts.h"
 
 #include <QLabel>
 
 #include <optional>
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 void TouchRecordForm::showByKey(db::View& rows, const char* field, const QString& key)
 {
@@ -27,12 +27,12 @@ db::View& TouchRecordForm::openRecordTable(const QString& caption, const char* t
                                            const char* key, const char* tag)
 {
     touchFormHead(this, caption, QString::fromLatin1(table), QString::fromLatin1(key));
-    return openTableBuffer(session(), table, db::Buffering::Row, tag);
+    return framework::openTableBuffer(session(), table, db::Buffering::Row, tag);
 }
 
 void TouchRecordForm::makeTitledBars(const QString& title)
 {
-    cmd = new Cmdmenu(this);
+    cmd = new framework::Cmdmenu(this);
     takeTouchBars(this);
     titleLabel = formTitle(this, title);
 }
@@ -41,7 +41,7 @@ void TouchRecordForm::queryByKey(const QString& queryForm, int keyWidth, db::Vie
                                  const char* field)
 {
     const std::optional<QString> found =
-        openForm(queryForm, {QString(keyWidth, QLatin1Char(' '))}, this);
+        framework::openForm(queryForm, {QString(keyWidth, QLatin1Char(' '))}, this);
     if (!found || core::blank(*found))
         return;
     showByKey(rows, field, *found);
@@ -58,18 +58,19 @@ QString TouchRecordForm::nameOnFile(const QString& code, const char* table, cons
                      session().connection(), db::Value(c.toStdString()), table, key, field)));
 }
 
-Getkey* TouchRecordForm::box(const char* name, const QString& caption, int width)
+framework::Getkey* TouchRecordForm::box(const char* name, const QString& caption, int width)
 {
     return formBox(this, name, caption, width);
 }
 
-Fgetkey* TouchRecordForm::keyBox(const char* name, const QString& caption, const char* table,
-                                 const char* key, const char* tag, const char* form, int width)
+framework::Fgetkey* TouchRecordForm::keyBox(const char* name, const QString& caption,
+                                            const char* table, const char* key, const char* tag,
+                                            const char* form, int width)
 {
     return keyField(this, name, caption, table, key, tag, form, width, 84);
 }
 
-Getkey* TouchRecordForm::tallBox(const char* name, const QString& caption, int width)
+framework::Getkey* TouchRecordForm::tallBox(const char* name, const QString& caption, int width)
 {
     return queryBox(this, name, caption, width, false);
 }
@@ -91,7 +92,7 @@ input::PictureButton* TouchRecordForm::editingPicture(const char* name, const ch
 }
 
 input::PictureButton* TouchRecordForm::datePicture(const char* name, const QString& caption,
-                                                   Getkey* field)
+                                                   framework::Getkey* field)
 {
     return editingPicture(name, "calendar.png", caption,
                           [this, field] { pickDateInto(field, this); });
@@ -105,4 +106,4 @@ TouchFrame TouchRecordForm::placeTitledBars(int width, int height,
     return frame;
 }
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

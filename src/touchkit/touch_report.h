@@ -22,7 +22,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 class TouchReport : public framework::Stdforms {
     Q_OBJECT
@@ -110,4 +110,4 @@ bool outputReport(QWidget* owner, const framework::ReportRequest& request, const
 // anything else as its text; no value as null, or with `noneAsText` as the empty text.
 QVariant reportCell(const db::Value& v, bool noneAsText = false);
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

@@ -29,6 +29,9 @@ class Session;
 namespace memberpos::framework {
 class Stdforms;
 class Stextbox;
+} // namespace memberpos::framework
+
+namespace memberpos::touchkit {
 
 // A scratch table of `session` with `fields` under a fresh temporary name, closed again when
 // the search that needs it is over, however it ends.
@@ -106,4 +109,4 @@ void showStoreError(const db::DbError& e);
 QString lookedUpName(db::Connection& c, const QString& code, const char* table, const char* key,
                      const char* field);
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

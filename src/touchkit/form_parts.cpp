@@ -1,4 +1,4 @@
-#include "framework/touch/form_parts.h"
+#include "touchkit/form_parts.h"
 
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 int placeRangeRows(std::initializer_list<RangeRow> rows, int x, int y, int width)
 {
@@ -19,10 +19,11 @@ int placeRangeRows(std::initializer_list<RangeRow> rows, int x, int y, int width
     return y;
 }
 
-Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption, const char* table,
-                  const char* key, const char* tag, const char* form, int width, int labelWidth)
+framework::Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption,
+                             const char* table, const char* key, const char* tag, const char* form,
+                             int width, int labelWidth)
 {
-    auto* f = new Fgetkey(parent);
+    auto* f = new framework::Fgetkey(parent);
     f->setObjectName(QString::fromLatin1(name));
     f->setCaption(caption);
     f->setLookup(QString::fromLatin1(table), QString::fromLatin1(key), QString::fromLatin1(tag),
@@ -32,23 +33,23 @@ Fgetkey* keyField(QWidget* parent, const char* name, const QString& caption, con
     return f;
 }
 
-Getkey* shownBox(QWidget* parent, const char* name, const QString& caption)
+framework::Getkey* shownBox(QWidget* parent, const char* name, const QString& caption)
 {
     auto* g = queryBox(parent, name, caption, 60, false);
     g->text1()->setKeepReadOnly(true);
     return g;
 }
 
-void cardDialogHead(Stdforms* dialog, const core::Message& title, int width)
+void cardDialogHead(framework::Stdforms* dialog, const core::Message& title, int width)
 {
     dialog->setWindowTitle(core::text(title));
     dialog->pxytype = 5;
-    dialog->setPcondflag(kEditing);
+    dialog->setPcondflag(framework::kEditing);
     touchDialogTitle(dialog, core::text(title), width - 32);
 }
 
-void startNewNumber(Fgetkey* number, bool generated, const std::function<QString()>& peek,
-                    Fgetkey* next)
+void startNewNumber(framework::Fgetkey* number, bool generated,
+                    const std::function<QString()>& peek, framework::Fgetkey* next)
 {
     if (!generated) {
         number->text1()->setFocus(Qt::OtherFocusReason);
@@ -58,9 +59,9 @@ void startNewNumber(Fgetkey* number, bool generated, const std::function<QString
     next->text1()->setFocus(Qt::OtherFocusReason);
 }
 
-Getkey* formBox(QWidget* parent, const char* name, const QString& caption, int width)
+framework::Getkey* formBox(QWidget* parent, const char* name, const QString& caption, int width)
 {
-    auto* g = new Getkey(parent);
+    auto* g = new framework::Getkey(parent);
     g->setObjectName(QString::fromLatin1(name));
     g->setCaption(caption);
     g->setLabelWidth(84);
@@ -78,4 +79,4 @@ QLabel* formTitle(QWidget* parent, const QString& text)
     return title;
 }
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

@@ -7,6 +7,9 @@ class QObject;
 namespace memberpos::framework {
 class Stdforms;
 class Stextbox;
+} // namespace memberpos::framework
+
+namespace memberpos::touchkit {
 
 // From a form's event filter: focus entering `box` of an undated record being edited puts
 // the business date in the box and in its field.
@@ -17,4 +20,4 @@ void fillBusinessDateOnEntry(framework::Stdforms* form, framework::Stextbox* box
 // field (a cancel leaves both as they were), and the box takes the focus.
 void pickRecordDate(framework::Stdforms* form, framework::Stextbox* box);
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

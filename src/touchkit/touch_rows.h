@@ -1,10 +1,10 @@
 #pragma once
 // Placing the captioned boxes of a touch record form in rows.
-#include "framework/touch/touchform.h"
+#include "touchkit/touchform.h"
 
 class QWidget;
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 // The frame of a touch record form (placeTouchFrame) with its title across the room the
 // toolbar leaves on its right.
@@ -31,4 +31,4 @@ struct TouchRows {
     int nextY() const { return top + row * step; }
 };
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

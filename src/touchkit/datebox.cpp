@@ -1,4 +1,4 @@
-#include "framework/touch/datebox.h"
+#include "touchkit/datebox.h"
 
 #include "core/globals.h"
 #include "framework/fieldbinder.h"
@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QEvent>
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 void fillBusinessDateOnEntry(framework::Stdforms* form, framework::Stextbox* box,
                              const QObject* watched, const QEvent* e)
@@ -39,4 +39,4 @@ void pickRecordDate(framework::Stdforms* form, framework::Stextbox* box)
     box->setFocus();
 }
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

@@ -1,4 +1,4 @@
-#include "framework/touch/dialog_parts.h"
+#include "touchkit/dialog_parts.h"
 
 #include "core/blanks.h"
 #include "core/messages.h"
@@ -8,11 +8,11 @@
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
-#include "framework/touch/touchform.h"
 #include "input/calendar.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
+#include "touchkit/touchform.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -20,7 +20,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 ScratchCursor::ScratchCursor(db::Session& session, const std::vector<db::FieldDef>& fields)
     : session_(session),
@@ -156,4 +156,4 @@ QString lookedUpName(db::Connection& c, const QString& code, const char* table, 
         .trimmed();
 }
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

@@ -4,21 +4,21 @@
 #include "framework/fieldbinder.h"
 #include "framework/layouts.h"
 #include "framework/stdforms.h"
-#include "framework/touch/touchform.h"
+#include "touchkit/touchform.h"
 
 #include <QString>
 
 #include <functional>
 #include <initializer_list>
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 // A touch maintenance form: its bars, in the members takeTouchBars fills and the layouts
 // read (the title where the form shows one), and what every such form does with its rows,
 // boxes and pictures.
 class TouchRecordForm : public framework::Stdforms {
 public:
-    using Stdforms::Stdforms;
+    using framework::Stdforms::Stdforms;
 
     framework::Cmdmenu* cmd = nullptr;
     framework::Fpointer* nav = nullptr;
@@ -88,15 +88,15 @@ protected:
                                std::initializer_list<input::PictureButton*> pictures);
 
 private:
-    framework::StatePictures pictures_;
+    touchkit::StatePictures pictures_;
 };
 
 // Sizes `form` to the touch layout in use and lays its controls out for it.
 template <class Form> void placeForLayout(Form* form)
 {
-    const TouchLayout layout = currentLayout();
+    const framework::TouchLayout layout = framework::currentLayout();
     form->resize(layout.size());
     form->placeControls(layout.width, layout.height);
 }
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

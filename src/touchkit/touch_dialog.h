@@ -2,11 +2,11 @@
 // The start every small touch dialog makes: its window caption, the touch placement, the
 // editing state its fields take input in, and the big title across the top.
 #include "framework/stdforms.h"
-#include "framework/touch/touchform.h"
+#include "touchkit/touchform.h"
 
 #include <QString>
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 // `titleWidth` is the title's width (the dialog's less its margins).
 inline void startTouchDialog(framework::Stdforms* dialog, const QString& caption,
@@ -18,4 +18,4 @@ inline void startTouchDialog(framework::Stdforms* dialog, const QString& caption
     touchDialogTitle(dialog, title, titleWidth);
 }
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

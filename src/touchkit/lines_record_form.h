@@ -37,10 +37,13 @@ class Toolbar1;
 } // namespace memberpos::input
 
 namespace memberpos::framework {
-
 class Cmdmenu;
 class Fgetkey;
 class Fpointer;
+} // namespace memberpos::framework
+
+namespace memberpos::touchkit {
+
 class OwnPictures;
 
 // The names a lines grid shows beside the codes of its lines, each read once until the
@@ -56,12 +59,12 @@ private:
     QHash<QString, QString> names_;
 };
 
-class LinesRecordForm : public Stdforms {
+class LinesRecordForm : public framework::Stdforms {
 public:
     input::Toolbar1* toolbar1 = nullptr;
     input::Funbar* funbar = nullptr;
     input::PictureBar* lineBar = nullptr; // shown while a line panel is open
-    Xbrowse* xbrowse1 = nullptr;
+    framework::Xbrowse* xbrowse1 = nullptr;
     db::View* head = nullptr;
 
     // The next line key of the document (imaxno + 1, stored back in the header).
@@ -88,15 +91,17 @@ protected:
     };
     // Declares `views` with the form's own `rules`, keeps the log in `logFile`, opens both
     // views and reads the headers. The lines' view.
-    db::View* openViews(const LinesViews& views, FormViews rules, const QString& logFile);
+    db::View* openViews(const LinesViews& views, framework::FormViews rules,
+                        const QString& logFile);
 
     // The record toolbar `cmd` ("cmdmenu1"), the navigator ("fpointer1") and the picture
     // toolbar that drives both. The navigator.
-    Fpointer* addRecordToolbar(Cmdmenu* cmd);
+    framework::Fpointer* addRecordToolbar(framework::Cmdmenu* cmd);
     // A bar of the form's own pictures, named `name`, in their order.
-    OwnPictures* addOwnPictures(const char* name, std::initializer_list<BarPicture> pictures);
+    OwnPictures* addOwnPictures(const char* name,
+                                std::initializer_list<framework::BarPicture> pictures);
     // The line bar ("linebar"), out of sight until a line panel opens.
-    void addLineBar(std::initializer_list<BarPicture> pictures);
+    void addLineBar(std::initializer_list<framework::BarPicture> pictures);
     // The function bar over the record toolbar, without the teach and help pictures.
     void addFunbar();
     // The form's layout: the caption (named `captionName`), below it `pictures` from the
@@ -107,14 +112,15 @@ protected:
 
     // The header's key field ("fgetkey1"): `width` characters, checked against
     // `table`.`key` (tag `tag`), its picker the form `picker`.
-    Fgetkey* addKeyField(const QString& caption, const char* table, const char* key,
-                         const char* tag, const char* picker, int width);
+    framework::Fgetkey* addKeyField(const QString& caption, const char* table, const char* key,
+                                    const char* tag, const char* picker, int width);
 
     // The lines grid ("xbrowse1") over the lines' view: its columns, the columns typed
     // into (`typed`, a 1 a column), no row buttons. With `ownKeys` the form hands out the
     // line keys itself (its number cell, its panel, its save), not the grid as a line is
     // made.
-    void addLinesGrid(std::vector<GridColumn> columns, const QString& typed, bool ownKeys);
+    void addLinesGrid(std::vector<framework::GridColumn> columns, const QString& typed,
+                      bool ownKeys);
     // Runs `entered` for every cell the grid's cursor moves into.
     void followEnteredCells(std::function<void(int row, int column)> entered);
     // The user's own move into a cell of line `row`: while the form adds or edits and the
@@ -135,8 +141,8 @@ protected:
     // What the save makes of the lines (numbered 0 or undated dropped, the rest numbered
     // 1 … n in the order of their numbers, new keys after the header's last), and the
     // header's last key taken on from it.
-    Arrangement arrangeLines() const;
-    void keepLastKey(const Arrangement& arrangement);
+    framework::Arrangement arrangeLines() const;
+    void keepLastKey(const framework::Arrangement& arrangement);
 
     // The opening once the controls stand: the framework's start with `args`, the form's
     // own rights by `rule`, the bars brought in line.
@@ -153,9 +159,9 @@ private:
     // The record toolbar and the navigator out of sight (the layout never places them).
     void hideRecordBars();
 
-    Cmdmenu* cmd_ = nullptr;
-    Fpointer* nav_ = nullptr;
+    framework::Cmdmenu* cmd_ = nullptr;
+    framework::Fpointer* nav_ = nullptr;
     db::View* lines_ = nullptr;
 };
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

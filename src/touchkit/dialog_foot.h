@@ -10,7 +10,7 @@ namespace memberpos::input {
 class PictureButton;
 }
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 // A picture key of a dialog, 64 by 48.
 input::PictureButton* dialogPicture(QWidget* parent, const char* name, const char* file,
@@ -27,4 +27,4 @@ inline int placeOkCancel(QWidget* ok, QWidget* cancel, int width, int y)
     return y + 56 + 16;
 }
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

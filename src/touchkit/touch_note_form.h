@@ -4,14 +4,14 @@
 #include "framework/fieldbinder.h"
 #include "framework/layouts.h"
 #include "framework/stdforms.h"
-#include "framework/touch/touch_rows.h"
-#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "platform/db/view.h"
+#include "touchkit/touch_rows.h"
+#include "touchkit/touchform.h"
 
 #include <QVariantList>
 
-namespace memberpos::framework {
+namespace memberpos::touchkit {
 
 // The form's frame laid out `width` x `height` with its title at the right of the toolbar.
 template <class Form> TouchFrame placeTitledForm(Form* f, int width, int height, int margin)
@@ -35,4 +35,4 @@ void openTouchRecordForm(Form* f, db::View* rows, const QVariantList& args, int 
     startTouchForm(f, args, {rightsRow, args.size() >= 2, true}, f->cmd, f->toolbar1, f->funbar);
 }
 
-} // namespace memberpos::framework
+} // namespace memberpos::touchkit

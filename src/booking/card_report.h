@@ -1,7 +1,7 @@
 #pragma once
 // The door and card reports over ranges of cards and members and one card kind: the card
 // and member ranges with their pickers, and the card kind with the list of kinds in use.
-#include "framework/touch/touch_report.h"
+#include "touchkit/touch_report.h"
 
 namespace memberpos::framework {
 class Pchoice_w;
@@ -15,7 +15,7 @@ inline constexpr int kCardWidth = 40;
 inline constexpr int kMemberWidth = 10;
 inline constexpr int kKindWidth = 20;
 
-class CardReport : public framework::TouchReport {
+class CardReport : public touchkit::TouchReport {
     Q_OBJECT
 
 public:

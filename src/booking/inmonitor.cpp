@@ -12,10 +12,10 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/sidepanels.h"
-#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
 #include "platform/db/session.h"
 #include "platform/device/doorcontroller.h"
+#include "touchkit/form_parts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,8 +129,8 @@ Inmonitor::Inmonitor(QWidget* parent, const QVariantList& /*args: accepted, not 
     photo->setObjectName(QStringLiteral("getimage1"));
     photo->setGeometry(344, 40, 223, 230);
 
-    clearImage = framework::image(this, "clearimage", "mclear.png", msg::clear);
-    closeImage = framework::image(this, "closeimage", "del.png", msg::close);
+    clearImage = touchkit::image(this, "clearimage", "mclear.png", msg::clear);
+    closeImage = touchkit::image(this, "closeimage", "del.png", msg::close);
     clearImage->setGeometry(352, 290, 100, 56);
     closeImage->setGeometry(459, 290, 100, 56);
     focusButton = new QPushButton(this);

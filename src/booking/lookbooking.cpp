@@ -6,11 +6,11 @@
 #include "framework/formregistry.h"
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "masters/small_pickers.h"
 #include "platform/db/session.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -101,7 +101,7 @@ Lookbooking::Lookbooking(QWidget* parent, const QVariantList& args)
     setWindowTitle(core::text(msg::lookbookingTitle));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pxytype = 5;
-    auto* title = framework::touchDialogHeading(this, core::text(msg::lookbookingTitle));
+    auto* title = touchkit::touchDialogHeading(this, core::text(msg::lookbookingTitle));
 
     showgrid1 = new framework::Showgrid(this);
     showgrid1->setObjectName(QStringLiteral("showgrid1"));
@@ -144,12 +144,12 @@ Lookbooking::Lookbooking(QWidget* parent, const QVariantList& args)
             showRemark(index.row());
     });
 
-    firstImage = framework::image(this, "itop", "topbtn.jpg", msg::rsFirst);
-    pageUpImage = framework::image(this, "ipageup", "prevbtn.jpg", msg::rsPageUp);
-    pageDownImage = framework::image(this, "ipagedown", "nextbtn.jpg", msg::rsPageDown);
-    lastImage = framework::image(this, "iend", "endbtn.jpg", msg::rsLast);
-    okImage = framework::image(this, "iokbtn", "okbtn.jpg", msg::rsOk);
-    closeImage = framework::image(this, "iexitbtn", "exitbtn.jpg", msg::rsCancel);
+    firstImage = touchkit::image(this, "itop", "topbtn.jpg", msg::rsFirst);
+    pageUpImage = touchkit::image(this, "ipageup", "prevbtn.jpg", msg::rsPageUp);
+    pageDownImage = touchkit::image(this, "ipagedown", "nextbtn.jpg", msg::rsPageDown);
+    lastImage = touchkit::image(this, "iend", "endbtn.jpg", msg::rsLast);
+    okImage = touchkit::image(this, "iokbtn", "okbtn.jpg", msg::rsOk);
+    closeImage = touchkit::image(this, "iexitbtn", "exitbtn.jpg", msg::rsCancel);
     // The moves twice, as plain keys and as the captioned pictures, each pair alike. The
     // keys take no focus, so Enter stays with the list and never presses one.
     topbtn = moveKey(this, "topbtn", msg::rsFirst);
@@ -223,11 +223,11 @@ Showremark::Showremark(QWidget* parent, const QVariantList& args)
     setWindowTitle(core::text(msg::showremarkTitle));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     pxytype = 5;
-    auto* title = framework::touchDialogHeading(this, core::text(msg::showremarkTitle));
+    auto* title = touchkit::touchDialogHeading(this, core::text(msg::showremarkTitle));
     remark = new framework::Textget(this);
     remark->setObjectName(QStringLiteral("remark"));
     remark->setText(args.value(0).toString());
-    okImage = framework::image(this, "iokbtn", "okbtn.jpg", msg::rsOk);
+    okImage = touchkit::image(this, "iokbtn", "okbtn.jpg", msg::rsOk);
     okImage->setMinimumSize(64, 48);
     connect(okImage, &QAbstractButton::clicked, this, [this] { accept(); });
     auto* top = new QVBoxLayout(this);

@@ -14,7 +14,6 @@
 #include "framework/lookupfields.h"
 #include "framework/messages.h"
 #include "framework/stextbox.h"
-#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/keyboardtarget.h"
 #include "input/touchbars.h"
@@ -22,6 +21,7 @@
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/db/view.h"
+#include "touchkit/touchform.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -181,7 +181,7 @@ Mttime::Mttime(QWidget* parent, const QVariantList& args)
     toolbar = bar;
 
     detailBar = framework::buildPictureBar(
-        new framework::OwnPictures(this), "detailbar",
+        new touchkit::OwnPictures(this), "detailbar",
         {{"delbtn", QStringLiteral("刪除"), [this] { deleteRow(); }, editing, &deleteImage},
          {"closepanelbtn", QStringLiteral("關閉"), [this] { closePanel(); }, always,
           &closePanelImage},
@@ -428,7 +428,7 @@ void Mttime::refreshList()
 
 void Mttime::openPanel()
 {
-    if (!framework::openEntryPanel(this, msg::onlyWhileEditing, {toolbar}, {detailBar, panel}))
+    if (!touchkit::openEntryPanel(this, msg::onlyWhileEditing, {toolbar}, {detailBar, panel}))
         return;
     clearPanel();
     detailBar->sync();

@@ -14,9 +14,6 @@
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
 #include "input/rangepictures.h"
@@ -25,6 +22,9 @@
 #include "platform/report/rowsource.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -80,19 +80,19 @@ Pdaymin::Pdaymin(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    y = framework::placeRangeRows({{dates, dateFromPick, dateToPick}}, x, y, width);
-    framework::placeRow(y, 44,
-                        {{timeLabel, x, 96},
-                         {fromTime, x + 100, 120},
-                         {toLabel, x + 236, 60},
-                         {toTime, x + 300, 120}});
+    y = touchkit::placeRangeRows({{dates, dateFromPick, dateToPick}}, x, y, width);
+    touchkit::placeRow(y, 44,
+                       {{timeLabel, x, 96},
+                        {fromTime, x + 100, 120},
+                        {toLabel, x + 236, 60},
+                        {toTime, x + 300, 120}});
     y += 50;
-    y = framework::placeRangeRows(
+    y = touchkit::placeRangeRows(
         {{cards, cardFromPick, cardToPick}, {members, memberFromPick, memberToPick}}, x, y, width);
     placeKind(x, y);
     y += 50;
-    framework::placeRow(y, 44,
-                        {{orderLabel, x, 96}, {byDate, x + 100, 200}, {byCard, x + 310, 200}});
+    touchkit::placeRow(y, 44,
+                       {{orderLabel, x, 96}, {byDate, x + 100, 200}, {byCard, x + 310, 200}});
     y += 56;
     placeFootAndStart(x, y);
     toTime->setText(QStringLiteral("2400"));
@@ -183,7 +183,7 @@ void Pdaymin::report(const framework::ReportRequest& request)
     value("lcEctmno", members->xendno()->text().trimmed());
     value("lcVipkind", kindText);
     value("lnType", order_->checkedId());
-    framework::outputReport(this, request, kLayout, out, framework::addDecimals(values));
+    touchkit::outputReport(this, request, kLayout, out, touchkit::addDecimals(values));
 }
 
 void registerPdaymin()

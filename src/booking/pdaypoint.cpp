@@ -14,8 +14,6 @@
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
 #include "input/rangepictures.h"
@@ -24,6 +22,8 @@
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
 #include "points/batch_parts.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -194,10 +194,10 @@ Pdaypoint::Pdaypoint(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    y = framework::placeRangeRows({{dates, dateFromPick, dateToPick},
-                                   {cards, cardFromPick, cardToPick},
-                                   {members, memberFromPick, memberToPick}},
-                                  x, y, width);
+    y = touchkit::placeRangeRows({{dates, dateFromPick, dateToPick},
+                                  {cards, cardFromPick, cardToPick},
+                                  {members, memberFromPick, memberToPick}},
+                                 x, y, width);
     placeKind(x, y);
     y += 56;
     placeFootAndStart(x, y);
@@ -235,7 +235,7 @@ void Pdaypoint::report(const framework::ReportRequest& request)
     value("lcBctmno", QString::fromStdString(points::paddedKey(f.memberFrom, kMemberWidth)));
     value("lcEctmno", QString::fromStdString(points::paddedKey(f.memberTo, kMemberWidth)));
     value("lcVipkind", f.kind.trimmed());
-    framework::outputReport(this, request, kLayout, *rows, framework::addDecimals(values));
+    touchkit::outputReport(this, request, kLayout, *rows, touchkit::addDecimals(values));
 }
 
 void registerPdaypoint()

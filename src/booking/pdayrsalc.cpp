@@ -13,13 +13,13 @@
 #include "framework/rangefields.h"
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/rocdate.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QButtonGroup>
 #include <QLabel>
@@ -84,11 +84,11 @@ Pdayrsalc::Pdayrsalc(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    y = framework::placeRangeRows({{dates, dateFromPick, dateToPick},
-                                   {goods, goodsFromPick, goodsToPick},
-                                   {members, memberFromPick, memberToPick},
-                                   {slotRange, slotFromPick, slotToPick}},
-                                  x, y, width);
+    y = touchkit::placeRangeRows({{dates, dateFromPick, dateToPick},
+                                  {goods, goodsFromPick, goodsToPick},
+                                  {members, memberFromPick, memberToPick},
+                                  {slotRange, slotFromPick, slotToPick}},
+                                 x, y, width);
     stateLabel->setGeometry(x, y, 96, 44);
     checkedIn->setGeometry(x + 100, y, 140, 44);
     notCheckedIn->setGeometry(x + 250, y, 140, 44);
@@ -136,7 +136,7 @@ void Pdayrsalc::report(const framework::ReportRequest& request)
     value("ldBdate", shown(q.from));
     value("ldEdate", shown(q.to));
     value("lcState", state_->checkedButton() ? state_->checkedButton()->text() : QString());
-    framework::outputReport(this, request, kLayout, out, framework::addDecimals(values));
+    touchkit::outputReport(this, request, kLayout, out, touchkit::addDecimals(values));
 }
 
 void registerPdayrsalc()

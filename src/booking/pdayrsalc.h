@@ -5,7 +5,7 @@
 // names and the slotRange' times, in the order of booking date and member, printed,
 // previewed or filed with the layout rpdayrsalc. Goods codes compare at their full width
 // of twenty characters. Its adjust window is scr_pdayrsalc.
-#include "framework/touch/touch_report.h"
+#include "touchkit/touch_report.h"
 
 #include <QVariantList>
 
@@ -21,7 +21,7 @@ namespace memberpos::booking {
 
 struct BookingReportQuery;
 
-class Pdayrsalc : public framework::TouchReport {
+class Pdayrsalc : public touchkit::TouchReport {
     Q_OBJECT
 
 public:

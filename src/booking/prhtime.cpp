@@ -8,13 +8,13 @@
 #include "framework/prtseter.h"
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
-#include "framework/touch/touch_report.h"
 #include "input/adjustwindow.h"
 #include "input/report_layout.h"
 #include "input/touchwidgets.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
+#include "touchkit/touch_report.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +57,7 @@ void Prhtime::report(const framework::ReportRequest& request)
         while (r->next()) {
             QVariantList row;
             for (int i = 0; i < int(fields.size()); ++i)
-                row << framework::reportCell(r->value(i));
+                row << touchkit::reportCell(r->value(i));
             out.append(row);
         }
     }
@@ -70,7 +70,7 @@ void Prhtime::report(const framework::ReportRequest& request)
     values.insert(QStringLiteral("lcTradeno"), key);
     const QVariant day = out.value(0, int(fields.size()) - 1);
     values.insert(QStringLiteral("cDay"), day.isNull() ? QString() : day.toString());
-    framework::outputReport(this, request, kPeakLayout, out, values);
+    touchkit::outputReport(this, request, kPeakLayout, out, values);
 }
 
 void registerPrhtime()

@@ -3,7 +3,7 @@
 // the month in number order, each with its month row's key and line count, through the
 // layout rprhtime. It reads the stored tables afresh at every output, never the
 // peak-period form's buffers; its adjust window is scr_prhtime.
-#include "framework/touch/touch_report.h"
+#include "touchkit/touch_report.h"
 
 #include <QVariantList>
 
@@ -11,7 +11,7 @@ namespace memberpos::booking {
 
 inline constexpr char kPeakLayout[] = "rprhtime";
 
-class Prhtime : public framework::KeyReport {
+class Prhtime : public touchkit::KeyReport {
     Q_OBJECT
 
 public:

@@ -17,13 +17,13 @@
 #include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
-#include "framework/touch/lines_record_form.h"
-#include "framework/touch/touchform.h"
 #include "framework/uniquekey.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "platform/db/connection.h"
 #include "platform/db/view.h"
+#include "touchkit/lines_record_form.h"
+#include "touchkit/touchform.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -470,7 +470,7 @@ void RhtimeForm::fillMonth()
         return;
     // The fields are left before the fill, so none writes its old value over the count
     // the fill sets.
-    framework::leaveTouchInputs(this);
+    touchkit::leaveTouchInputs(this);
     binder().write();
     // lcMonthno: the month field's text.
     framework::openForm(QStringLiteral("rhtimein"),
@@ -489,7 +489,7 @@ void RhtimeForm::search()
     if (!answer || framework::trimBlanks(*answer).isEmpty())
         return;
     head->requery();
-    framework::showRowByKey(*head, "monthno", framework::trimBlanks(*answer), fpointer1);
+    touchkit::showRowByKey(*head, "monthno", framework::trimBlanks(*answer), fpointer1);
     lines->requery();
     binder().show();
     xbrowse1->refresh();

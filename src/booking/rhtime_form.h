@@ -13,8 +13,8 @@
 //            Two workstations changing one month both move imaxno or its lines, so the
 //            later save meets the changed rows and is refused, its buffers kept.
 #include "framework/cmdmenu.h"
-#include "framework/touch/lines_record_form.h"
 #include "masters/record_form_decls.h"
+#include "touchkit/lines_record_form.h"
 
 #include <QVariantList>
 
@@ -38,7 +38,7 @@ public:
     void printprg() override;
 };
 
-class RhtimeForm : public framework::LinesRecordForm {
+class RhtimeForm : public touchkit::LinesRecordForm {
     Q_OBJECT
 
 public:

@@ -6,15 +6,15 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
-#include "framework/touch/dialog_foot.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
+#include "touchkit/dialog_foot.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -78,7 +78,7 @@ Rhtimesfmt::Rhtimesfmt(QWidget* parent, const QVariantList& args)
 {
     (void)args;
     setWindowTitle(core::text(msg::rhtimesfmtCaption));
-    auto* title = framework::touchDialogHeading(this, core::text(msg::rhtimesfmtTitle));
+    auto* title = touchkit::touchDialogHeading(this, core::text(msg::rhtimesfmtTitle));
 
     monthno = new framework::Fgetkey(this);
     monthno->setObjectName(QStringLiteral("fgetkey1"));
@@ -95,14 +95,14 @@ Rhtimesfmt::Rhtimesfmt(QWidget* parent, const QVariantList& args)
     day->setText(QStringLiteral("0"));
     day->setMaximumWidth(200);
     searchImage =
-        framework::dialogPicture(this, "searchimage", "search2.png", QStringLiteral("查詢"));
+        touchkit::dialogPicture(this, "searchimage", "search2.png", QStringLiteral("查詢"));
     keyboardImage =
-        framework::dialogPicture(this, "keyboardimage", "keyboard.jpg", QStringLiteral("鍵盤"));
-    okImage = framework::dialogPicture(this, "okimage", "okbtn.jpg", QStringLiteral("確定"));
+        touchkit::dialogPicture(this, "keyboardimage", "keyboard.jpg", QStringLiteral("鍵盤"));
+    okImage = touchkit::dialogPicture(this, "okimage", "okbtn.jpg", QStringLiteral("確定"));
     cancelImage =
-        framework::dialogPicture(this, "cancelimage", "exitbtn.jpg", QStringLiteral("取消"));
+        touchkit::dialogPicture(this, "cancelimage", "exitbtn.jpg", QStringLiteral("取消"));
 
-    auto* top = framework::dialogColumn(this, title);
+    auto* top = touchkit::dialogColumn(this, title);
     auto* grid = new QGridLayout;
     grid->addWidget(monthno, 0, 0);
     grid->addWidget(searchImage, 0, 1);
@@ -110,7 +110,7 @@ Rhtimesfmt::Rhtimesfmt(QWidget* parent, const QVariantList& args)
     grid->setColumnStretch(2, 1);
     top->addLayout(grid);
     top->addStretch(1);
-    framework::addDialogFoot(top, keyboardImage, okImage, cancelImage);
+    touchkit::addDialogFoot(top, keyboardImage, okImage, cancelImage);
 
     for (QLineEdit* line :
          {static_cast<QLineEdit*>(monthno->text1()), static_cast<QLineEdit*>(day->text1())})
@@ -126,7 +126,7 @@ Rhtimesfmt::Rhtimesfmt(QWidget* parent, const QVariantList& args)
     resize(480, 260);
     // The pickers answer the empty text from their cancel picture: what was typed stays.
     framework::blankAnswersAreNoChoice(this);
-    framework::startTyping(this);
+    touchkit::startTyping(this);
     pkeyvalue = kBlankMonth;
 }
 
@@ -146,7 +146,7 @@ void Rhtimesfmt::monthLeft()
 
 void Rhtimesfmt::pickMonth()
 {
-    if (const std::optional<QString> month = framework::pickedKey(
+    if (const std::optional<QString> month = touchkit::pickedKey(
             framework::openForm(QStringLiteral("seekrhtime"), {kBlankMonth, 5, 20}, this))) {
         monthno->setText(*month);
         monthLeft();
@@ -170,16 +170,16 @@ void Rhtimesfmt::runSearch()
         return;
     const QString key = QString::fromStdString(text::big5Pad(
         text::big5Cut(monthno->text().toStdString(), kMonthKeyWidth), kMonthKeyWidth));
-    if (framework::acceptTypedKey(this, key))
+    if (touchkit::acceptTypedKey(this, key))
         return;
     const int count = framework::trimBlanks(day->text()).toInt();
     db::Connection& c = session().connection();
     const db::Dialect& d = c.dialect();
     QString answer = kBlankMonth;
     try {
-        const framework::ScratchCursor scratch(session(),
-                                               {{"monthno", db::FieldType::Char, kMonthKeyWidth, 0},
-                                                {"day", db::FieldType::Numeric, 2, 0}});
+        const touchkit::ScratchCursor scratch(session(),
+                                              {{"monthno", db::FieldType::Char, kMonthKeyWidth, 0},
+                                               {"day", db::FieldType::Numeric, 2, 0}});
         const std::string& list = scratch.name();
         std::vector<db::Value> params;
         std::string where;
@@ -196,7 +196,7 @@ void Rhtimesfmt::runSearch()
         if (chosen)
             answer = *chosen;
     } catch (const db::DbError& e) {
-        framework::showStoreError(e);
+        touchkit::showStoreError(e);
         return;
     }
     if (framework::trimBlanks(answer).isEmpty() || answer == framework::kNoShow)

@@ -8,10 +8,10 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stextbox.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "platform/db/view.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -37,7 +37,7 @@ Rhtimein::Rhtimein(QWidget* parent, const QVariantList& args)
     head_ = args.value(1).value<db::View*>();
     lines_ = args.value(2).value<db::View*>();
     setWindowTitle(core::text(msg::rhtimeinTitle));
-    auto* title = framework::touchDialogHeading(this, core::text(msg::rhtimeinTitle));
+    auto* title = touchkit::touchDialogHeading(this, core::text(msg::rhtimeinTitle));
     btime = new framework::Stextbox(this);
     btime->setObjectName(QStringLiteral("btime"));
     btime->setMaxLength(kPeakTimeWidth);
@@ -49,7 +49,7 @@ Rhtimein::Rhtimein(QWidget* parent, const QVariantList& args)
     okImage = picture(this, "okimage", "okbtn.jpg", QStringLiteral("確定"));
     cancelImage = picture(this, "cancelimage", "exitbtn.jpg", QStringLiteral("取消"));
 
-    auto* top = framework::dialogColumn(this, title);
+    auto* top = touchkit::dialogColumn(this, title);
     auto* row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(new QLabel(QStringLiteral("時段起時"), this));
@@ -60,12 +60,12 @@ Rhtimein::Rhtimein(QWidget* parent, const QVariantList& args)
     row->addStretch(1);
     top->addLayout(row);
     top->addStretch(1);
-    framework::addOkCancel(top, okImage, cancelImage);
+    touchkit::addOkCancel(top, okImage, cancelImage);
 
     connect(okImage, &QToolButton::clicked, this, [this] { fill(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     resize(460, 220);
-    framework::startTyping(this);
+    touchkit::startTyping(this);
     btime->setFocus();
 }
 

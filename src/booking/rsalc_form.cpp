@@ -15,11 +15,6 @@
 #include "framework/lookupfields.h"
 #include "framework/remarkbox.h"
 #include "framework/simplecontrols.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touch_note_form.h"
-#include "framework/touch/touch_rows.h"
-#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "members/form_common.h"
@@ -27,6 +22,11 @@
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touch_note_form.h"
+#include "touchkit/touch_rows.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -39,7 +39,7 @@ namespace parts = members::parts;
 using core::rightTrimmed;
 using framework::kAdding;
 
-using framework::lookedUpName;
+using touchkit::lookedUpName;
 
 // --- the record toolbar ------------------------------------------------------------------
 
@@ -60,8 +60,8 @@ void RsalcCmdmenu::saveClick()
 
 Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral("rsalc"), parent)
 {
-    framework::touchFormHead(this, core::text(msg::rsalcCaption), QStringLiteral("rsalc"),
-                             QStringLiteral("tradeno"));
+    touchkit::touchFormHead(this, core::text(msg::rsalcCaption), QStringLiteral("rsalc"),
+                            QStringLiteral("tradeno"));
     rows = &framework::openTableBuffer(session(), "rsalc", db::Buffering::Row, "rsalcn");
     if (serialBookingNumbers()) {
         views().nextKey = [](db::Connection& c) -> std::optional<QString> {
@@ -97,25 +97,25 @@ Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     };
 
     cmd = new RsalcCmdmenu(this);
-    framework::takeTouchBars(this);
-    titleLabel = framework::formTitle(this, core::text(msg::rsalcTitle));
+    touchkit::takeTouchBars(this);
+    titleLabel = touchkit::formTitle(this, core::text(msg::rsalcTitle));
 
-    tradeno = framework::keyField(this, "fgetkey1", QStringLiteral("預約單號"), "rsalc", "tradeno",
-                                  "rsalcn", "seekrsalc", kBookingNoWidth, 96);
+    tradeno = touchkit::keyField(this, "fgetkey1", QStringLiteral("預約單號"), "rsalc", "tradeno",
+                                 "rsalcn", "seekrsalc", kBookingNoWidth, 96);
     tradeno->setPmainkey(true);
-    datadate = framework::formBox(this, "datadate", QStringLiteral("預約日期"), 10);
+    datadate = touchkit::formBox(this, "datadate", QStringLiteral("預約日期"), 10);
     datadate->text1()->setValueKind(framework::ValueKind::Date);
-    ctmno = framework::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
-                                "seekctm", kMemberWidth, 96);
-    ctmname = framework::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
-    goodno = framework::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno",
-                                 "goodn", "seekgood", kGoodsWidth, 96);
-    goodname = framework::shownBox(this, "goodname", QStringLiteral("品項名稱"));
-    brtno = framework::formBox(this, "brtno", QStringLiteral("起始時段"), kSlotCodeWidth);
-    rbtime = framework::shownBox(this, "rbtime", QStringLiteral("時間(起)"));
-    ertno = framework::formBox(this, "ertno", QStringLiteral("終止時段"), kSlotCodeWidth);
-    retime = framework::shownBox(this, "retime", QStringLiteral("時間(迄)"));
-    chkdate = framework::formBox(this, "chkdate", QStringLiteral("報到日期"), 10);
+    ctmno = touchkit::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                               "seekctm", kMemberWidth, 96);
+    ctmname = touchkit::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
+    goodno = touchkit::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno",
+                                "goodn", "seekgood", kGoodsWidth, 96);
+    goodname = touchkit::shownBox(this, "goodname", QStringLiteral("品項名稱"));
+    brtno = touchkit::formBox(this, "brtno", QStringLiteral("起始時段"), kSlotCodeWidth);
+    rbtime = touchkit::shownBox(this, "rbtime", QStringLiteral("時間(起)"));
+    ertno = touchkit::formBox(this, "ertno", QStringLiteral("終止時段"), kSlotCodeWidth);
+    retime = touchkit::shownBox(this, "retime", QStringLiteral("時間(迄)"));
+    chkdate = touchkit::formBox(this, "chkdate", QStringLiteral("報到日期"), 10);
     chkdate->text1()->setValueKind(framework::ValueKind::Date);
     chkmk = new framework::Chkbox(QStringLiteral("已報到"), this);
     chkmk->setObjectName(QStringLiteral("chkmk"));
@@ -127,12 +127,12 @@ Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
          {datadate, ctmname, goodname, brtno, rbtime, ertno, retime, chkdate})
         g->label1()->setFixedWidth(96);
 
-    datadateImage = framework::image(this, "datadateimage", "calendar.png", msg::calendar);
-    ctmnoSearch = framework::image(this, "ctmnosearch", "search2.png", msg::pick);
-    goodnoSearch = framework::image(this, "goodnosearch", "search2.png", msg::pick);
-    brtnoSearch = framework::image(this, "brtnosearch", "search2.png", msg::pick);
-    ertnoSearch = framework::image(this, "ertnosearch", "search2.png", msg::pick);
-    chkdateImage = framework::image(this, "chkdateimage", "calendar.png", msg::calendar);
+    datadateImage = touchkit::image(this, "datadateimage", "calendar.png", msg::calendar);
+    ctmnoSearch = touchkit::image(this, "ctmnosearch", "search2.png", msg::pick);
+    goodnoSearch = touchkit::image(this, "goodnosearch", "search2.png", msg::pick);
+    brtnoSearch = touchkit::image(this, "brtnosearch", "search2.png", msg::pick);
+    ertnoSearch = touchkit::image(this, "ertnosearch", "search2.png", msg::pick);
+    chkdateImage = touchkit::image(this, "chkdateimage", "calendar.png", msg::calendar);
     const auto editing = [this](std::function<void()> f) {
         return [this, f = std::move(f)] {
             if (isEditable())
@@ -161,7 +161,7 @@ Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         showNames();
         showTimes();
-        framework::showBoxesFromStart(this);
+        touchkit::showBoxesFromStart(this);
     });
     connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
     connect(goodno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
@@ -173,7 +173,7 @@ Rsalc::Rsalc(QWidget* parent, const QVariantList& args) : Stdforms(QStringLitera
     tradeno->text1()->setKeepReadOnly(serialBookingNumbers());
     // The pickers answer the empty text from their cancel picture: what was typed stays.
     framework::blankAnswersAreNoChoice(this);
-    framework::openTouchRecordForm(this, rows, args, kRsalcRightsRow);
+    touchkit::openTouchRecordForm(this, rows, args, kRsalcRightsRow);
     followState();
 }
 
@@ -196,10 +196,10 @@ void Rsalc::followState()
 void Rsalc::placeControls(int width, int height)
 {
     constexpr int margin = 12;
-    constexpr int rowH = framework::TouchRows::kRowHeight;
-    constexpr int label = framework::TouchRows::kLabel;
-    constexpr int image = framework::TouchRows::kImage;
-    const framework::TouchFrame frame = framework::placeTitledForm(this, width, height, margin);
+    constexpr int rowH = touchkit::TouchRows::kRowHeight;
+    constexpr int label = touchkit::TouchRows::kLabel;
+    constexpr int image = touchkit::TouchRows::kImage;
+    const touchkit::TouchFrame frame = touchkit::placeTitledForm(this, width, height, margin);
 
     const int top = frame.top + 8;
     const int bottom = frame.bottom - 8;
@@ -207,7 +207,7 @@ void Rsalc::placeControls(int width, int height)
     const int boxW = std::min(column - label - 4 - image - 4, 420);
     const int shortBox = std::min(boxW, 200);
     const int step = std::max(rowH + 4, std::min(56, (bottom - top) / 9));
-    framework::TouchRows place{margin, top, step};
+    touchkit::TouchRows place{margin, top, step};
     place.at(tradeno, shortBox);
     place.at(datadate, shortBox, datadateImage);
     place.at(ctmno, shortBox, ctmnoSearch);
@@ -232,7 +232,7 @@ void Rsalc::placeControls(int width, int height)
 
 void Rsalc::leaveInputs()
 {
-    framework::leaveTouchInputs(this);
+    touchkit::leaveTouchInputs(this);
 }
 
 void Rsalc::storeSlotList()
@@ -308,10 +308,10 @@ void Rsalc::pickSlot(framework::Getkey* field)
 {
     db::Session& s = session();
     db::Connection& c = s.connection();
-    const framework::ScratchCursor scratch(s, {{"rtno", db::FieldType::Char, 10, 0},
-                                               {"rbtime", db::FieldType::Char, 5, 0},
-                                               {"retime", db::FieldType::Char, 5, 0},
-                                               {"rem", db::FieldType::Char, 100, 0}});
+    const touchkit::ScratchCursor scratch(s, {{"rtno", db::FieldType::Char, 10, 0},
+                                              {"rbtime", db::FieldType::Char, 5, 0},
+                                              {"retime", db::FieldType::Char, 5, 0},
+                                              {"rem", db::FieldType::Char, 100, 0}});
     const std::string& list = scratch.name();
     c.exec("INSERT INTO " + c.dialect().quoteIdent(list) +
            " (rtno, rbtime, retime, rem) SELECT rtno, rbtime, retime, rem FROM mttime ORDER BY " +

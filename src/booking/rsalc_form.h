@@ -11,8 +11,8 @@
 //   check-in  ticking 已報到 or typing 報到日期 takes a booking out of the counter's list.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
-#include "framework/touch/touchform.h"
 #include "masters/record_form_decls.h"
+#include "touchkit/touchform.h"
 
 #include <QString>
 #include <QVariantList>
@@ -35,7 +35,7 @@ private:
     Rsalc* form_;
 };
 
-class Rsalc : public framework::Stdforms, public framework::TouchBars {
+class Rsalc : public framework::Stdforms, public touchkit::TouchBars {
     Q_OBJECT
 
 public:

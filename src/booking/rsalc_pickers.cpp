@@ -11,10 +11,6 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
-#include "framework/touch/dialog_foot.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
@@ -25,6 +21,10 @@
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
+#include "touchkit/dialog_foot.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -41,12 +41,12 @@ namespace parts = members::parts;
 
 PickerSpec seekmttimeSpec()
 {
-    PickerSpec s = framework::titledPicker("seekmttime", msg::lookmttimeTitle, PickerFamily::Seek,
-                                           PickerChoice::Tap, kSlotCodeWidth, QSize(480, 480));
+    PickerSpec s = touchkit::titledPicker("seekmttime", msg::lookmttimeTitle, PickerFamily::Seek,
+                                          PickerChoice::Tap, kSlotCodeWidth, QSize(480, 480));
     s.viewName = QStringLiteral("mttime_sv");
     s.columns = {
         {QStringLiteral("rtno"), QStringLiteral("時段代號"), 150},
-        framework::choosingColumn({QStringLiteral("rbtime"), QStringLiteral("時段(起)"), 110}),
+        touchkit::choosingColumn({QStringLiteral("rbtime"), QStringLiteral("時段(起)"), 110}),
         {QStringLiteral("retime"), QStringLiteral("時段(迄)"), 110}};
     s.moveButtons = true;
     return s;
@@ -54,8 +54,8 @@ PickerSpec seekmttimeSpec()
 
 PickerSpec lookmttimeSpec()
 {
-    PickerSpec s = framework::titledPicker("lookmttime", msg::lookmttimeTitle, PickerFamily::Look,
-                                           PickerChoice::Tap, kSlotCodeWidth, QSize(640, 480));
+    PickerSpec s = touchkit::titledPicker("lookmttime", msg::lookmttimeTitle, PickerFamily::Look,
+                                          PickerChoice::Tap, kSlotCodeWidth, QSize(640, 480));
     s.columns = {{QStringLiteral("rtno"), QStringLiteral("時段代號"), 130},
                  {QStringLiteral("rbtime"), QStringLiteral("時間(起)"), 90},
                  {QStringLiteral("retime"), QStringLiteral("時間(迄)"), 90},
@@ -66,12 +66,12 @@ PickerSpec lookmttimeSpec()
 
 PickerSpec seekrsalcSpec()
 {
-    PickerSpec s = framework::titledPicker("seekrsalc", msg::seekrsalcTitle, PickerFamily::Seek,
-                                           PickerChoice::Tap, kBookingNoWidth, QSize(720, 500));
+    PickerSpec s = touchkit::titledPicker("seekrsalc", msg::seekrsalcTitle, PickerFamily::Seek,
+                                          PickerChoice::Tap, kBookingNoWidth, QSize(720, 500));
     s.viewName = QStringLiteral("rsalc_sv");
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("預約單號"), 130},
-        framework::choosingColumn({QStringLiteral("datadate"), QStringLiteral("預約日期"), 110}),
+        touchkit::choosingColumn({QStringLiteral("datadate"), QStringLiteral("預約日期"), 110}),
         masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname", QStringLiteral("客戶名稱"),
                                 180),
         masters::codeNameColumn("goodno", "goods", "goodno", "goodname", QStringLiteral("品項名稱"),
@@ -83,8 +83,8 @@ PickerSpec seekrsalcSpec()
 PickerSpec lookrsalcSpec()
 {
     PickerSpec s =
-        framework::titledPicker("lookrsalc", msg::lookrsalcTitle, PickerFamily::Look,
-                                PickerChoice::DoubleClick, kBookingNoWidth, QSize(900, 520));
+        touchkit::titledPicker("lookrsalc", msg::lookrsalcTitle, PickerFamily::Look,
+                               PickerChoice::DoubleClick, kBookingNoWidth, QSize(900, 520));
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("預約單號"), 120},
         masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("預約日期"), 110),
@@ -128,22 +128,22 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
 {
     (void)args;
     constexpr int width = 640;
-    framework::framelessDialogHead(this, msg::rsalcsfmtTitle, width - 32, false);
+    touchkit::framelessDialogHead(this, msg::rsalcsfmtTitle, width - 32, false);
 
-    tradeno = framework::keyField(this, "fgetkey1", QStringLiteral("預約單號"), "rsalc", "tradeno",
-                                  "rsalcn", "seekrsalc", kBookingNoWidth);
+    tradeno = touchkit::keyField(this, "fgetkey1", QStringLiteral("預約單號"), "rsalc", "tradeno",
+                                 "rsalcn", "seekrsalc", kBookingNoWidth);
     fromDate = new framework::Stextbox(this);
     fromDate->setObjectName(QStringLiteral("bdate"));
     fromDate->setValueKind(framework::ValueKind::Date);
     toDate = new framework::Stextbox(this);
     toDate->setObjectName(QStringLiteral("edate"));
     toDate->setValueKind(framework::ValueKind::Date);
-    ctmno = framework::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
-                                "seekctm", kMemberWidth);
+    ctmno = touchkit::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                               "seekctm", kMemberWidth);
     ctmname = new QLabel(this);
     ctmname->setObjectName(QStringLiteral("ctmname"));
-    goodno = framework::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno",
-                                 "goodn", "seekgood", kGoodsWidth);
+    goodno = touchkit::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno",
+                                "goodn", "seekgood", kGoodsWidth);
     goodname = new QLabel(this);
     goodname->setObjectName(QStringLiteral("goodname"));
     for (QLabel* l : {ctmname, goodname}) {
@@ -151,14 +151,14 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
         l->setFrameShadow(QFrame::Sunken);
         l->setMinimumHeight(40);
     }
-    numberPick = framework::image(this, "numberpick", "search2.png", msg::pick);
-    fromCalendar = framework::image(this, "bdatecalendar", "calendar.png", msg::calendar);
-    toCalendar = framework::image(this, "edatecalendar", "calendar.png", msg::calendar);
-    memberPick = framework::image(this, "ctmnopick", "search2.png", msg::pick);
-    goodsPick = framework::image(this, "goodnopick", "search2.png", msg::pick);
-    keyboardImage = framework::image(this, "keyboardbtn", "keyboard.jpg", msg::keyboard);
-    okImage = framework::image(this, "okimage", "okbtn.jpg", msg::rsOk);
-    cancelImage = framework::image(this, "cancelimage", "exitbtn.jpg", msg::rsCancel);
+    numberPick = touchkit::image(this, "numberpick", "search2.png", msg::pick);
+    fromCalendar = touchkit::image(this, "bdatecalendar", "calendar.png", msg::calendar);
+    toCalendar = touchkit::image(this, "edatecalendar", "calendar.png", msg::calendar);
+    memberPick = touchkit::image(this, "ctmnopick", "search2.png", msg::pick);
+    goodsPick = touchkit::image(this, "goodnopick", "search2.png", msg::pick);
+    keyboardImage = touchkit::image(this, "keyboardbtn", "keyboard.jpg", msg::keyboard);
+    okImage = touchkit::image(this, "okimage", "okbtn.jpg", msg::rsOk);
+    cancelImage = touchkit::image(this, "cancelimage", "exitbtn.jpg", msg::rsCancel);
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 64, 16, 12);
@@ -198,7 +198,7 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
     for (framework::Stextbox* b : {fromDate, toDate})
         b->setMinimumHeight(40);
     top->addStretch(1);
-    framework::addDialogFoot(top, keyboardImage, okImage, cancelImage);
+    touchkit::addDialogFoot(top, keyboardImage, okImage, cancelImage);
 
     const QDate today =
         core::globals()._xtoday.isValid() ? core::globals()._xtoday : QDate::currentDate();
@@ -217,16 +217,16 @@ Rsalcsfmt::Rsalcsfmt(QWidget* parent, const QVariantList& args)
     connect(goodsPick, &QToolButton::clicked, this,
             [this] { pickInto(goodno, "seekgood", kGoodsWidth); });
     connect(fromCalendar, &QToolButton::clicked, this,
-            [this] { framework::pickDateInto(fromDate, this); });
+            [this] { touchkit::pickDateInto(fromDate, this); });
     connect(toCalendar, &QToolButton::clicked, this,
-            [this] { framework::pickDateInto(toDate, this); });
+            [this] { touchkit::pickDateInto(toDate, this); });
     connect(keyboardImage, &QToolButton::clicked, this, [this] { keyboard_->open(); });
     connect(okImage, &QToolButton::clicked, this, [this] { runQuery(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     setFixedSize(width, 560);
     // The pickers answer the empty text from their cancel picture: what was typed stays.
     framework::blankAnswersAreNoChoice(this);
-    framework::startTyping(this);
+    touchkit::startTyping(this);
 }
 
 void Rsalcsfmt::showName(framework::Fgetkey* field, QLabel* name, const char* table,
@@ -266,7 +266,7 @@ void Rsalcsfmt::runQuery()
 {
     if (!framework::checkFocusedLookup())
         return;
-    if (framework::acceptTypedKey(this, framework::trimBlanks(tradeno->text())))
+    if (touchkit::acceptTypedKey(this, framework::trimBlanks(tradeno->text())))
         return;
     db::Connection& c = session().connection();
     const QStringList found = bookingsMatching(c, conditions());
@@ -276,17 +276,17 @@ void Rsalcsfmt::runQuery()
     } else if (found.size() > 1) {
         // The bookings found go to the list as whole rows, in number order.
         const db::Dialect& d = c.dialect();
-        const framework::ScratchCursor scratch(
-            session(), {{"tradeno", db::FieldType::Char, kBookingNoWidth, 0},
-                        {"datadate", db::FieldType::Date, 8, 0},
-                        {"ctmno", db::FieldType::Char, kMemberWidth, 0},
-                        {"goodno", db::FieldType::Char, kGoodsWidth, 0},
-                        {"brtno", db::FieldType::Char, kSlotCodeWidth, 0},
-                        {"ertno", db::FieldType::Char, kSlotCodeWidth, 0},
-                        {"remark", db::FieldType::Memo, 0, 0},
-                        {"rtlist", db::FieldType::Memo, 0, 0},
-                        {"chkmk", db::FieldType::Integer, 0, 0},
-                        {"chkdate", db::FieldType::Date, 8, 0}});
+        const touchkit::ScratchCursor scratch(session(),
+                                              {{"tradeno", db::FieldType::Char, kBookingNoWidth, 0},
+                                               {"datadate", db::FieldType::Date, 8, 0},
+                                               {"ctmno", db::FieldType::Char, kMemberWidth, 0},
+                                               {"goodno", db::FieldType::Char, kGoodsWidth, 0},
+                                               {"brtno", db::FieldType::Char, kSlotCodeWidth, 0},
+                                               {"ertno", db::FieldType::Char, kSlotCodeWidth, 0},
+                                               {"remark", db::FieldType::Memo, 0, 0},
+                                               {"rtlist", db::FieldType::Memo, 0, 0},
+                                               {"chkmk", db::FieldType::Integer, 0, 0},
+                                               {"chkdate", db::FieldType::Date, 8, 0}});
         const std::string& list = scratch.name();
         for (const QString& n : found)
             c.exec("INSERT INTO " + d.quoteIdent(list) +

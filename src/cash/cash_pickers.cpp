@@ -1,8 +1,8 @@
 #include "cash/cash_pickers.h"
 
 #include "cash/messages.h"
+#include "core/numberpictures.h"
 #include "core/settings_catalogue.h"
-#include "core/utils.h"
 #include "framework/picking.h"
 #include "input/adjustwindow.h"
 #include "masters/list_pickers.h"

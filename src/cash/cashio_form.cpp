@@ -22,14 +22,14 @@
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "framework/stextbox.h"
-#include "framework/touch/datebox.h"
-#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/member_pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "touchkit/datebox.h"
+#include "touchkit/touchform.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -269,7 +269,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     lines = &db::View::open(session(), "cashi_v");
 
     cmd = new CashioCmdmenu(this);
-    framework::takeTouchBars(this, core::text(msg::cashioCaption));
+    touchkit::takeTouchBars(this, core::text(msg::cashioCaption));
 
     const auto always = [] { return true; };
     const auto editing = [this] { return isEditable(); };
@@ -281,7 +281,7 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
         "quickbtn", QStringLiteral("快速"), [this] { openQuickEntry(); }, always);
 
     detailbar = framework::buildPictureBar(
-        new framework::OwnPictures(this), "detailbar",
+        new touchkit::OwnPictures(this), "detailbar",
         {{"delbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing, &delLineImage},
          {"insbtn", QStringLiteral("插入"), [this] { insertLine(); }, editing, &insLineImage},
          {"copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing, &copyLineImage},
@@ -302,9 +302,9 @@ Cashio::Cashio(QWidget* parent, const QVariantList& args)
     tradeno->text1()->setMaxLength(kTradenoWidth);
     // A serial number is the counter's, never typed.
     tradeno->text1()->setKeepReadOnly(serialNumbers());
-    datadate = framework::touchDateBox(this, "getkey1");
+    datadate = touchkit::touchDateBox(this, "getkey1");
     datadate->installEventFilter(this);
-    calendarbtn = framework::calendarKey(this, [this] { pickDate(); });
+    calendarbtn = touchkit::calendarKey(this, [this] { pickDate(); });
     calendarbtn->setMinimumSize(44, 40);
     totalIncome = new framework::Stextbox(this);
     totalIncome->setObjectName(QStringLiteral("stextbox1"));
@@ -567,7 +567,7 @@ void Cashio::syncNavigator()
 bool Cashio::eventFilter(QObject* watched, QEvent* e)
 {
     // An undated voucher takes the business date as its date is entered.
-    framework::fillBusinessDateOnEntry(this, datadate, watched, e);
+    touchkit::fillBusinessDateOnEntry(this, datadate, watched, e);
     if (e->type() == QEvent::FocusOut &&
         (watched == panelItem->text1() || watched == panelMember->text1()))
         showPanelNames();
@@ -576,7 +576,7 @@ bool Cashio::eventFilter(QObject* watched, QEvent* e)
 
 void Cashio::pickDate()
 {
-    framework::pickRecordDate(this, datadate);
+    touchkit::pickRecordDate(this, datadate);
 }
 
 void Cashio::showTotals()
@@ -670,8 +670,8 @@ bool Cashio::panelOpen() const
 
 void Cashio::openPanel()
 {
-    if (!framework::openEntryPanel(this, msg::onlyWhileEditing, {toolbar1, entryPictures},
-                                   {detailbar, container1}))
+    if (!touchkit::openEntryPanel(this, msg::onlyWhileEditing, {toolbar1, entryPictures},
+                                  {detailbar, container1}))
         return;
     detailbar->sync();
     clearPanel();

@@ -9,11 +9,11 @@
 #include "framework/lookupfields.h"
 #include "framework/rangepicks.h"
 #include "framework/stextbox.h"
-#include "framework/touch/touchform.h"
 #include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
+#include "touchkit/touchform.h"
 
 #include <QDate>
 #include <QEvent>
@@ -43,7 +43,7 @@ Cashsfmt::Cashsfmt(QWidget* parent, const QVariantList& args)
     keyboard_ = new input::KeyboardTarget(this);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 60, 16, 12);
-    framework::touchDialogTitle(this, core::text(msg::cashsfmtTitle), 520);
+    touchkit::touchDialogTitle(this, core::text(msg::cashsfmtTitle), 520);
 
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(8);

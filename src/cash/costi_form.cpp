@@ -18,7 +18,6 @@
 #include "framework/linesform.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
-#include "framework/touch/touchform.h"
 #include "input/keyboardtarget.h"
 #include "input/touchwidgets.h"
 #include "masters/member_pickers.h"
@@ -26,6 +25,7 @@
 #include "platform/db/session.h"
 #include "platform/db/tablehelpers.h"
 #include "platform/db/view.h"
+#include "touchkit/touchform.h"
 
 #include <QDir>
 #include <QEvent>
@@ -216,7 +216,7 @@ Costi::Costi(QWidget* parent, const QVariantList& args)
         "detailbtn", QStringLiteral("明細"), [this] { openPanel(); }, always);
 
     entryBar = framework::buildPictureBar(
-        new framework::OwnPictures(this), "detailbar",
+        new touchkit::OwnPictures(this), "detailbar",
         {{"delbtn", QStringLiteral("刪除"), [this] { deleteLine(); }, editing, &delImage},
          {"copybtn", QStringLiteral("複製"), [this] { copyLine(); }, editing, &copyImage},
          {"insbtn", QStringLiteral("插入"), [this] { insertLine(); }, editing, &insertImage},
@@ -531,7 +531,7 @@ void Costi::refreshList()
 
 void Costi::openPanel()
 {
-    if (!framework::openEntryPanel(this, msg::onlyWhileEditing, {toolbar}, {entryBar, panel}))
+    if (!touchkit::openEntryPanel(this, msg::onlyWhileEditing, {toolbar}, {entryBar, panel}))
         return;
     entryBar->sync();
     clearPanel();

@@ -13,7 +13,6 @@
 #include "framework/prtseter.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
-#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/messages.h"
 #include "input/touchwidgets.h"
@@ -24,6 +23,7 @@
 #include "platform/db/tablehelpers.h"
 #include "platform/db/view.h"
 #include "platform/text/big5.h"
+#include "touchkit/touchform.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -339,7 +339,7 @@ Pcashfmt::Pcashfmt(QWidget* parent, const QVariantList& args)
         lines_ = voucher->lines;
     }
     constexpr int width = 640;
-    framework::touchDialogTitle(this, core::text(msg::pcashfmtTitle), width - 32);
+    touchkit::touchDialogTitle(this, core::text(msg::pcashfmtTitle), width - 32);
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 64, 16, 12);
 

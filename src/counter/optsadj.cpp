@@ -2,8 +2,8 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/numberpictures.h"
 #include "core/tempfile.h"
-#include "core/utils.h"
 #include "counter/messages.h"
 #include "framework/errorboundary.h"
 #include "framework/inputfields.h"

@@ -1,12 +1,12 @@
 // Member identification, the card actions and the side buttons.
 #include "counter/output4.h"
 
+#include "core/checksums.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/markon.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "core/utils.h"
 #include "counter/chocomm.h"
 #include "counter/member_messages.h"
 #include "counter/settings_positions.h"

@@ -11,8 +11,6 @@
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
 #include "framework/rangepicks.h"
-#include "framework/touch/touch_dialog.h"
-#include "framework/touch/touchform.h"
 #include "framework/uniquekey.h"
 #include "input/keypad_messages.h"
 #include "input/touchbars.h"
@@ -23,6 +21,8 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/text/big5.h"
+#include "touchkit/touch_dialog.h"
+#include "touchkit/touchform.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -110,7 +110,7 @@ Posgset::Posgset(QWidget* parent, const QVariantList& args)
     cmd = new framework::Cmdmenu(this);
     // The catalogue prints nothing.
     framework::refuseToolbarButton(cmd->prnbtn);
-    framework::takeTouchBars(this, core::text(msg::posgsetCaption));
+    touchkit::takeTouchBars(this, core::text(msg::posgsetCaption));
 
     auto* park = new QPushButton(QStringLiteral("focus"), this);
     park->setObjectName(QStringLiteral("Scmdbtn5"));
@@ -155,7 +155,7 @@ Posgset::Posgset(QWidget* parent, const QVariantList& args)
     pages->first();
     b.show();
     start(args);
-    pUserright = framework::touchFormRights(args, kPosgsetRightsRow);
+    pUserright = touchkit::touchFormRights(args, kPosgsetRightsRow);
     applyRights();
     toolbar1->sync();
     funbar->sync();
@@ -166,8 +166,8 @@ void Posgset::placeControls(int width, int height)
     constexpr int margin = 12;
     constexpr int rowH = 44;
     constexpr int image = 44;
-    const framework::TouchFrame frame =
-        framework::placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
+    const touchkit::TouchFrame frame =
+        touchkit::placeTouchFrame(cmd, nav, toolbar1, funbar, funLabel, width, height, margin);
     const int top = frame.top + 12;
     const int colW = (width - 5 * margin) / 4;
     thno->setGeometry(margin, top, 96 + 6 + 150, rowH);
@@ -191,7 +191,7 @@ void Posgset::leaveInputs()
 
 void Posgset::showPage(const QString& number)
 {
-    framework::showRowByKey(*pages, "thno", number, nav);
+    touchkit::showRowByKey(*pages, "thno", number, nav);
     binder().show();
 }
 
@@ -231,8 +231,8 @@ Posgsetsfmt::Posgsetsfmt(QWidget* parent, const QVariantList& args)
     (void)args;
     setWindowFlag(Qt::FramelessWindowHint, true);
     pkeyvalue.clear();
-    framework::startTouchDialog(this, core::text(msg::posgsetsfmtCaption),
-                                core::text(msg::posgsetsfmtTitle), 428);
+    touchkit::startTouchDialog(this, core::text(msg::posgsetsfmtCaption),
+                               core::text(msg::posgsetsfmtTitle), 428);
 
     thno = pageNumberField(this);
     searchImage = new input::PictureButton(QStringLiteral("Image1"), QStringLiteral("seekbtn.jpg"),

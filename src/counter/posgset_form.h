@@ -18,7 +18,7 @@
 #include "framework/control_fwd.h"
 #include "framework/showgrid.h"
 #include "framework/stdforms.h"
-#include "framework/touch/touchform.h"
+#include "touchkit/touchform.h"
 
 #include <QString>
 #include <QVariantList>
@@ -62,7 +62,7 @@ public:
     void searchSlot(int slot);
     void leaveInputs();
 
-    framework::StatePictures pictures_; // the slot searches, acting while it adds or edits
+    touchkit::StatePictures pictures_; // the slot searches, acting while it adds or edits
 };
 
 class Posgsetsfmt : public framework::Stdforms {

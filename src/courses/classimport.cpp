@@ -7,9 +7,9 @@
 #include "courses/schedule_rules.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/touch/touchform.h"
 #include "platform/db/view.h"
 #include "platform/text/csv.h"
+#include "touchkit/touchform.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +109,7 @@ Classimport::Classimport(QWidget* parent, const QVariantList& args)
 {
     setWindowTitle(core::text(msg::classimportTitle));
     lessons_ = args.value(0).value<db::View*>();
-    auto* title = framework::touchDialogHeading(this, core::text(msg::classimportTitle));
+    auto* title = touchkit::touchDialogHeading(this, core::text(msg::classimportTitle));
     path = new QLineEdit(this);
     path->setObjectName(QStringLiteral("path"));
     path->setMinimumHeight(40);

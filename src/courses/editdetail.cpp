@@ -12,11 +12,11 @@
 #include "framework/settings_positions.h"
 #include "framework/simplecontrols.h"
 #include "framework/stextbox.h"
-#include "framework/touch/dialog_foot.h"
 #include "input/calendar.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "platform/db/view.h"
+#include "touchkit/dialog_foot.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -95,13 +95,13 @@ Editdetail::Editdetail(QWidget* parent, const QVariantList& args)
     spp = new framework::Chkbox(QStringLiteral("特殊"), this);
     spp->setObjectName(QStringLiteral("spp"));
 
-    goodsPick = framework::dialogPicture(this, "goodspick", "search2.png", QStringLiteral("查詢"));
-    staffPick = framework::dialogPicture(this, "staffpick", "search2.png", QStringLiteral("查詢"));
+    goodsPick = touchkit::dialogPicture(this, "goodspick", "search2.png", QStringLiteral("查詢"));
+    staffPick = touchkit::dialogPicture(this, "staffpick", "search2.png", QStringLiteral("查詢"));
     calendarbtn =
-        framework::dialogPicture(this, "calendarbtn", "calendar.png", QStringLiteral("萬年曆"));
-    clearbtn = framework::dialogPicture(this, "clearbtn", "clear.jpg", QStringLiteral("清除"));
-    okbtn = framework::dialogPicture(this, "okbtn", "okbtn.jpg", QStringLiteral("確定"));
-    closebtn = framework::dialogPicture(this, "closebtn", "exitbtn.jpg", QStringLiteral("關閉"));
+        touchkit::dialogPicture(this, "calendarbtn", "calendar.png", QStringLiteral("萬年曆"));
+    clearbtn = touchkit::dialogPicture(this, "clearbtn", "clear.jpg", QStringLiteral("清除"));
+    okbtn = touchkit::dialogPicture(this, "okbtn", "okbtn.jpg", QStringLiteral("確定"));
+    closebtn = touchkit::dialogPicture(this, "closebtn", "exitbtn.jpg", QStringLiteral("關閉"));
     // A captioned key, framed as the other editors' 離　開, so its two spaced characters
     // read as one key beside the pictures.
     exitbtn = new QPushButton(QStringLiteral("離　開"), this);
@@ -109,13 +109,11 @@ Editdetail::Editdetail(QWidget* parent, const QVariantList& args)
     exitbtn->setAutoDefault(false);
     exitbtn->setFocusPolicy(Qt::NoFocus);
     exitbtn->setMinimumSize(110, 48);
-    keybtn = framework::dialogPicture(this, "keybtn", "keyboard.jpg", QStringLiteral("鍵盤"));
-    delLineBtn =
-        framework::dialogPicture(this, "dellinebtn", "delline.jpg", QStringLiteral("刪除"));
+    keybtn = touchkit::dialogPicture(this, "keybtn", "keyboard.jpg", QStringLiteral("鍵盤"));
+    delLineBtn = touchkit::dialogPicture(this, "dellinebtn", "delline.jpg", QStringLiteral("刪除"));
     copyLineBtn =
-        framework::dialogPicture(this, "copylinebtn", "copyline.jpg", QStringLiteral("複製"));
-    insLineBtn =
-        framework::dialogPicture(this, "inslinebtn", "insline.jpg", QStringLiteral("插入"));
+        touchkit::dialogPicture(this, "copylinebtn", "copyline.jpg", QStringLiteral("複製"));
+    insLineBtn = touchkit::dialogPicture(this, "inslinebtn", "insline.jpg", QStringLiteral("插入"));
 
     auto* top = new QVBoxLayout(this);
     top->setContentsMargins(16, 12, 16, 12);

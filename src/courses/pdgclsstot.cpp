@@ -14,8 +14,6 @@
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
 #include "input/rangepictures.h"
@@ -24,6 +22,8 @@
 #include "platform/script/scripthost.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -184,13 +184,13 @@ Pdgclsstot::Pdgclsstot(QWidget* parent, const QVariantList& args)
     auto* ckindLabel = new QLabel(QStringLiteral("課程類別"), this);
     auto* ckindNote = new QLabel(QStringLiteral("(空白表全部)"), this);
     makePeriodPicks(msg::calendarImage);
-    kindPick = framework::image(this, "kindpick", "search2.png", msg::pickImage);
-    ckindPick = framework::image(this, "ckindpick", "search2.png", msg::pickImage);
+    kindPick = touchkit::image(this, "kindpick", "search2.png", msg::pickImage);
+    ckindPick = touchkit::image(this, "ckindpick", "search2.png", msg::pickImage);
     makeFoot(kLayout, msg::keyboardImage, &msg::helpImage);
 
     constexpr int x = 16;
     int y = 64;
-    y = framework::placeRangeRows({{dates, dateFromPick, dateToPick}}, x, y, width);
+    y = touchkit::placeRangeRows({{dates, dateFromPick, dateToPick}}, x, y, width);
     for (const auto& [label, box, picture, note] :
          {std::tuple{kindLabel, kind, kindPick, kindNote},
           std::tuple{ckindLabel, ckind, ckindPick, ckindNote}}) {
@@ -237,7 +237,7 @@ void Pdgclsstot::report(const framework::ReportRequest& request)
     // The export program the system carries, unless the shop keeps its own in prg.
     if (request.mode == framework::ReportMode::Export)
         script::installShippedProgram(framework::programFolder(), QLatin1String(kExportProgram));
-    framework::outputReport(this, request, kLayout, *stats.rows, framework::addDecimals(values));
+    touchkit::outputReport(this, request, kLayout, *stats.rows, touchkit::addDecimals(values));
 }
 
 void Pdgclsstot::pickKind(QLineEdit* field, const char* column, const char* picker)

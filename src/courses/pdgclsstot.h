@@ -6,9 +6,9 @@
 // with them. Printed, previewed, filed with the layout rpdgclsstot, or exported as a
 // spreadsheet list by the export program ex_pdgclsstot, which the system carries (a shop's
 // own copy in prg takes its place). Its adjust window is scr_pdgclsstot.
-#include "framework/touch/touch_report.h"
 #include "platform/db/db_fwd.h"
 #include "platform/report/rowsource.h"
+#include "touchkit/touch_report.h"
 
 #include <QDate>
 #include <QStringList>
@@ -31,7 +31,7 @@ struct CourseKindStatistics {
 CourseKindStatistics courseKindStatistics(db::Connection& c, const QDate& from, const QDate& to,
                                           const QString& goodsKind, const QString& courseKind);
 
-class Pdgclsstot : public framework::TouchReport {
+class Pdgclsstot : public touchkit::TouchReport {
     Q_OBJECT
 
 public:

@@ -15,9 +15,6 @@
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
 #include "input/rangepictures.h"
@@ -28,6 +25,9 @@
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
 #include "points/batch_parts.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -96,8 +96,8 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
     makePeriodPicks(msg::calendarImage);
     std::tie(teacherFromPick, teacherToPick) = input::rangePickers(
         this, teachers, "salesfrom", "salesto", msg::pickImage, "seeksales", kStaffWidth);
-    goodsPick = framework::image(this, "goodpick", "search2.png", msg::pickImage);
-    kindPick = framework::image(this, "kindpick", "search2.png", msg::pickImage);
+    goodsPick = touchkit::image(this, "goodpick", "search2.png", msg::pickImage);
+    kindPick = touchkit::image(this, "kindpick", "search2.png", msg::pickImage);
     toolbar = framework::reportToolbar(this, kLayout);
     const input::ReportPictures pics = input::reportPictures(this, toolbar, QSize(0, 0));
     input::takePictures(pics, printImage, previewImage, fileImage, setupImage, exportImage,
@@ -109,19 +109,18 @@ Pdschclass::Pdschclass(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    y = framework::placeRangeRows(
+    y = touchkit::placeRangeRows(
         {{dates, dateFromPick, dateToPick}, {teachers, teacherFromPick, teacherToPick}}, x, y,
         width);
-    framework::placeRow(y, 44, {{goods, x, 400}, {goodsPick, x + 406, 64}});
+    touchkit::placeRow(y, 44, {{goods, x, 400}, {goodsPick, x + 406, 64}});
     y += 50;
-    framework::placeRow(y, 44,
-                        {{kindLabel, x, 96}, {skind, x + 100, 240}, {kindPick, x + 346, 64}});
+    touchkit::placeRow(y, 44, {{kindLabel, x, 96}, {skind, x + 100, 240}, {kindPick, x + 346, 64}});
     y += 50;
-    framework::placeRow(y, 44,
-                        {{fromLabel, x, 96},
-                         {fromTime, x + 100, 120},
-                         {toLabel, x + 240, 96},
-                         {toTime, x + 340, 120}});
+    touchkit::placeRow(y, 44,
+                       {{fromLabel, x, 96},
+                        {fromTime, x + 100, 120},
+                        {toLabel, x + 240, 96},
+                        {toTime, x + 340, 120}});
     y += 56;
     int px = x;
     for (QWidget* w : {printImage, previewImage, fileImage, setupImage, exportImage, adjustImage,
@@ -237,7 +236,7 @@ void Pdschclass::report(const framework::ReportRequest& request)
     while (r->next()) {
         QVariantList row;
         for (qsizetype i = 0; i < names.size(); ++i)
-            row << framework::reportCell(r->value(int(i)));
+            row << touchkit::reportCell(r->value(int(i)));
         out.append(row);
     }
     work.closeAll();
@@ -246,7 +245,7 @@ void Pdschclass::report(const framework::ReportRequest& request)
         return;
     }
     QVariantMap values;
-    framework::outputReport(this, request, kLayout, out, framework::addDecimals(values));
+    touchkit::outputReport(this, request, kLayout, out, touchkit::addDecimals(values));
 }
 
 void Pdschclass::pickKind()

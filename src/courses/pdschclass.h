@@ -5,7 +5,7 @@
 // teacher, its lesson's times and its schedule's kind; voided bills and lines without a
 // bill are left out. Printed, previewed, filed or exported with the layout rpdschclass;
 // its adjust window is scr_pdschclass.
-#include "framework/touch/touch_report.h"
+#include "touchkit/touch_report.h"
 
 #include <QVariantList>
 
@@ -18,7 +18,7 @@ class Pchoice_w;
 
 namespace memberpos::courses {
 
-class Pdschclass : public framework::TouchReport {
+class Pdschclass : public touchkit::TouchReport {
     Q_OBJECT
 
 public:

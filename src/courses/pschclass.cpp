@@ -8,13 +8,13 @@
 #include "framework/prtseter.h"
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
-#include "framework/touch/touch_report.h"
 #include "input/report_layout.h"
 #include "input/touchwidgets.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/big5.h"
+#include "touchkit/touch_report.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -85,14 +85,14 @@ void Pschclass::report(const framework::ReportRequest& request)
     while (r->next()) {
         QVariantList row;
         for (qsizetype i = 0; i < names.size(); ++i)
-            row << framework::reportCell(r->value(int(i)), true);
+            row << touchkit::reportCell(r->value(int(i)), true);
         out.append(row);
     }
     if (out.rowCount() == 0) {
         core::msgbox(core::text(msg::noSuchData));
         return;
     }
-    framework::outputReport(this, request, kScheduleLayout, out, framework::addDecimals(values));
+    touchkit::outputReport(this, request, kScheduleLayout, out, touchkit::addDecimals(values));
 }
 
 void registerPschclass()

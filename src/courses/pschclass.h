@@ -3,7 +3,7 @@
 // in lesson-date order (one date's lessons by their number), through the layout
 // rpschclass. It reads the stored tables afresh at every output, never the schedule
 // form's buffers; its adjust window is scr_pschclass.
-#include "framework/touch/touch_report.h"
+#include "touchkit/touch_report.h"
 
 #include <QVariantList>
 
@@ -11,7 +11,7 @@ namespace memberpos::courses {
 
 inline constexpr char kScheduleLayout[] = "rpschclass";
 
-class Pschclass : public framework::KeyReport {
+class Pschclass : public touchkit::KeyReport {
     Q_OBJECT
 
 public:

@@ -20,14 +20,14 @@
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
 #include "framework/stextbox.h"
-#include "framework/touch/lines_record_form.h"
-#include "framework/touch/touchform.h"
 #include "input/calendar.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/view.h"
+#include "touchkit/lines_record_form.h"
+#include "touchkit/touchform.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

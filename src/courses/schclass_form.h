@@ -12,8 +12,8 @@
 //            workstations adding lessons to one schedule both move imaxno, so the later
 //            save meets the header's changed row and is refused instead of doubling keys.
 #include "framework/cmdmenu.h"
-#include "framework/touch/lines_record_form.h"
 #include "masters/record_form_decls.h"
+#include "touchkit/lines_record_form.h"
 
 #include <QStyledItemDelegate>
 #include <QVariantList>
@@ -69,7 +69,7 @@ public:
     void printprg() override;
 };
 
-class SchclassForm : public framework::LinesRecordForm {
+class SchclassForm : public touchkit::LinesRecordForm {
     Q_OBJECT
 
 public:
@@ -119,8 +119,8 @@ private:
     void layHeader(QVBoxLayout* top);
     void applyUserColumns();
 
-    framework::CodeNames goodsNames_;
-    framework::CodeNames staffNames_;
+    touchkit::CodeNames goodsNames_;
+    touchkit::CodeNames staffNames_;
 };
 
 void registerSchclassForm();

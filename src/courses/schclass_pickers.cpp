@@ -9,12 +9,12 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/touchform.h"
 #include "masters/small_pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect.h"
 #include "platform/db/session.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -46,8 +46,8 @@ QToolButton* imageButton(QWidget* parent, const char* name, const QString& capti
 PickerSpec seekschclassSpec()
 {
     PickerSpec s =
-        framework::titledPicker("seekschclass", msg::seekschclassTitle, PickerFamily::Seek,
-                                PickerChoice::Tap, kTradenoWidth, QSize(560, 480));
+        touchkit::titledPicker("seekschclass", msg::seekschclassTitle, PickerFamily::Seek,
+                               PickerChoice::Tap, kTradenoWidth, QSize(560, 480));
     s.viewName = QStringLiteral("schclass_sv");
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("排課單號"), 140},
@@ -62,23 +62,23 @@ PickerSpec seekschclassSpec()
 PickerSpec lookschclassSpec()
 {
     PickerSpec s =
-        framework::titledPicker("lookschclass", msg::lookschclassTitle, PickerFamily::Look,
-                                PickerChoice::Tap, kTradenoWidth, QSize(640, 480));
+        touchkit::titledPicker("lookschclass", msg::lookschclassTitle, PickerFamily::Look,
+                               PickerChoice::Tap, kTradenoWidth, QSize(640, 480));
     // A tap on any cell of a row chooses it.
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("排課單號"), 130},
-        framework::choosingColumn(
+        touchkit::choosingColumn(
             masters::listDateColumn(QStringLiteral("bsdate"), QStringLiteral("排課起日"), 110)),
-        framework::choosingColumn(
+        touchkit::choosingColumn(
             masters::listDateColumn(QStringLiteral("esdate"), QStringLiteral("排課止日"), 110)),
-        framework::choosingColumn({QStringLiteral("skind"), QStringLiteral("排課類別"), 190})};
+        touchkit::choosingColumn({QStringLiteral("skind"), QStringLiteral("排課類別"), 190})};
     return s;
 }
 
 PickerSpec lookskindSpec()
 {
-    PickerSpec s = framework::titledPicker("lookskind", msg::lookskindTitle, PickerFamily::Look,
-                                           PickerChoice::Tap, kSkindWidth, QSize(460, 480));
+    PickerSpec s = touchkit::titledPicker("lookskind", msg::lookskindTitle, PickerFamily::Look,
+                                          PickerChoice::Tap, kSkindWidth, QSize(460, 480));
     s.columns = {PickColumn{QStringLiteral("skind"), QStringLiteral("排課類別"), 0}};
     s.buttonCancelValue = QString(kSkindWidth, QLatin1Char(' '));
     return s;
@@ -91,7 +91,7 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
 {
     (void)args;
     setWindowTitle(core::text(msg::schclassfmtTitle));
-    auto* title = framework::touchDialogHeading(this, core::text(msg::schclassfmtTitle));
+    auto* title = touchkit::touchDialogHeading(this, core::text(msg::schclassfmtTitle));
 
     tradeno = new framework::Fgetkey(this);
     tradeno->setObjectName(QStringLiteral("fgetkey1"));
@@ -116,7 +116,7 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
     okImage = imageButton(this, "okimage", QStringLiteral("確定"));
     cancelImage = imageButton(this, "cancelimage", QStringLiteral("取消"));
 
-    auto* top = framework::dialogColumn(this, title);
+    auto* top = touchkit::dialogColumn(this, title);
     auto* grid = new QGridLayout;
     grid->addWidget(tradeno, 0, 0, 1, 2);
     grid->addWidget(numberPick, 0, 2);
@@ -137,7 +137,7 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
         w->setMaximumWidth(260);
     top->addLayout(grid);
     top->addStretch(1);
-    framework::addOkCancel(top, okImage, cancelImage);
+    touchkit::addOkCancel(top, okImage, cancelImage);
 
     const QDate today = core::globals()._xtoday;
     toDate->setText(today.isValid() ? today.toString(Qt::ISODate) : QString());
@@ -150,15 +150,15 @@ Schclassfmt::Schclassfmt(QWidget* parent, const QVariantList& args)
     connect(numberPick, &QToolButton::clicked, this, [this] { pickNumber(); });
     connect(kindPick, &QToolButton::clicked, this, [this] { pickKind(); });
     connect(fromCalendar, &QToolButton::clicked, this,
-            [this] { framework::pickDateInto(fromDate, this); });
+            [this] { touchkit::pickDateInto(fromDate, this); });
     connect(toCalendar, &QToolButton::clicked, this,
-            [this] { framework::pickDateInto(toDate, this); });
+            [this] { touchkit::pickDateInto(toDate, this); });
     connect(okImage, &QToolButton::clicked, this, [this] { runQuery(); });
     connect(cancelImage, &QToolButton::clicked, this, [this] { reject(); });
     resize(520, 360);
     // The pickers answer the empty text from their cancel picture: what was typed stays.
     framework::blankAnswersAreNoChoice(this);
-    framework::startTyping(this);
+    touchkit::startTyping(this);
 }
 
 void Schclassfmt::numberEdited()
@@ -189,7 +189,7 @@ void Schclassfmt::numberLeft()
 
 void Schclassfmt::pickNumber()
 {
-    if (const std::optional<QString> number = framework::pickedKey(
+    if (const std::optional<QString> number = touchkit::pickedKey(
             framework::openForm(QStringLiteral("seekschclass"),
                                 {QString(kTradenoWidth, QLatin1Char(' ')), 5, 20}, this))) {
         tradeno->setText(*number);
@@ -222,7 +222,7 @@ void Schclassfmt::runQuery()
 {
     if (!framework::checkFocusedLookup())
         return;
-    if (framework::acceptTypedKey(this, framework::trimBlanks(tradeno->text())))
+    if (touchkit::acceptTypedKey(this, framework::trimBlanks(tradeno->text())))
         return;
     const ScheduleQuery q = conditions();
     db::Connection& c = session().connection();
@@ -247,12 +247,12 @@ void Schclassfmt::runQuery()
     }
     QString answer;
     try {
-        const framework::ScratchCursor scratch(session(),
-                                               {{"tradeno", db::FieldType::Char, kTradenoWidth, 0},
-                                                {"tradedate", db::FieldType::Date, 8, 0},
-                                                {"bsdate", db::FieldType::Date, 8, 0},
-                                                {"esdate", db::FieldType::Date, 8, 0},
-                                                {"skind", db::FieldType::Char, kSkindWidth, 0}});
+        const touchkit::ScratchCursor scratch(session(),
+                                              {{"tradeno", db::FieldType::Char, kTradenoWidth, 0},
+                                               {"tradedate", db::FieldType::Date, 8, 0},
+                                               {"bsdate", db::FieldType::Date, 8, 0},
+                                               {"esdate", db::FieldType::Date, 8, 0},
+                                               {"skind", db::FieldType::Char, kSkindWidth, 0}});
         const std::string& list = scratch.name();
         c.exec("INSERT INTO " + d.quoteIdent(list) +
                    " (tradeno, tradedate, bsdate, esdate, skind) SELECT tradeno, tradedate, "
@@ -273,7 +273,7 @@ void Schclassfmt::runQuery()
                 answer = framework::trimBlanks(*chosen);
         }
     } catch (const db::DbError& e) {
-        framework::showStoreError(e);
+        touchkit::showStoreError(e);
         return;
     }
     pkeyvalue = framework::trimBlanks(answer);

@@ -1,7 +1,7 @@
 #include "framework/gengraph.h"
 
+#include "core/chartdata.h"
 #include "core/msgbox.h"
-#include "core/utils.h"
 #include "framework/messages.h"
 #include "platform/db/connection.h"
 

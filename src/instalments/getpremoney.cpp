@@ -7,8 +7,6 @@
 #include "core/settings_catalogue.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/form_parts.h"
 #include "input/keypadvars.h"
 #include "input/touchwidgets.h"
 #include "instalments/counter_window.h"
@@ -25,6 +23,8 @@
 #include "sale/salerules.h"
 #include "sale/settings_positions.h"
 #include "sync/settings_positions.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/form_parts.h"
 
 #include <QDateTime>
 #include <QEvent>
@@ -119,9 +119,9 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
         e->setText(amountText(Decimal()));
         e->installEventFilter(this);
     }
-    cashpayKeypad = framework::image(this, "cashpaykeypad", "numkeyboard.png", msg::keyboard);
-    subpayKeypad = framework::image(this, "subpaykeypad", "numkeyboard.png", msg::keyboard);
-    idnoKeypad = framework::image(this, "idnokeypad", "numkeyboard.png", msg::keyboard);
+    cashpayKeypad = touchkit::image(this, "cashpaykeypad", "numkeyboard.png", msg::keyboard);
+    subpayKeypad = touchkit::image(this, "subpaykeypad", "numkeyboard.png", msg::keyboard);
+    idnoKeypad = touchkit::image(this, "idnokeypad", "numkeyboard.png", msg::keyboard);
 
     // The member as the member table holds it: a blank head is part of the number.
     const QString member = core::storedNumber(args.value(0).toString());
@@ -136,7 +136,7 @@ Getpremoney::Getpremoney(QWidget* parent, const QVariantList& args)
         balance->setText(amountText(*b));
     recompute();
 
-    framework::CaptionedRows fields(this);
+    touchkit::CaptionedRows fields(this);
     fields.add("會員代號", ctmno);
     fields.add("會員名稱", ctmname);
     fields.add("預收餘額", balance);

@@ -7,12 +7,12 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stextbox.h"
-#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
 #include "instalments/messages.h"
 #include "instalments/period_split.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "touchkit/form_parts.h"
 
 #include <QDate>
 #include <QGridLayout>
@@ -59,7 +59,7 @@ Install::Install(QWidget* parent, const QVariantList& args)
     fromDate->setObjectName(QStringLiteral("start"));
     fromDate->setValueKind(framework::ValueKind::Date);
     fromDate->setText(core::globals()._xtoday.toString(Qt::ISODate));
-    calendarImage = framework::image(this, "calendarimage", "calendar.png", msg::calendar);
+    calendarImage = touchkit::image(this, "calendarimage", "calendar.png", msg::calendar);
     connect(calendarImage, &QToolButton::clicked, this, [this] {
         const std::optional<QString> answer =
             framework::openForm(QStringLiteral("calendar"),
@@ -84,8 +84,8 @@ Install::Install(QWidget* parent, const QVariantList& args)
     top->addLayout(grid);
     top->addStretch(1);
     auto* buttons = new QHBoxLayout;
-    okImage = framework::image(this, "okimage", "ok.png", msg::ok);
-    cancelImage = framework::image(this, "cancelimage", "del.png", msg::cancel);
+    okImage = touchkit::image(this, "okimage", "ok.png", msg::ok);
+    cancelImage = touchkit::image(this, "cancelimage", "del.png", msg::cancel);
     buttons->addStretch(1);
     for (input::PictureButton* b : {okImage, cancelImage}) {
         b->setFixedSize(96, 52);

@@ -17,9 +17,6 @@
 #include "framework/lookupfields.h"
 #include "framework/messages.h"
 #include "framework/stextbox.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/lines_record_form.h"
-#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
@@ -32,6 +29,9 @@
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/lines_record_form.h"
+#include "touchkit/touchform.h"
 
 #include <QApplication>
 #include <QDate>
@@ -244,26 +244,26 @@ InstpayForm::InstpayForm(QWidget* parent, const QVariantList& args)
     // Sixteen pictures side by side fill the 1024 layout's width to the pixel.
     top->setContentsMargins(1, 8, 1, 8);
 
-    tradeno = framework::keyField(this, "fgetkey1", QStringLiteral("分期單號"), "instpay",
-                                  "tradeno", "instpayn", "seekinst", kTradenoWidth);
+    tradeno = touchkit::keyField(this, "fgetkey1", QStringLiteral("分期單號"), "instpay", "tradeno",
+                                 "instpayn", "seekinst", kTradenoWidth);
     tradeno->setPmainkey(true);
-    tamount = framework::formBox(this, "tamount", QStringLiteral("總金額"), 14);
+    tamount = touchkit::formBox(this, "tamount", QStringLiteral("總金額"), 14);
     tamount->text1()->setValueKind(framework::ValueKind::Number);
-    goodno = framework::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno",
-                                 "goodn", "seekgood", masters::kGoodnoWidth);
-    ctmno = framework::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
-                                "seekctm", members::kCtmnoWidth);
-    cardno = framework::formBox(this, "cardno", QStringLiteral("刷卡卡號"), kCardnoWidth);
-    validay = framework::formBox(this, "validay", QStringLiteral("有效日期"), kValidayWidth);
-    pincode = framework::formBox(this, "pincode", QStringLiteral("後三碼"), kPincodeWidth);
+    goodno = touchkit::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno",
+                                "goodn", "seekgood", masters::kGoodnoWidth);
+    ctmno = touchkit::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                               "seekctm", members::kCtmnoWidth);
+    cardno = touchkit::formBox(this, "cardno", QStringLiteral("刷卡卡號"), kCardnoWidth);
+    validay = touchkit::formBox(this, "validay", QStringLiteral("有效日期"), kValidayWidth);
+    pincode = touchkit::formBox(this, "pincode", QStringLiteral("後三碼"), kPincodeWidth);
     for (framework::Getkey* g : {tamount, cardno, validay, pincode})
         g->label1()->setFixedWidth(96);
     goodname = new QLabel(this);
     goodname->setObjectName(QStringLiteral("goodname"));
     ctmname = new QLabel(this);
     ctmname->setObjectName(QStringLiteral("ctmname"));
-    goodnoSearch = framework::image(this, "goodnosearch", "search2.png", msg::pick);
-    ctmnoSearch = framework::image(this, "ctmnosearch", "search2.png", msg::pick);
+    goodnoSearch = touchkit::image(this, "goodnosearch", "search2.png", msg::pick);
+    ctmnoSearch = touchkit::image(this, "ctmnosearch", "search2.png", msg::pick);
     connect(goodnoSearch, &QToolButton::clicked, this, [this] {
         if (isEditable())
             pickInto(goodno, QStringLiteral("seekgood"));
@@ -381,13 +381,13 @@ void InstpayForm::buildPanel()
     panelDate->setObjectName(QStringLiteral("paneldate"));
     panelDate->setValueKind(framework::ValueKind::Date);
     panelDate->penablecalendar = true;
-    panelCalendar = framework::image(panel, "paneldatecalendar", "calendar.png", msg::calendar);
+    panelCalendar = touchkit::image(panel, "paneldatecalendar", "calendar.png", msg::calendar);
     connect(panelCalendar, &QToolButton::clicked, this, [this] { pickPanelDate(); });
     panelMonth = new framework::Stextbox(panel);
     panelMonth->setObjectName(QStringLiteral("panelmonth"));
     panelMonth->setMaxLength(3);
-    panelGood = framework::keyField(panel, "panelgood", QStringLiteral("品項代號"), "goods",
-                                    "goodno", "goodn", "seekgood", masters::kGoodnoWidth);
+    panelGood = touchkit::keyField(panel, "panelgood", QStringLiteral("品項代號"), "goods",
+                                   "goodno", "goodn", "seekgood", masters::kGoodnoWidth);
     panelGoodName = new QLabel(panel);
     panelGoodName->setObjectName(QStringLiteral("panelgoodname"));
     panelAmount = new framework::Stextbox(panel);

@@ -16,8 +16,8 @@
 // shown masked at every other time. The security code box may be typed in but its value
 // is never stored.
 #include "framework/cmdmenu.h"
-#include "framework/touch/lines_record_form.h"
 #include "masters/record_form_decls.h"
+#include "touchkit/lines_record_form.h"
 
 #include <QVariantList>
 
@@ -48,7 +48,7 @@ private:
     InstpayForm* plan() const;
 };
 
-class InstpayForm : public framework::LinesRecordForm {
+class InstpayForm : public touchkit::LinesRecordForm {
     Q_OBJECT
 
 public:
@@ -133,9 +133,9 @@ private:
     void pickPanelDate();
     int linePosition(std::int64_t key);
 
-    bool cardBoxesOpen_ = false; // the card boxes take typing (adding or editing)
-    QString takenNumber_;        // the number taken for the plan being added (kept for a retry)
-    framework::CodeNames goodsNames_; // names of the codes the grid has shown
+    bool cardBoxesOpen_ = false;     // the card boxes take typing (adding or editing)
+    QString takenNumber_;            // the number taken for the plan being added (kept for a retry)
+    touchkit::CodeNames goodsNames_; // names of the codes the grid has shown
 };
 
 void registerInstpayForm();

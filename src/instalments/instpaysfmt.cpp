@@ -8,9 +8,6 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
-#include "framework/touch/dialog_foot.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "instalments/card_data.h"
@@ -19,6 +16,9 @@
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
+#include "touchkit/dialog_foot.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -154,17 +154,17 @@ Instpaysfmt::Instpaysfmt(QWidget* parent, const QVariantList& args)
     constexpr int width = 620;
     auto* top = new QVBoxLayout(this);
     top->addWidget(
-        framework::touchDialogTitle(this, QStringLiteral("刷卡分期查詢視窗"), width - 32));
-    tradeno = framework::keyField(this, "fgetkey1", QStringLiteral("分期單號"), "instpay",
-                                  "tradeno", "instpayn", "seekinst", 10);
-    goodno = framework::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno",
-                                 "goodn", "seekgood", kGoodnoWidth);
-    ctmno = framework::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
-                                "seekctm", kCtmnoWidth);
-    cardno = framework::queryBox(this, "cardno", QStringLiteral("卡    號"), kCardnoWidth, false);
-    tradenoSearch = framework::image(this, "tradenosearch", "search2.png", msg::pick);
-    goodnoSearch = framework::image(this, "goodnosearch", "search2.png", msg::pick);
-    ctmnoSearch = framework::image(this, "ctmnosearch", "search2.png", msg::pick);
+        touchkit::touchDialogTitle(this, QStringLiteral("刷卡分期查詢視窗"), width - 32));
+    tradeno = touchkit::keyField(this, "fgetkey1", QStringLiteral("分期單號"), "instpay", "tradeno",
+                                 "instpayn", "seekinst", 10);
+    goodno = touchkit::keyField(this, "goodno", QStringLiteral("品項代號"), "goods", "goodno",
+                                "goodn", "seekgood", kGoodnoWidth);
+    ctmno = touchkit::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                               "seekctm", kCtmnoWidth);
+    cardno = touchkit::queryBox(this, "cardno", QStringLiteral("卡    號"), kCardnoWidth, false);
+    tradenoSearch = touchkit::image(this, "tradenosearch", "search2.png", msg::pick);
+    goodnoSearch = touchkit::image(this, "goodnosearch", "search2.png", msg::pick);
+    ctmnoSearch = touchkit::image(this, "ctmnosearch", "search2.png", msg::pick);
     auto* grid = new QGridLayout;
     int row = 0;
     for (auto [field, image] : {std::pair<QWidget*, QWidget*>{tradeno, tradenoSearch},
@@ -193,12 +193,12 @@ Instpaysfmt::Instpaysfmt(QWidget* parent, const QVariantList& args)
     connect(ctmnoSearch, &QToolButton::clicked, this,
             [this] { pickInto(ctmno, QStringLiteral("ctmsfmt"), {}); });
 
-    keyboardImage = framework::image(this, "keyboardimage", "keyboard.jpg", msg::keyboard);
-    okImage = framework::image(this, "okimage", "ok.png", msg::ok);
-    cancelImage = framework::image(this, "cancelimage", "del.png", msg::cancel);
+    keyboardImage = touchkit::image(this, "keyboardimage", "keyboard.jpg", msg::keyboard);
+    okImage = touchkit::image(this, "okimage", "ok.png", msg::ok);
+    cancelImage = touchkit::image(this, "cancelimage", "del.png", msg::cancel);
     for (input::PictureButton* b : {keyboardImage, okImage, cancelImage})
         b->setFixedSize(80, 56);
-    framework::addDialogFoot(top, keyboardImage, okImage, cancelImage);
+    touchkit::addDialogFoot(top, keyboardImage, okImage, cancelImage);
     connect(keyboardImage, &QToolButton::clicked, this, [this] {
         if (lastInput_)
             input::keyboardInto(lastInput_);

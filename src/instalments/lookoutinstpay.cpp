@@ -7,12 +7,12 @@
 #include "framework/errorboundary.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
 #include "instalments/counter_window.h"
 #include "instalments/messages.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
+#include "touchkit/form_parts.h"
 
 #include <QDate>
 #include <QHBoxLayout>
@@ -118,8 +118,8 @@ Lookoutinstpay::Lookoutinstpay(QWidget* parent, const QVariantList& args)
     downButton = move("nextbtn", msg::pageDown);
     endButton = move("endbtn", msg::last);
     buttons->addStretch(1);
-    okImage = framework::image(this, "okimage", "ok.png", msg::ok);
-    cancelImage = framework::image(this, "cancelimage", "del.png", msg::cancel);
+    okImage = touchkit::image(this, "okimage", "ok.png", msg::ok);
+    cancelImage = touchkit::image(this, "cancelimage", "del.png", msg::cancel);
     for (input::PictureButton* b : {okImage, cancelImage}) {
         b->setFixedSize(96, 52);
         buttons->addWidget(b);

@@ -8,9 +8,6 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/stextbox.h"
-#include "framework/touch/dialog_foot.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
 #include "instalments/counter_window.h"
 #include "instalments/messages.h"
@@ -18,6 +15,9 @@
 #include "instalments/plan_numbers.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
+#include "touchkit/dialog_foot.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/form_parts.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -134,13 +134,13 @@ Outinstpay::Outinstpay(QWidget* parent, const QVariantList& args)
     amount->setText(QString::fromStdString(given.toString(decimals)));
     startDate->setText(core::globals()._xtoday.toString(Qt::ISODate));
 
-    goodsImage = framework::image(this, "goodsimage", "search2.png", msg::pick);
-    calendarImage = framework::image(this, "calendarimage", "calendar.png", msg::calendar);
-    keyboardImage = framework::image(this, "keyboardimage", "keybtn.jpg", msg::keyboard);
-    okImage = framework::image(this, "okimage", "ok.png", msg::ok);
-    cancelImage = framework::image(this, "cancelimage", "del.png", msg::cancel);
+    goodsImage = touchkit::image(this, "goodsimage", "search2.png", msg::pick);
+    calendarImage = touchkit::image(this, "calendarimage", "calendar.png", msg::calendar);
+    keyboardImage = touchkit::image(this, "keyboardimage", "keybtn.jpg", msg::keyboard);
+    okImage = touchkit::image(this, "okimage", "ok.png", msg::ok);
+    cancelImage = touchkit::image(this, "cancelimage", "del.png", msg::cancel);
 
-    framework::CaptionedRows fields(this, QSize(260, 44));
+    touchkit::CaptionedRows fields(this, QSize(260, 44));
     fields.add("會員代號", ctmno);
     fields.add("會員名稱", ctmname);
     fields.add("品項代號", goodno, goodsImage);
@@ -153,7 +153,7 @@ Outinstpay::Outinstpay(QWidget* parent, const QVariantList& args)
     top->addStretch(1);
     for (input::PictureButton* b : {keyboardImage, okImage, cancelImage})
         b->setFixedSize(96, 52);
-    framework::addDialogFoot(top, keyboardImage, okImage, cancelImage);
+    touchkit::addDialogFoot(top, keyboardImage, okImage, cancelImage);
 
     connect(goodno, &QLineEdit::editingFinished, this, [this] { showGoodsName(); });
     connect(goodsImage, &QToolButton::clicked, this, [this] {

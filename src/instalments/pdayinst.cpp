@@ -13,9 +13,6 @@
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/calendar.h"
 #include "input/keyboard.h"
@@ -27,6 +24,9 @@
 #include "platform/report/rowsource.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -164,22 +164,22 @@ Pdayinst::Pdayinst(QWidget* parent, const QVariantList& args)
     std::tie(memberFromPick, memberToPick) =
         input::rangePickers(this, members, "ctmfrom", "ctmto", msg::pick, "seekctm", 10,
                             framework::WhenClosed::Keep, {5, 20});
-    kindPick = framework::image(this, "kindpick", "search2.png", msg::pick);
+    kindPick = touchkit::image(this, "kindpick", "search2.png", msg::pick);
     makeFoot(kLayout, msg::keyboard);
 
     constexpr int x = 16;
     int y = 64;
-    y = framework::placeRangeRows({{dates, dateFromPick, dateToPick},
-                                   {goods, goodsFromPick, goodsToPick},
-                                   {members, memberFromPick, memberToPick}},
-                                  x, y, width);
-    framework::placeRow(y, 44, {{paidLabel, x, 96}, {paid, x + 100, 360}});
+    y = touchkit::placeRangeRows({{dates, dateFromPick, dateToPick},
+                                  {goods, goodsFromPick, goodsToPick},
+                                  {members, memberFromPick, memberToPick}},
+                                 x, y, width);
+    touchkit::placeRow(y, 44, {{paidLabel, x, 96}, {paid, x + 100, 360}});
     y += 50;
-    framework::placeRow(y, 44,
-                        {{kindLabel, x, 96},
-                         {kind, x + 100, 260},
-                         {kindPick, x + 364, 64},
-                         {kindHint, x + 436, 200}});
+    touchkit::placeRow(y, 44,
+                       {{kindLabel, x, 96},
+                        {kind, x + 100, 260},
+                        {kindPick, x + 364, 64},
+                        {kindHint, x + 436, 200}});
     y += 56;
     placeFoot(x, y);
     framework::startRanges({goods, members});
@@ -252,7 +252,7 @@ void Pdayinst::report(const framework::ReportRequest& request)
     static const char* const kStates[] = {"已付", "未付", "全部"};
     values.insert(QStringLiteral("lcPtype"),
                   QString::fromUtf8(kStates[std::clamp(f.paid, 1, 3) - 1]));
-    framework::outputReport(this, request, kLayout, rows, values);
+    touchkit::outputReport(this, request, kLayout, rows, values);
 }
 
 void registerPdayinst()

@@ -5,8 +5,8 @@
 // member's name, phone and address and the goods name and kind; ordered by due date and
 // then by the clear card number, written with the card number masked (last four digits)
 // and the expiry as "*". Output through the report toolbar with the layout rpdayinst.
-#include "framework/touch/touch_report.h"
 #include "platform/db/db_fwd.h"
+#include "touchkit/touch_report.h"
 
 #include <QDate>
 #include <QVariantList>
@@ -39,7 +39,7 @@ struct PeriodFilters {
 // The report's rows, card data masked, in their order.
 report::VectorRows periodRows(db::Connection& connection, const PeriodFilters& filters);
 
-class Pdayinst : public framework::TouchReport {
+class Pdayinst : public touchkit::TouchReport {
     Q_OBJECT
 
 public:

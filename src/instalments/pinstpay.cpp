@@ -8,9 +8,6 @@
 #include "framework/prtseter.h"
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touch_report.h"
-#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/touchwidgets.h"
 #include "instalments/card_data.h"
@@ -18,6 +15,9 @@
 #include "platform/db/session.h"
 #include "platform/report/rowsource.h"
 #include "platform/text/big5.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touch_report.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -57,10 +57,10 @@ QVariantMap contractValues(db::Connection& c, const QString& tradeno)
                      {planKey(tradeno)});
     if (!r->next())
         return v;
-    v.insert(QStringLiteral("cCtmno"), framework::reportCell(r->value(0), true));
-    v.insert(QStringLiteral("cCtmname"), framework::reportCell(r->value(1), true));
-    v.insert(QStringLiteral("cGoodno"), framework::reportCell(r->value(2), true));
-    v.insert(QStringLiteral("cGoodname"), framework::reportCell(r->value(3), true));
+    v.insert(QStringLiteral("cCtmno"), touchkit::reportCell(r->value(0), true));
+    v.insert(QStringLiteral("cCtmname"), touchkit::reportCell(r->value(1), true));
+    v.insert(QStringLiteral("cGoodno"), touchkit::reportCell(r->value(2), true));
+    v.insert(QStringLiteral("cGoodname"), touchkit::reportCell(r->value(3), true));
     v.insert(QStringLiteral("nTamount"), db::asDecimal(r->value(4)).toDouble());
     v.insert(QStringLiteral("cCardno"),
              maskCardNumber(clearCardData(QString::fromStdString(db::asText(r->value(5))))));
@@ -84,7 +84,7 @@ report::VectorRows contractRows(db::Connection& c, const QString& tradeno)
     while (r->next()) {
         QVariantList row;
         for (int i = 0; i < 12; ++i)
-            row << framework::reportCell(r->value(i), true);
+            row << touchkit::reportCell(r->value(i), true);
         row[8] = maskCardNumber(clearCardData(row[8].toString()));
         out.append(row);
     }
@@ -100,13 +100,13 @@ Pinstpay::Pinstpay(QWidget* parent, const QVariantList& args)
     pxytype = 5;
     toolbar = framework::reportToolbar(this, kLayout);
     const int width = std::max(900, toolbar->sizeHint().width() + 32);
-    framework::touchDialogTitle(this, QStringLiteral("刷卡分期列印"), width - 32);
+    touchkit::touchDialogTitle(this, QStringLiteral("刷卡分期列印"), width - 32);
     auto* label = new QLabel(QStringLiteral("分期單號"), this);
     tradeno = new QLineEdit(this);
     tradeno->setObjectName(QStringLiteral("tradeno"));
     tradeno->setReadOnly(true);
     tradeno->setText(args.value(0).toString().trimmed());
-    keyboardImage = framework::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
+    keyboardImage = touchkit::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
     constexpr int x = 16;
     int y = 64;
     label->setGeometry(x, y, 96, 44);
@@ -135,7 +135,7 @@ void Pinstpay::report(const framework::ReportRequest& request)
     values.insert(QStringLiteral("cqtydec"), core::mark(marks::qty_decimals));
     values.insert(QStringLiteral("cpridec"), core::mark(marks::price_decimals));
     values.insert(QStringLiteral("camodec"), core::mark(marks::amount_decimals));
-    framework::outputReport(this, request, kLayout, rows, values);
+    touchkit::outputReport(this, request, kLayout, rows, values);
 }
 
 void registerPinstpay()

@@ -6,9 +6,6 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touch_dialog.h"
-#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "invoice/messages.h"
@@ -16,6 +13,9 @@
 #include "masters/photopath.h"
 #include "members/ctm_pickers.h"
 #include "platform/db/session.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touch_dialog.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 
@@ -23,8 +23,8 @@ namespace memberpos::invoice {
 
 using core::blank;
 
-using framework::image;
-using framework::keyField;
+using touchkit::image;
+using touchkit::keyField;
 
 namespace {
 
@@ -49,8 +49,8 @@ Chogood::Chogood(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("chogood"), parent)
 {
     constexpr int width = 560;
-    framework::startTouchDialog(this, core::text(msg::chogoodTitle), core::text(msg::chogoodTitle),
-                                width - 32);
+    touchkit::startTouchDialog(this, core::text(msg::chogoodTitle), core::text(msg::chogoodTitle),
+                               width - 32);
     goodno = keyField(this, "fgetkey1", core::text(msg::chogoodCode), "goods", "goodno", "goodsn",
                       "seekgood", kGoodsCodeWidth);
     goodno->setText(args.value(0).toString().trimmed());
@@ -132,8 +132,8 @@ Ctmsfmt2::Ctmsfmt2(QWidget* parent, const QVariantList& args)
 {
     pkeyvalue = args.value(0).toString();
     constexpr int width = 620;
-    framework::startTouchDialog(this, core::text(msg::ctmsfmt2Caption),
-                                core::text(msg::ctmsfmt2Title), width - 32);
+    touchkit::startTouchDialog(this, core::text(msg::ctmsfmt2Caption),
+                               core::text(msg::ctmsfmt2Title), width - 32);
     members::MemberQueryWidgets& widgets = *this;
     widgets = members::buildMemberQuery(
         this,

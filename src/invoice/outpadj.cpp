@@ -1,12 +1,12 @@
 #include "invoice/outpadj.h"
 
 #include "core/central_settings.h"
+#include "core/checksums.h"
 #include "core/docnumbers.h"
 #include "core/globals.h"
 #include "core/markon.h"
 #include "core/msgbox.h"
 #include "core/settings_catalogue.h"
-#include "core/utils.h"
 #include "database/sys_tables.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"

@@ -1,9 +1,9 @@
 #include "invoice/recptranxml.h"
 #include "invoice/settings_positions.h"
 
+#include "core/checksums.h"
 #include "core/globals.h"
 #include "core/settings_values.h"
-#include "core/utils.h"
 #include "invoice/messages.h"
 #include "ledger/billrules.h"
 

@@ -3,10 +3,10 @@
 #include "core/messages.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "masters/messages.h"
 #include "masters/pickers.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 
@@ -17,7 +17,7 @@ Goodref::Goodref(QWidget* parent, const QVariantList&) : Stdforms(QStringLiteral
     setWindowTitle(core::text(msg::goodrefCaption));
     pxytype = 5;
     setPcondflag(framework::kEditing);
-    framework::touchDialogTitle(this, core::text(msg::goodrefTitle), 448);
+    touchkit::touchDialogTitle(this, core::text(msg::goodrefTitle), 448);
 
     goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("產品代號"));
     goodno->label1()->setFixedWidth(96);

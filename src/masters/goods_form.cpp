@@ -17,7 +17,6 @@
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
-#include "framework/touch/touchform.h"
 #include "framework/uniquekey.h"
 #include "input/calendar.h"
 #include "input/touchbars.h"
@@ -30,6 +29,7 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/text/big5.h"
+#include "touchkit/touchform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,42 +136,42 @@ void Goods::saved(bool added)
 // --- the form -------------------------------------------------------------------------------
 
 Goods::Goods(QWidget* parent, const QVariantList& args)
-    : framework::TouchRecordForm(QStringLiteral("goods"), parent)
+    : touchkit::TouchRecordForm(QStringLiteral("goods"), parent)
 {
     // Text a finger-sized form reads at arm's length.
-    framework::touchFormHead(this, core::text(msg::goodsCaption),
-                             {.master = QStringLiteral("goods"),
-                              .key = QStringLiteral("goodno"),
-                              .blankKey = msg::goodsCodeMissing,
-                              .checkSave = [this] { return checkSave(); },
-                              .saved = [this](bool added) { saved(added); },
-                              .query = [this] { query(); },
-                              .print = QStringLiteral("pgoods"),
-                              .added =
-                                  [this] {
-                                      datadate->setText((core::globals()._xtoday.isValid()
-                                                             ? core::globals()._xtoday
-                                                             : QDate::currentDate())
-                                                            .toString(Qt::ISODate));
-                                      oldCkindno.clear();
-                                      oldKindno.clear();
-                                      goodno->text1()->setFocus(Qt::OtherFocusReason);
-                                  },
-                              .editing =
-                                  [this] {
-                                      oldCkindno = ckindno->text().trimmed();
-                                      oldKindno = kindno->text().trimmed();
-                                  },
-                              .left =
-                                  [this] {
-                                      oldCkindno.clear();
-                                      oldKindno.clear();
-                                      leaveInputs();
-                                  }});
+    touchkit::touchFormHead(this, core::text(msg::goodsCaption),
+                            {.master = QStringLiteral("goods"),
+                             .key = QStringLiteral("goodno"),
+                             .blankKey = msg::goodsCodeMissing,
+                             .checkSave = [this] { return checkSave(); },
+                             .saved = [this](bool added) { saved(added); },
+                             .query = [this] { query(); },
+                             .print = QStringLiteral("pgoods"),
+                             .added =
+                                 [this] {
+                                     datadate->setText((core::globals()._xtoday.isValid()
+                                                            ? core::globals()._xtoday
+                                                            : QDate::currentDate())
+                                                           .toString(Qt::ISODate));
+                                     oldCkindno.clear();
+                                     oldKindno.clear();
+                                     goodno->text1()->setFocus(Qt::OtherFocusReason);
+                                 },
+                             .editing =
+                                 [this] {
+                                     oldCkindno = ckindno->text().trimmed();
+                                     oldKindno = kindno->text().trimmed();
+                                 },
+                             .left =
+                                 [this] {
+                                     oldCkindno.clear();
+                                     oldKindno.clear();
+                                     leaveInputs();
+                                 }});
     goods = &framework::openTableBuffer(session(), "goods", db::Buffering::Row, "goodn");
 
     cmd = new framework::Cmdmenu(this);
-    framework::takeTouchBars(this, core::text(msg::goodsBarLabel));
+    touchkit::takeTouchBars(this, core::text(msg::goodsBarLabel));
 
     // Text boxes as tall as the look-up fields and the pictures beside them.
     goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("品項代號"));
@@ -206,9 +206,9 @@ Goods::Goods(QWidget* parent, const QVariantList& args)
     repeat->setObjectName(QStringLiteral("repeat"));
     ckindno = tallBox("ckindno", QStringLiteral("課程類別"), 30);
     desc2Label = new QLabel(QStringLiteral("品項描述"), this);
-    desc2 = framework::phraseMemo(this, "desc2");
+    desc2 = touchkit::phraseMemo(this, "desc2");
     desc12Label = new QLabel(QStringLiteral("詳細規格"), this);
-    desc12 = framework::phraseMemo(this, "desc12");
+    desc12 = touchkit::phraseMemo(this, "desc12");
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
     photo = framework::pictureLabel(this);
     for (QLabel* l :
@@ -230,7 +230,7 @@ Goods::Goods(QWidget* parent, const QVariantList& args)
     b.bindPicture(photo, QStringLiteral("photopath"), kPhotopathWidth);
 
     applySettings();
-    framework::placeForLayout(this);
+    touchkit::placeForLayout(this);
     goods->first();
     b.show();
     start(args);
@@ -296,10 +296,10 @@ void Goods::applyRightsRule(const QVariantList& args)
 
 void Goods::placeControls(int width, int height)
 {
-    const framework::TouchFrame frame = framework::placeFormBars(this, width, height);
-    const framework::TouchColumns c(width, frame.top + 10, 48);
-    constexpr int label = framework::TouchColumns::kLabel;
-    constexpr int rowH = framework::TouchColumns::kRowHeight;
+    const touchkit::TouchFrame frame = touchkit::placeFormBars(this, width, height);
+    const touchkit::TouchColumns c(width, frame.top + 10, 48);
+    constexpr int label = touchkit::TouchColumns::kLabel;
+    constexpr int rowH = touchkit::TouchColumns::kRowHeight;
     const int boxW = c.boxW;
     const int codeW = std::min(boxW, 260);
     c.at(goodno, c.leftX, 0, codeW);

@@ -14,8 +14,8 @@
 //           points goods item, the date and the picture.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "framework/touch/touch_record_form.h"
-#include "framework/touch/touchform.h"
+#include "touchkit/touch_record_form.h"
+#include "touchkit/touchform.h"
 
 #include <QString>
 #include <QVariantList>
@@ -27,7 +27,7 @@ namespace memberpos::masters {
 // Width of the picture path field (goods.photopath).
 inline constexpr int kPhotopathWidth = 50;
 
-class Goods : public framework::TouchRecordForm {
+class Goods : public touchkit::TouchRecordForm {
     Q_OBJECT
 
 public:

@@ -2,11 +2,11 @@
 
 #include "core/messages.h"
 #include "framework/formregistry.h"
-#include "framework/touch/touchform.h"
 #include "masters/goodref.h"
 #include "masters/goods_form.h"
 #include "masters/goodsfmt.h"
 #include "masters/messages.h"
+#include "touchkit/touchform.h"
 
 namespace memberpos::masters {
 
@@ -22,7 +22,7 @@ void registerGoodsForms()
     registerForm(QStringLiteral("goodref"), [](QWidget* parent, const QVariantList& args) {
         return new Goodref(parent, args);
     });
-    framework::registerAdjustScreen(QStringLiteral("scr_goods"), msg::scrGoodsCaption);
+    touchkit::registerAdjustScreen(QStringLiteral("scr_goods"), msg::scrGoodsCaption);
 }
 
 } // namespace memberpos::masters

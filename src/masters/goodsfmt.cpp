@@ -4,13 +4,13 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "masters/goods.h"
 #include "masters/messages.h"
 #include "masters/pickers.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 
@@ -32,12 +32,12 @@ Goodsfmt::Goodsfmt(QWidget* parent, const QVariantList& args)
     pkeyvalue = args.value(0).toString();
     pxytype = 5;
     setPcondflag(framework::kEditing);
-    framework::touchDialogTitle(this, core::text(msg::goodsfmtTitle), 588);
+    touchkit::touchDialogTitle(this, core::text(msg::goodsfmtTitle), 588);
 
     goodno = goodsCodeField(this, QStringLiteral("fgetkey1"), QStringLiteral("產品代號"));
     goodno->label1()->setFixedWidth(96);
     const auto box = [this](const char* name, const QString& caption, int width, bool phrases) {
-        return framework::queryBox(this, name, caption, width, phrases);
+        return touchkit::queryBox(this, name, caption, width, phrases);
     };
     goodname = box("goodname", QStringLiteral("產品名稱"), 98, true);
     spec = box("spec", QStringLiteral("產品規格"), 98, true);

@@ -10,14 +10,14 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/stextbox.h"
-#include "framework/touch/datebox.h"
-#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/messages.h"
 #include "platform/db/connection.h"
 #include "platform/db/view.h"
 #include "platform/text/big5.h"
+#include "touchkit/datebox.h"
+#include "touchkit/touchform.h"
 
 #include <QApplication>
 #include <QDate>
@@ -104,15 +104,15 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
     for (QToolButton* b : {cmdmenu1->seabtn, cmdmenu1->prnbtn, cmdmenu1->showbtn})
         framework::refuseToolbarButton(b);
     toolbar1 = new input::Toolbar1(cmdmenu1, fpointer1, this);
-    auto* detailPicture = new framework::OwnPictures(this);
+    auto* detailPicture = new touchkit::OwnPictures(this);
     detailPicture->setObjectName(QStringLiteral("detailpicture"));
     detailPicture_ = detailPicture;
     detailbtn = detailPicture->add(
         "detailbtn", QStringLiteral("明細"), [this] { openPanel(); }, [] { return true; });
     funbar = new input::Funbar(cmdmenu1, this);
-    framework::dropPicture(funbar, funbar->adjbtn);
+    touchkit::dropPicture(funbar, funbar->adjbtn);
 
-    auto* bars = new framework::OwnPictures(this);
+    auto* bars = new touchkit::OwnPictures(this);
     bars->setObjectName(QStringLiteral("detailbar"));
     auto editing = [this] { return isEditable(); };
     auto always = [] { return true; };
@@ -135,7 +135,7 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
     detailBar = bars;
     detailBar->hide();
 
-    QVBoxLayout* top = framework::touchFormTop(
+    QVBoxLayout* top = touchkit::touchFormTop(
         this, QStringLiteral("片語資料建立系統"), QStringLiteral("headerpicture"),
         {cmdmenu1, fpointer1}, {toolbar1, detailPicture, detailBar}, {funbar});
 
@@ -151,10 +151,10 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
     title->setMaximumWidth(560);
     fields->addWidget(title, 0, 0, 1, 3);
     auto* dateLabel = new QLabel(QStringLiteral("建檔日期"), this);
-    datadate = framework::touchDateBox(this, "datadate");
+    datadate = touchkit::touchDateBox(this, "datadate");
     datadate->setMaximumWidth(160);
     datadate->installEventFilter(this);
-    calendarbtn = framework::calendarKey(this, [this] { pickDate(); });
+    calendarbtn = touchkit::calendarKey(this, [this] { pickDate(); });
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(dateLabel);
     dateRow->addWidget(datadate);
@@ -222,7 +222,7 @@ PhraseForm::PhraseForm(QWidget* parent, const QVariantList& args)
     });
     resize(1024, 700);
     start(args);
-    pUserright = framework::touchFormRights(args, kRightsRow);
+    pUserright = touchkit::touchFormRights(args, kRightsRow);
     applyRights();
 }
 
@@ -234,7 +234,7 @@ bool PhraseForm::panelOpen() const
 bool PhraseForm::eventFilter(QObject* watched, QEvent* e)
 {
     // An undated list takes the business date as soon as its date is entered.
-    framework::fillBusinessDateOnEntry(this, datadate, watched, e);
+    touchkit::fillBusinessDateOnEntry(this, datadate, watched, e);
     return Stdforms::eventFilter(watched, e);
 }
 
@@ -247,8 +247,8 @@ std::int64_t PhraseForm::nextKey()
 
 void PhraseForm::openPanel()
 {
-    if (!framework::openEntryPanel(this, msg::onlyWhileEditing, {toolbar1, detailPicture_},
-                                   {detailBar, panel}))
+    if (!touchkit::openEntryPanel(this, msg::onlyWhileEditing, {toolbar1, detailPicture_},
+                                  {detailBar, panel}))
         return;
     clearPanel();
 }
@@ -380,7 +380,7 @@ void PhraseForm::moveLines(int how)
 
 void PhraseForm::pickDate()
 {
-    framework::pickRecordDate(this, datadate);
+    touchkit::pickRecordDate(this, datadate);
 }
 
 // --- the phrase picker -----------------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "masters/pickers.h"
 
+#include "core/numberpictures.h"
 #include "core/settings_catalogue.h"
 #include "core/settings_strings.h"
-#include "core/utils.h"
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/picking.h"

@@ -10,7 +10,6 @@
 #include "framework/inputfields.h"
 #include "framework/showgrid.h"
 #include "framework/stextbox.h"
-#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
@@ -20,6 +19,7 @@
 #include "platform/db/tablehelpers.h"
 #include "platform/db/view.h"
 #include "platform/text/big5.h"
+#include "touchkit/touchform.h"
 
 #include <QApplication>
 #include <QFormLayout>
@@ -125,7 +125,7 @@ PosschForm::PosschForm(QWidget* parent, const QVariantList& args)
     // The shifts print nothing.
     framework::refuseToolbarButton(cmdmenu1->prnbtn);
     toolbar1 = new input::Toolbar1(cmdmenu1, fpointer1, this);
-    auto* pages = new framework::OwnPictures(this);
+    auto* pages = new touchkit::OwnPictures(this);
     pages->setObjectName(QStringLiteral("pagepictures"));
     auto browsing = [this] { return pcondflag() == kBrowsing; };
     pageUpPicture = pages->add(
@@ -135,8 +135,8 @@ PosschForm::PosschForm(QWidget* parent, const QVariantList& args)
     funbar = new input::Funbar(cmdmenu1, this);
 
     QVBoxLayout* top =
-        framework::touchFormTop(this, QStringLiteral("班別資料建立"), QStringLiteral("titlelabel"),
-                                {cmdmenu1, fpointer1}, {toolbar1, pages});
+        touchkit::touchFormTop(this, QStringLiteral("班別資料建立"), QStringLiteral("titlelabel"),
+                               {cmdmenu1, fpointer1}, {toolbar1, pages});
 
     auto* body = new QHBoxLayout;
     auto* fields = new QFormLayout;
@@ -224,7 +224,7 @@ PosschForm::PosschForm(QWidget* parent, const QVariantList& args)
     shifts->first();
     binder().show();
     start(args);
-    pUserright = framework::touchFormRights(args, kRightsRow);
+    pUserright = touchkit::touchFormRights(args, kRightsRow);
     applyRights();
     syncList();
 }

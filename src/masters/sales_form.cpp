@@ -13,8 +13,6 @@
 #include "framework/rangepicks.h"
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "framework/uniquekey.h"
 #include "input/calendar.h"
 #include "input/touchbars.h"
@@ -28,6 +26,8 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/text/big5.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,8 +54,8 @@ constexpr int kSalesRightsRow = 3;
 // The staff number box of the form and of its query, its picker seeksales.
 framework::Fgetkey* numberField(QWidget* parent)
 {
-    return framework::keyField(parent, "fgetkey1", QStringLiteral("人員代號"), "sales", "salesno",
-                               "salesn", "seeksales", kSalesnoWidth);
+    return touchkit::keyField(parent, "fgetkey1", QStringLiteral("人員代號"), "sales", "salesno",
+                              "salesn", "seeksales", kSalesnoWidth);
 }
 
 QString paddedNumber(const QString& number)
@@ -138,13 +138,13 @@ QStringList salesMatching(db::Connection& c, const SalesQuery& q)
 // --- the form -------------------------------------------------------------------------------
 
 Sales::Sales(QWidget* parent, const QVariantList& args)
-    : framework::TouchRecordForm(QStringLiteral("sales"), parent)
+    : touchkit::TouchRecordForm(QStringLiteral("sales"), parent)
 {
-    framework::touchFormHead(this, core::text(msg::salesCaption),
-                             {.master = QStringLiteral("sales"),
-                              .key = QStringLiteral("salesno"),
-                              .blankKey = msg::salesnoMissing,
-                              .search = QStringLiteral("salessfmt")});
+    touchkit::touchFormHead(this, core::text(msg::salesCaption),
+                            {.master = QStringLiteral("sales"),
+                             .key = QStringLiteral("salesno"),
+                             .blankKey = msg::salesnoMissing,
+                             .search = QStringLiteral("salessfmt")});
     pxytype = 4;
     sales = &framework::openTableBuffer(session(), "sales", db::Buffering::Row, "salesn");
 
@@ -158,7 +158,7 @@ Sales::Sales(QWidget* parent, const QVariantList& args)
     });
     // The staff form prints nothing.
     framework::refuseToolbarButton(cmd->prnbtn);
-    framework::takeTouchBars(this, core::text(msg::salesBarLabel));
+    touchkit::takeTouchBars(this, core::text(msg::salesBarLabel));
 
     // Text boxes as tall as the look-up fields and the pictures beside them.
     salesno = numberField(this);
@@ -179,7 +179,7 @@ Sales::Sales(QWidget* parent, const QVariantList& args)
     emptype = tallBox("emptype", QStringLiteral("聘用方式"), 30);
     deptno = tallBox("deptno", QStringLiteral("部門代號"), 10);
     remLabel = new QLabel(QStringLiteral("職務說明"), this);
-    rem = framework::phraseMemo(this, "rem");
+    rem = touchkit::phraseMemo(this, "rem");
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
     photo = framework::pictureLabel(this);
     for (QLabel* l : {remLabel, photoLabel}) {
@@ -198,11 +198,11 @@ Sales::Sales(QWidget* parent, const QVariantList& args)
     bindNamed(emptype, deptno, rem);
     b.bindPicture(photo, QStringLiteral("photopath"), kSalesPhotopathWidth);
 
-    framework::placeForLayout(this);
+    touchkit::placeForLayout(this);
     sales->first();
     b.show();
     start(args);
-    pUserright = framework::touchFormRights(args, kSalesRightsRow);
+    pUserright = touchkit::touchFormRights(args, kSalesRightsRow);
     applyRights();
     toolbar1->sync();
     funbar->sync();
@@ -226,10 +226,10 @@ void Sales::makePictures()
 
 void Sales::placeControls(int width, int height)
 {
-    const framework::TouchFrame frame = framework::placeFormBars(this, width, height);
-    const framework::TouchColumns c(width, frame.top + 12, 50);
-    constexpr int label = framework::TouchColumns::kLabel;
-    constexpr int rowH = framework::TouchColumns::kRowHeight;
+    const touchkit::TouchFrame frame = touchkit::placeFormBars(this, width, height);
+    const touchkit::TouchColumns c(width, frame.top + 12, 50);
+    constexpr int label = touchkit::TouchColumns::kLabel;
+    constexpr int rowH = touchkit::TouchColumns::kRowHeight;
     const int boxW = c.boxW;
     const int codeW = std::min(boxW, 200);
     c.at(salesno, c.leftX, 0, codeW);
@@ -255,7 +255,7 @@ void Sales::placeControls(int width, int height)
     const int memoH = std::max(rowH, frame.bottom - 10 - memoY);
     c.caption(remLabel, c.leftX, 7, 6);
     rem->setGeometry(c.boxX(c.leftX), memoY,
-                     width - 2 * framework::TouchColumns::kMargin - label - 6, memoH);
+                     width - 2 * touchkit::TouchColumns::kMargin - label - 6, memoH);
 }
 
 void Sales::pickDept()
@@ -291,11 +291,11 @@ Salessfmt::Salessfmt(QWidget* parent, const QVariantList& args)
     pkeyvalue = args.value(0).toString();
     pxytype = 5;
     setPcondflag(framework::kEditing);
-    framework::touchDialogTitle(this, core::text(msg::salessfmtTitle), 588);
+    touchkit::touchDialogTitle(this, core::text(msg::salessfmtTitle), 588);
 
     salesno = numberField(this);
     const auto box = [this](const char* name, const QString& caption, int width, bool phrases) {
-        return framework::queryBox(this, name, caption, width, phrases);
+        return touchkit::queryBox(this, name, caption, width, phrases);
     };
     tel = box("tel", QStringLiteral("電　　話"), 20, false);
     salesname = box("salesname", QStringLiteral("人員名稱"), 50, false);
@@ -336,7 +336,7 @@ void Salessfmt::seek()
 
 void Salessfmt::search()
 {
-    if (framework::answeredByKey(this, salesno, paddedNumber))
+    if (touchkit::answeredByKey(this, salesno, paddedNumber))
         return;
     db::Connection& c = session().connection();
     const QStringList found = salesMatching(c, {tel->text(), salesname->text(), saddr->text()});
@@ -362,7 +362,7 @@ void registerSalesForms()
     framework::registerForm(
         QStringLiteral("salessfmt"),
         [](QWidget* parent, const QVariantList& args) { return new Salessfmt(parent, args); });
-    framework::registerAdjustScreen(QStringLiteral("scr_sales"), msg::scrSalesCaption);
+    touchkit::registerAdjustScreen(QStringLiteral("scr_sales"), msg::scrSalesCaption);
     registerSalesPickers();
 }
 

@@ -15,8 +15,8 @@
 // `%` and `_` standing for any run of characters and any one character.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "framework/touch/touch_record_form.h"
-#include "framework/touch/touchform.h"
+#include "touchkit/touch_record_form.h"
+#include "touchkit/touchform.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,7 +43,7 @@ struct SalesQuery {
 // store as bound values only. Throws db::DbError.
 QStringList salesMatching(db::Connection& connection, const SalesQuery& query);
 
-class Sales : public framework::TouchRecordForm {
+class Sales : public touchkit::TouchRecordForm {
     Q_OBJECT
 
 public:

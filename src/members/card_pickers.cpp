@@ -1,10 +1,10 @@
 #include "members/card_pickers.h"
 
 #include "framework/picking.h"
-#include "framework/touch/dialog_foot.h"
-#include "framework/touch/form_parts.h"
 #include "masters/list_pickers.h"
 #include "members/form_common.h"
+#include "touchkit/dialog_foot.h"
+#include "touchkit/form_parts.h"
 
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -12,7 +12,6 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
 #include "masters/small_pickers.h"
@@ -22,6 +21,7 @@
 #include "platform/db/lookups.h"
 #include "platform/db/search.h"
 #include "platform/db/session.h"
+#include "touchkit/touchform.h"
 
 #include <QDate>
 #include <QHash>
@@ -136,29 +136,29 @@ Vipcnastsfmt::Vipcnastsfmt(QWidget* parent, const QVariantList& args)
     pxytype = 5;
     setPcondflag(framework::kEditing);
     constexpr int width = 620;
-    framework::touchDialogTitle(this, core::text(msg::vipcnastsfmtTitle), width - 32);
+    touchkit::touchDialogTitle(this, core::text(msg::vipcnastsfmtTitle), width - 32);
 
-    vipno = framework::keyField(this, "fgetkey1", QStringLiteral("卡　　號"), "vipcnast", "vipno",
-                                "vipcnastn", "seekvipcnast", kVipnoWidth);
-    salesno = framework::keyField(this, "salesno", QStringLiteral("開卡人員"), "sales", "salesno",
-                                  "salesn", "seeksales", 10);
-    ctmno = framework::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
-                                "seekctm", kCtmnoWidth);
-    fromDate = framework::queryBox(this, "fromdate", QStringLiteral("建檔日期從:"), 10, false);
-    toDate = framework::queryBox(this, "todate", QStringLiteral("至:"), 10, false);
+    vipno = touchkit::keyField(this, "fgetkey1", QStringLiteral("卡　　號"), "vipcnast", "vipno",
+                               "vipcnastn", "seekvipcnast", kVipnoWidth);
+    salesno = touchkit::keyField(this, "salesno", QStringLiteral("開卡人員"), "sales", "salesno",
+                                 "salesn", "seeksales", 10);
+    ctmno = touchkit::keyField(this, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                               "seekctm", kCtmnoWidth);
+    fromDate = touchkit::queryBox(this, "fromdate", QStringLiteral("建檔日期從:"), 10, false);
+    toDate = touchkit::queryBox(this, "todate", QStringLiteral("至:"), 10, false);
     for (framework::Getkey* d : {fromDate, toDate})
         d->text1()->setValueKind(framework::ValueKind::Date);
     toDate->label1()->setFixedWidth(36);
     const QDate today = parts::today();
     toDate->setText(today.toString(Qt::ISODate));
 
-    vipnoSearch = framework::image(this, "vipnosearch", "seekbtn.jpg", msg::search);
-    salesSearch = framework::image(this, "salessearch", "seekbtn.jpg", msg::search);
-    ctmSearch = framework::image(this, "ctmsearch", "seekbtn.jpg", msg::search);
-    fromCalendar = framework::image(this, "fromcalendar", "calendar.png", msg::calendar);
-    toCalendar = framework::image(this, "tocalendar", "calendar.png", msg::calendar);
-    okImage = framework::image(this, "Image2", "okbtn.jpg", msg::ok);
-    cancelImage = framework::image(this, "Image3", "exitbtn.jpg", msg::cancel);
+    vipnoSearch = touchkit::image(this, "vipnosearch", "seekbtn.jpg", msg::search);
+    salesSearch = touchkit::image(this, "salessearch", "seekbtn.jpg", msg::search);
+    ctmSearch = touchkit::image(this, "ctmsearch", "seekbtn.jpg", msg::search);
+    fromCalendar = touchkit::image(this, "fromcalendar", "calendar.png", msg::calendar);
+    toCalendar = touchkit::image(this, "tocalendar", "calendar.png", msg::calendar);
+    okImage = touchkit::image(this, "Image2", "okbtn.jpg", msg::ok);
+    cancelImage = touchkit::image(this, "Image3", "exitbtn.jpg", msg::cancel);
 
     constexpr int x = 16;
     constexpr int label = 96 + 6;
@@ -179,7 +179,7 @@ Vipcnastsfmt::Vipcnastsfmt(QWidget* parent, const QVariantList& args)
     toDate->setGeometry(toX, y, 36 + 6 + 130, rowH);
     toCalendar->setGeometry(toX + 36 + 6 + 130 + 4, y, 48, rowH);
     y += 64;
-    const int height = framework::placeOkCancel(okImage, cancelImage, width, y);
+    const int height = touchkit::placeOkCancel(okImage, cancelImage, width, y);
 
     const auto pick = [this](framework::Fgetkey* field, const QString& form, int width) {
         const QString answer =
@@ -254,7 +254,7 @@ QStringList cardsMatching(db::Connection& c, const CardQuery& q, bool* cut)
 
 void Vipcnastsfmt::search()
 {
-    if (framework::answeredByKey(this, vipno, [](const QString& number) { return number; }))
+    if (touchkit::answeredByKey(this, vipno, [](const QString& number) { return number; }))
         return;
     CardQuery q;
     q.salesno = salesno->text();

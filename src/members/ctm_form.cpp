@@ -1,7 +1,7 @@
 #include "members/ctm_form.h"
 
-#include "framework/touch/form_parts.h"
 #include "members/form_common.h"
+#include "touchkit/form_parts.h"
 
 #include "core/accounts.h"
 #include "core/docnumbers.h"
@@ -19,7 +19,6 @@
 #include "framework/remarkbox.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
-#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/addrentry.h"
@@ -34,6 +33,7 @@
 #include "platform/db/session.h"
 #include "platform/db/view.h"
 #include "platform/settings/secrets.h"
+#include "touchkit/touchform.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -129,7 +129,7 @@ bool Ctm::typedNumbers()
 }
 
 Ctm::Ctm(QWidget* parent, const QVariantList& args)
-    : framework::TouchRecordForm(QStringLiteral("ctm"), parent)
+    : touchkit::TouchRecordForm(QStringLiteral("ctm"), parent)
 {
     ctm = &openRecordTable(core::text(msg::ctmCaption), "ctm", "ctmno", "ctmn");
     declareRules();
@@ -141,7 +141,7 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args)
     bindFields();
 
     applySettings();
-    framework::placeForLayout(this);
+    touchkit::placeForLayout(this);
     const QString start_ = args.value(2).toString();
     if (!blank(start_))
         showByKey(*ctm, "ctmno", start_);
@@ -158,7 +158,7 @@ Ctm::Ctm(QWidget* parent, const QVariantList& args)
     }
     // The form's own rule: entry 1 in the standard mode, the member file's row per function;
     // the menu's two numbers play no part.
-    framework::startTouchForm(this, args, {kCtmRightsRow, true, false}, cmd, toolbar1, funbar);
+    touchkit::startTouchForm(this, args, {kCtmRightsRow, true, false}, cmd, toolbar1, funbar);
     followPictures();
 }
 
@@ -250,7 +250,7 @@ void Ctm::makeCardFields()
     for (framework::Getkey* d : {birthdate, stdate, enddate, lastadd, datadate, editdate})
         d->text1()->setValueKind(framework::ValueKind::Date);
     remLabel = new QLabel(QStringLiteral("備　　註"), this);
-    rem = framework::phraseMemo(this, "rem");
+    rem = touchkit::phraseMemo(this, "rem");
     photoLabel = new QLabel(QStringLiteral("照　　片"), this);
     photo = framework::pictureLabel(this);
     for (QLabel* l : {sexLabel, bloodLabel, remLabel, photoLabel})
@@ -316,7 +316,7 @@ void Ctm::bindFields()
                               : QString());
         showStaffName();
         // A long text shows from its start, not scrolled to its end.
-        framework::showBoxesFromStart(this);
+        touchkit::showBoxesFromStart(this);
     });
     connect(salesno->text1(), &framework::LookupBox::checked, this, [this] { showStaffName(); });
 }
@@ -336,15 +336,15 @@ void Ctm::applySettings()
 
 void Ctm::placeControls(int width, int height)
 {
-    const framework::TouchFrame frame =
+    const touchkit::TouchFrame frame =
         placeTitledBars(width, height,
                         {openCardImage, issueCardImage, cameraImage, uploadImage, copyImage,
                          labelImage, exportImage});
     const int top = frame.top + 8;
     const int rows = 12;
     const int step =
-        std::max(framework::kCompactColumns.rowHeight + 2, (frame.bottom - 8 - top) / rows);
-    const framework::FormColumns c(framework::kCompactColumns, width, 3, top, step);
+        std::max(touchkit::kCompactColumns.rowHeight + 2, (frame.bottom - 8 - top) / rows);
+    const touchkit::FormColumns c(touchkit::kCompactColumns, width, 3, top, step);
     const int boxW = c.fullBox();
     const int withImage = c.boxBeforeImage();
     const int left = c.x(0);
@@ -530,7 +530,7 @@ void registerCtmForms()
     framework::registerForm(QStringLiteral("ctm"), [](QWidget* parent, const QVariantList& args) {
         return new Ctm(parent, args);
     });
-    framework::registerAdjustScreen(QStringLiteral("scr_ctm"), msg::scrCtmTitle);
+    touchkit::registerAdjustScreen(QStringLiteral("scr_ctm"), msg::scrCtmTitle);
     registerMemberPickers();
 }
 

@@ -18,16 +18,16 @@
 // encrypted with the installation key.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "framework/touch/touch_record_form.h"
-#include "framework/touch/touchform.h"
 #include "members/lookups.h"
+#include "touchkit/touch_record_form.h"
+#include "touchkit/touchform.h"
 
 #include <QString>
 #include <QVariantList>
 
 namespace memberpos::members {
 
-class Ctm : public framework::TouchRecordForm {
+class Ctm : public touchkit::TouchRecordForm {
     Q_OBJECT
 
 public:

@@ -1,9 +1,9 @@
 #include "members/ctm_pickers.h"
 
 #include "framework/picking.h"
-#include "framework/touch/dialog_foot.h"
-#include "framework/touch/form_parts.h"
 #include "members/form_common.h"
+#include "touchkit/dialog_foot.h"
+#include "touchkit/form_parts.h"
 
 #include "core/msgbox.h"
 #include "core/tempfile.h"
@@ -11,7 +11,6 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/rangepicks.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "masters/addrentry.h"
 #include "masters/list_pickers.h"
@@ -23,6 +22,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/search.h"
 #include "platform/db/session.h"
+#include "touchkit/touchform.h"
 
 #include <QDate>
 #include <QLabel>
@@ -37,8 +37,8 @@ namespace {
 
 framework::Fgetkey* memberNumberField(QWidget* parent)
 {
-    return framework::keyField(parent, "fgetkey1", QStringLiteral("會員代號"), "ctm", "ctmno",
-                               "ctmn", "seekctm", kCtmnoWidth);
+    return touchkit::keyField(parent, "fgetkey1", QStringLiteral("會員代號"), "ctm", "ctmno",
+                              "ctmn", "seekctm", kCtmnoWidth);
 }
 
 } // namespace
@@ -102,16 +102,16 @@ MemberQueryWidgets buildMemberQuery(framework::Stdforms* dialog, framework::Fget
 {
     MemberQueryWidgets w;
     w.ctmno = ctmno;
-    w.tel = framework::queryBox(dialog, "tel", QStringLiteral("電　　話"), 20, false);
-    w.ctmname = framework::queryBox(dialog, "ctmname", QStringLiteral("會員名稱"), 50, false);
-    w.addressc = framework::queryBox(dialog, "addressc", QStringLiteral("地　　址"), 60, true);
-    w.birthdate = framework::queryBox(dialog, "birthdate", QStringLiteral("出生日期"), 10, false);
+    w.tel = touchkit::queryBox(dialog, "tel", QStringLiteral("電　　話"), 20, false);
+    w.ctmname = touchkit::queryBox(dialog, "ctmname", QStringLiteral("會員名稱"), 50, false);
+    w.addressc = touchkit::queryBox(dialog, "addressc", QStringLiteral("地　　址"), 60, true);
+    w.birthdate = touchkit::queryBox(dialog, "birthdate", QStringLiteral("出生日期"), 10, false);
     w.birthdate->text1()->setValueKind(framework::ValueKind::Date);
-    w.searchImage = framework::image(dialog, "Image1", "seekbtn.jpg", captions.search);
-    w.addrImage = framework::image(dialog, "addrimage", "addrpic.png", captions.address);
-    w.calendarImage = framework::image(dialog, "calimage", "calendar.png", captions.calendar);
-    w.okImage = framework::image(dialog, "Image2", "okbtn.jpg", captions.ok);
-    w.cancelImage = framework::image(dialog, "Image3", "exitbtn.jpg", captions.cancel);
+    w.searchImage = touchkit::image(dialog, "Image1", "seekbtn.jpg", captions.search);
+    w.addrImage = touchkit::image(dialog, "addrimage", "addrpic.png", captions.address);
+    w.calendarImage = touchkit::image(dialog, "calimage", "calendar.png", captions.calendar);
+    w.okImage = touchkit::image(dialog, "Image2", "okbtn.jpg", captions.ok);
+    w.cancelImage = touchkit::image(dialog, "Image3", "exitbtn.jpg", captions.cancel);
 
     constexpr int x = 16;
     constexpr int label = 96 + 6;
@@ -129,7 +129,7 @@ MemberQueryWidgets buildMemberQuery(framework::Stdforms* dialog, framework::Fget
     w.birthdate->setGeometry(x, y, label + 160, 44);
     w.calendarImage->setGeometry(x + label + 160 + 6, y, 64, 44);
     y += 64;
-    const int height = framework::placeOkCancel(w.okImage, w.cancelImage, width, y);
+    const int height = touchkit::placeOkCancel(w.okImage, w.cancelImage, width, y);
 
     framework::Getkey* address = w.addressc;
     framework::Getkey* birth = w.birthdate;
@@ -152,7 +152,7 @@ Ctmsfmt::Ctmsfmt(QWidget* parent, const QVariantList& args)
     pxytype = 5;
     setPcondflag(framework::kEditing);
     constexpr int width = 620;
-    framework::touchDialogTitle(this, core::text(msg::ctmsfmtTitle), width - 32);
+    touchkit::touchDialogTitle(this, core::text(msg::ctmsfmtTitle), width - 32);
 
     MemberQueryWidgets& widgets = *this;
     widgets = buildMemberQuery(this, memberNumberField(this), width,
@@ -169,8 +169,8 @@ void Ctmsfmt::seek()
 
 void Ctmsfmt::search()
 {
-    if (framework::answeredByKey(this, ctmno,
-                                 [](const QString& number) { return number.trimmed(); }))
+    if (touchkit::answeredByKey(this, ctmno,
+                                [](const QString& number) { return number.trimmed(); }))
         return;
     MemberQuery q;
     q.phone = tel->text();
@@ -213,11 +213,11 @@ Ctmcopy::Ctmcopy(QWidget* parent, const QVariantList& args)
     pxytype = 5;
     setPcondflag(framework::kEditing);
     constexpr int width = 480;
-    framework::touchDialogTitle(this, core::text(msg::ctmcopyTitle), width - 32);
+    touchkit::touchDialogTitle(this, core::text(msg::ctmcopyTitle), width - 32);
     ctmno = memberNumberField(this);
-    searchImage = framework::image(this, "Image1", "seekbtn.jpg", msg::search);
-    okImage = framework::image(this, "Image2", "okbtn.jpg", msg::ok);
-    cancelImage = framework::image(this, "Image3", "exitbtn.jpg", msg::cancel);
+    searchImage = touchkit::image(this, "Image1", "seekbtn.jpg", msg::search);
+    okImage = touchkit::image(this, "Image2", "okbtn.jpg", msg::ok);
+    cancelImage = touchkit::image(this, "Image3", "exitbtn.jpg", msg::cancel);
     ctmno->setGeometry(16, 70, 96 + 6 + 220, 44);
     searchImage->setGeometry(16 + 96 + 6 + 220 + 6, 70, 64, 44);
     okImage->setGeometry(width - 16 - 2 * 80 - 8, 140, 80, 56);

@@ -8,9 +8,6 @@
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/rangefields.h"
-#include "framework/touch/dialog_foot.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "members/form_common.h"
@@ -19,6 +16,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/text/big5.h"
+#include "touchkit/dialog_foot.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <zint.h>
 
@@ -95,7 +95,7 @@ Ctmexcode::Ctmexcode(QWidget* parent, const QVariantList&)
     core::init(2, &options);
     setPcondflag(framework::kEditing);
     constexpr int width = 600;
-    titleLabel = framework::touchDialogTitle(this, core::text(msg::excodeTitle), width - 32);
+    titleLabel = touchkit::touchDialogTitle(this, core::text(msg::excodeTitle), width - 32);
 
     range = new framework::Pchoice_w(this);
     range->setObjectName(QStringLiteral("pchoice_w1"));
@@ -108,11 +108,11 @@ Ctmexcode::Ctmexcode(QWidget* parent, const QVariantList&)
         end->setMaxLength(kRangeWidth);
         end->installEventFilter(this);
     }
-    beginSearch = framework::image(this, "beginsearch", "seekbtn.jpg", msg::search);
-    endSearch = framework::image(this, "endsearch", "seekbtn.jpg", msg::search);
-    keyboard = framework::image(this, "keyboard", "keybtn.jpg", msg::excodeKeyboard);
-    okImage = framework::image(this, "okimage", "okbtn.jpg", msg::ok);
-    cancelImage = framework::image(this, "cancelimage", "exitbtn.jpg", msg::cancel);
+    beginSearch = touchkit::image(this, "beginsearch", "seekbtn.jpg", msg::search);
+    endSearch = touchkit::image(this, "endsearch", "seekbtn.jpg", msg::search);
+    keyboard = touchkit::image(this, "keyboard", "keybtn.jpg", msg::excodeKeyboard);
+    okImage = touchkit::image(this, "okimage", "okbtn.jpg", msg::ok);
+    cancelImage = touchkit::image(this, "cancelimage", "exitbtn.jpg", msg::cancel);
 
     // Each end's search button right beside it in the range's row.
     if (auto* row = qobject_cast<QHBoxLayout*>(range->layout())) {
@@ -127,7 +127,7 @@ Ctmexcode::Ctmexcode(QWidget* parent, const QVariantList&)
     range->setGeometry(x, y, width - 2 * x, 44);
     y += 72;
     keyboard->setGeometry(x, y, 80, 56);
-    const int height = framework::placeOkCancel(okImage, cancelImage, width, y);
+    const int height = touchkit::placeOkCancel(okImage, cancelImage, width, y);
     setFixedSize(width, height);
 
     connect(beginSearch, &QToolButton::clicked, this, [this] { search(range->beginField()); });

@@ -8,8 +8,6 @@
 #include "framework/formregistry.h"
 #include "framework/reportrun.h"
 #include "framework/simplecontrols.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "members/form_common.h"
 #include "members/lookups.h"
@@ -21,6 +19,8 @@
 #include "platform/report/rowsource.h"
 #include "platform/text/big5.h"
 #include "platform/text/rocdate.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QDir>
 #include <QFile>
@@ -424,7 +424,7 @@ Ctmimport::Ctmimport(QWidget* parent, const QVariantList&)
     path->setObjectName(QStringLiteral("path"));
     path->setText(templatePath().left(templatePath().size() - QStringLiteral("ctm.csv").size()));
     path->setGeometry(x + 204, y, 420, 36);
-    browse = framework::image(this, "browse", "seekbtn.jpg", msg::importBrowse);
+    browse = touchkit::image(this, "browse", "seekbtn.jpg", msg::importBrowse);
     browse->setToolTip(core::text(msg::importChooseLabel));
     browse->setGeometry(x + 630, y - 4, 64, 44);
     y += 52;

@@ -1,6 +1,6 @@
 #pragma once
 // What the member and card forms and dialogs share beyond the touch-form kit
-// (framework/touch): keys as the stores keep them, the working day, the settings marks,
+// (touchkit): keys as the stores keep them, the working day, the settings marks,
 // counts and first columns of queries, the scratch list of what a query found, and the
 // member and card boxes of the card dialogs.
 #include "core/blanks.h"
@@ -9,9 +9,9 @@
 #include "framework/control_fwd.h"
 #include "framework/formregistry.h"
 #include "framework/stdforms.h"
-#include "framework/touch/form_parts.h"
 #include "members/lookups.h"
 #include "platform/db/connection.h"
+#include "touchkit/form_parts.h"
 
 #include <QDate>
 #include <QString>
@@ -51,12 +51,12 @@ bool any(db::Connection& c, const std::string& sql, const std::vector<db::Value>
 // dialog's members of those names; the card's picker is `cardPicker`.
 template <class Dialog> void takeMemberAndCard(Dialog* d, const char* cardPicker)
 {
-    d->ctmno = framework::keyField(d, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
-                                   "seekctm", kCtmnoWidth);
-    d->ctmname = framework::shownBox(d, "ctmname", QStringLiteral("會員名稱"));
-    d->vipno = framework::keyField(d, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno",
-                                   "vipcnastn", cardPicker, kVipnoWidth);
-    d->vipname = framework::shownBox(d, "vipname", QStringLiteral("卡號名稱"));
+    d->ctmno = touchkit::keyField(d, "ctmno", QStringLiteral("會員代號"), "ctm", "ctmno", "ctmn",
+                                  "seekctm", kCtmnoWidth);
+    d->ctmname = touchkit::shownBox(d, "ctmname", QStringLiteral("會員名稱"));
+    d->vipno = touchkit::keyField(d, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno",
+                                  "vipcnastn", cardPicker, kVipnoWidth);
+    d->vipname = touchkit::shownBox(d, "vipname", QStringLiteral("卡號名稱"));
 }
 // A picker's answer: empty for none, a blank or "no show" answer; else trimmed.
 using framework::answerOf;

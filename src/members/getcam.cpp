@@ -5,13 +5,13 @@
 #include "core/settings_catalogue.h"
 #include "core/settings_values.h"
 #include "framework/formregistry.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "members/form_common.h"
 #include "members/messages.h"
 #include "members/qtcamera.h"
 #include "members/settings_positions.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,7 +35,7 @@ Getcam::Getcam(QWidget* parent, const QVariantList& args)
     setWindowTitle(core::text(msg::getcamTitle));
     ctmno_ = args.isEmpty() ? QString() : args.first().toString().trimmed();
     constexpr int width = 10 + kSurfaceWidth + 10 + 96 + 10;
-    titleLabel = framework::touchDialogTitle(this, core::text(msg::getcamTitle), width - 32);
+    titleLabel = touchkit::touchDialogTitle(this, core::text(msg::getcamTitle), width - 32);
 
     surface = new QWidget(this);
     surface->setObjectName(QStringLiteral("surface"));
@@ -45,10 +45,10 @@ Getcam::Getcam(QWidget* parent, const QVariantList& args)
     dark.setColor(QPalette::Window, Qt::black);
     surface->setPalette(dark);
 
-    previewImage = framework::image(this, "previewimage", "camprev.jpg", msg::camPreview);
-    freezeImage = framework::image(this, "freezeimage", "camfreeze.jpg", msg::camFreeze);
-    saveImage = framework::image(this, "saveimage", "savebtn.jpg", msg::camSave);
-    closeImage = framework::image(this, "closeimage", "exitbtn.jpg", msg::close);
+    previewImage = touchkit::image(this, "previewimage", "camprev.jpg", msg::camPreview);
+    freezeImage = touchkit::image(this, "freezeimage", "camfreeze.jpg", msg::camFreeze);
+    saveImage = touchkit::image(this, "saveimage", "savebtn.jpg", msg::camSave);
+    closeImage = touchkit::image(this, "closeimage", "exitbtn.jpg", msg::close);
     int y = 45;
     for (input::PictureButton* b : {previewImage, freezeImage, saveImage, closeImage}) {
         b->setGeometry(10 + kSurfaceWidth + 10, y, 96, 72);

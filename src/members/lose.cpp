@@ -8,9 +8,6 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
-#include "framework/touch/dialog_foot.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
 #include "members/cloudcopy.h"
@@ -22,6 +19,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
+#include "touchkit/dialog_foot.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 
@@ -39,13 +39,13 @@ Lose::Lose(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral(
 {
     today_ = parts::today();
     constexpr int width = 640;
-    framework::cardDialogHead(this, msg::loseTitle, width);
+    touchkit::cardDialogHead(this, msg::loseTitle, width);
     takeMemberAndCard(this, "seekvipcnast");
-    memberSearch = framework::image(this, "membersearch", "seekbtn.jpg", msg::search);
-    cardSearch = framework::image(this, "cardsearch", "seekbtn.jpg", msg::search);
-    okImage = framework::image(this, "okimage", "okbtn.jpg", msg::ok);
-    closeImage = framework::image(this, "closeimage", "exitbtn.jpg", msg::close);
-    helpImage = framework::image(this, "helpimage", "helpbtn.jpg", msg::help);
+    memberSearch = touchkit::image(this, "membersearch", "seekbtn.jpg", msg::search);
+    cardSearch = touchkit::image(this, "cardsearch", "seekbtn.jpg", msg::search);
+    okImage = touchkit::image(this, "okimage", "okbtn.jpg", msg::ok);
+    closeImage = touchkit::image(this, "closeimage", "exitbtn.jpg", msg::close);
+    helpImage = touchkit::image(this, "helpimage", "helpbtn.jpg", msg::help);
 
     constexpr int x = 16;
     constexpr int label = 96 + 6;
@@ -62,7 +62,7 @@ Lose::Lose(QWidget* parent, const QVariantList& args) : Stdforms(QStringLiteral(
     ctmname->setGeometry(x, y, width - 32, rowH);
     y += 64;
     helpImage->setGeometry(x, y, 80, 56);
-    const int height = framework::placeOkCancel(okImage, closeImage, width, y);
+    const int height = touchkit::placeOkCancel(okImage, closeImage, width, y);
     setFixedSize(width, height);
 
     connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });

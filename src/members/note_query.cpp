@@ -3,14 +3,14 @@
 #include "core/msgbox.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
-#include "framework/touch/dialog_foot.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
 #include "members/form_common.h"
 #include "members/lookups.h"
 #include "members/messages.h"
+#include "touchkit/dialog_foot.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -25,16 +25,16 @@ NoteQueryForm::NoteQueryForm(QWidget* parent, const QVariantList& args, const La
     pxytype = 5;
     setPcondflag(framework::kEditing);
     const int width = layout.width;
-    framework::touchDialogTitle(this, core::text(layout.title), width - 32);
+    touchkit::touchDialogTitle(this, core::text(layout.title), width - 32);
 
     // The order the fields are made in is their tab order.
     const auto makeNumber = [&] {
-        tradeno = framework::keyField(this, "fgetkey1", layout.numberCaption, layout.table,
-                                      "tradeno", layout.tag, layout.seekForm, layout.numberWidth);
+        tradeno = touchkit::keyField(this, "fgetkey1", layout.numberCaption, layout.table,
+                                     "tradeno", layout.tag, layout.seekForm, layout.numberWidth);
     };
     const auto makeCard = [&] {
-        vipno = framework::keyField(this, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno",
-                                    "vipcnastn", "seekvipcnast", kVipnoWidth);
+        vipno = touchkit::keyField(this, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno",
+                                   "vipcnastn", "seekvipcnast", kVipnoWidth);
     };
     if (layout.cardFirst) {
         makeCard();
@@ -44,8 +44,8 @@ NoteQueryForm::NoteQueryForm(QWidget* parent, const QVariantList& args, const La
         makeCard();
     }
     auto* range = new QLabel(QStringLiteral("查詢建檔日期範圍"), this);
-    fromDate = framework::queryBox(this, "fromdate", QStringLiteral("從:"), 10, false);
-    toDate = framework::queryBox(this, "todate", QStringLiteral("至:"), 10, false);
+    fromDate = touchkit::queryBox(this, "fromdate", QStringLiteral("從:"), 10, false);
+    toDate = touchkit::queryBox(this, "todate", QStringLiteral("至:"), 10, false);
     for (framework::Getkey* d : {fromDate, toDate}) {
         d->text1()->setValueKind(framework::ValueKind::Date);
         d->label1()->setFixedWidth(36);
@@ -53,10 +53,10 @@ NoteQueryForm::NoteQueryForm(QWidget* parent, const QVariantList& args, const La
     toDate->setText(today().toString(Qt::ISODate));
 
     const auto numberPicture = [&] {
-        tradenoSearch = framework::image(this, "tradenosearch", "seekbtn.jpg", msg::search);
+        tradenoSearch = touchkit::image(this, "tradenosearch", "seekbtn.jpg", msg::search);
     };
     const auto cardPicture = [&] {
-        vipnoSearch = framework::image(this, "vipnosearch", "seekbtn.jpg", msg::search);
+        vipnoSearch = touchkit::image(this, "vipnosearch", "seekbtn.jpg", msg::search);
     };
     if (layout.cardFirst) {
         cardPicture();
@@ -65,10 +65,10 @@ NoteQueryForm::NoteQueryForm(QWidget* parent, const QVariantList& args, const La
         numberPicture();
         cardPicture();
     }
-    fromCalendar = framework::image(this, "fromcalendar", "calendar.png", msg::calendar);
-    toCalendar = framework::image(this, "tocalendar", "calendar.png", msg::calendar);
-    okImage = framework::image(this, "Image2", "okbtn.jpg", msg::ok);
-    cancelImage = framework::image(this, "Image3", "exitbtn.jpg", msg::cancel);
+    fromCalendar = touchkit::image(this, "fromcalendar", "calendar.png", msg::calendar);
+    toCalendar = touchkit::image(this, "tocalendar", "calendar.png", msg::calendar);
+    okImage = touchkit::image(this, "Image2", "okbtn.jpg", msg::ok);
+    cancelImage = touchkit::image(this, "Image3", "exitbtn.jpg", msg::cancel);
 
     constexpr int x = 16;
     constexpr int label = 96 + 6;
@@ -99,7 +99,7 @@ NoteQueryForm::NoteQueryForm(QWidget* parent, const QVariantList& args, const La
     toDate->setGeometry(toX, y, 42 + 130, rowH);
     toCalendar->setGeometry(toX + 42 + 130 + 4, y, 48, rowH);
     y += 64;
-    const int height = framework::placeOkCancel(okImage, cancelImage, width, y);
+    const int height = touchkit::placeOkCancel(okImage, cancelImage, width, y);
 
     const auto pick = [this](framework::Fgetkey* field, const QString& form, int w) {
         const QString answer =
@@ -162,7 +162,7 @@ void NoteQueryForm::fillFromNote()
 
 void NoteQueryForm::search()
 {
-    if (framework::answeredByKey(this, tradeno, [this](const QString& number) {
+    if (touchkit::answeredByKey(this, tradeno, [this](const QString& number) {
             return layout_.padTyped ? paddedTo(rightTrimmed(number), layout_.numberWidth) : number;
         }))
         return;

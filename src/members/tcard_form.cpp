@@ -1,7 +1,7 @@
 #include "members/tcard_form.h"
 
-#include "framework/touch/form_parts.h"
 #include "members/form_common.h"
+#include "touchkit/form_parts.h"
 
 #include "core/accounts.h"
 #include "core/docnumbers.h"
@@ -14,7 +14,6 @@
 #include "framework/inputfields.h"
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
-#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
@@ -25,6 +24,7 @@
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "touchkit/touchform.h"
 
 #include <QApplication>
 #include <QDate>
@@ -108,10 +108,10 @@ QString Tcard::nextNumber(bool take)
 }
 
 Tcard::Tcard(QWidget* parent, const QVariantList& args)
-    : framework::TouchRecordForm(QStringLiteral("tcard"), parent)
+    : touchkit::TouchRecordForm(QStringLiteral("tcard"), parent)
 {
-    framework::touchFormHead(this, core::text(msg::tcardTitle), QStringLiteral("tcard"),
-                             QStringLiteral("tradeno"));
+    touchkit::touchFormHead(this, core::text(msg::tcardTitle), QStringLiteral("tcard"),
+                            QStringLiteral("tradeno"));
     rows = &framework::openTableBuffer(session(), "tcard", db::Buffering::Row, "tcardn");
     views().blankKey = msg::tradenoBlank;
     views().checkSave = [this] { return checkSave(); };
@@ -122,7 +122,7 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args)
         for (framework::Getkey* d : {batvdate, eatvdate, datadate})
             d->setText(day);
         showNames();
-        framework::startNewNumber(
+        touchkit::startNewNumber(
             tradeno, generatedNumbers(), [this] { return nextNumber(false); }, vipno);
     };
     views().editing = [this] { vipno->text1()->setFocus(Qt::OtherFocusReason); };
@@ -132,34 +132,34 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args)
     };
 
     cmd = new framework::Cmdmenu(this);
-    framework::takeTouchBars(this);
-    titleLabel = framework::formTitle(this, core::text(msg::tcardTitle));
+    touchkit::takeTouchBars(this);
+    titleLabel = touchkit::formTitle(this, core::text(msg::tcardTitle));
 
-    tradeno = framework::keyField(this, "fgetkey1", QStringLiteral("臨時單號"), "tcard", "tradeno",
-                                  "tcardn", "seektcard", kTradenoWidth, 84);
+    tradeno = touchkit::keyField(this, "fgetkey1", QStringLiteral("臨時單號"), "tcard", "tradeno",
+                                 "tcardn", "seektcard", kTradenoWidth, 84);
     tradeno->setPmainkey(true);
-    vipno = framework::keyField(this, "vipno", QStringLiteral("卡    號"), "vipcnast", "vipno",
-                                "vipcnastn", "seekvipcnast", kVipnoWidth, 84);
-    ctmno = framework::shownBox(this, "ctmno", QStringLiteral("會員代號"));
-    ctmname = framework::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
-    vipkind = framework::shownBox(this, "vipkind", QStringLiteral("卡片類別"));
+    vipno = touchkit::keyField(this, "vipno", QStringLiteral("卡    號"), "vipcnast", "vipno",
+                               "vipcnastn", "seekvipcnast", kVipnoWidth, 84);
+    ctmno = touchkit::shownBox(this, "ctmno", QStringLiteral("會員代號"));
+    ctmname = touchkit::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
+    vipkind = touchkit::shownBox(this, "vipkind", QStringLiteral("卡片類別"));
     for (framework::Getkey* g : {ctmno, ctmname, vipkind})
         g->label1()->setFixedWidth(84);
-    tvipno = framework::formBox(this, "tvipno", QStringLiteral("臨時卡號"), kVipnoWidth);
+    tvipno = touchkit::formBox(this, "tvipno", QStringLiteral("臨時卡號"), kVipnoWidth);
     tvipno->setPenablephrase(true);
-    batvdate = framework::formBox(this, "batvdate", QStringLiteral("有效起日"), 10);
-    eatvdate = framework::formBox(this, "eatvdate", QStringLiteral("有效止日"), 10);
-    datadate = framework::formBox(this, "datadate", QStringLiteral("建檔日期"), 10);
+    batvdate = touchkit::formBox(this, "batvdate", QStringLiteral("有效起日"), 10);
+    eatvdate = touchkit::formBox(this, "eatvdate", QStringLiteral("有效止日"), 10);
+    datadate = touchkit::formBox(this, "datadate", QStringLiteral("建檔日期"), 10);
     for (framework::Getkey* d : {batvdate, eatvdate, datadate})
         d->text1()->setValueKind(framework::ValueKind::Date);
 
-    vipnoSearch = framework::image(this, "vipnosearch", "search2.png", msg::pick);
+    vipnoSearch = touchkit::image(this, "vipnosearch", "search2.png", msg::pick);
     connect(vipnoSearch, &QToolButton::clicked, this, [this] {
         if (isEditable())
             pickCard();
     });
     const auto dateImage = [this](const char* name, framework::Getkey* field) {
-        input::PictureButton* p = framework::image(this, name, "calendar.png", msg::calendar);
+        input::PictureButton* p = touchkit::image(this, name, "calendar.png", msg::calendar);
         connect(p, &QToolButton::clicked, this, [this, field] {
             if (isEditable())
                 masters::pickDateInto(field, this);
@@ -179,7 +179,7 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args)
     b.bind(datadate, QStringLiteral("datadate"));
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         showNames();
-        framework::showBoxesFromStart(this);
+        touchkit::showBoxesFromStart(this);
     });
     connect(vipno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
     connect(this, &Stdforms::condflagChanged, this, &Tcard::followState);
@@ -188,14 +188,14 @@ Tcard::Tcard(QWidget* parent, const QVariantList& args)
     tradeno->text1()->setKeepReadOnly(generatedNumbers());
     // The form has no print, help or tutorial of its own.
     for (input::PictureButton* p : {funbar->prnbtn, funbar->helpbtn, funbar->teachbtn})
-        framework::dropPicture(funbar, p);
+        touchkit::dropPicture(funbar, p);
     const framework::TouchLayout layout = framework::currentLayout();
     resize(layout.size());
     placeControls(layout.width, layout.height);
     rows->first();
     b.show();
-    framework::startTouchForm(this, args, {kTcardRightsRow, args.size() >= 2, true}, cmd, toolbar1,
-                              funbar);
+    touchkit::startTouchForm(this, args, {kTcardRightsRow, args.size() >= 2, true}, cmd, toolbar1,
+                             funbar);
     followState();
 }
 
@@ -212,7 +212,7 @@ void Tcard::placeControls(int width, int height)
     constexpr int rowH = 40;
     constexpr int label = 84;
     constexpr int image = 40;
-    const framework::TouchFrame frame = framework::placeFormFrame(this, width, height, margin);
+    const touchkit::TouchFrame frame = touchkit::placeFormFrame(this, width, height, margin);
     funLabel->setGeometry(margin, funbar->geometry().top(), 0, 0);
 
     const int top = frame.top + 8;
@@ -279,7 +279,7 @@ void registerTcardForms()
     framework::registerForm(QStringLiteral("tcard"), [](QWidget* parent, const QVariantList& args) {
         return new Tcard(parent, args);
     });
-    framework::registerAdjustScreen(QStringLiteral("scr_tcard"), msg::scrCtmTitle);
+    touchkit::registerAdjustScreen(QStringLiteral("scr_tcard"), msg::scrCtmTitle);
     registerTcardPickers();
 }
 

@@ -10,14 +10,14 @@
 //   query    tcardsfmt answers a note number the form moves to.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "framework/touch/touch_record_form.h"
+#include "touchkit/touch_record_form.h"
 
 #include <QString>
 #include <QVariantList>
 
 namespace memberpos::members {
 
-class Tcard : public framework::TouchRecordForm {
+class Tcard : public touchkit::TouchRecordForm {
     Q_OBJECT
 
 public:

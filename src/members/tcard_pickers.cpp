@@ -1,15 +1,14 @@
 #include "members/tcard_pickers.h"
 
 #include "framework/picking.h"
-#include "framework/touch/form_parts.h"
 #include "members/form_common.h"
 #include "members/note_query.h"
+#include "touchkit/form_parts.h"
 
 #include "core/msgbox.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
-#include "framework/touch/touchform.h"
 #include "masters/photopath.h"
 #include "masters/small_pickers.h"
 #include "members/lookups.h"
@@ -17,6 +16,7 @@
 #include "platform/db/lookups.h"
 #include "platform/db/search.h"
 #include "platform/db/session.h"
+#include "touchkit/touchform.h"
 
 #include <QHash>
 

@@ -10,10 +10,10 @@
 //              a date range whose card begins with the typed card; one hit is answered at
 //              once, several go through looktcard, none says so and answers the empty text.
 #include "framework/showgrid.h"
-#include "framework/touch/form_parts.h"
 #include "members/form_common.h"
 #include "members/note_query.h"
 #include "platform/db/connection.h"
+#include "touchkit/form_parts.h"
 
 #include <QDate>
 #include <QStringList>

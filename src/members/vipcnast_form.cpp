@@ -1,7 +1,7 @@
 #include "members/vipcnast_form.h"
 
-#include "framework/touch/form_parts.h"
 #include "members/form_common.h"
+#include "touchkit/form_parts.h"
 
 #include "core/accounts.h"
 #include "core/globals.h"
@@ -17,7 +17,6 @@
 #include "framework/rangepicks.h"
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
-#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
@@ -31,6 +30,7 @@
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "touchkit/touchform.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -127,7 +127,7 @@ bool Vipcnast::chipMode()
 }
 
 Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
-    : framework::TouchRecordForm(QStringLiteral("vipcnast"), parent)
+    : touchkit::TouchRecordForm(QStringLiteral("vipcnast"), parent)
 {
     card = &openRecordTable(core::text(msg::vipcnastCaption), "vipcnast", "vipno", "vipcnastn");
     declareRules();
@@ -140,8 +140,8 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
     readCardImage->setVisible(chip);
     pointqty->setVisible(!chip);
     uploadImage->setVisible(cloudUploadOffered());
-    framework::dropPicture(funbar, funbar->prnbtn);
-    framework::placeForLayout(this);
+    touchkit::dropPicture(funbar, funbar->prnbtn);
+    touchkit::placeForLayout(this);
     card->first();
     binder().show();
     const int frontFlag = args.value(4).toInt();
@@ -149,8 +149,8 @@ Vipcnast::Vipcnast(QWidget* parent, const QVariantList& args)
         pxytype = 5;
     // The form's own rule: entry 1 in the standard mode (and when opened without its
     // numbers), its own row per function.
-    framework::startTouchForm(this, args, {kVipcnastRightsRow, args.size() >= 2, true}, cmd,
-                              toolbar1, funbar);
+    touchkit::startTouchForm(this, args, {kVipcnastRightsRow, args.size() >= 2, true}, cmd,
+                             toolbar1, funbar);
     followPictures();
     // Opened for a member: a new card for it at once when asked, the member filled in.
     if (args.size() > 2 && args.at(2).typeId() == QMetaType::QString) {
@@ -259,7 +259,7 @@ void Vipcnast::bindFields()
               vipkind, issueday, losemark, loseday, remark);
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         showNames();
-        framework::showBoxesFromStart(this);
+        touchkit::showBoxesFromStart(this);
     });
     connect(salesno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
     connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showNames(); });
@@ -267,13 +267,12 @@ void Vipcnast::bindFields()
 
 void Vipcnast::placeControls(int width, int height)
 {
-    const framework::TouchFrame frame =
-        placeTitledBars(width, height, {readCardImage, uploadImage});
+    const touchkit::TouchFrame frame = placeTitledBars(width, height, {readCardImage, uploadImage});
     const int top = frame.top + 8;
     const int rows = 9;
-    const int step = std::max(framework::kCompactColumns.rowHeight + 4,
+    const int step = std::max(touchkit::kCompactColumns.rowHeight + 4,
                               std::min(64, (frame.bottom - 8 - top) / rows));
-    const framework::FormColumns c(framework::kCompactColumns, width, 2, top, step);
+    const touchkit::FormColumns c(touchkit::kCompactColumns, width, 2, top, step);
     const int boxW = c.fullBox();
     const int shortBox = std::min(c.boxBeforeImage(), 200);
     const int left = c.x(0);

@@ -14,16 +14,16 @@
 //            every committed save with cloud_member_send '2'.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "framework/touch/touch_record_form.h"
-#include "framework/touch/touchform.h"
 #include "members/lookups.h"
+#include "touchkit/touch_record_form.h"
+#include "touchkit/touchform.h"
 
 #include <QString>
 #include <QVariantList>
 
 namespace memberpos::members {
 
-class Vipcnast : public framework::TouchRecordForm {
+class Vipcnast : public touchkit::TouchRecordForm {
     Q_OBJECT
 
 public:

@@ -8,9 +8,6 @@
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
 #include "framework/showgrid.h"
-#include "framework/touch/dialog_foot.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "masters/photopath.h"
 #include "members/chipcard.h"
@@ -24,6 +21,9 @@
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
+#include "touchkit/dialog_foot.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 
@@ -56,20 +56,20 @@ Vipset::Vipset(QWidget* parent, const QVariantList& args)
 {
     today_ = parts::today();
     constexpr int width = 640;
-    framework::cardDialogHead(this, msg::vipsetTitle, width);
+    touchkit::cardDialogHead(this, msg::vipsetTitle, width);
     takeMemberAndCard(this, "seekvipcnast2");
-    batvdate = framework::queryBox(this, "batvdate", QStringLiteral("有效起日"), 10, false);
-    eatvdate = framework::queryBox(this, "eatvdate", QStringLiteral("有效止日"), 10, false);
+    batvdate = touchkit::queryBox(this, "batvdate", QStringLiteral("有效起日"), 10, false);
+    eatvdate = touchkit::queryBox(this, "eatvdate", QStringLiteral("有效止日"), 10, false);
     for (framework::Getkey* d : {batvdate, eatvdate})
         d->text1()->setValueKind(framework::ValueKind::Date);
-    memberSearch = framework::image(this, "membersearch", "seekbtn.jpg", msg::search);
-    cardSearch = framework::image(this, "cardsearch", "seekbtn.jpg", msg::search);
-    chipRead = framework::image(this, "chipread", "readcard.jpg", msg::readCard);
-    batvdateImage = framework::image(this, "batvdateimage", "calendar.png", msg::calendar);
-    eatvdateImage = framework::image(this, "eatvdateimage", "calendar.png", msg::calendar);
-    okImage = framework::image(this, "okimage", "okbtn.jpg", msg::ok);
-    closeImage = framework::image(this, "closeimage", "exitbtn.jpg", msg::close);
-    helpImage = framework::image(this, "helpimage", "helpbtn.jpg", msg::help);
+    memberSearch = touchkit::image(this, "membersearch", "seekbtn.jpg", msg::search);
+    cardSearch = touchkit::image(this, "cardsearch", "seekbtn.jpg", msg::search);
+    chipRead = touchkit::image(this, "chipread", "readcard.jpg", msg::readCard);
+    batvdateImage = touchkit::image(this, "batvdateimage", "calendar.png", msg::calendar);
+    eatvdateImage = touchkit::image(this, "eatvdateimage", "calendar.png", msg::calendar);
+    okImage = touchkit::image(this, "okimage", "okbtn.jpg", msg::ok);
+    closeImage = touchkit::image(this, "closeimage", "exitbtn.jpg", msg::close);
+    helpImage = touchkit::image(this, "helpimage", "helpbtn.jpg", msg::help);
     chipRead->setVisible(Vipcnast::chipMode());
 
     constexpr int x = 16;
@@ -94,7 +94,7 @@ Vipset::Vipset(QWidget* parent, const QVariantList& args)
     eatvdateImage->setGeometry(x + label + 130 + 4, y, 48, rowH);
     y += 64;
     helpImage->setGeometry(x, y, 80, 56);
-    const int height = framework::placeOkCancel(okImage, closeImage, width, y);
+    const int height = touchkit::placeOkCancel(okImage, closeImage, width, y);
     setFixedSize(width, height);
 
     connect(ctmno->text1(), &framework::LookupBox::checked, this, [this] { showMember(); });

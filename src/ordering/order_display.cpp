@@ -1,6 +1,6 @@
 #include "ordering/order_display.h"
 
-#include "core/utils.h"
+#include "core/numberpictures.h"
 #include "ledger/billrules.h"
 #include "platform/device/kvmscom.h"
 #include "platform/text/big5.h"

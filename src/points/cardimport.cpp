@@ -10,9 +10,6 @@
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/touchwidgets.h"
 #include "ledger/points.h"
@@ -24,6 +21,9 @@
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
 #include "points/settings_positions.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QDate>
 #include <QDir>
@@ -78,29 +78,29 @@ Cardimport::Cardimport(QWidget* parent, const QVariantList& args)
 {
     constexpr int width = 1000;
     constexpr int height = 690;
-    framework::framelessDialogHead(this, msg::cardimportTitle, width - 32 - 5 * 72, true);
+    touchkit::framelessDialogHead(this, msg::cardimportTitle, width - 32 - 5 * 72, true);
 
-    path = framework::queryBox(this, "filepath", QStringLiteral("檔案路徑"), 200, false);
+    path = touchkit::queryBox(this, "filepath", QStringLiteral("檔案路徑"), 200, false);
     path->setLabelWidth(90);
     path->text1()->installEventFilter(this);
     path->setText(QStringLiteral("C:\\TEMP\\"));
-    pathPick = framework::image(this, "pathpick", "search2.png", msg::pick);
+    pathPick = touchkit::image(this, "pathpick", "search2.png", msg::pick);
     readButton = captionedButton(this, "Command1", msg::read);
     saveButton = captionedButton(this, "Command2", msg::save);
     closeButton = captionedButton(this, "Command3", msg::closeSpaced);
     clearButton = captionedButton(this, "Command4", msg::clear);
     clearButton->hide();
-    closeImage = framework::image(this, "closebtn", "closebtn.jpg", msg::close);
-    helpImage = framework::image(this, "helpbtn", "help.jpg", msg::help);
-    teachImage = framework::image(this, "teachbtn", "teach.jpg", msg::teach);
-    keyboardImage = framework::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
-    saveImage = framework::image(this, "tsavebtn", "tsavebtn.jpg", msg::save);
-    topImage = framework::image(this, "ptop", "ptop.jpg", msg::first);
-    pageUpImage = framework::image(this, "ppageup", "ppageup.jpg", msg::pageUp);
-    pageDownImage = framework::image(this, "ppagedown", "ppagedown.jpg", msg::pageDown);
-    endImage = framework::image(this, "pend", "pend.jpg", msg::last);
-    readImage = framework::image(this, "readbtn", "readbtn.jpg", msg::read);
-    clearImage = framework::image(this, "clearbtn", "clearbtn.jpg", msg::clear);
+    closeImage = touchkit::image(this, "closebtn", "closebtn.jpg", msg::close);
+    helpImage = touchkit::image(this, "helpbtn", "help.jpg", msg::help);
+    teachImage = touchkit::image(this, "teachbtn", "teach.jpg", msg::teach);
+    keyboardImage = touchkit::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
+    saveImage = touchkit::image(this, "tsavebtn", "tsavebtn.jpg", msg::save);
+    topImage = touchkit::image(this, "ptop", "ptop.jpg", msg::first);
+    pageUpImage = touchkit::image(this, "ppageup", "ppageup.jpg", msg::pageUp);
+    pageDownImage = touchkit::image(this, "ppagedown", "ppagedown.jpg", msg::pageDown);
+    endImage = touchkit::image(this, "pend", "pend.jpg", msg::last);
+    readImage = touchkit::image(this, "readbtn", "readbtn.jpg", msg::read);
+    clearImage = touchkit::image(this, "clearbtn", "clearbtn.jpg", msg::clear);
 
     table_ = std::make_unique<GridTable>(session(), importFields());
     model_ = new GridTableModel(
@@ -131,12 +131,12 @@ Cardimport::Cardimport(QWidget* parent, const QVariantList& args)
     }
     constexpr int x = 16;
     int y = 64;
-    framework::placeRow(y, 44,
-                        {{path, x, 560},
-                         {pathPick, x + 566, 60},
-                         {readButton, x + 640, 100},
-                         {saveButton, x + 746, 100},
-                         {closeButton, x + 852, 100}});
+    touchkit::placeRow(y, 44,
+                       {{path, x, 560},
+                        {pathPick, x + 566, 60},
+                        {readButton, x + 640, 100},
+                        {saveButton, x + 746, 100},
+                        {closeButton, x + 852, 100}});
     y += 52;
     int bx = x;
     for (input::PictureButton* p :

@@ -17,11 +17,6 @@
 #include "framework/layouts.h"
 #include "framework/lookupfields.h"
 #include "framework/remarkbox.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touch_note_form.h"
-#include "framework/touch/touch_rows.h"
-#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
@@ -37,6 +32,11 @@
 #include "points/chgpoint_pickers.h"
 #include "points/messages.h"
 #include "points/settings_positions.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touch_note_form.h"
+#include "touchkit/touch_rows.h"
+#include "touchkit/touchform.h"
 
 #include <QDate>
 #include <QLabel>
@@ -223,8 +223,8 @@ QString Chgpoint::nextNumber(bool take)
 Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("chgpoint"), parent)
 {
-    framework::touchFormHead(this, core::text(msg::chgpointCaption), QStringLiteral("chgpoint"),
-                             QStringLiteral("tradeno"));
+    touchkit::touchFormHead(this, core::text(msg::chgpointCaption), QStringLiteral("chgpoint"),
+                            QStringLiteral("tradeno"));
     rows = &framework::openTableBuffer(session(), "chgpoint", db::Buffering::Table, "chgpointn");
     views().mayEdit = [this] { return mayEdit(); };
     views().save = [this] { storeNote(); };
@@ -235,7 +235,7 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
         source->setText(core::text(msg::sourceManual));
         pointqty->setText(QStringLiteral("0"));
         showNames();
-        framework::startNewNumber(
+        touchkit::startNewNumber(
             tradeno, generatedNumbers(), [this] { return nextNumber(false); }, vipno);
     };
     views().editing = [this] { datadate->text1()->setFocus(Qt::OtherFocusReason); };
@@ -247,23 +247,23 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     };
 
     cmd = new framework::Cmdmenu(this);
-    framework::takeTouchBars(this);
-    titleLabel = framework::formTitle(this, core::text(msg::chgpointTitle));
+    touchkit::takeTouchBars(this);
+    titleLabel = touchkit::formTitle(this, core::text(msg::chgpointTitle));
 
-    tradeno = framework::keyField(this, "fgetkey1", QStringLiteral("異動單號"), "chgpoint",
-                                  "tradeno", "chgpointn", "seekchgpoint", kTradenoWidth, 96);
+    tradeno = touchkit::keyField(this, "fgetkey1", QStringLiteral("異動單號"), "chgpoint",
+                                 "tradeno", "chgpointn", "seekchgpoint", kTradenoWidth, 96);
     tradeno->setPmainkey(true);
-    datadate = framework::formBox(this, "datadate", QStringLiteral("異動日期"), 10);
+    datadate = touchkit::formBox(this, "datadate", QStringLiteral("異動日期"), 10);
     datadate->text1()->setValueKind(framework::ValueKind::Date);
-    vipno = framework::keyField(this, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno",
+    vipno = touchkit::keyField(this, "vipno", QStringLiteral("卡　　號"), "vipcnast", "vipno",
+                               "vipcnastn", "seekvipcnast", members::kVipnoWidth, 96);
+    ctmno = touchkit::shownBox(this, "ctmno", QStringLiteral("會員代號"));
+    ctmname = touchkit::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
+    ovipno = touchkit::keyField(this, "ovipno", QStringLiteral("原 卡 號"), "vipcnast", "vipno",
                                 "vipcnastn", "seekvipcnast", members::kVipnoWidth, 96);
-    ctmno = framework::shownBox(this, "ctmno", QStringLiteral("會員代號"));
-    ctmname = framework::shownBox(this, "ctmname", QStringLiteral("會員名稱"));
-    ovipno = framework::keyField(this, "ovipno", QStringLiteral("原 卡 號"), "vipcnast", "vipno",
-                                 "vipcnastn", "seekvipcnast", members::kVipnoWidth, 96);
-    octmno = framework::shownBox(this, "octmno", QStringLiteral("原會員代號"));
-    octmname = framework::shownBox(this, "octmname", QStringLiteral("原會員名稱"));
-    pointqty = framework::formBox(this, "pointqty", QStringLiteral("加／扣點"), 13);
+    octmno = touchkit::shownBox(this, "octmno", QStringLiteral("原會員代號"));
+    octmname = touchkit::shownBox(this, "octmname", QStringLiteral("原會員名稱"));
+    pointqty = touchkit::formBox(this, "pointqty", QStringLiteral("加／扣點"), 13);
     pointqty->text1()->setValueKind(framework::ValueKind::Number);
     {
         // 13 positions of digits or a sign; with decimals, 12 - d of them, a point and d.
@@ -274,9 +274,9 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
         pointqty->text1()->setValidator(
             new QRegularExpressionValidator(QRegularExpression(pattern), pointqty));
     }
-    pgoodno = framework::keyField(this, "pgoodno", QStringLiteral("點數貨號"), "goods", "goodno",
-                                  "goodn", "seekgood", masters::kGoodnoWidth, 96);
-    source = framework::formBox(this, "source", QStringLiteral("來　　源"), 10);
+    pgoodno = touchkit::keyField(this, "pgoodno", QStringLiteral("點數貨號"), "goods", "goodno",
+                                 "goodn", "seekgood", masters::kGoodnoWidth, 96);
+    source = touchkit::formBox(this, "source", QStringLiteral("來　　源"), 10);
     remarkLabel = new QLabel(QStringLiteral("備　　註"), this);
     remarkLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     remark = new framework::Textget(this);
@@ -284,11 +284,11 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     for (framework::Getkey* g : {ctmno, ctmname, octmno, octmname, datadate, pointqty, source})
         g->label1()->setFixedWidth(96);
 
-    datadateImage = framework::image(this, "datadateimage", "calendar.png", msg::calendar);
-    vipnoSearch = framework::image(this, "vipnosearch", "search2.png", msg::pick);
-    ovipnoSearch = framework::image(this, "ovipnosearch", "search2.png", msg::pick);
-    pgoodnoSearch = framework::image(this, "pgoodnosearch", "search2.png", msg::pick);
-    chipReadImage = framework::image(this, "readcardimage", "readcard.jpg", msg::chipRead);
+    datadateImage = touchkit::image(this, "datadateimage", "calendar.png", msg::calendar);
+    vipnoSearch = touchkit::image(this, "vipnosearch", "search2.png", msg::pick);
+    ovipnoSearch = touchkit::image(this, "ovipnosearch", "search2.png", msg::pick);
+    pgoodnoSearch = touchkit::image(this, "pgoodnosearch", "search2.png", msg::pick);
+    chipReadImage = touchkit::image(this, "readcardimage", "readcard.jpg", msg::chipRead);
     connect(datadateImage, &QToolButton::clicked, this, [this] {
         if (isEditable())
             masters::pickDateInto(datadate, this);
@@ -323,7 +323,7 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     b.bind(remark, QStringLiteral("remark"));
     connect(&b, &framework::FieldBinder::shown, this, [this] {
         showNames();
-        framework::showBoxesFromStart(this);
+        touchkit::showBoxesFromStart(this);
     });
     connect(vipno->text1(), &framework::LookupBox::checked, this, [this] { fillOwner(vipno); });
     connect(ovipno->text1(), &framework::LookupBox::checked, this, [this] { fillOwner(ovipno); });
@@ -335,7 +335,7 @@ Chgpoint::Chgpoint(QWidget* parent, const QVariantList& args)
     pgoodno->setVisible(items);
     pgoodnoSearch->setVisible(items);
     chipReadImage->setVisible(chipMode());
-    framework::openTouchRecordForm(this, rows, args, kChgpointRightsRow);
+    touchkit::openTouchRecordForm(this, rows, args, kChgpointRightsRow);
     followState();
 }
 
@@ -351,11 +351,11 @@ void Chgpoint::followState()
 void Chgpoint::placeControls(int width, int height)
 {
     constexpr int margin = 12;
-    constexpr int rowH = framework::TouchRows::kRowHeight;
-    constexpr int label = framework::TouchRows::kLabel;
-    constexpr int image = framework::TouchRows::kImage;
-    const framework::TouchFrame frame = framework::placeTitledForm(this, width, height, margin);
-    framework::placeOnFunbar({chipReadImage}, funbar, funLabel, margin);
+    constexpr int rowH = touchkit::TouchRows::kRowHeight;
+    constexpr int label = touchkit::TouchRows::kLabel;
+    constexpr int image = touchkit::TouchRows::kImage;
+    const touchkit::TouchFrame frame = touchkit::placeTitledForm(this, width, height, margin);
+    touchkit::placeOnFunbar({chipReadImage}, funbar, funLabel, margin);
 
     const int top = frame.top + 8;
     const int bottom = frame.bottom - 8;
@@ -367,7 +367,7 @@ void Chgpoint::placeControls(int width, int height)
     const int shortBox = std::min(boxW, 200);
     const int rowsLeft = twoColumns ? 6 : 11;
     const int step = std::max(rowH + 4, std::min(60, (bottom - top) / (rowsLeft + 1)));
-    framework::TouchRows place{margin, top, step};
+    touchkit::TouchRows place{margin, top, step};
     place.at(tradeno, shortBox);
     place.at(datadate, shortBox, datadateImage);
     place.at(vipno, boxW, vipnoSearch);
@@ -388,12 +388,12 @@ void Chgpoint::placeControls(int width, int height)
 
 void Chgpoint::leaveInputs()
 {
-    framework::leaveTouchInputs(this);
+    touchkit::leaveTouchInputs(this);
 }
 
 void Chgpoint::showRow(const QString& number)
 {
-    framework::showRowByKey(*rows, "tradeno", number, nav);
+    touchkit::showRowByKey(*rows, "tradeno", number, nav);
     binder().show();
 }
 
@@ -415,8 +415,8 @@ void Chgpoint::fillOwner(framework::Fgetkey* card)
 void Chgpoint::showNames()
 {
     db::Connection& c = session().connection();
-    ctmname->setText(framework::lookedUpName(c, ctmno->text(), "ctm", "ctmno", "ctmname"));
-    octmname->setText(framework::lookedUpName(c, octmno->text(), "ctm", "ctmno", "ctmname"));
+    ctmname->setText(touchkit::lookedUpName(c, ctmno->text(), "ctm", "ctmno", "ctmname"));
+    octmname->setText(touchkit::lookedUpName(c, octmno->text(), "ctm", "ctmno", "ctmname"));
 }
 
 void Chgpoint::query()

@@ -14,15 +14,15 @@
 //             edited nor deleted then, since the card would no longer match its notes.
 #include "framework/cmdmenu.h"
 #include "framework/stdforms.h"
-#include "framework/touch/touchform.h"
 #include "masters/record_form_decls.h"
+#include "touchkit/touchform.h"
 
 #include <QString>
 #include <QVariantList>
 
 namespace memberpos::points {
 
-class Chgpoint : public framework::Stdforms, public framework::TouchBars {
+class Chgpoint : public framework::Stdforms, public touchkit::TouchBars {
     Q_OBJECT
 
 public:

@@ -5,9 +5,6 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "masters/photopath.h"
 #include "masters/pick_columns.h"
 #include "masters/small_pickers.h"
@@ -16,6 +13,9 @@
 #include "platform/db/lookups.h"
 #include "platform/db/session.h"
 #include "points/messages.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 namespace memberpos::points {
 
@@ -35,25 +35,24 @@ constexpr int kTradenoWidth = 15;
 PickerSpec seekchgpointSpec()
 {
     PickerSpec s =
-        framework::titledPicker("seekchgpoint", msg::seekchgpointTitle, PickerFamily::Seek,
-                                PickerChoice::Tap, kTradenoWidth, QSize(720, 500));
+        touchkit::titledPicker("seekchgpoint", msg::seekchgpointTitle, PickerFamily::Seek,
+                               PickerChoice::Tap, kTradenoWidth, QSize(720, 500));
     s.viewName = QStringLiteral("chgpoint_sv");
     // A tap on any cell of a row chooses it.
-    s.columns = {
-        {QStringLiteral("tradeno"), QStringLiteral("異動單號"), 150},
-        framework::choosingColumn(
-            masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("異動日期"), 110)),
-        framework::choosingColumn({QStringLiteral("vipno"), QStringLiteral("卡　號"), 200}),
-        framework::choosingColumn(masters::codeNameColumn("ctmno", "ctm", "ctmno", "ctmname",
-                                                          QStringLiteral("會員名稱"), 160))};
+    s.columns = {{QStringLiteral("tradeno"), QStringLiteral("異動單號"), 150},
+                 touchkit::choosingColumn(masters::listDateColumn(QStringLiteral("datadate"),
+                                                                  QStringLiteral("異動日期"), 110)),
+                 touchkit::choosingColumn({QStringLiteral("vipno"), QStringLiteral("卡　號"), 200}),
+                 touchkit::choosingColumn(masters::codeNameColumn(
+                     "ctmno", "ctm", "ctmno", "ctmname", QStringLiteral("會員名稱"), 160))};
     return s;
 }
 
 PickerSpec lookchgpointSpec()
 {
     PickerSpec s =
-        framework::titledPicker("lookchgpoint", msg::seekchgpointTitle, PickerFamily::Look,
-                                PickerChoice::DoubleClick, kTradenoWidth, QSize(820, 520));
+        touchkit::titledPicker("lookchgpoint", msg::seekchgpointTitle, PickerFamily::Look,
+                               PickerChoice::DoubleClick, kTradenoWidth, QSize(820, 520));
     s.columns = {
         {QStringLiteral("tradeno"), QStringLiteral("異動單號"), 150},
         masters::listDateColumn(QStringLiteral("datadate"), QStringLiteral("異動日期"), 110),

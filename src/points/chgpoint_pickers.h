@@ -10,9 +10,9 @@
 //                 card that begins another's finds only its own notes); one hit answers at
 //                 once, several go through lookchgpoint, none says so.
 #include "framework/showgrid.h"
-#include "framework/touch/form_parts.h"
 #include "members/note_query.h"
 #include "platform/db/connection.h"
+#include "touchkit/form_parts.h"
 
 #include <QStringList>
 

@@ -8,13 +8,13 @@
 #include "framework/formregistry.h"
 #include "framework/lookupfields.h"
 #include "framework/rangefields.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "platform/db/session.h"
 #include "points/balances.h"
 #include "points/messages.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -36,7 +36,7 @@ Chkctmpoint::Chkctmpoint(QWidget* parent, const QVariantList& args)
     // The range fields and the keyboard take input all the time.
     setPcondflag(framework::kEditing);
     constexpr int width = 640;
-    framework::touchDialogTitle(this, core::text(msg::chkctmpointTitle), width - 32);
+    touchkit::touchDialogTitle(this, core::text(msg::chkctmpointTitle), width - 32);
 
     range = new framework::Pchoice_w(this);
     range->setObjectName(QStringLiteral("pchoice_w1"));
@@ -46,10 +46,10 @@ Chkctmpoint::Chkctmpoint(QWidget* parent, const QVariantList& args)
     for (framework::Bgetkey* f : {range->xbeginno(), range->xendno()})
         f->setMatch(framework::KeyMatch::Exact);
     range->xendno()->pdispvalue = 2;
-    fromSearch = framework::image(this, "fromsearch", "search2.png", msg::pick);
-    toSearch = framework::image(this, "tosearch", "search2.png", msg::pick);
-    okImage = framework::image(this, "Image2", "okbtn.jpg", msg::ok);
-    cancelImage = framework::image(this, "Image3", "exitbtn.jpg", msg::cancel);
+    fromSearch = touchkit::image(this, "fromsearch", "search2.png", msg::pick);
+    toSearch = touchkit::image(this, "tosearch", "search2.png", msg::pick);
+    okImage = touchkit::image(this, "Image2", "okbtn.jpg", msg::ok);
+    cancelImage = touchkit::image(this, "Image3", "exitbtn.jpg", msg::cancel);
 
     // The function bar offers the keyboard, the manual and the teaching page only.
     cmd_ = new framework::Cmdmenu(this);
@@ -57,7 +57,7 @@ Chkctmpoint::Chkctmpoint(QWidget* parent, const QVariantList& args)
     cmd_->hide();
     funbar = new input::Funbar(cmd_, this);
     for (input::PictureButton* p : {funbar->prnbtn, funbar->adjbtn, funbar->closebtn})
-        framework::dropPicture(funbar, p);
+        touchkit::dropPicture(funbar, p);
 
     constexpr int x = 16;
     int y = 64;

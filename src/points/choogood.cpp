@@ -2,12 +2,12 @@
 
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "points/batch_parts.h"
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -38,7 +38,7 @@ Choogood::Choogood(QWidget* parent, const QVariantList& args)
     pxytype = 5;
     constexpr int width = 720;
     constexpr int height = 600;
-    framework::touchDialogTitle(this, core::text(msg::choogoodTitle), width - 32);
+    touchkit::touchDialogTitle(this, core::text(msg::choogoodTitle), width - 32);
 
     grid = new QTableView(this);
     grid->setObjectName(QStringLiteral("grid1"));
@@ -58,14 +58,14 @@ Choogood::Choogood(QWidget* parent, const QVariantList& args)
         for (int i = 0; i < model_->columnCount(); ++i)
             grid->setColumnWidth(i, model_->column(i).width);
     }
-    allChoice = framework::image(this, "allchoice", "allchoice.jpg", msg::selectAll);
-    allCancel = framework::image(this, "allcancel", "allcancel.jpg", msg::untickAll);
-    okImage = framework::image(this, "okimage", "ok.png", msg::ok);
-    delImage = framework::image(this, "delimage", "del.png", msg::close);
-    topImage = framework::image(this, "top_2", "top_2.png", msg::first);
-    backImage = framework::image(this, "back_2", "back_2.png", msg::pageUp);
-    nextImage = framework::image(this, "next_2", "next_2.png", msg::pageDown);
-    bottomImage = framework::image(this, "bottom_2", "bottom_2.png", msg::last);
+    allChoice = touchkit::image(this, "allchoice", "allchoice.jpg", msg::selectAll);
+    allCancel = touchkit::image(this, "allcancel", "allcancel.jpg", msg::untickAll);
+    okImage = touchkit::image(this, "okimage", "ok.png", msg::ok);
+    delImage = touchkit::image(this, "delimage", "del.png", msg::close);
+    topImage = touchkit::image(this, "top_2", "top_2.png", msg::first);
+    backImage = touchkit::image(this, "back_2", "back_2.png", msg::pageUp);
+    nextImage = touchkit::image(this, "next_2", "next_2.png", msg::pageDown);
+    bottomImage = touchkit::image(this, "bottom_2", "bottom_2.png", msg::last);
     panelFirst = captionedButton(this, "cmdtop", msg::first);
     panelPageUp = captionedButton(this, "cmdpageup", msg::pageUp);
     panelPageDown = captionedButton(this, "cmdpagedown", msg::pageDown);

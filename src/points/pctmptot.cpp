@@ -13,8 +13,6 @@
 #include "framework/rangefields.h"
 #include "framework/rangepicks.h"
 #include "framework/reportrun.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/keyboardtarget.h"
 #include "input/rangepictures.h"
@@ -27,6 +25,8 @@
 #include "points/choogood.h"
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 #include <QLayout>
@@ -84,16 +84,16 @@ Pctmptot::Pctmptot(QWidget* parent, const QVariantList& args)
     std::tie(itemFromPick, itemToPick) = input::rangePickers(
         this, items, "goodfrom", "goodto", msg::pick, "seekgood", 20, framework::WhenClosed::Empty);
     makePeriodPicks(msg::calendar, framework::WhenClosed::Empty);
-    addImage = framework::image(this, "addgoods", "add.png", msg::addGoods);
+    addImage = touchkit::image(this, "addgoods", "add.png", msg::addGoods);
     makeFoot(kLayout, msg::keyboard, &msg::help);
 
     constexpr int x = 16;
     int y = 64;
-    y = framework::placeRangeRows({{cards, cardFromPick, cardToPick},
-                                   {members, memberFromPick, memberToPick},
-                                   {items, itemFromPick, itemToPick},
-                                   {dates, dateFromPick, dateToPick}},
-                                  x, y, width);
+    y = touchkit::placeRangeRows({{cards, cardFromPick, cardToPick},
+                                  {members, memberFromPick, memberToPick},
+                                  {items, itemFromPick, itemToPick},
+                                  {dates, dateFromPick, dateToPick}},
+                                 x, y, width);
     listLabel->setGeometry(x, y, 90, 44);
     itemList->setGeometry(x + 90, y, width - 32 - 90 - 140, 44);
     addImage->setGeometry(width - 16 - 136, y, 132, 44);
@@ -220,7 +220,7 @@ void Pctmptot::report(const framework::ReportRequest& request)
                   QString::fromStdString(framework::isoDate(dates->xbeginno()->text())));
     values.insert(QStringLiteral("ldEdate"),
                   QString::fromStdString(framework::isoDate(dates->xendno()->text())));
-    framework::outputReport(this, request, kLayout, out, values);
+    touchkit::outputReport(this, request, kLayout, out, values);
 }
 
 void Pctmptot::chooseGoods()

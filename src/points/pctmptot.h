@@ -5,7 +5,7 @@
 // notes, printed, previewed, filed or exported with the layout rpctmptot. The work table
 // is built in SQL from the filters of the moment (every value bound) and dropped after
 // the output. Its adjust window is scr_pctmptot.
-#include "framework/touch/touch_report.h"
+#include "touchkit/touch_report.h"
 
 #include <QVariantList>
 
@@ -17,7 +17,7 @@ class Pchoice_w;
 
 namespace memberpos::points {
 
-class Pctmptot : public framework::TouchReport {
+class Pctmptot : public touchkit::TouchReport {
     Q_OBJECT
 
 public:

@@ -12,9 +12,6 @@
 #include "framework/lookupfields.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/keyboard.h"
 #include "input/keypadvars.h"
 #include "input/touchwidgets.h"
@@ -27,6 +24,9 @@
 #include "points/messages.h"
 #include "points/retpoint_grid.h"
 #include "points/settings_positions.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QCheckBox>
 #include <QDate>
@@ -88,7 +88,7 @@ void openOwnSet()
 framework::Getkey* pointsBox(QWidget* parent, const char* name, const QString& caption,
                              int labelWidth)
 {
-    framework::Getkey* g = framework::queryBox(parent, name, caption, 13, false);
+    framework::Getkey* g = touchkit::queryBox(parent, name, caption, 13, false);
     g->setLabelWidth(labelWidth);
     g->text1()->setValueKind(framework::ValueKind::Number);
     g->text1()->setValidator(pointsValidator(g));
@@ -140,7 +140,7 @@ Retpoint::Retpoint(QWidget* parent, const QVariantList& args)
     openOwnSet();
     noteDate_ = QDate::currentDate();
     constexpr int width = 1000;
-    framework::framelessDialogHead(this, msg::retpointTitle, width - 32 - 3 * 72, true);
+    touchkit::framelessDialogHead(this, msg::retpointTitle, width - 32 - 3 * 72, true);
 
     const auto range = [this](const char* name, const QString& caption, const char* table,
                               const char* key, const char* tag, const char* picker) {
@@ -160,15 +160,15 @@ Retpoint::Retpoint(QWidget* parent, const QVariantList& args)
     cards = range("pchoice_w1", QStringLiteral("卡　　號 從"), "vipcnast", "vipno", "vipcnastn",
                   "seekvipcnast");
     members = range("pchoice_w2", QStringLiteral("會員代號 從"), "ctm", "ctmno", "ctmn", "seekctm");
-    cardFromPick = framework::image(this, "cardfrom", "search2.png", msg::pick);
-    cardToPick = framework::image(this, "cardto", "search2.png", msg::pick);
-    memberFromPick = framework::image(this, "ctmfrom", "search2.png", msg::pick);
-    memberToPick = framework::image(this, "ctmto", "search2.png", msg::pick);
+    cardFromPick = touchkit::image(this, "cardfrom", "search2.png", msg::pick);
+    cardToPick = touchkit::image(this, "cardto", "search2.png", msg::pick);
+    memberFromPick = touchkit::image(this, "ctmfrom", "search2.png", msg::pick);
+    memberToPick = touchkit::image(this, "ctmto", "search2.png", msg::pick);
     auto* categoryLabel = new QLabel(QStringLiteral("類別"), this);
     category = new QLineEdit(this);
     category->setObjectName(QStringLiteral("ctmkname"));
     category->installEventFilter(this);
-    categoryPick = framework::image(this, "kindpick", "search2.png", msg::pick);
+    categoryPick = touchkit::image(this, "kindpick", "search2.png", msg::pick);
     batchAdd = pointsBox(this, "addpoint", QStringLiteral("整批加點"), 90);
     batchUse = pointsBox(this, "usepoint", QStringLiteral("整批扣點"), 90);
     for (framework::Getkey* g : {batchAdd, batchUse})
@@ -208,17 +208,17 @@ Retpoint::Retpoint(QWidget* parent, const QVariantList& args)
     clearButton = captioned("Command2", msg::clear);
     saveButton = captioned("Command3", msg::save);
     closeButton = captioned("Command4", msg::close);
-    readImage = framework::image(this, "readbtn", "readbtn.jpg", msg::load);
-    clearImage = framework::image(this, "clearbtn", "clearbtn.jpg", msg::clear);
-    selectAllImage = framework::image(this, "selectall", "selectall.jpg", msg::selectAll);
-    deductAllImage = framework::image(this, "datagen2", "datagen2.jpg", msg::deductAll);
-    topImage = framework::image(this, "ptop", "ptop.jpg", msg::first);
-    pageUpImage = framework::image(this, "ppageup", "ppageup.jpg", msg::pageUp);
-    pageDownImage = framework::image(this, "ppagedown", "ppagedown.jpg", msg::pageDown);
-    endImage = framework::image(this, "pend", "pend.jpg", msg::last);
-    saveImage = framework::image(this, "tsavebtn", "tsavebtn.jpg", msg::save);
-    closeImage = framework::image(this, "closebtn", "closebtn.jpg", msg::close);
-    keyboardImage = framework::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
+    readImage = touchkit::image(this, "readbtn", "readbtn.jpg", msg::load);
+    clearImage = touchkit::image(this, "clearbtn", "clearbtn.jpg", msg::clear);
+    selectAllImage = touchkit::image(this, "selectall", "selectall.jpg", msg::selectAll);
+    deductAllImage = touchkit::image(this, "datagen2", "datagen2.jpg", msg::deductAll);
+    topImage = touchkit::image(this, "ptop", "ptop.jpg", msg::first);
+    pageUpImage = touchkit::image(this, "ppageup", "ppageup.jpg", msg::pageUp);
+    pageDownImage = touchkit::image(this, "ppagedown", "ppagedown.jpg", msg::pageDown);
+    endImage = touchkit::image(this, "pend", "pend.jpg", msg::last);
+    saveImage = touchkit::image(this, "tsavebtn", "tsavebtn.jpg", msg::save);
+    closeImage = touchkit::image(this, "closebtn", "closebtn.jpg", msg::close);
+    keyboardImage = touchkit::image(this, "keyboard", "keyboard.jpg", msg::keyboard);
 
     // Layout: the title bar's pictures on the right of the title, the filters in two rows,
     // the grid bar, then the grid.
@@ -540,9 +540,9 @@ Retpoint2::Retpoint2(QWidget* parent, const QVariantList& args)
         own.removeFirst();
     }
     constexpr int width = 560;
-    framework::framelessDialogHead(this, msg::retpoint2Title, width - 32, true);
+    touchkit::framelessDialogHead(this, msg::retpoint2Title, width - 32, true);
     const auto shown = [this](const char* name, const QString& caption) {
-        framework::Getkey* g = framework::shownBox(this, name, caption);
+        framework::Getkey* g = touchkit::shownBox(this, name, caption);
         g->setLabelWidth(100);
         return g;
     };
@@ -553,10 +553,10 @@ Retpoint2::Retpoint2(QWidget* parent, const QVariantList& args)
     addpoint = pointsBox(this, "addpoint", QStringLiteral("加　　點"), 100);
     usepoint = pointsBox(this, "usepoint", QStringLiteral("扣　　點"), 100);
     pointchg = shown("pointchg", QStringLiteral("剩餘點數"));
-    addKeypad = framework::image(this, "addkey", "numkeyboard.png", msg::keypad);
-    useKeypad = framework::image(this, "usekey", "numkeyboard.png", msg::keypad);
-    okImage = framework::image(this, "okbtn", "ok.png", msg::ok);
-    closeImage = framework::image(this, "delbtn", "del.png", msg::close);
+    addKeypad = touchkit::image(this, "addkey", "numkeyboard.png", msg::keypad);
+    useKeypad = touchkit::image(this, "usekey", "numkeyboard.png", msg::keypad);
+    okImage = touchkit::image(this, "okbtn", "ok.png", msg::ok);
+    closeImage = touchkit::image(this, "delbtn", "del.png", msg::close);
 
     ctmno->setText(own.value(0).toString());
     ctmname->setText(own.value(1).toString());

@@ -12,15 +12,15 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
-#include "framework/touch/dialog_parts.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "members/lookups.h"
 #include "platform/db/session.h"
 #include "points/balances.h"
 #include "points/messages.h"
 #include "points/settings_positions.h"
+#include "touchkit/dialog_parts.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QDate>
 #include <QLabel>
@@ -71,14 +71,14 @@ Tranpoint::Tranpoint(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("tranpoint"), parent)
 {
     constexpr int width = 640;
-    framework::framelessDialogHead(this, msg::tranpointTitle, width - 32, true);
+    touchkit::framelessDialogHead(this, msg::tranpointTitle, width - 32, true);
 
     const auto cardField = [this](const char* name, const QString& caption) {
-        return framework::keyField(this, name, caption, "vipcnast", "vipno", "vipcnastn",
-                                   "seekvipcnast", members::kVipnoWidth, 110);
+        return touchkit::keyField(this, name, caption, "vipcnast", "vipno", "vipcnastn",
+                                  "seekvipcnast", members::kVipnoWidth, 110);
     };
     const auto shown = [this](const char* name, const QString& caption) {
-        framework::Getkey* g = framework::shownBox(this, name, caption);
+        framework::Getkey* g = touchkit::shownBox(this, name, caption);
         g->label1()->setFixedWidth(110);
         return g;
     };
@@ -88,7 +88,7 @@ Tranpoint::Tranpoint(QWidget* parent, const QVariantList& args)
     newCard = cardField("newvipno", QStringLiteral("新 卡 號"));
     newOwner = shown("newctmno", QStringLiteral("新會員代號"));
     newBalance = shown("newpoint", QStringLiteral("剩餘點數"));
-    quantity = framework::queryBox(this, "tranqty", QStringLiteral("移轉點數"), 13, false);
+    quantity = touchkit::queryBox(this, "tranqty", QStringLiteral("移轉點數"), 13, false);
     quantity->label1()->setFixedWidth(110);
     quantity->text1()->setValueKind(framework::ValueKind::Number);
     {
@@ -102,11 +102,11 @@ Tranpoint::Tranpoint(QWidget* parent, const QVariantList& args)
     }
     quantity->setText(pointsText(Decimal()));
     hint = new QLabel(core::text(msg::transferHint), this);
-    oldPick = framework::image(this, "oldpick", "search2.png", msg::pick);
-    newPick = framework::image(this, "newpick", "search2.png", msg::pick);
-    okImage = framework::image(this, "Image2", "okbtn.jpg", msg::ok);
-    closeImage = framework::image(this, "Image3", "exitbtn.jpg", msg::close);
-    helpImage = framework::image(this, "Image4", "helpbtn.jpg", msg::help);
+    oldPick = touchkit::image(this, "oldpick", "search2.png", msg::pick);
+    newPick = touchkit::image(this, "newpick", "search2.png", msg::pick);
+    okImage = touchkit::image(this, "Image2", "okbtn.jpg", msg::ok);
+    closeImage = touchkit::image(this, "Image3", "exitbtn.jpg", msg::close);
+    helpImage = touchkit::image(this, "Image4", "helpbtn.jpg", msg::help);
 
     constexpr int x = 16;
     constexpr int rowH = 44;

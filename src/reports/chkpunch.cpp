@@ -4,10 +4,10 @@
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
-#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
 #include "platform/db/connection.h"
 #include "reports/messages.h"
+#include "touchkit/form_parts.h"
 
 #include <QLineEdit>
 

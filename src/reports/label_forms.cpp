@@ -12,9 +12,6 @@
 #include "framework/rangefields.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touch_dialog.h"
-#include "framework/touch/touchform.h"
 #include "input/adjustwindow.h"
 #include "input/calendar.h"
 #include "input/keyboard.h"
@@ -29,6 +26,9 @@
 #include "reports/label_services.h"
 #include "reports/labels_messages.h"
 #include "reports/settings_positions.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touch_dialog.h"
+#include "touchkit/touchform.h"
 
 #include <QButtonGroup>
 #include <QDir>
@@ -157,12 +157,12 @@ BarcodeLabelForm::BarcodeLabelForm(const QString& name, const QString& program,
     copies->setRange(0, 9999);
     copies->setValue(1);
     copies->setMinimumHeight(44);
-    printImage = framework::image(this, "printimage", "printbtn.jpg", labelmsg::printPicture);
-    quitImage = framework::image(this, "quitimage", "exitbtn.jpg", labelmsg::quitPicture);
-    adjustImage = framework::image(this, "adjustimage", "adjbtn.jpg", labelmsg::adjustPicture);
-    helpImage = framework::image(this, "helpimage", "helpbtn.jpg", labelmsg::helpPicture);
+    printImage = touchkit::image(this, "printimage", "printbtn.jpg", labelmsg::printPicture);
+    quitImage = touchkit::image(this, "quitimage", "exitbtn.jpg", labelmsg::quitPicture);
+    adjustImage = touchkit::image(this, "adjustimage", "adjbtn.jpg", labelmsg::adjustPicture);
+    helpImage = touchkit::image(this, "helpimage", "helpbtn.jpg", labelmsg::helpPicture);
     keyboardImage =
-        framework::image(this, "keyboardimage", "keyboardbtn.jpg", labelmsg::keyboardPicture);
+        touchkit::image(this, "keyboardimage", "keyboardbtn.jpg", labelmsg::keyboardPicture);
     layoutButton = textButton(this, "layoutbtn", labelmsg::layoutButton);
     connect(printImage, &QToolButton::clicked, this, [this] {
         if (framework::checkFocusedLookup())
@@ -264,7 +264,7 @@ Plabelctm::Plabelctm(QWidget* parent, const QVariantList& args)
                        parent)
 {
     constexpr int width = 900;
-    framework::touchDialogTitle(this, core::text(labelmsg::plabelctmTitle), width - 32);
+    touchkit::touchDialogTitle(this, core::text(labelmsg::plabelctmTitle), width - 32);
     members = codeRange(this, "pchoice_w1", labelmsg::ctmRange, "ctm", "ctmno", "ctmn", "seekctm",
                         1, 2, kMemberWidth);
     sales = codeRange(this, "pchoice_w2", labelmsg::salesRange, "sales", "salesno", "salesn",
@@ -272,13 +272,13 @@ Plabelctm::Plabelctm(QWidget* parent, const QVariantList& args)
     dates = new framework::Pchoice_x(this);
     dates->setObjectName(QStringLiteral("pchoice_x1"));
     dates->setCaption(core::text(labelmsg::dateRange));
-    auto* ctmFrom = framework::image(this, "ctmfrom", "search2.png", labelmsg::searchPicture);
-    auto* ctmTo = framework::image(this, "ctmto", "search2.png", labelmsg::searchPicture);
-    auto* salesFrom = framework::image(this, "salesfrom", "search2.png", labelmsg::searchPicture);
-    auto* salesTo = framework::image(this, "salesto", "search2.png", labelmsg::searchPicture);
-    auto* dateFrom = framework::image(this, "datefrom", "calendar.png", labelmsg::calendarPicture);
-    auto* dateTo = framework::image(this, "dateto", "calendar.png", labelmsg::calendarPicture);
-    kindPick = framework::image(this, "kindpick", "search2.png", labelmsg::searchPicture);
+    auto* ctmFrom = touchkit::image(this, "ctmfrom", "search2.png", labelmsg::searchPicture);
+    auto* ctmTo = touchkit::image(this, "ctmto", "search2.png", labelmsg::searchPicture);
+    auto* salesFrom = touchkit::image(this, "salesfrom", "search2.png", labelmsg::searchPicture);
+    auto* salesTo = touchkit::image(this, "salesto", "search2.png", labelmsg::searchPicture);
+    auto* dateFrom = touchkit::image(this, "datefrom", "calendar.png", labelmsg::calendarPicture);
+    auto* dateTo = touchkit::image(this, "dateto", "calendar.png", labelmsg::calendarPicture);
+    kindPick = touchkit::image(this, "kindpick", "search2.png", labelmsg::searchPicture);
     auto* kindLabel = caption(this, labelmsg::ctmKind);
     ctmkname = textBox(this, "ctmkname", 20);
     auto* regionLabel = caption(this, labelmsg::region);
@@ -287,7 +287,7 @@ Plabelctm::Plabelctm(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    y = framework::placeRangeRows(
+    y = touchkit::placeRangeRows(
         {{members, ctmFrom, ctmTo}, {sales, salesFrom, salesTo}, {dates, dateFrom, dateTo}}, x, y,
         width);
     kindLabel->setGeometry(x, y, 116, 44);
@@ -357,12 +357,12 @@ Plabelg2::Plabelg2(QWidget* parent, const QVariantList& args)
                        parent)
 {
     constexpr int width = 980;
-    framework::touchDialogTitle(this, core::text(labelmsg::plabelg2Title), width - 32);
+    touchkit::touchDialogTitle(this, core::text(labelmsg::plabelg2Title), width - 32);
     goods = codeRange(this, "pchoice_w1", labelmsg::goodsRange, "goods", "goodno", "goodn",
                       "seekgood", 1, 2, kGoodsWidth);
-    auto* goodsFrom = framework::image(this, "goodsfrom", "search2.png", labelmsg::searchPicture);
-    auto* goodsTo = framework::image(this, "goodsto", "search2.png", labelmsg::searchPicture);
-    kindPick = framework::image(this, "kindpick", "search2.png", labelmsg::searchPicture);
+    auto* goodsFrom = touchkit::image(this, "goodsfrom", "search2.png", labelmsg::searchPicture);
+    auto* goodsTo = touchkit::image(this, "goodsto", "search2.png", labelmsg::searchPicture);
+    kindPick = touchkit::image(this, "kindpick", "search2.png", labelmsg::searchPicture);
     auto* kindLabel = caption(this, labelmsg::goodsKind);
     kindno = textBox(this, "kindno", 20);
     auto* copiesLabel = caption(this, labelmsg::copies);
@@ -372,7 +372,7 @@ Plabelg2::Plabelg2(QWidget* parent, const QVariantList& args)
 
     constexpr int x = 16;
     int y = 64;
-    y = framework::placeRangeRows({{goods, goodsFrom, goodsTo}}, x, y, width);
+    y = touchkit::placeRangeRows({{goods, goodsFrom, goodsTo}}, x, y, width);
     kindLabel->setGeometry(x, y, 116, 44);
     kindno->setGeometry(x + 120, y, 240, 44);
     kindPick->setGeometry(x + 366, y, 64, 44);
@@ -418,11 +418,11 @@ Plabelc::Plabelc(QWidget* parent, const QVariantList& args)
     const QString title = core::text(labelmsg::plabelcTitle);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     constexpr int width = 980;
-    framework::startTouchDialog(this, title, title, width - 32);
+    touchkit::startTouchDialog(this, title, title, width - 32);
     members = codeRange(this, "pchoice_w1", labelmsg::ctmRange, "ctm", "ctmno", "ctmn", "seekctm",
                         1, 2, kMemberWidth);
-    auto* ctmFrom = framework::image(this, "ctmfrom", "search2.png", labelmsg::searchPicture);
-    auto* ctmTo = framework::image(this, "ctmto", "search2.png", labelmsg::searchPicture);
+    auto* ctmFrom = touchkit::image(this, "ctmfrom", "search2.png", labelmsg::searchPicture);
+    auto* ctmTo = touchkit::image(this, "ctmto", "search2.png", labelmsg::searchPicture);
     auto* addressLabel = caption(this, labelmsg::address);
     address = textBox(this, "address", 60);
     auto* areaLabel = caption(this, labelmsg::areaFrom);
@@ -452,15 +452,15 @@ Plabelc::Plabelc(QWidget* parent, const QVariantList& args)
     auto* sortLabel = caption(this, labelmsg::sortBy);
     auto* paperLabel = caption(this, labelmsg::paper);
     keyboardImage =
-        framework::image(this, "keyboardimage", "keyboardbtn.jpg", labelmsg::keyboardPicture);
-    helpImage = framework::image(this, "helpimage", "helpbtn.jpg", labelmsg::helpPicture);
+        touchkit::image(this, "keyboardimage", "keyboardbtn.jpg", labelmsg::keyboardPicture);
+    helpImage = touchkit::image(this, "helpimage", "helpbtn.jpg", labelmsg::helpPicture);
     toolbar = new framework::Prtseter(this);
     toolbar->setObjectName(QStringLiteral("prtseter1"));
     toolbar->exportbtn->setVisible(false);
 
     constexpr int x = 16;
     int y = 64;
-    y = framework::placeRangeRows({{members, ctmFrom, ctmTo}}, x, y, width);
+    y = touchkit::placeRangeRows({{members, ctmFrom, ctmTo}}, x, y, width);
     addressLabel->setGeometry(x, y, 140, 44);
     address->setGeometry(x + 144, y, 520, 44);
     y += 52;

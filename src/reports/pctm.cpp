@@ -7,7 +7,6 @@
 #include "framework/lookupfields.h"
 #include "framework/rangefields.h"
 #include "framework/showgrid.h"
-#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
 #include "platform/db/connection.h"
 #include "platform/db/lookups.h"
@@ -16,6 +15,7 @@
 #include "reports/keyrange.h"
 #include "reports/listfields.h"
 #include "reports/messages.h"
+#include "touchkit/form_parts.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -55,7 +55,7 @@ Pctm::Pctm(QWidget* parent, const QVariantList& args) : ReportScreen(pctmSetup()
     address->setLabelWidth(96);
     address->text1()->setMaxLength(60);
     address->text1()->setMinimumHeight(40);
-    addressPick = framework::image(this, "addrimage", "search2.png", msg::pick);
+    addressPick = touchkit::image(this, "addrimage", "search2.png", msg::pick);
     addressPick->setFixedSize(64, 44);
     addFilterRow(address, addressPick, nullptr);
 
@@ -78,7 +78,7 @@ Pctm::Pctm(QWidget* parent, const QVariantList& args) : ReportScreen(pctmSetup()
     salesname->setMinimumHeight(40);
     sl->addWidget(salesno, 1);
     sl->addWidget(salesname, 1);
-    salesPick = framework::image(this, "salesimage", "search2.png", msg::pick);
+    salesPick = touchkit::image(this, "salesimage", "search2.png", msg::pick);
     salesPick->setFixedSize(64, 44);
     addFilterRow(salesRow, salesPick, nullptr);
 

@@ -4,16 +4,14 @@
 #include "core/blanks.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/numberpictures.h"
 #include "core/settings_catalogue.h"
 #include "core/tempfile.h"
-#include "core/utils.h"
 #include "framework/formregistry.h"
 #include "framework/prtseter.h"
 #include "framework/rangefields.h"
 #include "framework/reportrun.h"
 #include "framework/showgrid.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/calendar.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
@@ -24,6 +22,8 @@
 #include "platform/report/rowsource.h"
 #include "platform/text/rocdate.h"
 #include "reports/messages.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -86,7 +86,7 @@ int decimalsOf(const core::MarkPos& pos)
 input::PictureButton* filterIcon(QWidget* owner, const char* name, const char* suffix,
                                  const char* picture, const core::Message& tip)
 {
-    auto* icon = framework::image(
+    auto* icon = touchkit::image(
         owner, (QLatin1String(name) + QLatin1String(suffix)).toLatin1().constData(), picture, tip);
     icon->setFixedSize(64, 44);
     return icon;
@@ -212,15 +212,15 @@ ReportScreen::ReportScreen(const ReportSetup& setup, QWidget* parent)
     head->addWidget(title, 1);
     funbar = new input::Funbar(toolbar, this);
     if (setup_.variant == Variant::Direct) {
-        framework::dropPicture(funbar, funbar->teachbtn);
-        framework::dropPicture(funbar, funbar->closebtn);
+        touchkit::dropPicture(funbar, funbar->teachbtn);
+        touchkit::dropPicture(funbar, funbar->closebtn);
     }
     if (!setup_.help && !history)
-        framework::dropPicture(funbar, funbar->helpbtn);
+        touchkit::dropPicture(funbar, funbar->helpbtn);
     if (history)
         for (input::PictureButton* b :
              {funbar->keybtn, funbar->teachbtn, funbar->helpbtn, funbar->adjbtn})
-            framework::dropPicture(funbar, b);
+            touchkit::dropPicture(funbar, b);
     head->addWidget(funbar);
     outer->addLayout(head);
 

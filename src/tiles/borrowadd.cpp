@@ -6,32 +6,32 @@
 #include "framework/formregistry.h"
 #include "framework/inputfields.h"
 #include "framework/lookupfields.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "members/form_common.h"
 #include "platform/db/session.h"
 #include "tiles/messages.h"
 #include "tiles/mgobj.h"
 #include "tiles/mgobj_loans.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touchform.h"
 
 #include <QDate>
 #include <QLineEdit>
 
 namespace memberpos::tiles {
 
-using framework::image;
+using touchkit::image;
 
 Borrowadd::Borrowadd(QWidget* parent, const QVariantList& args)
     : LoanForm(QStringLiteral("borrowadd"), msg::borrowTitle, kChkmarkTrue,
                parent) // nothing lent yet
 {
     showGoods(core::storedNumber(args.value(0).toString()));
-    ctmno = framework::keyField(this, "fgetkey2", core::text(msg::loanMember), "ctm", "ctmno",
-                                "ctmn", "seekctm", 10);
+    ctmno = touchkit::keyField(this, "fgetkey2", core::text(msg::loanMember), "ctm", "ctmno",
+                               "ctmn", "seekctm", 10);
     ctmno->setText(core::storedNumber(args.value(1).toString()));
-    ctmname = framework::shownBox(this, "ctmname", core::text(msg::loanMemberName));
-    bedate = framework::queryBox(this, "bedate", core::text(msg::loanDate), 10, false);
+    ctmname = touchkit::shownBox(this, "ctmname", core::text(msg::loanMemberName));
+    bedate = touchkit::queryBox(this, "bedate", core::text(msg::loanDate), 10, false);
     bedate->text1()->setValueKind(framework::ValueKind::Date);
     bedate->setText(members::parts::today().addDays(kLoanDays).toString(Qt::ISODate));
     searchImage = image(this, "Image1", "seekbtn.jpg", msg::loanSearch);

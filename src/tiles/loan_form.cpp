@@ -1,22 +1,22 @@
 #include "tiles/loan_form.h"
 
 #include "framework/inputfields.h"
-#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
 #include "platform/db/session.h"
 #include "tiles/messages.h"
+#include "touchkit/form_parts.h"
 
 namespace memberpos::tiles {
 
-using framework::image;
-using framework::shownBox;
+using touchkit::image;
+using touchkit::shownBox;
 
 LoanForm::LoanForm(const QString& name, const core::Message& title, const QString& unanswered,
                    QWidget* parent)
     : Stdforms(name, parent)
 {
     pkeyvalue = unanswered;
-    framework::cardDialogHead(this, title, kWidth);
+    touchkit::cardDialogHead(this, title, kWidth);
 }
 
 std::optional<LendItem> LoanForm::showGoods(const QString& code)

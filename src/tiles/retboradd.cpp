@@ -4,16 +4,16 @@
 #include "core/msgbox.h"
 #include "framework/inputfields.h"
 #include "framework/rangepicks.h"
-#include "framework/touch/form_parts.h"
 #include "input/touchwidgets.h"
 #include "platform/db/session.h"
 #include "tiles/messages.h"
 #include "tiles/mgobj.h"
 #include "tiles/mgobj_loans.h"
+#include "touchkit/form_parts.h"
 
 namespace memberpos::tiles {
 
-using framework::shownBox;
+using touchkit::shownBox;
 
 Retboradd::Retboradd(QWidget* parent, const QVariantList& args)
     : LoanForm(QStringLiteral("retboradd"), msg::returnTitle, kChkmarkFalse,

@@ -2,9 +2,9 @@
 
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "core/numberpictures.h"
 #include "core/runtime_options.h"
 #include "core/settings_values.h"
-#include "core/utils.h"
 #include "framework/formregistry.h"
 #include "ledger/billrules.h"
 #include "platform/db/view.h"

@@ -1,4 +1,4 @@
-#include "core/utils.h"
+#include "core/numberpictures.h"
 #include "ledger/billrules.h"
 #include "platform/db/view.h"
 #include "sale/sale.h"

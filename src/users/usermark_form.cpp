@@ -12,13 +12,13 @@
 #include "framework/showgrid.h"
 #include "framework/simplecontrols.h"
 #include "framework/stextbox.h"
-#include "framework/touch/touchform.h"
 #include "framework/uniquekey.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "platform/db/connection.h"
 #include "platform/db/session.h"
 #include "platform/db/view.h"
+#include "touchkit/touchform.h"
 #include "users/account_cells.h"
 #include "users/chgfunauth.h"
 #include "users/messages.h"
@@ -146,7 +146,7 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
     cmd = new framework::Cmdmenu(this);
     // The accounts have no printout.
     framework::refuseToolbarButton(cmd->prnbtn);
-    framework::takeTouchBars(this, core::text(msg::usermarkBarLabel));
+    touchkit::takeTouchBars(this, core::text(msg::usermarkBarLabel));
 
     const auto box = [this](const char* name, int width) {
         auto* b = new framework::Stextbox(this);
@@ -253,7 +253,7 @@ Usermark::Usermark(QWidget* parent, const QVariantList& args)
     listModel_->reload();
     b.show();
     start(args);
-    pUserright = framework::touchFormRights(args, kUsermarkFunction);
+    pUserright = touchkit::touchFormRights(args, kUsermarkFunction);
     applyRights();
     syncNavigator();
     reloadList();
@@ -266,7 +266,7 @@ Usermark::~Usermark() = default;
 
 void Usermark::makePictures()
 {
-    auto* pages = new framework::OwnPictures(this);
+    auto* pages = new touchkit::OwnPictures(this);
     pages->setObjectName(QStringLiteral("pagebar"));
     const auto browsing = [this] { return pcondflag() == kBrowsing; };
     pageUpImage = pages->add(
@@ -275,7 +275,7 @@ void Usermark::makePictures()
         "pagedownimage", core::text(msg::listPageDown), [this] { pageList(true); }, browsing);
     pageBar = pages;
 
-    auto* rights = new framework::OwnPictures(this);
+    auto* rights = new touchkit::OwnPictures(this);
     rights->setObjectName(QStringLiteral("rightsbar"));
     rightsListImage = rights->add(
         "funauthbtn", core::text(msg::usermarkRightsList), [this] { openRightsList(); },
@@ -292,9 +292,9 @@ void Usermark::makePictures()
 
 void Usermark::placeControls(int width, int height)
 {
-    using C = framework::TouchColumns;
+    using C = touchkit::TouchColumns;
     constexpr int step = 50;
-    const framework::TouchFrame frame = framework::placeFormBars(this, width, height);
+    const touchkit::TouchFrame frame = touchkit::placeFormBars(this, width, height);
     const QSize pages = pageBar->sizeHint();
     pageBar->setGeometry(C::kMargin + toolbar1->sizeHint().width() + 16, 8, pages.width(),
                          pages.height());

@@ -21,7 +21,7 @@
 //             were made.
 #include "framework/cmdmenu.h"
 #include "framework/control_fwd.h"
-#include "framework/touch/touch_record_form.h"
+#include "touchkit/touch_record_form.h"
 
 #include <QString>
 #include <QVariantList>
@@ -46,7 +46,7 @@ inline constexpr int kUsermarkFunction = 19;
 // shown.
 bool usermarkMayOpen(db::Connection& connection);
 
-class Usermark : public framework::TouchRecordForm {
+class Usermark : public touchkit::TouchRecordForm {
     Q_OBJECT
 
 public:

@@ -6,8 +6,8 @@
 #include "framework/lookupfields.h"
 #include "framework/picking.h"
 #include "framework/stextbox.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
+#include "touchkit/touchform.h"
 #include "users/account_cells.h"
 #include "users/messages.h"
 
@@ -115,7 +115,7 @@ void registerUsermarkPickers()
     framework::registerForm(
         QStringLiteral("usermarksfmt"),
         [](QWidget* parent, const QVariantList& args) { return new Usermarksfmt(parent, args); });
-    framework::registerAdjustScreen(QStringLiteral("scr_usermark"), msg::scrUsermarkCaption);
+    touchkit::registerAdjustScreen(QStringLiteral("scr_usermark"), msg::scrUsermarkCaption);
 }
 
 } // namespace memberpos::users

@@ -1,6 +1,6 @@
 // The card actions of the counter through the manager confirmation, with both ways of
 // confirming, and the buyer's business number through its keypad.
-#include "core/utils.h"
+#include "core/checksums.h"
 #include "input/keypad.h"
 #include "member_fixture.h"
 #include "members/register.h"

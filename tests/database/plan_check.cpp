@@ -40,7 +40,6 @@
 #include "framework/reportrun.h"
 #include "framework/stdforms.h"
 #include "framework/stextbox.h"
-#include "framework/touch/form_parts.h"
 #include "input/adjustwindow.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
@@ -86,6 +85,7 @@
 #include "tiles/thobj.h"
 #include "tiles/tile_settings.h"
 #include "tiles/tilehost.h"
+#include "touchkit/form_parts.h"
 
 #include <QComboBox>
 #include <QTest>

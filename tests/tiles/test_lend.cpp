@@ -11,7 +11,6 @@
 #include "framework/rangepicks.h"
 #include "framework/screenshots.h"
 #include "framework/stdforms.h"
-#include "framework/touch/form_parts.h"
 #include "input/tiles.h"
 #include "input/touchwidgets.h"
 #include "members/ctm_pickers.h"
@@ -24,6 +23,7 @@
 #include "tiles/mgobj.h"
 #include "tiles/retboradd.h"
 #include "tiles/tl_database.h"
+#include "touchkit/form_parts.h"
 
 #include <QImage>
 #include <QLabel>

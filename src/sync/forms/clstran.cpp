@@ -4,9 +4,6 @@
 #include "core/msgbox.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touch_dialog.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "platform/db/locks.h"
 #include "platform/db/session.h"
@@ -14,6 +11,9 @@
 #include "sync/forms/section_rows.h"
 #include "sync/messages.h"
 #include "sync/program_end.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touch_dialog.h"
+#include "touchkit/touchform.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -60,8 +60,8 @@ Clstran::Clstran(QWidget* parent, const QVariantList& args)
 {
     setWindowFlag(Qt::FramelessWindowHint, true);
     constexpr int width = 640;
-    framework::startTouchDialog(this, core::text(msg::clstranCaption),
-                                core::text(msg::clstranTitle), width - 32);
+    touchkit::startTouchDialog(this, core::text(msg::clstranCaption), core::text(msg::clstranTitle),
+                               width - 32);
 
     constexpr int x = 16;
     int y = 68;
@@ -70,7 +70,7 @@ Clstran::Clstran(QWidget* parent, const QVariantList& args)
     carryDate = new QLineEdit(this);
     carryDate->setObjectName(QStringLiteral("xdate"));
     carryDate->setGeometry(x + 116, y, 180, 48);
-    calendar = framework::image(this, "calendar", "calendar.png", msg::calendar);
+    calendar = touchkit::image(this, "calendar", "calendar.png", msg::calendar);
     calendar->setGeometry(x + 304, y, 64, 48);
     y += 56;
     notice(this, msg::clstranNote1, x, y, width - 32);

@@ -9,12 +9,12 @@
 #include "framework/formregistry.h"
 #include "framework/rangefields.h"
 #include "framework/simplecontrols.h"
-#include "framework/touch/touchform.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "platform/db/session.h"
 #include "sync/forms/settings_positions.h"
 #include "sync/messages.h"
+#include "touchkit/touchform.h"
 
 #include <QLabel>
 #include <QLineEdit>

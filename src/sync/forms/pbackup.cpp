@@ -4,14 +4,14 @@
 #include "core/msgbox.h"
 #include "framework/form_class.h"
 #include "framework/formregistry.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touch_dialog.h"
-#include "framework/touch/touchform.h"
 #include "input/touchwidgets.h"
 #include "platform/db/session.h"
 #include "sync/backup.h"
 #include "sync/forms/section_rows.h"
 #include "sync/messages.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touch_dialog.h"
+#include "touchkit/touchform.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -36,8 +36,8 @@ Pbackup::Pbackup(QWidget* parent, const QVariantList& args)
     : Stdforms(QStringLiteral("pbackup"), parent)
 {
     constexpr int width = 680;
-    framework::startTouchDialog(this, core::text(msg::pbackupCaption),
-                                core::text(msg::pbackupCaption), width - 32);
+    touchkit::startTouchDialog(this, core::text(msg::pbackupCaption),
+                               core::text(msg::pbackupCaption), width - 32);
 
     constexpr int x = 16;
     int y = 68;

@@ -8,15 +8,15 @@
 #include "framework/errorboundary.h"
 #include "framework/rangefields.h"
 #include "framework/simplecontrols.h"
-#include "framework/touch/form_parts.h"
-#include "framework/touch/touch_dialog.h"
-#include "framework/touch/touchform.h"
 #include "input/calendar.h"
 #include "input/touchbars.h"
 #include "input/touchwidgets.h"
 #include "platform/text/rocdate.h"
 #include "sync/messages.h"
 #include "sync/upload.h"
+#include "touchkit/form_parts.h"
+#include "touchkit/touch_dialog.h"
+#include "touchkit/touchform.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -36,13 +36,13 @@ QChar dateType()
 void frameSectionForm(framework::Stdforms* form, const QString& caption, int width)
 {
     form->setWindowFlags(form->windowFlags() | Qt::FramelessWindowHint);
-    framework::startTouchDialog(form, caption, caption, width - 32);
+    touchkit::startTouchDialog(form, caption, caption, width - 32);
 }
 
 OkExitPictures placeOkExit(QWidget* form, const core::Message& exitCaption, int width, int y)
 {
-    auto* ok = framework::image(form, "Image1", "okbtn.jpg", msg::ok);
-    auto* exit = framework::image(form, "Image2", "exitbtn.jpg", exitCaption);
+    auto* ok = touchkit::image(form, "Image1", "okbtn.jpg", msg::ok);
+    auto* exit = touchkit::image(form, "Image2", "exitbtn.jpg", exitCaption);
     ok->setGeometry(width - 16 - 2 * 80 - 8, y, 80, 56);
     exit->setGeometry(width - 16 - 80, y, 80, 56);
     form->setFixedSize(width, y + 72);
@@ -56,7 +56,7 @@ input::Funbar* sectionFunbar(framework::Stdforms* form, framework::Cmdmenu*& cmd
     cmd->hide();
     auto* funbar = new input::Funbar(cmd, form);
     for (input::PictureButton* p : {funbar->prnbtn, funbar->adjbtn})
-        framework::dropPicture(funbar, p);
+        touchkit::dropPicture(funbar, p);
     return funbar;
 }
 
@@ -131,8 +131,8 @@ SectionRow sectionRow(QWidget* form, const QString& name, const QString& rangeCa
     row.range->xendno()->setText(shownDate(to));
     const QByteArray n = name.toLatin1();
     row.fromCalendar =
-        framework::image(form, (n + "from").constData(), "calendar.png", msg::calendar);
-    row.toCalendar = framework::image(form, (n + "to").constData(), "calendar.png", msg::calendar);
+        touchkit::image(form, (n + "from").constData(), "calendar.png", msg::calendar);
+    row.toCalendar = touchkit::image(form, (n + "to").constData(), "calendar.png", msg::calendar);
     QObject::connect(row.fromCalendar, &QToolButton::clicked, form,
                      [form, f = row.range->xbeginno()] { pickDateInto(f, form); });
     QObject::connect(row.toCalendar, &QToolButton::clicked, form,
